@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qvx::bench {
+
+/// What one comparison measured: the median time of one run of the subject and of its reference,
+/// taken in alternating rounds of the same run so that both see the same machine.
+struct Comparison {
+    std::string name;
+    double subject_seconds = 0;
+    double reference_seconds = 0;
+    double ratio() const { return subject_seconds / reference_seconds; }
+};
+
+/// The limit a comparison is judged by: the ratio must stay at or below `at_most`.
+struct Limit {
+    double at_most = 0;
+};
+
+/// Times `subject` and `reference` in `rounds` alternating rounds. Each round runs each callable until it has
+/// taken at least `round_seconds`, and the per-run median over the rounds is reported.
+Comparison compare(std::string name, const std::function<void()>& subject, const std::function<void()>& reference,
+                   int rounds = 15, double round_seconds = 0.02);
+
+/// Prints one line: "<name>: <subject time> vs <reference time> reference, ratio <r> (limit <= <l>) ok|OVER".
+/// Returns whether the ratio is within the limit.
+bool report(const Comparison& comparison, Limit limit);
+
+}  // namespace qvx::bench

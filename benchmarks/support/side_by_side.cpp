@@ -1,0 +1,68 @@
+#include "qvx/bench/side_by_side.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace qvx::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Seconds per run of `work`, repeated until the round has lasted at least `round_seconds`.
+double time_one_round(const std::function<void()>& work, double round_seconds) {
+    long runs = 0;
+    const auto start = Clock::now();
+    double elapsed = 0;
+    do {
+        work();
+        ++runs;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < round_seconds);
+    return elapsed / static_cast<double>(runs);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::string readable_time(double seconds) {
+    char text[32];
+    if (seconds >= 1)
+        std::snprintf(text, sizeof text, "%.3f s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+    else if (seconds >= 1e-6)
+        std::snprintf(text, sizeof text, "%.3f us", seconds * 1e6);
+    else
+        std::snprintf(text, sizeof text, "%.1f ns", seconds * 1e9);
+    return text;
+}
+
+}  // namespace
+
+Comparison compare(std::string name, const std::function<void()>& subject, const std::function<void()>& reference,
+                   int rounds, double round_seconds) {
+    subject();  // warm caches and lazy set-up before anything is timed
+    reference();
+    std::vector<double> subject_times, reference_times;
+    for (int round = 0; round < rounds; ++round) {
+        subject_times.push_back(time_one_round(subject, round_seconds));
+        reference_times.push_back(time_one_round(reference, round_seconds));
+    }
+    return {std::move(name), median(subject_times), median(reference_times)};
+}
+
+bool report(const Comparison& comparison, Limit limit) {
+    const bool within = comparison.ratio() <= limit.at_most;
+    std::printf("%s: %s vs %s reference, ratio %.2f (limit <= %g) %s\n", comparison.name.c_str(),
+                readable_time(comparison.subject_seconds).c_str(), readable_time(comparison.reference_seconds).c_str(),
+                comparison.ratio(), limit.at_most, within ? "ok" : "OVER");
+    std::fflush(stdout);
+    return within;
+}
+
+}  // namespace qvx::bench

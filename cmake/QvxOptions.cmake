@@ -1,0 +1,53 @@
+# Build settings shared by every target: the release identifiers, the language level, warnings,
+# the floating-point rules of the numeric code, the tool chain and the sanitizers.
+
+set(QVX_RELEASE_YEAR "2026" CACHE STRING "Release year: ends the server's mutex name, names the settings folder")
+set(QVX_RELEASE_SERIES "26" CACHE STRING "Release series: part of every deliverable's file name")
+option(QVX_WERROR "Treat compiler warnings as errors" ON)
+option(QVX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+# The run folder: a working installation that `cmake --install` copies as it stands.
+set(QVX_RUN_DIR "${CMAKE_BINARY_DIR}/bin")
+set(QVX_PLUGIN_SUBDIR "model.server/plugins")
+set(QVX_TEST_DIR "${CMAKE_BINARY_DIR}/test-bin")
+set(QVX_BENCHMARK_DIR "${CMAKE_BINARY_DIR}/benchmark-bin")
+
+add_compile_options(-Wall -Wextra)
+if(QVX_WERROR)
+  add_compile_options(-Werror)
+endif()
+# Numeric results depend on the exact order of operations: no fused multiply-add, no fast-math.
+add_compile_options(-ffp-contract=off)
+
+add_compile_definitions(
+  QVX_RELEASE_YEAR=${QVX_RELEASE_YEAR}
+  QVX_RELEASE_YEAR_TEXT="${QVX_RELEASE_YEAR}"
+  QVX_RELEASE_SERIES_TEXT="${QVX_RELEASE_SERIES}")
+
+find_program(QVX_CCACHE ccache)
+if(QVX_CCACHE)
+  # Precompiled headers are only cached with these sloppiness settings.
+  set(_qvx_launcher "${CMAKE_COMMAND}" -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${QVX_CCACHE}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${_qvx_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_qvx_launcher})
+endif()
+
+find_program(QVX_MOLD mold)
+if(QVX_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+if(QVX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

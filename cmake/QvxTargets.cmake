@@ -1,0 +1,151 @@
+# The functions that declare a deliverable or a test. A new library, program, plug-in, test or benchmark
+# touches only its own CMakeLists.txt and one add_subdirectory.
+#
+#   qvx_library(<name> [SERIES_JOINED] [STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [PCH QT BOOST])
+#   qvx_program(<name> SOURCES ... [LIBS ...] [PCH ...] [NO_INSTALL])
+#   qvx_plugin(<name> SOURCES ... [LIBS ...] [PCH ...])
+#   qvx_test(<name> SOURCES ... [LIBS ...] [PCH ...] [DISPLAY] [NO_MAIN] [TIMEOUT <s>] [ARGS ...] [LABELS ...])
+#   qvx_script_test(<name> COMMAND ... [DISPLAY] [TIMEOUT <s>] [LABELS ...])
+#   qvx_benchmark(<name> SOURCES ... [LIBS ...] [PCH ...])
+#   qvx_add_run_data(<source folder> <folder below the run folder>)
+#
+# A library's public headers are in `include/` beside its CMakeLists.txt, its private sources and headers
+# anywhere else in that folder. File names in the run folder carry the release series:
+# `lib<name>_26_x64.so`, or `lib<name>26_x64.so` for the older libraries (SERIES_JOINED).
+
+set(QVX_TEST_WRAPPER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
+
+function(_qvx_add_pch target)
+  foreach(kind IN LISTS ARGN)
+    if(kind STREQUAL "QT")
+      target_precompile_headers(${target} PRIVATE ${QVX_PCH_QT})
+    elseif(kind STREQUAL "BOOST")
+      target_precompile_headers(${target} PRIVATE ${QVX_PCH_BOOST})
+    else()
+      message(FATAL_ERROR "${target}: unknown PCH kind '${kind}'")
+    endif()
+  endforeach()
+endfunction()
+
+function(_qvx_add_include_dirs target scope)
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>")
+  endif()
+  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+function(qvx_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "SERIES_JOINED;STATIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;PCH")
+  if(ARG_STATIC)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+    if(ARG_SERIES_JOINED)
+      set(output_name "${name}${QVX_RELEASE_SERIES}_x64")
+    else()
+      set(output_name "${name}_${QVX_RELEASE_SERIES}_x64")
+    endif()
+    set_target_properties(${name} PROPERTIES
+      OUTPUT_NAME "${output_name}"
+      LIBRARY_OUTPUT_DIRECTORY "${QVX_RUN_DIR}"
+      BUILD_WITH_INSTALL_RPATH ON
+      INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${name} LIBRARY DESTINATION .)
+  endif()
+  _qvx_add_include_dirs(${name} PUBLIC)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  _qvx_add_pch(${name} ${ARG_PCH})
+endfunction()
+
+function(qvx_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_INSTALL" "" "SOURCES;LIBS;PCH")
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    OUTPUT_NAME "${name}_${QVX_RELEASE_SERIES}_x64"
+    RUNTIME_OUTPUT_DIRECTORY "${QVX_RUN_DIR}"
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN"
+    ENABLE_EXPORTS ON)
+  _qvx_add_include_dirs(${name} PRIVATE)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  _qvx_add_pch(${name} ${ARG_PCH})
+  if(NOT ARG_NO_INSTALL)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+  endif()
+endfunction()
+
+# A model-server service plug-in. Never stripped: the loader finds its factory in the "modsvc" section.
+function(qvx_plugin name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBS;PCH")
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME "${name}_${QVX_RELEASE_SERIES}_x64"
+    LIBRARY_OUTPUT_DIRECTORY "${QVX_RUN_DIR}/${QVX_PLUGIN_SUBDIR}"
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN/../..")
+  _qvx_add_include_dirs(${name} PRIVATE)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  _qvx_add_pch(${name} ${ARG_PCH})
+  install(TARGETS ${name} LIBRARY DESTINATION "${QVX_PLUGIN_SUBDIR}")
+endfunction()
+
+function(_qvx_register_test name display timeout labels)
+  set(kind "console")
+  if(display)
+    set(kind "display")
+    list(APPEND labels display)
+  endif()
+  add_test(NAME ${name} COMMAND "${QVX_TEST_WRAPPER}" ${kind} ${ARGN})
+  if(NOT timeout)
+    set(timeout 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${timeout}
+    LABELS "${labels}"
+    ENVIRONMENT "QVX_RUN_DIR=${QVX_RUN_DIR};QVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# A GoogleTest program, run by CTest in private XDG, HOME and TEMP folders (see run-test.sh).
+function(qvx_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;PCH;ARGS;LABELS")
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QVX_TEST_DIR}")
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARG_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gmock_main ${ARG_LIBS})
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    QVX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" QVX_RUN_DIR="${QVX_RUN_DIR}")
+  _qvx_add_pch(${name} ${ARG_PCH})
+  _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_LABELS}" "$<TARGET_FILE:${name}>" ${ARG_ARGS})
+endfunction()
+
+# A test that is a command, such as a Python script checking a program's output from outside.
+function(qvx_script_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY" "TIMEOUT" "COMMAND;LABELS")
+  _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_LABELS}" ${ARG_COMMAND})
+endfunction()
+
+# A benchmark program for scripts/bench. It measures its subject beside its reference in one run
+# (benchmarks/support/side_by_side.h) and prints one line for each comparison.
+function(qvx_benchmark name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBS;PCH")
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QVX_BENCHMARK_DIR}")
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE qvx_side_by_side ${ARG_LIBS})
+  _qvx_add_pch(${name} ${ARG_PCH})
+endfunction()
+
+# Copies a folder of the source tree into the run folder at every build, and installs it there.
+function(qvx_add_run_data source destination)
+  string(MAKE_C_IDENTIFIER "run_data_${destination}" target)
+  add_custom_target(${target} ALL
+    COMMAND "${CMAKE_COMMAND}" -E copy_directory "${source}" "${QVX_RUN_DIR}/${destination}"
+    COMMENT "Copying ${destination} into the run folder")
+  install(DIRECTORY "${source}/" DESTINATION "${destination}")
+endfunction()

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Runs one test program in folders of its own, so that tests run in parallel and never touch the
+# user's settings, registry values or running server.
+#   run-test.sh console|display <program> [arguments...]
+# A display test uses the X server that scripts/test started (QVX_TEST_DISPLAY), else its own xvfb-run.
+set -u
+kind=$1
+shift
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/qvx-test.XXXXXX") || exit 1
+trap 'rm -rf "$root"' EXIT INT TERM
+for folder in runtime config data state cache home tmp; do
+  mkdir -m 700 "$root/$folder"
+done
+export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
+export XDG_STATE_HOME="$root/state" XDG_CACHE_HOME="$root/cache" HOME="$root/home"
+export TEMP="$root/tmp" TMP="$root/tmp" TMPDIR="$root/tmp"
+# Qt WebEngine's sandbox refuses to run as root; only tests run so, and only then is it turned off.
+if [ "$(id -u)" = 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-background-networking --disable-component-update"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
+
+if [ "$kind" = display ]; then
+  export QT_QPA_PLATFORM=xcb
+  if [ -n "${QVX_TEST_DISPLAY:-}" ]; then
+    DISPLAY=$QVX_TEST_DISPLAY "$@"
+  else
+    xvfb-run -a -s "-screen 0 1600x1200x24" "$@"
+  fi
+else
+  unset DISPLAY WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=offscreen
+  "$@"
+fi
