@@ -1,0 +1,39 @@
+#pragma once
+// An exclusive advisory lock on a file (flock), held for the life of the object.
+//
+// The lock belongs to the object, not to the thread or process: a second FileLock on the same file fails
+// to get it even within the same process. It ends when the object is destroyed or its process ends, also
+// when the process is killed. The file is created (mode 0600) when missing and is never deleted, since
+// deleting a lock file lets two holders lock different files under one name.
+
+#include <filesystem>
+#include <optional>
+
+namespace qvx::os {
+
+class FileLock {
+  public:
+    /// The lock, or nothing when another holder has it. Throws std::system_error when the file cannot be
+    /// opened or created.
+    static std::optional<FileLock> try_acquire(const std::filesystem::path& path);
+
+    /// Waits until the lock is free and takes it. Throws std::system_error as try_acquire does.
+    static FileLock acquire(const std::filesystem::path& path);
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    FileLock(int descriptor, std::filesystem::path path);
+    void release() noexcept;
+
+    int descriptor_ = -1;
+    std::filesystem::path path_;
+};
+
+}  // namespace qvx::os

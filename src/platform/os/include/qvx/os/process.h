@@ -1,0 +1,63 @@
+#pragma once
+// Starting programs from an argument list, never through a shell.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qvx::os {
+
+struct ProcessOptions {
+    /// The folder the program starts in; empty for the caller's current folder.
+    std::filesystem::path working_folder{};
+    /// Variables set in the program's environment on top of the caller's, replacing those of the same name.
+    std::vector<std::pair<std::string, std::string>> environment{};
+};
+
+/// A started child process. Not copyable; a moved-from object owns no process.
+/// The destructor waits for a child that is still owned and has not been waited for, so that no
+/// finished child is left behind; call detach() for a child that should outlive the object.
+class Process {
+  public:
+    /// Starts `arguments[0]` with the whole list as its arguments. A program name without "/" is looked
+    /// up in PATH. Throws std::invalid_argument for an empty list and std::system_error when the program
+    /// cannot be started (not found, not executable, bad working folder).
+    static Process start(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
+
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    pid_t id() const { return id_; }
+
+    /// Waits for the child to end and gives its exit code; 128 plus the signal number when a signal ended
+    /// it. Later calls give the same code.
+    int wait();
+
+    /// True while the child has not ended. Collects its exit code once it has.
+    bool running();
+
+    /// The exit code, once wait() or running() has seen the child end.
+    std::optional<int> exit_code() const { return exit_code_; }
+
+    /// Gives up ownership: the child runs on, and nothing waits for it.
+    void detach() noexcept;
+
+  private:
+    explicit Process(pid_t id) : id_(id) {}
+    void reap() noexcept;
+
+    pid_t id_ = -1;
+    std::optional<int> exit_code_;
+};
+
+/// Starts the program, waits for it and gives its exit code (see Process::wait).
+int run(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
+
+}  // namespace qvx::os

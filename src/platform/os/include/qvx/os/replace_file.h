@@ -1,0 +1,60 @@
+#pragma once
+// Writing a file so that it is either wholly replaced or left as it was.
+//
+// The new content goes into a hidden file beside the target (".<name>.<random>" in the same folder),
+// which is flushed to disk and renamed over the target on commit(). Until then the target is untouched;
+// a replacement that is never committed removes its file. A target that is a symbolic link is followed:
+// the file it names is replaced and the link stays.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace qvx::os {
+
+struct ReplaceOptions {
+    /// Permission bits of the new file, less the process's umask.
+    mode_t mode = 0666;
+    /// When the target exists, give the new file the target's permission bits instead (umask not applied).
+    bool keep_target_mode = false;
+};
+
+class FileReplacement {
+  public:
+    /// Creates the file beside `target`. Throws std::system_error when it cannot be created.
+    explicit FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options = {});
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    /// Removes the new file unless it was committed.
+    ~FileReplacement();
+
+    /// The stream the new content is written to (binary).
+    std::ostream& stream() { return stream_; }
+
+    /// Finishes the new file (flushed to disk) and renames it over the target. When any step fails, or the
+    /// stream has failed, removes the new file, leaves the target as it was and throws std::system_error.
+    /// Call at most once.
+    void commit();
+
+    /// The file that commit() replaces (symbolic links resolved).
+    const std::filesystem::path& target() const { return target_; }
+
+  private:
+    void copy_target_mode();
+    void discard() noexcept;
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::ofstream stream_;
+    int descriptor_ = -1;
+    bool keep_target_mode_ = false;
+    bool finished_ = false;
+};
+
+/// Replaces the file's whole content with `bytes` as FileReplacement does.
+void replace_file_contents(const std::filesystem::path& target, std::string_view bytes,
+                           const ReplaceOptions& options = {});
+
+}  // namespace qvx::os

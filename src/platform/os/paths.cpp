@@ -1,0 +1,56 @@
+#include "qvx/os/paths.h"
+
+#include <link.h>
+
+#include "private_folders.h"
+
+namespace qvx::os {
+namespace {
+
+struct ModuleSearch {
+    std::filesystem::path wanted;
+    bool whole_path = false;
+    std::filesystem::path found;
+};
+
+bool names_module(const ModuleSearch& search, const std::filesystem::path& loaded) {
+    if (search.whole_path)
+        return loaded.lexically_normal() == search.wanted.lexically_normal();
+    return loaded.filename() == search.wanted;
+}
+
+int visit_module(dl_phdr_info* info, std::size_t, void* data) {
+    auto& search = *static_cast<ModuleSearch*>(data);
+    // The program itself is listed with an empty name; module_path looks for it apart.
+    if (info->dlpi_name == nullptr || *info->dlpi_name == '\0')
+        return 0;
+    const std::filesystem::path loaded(info->dlpi_name);
+    if (!names_module(search, loaded))
+        return 0;
+    search.found = loaded;
+    return 1;
+}
+
+}  // namespace
+
+std::filesystem::path executable_path() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error);
+}
+
+std::filesystem::path module_path(std::string_view module_file_name) {
+    if (module_file_name.empty())
+        return {};
+    ModuleSearch search{
+        std::filesystem::path(module_file_name), module_file_name.find('/') != std::string_view::npos, {}};
+    if (const auto program = executable_path(); !program.empty() && names_module(search, program))
+        return program;
+    dl_iterate_phdr(visit_module, &search);
+    return search.found;
+}
+
+std::filesystem::path private_folder() {
+    return detail::private_root();
+}
+
+}  // namespace qvx::os

@@ -1,0 +1,71 @@
+#include "private_folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "errors.h"
+
+namespace qvx::os::detail {
+namespace {
+
+constexpr mode_t private_mode = 0700;
+
+std::filesystem::path home_folder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+        return found->pw_dir;
+    }
+    throw std::runtime_error("Could not determine the home folder: HOME is not set.");
+}
+
+std::filesystem::path base_folder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        return std::filesystem::path(runtime) / "quorvex";
+    }
+    return home_folder() / ".local" / "state" / "quorvex";
+}
+
+// Registry values tell clients where to connect: the folder must be a real folder of this user.
+void check_owned_folder(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) != 0)
+        throw_system_error(errno, "Could not examine", folder);
+    if (!S_ISDIR(status.st_mode))
+        throw std::runtime_error("Not a folder: " + folder.string());
+    const uid_t user = geteuid();
+    if (user != 0 && status.st_uid != user) {
+        throw std::runtime_error("The private folder belongs to another user: " + folder.string());
+    }
+}
+
+}  // namespace
+
+void make_private_folders(const std::filesystem::path& folder) {
+    if (mkdir(folder.c_str(), private_mode) == 0 || errno == EEXIST)
+        return;
+    const std::filesystem::path parent = folder.parent_path();
+    if (errno != ENOENT || parent == folder)
+        throw_system_error(errno, "Could not create the folder", folder);
+    make_private_folders(parent);
+    if (mkdir(folder.c_str(), private_mode) != 0 && errno != EEXIST) {
+        throw_system_error(errno, "Could not create the folder", folder);
+    }
+}
+
+std::filesystem::path private_root() {
+    const std::filesystem::path folder = base_folder();
+    make_private_folders(folder);
+    check_owned_folder(folder);
+    return folder;
+}
+
+}  // namespace qvx::os::detail

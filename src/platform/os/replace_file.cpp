@@ -1,0 +1,128 @@
+#include "qvx/os/replace_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "errors.h"
+
+namespace qvx::os {
+namespace {
+
+// Leaves room for the dot and the random part within the 255 bytes of a file name.
+constexpr std::size_t longest_name_part = 200;
+constexpr int creation_attempts = 100;
+
+std::filesystem::path resolve_links(const std::filesystem::path& target) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+        return std::filesystem::weakly_canonical(target);
+    }
+    return target;
+}
+
+std::string random_suffix() {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::string suffix(8, ' ');
+    for (char& letter : suffix)
+        letter = letters[pick(generator)];
+    return suffix;
+}
+
+std::filesystem::path temporary_name(const std::filesystem::path& target) {
+    const std::string name = target.filename().string().substr(0, longest_name_part);
+    return target.parent_path() / ("." + name + "." + random_suffix());
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
+    : target_(resolve_links(target)), keep_target_mode_(options.keep_target_mode) {
+    if (target_.filename().empty())
+        throw std::invalid_argument("Not a file name: " + target.string());
+    for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {
+        temporary_ = temporary_name(target_);
+        descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
+        if (descriptor_ < 0 && errno != EEXIST)
+            detail::throw_system_error(errno, "Could not create a file beside", target_);
+    }
+    if (descriptor_ < 0)
+        detail::throw_system_error(EEXIST, "Could not create a file beside", target_);
+    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
+    if (!stream_) {
+        discard();
+        detail::throw_system_error(EIO, "Could not open", temporary_);
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    if (!finished_)
+        discard();
+}
+
+void FileReplacement::commit() {
+    if (finished_)
+        throw std::logic_error("The replacement of " + target_.string() + " is already finished.");
+    try {
+        stream_.close();
+        if (stream_.fail())
+            detail::throw_system_error(EIO, "Could not write", temporary_);
+        if (keep_target_mode_)
+            copy_target_mode();
+        if (fsync(descriptor_) != 0)
+            detail::throw_system_error(errno, "Could not write", temporary_);
+        const int descriptor = std::exchange(descriptor_, -1);
+        if (close(descriptor) != 0)
+            detail::throw_system_error(errno, "Could not write", temporary_);
+        if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+            detail::throw_system_error(errno, "Could not replace", target_);
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+    finished_ = true;
+    sync_folder(target_.parent_path());
+}
+
+void FileReplacement::copy_target_mode() {
+    struct stat status {};
+    if (stat(target_.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return;
+        detail::throw_system_error(errno, "Could not examine", target_);
+    }
+    if (fchmod(descriptor_, status.st_mode & 07777) != 0) {
+        detail::throw_system_error(errno, "Could not set the mode of", temporary_);
+    }
+}
+
+void FileReplacement::discard() noexcept {
+    stream_.close();
+    if (descriptor_ >= 0)
+        close(std::exchange(descriptor_, -1));
+    unlink(temporary_.c_str());
+    finished_ = true;
+}
+
+void replace_file_contents(const std::filesystem::path& target, std::string_view bytes, const ReplaceOptions& options) {
+    FileReplacement replacement(target, options);
+    replacement.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    replacement.commit();
+}
+
+}  // namespace qvx::os

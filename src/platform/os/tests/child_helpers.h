@@ -1,0 +1,30 @@
+#pragma once
+// The test program doubles as the child process of the lock, mutex, process and path tests:
+//   qvx_os_test --child <task> <arguments...>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qvx::os::testing {
+
+/// Runs the child task named by the arguments after "--child"; gives the exit code.
+int run_child_task(const std::vector<std::string>& arguments);
+
+/// The arguments that run this test program as a child with `task`.
+std::vector<std::string> child_command(std::vector<std::string> task);
+
+/// A new empty folder for the running test, below the test's own TEMP folder.
+std::filesystem::path fresh_folder();
+
+/// Waits until `file` exists; false after `limit`.
+bool wait_for_file(const std::filesystem::path& file, std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+/// Creates `file`, empty.
+void touch(const std::filesystem::path& file);
+
+/// The whole content of `file`.
+std::string file_text(const std::filesystem::path& file);
+
+}  // namespace qvx::os::testing

@@ -1,0 +1,107 @@
+#include "qvx/os/file_lock.h"
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "child_helpers.h"
+#include "qvx/os/named_mutex.h"
+#include "qvx/os/paths.h"
+#include "qvx/os/process.h"
+
+namespace qvx::os {
+namespace {
+
+using testing::child_command;
+using testing::fresh_folder;
+using testing::touch;
+using testing::wait_for_file;
+
+// A child process that holds a lock until told to let go.
+struct LockHolder {
+    std::filesystem::path ready;
+    std::filesystem::path release;
+    Process process;
+
+    LockHolder(const std::string& task, const std::string& lock, const std::filesystem::path& folder)
+        : ready(folder / "ready"),
+          release(folder / "release"),
+          process(Process::start(child_command({task, lock, ready.string(), release.string()}))) {
+        EXPECT_TRUE(wait_for_file(ready));
+    }
+    int let_go() {
+        touch(release);
+        return process.wait();
+    }
+};
+
+TEST(FileLock, IsExclusiveWithinTheProcessAndCreatesItsFile) {
+    const auto file = fresh_folder() / "server.lock";
+    {
+        auto first = FileLock::try_acquire(file);
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(FileLock::try_acquire(file));
+        const FileLock moved = std::move(*first);
+        EXPECT_EQ(moved.path(), file);
+        EXPECT_FALSE(FileLock::try_acquire(file));
+    }
+    EXPECT_TRUE(FileLock::try_acquire(file));
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(FileLock, IsExclusiveBetweenProcesses) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "server.lock";
+    LockHolder holder("hold-lock", file.string(), folder);
+    EXPECT_FALSE(FileLock::try_acquire(file));
+    EXPECT_EQ(holder.let_go(), 0);
+    EXPECT_TRUE(FileLock::try_acquire(file));
+}
+
+TEST(FileLock, EndsWhenItsHolderIsKilled) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "server.lock";
+    LockHolder holder("hold-lock", file.string(), folder);
+    EXPECT_FALSE(FileLock::try_acquire(file));
+    kill(holder.process.id(), SIGKILL);
+    EXPECT_EQ(holder.process.wait(), 128 + SIGKILL);
+    EXPECT_TRUE(FileLock::try_acquire(file));
+}
+
+TEST(FileLock, AcquireWaitsForTheHolder) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "server.lock";
+    LockHolder holder("hold-lock", file.string(), folder);
+    std::atomic<bool> released = false;
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        released = true;
+        touch(holder.release);
+    });
+    const FileLock lock = FileLock::acquire(file);
+    EXPECT_TRUE(released);
+    releaser.join();
+    EXPECT_EQ(holder.process.wait(), 0);
+}
+
+TEST(FileLock, ReportsALockFileThatCannotBeCreated) {
+    EXPECT_THROW(FileLock::try_acquire(fresh_folder() / "missing/server.lock"), std::system_error);
+}
+
+TEST(NamedMutex, IsExclusiveBetweenProcessesByName) {
+    const std::string name = "Global\\quorvex/model%server_2026";
+    LockHolder holder("hold-mutex", name, fresh_folder());
+    EXPECT_FALSE(NamedMutex::try_acquire(name));
+    EXPECT_TRUE(NamedMutex::try_acquire("Global\\quorvex/model%server_2027"));
+    EXPECT_EQ(holder.let_go(), 0);
+    const auto mutex = NamedMutex::try_acquire(name);
+    ASSERT_TRUE(mutex);
+    EXPECT_EQ(mutex->path(), private_folder() / "mutex" / "Global\\quorvex%2Fmodel%25server_2026");
+}
+
+}  // namespace
+}  // namespace qvx::os

@@ -1,0 +1,14 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "child_helpers.h"
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--child") {
+        return qvx::os::testing::run_child_task(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}

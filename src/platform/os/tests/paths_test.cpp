@@ -1,0 +1,59 @@
+#include "qvx/os/paths.h"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "child_helpers.h"
+#include "qvx/os/process.h"
+#include "qvx/os/registry.h"
+
+namespace qvx::os {
+namespace {
+
+using testing::file_text;
+using testing::fresh_folder;
+
+TEST(ExecutablePath, IsTheRunningProgram) {
+    const auto program = executable_path();
+    EXPECT_TRUE(program.is_absolute());
+    EXPECT_EQ(program.filename(), "qvx_os_test");
+    EXPECT_TRUE(std::filesystem::equivalent(program, std::filesystem::path(QVX_RUN_DIR) / "../test-bin/qvx_os_test"));
+}
+
+TEST(ExecutablePath, IsReadWholeHoweverLong) {
+    const auto report = fresh_folder() / "long-path-report";
+    auto folder = report.parent_path();
+    for (int level = 0; level < 8; ++level)
+        folder /= std::string(60, char('a' + level));
+    std::filesystem::create_directories(folder);
+    const auto copy = folder / "qvx_os_test";
+    std::filesystem::copy_file(executable_path(), copy);
+    ASSERT_GT(copy.string().size(), 500u);
+    ASSERT_EQ(run({copy.string(), "--child", "report-executable", report.string()}), 0);
+    EXPECT_EQ(file_text(report), copy.string());
+}
+
+TEST(ModulePath, FindsLoadedModulesByFileName) {
+    const std::string library = "libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so";
+    const auto found = module_path(library);
+    EXPECT_TRUE(std::filesystem::equivalent(found, std::filesystem::path(QVX_RUN_DIR) / library)) << found;
+    EXPECT_EQ(module_path(found.string()), found);
+    EXPECT_EQ(module_path("qvx_os_test"), executable_path());
+}
+
+TEST(ModulePath, IsEmptyForModulesNotLoaded) {
+    EXPECT_EQ(module_path("libqvx_not_loaded.so"), std::filesystem::path());
+    EXPECT_EQ(module_path("/elsewhere/libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so"), std::filesystem::path());
+    EXPECT_EQ(module_path(""), std::filesystem::path());
+}
+
+TEST(PrivateFolder, IsTheRegistryRootAndPrivate) {
+    const auto folder = private_folder();
+    EXPECT_EQ(folder, registry::root());
+    struct stat status {};
+    ASSERT_EQ(stat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+}  // namespace
+}  // namespace qvx::os

@@ -1,0 +1,184 @@
+#include "qvx/os/registry.h"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace qvx::os {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::string_view service_key = "Software/Quorvex/RPC3/Registry";
+
+mode_t mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Registry, KeepsValuesAsPrivateFilesBelowTheRuntimeFolder) {
+    registry::write(service_key, "quorvex.model.ModelServer", R"({"protocol":"epoxy"})");
+
+    const std::filesystem::path runtime = std::getenv("XDG_RUNTIME_DIR");
+    const auto file = runtime / "quorvex/Software/Quorvex/RPC3/Registry/quorvex.model.ModelServer";
+    EXPECT_EQ(registry::value_path(service_key, "quorvex.model.ModelServer"), file);
+    EXPECT_EQ(registry::read(service_key, "quorvex.model.ModelServer"), R"({"protocol":"epoxy"})");
+    EXPECT_EQ(mode_of(file), 0600u);
+    for (auto folder = file.parent_path(); folder != runtime; folder = folder.parent_path()) {
+        EXPECT_EQ(mode_of(folder), 0700u) << folder;
+    }
+}
+
+TEST(Registry, ReadsBackslashesInKeysAsSlashes) {
+    registry::write("Software\\Quorvex\\Test", "value", "text");
+    EXPECT_EQ(registry::read("Software/Quorvex/Test", "value"), "text");
+    EXPECT_EQ(registry::value_path("Software\\Quorvex\\Test", "v"), registry::value_path("Software/Quorvex/Test", "v"));
+}
+
+TEST(Registry, AbsentValuesReadAsEmptyText) {
+    EXPECT_EQ(registry::read("Software/Quorvex/NoSuchKey", "value"), "");
+    registry::write("Software/Quorvex/Present", "value", "text");
+    EXPECT_EQ(registry::read("Software/Quorvex/Present", "other"), "");
+    // A value's file in place of a key's folder does not make a key.
+    EXPECT_EQ(registry::read("Software/Quorvex/Present/value", "x"), "");
+}
+
+TEST(Registry, ReplacesAndRemovesValues) {
+    registry::write("Software/Quorvex/Replace", "value", "a much longer first text");
+    registry::write("Software/Quorvex/Replace", "value", "short");
+    EXPECT_EQ(registry::read("Software/Quorvex/Replace", "value"), "short");
+    registry::write("Software/Quorvex/Replace", "value", "");
+    EXPECT_EQ(registry::read("Software/Quorvex/Replace", "value"), "");
+    EXPECT_THAT(registry::names("Software/Quorvex/Replace"), ElementsAre("value"));
+
+    EXPECT_TRUE(registry::remove("Software/Quorvex/Replace", "value"));
+    EXPECT_FALSE(registry::remove("Software/Quorvex/Replace", "value"));
+    EXPECT_FALSE(registry::remove("Software/Quorvex/NoSuchKey", "value"));
+    EXPECT_THAT(registry::names("Software/Quorvex/Replace"), IsEmpty());
+    EXPECT_THAT(registry::names("Software/Quorvex/NoSuchKey"), IsEmpty());
+}
+
+TEST(Registry, EncodesPercentSlashAndLeadingDotsInValueNames) {
+    struct Case {
+        std::string name;
+        std::string file_name;
+    };
+    const Case cases[] = {
+        {"a/b", "a%2Fb"},
+        {"100%", "100%25"},
+        {"%2F", "%252F"},
+        {".hidden", "%2Ehidden"},
+        {"..", "%2E."},
+        {"a.b.", "a.b."},
+        {std::string("nul\0byte", 8), "nul%00byte"},
+        {"Bewehrung \xC3\xBC", "Bewehrung \xC3\xBC"},
+        {"C:\\Program Files\\x", "C:\\Program Files\\x"},
+    };
+    constexpr std::string_view key = "Software/Quorvex/Names";
+    std::vector<std::string> written;
+    for (const auto& [name, file_name] : cases) {
+        SCOPED_TRACE(file_name);
+        registry::write(key, name, "value of " + name);
+        EXPECT_EQ(registry::value_path(key, name).filename(), file_name);
+        EXPECT_EQ(registry::read(key, name), "value of " + name);
+        written.push_back(name);
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(registry::names(key), written);
+    for (const auto& [name, file_name] : cases)
+        EXPECT_TRUE(registry::remove(key, name)) << file_name;
+}
+
+TEST(Registry, ListsOnlyValues) {
+    constexpr std::string_view key = "Software/Quorvex/Listing";
+    registry::write(key, "b", "2");
+    registry::write(key, "a", "1");
+    registry::write("Software/Quorvex/Listing/Sub", "c", "3");
+    const auto folder = registry::value_path(key, "a").parent_path();
+    std::ofstream(folder / ".a.half-written") << "1";
+    std::ofstream(folder / "bad%escape") << "1";
+    EXPECT_THAT(registry::names(key), ElementsAre("a", "b"));
+}
+
+TEST(Registry, RefusesEmptyNamesAndKeysLeavingTheRegistry) {
+    EXPECT_THROW(registry::write("Software/Quorvex", "", "text"), std::invalid_argument);
+    EXPECT_THROW(registry::read("Software/../../escape", "value"), std::invalid_argument);
+    EXPECT_THROW(registry::write("Software/./Quorvex", "value", "text"), std::invalid_argument);
+}
+
+TEST(Registry, FallsBackToTheStateFolderWithoutARuntimeFolder) {
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    const std::filesystem::path home = std::getenv("HOME");
+    EXPECT_EQ(registry::root(), home / ".local/state/quorvex");
+    EXPECT_EQ(mode_of(home / ".local/state/quorvex"), 0700u);
+    registry::write("Software/Quorvex", "value", "text");
+    EXPECT_EQ(registry::read("Software/Quorvex", "value"), "text");
+}
+
+TEST(Registry, ReadersSeeEveryValueWholeWhileWritersReplaceIt) {
+    constexpr std::string_view key = "Software/Quorvex/Race";
+    constexpr int writer_count = 4;
+    constexpr int writes_each = 150;
+    std::vector<std::string> texts;
+    for (int writer = 0; writer < writer_count; ++writer)
+        texts.emplace_back(64 * 1024 + writer, char('A' + writer));
+    registry::write(key, "value", texts[0]);
+
+    std::atomic<bool> writing = true;
+    std::atomic<int> torn_reads = 0;
+    std::atomic<int> reads = 0;
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < 2; ++reader) {
+        readers.emplace_back([&] {
+            while (writing) {
+                const std::string text = registry::read(key, "value");
+                if (std::find(texts.begin(), texts.end(), text) == texts.end())
+                    ++torn_reads;
+                ++reads;
+            }
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < writer_count; ++writer) {
+        writers.emplace_back([&, writer] {
+            for (int round = 0; round < writes_each; ++round)
+                registry::write(key, "value", texts[writer]);
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    writing = false;
+    for (auto& reader : readers)
+        reader.join();
+
+    EXPECT_EQ(torn_reads, 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_THAT(registry::names(key), ElementsAre("value"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(registry::value_path(key, "value").parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+}  // namespace
+}  // namespace qvx::os

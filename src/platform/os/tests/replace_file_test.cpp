@@ -1,0 +1,122 @@
+#include "qvx/os/replace_file.h"
+
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "child_helpers.h"
+
+namespace qvx::os {
+namespace {
+
+using testing::file_text;
+using testing::fresh_folder;
+
+mode_t mode_of(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+std::size_t file_count(const std::filesystem::path& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
+
+TEST(ReplaceFile, WritesNewFilesAndReplacesOldOnes) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "settings.ini";
+    replace_file_contents(file, "first, longer content");
+    EXPECT_EQ(file_text(file), "first, longer content");
+    replace_file_contents(file, std::string("second\0", 7));
+    EXPECT_EQ(file_text(file), std::string("second\0", 7));
+    EXPECT_EQ(file_count(folder), 1u);
+}
+
+TEST(ReplaceFile, LeavesTheTargetAloneUntilCommitted) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "settings.ini";
+    replace_file_contents(file, "old");
+    {
+        FileReplacement replacement(file);
+        replacement.stream() << "new";
+        EXPECT_EQ(file_text(file), "old");
+        EXPECT_EQ(file_count(folder), 2u);
+    }
+    EXPECT_EQ(file_text(file), "old");
+    EXPECT_EQ(file_count(folder), 1u);
+}
+
+TEST(ReplaceFile, RefusesToCommitAFailedStream) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "settings.ini";
+    replace_file_contents(file, "old");
+    FileReplacement replacement(file);
+    replacement.stream() << "half";
+    replacement.stream().setstate(std::ios::badbit);
+    EXPECT_THROW(replacement.commit(), std::system_error);
+    EXPECT_EQ(file_text(file), "old");
+    EXPECT_EQ(file_count(folder), 1u);
+}
+
+TEST(ReplaceFile, SetsTheModeOrKeepsTheTargets) {
+    const auto folder = fresh_folder();
+    const mode_t old_mask = umask(022);
+    replace_file_contents(folder / "plain", "x");
+    EXPECT_EQ(mode_of(folder / "plain"), 0644u);
+    replace_file_contents(folder / "private", "x", {.mode = 0600});
+    EXPECT_EQ(mode_of(folder / "private"), 0600u);
+
+    replace_file_contents(folder / "kept", "x");
+    std::filesystem::permissions(folder / "kept", std::filesystem::perms(0751));
+    replace_file_contents(folder / "kept", "y", {.keep_target_mode = true});
+    EXPECT_EQ(mode_of(folder / "kept"), 0751u);
+    replace_file_contents(folder / "kept", "z");
+    EXPECT_EQ(mode_of(folder / "kept"), 0644u);
+    umask(old_mask);
+}
+
+TEST(ReplaceFile, ReplacesTheFileALinkNames) {
+    const auto folder = fresh_folder();
+    replace_file_contents(folder / "real.ini", "old");
+    std::filesystem::create_symlink("real.ini", folder / "link.ini");
+    replace_file_contents(folder / "link.ini", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
+    EXPECT_EQ(file_text(folder / "real.ini"), "new");
+}
+
+TEST(ReplaceFile, ReportsAFolderThatDoesNotExist) {
+    EXPECT_THROW(replace_file_contents(fresh_folder() / "missing/settings.ini", "x"), std::system_error);
+}
+
+TEST(ReplaceFile, ReadersSeeOneWholeVersionAtATime) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "shared.bin";
+    const std::vector<std::string> versions = {std::string(300'000, 'a'), std::string(200'001, 'b'),
+                                               std::string(100'002, 'c')};
+    replace_file_contents(file, versions[0]);
+    std::atomic<bool> writing = true;
+    std::atomic<int> torn = 0;
+    std::thread reader([&] {
+        while (writing) {
+            if (std::find(versions.begin(), versions.end(), file_text(file)) == versions.end())
+                ++torn;
+        }
+    });
+    std::vector<std::thread> writers;
+    for (const auto& version : versions) {
+        writers.emplace_back([&] {
+            for (int round = 0; round < 60; ++round)
+                replace_file_contents(file, version);
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(file_count(folder), 1u);
+}
+
+}  // namespace
+}  // namespace qvx::os
