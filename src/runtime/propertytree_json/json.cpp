@@ -1,0 +1,110 @@
+#include "qvx/property_tree/json.h"
+
+#include <json/json.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace qvx::property_tree {
+namespace {
+
+[[noreturn]] void unhandled_type() {
+    throw std::runtime_error("UNHANDLED TYPE");
+}
+
+// The child for a member name, made as a path with "." between its steps: a missing step is created, an
+// existing one is entered, and the last step is always a new child. An empty last step (a name that is
+// empty or ends in ".") gives a child with the empty key.
+ptree& add_member(ptree& tree, const std::string& name) {
+    ptree* parent = &tree;
+    std::size_t start = 0;
+    for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', start)) {
+        const std::string step = name.substr(start, dot - start);
+        const auto found = parent->find(step);
+        parent = found != parent->not_found() ? &found->second : &parent->push_back({step, ptree()})->second;
+        start = dot + 1;
+    }
+    return parent->push_back({name.substr(start), ptree()})->second;
+}
+
+void fill_node(const Json::Value& value, ptree& node) {
+    switch (value.type()) {
+        case Json::nullValue:
+            node.clear();
+            node.data() = boost::any();
+            return;
+        case Json::intValue:
+            node.data() = value.asInt();
+            return;
+        case Json::realValue:
+            node.data() = value.asDouble();
+            return;
+        case Json::stringValue:
+            node.data() = value.asString();
+            return;
+        case Json::booleanValue:
+            node.data() = value.asBool();
+            return;
+        case Json::arrayValue:
+            for (const auto& element : value)
+                fill_node(element, node.push_back({std::string(), ptree()})->second);
+            return;
+        case Json::objectValue:
+            for (auto member = value.begin(); member != value.end(); ++member) {
+                fill_node(*member, add_member(node, member.name()));
+            }
+            return;
+        default:
+            unhandled_type();
+    }
+}
+
+Json::Value scalar_value(const boost::any& data) {
+    if (data.empty())
+        return Json::Value();
+    if (const auto* number = boost::any_cast<int>(&data))
+        return Json::Value(*number);
+    if (const auto* number = boost::any_cast<double>(&data))
+        return Json::Value(*number);
+    if (const auto* flag = boost::any_cast<bool>(&data))
+        return Json::Value(*flag);
+    if (const auto* text = boost::any_cast<std::string>(&data))
+        return Json::Value(*text);
+    unhandled_type();
+}
+
+Json::Value json_value(const ptree& node) {
+    if (node.empty())
+        return scalar_value(node.data());
+    const bool array = node.front().first.empty();
+    Json::Value value(array ? Json::arrayValue : Json::objectValue);
+    for (const auto& [key, child] : node) {
+        if (array) {
+            value.append(json_value(child));
+        } else {
+            value[key] = json_value(child);
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+bool load_json(std::istream& input, ptree& tree) {
+    tree.clear();
+    tree.data() = boost::any();
+    Json::Value root;
+    Json::Reader reader;
+    if (!reader.parse(input, root, false))
+        return false;
+    fill_node(root, tree);
+    return true;
+}
+
+void save_json(std::ostream& output, const ptree& tree) {
+    Json::StyledWriter writer;
+    output << writer.write(json_value(tree));
+}
+
+}  // namespace qvx::property_tree

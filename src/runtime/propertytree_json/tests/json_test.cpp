@@ -1,0 +1,149 @@
+#include "qvx/property_tree/json.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+namespace qvx::property_tree {
+namespace {
+
+ptree loaded(const std::string& text) {
+    std::istringstream input(text);
+    ptree tree;
+    EXPECT_TRUE(load_json(input, tree)) << text;
+    return tree;
+}
+
+std::string saved(const ptree& tree) {
+    std::ostringstream output;
+    save_json(output, tree);
+    return output.str();
+}
+
+template <typename T>
+T value_of(const ptree& node) {
+    return boost::any_cast<T>(node.data());
+}
+
+std::vector<std::string> keys_of(const ptree& node) {
+    std::vector<std::string> keys;
+    for (const auto& child : node)
+        keys.push_back(child.first);
+    return keys;
+}
+
+TEST(LoadJson, KeepsScalarTypesAndOrdersMembersByName) {
+    const ptree tree = loaded(R"({"b": 2, "a": [1, 2.5, "x", true, null]})");
+    EXPECT_THAT(keys_of(tree), ::testing::ElementsAre("a", "b"));
+    EXPECT_EQ(value_of<int>(tree.get_child("b")), 2);
+    const ptree& array = tree.get_child("a");
+    EXPECT_THAT(keys_of(array), ::testing::ElementsAre("", "", "", "", ""));
+    auto element = array.begin();
+    EXPECT_EQ(value_of<int>((element++)->second), 1);
+    EXPECT_EQ(value_of<double>((element++)->second), 2.5);
+    EXPECT_EQ(value_of<std::string>((element++)->second), "x");
+    EXPECT_EQ(value_of<bool>((element++)->second), true);
+    EXPECT_TRUE(element->second.data().empty());
+    EXPECT_TRUE(element->second.empty());
+}
+
+TEST(LoadJson, NestsDottedMemberNames) {
+    const ptree tree = loaded(R"({"a.b": 1, "a.c": 2})");
+    EXPECT_THAT(keys_of(tree), ::testing::ElementsAre("a"));
+    EXPECT_THAT(keys_of(tree.get_child("a")), ::testing::ElementsAre("b", "c"));
+    EXPECT_EQ(value_of<int>(tree.get_child("a.b")), 1);
+    EXPECT_EQ(saved(tree), "{\n   \"a\" : {\n      \"b\" : 1,\n      \"c\" : 2\n   }\n}\n");
+}
+
+TEST(LoadJson, GivesEmptyAndTrailingDotNamesAnEmptyKey) {
+    const ptree tree = loaded(R"({"": 1, "a.": 2, "b..": 3})");
+    EXPECT_THAT(keys_of(tree), ::testing::ElementsAre("", "a", "b"));
+    EXPECT_EQ(value_of<int>(tree.front().second), 1);
+    EXPECT_THAT(keys_of(tree.get_child("a")), ::testing::ElementsAre(""));
+    EXPECT_EQ(value_of<int>(tree.get_child("a").front().second), 2);
+    const ptree& b = tree.get_child("b");
+    EXPECT_THAT(keys_of(b), ::testing::ElementsAre(""));
+    EXPECT_EQ(value_of<int>(b.front().second.front().second), 3);
+}
+
+TEST(LoadJson, TellsWholeNumbersBeyondIntFromReals) {
+    EXPECT_EQ(value_of<double>(loaded("3000000000.0")), 3e9);
+    EXPECT_EQ(value_of<double>(loaded("1e3")), 1000.0);
+    EXPECT_EQ(value_of<int>(loaded("-2147483648")), -2147483648);
+    for (const std::string text : {"3000000000", R"({"big": 4294967295})"}) {
+        SCOPED_TRACE(text);
+        std::istringstream input(text);
+        ptree tree;
+        try {
+            load_json(input, tree);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "UNHANDLED TYPE");
+        }
+    }
+    std::istringstream below("-3000000000");
+    ptree tree;
+    EXPECT_THROW(load_json(below, tree), std::exception);
+}
+
+TEST(LoadJson, AllowsCommentsAndAnyValueAtTheTop) {
+    const ptree tree = loaded("// settings\n{ /* bar */ \"d\": \"12\" }");
+    EXPECT_EQ(value_of<std::string>(tree.get_child("d")), "12");
+    EXPECT_EQ(value_of<int>(loaded("42")), 42);
+    EXPECT_EQ(value_of<std::string>(loaded("\"Stab \\u00fc\"")), "Stab \xC3\xBC");
+}
+
+TEST(LoadJson, FailsOnTextThatIsNoJsonAndLeavesTheTreeEmpty) {
+    for (const std::string text : {"", "{", "[1,", "{\"a\" 1}", "nul"}) {
+        SCOPED_TRACE(text);
+        ptree tree;
+        tree.put_value(boost::any(7));
+        tree.add_child("old", ptree());
+        std::istringstream input(text);
+        EXPECT_FALSE(load_json(input, tree));
+        EXPECT_TRUE(tree.empty());
+        EXPECT_TRUE(tree.data().empty());
+    }
+}
+
+TEST(SaveJson, WritesArraysWhenTheFirstKeyIsEmpty) {
+    ptree tree;
+    tree.add_child("", ptree(boost::any(1)));
+    tree.add_child("x", ptree(boost::any(std::string("two"))));
+    EXPECT_EQ(saved(tree), "[ 1, \"two\" ]\n");
+}
+
+TEST(SaveJson, WritesObjectsSortedWithTheLastOfEachKey) {
+    ptree tree(boost::any(99));
+    tree.push_back({"x", ptree(boost::any(true))});
+    tree.push_back({"", ptree(boost::any(2.5))});
+    tree.push_back({"b", ptree()});
+    tree.push_back({"x", ptree(boost::any(false))});
+    EXPECT_EQ(saved(tree), "{\n   \"\" : 2.5,\n   \"b\" : null,\n   \"x\" : false\n}\n");
+}
+
+TEST(SaveJson, RefusesValuesOfOtherTypes) {
+    for (const boost::any& value : {boost::any(1u), boost::any(1LL), boost::any(1.5f), boost::any("text")}) {
+        SCOPED_TRACE(value.type().name());
+        ptree tree;
+        tree.push_back({"value", ptree(value)});
+        std::ostringstream output;
+        try {
+            save_json(output, tree);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "UNHANDLED TYPE");
+        }
+    }
+}
+
+TEST(SaveJson, WritesWhatLoadJsonReadsBack) {
+    const std::string text = R"({"bars": [{"diameter": 12, "length": 2.35, "mark": "B1"}], "sealed": false})";
+    const ptree again = loaded(saved(loaded(text)));
+    EXPECT_EQ(value_of<double>(again.get_child("bars").front().second.get_child("length")), 2.35);
+    EXPECT_EQ(value_of<bool>(again.get_child("sealed")), false);
+    EXPECT_EQ(saved(again), saved(loaded(text)));
+}
+
+}  // namespace
+}  // namespace qvx::property_tree
