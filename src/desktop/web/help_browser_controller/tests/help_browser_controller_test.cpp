@@ -1,0 +1,225 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <qvx/help/help_browser_controller.h>
+#include <qvx/os/paths.h>
+#include <qvx/os/process.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "platform/exclusive_file.h"
+
+namespace qvx::help {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> request_files_in(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("qvx_help_browser_")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// Python's own JSON reader accepts the text.
+bool python_parses(const std::string& text) {
+    const fs::path file = fs::temp_directory_path() / "to_parse.json";
+    std::ofstream(file, std::ios::binary) << text;
+    return qvx::os::run({"python3", "-c", "import json, sys; json.load(open(sys.argv[1], 'rb'))", file.string()}) == 0;
+}
+
+// A running help program as the controller sees it: a socket at the endpoint that takes one message per
+// connection. A silent program never closes the connection.
+class FakeHelpProgram {
+  public:
+    explicit FakeHelpProgram(bool silent = false) : silent_(silent) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = help_browser_endpoint().string();
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        fs::remove(path);
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::listen(listener_, 4), 0);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FakeHelpProgram() {
+        stop_ = true;
+        thread_.join();
+        ::close(listener_);
+        fs::remove(help_browser_endpoint());
+    }
+
+    std::vector<std::string> messages() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+  private:
+    void serve() {
+        while (!stop_) {
+            pollfd waiting{listener_, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) <= 0) {
+                continue;
+            }
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            std::string message;
+            char buffer[512];
+            ssize_t received = 0;
+            while ((received = ::recv(connection, buffer, sizeof(buffer), 0)) > 0) {
+                message.append(buffer, static_cast<std::size_t>(received));
+            }
+            {
+                std::lock_guard lock(mutex_);
+                messages_.push_back(message);
+            }
+            while (silent_ && !stop_) {
+                std::this_thread::sleep_for(20ms);
+            }
+            ::close(connection);
+        }
+    }
+
+    bool silent_;
+    int listener_ = -1;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+class HelpBrowserControllerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        output_ = fs::temp_directory_path() / "stub_output";
+        fs::create_directories(output_);
+        ::setenv("QVX_HELP_STUB_OUTPUT", output_.c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(output_); }
+
+    std::string stub_output(const char* name) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!fs::exists(output_ / "arguments") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        return read_file(output_ / name);
+    }
+
+    fs::path output_;
+};
+
+TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
+    FakeHelpProgram program;
+    {
+        HelpBrowserController controller;
+        controller.open_url("https://example.invalid/a b");
+        controller.close();
+    }
+    EXPECT_THAT(program.messages(),
+                testing::ElementsAre(R"({"open":[{"open_pdf":null,"open_manual_document":null,)"
+                                     R"("open_manual_command":null,"open_url":[{"language_id":"en",)"
+                                     R"("url":"https://example.invalid/a b"}],"bring_viewer_to_foreground":true}],)"
+                                     R"("close_app":false})",
+                                     R"({"open":null,"close_app":true})"));
+    for (const std::string& message : program.messages()) {
+        EXPECT_TRUE(python_parses(message)) << message;
+    }
+    EXPECT_THAT(request_files_in(fs::temp_directory_path()), testing::IsEmpty());
+    EXPECT_FALSE(fs::exists(output_ / "arguments")) << "no help program may be started";
+}
+
+TEST_F(HelpBrowserControllerTest, GoesOnWhenTheProgramNeverClosesTheConnection) {
+    FakeHelpProgram program(/*silent=*/true);
+    const auto start = std::chrono::steady_clock::now();
+    HelpBrowserController().close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_THAT(program.messages(), testing::ElementsAre(R"({"open":null,"close_app":true})"));
+}
+
+TEST_F(HelpBrowserControllerTest, StartsTheProgramBesideTheCallerWithARequestFile) {
+    const std::string expected =
+        "{\r\n"
+        "    \"open_pdf\": [{\r\n"
+        "            \"language_id\": \"en\", \r\n"
+        "            \"path_to_pdf\": \"/docs/Manual 2.pdf\", \r\n"
+        "            \"destination\": \"chapter_2\"\r\n"
+        "        }\r\n"
+        "    ], \r\n"
+        "    \"open_manual_document\": null, \r\n"
+        "    \"open_manual_command\": null, \r\n"
+        "    \"open_url\": null, \r\n"
+        "    \"bring_viewer_to_foreground\": false\r\n"
+        "}";
+    fs::path request_file;
+    {
+        HelpBrowserController controller;
+        const auto start = std::chrono::steady_clock::now();
+        controller.open_pdf("/docs/Manual 2.pdf", "chapter_2", false);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 2s);
+
+        const std::vector<fs::path> files = request_files_in(fs::temp_directory_path());
+        ASSERT_EQ(files.size(), 1u);
+        request_file = files.front();
+        EXPECT_THAT(request_file.filename().string(),
+                    testing::MatchesRegex("qvx_help_browser_" + std::to_string(::getpid()) + "_[0-9]+\\.json"));
+        struct stat status {};
+        ASSERT_EQ(::stat(request_file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+        EXPECT_EQ(stub_output("arguments"), "--request\n" + request_file.string() + "\n");
+        EXPECT_EQ(fs::path(stub_output("working_folder")), qvx::os::executable_path().parent_path());
+        EXPECT_EQ(stub_output("request.json"), expected);
+        EXPECT_TRUE(python_parses(stub_output("request.json")));
+    }
+    EXPECT_FALSE(fs::exists(request_file));
+}
+
+TEST_F(HelpBrowserControllerTest, AMissingProgramFailsSilentlyAndItsFileIsDeleted) {
+    fs::path request_file;
+    {
+        HelpBrowserController controller;
+        controller.set_path_to_help_browser(fs::temp_directory_path() / "no such program");
+        controller.open_url("https://example.invalid");
+        const std::vector<fs::path> files = request_files_in(fs::temp_directory_path());
+        ASSERT_EQ(files.size(), 1u);
+        request_file = files.front();
+    }
+    EXPECT_FALSE(fs::exists(request_file));
+    EXPECT_FALSE(fs::exists(output_ / "arguments"));
+}
+
+TEST(ExclusiveFile, NeverWritesThroughWhatIsAlreadyThere) {
+    const fs::path folder = fs::temp_directory_path();
+    const fs::path victim = folder / "victim";
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, folder / "planted");
+    EXPECT_FALSE(platform::create_exclusive_file(folder / "planted", "request"));
+    EXPECT_FALSE(platform::create_exclusive_file(victim, "request"));
+    EXPECT_EQ(read_file(victim), "keep");
+
+    EXPECT_TRUE(platform::create_exclusive_file(folder / "fresh", "request"));
+    EXPECT_EQ(read_file(folder / "fresh"), "request");
+    EXPECT_THROW(platform::create_exclusive_file(folder / "missing" / "file", "x"), std::system_error);
+}
+
+}  // namespace
+}  // namespace qvx::help
