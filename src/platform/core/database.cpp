@@ -1,0 +1,624 @@
+#include "qvx/q/database.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <new>
+#include <set>
+#include <system_error>
+
+#include "qvx/q/messages.h"
+#include "sqlite.h"
+
+namespace qvx::q {
+
+static_assert(std::endian::native == std::endian::little, "records are stored as the machine's words");
+
+namespace {
+
+// The file identification: SQLite's application id "QVXQ" and the layout version in the user version.
+constexpr std::uint32_t qdb_application_id = 0x51565851;
+constexpr std::uint32_t qdb_layout_version = 1;
+constexpr std::size_t sqlite_header_size = 100;
+constexpr char sqlite_magic[] = "SQLite format 3";
+
+// Stamp 1 belongs to keys that hold records but were never stamped (a file written by another program);
+// -1 to keys never seen. Handed-out stamps start above both.
+constexpr std::int64_t first_stamp = 2;
+constexpr std::int64_t unstamped_key = 1;
+constexpr std::int64_t unknown_key = -1;
+
+constexpr const char* schema_sql =
+    "PRAGMA application_id = 1364613201;"  // qdb_application_id
+    "PRAGMA user_version = 1;"
+    "CREATE TABLE qdb_record (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL, number INTEGER NOT NULL,"
+    " words BLOB NOT NULL, PRIMARY KEY (key_high, key_low, number)) WITHOUT ROWID;"
+    "CREATE TABLE qdb_key (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL, stamp INTEGER NOT NULL,"
+    " PRIMARY KEY (key_high, key_low)) WITHOUT ROWID;"
+    "CREATE TABLE qdb_setting (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+    "INSERT INTO qdb_setting VALUES ('next_stamp', 2);";
+static_assert(qdb_application_id == 1364613201 && qdb_layout_version == 1);
+
+// Room for the dirty pages of a large batch of writes between flushes.
+constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGMA busy_timeout = 2000;";
+
+constexpr const char* sql_first_after =
+    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3"
+    " ORDER BY number LIMIT 1";
+constexpr const char* sql_at = "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
+constexpr const char* sql_last_before =
+    "SELECT number FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number < ?3"
+    " ORDER BY number DESC LIMIT 1";
+constexpr const char* sql_all = "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number";
+constexpr const char* sql_any = "SELECT 1 FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 LIMIT 1";
+constexpr const char* sql_count = "SELECT count(*) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+constexpr const char* sql_longest =
+    "SELECT coalesce(max(length(words)), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+constexpr const char* sql_last_number =
+    "SELECT coalesce(max(number), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+constexpr const char* sql_insert = "INSERT INTO qdb_record VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* sql_update =
+    "UPDATE qdb_record SET words = ?4 WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
+constexpr const char* sql_delete = "DELETE FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+constexpr const char* sql_next_key =
+    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) > (?1, ?2)"
+    " ORDER BY key_high, key_low LIMIT 1";
+constexpr const char* sql_previous_key =
+    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) < (?1, ?2)"
+    " ORDER BY key_high DESC, key_low DESC LIMIT 1";
+constexpr const char* sql_first_of_high = "SELECT key_low FROM qdb_record WHERE key_high = ?1 ORDER BY key_low LIMIT 1";
+constexpr const char* sql_stamp = "SELECT stamp FROM qdb_key WHERE key_high = ?1 AND key_low = ?2";
+constexpr const char* sql_store_stamp =
+    "INSERT INTO qdb_key VALUES (?1, ?2, ?3) ON CONFLICT (key_high, key_low) DO UPDATE SET stamp = excluded.stamp";
+constexpr const char* sql_next_stamp = "SELECT value FROM qdb_setting WHERE name = 'next_stamp'";
+constexpr const char* sql_store_next_stamp = "UPDATE qdb_setting SET value = ?1 WHERE name = 'next_stamp'";
+
+std::span<const std::byte> bytes_of(std::span<const Word> words) {
+    return std::as_bytes(words);
+}
+
+std::uint32_t big_endian_at(const std::array<char, sqlite_header_size>& header, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = value << 8 | static_cast<unsigned char>(header[offset + i]);
+    }
+    return value;
+}
+
+/// Checks, without opening it as a database, that an existing file is a QDB of a layout this library reads.
+std::optional<OpenError> identify(const std::filesystem::path& path) {
+    std::array<char, sqlite_header_size> header{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(header.data(), header.size())) {
+        return OpenError::not_a_qdb;
+    }
+    if (std::memcmp(header.data(), sqlite_magic, sizeof sqlite_magic) != 0 ||
+        big_endian_at(header, 68) != qdb_application_id) {
+        return OpenError::not_a_qdb;
+    }
+    if (big_endian_at(header, 60) != qdb_layout_version) {
+        return OpenError::wrong_version;
+    }
+    return std::nullopt;
+}
+
+/// Why a missing file cannot be created, if it cannot.
+std::optional<OpenError> check_creatable(const std::filesystem::path& path) {
+    const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return OpenError::path_not_found;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return OpenError::cannot_create;
+    }
+    return std::nullopt;
+}
+
+/// A stored record that is no whole number of words: the file is damaged.
+class DamagedRecord : public StorageError {
+  public:
+    DamagedRecord() : StorageError("a stored record is not a whole number of words") {}
+};
+
+struct Cursor {
+    std::int64_t current = 0;  // the number of the record read last; 0 before the first
+};
+
+}  // namespace
+
+struct Database::Impl {
+    Impl(std::filesystem::path file, bool reading_only, const std::string& name, int flags)
+        : path(std::move(file)), read_only(reading_only), connection(name, flags) {
+        connection.execute(connection_sql);
+    }
+
+    std::filesystem::path path;
+    bool read_only;
+    sqlite::Connection connection;
+    std::int64_t next_stamp = first_stamp;
+    std::int64_t stored_next_stamp = first_stamp;
+    std::map<Key, std::int64_t> pending_stamps;
+    std::map<Key, std::int64_t> last_numbers;  // the highest record number of keys written lately
+    std::map<Key, Cursor> cursors;             // only keys in the middle of a read
+    std::map<Key, int> update_depths;
+    std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
+    FaultHook fault_hook;
+
+    void begin_transaction() {
+        if (!read_only) {
+            connection.execute("BEGIN");
+        }
+    }
+
+    void check(Operation operation) const {
+        if (fault_hook && fault_hook(operation)) {
+            throw StorageError("injected storage failure");
+        }
+    }
+
+    void check_writable() const {
+        if (read_only) {
+            throw StorageError("the database is open for reading only");
+        }
+        check(Operation::write);
+    }
+
+    static Record to_record(std::span<const std::byte> bytes) {
+        if (bytes.size() % sizeof(Word) != 0) {
+            throw DamagedRecord();
+        }
+        Record record(bytes.size() / sizeof(Word));
+        std::memcpy(record.data(), bytes.data(), bytes.size());
+        return record;
+    }
+
+    bool contains(Key key) {
+        auto query = connection.query(sql_any);
+        query.bind(1, key.high).bind(2, key.low);
+        return query.step();
+    }
+
+    std::int64_t last_number(Key key) {
+        if (const auto found = last_numbers.find(key); found != last_numbers.end()) {
+            return found->second;
+        }
+        auto query = connection.query(sql_last_number);
+        query.bind(1, key.high).bind(2, key.low);
+        query.step();
+        return query.integer(0);
+    }
+
+    void insert(Key key, std::int64_t number, std::span<const Word> words) {
+        auto query = connection.query(sql_insert);
+        query.bind(1, key.high).bind(2, key.low).bind(3, number).bind_blob(4, bytes_of(words));
+        query.run();
+    }
+
+    void remove_records(Key key) {
+        auto query = connection.query(sql_delete);
+        query.bind(1, key.high).bind(2, key.low);
+        query.run();
+    }
+
+    void restamp(Key key) {
+        if (update_depths.contains(key)) {
+            updated_keys.insert(key);
+            return;
+        }
+        const std::int64_t stamp = next_stamp++;
+        pending_stamps[key] = contains(key) ? stamp : -stamp;
+    }
+
+    /// Runs `change` on `key` inside a savepoint: on failure the records, the cache and the stamp are as before.
+    template <class Change>
+    void change_key(Key key, Change&& change) {
+        check_writable();
+        connection.execute("SAVEPOINT key_change");
+        try {
+            change();
+            restamp(key);
+            connection.execute("RELEASE key_change");
+        } catch (...) {
+            last_numbers.erase(key);
+            connection.execute("ROLLBACK TO key_change; RELEASE key_change");
+            throw;
+        }
+    }
+
+    void replace_all(Key key, std::span<const Record> records) {
+        change_key(key, [&] {
+            remove_records(key);
+            std::int64_t number = 0;
+            for (const auto& record : records) {
+                insert(key, ++number, record);
+            }
+            last_numbers[key] = number;
+        });
+        cursors.erase(key);
+    }
+
+    void append(Key key, std::span<const Word> record) {
+        change_key(key, [&] {
+            const std::int64_t number = last_number(key) + 1;
+            insert(key, number, record);
+            last_numbers[key] = number;
+        });
+    }
+
+    void write_stamps() {
+        for (const auto& [key, stamp] : pending_stamps) {
+            auto query = connection.query(sql_store_stamp);
+            query.bind(1, key.high).bind(2, key.low).bind(3, stamp);
+            query.run();
+        }
+        if (next_stamp != stored_next_stamp) {
+            auto query = connection.query(sql_store_next_stamp);
+            query.bind(1, next_stamp);
+            query.run();
+        }
+    }
+
+    void flush() {
+        if (read_only) {
+            return;
+        }
+        try {
+            write_stamps();
+            connection.execute("COMMIT");
+        } catch (const StorageError&) {
+            // A failed commit may have ended the transaction; later writes must still wait for a flush.
+            if (sqlite3_get_autocommit(connection.handle())) {
+                begin_transaction();
+            }
+            throw;
+        }
+        pending_stamps.clear();
+        stored_next_stamp = next_stamp;
+        begin_transaction();
+    }
+
+    ReadResult read(Key key, std::span<Word> buffer, int position);
+    Status write(Key key, std::span<const Word> record, WriteMode mode);
+    ReadResult step_back(Key key);
+};
+
+namespace {
+
+/// Runs a cursor operation and turns its failures into a status.
+template <class Operation>
+auto answer_status(Operation&& operation, Status failure_status) -> decltype(operation()) {
+    try {
+        return operation();
+    } catch (const DamagedRecord&) {
+        return decltype(operation()){Status::damaged_record};
+    } catch (const StorageError&) {
+        return decltype(operation()){failure_status};
+    } catch (const std::bad_alloc&) {
+        alloc_failed("QDB record access");
+    }
+}
+
+}  // namespace
+
+ReadResult Database::Impl::step_back(Key key) {
+    const auto cursor = cursors.find(key);
+    if (cursor == cursors.end()) {
+        return {contains(key) ? Status::end_of_key : Status::no_key, 0, 0};
+    }
+    std::size_t length = 0;
+    {
+        auto query = connection.query(sql_at);
+        query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current);
+        if (query.step()) {
+            length = query.blob(0).size() / sizeof(Word);
+        }
+    }
+    auto query = connection.query(sql_last_before);
+    query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current);
+    if (query.step()) {
+        cursor->second.current = query.integer(0);
+    } else {
+        cursors.erase(cursor);
+    }
+    return {Status::ok, length, 0};
+}
+
+ReadResult Database::Impl::read(Key key, std::span<Word> buffer, int position) {
+    if (position < -1) {
+        return {Status::bad_argument, 0, 0};
+    }
+    check(Operation::read);
+    if (position == 0 && buffer.empty()) {
+        cursors.erase(key);
+        return {contains(key) ? Status::ok : Status::no_key, 0, 0};
+    }
+    if (position == -1 && buffer.empty()) {
+        return step_back(key);
+    }
+    const auto cursor = cursors.find(key);
+    const std::int64_t current = cursor == cursors.end() ? 0 : cursor->second.current;
+    std::int64_t number = current;
+    Record record;
+    bool found = false;
+    if (position == -1) {
+        auto query = connection.query(sql_at);
+        query.bind(1, key.high).bind(2, key.low).bind(3, current);
+        if (current > 0 && query.step()) {
+            record = to_record(query.blob(0));
+            found = true;
+        }
+    } else {
+        auto query = connection.query(sql_first_after);
+        query.bind(1, key.high).bind(2, key.low).bind(3, position == 0 ? 0 : current);
+        if (query.step()) {
+            number = query.integer(0);
+            record = to_record(query.blob(1));
+            found = true;
+        }
+    }
+    if (!found) {
+        if (!contains(key)) {
+            cursors.erase(key);
+            return {Status::no_key, 0, 0};
+        }
+        return {Status::end_of_key, 0, 0};
+    }
+    const std::size_t delivered = std::min(record.size(), buffer.size());
+    std::copy_n(record.begin(), delivered, buffer.begin());
+    cursors[key].current = number;
+    return {delivered < record.size() ? Status::truncated : Status::ok, record.size(), delivered};
+}
+
+Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mode) {
+    if (read_only) {
+        return Status::read_only;
+    }
+    switch (mode) {
+        case WriteMode::replace: {
+            const Record only(record.begin(), record.end());
+            replace_all(key, record.empty() ? std::span<const Record>() : std::span<const Record>(&only, 1));
+            return Status::ok;
+        }
+        case WriteMode::append:
+            append(key, record);
+            return Status::ok;
+        case WriteMode::replace_current: {
+            const auto cursor = cursors.find(key);
+            if (cursor == cursors.end()) {
+                return Status::no_current_record;
+            }
+            bool updated = false;
+            change_key(key, [&] {
+                auto query = connection.query(sql_update);
+                query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current).bind_blob(4, bytes_of(record));
+                query.run();
+                updated = sqlite3_changes(connection.handle()) > 0;
+                if (!updated) {
+                    throw StorageError("the record read last is gone");
+                }
+            });
+            return Status::ok;
+        }
+    }
+    return Status::bad_argument;
+}
+
+Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Database::~Database() {
+    try {
+        impl_->flush();
+    } catch (const std::exception& error) {
+        report_message(make_message(message_number::storage_failed, "QDB close", error.what(), MessageKind::error));
+    }
+}
+
+std::unique_ptr<Database> Database::create_in_memory() {
+    auto impl = std::make_unique<Impl>(std::filesystem::path(), false,
+                                       ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
+    impl->connection.execute(schema_sql);
+    impl->begin_transaction();
+    return std::unique_ptr<Database>(new Database(std::move(impl)));
+}
+
+std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::filesystem::path& path, Access access) {
+    const bool reading_only = access == Access::read_only;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (exists) {
+        if (const auto refused = identify(path)) {
+            return *refused;
+        }
+        if (!reading_only && ::access(path.c_str(), W_OK) != 0) {
+            return OpenError::no_write_permission;
+        }
+    } else if (reading_only) {
+        return OpenError::file_not_found;
+    } else if (const auto refused = check_creatable(path)) {
+        return *refused;
+    }
+    try {
+        const int flags = reading_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        auto impl = std::make_unique<Impl>(path, reading_only, path.string(), flags);
+        if (!exists) {
+            impl->connection.execute("BEGIN");
+            impl->connection.execute(schema_sql);
+            impl->connection.execute("COMMIT");
+        }
+        {
+            auto query = impl->connection.query(sql_next_stamp);
+            if (!query.step()) {
+                return OpenError::not_a_qdb;
+            }
+            impl->next_stamp = impl->stored_next_stamp = query.integer(0);
+        }
+        impl->begin_transaction();
+        return std::unique_ptr<Database>(new Database(std::move(impl)));
+    } catch (const StorageError&) {
+        return exists ? OpenError::not_a_qdb : OpenError::cannot_create;
+    } catch (const std::bad_alloc&) {
+        return OpenError::out_of_memory;
+    }
+}
+
+const std::filesystem::path& Database::path() const {
+    return impl_->path;
+}
+
+bool Database::read_only() const {
+    return impl_->read_only;
+}
+
+void Database::flush() {
+    impl_->flush();
+}
+
+std::vector<Record> Database::records(Key key) const {
+    impl_->check(Operation::read);
+    std::vector<Record> records;
+    auto query = impl_->connection.query(sql_all);
+    query.bind(1, key.high).bind(2, key.low);
+    while (query.step()) {
+        records.push_back(Impl::to_record(query.blob(0)));
+    }
+    return records;
+}
+
+void Database::replace(Key key, std::span<const Record> records) {
+    impl_->replace_all(key, records);
+}
+
+void Database::append(Key key, std::span<const Word> record) {
+    impl_->append(key, record);
+}
+
+void Database::erase(Key key) {
+    impl_->replace_all(key, {});
+}
+
+void Database::touch(Key key) {
+    impl_->check_writable();
+    if (impl_->contains(key)) {
+        impl_->restamp(key);
+    }
+}
+
+bool Database::contains(Key key) const {
+    impl_->check(Operation::read);
+    return impl_->contains(key);
+}
+
+std::vector<std::int32_t> Database::keys(std::int32_t high) const {
+    std::vector<std::int32_t> lows;
+    for (auto key = first_key(high); key && key->high == high; key = next_key(*key)) {
+        lows.push_back(key->low);
+    }
+    return lows;
+}
+
+std::size_t Database::record_count(Key key) const {
+    impl_->check(Operation::read);
+    auto query = impl_->connection.query(sql_count);
+    query.bind(1, key.high).bind(2, key.low);
+    query.step();
+    return static_cast<std::size_t>(query.integer(0));
+}
+
+std::size_t Database::longest_record(Key key) const {
+    impl_->check(Operation::read);
+    auto query = impl_->connection.query(sql_longest);
+    query.bind(1, key.high).bind(2, key.low);
+    query.step();
+    return static_cast<std::size_t>(query.integer(0)) / sizeof(Word);
+}
+
+std::int64_t Database::stamp(Key key) const {
+    if (const auto pending = impl_->pending_stamps.find(key); pending != impl_->pending_stamps.end()) {
+        return pending->second;
+    }
+    impl_->check(Operation::read);
+    auto query = impl_->connection.query(sql_stamp);
+    query.bind(1, key.high).bind(2, key.low);
+    if (query.step()) {
+        return query.integer(0);
+    }
+    return impl_->contains(key) ? unstamped_key : unknown_key;
+}
+
+namespace {
+
+std::optional<Key> key_of_row(sqlite::Query& query) {
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return Key{static_cast<std::int32_t>(query.integer(0)), static_cast<std::int32_t>(query.integer(1))};
+}
+
+}  // namespace
+
+std::optional<Key> Database::next_key(Key key) const {
+    impl_->check(Operation::read);
+    auto query = impl_->connection.query(sql_next_key);
+    query.bind(1, key.high).bind(2, key.low);
+    return key_of_row(query);
+}
+
+std::optional<Key> Database::previous_key(Key key) const {
+    impl_->check(Operation::read);
+    auto query = impl_->connection.query(sql_previous_key);
+    query.bind(1, key.high).bind(2, key.low);
+    return key_of_row(query);
+}
+
+std::optional<Key> Database::first_key(std::int32_t high) const {
+    impl_->check(Operation::read);
+    auto query = impl_->connection.query(sql_first_of_high);
+    query.bind(1, high);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return Key{high, static_cast<std::int32_t>(query.integer(0))};
+}
+
+void Database::begin_update(Key key) {
+    ++impl_->update_depths[key];
+}
+
+void Database::end_update(Key key) {
+    const auto depth = impl_->update_depths.find(key);
+    if (depth == impl_->update_depths.end() || --depth->second > 0) {
+        return;
+    }
+    impl_->update_depths.erase(depth);
+    if (impl_->updated_keys.erase(key) > 0) {
+        impl_->restamp(key);
+    }
+}
+
+ReadResult Database::read(Key key, std::span<Word> buffer, int position) {
+    return answer_status([&] { return impl_->read(key, buffer, position); }, Status::storage_failed);
+}
+
+Status Database::write(Key key, std::span<const Word> record, WriteMode mode) {
+    return answer_status([&] { return impl_->write(key, record, mode); }, Status::storage_failed);
+}
+
+Status Database::rewind(Key key) {
+    return read(key, {}, 0).status;
+}
+
+void Database::release(Key key) {
+    impl_->cursors.erase(key);
+}
+
+void Database::set_fault_hook(FaultHook hook) {
+    impl_->fault_hook = std::move(hook);
+}
+
+}  // namespace qvx::q

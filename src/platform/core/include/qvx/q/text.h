@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "qvx/q/key.h"
+
+namespace qvx::q {
+
+/// Record text is packed four characters a word, the first in the lowest byte, padded with blanks.
+inline constexpr std::size_t characters_per_word = 4;
+
+/// Four blanks packed into one word.
+inline constexpr Word blank_word = 0x20202020;  // 538976288
+
+/// The number of words that hold `characters` characters.
+constexpr std::size_t words_for(std::size_t characters) {
+    return (characters + characters_per_word - 1) / characters_per_word;
+}
+
+/// Packs the first `characters` characters of `text` into the words, blank-padded. Stops at the end of `words`.
+void pack_text(std::string_view text, std::size_t characters, std::span<Word> words);
+
+/// `text` packed into as many words as its `characters` need.
+Record packed_text(std::string_view text, std::size_t characters);
+
+/// The first `characters` characters of the words, padding included; characters beyond the words are blanks.
+std::string unpack_text(std::span<const Word> words, std::size_t characters);
+
+/// `text` without its trailing blanks.
+std::string_view trim_blanks(std::string_view text);
+
+/// The four characters of one packed word.
+std::string word_text(Word word);
+
+/// `value` right-aligned in `width` characters; asterisks when it does not fit.
+std::string int_to_text(int value, std::size_t width = 4);
+
+/// The four-character text of a label: a label of 538976288 (four blanks) or above is packed text and
+/// gives its characters; a smaller one is a number and gives it right-aligned.
+std::string label_text(Word label);
+
+/// The label of a text of up to four characters: the number it holds when it is a whole number that
+/// `label_text` gives back, otherwise its characters packed into one word.
+Word text_label(std::string_view text);
+
+/// An integer code for a name in record words: the label (see `text_label`) of the characters of its first
+/// word; no words give the code of four blanks.
+Word text_code(std::span<const Word> words);
+
+/// `text` with its letters a to z in upper case.
+std::string upper_case(std::string_view text);
+
+}  // namespace qvx::q

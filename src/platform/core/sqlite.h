@@ -1,0 +1,73 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace qvx::q::sqlite {
+
+/// A prepared statement that the connection keeps for reuse.
+class Statement {
+  public:
+    Statement(sqlite3* connection, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* handle() const { return statement_; }
+
+  private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+/// One use of a prepared statement: binds, steps and reads, and resets the statement when it ends.
+/// Every failure throws `StorageError`.
+class Query {
+  public:
+    explicit Query(Statement& statement);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Query& bind(int index, std::int64_t value);
+    Query& bind_blob(int index, std::span<const std::byte> bytes);
+    /// Steps once: true when a row is ready.
+    bool step();
+    /// Steps to the end; for statements that return no rows.
+    void run();
+
+    std::int64_t integer(int column) const;
+    bool is_null(int column) const;
+    std::span<const std::byte> blob(int column) const;
+
+  private:
+    sqlite3_stmt* statement_;
+};
+
+/// An open SQLite connection with its cache of prepared statements.
+class Connection {
+  public:
+    /// Opens `name` with the SQLite open `flags`; throws `StorageError` when that fails.
+    Connection(const std::string& name, int flags);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Runs statements that return nothing of interest.
+    void execute(const char* sql);
+    /// A query on the prepared statement of `sql`, prepared at its first use. `sql` must outlive the connection.
+    Query query(const char* sql);
+
+    sqlite3* handle() const { return connection_; }
+
+  private:
+    sqlite3* connection_ = nullptr;
+    std::map<const char*, std::unique_ptr<Statement>> statements_;
+};
+
+}  // namespace qvx::q::sqlite

@@ -1,0 +1,403 @@
+#include "qvx/q/database.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "temporary_folder.h"
+
+namespace qvx::q {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::unique_ptr<Database> open_file(const std::filesystem::path& path, Access access = Access::read_write) {
+    auto opened = Database::open(path, access);
+    if (auto* error = std::get_if<OpenError>(&opened)) {
+        ADD_FAILURE() << "cannot open " << path << ": " << static_cast<int>(*error);
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<Database>>(opened));
+}
+
+/// The plainest QDB there is: a sorted map from keys to records, with one read position for each key.
+struct MapModel {
+    std::map<Key, std::vector<Record>> keys;
+    std::map<Key, std::size_t> read_last;  // index + 1 of the record read last
+
+    void replace(Key key, std::vector<Record> records) {
+        if (records.empty()) {
+            keys.erase(key);
+        } else {
+            keys[key] = std::move(records);
+        }
+        read_last.erase(key);
+    }
+    void append(Key key, const Record& record) { keys[key].push_back(record); }
+    std::optional<Key> next(Key key) const {
+        const auto found = keys.upper_bound(key);
+        return found == keys.end() ? std::nullopt : std::optional(found->first);
+    }
+    std::optional<Key> previous(Key key) const {
+        auto found = keys.lower_bound(key);
+        return found == keys.begin() ? std::nullopt : std::optional(std::prev(found)->first);
+    }
+};
+
+/// Random operations on a database and on the model, checked against each other after every step.
+void check_against_model(Database& database, unsigned seed) {
+    std::mt19937 random(seed);
+    MapModel model;
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto some_key = [&] { return Key{pick(-2, 2), pick(-3, 3)}; };
+    auto some_record = [&] {
+        Record record(static_cast<std::size_t>(pick(0, 5)));
+        for (auto& word : record) {
+            word = pick(-1000, 1000);
+        }
+        return record;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const Key key = some_key();
+        SCOPED_TRACE(testing::Message() << "step " << step << " key " << key.high << "," << key.low);
+        switch (pick(0, 5)) {
+            case 0: {
+                std::vector<Record> records(static_cast<std::size_t>(pick(0, 3)));
+                for (auto& record : records) {
+                    record = some_record();
+                }
+                database.replace(key, records);
+                model.replace(key, records);
+                break;
+            }
+            case 1: {
+                const Record record = some_record();
+                database.append(key, record);
+                model.append(key, record);
+                break;
+            }
+            case 2:
+                database.erase(key);
+                model.replace(key, {});
+                break;
+            case 3: {
+                Record buffer(8);
+                const auto result = database.read(key, buffer, 1);
+                auto& last = model.read_last[key];
+                const auto found = model.keys.find(key);
+                if (found == model.keys.end()) {
+                    EXPECT_EQ(result.status, Status::no_key);
+                    model.read_last.erase(key);
+                } else if (last >= found->second.size()) {
+                    EXPECT_EQ(result.status, Status::end_of_key);
+                } else {
+                    ASSERT_EQ(result.status, Status::ok);
+                    buffer.resize(result.delivered);
+                    EXPECT_EQ(buffer, found->second[last]);
+                    ++last;
+                }
+                break;
+            }
+            case 4: {
+                const Record record = some_record();
+                const auto status = database.write(key, record, WriteMode::replace_current);
+                const auto last = model.read_last.find(key);
+                if (last == model.read_last.end() || last->second == 0) {
+                    EXPECT_EQ(status, Status::no_current_record);
+                } else {
+                    EXPECT_EQ(status, Status::ok);
+                    model.keys[key][last->second - 1] = record;
+                }
+                break;
+            }
+            case 5:
+                EXPECT_EQ(database.next_key(key), model.next(key));
+                EXPECT_EQ(database.previous_key(key), model.previous(key));
+                break;
+        }
+        const auto expected = model.keys.find(key);
+        EXPECT_EQ(database.records(key), expected == model.keys.end() ? std::vector<Record>() : expected->second);
+        EXPECT_EQ(database.contains(key), expected != model.keys.end());
+    }
+    for (int high = -2; high <= 2; ++high) {
+        std::vector<std::int32_t> lows;
+        for (const auto& [key, records] : model.keys) {
+            if (key.high == high) {
+                lows.push_back(key.low);
+            }
+        }
+        EXPECT_EQ(database.keys(high), lows);
+    }
+}
+
+TEST(Database, BehavesLikeAMapInMemoryAndInAFile) {
+    auto memory = Database::create_in_memory();
+    check_against_model(*memory, 1);
+    test::TemporaryFolder folder;
+    auto file = open_file(folder.path() / "model.qdb");
+    check_against_model(*file, 2);
+}
+
+TEST(Database, KeepsOneCursorForEachKeySoReadsNest) {
+    auto database = Database::create_in_memory();
+    const Key first{3, 1}, second{3, 2};
+    for (Word word : {10, 11, 12}) {
+        database->append(first, Record{word});
+    }
+    for (Word word : {20, 21}) {
+        database->append(second, Record{word});
+    }
+    std::vector<Word> order;
+    Record buffer(1);
+    for (int round = 0; round < 3; ++round) {
+        for (const Key key : {first, second}) {
+            const auto result = database->read(key, buffer, round == 0 ? 0 : 1);
+            order.push_back(delivered(result.status) ? buffer[0] : -to_int(result.status));
+        }
+    }
+    EXPECT_THAT(order, ElementsAre(10, 20, 11, 21, 12, -2));
+    database->release(second);
+    ASSERT_EQ(database->read(second, buffer, 1).status, Status::ok);
+    EXPECT_EQ(buffer[0], 20) << "a released key starts again at its first record";
+}
+
+TEST(Database, AnswersEveryReadStatus) {
+    auto database = Database::create_in_memory();
+    const Key key{5, 5};
+    database->append(key, Record{1, 2, 3});
+    database->append(key, Record{4});
+    struct Case {
+        const char* what;
+        int position;
+        std::size_t capacity;
+        Status status;
+        std::size_t length;
+        std::size_t delivered;
+    };
+    // One read after the other on the same key: each row starts where the row before left the cursor.
+    const Case cases[] = {
+        {"-1 before any read", -1, 4, Status::end_of_key, 0, 0},
+        {"first record", 0, 4, Status::ok, 3, 3},
+        {"next record", 1, 4, Status::ok, 1, 1},
+        {"past the last", 1, 4, Status::end_of_key, 0, 0},
+        {"the last again", -1, 4, Status::ok, 1, 1},
+        {"first, truncated", 0, 2, Status::truncated, 3, 2},
+        {"a truncated record is consumed", 7, 2, Status::ok, 1, 1},
+        {"step back over the second", -1, 0, Status::ok, 1, 0},
+        {"the second again", 1, 4, Status::ok, 1, 1},
+        {"rewind only", 0, 0, Status::ok, 0, 0},
+        {"first after the rewind", 1, 4, Status::ok, 3, 3},
+        {"unknown position", -2, 4, Status::bad_argument, 0, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        Record buffer(row.capacity, -7);
+        const auto result = database->read(key, buffer, row.position);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.length, row.length);
+        EXPECT_EQ(result.delivered, row.delivered);
+        for (std::size_t index = result.delivered; index < buffer.size(); ++index) {
+            EXPECT_EQ(buffer[index], -7) << "word " << index << " past the delivered ones was touched";
+        }
+    }
+    Record buffer(4);
+    EXPECT_EQ(database->read({5, 6}, buffer, 0).status, Status::no_key);
+    EXPECT_EQ(database->rewind({5, 6}), Status::no_key);
+}
+
+TEST(Database, WritesThroughTheCursor) {
+    auto database = Database::create_in_memory();
+    const Key key{1, 1};
+    EXPECT_EQ(database->write(key, Record{1}, WriteMode::replace_current), Status::no_current_record);
+    ASSERT_EQ(database->write(key, Record{1}, WriteMode::replace), Status::ok);
+    ASSERT_EQ(database->write(key, Record{2}, WriteMode::append), Status::ok);
+    ASSERT_EQ(database->write(key, Record{3}, WriteMode::append), Status::ok);
+    Record buffer(1);
+    database->read(key, buffer, 0);
+    database->read(key, buffer, 1);
+    ASSERT_EQ(database->write(key, Record{20, 21}, WriteMode::replace_current), Status::ok);
+    ASSERT_EQ(database->read(key, buffer, 1).status, Status::ok);
+    EXPECT_EQ(buffer[0], 3) << "a write over the current record keeps the cursor";
+    EXPECT_EQ(database->records(key), (std::vector<Record>{{1}, {20, 21}, {3}}));
+    ASSERT_EQ(database->write(key, {}, WriteMode::replace), Status::ok);
+    EXPECT_FALSE(database->contains(key));
+}
+
+TEST(Database, KeepsRecordsOfAnyLengthWordForWord) {
+    test::TemporaryFolder folder;
+    Record long_record(150);  // 600 bytes
+    for (std::size_t index = 0; index < long_record.size(); ++index) {
+        long_record[index] = static_cast<Word>(index * 2654435761u);
+    }
+    const Record empty_record;
+    {
+        auto database = open_file(folder.path() / "long.qdb");
+        database->append({9, 9}, long_record);
+        database->append({9, 9}, empty_record);
+    }
+    auto database = open_file(folder.path() / "long.qdb");
+    EXPECT_EQ(database->records({9, 9}), (std::vector<Record>{long_record, empty_record}));
+    EXPECT_EQ(database->longest_record({9, 9}), 150u);
+    EXPECT_EQ(database->record_count({9, 9}), 2u);
+}
+
+TEST(Database, StepsThroughKeysInSignedOrderFromAnyKey) {
+    auto database = Database::create_in_memory();
+    for (const Key key : {Key{-5, 3}, Key{-5, -7}, Key{0, 0}, Key{2, -1}, Key{2, 8}}) {
+        database->append(key, Record{1});
+    }
+    database->append({1, 1}, Record{1});
+    database->erase({1, 1});  // an emptied key is skipped
+    std::vector<Key> walked;
+    for (auto key = database->next_key({INT32_MIN, INT32_MIN}); key; key = database->next_key(*key)) {
+        walked.push_back(*key);
+    }
+    EXPECT_THAT(walked, ElementsAre(Key{-5, -7}, Key{-5, 3}, Key{0, 0}, Key{2, -1}, Key{2, 8}));
+    EXPECT_EQ(database->next_key({1, 1}), (Key{2, -1}));
+    EXPECT_EQ(database->previous_key({1, 1}), (Key{0, 0}));
+    EXPECT_EQ(database->previous_key({-5, -7}), std::nullopt);
+    EXPECT_EQ(database->first_key(2), (Key{2, -1}));
+    EXPECT_EQ(database->first_key(1), std::nullopt);
+    EXPECT_THAT(database->keys(-5), ElementsAre(-7, 3));
+}
+
+TEST(Database, GivesEveryChangeANewStampThatSurvivesReopening) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "stamps.qdb";
+    const Key key{4, 1}, other{4, 2};
+    std::set<std::int64_t> seen;
+    std::int64_t kept = 0;
+    {
+        auto database = open_file(path);
+        EXPECT_LT(database->stamp(key), 0) << "a key never written";
+        auto expect_new = [&](std::int64_t stamp) { EXPECT_TRUE(seen.insert(std::abs(stamp)).second) << stamp; };
+        database->append(key, Record{1});
+        expect_new(database->stamp(key));
+        const auto unchanged = database->stamp(key);
+        database->append(other, Record{1});
+        EXPECT_EQ(database->stamp(key), unchanged) << "another key's write";
+        database->append(key, Record{2});
+        expect_new(database->stamp(key));
+        database->touch(key);
+        expect_new(database->stamp(key));
+        database->flush();
+        database->erase(other);
+        expect_new(database->stamp(other));
+        EXPECT_LT(database->stamp(other), 0);
+        kept = database->stamp(key);
+    }
+    auto database = open_file(path);
+    EXPECT_EQ(database->stamp(key), kept);
+    EXPECT_LT(database->stamp(other), 0);
+    database->append(key, Record{3});
+    EXPECT_GT(database->stamp(key), *seen.rbegin()) << "stamps never repeat across reopening";
+}
+
+TEST(Database, ChangesTheStampOnceForAGroupedUpdate) {
+    auto database = Database::create_in_memory();
+    const Key key{3, 1};
+    database->append(key, Record{1});
+    const auto before = database->stamp(key);
+    database->begin_update(key);
+    database->append(key, Record{2});
+    database->append(key, Record{3});
+    EXPECT_EQ(database->stamp(key), before);
+    database->end_update(key);
+    const auto after = database->stamp(key);
+    EXPECT_NE(after, before);
+    database->end_update(key);  // unmatched: harmless
+    EXPECT_EQ(database->stamp(key), after);
+}
+
+TEST(Database, LeavesAKeyUnchangedWhenAWriteFails) {
+    auto database = Database::create_in_memory();
+    const Key key{7, 7};
+    const std::vector<Record> original{{1}, {2}};
+    database->replace(key, original);
+    const auto stamp = database->stamp(key);
+    int writes_allowed = 1;
+    database->set_fault_hook(
+        [&](Operation operation) { return operation == Operation::write && writes_allowed-- <= 0; });
+    EXPECT_NO_THROW(database->append(key, Record{3}));
+    EXPECT_THROW(database->replace(key, std::vector<Record>{{9}, {9}, {9}}), StorageError);
+    EXPECT_THROW(database->erase(key), StorageError);
+    EXPECT_EQ(database->write(key, Record{5}, WriteMode::append), Status::storage_failed);
+    database->set_fault_hook({});
+    EXPECT_EQ(database->records(key), (std::vector<Record>{{1}, {2}, {3}}));
+    EXPECT_NE(database->stamp(key), stamp);
+    const auto after_append = database->stamp(key);
+    database->set_fault_hook([](Operation operation) { return operation == Operation::read; });
+    Record buffer(2);
+    EXPECT_EQ(database->read(key, buffer, 0).status, Status::storage_failed);
+    database->set_fault_hook({});
+    EXPECT_EQ(database->stamp(key), after_append);
+}
+
+TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "killed.qdb";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto opened = Database::open(path, Access::read_write);
+        auto& database = *std::get<std::unique_ptr<Database>>(opened);
+        database.append({1, 1}, Record{1});
+        database.flush();
+        database.append({1, 1}, Record{2});
+        database.append({1, 2}, Record{3});
+        database.flush();
+        database.append({1, 1}, Record{4});
+        database.erase({1, 2});
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto database = open_file(path);
+    EXPECT_EQ(database->records({1, 1}), (std::vector<Record>{{1}, {2}}));
+    EXPECT_EQ(database->records({1, 2}), std::vector<Record>{{3}});
+}
+
+TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
+    test::TemporaryFolder folder;
+    const auto text = folder.path() / "notes.qdb";
+    const auto empty = folder.path() / "empty.qdb";
+    const auto foreign = folder.path() / "foreign.db";
+    std::ofstream(text) << "not a database";
+    std::ofstream(empty).close();
+    ASSERT_EQ(system(("sqlite3 " + foreign.string() + " 'CREATE TABLE t(x)'").c_str()), 0);
+    for (const auto& path : {text, empty, foreign}) {
+        SCOPED_TRACE(path);
+        const auto size = std::filesystem::file_size(path);
+        const auto time = std::filesystem::last_write_time(path);
+        const auto opened = Database::open(path, Access::read_write);
+        ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+        EXPECT_EQ(std::get<OpenError>(opened), OpenError::not_a_qdb);
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+        EXPECT_EQ(std::filesystem::last_write_time(path), time);
+    }
+    EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "missing.qdb", Access::read_only)),
+              OpenError::file_not_found);
+    EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "no" / "x.qdb", Access::read_write)),
+              OpenError::path_not_found);
+}
+
+TEST(Database, RefusesWritesWhenOpenForReading) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "read.qdb";
+    open_file(path)->append({1, 1}, Record{5});
+    auto database = open_file(path, Access::read_only);
+    EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{5}});
+    EXPECT_EQ(database->write({1, 1}, Record{6}, WriteMode::append), Status::read_only);
+    EXPECT_THROW(database->append({1, 1}, Record{6}), StorageError);
+}
+
+}  // namespace
+}  // namespace qvx::q
