@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Runs ini_checksum_tool on files and checks what it writes against a checksum computed here.
+
+    ini_checksum_tool_test.py <path of ini_checksum_tool>
+"""
+import os
+import random
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[4] / "examples" / "ini_checksum"))
+from verify_sealed_ini import checksum, read_seal  # noqa: E402
+
+TOOL = ""
+
+USAGE = ("*" * 56 + "\n"
+         "This tool claculates the checksum of an inputfile.\n"
+         "Then it adds the checksum at the end fo the file or create a copy and add the checksum.\n"
+         "It uses qvx_lib_crc32() to calculate the checksum.\n\n"
+         "usage 1: ini_checksum_tool <test.ini>\n"
+         "usage 2: ini_checksum_tool -c <test.ini> <new.ini>\n\n"
+         + "*" * 57 + "\n\n")
+FAILURE = "Failed to calculate checksum. Aborting."
+# Text whose checksum is -1, which a failure must not be mistaken for.
+MINUS_ONE_TEXT = b"[Bending]\nKey=f @df"
+
+
+def sealed(covered: bytes) -> bytes:
+    return covered + b"[SECURE]\nCRC32=" + str(checksum(covered)).encode()
+
+
+class ToolCase(unittest.TestCase):
+    def setUp(self):
+        self._folder = tempfile.TemporaryDirectory()
+        self.folder = Path(self._folder.name)
+
+    def tearDown(self):
+        self._folder.cleanup()
+
+    def run_tool(self, *arguments):
+        return subprocess.run([TOOL, *map(str, arguments)], capture_output=True, text=True, cwd=self.folder)
+
+    def file(self, name: str, content: bytes) -> Path:
+        path = self.folder / name
+        path.write_bytes(content)
+        return path
+
+    def assert_sealed(self, arguments, expected: bytes, result_file: Path):
+        result = self.run_tool(*arguments)
+        self.assertEqual((result.returncode, result.stdout), (0, ""))
+        self.assertEqual(result_file.read_bytes(), expected)
+
+
+class Checksums(ToolCase):
+    def test_known_values(self):
+        self.assertEqual(checksum(b"abc"), -891568446)
+        cases = [
+            (b"abc", False, b"abc[SECURE]\nCRC32=-891568446"),
+            (b"abc", True, b"abc\n[SECURE]\nCRC32=1199013553"),
+            (b"123456789", False, b"123456789[SECURE]\nCRC32=543881307"),
+            (b"", False, b"[SECURE]\nCRC32=0"),
+        ]
+        for content, copy, expected in cases:
+            with self.subTest(content=content, copy=copy):
+                source = self.file("input.ini", content)
+                if copy:
+                    self.assert_sealed(["-c", source, "output.ini"], expected, self.folder / "output.ini")
+                else:
+                    self.assert_sealed([source], expected, source)
+
+    def test_random_files_match_the_independent_checksum(self):
+        generator = random.Random(20260)
+        for round_number in range(150):
+            content = generator.randbytes(generator.randint(0, 4000))
+            if round_number % 7 == 0:
+                cut = generator.randint(0, len(content))
+                content = content[:cut] + b"[SECURE]" + content[cut:]
+            with self.subTest(round=round_number, length=len(content)):
+                source = self.file("random.ini", content)
+                self.assert_sealed([source], sealed(content.split(b"[SECURE]", 1)[0]), source)
+                self.assertTrue(read_seal(source.read_bytes()).matches)
+                if round_number % 10 == 0:
+                    self.file("random.ini", content)
+                    expected = sealed((content + b"\n").split(b"[SECURE]", 1)[0])
+                    self.assert_sealed(["-c", source, "copy.ini"], expected, self.folder / "copy.ini")
+
+
+class Sealing(ToolCase):
+    def test_cuts_at_the_first_section_and_reseals_to_the_same_file(self):
+        source = self.file("twice.ini", b"[A]\nx=1\n[SECURE]\nCRC32=5\n[B]\n[SECURE]\nCRC32=7")
+        self.assert_sealed([source], sealed(b"[A]\nx=1\n"), source)
+        self.assert_sealed([source], sealed(b"[A]\nx=1\n"), source)
+
+    def test_copy_of_a_sealed_file_covers_the_same_text(self):
+        source = self.file("sealed.ini", sealed(b"[A]\n"))
+        self.assert_sealed(["-c", source, "copy.ini"], sealed(b"[A]\n"), self.folder / "copy.ini")
+
+    def test_copy_replaces_an_existing_output(self):
+        source = self.file("input.ini", b"[A]\n")
+        self.file("output.ini", b"an older, longer file" * 100)
+        self.assert_sealed(["-c", source, "output.ini"], sealed(b"[A]\n\n"), self.folder / "output.ini")
+
+    def test_copy_option_is_any_argument_starting_with_dash_c(self):
+        source = self.file("input.ini", b"abc")
+        self.assert_sealed(["-cx", source, "output.ini"], sealed(b"abc\n"), self.folder / "output.ini")
+
+    def test_arguments_after_the_file_are_ignored(self):
+        source = self.file("input.ini", b"abc")
+        self.assert_sealed([source, "other.ini"], sealed(b"abc"), source)
+        self.assertFalse((self.folder / "other.ini").exists())
+
+    def test_names_are_utf8(self):
+        source = self.file("Bügel.ini", b"abc")
+        self.assert_sealed(["-c", source, "Bügel kopiert.ini"], sealed(b"abc\n"), self.folder / "Bügel kopiert.ini")
+
+
+class CommandLine(ToolCase):
+    def test_prints_the_usage_for_wrong_argument_counts(self):
+        for arguments in [[], ["-c"], ["-c", "a.ini"], ["-c", "a.ini", "b.ini", "c.ini"]]:
+            with self.subTest(arguments=arguments):
+                result = self.run_tool(*arguments)
+                self.assertEqual((result.returncode, result.stdout), (1, USAGE))
+
+    def test_reports_a_missing_input_and_writes_nothing(self):
+        for arguments in [["missing.ini"], ["-c", "missing.ini", "output.ini"]]:
+            with self.subTest(arguments=arguments):
+                result = self.run_tool(*arguments)
+                self.assertEqual((result.returncode, result.stdout), (1, "File not found: missing.ini"))
+                self.assertEqual(list(self.folder.iterdir()), [])
+
+
+class Mends(ToolCase):
+    def test_copy_onto_its_own_input_fails_and_leaves_it_alone(self):
+        source = self.file("a.ini", b"[A]\nx=1\n")
+        os.link(source, self.folder / "hard.ini")
+        os.symlink("a.ini", self.folder / "soft.ini")
+        for output in ["a.ini", "./a.ini", self.folder / "a.ini", "hard.ini", "soft.ini"]:
+            with self.subTest(output=output):
+                result = self.run_tool("-c", "a.ini", output)
+                self.assertEqual((result.returncode, result.stdout), (1, FAILURE))
+                self.assertEqual(source.read_bytes(), b"[A]\nx=1\n")
+        self.assertEqual(sorted(path.name for path in self.folder.iterdir()), ["a.ini", "hard.ini", "soft.ini"])
+
+    def test_a_checksum_of_minus_one_is_success(self):
+        self.assertEqual(checksum(MINUS_ONE_TEXT), -1)
+        source = self.file("minus.ini", MINUS_ONE_TEXT)
+        self.assert_sealed([source], MINUS_ONE_TEXT + b"[SECURE]\nCRC32=-1", source)
+
+    def test_seals_by_replacing_the_file_with_its_mode(self):
+        source = self.file("mode.ini", b"[A]\n")
+        source.chmod(0o640)
+        old_inode = source.stat().st_ino
+        self.assert_sealed([source], sealed(b"[A]\n"), source)
+        self.assertNotEqual(source.stat().st_ino, old_inode)
+        self.assertEqual(stat.S_IMODE(source.stat().st_mode), 0o640)
+        self.assert_sealed(["-c", source, "copy.ini"], sealed(b"[A]\n"), self.folder / "copy.ini")
+        self.assertEqual(stat.S_IMODE((self.folder / "copy.ini").stat().st_mode), 0o640)
+        self.assertEqual(sorted(path.name for path in self.folder.iterdir()), ["copy.ini", "mode.ini"])
+
+    def test_sealing_through_a_link_keeps_the_link(self):
+        target = self.file("real.ini", b"[A]\n")
+        os.symlink("real.ini", self.folder / "link.ini")
+        self.assert_sealed(["link.ini"], sealed(b"[A]\n"), target)
+        self.assertTrue((self.folder / "link.ini").is_symlink())
+
+
+if __name__ == "__main__":
+    TOOL = sys.argv.pop(1)
+    unittest.main(verbosity=1)
