@@ -14,7 +14,8 @@ bool debugger_attached() {
     for (std::string line; std::getline(status, line);) {
         if (line.compare(0, field.size(), field) != 0)
             continue;
-        return std::stol(line.substr(field.size())) != 0;
+        const auto digits = line.find_first_not_of(" \t", field.size());
+        return digits != std::string::npos && line.compare(digits, std::string::npos, "0") != 0;
     }
     return false;
 }

@@ -24,7 +24,7 @@ namespace qvx::os::registry {
 /// variable is unset or empty. Created (mode 0700) when missing.
 std::filesystem::path root();
 
-/// The file that holds the value `name` under `key`. Creates nothing.
+/// The file that holds the value `name` under `key`. Creates nothing below root().
 std::filesystem::path value_path(std::string_view key, std::string_view name);
 
 /// The text of a value; "" when the key or the value does not exist.
