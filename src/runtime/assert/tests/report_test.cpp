@@ -1,0 +1,44 @@
+// What a program writes to standard error for its failed checks.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "qvx/os/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string equals_rule(79, '=');
+const std::string dashes_rule(79, '-');
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AssertionReport, GoesToStandardErrorAsUtf8AndTheProgramContinues) {
+    const fs::path error_file = fs::path(std::getenv("TEMP")) / "assert-stderr.txt";
+    ASSERT_EQ(qvx::os::run({QVX_ASSERT_CHILD, error_file.string()}), 0);
+
+    const std::string expected = equals_rule + "\n" + "DEBUG LEVEL ASSERTION FAILED:\n" + dashes_rule + "\n" +
+                                 "Expression : x > 0\n"
+                                 "File       : /src/a.cpp @ 12\n"
+                                 "Debug      : bad\n" +
+                                 equals_rule + "\n" + equals_rule + "\n" + "FATAL LEVEL ASSERTION FAILED:\n" +
+                                 dashes_rule + "\n" +
+                                 "Expression : w\xc3\xa4rme < 1\n"
+                                 "Fatal      : gro\xc3\x9f\n"
+                                 "     count = '3'\n"
+                                 "     \xc3\xa4 = '\xc3\xbc\xe2\x82\xac'\n" +
+                                 equals_rule + "\n" + "after\n";
+    EXPECT_EQ(read_file(error_file), expected);
+}
+
+}  // namespace

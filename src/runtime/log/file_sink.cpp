@@ -1,0 +1,79 @@
+#include "file_sink.h"
+
+#include <boost/log/core/core.hpp>
+#include <boost/log/sinks/text_file_backend.hpp>
+#include <boost/log/utility/exception_handler.hpp>
+#include <boost/make_shared.hpp>
+#include <cstdlib>
+#include <exception>
+#include <ios>
+
+#include "qvx/os/paths.h"
+#include "record_layout.h"
+
+namespace qvx::log::detail {
+namespace {
+
+namespace keywords = boost::log::keywords;
+namespace sinks = boost::log::sinks;
+
+// A rotating log file moves on to the next number at this size, a little under 2 MiB.
+constexpr std::uintmax_t rotation_size = 2'062'336;
+
+std::filesystem::path log_folder() {
+    const char* temp = std::getenv("TEMP");
+    if (temp == nullptr || *temp == '\0')
+        return "./";
+    return temp;
+}
+
+// The whole file name is kept: "quorvex.model.server_26_x64" logs to "quorvex.model.server_26_x64.log".
+std::string default_file_name(bool rotation) {
+    std::string name = qvx::os::executable_path().filename().string();
+    if (rotation)
+        name += "_%4N";
+    return name + ".log";
+}
+
+boost::shared_ptr<sinks::text_file_backend> plain_backend(const std::filesystem::path& file) {
+    return boost::make_shared<sinks::text_file_backend>(
+        keywords::file_name = file.string(), keywords::open_mode = std::ios_base::out | std::ios_base::trunc,
+        keywords::auto_flush = true, keywords::enable_final_rotation = true,
+        keywords::auto_newline_mode = sinks::auto_newline_mode::always_insert);
+}
+
+boost::shared_ptr<sinks::text_file_backend> rotating_backend(const std::filesystem::path& pattern) {
+    auto backend = boost::make_shared<sinks::text_file_backend>(
+        keywords::file_name = pattern.string(), keywords::open_mode = std::ios_base::out | std::ios_base::app,
+        keywords::rotation_size = rotation_size,
+        keywords::time_based_rotation = sinks::file::rotation_at_time_point(0, 0, 0), keywords::auto_flush = true,
+        keywords::enable_final_rotation = true, keywords::auto_newline_mode = sinks::auto_newline_mode::always_insert);
+    // Rotated files stay in the log folder, and none is ever deleted.
+    backend->set_file_collector(sinks::file::make_collector(keywords::target = pattern.parent_path().string()));
+    try {
+        backend->scan_for_files();  // continues the counter after the files of earlier runs
+    } catch (const std::exception&) {
+        // Without the scan the counter starts at 0 again; logging still works.
+    }
+    return backend;
+}
+
+}  // namespace
+
+std::filesystem::path log_file_path(const FileSettings& settings) {
+    if (!settings.chosen_name.empty())
+        return log_folder() / settings.chosen_name;
+    return log_folder() / default_file_name(settings.rotation);
+}
+
+boost::shared_ptr<file_sink_type> add_file_sink(const FileSettings& settings) {
+    const auto file = log_file_path(settings);
+    auto backend = settings.rotation ? rotating_backend(file) : plain_backend(file);
+    auto sink = boost::make_shared<file_sink_type>(backend);
+    sink->set_formatter(&write_record);
+    sink->set_exception_handler(boost::log::make_exception_suppressor());
+    boost::log::core::get()->add_sink(sink);
+    return sink;
+}
+
+}  // namespace qvx::log::detail

@@ -1,0 +1,21 @@
+#pragma once
+// The text of one log record, the same for every sink.
+
+#include <boost/log/attributes/attribute_value_set.hpp>
+#include <boost/log/core/record_view.hpp>
+#include <boost/log/utility/formatting_ostream.hpp>
+
+#include "qvx/log/record.h"
+
+namespace qvx::log::detail {
+
+/// Writes the record as "line | time stamp | thread | severity | message", without a line end:
+///     "      5 | 2017-03-08 14:05:09.004211 | 0x00007f3a1c2b5740 | 0 | Starting"
+/// The line number is right-aligned in 7 characters, the message is written as UTF-8. A value that the
+/// record lacks is left out, its separators stay. Never throws: on an error the text so far is kept.
+void write_record(const boost::log::record_view& record, boost::log::formatting_ostream& out);
+
+/// True if the record carries a severity of ours that is `threshold` or more.
+bool has_severity_at_least(const boost::log::attribute_value_set& values, severity_level threshold);
+
+}  // namespace qvx::log::detail

@@ -1,0 +1,103 @@
+// Logs as its second argument says, with standard error and standard output sent into the file named by
+// its first.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qvx/log/log.h"
+
+namespace {
+
+using qvx::log::severity_level;
+
+void log_at_levels() {
+    qvx::log::enable_console_output(severity_level(1));
+    QVX_LOG(0) << "Starting";
+    QVX_LOG(1) << "Service " << 42 << " up";
+    QVX_LOG(3) << L"Wide \u00fc, " << std::string("narrow \xc3\xb6");
+    qvx::log::stop();
+    QVX_LOG(3) << "after stop";
+    qvx::log::stop();
+}
+
+void log_to_two_consoles() {
+    qvx::log::enable_console_output(severity_level(0));
+    qvx::log::enable_console_output(severity_level(0));
+    QVX_LOG(0) << "twice";
+    qvx::log::stop();
+}
+
+void change_settings_too_late() {
+    QVX_LOG(0) << "first";
+    qvx::log::set_log_filename("late.log");
+    qvx::log::enable_log_rotation();
+    QVX_LOG(0) << "second";
+    qvx::log::stop();
+}
+
+void log_to_chosen_name() {
+    qvx::log::set_log_filename("my.log");
+    qvx::log::enable_log_rotation();
+    QVX_LOG(0) << "named";
+    qvx::log::stop();
+}
+
+void log_with_rotation() {
+    qvx::log::enable_log_rotation();
+    QVX_LOG(0) << "rotating";
+    qvx::log::stop();
+}
+
+constexpr int thread_count = 4;
+constexpr int records_per_thread = 250;
+
+void log_from_threads() {
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < thread_count; ++thread) {
+        threads.emplace_back([thread] {
+            for (int record = 0; record < records_per_thread; ++record)
+                QVX_LOG(0) << thread << ":" << record;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    qvx::log::stop();
+}
+
+void log_to_console_and_file() {
+    qvx::log::enable_console_output(severity_level(0));
+    QVX_LOG(2) << "still here";
+    qvx::log::stop();
+}
+
+const std::map<std::string, std::function<void()>> scenarios = {
+    {"levels", log_at_levels},
+    {"two-consoles", log_to_two_consoles},
+    {"late-settings", change_settings_too_late},
+    {"chosen-name", log_to_chosen_name},
+    {"rotation", log_with_rotation},
+    {"threads", log_from_threads},
+    {"console-and-file", log_to_console_and_file},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3)
+        return 2;
+    const int error_file = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (error_file < 0 || dup2(error_file, STDERR_FILENO) < 0 || dup2(error_file, STDOUT_FILENO) < 0)
+        return 2;
+    close(error_file);
+    const auto scenario = scenarios.find(argv[2]);
+    if (scenario == scenarios.end())
+        return 2;
+    scenario->second();
+    return 0;
+}

@@ -1,0 +1,162 @@
+// Runs a program that logs, and reads its log file and standard error.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/regex.hpp>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qvx/os/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+const fs::path child_program = QVX_LOG_CHILD;
+const std::string child_log_name = "qvx.log.child_x64.log";
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Splits at "\n"; the text must end in one.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last line end";
+    return lines;
+}
+
+class LogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::path(std::getenv("TEMP")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "temp");
+    }
+
+    // Runs the child with TEMP set to the test's own folder, unless `environment` says otherwise, and gives
+    // its standard error.
+    std::string run(const std::string& scenario, qvx::os::ProcessOptions options = {}) {
+        const fs::path error_file = folder_ / "stderr.txt";
+        const auto& variables = options.environment;
+        if (std::none_of(variables.begin(), variables.end(),
+                         [](const auto& variable) { return variable.first == "TEMP"; })) {
+            options.environment.emplace_back("TEMP", temp_folder().string());
+        }
+        EXPECT_EQ(qvx::os::run({child_program.string(), error_file.string(), scenario}, options), 0);
+        return read_file(error_file);
+    }
+
+    fs::path temp_folder() const { return folder_ / "temp"; }
+    std::string log_text() const { return read_file(temp_folder() / child_log_name); }
+
+    fs::path folder_;
+};
+
+// The pattern of a record line; the time stamp and thread id are matched by form.
+std::string record_pattern(int line_number, int severity, const std::string& message) {
+    std::string number = std::to_string(line_number);
+    number.insert(0, 7 - number.size(), ' ');
+    return number + R"( \| \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} \| 0x[0-9a-f]+ \| )" + std::to_string(severity) +
+           " \\| " + message;
+}
+
+MATCHER_P3(IsRecord, line_number, severity, message, "") {
+    return boost::regex_match(arg, boost::regex(record_pattern(line_number, severity, message)));
+}
+
+TEST_F(LogTest, WritesEveryRecordToTheFileAndThoseAboveTheThresholdToTheConsole) {
+    fs::create_directories(temp_folder());
+    std::ofstream(temp_folder() / child_log_name) << "left from an earlier run\n";
+
+    const std::string console = run("levels");
+
+    const std::string wide_message = "Wide \xc3\xbc, narrow \xc3\xb6";
+    EXPECT_THAT(lines_of(log_text()),
+                ElementsAre(IsRecord(1, 0, "Starting"), IsRecord(2, 1, "Service 42 up"), IsRecord(3, 3, wide_message)));
+    EXPECT_THAT(lines_of(console), ElementsAre(IsRecord(2, 1, "Service 42 up"), IsRecord(3, 3, wide_message)));
+}
+
+TEST_F(LogTest, StampsRecordsWithTheLocalTime) {
+    // Three hours east of UTC, so that a stamp in UTC would be far off.
+    run("levels", {.environment = {{"TZ", "QVX-3"}}});
+    const std::string line = lines_of(log_text()).at(0);
+    std::tm stamp{};
+    std::istringstream(line.substr(10, 19)) >> std::get_time(&stamp, "%Y-%m-%d %H:%M:%S");
+    const std::time_t stamp_in_utc = timegm(&stamp) - 3 * 3600;
+    EXPECT_LT(std::abs(std::difftime(std::time(nullptr), stamp_in_utc)), 60.0) << line;
+}
+
+TEST_F(LogTest, EachConsoleSinkPrintsTheRecord) {
+    EXPECT_THAT(lines_of(run("two-consoles")), ElementsAre(IsRecord(1, 0, "twice"), IsRecord(1, 0, "twice")));
+}
+
+TEST_F(LogTest, SettingsMadeAfterTheFirstRecordChangeNothing) {
+    run("late-settings");
+    EXPECT_THAT(lines_of(log_text()), ElementsAre(IsRecord(1, 0, "first"), IsRecord(2, 0, "second")));
+    EXPECT_FALSE(fs::exists(temp_folder() / "late.log"));
+}
+
+TEST_F(LogTest, AChosenNameIsUsedAsGivenWithoutCounter) {
+    run("chosen-name");
+    EXPECT_THAT(lines_of(read_file(temp_folder() / "my.log")), ElementsAre(IsRecord(1, 0, "named")));
+    EXPECT_FALSE(fs::exists(temp_folder() / child_log_name));
+}
+
+TEST_F(LogTest, RotatingFilesContinueTheCounterOfEarlierRuns) {
+    run("rotation");
+    run("rotation");
+    for (const char* name : {"qvx.log.child_x64_0000.log", "qvx.log.child_x64_0001.log"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THAT(lines_of(read_file(temp_folder() / name)), ElementsAre(IsRecord(1, 0, "rotating")));
+    }
+}
+
+TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
+    run("threads");
+    const auto lines = lines_of(log_text());
+    ASSERT_EQ(lines.size(), 1000u);
+    std::set<int> numbers;
+    std::set<std::string> threads;
+    const boost::regex layout(R"( *(\d+) \| [^|]+ \| (0x[0-9a-f]+) \| 0 \| \d:\d+)");
+    for (const auto& line : lines) {
+        boost::smatch parts;
+        ASSERT_TRUE(boost::regex_match(line, parts, layout)) << line;
+        numbers.insert(std::stoi(parts[1]));
+        threads.insert(parts[2]);
+    }
+    EXPECT_EQ(numbers.size(), 1000u);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), 1000);
+    EXPECT_EQ(threads.size(), 4u);
+}
+
+TEST_F(LogTest, AnUnwritableLogFileLosesItsRecordsAndTheProgramGoesOn) {
+    const fs::path not_a_folder = folder_ / "plain-file";
+    std::ofstream(not_a_folder) << "x";
+    EXPECT_THAT(lines_of(run("console-and-file", {.environment = {{"TEMP", not_a_folder.string()}}})),
+                ElementsAre(IsRecord(1, 2, "still here")));
+}
+
+TEST_F(LogTest, WithoutTempTheLogGoesToTheCurrentFolder) {
+    run("chosen-name", {.working_folder = temp_folder(), .environment = {{"TEMP", ""}}});
+    EXPECT_THAT(lines_of(read_file(temp_folder() / "my.log")), ElementsAre(IsRecord(1, 0, "named")));
+}
+
+}  // namespace
