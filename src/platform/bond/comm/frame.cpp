@@ -1,0 +1,102 @@
+#include "frame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace bond::comm::epoxy {
+namespace {
+
+constexpr std::size_t count_bytes = 2;
+constexpr std::size_t framelet_head_bytes = 6;
+
+void put_le(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::uint64_t get_le(const std::uint8_t* data, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= std::uint64_t{data[i]} << (8 * i);
+    return value;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_frame(std::initializer_list<Framelet> framelets) {
+    std::size_t size = count_bytes;
+    for (const Framelet& framelet : framelets)
+        size += framelet_head_bytes + framelet.content.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(size);
+    put_le(out, framelets.size(), 2);
+    for (const Framelet& framelet : framelets) {
+        put_le(out, static_cast<std::uint16_t>(framelet.type), 2);
+        put_le(out, framelet.content.size(), 4);
+        out.insert(out.end(), framelet.content.begin(), framelet.content.end());
+    }
+    return out;
+}
+
+std::span<std::uint8_t> FrameReader::prepare(std::size_t size) {
+    compact();
+    if (buffer_.size() < end_ + size)
+        buffer_.resize(end_ + size);
+    return {buffer_.data() + end_, size};
+}
+
+void FrameReader::commit(std::size_t received) {
+    end_ += received;
+}
+
+void FrameReader::compact() {
+    begin_ += std::exchange(consumed_, 0);
+    if (begin_ == end_) {
+        begin_ = end_ = 0;
+    } else if (begin_ > 0 && begin_ >= buffer_.size() / 2) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+}
+
+std::optional<Frame> FrameReader::next() {
+    compact();
+    const std::uint8_t* const data = buffer_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    if (available < count_bytes)
+        return std::nullopt;
+    const std::size_t count = get_le(data, 2);
+    if (count == 0)
+        throw ProtocolViolation(ProtocolErrorCode::malformed_data, "frame without framelets");
+    if (count > max_framelets)
+        throw ProtocolViolation(ProtocolErrorCode::limit_exceeded, "too many framelets");
+
+    // Only the heads of the framelets are looked at until the whole frame has arrived.
+    std::uint64_t offset = count_bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (available < offset + framelet_head_bytes)
+            return std::nullopt;
+        offset += framelet_head_bytes + get_le(data + offset + 2, 4);
+        if (offset > max_frame_bytes)
+            throw ProtocolViolation(ProtocolErrorCode::limit_exceeded, "frame too large");
+    }
+    if (available < offset)
+        return std::nullopt;
+
+    Frame frame;
+    frame.reserve(count);
+    std::size_t position = count_bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto type = static_cast<FrameletType>(get_le(data + position, 2));
+        const std::size_t size = get_le(data + position + 2, 4);
+        position += framelet_head_bytes;
+        frame.push_back({type, {data + position, size}});
+        position += size;
+    }
+    consumed_ = position;
+    return frame;
+}
+
+}  // namespace bond::comm::epoxy

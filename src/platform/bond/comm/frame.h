@@ -1,0 +1,82 @@
+#pragma once
+// Epoxy frames: a uint16 count of framelets, each a uint16 type, a uint32 size and that many bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace bond::comm::epoxy {
+
+enum class FrameletType : std::uint16_t {
+    configuration = 0x4743,
+    headers = 0x5248,
+    layer_data = 0x594C,
+    payload = 0x4450,
+    error = 0x4445,
+    protocol_error = 0x5245,
+};
+
+/// The codes of a protocol error frame.
+enum class ProtocolErrorCode : std::int32_t {
+    protocol_violated = 3,
+    malformed_data = 4,
+    limit_exceeded = 5,
+    bad_handshake = 6,
+    bad_conversation_id = 8,
+};
+
+/// A frame that breaks the protocol; the connection answers with `code` and closes.
+class ProtocolViolation : public std::runtime_error {
+  public:
+    ProtocolViolation(ProtocolErrorCode code, const char* what) : std::runtime_error(what), code_(code) {}
+    ProtocolErrorCode code() const { return code_; }
+
+  private:
+    ProtocolErrorCode code_;
+};
+
+// A peer could otherwise make us keep any number of framelets apart.
+inline constexpr std::size_t max_framelets = 16;
+// Real requests reach hundreds of megabytes; no frame is larger than this.
+inline constexpr std::uint64_t max_frame_bytes = std::uint64_t{2} << 30;
+
+struct Framelet {
+    FrameletType type;
+    std::span<const std::uint8_t> content;
+};
+
+using Frame = std::vector<Framelet>;
+
+/// The bytes of one frame, to be written in one call.
+std::vector<std::uint8_t> encode_frame(std::initializer_list<Framelet> framelets);
+
+/// Cuts a stream of bytes into frames. The buffer grows only as bytes arrive, whatever sizes a frame
+/// declares.
+class FrameReader {
+  public:
+    /// Room for up to `size` bytes at the end of the buffer, to be filled and then committed.
+    std::span<std::uint8_t> prepare(std::size_t size);
+    void commit(std::size_t received);
+
+    /// The next whole frame, or nothing while more bytes are needed. Its framelets view the buffer and
+    /// stay valid until the next call of prepare() or next(). Throws ProtocolViolation for a frame
+    /// without framelets (malformed data) or beyond the limits above (limit exceeded).
+    std::optional<Frame> next();
+
+    /// Bytes received and not yet handed out as a frame.
+    std::size_t buffered() const { return end_ - begin_; }
+
+  private:
+    void compact();
+
+    std::vector<std::uint8_t> buffer_;
+    std::size_t begin_ = 0;     // start of the first frame not yet handed out
+    std::size_t end_ = 0;       // end of the bytes received
+    std::size_t consumed_ = 0;  // bytes of the frame handed out last, released at the next call
+};
+
+}  // namespace bond::comm::epoxy

@@ -1,0 +1,330 @@
+#include "bond/comm/server.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "bond/comm/error.h"
+#include "frame.h"
+#include "messages.h"
+#include "peer_owner.h"
+#include "signals.h"
+
+namespace bond::comm {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using namespace epoxy;
+
+// Bytes asked of the socket at once; the receive buffer grows by at most this much beyond what arrived.
+constexpr std::size_t read_chunk = 64 * 1024;
+// How long a stopping server waits for a peer to take the replies already made.
+constexpr auto drain_grace = std::chrono::seconds(2);
+// Pause before accepting again after accept failed (for example when out of file descriptors).
+constexpr auto accept_retry = std::chrono::milliseconds(50);
+
+class ServerConnection;
+
+// The state of a server, touched by its I/O thread and, to start and end it, by its owner.
+struct ServerCore {
+    ServerCore(ServiceTable table, FailureLog log) : services(std::move(table)), failure_log(std::move(log)) {}
+
+    void accept();
+    void on_accept(tcp::socket socket);
+    void begin_stop();
+    void forget(const std::shared_ptr<ServerConnection>& connection);
+    std::vector<std::uint8_t> answer(const Message& request);
+
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    asio::steady_timer timer{io};
+    ServiceTable services;
+    FailureLog failure_log;
+    std::set<std::shared_ptr<ServerConnection>> connections;  // touched on the I/O thread only
+    bool stopping = false;                                    // touched on the I/O thread only
+    std::uint16_t port = 0;
+    std::thread thread;
+    std::once_flag stopped;
+};
+
+// One accepted connection. It lives while a read or write of it is under way or the server lists it.
+class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
+  public:
+    ServerConnection(ServerCore& server, tcp::socket socket) : server_(server), socket_(std::move(socket)) {}
+
+    void start() { read(); }
+
+    // Takes no more requests; closes once the replies already queued are written.
+    void finish() {
+        closing_ = true;
+        boost::system::error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_receive, ignored);
+        if (!writing_)
+            close();
+    }
+
+    void close() {
+        if (closed_)
+            return;
+        closed_ = true;
+        boost::system::error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        server_.forget(shared_from_this());
+    }
+
+  private:
+    void read() {
+        const auto room = reader_.prepare(read_chunk);
+        socket_.async_read_some(asio::buffer(room.data(), room.size()),
+                                [self = shared_from_this()](const boost::system::error_code& error,
+                                                            std::size_t received) { self->on_read(error, received); });
+    }
+
+    void on_read(const boost::system::error_code& error, std::size_t received) {
+        if (closed_)
+            return;
+        if (error) {
+            closing_ = true;
+            if (!writing_)
+                close();
+            return;
+        }
+        reader_.commit(received);
+        try {
+            while (auto frame = reader_.next()) {
+                handle(*frame);
+                if (closing_)
+                    return;
+            }
+        } catch (const ProtocolViolation& violation) {
+            refuse(violation.code());
+            return;
+        } catch (const std::exception&) {
+            close();  // out of memory for this connection's frame
+            return;
+        }
+        read();
+    }
+
+    void handle(const Frame& frame) {
+        const Classified classified = classify(frame);
+        if (std::holds_alternative<ProtocolError>(classified)) {
+            closing_ = true;
+            if (!writing_)
+                close();
+            return;
+        }
+        if (!configured_) {
+            if (!std::holds_alternative<Configuration>(classified)) {
+                throw ProtocolViolation(ProtocolErrorCode::bad_handshake, "no configuration");
+            }
+            configured_ = true;
+            send(configuration_frame());
+            return;
+        }
+        const auto* message = std::get_if<Message>(&classified);
+        if (message == nullptr)
+            throw ProtocolViolation(ProtocolErrorCode::protocol_violated, "configured twice");
+        switch (message->headers.message_type) {
+            case MessageType::request:
+                send(server_.answer(*message));
+                return;
+            case MessageType::event:
+                return;  // no service of ours takes events
+            case MessageType::response:
+                throw ProtocolViolation(ProtocolErrorCode::bad_conversation_id, "response to no request");
+        }
+    }
+
+    void refuse(ProtocolErrorCode code) {
+        send(protocol_error_frame(code));
+        closing_ = true;
+    }
+
+    void send(std::vector<std::uint8_t> frame) {
+        queue_.push_back(std::move(frame));
+        if (!writing_)
+            write_next();
+    }
+
+    void write_next() {
+        writing_ = true;
+        asio::async_write(socket_, asio::buffer(queue_.front()),
+                          [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
+                              self->on_written(error);
+                          });
+    }
+
+    void on_written(const boost::system::error_code& error) {
+        queue_.pop_front();
+        writing_ = false;
+        if (error || closed_) {
+            close();
+        } else if (!queue_.empty()) {
+            write_next();
+        } else if (closing_) {
+            close();
+        }
+    }
+
+    ServerCore& server_;
+    tcp::socket socket_;
+    FrameReader reader_;
+    std::deque<std::vector<std::uint8_t>> queue_;
+    bool configured_ = false;
+    bool writing_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+};
+
+std::string describe(const boost::system::error_code& error, const std::string& address, std::uint16_t port) {
+    return "Could not listen on " + address + ":" + std::to_string(port) + ": " + error.message();
+}
+
+}  // namespace
+
+struct Server::Impl : ServerCore {
+    using ServerCore::ServerCore;
+};
+
+void ServerCore::accept() {
+    acceptor.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
+        if (stopping || error == asio::error::operation_aborted)
+            return;
+        if (error) {
+            timer.expires_after(accept_retry);
+            timer.async_wait([this](const boost::system::error_code& waited) {
+                if (!waited && !stopping)
+                    accept();
+            });
+            return;
+        }
+        on_accept(std::move(socket));
+        accept();
+    });
+}
+
+void ServerCore::on_accept(tcp::socket socket) {
+    boost::system::error_code error;
+    const auto local = socket.local_endpoint(error);
+    const auto peer = error ? tcp::endpoint{} : socket.remote_endpoint(error);
+    if (error || !peer_is_trusted(local, peer)) {
+        socket.close(error);
+        return;
+    }
+    socket.set_option(tcp::no_delay(true), error);
+    auto connection = std::make_shared<ServerConnection>(*this, std::move(socket));
+    connections.insert(connection);
+    connection->start();
+}
+
+void ServerCore::begin_stop() {
+    stopping = true;
+    boost::system::error_code ignored;
+    acceptor.close(ignored);
+    timer.cancel();
+    // Finishing a connection may forget it at once, so walk a copy.
+    for (const auto& connection : std::vector(connections.begin(), connections.end()))
+        connection->finish();
+    if (connections.empty())
+        return;
+    timer.expires_after(drain_grace);
+    timer.async_wait([this](const boost::system::error_code& error) {
+        if (!error)
+            io.stop();
+    });
+}
+
+void ServerCore::forget(const std::shared_ptr<ServerConnection>& connection) {
+    connections.erase(connection);
+    if (stopping && connections.empty())
+        timer.cancel();
+}
+
+std::vector<std::uint8_t> ServerCore::answer(const Message& request) {
+    const Headers& headers = request.headers;
+    const auto service = services.find(headers.service_name);
+    if (service == services.end()) {
+        return error_frame(headers.conversation_id, static_cast<std::int32_t>(ErrorCode::METHOD_NOT_FOUND),
+                           "Unknown service \"" + headers.service_name + "\"");
+    }
+    const auto method = service->second.find(headers.method_name);
+    if (method == service->second.end()) {
+        return error_frame(
+            headers.conversation_id, static_cast<std::int32_t>(ErrorCode::METHOD_NOT_FOUND),
+            "Unknown method \"" + headers.method_name + "\" of service \"" + headers.service_name + "\"");
+    }
+    const auto internal_error = [&](std::string_view reason) {
+        if (failure_log)
+            failure_log(headers.service_name, headers.method_name, reason);
+        return error_frame(headers.conversation_id, static_cast<std::int32_t>(ErrorCode::INTERNAL_SERVER_ERROR), "");
+    };
+    try {
+        const Blob result = method->second(request.body);
+        return message_frame({headers.conversation_id, MessageType::response, {}, {}}, result);
+    } catch (const CommException& error) {
+        return error_frame(headers.conversation_id, error.code(), error.what());
+    } catch (const std::exception& error) {
+        return internal_error(error.what());
+    } catch (...) {
+        return internal_error("an exception that is not a std::exception");
+    }
+}
+
+Server::Server(const std::string& address, std::uint16_t port, ServiceTable services, FailureLog failure_log)
+    : impl_(std::make_shared<Impl>(std::move(services), std::move(failure_log))) {
+    ignore_broken_pipe();
+    boost::system::error_code error;
+    const auto ip_address = asio::ip::make_address(address, error);
+    if (error)
+        throw std::system_error(error.value(), std::system_category(), describe(error, address, port));
+    const tcp::endpoint endpoint(ip_address, port);
+    tcp::acceptor& acceptor = impl_->acceptor;
+    if (!acceptor.open(endpoint.protocol(), error) && !acceptor.set_option(tcp::acceptor::reuse_address(true), error) &&
+        !acceptor.bind(endpoint, error)) {
+        acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error)
+        throw std::system_error(error.value(), std::system_category(), describe(error, address, port));
+    impl_->port = acceptor.local_endpoint().port();
+    impl_->accept();
+    impl_->thread = std::thread([impl = impl_.get()] {
+        for (;;) {
+            try {
+                impl->io.run();
+                return;
+            } catch (const std::exception& failure) {
+                if (impl->failure_log)
+                    impl->failure_log("", "", failure.what());
+            }
+        }
+    });
+}
+
+Server::~Server() {
+    stop();
+}
+
+std::uint16_t Server::port() const {
+    return impl_->port;
+}
+
+void Server::stop() noexcept {
+    std::call_once(impl_->stopped, [this] {
+        asio::post(impl_->io, [impl = impl_.get()] { impl->begin_stop(); });
+        impl_->thread.join();
+        impl_->connections.clear();
+    });
+}
+
+}  // namespace bond::comm
