@@ -1,0 +1,245 @@
+#include "bond/protocol/simple_json.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <variant>
+#include <vector>
+
+namespace bond {
+
+struct SimpleJsonWriter::Impl {
+    rapidjson::StringBuffer buffer;
+    std::variant<rapidjson::Writer<rapidjson::StringBuffer>, rapidjson::PrettyWriter<rapidjson::StringBuffer>> writer;
+
+    explicit Impl(const JsonOptions& options) : writer(std::in_place_index<0>, buffer) {
+        if (options.pretty) {
+            auto& pretty = writer.emplace<1>(buffer);
+            pretty.SetIndent(' ', static_cast<unsigned>(options.indent));
+        }
+    }
+
+    template <typename F>
+    void call(F&& f) {
+        std::visit(f, writer);
+    }
+};
+
+SimpleJsonWriter::SimpleJsonWriter(JsonOptions options) : options_(options), impl_(std::make_unique<Impl>(options_)) {}
+
+SimpleJsonWriter::~SimpleJsonWriter() = default;
+
+void SimpleJsonWriter::struct_begin(const Metadata&) {
+    impl_->call([](auto& w) { w.StartObject(); });
+}
+
+void SimpleJsonWriter::struct_end() {
+    impl_->call([](auto& w) { w.EndObject(); });
+}
+
+void SimpleJsonWriter::field_begin(BondDataType, uint16_t, const Metadata& metadata) {
+    impl_->call([&](auto& w) { w.Key(metadata.name.data(), static_cast<rapidjson::SizeType>(metadata.name.size())); });
+}
+
+void SimpleJsonWriter::list_begin(BondDataType, uint32_t) {
+    impl_->call([](auto& w) { w.StartArray(); });
+}
+
+void SimpleJsonWriter::list_end() {
+    impl_->call([](auto& w) { w.EndArray(); });
+}
+
+void SimpleJsonWriter::map_begin(BondDataType, BondDataType, uint32_t) {
+    list_begin(BT_LIST, 0);
+}
+
+void SimpleJsonWriter::map_end() {
+    list_end();
+}
+
+void SimpleJsonWriter::nullable_begin(BondDataType, bool has_value) {
+    if (has_value) {
+        list_begin(BT_LIST, 1);
+    } else {
+        impl_->call([](auto& w) { w.Null(); });
+    }
+}
+
+void SimpleJsonWriter::nullable_end(bool has_value) {
+    if (has_value) {
+        list_end();
+    }
+}
+
+void SimpleJsonWriter::write_blob(const blob& bytes) {
+    list_begin(BT_INT8, bytes.size());
+    for (const uint8_t byte : bytes) {
+        write_int(static_cast<int8_t>(byte));
+    }
+    list_end();
+}
+
+void SimpleJsonWriter::write(bool value) {
+    impl_->call([&](auto& w) { w.Bool(value); });
+}
+
+void SimpleJsonWriter::write(double value) {
+    impl_->call([&](auto& w) { w.Double(value); });
+}
+
+void SimpleJsonWriter::write(const std::string& value) {
+    impl_->call([&](auto& w) { w.String(value.data(), static_cast<rapidjson::SizeType>(value.size())); });
+}
+
+void SimpleJsonWriter::write(const std::u16string& value) {
+    write(utf16_to_utf8(value));
+}
+
+void SimpleJsonWriter::write_int(int64_t value) {
+    impl_->call([&](auto& w) { w.Int64(value); });
+}
+
+void SimpleJsonWriter::write_uint(uint64_t value) {
+    impl_->call([&](auto& w) { w.Uint64(value); });
+}
+
+std::string SimpleJsonWriter::text() const {
+    return std::string(impl_->buffer.GetString(), impl_->buffer.GetSize());
+}
+
+// Reading -----------------------------------------------------------------------------------------
+
+namespace {
+
+const rapidjson::Value& value_of(const void* node) {
+    return *static_cast<const rapidjson::Value*>(node);
+}
+
+// Arrays and objects nest at most as deep as records and containers do in the binary formats.
+void check_depth(const rapidjson::Value& root) {
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (!value->IsArray() && !value->IsObject()) {
+            continue;
+        }
+        if (depth > max_nesting_depth) {
+            throw CoreException("JSON arrays and objects nest deeper than 64 levels");
+        }
+        if (value->IsArray()) {
+            for (const auto& item : value->GetArray()) {
+                pending.emplace_back(&item, depth + 1);
+            }
+        } else {
+            for (const auto& member : value->GetObject()) {
+                pending.emplace_back(&member.value, depth + 1);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+struct JsonDocument::Impl {
+    rapidjson::Document document;
+};
+
+JsonDocument::JsonDocument(std::string_view text) : impl_(std::make_unique<Impl>()) {
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag;
+    impl_->document.Parse<flags>(text.data(), text.size());
+    if (impl_->document.HasParseError()) {
+        throw CoreException(std::string("JSON parse error at offset ") +
+                            std::to_string(impl_->document.GetErrorOffset()) + ": " +
+                            rapidjson::GetParseError_En(impl_->document.GetParseError()));
+    }
+    check_depth(impl_->document);
+}
+
+JsonDocument::~JsonDocument() = default;
+
+JsonNode JsonDocument::root() const {
+    return JsonNode(&impl_->document);
+}
+
+JsonNode::Kind JsonNode::kind() const {
+    const auto& value = value_of(value_);
+    if (value.IsNull()) {
+        return Kind::null;
+    }
+    if (value.IsBool()) {
+        return Kind::boolean;
+    }
+    if (value.IsNumber()) {
+        return Kind::number;
+    }
+    if (value.IsString()) {
+        return Kind::string;
+    }
+    return value.IsArray() ? Kind::array : Kind::object;
+}
+
+bool JsonNode::as_bool() const {
+    return value_of(value_).GetBool();
+}
+
+bool JsonNode::get_int64(int64_t& number) const {
+    const auto& value = value_of(value_);
+    if (!value.IsInt64()) {
+        return false;
+    }
+    number = value.GetInt64();
+    return true;
+}
+
+bool JsonNode::get_uint64(uint64_t& number) const {
+    const auto& value = value_of(value_);
+    if (!value.IsUint64()) {
+        return false;
+    }
+    number = value.GetUint64();
+    return true;
+}
+
+double JsonNode::as_double() const {
+    return value_of(value_).GetDouble();
+}
+
+std::string JsonNode::as_string() const {
+    const auto& value = value_of(value_);
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
+uint32_t JsonNode::size() const {
+    return value_of(value_).Size();
+}
+
+JsonNode JsonNode::item(uint32_t index) const {
+    return JsonNode(&value_of(value_)[index]);
+}
+
+uint32_t JsonNode::member_count() const {
+    return value_of(value_).MemberCount();
+}
+
+std::string_view JsonNode::member_name(uint32_t index) const {
+    const auto& name = (value_of(value_).MemberBegin() + index)->name;
+    return {name.GetString(), name.GetStringLength()};
+}
+
+JsonNode JsonNode::member_value(uint32_t index) const {
+    return JsonNode(&(value_of(value_).MemberBegin() + index)->value);
+}
+
+namespace detail {
+
+void json_kind_error(std::string_view expected, const std::string& where) {
+    throw CoreException("JSON value of '" + where + "' is not " + std::string(expected));
+}
+
+}  // namespace detail
+
+}  // namespace bond
