@@ -617,6 +617,10 @@ void Database::release(Key key) {
     impl_->cursors.erase(key);
 }
 
+void Database::release_all() {
+    impl_->cursors.clear();
+}
+
 void Database::set_fault_hook(FaultHook hook) {
     impl_->fault_hook = std::move(hook);
 }

@@ -149,6 +149,8 @@ class Database {
     Status rewind(Key key);
     /// Drops the key's cursor. Harmless when there is none.
     void release(Key key);
+    /// Drops every cursor.
+    void release_all();
 
     /// Installs (or, with an empty hook, removes) the hook asked before every storage access.
     void set_fault_hook(FaultHook hook);

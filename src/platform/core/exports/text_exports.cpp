@@ -1,0 +1,77 @@
+// Packed text: four characters a word, the first in the lowest byte, blank-padded.
+
+#include <cstring>
+#include <span>
+
+#include "forward.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/text.h"
+
+using namespace qvx::q;
+using namespace qvx::q::exports;
+
+namespace {
+
+std::span<const Word> words_of(const int* words, std::size_t characters) {
+    return {words, words_for(characters)};
+}
+
+void copy_terminated(const std::string& text, char* buffer) {
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+}
+
+}  // namespace
+
+extern "C" {
+
+void qvx_q_unpack_text(const int* words, char* text, int length) {
+    if (length <= 0) {
+        return;
+    }
+    const auto characters = static_cast<std::size_t>(length);
+    const std::string unpacked = unpack_text(words_of(words, characters), characters);
+    std::memcpy(text, unpacked.data(), unpacked.size());
+}
+
+void qvx_q_pack_text(const char* text, int* words, int length) {
+    if (length <= 0) {
+        return;
+    }
+    const auto characters = static_cast<std::size_t>(length);
+    pack_text(std::string_view(text, characters), characters, std::span<Word>(words, words_for(characters)));
+}
+
+void qvx_q_text_of_field(const int* words, char* buffer, const int* characters) {
+    const auto count = static_cast<std::size_t>(*characters > 0 ? *characters : 0);
+    copy_terminated(unpack_text(words_of(words, count), count), buffer);
+}
+
+void qvx_q_text_of_words(const int* words, const int* count, char* buffer) {
+    const auto characters = static_cast<std::size_t>(*count > 0 ? *count : 0) * characters_per_word;
+    copy_terminated(unpack_text(words_of(words, characters), characters), buffer);
+}
+
+void qvx_q_label_to_text(const int* label, char* text, int length) {
+    fill_field(label_text(*label), text, length);
+}
+
+void qvx_q_text_to_label(int* label, const char* text, int length) {
+    *label = text_label(std::string_view(text, static_cast<std::size_t>(length > 0 ? length : 0)));
+}
+
+int qvx_q_text_code(const int* words) {
+    return text_code(std::span<const Word>(words, 1));
+}
+
+void qvx_q_int_to_text(const int* value, char* text) {
+    fill_field(int_to_text(*value), text, 4);
+}
+
+void qvx_q_upper_case(char* text, const int* length) {
+    const auto size = static_cast<std::size_t>(*length > 0 ? *length : 0);
+    const std::string upper = upper_case(std::string_view(text, size));
+    std::memcpy(text, upper.data(), size);
+}
+
+}  // extern "C"

@@ -1,0 +1,126 @@
+#include "qvx/q/formula.h"
+
+#include <muParser.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "qvx/q/text.h"
+
+namespace qvx::q {
+namespace {
+
+constexpr const char* name_characters = "0123456789_#$abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+/// The variables one evaluation uses: each gets a slot that muparser reads, filled before each run.
+struct Bindings {
+    const VariableStore* store = nullptr;
+    int axis = 0;
+    std::deque<double> slots;
+    std::vector<std::pair<double*, const std::vector<double>*>> used;
+    std::vector<std::string> unknown;
+
+    const std::vector<double>* lookup(std::string_view name) const {
+        if (!name.empty() && name.front() == '#') {
+            name.remove_prefix(1);
+        }
+        if (const auto* values = store->find(variable_name(0, axis, name))) {
+            return values;
+        }
+        return store->find(variable_name(0, axis, upper_case(name)));
+    }
+
+    static double* create(const char* name, void* data) {
+        auto& bindings = *static_cast<Bindings*>(data);
+        double& slot = bindings.slots.emplace_back(0.0);
+        const auto* values = bindings.lookup(name);
+        if (values && !values->empty()) {
+            bindings.used.emplace_back(&slot, values);
+        } else {
+            bindings.unknown.emplace_back(name);
+        }
+        return &slot;
+    }
+
+    std::size_t longest() const {
+        std::size_t count = 1;
+        for (const auto& [slot, values] : used) {
+            count = std::max(count, values->size());
+        }
+        return count;
+    }
+
+    /// Fills every slot with element `element`; a scalar gives its value to every element, a shorter list 0.
+    void fill_all_elements(std::size_t element) {
+        for (const auto& [slot, values] : used) {
+            *slot = values->size() == 1 ? values->front() : element < values->size() ? (*values)[element] : 0.0;
+        }
+    }
+
+    /// Fills every slot with element `element`, or the variable's base value where it has no such element.
+    void fill_one_element(std::size_t element) {
+        for (const auto& [slot, values] : used) {
+            *slot = element < values->size() ? (*values)[element] : values->front();
+        }
+    }
+};
+
+std::string_view trimmed_field(std::string_view text) {
+    const auto end = text.find_last_not_of(std::string_view(" \0", 2));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+void evaluate_into(mu::Parser& parser, std::vector<double>& values) {
+    int count = 0;
+    const double* results = parser.Eval(count);
+    values.insert(values.end(), results, results + count);
+}
+
+}  // namespace
+
+FormulaResult evaluate_formula(std::string_view text, FormulaContext context, FormulaMode mode,
+                               const VariableStore& store) {
+    FormulaResult result;
+    const auto formula = trimmed_field(text);
+    if (formula.empty()) {
+        result.status = formula_status::empty;
+        result.message = "empty formula";
+        return result;
+    }
+    Bindings bindings{.store = &store, .axis = context.axis, .slots = {}, .used = {}, .unknown = {}};
+    try {
+        mu::Parser parser;
+        parser.DefineNameChars(name_characters);
+        parser.SetVarFactory(&Bindings::create, &bindings);
+        parser.SetExpr(std::string(formula));
+        parser.GetUsedVar();
+        if (!bindings.unknown.empty()) {
+            result.status = formula_status::unknown_variable;
+            result.message = "unknown variable " + bindings.unknown.front();
+            return result;
+        }
+        if (mode == FormulaMode::one_element) {
+            bindings.fill_one_element(context.element);
+            evaluate_into(parser, result.values);
+        } else {
+            for (std::size_t element = 0, count = bindings.longest(); element < count; ++element) {
+                bindings.fill_all_elements(element);
+                evaluate_into(parser, result.values);
+            }
+        }
+    } catch (const mu::Parser::exception_type& error) {
+        result.status = formula_status::syntax_error;
+        result.message = error.GetMsg();
+        result.values.clear();
+        return result;
+    }
+    if (!std::ranges::all_of(result.values, [](double value) { return std::isfinite(value); })) {
+        result.status = formula_status::not_finite;
+        result.message = "the result is not a finite number";
+    }
+    return result;
+}
+
+}  // namespace qvx::q

@@ -1,0 +1,195 @@
+#pragma once
+
+/* The C face of the core library, for callers that are not C++ and for the procedural routines' ordinal calls.
+ *
+ * Everything here forwards to the C++ interface (qvx/q/database.h and its neighbours); its rules hold.
+ * - A database index is 0 (the work database in memory) or that of an open file, 1 to 15.
+ * - A key is (kwh, kwl). Record statuses: 0 read, 1 read but truncated, 2 end of key, 3 no key, 4 and up
+ *   failure (see qvx/q/status.h); 128 when memory ran out.
+ * - The qvx_qdb_* calls count record lengths in bytes; all others in 32-bit words.
+ * - Read positions: 0 the first record (with length 0 only rewinds), any positive number the next, -1 the one
+ *   read last again (with length 0 steps back one record).
+ * - Write modes: 0 the only record (length 0 empties the key), 1 (any positive position) appended, -1 over the
+ *   record read last.
+ * - Texts with a length are fixed-length fields, not NUL-terminated unless said.
+ * Calls "by reference" take pointers, as the procedural routines pass them; null stands for an absent argument.
+ */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define QVX_Q_API __attribute__((visibility("default")))
+
+/* Files and the current database. */
+
+/* Opens (and with any mode but 95 creates) a QDB file; mode 95 opens for reading only. Answers the new index,
+ * or a negative code: -2 already open, -3 all indexes used, -4 no memory, -17 path not found, -27 file not
+ * found, -28 cannot create, -38 no write permission, -47 wrong version, -48 not a QDB file. */
+QVX_Q_API int qvx_qdb_init(const char* utf8_name, int mode);
+/* Commits and closes; 0 when done, 1 when the index is not that of an open file (the work database stays). */
+QVX_Q_API int qvx_qdb_close(int index);
+/* Commits what was written; 0 when done, 4 when the file could not be written, 5 when the index is not open. */
+QVX_Q_API int qvx_qdb_flush(int index);
+/* The level of messages wanted; 10 and above keep opening quiet. */
+QVX_Q_API void qvx_qdb_msglevel(int level);
+/* With -1 the current index; with an index the state bits: 2 when a database is open there, else 0. */
+QVX_Q_API int qvx_qdb_status(int index);
+/* Makes the index current (how: 0, 1 or -1); 0 when done, 1 when refused. */
+QVX_Q_API int qvx_qdb_use(int index, int how);
+/* The file name (UTF-8) of the index; "" for the work database or an index not open. Valid until it closes. */
+QVX_Q_API const char* qvx_qdb_getname(int index);
+
+/* Records, lengths in bytes. */
+
+/* Reads through the key's cursor. On entry *length is the room in bytes, on return the record's full length,
+ * also when it did not fit, so a caller can grow its buffer and read again with -1. */
+QVX_Q_API int qvx_qdb_get(int index, int kwh, int kwl, void* buffer, int* length, int position);
+/* As qvx_qdb_get on the current database. */
+QVX_Q_API int qvx_qdb_getb(int kwh, int kwl, void* buffer, int* length, int position);
+/* Writes length bytes (whole words) at a position: 0 the only record, positive appended, -1 over the last read. */
+QVX_Q_API int qvx_qdb_put(int index, int kwh, int kwl, const void* data, int length, int position);
+/* Removes the key's records; 0 when done. */
+QVX_Q_API int qvx_qdb_del(int index, int kwh, int kwl);
+QVX_Q_API int qvx_qdb_kdel_ex(int index, int kwh, int kwl);
+/* Puts the cursor before the first record: 0, or 3 when the key holds no records. */
+QVX_Q_API int qvx_qdb_rewind_ex(int index, int kwh, int kwl);
+/* Drops the key's cursor. qvx_qdb_free acts on the current database. */
+QVX_Q_API void qvx_qdb_free_ex(int index, int kwh, int kwl);
+QVX_Q_API void qvx_qdb_free(int kwh, int kwl);
+/* 2 when the key holds records, 0 when not, -1 on failure. */
+QVX_Q_API int qvx_qdb_kexist_ex(int index, int kwh, int kwl);
+/* The key's update stamp: it changes with every write, touch and removal, and is negative without records. */
+QVX_Q_API int qvx_qdb_getupdate_ex(int index, int kwh, int kwl);
+/* Steps the key, which need not exist. Modes: 1 and 5 the next key, -1 the previous one, -2, -3 and -6 the
+ * first key of kwh; (0, 0) when there is none. Mode 2 leaves kwh and sets kwl to the smallest positive key low
+ * of kwh, or else to its largest negative one, or else 0. Answers 0 when a key was found, 4 when not, 5 and up
+ * on failure. */
+QVX_Q_API int qvx_qdb_kenq_ex(int index, int* kwh, int* kwl, int mode);
+QVX_Q_API int qvx_qdb_enq(int index, int* kwh, int* kwl, int mode);
+
+/* Records by reference, lengths in words (the procedural routines' calls, by the ordinal they import). */
+
+/* Ordinals 950 and 1321: reads; *length is the room in, the record's full length out. Ordinal 1321 with
+ * position 0 and a room of 2 words answers the length of the key's longest record. */
+QVX_Q_API void qvx_q_read_record(const int* index, const int* kwh, const int* kwl, int* buffer, int* length,
+                                 const int* position, int* status);
+QVX_Q_API void qvx_q_read_record_variable(const int* index, const int* kwh, const int* kwl, int* buffer, int* length,
+                                          const int* position, int* status);
+/* Ordinal 1317: writes with mode 0, 1 or -1. Ordinal 947: writes at a position (0 only record, positive
+ * appended, -1 over the last read). */
+QVX_Q_API void qvx_q_write_record(const int* index, const int* kwh, const int* kwl, const int* record,
+                                  const int* length, const int* mode, int* status);
+QVX_Q_API void qvx_q_write_record_at(const int* index, const int* kwh, const int* kwl, const int* record,
+                                     const int* length, const int* position, int* status);
+/* Ordinal 934: rewinds the key; ordinal 935: ends the access to a key; ordinal 960: to all keys of a database. */
+QVX_Q_API void qvx_q_position_key(const int* index, const int* kwh, const int* kwl, int* status);
+QVX_Q_API void qvx_q_release_key(const int* index, const int* kwh, const int* kwl);
+QVX_Q_API void qvx_q_release_database(const int* index);
+/* Ordinal 932: removes the key's records. Ordinal 939: *status 2 when the key holds records, else 0. */
+QVX_Q_API void qvx_q_delete_key(const int* index, const int* kwh, const int* kwl);
+QVX_Q_API void qvx_q_key_status(const int* index, const int* kwh, const int* kwl, int* status);
+/* Ordinal 940: the key's update stamp. */
+QVX_Q_API void qvx_q_key_stamp(const int* index, const int* kwh, const int* kwl, int* stamp);
+/* Ordinal 928: the neighbouring key (direction 1 next, -1 previous) of the database; ordinal 951: a key step of
+ * qvx_qdb_kenq_ex's modes on the current database. The last argument of 928 is not used. */
+QVX_Q_API void qvx_q_neighbour_key(const int* index, int* kwh, int* kwl, const int* direction, const void* unused);
+QVX_Q_API int qvx_q_enumerate_key(int* kwh, int* kwl, const int* mode);
+/* Ordinals 956 and 955: with selector -1 the current index into *index; makes *index current (mode 0). */
+QVX_Q_API void qvx_q_current_database(const int* selector, int* index);
+QVX_Q_API void qvx_q_use_database(const int* index, const int* mode);
+
+/* The geometry routines' named record calls. Their lengths out are the words delivered, never above the room.
+ * qvx_q_record_read_default reads the current database. */
+QVX_Q_API void qvx_q_record_read_seq(const int* index, const int* kwh, const int* kwl, int* buffer, int* length,
+                                     const int* position, int* status);
+QVX_Q_API void qvx_q_record_read(const int* index, const int* kwh, const int* kwl, int* buffer, int* length,
+                                 const int* position, int* status);
+QVX_Q_API void qvx_q_record_read_default(const int* kwh, const int* kwl, int* buffer, int* length, const int* position,
+                                         int* status);
+QVX_Q_API void qvx_q_record_write(const int* index, const int* kwh, const int* kwl, const int* record,
+                                  const int* length, const int* mode, int* status);
+QVX_Q_API void qvx_q_record_write_pos(const int* index, const int* kwh, const int* kwl, const int* record,
+                                      const int* length, const int* position, int* status);
+/* *status 2 when the key holds records, else 0. */
+QVX_Q_API void qvx_q_key_exists(const int* index, const int* kwh, const int* kwl, int* status);
+/* Replaces (kwh, kwl) by the next (1) or previous (-1) key with records; (0, 0) past the end. */
+QVX_Q_API void qvx_q_key_step(const int* index, int* kwh, int* kwl, const int* direction, const int* unused);
+/* Groups the writes to a key of the current database: its stamp changes once, at the end. */
+QVX_Q_API void qvx_q_begin_update(const int* kwh, const int* kwl);
+QVX_Q_API void qvx_q_end_update(const int* kwh, const int* kwl);
+
+/* Packed text: four characters a word, the first in the lowest byte, blank-padded. */
+
+/* Ordinal 1084 and the named unpack: the characters of the words into text (length characters). */
+QVX_Q_API void qvx_q_unpack_text(const int* words, char* text, int length);
+/* The characters of text (length characters) into words, blank-padded. */
+QVX_Q_API void qvx_q_pack_text(const char* text, int* words, int length);
+/* Ordinal 829: n characters of the words into buffer, NUL-terminated (the buffer holds n + 1). Ordinal 838:
+ * count words (four characters each) into buffer, NUL-terminated. */
+QVX_Q_API void qvx_q_text_of_field(const int* words, char* buffer, const int* characters);
+QVX_Q_API void qvx_q_text_of_words(const int* words, const int* count, char* buffer);
+/* Ordinal 1197: a label's four characters (a number right-aligned, else its packed text). Ordinal 1204: back. */
+QVX_Q_API void qvx_q_label_to_text(const int* label, char* text, int length);
+QVX_Q_API void qvx_q_text_to_label(int* label, const char* text, int length);
+/* The integer code of a name in record words. */
+QVX_Q_API int qvx_q_text_code(const int* words);
+/* The value right-aligned in the four characters of text; asterisks when it does not fit. */
+QVX_Q_API void qvx_q_int_to_text(const int* value, char* text);
+QVX_Q_API void qvx_q_upper_case(char* text, const int* length);
+
+/* Messages and assertions, to the sink a program installs. */
+
+/* Ordinal 1212 and qvx_q_message: a numbered message with its text and integer values (count values, or none
+ * when values is null). */
+QVX_Q_API void qvx_q_message(const int* number, const char* routine, const int* values, const int* count,
+                             const char* text, int routine_length, int text_length);
+/* Ordinal 976: an error report of the numbered message with count values. */
+QVX_Q_API void qvx_q_error_report(const int* number, const char* routine, const int* count, const int* values,
+                                  int routine_length);
+/* Ordinal 1223: reports the name and values when the condition is 0 (-1 is true). */
+QVX_Q_API void qvx_q_assert(const int* condition, const char* name, const int* values, const int* count,
+                            int name_length);
+
+/* Printing of trace lines. */
+
+/* Ordinal 1256: the unit number of the trace lines. */
+QVX_Q_API int qvx_q_trace_unit(void);
+QVX_Q_API void qvx_q_print_text(const char* text, const int* width, int length);
+QVX_Q_API void qvx_q_print_int(const int* value, const int* width);
+QVX_Q_API void qvx_q_print_real(const double* value, const double* format_code);
+QVX_Q_API void qvx_q_print_end(void);
+
+/* Settings and start-up. */
+
+/* Ordinal 1258: bit 0 of *answer set when a bit of mask is on in the option group, cleared when not. */
+QVX_Q_API void qvx_q_option_bit(int* answer, const int* group, const int* mask);
+/* Ordinal 867 sets a numbered setting, ordinal 868 reads it. */
+QVX_Q_API void qvx_q_set_setting(const int* number, const int* value);
+QVX_Q_API int qvx_q_setting(const int* number);
+/* Ordinal 1028: a one-letter setting ("l": non-zero for English names). */
+QVX_Q_API int qvx_q_letter_setting(const char* letter);
+/* Ordinal 642: the running program's four-character tag. */
+QVX_Q_API void qvx_q_set_program_tag(const char* tag);
+/* The program's call-back table of 17 slots; the library copies it. */
+QVX_Q_API void SetFunctions(void* const* table);
+
+/* Variables and formulas. */
+
+/* 1: the variable store is available. */
+QVX_Q_API int qvx_q_variables_available(void);
+/* Stores count values under (owner, axis, name): from *element on, or, when element is null, as the whole
+ * variable. The name is a blank-padded field of name_length characters. */
+QVX_Q_API void qvx_q_variable_store(const int* owner, const int* axis, const char* name, const double* values,
+                                    const int* count, const int* element, int name_length);
+/* The number of values the variable holds; 0 when it is not set. */
+QVX_Q_API int qvx_q_variable_count(const int* owner, const int* axis, const char* name, int name_length);
+/* Evaluates a formula of text_length characters with the context (axis, -element) and mode (0 every element,
+ * 1 the context's element). *count is the room of results in, the number of results out (also beyond the
+ * room; only the room is filled). Answers 0, or a formula status above 0. */
+QVX_Q_API int qvx_q_expression_evaluate(const char* text, double* results, int* count, const int* context,
+                                        const int* mode, int text_length);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,102 @@
+#include "qvx/q/printer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+
+namespace qvx::q {
+namespace {
+
+void write_to_standard_output(std::string_view line) {
+    std::cout << line << '\n';
+}
+
+struct SinkHolder {
+    std::mutex mutex;
+    LineSink sink = write_to_standard_output;
+};
+
+SinkHolder& holder() {
+    static SinkHolder instance;
+    return instance;
+}
+
+/// `field` right-aligned in `width`, or asterisks when it is wider.
+std::string right_aligned(const std::string& field, int width) {
+    if (width <= 0) {
+        return field;
+    }
+    const auto size = static_cast<std::size_t>(width);
+    if (field.size() > size) {
+        return std::string(size, '*');
+    }
+    return std::string(size - field.size(), ' ') + field;
+}
+
+struct RealFormat {
+    int width = 0;
+    int decimals = 0;
+};
+
+/// Width and decimals of a format code such as 10.5 or 12.3; the decimals are the first digit after the point,
+/// or the first two when the second is not 0 (8.15 is 15 decimals).
+RealFormat format_of(double code) {
+    const int width = static_cast<int>(code);
+    int decimals = static_cast<int>(std::lround((code - width) * 100));
+    if (decimals % 10 == 0) {
+        decimals /= 10;
+    }
+    return {width, decimals};
+}
+
+}  // namespace
+
+LineSink set_line_sink(LineSink sink) {
+    auto& slot = holder();
+    const std::lock_guard lock(slot.mutex);
+    LineSink previous = std::move(slot.sink);
+    slot.sink = sink ? std::move(sink) : write_to_standard_output;
+    return previous;
+}
+
+void LinePrinter::text(std::string_view text, std::optional<int> width) {
+    if (!width || *width <= 0) {
+        line_ += text;
+        return;
+    }
+    const auto size = static_cast<std::size_t>(*width);
+    std::string field(text.substr(0, size));
+    field.resize(size, ' ');
+    line_ += field;
+}
+
+void LinePrinter::integer(long long value, int width) {
+    line_ += right_aligned(std::to_string(value), width);
+}
+
+void LinePrinter::real(double value, double format_code) {
+    const auto [width, decimals] = format_of(format_code);
+    char field[512];  // room for the widest double with 99 decimals
+    std::snprintf(field, sizeof field, "%.*f", decimals, value);
+    line_ += right_aligned(field, width);
+}
+
+void LinePrinter::end() {
+    LineSink sink;
+    {
+        auto& slot = holder();
+        const std::lock_guard lock(slot.mutex);
+        sink = slot.sink;
+    }
+    const std::string finished = std::move(line_);
+    line_.clear();
+    sink(finished);
+}
+
+LinePrinter& line_printer() {
+    static LinePrinter instance;
+    return instance;
+}
+
+}  // namespace qvx::q

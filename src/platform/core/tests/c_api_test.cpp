@@ -1,0 +1,197 @@
+#include "qvx/q/c_api.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "temporary_folder.h"
+
+namespace qvx::q {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(QdbCalls, CountRecordLengthsInBytes) {
+    testkit::FreshProcess process;
+    const int record[] = {1, 2, 3};
+    ASSERT_EQ(qvx_qdb_put(0, 3, 1, record, 12, 0), 0);
+    ASSERT_EQ(qvx_qdb_put(0, 3, 1, record, 4, 1), 0);
+    EXPECT_EQ(qvx_qdb_put(0, 3, 1, record, 6, 1), 6) << "a length of no whole words is refused";
+    int buffer[2] = {-7, -7};
+    int length = 8;
+    EXPECT_EQ(qvx_qdb_get(0, 3, 1, buffer, &length, 0), 1);
+    EXPECT_EQ(length, 12) << "the full length, so that the caller can grow its buffer";
+    int grown[3] = {};
+    length = 12;
+    EXPECT_EQ(qvx_qdb_get(0, 3, 1, grown, &length, -1), 0);
+    EXPECT_THAT(grown, ElementsAre(1, 2, 3));
+    length = 12;
+    EXPECT_EQ(qvx_qdb_get(0, 3, 1, grown, &length, 5), 0);
+    EXPECT_EQ(length, 4);
+    EXPECT_EQ(qvx_qdb_get(0, 3, 1, grown, &length, 1), 2);
+    qvx_qdb_free_ex(0, 3, 1);
+    EXPECT_EQ(qvx_qdb_get(0, 3, 9, grown, &length, 0), 3);
+    EXPECT_EQ(qvx_qdb_get(9, 3, 1, grown, &length, 0), 5) << "no database under that index";
+    EXPECT_EQ(qvx_qdb_kexist_ex(0, 3, 1), 2);
+    EXPECT_EQ(qvx_qdb_kexist_ex(0, 3, 9), 0);
+    EXPECT_EQ(qvx_qdb_kexist_ex(9, 3, 1), -1);
+    const int stamp = qvx_qdb_getupdate_ex(0, 3, 1);
+    EXPECT_GT(stamp, 0);
+    EXPECT_EQ(qvx_qdb_put(0, 3, 1, nullptr, 0, 0), 0);
+    EXPECT_EQ(qvx_qdb_kexist_ex(0, 3, 1), 0) << "length 0 at position 0 empties the key";
+    EXPECT_LT(qvx_qdb_getupdate_ex(0, 3, 1), 0);
+}
+
+TEST(QdbCalls, StepThroughKeysInEveryMode) {
+    testkit::FreshProcess process;
+    const int word = 1;
+    for (const auto& [high, low] : {std::pair{1, 5}, {9, -4}, {9, 2}, {9, 7}, {12, 1}}) {
+        ASSERT_EQ(qvx_qdb_put(0, high, low, &word, 4, 1), 0);
+    }
+    struct Case {
+        int mode, high, low;
+        int status, high_out, low_out;
+    };
+    const Case cases[] = {
+        {1, 9, 2, 0, 9, 7},  {5, 9, 3, 0, 9, 7},   {1, 9, 7, 0, 12, 1},   {1, 12, 1, 4, 0, 0},  {-1, 9, 2, 0, 9, -4},
+        {-1, 1, 5, 4, 0, 0}, {-2, 9, 0, 0, 9, -4}, {-3, 9, 99, 0, 9, -4}, {-6, 10, 0, 4, 0, 0}, {2, 9, 0, 0, 9, 2},
+        {2, 1, 0, 0, 1, 5},  {2, 10, 0, 4, 10, 0}, {7, 9, 0, 6, 9, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " from " << row.high << "," << row.low);
+        int high = row.high, low = row.low;
+        EXPECT_EQ(qvx_qdb_kenq_ex(0, &high, &low, row.mode), row.status);
+        EXPECT_EQ(high, row.high_out);
+        EXPECT_EQ(low, row.low_out);
+    }
+    int high = 9, low = 0;
+    qvx_qdb_del(0, 9, 2);
+    qvx_qdb_del(0, 9, 7);
+    EXPECT_EQ(qvx_qdb_kenq_ex(0, &high, &low, 2), 0);
+    EXPECT_EQ(low, -4) << "only a negative key low left: the probe answers it";
+}
+
+TEST(QdbCalls, OpenFilesAndMakeThemCurrent) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const auto name = (folder.path() / "model.qdb").string();
+    EXPECT_EQ(qvx_qdb_init(name.c_str(), 95), -27) << "reading only: a missing file is not made";
+    const int index = qvx_qdb_init(name.c_str(), 99);
+    ASSERT_EQ(index, 1);
+    EXPECT_EQ(qvx_qdb_init(name.c_str(), 99), -2);
+    EXPECT_STREQ(qvx_qdb_getname(index), name.c_str());
+    EXPECT_EQ(qvx_qdb_status(index), 2);
+    EXPECT_EQ(qvx_qdb_status(7), 0);
+    EXPECT_EQ(qvx_qdb_use(index, 1), 0);
+    EXPECT_EQ(qvx_qdb_status(-1), index);
+    EXPECT_EQ(qvx_qdb_use(7, 0), 1);
+    const int word = 42;
+    ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
+    EXPECT_EQ(qvx_qdb_flush(index), 0);
+    int read = 0, length = 4;
+    EXPECT_EQ(qvx_qdb_getb(1, 1, &read, &length, 0), 0);
+    EXPECT_EQ(read, 42);
+    EXPECT_EQ(qvx_qdb_close(index), 0);
+    EXPECT_EQ(qvx_qdb_close(index), 1);
+    EXPECT_EQ(qvx_qdb_status(-1), 0);
+    ASSERT_EQ(process.messages().size(), 2u) << "each failed open is reported";
+    qvx_qdb_msglevel(10);
+    EXPECT_EQ(qvx_qdb_init("/no/such/folder/x.qdb", 99), -17);
+    EXPECT_EQ(process.messages().size(), 2u) << "level 10 keeps opening quiet";
+}
+
+TEST(OrdinalCalls, ReadWordsAndWriteAtPositions) {
+    testkit::FreshProcess process;
+    const int index = 0, kwh = 3, kwl = 1000001, one = 1, zero = 0, again = -1;
+    int status = -1;
+    const int first[] = {110, 1, 2, 3}, second[] = {103, 5};
+    int length = 4;
+    qvx_q_write_record_at(&index, &kwh, &kwl, first, &length, &zero, &status);
+    ASSERT_EQ(status, 0);
+    length = 2;
+    qvx_q_write_record_at(&index, &kwh, &kwl, second, &length, &one, &status);
+    ASSERT_EQ(status, 0);
+
+    int buffer[4] = {};
+    length = 2;
+    qvx_q_read_record_variable(&index, &kwh, &kwl, buffer, &length, &zero, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(length, 4) << "position 0 with a room of 2 answers the longest length";
+    length = 1;
+    qvx_q_record_read_seq(&index, &kwh, &kwl, buffer, &length, &one, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(length, 1) << "the named reads answer the words delivered";
+    length = 4;
+    qvx_q_read_record(&index, &kwh, &kwl, buffer, &length, &again, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(length, 2);
+
+    const int replaced[] = {103, 6};
+    length = 2;
+    qvx_q_record_write(&index, &kwh, &kwl, replaced, &length, &again, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(databases().work().records({kwh, kwl}), (std::vector<Record>{{110, 1, 2, 3}, {103, 6}}));
+
+    int exists = -1;
+    qvx_q_key_exists(&index, &kwh, &kwl, &exists);
+    EXPECT_EQ(exists, 2);
+    int high = 3, low = 0;
+    const int next = 1;
+    qvx_q_key_step(&index, &high, &low, &next, nullptr);
+    EXPECT_EQ(low, kwl);
+    qvx_q_key_step(&index, &high, &low, &next, nullptr);
+    EXPECT_EQ(high, 0) << "(0, 0) past the last key";
+    int current = 5;
+    const int selector = -1;
+    qvx_q_current_database(&selector, &current);
+    EXPECT_EQ(current, 0);
+}
+
+TEST(OrdinalCalls, AnswerOneHundredTwentyEightWhenMemoryRunsOut) {
+    testkit::FreshProcess process;
+    databases().work().set_fault_hook([](Operation) -> bool { throw std::bad_alloc(); });
+    int buffer[2], length = 8;
+    EXPECT_EQ(qvx_qdb_get(0, 1, 1, buffer, &length, 0), 128);
+    const int index = 0, kwh = 1, kwl = 1, words = 1, mode = 1;
+    int status = 0;
+    qvx_q_record_write(&index, &kwh, &kwl, buffer, &words, &mode, &status);
+    EXPECT_EQ(status, 128);
+    ASSERT_FALSE(process.messages().empty());
+    EXPECT_EQ(process.messages().front().number, 10901);
+}
+
+TEST(OrdinalCalls, ConvertPackedText) {
+    const int words[] = {0x44434241, 0x20202045};
+    char text[6];
+    qvx_q_unpack_text(words, text, 6);
+    EXPECT_EQ(std::string(text, 6), "ABCDE ");
+    int packed[2] = {};
+    qvx_q_pack_text("AB", packed, 2);
+    EXPECT_EQ(packed[0], 0x20204241);
+    char field[9] = {};
+    const int characters = 5, count = 2;
+    qvx_q_text_of_field(words, field, &characters);
+    EXPECT_STREQ(field, "ABCDE");
+    qvx_q_text_of_words(words, &count, field);
+    EXPECT_STREQ(field, "ABCDE   ");
+    const int label = 12;
+    char label_field[4];
+    qvx_q_label_to_text(&label, label_field, 4);
+    EXPECT_EQ(std::string(label_field, 4), "  12");
+    int back = 0;
+    qvx_q_text_to_label(&back, label_field, 4);
+    EXPECT_EQ(back, 12);
+    qvx_q_int_to_text(&label, label_field);
+    EXPECT_EQ(std::string(label_field, 4), "  12");
+    char lower[] = "gaxvar";
+    const int lower_length = 6;
+    qvx_q_upper_case(lower, &lower_length);
+    EXPECT_STREQ(lower, "GAXVAR");
+    EXPECT_EQ(qvx_q_text_code(words), 0x44434241);
+}
+
+}  // namespace
+}  // namespace qvx::q

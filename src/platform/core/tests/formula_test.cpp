@@ -1,0 +1,112 @@
+#include "qvx/q/formula.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "qvx/q/c_api.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::q {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr int axis = 1000001;
+
+class Formula : public ::testing::Test {
+  protected:
+    Formula() {
+        const double station[] = {12.5}, width[] = {0.3}, stations[] = {0, 10, 20, 30};
+        store.set(variable_name(0, axis, "S_ACT"), station);
+        store.set(variable_name(0, axis, "WIDTH           "), width);
+        store.set(variable_name(0, axis, "S_XI"), stations);
+    }
+    FormulaResult evaluate(std::string_view text, FormulaMode mode = FormulaMode::all_elements,
+                           std::size_t element = 0) {
+        return evaluate_formula(text, {axis, element}, mode, store);
+    }
+    VariableStore store;
+};
+
+TEST_F(Formula, ReadsTheVariablesOfItsAxis) {
+    EXPECT_THAT(evaluate("2*WIDTH+S_ACT/100                       ").values, ElementsAre(0.725));
+    EXPECT_THAT(evaluate("#WIDTH*10").values, ElementsAre(3.0)) << "a leading # names the same variable";
+    EXPECT_THAT(evaluate("width").values, ElementsAre(0.3)) << "names are found in upper case too";
+    EXPECT_THAT(evaluate("1, 2+3").values, ElementsAre(1.0, 5.0));
+    EXPECT_EQ(evaluate_formula("WIDTH", {axis + 1, 0}, FormulaMode::all_elements, store).status,
+              formula_status::unknown_variable)
+        << "another axis's variables are not seen";
+}
+
+TEST_F(Formula, EvaluatesListsElementByElement) {
+    EXPECT_THAT(evaluate("S_XI+WIDTH").values, ElementsAre(0.3, 10.3, 20.3, 30.3));
+    EXPECT_THAT(evaluate("S_XI*2", FormulaMode::one_element, 2).values, ElementsAre(40.0));
+    EXPECT_THAT(evaluate("S_XI+WIDTH", FormulaMode::one_element, 9).values, ElementsAre(0.3))
+        << "a missing element gives the base value";
+}
+
+TEST_F(Formula, AnswersAStatusForWhatItCannotEvaluate) {
+    struct Case {
+        const char* text;
+        int status;
+    };
+    const Case cases[] = {{"2*(WIDTH", formula_status::syntax_error},
+                          {"NOSUCH+1", formula_status::unknown_variable},
+                          {"1/0", formula_status::not_finite},
+                          {"        ", formula_status::empty}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        const auto result = evaluate(row.text);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_FALSE(result.message.empty());
+    }
+}
+
+TEST(VariableStore, SetsWholeVariablesOrSingleElements) {
+    VariableStore store;
+    const auto name = variable_name(0, 3, "S_XI            ");
+    EXPECT_EQ(name.name, "S_XI");
+    const double base[] = {5}, first[] = {7}, third[] = {9};
+    store.set(name, base);
+    store.set(name, first, 1);
+    store.set(name, third, 3);
+    EXPECT_THAT(*store.find(name), ElementsAre(5, 7, 0, 9));
+    store.set(name, base);
+    EXPECT_THAT(*store.find(name), ElementsAre(5)) << "without an element the variable is replaced";
+    EXPECT_EQ(store.value(name, 1), std::nullopt);
+    store.erase(0, 3);
+    EXPECT_EQ(store.find(name), nullptr);
+}
+
+TEST(VariableStore, ServesTheExportedCalls) {
+    testkit::FreshProcess process;
+    const int owner = 0, count = 3, element = 1, room_one = 1;
+    const double values[] = {0.1, 0.2, 0.3};
+    ASSERT_EQ(qvx_q_variables_available(), 1);
+    qvx_q_variable_store(&owner, &axis, "GVAR            ", values, &count, nullptr, 16);
+    const double myvar[] = {0.9};
+    qvx_q_variable_store(&owner, &axis, "MYVAR", myvar, &room_one, &element, 5);
+    EXPECT_EQ(qvx_q_variable_count(&owner, &axis, "GVAR", 4), 3);
+    EXPECT_EQ(qvx_q_variable_count(&owner, &axis, "MYVAR", 5), 2);
+
+    double results[32] = {};
+    int room = 32;
+    const int context[] = {axis, 0}, every_element = 0;
+    const char text[] = "#MYVAR+#GVAR";
+    ASSERT_EQ(qvx_q_expression_evaluate(text, results, &room, context, &every_element, 12), 0);
+    ASSERT_EQ(room, 3);
+    EXPECT_DOUBLE_EQ(results[0], 0.1);
+    EXPECT_DOUBLE_EQ(results[1], 1.1);
+    EXPECT_DOUBLE_EQ(results[2], 0.3);
+
+    int one = 1;
+    EXPECT_EQ(qvx_q_expression_evaluate(text, results, &one, context, &every_element, 12), 0);
+    EXPECT_EQ(one, 3) << "the number of results is reported beyond the room";
+    const int element_two[] = {axis, -2}, one_element = 1;
+    one = 1;
+    ASSERT_EQ(qvx_q_expression_evaluate("GVAR*10", results, &one, element_two, &one_element, 7), 0);
+    EXPECT_DOUBLE_EQ(results[0], 3.0);
+}
+
+}  // namespace
+}  // namespace qvx::q

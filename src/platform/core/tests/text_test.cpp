@@ -1,0 +1,60 @@
+#include "qvx/q/text.h"
+
+#include <gtest/gtest.h>
+
+#include "qvx/q/record_view.h"
+
+namespace qvx::q {
+namespace {
+
+TEST(Text, PacksFourCharactersAWordFirstInTheLowestByte) {
+    EXPECT_EQ(packed_text("", 4), Record{538976288});
+    EXPECT_EQ(packed_text("ABCD", 4), Record{0x44434241});
+    EXPECT_EQ(packed_text("AB", 8), (Record{0x20204241, blank_word}));
+    EXPECT_EQ(packed_text("ABCDEFGH", 5), (Record{0x44434241, 0x20202045})) << "cut to the characters asked for";
+    EXPECT_EQ(unpack_text(Record{0x44434241, 0x20202045}, 6), "ABCDE ");
+    EXPECT_EQ(unpack_text(Record{0x44434241}, 6), "ABCD  ") << "characters beyond the words are blanks";
+    EXPECT_EQ(trim_blanks(unpack_text(packed_text("S_ACT", 16), 16)), "S_ACT");
+}
+
+TEST(Text, WritesLabelsAsNumbersOrAsText) {
+    struct Case {
+        Word label;
+        const char* text;
+    };
+    const Case cases[] = {{7, "   7"}, {1234, "1234"}, {12345, "****"}, {-12, " -12"}, {0x20203241, "A2  "}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(label_text(row.label), row.text);
+    }
+    EXPECT_EQ(text_label("   7"), 7);
+    EXPECT_EQ(text_label("1234"), 1234);
+    EXPECT_EQ(text_label("A2"), 0x20203241);
+    EXPECT_EQ(text_label("-1"), text_label("-1  ")) << "a negative number is kept as text";
+    EXPECT_GE(text_label("-1"), blank_word);
+    EXPECT_EQ(text_code(packed_text("  12", 4)), 12);
+    EXPECT_EQ(text_code(packed_text("AXIS", 8)), 0x53495841);
+}
+
+TEST(Text, ConvertsNumbersAndCase) {
+    EXPECT_EQ(int_to_text(42), "  42");
+    EXPECT_EQ(int_to_text(-999), "-999");
+    EXPECT_EQ(int_to_text(-1000), "****");
+    EXPECT_EQ(upper_case("gaxvar_1 é"), "GAXVAR_1 é");
+}
+
+TEST(RecordView, ReadsZeroPastTheEnd) {
+    const Record words{7, std::bit_cast<Word>(2.5f), 0x44434241};
+    const RecordView view(words);
+    EXPECT_EQ(view.word(0), 7);
+    EXPECT_EQ(view.real(1), 2.5f);
+    EXPECT_EQ(view.word(3), 0);
+    EXPECT_EQ(view.real(99), 0.0f);
+    EXPECT_EQ(view.text(2, 8), "ABCD    ");
+    EXPECT_EQ(view.text(5, 4), "    ");
+    const Record halves{0, 0x3ff00000};
+    EXPECT_EQ(RecordView(halves).real8(0), 1.0);
+}
+
+}  // namespace
+}  // namespace qvx::q
