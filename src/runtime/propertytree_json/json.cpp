@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "qvx/assert/smart_assert.h"
+
 namespace qvx::property_tree {
 namespace {
 
@@ -52,6 +54,11 @@ void fill_node(const Json::Value& value, ptree& node) {
             return;
         case Json::objectValue:
             for (auto member = value.begin(); member != value.end(); ++member) {
+                // Reports only: jsoncpp gives every object member a text key.
+                if (member.key().type() != Json::stringValue) {
+                    smartassert::makeSmartAssert("c.key().type() == Json::stringValue")
+                        .setFileContext(__FILE__, __LINE__);
+                }
                 fill_node(*member, add_member(node, member.name()));
             }
             return;
