@@ -1,0 +1,106 @@
+#include <qvx/os/paths.h>
+#include <qvx/qt/about_dialog.h>
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <stdexcept>
+
+#include "about_pictures.h"
+
+namespace qvx::qt::AboutDialog {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr QSize minimum_size{350, 400};
+constexpr QSize maximum_size{500, 500};
+// The band leaves room beside the logo.
+constexpr double band_width_per_logo_width = 1.5;
+
+QUrl local_url(const fs::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
+
+// Each program ships its own about text, named after its whole file name (programs have no extension).
+fs::path program_page() {
+    const fs::path program = qvx::os::executable_path();
+    if (program.empty()) {
+        throw std::runtime_error("Could not determine path to executable.");
+    }
+    return program.parent_path() / (program.filename().string() + ".about.html");
+}
+
+// The page to show; empty when there is none.
+QUrl page_url(const fs::path& page) {
+    std::error_code ignored;
+    if (!page.empty() && fs::exists(page, ignored)) {
+        return local_url(page);
+    }
+    const fs::path own_page = program_page();
+    return fs::exists(own_page, ignored) ? local_url(own_page) : QUrl();
+}
+
+QWidget* logo_band(QDialog& dialog) {
+    auto* band = new QWidget(&dialog);
+    band->setStyleSheet("* { background: #fff; }");
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(20, 10, 20, 10);
+    const QPixmap logo(about_logo_xpm);
+    auto* label = new QLabel(band);
+    label->setPixmap(logo);
+    layout->addWidget(label);
+    band->setMinimumWidth(static_cast<int>(logo.width() * band_width_per_logo_width));
+    // The band keeps the logo's height; the page below takes the rest.
+    band->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    return band;
+}
+
+QHBoxLayout* button_row(QDialog& dialog) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(QObject::tr("OK", "Dialog"), &dialog);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    row->addWidget(ok);
+    return row;
+}
+
+}  // namespace
+
+void show(QWidget* parent) {
+    show(parent, fs::path());
+}
+
+void show(QWidget* parent, const fs::path& page) {
+    const QUrl url = page_url(page);
+
+    QDialog dialog(parent);
+    dialog.setWindowIcon(QIcon(QPixmap(about_icon_xpm)));
+    dialog.setWindowTitle("Quorvex: About");
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(logo_band(dialog));
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    layout->addLayout(body);
+    auto* view = new QWebEngineView(&dialog);
+    body->addWidget(view, 0);
+    if (!url.isEmpty()) {
+        view->setUrl(url);
+    }
+    body->addLayout(button_row(dialog));
+
+    dialog.setMinimumSize(minimum_size);
+    dialog.setMaximumSize(maximum_size);
+    dialog.exec();
+}
+
+}  // namespace qvx::qt::AboutDialog

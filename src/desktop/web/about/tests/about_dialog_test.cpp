@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <qvx/os/paths.h>
+#include <qvx/qt/about_dialog.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace qvx::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool wait_until(const std::function<bool()>& condition, int milliseconds = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void write_page(const fs::path& file, const std::string& title) {
+    std::ofstream(file) << "<html><head><title>" << title << "</title></head><body style=\"font-family: sans-serif\">"
+                        << "<h2>" << title << "</h2><p>Version 26.0</p><p>Structural analysis and design.</p>"
+                        << "</body></html>";
+}
+
+// Shows the about box, runs `inspect` on it once it is open, then closes it by clicking OK, as a user does.
+void show_and_inspect(const fs::path& page, const std::function<void(QDialog&)>& inspect) {
+    bool inspected = false;
+    QTimer finder;
+    finder.setInterval(20);
+    QObject::connect(&finder, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || inspected) {
+            return;
+        }
+        inspected = true;
+        finder.stop();
+        inspect(*dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    finder.start();
+    if (page.empty()) {
+        AboutDialog::show(nullptr);
+    } else {
+        AboutDialog::show(nullptr, page);
+    }
+    EXPECT_TRUE(inspected);
+}
+
+QUrl shown_url(QDialog& dialog) {
+    return dialog.findChild<QWebEngineView*>()->url();
+}
+
+QUrl local_url(const fs::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
+
+class AboutDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const fs::path program = qvx::os::executable_path();
+        own_page_ = program.parent_path() / (program.filename().string() + ".about.html");
+        given_page_ = fs::temp_directory_path() / "given.about.html";
+    }
+    void TearDown() override {
+        fs::remove(own_page_);
+        fs::remove(given_page_);
+    }
+
+    fs::path own_page_;
+    fs::path given_page_;
+};
+
+TEST_F(AboutDialogTest, ShowsTheProgramsOwnPageUnderTheLogo) {
+    write_page(own_page_, "About the test program");
+    show_and_inspect({}, [this](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Quorvex: About");
+        EXPECT_EQ(shown_url(dialog), local_url(own_page_));
+        auto* view = dialog.findChild<QWebEngineView*>();
+        EXPECT_TRUE(wait_until([view] { return view->title() == "About the test program"; }));
+
+        const auto* logo = dialog.findChild<QLabel*>();
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->pixmap(Qt::ReturnByValue).size(), QSize(242, 45));
+        EXPECT_GE(logo->parentWidget()->minimumWidth(), 363);
+        EXPECT_FALSE(dialog.windowIcon().availableSizes().isEmpty());
+        EXPECT_EQ(dialog.windowIcon().availableSizes().front(), QSize(32, 32));
+
+        // Let the page paint before it is photographed.
+        wait_until([] { return false; }, 1000);
+        const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(dialog.grab().save(folder + "/about_dialog.png"));
+    });
+}
+
+TEST_F(AboutDialogTest, AGivenPageWinsWhenItExists) {
+    write_page(own_page_, "Own");
+    write_page(given_page_, "Given");
+    show_and_inspect(given_page_, [this](QDialog& dialog) { EXPECT_EQ(shown_url(dialog), local_url(given_page_)); });
+
+    const fs::path missing = fs::temp_directory_path() / "missing.html";
+    show_and_inspect(missing, [this](QDialog& dialog) { EXPECT_EQ(shown_url(dialog), local_url(own_page_)); });
+
+    const fs::path folder = fs::temp_directory_path();
+    show_and_inspect(folder, [&folder](QDialog& dialog) { EXPECT_EQ(shown_url(dialog), local_url(folder)); });
+}
+
+TEST_F(AboutDialogTest, OpensEmptyWithoutAnyPageAndKeepsWithinItsSizes) {
+    show_and_inspect({}, [](QDialog& dialog) {
+        EXPECT_TRUE(shown_url(dialog).isEmpty());
+        dialog.resize(100, 100);
+        EXPECT_EQ(dialog.size(), QSize(350, 400));
+        dialog.resize(1000, 1000);
+        EXPECT_EQ(dialog.size(), QSize(500, 500));
+    });
+}
+
+}  // namespace
+}  // namespace qvx::qt
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
