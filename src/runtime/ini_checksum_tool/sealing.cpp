@@ -1,6 +1,7 @@
 #include "sealing.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <filesystem>
 #include <system_error>
@@ -66,6 +67,9 @@ std::optional<std::int32_t> seal_copy(const QString& input, const QString& outpu
     if (source.error() != QFileDevice::NoError)
         return std::nullopt;
     const SealedText sealed = seal_text(text + '\n');
+    // The copy takes the place of a link named as output; the file the link names is left alone.
+    if (QFileInfo(output).isSymLink() && !QFile::remove(output))
+        return std::nullopt;
     if (!replace_file(output, sealed.content, source.permissions()))
         return std::nullopt;
     return sealed.checksum;

@@ -23,8 +23,9 @@ SealedText seal_text(const QByteArray& text);
 std::optional<std::int32_t> seal_file(const QString& path);
 
 /// Writes the input's text and a line feed, sealed, to `output` (replacing it, with the input's
-/// permissions) and gives the checksum. Nothing, with the output untouched, when both name the same file
-/// (links included), the input cannot be read or the output cannot be written.
+/// permissions) and gives the checksum. An output that is a symbolic link is replaced by the copy, not
+/// written through. Nothing, with the output untouched, when both name the same file (links included) or
+/// the input cannot be read; nothing when the output cannot be written.
 std::optional<std::int32_t> seal_copy(const QString& input, const QString& output);
 
 }  // namespace qvx::ini_checksum

@@ -104,6 +104,14 @@ class Sealing(ToolCase):
         self.file("output.ini", b"an older, longer file" * 100)
         self.assert_sealed(["-c", source, "output.ini"], sealed(b"[A]\n\n"), self.folder / "output.ini")
 
+    def test_copy_replaces_an_output_link_instead_of_writing_through_it(self):
+        source = self.file("input.ini", b"[A]\n")
+        other = self.file("other.ini", b"someone else's file")
+        os.symlink("other.ini", self.folder / "output.ini")
+        self.assert_sealed(["-c", source, "output.ini"], sealed(b"[A]\n\n"), self.folder / "output.ini")
+        self.assertFalse((self.folder / "output.ini").is_symlink())
+        self.assertEqual(other.read_bytes(), b"someone else's file")
+
     def test_copy_option_is_any_argument_starting_with_dash_c(self):
         source = self.file("input.ini", b"abc")
         self.assert_sealed(["-cx", source, "output.ini"], sealed(b"abc\n"), self.folder / "output.ini")
