@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +21,7 @@ void log_at_levels() {
     qvx::log::enable_console_output(severity_level(1));
     QVX_LOG(0) << "Starting";
     QVX_LOG(1) << "Service " << 42 << " up";
-    QVX_LOG(3) << L"Wide \u00fc, " << std::string("narrow \xc3\xb6");
+    QVX_LOG(3) << L"Wide \u00fc, " << std::string("narrow \xc3\xb6, ") << std::filesystem::path("/tmp/gr\xc3\xbcn");
     qvx::log::stop();
     QVX_LOG(3) << "after stop";
     qvx::log::stop();
@@ -76,6 +77,14 @@ void log_to_console_and_file() {
     qvx::log::stop();
 }
 
+void log_for_debuggers() {
+    qvx::log::enable_windows_debugger_output(severity_level(3));
+    QVX_LOG(1) << "note";
+    QVX_LOG(2) << "warning";
+    QVX_LOG(3) << "error";
+    qvx::log::stop();
+}
+
 const std::map<std::string, std::function<void()>> scenarios = {
     {"levels", log_at_levels},
     {"two-consoles", log_to_two_consoles},
@@ -84,6 +93,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"rotation", log_with_rotation},
     {"threads", log_from_threads},
     {"console-and-file", log_to_console_and_file},
+    {"debuggers", log_for_debuggers},
 };
 
 }  // namespace

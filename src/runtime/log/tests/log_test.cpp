@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <boost/regex.hpp>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,6 +67,38 @@ class LogTest : public ::testing::Test {
         return read_file(error_file);
     }
 
+    // Runs the child under this process as its tracer, as a debugger would, and gives its standard error;
+    // nullopt if tracing is not permitted here.
+    std::optional<std::string> run_traced(const std::string& scenario) {
+        const fs::path error_file = folder_ / "stderr.txt";
+        const std::string temp = "TEMP=" + temp_folder().string();
+        // The leak checker of sanitizer builds cannot work in a traced process.
+        const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer =
+            "ASAN_OPTIONS=" + std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0";
+        const pid_t child = fork();
+        if (child == 0) {
+            if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                _exit(refused_tracing);
+            putenv(const_cast<char*>(temp.c_str()));
+            putenv(const_cast<char*>(sanitizer.c_str()));
+            execl(child_program.c_str(), child_program.c_str(), error_file.c_str(), scenario.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        // The child stops at its start and at each signal; let it go on each time.
+        while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+            const int signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+            ptrace(PTRACE_CONT, child, nullptr, signal);
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == refused_tracing)
+            return std::nullopt;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        return read_file(error_file);
+    }
+
+    static constexpr int refused_tracing = 99;
+
     fs::path temp_folder() const { return folder_ / "temp"; }
     std::string log_text() const { return read_file(temp_folder() / child_log_name); }
 
@@ -87,7 +123,7 @@ TEST_F(LogTest, WritesEveryRecordToTheFileAndThoseAboveTheThresholdToTheConsole)
 
     const std::string console = run("levels");
 
-    const std::string wide_message = "Wide \xc3\xbc, narrow \xc3\xb6";
+    const std::string wide_message = "Wide \xc3\xbc, narrow \xc3\xb6, \"/tmp/gr\xc3\xbcn\"";
     EXPECT_THAT(lines_of(log_text()),
                 ElementsAre(IsRecord(1, 0, "Starting"), IsRecord(2, 1, "Service 42 up"), IsRecord(3, 3, wide_message)));
     EXPECT_THAT(lines_of(console), ElementsAre(IsRecord(2, 1, "Service 42 up"), IsRecord(3, 3, wide_message)));
@@ -145,6 +181,16 @@ TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), 1000);
     EXPECT_EQ(threads.size(), 4u);
+}
+
+TEST_F(LogTest, RecordsFromLevelTwoReachAnAttachedDebugger) {
+    EXPECT_EQ(run("debuggers"), "") << "nothing without a debugger";
+    const auto debugger = run_traced("debuggers");
+    if (!debugger)
+        GTEST_SKIP() << "tracing is not permitted here";
+    EXPECT_THAT(lines_of(*debugger),
+                ElementsAre(IsRecord(2, 2, "warning"), IsRecord(3, 3, "error"), IsRecord(3, 3, "error")))
+        << "the program's own debugger sink passes level 3 a second time";
 }
 
 TEST_F(LogTest, AnUnwritableLogFileLosesItsRecordsAndTheProgramGoesOn) {

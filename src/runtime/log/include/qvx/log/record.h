@@ -3,6 +3,8 @@
 
 #include <concepts>
 #include <cstdint>
+#include <filesystem>
+#include <iomanip>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -16,7 +18,8 @@ namespace qvx::log {
 enum severity_level : std::int32_t {};
 
 /// One record of the process logger, open while the logger accepts its level. Text goes in with <<:
-/// narrow text is read as UTF-8, wide text as it is, and anything else as a wide stream writes it.
+/// narrow text is read as UTF-8, wide text as it is, a path in double quotes, and anything else as a wide
+/// stream writes it.
 /// Use it through QVX_LOG, which builds the message only when the record is open and pushes it at the end
 /// of the statement.
 class Record {
@@ -38,6 +41,11 @@ class Record {
             write_wide(value);
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             write_utf8(value);
+        } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
+            // As a stream writes a path, but from its UTF-8 name: a wide stream could not convert every name.
+            std::ostringstream text;
+            text << std::quoted(value.string());
+            write_utf8(text.view());
         } else if constexpr (requires(std::wostream & out) { out << value; }) {
             wide_stream() << value;
         } else {
