@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "truncation.h"
 #include "wire_examples_types.h"
 
 namespace {
@@ -59,6 +60,11 @@ TEST(WireExamples, FastBinaryRequestHeadersMatchThePublishedBytes) {
 
 TEST(WireExamples, EmptyPayloadIsMarshalledWithItsHeader) {
     EXPECT_THAT(bytes_of(bond::marshal(Empty{})), testing::ElementsAre(0x43, 0x42, 0x01, 0x00, 0x00));
+}
+
+TEST(WireExamples, EveryTruncationOfTheExamplesIsOutOfBounds) {
+    qvx::bond_test::expect_every_truncation_refused<Example, bond::CompactBinary>(bond::blob(example_bytes));
+    qvx::bond_test::expect_every_truncation_refused<RequestHeaders, bond::FastBinary>(bond::blob(stop_header_bytes));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "bond/core/blob.h"
 #include "bond/core/bond_types.h"
+#include "bond/core/dynamic.h"
 #include "bond/core/exception.h"
 #include "bond/core/reflection.h"
 #include "bond/core/runtime_schema.h"
