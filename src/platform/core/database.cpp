@@ -47,9 +47,8 @@ static_assert(qdb_application_id == 1364613201 && qdb_layout_version == 1);
 // Room for the dirty pages of a large batch of writes between flushes.
 constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGMA busy_timeout = 2000;";
 
-constexpr const char* sql_first_after =
-    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3"
-    " ORDER BY number LIMIT 1";
+constexpr const char* sql_first_after_all =
+    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3 ORDER BY number";
 constexpr const char* sql_at = "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
 constexpr const char* sql_last_before =
     "SELECT number FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number < ?3"
@@ -127,8 +126,13 @@ class DamagedRecord : public StorageError {
 };
 
 struct Cursor {
-    std::int64_t current = 0;  // the number of the record read last; 0 before the first
+    std::int64_t current = 0;                 // the number of the record read last; 0 before the first
+    std::unique_ptr<sqlite::Statement> walk;  // steps through the records after `current`
+    std::uint64_t walk_generation = 0;        // the write generation in which the walk was positioned
 };
+
+// Spare walks kept for the next cursors; more are finalised.
+constexpr std::size_t spare_walk_limit = 64;
 
 }  // namespace
 
@@ -146,6 +150,10 @@ struct Database::Impl {
     std::map<Key, std::int64_t> pending_stamps;
     std::map<Key, std::int64_t> last_numbers;  // the highest record number of keys written lately
     std::map<Key, Cursor> cursors;             // only keys in the middle of a read
+    std::vector<std::unique_ptr<sqlite::Statement>> spare_walks;
+    // Changes with every write and commit. A walk positioned in an older generation seeks again, so that no
+    // read depends on how SQLite steps a statement across changes of its table.
+    std::uint64_t generation = 1;
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
     FaultHook fault_hook;
@@ -174,7 +182,9 @@ struct Database::Impl {
             throw DamagedRecord();
         }
         Record record(bytes.size() / sizeof(Word));
-        std::memcpy(record.data(), bytes.data(), bytes.size());
+        if (!bytes.empty()) {
+            std::memcpy(record.data(), bytes.data(), bytes.size());
+        }
         return record;
     }
 
@@ -206,33 +216,93 @@ struct Database::Impl {
         query.run();
     }
 
-    void restamp(Key key) {
+    void restamp(Key key, bool has_records) {
         if (update_depths.contains(key)) {
             updated_keys.insert(key);
             return;
         }
         const std::int64_t stamp = next_stamp++;
-        pending_stamps[key] = contains(key) ? stamp : -stamp;
+        pending_stamps[key] = has_records ? stamp : -stamp;
     }
 
-    /// Runs `change` on `key` inside a savepoint: on failure the records, the cache and the stamp are as before.
+    /// Runs `change` on `key`, all or nothing: on failure the records, the cache and the stamp are as before.
+    /// A change of several statements runs in a savepoint; a single statement is atomic by itself.
     template <class Change>
-    void change_key(Key key, Change&& change) {
+    void change_key(Key key, bool has_records_after, bool several_statements, Change&& change) {
         check_writable();
-        connection.execute("SAVEPOINT key_change");
+        ++generation;
+        if (several_statements) {
+            connection.query("SAVEPOINT key_change").run();
+        }
         try {
             change();
-            restamp(key);
-            connection.execute("RELEASE key_change");
+            if (several_statements) {
+                connection.query("RELEASE key_change").run();
+            }
         } catch (...) {
             last_numbers.erase(key);
-            connection.execute("ROLLBACK TO key_change; RELEASE key_change");
+            if (several_statements) {
+                connection.execute("ROLLBACK TO key_change; RELEASE key_change");
+            }
             throw;
+        }
+        restamp(key, has_records_after);
+    }
+
+    void drop_cursor(std::map<Key, Cursor>::iterator cursor) {
+        if (cursor->second.walk && spare_walks.size() < spare_walk_limit) {
+            sqlite3_reset(cursor->second.walk->handle());
+            spare_walks.push_back(std::move(cursor->second.walk));
+        }
+        cursors.erase(cursor);
+    }
+
+    void drop_cursor(Key key) {
+        if (const auto cursor = cursors.find(key); cursor != cursors.end()) {
+            drop_cursor(cursor);
         }
     }
 
+    void drop_all_cursors() {
+        while (!cursors.empty()) {
+            drop_cursor(cursors.begin());
+        }
+    }
+
+    /// Steps the cursor's walk to the record after its current one: its number and words, or nothing at the end.
+    std::optional<std::pair<std::int64_t, std::span<const std::byte>>> next_record(Key key, Cursor& cursor) {
+        if (!cursor.walk || cursor.walk_generation != generation) {
+            if (!cursor.walk) {
+                if (spare_walks.empty()) {
+                    cursor.walk = std::make_unique<sqlite::Statement>(connection.handle(), sql_first_after_all);
+                } else {
+                    cursor.walk = std::move(spare_walks.back());
+                    spare_walks.pop_back();
+                }
+            }
+            sqlite3_stmt* walk = cursor.walk->handle();
+            sqlite3_reset(walk);
+            sqlite3_bind_int64(walk, 1, key.high);
+            sqlite3_bind_int64(walk, 2, key.low);
+            sqlite3_bind_int64(walk, 3, cursor.current);
+            cursor.walk_generation = generation;
+        }
+        sqlite3_stmt* walk = cursor.walk->handle();
+        const int result = sqlite3_step(walk);
+        if (result == SQLITE_DONE) {
+            return std::nullopt;
+        }
+        if (result != SQLITE_ROW) {
+            cursor.walk_generation = 0;
+            throw StorageError(std::string("cannot read a record: ") + sqlite3_errmsg(connection.handle()));
+        }
+        const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(walk, 1));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(walk, 1));
+        return std::pair{sqlite3_column_int64(walk, 0), std::span<const std::byte>(data, data ? size : 0)};
+    }
+
     void replace_all(Key key, std::span<const Record> records) {
-        change_key(key, [&] {
+        change_key(key, !records.empty(), true, [&] {
             remove_records(key);
             std::int64_t number = 0;
             for (const auto& record : records) {
@@ -240,11 +310,11 @@ struct Database::Impl {
             }
             last_numbers[key] = number;
         });
-        cursors.erase(key);
+        drop_cursor(key);
     }
 
     void append(Key key, std::span<const Word> record) {
-        change_key(key, [&] {
+        change_key(key, true, false, [&] {
             const std::int64_t number = last_number(key) + 1;
             insert(key, number, record);
             last_numbers[key] = number;
@@ -267,6 +337,12 @@ struct Database::Impl {
     void flush() {
         if (read_only) {
             return;
+        }
+        ++generation;
+        for (auto& [key, cursor] : cursors) {
+            if (cursor.walk) {
+                sqlite3_reset(cursor.walk->handle());
+            }
         }
         try {
             write_stamps();
@@ -323,8 +399,9 @@ ReadResult Database::Impl::step_back(Key key) {
     query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current);
     if (query.step()) {
         cursor->second.current = query.integer(0);
+        cursor->second.walk_generation = 0;
     } else {
-        cursors.erase(cursor);
+        drop_cursor(cursor);
     }
     return {Status::ok, length, 0};
 }
@@ -335,44 +412,46 @@ ReadResult Database::Impl::read(Key key, std::span<Word> buffer, int position) {
     }
     check(Operation::read);
     if (position == 0 && buffer.empty()) {
-        cursors.erase(key);
+        drop_cursor(key);
         return {contains(key) ? Status::ok : Status::no_key, 0, 0};
     }
     if (position == -1 && buffer.empty()) {
         return step_back(key);
     }
-    const auto cursor = cursors.find(key);
-    const std::int64_t current = cursor == cursors.end() ? 0 : cursor->second.current;
-    std::int64_t number = current;
-    Record record;
-    bool found = false;
+    if (position == 0) {
+        drop_cursor(key);
+    }
+    auto& cursor = cursors[key];
+    std::optional<std::pair<std::int64_t, std::span<const std::byte>>> found;
+    Record again;
     if (position == -1) {
         auto query = connection.query(sql_at);
-        query.bind(1, key.high).bind(2, key.low).bind(3, current);
-        if (current > 0 && query.step()) {
-            record = to_record(query.blob(0));
-            found = true;
+        query.bind(1, key.high).bind(2, key.low).bind(3, cursor.current);
+        if (cursor.current > 0 && query.step()) {
+            again = to_record(query.blob(0));
+            found = std::pair{cursor.current, std::as_bytes(std::span<const Word>(again))};
         }
     } else {
-        auto query = connection.query(sql_first_after);
-        query.bind(1, key.high).bind(2, key.low).bind(3, position == 0 ? 0 : current);
-        if (query.step()) {
-            number = query.integer(0);
-            record = to_record(query.blob(1));
-            found = true;
-        }
+        found = next_record(key, cursor);
     }
     if (!found) {
-        if (!contains(key)) {
-            cursors.erase(key);
-            return {Status::no_key, 0, 0};
+        const bool holds_records = contains(key);
+        if (cursor.current == 0 || !holds_records) {
+            drop_cursor(key);
         }
-        return {Status::end_of_key, 0, 0};
+        return {holds_records ? Status::end_of_key : Status::no_key, 0, 0};
     }
-    const std::size_t delivered = std::min(record.size(), buffer.size());
-    std::copy_n(record.begin(), delivered, buffer.begin());
-    cursors[key].current = number;
-    return {delivered < record.size() ? Status::truncated : Status::ok, record.size(), delivered};
+    const auto [number, bytes] = *found;
+    if (bytes.size() % sizeof(Word) != 0) {
+        throw DamagedRecord();
+    }
+    const std::size_t length = bytes.size() / sizeof(Word);
+    const std::size_t delivered = std::min(length, buffer.size());
+    if (delivered > 0) {
+        std::memcpy(buffer.data(), bytes.data(), delivered * sizeof(Word));
+    }
+    cursor.current = number;
+    return {delivered < length ? Status::truncated : Status::ok, length, delivered};
 }
 
 Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mode) {
@@ -393,13 +472,11 @@ Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mo
             if (cursor == cursors.end()) {
                 return Status::no_current_record;
             }
-            bool updated = false;
-            change_key(key, [&] {
+            change_key(key, true, false, [&] {
                 auto query = connection.query(sql_update);
                 query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current).bind_blob(4, bytes_of(record));
                 query.run();
-                updated = sqlite3_changes(connection.handle()) > 0;
-                if (!updated) {
+                if (sqlite3_changes(connection.handle()) == 0) {
                     throw StorageError("the record read last is gone");
                 }
             });
@@ -505,7 +582,7 @@ void Database::erase(Key key) {
 void Database::touch(Key key) {
     impl_->check_writable();
     if (impl_->contains(key)) {
-        impl_->restamp(key);
+        impl_->restamp(key, true);
     }
 }
 
@@ -597,7 +674,7 @@ void Database::end_update(Key key) {
     }
     impl_->update_depths.erase(depth);
     if (impl_->updated_keys.erase(key) > 0) {
-        impl_->restamp(key);
+        impl_->restamp(key, impl_->contains(key));
     }
 }
 
@@ -614,11 +691,11 @@ Status Database::rewind(Key key) {
 }
 
 void Database::release(Key key) {
-    impl_->cursors.erase(key);
+    impl_->drop_cursor(key);
 }
 
 void Database::release_all() {
-    impl_->cursors.clear();
+    impl_->drop_all_cursors();
 }
 
 void Database::set_fault_hook(FaultHook hook) {

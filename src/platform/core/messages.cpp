@@ -1,8 +1,9 @@
 #include "qvx/q/messages.h"
 
 #include <iostream>
-#include <mutex>
 #include <sstream>
+
+#include "sink_slot.h"
 
 namespace qvx::q {
 namespace {
@@ -11,14 +12,9 @@ void write_to_standard_error(const Message& message) {
     std::cerr << format_message(message) << '\n';
 }
 
-struct SinkHolder {
-    std::mutex mutex;
-    MessageSink sink = write_to_standard_error;
-};
-
-SinkHolder& holder() {
-    static SinkHolder instance;
-    return instance;
+SinkSlot<MessageSink>& message_sink() {
+    static SinkSlot<MessageSink> slot(write_to_standard_error);
+    return slot;
 }
 
 const char* kind_word(MessageKind kind) {
@@ -36,21 +32,11 @@ const char* kind_word(MessageKind kind) {
 }  // namespace
 
 MessageSink set_message_sink(MessageSink sink) {
-    auto& slot = holder();
-    const std::lock_guard lock(slot.mutex);
-    MessageSink previous = std::move(slot.sink);
-    slot.sink = sink ? std::move(sink) : write_to_standard_error;
-    return previous;
+    return message_sink().replace(std::move(sink));
 }
 
 void report_message(const Message& message) {
-    MessageSink sink;
-    {
-        auto& slot = holder();
-        const std::lock_guard lock(slot.mutex);
-        sink = slot.sink;
-    }
-    sink(message);
+    message_sink().get()(message);
 }
 
 void check_assertion(bool condition, std::string_view name, std::vector<std::int32_t> values) {

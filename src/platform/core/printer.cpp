@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <mutex>
+
+#include "sink_slot.h"
 
 namespace qvx::q {
 namespace {
@@ -12,14 +13,9 @@ void write_to_standard_output(std::string_view line) {
     std::cout << line << '\n';
 }
 
-struct SinkHolder {
-    std::mutex mutex;
-    LineSink sink = write_to_standard_output;
-};
-
-SinkHolder& holder() {
-    static SinkHolder instance;
-    return instance;
+SinkSlot<LineSink>& line_sink() {
+    static SinkSlot<LineSink> slot(write_to_standard_output);
+    return slot;
 }
 
 /// `field` right-aligned in `width`, or asterisks when it is wider.
@@ -53,11 +49,7 @@ RealFormat format_of(double code) {
 }  // namespace
 
 LineSink set_line_sink(LineSink sink) {
-    auto& slot = holder();
-    const std::lock_guard lock(slot.mutex);
-    LineSink previous = std::move(slot.sink);
-    slot.sink = sink ? std::move(sink) : write_to_standard_output;
-    return previous;
+    return line_sink().replace(std::move(sink));
 }
 
 void LinePrinter::text(std::string_view text, std::optional<int> width) {
@@ -83,12 +75,7 @@ void LinePrinter::real(double value, double format_code) {
 }
 
 void LinePrinter::end() {
-    LineSink sink;
-    {
-        auto& slot = holder();
-        const std::lock_guard lock(slot.mutex);
-        sink = slot.sink;
-    }
+    const LineSink sink = line_sink().get();
     const std::string finished = std::move(line_);
     line_.clear();
     sink(finished);
