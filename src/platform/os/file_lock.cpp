@@ -63,6 +63,24 @@ FileLock FileLock::acquire(const std::filesystem::path& path) {
     return FileLock(descriptor, path);
 }
 
+bool FileLock::is_held(const std::filesystem::path& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT) return false;
+        detail::throw_system_error(errno, "Could not open the lock file", path);
+    }
+    // A shared lock fails while an exclusive one is held, and never stands in the way of another probe.
+    int result = 0;
+    do {
+        result = flock(descriptor, LOCK_SH | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    const int error = errno;
+    close(descriptor);
+    if (result == 0) return false;
+    if (error == EWOULDBLOCK) return true;
+    detail::throw_system_error(error, "Could not probe the lock", path);
+}
+
 FileLock::FileLock(FileLock&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
 

@@ -53,11 +53,24 @@ TEST(FileLock, IsExclusiveWithinTheProcessAndCreatesItsFile) {
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+TEST(FileLock, IsHeldTellsWhetherSomeoneHoldsTheLockWithoutCreatingIt) {
+    const auto file = fresh_folder() / "probe.lock";
+    EXPECT_FALSE(FileLock::is_held(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    {
+        const auto held = FileLock::try_acquire(file);
+        EXPECT_TRUE(FileLock::is_held(file));
+    }
+    EXPECT_FALSE(FileLock::is_held(file));
+    EXPECT_TRUE(FileLock::try_acquire(file)) << "probing leaves the lock free";
+}
+
 TEST(FileLock, IsExclusiveBetweenProcesses) {
     const auto folder = fresh_folder();
     const auto file = folder / "server.lock";
     LockHolder holder("hold-lock", file.string(), folder);
     EXPECT_FALSE(FileLock::try_acquire(file));
+    EXPECT_TRUE(FileLock::is_held(file));
     EXPECT_EQ(holder.let_go(), 0);
     EXPECT_TRUE(FileLock::try_acquire(file));
 }

@@ -20,6 +20,11 @@ class FileLock {
     /// Waits until the lock is free and takes it. Throws std::system_error as try_acquire does.
     static FileLock acquire(const std::filesystem::path& path);
 
+    /// True when someone holds the lock on `path` now; false when nobody does or the file does not exist.
+    /// Creates nothing and takes nothing a holder would notice. Throws std::system_error when the file
+    /// exists but cannot be opened.
+    static bool is_held(const std::filesystem::path& path);
+
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;
