@@ -8,7 +8,7 @@
 # path below the import folder it lies in, else its file name: `import "common.bond"` finds
 # "common_types.h". Imports are looked up beside the importing file, then in IMPORT_DIRS, then in the
 # folder of the runtime-schema files ("bond/core/bond.bond"). A target that imports a schema compiled
-# by another target links that target.
+# by another target links that target. A target whose schemas declare services links qvx_rpc3.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -60,5 +60,10 @@ function(qvx_bond_generate target)
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${output_dir}>")
   if(NOT target STREQUAL "qvx_bond")
     target_link_libraries(${target} PUBLIC qvx_bond)
+  endif()
+  # The service classes call the runtime of the RPC layer.
+  list(FILTER generated INCLUDE REGEX "_services\\.cpp$")
+  if(generated AND NOT target STREQUAL "qvx_rpc3")
+    target_link_libraries(${target} PUBLIC qvx_rpc3)
   endif()
 endfunction()

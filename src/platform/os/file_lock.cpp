@@ -66,7 +66,8 @@ FileLock FileLock::acquire(const std::filesystem::path& path) {
 bool FileLock::is_held(const std::filesystem::path& path) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        if (errno == ENOENT) return false;
+        if (errno == ENOENT)
+            return false;
         detail::throw_system_error(errno, "Could not open the lock file", path);
     }
     // A shared lock fails while an exclusive one is held, and never stands in the way of another probe.
@@ -76,8 +77,10 @@ bool FileLock::is_held(const std::filesystem::path& path) {
     } while (result != 0 && errno == EINTR);
     const int error = errno;
     close(descriptor);
-    if (result == 0) return false;
-    if (error == EWOULDBLOCK) return true;
+    if (result == 0)
+        return false;
+    if (error == EWOULDBLOCK)
+        return true;
     detail::throw_system_error(error, "Could not probe the lock", path);
 }
 

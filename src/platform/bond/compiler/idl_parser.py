@@ -395,7 +395,8 @@ class _FileParser(_Parser):
 
     def service(self, attributes: list[Attribute], location: SourceLocation) -> None:
         name = self.name()
-        raw = _RawService(Service(self.schema.namespace, name, [], attributes, location), [])
+        parameters = self.type_parameters()
+        raw = _RawService(Service(self.schema.namespace, name, [], attributes, location, parameters), [])
         self.expect("{")
         while not self.accept("}"):
             method_attributes = self.attributes()
@@ -451,10 +452,11 @@ class _Resolver:
         for raw in self.parser.services:
             for raw_method in raw.methods:
                 method = raw_method.method
+                parameters = raw.service.parameters
                 if raw_method.result is not None:
-                    method.result = self._struct_type(raw_method.result, [], "a method's result")
+                    method.result = self._struct_type(raw_method.result, parameters, "a method's result")
                 if raw_method.request is not None:
-                    method.request = self._struct_type(raw_method.request, [], "a method's request")
+                    method.request = self._struct_type(raw_method.request, parameters, "a method's request")
                 if any(m.name == method.name for m in raw.service.methods):
                     raise SchemaError(method.location, f"the method {method.name} is declared twice")
                 raw.service.methods.append(method)

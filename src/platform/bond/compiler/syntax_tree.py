@@ -153,10 +153,16 @@ class Service:
     methods: list[Method]
     attributes: list[Attribute]
     location: SourceLocation
+    # The type parameters of a generic service, as `T` in `service PubSub<T>`, else empty.
+    parameters: list[str] = field(default_factory=list)
 
     @property
     def qualified_name(self) -> str:
         return f"{self.namespace}.{self.name}"
+
+    @property
+    def is_generic(self) -> bool:
+        return bool(self.parameters)
 
 
 Declaration = Union[Struct, Enum, Service]

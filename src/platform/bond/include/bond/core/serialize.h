@@ -247,7 +247,7 @@ void read_container(Reader& reader, T& value) {
 
 template <typename Reader, typename Record, typename... Fields>
 bool read_known_field(Reader& reader, Record& record, typename Reader::FieldHead head, field_list<Fields...>) {
-    const auto read_one = [&]<typename Field>(Field) {
+    [[maybe_unused]] const auto read_one = [&]<typename Field>(Field) {  // unused for a record without fields
         if (Field::id != head.id) {
             return false;
         }

@@ -1,0 +1,104 @@
+#pragma once
+// What the generated service classes call: payloads in marshalled Compact Binary, the method table of a
+// server, blocking calls of a client, and finding a service by its identifier.
+
+#include <bond/bond.h>
+#include <bond/comm/connection.h>
+#include <bond/comm/server.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qvx::rpc3 {
+
+/// A record as a payload: marshalled Compact Binary.
+template <typename Record>
+bond::comm::Blob to_payload(const Record& record) {
+    const bond::blob bytes = bond::marshal(record);
+    return {bytes.begin(), bytes.end()};
+}
+
+/// The record of a payload, read in whichever binary protocol it is marshalled.
+template <typename Record>
+Record from_payload(std::span<const std::uint8_t> payload) {
+    return bond::unmarshal<Record>(bond::InputBuffer(payload));
+}
+
+/// The payload of an empty struct: what a method without result answers, and the request of a method
+/// without request.
+const bond::comm::Blob& empty_payload();
+
+/// A method with request and result: decodes the request, lets `operation` fill a default-constructed
+/// result, and encodes it.
+template <typename Service, typename Request, typename Result>
+bond::comm::Method method(Service& service, void (Service::*operation)(Request, Result&)) {
+    return [&service, operation](std::span<const std::uint8_t> payload) {
+        Result result{};
+        (service.*operation)(from_payload<Request>(payload), result);
+        return to_payload(result);
+    };
+}
+
+/// A method with a request and no result: answers the empty struct.
+template <typename Service, typename Request>
+bond::comm::Method method(Service& service, void (Service::*operation)(Request)) {
+    return [&service, operation](std::span<const std::uint8_t> payload) {
+        (service.*operation)(from_payload<Request>(payload));
+        return empty_payload();
+    };
+}
+
+/// A method without request, with a result.
+template <typename Service, typename Result>
+bond::comm::Method method_without_request(Service& service, void (Service::*operation)(Result&)) {
+    return [&service, operation](std::span<const std::uint8_t>) {
+        Result result{};
+        (service.*operation)(result);
+        return to_payload(result);
+    };
+}
+
+/// A method without request or result.
+template <typename Service>
+bond::comm::Method method_without_request(Service& service, void (Service::*operation)()) {
+    return [&service, operation](std::span<const std::uint8_t>) {
+        (service.*operation)();
+        return empty_payload();
+    };
+}
+
+/// Calls a method and returns its result; throws bond::comm::CommException (a std::runtime_error whose
+/// text is the server's message) for an error answer.
+template <typename Result, typename Request>
+Result call(bond::comm::Connection& connection, std::string_view service, std::string_view method,
+            const Request& request) {
+    return from_payload<Result>(connection.call(service, method, to_payload(request)));
+}
+
+/// Calls a method whose answer carries no result.
+template <typename Request>
+void call_void(bond::comm::Connection& connection, std::string_view service, std::string_view method,
+               const Request& request) {
+    connection.call(service, method, to_payload(request));
+}
+
+/// Calls a method without request, which is sent the empty struct.
+template <typename Result>
+Result call(bond::comm::Connection& connection, std::string_view service, std::string_view method) {
+    return from_payload<Result>(connection.call(service, method, empty_payload()));
+}
+
+inline void call_void(bond::comm::Connection& connection, std::string_view service, std::string_view method) {
+    connection.call(service, method, empty_payload());
+}
+
+/// Connects to the service announced under `identifier` in the service registry. While it is not
+/// announced (or its announcement is stale), reads again every 5 ms, without a time-out. Connects to
+/// 127.0.0.1 at the announced port; the announced protocol and address are not used. Throws what the
+/// Simple JSON reader throws for a value that is no ServiceReg, and bond::comm::CommException when the
+/// connection fails.
+std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier);
+
+}  // namespace qvx::rpc3

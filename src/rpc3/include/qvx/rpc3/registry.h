@@ -1,0 +1,47 @@
+#pragma once
+// The per-user service registry: one value for each running service, named by its identifier, holding
+// where it listens (the compact Simple JSON of a ServiceReg, such as
+// {"protocol":"epoxy","addr":"127.0.0.1","port":25001}).
+//
+// A service holds a lock on a file beside its value for as long as it serves, so a value whose service
+// has ended without removing it (a crash, a killed process) reads as absent.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qvx::rpc3 {
+
+/// The registry key of the services.
+inline constexpr std::string_view registry_key = "Software/Quorvex/RPC3/Registry";
+
+/// The text of the value named `identifier`; "" when there is none or its service no longer runs.
+/// Never throws.
+std::string registry_read_string(std::string_view identifier);
+
+/// The lock file that a running service holds beside its value.
+std::filesystem::path registry_lock_path(std::string_view identifier);
+
+/// A service's registry value, held while the object lives.
+class RegistryEntry {
+  public:
+    /// Takes the lock beside the value and writes `text` as the value. Throws std::runtime_error when
+    /// another running service holds the identifier, std::system_error when the registry cannot be
+    /// written; nothing is left behind then.
+    RegistryEntry(std::string identifier, std::string text);
+
+    /// Deletes the value, if it still holds this entry's text, and the lock file. Never throws.
+    ~RegistryEntry();
+
+    RegistryEntry(const RegistryEntry&) = delete;
+    RegistryEntry& operator=(const RegistryEntry&) = delete;
+
+  private:
+    struct Lock;
+    std::string identifier_;
+    std::string text_;
+    std::unique_ptr<Lock> lock_;
+};
+
+}  // namespace qvx::rpc3

@@ -1,0 +1,78 @@
+#include "qvx/rpc3/registry.h"
+
+#include <qvx/os/file_lock.h>
+#include <qvx/os/registry.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace qvx::rpc3 {
+
+struct RegistryEntry::Lock {
+    qvx::os::FileLock file;
+};
+
+std::filesystem::path registry_lock_path(std::string_view identifier) {
+    const auto value = qvx::os::registry::value_path(registry_key, identifier);
+    // A leading "." keeps the lock apart from the values, whose file names never start with one.
+    return value.parent_path() / ("." + value.filename().string() + ".lock");
+}
+
+std::string registry_read_string(std::string_view identifier) {
+    try {
+        std::string text = qvx::os::registry::read(registry_key, identifier);
+        if (text.empty() || !qvx::os::FileLock::is_held(registry_lock_path(identifier)))
+            return {};
+        return text;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+namespace {
+
+// The lock of a running service. A lock file that a service stopping at this moment has just deleted
+// is no lock at all, so then the lock is taken again on the file made anew.
+std::optional<qvx::os::FileLock> take_lock(const std::filesystem::path& path) {
+    for (;;) {
+        auto lock = qvx::os::FileLock::try_acquire(path);
+        if (!lock || std::filesystem::exists(path))
+            return lock;
+    }
+}
+
+}  // namespace
+
+RegistryEntry::RegistryEntry(std::string identifier, std::string text)
+    : identifier_(std::move(identifier)), text_(std::move(text)) {
+    // The key's folder must exist before a lock file can be made in it.
+    const auto lock_path = registry_lock_path(identifier_);
+    std::filesystem::create_directories(lock_path.parent_path());
+    auto lock = take_lock(lock_path);
+    if (!lock) {
+        throw std::runtime_error("The service identifier \"" + identifier_ + "\" is in use by a running service.");
+    }
+    lock_ = std::make_unique<Lock>(Lock{std::move(*lock)});
+    try {
+        qvx::os::registry::write(registry_key, identifier_, text_);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(lock_path, ignored);
+        throw;
+    }
+}
+
+RegistryEntry::~RegistryEntry() {
+    try {
+        if (qvx::os::registry::read(registry_key, identifier_) == text_) {
+            qvx::os::registry::remove(registry_key, identifier_);
+        }
+    } catch (const std::exception&) {
+        // The value stays; once the lock below is gone, readers take it as absent all the same.
+    }
+    // Deleted while still held, so that no reader meets a lock file without its holder.
+    std::error_code ignored;
+    std::filesystem::remove(lock_->file.path(), ignored);
+}
+
+}  // namespace qvx::rpc3

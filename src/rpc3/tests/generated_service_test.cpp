@@ -1,0 +1,118 @@
+// The generated server base and client: finding each other through the registry, answers and errors,
+// and serving only a whole object.
+#include <gtest/gtest.h>
+#include <qvx/os/registry.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "qvx/rpc3/registry.h"
+#include "rpc3_services.h"
+
+namespace qvx::rpc3 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts its pings; fails the ones it is told to; takes its time where asked.
+class PingService : public PingPongComm::SyncService {
+  public:
+    explicit PingService(const std::string& identifier = PingPongComm::Metadata::GlobalInstanceID,
+                         std::chrono::milliseconds delay = 0ms)
+        : SyncService(identifier), delay_(delay) {
+        start_serving();
+    }
+    ~PingService() override { stop_serving(); }
+
+    void ping(Ping) override {
+        started = true;
+        std::this_thread::sleep_for(delay_);
+        if (fail_next.exchange(false))
+            throw std::runtime_error("a reason the client never sees");
+        ++pings;
+    }
+
+    std::atomic<bool> fail_next{false};
+    std::atomic<bool> started{false};
+    std::atomic<int> pings{0};
+
+  private:
+    std::chrono::milliseconds delay_;
+};
+
+TEST(GeneratedService, AnnouncesItsPortWhileItServes) {
+    std::uint16_t port = 0;
+    {
+        const PingService service;
+        port = service.port();
+        EXPECT_EQ(registry_read_string("qvx.rpc3.PingPong"),
+                  R"({"protocol":"epoxy","addr":"127.0.0.1","port":)" + std::to_string(port) + "}");
+    }
+    EXPECT_EQ(registry_read_string("qvx.rpc3.PingPong"), "");
+    EXPECT_THROW(bond::comm::Connection::connect("127.0.0.1", port), bond::comm::CommException);
+}
+
+TEST(GeneratedService, ClientStartedFirstWaitsForTheServer) {
+    auto client = std::async(std::launch::async, [] { return PingPongComm::SyncClient("qvx.test.Late"); });
+    EXPECT_EQ(client.wait_for(100ms), std::future_status::timeout);
+    PingService service("qvx.test.Late");
+    ASSERT_EQ(client.wait_for(5s), std::future_status::ready);
+    client.get().ping(Ping{});
+    EXPECT_EQ(service.pings, 1);
+}
+
+TEST(GeneratedService, AFailedCallTellsNothingAndTheNextOneWorks) {
+    PingService service;
+    PingPongComm::SyncClient client;
+    service.fail_next = true;
+    try {
+        client.ping(Ping{});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "");
+    }
+    client.ping(Ping{});
+    EXPECT_EQ(service.pings, 1);
+}
+
+TEST(GeneratedService, ClientsUseOnlyThePortOfTheAnnouncement) {
+    const PingService service("qvx.test.Real");
+    const RegistryEntry elsewhere("qvx.test.Elsewhere", R"({"protocol":"other","addr":"10.1.2.3","port":)" +
+                                                            std::to_string(service.port()) + "}");
+    PingPongComm::SyncClient client("qvx.test.Elsewhere");
+    client.ping(Ping{});
+    PingPongComm::SyncClient copy = client;
+    { const PingPongComm::SyncClient gone = client; }
+    copy.ping(Ping{});
+    EXPECT_EQ(service.pings, 2);
+}
+
+TEST(GeneratedService, ServicesOfOneProcessTakeConsecutivePorts) {
+    const PingService first("qvx.test.First");
+    const PingService second("qvx.test.Second");
+    EXPECT_EQ(second.port(), first.port() + 1);
+}
+
+TEST(GeneratedService, TakesTheNextPortWhileOneIsInUse) {
+    const auto probe = std::make_unique<PingService>("qvx.test.Probe");
+    const std::uint16_t expected = probe->port() + 1;
+    const bond::comm::Server occupant("127.0.0.1", expected, {});
+    const PingService service("qvx.test.Displaced");
+    EXPECT_EQ(service.port(), expected + 1);
+}
+
+TEST(GeneratedService, DestructionWaitsForTheCallInProgress) {
+    auto service = std::make_unique<PingService>("qvx.test.Slow", 200ms);
+    PingPongComm::SyncClient client("qvx.test.Slow");
+    auto call = std::async(std::launch::async, [&] { client.ping(Ping{}); });
+    while (!service->started)
+        std::this_thread::yield();
+    service.reset();
+    EXPECT_NO_THROW(call.get()) << "the call in progress is answered";
+    EXPECT_EQ(registry_read_string("qvx.test.Slow"), "");
+}
+
+}  // namespace
+}  // namespace qvx::rpc3

@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Runs rpc3_pubsub_test and checks what it logs: every subscriber receives ascending progress, none
+more than was published, and the program ends with 0 leaving no registry value behind."""
+
+import os
+import re
+import subprocess
+import sys
+
+program = os.path.join(os.environ["QVX_RUN_DIR"], "rpc3_pubsub_test_26_x64")
+run = subprocess.run([program], capture_output=True, text=True, timeout=60)
+output = run.stderr
+failures = []
+if run.returncode != 0:
+    failures.append(f"exit code {run.returncode}")
+if output.count("total messages published = 11") != 1:
+    failures.append("the publisher's total is not logged once as 11")
+for index in range(10):
+    if not re.search(rf"\| {index}: received seq_no=\d+ \d+ messages", output):
+        failures.append(f"subscriber {index} received nothing")
+    percentages = [int(p) for p in re.findall(rf"\| {index}: product_id=\S+ percentage=(\d+)", output)]
+    if percentages != sorted(percentages):
+        failures.append(f"subscriber {index} received {percentages}, out of order")
+    totals = re.findall(rf"\| {index}: total messages = (\d+)", output)
+    if len(totals) != 1 or not 0 < int(totals[0]) <= 11 or int(totals[0]) != len(percentages):
+        failures.append(f"subscriber {index} reports totals {totals} for {len(percentages)} messages")
+registry = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry")
+if os.path.isdir(registry) and os.listdir(registry):
+    failures.append(f"the registry still holds {os.listdir(registry)}")
+for failure in failures:
+    print("FAILED:", failure)
+if failures:
+    print(output)
+sys.exit(1 if failures else 0)

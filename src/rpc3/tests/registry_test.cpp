@@ -1,0 +1,65 @@
+// The service registry: the text of its values, and values whose service has ended.
+#include "qvx/rpc3/registry.h"
+
+#include <bond/bond.h>
+#include <gtest/gtest.h>
+#include <qvx/os/registry.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "rpc3_types.h"
+
+namespace qvx::rpc3 {
+namespace {
+
+TEST(ServiceReg, IsWrittenWithEveryFieldAndReadWithDefaults) {
+    ServiceReg announcement;
+    announcement.port = 25001;
+    EXPECT_EQ(bond::to_json(announcement), R"({"protocol":"epoxy","addr":"127.0.0.1","port":25001})");
+    const auto read = bond::from_json<ServiceReg>(R"({"port":25002,"other":1})");
+    EXPECT_EQ(read.protocol, "epoxy");
+    EXPECT_EQ(read.addr, "127.0.0.1");
+    EXPECT_EQ(read.port, 25002);
+}
+
+TEST(Registry, HoldsAValueWhileItsEntryLivesAndNoLonger) {
+    EXPECT_EQ(registry_read_string("qvx.test.Held"), "");
+    {
+        const RegistryEntry entry("qvx.test.Held", "text");
+        EXPECT_EQ(registry_read_string("qvx.test.Held"), "text");
+        EXPECT_THROW(RegistryEntry("qvx.test.Held", "other"), std::runtime_error) << "one running service per name";
+    }
+    EXPECT_EQ(registry_read_string("qvx.test.Held"), "");
+    EXPECT_TRUE(qvx::os::registry::names(registry_key).empty());
+    EXPECT_FALSE(std::filesystem::exists(registry_lock_path("qvx.test.Held")));
+}
+
+TEST(Registry, DeletesOnlyItsOwnValue) {
+    {
+        const RegistryEntry entry("qvx.test.Replaced", "first");
+        qvx::os::registry::write(registry_key, "qvx.test.Replaced", "second");
+    }
+    EXPECT_EQ(qvx::os::registry::read(registry_key, "qvx.test.Replaced"), "second");
+    qvx::os::registry::remove(registry_key, "qvx.test.Replaced");
+}
+
+TEST(Registry, TakesTheValueOfAServiceThatEndedWithoutRemovingItAsAbsent) {
+    qvx::os::registry::write(registry_key, "qvx.test.Unlocked", "written without a lock");
+    EXPECT_EQ(registry_read_string("qvx.test.Unlocked"), "");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        new RegistryEntry("qvx.test.Crashed", "left behind");  // never destroyed: the process just ends
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(qvx::os::registry::read(registry_key, "qvx.test.Crashed"), "left behind");
+    EXPECT_EQ(registry_read_string("qvx.test.Crashed"), "");
+    const RegistryEntry successor("qvx.test.Crashed", "new");
+    EXPECT_EQ(registry_read_string("qvx.test.Crashed"), "new");
+}
+
+}  // namespace
+}  // namespace qvx::rpc3
