@@ -75,9 +75,8 @@ std::string format_message(const Message& message) {
     return line.str();
 }
 
-void alloc_failed(std::string_view routine) {
-    report_message(
-        make_message(message_number::allocation_failed, routine, "memory allocation failed", MessageKind::error));
+void alloc_failed(std::string_view routine, int number) {
+    report_message(make_message(number, routine, "memory allocation failed", MessageKind::error));
     throw AllocationFailed(std::string(routine));
 }
 

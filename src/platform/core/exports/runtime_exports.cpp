@@ -25,10 +25,20 @@ std::vector<std::int32_t> values_of(const int* values, const int* count) {
 
 extern "C" {
 
-void qvx_q_message(const int* number, const char* routine, const int* values, const int* count, const char* text,
+void qvx_q_message(const int* number, const char* routine, const int* value, const int*, const char* text,
                    int routine_length, int text_length) {
     guarded_void([&] {
         Message message = make_message(*number, field_text(routine, routine_length), field_text(text, text_length));
+        if (value) {
+            message.integers = {*value};
+        }
+        report_message(message);
+    });
+}
+
+void qvx_q_report_message(const int* number, const char* text, const int* values, const int* count, int text_length) {
+    guarded_void([&] {
+        Message message = make_message(*number, {}, field_text(text, text_length));
         message.integers = values_of(values, count);
         report_message(message);
     });

@@ -1,5 +1,6 @@
 // Packed text: four characters a word, the first in the lowest byte, blank-padded.
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -52,12 +53,13 @@ void qvx_q_text_of_words(const int* words, const int* count, char* buffer) {
     copy_terminated(unpack_text(words_of(words, characters), characters), buffer);
 }
 
-void qvx_q_label_to_text(const int* label, char* text, int length) {
-    fill_field(label_text(*label), text, length);
+void qvx_q_word_to_text(const int* label, char* text, int length) {
+    fill_field(word_text(*label), text, length);
 }
 
-void qvx_q_text_to_label(int* label, const char* text, int length) {
-    *label = text_label(std::string_view(text, static_cast<std::size_t>(length > 0 ? length : 0)));
+void qvx_q_text_to_word(int* label, const char* text, int length) {
+    const auto characters = static_cast<std::size_t>(std::clamp(length, 0, 4));
+    pack_text(std::string_view(text, characters), characters_per_word, std::span<Word>(label, 1));
 }
 
 int qvx_q_text_code(const int* words) {

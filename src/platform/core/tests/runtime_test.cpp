@@ -15,20 +15,22 @@ using ::testing::ElementsAre;
 TEST(Messages, GoToTheSinkAndReturn) {
     testkit::FreshProcess process;
     const int number = 10151, values[] = {3, 4}, count = 2;
-    qvx_q_message(&number, "GAX_VAR_RENEW   ", values, &count, "1000 / WIDTH", 16, 12);
+    qvx_q_message(&number, "GAX_VAR_RENEW   ", values, nullptr, "1000 / WIDTH", 16, 12);
+    qvx_q_report_message(&number, "AXIS", values, &count, 4);
     const int condition = 0;
     qvx_q_assert(&condition, "STATION_ORDER", nullptr, nullptr, 13);
     const int true_condition = -1;
     qvx_q_assert(&true_condition, "NEVER", nullptr, nullptr, 5);
-    ASSERT_EQ(process.messages().size(), 2u);
+    ASSERT_EQ(process.messages().size(), 3u);
     const auto& message = process.messages()[0];
     EXPECT_EQ(message.number, 10151);
     EXPECT_EQ(message.routine, "GAX_VAR_RENEW");
     EXPECT_EQ(message.text, "1000 / WIDTH");
-    EXPECT_THAT(message.integers, ElementsAre(3, 4));
-    EXPECT_EQ(format_message(message), "message 10151 in GAX_VAR_RENEW: 1000 / WIDTH 3 4");
-    EXPECT_EQ(process.messages()[1].kind, MessageKind::assertion);
-    EXPECT_EQ(process.messages()[1].routine, "STATION_ORDER");
+    EXPECT_THAT(message.integers, ElementsAre(3));
+    EXPECT_EQ(format_message(message), "message 10151 in GAX_VAR_RENEW: 1000 / WIDTH 3");
+    EXPECT_EQ(format_message(process.messages()[1]), "message 10151: AXIS 3 4");
+    EXPECT_EQ(process.messages()[2].kind, MessageKind::assertion);
+    EXPECT_EQ(process.messages()[2].routine, "STATION_ORDER");
 }
 
 TEST(Messages, AnAllocationFailureDoesNotReturn) {

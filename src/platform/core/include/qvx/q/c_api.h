@@ -129,9 +129,10 @@ QVX_Q_API void qvx_q_pack_text(const char* text, int* words, int length);
  * count words (four characters each) into buffer, NUL-terminated. */
 QVX_Q_API void qvx_q_text_of_field(const int* words, char* buffer, const int* characters);
 QVX_Q_API void qvx_q_text_of_words(const int* words, const int* count, char* buffer);
-/* Ordinal 1197: a label's four characters (a number right-aligned, else its packed text). Ordinal 1204: back. */
-QVX_Q_API void qvx_q_label_to_text(const int* label, char* text, int length);
-QVX_Q_API void qvx_q_text_to_label(int* label, const char* text, int length);
+/* Ordinal 1197: the four bytes of a label word as its four characters (length 4). Ordinal 1204: four characters
+ * into a label word, blank-padded when length is below 4. */
+QVX_Q_API void qvx_q_word_to_text(const int* label, char* text, int length);
+QVX_Q_API void qvx_q_text_to_word(int* label, const char* text, int length);
 /* The integer code of a name in record words. */
 QVX_Q_API int qvx_q_text_code(const int* words);
 /* The value right-aligned in the four characters of text; asterisks when it does not fit. */
@@ -140,10 +141,13 @@ QVX_Q_API void qvx_q_upper_case(char* text, const int* length);
 
 /* Messages and assertions, to the sink a program installs. */
 
-/* Ordinal 1212 and qvx_q_message: a numbered message with its text and integer values (count values, or none
- * when values is null). */
-QVX_Q_API void qvx_q_message(const int* number, const char* routine, const int* values, const int* count,
+/* A numbered message raised in a routine, with one integer value or none (value null); the fourth argument is
+ * not used. */
+QVX_Q_API void qvx_q_message(const int* number, const char* routine, const int* value, const int* unused,
                              const char* text, int routine_length, int text_length);
+/* Ordinal 1212: a numbered message with its text and count integer values (none when values is null). */
+QVX_Q_API void qvx_q_report_message(const int* number, const char* text, const int* values, const int* count,
+                                    int text_length);
 /* Ordinal 976: an error report of the numbered message with count values. */
 QVX_Q_API void qvx_q_error_report(const int* number, const char* routine, const int* count, const int* values,
                                   int routine_length);

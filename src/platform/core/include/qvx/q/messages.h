@@ -59,7 +59,8 @@ class AllocationFailed : public std::exception {
     std::string routine_;
 };
 
-/// Reports message 10901 naming `routine`, then throws `AllocationFailed`: it does not return.
-[[noreturn]] void alloc_failed(std::string_view routine);
+/// Reports message `number` (10901 unless the caller names another) naming `routine`, then throws
+/// `AllocationFailed`: it does not return.
+[[noreturn]] void alloc_failed(std::string_view routine, int number = message_number::allocation_failed);
 
 }  // namespace qvx::q
