@@ -239,7 +239,7 @@ namespace detail {
 
 template <typename Record, typename... Fields>
 bool read_json_own_field(std::string_view name, JsonNode node, Record& record, field_list<Fields...>) {
-    const auto read_one = [&]<typename Field>(Field) {
+    [[maybe_unused]] const auto read_one = [&]<typename Field>(Field) {  // unused for a record without fields
         const Metadata& metadata = Field::metadata();
         if (metadata.name != name) {
             return false;
