@@ -50,5 +50,8 @@ endif()
 
 if(QVX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The sanitizers' instrumentation makes GCC 12 report uninitialised use inside the standard library's
+  # own headers (std::function in std::regex); the ordinary build keeps the warning.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 endif()
