@@ -3,120 +3,27 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <new>
 #include <set>
-#include <system_error>
 
+#include "qdb_file.h"
+#include "qdb_layout.h"
 #include "qvx/q/messages.h"
 #include "sqlite.h"
 
 namespace qvx::q {
 
+using namespace layout;
+
 static_assert(std::endian::native == std::endian::little, "records are stored as the machine's words");
 
 namespace {
 
-// The file identification: SQLite's application id "QVXQ" and the layout version in the user version.
-constexpr std::uint32_t qdb_application_id = 0x51565851;
-constexpr std::uint32_t qdb_layout_version = 1;
-constexpr std::size_t sqlite_header_size = 100;
-constexpr char sqlite_magic[] = "SQLite format 3";
-
-// Stamp 1 belongs to keys that hold records but were never stamped (a file written by another program);
-// -1 to keys never seen. Handed-out stamps start above both.
-constexpr std::int64_t first_stamp = 2;
-constexpr std::int64_t unstamped_key = 1;
-constexpr std::int64_t unknown_key = -1;
-
-constexpr const char* schema_sql =
-    "PRAGMA application_id = 1364613201;"  // qdb_application_id
-    "PRAGMA user_version = 1;"
-    "CREATE TABLE qdb_record (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL, number INTEGER NOT NULL,"
-    " words BLOB NOT NULL, PRIMARY KEY (key_high, key_low, number)) WITHOUT ROWID;"
-    "CREATE TABLE qdb_key (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL, stamp INTEGER NOT NULL,"
-    " PRIMARY KEY (key_high, key_low)) WITHOUT ROWID;"
-    "CREATE TABLE qdb_setting (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-    "INSERT INTO qdb_setting VALUES ('next_stamp', 2);";
-static_assert(qdb_application_id == 1364613201 && qdb_layout_version == 1);
-
-// Room for the dirty pages of a large batch of writes between flushes.
-constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGMA busy_timeout = 2000;";
-
-constexpr const char* sql_first_after_all =
-    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3 ORDER BY number";
-constexpr const char* sql_at = "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
-constexpr const char* sql_last_before =
-    "SELECT number FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number < ?3"
-    " ORDER BY number DESC LIMIT 1";
-constexpr const char* sql_all = "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number";
-constexpr const char* sql_any = "SELECT 1 FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 LIMIT 1";
-constexpr const char* sql_count = "SELECT count(*) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
-constexpr const char* sql_longest =
-    "SELECT coalesce(max(length(words)), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
-constexpr const char* sql_last_number =
-    "SELECT coalesce(max(number), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
-constexpr const char* sql_insert = "INSERT INTO qdb_record VALUES (?1, ?2, ?3, ?4)";
-constexpr const char* sql_update =
-    "UPDATE qdb_record SET words = ?4 WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
-constexpr const char* sql_delete = "DELETE FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
-constexpr const char* sql_next_key =
-    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) > (?1, ?2)"
-    " ORDER BY key_high, key_low LIMIT 1";
-constexpr const char* sql_previous_key =
-    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) < (?1, ?2)"
-    " ORDER BY key_high DESC, key_low DESC LIMIT 1";
-constexpr const char* sql_first_of_high = "SELECT key_low FROM qdb_record WHERE key_high = ?1 ORDER BY key_low LIMIT 1";
-constexpr const char* sql_stamp = "SELECT stamp FROM qdb_key WHERE key_high = ?1 AND key_low = ?2";
-constexpr const char* sql_store_stamp =
-    "INSERT INTO qdb_key VALUES (?1, ?2, ?3) ON CONFLICT (key_high, key_low) DO UPDATE SET stamp = excluded.stamp";
-constexpr const char* sql_next_stamp = "SELECT value FROM qdb_setting WHERE name = 'next_stamp'";
-constexpr const char* sql_store_next_stamp = "UPDATE qdb_setting SET value = ?1 WHERE name = 'next_stamp'";
-
 std::span<const std::byte> bytes_of(std::span<const Word> words) {
     return std::as_bytes(words);
-}
-
-std::uint32_t big_endian_at(const std::array<char, sqlite_header_size>& header, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value = value << 8 | static_cast<unsigned char>(header[offset + i]);
-    }
-    return value;
-}
-
-/// Checks, without opening it as a database, that an existing file is a QDB of a layout this library reads.
-std::optional<OpenError> identify(const std::filesystem::path& path) {
-    std::array<char, sqlite_header_size> header{};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(header.data(), header.size())) {
-        return OpenError::not_a_qdb;
-    }
-    if (std::memcmp(header.data(), sqlite_magic, sizeof sqlite_magic) != 0 ||
-        big_endian_at(header, 68) != qdb_application_id) {
-        return OpenError::not_a_qdb;
-    }
-    if (big_endian_at(header, 60) != qdb_layout_version) {
-        return OpenError::wrong_version;
-    }
-    return std::nullopt;
-}
-
-/// Why a missing file cannot be created, if it cannot.
-std::optional<OpenError> check_creatable(const std::filesystem::path& path) {
-    const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        return OpenError::path_not_found;
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        return OpenError::cannot_create;
-    }
-    return std::nullopt;
 }
 
 /// A stored record that is no whole number of words: the file is damaged.
@@ -509,7 +416,7 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     if (exists) {
-        if (const auto refused = identify(path)) {
+        if (const auto refused = identify_qdb_file(path)) {
             return *refused;
         }
         if (!reading_only && ::access(path.c_str(), W_OK) != 0) {

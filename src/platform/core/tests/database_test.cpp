@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,14 @@ namespace qvx::q {
 namespace {
 
 using ::testing::ElementsAre;
+
+/// Runs SQL on a file with SQLite's own calls, as another program would.
+void run_sql(const std::filesystem::path& path, const char* sql) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+    sqlite3_close(connection);
+}
 
 std::unique_ptr<Database> open_file(const std::filesystem::path& path, Access access = Access::read_write) {
     auto opened = Database::open(path, access);
@@ -370,16 +379,23 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
     const auto text = folder.path() / "notes.qdb";
     const auto empty = folder.path() / "empty.qdb";
     const auto foreign = folder.path() / "foreign.db";
+    const auto newer = folder.path() / "newer.qdb";
     std::ofstream(text) << "not a database";
     std::ofstream(empty).close();
-    ASSERT_EQ(system(("sqlite3 " + foreign.string() + " 'CREATE TABLE t(x)'").c_str()), 0);
-    for (const auto& path : {text, empty, foreign}) {
+    run_sql(foreign, "CREATE TABLE t(x)");
+    open_file(newer).reset();
+    run_sql(newer, "PRAGMA user_version = 2");
+    const std::pair<std::filesystem::path, OpenError> cases[] = {{text, OpenError::not_a_qdb},
+                                                                 {empty, OpenError::not_a_qdb},
+                                                                 {foreign, OpenError::not_a_qdb},
+                                                                 {newer, OpenError::wrong_version}};
+    for (const auto& [path, refusal] : cases) {
         SCOPED_TRACE(path);
         const auto size = std::filesystem::file_size(path);
         const auto time = std::filesystem::last_write_time(path);
         const auto opened = Database::open(path, Access::read_write);
         ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
-        EXPECT_EQ(std::get<OpenError>(opened), OpenError::not_a_qdb);
+        EXPECT_EQ(std::get<OpenError>(opened), refusal);
         EXPECT_EQ(std::filesystem::file_size(path), size);
         EXPECT_EQ(std::filesystem::last_write_time(path), time);
     }
@@ -387,6 +403,22 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
               OpenError::file_not_found);
     EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "no" / "x.qdb", Access::read_write)),
               OpenError::path_not_found);
+}
+
+TEST(Database, ReportsARecordOfNoWholeWordsAsDamaged) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "damaged.qdb";
+    {
+        auto database = open_file(path);
+        database->append({1, 1}, Record{1});
+        database->append({1, 1}, Record{2});
+    }
+    run_sql(path, "UPDATE qdb_record SET words = x'0102030405' WHERE number = 2");
+    auto database = open_file(path);
+    Record buffer(4);
+    EXPECT_EQ(database->read({1, 1}, buffer, 0).status, Status::ok);
+    EXPECT_EQ(database->read({1, 1}, buffer, 1).status, Status::damaged_record);
+    EXPECT_THROW(database->records({1, 1}), StorageError);
 }
 
 TEST(Database, RefusesWritesWhenOpenForReading) {

@@ -1,0 +1,61 @@
+#include "qdb_file.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "qdb_layout.h"
+
+namespace qvx::q {
+namespace {
+
+// Where SQLite's file header keeps what identifies a QDB (all numbers big-endian).
+constexpr std::size_t header_size = 100;
+constexpr char header_magic[] = "SQLite format 3";
+constexpr std::size_t user_version_offset = 60;
+constexpr std::size_t application_id_offset = 68;
+
+using Header = std::array<char, header_size>;
+
+std::uint32_t big_endian_at(const Header& header, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = value << 8 | static_cast<unsigned char>(header[offset + i]);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<OpenError> identify_qdb_file(const std::filesystem::path& path) {
+    Header header{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(header.data(), header.size())) {
+        return OpenError::not_a_qdb;
+    }
+    if (std::memcmp(header.data(), header_magic, sizeof header_magic) != 0 ||
+        big_endian_at(header, application_id_offset) != layout::application_id) {
+        return OpenError::not_a_qdb;
+    }
+    if (big_endian_at(header, user_version_offset) != layout::version) {
+        return OpenError::wrong_version;
+    }
+    return std::nullopt;
+}
+
+std::optional<OpenError> check_creatable(const std::filesystem::path& path) {
+    const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return OpenError::path_not_found;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return OpenError::cannot_create;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qvx::q

@@ -1,0 +1,67 @@
+#pragma once
+
+// The layout of a QDB file (docs/qdb.md): its identification, its tables and the statements on them.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qvx::q::layout {
+
+// The file identification: SQLite's application id "QVXQ" and the layout version in the user version.
+inline constexpr std::uint32_t application_id = 0x51565851;
+inline constexpr std::uint32_t version = 1;
+
+// Stamp 1 belongs to keys that hold records but were never stamped (a file written by another program);
+// -1 to keys never seen. Handed-out stamps start above both.
+inline constexpr std::int64_t first_stamp = 2;
+inline constexpr std::int64_t unstamped_key = 1;
+inline constexpr std::int64_t unknown_key = -1;
+
+inline constexpr const char* schema_sql =
+    "PRAGMA application_id = 1364613201;"  // application_id
+    "PRAGMA user_version = 1;"
+    "CREATE TABLE qdb_record (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL, number INTEGER NOT NULL,"
+    " words BLOB NOT NULL, PRIMARY KEY (key_high, key_low, number)) WITHOUT ROWID;"
+    "CREATE TABLE qdb_key (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL, stamp INTEGER NOT NULL,"
+    " PRIMARY KEY (key_high, key_low)) WITHOUT ROWID;"
+    "CREATE TABLE qdb_setting (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+    "INSERT INTO qdb_setting VALUES ('next_stamp', 2);";
+static_assert(application_id == 1364613201 && version == 1, "schema_sql writes both as numbers");
+
+// Room for the dirty pages of a large batch of writes between flushes.
+inline constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGMA busy_timeout = 2000;";
+
+inline constexpr const char* sql_first_after_all =
+    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3 ORDER BY number";
+inline constexpr const char* sql_at =
+    "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
+inline constexpr const char* sql_last_before =
+    "SELECT number FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number < ?3"
+    " ORDER BY number DESC LIMIT 1";
+inline constexpr const char* sql_all =
+    "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number";
+inline constexpr const char* sql_any = "SELECT 1 FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 LIMIT 1";
+inline constexpr const char* sql_count = "SELECT count(*) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+inline constexpr const char* sql_longest =
+    "SELECT coalesce(max(length(words)), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+inline constexpr const char* sql_last_number =
+    "SELECT coalesce(max(number), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+inline constexpr const char* sql_insert = "INSERT INTO qdb_record VALUES (?1, ?2, ?3, ?4)";
+inline constexpr const char* sql_update =
+    "UPDATE qdb_record SET words = ?4 WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
+inline constexpr const char* sql_delete = "DELETE FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+inline constexpr const char* sql_next_key =
+    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) > (?1, ?2)"
+    " ORDER BY key_high, key_low LIMIT 1";
+inline constexpr const char* sql_previous_key =
+    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) < (?1, ?2)"
+    " ORDER BY key_high DESC, key_low DESC LIMIT 1";
+inline constexpr const char* sql_first_of_high =
+    "SELECT key_low FROM qdb_record WHERE key_high = ?1 ORDER BY key_low LIMIT 1";
+inline constexpr const char* sql_stamp = "SELECT stamp FROM qdb_key WHERE key_high = ?1 AND key_low = ?2";
+inline constexpr const char* sql_store_stamp =
+    "INSERT INTO qdb_key VALUES (?1, ?2, ?3) ON CONFLICT (key_high, key_low) DO UPDATE SET stamp = excluded.stamp";
+inline constexpr const char* sql_next_stamp = "SELECT value FROM qdb_setting WHERE name = 'next_stamp'";
+inline constexpr const char* sql_store_next_stamp = "UPDATE qdb_setting SET value = ?1 WHERE name = 'next_stamp'";
+
+}  // namespace qvx::q::layout
