@@ -1,10 +1,12 @@
 // Exercises the RPC layer end to end in one process: the service registry with the ping service, then the
 // publish/subscribe service with one subscriber and with ten at once. Reports through the log, shown on
-// the console; ends with 1 when a step fails.
+// the console; ends with 1 when a step fails. Every service listens on 127.0.0.1 at port 25188, or at the
+// port that the environment variable QVX_RPC3_TEST_PORT names, so that test runs side by side do not meet.
 
 #include <qvx/log/log.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -23,7 +25,10 @@ using namespace std::chrono_literals;
 using Progress = PubSub<SamProgress>;
 
 const std::string address = "127.0.0.1";
-constexpr std::uint16_t fixed_port = 25188;
+const std::uint16_t fixed_port = [] {
+    const char* chosen = std::getenv("QVX_RPC3_TEST_PORT");
+    return static_cast<std::uint16_t>(chosen != nullptr ? std::atoi(chosen) : 25188);
+}();
 const std::string registered_identifier = "quorvex.model.fea.Project";
 const std::string product_id = "rpc3_pubsub_test";
 

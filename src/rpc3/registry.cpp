@@ -41,13 +41,25 @@ std::optional<qvx::os::FileLock> take_lock(const std::filesystem::path& path) {
     }
 }
 
+// Makes the folders of `folder` below the registry's root that are missing, private like the root.
+void make_private_folders(const std::filesystem::path& folder) {
+    const std::filesystem::path root = qvx::os::registry::root();
+    std::filesystem::path step = root;
+    for (const auto& name : folder.lexically_relative(root)) {
+        step /= name;
+        if (std::filesystem::create_directory(step)) {
+            std::filesystem::permissions(step, std::filesystem::perms::owner_all);
+        }
+    }
+}
+
 }  // namespace
 
 RegistryEntry::RegistryEntry(std::string identifier, std::string text)
     : identifier_(std::move(identifier)), text_(std::move(text)) {
     // The key's folder must exist before a lock file can be made in it.
     const auto lock_path = registry_lock_path(identifier_);
-    std::filesystem::create_directories(lock_path.parent_path());
+    make_private_folders(lock_path.parent_path());
     auto lock = take_lock(lock_path);
     if (!lock) {
         throw std::runtime_error("The service identifier \"" + identifier_ + "\" is in use by a running service.");

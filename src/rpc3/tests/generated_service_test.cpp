@@ -89,10 +89,14 @@ TEST(GeneratedService, ClientsUseOnlyThePortOfTheAnnouncement) {
     EXPECT_EQ(service.pings, 2);
 }
 
-TEST(GeneratedService, ServicesOfOneProcessTakeConsecutivePorts) {
+TEST(GeneratedService, ServicesOfOneProcessTakePortsFromOneCounter) {
+    const unsigned short counted = next_port();
+    EXPECT_EQ(next_port(), counted + 1);
     const PingService first("qvx.test.First");
     const PingService second("qvx.test.Second");
-    EXPECT_EQ(second.port(), first.port() + 1);
+    // Ports that other programs of the machine hold are passed over, so the next free one is taken.
+    EXPECT_GT(first.port(), counted + 1);
+    EXPECT_GT(second.port(), first.port());
 }
 
 TEST(GeneratedService, TakesTheNextPortWhileOneIsInUse) {
@@ -100,7 +104,7 @@ TEST(GeneratedService, TakesTheNextPortWhileOneIsInUse) {
     const std::uint16_t expected = probe->port() + 1;
     const bond::comm::Server occupant("127.0.0.1", expected, {});
     const PingService service("qvx.test.Displaced");
-    EXPECT_EQ(service.port(), expected + 1);
+    EXPECT_GT(service.port(), expected);
 }
 
 TEST(GeneratedService, DestructionWaitsForTheCallInProgress) {

@@ -4,11 +4,17 @@ more than was published, and the program ends with 0 leaving no registry value b
 
 import os
 import re
+import socket
 import subprocess
 import sys
 
 program = os.path.join(os.environ["QVX_RUN_DIR"], "rpc3_pubsub_test_26_x64")
-run = subprocess.run([program], capture_output=True, text=True, timeout=60)
+# A port of its own, so that runs of other checkouts on this machine do not answer this one.
+with socket.socket() as probe:
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+run = subprocess.run([program], capture_output=True, text=True, timeout=60,
+                     env=dict(os.environ, QVX_RPC3_TEST_PORT=str(port)))
 output = run.stderr
 failures = []
 if run.returncode != 0:

@@ -32,6 +32,8 @@ TEST(Registry, HoldsAValueWhileItsEntryLivesAndNoLonger) {
     EXPECT_EQ(registry_read_string("qvx.test.Held"), "");
     EXPECT_TRUE(qvx::os::registry::names(registry_key).empty());
     EXPECT_FALSE(std::filesystem::exists(registry_lock_path("qvx.test.Held")));
+    const auto key = std::filesystem::status(registry_lock_path("qvx.test.Held").parent_path());
+    EXPECT_EQ(key.permissions(), std::filesystem::perms::owner_all) << "the key is private";
 }
 
 TEST(Registry, DeletesOnlyItsOwnValue) {

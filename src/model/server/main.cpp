@@ -1,0 +1,114 @@
+// The model server: serves the control service and the services of its plug-ins until a client sends
+// `stop` or the user chooses "Exit" from the tray icon's menu. One runs per user.
+
+#include <Poco/Data/SQLite/Connector.h>
+#include <qvx/log/log.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "model_server_service.h"
+#include "plugin_manager.h"
+#include "single_instance.h"
+#include "tray_icon.xpm"
+
+namespace quorvex::model {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Without a display the server runs on Qt's offscreen platform, where no tray icon is shown.
+void choose_platform() {
+    const bool has_display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!has_display && std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+struct Tray {
+    QSystemTrayIcon icon;
+    QMenu menu;  // the icon does not own its menu
+};
+
+std::unique_ptr<Tray> make_tray(std::atomic<bool>& stop_flag) {
+    auto tray = std::make_unique<Tray>();
+    tray->icon.setIcon(QIcon(QPixmap(tray_icon_xpm)));
+    tray->icon.setToolTip("Quorvex Model Server");
+    tray->icon.setContextMenu(&tray->menu);
+    if (QAction* exit = tray->menu.addAction("Exit")) {
+        QObject::connect(exit, &QAction::triggered, [&stop_flag] { stop_flag = true; });
+    }
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        tray->icon.show();
+    return tray;
+}
+
+void run_until_stopped(const std::atomic<bool>& stop_flag) {
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_until(std::chrono::system_clock::now() + 1ms);
+    } while (!stop_flag);
+}
+
+void serve() {
+    QVX_LOG(0) << L"Привет, мир!";
+    QVX_LOG(0) << "Starting";
+    QVX_LOG(0) << "Initializing UI...";
+    choose_platform();
+    // The process's own arguments are not passed on.
+    static char program_name[] = "quorvex.model.server";
+    static char* arguments[] = {program_name, nullptr};
+    int argument_count = 1;
+    QApplication application(argument_count, arguments);
+    std::setlocale(LC_NUMERIC, "C");
+
+    std::atomic<bool> stop_flag{false};
+    const auto tray = make_tray(stop_flag);
+
+    QVX_LOG(0) << "Starting ProjectManager_Service_Impl...";
+    ModelServer_Service_Impl control(ModelServerComm::Metadata::GlobalInstanceID, [&stop_flag] { stop_flag = true; });
+    std::this_thread::sleep_for(100ms);
+
+    QVX_LOG(0) << "Loading database plugin(s)...";
+    Poco::Data::SQLite::Connector::registerConnector();
+
+    QVX_LOG(0) << "Loading service plugin(s)...";
+    qvx::app::PluginManager plugins;
+    plugins.load();
+
+    QVX_LOG(0) << "Enter main loop...";
+    run_until_stopped(stop_flag);
+
+    QVX_LOG(0) << "Stopping...";
+    plugins.shutdown();
+    QVX_LOG(0) << "Stopped.";
+}
+
+}  // namespace
+}  // namespace quorvex::model
+
+int main() {
+    const quorvex::model::SingleInstanceGuard guard(quorvex::model::single_instance_mutex_name());
+    if (guard.another_instance_runs()) {
+        std::cout << "An instance is already running.\n";
+        return 0;
+    }
+    int exit_code = 0;
+    try {
+        quorvex::model::serve();
+    } catch (const std::exception& error) {
+        std::cerr << "ERROR: " << error.what() << std::endl;
+        exit_code = 1;
+    }
+    qvx::log::stop();
+    return exit_code;
+}

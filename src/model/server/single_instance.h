@@ -1,0 +1,28 @@
+#pragma once
+// One model server per user.
+
+#include <qvx/os/named_mutex.h>
+
+#include <optional>
+#include <string>
+
+namespace quorvex::model {
+
+/// The name of the model server's mutex: "quorvex.model_server." and the release year.
+std::string single_instance_mutex_name();
+
+/// Holds the user's model-server mutex for the life of the process.
+class SingleInstanceGuard {
+  public:
+    /// Tries to take the mutex `name`.
+    explicit SingleInstanceGuard(const std::string& name);
+
+    /// True when another running server holds the mutex.
+    bool another_instance_runs() const { return another_instance_runs_; }
+
+  private:
+    std::optional<qvx::os::NamedMutex> mutex_;
+    bool another_instance_runs_ = false;
+};
+
+}  // namespace quorvex::model

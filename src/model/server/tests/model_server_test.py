@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Runs the real model server from the run folder and talks to it the way clients do: through the
+registry, with the example client, and with a few bytes written here by hand.
+
+    model_server_test.py                  runs every check (in the private folders of the test runner)
+    model_server_test.py --stop PORT      sends `stop` to PORT; prints the answer in hexadecimal, or
+                                          "refused" when the server closes the connection first
+"""
+
+import fcntl
+import os
+import random
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+RUN_DIR = os.environ.get("QVX_RUN_DIR", "")
+SERVER = os.path.join(RUN_DIR, "quorvex.model.server_26_x64")
+STOP_CLIENT = os.path.join(RUN_DIR, "stop_model_server_26_x64")
+IDENTIFIER = "quorvex.model.ModelServer"
+
+CONFIGURATION = bytes.fromhex("01 00 43 47 01 00 00 00 00")
+STOP_REQUEST = (bytes.fromhex("02 00 48 52 38 00 00 00 06 00 00 01 00 00 00 00 00 00 00 10 01 00 01 00 00 00 09 02 00 19")
+                + b"quorvex.model.ModelServer" + bytes.fromhex("09 03 00 04") + b"stop"
+                + bytes.fromhex("00 50 44 05 00 00 00 43 42 01 00 00"))
+STOP_ANSWER = bytes.fromhex("02 00 48 52 13 00 00 00 06 00 00 01 00 00 00 00 00 00 00 10 01 00 02 00 00 00 00"
+                            "50 44 05 00 00 00 43 42 01 00 00")
+
+
+def registry_folder():
+    return os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry")
+
+
+def announced_port():
+    """The port of the running server's registry value, or None when there is none or its writer died."""
+    folder = registry_folder()
+    try:
+        with open(os.path.join(folder, IDENTIFIER)) as value:
+            text = value.read()
+        with open(os.path.join(folder, "." + IDENTIFIER + ".lock")) as lock:
+            fcntl.flock(lock, fcntl.LOCK_SH | fcntl.LOCK_NB)
+            return None  # nobody holds the lock: the value is stale
+    except BlockingIOError:
+        return int(text.split('"port":')[1].rstrip("}"))
+    except OSError:
+        return None
+
+
+def registry_values():
+    folder = registry_folder()
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+def wait_until(condition, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.01)
+    raise AssertionError(f"waited {seconds} s in vain")
+
+
+def start_server(program=SERVER):
+    return subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def start_and_wait(program=SERVER):
+    server = start_server(program)
+    port = wait_until(announced_port)
+    return server, port
+
+
+def receive_exactly(connection, size):
+    data = b""
+    while len(data) < size:
+        chunk = connection.recv(size - len(data))
+        if not chunk:
+            return None
+        data += chunk
+    return data
+
+
+def receive_frame(connection):
+    head = receive_exactly(connection, 2)
+    if head is None:
+        return None
+    frame = head
+    for _ in range(int.from_bytes(head, "little")):
+        framelet = receive_exactly(connection, 6)
+        if framelet is None:
+            return None
+        content = receive_exactly(connection, int.from_bytes(framelet[2:], "little"))
+        if content is None:
+            return None
+        frame += framelet + content
+    return frame
+
+
+def send_stop(port):
+    """The answer to `stop`, or None when the server closes the connection instead."""
+    with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+        try:
+            connection.sendall(CONFIGURATION)
+            if receive_frame(connection) != CONFIGURATION:
+                return None
+            connection.sendall(STOP_REQUEST)
+            return receive_frame(connection)
+        except (ConnectionResetError, BrokenPipeError):
+            return None
+
+
+def expect_orderly_end(server, what):
+    assert server.wait(timeout=15) == 0, f"{what}: exit code {server.returncode}, {server.stderr.read()}"
+    assert registry_values() == [], f"{what}: the registry still holds {registry_values()}"
+
+
+def check_client_started_first_waits_and_then_connects():
+    client = subprocess.Popen([STOP_CLIENT], stdout=subprocess.PIPE, text=True)
+    time.sleep(0.3)
+    assert client.poll() is None, "the client did not wait"
+    server = start_server()
+    assert client.wait(timeout=15) == 0, "the client did not stop the server"
+    expect_orderly_end(server, "stopped by the client")
+
+
+def check_second_instance_and_stop_bytes():
+    first, port = start_and_wait()
+    second = subprocess.run([SERVER], capture_output=True, text=True, timeout=15)
+    assert second.stdout == "An instance is already running.\n", second.stdout
+    assert second.returncode == 0
+    assert first.poll() is None, "the second start ended the first server"
+    answer = send_stop(port)
+    assert answer == STOP_ANSWER, answer.hex(" ") if answer else answer
+    expect_orderly_end(first, "stopped by hand-written bytes")
+    log = open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8").read()
+    order = ["ModelServer: Service stop requested via stop().", "Stopping...", "Stopping services...",
+             "Destroying services...", "Unloading plugins...", "Services stopped.", "Stopped."]
+    positions = [log.find(record) for record in order]
+    assert -1 not in positions and positions == sorted(positions), f"log records out of order: {positions}"
+
+
+def check_restart_after_kill():
+    server, _ = start_and_wait()
+    server.kill()
+    server.wait()
+    assert announced_port() is None, "a killed server's value still reads as present"
+    client = subprocess.Popen([STOP_CLIENT], stdout=subprocess.PIPE, text=True)
+    time.sleep(0.3)
+    assert client.poll() is None, "the client went to the dead server"
+    successor = start_server()
+    assert client.wait(timeout=15) == 0, "the client did not reach the new server"
+    expect_orderly_end(successor, "the restarted server")
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+
+
+def check_damaged_frames_leave_the_server_running_and_small():
+    server, port = start_and_wait()
+    rng = random.Random(2026)
+    before = resident_kib(server.pid)
+    # A request for a method the server lacks, which damage is most unlikely to turn into `stop`.
+    unknown = STOP_REQUEST.replace(b"stop", b"spot")
+    for attempt in range(3000):
+        damaged = bytearray(unknown)
+        if attempt % 2:
+            for _ in range(1 + attempt % 4):
+                damaged[rng.randrange(len(damaged))] = rng.randrange(256)
+        else:
+            damaged = damaged[:rng.randrange(len(damaged))]
+        with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+            connection.sendall(CONFIGURATION + bytes(damaged))
+            connection.shutdown(socket.SHUT_WR)
+            try:
+                while connection.recv(4096):
+                    pass
+            except ConnectionResetError:
+                pass
+        assert server.poll() is None, f"the server ended at attempt {attempt}"
+    grown = resident_kib(server.pid) - before
+    assert grown < 16 * 1024, f"the server grew by {grown} KiB"
+    assert send_stop(port) == STOP_ANSWER
+    expect_orderly_end(server, "after damaged frames")
+
+
+def check_other_users_are_refused():
+    if os.geteuid() != 0 or shutil.which("setpriv") is None or not os.path.exists("/usr/bin/python3"):
+        print("SKIPPED: refusing another user needs root and setpriv to run the client as another user")
+        return
+    server, port = start_and_wait()
+    # The test's own folders are private; the other user reads its copy of this script from /tmp.
+    folder = tempfile.mkdtemp(dir="/tmp")
+    try:
+        os.chmod(folder, 0o755)
+        script = shutil.copy(__file__, os.path.join(folder, "client.py"))
+        os.chmod(script, 0o644)
+        as_nobody = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                    "/usr/bin/python3", script, "--stop", str(port)],
+                                   capture_output=True, text=True, timeout=30, env={"PATH": "/usr/bin:/bin"})
+    finally:
+        shutil.rmtree(folder)
+    assert as_nobody.stdout.strip() == "refused", as_nobody.stdout + as_nobody.stderr
+    assert server.poll() is None, "another user stopped the server"
+    assert send_stop(port) == STOP_ANSWER, "the owner is refused too"
+    expect_orderly_end(server, "after another user's attempt")
+
+
+def check_missing_plugin_folder_fails_the_start():
+    folder = tempfile.mkdtemp()
+    for name in os.listdir(RUN_DIR):
+        if name.endswith(".so"):
+            shutil.copy(os.path.join(RUN_DIR, name), folder)
+    program = shutil.copy(SERVER, folder)
+    run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+    assert run.returncode != 0, "a failed start reports success"
+    assert run.stderr.startswith("ERROR: "), run.stderr
+    assert registry_values() == [], f"the failed start left {registry_values()}"
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--stop":
+        answer = send_stop(int(sys.argv[2]))
+        print(answer.hex(" ") if answer else "refused")
+        return 0
+    checks = [check_client_started_first_waits_and_then_connects, check_second_instance_and_stop_bytes,
+              check_restart_after_kill, check_damaged_frames_leave_the_server_running_and_small,
+              check_other_users_are_refused, check_missing_plugin_folder_fails_the_start]
+    for check in checks:
+        print(check.__name__)
+        check()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
