@@ -1,0 +1,160 @@
+#pragma once
+
+// Lengths, unit vectors, products, angles between vectors, the azimuth about an axis, the folding of angle
+// sums, a box overlap test, the projection onto a plane and the rotation about an axis.
+//
+// Pure functions. Each operation is one template; the named functions are its single-precision (R, or no
+// letter) and double-precision (D) forms. Thresholds are single-precision values in either form.
+
+#include <cmath>
+#include <numbers>
+
+#include "qvx/geo/numeric/vector.h"
+
+namespace qvx::geo {
+
+/// v / |v| when |v| > 1e-12; a shorter vector is returned unchanged.
+template <class Real>
+Vector3<Real> unit_vector(const Vector3<Real>& v) {
+    const Real size = length(v);
+    return size > static_cast<Real>(1e-12f) ? v / size : v;
+}
+
+namespace detail {
+// The normalisation of the angle functions: divided by the length when that is above 1e-10.
+template <class Real>
+Vector3<Real> normalised_for_angle(const Vector3<Real>& v) {
+    const Real size = length(v);
+    return size > static_cast<Real>(1e-10f) ? v / size : v;
+}
+}  // namespace detail
+
+/// The angle between a and b in radians, in [0, pi], as atan2(|a' x b'|, a'.b') of the normalised vectors,
+/// so nearly parallel vectors keep their small angle. A zero vector gives 0.
+template <class Real>
+Real vector_angle(const Vector3<Real>& a, const Vector3<Real>& b) {
+    const auto unit_a = detail::normalised_for_angle(a);
+    const auto unit_b = detail::normalised_for_angle(b);
+    return std::atan2(length(cross(unit_a, unit_b)), dot(unit_a, unit_b));
+}
+
+/// The sine of the angle between a and b (never negative); 0 with a zero vector.
+template <class Real>
+Real vector_sine(const Vector3<Real>& a, const Vector3<Real>& b) {
+    return length(cross(detail::normalised_for_angle(a), detail::normalised_for_angle(b)));
+}
+
+/// The cosine of the angle between a and b; 0 with a zero vector.
+template <class Real>
+Real vector_cosine(const Vector3<Real>& a, const Vector3<Real>& b) {
+    return dot(detail::normalised_for_angle(a), detail::normalised_for_angle(b));
+}
+
+/// a + b in radians folded once into (-pi, pi]: 2 pi is taken off above pi and added below -pi, once only
+/// (10 + 10 gives 20 - 2 pi).
+template <class Real>
+Real add_angles(Real a, Real b) {
+    constexpr Real pi = std::numbers::pi_v<Real>;
+    const Real sum = a + b;
+    if (sum > pi) {
+        return sum - 2 * pi;
+    }
+    if (sum < -pi) {
+        return sum + 2 * pi;
+    }
+    return sum;
+}
+
+inline double QDB_GEOX_DLENGTH(const Vec3& v) {
+    return length(v);
+}
+inline float QDB_GEOX_RLENGTH(const Vec3f& v) {
+    return length(v);
+}
+
+inline Vec3 QDB_GEOX_DUNIT(const Vec3& v) {
+    return unit_vector(v);
+}
+inline Vec3f QDB_GEOX_RUNIT(const Vec3f& v) {
+    return unit_vector(v);
+}
+
+inline double QDB_GEOX_DDOTPROD(const Vec3& a, const Vec3& b) {
+    return dot(a, b);
+}
+inline float QDB_GEOX_RDOTPROD(const Vec3f& a, const Vec3f& b) {
+    return dot(a, b);
+}
+
+/// a x b; the CROSSPROD and VECPROD names are the same operation.
+inline Vec3 QDB_GEOX_DCROSSPROD(const Vec3& a, const Vec3& b) {
+    return cross(a, b);
+}
+inline Vec3 QDB_GEOX_DVECPROD(const Vec3& a, const Vec3& b) {
+    return cross(a, b);
+}
+inline Vec3f QDB_GEOX_RCROSSPROD(const Vec3f& a, const Vec3f& b) {
+    return cross(a, b);
+}
+inline Vec3f QDB_GEOX_RVECPROD(const Vec3f& a, const Vec3f& b) {
+    return cross(a, b);
+}
+
+inline double QDB_GEOX_DANGLE(const Vec3& a, const Vec3& b) {
+    return vector_angle(a, b);
+}
+inline float QDB_GEOX_RANGLE(const Vec3f& a, const Vec3f& b) {
+    return vector_angle(a, b);
+}
+
+inline double QDB_GEOX_DSINVEC(const Vec3& a, const Vec3& b) {
+    return vector_sine(a, b);
+}
+inline float QDB_GEOX_RSINVEC(const Vec3f& a, const Vec3f& b) {
+    return vector_sine(a, b);
+}
+
+inline double QDB_GEOX_DCOSVEC(const Vec3& a, const Vec3& b) {
+    return vector_cosine(a, b);
+}
+inline float QDB_GEOX_RCOSVEC(const Vec3f& a, const Vec3f& b) {
+    return vector_cosine(a, b);
+}
+
+inline float QDB_GEOX_ADD_ANGLE(float a, float b) {
+    return add_angles(a, b);
+}
+inline double QDB_GEOX_ADD_DANGLE(double a, double b) {
+    return add_angles(a, b);
+}
+
+/// The signed angle in radians, in (-pi, pi], from the projection of `reference` to that of `v` onto the
+/// plane normal to `axis`, counter-clockwise when the axis points at the viewer. No argument needs unit
+/// length; a reference along the axis, or a zero vector, gives 0.
+double QDB_GEOX_DAZIMUTH(const Vec3& reference, const Vec3& v, const Vec3& axis);
+
+/// An axis-aligned box given by its centre and its half-sizes.
+struct CentredBox {
+    Vec3f centre;
+    Vec3f half_size;
+};
+
+/// False when on x, y or z the centres are further apart than the two half-sizes and `margin` together;
+/// true otherwise, so touching boxes overlap. In single precision.
+bool QDB_GEOX_BBOX_TEST(const CentredBox& first, const CentredBox& second, float margin);
+
+/// A point's foot on a plane and its signed distance from it.
+struct PlaneFoot {
+    Vec3f foot;
+    float distance = 0;  ///< along the normal
+};
+
+/// The foot of `point` on the plane through `origin` with the unit normal `normal`: distance = normal.(point
+/// - origin) and foot = point - distance normal.
+PlaneFoot QDB_GEOX_PROJECT(const Vec3f& point, const Vec3f& origin, const Vec3f& normal);
+
+/// The rotation by `angle` radians about `axis` (right-hand rule). The axis must have unit length: the
+/// diagonal is written x² + (y² + z²) cos, which equals cos + x² (1 - cos) for a unit axis only.
+Mat3 QDB_GEOX_GET_ROTATION(double angle, const Vec3& axis);
+
+}  // namespace qvx::geo

@@ -1,0 +1,88 @@
+#include "qvx/geo/numeric/tolerances.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qvx::geo {
+namespace {
+
+// Each test starts from the initial tolerances and leaves them so.
+class Tolerances : public ::testing::Test {
+  protected:
+    void SetUp() override { restore_kernel_tolerances(KernelTolerances{}); }
+    void TearDown() override { restore_kernel_tolerances(KernelTolerances{}); }
+};
+
+TEST_F(Tolerances, StartAtTheirInitialValues) {
+    EXPECT_EQ(QDB_GEOX_GET_DLTOL(), 0.0001);
+    EXPECT_EQ(QDB_GEOX_GET_DLTOL(5.0), 0.0001);
+    EXPECT_EQ(QDB_GEOX_GET_DSTOL(), 0.0001);
+    EXPECT_EQ(QDB_GEOX_GET_DATOL(), 0.03489900007843971);
+    EXPECT_EQ(QDB_GEOX_GET_ATOL(), 0.034899f);
+}
+
+TEST_F(Tolerances, AReferenceLengthAloneDerivesTheRelativeTolerance) {
+    QDB_GEOX_SET_DTOL(std::nullopt, std::nullopt, 2.0);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DSTOL(), 0.00005);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(), 0.0001);
+    EXPECT_EQ(kernel_tolerances().explicitly_set, 0);
+}
+
+TEST_F(Tolerances, ARelativeToleranceAloneScalesWithTheLengthPassed) {
+    QDB_GEOX_SET_DTOL(0.001, std::nullopt, 10.0);
+    EXPECT_EQ(kernel_tolerances().explicitly_set, tolerance_given::relative);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(), 0.01);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(5.0), 0.005);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(-5.0), 0.01);  // only a positive length is taken
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(1e-11), 0.01);
+    EXPECT_FLOAT_EQ(QDB_GEOX_GET_LTOL(5.0f), 0.005f);
+}
+
+TEST_F(Tolerances, BothGivenStayAsGiven) {
+    QDB_GEOX_SET_TOL(0.001f, 0.5f, 10.0f);
+    EXPECT_EQ(kernel_tolerances().explicitly_set, tolerance_given::relative | tolerance_given::length);
+    EXPECT_FLOAT_EQ(QDB_GEOX_GET_LTOL(5.0f), 0.5f);
+    EXPECT_FLOAT_EQ(QDB_GEOX_GET_STOL(), 0.001f);
+    EXPECT_EQ(kernel_tolerances().reference_length, 10.0);
+}
+
+TEST_F(Tolerances, TinyAndMissingValuesCountAsAbsentButReplaceTheGivenBits) {
+    QDB_GEOX_SET_DTOL(0.001, std::nullopt, std::nullopt);
+    QDB_GEOX_SET_DTOL(1e-9, std::nan(""), std::nullopt);
+    EXPECT_EQ(kernel_tolerances().explicitly_set, 0);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DSTOL(), 0.001);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(5.0), 0.0001);
+}
+
+TEST_F(Tolerances, TheAngularToleranceIsTheSineOfTheAngle) {
+    QDB_GEOX_SET_ATOL(0.1f);
+    EXPECT_EQ(QDB_GEOX_GET_DATOL(), static_cast<double>(std::sin(0.1f)));
+    QDB_GEOX_SET_ATOL(0.0f);
+    EXPECT_EQ(QDB_GEOX_GET_DATOL(), 0.0001);
+    QDB_GEOX_SET_DTOL(0.5, std::nullopt, std::nullopt);
+    QDB_GEOX_SET_ATOL(1e-6f);
+    EXPECT_EQ(QDB_GEOX_GET_DATOL(), double{0.087156f});
+}
+
+TEST(IdentifierText, RightAlignsNumbersAndShowsPackedNames) {
+    const struct {
+        int identifier;
+        const char* text;
+    } cases[] = {
+        {0, "       0"},        {-5, "       5"},        {123, "     123"},
+        {12345678, "12345678"}, {123456789, "********"}, {0x44434241, "    ABCD"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.identifier);
+        EXPECT_EQ(QDB_GIDTXT(row.identifier), row.text);
+    }
+}
+
+TEST(AssertionHooks, AnswerTheirCondition) {
+    EXPECT_TRUE(GEO_FASSERT(true, "TEST"));
+    EXPECT_FALSE(GEO_FASSERT(false, "TEST"));
+}
+
+}  // namespace
+}  // namespace qvx::geo

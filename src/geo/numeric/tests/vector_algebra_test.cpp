@@ -1,0 +1,74 @@
+#include "qvx/geo/numeric/vector_algebra.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+TEST(UnitVector, LeavesTinyVectorsUnchanged) {
+    EXPECT_EQ(QDB_GEOX_DUNIT({0, 0, 0}), (Vec3{0, 0, 0}));
+    EXPECT_EQ(QDB_GEOX_DUNIT({1e-13, 0, 0}), (Vec3{1e-13, 0, 0}));
+    EXPECT_EQ(QDB_GEOX_DUNIT({0, 3, 4}), (Vec3{0, 0.6, 0.8}));
+    EXPECT_EQ(QDB_GEOX_RUNIT({0, 0, 2}), (Vec3f{0, 0, 1}));
+}
+
+TEST(VectorAngle, IsAccurateForNearlyParallelVectors) {
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DANGLE({1, 0, 0}, {-1, 0, 0}), pi);
+    EXPECT_NEAR(QDB_GEOX_DANGLE({1, 0, 0}, {1, 1e-9, 0}), 1e-9, 1e-20);
+    EXPECT_EQ(QDB_GEOX_DANGLE({0, 0, 0}, {1, 0, 0}), 0.0);
+    EXPECT_FLOAT_EQ(QDB_GEOX_RANGLE({2, 0, 0}, {0, 0, 5}), static_cast<float>(pi / 2));
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DSINVEC({2, 0, 0}, {3, 3, 0}), std::sqrt(0.5));
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DCOSVEC({2, 0, 0}, {-3, 3, 0}), -std::sqrt(0.5));
+    EXPECT_EQ(QDB_GEOX_DCOSVEC({0, 0, 0}, {-3, 3, 0}), 0.0);
+}
+
+TEST(Azimuth, IsSignedAboutTheAxis) {
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, 1, 0}, {0, 0, 1}), pi / 2);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, -1, 0}, {0, 0, 1}), -pi / 2);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({2, 0, 7}, {0, 5, -3}, {0, 0, 3}), pi / 2);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {-1, 0, 0}, {0, 0, 1}), pi);
+    EXPECT_EQ(QDB_GEOX_DAZIMUTH({0, 0, 1}, {0, 1, 0}, {0, 0, 1}), 0.0);
+}
+
+TEST(AngleSum, IsFoldedOnceOnly) {
+    EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(3, 3), 6 - 2 * pi);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(-3, -3), -6 + 2 * pi);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(10, 10), 20 - 2 * pi);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(1, 2), 3);
+    EXPECT_FLOAT_EQ(QDB_GEOX_ADD_ANGLE(3.0f, 3.0f), 6.0f - 2 * std::numbers::pi_v<float>);
+}
+
+TEST(BoxTest, TouchingBoxesOverlap) {
+    const CentredBox first{{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    EXPECT_TRUE(QDB_GEOX_BBOX_TEST(first, {{2, 0, 0}, {0.5f, 0.5f, 0.5f}}, 1.0f));
+    EXPECT_FALSE(QDB_GEOX_BBOX_TEST(first, {{2.01f, 0, 0}, {0.5f, 0.5f, 0.5f}}, 1.0f));
+    EXPECT_FALSE(QDB_GEOX_BBOX_TEST(first, {{0, 0, -3}, {0.5f, 0.5f, 0.5f}}, 1.0f));
+}
+
+TEST(Projection, GivesTheFootAndTheSignedDistance) {
+    const PlaneFoot foot = QDB_GEOX_PROJECT({1, 2, 3}, {0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(foot.foot, (Vec3f{1, 2, 0}));
+    EXPECT_EQ(foot.distance, 3.0f);
+    EXPECT_EQ(QDB_GEOX_PROJECT({1, 2, 3}, {0, 0, 5}, {0, 0, 1}).distance, -2.0f);
+}
+
+TEST(Rotation, TurnsCounterClockwiseAboutTheAxis) {
+    const Mat3 quarter = QDB_GEOX_GET_ROTATION(pi / 2, {0, 0, 1});
+    const Vec3 turned = quarter * Vec3{1, 0, 0};
+    EXPECT_NEAR(turned.x, 0, 1e-15);
+    EXPECT_NEAR(turned.y, 1, 1e-15);
+    EXPECT_NEAR(turned.z, 0, 1e-15);
+    const Vec3 axis = unit_vector(Vec3{1, 1, 1});
+    const Mat3 third = QDB_GEOX_GET_ROTATION(2 * pi / 3, axis);
+    const Vec3 cycled = third * Vec3{1, 0, 0};
+    EXPECT_NEAR(cycled.x, 0, 1e-15);
+    EXPECT_NEAR(cycled.y, 1, 1e-15);
+    EXPECT_NEAR(cycled.z, 0, 1e-15);
+}
+
+}  // namespace
+}  // namespace qvx::geo
