@@ -1,0 +1,116 @@
+// The round trip of an empty call through a generated SyncClient, measured beside a bare TCP echo of a
+// message of the same size on the same machine.
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <qvx/bench/side_by_side.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "rpc3_services.h"
+
+namespace {
+
+// About the size of the request frame of `ping`.
+constexpr std::size_t message_size = 64;
+
+class PingService : public qvx::rpc3::PingPongComm::SyncService {
+  public:
+    explicit PingService(const std::string& identifier) : SyncService(identifier) { start_serving(); }
+    ~PingService() override { stop_serving(); }
+    void ping(qvx::rpc3::Ping) override {}
+};
+
+int connected_socket(int listener) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        throw std::runtime_error("cannot connect to the echo server");
+    }
+    const int on = 1;
+    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return client;
+}
+
+bool transfer(int descriptor, char* data, bool sending) {
+    for (std::size_t done = 0; done < message_size;) {
+        const ssize_t moved = sending ? send(descriptor, data + done, message_size - done, MSG_NOSIGNAL)
+                                      : recv(descriptor, data + done, message_size - done, 0);
+        if (moved <= 0)
+            return false;
+        done += static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
+// A thread that sends back every message it receives on one connection.
+class EchoServer {
+  public:
+    EchoServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 1);
+        thread_ = std::thread([this] {
+            const int connection = accept(listener_, nullptr, nullptr);
+            const int on = 1;
+            setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            std::array<char, message_size> message{};
+            while (transfer(connection, message.data(), false) && transfer(connection, message.data(), true)) {
+            }
+            close(connection);
+        });
+        client_ = connected_socket(listener_);
+    }
+
+    ~EchoServer() {
+        shutdown(client_, SHUT_RDWR);
+        close(client_);
+        thread_.join();
+        close(listener_);
+    }
+
+    void round_trip() {
+        std::array<char, message_size> message{};
+        transfer(client_, message.data(), true);
+        transfer(client_, message.data(), false);
+    }
+
+  private:
+    int listener_ = -1;
+    int client_ = -1;
+    std::thread thread_;
+};
+
+}  // namespace
+
+int main() {
+    // A registry of its own, so that the benchmark never meets the user's services.
+    char folder[] = "/tmp/qvx-rpc-bench.XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    bool within_limit = false;
+    {
+        PingService service("qvx.bench.PingPong");
+        qvx::rpc3::PingPongComm::SyncClient client("qvx.bench.PingPong");
+        EchoServer echo;
+        const auto comparison = qvx::bench::compare(
+            "empty call through SyncClient vs bare TCP echo", [&] { client.ping(qvx::rpc3::Ping{}); },
+            [&] { echo.round_trip(); });
+        within_limit = qvx::bench::report(comparison, {.at_most = 2});
+    }
+    std::filesystem::remove_all(folder);
+    return within_limit ? 0 : 1;
+}
