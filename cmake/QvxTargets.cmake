@@ -15,6 +15,13 @@
 
 set(QVX_TEST_WRAPPER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
 
+# Every library, program and plug-in carries its file version in an ELF note (see docs/desktop.md).
+set(QVX_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+string(LENGTH "${QVX_FILE_VERSION}" _qvx_version_length)
+math(EXPR QVX_VERSION_NOTE_SIZE "(${_qvx_version_length} + 4) / 4 * 4")
+set(QVX_VERSION_NOTE_SOURCE "${CMAKE_BINARY_DIR}/generated/version_note.cpp")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/version_note.cpp.in" "${QVX_VERSION_NOTE_SOURCE}" @ONLY)
+
 function(_qvx_add_pch target)
   foreach(kind IN LISTS ARGN)
     if(kind STREQUAL "QT")
@@ -40,7 +47,7 @@ function(qvx_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
   else()
-    add_library(${name} SHARED ${ARG_SOURCES})
+    add_library(${name} SHARED ${ARG_SOURCES} "${QVX_VERSION_NOTE_SOURCE}")
     if(ARG_SERIES_JOINED)
       set(output_name "${name}${QVX_RELEASE_SERIES}_x64")
     else()
@@ -60,7 +67,7 @@ endfunction()
 
 function(qvx_program name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_INSTALL" "" "SOURCES;LIBS;PCH")
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} "${QVX_VERSION_NOTE_SOURCE}")
   set_target_properties(${name} PROPERTIES
     OUTPUT_NAME "${name}_${QVX_RELEASE_SERIES}_x64"
     RUNTIME_OUTPUT_DIRECTORY "${QVX_RUN_DIR}"
@@ -78,7 +85,7 @@ endfunction()
 # A model-server service plug-in. Never stripped: the loader finds its factory in the "modsvc" section.
 function(qvx_plugin name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBS;PCH")
-  add_library(${name} MODULE ${ARG_SOURCES})
+  add_library(${name} MODULE ${ARG_SOURCES} "${QVX_VERSION_NOTE_SOURCE}")
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME "${name}_${QVX_RELEASE_SERIES}_x64"

@@ -1,0 +1,44 @@
+// Facts of files (date, time) and the temporary folder.
+
+#include <qvx/qt/file_names.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "files/names.h"
+
+using qvx::qt::files::stored;
+
+QString qvx_qt_fileDateStr(const QString& path) {
+    return QLocale::system().toString(QFileInfo(stored(path)).lastModified().date(), QLocale::ShortFormat);
+}
+
+QString qvx_qt_fileTimeStr(const QString& path) {
+    const QString time =
+        QLocale::system().toString(QFileInfo(stored(path)).lastModified().time(), QLocale::ShortFormat);
+    // Hours and minutes: the text ends in front of its second character that is no letter or digit.
+    int separators = 0;
+    for (int at = 0; at < time.size(); ++at) {
+        if (!time[at].isLetterOrNumber() && ++separators == 2) {
+            return time.left(at);
+        }
+    }
+    return time;
+}
+
+QString qvx_qt_getTempPath(bool with_separator) {
+    QString folder = qEnvironmentVariable("TMP");
+    if (folder.isEmpty()) {
+        folder = qEnvironmentVariable("TEMP");
+    }
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath();
+    }
+    return qvx_qt_backSlash(folder, with_separator);
+}
+
+QString qvx_qt_getDemoPath(bool with_semicolon) {
+    return qvx_qt_getTempPath(true) + "Quorvex-Demo" + (with_semicolon ? ";" : "");
+}

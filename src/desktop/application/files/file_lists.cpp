@@ -1,0 +1,172 @@
+// File name lists, and the files that names and patterns stand for.
+
+#include <qvx/qt/file_names.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+
+#include "files/names.h"
+
+using qvx::qt::files::last_separator;
+using qvx::qt::files::matches_wildcards;
+using qvx::qt::files::stored;
+using qvx::qt::files::write;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The buffer that the 16-bit path search works in.
+constexpr int search_buffer_size = 260;
+
+bool is_blank(QChar character) {
+    return character == ' ' || character == '\t';
+}
+
+// The names of a list, quoted ones with their quotes.
+QStringList names_of(const QString& list) {
+    QStringList names;
+    int at = 0;
+    while (at < list.size()) {
+        if (is_blank(list[at])) {
+            ++at;
+            continue;
+        }
+        const int start = at;
+        if (list[at] == '"') {
+            const int closing = list.indexOf('"', at + 1);
+            at = closing < 0 ? list.size() : closing + 1;
+        } else {
+            while (at < list.size() && !is_blank(list[at])) {
+                ++at;
+            }
+        }
+        names << list.mid(start, at - start);
+    }
+    return names;
+}
+
+QString without_quotes(QString name) {
+    return name.remove('"');
+}
+
+struct FolderAndPattern {
+    fs::path folder;
+    QString pattern;
+};
+
+FolderAndPattern split_pattern(const QString& path) {
+    const int separator = last_separator(path);
+    const QString folder = separator < 0 ? QString(".") : path.left(std::max(separator, 1));
+    return {fs::path(folder.toStdString()), path.mid(separator + 1)};
+}
+
+// The files (not links, not folders) in the folder whose names match the pattern.
+std::vector<fs::path> matching_files(const FolderAndPattern& where) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator entry(where.folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->symlink_status(error).type() == fs::file_type::regular &&
+            matches_wildcards(QString::fromStdString(entry->path().filename().string()), where.pattern)) {
+            files.push_back(entry->path());
+        }
+    }
+    return files;
+}
+
+std::optional<QString> search(QString name, const QString* paths) {
+    if (last_separator(name) >= 0) {
+        if (qvx_qt_existFiles(name) > 0) {
+            return name;
+        }
+        if (name.startsWith('/')) {
+            name.remove(0, 1);
+            if (name.startsWith('/')) {
+                return std::nullopt;
+            }
+        }
+    }
+    QStringList folders;
+    if (paths != nullptr) {
+        folders = stored(*paths).split(';');
+    } else if (const QByteArray path = qgetenv("PATH"); !path.isNull()) {
+        folders = QString::fromLocal8Bit(path).split(':');
+    } else {
+        return std::nullopt;
+    }
+    for (const QString& folder : folders) {
+        const QString candidate = folder.isEmpty() ? name : qvx_qt_backSlash(folder, true) + name;
+        if (qvx_qt_existFiles(candidate) > 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int qvx_qt_countFileNames(const QString& list) {
+    return names_of(list).size();
+}
+
+QString qvx_qt_getFileName(const QString& list, int number, bool strip_quotes) {
+    const QStringList names = names_of(list);
+    if (number < 1 || number > names.size()) {
+        return QString();
+    }
+    return strip_quotes ? without_quotes(names[number - 1]) : names[number - 1];
+}
+
+QString qvx_qt_maskFileName(const QString& name, bool quote) {
+    if (name.isEmpty() || !quote) {
+        return without_quotes(name);
+    }
+    return (name.startsWith('"') ? "" : "\"") + name + (name.size() > 1 && name.endsWith('"') ? "" : "\"");
+}
+
+int qvx_qt_existFiles(const QString& path) {
+    const QString name = stored(path);
+    if (name.isEmpty() || name.endsWith('/')) {
+        return 0;
+    }
+    if (qvx_qt_hasWildcards(name)) {
+        return static_cast<int>(matching_files(split_pattern(name)).size());
+    }
+    return QFileInfo::exists(name) ? 1 : 0;
+}
+
+int qvx_qt_existFiles(const char* path) {
+    return path == nullptr ? 0 : qvx_qt_existFiles(QString::fromLocal8Bit(path));
+}
+
+int qvx_qt_existFiles(const qvx_qt_wchar* path) {
+    return qvx_qt_existFiles(stored(path));
+}
+
+int qvx_qt_deleteFiles(const QString& list) {
+    int removed = 0;
+    for (const QString& name : names_of(stored(list))) {
+        for (const fs::path& file : matching_files(split_pattern(without_quotes(name)))) {
+            std::error_code error;
+            removed += fs::remove(file, error) ? 1 : 0;
+        }
+    }
+    return removed;
+}
+
+QString qvx_qt_searchOnPath(const QString& name, const QString& paths) {
+    return search(stored(name), paths.isNull() ? nullptr : &paths).value_or(name);
+}
+
+int qvx_qt_searchOnPath(qvx_qt_wchar* found, const qvx_qt_wchar* paths) {
+    const QString list = stored(paths);
+    const std::optional<QString> result = search(stored(found), paths == nullptr ? nullptr : &list);
+    if (!result) {
+        return 0;
+    }
+    write(found, search_buffer_size, *result);
+    return 1;
+}

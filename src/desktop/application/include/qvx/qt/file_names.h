@@ -1,0 +1,141 @@
+#pragma once
+// File names as Qt texts and as 16-bit buffers (see wide_string.h).
+//
+// The separator is "/". A "\" in a name, as stored by Windows programs, is read as "/" on entry, so stored
+// paths still split; results use "/". There are no drive letters. An extension is the text behind the last
+// "." of the name part. A pseudo extension is a tag of "_" and a few characters at the end of the base name,
+// in front of the extension: in "model_abc.dat" it is "_abc", of length 4. A file name list is a text of
+// names separated by blanks, where a name in double quotes may hold blanks; a quote that is not closed runs
+// to the end. Where a 16-bit function copies into a destination of `size` units, it writes at most size - 1
+// characters and the terminator. Wild cards are "*" (any run of characters) and "?" (one), matched with
+// letter case; nothing else is special.
+
+#include <qvx/qt/wide_string.h>
+
+#include <QString>
+
+// Splitting and rebuilding
+
+/// The folder part ("" for a bare name), with or without a trailing "/".
+QString qvx_qt_splitPathName(const QString& path, bool with_separator);
+/// In place: cuts behind the last separator, keeping it when asked and it is not the first character; a
+/// name without separator becomes empty. Null for a null or empty text.
+qvx_qt_wchar* qvx_qt_splitPathName(qvx_qt_wchar* path, bool with_separator);
+/// The same part copied into `dest`. Null for a null or empty source.
+qvx_qt_wchar* qvx_qt_splitPathName(const qvx_qt_wchar* path, qvx_qt_wchar* dest, int size, bool with_separator);
+
+QString qvx_qt_splitFileName(const QString& path);
+/// The name behind the last separator, inside `path`; null for a null or empty text.
+const qvx_qt_wchar* qvx_qt_splitFileName(const qvx_qt_wchar* path);
+qvx_qt_wchar* qvx_qt_splitFileName(const qvx_qt_wchar* path, qvx_qt_wchar* dest, int size);
+
+/// The name without folder and last extension.
+QString qvx_qt_splitBaseName(const QString& path);
+qvx_qt_wchar* qvx_qt_splitBaseName(qvx_qt_wchar* path);
+qvx_qt_wchar* qvx_qt_splitBaseName(const qvx_qt_wchar* path, qvx_qt_wchar* dest, int size);
+
+/// The extension, with its "." when asked ("." alone for a name without one).
+QString qvx_qt_splitFileExt(const QString& path, bool with_dot);
+/// The extension inside `path`, at its "." when asked; the terminator when there is none (a "." that
+/// begins the name starts no extension).
+const qvx_qt_wchar* qvx_qt_splitFileExt(const qvx_qt_wchar* path, bool with_dot);
+qvx_qt_wchar* qvx_qt_splitFileExt(const qvx_qt_wchar* path, qvx_qt_wchar* dest, int size, bool with_dot);
+
+/// Replaces the extension; an empty one removes it with its dot. The new one gets a "." unless it has one.
+QString qvx_qt_changeExtension(const QString& path, const QString& extension);
+qvx_qt_wchar* qvx_qt_changeExtension(qvx_qt_wchar* path, int size, const qvx_qt_wchar* extension);
+qvx_qt_wchar* qvx_qt_changeExtension(qvx_qt_wchar* path, int size, const char* extension);
+
+/// With the flag, appends "/" unless the text ends with one; without, removes one trailing "/". A text of
+/// one separator and an empty text stay as they are.
+QString qvx_qt_backSlash(const QString& path, bool with_separator);
+/// In place; the buffer must have room for one more character.
+qvx_qt_wchar* qvx_qt_backSlash(qvx_qt_wchar* path, bool with_separator);
+
+/// Turns every "\" into "/".
+qvx_qt_wchar* qvx_qt_convertSeparators(qvx_qt_wchar* path);
+
+/// The absolute path; an empty path stays empty.
+QString qvx_qt_fullPath(const QString& path);
+
+/// A ";"-separated folder list without empty entries, trailing separators and repeated folders.
+QString qvx_qt_stripPath(const QString& paths);
+qvx_qt_wchar* qvx_qt_stripPath(qvx_qt_wchar* paths);
+
+/// The path shortened to at most `maximum` characters for display, with "..." for the folders left out.
+QString qvx_qt_abbreviateName(const QString& path, int maximum);
+qvx_qt_wchar* qvx_qt_abbreviateName(qvx_qt_wchar* path, int maximum);
+
+// Pseudo extensions
+
+/// The pseudo extension of the name, or empty; a `length` above 0 must match its length.
+QString qvx_qt_splitPseudoExtension(const QString& path, int length);
+/// Copies the pseudo extension of exactly `length` characters into `dest`; its length, or 0.
+int qvx_qt_splitPseudoExtension(const qvx_qt_wchar* path, int size, qvx_qt_wchar* dest, int length);
+
+/// Inserts "_" (unless given) and the pseudo extension in front of the extension.
+QString qvx_qt_insertPseudoExtension(const QString& path, const QString& pseudo, int length);
+/// A non-empty `pseudo` must begin with "_" and have `length` characters, and the name must have an
+/// extension; an empty one removes a pseudo extension of "_" and three characters.
+qvx_qt_wchar* qvx_qt_insertPseudoExtension(qvx_qt_wchar* path, int size, const qvx_qt_wchar* pseudo, int length);
+qvx_qt_wchar* qvx_qt_insertPseudoExtension(qvx_qt_wchar* path, int size, const char* pseudo, int length);
+
+/// Replaces the pseudo extension (found as by qvx_qt_splitPseudoExtension) by `pseudo`.
+QString qvx_qt_changePseudoExtension(const QString& path, const QString& pseudo, int length);
+qvx_qt_wchar* qvx_qt_changePseudoExtension(qvx_qt_wchar* path, int size, const qvx_qt_wchar* pseudo, int length);
+qvx_qt_wchar* qvx_qt_changePseudoExtension(qvx_qt_wchar* path, int size, const char* pseudo, int length);
+
+// Comparison and validity
+
+/// True when the names are equal ignoring letter case, "\" read as "/"; false when both exist and are
+/// different files.
+bool qvx_qt_compareFileName(const QString& name, const QString& other);
+bool qvx_qt_compareFileName(const qvx_qt_wchar* name, const qvx_qt_wchar* other);
+/// Always false: there are no drive letters.
+bool qvx_qt_hasDrive(const QString& path);
+bool qvx_qt_hasWildcards(const QString& path);
+/// 1 when the whole name (any letter case) is a device name that Windows reserves, or empty; else 0.
+int qvx_qt_isReservedDeviceName(const QString& name);
+
+// File lists and files
+
+int qvx_qt_countFileNames(const QString& list);
+/// The name with the 1-based `number`, with or without its quotes; empty when there is none.
+QString qvx_qt_getFileName(const QString& list, int number, bool strip_quotes);
+/// Adds double quotes at both ends where missing, or removes every double quote.
+QString qvx_qt_maskFileName(const QString& name, bool quote);
+
+/// With wild cards in the name part: the number of files (not links) that match in the folder. Without:
+/// 1 when the file or folder exists. 0 for an empty path or name part.
+int qvx_qt_existFiles(const QString& path);
+int qvx_qt_existFiles(const char* path);
+int qvx_qt_existFiles(const qvx_qt_wchar* path);
+
+/// Removes every file (not links or folders) that a name of the list matches in its folder (the current
+/// one when none is named). The number of files removed.
+int qvx_qt_deleteFiles(const QString& list);
+
+/// Copies `source` to `target`. An existing target is replaced only with `overwrite`, and only once the
+/// copy is complete. A file is never copied onto itself.
+bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite);
+/// Renames `source` to `target`, replacing an existing target only with `overwrite`.
+bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite);
+
+/// The full name of `name` found on a ";"-separated folder list (by default the folders of "PATH"), or
+/// `name` when it is nowhere.
+QString qvx_qt_searchOnPath(const QString& name, const QString& paths = QString());
+/// The same into `found`, a buffer of 260 units: 1 when found, else 0. `paths` may be null.
+int qvx_qt_searchOnPath(qvx_qt_wchar* found, const qvx_qt_wchar* paths);
+
+// Facts of files and places
+
+/// The date of the last change in the system's short date format.
+QString qvx_qt_fileDateStr(const QString& path);
+/// The time of the last change in the system's format, hours and minutes.
+QString qvx_qt_fileTimeStr(const QString& path);
+/// The version stamped into a program or library by the build ("26.0.0.0"); empty when it has none.
+QString qvx_qt_fileVersion(const QString& path);
+/// "TMP", else "TEMP", else the system's temporary folder, with or without a trailing "/".
+QString qvx_qt_getTempPath(bool with_separator);
+/// The temporary folder followed by "Quorvex-Demo", and ";" when asked.
+QString qvx_qt_getDemoPath(bool with_semicolon);

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/file_names.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr qvx_qt_wchar untouched = 0xAAAA;
+
+// A 16-bit buffer of `size` units followed by guard units that no call may touch.
+struct Buffer {
+    explicit Buffer(const QString& text, int size = 64) : size(size), units(size + 4, untouched) {
+        qvx_qt_strcpy(units.data(), size, text);
+    }
+    qvx_qt_wchar* data() { return units.data(); }
+    QString text() const { return QString::fromUtf16(units.data()); }
+    bool guard_intact() const {
+        return std::all_of(units.begin() + size, units.end(), [](qvx_qt_wchar unit) { return unit == untouched; });
+    }
+    int size;
+    std::vector<qvx_qt_wchar> units;
+};
+
+QString text_of(const qvx_qt_wchar* units) {
+    return units == nullptr ? QString("(null)") : QString::fromUtf16(units);
+}
+
+TEST(FileNames, SplitAndRebuildNames) {
+    struct Case {
+        const char* what;
+        QString result;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"folder with separator", qvx_qt_splitPathName("/a/b/c.txt", true), "/a/b/"},
+        {"folder without separator", qvx_qt_splitPathName("/a/b/c.txt", false), "/a/b"},
+        {"stored Windows folder", qvx_qt_splitPathName("\\a\\b\\c.txt", false), "/a/b"},
+        {"bare name has no folder", qvx_qt_splitPathName("c.txt", true), ""},
+        {"file name", qvx_qt_splitFileName("/a/b.c.d"), "b.c.d"},
+        {"base name", qvx_qt_splitBaseName("/a/b.c.d"), "b.c"},
+        {"extension with dot", qvx_qt_splitFileExt("a/b.txt", true), ".txt"},
+        {"no extension with dot", qvx_qt_splitFileExt("a/b", true), "."},
+        {"drop the extension", qvx_qt_changeExtension("a.txt", ""), "a"},
+        {"add an extension", qvx_qt_changeExtension("a", "dat"), "a.dat"},
+        {"add a dotted extension", qvx_qt_changeExtension("a", ".dat"), "a.dat"},
+        {"a dot that ends the name", qvx_qt_changeExtension("a.", "dat"), "a.dat"},
+        {"a dot in a folder", qvx_qt_changeExtension("dir.x/file", "txt"), "dir.x/file.txt"},
+        {"empty path", qvx_qt_changeExtension("", "txt"), ""},
+        {"remove a separator", qvx_qt_backSlash("/data/", false), "/data"},
+        {"add a separator", qvx_qt_backSlash("/data", true), "/data/"},
+        {"keep the root", qvx_qt_backSlash("/", false), "/"},
+        {"keep empty", qvx_qt_backSlash("", true), ""},
+        {"stored Windows separator", qvx_qt_backSlash("data\\", false), "data"},
+        {"pseudo extension of 4", qvx_qt_splitPseudoExtension("model_abc.dat", 4), "_abc"},
+        {"pseudo extension of 3", qvx_qt_splitPseudoExtension("model_abc.dat", 3), ""},
+        {"change a pseudo extension", qvx_qt_changePseudoExtension("model_abc.dat", "xyz", 4), "model_xyz.dat"},
+        {"change of the wrong length", qvx_qt_changePseudoExtension("model_abc.dat", "xy", 4), "model_abc.dat"},
+        {"insert a pseudo extension", qvx_qt_insertPseudoExtension("model.dat", "_v2", 0), "model_v2.dat"},
+        {"insert adds the underscore", qvx_qt_insertPseudoExtension("model.dat", "v2", 3), "model_v2.dat"},
+        {"insert of the wrong length", qvx_qt_insertPseudoExtension("model.dat", "v2", 4), "model.dat"},
+        {"insert without extension", qvx_qt_insertPseudoExtension("dir/model", "v2", 0), "dir/model_v2"},
+        {"repeated folders", qvx_qt_stripPath("/a/b;;/A/B/;/c;/a/b"), "/a/b;/c"},
+        {"abbreviated Windows path", qvx_qt_abbreviateName("C:\\aaa\\bbb\\ccc\\file.txt", 20), "C:/.../ccc/file.txt"},
+        {"abbreviated path", qvx_qt_abbreviateName("/home/user/projects/bridge/model.dat", 25), "/home/.../model.dat"},
+        {"short enough", qvx_qt_abbreviateName("/a/b.txt", 20), "/a/b.txt"},
+        {"only the tail fits", qvx_qt_abbreviateName("/aaa/bbb/averylongname.txt", 12), "/averylongname.txt"},
+        {"second listed name", qvx_qt_getFileName(R"(a.txt "my file.txt" b.txt)", 2, true), "my file.txt"},
+        {"second name quoted", qvx_qt_getFileName(R"(a.txt "my file.txt" b.txt)", 2, false), "\"my file.txt\""},
+        {"no fourth name", qvx_qt_getFileName(R"(a.txt "my file.txt" b.txt)", 4, true), ""},
+        {"open quote runs on", qvx_qt_getFileName(R"(a "b c)", 2, false), "\"b c"},
+        {"quote a name", qvx_qt_maskFileName("my file", true), "\"my file\""},
+        {"quote a half-quoted name", qvx_qt_maskFileName("\"my file", true), "\"my file\""},
+        {"unquote a name", qvx_qt_maskFileName("\"my file\"", false), "my file"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(each.result, each.expected);
+    }
+    EXPECT_EQ(qvx_qt_countFileNames(R"(a.txt "my file.txt" b*.txt)"), 3);
+    EXPECT_EQ(qvx_qt_fullPath(""), "");
+    EXPECT_EQ(qvx_qt_fullPath("x/y.txt"), QDir::currentPath() + "/x/y.txt");
+}
+
+TEST(FileNames, SixteenBitFormsStayWithinTheirBuffers) {
+    struct Case {
+        const char* what;
+        QString text;
+        int size;
+        std::function<const qvx_qt_wchar*(Buffer&)> call;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"folder in place", "/a/b/c.txt", 64, [](Buffer& b) { return qvx_qt_splitPathName(b.data(), true); }, "/a/b/"},
+        {"folder of a bare name", "c.txt", 64, [](Buffer& b) { return qvx_qt_splitPathName(b.data(), true); }, ""},
+        {"a first separator is not kept", "/c", 64, [](Buffer& b) { return qvx_qt_splitPathName(b.data(), true); }, ""},
+        {"empty folder text", "", 64, [](Buffer& b) { return qvx_qt_splitPathName(b.data(), true); }, "(null)"},
+        {"name inside the text", "\\x\\abc", 64, [](Buffer& b) { return qvx_qt_splitFileName(b.data()); }, "abc"},
+        {"base name in place", "/x/abc.d.e", 64, [](Buffer& b) { return qvx_qt_splitBaseName(b.data()); }, "abc.d"},
+        {"extension at its dot", "a/b.txt", 64, [](Buffer& b) { return qvx_qt_splitFileExt(b.data(), true); }, ".txt"},
+        {"extension behind its dot", "a/b.txt", 64, [](Buffer& b) { return qvx_qt_splitFileExt(b.data(), false); },
+         "txt"},
+        {"a leading dot starts no extension", "a/.rc", 64,
+         [](Buffer& b) { return qvx_qt_splitFileExt(b.data(), true); }, ""},
+        {"change the extension", "abc.txt", 8, [](Buffer& b) { return qvx_qt_changeExtension(b.data(), 8, "dat"); },
+         "abc.dat"},
+        {"a longer extension is cut", "abc.txt", 8,
+         [](Buffer& b) { return qvx_qt_changeExtension(b.data(), 8, "data"); }, "abc.dat"},
+        {"separator added", "/data", 64, [](Buffer& b) { return qvx_qt_backSlash(b.data(), true); }, "/data/"},
+        {"separators converted", "a\\b/c", 64, [](Buffer& b) { return qvx_qt_convertSeparators(b.data()); }, "a/b/c"},
+        {"folders stripped", "/a;/A/;/b", 64, [](Buffer& b) { return qvx_qt_stripPath(b.data()); }, "/a;/b"},
+        {"abbreviated in place", "C:\\aaa\\bbb\\ccc\\file.txt", 64,
+         [](Buffer& b) { return qvx_qt_abbreviateName(b.data(), 20); }, "C:/.../ccc/file.txt"},
+        {"pseudo extension inserted", "model.dat", 64,
+         [](Buffer& b) { return qvx_qt_insertPseudoExtension(b.data(), 64, "_v2", 3); }, "model_v2.dat"},
+        {"pseudo extension must be a whole tag", "model.dat", 64,
+         [](Buffer& b) { return qvx_qt_insertPseudoExtension(b.data(), 64, "v2", 2); }, "model.dat"},
+        {"pseudo extension that does not fit", "model.dat", 12,
+         [](Buffer& b) { return qvx_qt_insertPseudoExtension(b.data(), 12, "_v2", 3); }, "model.dat"},
+        {"empty pseudo extension removes one of 4", "model_abc.dat", 64,
+         [](Buffer& b) { return qvx_qt_insertPseudoExtension(b.data(), 64, "", 4); }, "model.dat"},
+        {"pseudo extension changed", "model_abc.dat", 64,
+         [](Buffer& b) { return qvx_qt_changePseudoExtension(b.data(), 64, "_xyz", 4); }, "model_xyz.dat"},
+        {"pseudo extension added by a change", "model.dat", 64,
+         [](Buffer& b) { return qvx_qt_changePseudoExtension(b.data(), 64, "_xyz", 4); }, "model_xyz.dat"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        Buffer buffer(each.text, each.size);
+        EXPECT_EQ(text_of(each.call(buffer)), each.expected);
+        EXPECT_TRUE(buffer.guard_intact());
+    }
+
+    struct Copy {
+        const char* what;
+        std::function<void(const qvx_qt_wchar*, Buffer&)> call;
+        QString expected;
+    };
+    const Copy copies[] = {
+        {"folder", [](const qvx_qt_wchar* s, Buffer& d) { qvx_qt_splitPathName(s, d.data(), 4, true); }, "/xy"},
+        {"name", [](const qvx_qt_wchar* s, Buffer& d) { qvx_qt_splitFileName(s, d.data(), 4); }, "abc"},
+        {"base name", [](const qvx_qt_wchar* s, Buffer& d) { qvx_qt_splitBaseName(s, d.data(), 4); }, "abc"},
+        {"extension", [](const qvx_qt_wchar* s, Buffer& d) { qvx_qt_splitFileExt(s, d.data(), 4, true); }, ".tx"},
+        {"pseudo extension",
+         [](const qvx_qt_wchar* s, Buffer& d) { EXPECT_EQ(qvx_qt_splitPseudoExtension(s, 4, d.data(), 3), 3); }, "_12"},
+    };
+    const QString source = "/xyz/abcdef_12.txt";
+    for (const Copy& each : copies) {
+        SCOPED_TRACE(each.what);
+        Buffer dest("", 4);
+        each.call(source.utf16(), dest);
+        EXPECT_EQ(dest.text(), each.expected);
+        EXPECT_TRUE(dest.guard_intact());
+    }
+}
+
+TEST(FileNames, ComparesAndClassifiesNames) {
+    EXPECT_TRUE(qvx_qt_compareFileName("C:\\Data\\Model.DAT", "c:/data/model.dat"));
+    EXPECT_FALSE(qvx_qt_compareFileName("a", "a "));
+    EXPECT_TRUE(qvx_qt_compareFileName("", ""));
+    EXPECT_FALSE(qvx_qt_compareFileName("", "a"));
+    EXPECT_TRUE(qvx_qt_compareFileName(QString("ÄB").utf16(), QString("äb").utf16()));
+
+    const fs::path folder = fs::temp_directory_path() / "case";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Model.dat") << "upper";
+    std::ofstream(folder / "model.dat") << "lower";
+    const QString base = QString::fromStdString(folder.string());
+    EXPECT_FALSE(qvx_qt_compareFileName(base + "/Model.dat", base + "/model.dat"));
+    EXPECT_TRUE(qvx_qt_compareFileName(base + "/model.dat", base + "\\model.dat"));
+
+    for (const char* name : {"con", "CONOUT$", "CONIN$", "", "Nul"}) {
+        EXPECT_EQ(qvx_qt_isReservedDeviceName(name), 1) << name;
+    }
+    for (const char* name : {"aux.txt", "COM5", "LPT5", "CONSOLE1"}) {
+        EXPECT_EQ(qvx_qt_isReservedDeviceName(name), 0) << name;
+    }
+    EXPECT_FALSE(qvx_qt_hasDrive("C:/data"));
+    EXPECT_TRUE(qvx_qt_hasWildcards("a?.txt"));
+    EXPECT_FALSE(qvx_qt_hasWildcards("a[1].txt"));
+}
+
+class FileOperations : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / "files";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        base_ = QString::fromStdString(folder_.string());
+    }
+    void write(const char* name, const char* text) { std::ofstream(folder_ / name) << text; }
+    std::string read(const char* name) {
+        std::ifstream stream(folder_ / name);
+        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    }
+    QString at(const QString& name) { return base_ + "/" + name; }
+
+    fs::path folder_;
+    QString base_;
+};
+
+TEST_F(FileOperations, MatchOnlyStarAndQuestionMarkWithLetterCase) {
+    for (const char* name : {"r1.dat", "r2.dat", "r3.dat", "R4.dat", "r[1].dat", ".r7.dat"}) {
+        write(name, "x");
+    }
+    fs::create_symlink(folder_ / "r1.dat", folder_ / "r5.dat");
+    fs::create_directory(folder_ / "r6.dat");
+
+    EXPECT_EQ(qvx_qt_existFiles(at("r?.dat")), 3);
+    EXPECT_EQ(qvx_qt_existFiles(at("*.dat")), 6);
+    EXPECT_EQ(qvx_qt_existFiles(at("r[1].dat")), 1);
+    EXPECT_EQ(qvx_qt_existFiles(at("r6.dat")), 1);
+    EXPECT_EQ(qvx_qt_existFiles(at("")), 0);
+    EXPECT_EQ(qvx_qt_existFiles(at("r1.dat").toUtf8().constData()), 1);
+    EXPECT_EQ(qvx_qt_existFiles(at("R?.dat").utf16()), 1);
+
+    EXPECT_EQ(qvx_qt_deleteFiles("\"" + at("r[1].dat") + "\""), 1);
+    EXPECT_TRUE(fs::exists(folder_ / "r1.dat"));
+    EXPECT_EQ(qvx_qt_deleteFiles(at("R*") + " " + at("none*")), 1);
+    EXPECT_EQ(qvx_qt_deleteFiles(at("r*.dat")), 3);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "r5.dat"));
+    EXPECT_TRUE(fs::is_directory(folder_ / "r6.dat"));
+}
+
+TEST_F(FileOperations, CopyAndRenameNeverLoseTheTargetOrTheSource) {
+    write("source.txt", "new");
+    write("target.txt", "old");
+    EXPECT_FALSE(qvx_qt_copyFile(at("source.txt"), at("target.txt"), false));
+    EXPECT_EQ(read("target.txt"), "old");
+    EXPECT_FALSE(qvx_qt_copyFile(at("missing.txt"), at("target.txt"), true));
+    EXPECT_EQ(read("target.txt"), "old");
+    EXPECT_FALSE(qvx_qt_copyFile(at("source.txt"), at("source.txt"), true));
+    EXPECT_FALSE(qvx_qt_copyFile(at("source.txt"), base_ + "\\source.txt", true));
+    EXPECT_EQ(read("source.txt"), "new");
+    EXPECT_TRUE(qvx_qt_copyFile(at("source.txt"), at("target.txt"), true));
+    EXPECT_EQ(read("target.txt"), "new");
+    EXPECT_TRUE(qvx_qt_copyFile(at("source.txt"), at("fresh.txt"), false));
+    EXPECT_EQ(read("fresh.txt"), "new");
+
+    write("target.txt", "old");
+    EXPECT_TRUE(qvx_qt_renameFile(at("source.txt"), at("source.txt"), true));
+    EXPECT_EQ(read("source.txt"), "new");
+    EXPECT_FALSE(qvx_qt_renameFile(at("source.txt"), at("target.txt"), false));
+    EXPECT_FALSE(qvx_qt_renameFile(at("missing.txt"), at("target.txt"), true));
+    EXPECT_EQ(read("target.txt"), "old");
+    EXPECT_TRUE(qvx_qt_renameFile(at("source.txt"), at("target.txt"), true));
+    EXPECT_EQ(read("target.txt"), "new");
+    EXPECT_FALSE(fs::exists(folder_ / "source.txt"));
+}
+
+TEST_F(FileOperations, SearchesFoldersInOrder) {
+    fs::create_directories(folder_ / "one");
+    fs::create_directories(folder_ / "two");
+    std::ofstream(folder_ / "two" / "tool") << "x";
+    std::ofstream(folder_ / "one" / "other") << "x";
+    const QString list = at("one") + ";" + at("two/");
+    EXPECT_EQ(qvx_qt_searchOnPath("tool", list), at("two/tool"));
+    EXPECT_EQ(qvx_qt_searchOnPath("missing", list), "missing");
+    EXPECT_EQ(qvx_qt_searchOnPath(at("one/other"), list), at("one/other"));
+
+    qputenv("PATH", (at("one") + ":" + at("two")).toLocal8Bit());
+    EXPECT_EQ(qvx_qt_searchOnPath("tool"), at("two/tool"));
+    Buffer found("t??l", 260);
+    EXPECT_EQ(qvx_qt_searchOnPath(found.data(), nullptr), 1);
+    EXPECT_EQ(found.text(), at("two/t??l"));
+    Buffer missing("nothing", 260);
+    EXPECT_EQ(qvx_qt_searchOnPath(missing.data(), list.utf16()), 0);
+}
+
+TEST_F(FileOperations, TellsDatesTimesVersionsAndTheTemporaryFolder) {
+    write("a.txt", "x");
+    EXPECT_FALSE(qvx_qt_fileDateStr(at("a.txt")).isEmpty());
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}[:.]\\d{2}$").match(qvx_qt_fileTimeStr(at("a.txt"))).hasMatch())
+        << qvx_qt_fileTimeStr(at("a.txt")).toStdString();
+    EXPECT_EQ(qvx_qt_fileVersion(at("a.txt")), "");
+    EXPECT_EQ(qvx_qt_fileVersion(at("missing")), "");
+    EXPECT_EQ(qvx_qt_fileVersion(QVX_RUN_DIR "/libqvx_qt" QVX_RELEASE_SERIES_TEXT "_x64.so"), QVX_FILE_VERSION);
+
+    qputenv("TMP", base_.toLocal8Bit());
+    EXPECT_EQ(qvx_qt_getTempPath(true), base_ + "/");
+    EXPECT_EQ(qvx_qt_getDemoPath(true), base_ + "/Quorvex-Demo;");
+    qunsetenv("TMP");
+    qputenv("TEMP", (base_ + "/").toLocal8Bit());
+    EXPECT_EQ(qvx_qt_getTempPath(false), base_);
+    qunsetenv("TEMP");
+    EXPECT_EQ(qvx_qt_getTempPath(false), QDir::tempPath());
+}
+
+}  // namespace
