@@ -6,6 +6,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -87,7 +89,15 @@ void SimpleJsonWriter::write(bool value) {
 }
 
 void SimpleJsonWriter::write(double value) {
-    impl_->call([&](auto& w) { w.Double(value); });
+    if (std::isfinite(value)) {
+        impl_->call([&](auto& w) { w.Double(value); });
+        return;
+    }
+    // JSON has no form for these; the reader takes these words back, so that no value is lost.
+    const std::string_view word = std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
+    impl_->call([&](auto& w) {
+        w.RawValue(word.data(), static_cast<rapidjson::SizeType>(word.size()), rapidjson::kNumberType);
+    });
 }
 
 void SimpleJsonWriter::write(const std::string& value) {
@@ -149,7 +159,7 @@ struct JsonDocument::Impl {
 };
 
 JsonDocument::JsonDocument(std::string_view text) : impl_(std::make_unique<Impl>()) {
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag;
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
     impl_->document.Parse<flags>(text.data(), text.size());
     if (impl_->document.HasParseError()) {
         throw CoreException(std::string("JSON parse error at offset ") +

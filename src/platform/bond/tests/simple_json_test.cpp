@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "samples.h"
 
 namespace qvx::bond_test {
@@ -36,6 +39,17 @@ TEST(SimpleJson, WritesTheFormsOfNullablesBlobsMapsEnumsAndNumbers) {
     EXPECT_NE(all.find(R"("colour":5)"), std::string::npos) << all;
     EXPECT_NE(all.find(R"("length":0.04)"), std::string::npos) << all;
     EXPECT_EQ(all.find("\"note\""), std::string::npos) << "a maybe that holds nothing is left out";
+}
+
+TEST(SimpleJson, KeepsNumbersThatJsonHasNoFormFor) {
+    Pair<double, std::vector<double>> record;
+    record.first = std::numeric_limits<double>::quiet_NaN();
+    record.second = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const std::string json = bond::to_json(record, {.pretty = true});
+    EXPECT_EQ(json, "{\n    \"first\": NaN,\n    \"second\": [\n        Infinity,\n        -Infinity\n    ]\n}");
+    const auto back = bond::from_json<Pair<double, std::vector<double>>>(json);
+    EXPECT_TRUE(std::isnan(back.first));
+    EXPECT_EQ(back.second, record.second);
 }
 
 TEST(SimpleJson, ReadsNullAndEmptyArraysAsNullAndMembersInAnyOrder) {

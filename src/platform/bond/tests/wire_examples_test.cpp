@@ -60,6 +60,8 @@ TEST(WireExamples, FastBinaryRequestHeadersMatchThePublishedBytes) {
 
 TEST(WireExamples, EmptyPayloadIsMarshalledWithItsHeader) {
     EXPECT_THAT(bytes_of(bond::marshal(Empty{})), testing::ElementsAre(0x43, 0x42, 0x01, 0x00, 0x00));
+    EXPECT_EQ(bond::unmarshal<Empty>(bond::marshal(Empty{})), Empty{});
+    EXPECT_EQ(bond::from_json<Empty>("{}"), Empty{});
 }
 
 TEST(WireExamples, EveryTruncationOfTheExamplesIsOutOfBounds) {
