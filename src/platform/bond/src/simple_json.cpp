@@ -159,7 +159,10 @@ struct JsonDocument::Impl {
 };
 
 JsonDocument::JsonDocument(std::string_view text) : impl_(std::make_unique<Impl>()) {
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
+    // Full precision: the default parse can miss the nearest double by a unit, so a written number
+    // would not read back as itself.
+    constexpr unsigned flags =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag;
     impl_->document.Parse<flags>(text.data(), text.size());
     if (impl_->document.HasParseError()) {
         throw CoreException(std::string("JSON parse error at offset ") +

@@ -52,6 +52,15 @@ TEST(SimpleJson, KeepsNumbersThatJsonHasNoFormFor) {
     EXPECT_EQ(back.second, record.second);
 }
 
+TEST(SimpleJson, ReadsEveryWrittenDoubleBackExactly) {
+    for (const double value : {1e-305, 0.1, 2.2250738585072014e-308, 1.7976931348623157e308, 0.04}) {
+        SCOPED_TRACE(value);
+        Pair<double, int32_t> record;
+        record.first = value;
+        EXPECT_EQ((bond::from_json<Pair<double, int32_t>>(bond::to_json(record)).first), value);
+    }
+}
+
 TEST(SimpleJson, ReadsNullAndEmptyArraysAsNullAndMembersInAnyOrder) {
     const auto record = bond::from_json<AllTypes>(
         R"({"shade":[],"other_id":null,"maybe_list":[[4,5]],"a":3,"unknown":{"x":[1,2]},"count":7})");

@@ -3,7 +3,6 @@
 #include <bond/bond.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@ namespace qvx::bond_test {
 template <typename T, typename Protocol>
 void expect_every_truncation_refused(const bond::blob& encoded) {
     const std::vector<uint8_t> bytes(encoded.begin(), encoded.end());
-    const std::regex text(R"(Read out of bounds: \d+ bytes requested, offset: \d+, length: (\d+))");
     for (size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
         const std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + length);
@@ -21,9 +19,11 @@ void expect_every_truncation_refused(const bond::blob& encoded) {
             bond::deserialize<T, Protocol>(prefix);
             ADD_FAILURE() << "no exception";
         } catch (const bond::StreamException& error) {
-            std::cmatch match;
-            ASSERT_TRUE(std::regex_match(error.what(), match, text)) << error.what();
-            EXPECT_EQ(match[1].str(), std::to_string(length));
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind("Read out of bounds: ", 0), 0u) << text;
+            EXPECT_NE(text.find(" bytes requested, offset: "), std::string::npos) << text;
+            const std::string end = ", length: " + std::to_string(length);
+            EXPECT_TRUE(text.ends_with(end)) << text;
         }
     }
 }
