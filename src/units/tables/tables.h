@@ -3,13 +3,12 @@
 // The built-in unit and unit-kind tables as constant data. Everything else in the library reads them through
 // the unit records (unit_records.h); only those and the unit-set defaults read the rows directly.
 
+#include <qvx/units/unit_id.h>
+
 #include <span>
 #include <string_view>
 
 namespace qvx::units::v1::detail {
-
-/// Number of built-in unit sets (display conventions), numbered from 0.
-inline constexpr int kNumUnitsets = 10;
 
 /// The physical dimension of a unit packed into one integer: the exponents of length (bits 0 to 4), time
 /// (bits 8 to 12), mass (bits 16 to 18) and temperature (bits 20 to 22), each in two's complement. 0 is

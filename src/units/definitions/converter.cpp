@@ -1,0 +1,56 @@
+#include <qvx/units/converter.h>
+#include <qvx/units/unit_provider.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "support/assertion.h"
+
+namespace qvx::units::v1 {
+namespace {
+
+bool is_member(const std::vector<UnitId>& members, UnitId id) {
+    return std::find(members.begin(), members.end(), id) != members.end();
+}
+
+}  // namespace
+
+const IUnitProvider& Converter::provider() const {
+    if (!m_provider)
+        throw std::logic_error("No unit provider set.");
+    return *m_provider;
+}
+
+bool Converter::can_convert(UnitId from, UnitId to) const {
+    const IUnitProvider& units = provider();
+    if (from == to)
+        return true;
+    if (const auto& members = units.members(from); !members.empty())
+        return is_member(members, to);
+    if (const auto& members = units.members(to); !members.empty())
+        return is_member(members, from);
+    return units.kind(from) == units.kind(to);
+}
+
+IConverter::quantity Converter::convert(quantity q, UnitId unit_id) const {
+    const IUnitProvider& units = provider();
+    if (!can_convert(q.unit_id, unit_id)) {
+        detail::report_failed_check("can_convert(q.unit_id, unit_id)", __FILE__, __LINE__,
+                                    {{"q.unit_id", std::to_string(q.unit_id)}, {"unit_id", std::to_string(unit_id)}});
+        if (!can_convert(q.unit_id, unit_id))
+            throw std::invalid_argument("Incompatible units.");
+    }
+    // Multiplied by the reciprocal, not divided: the last bit of a result depends on it.
+    return {unit_id, units.factor(q.unit_id) * q.value * (1.0 / units.factor(unit_id))};
+}
+
+double Converter::to_base(quantity q) const {
+    return provider().factor(q.unit_id) * q.value;
+}
+
+IConverter::quantity Converter::from_base(double value, UnitId unit_id) const {
+    return {unit_id, value / provider().factor(unit_id)};
+}
+
+}  // namespace qvx::units::v1

@@ -1,0 +1,99 @@
+#include "formatting/number_writing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <numeric>
+#include <sstream>
+
+namespace qvx::units::v1::detail {
+namespace {
+
+// Values within 1/512 below an integer take that integer as their whole part.
+constexpr double kWholePartBias = 1.0 / 512.0;
+// Larger magnitudes do not fit the whole part (and its count of fractions) exactly.
+constexpr double kLargestSplit = 9.0e15;
+// A double holds no more than 17 significant digits; the stream builds the digits of a much larger
+// precision on the stack, so a format from outside could end the program.
+constexpr int kMostDecimals = 100;
+
+std::wostringstream stream_in(const std::locale& locale) {
+    std::wostringstream out;
+    out.imbue(locale);
+    return out;
+}
+
+/// The value's magnitude as a count of 1/denominator, or of whole units for no denominator.
+bool count_fractions(double magnitude, std::int32_t denominator, std::int64_t& count) {
+    const double scaled =
+        denominator > 0 ? std::round(magnitude * denominator) : std::trunc(magnitude + kWholePartBias);
+    if (!(scaled < kLargestSplit))
+        return false;
+    count = static_cast<std::int64_t>(scaled);
+    return true;
+}
+
+}  // namespace
+
+bool split_fraction(double value, std::int32_t denominator, MixedNumber& result) {
+    std::int64_t count = 0;
+    if (!count_fractions(std::fabs(value), denominator, count))
+        return false;
+    const int sign = value < 0 ? -1 : 1;
+    if (denominator <= 0) {
+        result = {sign * count, 0, 1};
+        return true;
+    }
+    const auto remainder = static_cast<std::int32_t>(count % denominator);
+    const std::int32_t divisor = remainder == 0 ? denominator : std::gcd(remainder, denominator);
+    result = {sign * (count / denominator), sign * (remainder / divisor), denominator / divisor};
+    return true;
+}
+
+std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale) {
+    auto out = stream_in(locale);
+    out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << value << L' ' << unit_text;
+    return out.str();
+}
+
+std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale) {
+    int exponent = 0;
+    double mantissa = value;
+    if (value != 0 && std::isfinite(value)) {
+        exponent = static_cast<int>(std::trunc(std::log10(std::fabs(value))));
+        mantissa = value / std::pow(10.0, exponent);
+    }
+    auto out = stream_in(locale);
+    out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << mantissa << L'e';
+    out.imbue(std::locale::classic());
+    out << exponent << L' ' << unit_text;
+    return out.str();
+}
+
+std::wstring write_mixed_number(const MixedNumber& number, const std::locale& locale) {
+    auto out = stream_in(locale);
+    // A negative whole part carries the sign; the fraction behind it is written without one.
+    if (number.whole != 0)
+        out << number.whole;
+    if (number.whole != 0 && number.numerator != 0)
+        out << L' ';
+    if (number.numerator != 0) {
+        out << (number.whole != 0 ? std::abs(number.numerator) : number.numerator) << L'/' << number.denominator;
+    }
+    if (number.whole == 0 && number.numerator == 0)
+        out << L'0';
+    return out.str();
+}
+
+std::wstring write_fractional(double value, std::int32_t denominator, const std::wstring& unit_text,
+                              const std::locale& locale) {
+    MixedNumber number;
+    if (!split_fraction(value, denominator, number)) {
+        auto out = stream_in(locale);
+        out << std::fixed << std::setprecision(0) << value << unit_text;
+        return out.str();
+    }
+    return write_mixed_number(number, locale) + unit_text;
+}
+
+}  // namespace qvx::units::v1::detail

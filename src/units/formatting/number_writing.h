@@ -1,0 +1,41 @@
+#pragma once
+
+// The three ways a number is written: decimal, scientific and as a mixed fraction.
+
+#include <cstdint>
+#include <locale>
+#include <string>
+
+namespace qvx::units::v1::detail {
+
+/// A value as a mixed number: whole part, numerator and denominator, the fraction reduced. Both parts carry
+/// the value's sign ("-2 1/2" is {-2, -1, 2}).
+struct MixedNumber {
+    std::int64_t whole = 0;
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 1;
+};
+
+/// The value rounded to the nearest multiple of 1/denominator (halves away from zero) and split. For a
+/// denominator of 0 or less, the whole part alone: the value truncated toward zero after adding 1/512, so
+/// that values just below an integer give that integer. Values too large for the whole part give nothing.
+bool split_fraction(double value, std::int32_t denominator, MixedNumber& result);
+
+/// Fixed-point with `decimals` digits (at most 100), a blank and the unit text ("1.235 m"; "1.235 " for no
+/// unit text).
+std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale);
+
+/// Mantissa with `decimals` digits (at most 100), "e", the exponent, a blank and the unit text ("1.23e4 kN"). The
+/// exponent is the decimal logarithm of the magnitude truncated toward zero, so magnitudes below 1 have
+/// a mantissa from 0.1 ("0.50e-1").
+std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale);
+
+/// A mixed fraction of the denominator with the unit text right behind ("2 1/2''", "-1/2''", "0''"); the
+/// whole part alone for a denominator of 0 or less.
+std::wstring write_fractional(double value, std::int32_t denominator, const std::wstring& unit_text,
+                              const std::locale& locale);
+
+/// Writes a mixed number: the whole part if not 0, a blank between, the fraction if not 0, else "0".
+std::wstring write_mixed_number(const MixedNumber& number, const std::locale& locale);
+
+}  // namespace qvx::units::v1::detail

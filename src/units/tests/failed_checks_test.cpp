@@ -1,0 +1,69 @@
+// Failed checks are reported through the assertion service before the library goes on.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qvx/assert/smart_assert.h>
+#include <qvx/units/converter.h>
+#include <qvx/units/parser.h>
+#include <qvx/units/unit_provider.h>
+#include <qvx/units/unitset_format_provider.h>
+
+#include <map>
+#include <vector>
+
+namespace qvx::units::v1 {
+namespace {
+
+using qvx::smartassert::SmartAssert;
+using qvx::smartassert::SmartAssertContext;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+std::vector<SmartAssertContext> reports;
+
+void remember(const SmartAssertContext& report) {
+    reports.push_back(report);
+}
+
+/// The expressions of the checks that failed while `action` ran.
+template <class Action>
+std::vector<std::wstring> failed_checks(Action action) {
+    reports.clear();
+    SmartAssert::regHandlerFn(remember);
+    action();
+    SmartAssert::unregHandlerFn(remember);
+    std::vector<std::wstring> expressions;
+    for (const auto& report : reports)
+        expressions.push_back(report.getExpression());
+    return expressions;
+}
+
+TEST(FailedChecks, AreReportedBeforeTheLibraryGoesOn) {
+    const QuorvexUnitProvider units;
+    const Converter converter(units);
+    UnitsetFormatProvider formats(0);
+
+    EXPECT_THAT(failed_checks([&] {
+                    EXPECT_THROW(converter.convert({unit_id(13), 1.0}, unit_id(22)), std::invalid_argument);
+                }),
+                ElementsAre(L"can_convert(q.unit_id, unit_id)"));
+    EXPECT_THAT(reports.front().getValuePairs(), ElementsAre(Pair(L"q.unit_id", L"13"), Pair(L"unit_id", L"22")));
+
+    EXPECT_THAT(failed_checks([] { EXPECT_THROW(UnitsetFormatProvider{10}, std::out_of_range); }),
+                ElementsAre(L"unitset_id >= 0 && unitset_id < detail::kNumUnitsets"));
+
+    const FeetAndFractionalInchesParser feet(units, formats, converter);
+    EXPECT_THAT(failed_checks([&] {
+                    EXPECT_EQ(feet.format({unit_id(22), 1.0}, std::locale::classic()), L"");
+                }),
+                ElementsAre(L"m_converter->can_convert(q.unit_id, UnitId::FOOT)"));
+    formats.set_precision(unit_id(214), -1);
+    const FractionalInchesParser inches(units, formats, converter);
+    EXPECT_THAT(failed_checks([&] {
+                    EXPECT_EQ(inches.format({unit_id(214), 0.5}, std::locale::classic()), L"1/2''");
+                }),
+                ElementsAre(L"precision >= 0"));
+}
+
+}  // namespace
+}  // namespace qvx::units::v1

@@ -1,0 +1,163 @@
+// Writing quantities: the number writers, the general parser's format and the inch formats.
+
+#include <gtest/gtest.h>
+#include <qvx/units/converter.h>
+#include <qvx/units/parser.h>
+#include <qvx/units/unit_provider.h>
+#include <qvx/units/unitset_format_provider.h>
+
+#include "formatting/number_writing.h"
+#include "tests/test_support.h"
+
+namespace qvx::units::v1 {
+namespace {
+
+using namespace test_support;
+
+constexpr UnitId operator""_id(unsigned long long id) {
+    return unit_id(static_cast<int>(id));
+}
+
+TEST(NumberWriting, WritesScientificWithATruncatedExponent) {
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {
+        {12345, L"1.23e4 "}, {0.05, L"0.50e-1 "}, {0.5, L"0.50e0 "}, {0, L"0.00e0 "}, {-12345, L"-1.23e4 "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::write_scientific(c.value, 2, L"", kClassic), c.text) << c.value;
+}
+
+TEST(NumberWriting, LimitsTheDecimalsOfFormatsFromOutside) {
+    EXPECT_EQ(detail::write_decimal(1.5, 2'000'000'000, L"m", kClassic).size(), 1 + 1 + 100 + 2u);
+    EXPECT_EQ(detail::write_scientific(1.5, 2'000'000'000, L"m", kClassic).size(), 1 + 1 + 100 + 2 + 2u);
+}
+
+TEST(NumberWriting, WritesMixedFractions) {
+    const struct {
+        double value;
+        int denominator;
+        const wchar_t* text;
+    } cases[] = {
+        {2.5, 16, L"2 1/2"},
+        {0.5, 16, L"1/2"},
+        {-0.5, 16, L"-1/2"},
+        {2.999, 16, L"3"},
+        {0, 16, L"0"},
+        {2.0, 16, L"2"},
+        {3.999, 16, L"4"},
+        {0.0625, 16, L"1/16"},
+        {0.001, 16, L"0"},
+        {0.5, 3, L"2/3"},
+        {-2.5, 16, L"-2 1/2"},
+        {-2.999, 16, L"-3"},
+        {2.7, 0, L"2"},
+        {-2.7, 0, L"-2"},
+        {2.999, 0, L"3"},
+        // Values within 1/512 of an integer never show a fraction of the wrong sign.
+        {2.9985, 1024, L"2 511/512"},
+        {2.9996, 1024, L"3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " in " << c.denominator << "ths");
+        EXPECT_EQ(detail::write_fractional(c.value, c.denominator, L"", kClassic), c.text);
+    }
+    EXPECT_EQ(detail::write_fractional(2.5, 2, L"''", kClassic), L"2 1/2''");
+    EXPECT_EQ(detail::write_fractional(1e300, 16, L"''", kClassic).size(), 303u);
+}
+
+class ParserFormat : public ::testing::Test {
+  protected:
+    std::wstring format(double value, UnitId id, const std::locale& locale = kClassic) const {
+        return Parser(units, formats, converter).format({id, value}, locale);
+    }
+
+    QuorvexUnitProvider units;
+    UnitsetFormatProvider formats{0};
+    Converter converter{units};
+};
+
+TEST_F(ParserFormat, ConvertsIntoTheDisplayUnitWithItsOwnPrecision) {
+    EXPECT_EQ(format(1.23456, 13_id), L"1.235 m");
+    EXPECT_EQ(format(1.23456, 13_id, german_numbers()), L"1,235 m");
+    EXPECT_EQ(format(1.23456, 1001_id), L"1.235 m");
+    EXPECT_EQ(format(0.0123456, 1023_id), L"12 mm");
+    EXPECT_EQ(format(123.4, 1015_id), L"1.234e2 m5");
+    EXPECT_EQ(format(25, 1215_id), L"25.00 \u00b0C");
+    formats.set_precision(1001_id, -2);
+    EXPECT_EQ(format(1.23456, 1001_id), L"1.235 m");
+}
+
+TEST_F(ParserFormat, ShowsTheSymbolHintOnlyWhereItIsEmptyOrANameOfTheUnit) {
+    formats.set_symbol_hint(1001_id, std::string());
+    EXPECT_EQ(format(1.5, 1001_id), L"1.500 ");
+    formats.set_symbol_hint(1001_id, std::string("metres"));
+    EXPECT_EQ(format(1.5, 1001_id), L"1.500 m");
+    formats.set_proxy_unit(1001_id, 214_id);
+    formats.set_symbol_hint(1001_id, std::string("''"));
+    EXPECT_EQ(format(0.0254, 1001_id), L"1.000 ''");
+}
+
+TEST_F(ParserFormat, WritesFractionsAndNothingForUnknownNotations) {
+    formats.set_proxy_unit(1001_id, 214_id);
+    formats.set_notation(1001_id, Notation::Fractional);
+    formats.set_precision(1001_id, 8);
+    EXPECT_EQ(format(0.0254 * 2.625, 1001_id), L"2 5/8in");
+    formats.set_notation(1001_id, static_cast<Notation>(5));
+    EXPECT_EQ(format(1.0, 1001_id), L"");
+}
+
+TEST_F(ParserFormat, PassesUnknownIdsAndUnitSet7OnToTheCaller) {
+    EXPECT_THROW(format(1.0, 5000_id), std::invalid_argument);
+    const UnitsetFormatProvider set7(7);
+    // Both kinds are shown in units their member lists now hold.
+    EXPECT_EQ(Parser(units, set7, converter).format({1100_id, 1.0}, kClassic), L"1000000.00 Nmm/m2");
+    EXPECT_EQ(Parser(units, set7, converter).format({1182_id, 1.0}, kClassic), L"1000.000 kgm2");
+}
+
+class InchFormats : public ParserFormat {
+  protected:
+    std::wstring feet(double value, int denominator) {
+        formats.set_precision(213_id, denominator);
+        return FeetAndFractionalInchesParser(units, formats, converter).format({213_id, value}, kClassic);
+    }
+    std::wstring inches(double value, int denominator) {
+        formats.set_precision(214_id, denominator);
+        return FractionalInchesParser(units, formats, converter).format({214_id, value}, kClassic);
+    }
+};
+
+TEST_F(InchFormats, RoundsTheWholeLengthBeforeSplittingFeetAndInches) {
+    const struct {
+        double feet;
+        int denominator;
+        const wchar_t* text;
+    } cases[] = {
+        {5.5, 4, L"5' 6''"},    {5.999, 4, L"6' 0''"},          {0.25, 4, L"0' 3''"},
+        {5.99, 4, L"6' 0''"},   {-5.5, 4, L"-5' 6''"},          {-5.5, 2, L"-5' 6''"},
+        {-0.25, 4, L"-0' 3''"}, {5.998, 32, L"5' 11 31/32''"},  {5.9995, 32, L"6' 0''"},
+        {5.95, 0, L"5' 11''"},  {5.99, 0, L"6' 0''"},           {5 + 6.5 / 12, 2, L"5' 6 1/2''"},
+        {-0.001, 4, L"0' 0''"}, {1 + 1.0 / 48, 4, L"1' 1/4''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.feet << " ft in " << c.denominator << "ths");
+        EXPECT_EQ(feet(c.feet, c.denominator), c.text);
+    }
+    EXPECT_EQ(feet(5.5, -1), L"5' 6''");  // a negative precision reads as quarters
+}
+
+TEST_F(InchFormats, WritesInchesAsFractions) {
+    EXPECT_EQ(inches(6.5, 2), L"6 1/2''");
+    EXPECT_EQ(inches(-2, 4), L"-2''");
+    EXPECT_EQ(inches(6.4, 0), L"6''");
+    EXPECT_EQ(inches(6.3, -1), L"6 1/4''");
+}
+
+TEST_F(InchFormats, GiveNothingForUnitsThatAreNoLengths) {
+    EXPECT_EQ(FeetAndFractionalInchesParser(units, formats, converter).format({22_id, 1.0}, kClassic), L"");
+    EXPECT_EQ(FractionalInchesParser(units, formats, converter).format({62_id, 1.0}, kClassic), L"");
+}
+
+}  // namespace
+}  // namespace qvx::units::v1

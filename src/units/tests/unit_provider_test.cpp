@@ -1,0 +1,135 @@
+// The built-in unit provider and the converter.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qvx/units/converter.h>
+#include <qvx/units/unit_provider.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/test_support.h"
+
+namespace qvx::units::v1 {
+namespace {
+
+using namespace test_support;
+
+using ::testing::ElementsAre;
+using ::testing::ThrowsMessage;
+
+constexpr UnitId operator""_id(unsigned long long id) {
+    return unit_id(static_cast<int>(id));
+}
+
+TEST(UnitProvider, AnswersForUnitsAndKinds) {
+    const QuorvexUnitProvider units;
+    EXPECT_EQ(units.factor(16_id), 0.001);
+    EXPECT_EQ(units.symbol(13_id), "m");
+    EXPECT_EQ(units.symbol(202_id), "\u00b0C");
+    EXPECT_EQ(units.kind(13_id), units.kind(16_id));
+    EXPECT_THAT(units.names(213_id), ElementsAre("'"));
+    EXPECT_THAT(units.names(214_id), ElementsAre("''"));
+    EXPECT_THAT(units.names(216_id), ElementsAre("''"));
+    EXPECT_TRUE(units.names(13_id).empty());
+    EXPECT_TRUE(units.members(13_id).empty());
+
+    EXPECT_EQ(units.factor(1001_id), 1.0);
+    EXPECT_EQ(units.symbol(1001_id), "");
+    EXPECT_EQ(units.kind(1001_id), units.kind(11_id));
+    EXPECT_EQ(units.kind(1004_id), units.kind(3_id));  // the first member decides, not 205
+    EXPECT_THAT(units.members(1026_id), ElementsAre(16_id, 214_id));
+    EXPECT_THAT(units.members(1182_id), ElementsAre(55_id, 255_id, 54_id));
+    EXPECT_THROW(units.names(1001_id), std::invalid_argument);
+}
+
+TEST(UnitProvider, IdZeroIsTheBlankUnitAndListedTwice) {
+    const QuorvexUnitProvider units;
+    EXPECT_EQ(units.symbol(0_id), " ");
+    EXPECT_TRUE(units.members(0_id).empty());
+    const auto ids = units.unit_ids();
+    EXPECT_EQ(ids.size(), 397u + 133u);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0_id), 2);
+    EXPECT_EQ(ids[396], 399_id);
+    EXPECT_EQ(ids[397], 0_id);
+    EXPECT_EQ(ids.back(), 1291_id);
+    EXPECT_EQ(units.unit_ids(), ids);
+}
+
+TEST(UnitProvider, RefusesIdsThatNoTableHolds) {
+    const QuorvexUnitProvider units;
+    for (const int id : {-1, 200, 360, 394, 400, 999, 1032, 1079, 1106, 1292, 5000}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(units.is_valid(unit_id(id)));
+        EXPECT_THAT([&] { units.factor(unit_id(id)); }, ThrowsMessage<std::invalid_argument>("unit_id"));
+        EXPECT_THROW(units.kind(unit_id(id)), std::invalid_argument);
+        EXPECT_THROW(units.symbol(unit_id(id)), std::invalid_argument);
+        EXPECT_THROW(units.names(unit_id(id)), std::invalid_argument);
+        EXPECT_THROW(units.members(unit_id(id)), std::invalid_argument);
+    }
+    for (const int id : {0, 12, 399, 1000, 1031, 1080, 1291})
+        EXPECT_TRUE(units.is_valid(unit_id(id))) << id;
+}
+
+TEST(UnitProvider, BuildsItsTablesOnceFromManyThreads) {
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> counts(8);
+    const QuorvexUnitProvider shared;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        threads.emplace_back([&, i] { counts[i] = shared.unit_ids().size() + (shared.factor(62_id) == 1.0); });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_THAT(counts, ::testing::Each(531u));
+}
+
+TEST(Converter, ConvertsByFactorRatio) {
+    const QuorvexUnitProvider units;
+    const Converter converter(units);
+    EXPECT_EQ(converter.convert({13_id, 1.5}, 16_id), (IConverter::quantity{16_id, 1500.0}));
+    EXPECT_EQ(converter.convert({16_id, 1500.0}, 13_id), (IConverter::quantity{13_id, 1.5}));
+    EXPECT_EQ(converter.convert({1001_id, 2.0}, 16_id).value, 2.0 * (1.0 / 0.001));
+    EXPECT_EQ(converter.convert({214_id, 12.0}, 1001_id).value, 0.0254 * 12.0);
+    EXPECT_EQ(converter.to_base({62_id, 3.0}), 3.0);
+    EXPECT_EQ(converter.to_base({60_id, 3.0}), 0.003);
+    EXPECT_DOUBLE_EQ(converter.from_base(converter.to_base({262_id, 2.5}), 262_id).value, 2.5);
+    EXPECT_NEAR(converter.convert({384_id, 1.0}, 381_id).value, 3.6e6, 1e-6);  // 1 kWh in Wsec
+}
+
+TEST(Converter, DecidesWhichUnitsConvert) {
+    const QuorvexUnitProvider units;
+    const Converter converter(units);
+    const struct {
+        int from, to;
+        bool converts;
+    } cases[] = {
+        {13, 16, true},    {13, 22, false},     {0, 1, true},        {1001, 13, true},   {13, 1001, true},
+        {1001, 14, false}, {1001, 1000, false}, {1000, 1001, false}, {5000, 5000, true}, {1004, 205, true},
+        {205, 5, false},   {1100, 189, true},   {1182, 54, true},    {201, 202, true},   {202, 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
+        EXPECT_EQ(converter.can_convert(unit_id(c.from), unit_id(c.to)), c.converts);
+    }
+}
+
+TEST(Converter, RefusesIncompatibleUnitsAndMissingProviders) {
+    const QuorvexUnitProvider units;
+    const Converter converter(units);
+    EXPECT_THAT(
+        [&] {
+            converter.convert({13_id, 1.0}, 22_id);
+        },
+        ThrowsMessage<std::invalid_argument>("Incompatible units."));
+    EXPECT_THAT([&] { converter.convert({5000_id, 1.0}, 13_id); }, ThrowsMessage<std::invalid_argument>("unit_id"));
+
+    const Converter unbound;
+    EXPECT_THAT([&] { unbound.can_convert(13_id, 13_id); }, ThrowsMessage<std::logic_error>("No unit provider set."));
+    EXPECT_THROW(unbound.convert({13_id, 1.0}, 16_id), std::logic_error);
+    EXPECT_THROW(unbound.to_base({13_id, 1.0}), std::logic_error);
+    EXPECT_THROW(unbound.from_base(1.0, 13_id), std::logic_error);
+}
+
+}  // namespace
+}  // namespace qvx::units::v1
