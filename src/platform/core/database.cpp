@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <map>
@@ -33,13 +34,39 @@ class DamagedRecord : public StorageError {
 };
 
 struct Cursor {
-    std::int64_t current = 0;                 // the number of the record read last; 0 before the first
-    std::unique_ptr<sqlite::Statement> walk;  // steps through the records after `current`
-    std::uint64_t walk_generation = 0;        // the write generation in which the walk was positioned
+    std::int64_t current = 0;  // the number of the record read last; 0 before the first
 };
 
-// Spare walks kept for the next cursors; more are finalised.
-constexpr std::size_t spare_walk_limit = 64;
+/// A statement stepping through the records of one key, so that reading on costs no new search.
+struct Walk {
+    std::unique_ptr<sqlite::Statement> statement;
+    Key key;
+    std::int64_t position = -1;  // the number of the record it gave last; -1 when it gives nothing more
+    std::uint64_t generation = 0;
+    std::uint64_t last_use = 0;
+};
+
+// Walks kept at once: enough for readers nested a few keys deep; the least recently used one moves on.
+constexpr std::size_t walk_count = 8;
+
+/// Copies the words of a stored record into the buffer, as many as fit; answers the record's length.
+std::size_t deliver(std::span<const std::byte> bytes, std::span<Word> buffer) {
+    if (bytes.size() % sizeof(Word) != 0) {
+        throw DamagedRecord();
+    }
+    const std::size_t length = bytes.size() / sizeof(Word);
+    const std::size_t count = std::min(length, buffer.size());
+    if (count > 0) {
+        std::memcpy(buffer.data(), bytes.data(), count * sizeof(Word));
+    }
+    return length;
+}
+
+/// A record a read found: its number under the key and its full length in words.
+struct Found {
+    std::int64_t number = 0;
+    std::size_t length = 0;
+};
 
 }  // namespace
 
@@ -57,7 +84,8 @@ struct Database::Impl {
     std::map<Key, std::int64_t> pending_stamps;
     std::map<Key, std::int64_t> last_numbers;  // the highest record number of keys written lately
     std::map<Key, Cursor> cursors;             // only keys in the middle of a read
-    std::vector<std::unique_ptr<sqlite::Statement>> spare_walks;
+    std::array<Walk, walk_count> walks;
+    std::uint64_t walk_uses = 0;
     // Changes with every write and commit. A walk positioned in an older generation seeks again, so that no
     // read depends on how SQLite steps a statement across changes of its table.
     std::uint64_t generation = 1;
@@ -156,56 +184,81 @@ struct Database::Impl {
         restamp(key, has_records_after);
     }
 
-    void drop_cursor(std::map<Key, Cursor>::iterator cursor) {
-        if (cursor->second.walk && spare_walks.size() < spare_walk_limit) {
-            sqlite3_reset(cursor->second.walk->handle());
-            spare_walks.push_back(std::move(cursor->second.walk));
-        }
-        cursors.erase(cursor);
-    }
+    void drop_cursor(Key key) { cursors.erase(key); }
 
-    void drop_cursor(Key key) {
-        if (const auto cursor = cursors.find(key); cursor != cursors.end()) {
-            drop_cursor(cursor);
-        }
-    }
-
-    void drop_all_cursors() {
-        while (!cursors.empty()) {
-            drop_cursor(cursors.begin());
-        }
-    }
-
-    /// Steps the cursor's walk to the record after its current one: its number and words, or nothing at the end.
-    std::optional<std::pair<std::int64_t, std::span<const std::byte>>> next_record(Key key, Cursor& cursor) {
-        if (!cursor.walk || cursor.walk_generation != generation) {
-            if (!cursor.walk) {
-                if (spare_walks.empty()) {
-                    cursor.walk = std::make_unique<sqlite::Statement>(connection.handle(), sql_first_after_all);
-                } else {
-                    cursor.walk = std::move(spare_walks.back());
-                    spare_walks.pop_back();
-                }
+    /// The walk that stands at record `after` of `key`, or the least recently used one, positioned there anew.
+    Walk& walk_at(Key key, std::int64_t after) {
+        Walk* chosen = &walks.front();
+        for (auto& walk : walks) {
+            if (walk.statement && walk.key == key && walk.position == after && walk.generation == generation) {
+                walk.last_use = ++walk_uses;
+                return walk;
             }
-            sqlite3_stmt* walk = cursor.walk->handle();
-            sqlite3_reset(walk);
-            sqlite3_bind_int64(walk, 1, key.high);
-            sqlite3_bind_int64(walk, 2, key.low);
-            sqlite3_bind_int64(walk, 3, cursor.current);
-            cursor.walk_generation = generation;
+            if (walk.last_use < chosen->last_use) {
+                chosen = &walk;
+            }
         }
-        sqlite3_stmt* walk = cursor.walk->handle();
-        const int result = sqlite3_step(walk);
+        if (!chosen->statement) {
+            chosen->statement = std::make_unique<sqlite::Statement>(connection.handle(), sql_records_after);
+        }
+        sqlite3_stmt* statement = chosen->statement->handle();
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, key.high);
+        sqlite3_bind_int64(statement, 2, key.low);
+        sqlite3_bind_int64(statement, 3, after);
+        chosen->key = key;
+        chosen->position = after;
+        chosen->generation = generation;
+        chosen->last_use = ++walk_uses;
+        return *chosen;
+    }
+
+    /// Ends every walk, so that none holds the file open for reading.
+    void stop_walks() {
+        for (auto& walk : walks) {
+            if (walk.statement) {
+                sqlite3_reset(walk.statement->handle());
+            }
+            walk.position = -1;
+        }
+    }
+
+    /// The record after record `after` of `key`, copied into the buffer as far as it fits.
+    std::optional<Found> record_after(Key key, std::int64_t after, std::span<Word> buffer) {
+        if (read_only) {
+            // A walk left standing would keep a read open on a file that another program may be writing.
+            auto query = connection.query(sql_record_after);
+            query.bind(1, key.high).bind(2, key.low).bind(3, after);
+            if (!query.step()) {
+                return std::nullopt;
+            }
+            return Found{query.integer(0), deliver(query.blob(1), buffer)};
+        }
+        Walk& walk = walk_at(key, after);
+        sqlite3_stmt* statement = walk.statement->handle();
+        const int result = sqlite3_step(statement);
         if (result == SQLITE_DONE) {
+            walk.position = -1;
             return std::nullopt;
         }
         if (result != SQLITE_ROW) {
-            cursor.walk_generation = 0;
+            walk.position = -1;
             throw StorageError(std::string("cannot read a record: ") + sqlite3_errmsg(connection.handle()));
         }
-        const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(walk, 1));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(walk, 1));
-        return std::pair{sqlite3_column_int64(walk, 0), std::span<const std::byte>(data, data ? size : 0)};
+        walk.position = sqlite3_column_int64(statement, 0);
+        const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(statement, 1));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
+        return Found{walk.position, deliver({data, data ? size : 0}, buffer)};
+    }
+
+    /// Record `number` of `key`, copied into the buffer as far as it fits.
+    std::optional<Found> record_at(Key key, std::int64_t number, std::span<Word> buffer) {
+        auto query = connection.query(sql_at);
+        query.bind(1, key.high).bind(2, key.low).bind(3, number);
+        if (!query.step()) {
+            return std::nullopt;
+        }
+        return Found{number, deliver(query.blob(0), buffer)};
     }
 
     void replace_all(Key key, std::span<const Record> records) {
@@ -246,11 +299,7 @@ struct Database::Impl {
             return;
         }
         ++generation;
-        for (auto& [key, cursor] : cursors) {
-            if (cursor.walk) {
-                sqlite3_reset(cursor.walk->handle());
-            }
-        }
+        stop_walks();
         try {
             write_stamps();
             connection.execute("COMMIT");
@@ -306,9 +355,8 @@ ReadResult Database::Impl::step_back(Key key) {
     query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current);
     if (query.step()) {
         cursor->second.current = query.integer(0);
-        cursor->second.walk_generation = 0;
     } else {
-        drop_cursor(cursor);
+        cursors.erase(cursor);
     }
     return {Status::ok, length, 0};
 }
@@ -325,40 +373,24 @@ ReadResult Database::Impl::read(Key key, std::span<Word> buffer, int position) {
     if (position == -1 && buffer.empty()) {
         return step_back(key);
     }
-    if (position == 0) {
-        drop_cursor(key);
-    }
-    auto& cursor = cursors[key];
-    std::optional<std::pair<std::int64_t, std::span<const std::byte>>> found;
-    Record again;
+    const auto cursor = cursors.find(key);
+    const std::int64_t current = position == 0 || cursor == cursors.end() ? 0 : cursor->second.current;
+    std::optional<Found> found;
     if (position == -1) {
-        auto query = connection.query(sql_at);
-        query.bind(1, key.high).bind(2, key.low).bind(3, cursor.current);
-        if (cursor.current > 0 && query.step()) {
-            again = to_record(query.blob(0));
-            found = std::pair{cursor.current, std::as_bytes(std::span<const Word>(again))};
-        }
+        found = current > 0 ? record_at(key, current, buffer) : std::nullopt;
     } else {
-        found = next_record(key, cursor);
+        found = record_after(key, current, buffer);
     }
     if (!found) {
         const bool holds_records = contains(key);
-        if (cursor.current == 0 || !holds_records) {
+        if (current == 0 || !holds_records) {
             drop_cursor(key);
         }
         return {holds_records ? Status::end_of_key : Status::no_key, 0, 0};
     }
-    const auto [number, bytes] = *found;
-    if (bytes.size() % sizeof(Word) != 0) {
-        throw DamagedRecord();
-    }
-    const std::size_t length = bytes.size() / sizeof(Word);
-    const std::size_t delivered = std::min(length, buffer.size());
-    if (delivered > 0) {
-        std::memcpy(buffer.data(), bytes.data(), delivered * sizeof(Word));
-    }
-    cursor.current = number;
-    return {delivered < length ? Status::truncated : Status::ok, length, delivered};
+    cursors[key].current = found->number;
+    const std::size_t delivered = std::min(found->length, buffer.size());
+    return {delivered < found->length ? Status::truncated : Status::ok, found->length, delivered};
 }
 
 Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mode) {
@@ -602,7 +634,7 @@ void Database::release(Key key) {
 }
 
 void Database::release_all() {
-    impl_->drop_all_cursors();
+    impl_->cursors.clear();
 }
 
 void Database::set_fault_hook(FaultHook hook) {

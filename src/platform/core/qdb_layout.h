@@ -31,8 +31,11 @@ static_assert(application_id == 1364613201 && version == 1, "schema_sql writes b
 // Room for the dirty pages of a large batch of writes between flushes.
 inline constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGMA busy_timeout = 2000;";
 
-inline constexpr const char* sql_first_after_all =
+inline constexpr const char* sql_records_after =
     "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3 ORDER BY number";
+inline constexpr const char* sql_record_after =
+    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3"
+    " ORDER BY number LIMIT 1";
 inline constexpr const char* sql_at =
     "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
 inline constexpr const char* sql_last_before =

@@ -177,6 +177,37 @@ TEST(Database, KeepsOneCursorForEachKeySoReadsNest) {
     EXPECT_EQ(buffer[0], 20) << "a released key starts again at its first record";
 }
 
+TEST(Database, ReadsManyKeysInTurnInEveryAccess) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "turns.qdb";
+    constexpr int key_count = 20, records_per_key = 5;  // more keys than statements kept for walking
+    {
+        auto database = open_file(path);
+        for (int key = 0; key < key_count; ++key) {
+            for (int number = 0; number < records_per_key; ++number) {
+                database->append({1, key}, Record{key * 100 + number});
+            }
+        }
+    }
+    for (const auto access : {Access::read_write, Access::read_only}) {
+        auto database = open_file(path, access);
+        Record buffer(1);
+        for (int number = 0; number < records_per_key; ++number) {
+            for (int key = 0; key < key_count; ++key) {
+                SCOPED_TRACE(testing::Message() << "key " << key << " record " << number);
+                ASSERT_EQ(database->read({1, key}, buffer, number == 0 ? 0 : 1).status, Status::ok);
+                EXPECT_EQ(buffer[0], key * 100 + number);
+                if (access == Access::read_write && key % 7 == 0) {
+                    database->append({2, key}, buffer);  // a write between two reads
+                }
+            }
+        }
+        for (int key = 0; key < key_count; ++key) {
+            EXPECT_EQ(database->read({1, key}, buffer, 1).status, Status::end_of_key);
+        }
+    }
+}
+
 TEST(Database, AnswersEveryReadStatus) {
     auto database = Database::create_in_memory();
     const Key key{5, 5};
