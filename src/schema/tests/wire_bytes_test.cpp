@@ -6,52 +6,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "cad_types.h"
 #include "common_types.h"
 #include "geometry_types.h"
 #include "project_manager_types.h"
 #include "table_types.h"
 #include "units_format_types.h"
+#include "wire_case.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 namespace cad = quorvex::model::cad;
 namespace geometry = quorvex::model::geometry;
 namespace table = quorvex::model::table;
 namespace units = qvx::units;
 
-Bytes bytes_of(const bond::blob& data) {
-    return {data.begin(), data.end()};
-}
-
-/// One record, the bytes it must give, and how to read those bytes back as its type.
-struct WireCase {
-    std::string name;
-    Bytes expected;
-    std::function<Bytes()> write;
-    std::function<bool(const Bytes&)> reads_back_equal;
-    std::function<void(const Bytes&)> read;
-};
-
-template <typename Record>
-WireCase wire_case(std::string name, Record record, Bytes expected) {
-    return {std::move(name), std::move(expected), [record] { return bytes_of(bond::serialize(record)); },
-            [record](const Bytes& bytes) { return bond::deserialize<Record>(bytes) == record; },
-            [](const Bytes& bytes) { bond::deserialize<Record>(bytes); }};
-}
-
-template <typename Record>
-Record with(std::function<void(Record&)> fill) {
-    Record record;
-    fill(record);
-    return record;
-}
+using qvx::schema_test::Bytes;
+using qvx::schema_test::wire_case;
+using qvx::schema_test::WireCase;
+using qvx::schema_test::with;
 
 std::vector<WireCase> wire_cases() {
     return {
@@ -112,22 +85,11 @@ std::vector<WireCase> wire_cases() {
 }
 
 TEST(WireBytes, RecordsWriteTheirHandDerivedBytesAndReadThemBack) {
-    for (const WireCase& row : wire_cases()) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.write(), row.expected);
-        EXPECT_TRUE(row.reads_back_equal(row.expected));
-    }
+    qvx::schema_test::expect_hand_derived_bytes(wire_cases());
 }
 
 TEST(WireBytes, EveryCutOffCopyIsReadOutOfBounds) {
-    for (const WireCase& row : wire_cases()) {
-        for (size_t length = 0; length < row.expected.size(); ++length) {
-            SCOPED_TRACE(row.name + ", first " + std::to_string(length) + " bytes");
-            const Bytes cut(row.expected.begin(), row.expected.begin() + static_cast<std::ptrdiff_t>(length));
-            EXPECT_THAT([&] { row.read(cut); },
-                        testing::ThrowsMessage<bond::StreamException>(testing::StartsWith("Read out of bounds: ")));
-        }
-    }
+    qvx::schema_test::expect_every_cut_out_of_bounds(wire_cases());
 }
 
 TEST(WireBytes, OutOfBoundsErrorNamesTheRequestAndThePlace) {
