@@ -15,6 +15,9 @@ TEST(Text, PacksFourCharactersAWordFirstInTheLowestByte) {
     EXPECT_EQ(unpack_text(Record{0x44434241, 0x20202045}, 6), "ABCDE ");
     EXPECT_EQ(unpack_text(Record{0x44434241}, 6), "ABCD  ") << "characters beyond the words are blanks";
     EXPECT_EQ(trim_blanks(unpack_text(packed_text("S_ACT", 16), 16)), "S_ACT");
+    std::string name;
+    qvx_lib_stdunpack(packed_text("GAX1", 16).data(), 4, name);
+    EXPECT_EQ(name, "GAX1            ");
 }
 
 TEST(Text, WritesLabelsAsNumbersOrAsText) {

@@ -50,6 +50,13 @@ Word text_label(std::string_view text);
 /// word; no words give the code of four blanks.
 Word text_code(std::span<const Word> words);
 
+/// `count` packed words as text of 4 * `count` characters, padding kept: the geometry classes' name for
+/// `unpack_text`.
+inline void qvx_lib_stdunpack(const Word* words, int count, std::string& text) {
+    const auto size = static_cast<std::size_t>(count > 0 ? count : 0);
+    text = unpack_text(std::span<const Word>(words, size), size * characters_per_word);
+}
+
 /// `text` with its letters a to z in upper case.
 std::string upper_case(std::string_view text);
 
