@@ -2,7 +2,8 @@
 """Runs the real model server from the run folder and talks to it the way clients do: through the
 registry, with the example client, and with a few bytes written here by hand.
 
-    model_server_test.py                  runs every check (in the private folders of the test runner)
+    model_server_test.py PLUGINS          runs every check (in the private folders of the test runner);
+                                          PLUGINS is the folder of the loader's test plug-ins
     model_server_test.py --stop PORT      sends `stop` to PORT; prints the answer in hexadecimal, or
                                           "refused" when the server closes the connection first
 """
@@ -34,13 +35,13 @@ def registry_folder():
     return os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry")
 
 
-def announced_port():
-    """The port of the running server's registry value, or None when there is none or its writer died."""
+def announced_port(identifier=IDENTIFIER):
+    """The port of a running service's registry value, or None when there is none or its writer died."""
     folder = registry_folder()
     try:
-        with open(os.path.join(folder, IDENTIFIER)) as value:
+        with open(os.path.join(folder, identifier)) as value:
             text = value.read()
-        with open(os.path.join(folder, "." + IDENTIFIER + ".lock")) as lock:
+        with open(os.path.join(folder, "." + identifier + ".lock")) as lock:
             fcntl.flock(lock, fcntl.LOCK_SH | fcntl.LOCK_NB)
             return None  # nobody holds the lock: the value is stale
     except BlockingIOError:
@@ -136,11 +137,9 @@ def check_second_instance_and_stop_bytes():
     answer = send_stop(port)
     assert answer == STOP_ANSWER, answer.hex(" ") if answer else answer
     expect_orderly_end(first, "stopped by hand-written bytes")
-    log = open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8").read()
-    order = ["ModelServer: Service stop requested via stop().", "Stopping...", "Stopping services...",
-             "Destroying services...", "Unloading plugins...", "Services stopped.", "Stopped."]
-    positions = [log.find(record) for record in order]
-    assert -1 not in positions and positions == sorted(positions), f"log records out of order: {positions}"
+    expect_in_order(server_log(), ["ModelServer: Service stop requested via stop().", "Stopping...",
+                                   "Stopping services...", "Destroying services...", "Unloading plugins...",
+                                   "Services stopped.", "Stopped."])
 
 
 def check_restart_after_kill():
@@ -211,15 +210,67 @@ def check_other_users_are_refused():
     expect_orderly_end(server, "after another user's attempt")
 
 
-def check_missing_plugin_folder_fails_the_start():
+def private_run_folder(plugins=None):
+    """A copy of the program and its libraries; with `plugins` (file names to copy from the plug-in
+    folder, as a list of (source, name)) a plug-in folder of them, else none at all."""
     folder = tempfile.mkdtemp()
     for name in os.listdir(RUN_DIR):
         if name.endswith(".so"):
             shutil.copy(os.path.join(RUN_DIR, name), folder)
-    program = shutil.copy(SERVER, folder)
-    run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+    if plugins is not None:
+        plugin_folder = os.path.join(folder, "model.server", "plugins")
+        os.makedirs(os.path.join(plugin_folder, "folder.so"))  # a folder is no plug-in, whatever its name
+        for source, name in plugins:
+            shutil.copy(source, os.path.join(plugin_folder, name))
+    return shutil.copy(SERVER, folder)
+
+
+def server_log():
+    with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
+        return log.read()
+
+
+def expect_in_order(log, records):
+    positions = [log.find(record) for record in records]
+    assert -1 not in positions and positions == sorted(positions), \
+        f"records missing or out of order: {list(zip(records, positions))}"
+
+
+def check_missing_plugin_folder_fails_the_start():
+    run = subprocess.run([private_run_folder()], capture_output=True, text=True, timeout=30)
     assert run.returncode != 0, "a failed start reports success"
     assert run.stderr.startswith("ERROR: "), run.stderr
+    assert registry_values() == [], f"the failed start left {registry_values()}"
+
+
+def check_plugins_start_and_stop_in_order(plugins):
+    library = lambda name: os.path.join(plugins, name + ".so")
+    program = private_run_folder([
+        (library("qvx_test_plugin_b"), "qvx_test_plugin_b.so"),
+        (library("qvx_test_plugin_a"), "qvx_test_plugin_a.so"),
+        (library("qvx_test_library_without_services"), "qvx_test_library_without_services.so"),
+        (library("qvx_test_plugin_failing"), "qvx_test_plugin_upper.SO"),  # the extension is compared exactly
+    ])
+    server = start_server(program)
+    port = wait_until(announced_port)
+    wait_until(lambda: announced_port("qvx.test.Plugin.a") and announced_port("qvx.test.Plugin.b"))
+    assert send_stop(port) == STOP_ANSWER
+    expect_orderly_end(server, "with plug-ins")
+    log = server_log()
+    assert "upper" not in log and "folder.so" not in log, "a file of another extension or a folder was loaded"
+    expect_in_order(log, ["Plugin container: \"" + program + "\"",
+                          "Plugin container: \"" + os.path.dirname(program) +
+                          "/model.server/plugins/qvx_test_library_without_services.so\"",
+                          "test plug-in a started", "test plug-in b started", "Enter main loop...",
+                          "Stopping services...", "test plug-in a stopped", "test plug-in b stopped",
+                          "Destroying services...", "Unloading plugins...", "Services stopped.", "Stopped."])
+
+
+def check_failing_plugin_fails_the_start(plugins):
+    program = private_run_folder([(os.path.join(plugins, "qvx_test_plugin_failing.so"), "failing.so")])
+    run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+    assert run.returncode != 0, "a failed start reports success"
+    assert run.stderr == "ERROR: the plug-in cannot start\n", run.stderr
     assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
@@ -228,11 +279,13 @@ def main():
         answer = send_stop(int(sys.argv[2]))
         print(answer.hex(" ") if answer else "refused")
         return 0
+    plugins = sys.argv[1]
     checks = [check_client_started_first_waits_and_then_connects, check_second_instance_and_stop_bytes,
               check_restart_after_kill, check_damaged_frames_leave_the_server_running_and_small,
-              check_other_users_are_refused, check_missing_plugin_folder_fails_the_start]
+              check_other_users_are_refused, check_missing_plugin_folder_fails_the_start,
+              lambda: check_plugins_start_and_stop_in_order(plugins),
+              lambda: check_failing_plugin_fails_the_start(plugins)]
     for check in checks:
-        print(check.__name__)
         check()
     return 0
 

@@ -1,0 +1,45 @@
+// A service plug-in for the tests of the server's loader. Built once per kind: "a" and "b" serve a ping
+// service while started and log their start and stop; "failing" makes its service and then fails to start.
+
+#include <qvx/app/service.h>
+#include <qvx/log/log.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "rpc3_services.h"
+
+namespace {
+
+class PingService : public qvx::rpc3::PingPongComm::SyncService {
+  public:
+    explicit PingService(const std::string& identifier) : SyncService(identifier) { start_serving(); }
+    ~PingService() override { stop_serving(); }
+    void ping(qvx::rpc3::Ping) override {}
+};
+
+class TestPlugin : public qvx::app::IService {
+  public:
+    void start() override {
+        service_ = std::make_unique<PingService>("qvx.test.Plugin." QVX_TEST_PLUGIN_KIND);
+        QVX_LOG(0) << "test plug-in " << QVX_TEST_PLUGIN_KIND << " started";
+        if (std::string_view(QVX_TEST_PLUGIN_KIND) == "failing")
+            throw std::runtime_error("the plug-in cannot start");
+    }
+
+    void stop() override {
+        service_.reset();
+        QVX_LOG(0) << "test plug-in " << QVX_TEST_PLUGIN_KIND << " stopped";
+    }
+
+  private:
+    std::unique_ptr<PingService> service_;
+};
+
+std::shared_ptr<qvx::app::IService> make_plugin() {
+    return std::make_shared<TestPlugin>();
+}
+
+}  // namespace
+
+QVX_MODEL_SERVER_PLUGIN(make_plugin, test_plugin)
