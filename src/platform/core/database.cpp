@@ -176,12 +176,29 @@ struct Database::Impl {
             }
         } catch (...) {
             last_numbers.erase(key);
-            if (several_statements) {
-                connection.execute("ROLLBACK TO key_change; RELEASE key_change");
-            }
+            undo_failed_change(several_statements);
             throw;
         }
         restamp(key, has_records_after);
+    }
+
+    /// Takes back what a failed change wrote. Where SQLite had to end the whole transaction (a full disk, an
+    /// input or output error), the writes since the last flush are gone: that is reported, and writing goes on
+    /// in a new transaction.
+    void undo_failed_change(bool in_savepoint) noexcept {
+        try {
+            if (sqlite3_get_autocommit(connection.handle())) {
+                last_numbers.clear();
+                pending_stamps.clear();
+                report_message(make_message(message_number::storage_failed, "QDB write",
+                                            "the writes since the last flush are lost", MessageKind::error));
+                begin_transaction();
+            } else if (in_savepoint) {
+                connection.execute("ROLLBACK TO key_change; RELEASE key_change");
+            }
+        } catch (...) {
+            // The database cannot even be rolled back; the next write will fail as well.
+        }
     }
 
     void drop_cursor(Key key) { cursors.erase(key); }
