@@ -1,9 +1,12 @@
 // The units context: parsing into a requested unit, formatting by the display unit, and copies.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/units/context.h>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -124,6 +127,26 @@ TEST(Context, ReadsBackTheFeetAndInchesItWrites) {
             EXPECT_NEAR(back->value, metres, step / 2 + 1e-9);
         }
     }
+}
+
+TEST(Context, ServesSeveralThreadsAtOnce) {
+    const Context context(8);  // its name table and patterns are built by whichever thread comes first
+    const auto read_back = [&context] {
+        double sum = 0;
+        for (int i = 0; i < 200; ++i) {
+            const std::wstring text = context.format({1001_id, i * 0.01}, kClassic);
+            sum += context.parse(text, 1001_id, kClassic).value_or(quantity{}).value;
+            sum += context.parse(L"5 kN/m2", 1155_id, kClassic).value_or(quantity{}).value;
+        }
+        return sum;
+    };
+    std::vector<double> sums(8);
+    std::vector<std::thread> threads;
+    for (auto& sum : sums)
+        threads.emplace_back([&sum, &read_back] { sum = read_back(); });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_THAT(sums, ::testing::Each(read_back()));
 }
 
 TEST(Context, RefusesIdsWithoutFormat) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <qvx/units/converter.h>
 #include <qvx/units/unit_provider.h>
+#include <qvx/units/unknown_unit.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -82,6 +83,14 @@ TEST(UnitProvider, BuildsItsTablesOnceFromManyThreads) {
     for (auto& thread : threads)
         thread.join();
     EXPECT_THAT(counts, ::testing::Each(531u));
+}
+
+TEST(UnknownUnit, CarriesTheUnitText) {
+    try {
+        throw qvx::units::UnknownUnit("furlong");
+    } catch (const qvx::Exception& error) {
+        EXPECT_STREQ(error.what(), "furlong");
+    }
 }
 
 TEST(Converter, ConvertsByFactorRatio) {
