@@ -1,0 +1,82 @@
+#pragma once
+// The settings of one desktop program: an INI file of the organisation "Quorvex/<release year>" below the
+// user's configuration folder, with typed access to keys addressed by a section and a key, and the stored
+// geometry of dialogs, splitter positions, fonts, folder paths and the recent-file list.
+//
+// A full key is the section, "/" when the section is not empty, and the key; doubled and leading "/" do
+// not count, so section "/Konfiguration" with key "/Language" is "Konfiguration/Language". Keys are
+// case-sensitive.
+
+#include <QFont>
+#include <QSettings>
+#include <QStringList>
+
+class QDesktopWidget;
+class QDialog;
+class QMainWindow;
+class QSplitter;
+
+class QVX_QT_Settings : public QSettings {
+  public:
+    /// The settings of `program` for the current user.
+    explicit QVX_QT_Settings(const QString& program);
+    /// The settings of `program` of another organisation, for the current user.
+    QVX_QT_Settings(const QString& program, const QString& organisation);
+    /// The settings of `program` in the given scope: QSettings::SystemScope holds the machine's values.
+    QVX_QT_Settings(QSettings::Scope scope, const QString& program);
+
+    /// The stored value, or `default_value` when the key is missing. `existed`, when given, tells whether
+    /// the key was there.
+    int getIntCommonKey(const QString& key, int default_value, const QString& section = QString(),
+                        bool* existed = nullptr);
+    bool getBoolCommonKey(const QString& key, bool default_value, const QString& section = QString(),
+                          bool* existed = nullptr);
+    double getDoubleCommonKey(const QString& key, double default_value, const QString& section = QString(),
+                              bool* existed = nullptr);
+    QString getStringCommonKey(const QString& key, const QString& default_value, const QString& section = QString(),
+                               bool* existed = nullptr);
+    /// The stored list; empty when the key is missing.
+    QStringList getStringListCommonKey(const QString& key, const QString& section = QString(), bool* existed = nullptr);
+
+    void setCommonKey(const QString& key, const QString& value, const QString& section = QString());
+    void setCommonKey(const QString& key, const QStringList& value, const QString& section = QString());
+    void setCommonKey(const QString& key, int value, const QString& section = QString());
+    void setCommonKey(const QString& key, double value, const QString& section = QString());
+    /// Stores the 8-bit text as text.
+    void setCommonKey(const QString& key, const char* value, const QString& section = QString());
+    void setCommonKey(const QString& key, bool value, const QString& section = QString());
+    void removeCommonKey(const QString& key, const QString& section = QString());
+
+    /// The font stored under "Font/<key>", or `default_font` when there is none.
+    QFont getFont(const QString& key, const QFont& default_font);
+    void setFont(const QString& key, const QFont& font);
+    /// The folder stored under "Path/<key>", or `default_path`.
+    QString getPath(const QString& key, const QString& default_path);
+    void setPath(const QString& key, const QString& path);
+
+    /// Stores the dialog's position, size and maximised state under "Geometry/<object name>".
+    void saveGeometry(QDialog* dialog);
+    /// Moves and sizes the dialog as stored, the given numbers standing in for missing values (a width or
+    /// height of -1 keeps the current one, a position of -1 keeps the position). Nothing happens when the
+    /// stored position lies on no screen, or when "QVX_QS_TEST" is set.
+    void restoreGeometry(QDialog* dialog, int x, int y, int width, int height);
+    /// Forgets the dialog's position and size.
+    void removeGeometry(QDialog* dialog);
+    /// Forgets the main window's stored "main" and "child" geometry.
+    void removeGeometry(QMainWindow* window);
+    /// True when some screen's available area holds (x, y) or (x + width, y). `desktop` is not needed.
+    bool checkVisibility(QDesktopWidget* desktop, int x, int y, int width, int height);
+
+    /// Stores the splitter's state under "Geometry/<owner>/<splitter object name>".
+    void saveSplitterPosition(QSplitter* splitter, const QString& owner);
+    /// Restores it; false for a null splitter or no stored state.
+    bool restoreSplitterPosition(QSplitter* splitter, const QString& owner);
+
+    /// The recent files, in stored order, without gaps.
+    QStringList getRecentFileList();
+    /// Stores the first getMaxRecentFileListCount() files and removes the places behind them.
+    void setRecentFileList(const QStringList& files);
+    static int getMaxRecentFileListCount();
+    /// Raises the number of recent files kept; it never drops below 8.
+    static void setMaxRecentFileListCount(int count);
+};

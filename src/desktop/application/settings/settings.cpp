@@ -1,0 +1,218 @@
+#include <qvx/qt/settings.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QSplitter>
+
+namespace {
+
+constexpr int smallest_recent_file_count = 8;
+int recent_file_count = smallest_recent_file_count;
+
+const QString geometry_section = "Geometry";
+const QString recent_files_key = "Recent File List/File";
+const char* const geometry_keys[] = {"posX", "posY", "width", "height"};
+
+QString organisation() {
+    return "Quorvex/" QVX_RELEASE_YEAR_TEXT;
+}
+
+QString full_key(const QString& key, const QString& section) {
+    QString result;
+    if (!section.isEmpty()) {
+        result = section + "/";
+    }
+    if (!key.isEmpty()) {
+        result += key;
+    }
+    return result;
+}
+
+QVariant read(const QSettings& settings, const QString& key, const QVariant& default_value, bool* existed) {
+    if (existed != nullptr) {
+        *existed = settings.contains(key);
+    }
+    return settings.value(key, default_value);
+}
+
+QString geometry_key(const QWidget* widget, const char* key) {
+    return geometry_section + "/" + widget->objectName() + "/" + key;
+}
+
+}  // namespace
+
+QVX_QT_Settings::QVX_QT_Settings(const QString& program)
+    : QSettings(QSettings::IniFormat, QSettings::UserScope, organisation(), program) {}
+
+QVX_QT_Settings::QVX_QT_Settings(const QString& program, const QString& organisation)
+    : QSettings(QSettings::IniFormat, QSettings::UserScope, organisation, program) {}
+
+QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
+    : QSettings(QSettings::IniFormat, scope, organisation(), program) {}
+
+int QVX_QT_Settings::getIntCommonKey(const QString& key, int default_value, const QString& section, bool* existed) {
+    return read(*this, full_key(key, section), default_value, existed).toInt();
+}
+
+bool QVX_QT_Settings::getBoolCommonKey(const QString& key, bool default_value, const QString& section, bool* existed) {
+    return read(*this, full_key(key, section), default_value, existed).toBool();
+}
+
+double QVX_QT_Settings::getDoubleCommonKey(const QString& key, double default_value, const QString& section,
+                                           bool* existed) {
+    return read(*this, full_key(key, section), default_value, existed).toDouble();
+}
+
+QString QVX_QT_Settings::getStringCommonKey(const QString& key, const QString& default_value, const QString& section,
+                                            bool* existed) {
+    return read(*this, full_key(key, section), default_value, existed).toString();
+}
+
+QStringList QVX_QT_Settings::getStringListCommonKey(const QString& key, const QString& section, bool* existed) {
+    return read(*this, full_key(key, section), QVariant(), existed).toStringList();
+}
+
+void QVX_QT_Settings::setCommonKey(const QString& key, const QString& text, const QString& section) {
+    setValue(full_key(key, section), text);
+}
+
+void QVX_QT_Settings::setCommonKey(const QString& key, const QStringList& list, const QString& section) {
+    setValue(full_key(key, section), list);
+}
+
+void QVX_QT_Settings::setCommonKey(const QString& key, int number, const QString& section) {
+    setValue(full_key(key, section), number);
+}
+
+void QVX_QT_Settings::setCommonKey(const QString& key, double number, const QString& section) {
+    setValue(full_key(key, section), number);
+}
+
+void QVX_QT_Settings::setCommonKey(const QString& key, const char* text, const QString& section) {
+    setValue(full_key(key, section), QString::fromLocal8Bit(text));
+}
+
+void QVX_QT_Settings::setCommonKey(const QString& key, bool flag, const QString& section) {
+    setValue(full_key(key, section), flag);
+}
+
+void QVX_QT_Settings::removeCommonKey(const QString& key, const QString& section) {
+    remove(full_key(key, section));
+}
+
+QFont QVX_QT_Settings::getFont(const QString& key, const QFont& default_font) {
+    const QString text = value("Font/" + key).toString();
+    QFont font;
+    return !text.isEmpty() && font.fromString(text) ? font : default_font;
+}
+
+void QVX_QT_Settings::setFont(const QString& key, const QFont& font) {
+    setValue("Font/" + key, font.toString());
+}
+
+QString QVX_QT_Settings::getPath(const QString& key, const QString& default_path) {
+    return value("Path/" + key, default_path).toString();
+}
+
+void QVX_QT_Settings::setPath(const QString& key, const QString& path) {
+    setValue("Path/" + key, path);
+}
+
+void QVX_QT_Settings::saveGeometry(QDialog* dialog) {
+    setValue(geometry_key(dialog, "isMaximized"), dialog->isMaximized());
+    setValue(geometry_key(dialog, "posX"), dialog->x());
+    setValue(geometry_key(dialog, "posY"), dialog->y());
+    setValue(geometry_key(dialog, "width"), dialog->width());
+    setValue(geometry_key(dialog, "height"), dialog->height());
+}
+
+void QVX_QT_Settings::restoreGeometry(QDialog* dialog, int x, int y, int width, int height) {
+    // Automated runs keep every dialog at its default geometry.
+    if (qEnvironmentVariableIsSet("QVX_QS_TEST")) {
+        return;
+    }
+    const int left = value(geometry_key(dialog, "posX"), x).toInt();
+    const int top = value(geometry_key(dialog, "posY"), y).toInt();
+    int stored_width = value(geometry_key(dialog, "width"), width).toInt();
+    int stored_height = value(geometry_key(dialog, "height"), height).toInt();
+    if (!checkVisibility(nullptr, left, top, stored_width, stored_height)) {
+        return;
+    }
+    if (stored_width == -1) {
+        stored_width = dialog->width();
+    }
+    if (stored_height == -1) {
+        stored_height = dialog->height();
+    }
+    dialog->resize(stored_width, stored_height);
+    if (left != -1 && top != -1) {
+        dialog->move(left, top);
+    }
+}
+
+void QVX_QT_Settings::removeGeometry(QDialog* dialog) {
+    for (const char* key : geometry_keys) {
+        remove(geometry_key(dialog, key));
+    }
+}
+
+void QVX_QT_Settings::removeGeometry(QMainWindow*) {
+    remove(geometry_section + "/child");
+    remove(geometry_section + "/main");
+}
+
+bool QVX_QT_Settings::checkVisibility(QDesktopWidget*, int x, int y, int width, int) {
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
+        const QRect area = screen->availableGeometry();
+        return area.contains(x, y) || area.contains(x + width, y);
+    });
+}
+
+void QVX_QT_Settings::saveSplitterPosition(QSplitter* splitter, const QString& owner) {
+    if (splitter != nullptr) {
+        setValue(geometry_section + "/" + owner + "/" + splitter->objectName(), splitter->saveState());
+    }
+}
+
+bool QVX_QT_Settings::restoreSplitterPosition(QSplitter* splitter, const QString& owner) {
+    if (splitter == nullptr) {
+        return false;
+    }
+    return splitter->restoreState(value(geometry_section + "/" + owner + "/" + splitter->objectName()).toByteArray());
+}
+
+QStringList QVX_QT_Settings::getRecentFileList() {
+    QStringList files;
+    for (int position = 1; position <= recent_file_count; ++position) {
+        const QString file = value(recent_files_key + QString::number(position)).toString();
+        if (!file.isEmpty()) {
+            files << file;
+        }
+    }
+    return files;
+}
+
+void QVX_QT_Settings::setRecentFileList(const QStringList& files) {
+    const int kept = std::min(static_cast<int>(files.size()), recent_file_count);
+    for (int position = 1; position <= recent_file_count; ++position) {
+        const QString key = recent_files_key + QString::number(position);
+        if (position <= kept) {
+            setValue(key, files[position - 1]);
+        } else {
+            remove(key);
+        }
+    }
+}
+
+int QVX_QT_Settings::getMaxRecentFileListCount() {
+    return recent_file_count;
+}
+
+void QVX_QT_Settings::setMaxRecentFileListCount(int count) {
+    if (count > smallest_recent_file_count) {
+        recent_file_count = count;
+    }
+}

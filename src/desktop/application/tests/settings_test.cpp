@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <qvx/os/process.h>
+#include <qvx/qt/settings.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QSplitter>
+#include <memory>
+
+namespace {
+
+constexpr const char* program = "Beam Tool";
+
+TEST(Settings, KeepsTypedValuesAcrossARestartInAFilePythonReads) {
+    QString file;
+    {
+        QVX_QT_Settings settings(program);
+        settings.setCommonKey("/DezimalPoint", 1, "/Konfiguration");
+        settings.setCommonKey("Factor", 2.5, "Konfiguration");
+        settings.setCommonKey("Name", QString::fromUtf8("Stütze"), "Konfiguration");
+        settings.setCommonKey("Narrow", "text", "Konfiguration");
+        settings.setCommonKey("Flag", true, "Konfiguration");
+        settings.setCommonKey("List", QStringList{"a", "b"}, "Konfiguration");
+        settings.setCommonKey("Top", 7);
+        settings.setFont("Table", QFont("DejaVu Sans", 11));
+        settings.setPath("Export", "/data/export");
+        file = settings.fileName();
+    }
+    EXPECT_TRUE(file.endsWith("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/Beam Tool.ini")) << file.toStdString();
+
+    QVX_QT_Settings settings(program);
+    bool existed = false;
+    EXPECT_EQ(settings.getIntCommonKey("DezimalPoint", 0, "Konfiguration", &existed), 1);
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(settings.getDoubleCommonKey("Factor", 0, "/Konfiguration/"), 2.5);
+    EXPECT_EQ(settings.getStringCommonKey("Name", "", "Konfiguration"), QString::fromUtf8("Stütze"));
+    EXPECT_EQ(settings.getStringCommonKey("Narrow", "", "Konfiguration"), "text");
+    EXPECT_TRUE(settings.getBoolCommonKey("Flag", false, "Konfiguration"));
+    EXPECT_EQ(settings.getStringListCommonKey("List", "Konfiguration"), (QStringList{"a", "b"}));
+    EXPECT_EQ(settings.getIntCommonKey("Top", 0, ""), 7);
+    EXPECT_EQ(settings.getIntCommonKey("Missing", -99999, "Konfiguration", &existed), -99999);
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(settings.getIntCommonKey("dezimalpoint", 5, "Konfiguration"), 5) << "keys are case-sensitive";
+    EXPECT_EQ(settings.getFont("Table", QFont()).pointSize(), 11);
+    EXPECT_EQ(settings.getFont("Missing", QFont("Serif", 3)).pointSize(), 3);
+    EXPECT_EQ(settings.getPath("Export", ""), "/data/export");
+    settings.removeCommonKey("Top");
+    EXPECT_EQ(settings.getIntCommonKey("Top", -1), -1);
+    settings.sync();
+
+    const int parsed =
+        qvx::os::run({"python3", "-c",
+                      "import configparser, sys\n"
+                      "parser = configparser.RawConfigParser()\n"
+                      "parser.optionxform = str\n"
+                      "parser.read(sys.argv[1], encoding='utf-8')\n"
+                      "k = parser['Konfiguration']\n"
+                      "assert k['DezimalPoint'] == '1' and k['Factor'] == '2.5' and k['Flag'] == 'true', dict(k)\n"
+                      "assert parser['Path']['Export'] == '/data/export'\n",
+                      file.toStdString()});
+    EXPECT_EQ(parsed, 0);
+}
+
+TEST(Settings, KeepsAtLeastEightRecentFilesWithoutGaps) {
+    QVX_QT_Settings settings("Recent");
+    settings.setValue("Recent File List/File3", "three");
+    settings.setValue("Recent File List/File5", "five");
+    EXPECT_EQ(settings.getRecentFileList(), (QStringList{"three", "five"}));
+
+    QStringList ten;
+    for (int index = 1; index <= 10; ++index) {
+        ten << QString("file%1").arg(index);
+    }
+    settings.setRecentFileList(ten);
+    EXPECT_EQ(settings.getRecentFileList(), ten.mid(0, 8));
+    settings.setRecentFileList({"only"});
+    EXPECT_EQ(settings.getRecentFileList(), QStringList{"only"});
+    EXPECT_FALSE(settings.contains("Recent File List/File2"));
+
+    QVX_QT_Settings::setMaxRecentFileListCount(5);
+    EXPECT_EQ(QVX_QT_Settings::getMaxRecentFileListCount(), 8);
+    QVX_QT_Settings::setMaxRecentFileListCount(12);
+    EXPECT_EQ(QVX_QT_Settings::getMaxRecentFileListCount(), 12);
+    QVX_QT_Settings::setMaxRecentFileListCount(10);
+    EXPECT_EQ(QVX_QT_Settings::getMaxRecentFileListCount(), 10);
+    settings.setRecentFileList(ten);
+    EXPECT_EQ(settings.getRecentFileList(), ten);
+}
+
+TEST(Settings, RestoresDialogsOnlyOntoAScreen) {
+    QVX_QT_Settings settings("Dialogs");
+    auto dialog = std::make_unique<QDialog>();
+    dialog->setObjectName("options");
+    dialog->setGeometry(40, 50, 300, 200);
+    settings.saveGeometry(dialog.get());
+    EXPECT_FALSE(settings.value("Geometry/options/isMaximized").toBool());
+
+    QDialog restored;
+    restored.setObjectName("options");
+    restored.resize(100, 100);
+    settings.restoreGeometry(&restored, -1, -1, -1, -1);
+    EXPECT_EQ(restored.pos(), QPoint(40, 50));
+    EXPECT_EQ(restored.size(), QSize(300, 200));
+
+    settings.setValue("Geometry/options/posX", 50000);
+    QDialog off_screen;
+    off_screen.setObjectName("options");
+    off_screen.resize(100, 100);
+    settings.restoreGeometry(&off_screen, -1, -1, -1, -1);
+    EXPECT_EQ(off_screen.size(), QSize(100, 100));
+
+    settings.setValue("Geometry/options/posX", 40);
+    qputenv("QVX_QS_TEST", "1");
+    QDialog under_test;
+    under_test.setObjectName("options");
+    under_test.resize(100, 100);
+    settings.restoreGeometry(&under_test, -1, -1, -1, -1);
+    EXPECT_EQ(under_test.size(), QSize(100, 100));
+    qunsetenv("QVX_QS_TEST");
+
+    settings.removeGeometry(dialog.get());
+    EXPECT_FALSE(settings.contains("Geometry/options/posX"));
+    EXPECT_TRUE(settings.contains("Geometry/options/isMaximized"));
+}
+
+TEST(Settings, RestoresSplitterStates) {
+    QVX_QT_Settings settings("Splitters");
+    QSplitter splitter;
+    splitter.setObjectName("split");
+    splitter.addWidget(new QWidget);
+    splitter.addWidget(new QWidget);
+    splitter.resize(400, 100);
+    splitter.setSizes({100, 300});
+    settings.saveSplitterPosition(&splitter, "main");
+    EXPECT_TRUE(settings.contains("Geometry/main/split"));
+
+    QSplitter other;
+    other.setObjectName("split");
+    other.addWidget(new QWidget);
+    other.addWidget(new QWidget);
+    EXPECT_TRUE(settings.restoreSplitterPosition(&other, "main"));
+    EXPECT_FALSE(settings.restoreSplitterPosition(nullptr, "main"));
+    settings.saveSplitterPosition(nullptr, "main");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
