@@ -1,0 +1,43 @@
+#pragma once
+// Building and applying the affine transforms of the scene model.
+
+#include "qvx/gs/vg/scene.h"
+
+namespace qvx::gs::vg {
+
+Xform translation(float dx, float dy);
+Xform scaling(float sx, float sy);
+/// A turn by `angle` radians about the origin.
+Xform rotation(float angle);
+
+/// The product a * b, which applies b first.
+Xform operator*(const Xform& a, const Xform& b);
+/// Throws boost::qvm::zero_determinant_error when `m` is singular.
+Xform inverse(const Xform& m);
+
+/// `m` applied to a point (with the translation).
+Point apply(const Xform& m, Point p);
+/// The 2x2 part of `m` applied to a vector (without the translation).
+Vector apply_linear(const Xform& m, Vector v);
+
+/// The length of the first column: how much `m` scales a size.
+float size_scale(const Xform& m);
+/// m00 m11 - m01 m10: negative when `m` mirrors.
+float linear_determinant(const Xform& m);
+
+// Point and vector arithmetic in float.
+inline Vector operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+inline Point operator+(Point p, Vector v) { return {p.x + v.x, p.y + v.y}; }
+inline Point operator-(Point p, Vector v) { return {p.x - v.x, p.y - v.y}; }
+inline Vector operator+(Vector a, Vector b) { return {a.x + b.x, a.y + b.y}; }
+inline Vector operator-(Vector a, Vector b) { return {a.x - b.x, a.y - b.y}; }
+inline Vector operator-(Vector v) { return {-v.x, -v.y}; }
+inline Vector operator*(float s, Vector v) { return {s * v.x, s * v.y}; }
+inline Vector operator/(Vector v, float s) { return {v.x / s, v.y / s}; }
+
+/// The length of `v`, computed as Boost.QVM does.
+float length(Vector v);
+/// `v` scaled to length 1; throws boost::qvm::zero_magnitude_error for a vector of length 0.
+Vector normalized(Vector v);
+
+}  // namespace qvx::gs::vg

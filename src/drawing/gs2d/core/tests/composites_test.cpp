@@ -1,0 +1,186 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <boost/qvm/error.hpp>
+
+#include "qvx/gs/vg/renderer.h"
+#include "recording_renderer.h"
+
+namespace qvx::gs::vg {
+namespace {
+
+using testing::RecordingRenderer;
+
+MATCHER_P2(IsNear, x, y, "") { return std::abs(arg.x - x) < 1e-4 && std::abs(arg.y - y) < 1e-4; }
+
+Group dimension_group(DimensionStyle style, Point start, Point end) {
+    Group group;
+    group.dimstyles.push_back(style);
+    Path path;
+    path.linear_dimension = LinearDimension{0, start, end, "100"};
+    group.paths.push_back(path);
+    return group;
+}
+
+/// The drawn pieces of one composite, sorted by kind.
+struct Pieces {
+    std::vector<Text> labels;
+    std::vector<std::vector<Point>> lines;
+    std::vector<std::vector<Point>> arrowheads;
+};
+
+Pieces pieces_of(const Group& group) {
+    Pieces pieces;
+    for (const Path& path : group.paths) {
+        if (path.text) {
+            pieces.labels.push_back(*path.text);
+        } else if (path.polyline) {
+            EXPECT_EQ(path.stroke, 0);
+            pieces.lines.push_back(*path.polyline);
+        } else if (path.polygon) {
+            EXPECT_EQ(path.pattern, 0);
+            pieces.arrowheads.push_back(*path.polygon);
+        }
+    }
+    return pieces;
+}
+
+Pieces draw_dimension(const DimensionStyle& style, float label_width) {
+    RecordingRenderer renderer;
+    renderer.text_width = label_width;
+    const Group group = dimension_group(style, {0, 0}, {100, 0});
+    EXPECT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
+    EXPECT_EQ(renderer.groups.size(), 1u);
+    return renderer.groups.empty() ? Pieces{} : pieces_of(renderer.groups[0]);
+}
+
+TEST(LinearDimension, BreaksTheLineAroundALabelThatFits) {
+    const Pieces pieces = draw_dimension(DimensionStyle{}, 20);
+    ASSERT_EQ(pieces.labels.size(), 1u);
+    EXPECT_THAT(pieces.labels[0].position, IsNear(50, -23));
+    ASSERT_EQ(pieces.lines.size(), 4u);
+    EXPECT_THAT(pieces.lines[0], ::testing::ElementsAre(IsNear(0, 0), IsNear(0, -30)));
+    EXPECT_THAT(pieces.lines[1], ::testing::ElementsAre(IsNear(100, 0), IsNear(100, -30)));
+    EXPECT_THAT(pieces.lines[2], ::testing::ElementsAre(IsNear(-7, -23), IsNear(40, -23)));
+    EXPECT_THAT(pieces.lines[3], ::testing::ElementsAre(IsNear(107, -23), IsNear(60, -23)));
+    // Arrowheads point outwards from inside the extension lines.
+    ASSERT_EQ(pieces.arrowheads.size(), 2u);
+    EXPECT_THAT(pieces.arrowheads[0], ::testing::ElementsAre(IsNear(0, -23), IsNear(10, -20.5), IsNear(10, -25.5)));
+    EXPECT_THAT(pieces.arrowheads[1], ::testing::ElementsAre(IsNear(100, -23), IsNear(90, -25.5), IsNear(90, -20.5)));
+}
+
+TEST(LinearDimension, MovesALabelThatDoesNotFitPastTheEnd) {
+    const Pieces pieces = draw_dimension(DimensionStyle{}, 80);
+    ASSERT_EQ(pieces.labels.size(), 1u);
+    // 100 is not greater than 2.5 * 10 + 80: the label moves by its height and two arrow sizes.
+    EXPECT_THAT(pieces.labels[0].position, IsNear(130, -23));
+    ASSERT_EQ(pieces.lines.size(), 3u);
+    EXPECT_THAT(pieces.lines[2], ::testing::ElementsAre(IsNear(0, -23), IsNear(100, -23)));
+    ASSERT_EQ(pieces.arrowheads.size(), 2u);
+    EXPECT_THAT(pieces.arrowheads[0][1], IsNear(-10, -25.5));
+    EXPECT_THAT(pieces.arrowheads[1][1], IsNear(110, -20.5));
+}
+
+TEST(LinearDimension, WithoutADimensionLineKeepsTheLabelInTheMiddle) {
+    DimensionStyle style;
+    style.show_dim_line = false;
+    const Pieces pieces = draw_dimension(style, 80);
+    EXPECT_THAT(pieces.labels.at(0).position, IsNear(50, -23));
+    EXPECT_EQ(pieces.lines.size(), 2u);  // only the extension lines
+}
+
+TEST(LinearDimension, DrawsTicksOnlyForAPositiveExtension) {
+    for (const auto& [extension, ticks] : {std::pair{0.0f, 0u}, std::pair{0.002f, 2u}}) {
+        SCOPED_TRACE(extension);
+        DimensionStyle style;
+        style.show_ticks = true;
+        style.show_arrows = false;
+        style.show_extension_lines = false;
+        style.show_dim_line = false;
+        style.extend_beyond_dim_line = extension;
+        EXPECT_EQ(draw_dimension(style, 20).lines.size(), ticks);
+    }
+}
+
+TEST(LinearDimension, DrawsNothingForABadStyleOrNoDistance) {
+    RecordingRenderer renderer;
+    Group group = dimension_group(DimensionStyle{}, {0, 0}, {0.01f, 0});
+    EXPECT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
+    group = dimension_group(DimensionStyle{}, {0, 0}, {100, 0});
+    group.paths[0].linear_dimension->dimstyle = 1;
+    EXPECT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
+    group.paths[0].linear_dimension->dimstyle = -1;
+    EXPECT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
+    EXPECT_TRUE(renderer.groups.empty());
+}
+
+TEST(Callout, StacksSideLinesAwayFromTheLeader) {
+    RecordingRenderer renderer;
+    renderer.text_height = 4;
+    Group group;
+    group.dimstyles.emplace_back();
+    Path path;
+    Callout callout;
+    callout.side = {0, -1};
+    callout.tip = {100, 0};
+    callout.direction = {1, 0};
+    callout.side_lines = {"a", "b", "c"};
+    path.callout = callout;
+    group.paths.push_back(path);
+    ASSERT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
+    const Pieces pieces = pieces_of(renderer.groups.at(0));
+    EXPECT_THAT(pieces.lines.at(0), ::testing::ElementsAre(IsNear(25, 0), IsNear(100, 0)));
+    ASSERT_EQ(pieces.labels.size(), 3u);
+    // The middle of the leader is (62.5, 0); lines are 4 high.
+    EXPECT_THAT(pieces.labels[0].position, IsNear(62.5, -10));
+    EXPECT_THAT(pieces.labels[2].position, IsNear(62.5, -2));
+    for (const Text& label : pieces.labels) {
+        EXPECT_NEAR(label.angle, 0, 1e-6);  // horizontal
+    }
+}
+
+TEST(Callout, DrawsNothingWithoutDirectionOrStyle) {
+    RecordingRenderer renderer;
+    Group group;
+    group.dimstyles.emplace_back();
+    Path path;
+    path.callout = Callout{};
+    EXPECT_TRUE(render_builtin_composites(renderer, group, path));
+    path.callout->direction = {1, 0};
+    path.callout->dimstyle = -1;
+    EXPECT_TRUE(render_builtin_composites(renderer, group, path));
+    EXPECT_TRUE(renderer.groups.empty());
+}
+
+TEST(Axes, DrawsTwoArrowsWithLabels) {
+    RecordingRenderer renderer;
+    Path path;
+    path.axes = Axes{{0.1f, 0.1f}, {1, 0}, {0, 1}, "X", "Y", 10};
+    ASSERT_TRUE(render_builtin_composites(renderer, Group{}, path));
+    const Group& drawn = renderer.groups.at(0);
+    ASSERT_EQ(drawn.paths.size(), 6u);
+    EXPECT_THAT(*drawn.paths[0].polyline, ::testing::ElementsAre(IsNear(0.1, 0.1), IsNear(30.1, 0.1)));
+    EXPECT_THAT(drawn.paths[3].polygon->front(), IsNear(0.1, 30.1));
+    EXPECT_EQ(drawn.paths[4].text->text, "X");
+    EXPECT_THAT(drawn.paths[4].text->position, IsNear(35.1, 0.1));
+    EXPECT_EQ(drawn.paths[4].text->halign, 0);
+    EXPECT_THAT(drawn.paths[5].text->position, IsNear(0.1, 35.1));
+    EXPECT_EQ(drawn.paths[5].text->halign, 1);
+}
+
+TEST(Axes, ThrowsForAnAxisOfLengthZero) {
+    RecordingRenderer renderer;
+    Path path;
+    path.axes = Axes{{0, 0}, {1, 0}, {0, 0}, "X", "Y", 10};
+    EXPECT_THROW(render_builtin_composites(renderer, Group{}, path), boost::qvm::zero_magnitude_error);
+    EXPECT_TRUE(renderer.groups.empty());
+}
+
+TEST(Composites, APathWithoutACompositeCallsNothing) {
+    RecordingRenderer renderer;
+    EXPECT_FALSE(render_builtin_composites(renderer, Group{}, Path{}));
+    EXPECT_EQ(renderer.groups.size() + renderer.measured, 0u);
+}
+
+}  // namespace
+}  // namespace qvx::gs::vg

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <boost/qvm/error.hpp>
+#include <numbers>
+
+#include "qvx/gs/vg/view.h"
+#include "qvx/gs/vg/xform.h"
+#include "recording_renderer.h"
+
+namespace qvx::gs::vg {
+namespace {
+
+using testing::RecordingRenderer;
+
+Group line_group(Point from, Point to) {
+    Group group;
+    Path path;
+    path.line = Segment{from, to};
+    group.paths.push_back(path);
+    return group;
+}
+
+CommonRendererImpl view_of(float width, float height) {
+    CommonRendererImpl view;
+    view.viewport.width = width;
+    view.viewport.height = height;
+    view.scene.settings = {false, false, false};
+    return view;
+}
+
+TEST(ZoomExtents, FitsALineWithATenthMargin) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.scene.groups.push_back(line_group({0, 0}, {200, 100}));
+    view.zoom_extents_pending = true;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    EXPECT_FALSE(view.zoom_extents_pending);
+    EXPECT_FLOAT_EQ(view.viewport.offset.x, -100);
+    EXPECT_FLOAT_EQ(view.viewport.offset.y, -50);
+    EXPECT_FLOAT_EQ(view.viewport.zoom, 3.6f);
+    // Two measuring passes and the frame itself.
+    EXPECT_EQ(renderer.begins, 3);
+    EXPECT_EQ(renderer.ends, 3);
+}
+
+TEST(ZoomExtents, CountsTextsOfUntransformedGroupsAndSkipsInvisibleOnes) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.scene.groups.push_back(line_group({0, 0}, {200, 100}));
+    Group label;
+    label.transformable = false;
+    Path text;
+    text.text = Text{};
+    text.text->position = {1000, 300};  // logical pixels, right of the line's picture
+    label.paths.push_back(text);
+    view.scene.groups.push_back(label);
+    view.zoom_extents_pending = true;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    EXPECT_LT(view.viewport.zoom, 3.6f);
+
+    CommonRendererImpl hidden = view_of(800, 600);
+    hidden.scene.groups.push_back(line_group({0, 0}, {200, 100}));
+    label.visible = false;
+    hidden.scene.groups.push_back(label);
+    hidden.zoom_extents_pending = true;
+    RecordingRenderer second;
+    hidden.render_one_frame(&second);
+    EXPECT_FLOAT_EQ(hidden.viewport.zoom, 3.6f);
+    EXPECT_EQ(second.groups.size(), 1u);  // the invisible group is not drawn
+}
+
+TEST(ZoomExtents, FitsTheDefaultBoxForAnEmptyScene) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.zoom_extents_pending = true;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    EXPECT_FLOAT_EQ(view.viewport.zoom, 7.2f);
+    EXPECT_FLOAT_EQ(view.viewport.offset.x, -50);
+}
+
+TEST(FitToBox, MeasuresHeightWithTheAbsoluteYScale) {
+    for (const float y_scale : {2.0f, -2.0f}) {
+        CommonRendererImpl view = view_of(800, 600);
+        view.viewport.y_scale = y_scale;
+        ASSERT_TRUE(view.fit_to_box({0, 0, 200, 100}));
+        EXPECT_FLOAT_EQ(view.viewport.zoom, 3);
+    }
+}
+
+TEST(FitToBox, LeavesTheViewForABoxWithoutExtent) {
+    CommonRendererImpl view = view_of(800, 600);
+    EXPECT_FALSE(view.fit_to_box({5, 5, 5, 5}));
+    EXPECT_EQ(view.viewport, (view_of(800, 600).viewport));
+    EXPECT_TRUE(view.fit_to_box({0, 5, 100, 5}));
+    EXPECT_FLOAT_EQ(view.viewport.zoom, 8);
+}
+
+TEST(GroupBounds, IncludeTheAxisPointsOfAnArc) {
+    Group group;
+    Path path;
+    path.arc = CircleArc{{0, 0}, 1, 0, std::numbers::pi_v<float> / 2};
+    group.paths.push_back(path);
+    const auto box = CommonRendererImpl::group_bounds(group);
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->xmin, 0, 1e-6);
+    EXPECT_NEAR(box->ymin, 0, 1e-6);
+    EXPECT_NEAR(box->xmax, 1, 1e-6);
+    EXPECT_NEAR(box->ymax, 1, 1e-6);
+    group.transform_size = false;
+    EXPECT_FALSE(CommonRendererImpl::group_bounds(group));
+}
+
+TEST(TransformPath, ReversesArcsUnderAMirror) {
+    Path path;
+    path.arc = CircleArc{{0, 0}, 1, 0, 1};
+    CommonRendererImpl::transform_path(path, true, true, scaling(1, -2));
+    EXPECT_FLOAT_EQ(path.arc->sweep_angle, -1);
+    EXPECT_FLOAT_EQ(path.arc->start_angle, 0);
+    EXPECT_FLOAT_EQ(path.arc->radius, 1);
+}
+
+TEST(TransformPath, MapsARectAsAPolygonUnderATurn) {
+    const Rect rect{{0, 0}, {2, 1}, {}};
+    Path quarter;
+    quarter.rect = rect;
+    // atan2 gives 1.5707964 for a quarter turn, not exactly pi/2.
+    CommonRendererImpl::transform_path(quarter, true, true, rotation(std::atan2(1.0f, 0.0f)));
+    ASSERT_TRUE(quarter.rect);
+    EXPECT_NEAR(quarter.rect->size.width, -1, 1e-6);
+    EXPECT_NEAR(quarter.rect->size.height, 2, 1e-6);
+
+    Path slanted;
+    slanted.rect = rect;
+    CommonRendererImpl::transform_path(slanted, true, true, rotation(0.5f));
+    EXPECT_FALSE(slanted.rect);
+    ASSERT_TRUE(slanted.polygon);
+    ASSERT_EQ(slanted.polygon->size(), 4u);
+    const Point far = (*slanted.polygon)[2];
+    EXPECT_NEAR(far.x, 2 * std::cos(0.5f) - std::sin(0.5f), 1e-6);
+    EXPECT_NEAR(far.y, 2 * std::sin(0.5f) + std::cos(0.5f), 1e-6);
+}
+
+TEST(RenderOneFrame, ThrowsForASingularView) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.viewport.zoom = 0;
+    RecordingRenderer renderer;
+    EXPECT_THROW(view.render_one_frame(&renderer), boost::qvm::zero_determinant_error);
+}
+
+TEST(RenderOneFrame, MapsTransformableGroupsOnly) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.viewport.zoom = 2;
+    view.scene.groups.push_back(line_group({0, 0}, {10, 0}));
+    view.scene.groups.push_back(line_group({0, 0}, {10, 0}));
+    view.scene.groups[1].transformable = false;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    ASSERT_EQ(renderer.groups.size(), 2u);
+    EXPECT_EQ(renderer.groups[0].paths[0].line->to, (Point{420, 300}));
+    EXPECT_EQ(renderer.groups[1].paths[0].line->to, (Point{10, 0}));
+    EXPECT_EQ(view.scene.groups[0].paths[0].line->to, (Point{10, 0}));
+}
+
+}  // namespace
+}  // namespace qvx::gs::vg

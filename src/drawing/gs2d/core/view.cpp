@@ -1,0 +1,378 @@
+// One frame of a view: the zoom to the extents, the grid, the visible groups and the rulers.
+
+#include "qvx/gs/vg/view.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+#include "qvx/gs/vg/xform.h"
+
+namespace qvx::gs::vg {
+namespace {
+
+// The box zoomed to when a scene has no bounds.
+constexpr Box default_extents{0, 0, 100, 10};
+constexpr float extents_margin = 0.9f;
+constexpr int measuring_passes = 2;
+
+/// Collects the corners of every text that a frame would draw, composites' labels included, in scene units.
+class TextCornerCollector final : public RendererBase {
+  public:
+    explicit TextCornerCollector(RendererBase& measurer) : measurer_(measurer) {}
+
+    void begin(const Viewport&, const Xform& transform) override { to_scene_ = inverse(transform); }
+    void render(const Group& group) override {
+        for (const Path& path : group.paths) {
+            if (path.text) {
+                const OBB box = text_extents(*path.text);
+                for (const Point corner : {box.origin, box.origin + box.u, box.origin + box.v,
+                                           box.origin + box.u + box.v}) {
+                    points_.push_back(apply(to_scene_, corner));
+                }
+            } else {
+                render_builtin_composites(*this, group, path);
+            }
+        }
+    }
+    OBB text_extents(const Text& text) override { return measurer_.text_extents(text); }
+    void end() override {}
+
+    const std::vector<Point>& points() const { return points_; }
+
+  private:
+    RendererBase& measurer_;
+    Xform to_scene_;
+    std::vector<Point> points_;
+};
+
+bool same_within_float(float a, float b) {
+    return std::abs(a - b) <= FLT_EPSILON * std::max({1.0f, std::abs(a), std::abs(b)});
+}
+
+/// The box of the points when it is finite and has area.
+std::optional<Box> area_box(const std::vector<Point>& points) {
+    Box box{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const Point p : points) {
+        box = {std::min(box.xmin, p.x), std::min(box.ymin, p.y), std::max(box.xmax, p.x), std::max(box.ymax, p.y)};
+    }
+    const bool finite = std::isfinite(box.xmin) && std::isfinite(box.ymin) && std::isfinite(box.xmax) &&
+                        std::isfinite(box.ymax);
+    if (!finite || box.xmax < box.xmin || box.ymax < box.ymin || same_within_float(box.xmin, box.xmax) ||
+        same_within_float(box.ymin, box.ymax)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+Box united(const Box& a, const Box& b) {
+    return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
+}
+
+void add_arc_points(const CircleArc& arc, std::vector<Point>& points) {
+    const double a0 = arc.start_angle;
+    const double a1 = a0 + arc.sweep_angle;
+    const auto at = [&](double angle) {
+        return Point{arc.center.x + arc.radius * static_cast<float>(std::cos(angle)),
+                     arc.center.y + arc.radius * static_cast<float>(std::sin(angle))};
+    };
+    points.push_back(at(a0));
+    points.push_back(at(a1));
+    const double low = std::min(a0, a1) - 1e-6;
+    const double high = std::max(a0, a1) + 1e-6;
+    constexpr double pi = std::numbers::pi;
+    struct AxisPoint {
+        float dx, dy;
+        double angles[3];
+    };
+    constexpr AxisPoint axis_points[] = {
+        {1, 0, {-2 * pi, 0, 2 * pi}},
+        {0, 1, {-1.5 * pi, 0.5 * pi, 2.5 * pi}},
+        {-1, 0, {-pi, pi, 3 * pi}},
+        {0, -1, {-0.5 * pi, 1.5 * pi, 3.5 * pi}},
+    };
+    for (const AxisPoint& axis : axis_points) {
+        if (std::any_of(std::begin(axis.angles), std::end(axis.angles),
+                        [&](double angle) { return angle >= low && angle <= high; })) {
+            points.push_back({arc.center.x + axis.dx * arc.radius, arc.center.y + axis.dy * arc.radius});
+        }
+    }
+}
+
+void add_shape_points(const Path& path, std::vector<Point>& points) {
+    const auto add = [&](Point p) { points.push_back(p); };
+    if (path.circle) {
+        const Circle& c = *path.circle;
+        add({c.center.x - c.radius, c.center.y - c.radius});
+        add({c.center.x + c.radius, c.center.y + c.radius});
+    } else if (path.arc) {
+        add_arc_points(*path.arc, points);
+    } else if (path.rect) {
+        add(path.rect->origin);
+        add({path.rect->origin.x + path.rect->size.width, path.rect->origin.y + path.rect->size.height});
+    } else if (path.line) {
+        add(path.line->from);
+        add(path.line->to);
+    } else if (path.segments) {
+        for (const Segment& segment : *path.segments) {
+            add(segment.from);
+            add(segment.to);
+        }
+    } else if (path.polyline) {
+        points.insert(points.end(), path.polyline->begin(), path.polyline->end());
+    } else if (path.polygon) {
+        points.insert(points.end(), path.polygon->begin(), path.polygon->end());
+    } else if (path.linear_dimension) {
+        add(path.linear_dimension->start);
+        add(path.linear_dimension->end);
+    } else if (path.callout) {
+        add(path.callout->tip);
+    } else if (path.axes) {
+        add(path.axes->origin);
+    }
+}
+
+// Within this of a multiple of a quarter turn a transform keeps rectangles axis-parallel.
+constexpr double quarter_turn_tolerance = 1e-6;
+
+bool keeps_axis_parallel(const Xform& m) {
+    const double turn = std::atan2(static_cast<double>(m.a[3]), static_cast<double>(m.a[0]));
+    const double off_quarter = std::remainder(turn, std::numbers::pi / 2);
+    return std::abs(off_quarter) <= quarter_turn_tolerance;
+}
+
+std::vector<Point> rect_corners(const Rect& rect) {
+    const Point o = rect.origin;
+    const Size s = rect.size;
+    return {o, {o.x + s.width, o.y}, {o.x + s.width, o.y + s.height}, {o.x, o.y + s.height}};
+}
+
+void map_points(std::vector<Point>& points, const Xform& m) {
+    for (Point& p : points) {
+        p = apply(m, p);
+    }
+}
+
+void transform_arc(CircleArc& arc, bool position, bool size, const Xform& m) {
+    if (position) {
+        const Point start{arc.center.x + arc.radius * std::cos(arc.start_angle),
+                          arc.center.y + arc.radius * std::sin(arc.start_angle)};
+        const Point mapped_start = apply(m, start);
+        arc.center = apply(m, arc.center);
+        float angle = std::atan2(mapped_start.y - arc.center.y, mapped_start.x - arc.center.x);
+        if (angle < 0) {
+            angle += 6.2831855f;
+        }
+        arc.start_angle = angle;
+        if (linear_determinant(m) < 0) {
+            arc.sweep_angle = -arc.sweep_angle;
+        }
+    }
+    if (size) {
+        arc.radius *= size_scale(m);
+    }
+}
+
+void transform_rect(Path& path, const Xform& m) {
+    Rect& rect = *path.rect;
+    if (!keeps_axis_parallel(m)) {
+        std::vector<Point> corners = rect_corners(rect);
+        map_points(corners, m);
+        path.polygon = std::move(corners);
+        path.rect.reset();
+        return;
+    }
+    rect.origin = apply(m, rect.origin);
+    const Size s = rect.size;
+    rect.size = {m.a[0] * s.width + m.a[1] * s.height, m.a[3] * s.width + m.a[4] * s.height};
+}
+
+}  // namespace
+
+Xform CommonRendererImpl::view_transform() const {
+    const Viewport& v = viewport;
+    return translation(v.width / (2 * v.pixel_ratio), v.height / (2 * v.pixel_ratio)) *
+           scaling(v.zoom * v.x_scale / v.pixel_ratio, v.zoom * v.y_scale / v.pixel_ratio) *
+           translation(v.offset.x, v.offset.y);
+}
+
+bool CommonRendererImpl::fit_to_box(const Box& box) {
+    const float box_width = box.xmax - box.xmin;
+    const float box_height = (box.ymax - box.ymin) * std::abs(viewport.y_scale);
+    float zoom = INFINITY;
+    if (box_width > 0) {
+        zoom = viewport.width / box_width;
+    }
+    if (box_height > 0) {
+        zoom = std::min(zoom, viewport.height / box_height);
+    }
+    if (!std::isfinite(zoom) || zoom <= 0) {
+        return false;
+    }
+    viewport.offset = {-(box.xmin + box.xmax) / 2, -(box.ymin + box.ymax) / 2};
+    viewport.zoom = zoom;
+    return true;
+}
+
+void CommonRendererImpl::zoom_to_extents(RendererBase* renderer) {
+    Box box = scene_bounds(scene.groups).value_or(default_extents);
+    fit_to_box(box);
+    for (int pass = 0; pass < measuring_passes; ++pass) {
+        const Xform m = view_transform();
+        renderer->begin(viewport, m);
+        TextCornerCollector collector(*renderer);
+        collector.begin(viewport, m);
+        for (const Group& group : scene.groups) {
+            if (!group.visible) {
+                continue;
+            }
+            collector.render(group.transformable ? transform_group(group, m) : group);
+        }
+        renderer->end();
+        if (const auto texts = area_box(collector.points())) {
+            box = united(box, *texts);
+        }
+        fit_to_box(box);
+    }
+    viewport.zoom *= extents_margin;
+}
+
+void CommonRendererImpl::render_one_frame(RendererBase* renderer) {
+    if (zoom_extents_pending) {
+        zoom_extents_pending = false;
+        zoom_to_extents(renderer);
+    }
+    const Xform m = view_transform();
+    const Xform m_inverse = inverse(m);
+    renderer->begin(viewport, m);
+    if (scene.settings.enable_grid) {
+        compute_grid_ticks(grid, *this, m, m_inverse);
+        build_grid_group(grid, grid_group);
+        renderer->render(grid_group);
+    }
+    for (const Group& group : scene.groups) {
+        if (!group.visible) {
+            continue;
+        }
+        if (group.transformable) {
+            renderer->render(transform_group(group, m));
+        } else {
+            renderer->render(group);
+        }
+    }
+    if (scene.settings.enable_horizontal_ruler) {
+        compute_ticks(horizontal_ruler.ticks, *this, m, m_inverse);
+        build_ruler_group(horizontal_ruler, horizontal_ruler_group);
+        renderer->render(horizontal_ruler_group);
+    }
+    if (scene.settings.enable_vertical_ruler) {
+        compute_ticks(vertical_ruler.ticks, *this, m, m_inverse);
+        build_ruler_group(vertical_ruler, vertical_ruler_group);
+        renderer->render(vertical_ruler_group);
+    }
+    renderer->end();
+}
+
+std::optional<Box> CommonRendererImpl::scene_bounds(const std::vector<Group>& groups) {
+    std::optional<Box> bounds;
+    for (const Group& group : groups) {
+        if (const auto box = group_bounds(group)) {
+            bounds = bounds ? united(*bounds, *box) : *box;
+        }
+    }
+    return bounds;
+}
+
+std::optional<Box> CommonRendererImpl::group_bounds(const Group& group) {
+    if (!group.transformable || !group.transform_position || !group.transform_size) {
+        return std::nullopt;
+    }
+    std::vector<Point> points;
+    for (const Path& path : group.paths) {
+        add_shape_points(path, points);
+    }
+    if (points.empty()) {
+        return std::nullopt;
+    }
+    Box box{points.front().x, points.front().y, points.front().x, points.front().y};
+    for (const Point p : points) {
+        box = united(box, {p.x, p.y, p.x, p.y});
+    }
+    return box;
+}
+
+Group CommonRendererImpl::transform_group(const Group& group, const Xform& m) {
+    Group mapped = group;
+    for (Path& path : mapped.paths) {
+        transform_path(path, group.transform_position, group.transform_size, m);
+        for (Path& hole : path.holes) {
+            transform_path(hole, group.transform_position, group.transform_size, m);
+        }
+    }
+    return mapped;
+}
+
+void CommonRendererImpl::transform_path(Path& path, bool transform_position, bool transform_size, const Xform& m) {
+    const bool p = transform_position;
+    if (path.text) {
+        if (p) {
+            path.text->position = apply(m, path.text->position);
+        }
+        if (transform_size) {
+            path.text->size *= size_scale(m);
+        }
+    } else if (path.circle) {
+        if (p) {
+            path.circle->center = apply(m, path.circle->center);
+        }
+        if (transform_size) {
+            path.circle->radius *= size_scale(m);
+        }
+    } else if (path.arc) {
+        transform_arc(*path.arc, p, transform_size, m);
+    } else if (path.rect) {
+        if (p) {
+            transform_rect(path, m);
+        }
+    } else if (path.line) {
+        if (p) {
+            path.line->from = apply(m, path.line->from);
+            path.line->to = apply(m, path.line->to);
+        }
+    } else if (path.segments) {
+        if (p) {
+            for (Segment& segment : *path.segments) {
+                segment = {apply(m, segment.from), apply(m, segment.to)};
+            }
+        }
+    } else if (path.polyline) {
+        if (p) {
+            map_points(*path.polyline, m);
+        }
+    } else if (path.polygon) {
+        if (p) {
+            map_points(*path.polygon, m);
+        }
+    } else if (path.linear_dimension) {
+        if (p) {
+            path.linear_dimension->start = apply(m, path.linear_dimension->start);
+            path.linear_dimension->end = apply(m, path.linear_dimension->end);
+        }
+    } else if (path.callout) {
+        if (p) {
+            path.callout->tip = apply(m, path.callout->tip);
+            path.callout->direction = apply_linear(m, path.callout->direction);
+        }
+    } else if (path.axes) {
+        if (p) {
+            Axes& axes = *path.axes;
+            axes.origin = apply(m, axes.origin);
+            axes.x_axis = normalized(apply_linear(m, axes.x_axis));
+            axes.y_axis = normalized(apply_linear(m, axes.y_axis));
+            axes.size *= m.a[0] + m.a[1];
+        }
+    }
+}
+
+}  // namespace qvx::gs::vg

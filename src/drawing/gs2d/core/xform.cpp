@@ -1,0 +1,46 @@
+#include "qvx/gs/vg/xform.h"
+
+#include <boost/qvm/mat_operations.hpp>
+#include <boost/qvm/vec_operations.hpp>
+#include <cmath>
+
+#include "qvx/gs/vg/qvm.h"
+
+namespace qvx::gs::vg {
+
+Xform translation(float dx, float dy) { return Xform{{1, 0, dx, 0, 1, dy, 0, 0, 1}}; }
+
+Xform scaling(float sx, float sy) { return Xform{{sx, 0, 0, 0, sy, 0, 0, 0, 1}}; }
+
+Xform rotation(float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return Xform{{c, -s, 0, s, c, 0, 0, 0, 1}};
+}
+
+Xform operator*(const Xform& a, const Xform& b) { return boost::qvm::operator*(a, b); }
+
+Xform inverse(const Xform& m) { return boost::qvm::inverse(m); }
+
+Point apply(const Xform& m, Point p) {
+    const auto& a = m.a;
+    return {a[0] * p.x + a[1] * p.y + a[2], a[3] * p.x + a[4] * p.y + a[5]};
+}
+
+Vector apply_linear(const Xform& m, Vector v) {
+    const auto& a = m.a;
+    return {a[0] * v.x + a[1] * v.y, a[3] * v.x + a[4] * v.y};
+}
+
+float size_scale(const Xform& m) {
+    const auto& a = m.a;
+    return std::sqrt(a[0] * a[0] + a[3] * a[3] + a[6] * a[6]);
+}
+
+float linear_determinant(const Xform& m) { return m.a[0] * m.a[4] - m.a[1] * m.a[3]; }
+
+float length(Vector v) { return boost::qvm::mag(v); }
+
+Vector normalized(Vector v) { return boost::qvm::normalized(v); }
+
+}  // namespace qvx::gs::vg

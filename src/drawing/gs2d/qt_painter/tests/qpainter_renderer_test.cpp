@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <stdexcept>
+
+#include "qvx/gs/vg/qpainter_renderer.h"
+
+namespace qvx::gs::vg {
+namespace {
+
+/// A white picture that a test paints one group into.
+class Picture {
+  public:
+    explicit Picture(int size = 200, double dpi = 96) : image_(size, size, QImage::Format_ARGB32) {
+        image_.fill(Qt::white);
+        image_.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image_.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
+
+    void paint(const Group& group) {
+        QPainter painter(&image_);
+        QPainterRenderer renderer(&painter);
+        renderer.begin(Viewport{}, Xform{});
+        renderer.render(group);
+        renderer.end();
+    }
+
+    QColor at(int x, int y) const { return image_.pixelColor(x, y); }
+    bool inked(int x, int y) const { return at(x, y) != QColor(Qt::white); }
+    /// Whether any pixel of the rectangle is not white.
+    bool inked_in(const QRect& area) const {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (inked(x, y)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    QImage& image() { return image_; }
+
+  private:
+    QImage image_;
+};
+
+Path square_polygon(float from, float to) {
+    Path path;
+    path.polygon = std::vector<Point>{{from, from}, {to, from}, {to, to}, {from, to}};
+    return path;
+}
+
+TEST(QPainterRenderer, FillsPatternsPastTheTableInTheFallbackColour) {
+    Group group;
+    group.paths.push_back(square_polygon(10, 50));
+    group.paths[0].pattern = 0;
+    Picture picture;
+    picture.paint(group);
+    EXPECT_EQ(picture.at(30, 30), QColor::fromRgbF(1, 0.2, 1, 1));
+
+    group.paths[0].pattern = -1;
+    EXPECT_THROW(picture.paint(group), std::out_of_range);
+}
+
+TEST(QPainterRenderer, StrokesPolylinesButNotLinesWithoutStroke) {
+    Group group;
+    Path polyline;
+    polyline.polyline = std::vector<Point>{{10, 20.5f}, {100, 20.5f}};
+    Path line;
+    line.line = Segment{{10, 60.5f}, {100, 60.5f}};
+    group.paths = {polyline, line};
+    Picture picture;
+    picture.paint(group);
+    EXPECT_EQ(picture.at(50, 20), QColor(Qt::black));
+    EXPECT_FALSE(picture.inked(50, 60));
+}
+
+TEST(QPainterRenderer, RunsArcsClockwiseOnTheScreen) {
+    Group group;
+    Path arc;
+    arc.arc = CircleArc{{100, 100}, 50, 0, 1.5707964f};
+    group.paths.push_back(arc);
+    Picture picture;
+    picture.paint(group);
+    // From (150, 100) down to (100, 150): the quarter below the centre, right of it.
+    EXPECT_TRUE(picture.inked_in(QRect(133, 133, 4, 4)));
+    EXPECT_FALSE(picture.inked_in(QRect(133, 63, 4, 4)));
+    EXPECT_FALSE(picture.inked_in(QRect(63, 133, 4, 4)));
+}
+
+TEST(QPainterRenderer, CutsAreaHolesAndIgnoresOthers) {
+    Group group;
+    group.patterns.push_back(Pattern{RGBA{0, 0, 1, 1}});
+    Path rect;
+    rect.rect = Rect{{20, 20}, {160, 160}, {}};
+    rect.pattern = 0;
+    Path circle_hole;
+    circle_hole.circle = Circle{{100, 100}, 30};
+    Path line_hole;
+    line_hole.line = Segment{{20, 40}, {180, 40}};
+    rect.holes = {circle_hole, line_hole};
+    group.paths.push_back(rect);
+    Picture picture;
+    picture.paint(group);
+    EXPECT_FALSE(picture.inked(100, 100));
+    EXPECT_EQ(picture.at(40, 40), QColor(Qt::blue));
+    EXPECT_EQ(picture.at(100, 40), QColor(Qt::blue));
+}
+
+TEST(QPainterRenderer, SizesTextsByTheDeviceResolution) {
+    for (const auto& [dpi, expected_height] : {std::pair{96.0, 10}, std::pair{144.0, 15}}) {
+        Picture picture(200, dpi);
+        QPainter painter(&picture.image());
+        QPainterRenderer renderer(&painter);
+        Text text;
+        text.text = "Hg";
+        const OBB box = renderer.text_extents(text);
+        // The line height of a font of n pixels is a little more than n.
+        EXPECT_GE(box.v.y, expected_height);
+        EXPECT_LT(box.v.y, expected_height * 1.4);
+    }
+}
+
+TEST(QPainterRenderer, TurnsLeftAnchoredTextAwayFromItsMeasuredBox) {
+    Group group;
+    group.strokes.push_back(Stroke{1, RGBA{0, 0, 0, 1}});
+    Path path;
+    path.text = Text{};
+    path.text->text = "MMMMMMMM";
+    path.text->size = 20;
+    path.text->position = {100, 100};
+    path.text->angle = 1.5f;
+    path.text->halign = 0;
+    path.stroke = 0;
+    group.paths.push_back(path);
+    Picture picture;
+    {
+        QPainter painter(&picture.image());
+        const OBB box = QPainterRenderer(&painter).text_extents(*path.text);
+        EXPECT_GT(box.u.y, 50);  // the measured box runs downwards from the anchor
+    }
+    picture.paint(group);
+    // Drawn turned by half a turn more, the text runs upwards.
+    EXPECT_TRUE(picture.inked_in(QRect(85, 30, 30, 60)));
+    EXPECT_FALSE(picture.inked_in(QRect(85, 110, 30, 60)));
+}
+
+TEST(QPainterRenderer, DrawsTextsInThePenLeftOnThePainter) {
+    Group group;
+    Path path;
+    path.text = Text{};
+    path.text->text = "██████";
+    path.text->size = 30;
+    path.text->position = {100, 100};
+    group.paths.push_back(path);
+    Picture picture;
+    {
+        QPainter painter(&picture.image());
+        painter.setPen(Qt::red);
+        QPainterRenderer renderer(&painter);
+        renderer.render(group);
+    }
+    bool red = false;
+    for (int x = 60; x < 140 && !red; ++x) {
+        red = picture.at(x, 100) == QColor(Qt::red);
+    }
+    EXPECT_TRUE(red);
+}
+
+}  // namespace
+}  // namespace qvx::gs::vg
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
