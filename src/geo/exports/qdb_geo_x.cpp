@@ -1,9 +1,13 @@
 // The exported routines of the kernel module QDB_GEO_X: tolerances, hooks, vector algebra, centres,
 // distances, the solver, polygons, frame rotation and oriented boxes.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "exports/forward.h"
+#include "qvx/geo/numeric/linear_systems.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
@@ -153,4 +157,18 @@ QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_BBOX_TEST(const float* first, const float*
 
 QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_GET_ROTATION(const double* angle, const double* axis, double* matrix) noexcept {
     store9(QDB_GEOX_GET_ROTATION(*angle, load3(axis)), matrix);
+}
+
+// Dense linear systems
+
+/// A (n x n, column by column) is overwritten by its factors; X is written only when the result is 0.
+QVX_GEO_API int QDB_GEO_X_mp_GEOX_GAUSS(const int* n, double* a, const double* b, double* x,
+                                        double* determinant) noexcept {
+    return guarded([&] {
+        const std::size_t order = static_cast<std::size_t>(std::max(*n, 0));
+        const GaussSolution solved = GEOX_GAUSS(*n, std::span(a, order * order), std::span(b, order));
+        *determinant = solved.determinant;
+        std::copy(solved.solution.begin(), solved.solution.end(), x);
+        return solved.status;
+    });
 }

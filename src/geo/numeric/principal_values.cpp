@@ -1,0 +1,344 @@
+#include "qvx/geo/numeric/principal_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "qvx/geo/numeric/trace.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+namespace {
+
+// A tensor is hydrostatic when its deviator's J2 is at most this fraction of its mean's magnitude.
+constexpr double hydrostatic_factor = 1.0e-10f;
+constexpr double two_thirds_pi = 2.094395102393179;
+// Component magnitudes above this do not take part in the choice of a completing axis.
+constexpr double component_cap = 9999.0;
+constexpr float shortest_rotation_vector = 1e-6f;
+
+// Trace record markers.
+namespace marker {
+constexpr int entry = 1;
+constexpr int cubic = 50;
+constexpr int direction = 72;
+constexpr int repeated_root = 90;
+constexpr int directions_done = 100;
+constexpr int end = 999;
+}  // namespace marker
+
+constexpr int trace_integer_width = 5;
+constexpr int trace_real_width = 10;
+constexpr int trace_real_decimals = 3;
+constexpr int trace_values_indent = 17;
+
+void trace_record(int mark, int second, std::initializer_list<double> values) {
+    std::string record =
+        " CTRIP " + q::int_to_text(mark, trace_integer_width) + q::int_to_text(second, trace_integer_width);
+    for (const double value : values) {
+        record += exponent_field(value, trace_real_width, trace_real_decimals);
+    }
+    write_trace_record(record);
+}
+
+template <class Real>
+void trace_directions(const Matrix3<Real>& directions) {
+    for (int column = 0; column < 3; ++column) {
+        std::string record(trace_values_indent, ' ');
+        for (int row = 0; row < 3; ++row) {
+            record += exponent_field(directions(row, column), trace_real_width, trace_real_decimals);
+        }
+        write_trace_record(record);
+    }
+}
+
+// T - value I as a full matrix; the diagonal differences are formed in the tensor's precision.
+template <class Real>
+Matrix3<Real> shifted(const SymmetricTensor<Real>& t, Real value) {
+    Matrix3<Real> m;
+    m(0, 0) = t[0] - value;
+    m(1, 1) = t[1] - value;
+    m(2, 2) = t[2] - value;
+    m(0, 1) = m(1, 0) = t[3];
+    m(0, 2) = m(2, 0) = t[4];
+    m(1, 2) = m(2, 1) = t[5];
+    return m;
+}
+
+template <class Real>
+Vector3<double> row_of(const Matrix3<Real>& m, int row) {
+    return {double(m(row, 0)), double(m(row, 1)), double(m(row, 2))};
+}
+
+// The direction from the largest diagonal cofactor of m, or nothing when all are below the tolerance.
+template <class Real>
+std::optional<Vector3<double>> cofactor_direction(const Matrix3<Real>& m, double tolerance) {
+    const double c1 = double(m(1, 1)) * m(2, 2) - double(m(1, 2)) * m(1, 2);
+    const double c2 = double(m(2, 2)) * m(0, 0) - double(m(0, 2)) * m(0, 2);
+    const double c3 = double(m(0, 0)) * m(1, 1) - double(m(0, 1)) * m(0, 1);
+    int largest = std::fabs(c1) > std::fabs(c2) ? 0 : 1;
+    if (std::max(std::fabs(c1), std::fabs(c2)) <= std::fabs(c3)) {
+        largest = 2;
+    }
+    if (std::max({std::fabs(c1), std::fabs(c2), std::fabs(c3)}) < tolerance) {
+        return std::nullopt;
+    }
+    const Vector3<double> direction = cross(row_of(m, (largest + 1) % 3), row_of(m, (largest + 2) % 3));
+    return direction / length(direction);
+}
+
+// The unit axis of the first row of m whose elements are all at most the tolerance in magnitude.
+template <class Real>
+std::optional<Vector3<double>> vanishing_row_axis(const Matrix3<Real>& m, double tolerance) {
+    for (int row = 0; row < 3; ++row) {
+        if (std::fabs(m(row, 0)) <= tolerance && std::fabs(m(row, 1)) <= tolerance &&
+            std::fabs(m(row, 2)) <= tolerance) {
+            Vector3<double> axis;
+            axis[row] = 1;
+            return axis;
+        }
+    }
+    return std::nullopt;
+}
+
+// The values and, when they are distinct enough, what the directions need.
+template <class Real>
+struct Cubic {
+    Vector3<Real> values;
+    double radius = 0;  // r = sqrt(J2 / 3)
+    bool hydrostatic = false;
+};
+
+template <class Real>
+Cubic<Real> solve_cubic(const SymmetricTensor<Real>& t, bool with_directions) {
+    const double mean = static_cast<Real>((t[0] + t[1] + t[2]) / 3);
+    const double d1 = t[0] - mean;
+    const double d2 = t[1] - mean;
+    const double d3 = t[2] - mean;
+    const double t12 = t[3];
+    const double t13 = t[4];
+    const double t23 = t[5];
+    const double j2 = 0.5 * (d1 * d1 + d2 * d2 + d3 * d3) + t12 * t12 + t13 * t13 + t23 * t23;
+    if (std::fabs(mean) * hydrostatic_factor >= j2) {
+        const Real value = static_cast<Real>(mean);
+        return {{value, value, value}, 0, true};
+    }
+    const double j3 =
+        d1 * d2 * d3 - d2 * (t13 * t13) + t12 * t23 * t13 - d1 * (t23 * t23) + t13 * t12 * t23 - t12 * t12 * d3;
+    const double radius = std::sqrt(j2 / 3);
+    const double x = 0.5 * j3 / (radius * radius * radius);
+    const double theta = std::atan2(std::sqrt(std::max(0.0, 1 - x * x)), x) / 3;
+    std::array<Real, 3> roots = {static_cast<Real>(2 * radius * std::cos(theta) + mean),
+                                 static_cast<Real>(2 * radius * std::cos(theta + two_thirds_pi) + mean),
+                                 static_cast<Real>(2 * radius * std::cos(theta - two_thirds_pi) + mean)};
+    if (trace_on()) {
+        trace_record(marker::cubic, with_directions, {mean, radius, j3, theta});
+    }
+    std::sort(roots.begin(), roots.end(), std::greater<>());
+    return {{roots[0], roots[1], roots[2]}, radius, false};
+}
+
+template <class Real>
+void trace_entry(const SymmetricTensor<Real>& t, bool with_directions) {
+    if (trace_on()) {
+        trace_record(marker::entry, with_directions, {double(t[0]), t[1], t[2], t[3], t[4], t[5]});
+    }
+}
+
+template <class Real>
+PrincipalValues<Real> trace_end(PrincipalValues<Real> result, bool with_directions) {
+    if (trace_on()) {
+        trace_record(marker::end, with_directions, {double(result.values.x), result.values.y, result.values.z});
+        if (result.directions) {
+            trace_directions(*result.directions);
+        }
+    }
+    return result;
+}
+
+// A unit axis along the smallest component of x in magnitude (the first on ties; the first component is
+// compared capped).
+Vector3<double> completing_axis(const Vector3<double>& x) {
+    const double magnitudes[3] = {std::min(std::fabs(x.x), component_cap), std::fabs(x.y), std::fabs(x.z)};
+    int smallest = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+        if (magnitudes[axis] < magnitudes[smallest]) {
+            smallest = axis;
+        }
+    }
+    Vector3<double> unit;
+    unit[smallest] = 1;
+    return unit;
+}
+
+}  // namespace
+
+PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_directions) {
+    trace_entry(tensor, with_directions);
+    const Cubic<float> cubic = solve_cubic(tensor, with_directions);
+    PrincipalValues<float> result{cubic.values, std::nullopt};
+    if (!with_directions) {
+        return trace_end(result, with_directions);
+    }
+    if (cubic.hydrostatic) {
+        result.directions = Mat3f::identity();
+        return trace_end(result, with_directions);
+    }
+    const double tolerance = 1.0e-8f * cubic.radius;
+    Mat3f directions;
+    for (const int k : {0, 2}) {
+        const Mat3f m = shifted(tensor, cubic.values[k]);
+        if (const auto direction = cofactor_direction(m, tolerance)) {
+            directions.column(k) = convert<float>(*direction);
+            continue;
+        }
+        if (trace_on()) {
+            trace_record(marker::repeated_root, k + 1, {cubic.values.x, cubic.values.y, cubic.values.z});
+        }
+        if (const auto axis = vanishing_row_axis(m, tolerance)) {
+            directions.column(k) = convert<float>(*axis);
+            continue;
+        }
+        double pivot = m(1, 1);
+        if (std::fabs(pivot) < tolerance) {
+            pivot = tolerance;
+        }
+        const double slope = static_cast<float>(-tensor[3] / pivot);
+        const double scale = 1 / std::sqrt(slope * slope + 1);
+        directions.column(k) = convert<float>(Vector3<double>{scale, slope * scale, 0});
+    }
+    directions.column(1) = cross(directions.column(2), directions.column(0));
+    result.directions = directions;
+    return trace_end(result, with_directions);
+}
+
+PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_directions) {
+    trace_entry(tensor, with_directions);
+    const Cubic<double> cubic = solve_cubic(tensor, with_directions);
+    PrincipalValues<double> result{cubic.values, std::nullopt};
+    if (!with_directions) {
+        return trace_end(result, with_directions);
+    }
+    if (cubic.hydrostatic) {
+        result.directions = Mat3::identity();
+        return trace_end(result, with_directions);
+    }
+    const double tolerance = 1.0e-14f * cubic.radius;
+    Mat3 directions;
+    int left_for_later = 0;  // the column (from 1) to complete from the other: 3 for column 1, 1 for column 3
+    for (const int k : {0, 2}) {
+        if (trace_on()) {
+            trace_record(marker::direction, k + 1, {cubic.values.x, cubic.values.y, cubic.values.z});
+        }
+        const Mat3 m = shifted(tensor, cubic.values[k]);
+        if (const auto axis = vanishing_row_axis(m, tolerance)) {
+            directions.column(k) = *axis;
+        } else if (const auto direction = cofactor_direction(m, tolerance)) {
+            directions.column(k) = *direction;
+        } else {
+            left_for_later = k == 0 ? 3 : 1;
+        }
+    }
+    if (trace_on()) {
+        trace_record(marker::directions_done, left_for_later, {tolerance});
+    }
+    if (left_for_later == 0) {
+        directions.column(1) = cross(directions.column(2), directions.column(0));
+    } else {
+        const int known = left_for_later == 3 ? 2 : 0;
+        const int first_completed = left_for_later == 3 ? 0 : 1;
+        const int second_completed = left_for_later == 3 ? 1 : 2;
+        const Vec3 x = directions.column(known);
+        const Vec3 normal = cross(completing_axis(x), x);
+        directions.column(first_completed) = normal / length(normal);
+        directions.column(second_completed) = cross(x, directions.column(first_completed));
+    }
+    result.directions = directions;
+    return trace_end(result, with_directions);
+}
+
+Mat3f CTRIT(float a1, float a2, float a3, int axis_order) {
+    const float c1 = std::cos(a1), s1 = std::sin(a1);
+    const float c2 = std::cos(a2), s2 = std::sin(a2);
+    const float c3 = std::cos(a3), s3 = std::sin(a3);
+    const int shift = std::abs(axis_order) % 3;
+    const auto axis = [shift](int index) { return (index + shift) % 3; };
+    Mat3f rotation;
+    rotation(axis(0), axis(0)) = c1 * c2 - s2 * (c3 * s1);
+    rotation(axis(1), axis(0)) = s1 * c2 + c1 * c3 * s2;
+    rotation(axis(2), axis(0)) = s2 * s3;
+    rotation(axis(0), axis(1)) = -(c1 * s2) - (c3 * s1) * c2;
+    rotation(axis(1), axis(1)) = c2 * (c1 * c3) - s1 * s2;
+    rotation(axis(2), axis(1)) = c2 * s3;
+    rotation(axis(0), axis(2)) = s1 * s3;
+    rotation(axis(1), axis(2)) = -(c1 * s3);
+    rotation(axis(2), axis(2)) = c3;
+    return rotation;
+}
+
+Mat3f CTRITA(int mode, const Vec3f& values) {
+    Vec3f axis;
+    float angle = 0;
+    bool from_angles = false;
+    if (mode == rotation_input::projected_angles) {
+        const float cos1 = std::cos(values.x), cos2 = std::cos(values.y), cos3 = std::cos(values.z);
+        const Vec3f sines{std::sin(values.x) * cos2 * cos3, std::sin(values.y) * cos3 * cos1,
+                          cos1 * std::sin(values.z) * cos2};
+        const float w = cos1 * cos2 * cos3;
+        const float size = length(sines);
+        if (size > shortest_rotation_vector) {
+            axis = sines / size;
+            angle = std::atan2(size, w);
+            from_angles = true;
+        }
+    }
+    if (!from_angles) {
+        angle = length(values);
+        axis = angle > shortest_rotation_vector ? values / angle : Vec3f{};
+    }
+    const float c = std::cos(angle), s = std::sin(angle), k = 1 - c;
+    const auto [x, y, z] = axis;
+    Mat3f rotation;
+    rotation(0, 0) = 1 - (y * y + z * z) * k;
+    rotation(1, 1) = 1 - (z * z + x * x) * k;
+    rotation(2, 2) = 1 - (y * y + x * x) * k;
+    rotation(1, 0) = z * s + y * x * k;
+    rotation(0, 1) = y * x * k - z * s;
+    rotation(2, 0) = z * x * k - y * s;
+    rotation(0, 2) = y * s + z * x * k;
+    rotation(2, 1) = x * s + y * z * k;
+    rotation(1, 2) = y * z * k - x * s;
+    return rotation;
+}
+
+namespace {
+
+// The component (a, b) of the rotated tensor for the axis vectors u and v.
+float rotated_component(const SymmetricTensor<float>& t, const Vec3f& u, const Vec3f& v) {
+    return u.x * v.x * t[0] + u.x * v.y * t[3] + u.x * v.z * t[4] + u.y * v.x * t[3] + u.y * v.y * t[1] +
+           u.y * v.z * t[5] + v.x * u.z * t[4] + v.y * u.z * t[5] + v.z * u.z * t[2];
+}
+
+SymmetricTensor<float> rotated(const SymmetricTensor<float>& t, const std::array<Vec3f, 3>& axes) {
+    return {rotated_component(t, axes[0], axes[0]), rotated_component(t, axes[1], axes[1]),
+            rotated_component(t, axes[2], axes[2]), rotated_component(t, axes[0], axes[1]),
+            rotated_component(t, axes[0], axes[2]), rotated_component(t, axes[1], axes[2])};
+}
+
+}  // namespace
+
+SymmetricTensor<float> CTRITL(const SymmetricTensor<float>& tensor, const Mat3f& rotation) {
+    return rotated(tensor, rotation.columns);
+}
+
+SymmetricTensor<float> CTRITG(const SymmetricTensor<float>& tensor, const Mat3f& rotation) {
+    std::array<Vec3f, 3> rows;
+    for (int row = 0; row < 3; ++row) {
+        rows[static_cast<std::size_t>(row)] = {rotation(row, 0), rotation(row, 1), rotation(row, 2)};
+    }
+    return rotated(tensor, rows);
+}
+
+}  // namespace qvx::geo

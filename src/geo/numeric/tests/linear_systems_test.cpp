@@ -1,0 +1,116 @@
+#include "qvx/geo/numeric/linear_systems.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qvx::geo {
+namespace {
+
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+
+TEST(Dsol2, ExchangesRowsForAZeroPivot) {
+    for (const int mode : {pivoting::every_column, pivoting::small_diagonal}) {
+        SCOPED_TRACE(mode);
+        std::vector<double> a = {0, 1, 1, 0};
+        std::vector<double> b = {2, 3};
+        EXPECT_EQ(DSOL2(a, b, 2, 1, mode), 0);
+        EXPECT_THAT(b, ElementsAre(3, 2));
+    }
+}
+
+TEST(Dsol2, KeepsTheRowOrderWhenTheDiagonalIsLargeEnough) {
+    // Rows (1, 2 | 5) and (3, 4 | 6): pivoting would bring row 2 up; without it the first row is divided by 1.
+    std::vector<double> a = {1, 3, 2, 4};
+    std::vector<double> b = {5, 6, 10, 12};
+    ASSERT_EQ(DSOL2(a, b, 2, 2, pivoting::small_diagonal), 0);
+    EXPECT_THAT(
+        b, ElementsAre(DoubleNear(-4, 1e-14), DoubleNear(4.5, 1e-14), DoubleNear(-8, 1e-14), DoubleNear(9, 1e-14)));
+    EXPECT_EQ(a[0], 1);  // the first pivot stayed
+}
+
+TEST(Dsol2, ReportsTheColumnWithoutAPivot) {
+    std::vector<double> a = {1, 2, 3, 2, 4, 6, 0, 1, 5};  // column 2 is twice column 1
+    std::vector<double> b = {1, 1, 1};
+    EXPECT_EQ(DSOL2(a, b, 3, 1, pivoting::every_column), 2);
+}
+
+TEST(Dsol2, SearchesAZeroDiagonalEvenWhenAllOfItIsZero) {
+    std::vector<double> a = {0, 1, 1, 0};
+    std::vector<double> b = {4, 5};
+    EXPECT_EQ(DSOL2(a, b, 2, 1, pivoting::small_diagonal), 0);
+    EXPECT_THAT(b, ElementsAre(5, 4));
+    std::vector<double> zero = {0, 0, 0, 0};
+    std::vector<double> rhs = {1, 1};
+    EXPECT_EQ(DSOL2(zero, rhs, 2, 1, pivoting::every_column), 1);
+    std::vector<double> last_zero = {1, 0, 0, 0};
+    EXPECT_EQ(DSOL2(last_zero, rhs, 2, 1, pivoting::every_column), 2);
+}
+
+TEST(Dsol2, SolvesAScalar) {
+    std::vector<double> a = {4};
+    std::vector<double> b = {2};
+    EXPECT_EQ(DSOL2(a, b, 1, 1, pivoting::every_column), 0);
+    EXPECT_EQ(b[0], 0.5);
+    std::vector<float> af = {4};
+    std::vector<float> bf = {3};
+    EXPECT_EQ(CSOL2(af, bf, 1, 1, pivoting::every_column), 0);
+    EXPECT_EQ(bf[0], 0.75f);
+}
+
+TEST(Gauss, SolvesAndGivesTheDeterminant) {
+    std::vector<double> a = {2, 1, 1, 3};
+    const std::vector<double> b = {3, 5};
+    const GaussSolution solved = GEOX_GAUSS(2, a, b);
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_THAT(solved.solution, ElementsAre(DoubleNear(0.8, 1e-15), DoubleNear(1.4, 1e-15)));
+    EXPECT_DOUBLE_EQ(solved.determinant, 5);
+    std::vector<double> exchanged = {0, 1, 1, 0};
+    EXPECT_DOUBLE_EQ(GEOX_GAUSS(2, exchanged, b).determinant, -1);
+}
+
+TEST(Gauss, RefusesSingularMatrices) {
+    std::vector<double> dependent = {1, 2, 2, 4};
+    EXPECT_EQ(GEOX_GAUSS(2, dependent, std::vector<double>{1, 1}).status, 1);
+    std::vector<double> zero_row = {1, 0, 2, 0};
+    const GaussSolution refused = GEOX_GAUSS(2, zero_row, std::vector<double>{1, 1});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.determinant, 0);
+    EXPECT_TRUE(refused.solution.empty());
+}
+
+TEST(LeastSquares, SolvesASquareSystemWithoutResidual) {
+    std::vector<double> a = {2, 1, 1, 3, 3, 5};  // A = (2, 1; 1, 3), b = (3, 5)
+    const LeastSquaresFit fit = DLFIT(a, 2, 2, 2);
+    EXPECT_THAT(fit.solution, ElementsAre(DoubleNear(0.8, 1e-14), DoubleNear(1.4, 1e-14)));
+    EXPECT_EQ(fit.residual_sum_of_squares, 0);
+    EXPECT_EQ(fit.null_column, 0);
+}
+
+TEST(LeastSquares, FitsALineAndReportsTheResidual) {
+    // y = 1 + 2 x at x = 0, 1, 2, 3 with residuals +1, -1, -1, +1.
+    std::vector<double> a = {1, 1, 1, 1, 0, 1, 2, 3, 2, 2, 4, 8};
+    const LeastSquaresFit fit = DLFIT(a, 2, 4, 4);
+    EXPECT_THAT(fit.solution, ElementsAre(DoubleNear(1, 1e-14), DoubleNear(2, 1e-14)));
+    EXPECT_FLOAT_EQ(fit.residual_sum_of_squares, 4);
+}
+
+TEST(LeastSquares, FlagsNullColumnsAndKeepsTheirUnknownsNearZero) {
+    std::vector<double> duplicate = {1, 1, 1, 0, 1, 2, 0, 1, 2, 1, 3, 5};  // column 3 repeats column 2
+    const LeastSquaresFit fit = DLFIT(duplicate, 3, 3, 3);
+    EXPECT_EQ(fit.null_column, 3);
+    EXPECT_NEAR(fit.solution[2], 0, 1e-8);
+    EXPECT_NEAR(fit.solution[0], 1, 1e-8);
+    EXPECT_NEAR(fit.solution[1], 2, 1e-8);
+
+    std::vector<double> wide = {1, 0, 0, 0, 1, 0, 0, 0, 0, 3, 4, 0};  // two equations, three unknowns
+    const LeastSquaresFit under = DLFIT(wide, 3, 2, 3);
+    EXPECT_EQ(under.null_column, 3);
+    EXPECT_NEAR(under.solution[0], 3, 1e-8);
+    EXPECT_NEAR(under.solution[1], 4, 1e-8);
+}
+
+}  // namespace
+}  // namespace qvx::geo

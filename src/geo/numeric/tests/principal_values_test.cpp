@@ -1,0 +1,113 @@
+#include "qvx/geo/numeric/principal_values.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/numeric/trace.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+namespace {
+
+template <class Real>
+void expect_near(const Vector3<Real>& got, const Vector3<Real>& expected, double tolerance) {
+    EXPECT_NEAR(got.x, expected.x, tolerance);
+    EXPECT_NEAR(got.y, expected.y, tolerance);
+    EXPECT_NEAR(got.z, expected.z, tolerance);
+}
+
+template <class Real>
+void expect_right_handed(const Matrix3<Real>& axes, double tolerance) {
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(length(axes.column(k)), 1, tolerance);
+    }
+    expect_near(cross(axes.column(0), axes.column(1)), axes.column(2), tolerance);
+}
+
+TEST(PrincipalValues, SortsDiagonalValuesWithTheirAxes) {
+    const auto single = CTRIP({1, 2, 3, 0, 0, 0}, true);
+    const auto twin = DTRIP({1, 2, 3, 0, 0, 0}, true);
+    expect_near(single.values, {3, 2, 1}, 1e-6);
+    expect_near(twin.values, {3, 2, 1}, 1e-13);
+    for (const Mat3& axes : {convert<double>(*single.directions), *twin.directions}) {
+        expect_near(axes.column(0), {0, 0, 1}, 1e-7);
+        expect_near(axes.column(1), {0, -1, 0}, 1e-7);
+        expect_near(axes.column(2), {1, 0, 0}, 1e-7);
+    }
+}
+
+TEST(PrincipalValues, GiveTheIdentityForAHydrostaticTensor) {
+    const auto single = CTRIP({5, 5, 5, 0, 0, 0}, true);
+    EXPECT_EQ(single.values, (Vec3f{5, 5, 5}));
+    EXPECT_EQ(*single.directions, Mat3f::identity());
+    const auto zero = DTRIP({0, 0, 0, 0, 0, 0}, true);
+    EXPECT_EQ(zero.values, (Vec3{0, 0, 0}));
+    EXPECT_EQ(*zero.directions, Mat3::identity());
+    EXPECT_FALSE(DTRIP({1, 2, 3, 0, 0, 0}, false).directions);
+}
+
+TEST(PrincipalValues, CompleteARepeatedRootAsARightHandedSet) {
+    for (const SymmetricTensor<double>& tensor :
+         {SymmetricTensor<double>{2, 1, 1, 0, 0, 0}, SymmetricTensor<double>{1, 1, 2, 0, 0, 0},
+          SymmetricTensor<double>{1, 1, 1, 0.5, 0.5, 0.5}}) {
+        const auto twin = DTRIP(tensor, true);
+        expect_right_handed(*twin.directions, 1e-12);
+        const auto single = CTRIP(SymmetricTensor<float>{float(tensor[0]), float(tensor[1]), float(tensor[2]),
+                                                         float(tensor[3]), float(tensor[4]), float(tensor[5])},
+                                  true);
+        expect_right_handed(convert<double>(*single.directions), 1e-6);
+    }
+    expect_near(DTRIP({2, 1, 1, 0, 0, 0}, true).directions->column(0), {1, 0, 0}, 1e-14);
+}
+
+TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
+    std::vector<std::string> lines;
+    const auto previous = q::set_line_sink([&](std::string_view line) { lines.emplace_back(line); });
+    numeric_trace().GEO_TRACE = 1;
+    DTRIP({1, 2, 3, 0, 0, 0}, true);
+    numeric_trace().GEO_TRACE = 0;
+    q::set_line_sink(previous);
+    ASSERT_EQ(lines.size(), 9u);  // entry, cubic, two directions, done, end and three rows of directions
+    EXPECT_EQ(lines[0], " CTRIP     1    1 0.100E+01 0.200E+01 0.300E+01 0.000E+00 0.000E+00 0.000E+00");
+    EXPECT_EQ(lines[5], " CTRIP   999    1 0.300E+01 0.200E+01 0.100E+01");
+    EXPECT_EQ(lines[6], std::string(17, ' ') + " 0.000E+00 0.000E+00 0.100E+01");
+}
+
+TEST(EulerRotation, IsTheIdentityForZeroAngles) {
+    for (const int order : {0, 3, -3}) {
+        EXPECT_EQ(CTRIT(0, 0, 0, order), Mat3f::identity());
+    }
+    const float quarter = std::numbers::pi_v<float> / 2;
+    const Mat3f about_z = CTRIT(quarter, 0, 0, 0);
+    expect_near(about_z * Vec3f{1, 0, 0}, {0, 1, 0}, 1e-7);
+    const Mat3f about_x = CTRIT(quarter, 0, 0, 1);  // the axes renumbered once: s3 is x
+    expect_near(about_x * Vec3f{0, 1, 0}, {0, 0, 1}, 1e-7);
+}
+
+TEST(RotationVector, TurnsAboutItsAxis) {
+    const Mat3f quarter = CTRITA(rotation_input::rotation_vector, {0, 0, std::numbers::pi_v<float> / 2});
+    EXPECT_NEAR(quarter(1, 0), 1, 1e-7);
+    expect_near(quarter * Vec3f{1, 0, 0}, {0, 1, 0}, 1e-7);
+    EXPECT_EQ(CTRITA(rotation_input::rotation_vector, {0, 0, 1e-7f}), Mat3f::identity());
+    const Mat3f projected = CTRITA(rotation_input::projected_angles, {0, 0, std::numbers::pi_v<float> / 6});
+    expect_near(projected * Vec3f{1, 0, 0}, {0.8660254f, 0.5f, 0}, 1e-6);
+}
+
+TEST(TensorRotation, LocalThenGlobalGivesTheTensorBack) {
+    const SymmetricTensor<float> tensor = {4, 3, 2, 0.5f, -0.25f, 1};
+    const Mat3f rotation = CTRITA(rotation_input::rotation_vector, {0.3f, -0.2f, 0.7f});
+    const auto back = CTRITG(CTRITL(tensor, rotation), rotation);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_NEAR(back[k], tensor[k], 1e-5);
+    }
+    const Mat3f quarter = CTRITA(rotation_input::rotation_vector, {0, 0, std::numbers::pi_v<float> / 2});
+    const auto local = CTRITL({4, 3, 2, 0, 0, 0}, quarter);
+    EXPECT_NEAR(local[0], 3, 1e-6);  // local x is global y
+    EXPECT_NEAR(local[1], 4, 1e-6);
+}
+
+}  // namespace
+}  // namespace qvx::geo
