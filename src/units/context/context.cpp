@@ -73,11 +73,15 @@ UnitId Context::display_unit(UnitId id) const {
     return m_formats.proxy_unit(id);
 }
 
-std::int32_t Context::display_kind(UnitId id) const {
+UnitId Context::known_display_unit(UnitId id) const {
     const UnitId unit = display_unit(id);
     if (!m_units.is_valid(unit))
         throw_invalid_id();
-    return m_units.kind(unit);
+    return unit;
+}
+
+std::int32_t Context::display_kind(UnitId id) const {
+    return m_units.kind(known_display_unit(id));
 }
 
 std::int32_t Context::precision(UnitId id) const {
@@ -91,9 +95,7 @@ Notation Context::notation(UnitId id) const {
 }
 
 std::string Context::unit_symbol(UnitId id) const {
-    const UnitId unit = display_unit(id);
-    if (!m_units.is_valid(unit))
-        throw_invalid_id();
+    const UnitId unit = known_display_unit(id);
     if (const auto hint = m_formats.symbol_hint(id)) {
         const auto& names = m_units.names(unit);
         if (std::find(names.begin(), names.end(), *hint) != names.end())

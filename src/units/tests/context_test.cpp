@@ -17,10 +17,6 @@ using namespace test_support;
 
 using quantity = Context::quantity;
 
-constexpr UnitId operator""_id(unsigned long long id) {
-    return unit_id(static_cast<int>(id));
-}
-
 TEST(Context, ShowsALengthAsEachUnitSetSays) {
     const struct {
         int unitset;

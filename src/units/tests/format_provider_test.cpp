@@ -16,10 +16,6 @@ using namespace test_support;
 
 using ::testing::ThrowsMessage;
 
-constexpr UnitId operator""_id(unsigned long long id) {
-    return unit_id(static_cast<int>(id));
-}
-
 struct Expected {
     int id;
     int unitset;

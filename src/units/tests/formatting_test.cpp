@@ -14,10 +14,6 @@ namespace {
 
 using namespace test_support;
 
-constexpr UnitId operator""_id(unsigned long long id) {
-    return unit_id(static_cast<int>(id));
-}
-
 TEST(NumberWriting, WritesScientificWithATruncatedExponent) {
     const struct {
         double value;

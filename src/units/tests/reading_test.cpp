@@ -21,10 +21,6 @@ using namespace test_support;
 
 using quantity = IConverter::quantity;
 
-constexpr UnitId operator""_id(unsigned long long id) {
-    return unit_id(static_cast<int>(id));
-}
-
 TEST(NumberReading, ReadsTheLeadingNumberLeniently) {
     EXPECT_EQ(detail::read_number(L"1,5", german_numbers()), 1.5);
     EXPECT_EQ(detail::read_number(L"1,5", kClassic), 1.0);

@@ -20,10 +20,6 @@ using namespace test_support;
 using ::testing::ElementsAre;
 using ::testing::ThrowsMessage;
 
-constexpr UnitId operator""_id(unsigned long long id) {
-    return unit_id(static_cast<int>(id));
-}
-
 TEST(UnitProvider, AnswersForUnitsAndKinds) {
     const QuorvexUnitProvider units;
     EXPECT_EQ(units.factor(16_id), 0.001);
