@@ -13,8 +13,9 @@ void write_to_standard_error(const Message& message) {
 }
 
 SinkSlot<MessageSink>& message_sink() {
-    static SinkSlot<MessageSink> slot(write_to_standard_error);
-    return slot;
+    // Never destroyed: databases closed at exit may still report through it.
+    static auto* const slot = new SinkSlot<MessageSink>(write_to_standard_error);
+    return *slot;
 }
 
 const char* kind_word(MessageKind kind) {

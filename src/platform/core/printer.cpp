@@ -14,8 +14,9 @@ void write_to_standard_output(std::string_view line) {
 }
 
 SinkSlot<LineSink>& line_sink() {
-    static SinkSlot<LineSink> slot(write_to_standard_output);
-    return slot;
+    // Never destroyed: databases closed at exit may still report through it.
+    static auto* const slot = new SinkSlot<LineSink>(write_to_standard_output);
+    return *slot;
 }
 
 /// `field` right-aligned in `width`, or asterisks when it is wider.
