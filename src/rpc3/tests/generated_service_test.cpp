@@ -77,6 +77,21 @@ TEST(GeneratedService, AFailedCallTellsNothingAndTheNextOneWorks) {
     EXPECT_EQ(service.pings, 1);
 }
 
+TEST(GeneratedService, ARequestThatDoesNotDecodeIsAnInternalErrorAndTheConnectionGoesOn) {
+    PingService service;
+    const auto connection = bond::comm::Connection::connect("127.0.0.1", service.port());
+    const bond::comm::Blob truncated{0x43, 0x42, 0x01, 0x00, 0x29};
+    try {
+        connection->call(PingPong::service_name, "ping", truncated);
+        ADD_FAILURE() << "answered";
+    } catch (const bond::comm::CommException& error) {
+        EXPECT_EQ(error.code(), static_cast<std::int32_t>(bond::comm::ErrorCode::INTERNAL_SERVER_ERROR));
+        EXPECT_STREQ(error.what(), "");
+    }
+    PingPong::Proxy(connection).ping(Ping{});
+    EXPECT_EQ(service.pings, 1);
+}
+
 TEST(GeneratedService, ClientsUseOnlyThePortOfTheAnnouncement) {
     const PingService service("qvx.test.Real");
     const RegistryEntry elsewhere("qvx.test.Elsewhere", R"({"protocol":"other","addr":"10.1.2.3","port":)" +

@@ -66,7 +66,10 @@ def wait_until(condition, seconds=10.0):
 
 
 def start_server(program=SERVER):
-    return subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    # Under AddressSanitizer freed memory is held back for a while, which would read as growth.
+    options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=0"]))
+    return subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, ASAN_OPTIONS=options))
 
 
 def start_and_wait(program=SERVER):
