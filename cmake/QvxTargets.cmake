@@ -4,7 +4,10 @@
 #   qvx_library(<name> [SERIES_JOINED] [STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [PCH QT BOOST])
 #   qvx_program(<name> SOURCES ... [LIBS ...] [PCH ...] [NO_INSTALL])
 #   qvx_plugin(<name> SOURCES ... [LIBS ...] [PCH ...])
-#   qvx_test(<name> SOURCES ... [LIBS ...] [PCH ...] [DISPLAY] [NO_MAIN] [TIMEOUT <s>] [ARGS ...] [LABELS ...])
+#   qvx_test(<name> SOURCES ... [LIBS ...] [PCH ...] [DISPLAY] [NO_MAIN] [OUTSIDE_LEAKS] [TIMEOUT <s>] [ARGS ...]
+#            [LABELS ...])
+#   OUTSIDE_LEAKS: the leak checker is off for a test whose outside libraries (the web engine, the GL driver)
+#   keep memory in modules they unload before exit, where no suppression can name them.
 #   qvx_script_test(<name> COMMAND ... [DISPLAY] [TIMEOUT <s>] [LABELS ...])
 #   qvx_benchmark(<name> SOURCES ... [LIBS ...] [PCH ...])
 #   qvx_add_run_data(<source folder> <folder below the run folder>)
@@ -98,7 +101,7 @@ function(qvx_plugin name)
   install(TARGETS ${name} LIBRARY DESTINATION "${QVX_PLUGIN_SUBDIR}")
 endfunction()
 
-function(_qvx_register_test name display timeout labels)
+function(_qvx_register_test name display outside_leaks timeout labels)
   set(kind "console")
   if(display)
     set(kind "display")
@@ -108,15 +111,19 @@ function(_qvx_register_test name display timeout labels)
   if(NOT timeout)
     set(timeout 300)
   endif()
+  set(environment "QVX_RUN_DIR=${QVX_RUN_DIR};QVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(outside_leaks)
+    list(APPEND environment "QVX_NO_LEAK_CHECK=1")
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${timeout}
     LABELS "${labels}"
-    ENVIRONMENT "QVX_RUN_DIR=${QVX_RUN_DIR};QVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # A GoogleTest program, run by CTest in private XDG, HOME and TEMP folders (see run-test.sh).
 function(qvx_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;PCH;ARGS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN;OUTSIDE_LEAKS" "TIMEOUT" "SOURCES;LIBS;PCH;ARGS;LABELS")
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QVX_TEST_DIR}")
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -128,13 +135,14 @@ function(qvx_test name)
   target_compile_definitions(${name} PRIVATE
     QVX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" QVX_RUN_DIR="${QVX_RUN_DIR}")
   _qvx_add_pch(${name} ${ARG_PCH})
-  _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_LABELS}" "$<TARGET_FILE:${name}>" ${ARG_ARGS})
+  _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_OUTSIDE_LEAKS}" "${ARG_TIMEOUT}" "${ARG_LABELS}"
+                     "$<TARGET_FILE:${name}>" ${ARG_ARGS})
 endfunction()
 
 # A test that is a command, such as a Python script checking a program's output from outside.
 function(qvx_script_test name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY" "TIMEOUT" "COMMAND;LABELS")
-  _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_LABELS}" ${ARG_COMMAND})
+  _qvx_register_test(${name} "${ARG_DISPLAY}" "" "${ARG_TIMEOUT}" "${ARG_LABELS}" ${ARG_COMMAND})
 endfunction()
 
 # A benchmark program for scripts/bench. It measures its subject beside its reference in one run

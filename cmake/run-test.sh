@@ -21,6 +21,9 @@ if [ "$(id -u)" = 0 ]; then
 fi
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-background-networking --disable-component-update"
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
+if [ -n "${QVX_NO_LEAK_CHECK:-}" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 
 if [ "$kind" = display ]; then
   export QT_QPA_PLATFORM=xcb
