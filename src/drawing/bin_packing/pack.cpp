@@ -1,0 +1,158 @@
+// The packer as a loop over sheets: one tree of free areas for each sheet.
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "qvx/bin_packing/bin_packing.h"
+
+namespace qvx::bin_packing {
+namespace {
+
+/// A placed piece with the free areas it leaves in the area it took (see BinPacking::Data_pair_tree).
+struct Node {
+    ReferenceRectangle beside;          // rest_x_h
+    ReferenceRectangle beyond;          // rest_y_h
+    ReferenceRectangle beside_full;     // rest_x_v
+    ReferenceRectangle beyond_narrow;   // rest_y_v
+    std::unique_ptr<Node> left;
+    std::unique_ptr<Node> right;
+};
+
+bool fits(const ReferenceRectangle& area, const Rectangle& piece) {
+    return area.width >= piece.width && area.height >= piece.height && !area.used;
+}
+
+/// The areas of one sheet and the pieces placed on it so far.
+class Sheet {
+  public:
+    Sheet(std::int32_t number, const ReferenceRectangle& area) : number_(number) { root_.beside = area; }
+
+    /// Places `piece` into the last free area, in pre-order, whose node takes it beside or beyond the piece
+    /// placed there. False when none does.
+    bool place_in_pass(Rectangle& piece, std::vector<RectsOutput>& placed) {
+        Node* fit = nullptr;
+        find_last_fit(root_, piece, fit);
+        if (fit == nullptr) {
+            return false;
+        }
+        const bool into_beside = fits(fit->beside, piece);
+        place(piece, *fit, into_beside ? fit->beside : fit->beyond, into_beside ? fit->beside : fit->beyond,
+              placed);
+        return true;
+    }
+
+    /// Places `piece` beside the newest piece over its full height, or beyond it as wide as it is. False when
+    /// neither takes it.
+    bool place_at_newest(Rectangle& piece, std::vector<RectsOutput>& placed) {
+        Node& node = *newest_;
+        if (fits(node.beside_full, piece)) {
+            place(piece, node, node.beside_full, node.beside, placed);
+        } else if (fits(node.beyond_narrow, piece)) {
+            place(piece, node, node.beyond_narrow, node.beyond, placed);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool has_pieces() const { return newest_ != nullptr; }
+
+  private:
+    static void find_last_fit(Node& node, const Rectangle& piece, Node*& fit) {
+        if (fits(node.beside, piece) || fits(node.beyond, piece)) {
+            fit = &node;
+            return;
+        }
+        for (Node* child : {node.left.get(), node.right.get()}) {
+            if (child != nullptr) {
+                find_last_fit(*child, piece, fit);
+            }
+        }
+    }
+
+    /// Puts `piece` at the corner of `area`, a free area of `parent`, and marks `taken` used.
+    void place(Rectangle& piece, Node& parent, const ReferenceRectangle area, ReferenceRectangle& taken,
+               std::vector<RectsOutput>& placed) {
+        auto node = std::make_unique<Node>();
+        node->beside = {area.x + piece.width, area.y, 0, area.width - piece.width, piece.height, false};
+        node->beyond = {area.x, area.y + piece.height, 0, area.width, area.height - piece.height, false};
+        node->beside_full = {area.x + piece.width, area.y, 0, area.width - piece.width, area.height, false};
+        node->beyond_narrow = {area.x, area.y + piece.height, 0, piece.width, area.height - piece.height, false};
+        std::unique_ptr<Node>& slot = !parent.left ? parent.left : parent.right;
+        // A node takes at most two pieces, one for each of its areas; a third has no node of its own.
+        if (!slot) {
+            newest_ = node.get();
+            slot = std::move(node);
+        }
+        placed.push_back({number_, area.x, area.y, area.z, piece.name, piece.width, piece.height});
+        piece.placed = true;
+        taken.used = true;
+    }
+
+    std::int32_t number_;
+    Node root_;
+    Node* newest_ = nullptr;
+};
+
+std::optional<std::size_t> first_unplaced(const std::vector<Rectangle>& pieces, std::size_t from = 0) {
+    for (std::size_t i = from; i < pieces.size(); ++i) {
+        if (!pieces[i].placed) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Fills `sheet` from the remaining pieces. False when it took none.
+bool fill_sheet(Sheet& sheet, std::vector<Rectangle>& pieces, std::vector<RectsOutput>& placed) {
+    std::size_t pass_start = 0;
+    for (;;) {
+        for (std::size_t i = pass_start; i < pieces.size(); ++i) {
+            if (pieces[i].placed) {
+                continue;
+            }
+            if (!sheet.place_in_pass(pieces[i], placed) && !sheet.has_pieces()) {
+                // The largest remaining piece fits no empty sheet.
+                return false;
+            }
+        }
+        std::optional<std::size_t> placed_at_newest;
+        for (auto i = first_unplaced(pieces); i && !placed_at_newest; i = first_unplaced(pieces, *i + 1)) {
+            if (sheet.place_at_newest(pieces[*i], placed)) {
+                placed_at_newest = i;
+            }
+        }
+        if (!placed_at_newest) {
+            return true;
+        }
+        pass_start = *placed_at_newest + 1;
+    }
+}
+
+}  // namespace
+
+void sort_rectangles_by_area(std::vector<Rectangle>& rectangles) {
+    std::stable_sort(rectangles.begin(), rectangles.end(), [](const Rectangle& a, const Rectangle& b) {
+        return a.width * a.height > b.width * b.height;
+    });
+}
+
+std::vector<RectsOutput> pack(Width width, Height height, std::vector<Rectangle>& rectangles) {
+    sort_rectangles_by_area(rectangles);
+    const bool any_placed = std::any_of(rectangles.begin(), rectangles.end(), [](const Rectangle& r) { return r.placed; });
+    if (rectangles.empty() || any_placed) {
+        return {};
+    }
+    const ReferenceRectangle area{0, 0, 0, width.get() + sheet_tolerance, height.get() + sheet_tolerance, false};
+    std::vector<RectsOutput> placed;
+    for (std::int32_t number = 0; first_unplaced(rectangles); ++number) {
+        Sheet sheet(number, area);
+        if (!fill_sheet(sheet, rectangles, placed)) {
+            return {};
+        }
+    }
+    return placed;
+}
+
+}  // namespace qvx::bin_packing

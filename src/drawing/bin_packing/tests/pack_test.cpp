@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "qvx/bin_packing/bin_packing.h"
+#include "sample_pieces.h"
+
+namespace qvx::bin_packing {
+namespace {
+
+struct Placement {
+    std::int32_t sheet;
+    double x;
+    double y;
+};
+
+std::vector<Rectangle> pieces_of(std::initializer_list<std::pair<double, double>> sizes) {
+    std::vector<Rectangle> pieces;
+    for (const auto& [width, height] : sizes) {
+        pieces.push_back({std::to_string(pieces.size()), width, height, false});
+    }
+    return pieces;
+}
+
+std::vector<Placement> placements(const std::vector<RectsOutput>& result) {
+    std::vector<Placement> out;
+    for (const RectsOutput& entry : result) {
+        out.push_back({entry.sheet, entry.x, entry.y});
+    }
+    return out;
+}
+
+MATCHER(SamePlacement, "") {
+    const Placement& a = std::get<0>(arg);
+    const Placement& b = std::get<1>(arg);
+    return a.sheet == b.sheet && std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12;
+}
+
+/// The layout that the recursive search gives, run as the free function runs the loop.
+std::vector<RectsOutput> pack_by_search(double width, double height, std::vector<Rectangle>& pieces) {
+    sort_rectangles_by_area(pieces);
+    BinPacking packing;
+    const ReferenceRectangle sheet{0, 0, 0, width + sheet_tolerance, height + sheet_tolerance, false};
+    packing.set_ref_rect(sheet);
+    packing.get_first_it(pieces);
+    auto root = std::make_shared<BinPacking::Data_pair_tree>();
+    root->rest_x_h = sheet;
+    packing.set_parent_node(root);
+    packing.pack({}, pieces, root);
+    return packing.get_output();
+}
+
+TEST(Pack, PlacesPiecesAsTheCasesShow) {
+    struct Case {
+        const char* what;
+        double width;
+        double height;
+        std::vector<Rectangle> pieces;
+        std::vector<Placement> expected;
+    };
+    const Case cases[] = {
+        {"two beside each other", 2, 1, pieces_of({{1, 1}, {1, 1}}), {{0, 0, 0}, {0, 1, 0}}},
+        {"the second on a new sheet", 1, 1, pieces_of({{1, 1}, {1, 1}}), {{0, 0, 0}, {1, 0, 0}}},
+        {"beside before beyond", 2.3, 6, pieces_of({{1, 1}, {1, 1}, {1, 1}}), {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"the last free area wins", 4, 4, pieces_of({{2, 3}, {1, 3}, {2, 1}, {1, 1}}),
+         {{0, 0, 0}, {0, 2, 0}, {0, 0, 3}, {0, 2, 3}}},
+        {"beside over the full height", 4, 2, pieces_of({{3, 1}, {1, 2}}), {{0, 0, 0}, {0, 3, 0}}},
+        {"within the tolerance", 1, 1, pieces_of({{1.01, 1}}), {{0, 0, 0}}},
+        {"never rotated", 1, 3, pieces_of({{3, 1}}), {}},
+        {"one oversize piece empties the result", 2, 2, pieces_of({{1.5, 1.5}, {0.5, 3}, {0.5, 0.5}}), {}},
+        {"no pieces", 2, 2, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rectangle> pieces = c.pieces;
+        const std::vector<RectsOutput> result = pack(Width(c.width), Height(c.height), pieces);
+        EXPECT_THAT(placements(result), ::testing::Pointwise(SamePlacement(), c.expected));
+        std::vector<Rectangle> again = c.pieces;
+        EXPECT_EQ(pack_by_search(c.width, c.height, again), result);
+    }
+}
+
+TEST(Pack, GivesNothingForAPieceThatComesInPlaced) {
+    std::vector<Rectangle> pieces = pieces_of({{1, 1}, {1, 1}});
+    pieces[1].placed = true;
+    EXPECT_TRUE(pack(Width(2), Height(2), pieces).empty());
+}
+
+TEST(Pack, SortsThePiecesAndMarksThemPlaced) {
+    std::vector<Rectangle> pieces = pieces_of({{1, 1}, {2, 2}, {1, 2}});
+    const auto result = pack(Width(3), Height(3), pieces);
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_EQ(pieces[0].name, "1");
+    EXPECT_EQ(pieces[1].name, "2");
+    EXPECT_EQ(pieces[2].name, "0");
+    for (const Rectangle& piece : pieces) {
+        EXPECT_TRUE(piece.placed);
+    }
+}
+
+/// Checks that every piece lies inside its sheet and overlaps no other piece of the same sheet.
+void expect_sound_layout(const std::vector<RectsOutput>& result, double width, double height) {
+    const double tolerance = 1e-9;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const RectsOutput& a = result[i];
+        EXPECT_GE(a.x, -tolerance);
+        EXPECT_GE(a.y, -tolerance);
+        EXPECT_LE(a.x + a.width, width + sheet_tolerance + tolerance) << a.name;
+        EXPECT_LE(a.y + a.height, height + sheet_tolerance + tolerance) << a.name;
+        EXPECT_EQ(a.z, 0);
+        if (i > 0) {
+            EXPECT_GE(a.sheet, result[i - 1].sheet);
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const RectsOutput& b = result[j];
+            const bool overlap = a.sheet == b.sheet && a.x + tolerance < b.x + b.width && b.x + tolerance < a.x + a.width &&
+                                 a.y + tolerance < b.y + b.height && b.y + tolerance < a.y + a.height;
+            EXPECT_FALSE(overlap) << a.name << " at " << i << " and " << b.name << " at " << j << " on " << a.sheet;
+        }
+    }
+}
+
+TEST(Pack, PacksTheSampleOnFiftySheets) {
+    std::vector<Rectangle> pieces = sample_pieces();
+    const auto result = pack(Width(sample_sheet_width), Height(sample_sheet_height), pieces);
+    ASSERT_EQ(result.size(), 91u);
+    EXPECT_EQ(result.back().sheet, 49);
+    expect_sound_layout(result, sample_sheet_width, sample_sheet_height);
+    std::vector<Rectangle> again = sample_pieces();
+    EXPECT_EQ(pack_by_search(sample_sheet_width, sample_sheet_height, again), result);
+}
+
+TEST(Pack, MatchesTheRecursiveSearchOnRandomPieces) {
+    std::mt19937 random(20261228);
+    int complete = 0;
+    for (int round = 0; round < 4000; ++round) {
+        SCOPED_TRACE(round);
+        const double width = std::uniform_real_distribution<double>(1, 4)(random);
+        const double height = std::uniform_real_distribution<double>(1, 6)(random);
+        const int count = std::uniform_int_distribution<int>(1, 24)(random);
+        // Sizes from a few values, so that equal areas, exact fits and pieces of a full side come up.
+        const double steps[] = {0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3};
+        std::uniform_int_distribution<int> step(0, std::size(steps) - 1);
+        std::bernoulli_distribution free_size(0.3);
+        std::uniform_real_distribution<double> fraction(0.05, 1.0);
+        std::vector<Rectangle> pieces;
+        for (int i = 0; i < count; ++i) {
+            const double w = free_size(random) ? width * fraction(random) : steps[step(random)];
+            const double h = free_size(random) ? height * fraction(random) : steps[step(random)];
+            pieces.push_back({std::to_string(i), w, h, false});
+        }
+        std::vector<Rectangle> by_loop = pieces;
+        std::vector<Rectangle> by_search = pieces;
+        const auto result = pack(Width(width), Height(height), by_loop);
+        ASSERT_EQ(result, pack_by_search(width, height, by_search));
+        if (!result.empty()) {
+            ++complete;
+            expect_sound_layout(result, width, height);
+        }
+    }
+    EXPECT_GT(complete, 1000);
+}
+
+}  // namespace
+}  // namespace qvx::bin_packing
