@@ -1,11 +1,15 @@
 #include "bond/protocol/simple_json.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <variant>
@@ -152,6 +156,56 @@ void check_depth(const rapidjson::Value& root) {
     }
 }
 
+// Hands the parser's events to a document, turning the text of each number into an integer where it
+// is one and otherwise into the nearest double, exactly: RapidJSON's own conversion can miss it by a
+// unit, so that a written number would not read back as itself.
+class ExactNumbers {
+  public:
+    explicit ExactNumbers(rapidjson::Document& document) : document_(document) {}
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool value) { return document_.Bool(value); }
+    bool Int(int value) { return document_.Int(value); }
+    bool Uint(unsigned value) { return document_.Uint(value); }
+    bool Int64(int64_t value) { return document_.Int64(value); }
+    bool Uint64(uint64_t value) { return document_.Uint64(value); }
+    bool Double(double value) { return document_.Double(value); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return document_.String(text, length, copy);
+    }
+    bool StartObject() { return document_.StartObject(); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document_.Key(text, length, copy); }
+    bool EndObject(rapidjson::SizeType members) { return document_.EndObject(members); }
+    bool StartArray() { return document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType items) { return document_.EndArray(items); }
+
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const char* end = text + length;
+        if (std::string_view(text, length).find_first_of(".eEnNiI") == std::string_view::npos) {
+            int64_t signed_value = 0;
+            if (std::from_chars(text, end, signed_value).ec == std::errc()) {
+                return document_.Int64(signed_value);
+            }
+            uint64_t unsigned_value = 0;
+            if (std::from_chars(text, end, unsigned_value).ec == std::errc()) {
+                return document_.Uint64(unsigned_value);
+            }
+        }
+        double value = 0;
+        const auto [stop, error] = std::from_chars(text, end, value);
+        if (error != std::errc() || stop != end) {
+            fault = "the number " + std::string(text, length) + " does not fit a double";
+            return false;
+        }
+        return document_.Double(value);
+    }
+
+    std::string fault;
+
+  private:
+    rapidjson::Document& document_;
+};
+
 }  // namespace
 
 struct JsonDocument::Impl {
@@ -159,15 +213,26 @@ struct JsonDocument::Impl {
 };
 
 JsonDocument::JsonDocument(std::string_view text) : impl_(std::make_unique<Impl>()) {
-    // Full precision: the default parse can miss the nearest double by a unit, so a written number
-    // would not read back as itself.
+    if (text.find('\0') != std::string_view::npos) {
+        throw CoreException("JSON text holds a NUL character at offset " + std::to_string(text.find('\0')));
+    }
     constexpr unsigned flags =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag;
-    impl_->document.Parse<flags>(text.data(), text.size());
-    if (impl_->document.HasParseError()) {
-        throw CoreException(std::string("JSON parse error at offset ") +
-                            std::to_string(impl_->document.GetErrorOffset()) + ": " +
-                            rapidjson::GetParseError_En(impl_->document.GetParseError()));
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::MemoryStream memory(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result;
+    std::string fault;
+    auto parse = [&](rapidjson::Document& document) {
+        ExactNumbers handler(document);
+        result = reader.Parse<flags>(input, handler);
+        fault = handler.fault;
+        return !result.IsError();
+    };
+    impl_->document.Populate(parse);
+    if (result.IsError()) {
+        throw CoreException("JSON parse error at offset " + std::to_string(result.Offset()) + ": " +
+                            (fault.empty() ? std::string(rapidjson::GetParseError_En(result.Code())) : fault));
     }
     check_depth(impl_->document);
 }
