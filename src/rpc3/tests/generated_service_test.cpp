@@ -80,7 +80,7 @@ TEST(GeneratedService, AFailedCallTellsNothingAndTheNextOneWorks) {
 TEST(GeneratedService, ARequestThatDoesNotDecodeIsAnInternalErrorAndTheConnectionGoesOn) {
     PingService service;
     const auto connection = bond::comm::Connection::connect("127.0.0.1", service.port());
-    const bond::comm::Blob truncated{0x43, 0x42, 0x01, 0x00, 0x29};
+    const std::vector<std::uint8_t> truncated{0x43, 0x42, 0x01, 0x00, 0x29};
     try {
         connection->call(PingPong::service_name, "ping", truncated);
         ADD_FAILURE() << "answered";

@@ -122,13 +122,18 @@ def expect_orderly_end(server, what):
     assert registry_values() == [], f"{what}: the registry still holds {registry_values()}"
 
 
-def check_client_started_first_waits_and_then_connects():
+def start_server_for_a_waiting_client(what):
+    """Starts the stop client, sees that it waits, then starts a server, which the client stops."""
     client = subprocess.Popen([STOP_CLIENT], stdout=subprocess.PIPE, text=True)
     time.sleep(0.3)
-    assert client.poll() is None, "the client did not wait"
+    assert client.poll() is None, f"{what}: the client did not wait"
     server = start_server()
-    assert client.wait(timeout=15) == 0, "the client did not stop the server"
-    expect_orderly_end(server, "stopped by the client")
+    assert client.wait(timeout=15) == 0, f"{what}: the client did not stop the server"
+    expect_orderly_end(server, what)
+
+
+def check_client_started_first_waits_and_then_connects():
+    start_server_for_a_waiting_client("a client started first")
 
 
 def check_second_instance_and_stop_bytes():
@@ -150,12 +155,7 @@ def check_restart_after_kill():
     server.kill()
     server.wait()
     assert announced_port() is None, "a killed server's value still reads as present"
-    client = subprocess.Popen([STOP_CLIENT], stdout=subprocess.PIPE, text=True)
-    time.sleep(0.3)
-    assert client.poll() is None, "the client went to the dead server"
-    successor = start_server()
-    assert client.wait(timeout=15) == 0, "the client did not reach the new server"
-    expect_orderly_end(successor, "the restarted server")
+    start_server_for_a_waiting_client("after a killed server")
 
 
 def resident_kib(pid):

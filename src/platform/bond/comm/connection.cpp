@@ -29,13 +29,13 @@ const std::string failed_to_send = "Request failed to send";
 // The answer to one call, filled by whichever caller reads it.
 struct Pending {
     bool done = false;
-    std::vector<std::uint8_t> payload;
+    bond::blob payload;
     std::optional<CommException> error;
 };
 
 struct Response {
     std::uint64_t conversation_id = 0;
-    std::vector<std::uint8_t> payload;
+    bond::blob payload;
     std::optional<CommException> error;
 };
 
@@ -112,8 +112,7 @@ void Connection::Impl::handshake(const std::string& address, std::uint16_t port)
     fail(ended_by != nullptr ? "the server closed the connection" : "the server did not answer as an Epoxy server");
 }
 
-std::vector<std::uint8_t> Connection::call(std::string_view service, std::string_view method,
-                                           std::span<const std::uint8_t> request) {
+bond::blob Connection::call(std::string_view service, std::string_view method, std::span<const std::uint8_t> request) {
     Impl& impl = *impl_;
     Pending mine;
     std::uint64_t conversation_id = 0;
@@ -210,7 +209,7 @@ std::variant<Response, Ended> Connection::Impl::receive() {
             if (message->is_error) {
                 response.error = decode_error(message->body);
             } else {
-                response.payload.assign(message->body.begin(), message->body.end());
+                response.payload = bond::blob(std::vector(message->body.begin(), message->body.end()));
             }
             return response;
         } catch (const ProtocolViolation& violation) {

@@ -271,7 +271,7 @@ std::vector<std::uint8_t> ServerCore::answer(const Message& request) {
     };
     try {
         const Blob result = method->second(request.body);
-        return message_frame({headers.conversation_id, MessageType::response, {}, {}}, result);
+        return message_frame({headers.conversation_id, MessageType::response, {}, {}}, result.span());
     } catch (const CommException& error) {
         return error_frame(headers.conversation_id, error.code(), error.what());
     } catch (const std::exception& error) {

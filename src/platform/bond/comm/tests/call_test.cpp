@@ -23,12 +23,14 @@ namespace bond::comm {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::bytes;
 using testing::hex;
+using testing::payload_of;
 
 const std::string service_name = "qvx.test.Echo";
 
 Blob echo(std::span<const std::uint8_t> request) {
-    return {request.begin(), request.end()};
+    return payload_of(request);
 }
 
 ServiceTable echo_service(MethodTable extra = {}) {
@@ -73,7 +75,7 @@ TEST(EpoxyCall, ReturnsTheMethodsResultOrItsError) {
             EXPECT_EQ(error.code(), c.code);
             EXPECT_STREQ(error.what(), c.message.c_str());
         }
-        EXPECT_EQ(connection->call(service_name, "echo", payload), payload) << "the connection goes on";
+        EXPECT_EQ(bytes(connection->call(service_name, "echo", payload)), payload) << "the connection goes on";
     }
     EXPECT_THAT(logged, ::testing::ElementsAre("fail: the reason"));
 }
@@ -94,9 +96,10 @@ TEST(EpoxyCall, GivesEachOfManyConcurrentCallsItsOwnReply) {
         callers.push_back(std::async(std::launch::async, [&, thread] {
             const auto own = Connection::connect("127.0.0.1", server.port());
             for (int i = 0; i < 200; ++i) {
-                const Blob request{static_cast<std::uint8_t>(thread), static_cast<std::uint8_t>(i)};
-                EXPECT_EQ(shared->call(service_name, "serial", request), request);
-                EXPECT_EQ(own->call(service_name, "serial", request), request);
+                const std::vector<std::uint8_t> request{static_cast<std::uint8_t>(thread),
+                                                        static_cast<std::uint8_t>(i)};
+                EXPECT_EQ(bytes(shared->call(service_name, "serial", request)), request);
+                EXPECT_EQ(bytes(own->call(service_name, "serial", request)), request);
             }
         }));
     }
@@ -119,7 +122,7 @@ TEST(EpoxyCall, StopWaitsForTheCallInProgressAndThenServesNoMore) {
     entered.get_future().wait();
     server.stop();
     EXPECT_TRUE(finished);
-    EXPECT_EQ(call.get(), hex("01")) << "the call in progress is answered";
+    EXPECT_EQ(bytes(call.get()), hex("01")) << "the call in progress is answered";
     EXPECT_THROW(Connection::connect("127.0.0.1", server.port()), CommException);
 }
 

@@ -14,6 +14,7 @@ namespace bond::comm {
 namespace {
 
 using epoxy::ProtocolErrorCode;
+using testing::bytes;
 using testing::hex;
 using testing::RawSocket;
 
@@ -21,8 +22,8 @@ const std::string service_name = "qvx.test.Echo";
 const auto configuration = hex("01 00 43 47 01 00 00 00 00");
 
 ServiceTable echo_service() {
-    return {{service_name,
-             {{"echo", [](std::span<const std::uint8_t> request) { return Blob(request.begin(), request.end()); }}}}};
+    return {
+        {service_name, {{"echo", [](std::span<const std::uint8_t> request) { return testing::payload_of(request); }}}}};
 }
 
 std::vector<std::uint8_t> request(std::string_view method = "echo") {
@@ -95,7 +96,7 @@ TEST(EpoxyHostileFrames, CloseTheirConnectionWithTheRightProtocolError) {
         EXPECT_EQ(client.read_frame(), protocol_error(c.code));
         EXPECT_TRUE(client.closed_by_server());
     }
-    EXPECT_EQ(Connection::connect("127.0.0.1", server.port())->call(service_name, "echo", hex("01")), hex("01"));
+    EXPECT_EQ(bytes(Connection::connect("127.0.0.1", server.port())->call(service_name, "echo", hex("01"))), hex("01"));
 }
 
 TEST(EpoxyHostileFrames, AcceptsNestingUpTo64Levels) {
@@ -130,7 +131,7 @@ TEST(EpoxyHostileFrames, ThousandsOfDamagedAndTruncatedFramesLeaveTheServerServi
         client.shut_down_sending();
         ASSERT_TRUE(client.closed_by_server()) << "attempt " << attempt;
     }
-    EXPECT_EQ(Connection::connect("127.0.0.1", server.port())->call(service_name, "echo", hex("01")), hex("01"));
+    EXPECT_EQ(bytes(Connection::connect("127.0.0.1", server.port())->call(service_name, "echo", hex("01"))), hex("01"));
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ std::vector<std::uint8_t> text_bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
+std::vector<std::uint8_t> bytes(const bond::blob& payload) {
+    return {payload.begin(), payload.end()};
+}
+
+bond::blob payload_of(std::span<const std::uint8_t> bytes) {
+    return bond::blob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
 struct RawSocket::Impl {
     asio::io_context io;
     asio::ip::tcp::socket socket{io};

@@ -1,8 +1,11 @@
 #pragma once
 // A plain TCP client for tests that speak to a server byte by byte.
 
+#include <bond/core/blob.h>
+
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +16,10 @@ std::vector<std::uint8_t> hex(std::string_view text);
 
 /// The bytes of a text.
 std::vector<std::uint8_t> text_bytes(std::string_view text);
+
+/// The bytes of a payload, to compare; and a payload holding a copy of bytes.
+std::vector<std::uint8_t> bytes(const bond::blob& payload);
+bond::blob payload_of(std::span<const std::uint8_t> bytes);
 
 class RawSocket {
   public:

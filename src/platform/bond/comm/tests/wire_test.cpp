@@ -34,7 +34,7 @@ TEST(EpoxyWire, AnswersTheConfigurationAndAStopRequestByteForByte) {
     std::vector<std::uint8_t> received;
     Server server("127.0.0.1", 0, {{"quorvex.model.ModelServer", {{"stop", [&](std::span<const std::uint8_t> request) {
                                                                        received.assign(request.begin(), request.end());
-                                                                       return empty_struct;
+                                                                       return testing::payload_of(empty_struct);
                                                                    }}}}});
     RawSocket client(server.port());
     client.send(configuration);

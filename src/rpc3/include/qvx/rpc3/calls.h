@@ -16,8 +16,7 @@ namespace qvx::rpc3 {
 /// A record as a payload: marshalled Compact Binary.
 template <typename Record>
 bond::comm::Blob to_payload(const Record& record) {
-    const bond::blob bytes = bond::marshal(record);
-    return {bytes.begin(), bytes.end()};
+    return bond::marshal(record);
 }
 
 /// The record of a payload, read in whichever binary protocol it is marshalled.
@@ -74,24 +73,24 @@ bond::comm::Method method_without_request(Service& service, void (Service::*oper
 template <typename Result, typename Request>
 Result call(bond::comm::Connection& connection, std::string_view service, std::string_view method,
             const Request& request) {
-    return from_payload<Result>(connection.call(service, method, to_payload(request)));
+    return from_payload<Result>(connection.call(service, method, to_payload(request).span()).span());
 }
 
 /// Calls a method whose answer carries no result.
 template <typename Request>
 void call_void(bond::comm::Connection& connection, std::string_view service, std::string_view method,
                const Request& request) {
-    connection.call(service, method, to_payload(request));
+    connection.call(service, method, to_payload(request).span());
 }
 
 /// Calls a method without request, which is sent the empty struct.
 template <typename Result>
 Result call(bond::comm::Connection& connection, std::string_view service, std::string_view method) {
-    return from_payload<Result>(connection.call(service, method, empty_payload()));
+    return from_payload<Result>(connection.call(service, method, empty_payload().span()).span());
 }
 
 inline void call_void(bond::comm::Connection& connection, std::string_view service, std::string_view method) {
-    connection.call(service, method, empty_payload());
+    connection.call(service, method, empty_payload().span());
 }
 
 /// Connects to the service announced under `identifier` in the service registry. While it is not

@@ -7,12 +7,13 @@
 // waiting caller reads the connection itself and hands the replies of the others to them, so a caller
 // alone on the connection reads its own reply with no hand-over between threads.
 
+#include <bond/core/blob.h>
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "bond/comm/error.h"
 
@@ -36,8 +37,7 @@ class Connection {
     /// server closed the connection before answering, "Request failed: connection dropped" when the
     /// connection broke or the server broke the protocol, "Request failed to send" when the request could
     /// not be written or the connection had already ended.
-    std::vector<std::uint8_t> call(std::string_view service, std::string_view method,
-                                   std::span<const std::uint8_t> request);
+    bond::blob call(std::string_view service, std::string_view method, std::span<const std::uint8_t> request);
 
   private:
     struct Impl;

@@ -13,6 +13,8 @@
 // error and closes only its own connection; a request whose method fails gets an error reply and the
 // connection goes on.
 
+#include <bond/core/blob.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,12 +22,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace bond::comm {
 
-/// The bytes of one payload.
-using Blob = std::vector<std::uint8_t>;
+/// The bytes of one payload, shared rather than copied.
+using Blob = bond::blob;
 
 /// One method of a service: takes the request's payload and returns the result's payload. A
 /// CommException it throws is answered with its code and message, any other exception with
