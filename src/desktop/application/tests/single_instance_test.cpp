@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <qvx/os/paths.h>
+#include <qvx/qt/single_application.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A run of the test host that the test reads line by line.
+class Host {
+  public:
+    explicit Host(const QStringList& arguments, const QString& folder = QString()) {
+        if (!folder.isEmpty()) {
+            process_.setWorkingDirectory(folder);
+        }
+        process_.start(QVX_SINGLE_INSTANCE_HOST, arguments);
+    }
+    ~Host() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    QString next_line(int time_out_ms = 15000) {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(time_out_ms)) {
+                return "(nothing)";
+            }
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    int exit_code() {
+        process_.waitForFinished(15000);
+        return process_.exitCode();
+    }
+    void kill_hard() {
+        ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+        process_.waitForFinished();
+    }
+
+  private:
+    QProcess process_;
+};
+
+std::vector<std::string> sockets() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(qvx::os::private_folder())) {
+        if (entry.is_socket()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+std::string socket_path_starting(const std::string& start) {
+    for (const std::string& name : sockets()) {
+        if (name.starts_with(start)) {
+            return (qvx::os::private_folder() / name).string();
+        }
+    }
+    return {};
+}
+
+// What a Python client gets back after sending `message_python` (an expression of bytes) on the socket.
+QString python_client(const std::string& socket, const QString& send_python) {
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import socket, struct, sys\n"
+                             "s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+                             "s.settimeout(10)\n"
+                             "s.connect(sys.argv[1])\n"
+                             "s.sendall(" +
+                                 send_python +
+                                 ")\n"
+                                 "print(repr(s.recv(3)))\n",
+                             QString::fromStdString(socket)});
+    python.waitForFinished(20000);
+    if (python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+TEST(SingleInstance, BuildsTheIdFromTheNameAndInstanceSwitches) {
+    struct Case {
+        QStringList arguments;
+        QString id;
+    };
+    const Case cases[] = {
+        {{}, "Beam_Tool"},
+        {{"-instance:2"}, "Beam_Tool#2"},
+        {{"/2"}, "Beam_Tool#2"},
+        {{"-2", "file.dat", "-3"}, "Beam_Tool#2#3"},
+        {{"-5", "-0", "-instance:5", "-instance2", "-x"}, "Beam_Tool"},
+        {{"-INSTANCE:3"}, "Beam_Tool#3"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.arguments.join(' ').toStdString());
+        EXPECT_EQ(QtSingleApplication::applicationInstanceId("Beam Tool", each.arguments), each.id);
+    }
+}
+
+TEST(SingleInstance, NamesTheSocketAfterTheProgramAndTheChecksumOfItsId) {
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    Host second_family({"Beam Tool", "/2"});
+    ASSERT_EQ(second_family.next_line(), "listening");
+    EXPECT_FALSE(socket_path_starting("qtsingleapp-BeamTo" QVX_RELEASE_SERIES_TEXT "-b939-").empty());
+    EXPECT_FALSE(socket_path_starting("qtsingleapp-BeamTo" QVX_RELEASE_SERIES_TEXT "-5d7d-").empty());
+    const auto status = fs::status(socket_path_starting("qtsingleapp-BeamTo"));
+    EXPECT_EQ(status.permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+TEST(SingleInstance, HandsALaterStartsArgumentsToTheFirst) {
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    const QString folder = QString::fromStdString((fs::temp_directory_path() / "elsewhere").string());
+    QDir().mkpath(folder);
+    Host second({"Beam Tool", "my file.dat"}, folder);
+    EXPECT_EQ(second.next_line(), "delivered");
+    EXPECT_EQ(second.exit_code(), 0);
+    EXPECT_EQ(first.next_line(), "received:my file.dat cwd:" + folder);
+}
+
+TEST(SingleInstance, AnswersAPythonClientAndDropsBrokenMessages) {
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    const std::string socket = socket_path_starting("qtsingleapp-BeamTo" QVX_RELEASE_SERIES_TEXT "-b939-");
+    ASSERT_FALSE(socket.empty());
+
+    EXPECT_EQ(python_client(socket, "b''"), "b''") << "a silent client gets no answer";
+    EXPECT_EQ(python_client(socket, "struct.pack('>I', 2 << 20) + b'x' * 16"), "b''") << "too long";
+    EXPECT_EQ(python_client(socket, "struct.pack('>I', 10) + b'cut'"), "b''") << "cut short";
+    const QString text = QString::fromUtf8("Stütze.dat");
+    EXPECT_EQ(python_client(socket, "struct.pack('>I', len('Stütze.dat'.encode())) + 'Stütze.dat'.encode()"), "b'ack'");
+    EXPECT_EQ(first.next_line(), "received:" + text) << "only the whole message arrives";
+    EXPECT_EQ(python_client(socket, "struct.pack('>I', 0)"), "b'ack'");
+    EXPECT_EQ(first.next_line(), "received:");
+}
+
+TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
+    {
+        Host first({"Beam Tool"});
+        ASSERT_EQ(first.next_line(), "listening");
+        first.kill_hard();
+    }
+    Host next({"Beam Tool"});
+    EXPECT_EQ(next.next_line(), "listening");
+    Host later({"Beam Tool", "x.dat"});
+    EXPECT_EQ(later.next_line(), "delivered");
+    EXPECT_EQ(next.next_line(), "received:x.dat cwd:" + QDir::currentPath());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
