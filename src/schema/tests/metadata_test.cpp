@@ -223,4 +223,17 @@ TEST(UnitIdentifiers, FeetInchesAndKindsHaveTheLibraryIds) {
     EXPECT_EQ(units::Standard, units::Decimal);
 }
 
+TEST(UnitIdentifiers, NotationNamesReadBackAsTheLastNameOfEachValue) {
+    const auto& values = name_to_value(units::Notation{});
+    EXPECT_EQ(values.size(), 4u);
+    EXPECT_EQ(values.at("Decimal"), 0);
+    EXPECT_EQ(values.at("Standard"), 0);
+    EXPECT_THAT(value_to_name(units::Notation{}),
+                testing::ElementsAre(testing::Pair(0, "Standard"), testing::Pair(1, "Scientific"),
+                                     testing::Pair(2, "Fractional")));
+    EXPECT_EQ(value_to_name(units::UnitId{}).at(units::UnitId::FOOT), "FOOT");
+    // Every concrete unit and every unit kind of the units library, each with a name of its own.
+    EXPECT_EQ(value_to_name(units::UnitId{}).size(), 397u + 132u);
+}
+
 }  // namespace

@@ -68,9 +68,41 @@ def _enum(enum: Enum) -> list[str]:
     lines += [f"    {c.name} = {_int32_literal(c.value)}," for c in enum.constants]
     lines += ["};", "", "/// The enum's qualified schema name, for the names of generic instances.",
               f"constexpr const char* bond_enum_name({enum.name}) {{ return {cpp_string(enum.qualified_name)}; }}",
-              f"}}  // namespace {enum.name}", "}  // namespace _bond_enumerators",
+              ""]
+    lines += _enum_name_tables(enum)
+    lines += [f"}}  // namespace {enum.name}", "}  // namespace _bond_enumerators",
               f"using namespace _bond_enumerators::{enum.name};", ""]
     return lines
+
+
+def _enum_name_tables(enum: Enum) -> list[str]:
+    """`name_to_value(E)` and `value_to_name(E)`. Where constants share a value, the value reads as the
+    last of their names in name order. Locals carry a `_bond_` prefix, so that no constant hides them."""
+    name = enum.name
+    entries = [f"        {{{cpp_string(c.name)}, {c.name}}}," for c in sorted(enum.constants, key=lambda c: c.name)]
+    return [
+        "/// Every constant by its name.",
+        f"inline const std::map<std::string, {name}>& name_to_value({name}) {{",
+        f"    static const std::map<std::string, {name}> _bond_table = {{",
+        *entries,
+        "    };",
+        "    return _bond_table;",
+        "}",
+        "",
+        "/// The name of every value; a value that several constants share reads as the last of their names",
+        "/// in name order.",
+        f"inline const std::map<{name}, std::string>& value_to_name({name}) {{",
+        f"    static const std::map<{name}, std::string> _bond_table = [] {{",
+        f"        std::map<{name}, std::string> _bond_names;",
+        f"        for (const auto& [_bond_name, _bond_value] : name_to_value({name}{{}})) {{",
+        "            _bond_names[_bond_value] = _bond_name;",
+        "        }",
+        "        return _bond_names;",
+        "    }();",
+        "    return _bond_table;",
+        "}",
+        "",
+    ]
 
 
 def _int32_literal(value: int) -> str:
