@@ -11,10 +11,10 @@ namespace {
 
 /// A placed piece with the free areas it leaves in the area it took (see BinPacking::Data_pair_tree).
 struct Node {
-    ReferenceRectangle beside;          // rest_x_h
-    ReferenceRectangle beyond;          // rest_y_h
-    ReferenceRectangle beside_full;     // rest_x_v
-    ReferenceRectangle beyond_narrow;   // rest_y_v
+    ReferenceRectangle beside;         // rest_x_h
+    ReferenceRectangle beyond;         // rest_y_h
+    ReferenceRectangle beside_full;    // rest_x_v
+    ReferenceRectangle beyond_narrow;  // rest_y_v
     std::unique_ptr<Node> left;
     std::unique_ptr<Node> right;
 };
@@ -37,8 +37,7 @@ class Sheet {
             return false;
         }
         const bool into_beside = fits(fit->beside, piece);
-        place(piece, *fit, into_beside ? fit->beside : fit->beyond, into_beside ? fit->beside : fit->beyond,
-              placed);
+        place(piece, *fit, into_beside ? fit->beside : fit->beyond, into_beside ? fit->beside : fit->beyond, placed);
         return true;
     }
 
@@ -133,14 +132,14 @@ bool fill_sheet(Sheet& sheet, std::vector<Rectangle>& pieces, std::vector<RectsO
 }  // namespace
 
 void sort_rectangles_by_area(std::vector<Rectangle>& rectangles) {
-    std::stable_sort(rectangles.begin(), rectangles.end(), [](const Rectangle& a, const Rectangle& b) {
-        return a.width * a.height > b.width * b.height;
-    });
+    std::stable_sort(rectangles.begin(), rectangles.end(),
+                     [](const Rectangle& a, const Rectangle& b) { return a.width * a.height > b.width * b.height; });
 }
 
 std::vector<RectsOutput> pack(Width width, Height height, std::vector<Rectangle>& rectangles) {
     sort_rectangles_by_area(rectangles);
-    const bool any_placed = std::any_of(rectangles.begin(), rectangles.end(), [](const Rectangle& r) { return r.placed; });
+    const bool any_placed =
+        std::any_of(rectangles.begin(), rectangles.end(), [](const Rectangle& r) { return r.placed; });
     if (rectangles.empty() || any_placed) {
         return {};
     }

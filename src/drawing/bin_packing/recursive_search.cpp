@@ -13,7 +13,9 @@ void BinPacking::get_first_it(std::vector<Rectangle>& rectangles) {
     }
 }
 
-bool BinPacking::at_end() const { return current_ >= rectangles_->size(); }
+bool BinPacking::at_end() const {
+    return current_ >= rectangles_->size();
+}
 
 bool BinPacking::fits(const ReferenceRectangle& area) const {
     const Rectangle& piece = (*rectangles_)[current_];
@@ -85,8 +87,7 @@ void BinPacking::adapt_ref_step_back(Node& node) {
 
 void BinPacking::get_best_distribution(std::vector<RectsOutput>& distribution) {
     done_ = true;
-    if (best_.empty() ||
-        (distribution.size() == best_.size() && distribution.back().sheet <= best_.back().sheet)) {
+    if (best_.empty() || (distribution.size() == best_.size() && distribution.back().sheet <= best_.back().sheet)) {
         best_ = distribution;
         best_sheet_ = best_.back().sheet;
     }

@@ -63,7 +63,10 @@ TEST(Pack, PlacesPiecesAsTheCasesShow) {
         {"two beside each other", 2, 1, pieces_of({{1, 1}, {1, 1}}), {{0, 0, 0}, {0, 1, 0}}},
         {"the second on a new sheet", 1, 1, pieces_of({{1, 1}, {1, 1}}), {{0, 0, 0}, {1, 0, 0}}},
         {"beside before beyond", 2.3, 6, pieces_of({{1, 1}, {1, 1}, {1, 1}}), {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
-        {"the last free area wins", 4, 4, pieces_of({{2, 3}, {1, 3}, {2, 1}, {1, 1}}),
+        {"the last free area wins",
+         4,
+         4,
+         pieces_of({{2, 3}, {1, 3}, {2, 1}, {1, 1}}),
          {{0, 0, 0}, {0, 2, 0}, {0, 0, 3}, {0, 2, 3}}},
         {"beside over the full height", 4, 2, pieces_of({{3, 1}, {1, 2}}), {{0, 0, 0}, {0, 3, 0}}},
         {"within the tolerance", 1, 1, pieces_of({{1.01, 1}}), {{0, 0, 0}}},
@@ -114,8 +117,9 @@ void expect_sound_layout(const std::vector<RectsOutput>& result, double width, d
         }
         for (std::size_t j = 0; j < i; ++j) {
             const RectsOutput& b = result[j];
-            const bool overlap = a.sheet == b.sheet && a.x + tolerance < b.x + b.width && b.x + tolerance < a.x + a.width &&
-                                 a.y + tolerance < b.y + b.height && b.y + tolerance < a.y + a.height;
+            const bool overlap = a.sheet == b.sheet && a.x + tolerance < b.x + b.width &&
+                                 b.x + tolerance < a.x + a.width && a.y + tolerance < b.y + b.height &&
+                                 b.y + tolerance < a.y + a.height;
             EXPECT_FALSE(overlap) << a.name << " at " << i << " and " << b.name << " at " << j << " on " << a.sheet;
         }
     }

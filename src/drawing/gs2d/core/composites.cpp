@@ -22,7 +22,9 @@ constexpr float extension_length = 30;
 constexpr float tick_factor = 0.7f;
 constexpr double smallest_tick_extension = 0.001;
 
-float squared_length(Vector v) { return v.x * v.x + v.y * v.y; }
+float squared_length(Vector v) {
+    return v.x * v.x + v.y * v.y;
+}
 
 /// The group the pieces of one composite are collected in, drawn with black lines and black fills.
 class Pieces {
@@ -144,8 +146,7 @@ void expand_callout(RendererBase& renderer, const Group& group, const Callout& c
             Vector offset;
             switch (stack) {
                 case Stack::tail:
-                    offset = -(leader / 2) - (w / 2) * d - (total / 2) * n +
-                             (h * (static_cast<float>(i) + 0.5f)) * n;
+                    offset = -(leader / 2) - (w / 2) * d - (total / 2) * n + (h * (static_cast<float>(i) + 0.5f)) * n;
                     break;
                 case Stack::side:
                     offset = from_leader * n;
@@ -181,8 +182,8 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
     const Vector to_line = (extension_length - t) * n;
     const Point a = dimension.start + to_line;
     const Point b = dimension.end + to_line;
-    const Point m = Point{(dimension.start.x + dimension.end.x) / 2, (dimension.start.y + dimension.end.y) / 2} +
-                    to_line;
+    const Point m =
+        Point{(dimension.start.x + dimension.end.x) / 2, (dimension.start.y + dimension.end.y) / 2} + to_line;
 
     Text label = styled_text(*style, dimension.text, m, std::atan2(d.y, d.x));
     const OBB box = renderer.text_extents(label);
@@ -191,8 +192,8 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
     const float label_width = length(box.u);
 
     const float distance = length(span);
-    const bool fits = !style->show_dim_line ||
-                      distance > (style->show_arrows ? 2.5f * style->arrow_size + label_width : label_width);
+    const bool fits =
+        !style->show_dim_line || distance > (style->show_arrows ? 2.5f * style->arrow_size + label_width : label_width);
     if (!fits) {
         label.position = b + length(box.v) * d;
         if (style->show_arrows) {

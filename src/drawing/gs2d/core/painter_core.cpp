@@ -125,7 +125,9 @@ void trace_open(Canvas& canvas, const std::vector<Point>& points) {
 
 }  // namespace
 
-PainterPolicy qpainter_policy() { return PainterPolicy{}; }
+PainterPolicy qpainter_policy() {
+    return PainterPolicy{};
+}
 
 PainterPolicy nanovg_policy() {
     PainterPolicy policy;

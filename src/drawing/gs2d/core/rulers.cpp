@@ -29,7 +29,9 @@ constexpr float ruler_label_distance = 12;
 constexpr float major_mark_length = 7;
 constexpr float minor_mark_length = 3;
 
-float along(Point p, std::int32_t orientation) { return orientation == 0 ? p.x : p.y; }
+float along(Point p, std::int32_t orientation) {
+    return orientation == 0 ? p.x : p.y;
+}
 
 float screen_position(float value, const Xform& m, std::int32_t orientation) {
     return orientation == 0 ? value * m.a[0] + m.a[2] : value * m.a[4] + m.a[5];

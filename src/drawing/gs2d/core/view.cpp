@@ -27,8 +27,8 @@ class TextCornerCollector final : public RendererBase {
         for (const Path& path : group.paths) {
             if (path.text) {
                 const OBB box = text_extents(*path.text);
-                for (const Point corner : {box.origin, box.origin + box.u, box.origin + box.v,
-                                           box.origin + box.u + box.v}) {
+                for (const Point corner :
+                     {box.origin, box.origin + box.u, box.origin + box.v, box.origin + box.u + box.v}) {
                     points_.push_back(apply(to_scene_, corner));
                 }
             } else {
@@ -57,8 +57,8 @@ std::optional<Box> area_box(const std::vector<Point>& points) {
     for (const Point p : points) {
         box = {std::min(box.xmin, p.x), std::min(box.ymin, p.y), std::max(box.xmax, p.x), std::max(box.ymax, p.y)};
     }
-    const bool finite = std::isfinite(box.xmin) && std::isfinite(box.ymin) && std::isfinite(box.xmax) &&
-                        std::isfinite(box.ymax);
+    const bool finite =
+        std::isfinite(box.xmin) && std::isfinite(box.ymin) && std::isfinite(box.xmax) && std::isfinite(box.ymax);
     if (!finite || box.xmax < box.xmin || box.ymax < box.ymin || same_within_float(box.xmin, box.xmax) ||
         same_within_float(box.ymin, box.ymax)) {
         return std::nullopt;

@@ -8,9 +8,13 @@
 
 namespace qvx::gs::vg {
 
-Xform translation(float dx, float dy) { return Xform{{1, 0, dx, 0, 1, dy, 0, 0, 1}}; }
+Xform translation(float dx, float dy) {
+    return Xform{{1, 0, dx, 0, 1, dy, 0, 0, 1}};
+}
 
-Xform scaling(float sx, float sy) { return Xform{{sx, 0, 0, 0, sy, 0, 0, 0, 1}}; }
+Xform scaling(float sx, float sy) {
+    return Xform{{sx, 0, 0, 0, sy, 0, 0, 0, 1}};
+}
 
 Xform rotation(float angle) {
     const float c = std::cos(angle);
@@ -18,9 +22,13 @@ Xform rotation(float angle) {
     return Xform{{c, -s, 0, s, c, 0, 0, 0, 1}};
 }
 
-Xform operator*(const Xform& a, const Xform& b) { return boost::qvm::operator*(a, b); }
+Xform operator*(const Xform& a, const Xform& b) {
+    return boost::qvm::operator*(a, b);
+}
 
-Xform inverse(const Xform& m) { return boost::qvm::inverse(m); }
+Xform inverse(const Xform& m) {
+    return boost::qvm::inverse(m);
+}
 
 Point apply(const Xform& m, Point p) {
     const auto& a = m.a;
@@ -37,10 +45,16 @@ float size_scale(const Xform& m) {
     return std::sqrt(a[0] * a[0] + a[3] * a[3] + a[6] * a[6]);
 }
 
-float linear_determinant(const Xform& m) { return m.a[0] * m.a[4] - m.a[1] * m.a[3]; }
+float linear_determinant(const Xform& m) {
+    return m.a[0] * m.a[4] - m.a[1] * m.a[3];
+}
 
-float length(Vector v) { return boost::qvm::mag(v); }
+float length(Vector v) {
+    return boost::qvm::mag(v);
+}
 
-Vector normalized(Vector v) { return boost::qvm::normalized(v); }
+Vector normalized(Vector v) {
+    return boost::qvm::normalized(v);
+}
 
 }  // namespace qvx::gs::vg

@@ -14,7 +14,9 @@ constexpr double reference_dpi = 96;
 constexpr double anchor_box_size = 32767;
 constexpr double anchor_box_half = 16383.5;
 
-QColor color_of(const RGBA& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
+QColor color_of(const RGBA& c) {
+    return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+}
 
 QRectF square_about(Point center, float radius) {
     return {center.x - radius, center.y - radius, 2.0 * radius, 2.0 * radius};
@@ -28,7 +30,9 @@ void QPainterCanvas::save() {
     brush_ = QBrush();
 }
 
-void QPainterCanvas::restore() { painter_.restore(); }
+void QPainterCanvas::restore() {
+    painter_.restore();
+}
 
 void QPainterCanvas::set_fill(const RGBA& color) {
     brush_ = QBrush(color_of(color));
@@ -45,13 +49,21 @@ void QPainterCanvas::begin_outline() {
     in_hole_ = false;
 }
 
-void QPainterCanvas::move_to(Point p) { target().moveTo(p.x, p.y); }
+void QPainterCanvas::move_to(Point p) {
+    target().moveTo(p.x, p.y);
+}
 
-void QPainterCanvas::line_to(Point p) { target().lineTo(p.x, p.y); }
+void QPainterCanvas::line_to(Point p) {
+    target().lineTo(p.x, p.y);
+}
 
-void QPainterCanvas::close_outline() { target().closeSubpath(); }
+void QPainterCanvas::close_outline() {
+    target().closeSubpath();
+}
 
-void QPainterCanvas::add_circle(const Circle& circle) { target().addEllipse(square_about(circle.center, circle.radius)); }
+void QPainterCanvas::add_circle(const Circle& circle) {
+    target().addEllipse(square_about(circle.center, circle.radius));
+}
 
 void QPainterCanvas::add_arc(const CircleArc& arc) {
     // Qt counts degrees counter-clockwise on the screen, the scene clockwise.
@@ -81,9 +93,13 @@ void QPainterCanvas::end_hole() {
     area_ = area_.subtracted(hole_);
 }
 
-void QPainterCanvas::fill() { painter_.fillPath(area_, brush_); }
+void QPainterCanvas::fill() {
+    painter_.fillPath(area_, brush_);
+}
 
-void QPainterCanvas::stroke() { painter_.strokePath(area_, pen_); }
+void QPainterCanvas::stroke() {
+    painter_.strokePath(area_, pen_);
+}
 
 void QPainterCanvas::draw_text(const Text& text, float angle, bool rotate) {
     const QFont font = text_font(painter_, text);

@@ -10,7 +10,9 @@ namespace qvx::gs::vg {
 
 QPainterRenderer::QPainterRenderer(QPainter* painter) : painter_(painter) {}
 
-void QPainterRenderer::begin(const Viewport& viewport, const Xform&) { viewport_ = viewport; }
+void QPainterRenderer::begin(const Viewport& viewport, const Xform&) {
+    viewport_ = viewport;
+}
 
 void QPainterRenderer::render(const Group& group) {
     QPainterCanvas canvas(*painter_);
@@ -36,9 +38,8 @@ OBB QPainterRenderer::text_extents(const Text& text) {
         return Vector{static_cast<float>(x * c - y * s), static_cast<float>(x * s + y * c)};
     };
     const Vector corner = turned(box.left(), box.top());
-    return OBB{{text.position.x + corner.x, text.position.y + corner.y},
-               turned(box.width(), 0),
-               turned(0, box.height())};
+    return OBB{
+        {text.position.x + corner.x, text.position.y + corner.y}, turned(box.width(), 0), turned(0, box.height())};
 }
 
 void QPainterRenderer::end() {}

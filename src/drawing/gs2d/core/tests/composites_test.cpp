@@ -11,7 +11,9 @@ namespace {
 
 using testing::RecordingRenderer;
 
-MATCHER_P2(IsNear, x, y, "") { return std::abs(arg.x - x) < 1e-4 && std::abs(arg.y - y) < 1e-4; }
+MATCHER_P2(IsNear, x, y, "") {
+    return std::abs(arg.x - x) < 1e-4 && std::abs(arg.y - y) < 1e-4;
+}
 
 Group dimension_group(DimensionStyle style, Point start, Point end) {
     Group group;

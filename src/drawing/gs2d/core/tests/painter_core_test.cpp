@@ -1,10 +1,10 @@
+#include "qvx/gs/vg/painter_core.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <stdexcept>
-
-#include "qvx/gs/vg/painter_core.h"
 
 namespace qvx::gs::vg {
 namespace {
@@ -67,7 +67,8 @@ TEST(PainterPolicy, StrokesALineWithoutStrokeOnlyOnNanoVG) {
     Path path;
     path.line = Segment{{0, 0}, {10, 0}};
     EXPECT_THAT(draw(qpainter_policy(), Group{}, path), ElementsAre("save", "restore"));
-    EXPECT_THAT(draw(nanovg_policy(), Group{}, path), ElementsAre("save", "begin", "move", "line", "stroke", "restore"));
+    EXPECT_THAT(draw(nanovg_policy(), Group{}, path),
+                ElementsAre("save", "begin", "move", "line", "stroke", "restore"));
 }
 
 TEST(PainterPolicy, FillsArcsOnlyOnNanoVG) {
@@ -118,9 +119,9 @@ TEST(PainterCore, DrawsOnlyTheFirstShape) {
     path.polygon = std::vector<Point>{{0, 0}, {1, 0}};
     path.text = Text{};
     path.stroke = 0;
-    EXPECT_THAT(draw(qpainter_policy(), group_with_tables(), path),
-                ElementsAre("save", "stroke-color 0,0,1,1 2.000000", "begin", "move", "line", "close", "stroke",
-                            "restore"));
+    EXPECT_THAT(
+        draw(qpainter_policy(), group_with_tables(), path),
+        ElementsAre("save", "stroke-color 0,0,1,1 2.000000", "begin", "move", "line", "close", "stroke", "restore"));
 }
 
 TEST(PainterCore, LeavesCompositesAndEmptyPathsToTheExpansion) {
@@ -159,7 +160,8 @@ TEST(PainterPolicy, TriesHoleMembersInItsOwnOrder) {
     // A QPainter checks the radius of a hole circle; NanoVG does not.
     path.holes = {Path{}};
     path.holes[0].circle = Circle{{5, 5}, 0};
-    EXPECT_THAT(draw(qpainter_policy(), Group{}, path), ElementsAre("save", "begin", "rect", "hole", "end-hole", "restore"));
+    EXPECT_THAT(draw(qpainter_policy(), Group{}, path),
+                ElementsAre("save", "begin", "rect", "hole", "end-hole", "restore"));
     EXPECT_THAT(draw(nanovg_policy(), Group{}, path),
                 ElementsAre("save", "begin", "rect", "hole", "circle", "end-hole", "restore"));
 }
@@ -173,9 +175,15 @@ TEST(PainterPolicy, TurnsTextsForReadabilityAtItsOwnLimits) {
         float drawn;
     };
     const Case cases[] = {
-        {false, 1, 1.5f, 1.5f + pi},  {false, 1, 1.47f, 1.47f}, {false, 1, -1.6f, -1.6f},
-        {false, 1, -1.7f, -1.7f - pi}, {false, 0, 2.0f, 2.0f},  {true, 1, 2.0f, 2.0f + pi},
-        {true, 1, 1.5707964f, 1.5707964f + pi}, {true, 1, 1.5f, 1.5f}, {true, 1, -1.6f, -1.6f + pi},
+        {false, 1, 1.5f, 1.5f + pi},
+        {false, 1, 1.47f, 1.47f},
+        {false, 1, -1.6f, -1.6f},
+        {false, 1, -1.7f, -1.7f - pi},
+        {false, 0, 2.0f, 2.0f},
+        {true, 1, 2.0f, 2.0f + pi},
+        {true, 1, 1.5707964f, 1.5707964f + pi},
+        {true, 1, 1.5f, 1.5f},
+        {true, 1, -1.6f, -1.6f + pi},
         {true, 0, 2.0f, 2.0f},
     };
     for (const Case& c : cases) {

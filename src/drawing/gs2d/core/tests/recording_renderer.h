@@ -23,8 +23,8 @@ class RecordingRenderer : public RendererBase {
     void render(const Group& group) override {
         groups.push_back(group);
         for (const Path& path : group.paths) {
-            const bool plain = path.polygon || path.line || path.circle || path.arc || path.segments ||
-                               path.polyline || path.rect || path.text;
+            const bool plain = path.polygon || path.line || path.circle || path.arc || path.segments || path.polyline ||
+                               path.rect || path.text;
             if (!plain) {
                 render_builtin_composites(*this, group, path);
             }

@@ -1,8 +1,9 @@
+#include "qvx/gs/vg/rulers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "qvx/gs/vg/rulers.h"
 #include "qvx/gs/vg/view.h"
 #include "qvx/gs/vg/xform.h"
 #include "recording_renderer.h"
@@ -11,8 +12,8 @@ namespace qvx::gs::vg {
 namespace {
 
 TEST(MinorTickStep, RoundsUpInTheSeriesOneTwoFive) {
-    const std::pair<float, float> cases[] = {{10, 10},  {0.37f, 0.5f}, {1.5f, 2},    {3, 5},
-                                             {12, 20},  {5, 10},       {0.0001f, 0.001f}};
+    const std::pair<float, float> cases[] = {{10, 10}, {0.37f, 0.5f}, {1.5f, 2},        {3, 5},
+                                             {12, 20}, {5, 10},       {0.0001f, 0.001f}};
     for (const auto& [f, step] : cases) {
         SCOPED_TRACE(f);
         EXPECT_FLOAT_EQ(minor_tick_step(f), step);
@@ -98,7 +99,8 @@ TEST(BuildRulerGroup, LabelsMajorTicksBesideTheEdge) {
 }
 
 TEST(BuildRulerGroup, KeepsAFormattersTextWithoutTrailingZeros) {
-    for (const auto& [text, shown] : {std::pair{"12.50 m", "12.50 m"}, std::pair{"3.10", "3.1"}, std::pair{"40.", "40"}}) {
+    for (const auto& [text, shown] :
+         {std::pair{"12.50 m", "12.50 m"}, std::pair{"3.10", "3.1"}, std::pair{"40.", "40"}}) {
         Ruler ruler;
         ruler.ticks.major = {Tick{1, 1}};
         ruler.value_formatter = [text = std::string(text)](double) { return text; };

@@ -1,8 +1,9 @@
+#include "qvx/gs/vg/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/qvm/error.hpp>
 
-#include "qvx/gs/vg/scene.h"
 #include "qvx/gs/vg/xform.h"
 
 namespace qvx::gs::vg {

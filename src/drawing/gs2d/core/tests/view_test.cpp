@@ -1,9 +1,10 @@
+#include "qvx/gs/vg/view.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/qvm/error.hpp>
 #include <numbers>
 
-#include "qvx/gs/vg/view.h"
 #include "qvx/gs/vg/xform.h"
 #include "recording_renderer.h"
 

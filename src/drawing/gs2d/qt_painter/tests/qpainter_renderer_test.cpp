@@ -1,11 +1,11 @@
+#include "qvx/gs/vg/qpainter_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <stdexcept>
-
-#include "qvx/gs/vg/qpainter_renderer.h"
 
 namespace qvx::gs::vg {
 namespace {

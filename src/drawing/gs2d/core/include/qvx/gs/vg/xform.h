@@ -26,14 +26,30 @@ float size_scale(const Xform& m);
 float linear_determinant(const Xform& m);
 
 // Point and vector arithmetic in float.
-inline Vector operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-inline Point operator+(Point p, Vector v) { return {p.x + v.x, p.y + v.y}; }
-inline Point operator-(Point p, Vector v) { return {p.x - v.x, p.y - v.y}; }
-inline Vector operator+(Vector a, Vector b) { return {a.x + b.x, a.y + b.y}; }
-inline Vector operator-(Vector a, Vector b) { return {a.x - b.x, a.y - b.y}; }
-inline Vector operator-(Vector v) { return {-v.x, -v.y}; }
-inline Vector operator*(float s, Vector v) { return {s * v.x, s * v.y}; }
-inline Vector operator/(Vector v, float s) { return {v.x / s, v.y / s}; }
+inline Vector operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Point operator+(Point p, Vector v) {
+    return {p.x + v.x, p.y + v.y};
+}
+inline Point operator-(Point p, Vector v) {
+    return {p.x - v.x, p.y - v.y};
+}
+inline Vector operator+(Vector a, Vector b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vector operator-(Vector a, Vector b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vector operator-(Vector v) {
+    return {-v.x, -v.y};
+}
+inline Vector operator*(float s, Vector v) {
+    return {s * v.x, s * v.y};
+}
+inline Vector operator/(Vector v, float s) {
+    return {v.x / s, v.y / s};
+}
 
 /// The length of `v`, computed as Boost.QVM does.
 float length(Vector v);

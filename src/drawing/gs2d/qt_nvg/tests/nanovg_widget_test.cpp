@@ -1,0 +1,186 @@
+#include "qvx/gs/vg/nanovg_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "qvx/gs/vg/nanovg_window.h"
+#include "qvx/gs/vg/xform.h"
+#include "view_state.h"
+
+namespace qvx::gs::vg {
+namespace {
+
+const QColor background(0xE7, 0xF7, 0xFF);
+
+Group sample_group() {
+    Group group;
+    group.strokes.push_back(Stroke{2, RGBA{0, 0, 0, 1}});
+    group.patterns.push_back(Pattern{RGBA{0.9f, 0.2f, 0.1f, 1}});
+    Path rect;
+    rect.rect = Rect{{0, 0}, {200, 100}, {}};
+    rect.pattern = 0;
+    rect.stroke = 0;
+    group.paths.push_back(rect);
+    Path circle;
+    circle.circle = Circle{{100, 50}, 30};
+    circle.stroke = 0;
+    group.paths.push_back(circle);
+    Path label;
+    label.text = Text{};
+    label.text->text = "Quorvex 2D";
+    label.text->size = 14;
+    label.text->position = {100, 120};
+    label.pattern = 0;
+    group.paths.push_back(label);
+    Path dimension;
+    dimension.linear_dimension = LinearDimension{0, {0, 100}, {200, 100}, "200"};
+    group.dimstyles.emplace_back();
+    group.paths.push_back(dimension);
+    return group;
+}
+
+/// A shown widget of 400 x 300 whose first frame has been drawn.
+struct ShownWidget {
+    NanoVGWidget widget;
+    ShownWidget() {
+        widget.resize(400, 300);
+        widget.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        widget.grabFramebuffer();
+    }
+    /// The scene point shown at widget pixel (x, y); NanoVG draws logical pixels of pixel_ratio device pixels.
+    Point scene_point_at(float x, float y) const {
+        const float ratio = widget.view().viewport.pixel_ratio;
+        return apply(inverse(widget.view().view_transform()), {x / ratio, y / ratio});
+    }
+};
+
+void send_wheel(QWidget& widget, QPoint at, int delta) {
+    QWheelEvent wheel(QPointF(at), QPointF(widget.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &wheel);
+}
+
+TEST(NanoVGWidget, ClearsToPaleBlueAndDrawsTheScene) {
+    ShownWidget shown;
+    const QImage empty = shown.widget.grabFramebuffer();
+    EXPECT_EQ(empty.pixelColor(200, 150), background);
+    EXPECT_GE(shown.widget.view().font, 0) << "the font file was not found";
+
+    shown.widget.add(sample_group());
+    shown.widget.zoom_extents();
+    const QImage drawn = shown.widget.grabFramebuffer();
+    const QColor inside = drawn.pixelColor(120, 150);
+    EXPECT_NEAR(inside.redF(), 0.9, 0.02);
+    EXPECT_NEAR(inside.greenF(), 0.2, 0.02);
+
+    const QString file = QDir(QDir::tempPath()).filePath("nanovg_widget.png");
+    ASSERT_TRUE(drawn.save(file, "PNG"));
+    QImageReader reader(file);
+    EXPECT_EQ(reader.format(), "png");
+    EXPECT_EQ(reader.read().size(), QSize(400, 300));
+}
+
+TEST(NanoVGWidget, WheelUpThenDownLeavesZeroPointNineSixAboutThePointer) {
+    ShownWidget shown;
+    const float zoom = shown.widget.view().viewport.zoom;
+    const QPoint at(100, 80);
+    const Point before = shown.scene_point_at(100, 80);
+    send_wheel(shown.widget, at, 120);
+    EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, zoom * 1.2f);
+    send_wheel(shown.widget, at, -120);
+    EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, zoom * 0.96f);
+    const Point after = shown.scene_point_at(100, 80);
+    EXPECT_NEAR(after.x, before.x, 1e-3);
+    EXPECT_NEAR(after.y, before.y, 1e-3);
+}
+
+TEST(NanoVGWidget, IgnoresAZoomThatWouldMakeTheViewSingular) {
+    ShownWidget shown;
+    for (int step = 0; step < 2000; ++step) {
+        send_wheel(shown.widget, {10, 10}, -120);
+    }
+    EXPECT_GT(shown.widget.view().viewport.zoom, 0);
+    EXPECT_EQ(shown.widget.grabFramebuffer().pixelColor(200, 150), background);
+}
+
+TEST(NanoVGWidget, PansWithTheMiddleButtonAndZoomsByDragging) {
+    ShownWidget shown;
+    send_wheel(shown.widget, {200, 150}, 120);
+    send_wheel(shown.widget, {200, 150}, 120);
+    const Viewport start = shown.widget.view().viewport;
+    QTest::mousePress(&shown.widget, Qt::MiddleButton, Qt::NoModifier, {100, 100});
+    QTest::mouseMove(&shown.widget, {130, 80});
+    QTest::mouseRelease(&shown.widget, Qt::MiddleButton, Qt::NoModifier, {130, 80});
+    EXPECT_NEAR(shown.widget.view().viewport.offset.x - start.offset.x, 30 / start.zoom, 1e-4);
+    EXPECT_NEAR(shown.widget.view().viewport.offset.y - start.offset.y, -20 / start.zoom, 1e-4);
+
+    QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, {100, 100});
+    QTest::mouseMove(&shown.widget, {140, 100});
+    QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, {140, 100});
+    EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, start.zoom * 0.9f);
+}
+
+TEST(NanoVGWidget, ScalesTheZoomWithTheSmallerSideOnResize) {
+    ShownWidget shown;
+    const float zoom = shown.widget.view().viewport.zoom;
+    shown.widget.resize(800, 300);
+    shown.widget.grabFramebuffer();
+    EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, zoom);
+    shown.widget.resize(1600, 600);
+    shown.widget.grabFramebuffer();
+    EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, zoom * 2);
+}
+
+TEST(NanoVGWidget, KeepsItsViewOnANewContext) {
+    QWidget first;
+    first.resize(400, 300);
+    auto* widget = new NanoVGWidget(&first);
+    widget->resize(400, 300);
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    widget->add(sample_group());
+    widget->zoom_extents();
+    widget->grabFramebuffer();
+    const float zoom = widget->view().viewport.zoom;
+
+    QWidget second;
+    second.resize(400, 300);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    widget->setParent(&second);
+    widget->show();
+    const QImage drawn = widget->grabFramebuffer();
+    EXPECT_FLOAT_EQ(widget->view().viewport.zoom, zoom);
+    EXPECT_NEAR(drawn.pixelColor(120, 150).redF(), 0.9, 0.02);
+}
+
+TEST(NanoVGWindow, DrawsAndZoomsAboutThePointer) {
+    experimental::NanoVGWindow window;
+    window.resize(300, 200);
+    window.add(sample_group());
+    window.zoom_extents();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    QWheelEvent wheel(QPointF(50, 50), QPointF(window.mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &wheel);
+    QTest::qWait(50);
+    window.hide();
+}
+
+}  // namespace
+}  // namespace qvx::gs::vg
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

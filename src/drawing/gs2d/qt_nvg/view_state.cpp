@@ -1,0 +1,135 @@
+#include "view_state.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <boost/qvm/error.hpp>
+#include <cmath>
+#include <exception>
+
+#include "gl_forward.h"
+#include "nanovg.h"
+#include "nanovg_canvas.h"
+#include "qvx/environment/environment.h"
+#include "qvx/gs/vg/xform.h"
+#include "qvx/log/log.h"
+
+// NanoVG's OpenGL ES 2 back end (nanovg_gl_backend.cpp); its header needs the OpenGL types.
+extern "C" {
+NVGcontext* nvgCreateGLES2(int flags);
+void nvgDeleteGLES2(NVGcontext* ctx);
+}
+
+namespace qvx::gs::vg::detail {
+namespace {
+
+constexpr int nanovg_antialias = 1;
+constexpr float zoom_per_step = 0.2f;
+constexpr unsigned clear_all_buffers = 0x4500;  // colour, depth and stencil
+constexpr unsigned depth_test = 0x0B71;
+// Where Debian's fonts-roboto-unhinted package puts the font.
+constexpr const char* system_font_folder = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF";
+constexpr const char* font_file_name = "Roboto-Regular.ttf";
+
+}  // namespace
+
+Impl::Impl() = default;
+Impl::~Impl() = default;
+
+void Impl::install_operators() {
+    operators.push_back(std::make_shared<PanOperator>([this](Vector movement) { pan(movement); }));
+    operators.push_back(
+        std::make_shared<ZoomOperator>([this](float x, float y, float steps) { zoom_about(x, y, steps); }));
+}
+
+bool Impl::forward_event(QEvent* event) {
+    for (auto it = operators.rbegin(); it != operators.rend(); ++it) {
+        if ((*it)->handle_event(event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Impl::pan(Vector movement) {
+    viewport.offset.x += movement.x / (viewport.zoom * viewport.x_scale);
+    viewport.offset.y += movement.y / (viewport.zoom * viewport.y_scale);
+    on_change();
+}
+
+void Impl::zoom_about(float x, float y, float steps) {
+    const Point at{x / viewport.pixel_ratio, y / viewport.pixel_ratio};
+    const Viewport before = viewport;
+    try {
+        const Point p0 = apply(inverse(view_transform()), at);
+        viewport.zoom *= 1 + zoom_per_step * steps;
+        const Point p1 = apply(inverse(view_transform()), at);
+        viewport.offset = viewport.offset + (p1 - p0);
+        const bool usable = std::isfinite(viewport.zoom) && viewport.zoom != 0 && std::isfinite(viewport.offset.x) &&
+                            std::isfinite(viewport.offset.y);
+        if (!usable) {
+            viewport = before;
+            return;
+        }
+    } catch (const boost::qvm::zero_determinant_error&) {
+        viewport = before;
+        return;
+    }
+    on_change();
+}
+
+bool Impl::create_nanovg() {
+    m_vg = nvgCreateGLES2(nanovg_antialias);
+    if (m_vg == nullptr) {
+        return false;
+    }
+    font = nvgCreateFont(m_vg, nanovg_font_face, font_file().c_str());
+    if (!renderer) {
+        renderer = std::make_unique<NanoVGRenderer>(m_vg);
+    }
+    return true;
+}
+
+void Impl::delete_nanovg() {
+    renderer.reset();
+    if (m_vg != nullptr) {
+        nvgDeleteGLES2(m_vg);
+        m_vg = nullptr;
+    }
+}
+
+void Impl::draw_frame() {
+    if (functions) {
+        set_gl_functions(functions.get());
+    }
+    gl::glClearColor(clear_color[0], clear_color[1], clear_color[2], clear_color[3]);
+    gl::glViewport(0, 0, static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+    gl::glClear(clear_all_buffers);
+    gl::glDisable(depth_test);
+    if (m_vg != nullptr && renderer) {
+        const float ratio = viewport.pixel_ratio;
+        nvgBeginFrame(m_vg, std::trunc(viewport.width / ratio), std::trunc(viewport.height / ratio), ratio);
+        nvgSave(m_vg);
+        try {
+            render_one_frame(renderer.get());
+        } catch (const std::exception& error) {
+            QVX_LOG(3) << "NanoVG frame not drawn: " << error.what();
+        }
+        nvgRestore(m_vg);
+        nvgEndFrame(m_vg);
+    }
+    if (functions) {
+        set_gl_functions(nullptr);
+    }
+}
+
+std::string font_file() {
+    std::filesystem::path found = app::Environment::instance().getPaths("").find(std::string(font_file_name));
+    if (found.empty()) {
+        app::PathGroup system_fonts;
+        system_fonts.directories.push_back(system_font_folder);
+        found = system_fonts.find(std::string(font_file_name));
+    }
+    return found.generic_string();
+}
+
+}  // namespace qvx::gs::vg::detail
