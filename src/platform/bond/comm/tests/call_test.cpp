@@ -80,6 +80,15 @@ TEST(EpoxyCall, ReturnsTheMethodsResultOrItsError) {
     EXPECT_THAT(logged, ::testing::ElementsAre("fail: the reason"));
 }
 
+TEST(EpoxyCall, CarriesPayloadsOfManyMegabytesBothWays) {
+    Server server("127.0.0.1", 0, echo_service());
+    const auto connection = Connection::connect("127.0.0.1", server.port());
+    std::vector<std::uint8_t> large(48 << 20);
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<std::uint8_t>(i * 7919 >> 8);
+    EXPECT_TRUE(bytes(connection->call(service_name, "echo", large)) == large);
+}
+
 TEST(EpoxyCall, GivesEachOfManyConcurrentCallsItsOwnReply) {
     std::atomic<int> running{0};
     std::atomic<bool> overlapped{false};
