@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "cad_services_services.h"
+#include "qvx/rpc3/registry.h"
 
 namespace {
 
@@ -165,6 +167,24 @@ TEST(CadServices, RequestsAndAnswersArriveWhole) {
     query.parameters["query"].value_string = "SELECT id FROM rebar";
     EXPECT_EQ(client.query_table(query).tbl.column_specs.at(0).name, "SELECT id FROM rebar");
     EXPECT_EQ(client.query_value(query).value_int32, 42);
+}
+
+TEST(CadServices, OpenProjectsAreIndependentAndEachWithdrawsOnlyItsOwnValue) {
+    auto first = std::make_unique<ProjectFake>("quorvex.model.cad.Project:3");
+    const ProjectFake second("quorvex.model.cad.Project:4");
+    cad::ProjectComm::SyncClient first_client("quorvex.model.cad.Project:3");
+    cad::ProjectComm::SyncClient second_client("quorvex.model.cad.Project:4");
+
+    cad::Sheet sheet;
+    sheet.name = "only in the first";
+    first_client.create_sheet(sheet);
+    EXPECT_EQ(first_client.list_sheets({}).data.at(0).name, "only in the first");
+    EXPECT_EQ(second_client.list_sheets({}).data.at(0).name, "");
+
+    first.reset();
+    EXPECT_EQ(qvx::rpc3::registry_read_string("quorvex.model.cad.Project:3"), "");
+    EXPECT_NE(qvx::rpc3::registry_read_string("quorvex.model.cad.Project:4"), "");
+    EXPECT_TRUE(second_client.try_get_sheet(sheet_ref(1)).item.is_nothing());
 }
 
 }  // namespace
