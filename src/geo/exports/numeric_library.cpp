@@ -1,12 +1,14 @@
 // The exported routines of the kernel's numeric library: dense linear systems, the least-squares fit,
-// principal values and tensor rotation.
+// principal values and tensor rotation, and the copies between the precisions.
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "exports/forward.h"
 #include "qvx/geo/numeric/linear_systems.h"
 #include "qvx/geo/numeric/principal_values.h"
+#include "qvx/geo/numeric/transforms.h"
 
 using namespace qvx::geo;
 using namespace qvx::geo::exports;
@@ -86,4 +88,26 @@ QVX_GEO_API void CTRITL(float* tensor, const float* rotation) noexcept {
 QVX_GEO_API void CTRITG(float* tensor, const float* rotation) noexcept {
     const auto turned = CTRITG(load_tensor(tensor), load9(rotation));
     std::copy(turned.begin(), turned.end(), tensor);
+}
+
+/// Widens N values; DST may be the same storage as SRC.
+QVX_GEO_API void QDB_GEOX_R2D(const float* source, double* destination, const int* n) noexcept {
+    guarded([&] {
+        if (*n > 0) {
+            const std::vector<double> widened = QDB_GEOX_R2D(std::span(source, static_cast<std::size_t>(*n)));
+            std::copy(widened.begin(), widened.end(), destination);
+        }
+        return 0;
+    });
+}
+
+/// Rounds N values to single precision; the arrays must not overlap.
+QVX_GEO_API void QDB_GEOX_D2R(const double* source, float* destination, const int* n) noexcept {
+    guarded([&] {
+        if (*n > 0) {
+            const std::vector<float> narrowed = QDB_GEOX_D2R(std::span(source, static_cast<std::size_t>(*n)));
+            std::copy(narrowed.begin(), narrowed.end(), destination);
+        }
+        return 0;
+    });
 }

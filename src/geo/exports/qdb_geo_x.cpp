@@ -5,14 +5,53 @@
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "exports/forward.h"
+#include "qvx/geo/numeric/circle_centres.h"
+#include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/linear_systems.h"
+#include "qvx/geo/numeric/nonlinear_solver.h"
+#include "qvx/geo/numeric/oriented_boxes.h"
+#include "qvx/geo/numeric/polygons.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/transforms.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
 using namespace qvx::geo;
 using namespace qvx::geo::exports;
+
+namespace {
+
+// The values of a point list of `count` points, `stride` reals apart.
+template <class Real>
+std::span<const Real> point_list(const Real* points, int stride, int count) {
+    if (count <= 0) {
+        return {};
+    }
+    return {points, static_cast<std::size_t>(count - 1) * static_cast<std::size_t>(stride) + 3};
+}
+
+template <class Point, class Real, int dimensions>
+std::vector<Point> points_of(const Real* values, int count) {
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+        const Real* at = values + static_cast<std::ptrdiff_t>(i) * dimensions;
+        if constexpr (dimensions == 2) {
+            points.push_back({at[0], at[1]});
+        } else {
+            points.push_back({at[0], at[1], at[2]});
+        }
+    }
+    return points;
+}
+
+// The exported entries turn a missing vertical axis code, or one outside -3..3, into -3.
+std::optional<int> exported_vertical_axis(const int* code) {
+    return code && *code != 0 && std::abs(*code) <= 3 ? *code : -3;
+}
+
+}  // namespace
 
 // Tolerances and hooks
 
@@ -171,4 +210,208 @@ QVX_GEO_API int QDB_GEO_X_mp_GEOX_GAUSS(const int* n, double* a, const double* b
         std::copy(solved.solution.begin(), solved.solution.end(), x);
         return solved.status;
     });
+}
+
+// Circle centres
+
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DCENTER2(const double* p1, const double* p2, const double* t1, double* centre,
+                                               double* normal) noexcept {
+    const auto arc = QDB_GEOX_DCENTER2(load3(p1), load3(p2), load3(t1));
+    store3(arc.centre, centre);
+    store3(arc.normal, normal);
+    return arc.status;
+}
+
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_CENTER2(const float* p1, const float* p2, const float* t1, float* centre,
+                                              float* normal) noexcept {
+    const auto arc = QDB_GEOX_CENTER2(load3(p1), load3(p2), load3(t1));
+    store3(arc.centre, centre);
+    store3(arc.normal, normal);
+    return arc.status;
+}
+
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DCENTER3(const double* p1, const double* p2, const double* normal,
+                                               const double* radius, double* centre) noexcept {
+    const auto circle = QDB_GEOX_DCENTER3(load3(p1), load3(p2), load3(normal), *radius);
+    store3(circle.centre, centre);
+    return circle.status;
+}
+
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_CENTER3(const float* p1, const float* p2, const float* normal,
+                                              const float* radius, float* centre) noexcept {
+    const auto circle = QDB_GEOX_CENTER3(load3(p1), load3(p2), load3(normal), *radius);
+    store3(circle.centre, centre);
+    return circle.status;
+}
+
+/// The centre is written where the routine determines one (see QDB_GEOX_DCENTER4), else left as it is.
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DCENTER4(const double* p1, const double* p2, const double* t1, const double* t2,
+                                               const double* radius, const double* normal, double* centre) noexcept {
+    const auto arc = QDB_GEOX_DCENTER4(load3(p1), load3(p2), load3(t1), load3(t2), *radius, load3(normal));
+    if (arc.centre) {
+        store3(*arc.centre, centre);
+    }
+    return arc.status;
+}
+
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DCENTER5(const double* p1, const double* p2, const double* p3, double* centre,
+                                               double* radius) noexcept {
+    const auto circle = QDB_GEOX_DCENTER5(load3(p1), load3(p2), load3(p3));
+    store3(circle.centre, centre);
+    *radius = circle.radius;
+    return circle.status;
+}
+
+// Distances and intersections
+
+/// S receives the two unbounded parameters; D2, TOL and SINE may be null.
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_LDIST1(const double* a1, const double* a2, const double* b1, const double* b2,
+                                             double* s, double* squared_distance, const double* tolerance,
+                                             double* sine) noexcept {
+    const auto closest = QDB_GEOX_LDIST1(load3(a1), load3(a2), load3(b1), load3(b2), optional_argument(tolerance));
+    s[0] = closest.s;
+    s[1] = closest.t;
+    store_optional(squared_distance, closest.squared_distance);
+    store_optional(sine, closest.sine);
+    return closest.status;
+}
+
+/// X and TOL may be null; X is written only for a crossing.
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_LPLSCT1(const double* a, const double* b, const double* plane_point,
+                                              const double* normal, double* parameter, double* point,
+                                              const double* tolerance) noexcept {
+    const auto crossing =
+        QDB_GEOX_LPLSCT1(load3(a), load3(b), load3(plane_point), load3(normal), optional_argument(tolerance));
+    *parameter = crossing.parameter;
+    if (point && crossing.point) {
+        store3(*crossing.point, point);
+    }
+    return crossing.status;
+}
+
+// The nonlinear solver
+
+/// The objective of the exported solver: the value, gradient and Hessian (column by column) at x, and a
+/// status (128 or more for a failed evaluation). `context` is the caller's, passed through.
+using qvx_geo_objective = int (*)(void* context, const int* n, const double* x, double* value, double* gradient,
+                                  double* hessian);
+
+namespace {
+
+class ExportedObjective : public QDB_GEOX_SOLVER {
+  public:
+    ExportedObjective(qvx_geo_objective evaluate, void* context) : evaluate_(evaluate), context_(context) {}
+    int EVAL(std::span<const double> x, double& value, std::span<double> gradient, std::span<double> hessian) override {
+        const int n = static_cast<int>(x.size());
+        return evaluate_(context_, &n, x.data(), &value, gradient.data(), hessian.data());
+    }
+
+  private:
+    qvx_geo_objective evaluate_;
+    void* context_;
+};
+
+}  // namespace
+
+/// QDB_GEOX_SOLVE for C callers: the evaluation is a function with a context in place of the solver object.
+/// LIMITS holds the lower and the upper bound of each unknown in turn.
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const int* n, const int* options,
+                                            double* x, const double* limits, const double* determinant_tolerance,
+                                            double* objective, int* iterations) noexcept {
+    return guarded([&] {
+        ExportedObjective problem(evaluate, context);
+        const std::size_t unknowns = static_cast<std::size_t>(std::max(*n, 0));
+        const SolverResult solved = QDB_GEOX_SOLVE(problem, *options, std::span(x, unknowns),
+                                                   std::span(limits, 2 * unknowns), *determinant_tolerance);
+        *objective = solved.objective;
+        *iterations = solved.iterations;
+        return solved.status;
+    });
+}
+
+// Point in polygon
+
+/// Vertices are N pairs (x, y); TOL may be null.
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DPTINPOLY2D(const double* point, const double* vertices, const int* n,
+                                                  const double* tolerance) noexcept {
+    return guarded([&] {
+        const auto polygon = points_of<Vec2, double, 2>(vertices, *n);
+        return QDB_GEOX_DPTINPOLY2D({point[0], point[1]}, polygon, optional_argument(tolerance));
+    });
+}
+
+/// Vertices are N triples; TOL may be null.
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DPTINPOLY3D(const double* point, const double* vertices, const int* n,
+                                                  const double* tolerance) noexcept {
+    return guarded([&] {
+        const auto polygon = points_of<Vec3, double, 3>(vertices, *n);
+        return QDB_GEOX_DPTINPOLY3D(load3(point), polygon, optional_argument(tolerance));
+    });
+}
+
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_DPOLYNORM3D(double* normal, const double* vertices, const int* n) noexcept {
+    guarded([&] {
+        store3(QDB_GEOX_DPOLYNORM3D(points_of<Vec3, double, 3>(vertices, *n)), normal);
+        return 0;
+    });
+}
+
+// Frame rotation
+
+/// IAX may be null; a missing code, or one outside -3..3, counts as -3.
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(double* frame, const double* azimuths, const double* rotations,
+                                                 const int* iax) noexcept {
+    store9(QDB_GEO_GSET_ROTP8(load9(frame), load3(azimuths), load3(rotations), exported_vertical_axis(iax)), frame);
+}
+
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(float* frame, const float* azimuths, const float* rotations,
+                                                const int* iax) noexcept {
+    store9(QDB_GEO_GSET_ROTP4(load9(frame), load3(azimuths), load3(rotations), exported_vertical_axis(iax)), frame);
+}
+
+// Oriented boxes
+
+/// Nothing is written for N <= 0 or LD < 3; EV may be null.
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_ROBBAXES(const float* points, const int* stride, const int* n, float* axes,
+                                                float* values) noexcept {
+    if (const auto principal = QDB_GEOX_ROBBAXES(point_list(points, *stride, *n), *stride, *n)) {
+        store9(principal->axes, axes);
+        if (values) {
+            store3(principal->values, values);
+        }
+    }
+}
+
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_DOBBAXES(const double* points, const int* stride, const int* n, double* axes,
+                                                double* values) noexcept {
+    if (const auto principal = QDB_GEOX_DOBBAXES(point_list(points, *stride, *n), *stride, *n)) {
+        store9(principal->axes, axes);
+        if (values) {
+            store3(principal->values, values);
+        }
+    }
+}
+
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_ROBBFIT(const float* points, const int* stride, const int* n,
+                                               const float* origin, float* minimum, float* maximum,
+                                               const float* axes) noexcept {
+    const auto extents = QDB_GEOX_ROBBFIT(point_list(points, *stride, *n), *stride, *n, load3(origin), load9(axes));
+    store3(extents.minimum, minimum);
+    store3(extents.maximum, maximum);
+}
+
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_DOBBFIT(const double* points, const int* stride, const int* n,
+                                               const double* origin, double* minimum, double* maximum,
+                                               const double* axes) noexcept {
+    const auto extents = QDB_GEOX_DOBBFIT(point_list(points, *stride, *n), *stride, *n, load3(origin), load9(axes));
+    store3(extents.minimum, minimum);
+    store3(extents.maximum, maximum);
+}
+
+/// Boxes are twelve reals (nine of axes, column by column, then the centre); answers 1 for an overlap.
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_OBBTEST(const double* box_a, const double* box_b, const double* half_a,
+                                              const double* half_b) noexcept {
+    const OrientedBox a{load9(box_a), load3(box_a + 9), load3(half_a)};
+    const OrientedBox b{load9(box_b), load3(box_b + 9), load3(half_b)};
+    return QDB_GEOX_OBBTEST(a, b) ? 1 : 0;
 }

@@ -1,0 +1,67 @@
+// The flat QVX_FLIB_ routines: frames, the plane frame of a polygon, the circle through three points and
+// axis labels, in single precision. A frame is nine reals, the local x, y and z axes one after the other.
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "exports/forward.h"
+#include "qvx/geo/numeric/flat_frames.h"
+
+using namespace qvx::geo;
+using namespace qvx::geo::exports;
+
+/// C = A x B; C may be the same array as A or B.
+QVX_GEO_API void QVX_FLIB_VECPROD(const float* a, const float* b, float* c) noexcept {
+    store3(QVX_FLIB_VECPROD(load3(a), load3(b)), c);
+}
+
+QVX_GEO_API void QVX_FLIB_GSET_TGX(float* frame, const float* x_direction, const float* y_reference) noexcept {
+    store9(QVX_FLIB_GSET_TGX(load3(x_direction), load3(y_reference)), frame);
+}
+
+QVX_GEO_API void QVX_FLIB_GSET_TGXUP(float* frame, const float* x_direction, const float* up) noexcept {
+    store9(QVX_FLIB_GSET_TGXUP(load3(x_direction), load3(up)), frame);
+}
+
+QVX_GEO_API void QVX_FLIB_GSET_TGZ(float* frame, const float* z_direction, const float* x_reference) noexcept {
+    store9(QVX_FLIB_GSET_TGZ(load3(z_direction), load3(x_reference)), frame);
+}
+
+/// On entry the frame's z holds the normal and its x a hint (which may be zero).
+QVX_GEO_API void QVX_FLIB_GSET_TG(float* frame, const int* code) noexcept {
+    store9(QVX_FLIB_GSET_TG(load9(frame), *code), frame);
+}
+
+/// The record is twelve reals: the frame, then the centroid. On entry its x may hold a hint (codes 13, 14).
+QVX_GEO_API void QVX_FLIB_GARTRAX(const float* points, const int* n, float* record, const int* code) noexcept {
+    guarded([&] {
+        const std::size_t count = static_cast<std::size_t>(*n > 0 ? *n : 0);
+        std::vector<Vec3f> polygon;
+        for (std::size_t i = 0; i < count; ++i) {
+            polygon.push_back(load3(points + 3 * i));
+        }
+        const PlaneFrame plane = QVX_FLIB_GARTRAX(polygon, load3(record), *code);
+        store9(plane.frame, record);
+        store3(plane.centroid, record + 9);
+        return 0;
+    });
+}
+
+/// Answers the radius, which it also stores in R; IERR is 0 or the column without a pivot.
+QVX_GEO_API float QVX_FLIB_CENTER(const float* p1, const float* p2, const float* p3, float* centre, float* radius,
+                                  int* status) noexcept {
+    const FlatCircle circle = QVX_FLIB_CENTER(load3(p1), load3(p2), load3(p3));
+    store3(circle.centre, centre);
+    *radius = circle.radius;
+    *status = circle.status;
+    return circle.radius;
+}
+
+/// Writes exactly 6 characters (no terminating zero).
+QVX_GEO_API void QVX_FLIB_GAXTXT(const int* axis, char* text) noexcept {
+    guarded([&] {
+        std::memcpy(text, QVX_FLIB_GAXTXT(*axis).data(), 6);
+        return 0;
+    });
+}

@@ -1,0 +1,172 @@
+#include "qvx/geo/numeric/circle_centres.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/linear_systems.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double tenth = 0.1f;
+constexpr double tiny_length = 1e-6f;
+constexpr double null_length = 1e-8f;
+// A normal's part across the chord shorter than this is replaced by a perpendicular of the chord.
+constexpr double shortest_normal_part = 0.005f;
+// The widest chord, relative to the diameter, that still gives a centre.
+constexpr double widest_chord_ratio = 1.1f;
+constexpr double radius_estimate_fit = 0.05f;
+// The sine of about one degree: tangent normals closer to parallel meet at infinity or form a half circle.
+constexpr double parallel_sine = 0.0174f;
+
+// A unit vector perpendicular to the unit vector u, in the plane of u's two largest components' axes.
+Vec3 perpendicular_of(const Vec3& u) {
+    int k = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+        if (std::fabs(u[axis]) > std::fabs(u[k])) {
+            k = axis;
+        }
+    }
+    const int next = (k + 1) % 3;
+    const double r = std::sqrt(u[k] * u[k] + u[next] * u[next]);
+    Vec3 m;
+    if (r < tiny_length) {
+        m[3 - k - next] = 1;
+        return m;
+    }
+    m[k] = u[next] / r;
+    m[next] = -u[k] / r;
+    return m;
+}
+
+Vec3 normalised_above(const Vec3& v, double threshold) {
+    const double size = length(v);
+    return size > threshold ? v / size : v;
+}
+
+}  // namespace
+
+ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& t1) {
+    const KernelTolerances& tolerances = kernel_tolerances();
+    const Vec3 half = (p2 - p1) / 2.0;
+    const double half_length = length(half);
+    if (half_length < tenth * tolerances.length) {
+        return {-2, {}, {}};
+    }
+    const Vec3 middle = (p1 + p2) / 2.0;
+    const Vec3 n = cross(t1, half);
+    const double n_length = length(n);
+    if (n_length < tenth * tolerances.relative) {
+        return {-1, {}, n};
+    }
+    const Vec3 normal = n / n_length;
+    const Vec3 chord = half_length < tiny_length ? Vec3{1, 0, 0} : half / half_length;
+    Vec3 across = normal - dot(normal, chord) * chord;
+    const double across_length = length(across);
+    across = across_length < shortest_normal_part ? perpendicular_of(chord) : across / across_length;
+    const Vec3 inward = cross(across, chord);
+    const double along = dot(t1, chord);
+    const double sideways = dot(t1, inward);
+    if (tenth * tolerances.relative * along > std::fabs(sideways)) {
+        return {-1, {}, normal};
+    }
+    return {0, middle - (half_length * along / sideways) * inward, normal};
+}
+
+ArcCentre<float> QDB_GEOX_CENTER2(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1) {
+    const auto arc = QDB_GEOX_DCENTER2(convert<double>(p1), convert<double>(p2), convert<double>(t1));
+    return {arc.status, convert<float>(arc.centre), convert<float>(arc.normal)};
+}
+
+CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius) {
+    if (length(normal) < null_length) {
+        return {-1, {}};
+    }
+    if (std::fabs(radius) < null_length) {
+        return {-2, {}};
+    }
+    const Vec3 chord = p2 - p1;
+    const double chord_length = length(chord);
+    if (chord_length < null_length) {
+        return {-4, {}};
+    }
+    const Vec3 towards_centre = cross(normal, chord / chord_length);
+    const double half_angle_sine = (chord_length / 2) / radius;
+    if (std::fabs(half_angle_sine) > widest_chord_ratio) {
+        return {-3, towards_centre};
+    }
+    const double offset = radius * std::sqrt(std::max(0.0, 1 - half_angle_sine * half_angle_sine));
+    return {0, (p1 + p2) / 2.0 + offset * towards_centre};
+}
+
+CircleCentre<float> QDB_GEOX_CENTER3(const Vec3f& p1, const Vec3f& p2, const Vec3f& normal, float radius) {
+    const auto circle = QDB_GEOX_DCENTER3(convert<double>(p1), convert<double>(p2), convert<double>(normal), radius);
+    return {circle.status, convert<float>(circle.centre)};
+}
+
+TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const Vec3& t1, const Vec3& t2,
+                                           double radius, const Vec3& normal) {
+    if (length(normal) < null_length) {
+        return {-1, std::nullopt};
+    }
+    Vec3 a1 = cross(normal, t1);
+    Vec3 a2 = cross(normal, t2);
+    const double a1_length = length(a1);
+    const double a2_length = length(a2);
+    if (a1_length < null_length || a2_length < null_length) {
+        return {-2, std::nullopt};
+    }
+    a1 = a1 / a1_length;
+    a2 = a2 / a2_length;
+    std::optional<Vec3> estimate;
+    if (std::fabs(radius) > tiny_length) {
+        estimate = ((p1 + radius * a1) + (p2 + radius * a2)) / 2.0;
+        if (radius_estimate_fit * std::fabs(radius) > std::fabs(length(*estimate - p1) - radius)) {
+            return {0, estimate};
+        }
+    }
+    if (length(p1 - p2) < null_length) {
+        return {-3, estimate};
+    }
+    const Vec3 u1 = normalised_above(a1, 1e-10f);
+    const Vec3 u2 = normalised_above(a2, 1e-10f);
+    if (length(cross(u1, u2)) < parallel_sine) {
+        if (dot(a1, a2) > 0) {
+            return {-4, estimate};
+        }
+        return {0, (p1 + p2) / 2.0};
+    }
+    const LineClosestPoints closest = QDB_GEOX_LDIST2(segment_flags::unbounded, p1, p1 + a1, p2, p2 + a2);
+    const Vec3 q1 = p1 * ((1 - closest.s) / 2) + (p1 + a1) * ((1 + closest.s) / 2);
+    const Vec3 q2 = p2 * ((1 - closest.t) / 2) + (p2 + a2) * ((1 + closest.t) / 2);
+    return {0, (q1 + q2) / 2.0};
+}
+
+TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1, const Vec3f& t2,
+                                         float radius, const Vec3f& normal) {
+    const auto arc = QDB_GEOX_DCENTER4(convert<double>(p1), convert<double>(p2), convert<double>(t1),
+                                       convert<double>(t2), radius, convert<double>(normal));
+    if (arc.status != 0) {
+        return {arc.status, std::nullopt};
+    }
+    return {0, convert<float>(*arc.centre)};
+}
+
+ThreePointCircle QDB_GEOX_DCENTER5(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+    const Vec3 middle = (p1 + p2) / 2.0;
+    const Vec3 normal = cross(p1 - p3, p2 - p3);
+    const Vec3 row2 = p2 - p3;
+    const Vec3 row3 = p3 - p1;
+    std::vector<double> matrix = {normal.x, row2.x, row3.x, normal.y, row2.y, row3.y, normal.z, row2.z, row3.z};
+    std::vector<double> centre = {dot(normal, middle), (squared_length(p2) - squared_length(p3)) / 2,
+                                  (squared_length(p3) - squared_length(p1)) / 2};
+    const int info = DSOL2(matrix, centre, 3, 1, pivoting::every_column);
+    const Vec3 c{centre[0], centre[1], centre[2]};
+    return {-info, c, length(c - p1)};
+}
+
+}  // namespace qvx::geo

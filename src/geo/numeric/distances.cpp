@@ -1,0 +1,186 @@
+#include "qvx/geo/numeric/distances.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "qvx/geo/numeric/linear_systems.h"
+#include "qvx/geo/numeric/tolerances.h"
+
+namespace qvx::geo {
+namespace {
+
+// A squared segment length below this makes the segment a point.
+constexpr double null_squared_length = 1e-16f;
+// Lengths below this are null for the plane routines.
+constexpr double null_length = 1e-8f;
+constexpr double default_parallel_tolerance = 1e-12f;
+// Triangles whose doubled area is below this have no usable weights.
+constexpr double null_doubled_area = 1e-6f;
+constexpr double equal_weight = 0.3333333f;
+// Weights above this (negative) limit count as inside.
+constexpr double weight_limit = -1e-8f;
+
+Vec3 on_segment(const Vec3& e1, const Vec3& e2, double parameter) {
+    return ((1 - parameter) * e1 + (1 + parameter) * e2) / 2.0;
+}
+
+// Weight w is pulled to 0: the other two are divided by (1 - w); then if `next` became negative it is pulled
+// in the same way onto `last`.
+void pull_in(double& w, double& next, double& last) {
+    next /= 1 - w;
+    last /= 1 - w;
+    w = 0;
+    if (next < 0) {
+        last /= 1 - next;
+        next = 0;
+    }
+}
+
+}  // namespace
+
+LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
+                                  std::optional<double> tolerance) {
+    const Vec3 da = a2 - a1;
+    const Vec3 db = b2 - b1;
+    const Vec3 offset = (a1 + a2) - (b1 + b2);
+    const double limit = tolerance ? *tolerance : static_cast<double>(QDB_GEOX_GET_ATOL());
+    double a = squared_length(da);
+    double c = squared_length(db);
+    const double p = dot(da, offset);
+    const double q = dot(db, offset);
+    double k = -dot(da, db);
+    if (a < null_squared_length) {
+        k = 0;
+        a = 1;
+    }
+    if (c < null_squared_length) {
+        k = 0;
+        c = 1;
+    }
+    LineClosestPoints result;
+    result.sine = std::sqrt(std::fabs(1 - k * k / (a * c)));
+    const double determinant = a * c - k * k;
+    if (result.sine > limit) {
+        result.s = (-c * p - k * q) / determinant;
+        result.t = (a * q + k * p) / determinant;
+    } else {
+        result.status = line_result::parallel;
+        result.s = 0;
+        result.t = q / c;
+    }
+    if ((flags & segment_flags::unbounded) == 0) {
+        result.s = std::clamp(result.s, -1.0, 1.0);
+        result.t = std::clamp(result.t, -1.0, 1.0);
+    }
+    result.squared_distance = squared_length(on_segment(a1, a2, result.s) - on_segment(b1, b2, result.t));
+    return result;
+}
+
+LineClosestPoints QDB_GEOX_LDIST1(const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
+                                  std::optional<double> tolerance) {
+    return QDB_GEOX_LDIST2(segment_flags::unbounded, a1, a2, b1, b2, tolerance);
+}
+
+SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, const Vec3& e2,
+                                double minimum_half_length) {
+    const Vec3 half = (e2 - e1) / 2.0;
+    const Vec3 from_middle = point - (e1 + e2) / 2.0;
+    const double squared_half = squared_length(half);
+    if (minimum_half_length * minimum_half_length > squared_half || squared_half == 0) {
+        return {length(from_middle), 0};
+    }
+    double parameter = dot(half, from_middle) / squared_half;
+    if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
+        parameter = std::clamp(parameter, -1.0, 1.0);
+    }
+    return {length(point - on_segment(e1, e2, parameter)), parameter};
+}
+
+TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 u1 = b - a;
+    const Vec3 u2 = c - a;
+    const Vec3 normal = cross(u1, u2);
+    const double doubled_area = length(normal);
+    if (doubled_area < null_doubled_area) {
+        const Vec3 weights{equal_weight, equal_weight, equal_weight};
+        return {length(point - equal_weight * (a + b + c)), weights};
+    }
+    // The weights of the point's projection onto the plane, so that its height does not enter them.
+    const Vec3 relative = point - a;
+    const Vec3 in_plane = relative - (dot(relative, normal) / (doubled_area * doubled_area)) * normal;
+    const Vec3 beta_cross = cross(in_plane, u2);
+    const Vec3 gamma_cross = cross(u1, in_plane);
+    double beta = length(beta_cross) / doubled_area;
+    double gamma = length(gamma_cross) / doubled_area;
+    if (dot(beta_cross, normal) < 0) {
+        beta = -beta;
+    }
+    if (dot(gamma_cross, normal) < 0) {
+        gamma = -gamma;
+    }
+    double alpha = 1 - beta - gamma;
+    if (alpha < weight_limit) {
+        pull_in(alpha, gamma, beta);
+    } else if (gamma < weight_limit) {
+        pull_in(gamma, beta, alpha);
+    } else if (beta < weight_limit) {
+        pull_in(beta, alpha, gamma);
+    }
+    const Vec3 foot = alpha * a + beta * b + gamma * c;
+    return {length(point - foot), {alpha, beta, gamma}};
+}
+
+LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& plane_point, const Vec3& normal,
+                                   std::optional<double> tolerance) {
+    const double limit = tolerance ? *tolerance : default_parallel_tolerance;
+    const double line_length = length(b - a);
+    const double distance_a = dot(normal, a - plane_point);
+    const double distance_b = dot(normal, b - plane_point);
+    const double allowed = line_length > null_length ? limit * line_length : limit;
+    if (std::fabs(distance_a - distance_b) < allowed) {
+        return {line_result::parallel, (distance_a + distance_b) / 2, std::nullopt};
+    }
+    const double parameter = distance_a / (distance_a - distance_b);
+    return {line_result::crossing, parameter, a * (1 - parameter) + b * parameter};
+}
+
+LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& origin, const Vec3& u, const Vec3& v) {
+    const Vec3 w = a - origin;
+    const Vec3 normal = cross(u, v);
+    const Vec3 backwards = a - b;
+    const double normal_length = length(normal);
+    const double line_length = length(backwards);
+    if (normal_length < null_length || line_length < null_length) {
+        return {line_result::degenerate, {}, std::nullopt};
+    }
+    if (QDB_GEOX_GET_DATOL() > std::fabs(dot(normal, backwards)) / (normal_length * line_length)) {
+        return {line_result::parallel, {dot(u, w), dot(v, w), 0}, std::nullopt};
+    }
+    const Vec3 v_cross_line = cross(v, backwards);
+    const double volume = dot(u, v_cross_line);
+    const Vec3 coordinates{dot(w, v_cross_line) / volume, dot(w, cross(backwards, u)) / volume,
+                           dot(w, normal) / volume};
+    return {line_result::crossing, coordinates, a * (1 - coordinates.z) + b * coordinates.z};
+}
+
+PlaneIntersection QDB_GEOX_PLSCT(const Vec3& p1, const Vec3& n1, const Vec3& p2, const Vec3& n2) {
+    const Vec3 m1 = n1 / length(n1);
+    const Vec3 m2 = n2 / length(n2);
+    const Vec3 across = cross(m1, m2);
+    const double across_length = length(across);
+    if (across_length < QDB_GEOX_GET_DATOL()) {
+        return {line_result::parallel, std::nullopt, across};
+    }
+    const Vec3 direction = across / across_length;
+    // Rows m1, m2 and the direction, column by column.
+    std::vector<double> matrix = {m1.x, m2.x, direction.x, m1.y, m2.y, direction.y, m1.z, m2.z, direction.z};
+    const std::vector<double> right_side = {dot(m1, p1), dot(m2, p2), dot(direction, (p1 + p2) / 2.0)};
+    const GaussSolution solved = GEOX_GAUSS(3, matrix, right_side);
+    if (solved.status != 0) {
+        return {solved.status, std::nullopt, direction};
+    }
+    return {line_result::crossing, Vec3{solved.solution[0], solved.solution[1], solved.solution[2]}, direction};
+}
+
+}  // namespace qvx::geo

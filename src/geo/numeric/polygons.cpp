@@ -1,0 +1,125 @@
+#include "qvx/geo/numeric/polygons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace qvx::geo {
+namespace {
+
+constexpr double default_tolerance = 1e-12f;
+// An edge subtends an angle within this of pi when the point lies on it: 0.01 pi.
+constexpr double on_edge_deviation = 0.031415925833697254;
+// Angle sums below this in magnitude (0.4 pi) mean the point is outside.
+constexpr double outside_angle_sum = 1.2566370801612687;
+constexpr double shortest_normal = 1e-12f;
+
+// The sums of Newell's method over the closed loop.
+Vec3 newell_sums(std::span<const Vec3> vertices) {
+    Vec3 sums;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vec3& a = vertices[i];
+        const Vec3& b = vertices[(i + 1) % vertices.size()];
+        sums.x += (a.y - b.y) * (a.z + b.z);
+        sums.y += (a.z - b.z) * (a.x + b.x);
+        sums.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return sums;
+}
+
+}  // namespace
+
+int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std::optional<double> tolerance) {
+    const double limit = tolerance ? *tolerance : default_tolerance;
+    int winding = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vec2& a = vertices[i];
+        const Vec2& b = vertices[(i + 1) % vertices.size()];
+        const double ex = b.x - a.x;
+        const double ey = b.y - a.y;
+        if (std::fabs(ex) <= limit && std::fabs(ey) <= limit) {
+            continue;
+        }
+        const double side = ex * (point.y - a.y) - (point.x - a.x) * ey;
+        if (std::fabs(side) <= limit) {
+            return static_cast<int>(i) + 1;
+        }
+        if (a.y <= point.y) {
+            if (b.y > point.y && side > limit) {
+                ++winding;
+            }
+        } else if (b.y <= point.y && side < -limit) {
+            --winding;
+        }
+    }
+    return winding != 0 ? polygon_result::inside : polygon_result::outside;
+}
+
+int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices, std::optional<double> tolerance) {
+    const Vec3 normal = newell_sums(vertices);
+    int dropped = 0;
+    for (int axis = 1; axis < 3; ++axis) {
+        if (std::fabs(normal[axis]) > std::fabs(normal[dropped])) {
+            dropped = axis;
+        }
+    }
+    const int first = dropped == 0 ? 1 : 0;
+    const int second = dropped == 2 ? 1 : 2;
+    std::vector<Vec2> projected;
+    projected.reserve(vertices.size());
+    for (const Vec3& vertex : vertices) {
+        projected.push_back({vertex[first], vertex[second]});
+    }
+    return QDB_GEOX_DPTINPOLY2D({point[first], point[second]}, projected, tolerance);
+}
+
+int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float tolerance) {
+    if (vertices.size() < 2) {
+        return polygon_result::outside;
+    }
+    // The walk starts at the first vertex not within the tolerance of the point, so that no angle is taken
+    // from a null vector.
+    std::size_t start = 0;
+    auto offset = [&](std::size_t i) { return Vec2f{vertices[i].x - point.x, vertices[i].y - point.y}; };
+    auto distance = [](const Vec2f& v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+    while (start + 1 < vertices.size() && distance(offset(start)) < tolerance) {
+        ++start;
+    }
+    Vec2f d = offset(start);
+    float d_length = distance(d);
+    float angle_sum = 0;
+    int on_edge = 0;
+    double closest = std::numeric_limits<float>::max();
+    for (std::size_t i = start + 1; i < vertices.size(); ++i) {
+        const Vec2f e = offset(i);
+        const float e_length = distance(e);
+        if (e_length < tolerance) {
+            continue;
+        }
+        const float lengths = d_length * e_length;
+        const float angle = std::atan2((d.x * e.y - d.y * e.x) / lengths, (d.x * e.x + d.y * e.y) / lengths);
+        const double deviation = std::fabs(std::fabs(double{angle}) - std::numbers::pi);
+        if (deviation < closest && deviation < on_edge_deviation) {
+            on_edge = static_cast<int>(i);  // the edge that ends at vertex i + 1, counted from 1
+        }
+        angle_sum += angle;
+        closest = std::min(closest, deviation);
+        d = e;
+        d_length = e_length;
+    }
+    if (std::fabs(angle_sum) < outside_angle_sum) {
+        return on_edge <= 1 ? polygon_result::outside : -on_edge;
+    }
+    return on_edge;
+}
+
+Vec3 QDB_GEOX_DPOLYNORM3D(std::span<const Vec3> vertices) {
+    const Vec3 sums = newell_sums(vertices);
+    const double size = length(sums);
+    return size > shortest_normal ? sums / size : sums;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,208 @@
+// Local frames, frame rotation, transformation matrices and oriented boxes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "qvx/geo/numeric/flat_frames.h"
+#include "qvx/geo/numeric/oriented_boxes.h"
+#include "qvx/geo/numeric/transforms.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+template <class Real>
+void expect_near(const Vector3<Real>& got, const Vector3<Real>& expected, double tolerance = 1e-6) {
+    EXPECT_NEAR(got.x, expected.x, tolerance);
+    EXPECT_NEAR(got.y, expected.y, tolerance);
+    EXPECT_NEAR(got.z, expected.z, tolerance);
+}
+
+template <class Real>
+void expect_frame(const Matrix3<Real>& frame, const Vector3<Real>& x, const Vector3<Real>& y, const Vector3<Real>& z,
+                  double tolerance = 1e-6) {
+    expect_near(frame.column(0), x, tolerance);
+    expect_near(frame.column(1), y, tolerance);
+    expect_near(frame.column(2), z, tolerance);
+}
+
+TEST(FrameFromX, FallsBackForNullAndParallelInput) {
+    expect_frame(QVX_FLIB_GSET_TGX({0, 0, 0}, {0, 1, 0}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    expect_frame(QVX_FLIB_GSET_TGX({0, 0, 5}, {0, 0, 1}), {0, 0, 1}, {0, 1, 0}, {-1, 0, 0});
+    expect_frame(QVX_FLIB_GSET_TGX({2, 0, 0}, {3, 1, 0}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const Framef along = QVX_FLIB_GSET_TGX({1, 1, 0}, {2, 2, 0});  // the horizontal perpendicular
+    expect_frame(along, {0.7071068f, 0.7071068f, 0}, {0.7071068f, -0.7071068f, 0}, {0, 0, -1});
+}
+
+TEST(FrameFromZ, FallsBackInTheXzPlane) {
+    expect_frame(QVX_FLIB_GSET_TGZ({0, 0, 2}, {0, 0, 1}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    expect_frame(QVX_FLIB_GSET_TGZ({0, 0, 0}, {1, 1, 0}), {0.7071068f, 0.7071068f, 0}, {-0.7071068f, 0.7071068f, 0},
+                 {0, 0, 1});
+    expect_frame(QVX_FLIB_GSET_TGZ({1, 0, 0}, {1, 0, 0}), {0, 0, -1}, {0, 1, 0}, {1, 0, 0});
+}
+
+TEST(FrameFromXAndUp, FallsBackWhenUpIsAlmostAlongX) {
+    expect_frame(QVX_FLIB_GSET_TGXUP({1, 0, 0}, {1, 0, 0.001f}), {1, 0, 0}, {0, 0, 1}, {0, -1, 0});
+    expect_frame(QVX_FLIB_GSET_TGXUP({0, 1, 0}, {0, 0, 1}), {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+    expect_frame(QVX_FLIB_GSET_TGXUP8({1, 0, 0}, {1, 0, 0.001}), {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 1e-15);
+}
+
+Framef normal_frame(const Vec3f& normal, const Vec3f& hint = {}) {
+    return {{{hint, {}, normal}}};
+}
+
+TEST(FrameFromNormal, ChoosesXByTheAxisCode) {
+    EXPECT_EQ(QVX_FLIB_GSET_TG(normal_frame({0, 0, 0}), 5), Framef::identity());
+    expect_frame(QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}), axis_code::by_normal), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    // A sloping roof: code 3 turns x horizontal (no z component), code 9 turns y horizontal.
+    const Vec3f roof{0, -0.6f, 0.8f};
+    const Framef x_flat = QVX_FLIB_GSET_TG(normal_frame(roof, {1, 1, 0}), 3);
+    EXPECT_NEAR(x_flat.column(0).z, 0, 1e-6);
+    expect_near(x_flat.column(2), roof);
+    const Framef y_flat = QVX_FLIB_GSET_TG(normal_frame(roof), 9);
+    EXPECT_NEAR(y_flat.column(1).z, 0, 1e-6);
+    expect_near(cross(y_flat.column(0), y_flat.column(1)), roof);
+    // Codes 13 and 14 take the hint as x or y; 15 shifts the code by five bits.
+    const Framef from_hint = QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}, {0, 2, 0}), axis_code::x_from_hint);
+    expect_frame(from_hint, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+    const Framef hint_as_y = QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}, {0, 2, 0}), axis_code::y_from_hint);
+    expect_frame(hint_as_y, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    EXPECT_EQ(QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}, {0, 2, 0}), 13 * 32 + 15), from_hint);
+}
+
+TEST(PolygonFrame, TurnsZSoThePolygonRunsCounterClockwise) {
+    const std::vector<Vec3f> ccw = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const PlaneFrame frame = QVX_FLIB_GARTRAX(ccw, {}, 3);
+    expect_near(frame.centroid, {0.5f, 0.5f, 0});
+    expect_near(frame.frame.column(2), {0, 0, 1});
+    const std::vector<Vec3f> cw(ccw.rbegin(), ccw.rend());
+    const PlaneFrame turned = QVX_FLIB_GARTRAX(cw, {}, 3);
+    expect_near(turned.frame.column(2), {0, 0, -1});
+    expect_near(turned.frame.column(1), -frame.frame.column(1));
+    expect_near(turned.frame.column(0), frame.frame.column(0));
+    const PlaneFrame turned_x = QVX_FLIB_GARTRAX(cw, {1, 0, 0}, 14);
+    expect_near(turned_x.frame.column(2), {0, 0, -1});
+}
+
+TEST(FlatCircle, PassesThroughThreePoints) {
+    const FlatCircle circle = QVX_FLIB_CENTER({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
+    EXPECT_EQ(circle.status, 0);
+    expect_near(circle.centre, {0, 0, 0});
+    EXPECT_FLOAT_EQ(circle.radius, 1);
+    EXPECT_NE(QVX_FLIB_CENTER({0, 0, 0}, {1, 1, 1}, {2, 2, 2}).status, 0);
+}
+
+TEST(AxisLabel, RightAlignsNumbersAndShowsPackedNames) {
+    EXPECT_EQ(QVX_FLIB_GAXTXT(17), "    17");
+    EXPECT_EQ(QVX_FLIB_GAXTXT(-17), "    17");
+    EXPECT_EQ(QVX_FLIB_GAXTXT(0), "     0");
+    EXPECT_EQ(QVX_FLIB_GAXTXT(999999), "999999");
+    EXPECT_EQ(QVX_FLIB_GAXTXT(0x20202041), "  A   ");
+}
+
+TEST(FrameRotation, TurnsByAzimuthAboutTheVertical) {
+    const double theta = 0.3;
+    for (const auto& [code, sense] : {std::pair{std::optional<int>(3), 1.0}, std::pair{std::optional<int>(-3), -1.0},
+                                      std::pair{std::optional<int>(), 1.0}, std::pair{std::optional<int>(5), 1.0}}) {
+        const Frame turned = QDB_GEO_GSET_ROTP8(Frame::identity(), {0, 0, theta}, {}, code);
+        expect_near(turned.column(0), {std::cos(sense * theta), std::sin(sense * theta), 0}, 1e-15);
+    }
+    EXPECT_EQ(QDB_GEO_GSET_ROTP8(Frame::identity(), {0, theta, 0}, {}, 3), Frame::identity());
+    EXPECT_EQ(QDB_GEO_GSET_ROTP8(Frame::identity(), {0, 0, 1e-9}, {}, 3), Frame::identity());
+    const double alpha = 0.4;
+    const double phi = alpha - pi / 2;
+    const Frame third = QDB_GEO_GSET_ROTP8(Frame::identity(), {alpha, 0, 0}, {}, 3);
+    expect_frame(third, {0, 0, 1}, {std::cos(phi), std::sin(phi), 0}, {-std::sin(phi), std::cos(phi), 0}, 1e-15);
+}
+
+TEST(FrameRotation, TurnsAboutItsOwnAxes) {
+    const Frame start = QDB_GEO_GSET_ROTP8(Frame::identity(), {0, 0, 0.7}, {}, 3);
+    const Frame about_z = QDB_GEO_GSET_ROTP8(start, {}, {0, 0, 0.2}, 3);
+    const Frame expected = QDB_GEO_GSET_ROTP8(Frame::identity(), {0, 0, 0.9}, {}, 3);
+    for (int k = 0; k < 3; ++k) {
+        expect_near(about_z.column(k), expected.column(k), 1e-15);
+    }
+    const Frame about_x = QDB_GEO_GSET_ROTP8(Frame::identity(), {}, {pi / 2, 0, 0}, 3);
+    expect_frame(about_x, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 1e-15);
+    const Framef single = QDB_GEO_GSET_ROTP4(Framef::identity(), {0, 0, 0.3f}, {}, 3);
+    expect_near(single.column(0), {std::cos(0.3f), std::sin(0.3f), 0});
+}
+
+TEST(Transforms, TranslateScaleAndMapPoints) {
+    const Transform moved = QDB_GEO_CREATE_TRANSLATION({1, 2, 3});
+    expect_near(QDB_GEO_TRANS_3DPOINT(moved, {1, 1, 1}).point, {2, 3, 4}, 0);
+    expect_near(QDB_GEO_TRANS_3DVECTOR(moved, {1, 1, 1}), {1, 1, 1}, 0);
+    const Transform scaled = QDB_GEO_CREATE_SCALING({2, 3, 4}, Vec3{1, 10, 100});
+    EXPECT_EQ(scaled[3], -1);
+    EXPECT_EQ(scaled[7], -20);
+    EXPECT_EQ(scaled[11], -300);
+    expect_near(QDB_GEO_TRANS_3DPOINT(scaled, {1, 10, 100}).point, {1, 10, 100}, 0);
+    const Transform plain = QDB_GEO_CREATE_SCALING({2, 3, 4}, Vec3{0, 0, 0});
+    EXPECT_EQ(plain, QDB_GEO_CREATE_SCALING({2, 3, 4}));
+    EXPECT_EQ(plain[3], 0);
+    Transform no_weight = moved;
+    no_weight[15] = 0;
+    const TransformedPoint affine = QDB_GEO_TRANS_3DPOINT(no_weight, {1, 1, 1});
+    EXPECT_EQ(affine.weight, 1);
+    expect_near(affine.point, {2, 3, 4}, 0);
+    Transform projective = QDB_GEO_CREATE_TRANSLATION({0, 0, 0});
+    projective[15] = 2;
+    expect_near(QDB_GEO_TRANS_3DPOINT(projective, {2, 4, 6}).point, {1, 2, 3}, 0);
+    const PointWithVector box = QDB_GEO_TRANS_3DBBOX(scaled, {{2, 10, 100}, {1, 1, 1}});
+    expect_near(box.point, {3, 10, 100}, 0);
+    expect_near(box.vector, {2, 3, 4}, 0);
+}
+
+TEST(PrecisionCopies, WidenAndRound) {
+    const std::vector<float> single = {0.1f, -2.5f};
+    const auto wide = QDB_GEOX_R2D(single);
+    EXPECT_EQ(wide[0], double{0.1f});
+    EXPECT_EQ(QDB_GEOX_D2R(std::vector<double>{0.1, 1e300})[0], 0.1f);
+    EXPECT_TRUE(std::isinf(QDB_GEOX_D2R(std::vector<double>{0.1, 1e300})[1]));
+}
+
+TEST(OrientedBoxes, FindTheAxesAndExtentsOfARectangle) {
+    const std::vector<double> corners = {0, 0, 0, 4, 0, 0, 4, 2, 0, 0, 2, 0};
+    const auto principal = QDB_GEOX_DOBBAXES(corners, 3, 4);
+    ASSERT_TRUE(principal);
+    expect_near(principal->values, {4, 1, 0}, 1e-12);
+    EXPECT_NEAR(std::fabs(principal->axes(0, 0)), 1, 1e-12);
+    EXPECT_NEAR(std::fabs(principal->axes(1, 1)), 1, 1e-12);
+    EXPECT_NEAR(std::fabs(principal->axes(2, 2)), 1, 1e-12);
+    expect_near(cross(principal->axes.column(0), principal->axes.column(1)), principal->axes.column(2), 1e-12);
+    const auto extents = QDB_GEOX_DOBBFIT(corners, 3, 4, {2, 1, 0}, principal->axes);
+    expect_near(extents.minimum, {-2, -1, 0}, 1e-12);
+    expect_near(extents.maximum, {2, 1, 0}, 1e-12);
+    // Every fourth value skipped: the same rectangle with a stride of 4.
+    const std::vector<float> strided = {0, 0, 0, 9, 4, 0, 0, 9, 4, 2, 0, 9, 0, 2, 0, 9};
+    const auto single = QDB_GEOX_ROBBAXES(strided, 4, 4);
+    ASSERT_TRUE(single);
+    expect_near(single->values, {4, 1, 0}, 1e-6);
+    EXPECT_FALSE(QDB_GEOX_DOBBAXES(corners, 2, 4));
+    EXPECT_FALSE(QDB_GEOX_DOBBAXES(corners, 3, 0));
+    const auto none = QDB_GEOX_ROBBFIT({}, 3, 0, {}, Mat3f::identity());
+    EXPECT_EQ(none.minimum.x, std::numeric_limits<float>::max());
+    EXPECT_EQ(none.maximum.x, -std::numeric_limits<float>::max());
+}
+
+TEST(OrientedBoxes, OverlapWhenTheyTouch) {
+    const OrientedBox unit{Mat3::identity(), {0, 0, 0}, {0.5, 0.5, 0.5}};
+    EXPECT_TRUE(QDB_GEOX_OBBTEST(unit, {Mat3::identity(), {1.0, 0, 0}, {0.5, 0.5, 0.5}}));
+    EXPECT_FALSE(QDB_GEOX_OBBTEST(unit, {Mat3::identity(), {1.0001, 0, 0}, {0.5, 0.5, 0.5}}));
+    const double c = std::sqrt(0.5);
+    const Mat3 turned{{{{c, c, 0}, {-c, c, 0}, {0, 0, 1}}}};
+    const OrientedBox big{Mat3::identity(), {0, 0, 0}, {1, 1, 1}};
+    EXPECT_TRUE(QDB_GEOX_OBBTEST(big, {turned, {2.414, 0, 0}, {1, 1, 1}}));
+    EXPECT_FALSE(QDB_GEOX_OBBTEST(big, {turned, {2.415, 0, 0}, {1, 1, 1}}));
+    // A flat tilted box just above a flat turned one.
+    const Mat3 tilted{{{{c, 0, c}, {0, 1, 0}, {-c, 0, c}}}};
+    const OrientedBox edge_a{turned, {0, 0, 0}, {1, 1, 0.1}};
+    EXPECT_FALSE(QDB_GEOX_OBBTEST(edge_a, {tilted, {0, 0, 1.6}, {1, 0.1, 1}}));
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,212 @@
+// Centres, distances and intersections against their closed forms.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "qvx/geo/numeric/circle_centres.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/tolerances.h"
+
+namespace qvx::geo {
+namespace {
+
+template <class Real>
+void expect_near(const Vector3<Real>& got, const Vector3<Real>& expected, double tolerance = 1e-12) {
+    EXPECT_NEAR(got.x, expected.x, tolerance);
+    EXPECT_NEAR(got.y, expected.y, tolerance);
+    EXPECT_NEAR(got.z, expected.z, tolerance);
+}
+
+TEST(ArcFromTangent, FindsTheCentreAndTurningNormal) {
+    const auto arc = QDB_GEOX_DCENTER2({0, 0, 0}, {2, 0, 0}, {0, 1, 0});
+    EXPECT_EQ(arc.status, 0);
+    expect_near(arc.centre, {1, 0, 0});
+    expect_near(arc.normal, {0, 0, -1});
+    // A quarter circle of radius 5 about the origin, with a tangent of any length.
+    const auto quarter = QDB_GEOX_CENTER2({5, 0, 0}, {0, 5, 0}, {0, 3, 0});
+    EXPECT_EQ(quarter.status, 0);
+    expect_near(quarter.centre, {0, 0, 0}, 1e-5);
+    expect_near(quarter.normal, {0, 0, 1}, 1e-6);
+}
+
+TEST(ArcFromTangent, RefusesATangentAlongTheChordAndCoincidentEnds) {
+    const auto along = QDB_GEOX_DCENTER2({0, 0, 0}, {2, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(along.status, -1);
+    EXPECT_EQ(along.centre, (Vec3{0, 0, 0}));
+    const auto same = QDB_GEOX_DCENTER2({1, 1, 1}, {1, 1, 1}, {0, 1, 0});
+    EXPECT_EQ(same.status, -2);
+    EXPECT_EQ(same.centre, (Vec3{0, 0, 0}));
+    EXPECT_EQ(same.normal, (Vec3{0, 0, 0}));
+}
+
+TEST(CircleFromRadius, PutsTheCentreOnTheSideOfTheRadiusSign) {
+    const struct {
+        double radius;
+        int status;
+        Vec3 centre;
+    } cases[] = {
+        {1, 0, {1, 0, 0}},    {-5, 0, {1, -std::sqrt(24.0), 0}}, {5, 0, {1, std::sqrt(24.0), 0}},
+        {0.95, 0, {1, 0, 0}},  // a chord between 2 R and 2.2 R gives its midpoint
+        {0.5, -3, {0, 1, 0}},  // too short: the direction towards the centre
+        {0, -2, {0, 0, 0}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.radius);
+        const auto circle = QDB_GEOX_DCENTER3({0, 0, 0}, {2, 0, 0}, {0, 0, 1}, row.radius);
+        EXPECT_EQ(circle.status, row.status);
+        expect_near(circle.centre, row.centre);
+    }
+    EXPECT_EQ(QDB_GEOX_DCENTER3({0, 0, 0}, {2, 0, 0}, {0, 0, 0}, 1).status, -1);
+    EXPECT_EQ(QDB_GEOX_DCENTER3({2, 0, 0}, {2, 0, 0}, {0, 0, 1}, 1).status, -4);
+}
+
+TEST(ArcFromTwoTangents, UsesTheRadiusOrTheTangentNormals) {
+    // Opposite tangents: a half circle, with or without a radius.
+    for (const double radius : {0.0, 1.0}) {
+        const auto half = QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, -1, 0}, radius, {0, 0, 1});
+        EXPECT_EQ(half.status, 0);
+        expect_near(*half.centre, {1, 0, 0});
+    }
+    // A quarter circle of radius 2 about (0, 0, 3), from the tangent normals alone.
+    const auto quarter = QDB_GEOX_DCENTER4({2, 0, 3}, {0, 2, 3}, {0, 1, 0}, {-1, 0, 0}, 0, {0, 0, 1});
+    EXPECT_EQ(quarter.status, 0);
+    expect_near(*quarter.centre, {0, 0, 3});
+    const auto single = QDB_GEOX_CENTER4({2, 0, 0}, {0, 2, 0}, {0, 1, 0}, {-1, 0, 0}, 0, {0, 0, 1});
+    expect_near(*single.centre, {0, 0, 0}, 1e-6);
+}
+
+TEST(ArcFromTwoTangents, ReportsDegenerateInput) {
+    EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 0}).status, -1);
+    EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0, {0, 0, 1}).status, -2);
+    EXPECT_EQ(QDB_GEOX_DCENTER4({1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 1}).status, -3);
+    const auto same_way = QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 1});
+    EXPECT_EQ(same_way.status, -4);
+    EXPECT_FALSE(same_way.centre);
+    // With a radius whose estimate does not fit, the double form keeps the estimate.
+    const auto kept = QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 3, {0, 0, 1});
+    EXPECT_EQ(kept.status, -4);
+    expect_near(*kept.centre, {-2, 0, 0});
+    EXPECT_FALSE(QDB_GEOX_CENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 3, {0, 0, 1}).centre);
+}
+
+TEST(CircleThroughThreePoints, FindsTheUnitCircle) {
+    const auto circle = QDB_GEOX_DCENTER5({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
+    EXPECT_EQ(circle.status, 0);
+    expect_near(circle.centre, {0, 0, 0});
+    EXPECT_NEAR(circle.radius, 1, 1e-15);
+    EXPECT_LT(QDB_GEOX_DCENTER5({0, 0, 0}, {1, 1, 1}, {2, 2, 2}).status, 0);
+    EXPECT_LT(QDB_GEOX_DCENTER5({0, 0, 0}, {0, 0, 0}, {2, 2, 2}).status, 0);
+}
+
+TEST(LineDistance, FindsCrossingsAndClampsToTheSegments) {
+    const auto crossing = QDB_GEOX_LDIST1({-1, 0, 0}, {1, 0, 0}, {0, -1, 1}, {0, 1, 1});
+    EXPECT_EQ(crossing.status, line_result::crossing);
+    EXPECT_EQ(crossing.s, 0);
+    EXPECT_EQ(crossing.t, 0);
+    EXPECT_EQ(crossing.squared_distance, 1);
+    EXPECT_EQ(QDB_GEOX_LDIST1({-1, 0, 0}, {1, 0, 0}, {5, -1, 1}, {5, 1, 1}).s, 5);
+    const auto clamped = QDB_GEOX_LDIST2(0, {-1, 0, 0}, {1, 0, 0}, {5, -1, 1}, {5, 1, 1});
+    EXPECT_EQ(clamped.s, 1);
+    EXPECT_EQ(clamped.squared_distance, 17);
+}
+
+TEST(LineDistance, TakesTheFootOfTheMidpointForParallelLines) {
+    const auto parallel = QDB_GEOX_LDIST1({-1, 0, 0}, {1, 0, 0}, {2, 1, 0}, {4, 1, 0});
+    EXPECT_EQ(parallel.status, line_result::parallel);
+    EXPECT_EQ(parallel.s, 0);
+    EXPECT_EQ(parallel.t, -3);
+    EXPECT_EQ(parallel.sine, 0);
+    EXPECT_EQ(parallel.squared_distance, 1);
+    // A tolerance wider than the angle makes lines parallel.
+    EXPECT_EQ(QDB_GEOX_LDIST1({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0.01, 1}, 0.1).status, line_result::parallel);
+}
+
+TEST(PointToSegment, ClampsUnlessAskedNotTo) {
+    const struct {
+        Vec3 point;
+        int flags;
+        double distance;
+        double parameter;
+    } cases[] = {
+        {{0, 2, 0}, 0, 2, 0},
+        {{3, 0, 0}, 0, 2, 1},
+        {{3, 0, 0}, segment_flags::unbounded, 0, 3},
+        {{3, 0, 0}, segment_flags::unbounded_too, 0, 3},
+        {{-0.5, 1, 0}, 0, 1, -0.5},
+    };
+    for (const auto& row : cases) {
+        const auto found = QDB_GEOX_PLDIST(row.flags, row.point, {-1, 0, 0}, {1, 0, 0}, 0);
+        EXPECT_DOUBLE_EQ(found.distance, row.distance);
+        EXPECT_DOUBLE_EQ(found.parameter, row.parameter);
+    }
+}
+
+TEST(PointToSegment, TakesAShortOrNullSegmentAsItsMidpoint) {
+    const auto short_segment = QDB_GEOX_PLDIST(0, {0, 3, 0}, {-0.1, 0, 0}, {0.1, 0, 0}, 0.5);
+    EXPECT_DOUBLE_EQ(short_segment.distance, 3);
+    EXPECT_EQ(short_segment.parameter, 0);
+    const auto null_segment = QDB_GEOX_PLDIST(0, {0, 0, 4}, {0, 3, 0}, {0, 3, 0}, 0);
+    EXPECT_DOUBLE_EQ(null_segment.distance, 5);
+    EXPECT_EQ(null_segment.parameter, 0);
+}
+
+TEST(PointToTriangle, WeighsTheProjectedPoint) {
+    const struct {
+        Vec3 point;
+        Vec3 weights;
+        double distance;
+    } cases[] = {
+        {{0.25, 0.25, 0}, {0.5, 0.25, 0.25}, 0},
+        {{0.25, 0.25, 1}, {0.5, 0.25, 0.25}, 1},  // the height does not enter the weights
+        {{0.25, 0.25, -2}, {0.5, 0.25, 0.25}, 2},
+        {{2, 0, 0}, {0, 1, 0}, 1},
+        {{0, 0, 0}, {1, 0, 0}, 0},
+        {{0.5, 0.5, 0}, {0, 0.5, 0.5}, 0},
+    };
+    for (const auto& row : cases) {
+        const auto found = QDB_GEOX_TRIDIST(row.point, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+        expect_near(found.weights, row.weights, 1e-15);
+        EXPECT_NEAR(found.distance, row.distance, 1e-15);
+    }
+    const auto flat = QDB_GEOX_TRIDIST({0, 0, 3}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0});
+    EXPECT_EQ(flat.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
+}
+
+TEST(LineAndPlane, CrossOrRunParallel) {
+    const auto crossing = QDB_GEOX_LPLSCT1({0, 0, 1}, {0, 0, -1}, {0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(crossing.status, line_result::crossing);
+    EXPECT_EQ(crossing.parameter, 0.5);
+    EXPECT_EQ(*crossing.point, (Vec3{0, 0, 0}));
+    const auto parallel = QDB_GEOX_LPLSCT1({0, 0, 2}, {1, 0, 2}, {0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(parallel.status, line_result::parallel);
+    EXPECT_EQ(parallel.parameter, 2);
+    EXPECT_FALSE(parallel.point);
+}
+
+TEST(LineAndPlane, GiveThePlaneCoordinatesOfTheCrossing) {
+    const auto crossing = QDB_GEOX_LPLSCT2({1, 2, 4}, {1, 2, 0}, {0, 0, 1}, {2, 0, 0}, {0, 4, 0});
+    EXPECT_EQ(crossing.status, line_result::crossing);
+    expect_near(crossing.coordinates, {0.5, 0.5, 0.75});
+    expect_near(*crossing.point, {1, 2, 1});
+    const auto parallel = QDB_GEOX_LPLSCT2({1, 2, 4}, {3, 2, 4}, {0, 0, 1}, {2, 0, 0}, {0, 4, 0});
+    EXPECT_EQ(parallel.status, line_result::parallel);
+    expect_near(parallel.coordinates, {2, 8, 0});
+    EXPECT_EQ(QDB_GEOX_LPLSCT2({1, 2, 4}, {1, 2, 4}, {0, 0, 1}, {2, 0, 0}, {0, 4, 0}).status, line_result::degenerate);
+    EXPECT_EQ(QDB_GEOX_LPLSCT2({1, 2, 4}, {1, 2, 0}, {0, 0, 1}, {2, 0, 0}, {4, 0, 0}).status, line_result::degenerate);
+}
+
+TEST(TwoPlanes, MeetInALineNearTheirPoints) {
+    const auto line = QDB_GEOX_PLSCT({0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(line.status, line_result::crossing);
+    expect_near(line.direction, {0, 1, 0});
+    expect_near(*line.point, {0, 0, 0});
+    const auto shifted = QDB_GEOX_PLSCT({0, 4, 2}, {0, 0, 3}, {1, -2, 0}, {2, 0, 0});
+    expect_near(*shifted.point, {1, 1, 2});
+    const auto parallel = QDB_GEOX_PLSCT({0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 2});
+    EXPECT_EQ(parallel.status, line_result::parallel);
+    EXPECT_FALSE(parallel.point);
+}
+
+}  // namespace
+}  // namespace qvx::geo

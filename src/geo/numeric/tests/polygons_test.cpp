@@ -1,0 +1,80 @@
+#include "qvx/geo/numeric/polygons.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qvx::geo {
+namespace {
+
+const std::vector<Vec2> square = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+
+TEST(PointInPolygon, CountsWindingsAndNamesTheEdgeLine) {
+    const struct {
+        Vec2 point;
+        int result;
+    } cases[] = {
+        {{1, 1}, polygon_result::inside},
+        {{3, 1}, polygon_result::outside},
+        {{1, 0}, 1},
+        {{3, 0}, 1},  // on the extension of edge 1: counts as on it
+        {{2, 1}, 2},
+        {{1, 2}, 3},
+        {{0, 1}, 4},
+        {{-1, 3}, polygon_result::outside},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.point.x << ", " << row.point.y);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D(row.point, square), row.result);
+        const std::vector<Vec2> repeated = {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}};
+        const int with_repeat = QDB_GEOX_DPTINPOLY2D(row.point, repeated);
+        EXPECT_EQ(with_repeat, row.result > 1 ? row.result + 1 : row.result);
+    }
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({0, 0}, std::vector<Vec2>{}), polygon_result::outside);
+}
+
+TEST(PointInPolygon, WorksForClockwiseAndConcavePolygons) {
+    const std::vector<Vec2> clockwise(square.rbegin(), square.rend());
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({1, 1}, clockwise), polygon_result::inside);
+    const std::vector<Vec2> notch = {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}};
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({2, 0.5}, notch), polygon_result::inside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({2, 3}, notch), polygon_result::outside);
+}
+
+TEST(PointInSpatialPolygon, ProjectsAlongTheNormal) {
+    std::vector<Vec3> lifted;
+    for (const Vec2& corner : square) {
+        lifted.push_back({corner.x, corner.y, 5});
+    }
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 5}, lifted), polygon_result::inside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({3, 1, 5}, lifted), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({3, 0, 5}, lifted), 1);
+    // A straight first corner: (0, 0) lies on the line of its neighbours, and the projection still holds.
+    const std::vector<Vec3> straight_corner = {{0, 0, 0}, {0, 0, 2}, {0, 2, 2}, {0, 2, -2}, {0, 0, -2}};
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({0, 1, 1}, straight_corner), polygon_result::inside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({0, 3, 1}, straight_corner), polygon_result::outside);
+}
+
+TEST(AngleSumTest, TellsInsideFromOutside) {
+    const std::vector<Vec2f> closed = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({1, 1}, closed, 1e-4f), polygon_result::inside);
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({3, 1}, closed, 1e-4f), polygon_result::outside);
+    EXPECT_EQ(std::abs(QDB_GEOX_PTINPOLY({2, 1}, closed, 1e-4f)), 2);
+    EXPECT_EQ(std::abs(QDB_GEOX_PTINPOLY({1, 2}, closed, 1e-4f)), 3);
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({1, 1}, std::vector<Vec2f>{{0, 0}}, 1e-4f), polygon_result::outside);
+    // A point on the first vertex: the walk starts at the next one, and the right angle of the corner counts.
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({0, 0}, closed, 1e-4f), polygon_result::inside);
+    const std::vector<Vec2f> sharp = {{0, 0}, {4, 1}, {4, 2}, {0, 0}};
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({0, 0}, sharp, 1e-4f), polygon_result::outside);
+}
+
+TEST(PolygonNormal, FollowsTheVertexOrder) {
+    const std::vector<Vec3> ccw = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    EXPECT_EQ(QDB_GEOX_DPOLYNORM3D(ccw), (Vec3{0, 0, 1}));
+    const std::vector<Vec3> cw(ccw.rbegin(), ccw.rend());
+    EXPECT_EQ(QDB_GEOX_DPOLYNORM3D(cw), (Vec3{0, 0, -1}));
+    EXPECT_EQ(QDB_GEOX_DPOLYNORM3D(std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}}), (Vec3{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace qvx::geo
