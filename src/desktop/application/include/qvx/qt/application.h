@@ -1,0 +1,67 @@
+#pragma once
+// The application object of a desktop program, and of a console tool.
+
+#include <qvx/qt/application_interface.h>
+#include <qvx/qt/single_application.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <memory>
+
+/// Every desktop program builds one. It runs as one instance per program or per document when its flags
+/// ask for it, keeps the program's settings, maps the keypad's decimal key to "." while
+/// getMapKommaToPunkt() is on, and reports the chords Ctrl+Alt+Home and Ctrl+Alt+End. The numeric format of
+/// the C library stays the "C" locale's, whatever the user's locale.
+class QVX_QT_Application : public QtSingleApplication,
+                           public QAbstractNativeEventFilter,
+                           public QVX_QT_ApplicationInterface {
+    Q_OBJECT
+
+  public:
+    QVX_QT_Application(const QString& programName, int& argc, char** argv, int flags);
+    /// Without `full` the application has no native event filter and leaves the keypad mapping, the
+    /// experimental style and the test attribute alone.
+    QVX_QT_Application(const QString& programName, int& argc, char** argv, bool full, int flags);
+    ~QVX_QT_Application() override;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+    /// A hook for derived applications; answers false.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+
+    static QWidget* mainWidget();
+    static void setMainWidget(QWidget* widget);
+
+    static bool getMapKommaToPunkt();
+    static void setMapKommaToPunkt(bool on);
+    /// Stores the mapping for all programs ("Konfiguration/DezimalPoint" of General).
+    static void saveMapKommaToPunkt();
+
+    /// The interface's operations, announcing a change with signalRecentFileListChanged.
+    bool addToRecentFileList(const QString& path);
+    bool removeFromRecentFileList(const QString& path);
+
+  signals:
+    void signalCtrlAltHome();
+    void signalCtrlAltEnd();
+    void signalPrinterChanged();
+    void signalRecentFileListChanged();
+
+  private:
+    void start(const QString& programName, bool full);
+};
+
+/// The application object of a console tool: no settings, no single instance.
+class QVX_QT_CoreApplication : public QCoreApplication, public QVX_QT_ApplicationInterface {
+    Q_OBJECT
+
+  public:
+    QVX_QT_CoreApplication(const QString& programName, int& argc, char** argv);
+};
+
+/// Registers the function that makes a parent widget when a dialog has none (see resolveParentWidget).
+void qvx_qt_setFctMainWidget(QWidget* (*provider)(bool create));
+
+/// The parent of a dialog: null when `create` is false; else `parent` when given; else the active window;
+/// else the registered provider's widget, which the caller then owns (`owns_result` is set) and deletes
+/// with deleteLater.
+QWidget* resolveParentWidget(bool create, bool& owns_result, QWidget* parent);
