@@ -1,5 +1,6 @@
 #include "bond/core/dynamic.h"
 
+#include <algorithm>
 #include <string>
 
 #include "bond/core/exception.h"
@@ -69,6 +70,13 @@ const FieldDef* field_of(const StructDef& def, uint16_t id) {
         }
     }
     return nullptr;
+}
+
+// An item can take a single byte on the wire and far more in memory: reserve for a modest count only,
+// and let the rest grow with what is really read.
+size_t reservation(uint32_t count) {
+    constexpr uint32_t max_reserved = 1024;
+    return std::min(count, max_reserved);
 }
 
 bool is_integer_type(BondDataType type) {
@@ -171,9 +179,10 @@ class SchemaReader {
             skip_items(head.element, head.count);
             return false;
         }
-        DynamicValue::List items(head.count);
-        for (auto& item : items) {
-            read_value(*type.element, head.element, item);
+        DynamicValue::List items;
+        items.reserve(reservation(head.count));
+        for (uint32_t i = 0; i < head.count; ++i) {
+            read_value(*type.element, head.element, items.emplace_back());
         }
         value.data = std::move(items);
         return true;
@@ -191,8 +200,10 @@ class SchemaReader {
             }
             return false;
         }
-        DynamicValue::Map entries(head.count);
-        for (auto& entry : entries) {
+        DynamicValue::Map entries;
+        entries.reserve(reservation(head.count));
+        for (uint32_t i = 0; i < head.count; ++i) {
+            auto& entry = entries.emplace_back();
             read_value(*type.key, head.key, entry.key);
             read_value(*type.element, head.value, entry.value);
         }

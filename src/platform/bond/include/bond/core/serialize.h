@@ -12,6 +12,7 @@
 // skipped. A member takes its own wire type, a narrower integer of the same signedness, and a double
 // takes a float. Fields the input lacks keep the value they had. Containers are emptied first.
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -162,7 +163,10 @@ template <typename Reader, typename T>
 void read_items(Reader& reader, T& container, uint32_t count, BondDataType element) {
     using E = typename T::value_type;
     if constexpr (is_list<T>::value && requires { container.reserve(count); }) {
-        container.reserve(count);
+        // A record or text can take a single byte on the wire and far more in memory: reserve for
+        // those only as much as a modest count, and let the rest grow with what is really read.
+        constexpr uint32_t max_reserved = 1024;
+        container.reserve(number<E> ? count : std::min(count, max_reserved));
     }
     for (uint32_t i = 0; i < count; ++i) {
         E item{};
@@ -192,56 +196,61 @@ uuid read_uuid(Reader& reader, uint32_t count) {
     return value;
 }
 
+// Whether a list, set, nullable, blob or uuid takes items written with wire type `element`.
+template <typename T>
+constexpr bool accepts_items(BondDataType element) {
+    if constexpr (std::is_same_v<T, blob>) {
+        return element == BT_INT8;
+    } else if constexpr (std::is_same_v<T, uuid>) {
+        return element == BT_UINT8;
+    } else if constexpr (is_nullable<T>::value) {
+        return accepts<typename held_type<T>::type>(element);
+    } else {
+        return accepts<typename T::value_type>(element);
+    }
+}
+
 template <typename Reader, typename T>
-void read_container(Reader& reader, T& value) {
+void read_map(Reader& reader, T& value) {
+    using K = typename T::key_type;
+    using V = typename T::mapped_type;
     typename Reader::Nesting nesting(reader);
-    if constexpr (is_map<T>::value) {
-        using K = typename T::key_type;
-        using V = typename T::mapped_type;
-        const auto head = reader.read_map_head();
-        if (!accepts<K>(head.key) || !accepts<V>(head.value)) {
-            for (uint32_t i = 0; i < head.count; ++i) {
-                reader.skip(head.key);
-                reader.skip(head.value);
-            }
-            return;
-        }
-        value.clear();
+    const auto head = reader.read_map_head();
+    if (!accepts<K>(head.key) || !accepts<V>(head.value)) {
         for (uint32_t i = 0; i < head.count; ++i) {
-            K key{};
-            read_value(reader, head.key, key);
-            read_value(reader, head.value, value[std::move(key)]);
+            reader.skip(head.key);
+            reader.skip(head.value);
         }
         return;
-    } else {
-        const auto head = reader.read_list_head();
-        if constexpr (std::is_same_v<T, blob>) {
-            if (head.element != BT_INT8) {
-                return skip_items(reader, head.element, head.count);
-            }
-            value = reader.read_bytes(head.count);
-        } else if constexpr (std::is_same_v<T, uuid>) {
-            if (head.element != BT_UINT8) {
-                return skip_items(reader, head.element, head.count);
-            }
-            value = read_uuid(reader, head.count);
-        } else if constexpr (is_nullable<T>::value) {
-            using E = typename held_type<T>::type;
-            if (!accepts<E>(head.element)) {
-                return skip_items(reader, head.element, head.count);
-            }
-            value.reset();
-            if (head.count > 0) {
-                read_value(reader, head.element, value.set());
-                skip_items(reader, head.element, head.count - 1);
-            }
-        } else {
-            if (!accepts<typename T::value_type>(head.element)) {
-                return skip_items(reader, head.element, head.count);
-            }
-            value.clear();
-            read_items(reader, value, head.count, head.element);
+    }
+    value.clear();
+    for (uint32_t i = 0; i < head.count; ++i) {
+        K key{};
+        read_value(reader, head.key, key);
+        read_value(reader, head.value, value[std::move(key)]);
+    }
+}
+
+template <typename Reader, typename T>
+void read_list(Reader& reader, T& value) {
+    typename Reader::Nesting nesting(reader);
+    const auto head = reader.read_list_head();
+    if (!accepts_items<T>(head.element)) {
+        return skip_items(reader, head.element, head.count);
+    }
+    if constexpr (std::is_same_v<T, blob>) {
+        value = reader.read_bytes(head.count);
+    } else if constexpr (std::is_same_v<T, uuid>) {
+        value = read_uuid(reader, head.count);
+    } else if constexpr (is_nullable<T>::value) {
+        value.reset();
+        if (head.count > 0) {
+            read_value(reader, head.element, value.set());
+            skip_items(reader, head.element, head.count - 1);
         }
+    } else {
+        value.clear();
+        read_items(reader, value, head.count, head.element);
     }
 }
 
@@ -311,8 +320,10 @@ void read_value(Reader& reader, BondDataType wire, T& value) {
         value = reader.read_string();
     } else if constexpr (std::is_same_v<T, std::u16string>) {
         value = reader.read_wstring();
+    } else if constexpr (is_map<T>::value) {
+        detail::read_map(reader, value);
     } else {
-        detail::read_container(reader, value);
+        detail::read_list(reader, value);
     }
 }
 
