@@ -31,13 +31,14 @@ STOP_ANSWER = bytes.fromhex("02 00 48 52 13 00 00 00 06 00 00 01 00 00 00 00 00 
                             "50 44 05 00 00 00 43 42 01 00 00")
 
 
-def registry_folder():
-    return os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry")
+def registry_folder(runtime_folder=None):
+    return os.path.join(runtime_folder or os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3",
+                        "Registry")
 
 
-def announced_port(identifier=IDENTIFIER):
+def announced_port(identifier=IDENTIFIER, runtime_folder=None):
     """The port of a running service's registry value, or None when there is none or its writer died."""
-    folder = registry_folder()
+    folder = registry_folder(runtime_folder)
     try:
         with open(os.path.join(folder, identifier)) as value:
             text = value.read()
@@ -191,24 +192,52 @@ def check_damaged_frames_leave_the_server_running_and_small():
     expect_orderly_end(server, "after damaged frames")
 
 
-def check_other_users_are_refused():
+NOBODY = 65534
+
+
+def as_nobody(command):
+    return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
+
+
+def nobody_folder():
+    """A private folder of the other user, for its registry, mutex and log."""
+    folder = tempfile.mkdtemp(dir="/tmp")
+    os.chown(folder, NOBODY, NOBODY)
+    return folder
+
+
+def check_other_users_are_refused_and_run_their_own_server():
     if os.geteuid() != 0 or shutil.which("setpriv") is None or not os.path.exists("/usr/bin/python3"):
-        print("SKIPPED: refusing another user needs root and setpriv to run the client as another user")
+        print("SKIPPED: another user's client and server need root and setpriv to run as that user")
         return
     server, port = start_and_wait()
     # The test's own folders are private; the other user reads its copy of this script from /tmp.
-    folder = tempfile.mkdtemp(dir="/tmp")
+    scripts = tempfile.mkdtemp(dir="/tmp")
+    others = nobody_folder()
     try:
-        os.chmod(folder, 0o755)
-        script = shutil.copy(__file__, os.path.join(folder, "client.py"))
+        os.chmod(scripts, 0o755)
+        script = shutil.copy(__file__, os.path.join(scripts, "client.py"))
         os.chmod(script, 0o644)
-        as_nobody = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                    "/usr/bin/python3", script, "--stop", str(port)],
-                                   capture_output=True, text=True, timeout=30, env={"PATH": "/usr/bin:/bin"})
+        environment = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": others, "TEMP": others, "HOME": others,
+                       "QT_QPA_PLATFORM": "offscreen"}
+        stop_as_nobody = lambda target: subprocess.run(
+            as_nobody(["/usr/bin/python3", script, "--stop", str(target)]), capture_output=True, text=True,
+            timeout=30, env=environment).stdout.strip()
+
+        assert stop_as_nobody(port) == "refused", "another user reached the server"
+        assert server.poll() is None, "another user stopped the server"
+
+        # The other user's own server runs beside this one, on the next free port, and serves that user.
+        theirs = subprocess.Popen(as_nobody([SERVER]), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  env=environment)
+        their_port = wait_until(lambda: announced_port(runtime_folder=others))
+        assert their_port != port
+        assert stop_as_nobody(their_port) == STOP_ANSWER.hex(" ")
+        assert theirs.wait(timeout=15) == 0, theirs.stderr.read()
     finally:
-        shutil.rmtree(folder)
-    assert as_nobody.stdout.strip() == "refused", as_nobody.stdout + as_nobody.stderr
-    assert server.poll() is None, "another user stopped the server"
+        shutil.rmtree(scripts)
+        shutil.rmtree(others)
+    assert server.poll() is None, "the other user's server ended this one"
     assert send_stop(port) == STOP_ANSWER, "the owner is refused too"
     expect_orderly_end(server, "after another user's attempt")
 
@@ -285,7 +314,7 @@ def main():
     plugins = sys.argv[1]
     checks = [check_client_started_first_waits_and_then_connects, check_second_instance_and_stop_bytes,
               check_restart_after_kill, check_damaged_frames_leave_the_server_running_and_small,
-              check_other_users_are_refused, check_missing_plugin_folder_fails_the_start,
+              check_other_users_are_refused_and_run_their_own_server, check_missing_plugin_folder_fails_the_start,
               lambda: check_plugins_start_and_stop_in_order(plugins),
               lambda: check_failing_plugin_fails_the_start(plugins)]
     for check in checks:
