@@ -49,10 +49,11 @@ TEST(PointInSpatialPolygon, ProjectsAlongTheNormal) {
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 5}, lifted), polygon_result::inside);
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({3, 1, 5}, lifted), polygon_result::outside);
     EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({3, 0, 5}, lifted), 1);
-    // A straight first corner: (0, 0) lies on the line of its neighbours, and the projection still holds.
-    const std::vector<Vec3> straight_corner = {{0, 0, 0}, {0, 0, 2}, {0, 2, 2}, {0, 2, -2}, {0, 0, -2}};
-    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({0, 1, 1}, straight_corner), polygon_result::inside);
-    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({0, 3, 1}, straight_corner), polygon_result::outside);
+    // A straight first corner in the plane z = 0: its neighbours give no normal, Newell's method does.
+    const std::vector<Vec3> straight_corner = {{1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}};
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 0}, straight_corner), polygon_result::inside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({3, 1, 0}, straight_corner), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 3, 0}, straight_corner), polygon_result::outside);
 }
 
 TEST(AngleSumTest, TellsInsideFromOutside) {
