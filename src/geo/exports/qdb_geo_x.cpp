@@ -214,34 +214,41 @@ QVX_GEO_API int QDB_GEO_X_mp_GEOX_GAUSS(const int* n, double* a, const double* b
 
 // Circle centres
 
-QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DCENTER2(const double* p1, const double* p2, const double* t1, double* centre,
-                                               double* normal) noexcept {
-    const auto arc = QDB_GEOX_DCENTER2(load3(p1), load3(p2), load3(t1));
+namespace {
+
+template <class Real>
+int store_arc(const ArcCentre<Real>& arc, Real* centre, Real* normal) {
     store3(arc.centre, centre);
     store3(arc.normal, normal);
     return arc.status;
+}
+
+template <class Real>
+int store_circle(const CircleCentre<Real>& circle, Real* centre) {
+    store3(circle.centre, centre);
+    return circle.status;
+}
+
+}  // namespace
+
+QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DCENTER2(const double* p1, const double* p2, const double* t1, double* centre,
+                                               double* normal) noexcept {
+    return store_arc(QDB_GEOX_DCENTER2(load3(p1), load3(p2), load3(t1)), centre, normal);
 }
 
 QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_CENTER2(const float* p1, const float* p2, const float* t1, float* centre,
                                               float* normal) noexcept {
-    const auto arc = QDB_GEOX_CENTER2(load3(p1), load3(p2), load3(t1));
-    store3(arc.centre, centre);
-    store3(arc.normal, normal);
-    return arc.status;
+    return store_arc(QDB_GEOX_CENTER2(load3(p1), load3(p2), load3(t1)), centre, normal);
 }
 
 QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_DCENTER3(const double* p1, const double* p2, const double* normal,
                                                const double* radius, double* centre) noexcept {
-    const auto circle = QDB_GEOX_DCENTER3(load3(p1), load3(p2), load3(normal), *radius);
-    store3(circle.centre, centre);
-    return circle.status;
+    return store_circle(QDB_GEOX_DCENTER3(load3(p1), load3(p2), load3(normal), *radius), centre);
 }
 
 QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_CENTER3(const float* p1, const float* p2, const float* normal,
                                               const float* radius, float* centre) noexcept {
-    const auto circle = QDB_GEOX_CENTER3(load3(p1), load3(p2), load3(normal), *radius);
-    store3(circle.centre, centre);
-    return circle.status;
+    return store_circle(QDB_GEOX_CENTER3(load3(p1), load3(p2), load3(normal), *radius), centre);
 }
 
 /// The centre is written where the routine determines one (see QDB_GEOX_DCENTER4), else left as it is.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "qvx/geo/numeric/distances.h"
@@ -156,17 +157,31 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
     return {0, convert<float>(*arc.centre)};
 }
 
-ThreePointCircle QDB_GEOX_DCENTER5(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
-    const Vec3 middle = (p1 + p2) / 2.0;
-    const Vec3 normal = cross(p1 - p3, p2 - p3);
-    const Vec3 row2 = p2 - p3;
-    const Vec3 row3 = p3 - p1;
-    std::vector<double> matrix = {normal.x, row2.x, row3.x, normal.y, row2.y, row3.y, normal.z, row2.z, row3.z};
-    std::vector<double> centre = {dot(normal, middle), (squared_length(p2) - squared_length(p3)) / 2,
-                                  (squared_length(p3) - squared_length(p1)) / 2};
-    const int info = DSOL2(matrix, centre, 3, 1, pivoting::every_column);
-    const Vec3 c{centre[0], centre[1], centre[2]};
-    return {-info, c, length(c - p1)};
+template <class Real>
+ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
+    const Vector3<Real> middle = (p1 + p2) / Real{2};
+    const Vector3<Real> normal = cross(p1 - p3, p2 - p3);
+    const Vector3<Real> row2 = p2 - p3;
+    const Vector3<Real> row3 = p3 - p1;
+    std::vector<Real> matrix = {normal.x, row2.x, row3.x, normal.y, row2.y, row3.y, normal.z, row2.z, row3.z};
+    std::vector<Real> centre = {dot(normal, middle), (squared_length(p2) - squared_length(p3)) / 2,
+                                (squared_length(p3) - squared_length(p1)) / 2};
+    int column = 0;
+    if constexpr (std::is_same_v<Real, double>) {
+        column = DSOL2(matrix, centre, 3, 1, pivoting::every_column);
+    } else {
+        column = CSOL2(matrix, centre, 3, 1, pivoting::every_column);
+    }
+    const Vector3<Real> c{centre[0], centre[1], centre[2]};
+    return {column, c, length(c - p1)};
+}
+
+template ThreePointCircle<float> circle_through(const Vec3f&, const Vec3f&, const Vec3f&);
+template ThreePointCircle<double> circle_through(const Vec3&, const Vec3&, const Vec3&);
+
+CentreAndRadius QDB_GEOX_DCENTER5(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+    const ThreePointCircle<double> circle = circle_through(p1, p2, p3);
+    return {-circle.singular_column, circle.centre, circle.radius};
 }
 
 }  // namespace qvx::geo

@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
-#include "qvx/geo/numeric/linear_systems.h"
+#include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/principal_values.h"
 #include "qvx/q/text.h"
 
@@ -276,16 +275,8 @@ PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, in
 }
 
 FlatCircle QVX_FLIB_CENTER(const Vec3f& p1, const Vec3f& p2, const Vec3f& p3) {
-    const Vec3f middle = (p1 + p2) / 2.0f;
-    const Vec3f normal = cross(p1 - p3, p2 - p3);
-    const Vec3f row2 = p2 - p3;
-    const Vec3f row3 = p3 - p1;
-    std::vector<float> matrix = {normal.x, row2.x, row3.x, normal.y, row2.y, row3.y, normal.z, row2.z, row3.z};
-    std::vector<float> centre = {dot(normal, middle), (squared_length(p2) - squared_length(p3)) / 2,
-                                 (squared_length(p3) - squared_length(p1)) / 2};
-    const int status = CSOL2(matrix, centre, 3, 1, pivoting::every_column);
-    const Vec3f c{centre[0], centre[1], centre[2]};
-    return {c, length(c - p1), status};
+    const ThreePointCircle<float> circle = circle_through(p1, p2, p3);
+    return {circle.centre, circle.radius, circle.singular_column};
 }
 
 std::string QVX_FLIB_GAXTXT(int axis) {

@@ -59,14 +59,26 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
                                          float radius, const Vec3f& normal);
 
 /// The circle through three points.
+template <class Real>
 struct ThreePointCircle {
+    int singular_column = 0;  ///< 0, or the column (from 1) without a pivot: collinear or coincident points
+    Vector3<Real> centre;     ///< not meaningful for a singular column
+    Real radius = 0;          ///< |centre - P1|
+};
+
+/// The circle through P1, P2 and P3: the centre from the plane of the points and two mid-perpendicular
+/// planes, solved by elimination with pivoting on every column, in the precision of the points.
+template <class Real>
+ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3);
+
+/// The centre and radius of the circle through three points.
+struct CentreAndRadius {
     int status = 0;  ///< 0; minus the column without a pivot for collinear or coincident points
     Vec3 centre;     ///< not meaningful on a negative status
     double radius = 0;
 };
 
-/// The centre of the circle through P1, P2 and P3 from the plane of the points and two mid-perpendicular
-/// planes, and the radius |C - P1|.
-ThreePointCircle QDB_GEOX_DCENTER5(const Vec3& p1, const Vec3& p2, const Vec3& p3);
+/// `circle_through` in double precision, with the status negated.
+CentreAndRadius QDB_GEOX_DCENTER5(const Vec3& p1, const Vec3& p2, const Vec3& p3);
 
 }  // namespace qvx::geo
