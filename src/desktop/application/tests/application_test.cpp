@@ -153,6 +153,11 @@ TEST(Application, TurnsExperimentalFeaturesOnOnlyForOne) {
     EXPECT_FALSE(QVX_QT_ApplicationInterface::experimentalOn());
 }
 
+TEST(Application, FindsNoDocumentWindowWithoutAWindowManager) {
+    EXPECT_EQ(QVX_QT_Application::findWindow("editor", "/work/a.dat"), 0u);
+    EXPECT_EQ(QVX_QT_Application::findAndactivateWindow("editor", "/work/a.dat"), 0u);
+}
+
 QWidget* made_parent = nullptr;
 
 TEST(Application, ResolvesTheParentOfADialog) {

@@ -1,35 +1,58 @@
-// A small program on QtSingleApplication for the tests: the first start listens and prints every message it
-// receives; a later start hands its arguments and folder to it.
+// A small desktop program for the tests, one instance per program: the first start listens and opens the
+// file that each later start names; a later start hands its command line to it and ends.
 //   single_instance_host <program name> [arguments...]
 
-#include <qvx/qt/single_application.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/command_line.h>
 
 #include <QDir>
+#include <QFile>
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Opens the first file of a later start's run string, relative to that start's folder.
+void open_file_of(const QString& message) {
+    QVX_QT_CommandLine command_line;
+    command_line.parse(message);
+    if (command_line.getFileNameCount() == 0) {
+        return;
+    }
+    const QString path = QDir(command_line.getCurrentDir()).absoluteFilePath(command_line.getFileName());
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        say("opened:" + path + ":" + QString::fromUtf8(file.readLine()).trimmed());
+    } else {
+        say("missing:" + path);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         return 2;
     }
-    QStringList arguments;
-    for (int index = 2; index < argc; ++index) {
-        arguments << QString::fromLocal8Bit(argv[index]);
+    // The program's own command line is what follows its name.
+    std::vector<char*> arguments{argv[0]};
+    arguments.insert(arguments.end(), argv + 2, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    constexpr int one_instance_per_program = 0x100;
+    QVX_QT_Application application(QString::fromLocal8Bit(argv[1]), count, arguments.data(), one_instance_per_program);
+    if (!application.isFirstInstance(5000)) {
+        say("handed over");
+        return 0;
     }
-    const QString id = QtSingleApplication::applicationInstanceId(QString::fromLocal8Bit(argv[1]), arguments);
-    QtSingleApplication application(id, argc, argv);
-    if (application.isRunning()) {
-        const bool delivered = application.sendMessage(arguments.join(' ') + " cwd:" + QDir::currentPath());
-        std::printf("%s\n", delivered ? "delivered" : "not delivered");
-        return delivered ? 0 : 3;
-    }
-    QObject::connect(&application, &QtSingleApplication::messageReceived, [&application](const QString& message) {
-        std::printf("received:%s\n", message.toUtf8().constData());
-        std::fflush(stdout);
-        if (message == "quit") {
-            application.quit();
-        }
+    QObject::connect(&application, &QtSingleApplication::messageReceived, [](const QString& message) {
+        say("received:" + message);
+        open_file_of(message);
     });
-    std::printf("listening\n");
-    std::fflush(stdout);
+    say("listening");
     return application.exec();
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -118,15 +119,31 @@ TEST(SingleInstance, NamesTheSocketAfterTheProgramAndTheChecksumOfItsId) {
     EXPECT_EQ(status.permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
-TEST(SingleInstance, HandsALaterStartsArgumentsToTheFirst) {
+TEST(SingleInstance, OpensTheFilesOfLaterStartsInTheFirst) {
     Host first({"Beam Tool"});
     ASSERT_EQ(first.next_line(), "listening");
-    const QString folder = QString::fromStdString((fs::temp_directory_path() / "elsewhere").string());
+    const QString folder = QString::fromStdString((fs::temp_directory_path() / "else where").string());
     QDir().mkpath(folder);
+    std::ofstream((fs::temp_directory_path() / "else where" / "my file.dat").string()) << "relative\n";
+    std::ofstream((fs::temp_directory_path() / "absolute.dat").string()) << "absolute\n";
+
     Host second({"Beam Tool", "my file.dat"}, folder);
-    EXPECT_EQ(second.next_line(), "delivered");
+    EXPECT_EQ(second.next_line(), "handed over");
     EXPECT_EQ(second.exit_code(), 0);
-    EXPECT_EQ(first.next_line(), "received:my file.dat cwd:" + folder);
+    EXPECT_EQ(first.next_line(), "received:\"my file.dat\" -cwd:\"" + folder + "\"");
+    EXPECT_EQ(first.next_line(), "opened:" + folder + "/my file.dat:relative");
+
+    const QString absolute = QString::fromStdString((fs::temp_directory_path() / "absolute.dat").string());
+    Host third({"Beam Tool", absolute}, folder);
+    EXPECT_EQ(third.next_line(), "handed over");
+    EXPECT_EQ(first.next_line(), "received:" + absolute + " -cwd:\"" + folder + "\"");
+    EXPECT_EQ(first.next_line(), "opened:" + absolute + ":absolute");
+
+    Host independent({"Beam Tool", "-nosingle", "my file.dat"});
+    EXPECT_EQ(independent.next_line(), "listening") << "runs on its own";
+    Host fourth({"Beam Tool", absolute});
+    EXPECT_EQ(fourth.next_line(), "handed over");
+    EXPECT_EQ(first.next_line(), "received:" + absolute + " -cwd:" + QDir::currentPath());
 }
 
 TEST(SingleInstance, AnswersAPythonClientAndDropsBrokenMessages) {
@@ -141,6 +158,7 @@ TEST(SingleInstance, AnswersAPythonClientAndDropsBrokenMessages) {
     const QString text = QString::fromUtf8("Stütze.dat");
     EXPECT_EQ(python_client(socket, "struct.pack('>I', len('Stütze.dat'.encode())) + 'Stütze.dat'.encode()"), "b'ack'");
     EXPECT_EQ(first.next_line(), "received:" + text) << "only the whole message arrives";
+    EXPECT_TRUE(first.next_line().startsWith("missing:"));
     EXPECT_EQ(python_client(socket, "struct.pack('>I', 0)"), "b'ack'");
     EXPECT_EQ(first.next_line(), "received:");
 }
@@ -154,8 +172,8 @@ TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
     Host next({"Beam Tool"});
     EXPECT_EQ(next.next_line(), "listening");
     Host later({"Beam Tool", "x.dat"});
-    EXPECT_EQ(later.next_line(), "delivered");
-    EXPECT_EQ(next.next_line(), "received:x.dat cwd:" + QDir::currentPath());
+    EXPECT_EQ(later.next_line(), "handed over");
+    EXPECT_EQ(next.next_line(), "received:x.dat -cwd:" + QDir::currentPath());
 }
 
 }  // namespace

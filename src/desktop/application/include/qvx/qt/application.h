@@ -6,6 +6,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QWidget>
 #include <memory>
 
 /// Every desktop program builds one. It runs as one instance per program or per document when its flags
@@ -23,6 +24,17 @@ class QVX_QT_Application : public QtSingleApplication,
     /// experimental style and the test attribute alone.
     QVX_QT_Application(const QString& programName, int& argc, char** argv, bool full, int flags);
     ~QVX_QT_Application() override;
+
+    /// Whether this process is to go on running. With one instance per program (flag 0x100) a later start
+    /// hands its command line and folder to the running instance and is told to end; with one instance per
+    /// document (0x200) a start whose file another instance of the program shows brings that one to the
+    /// front and ends. The switch "-nosingle" always runs on its own.
+    bool isFirstInstance(int timeout = 5000);
+    /// The top-level window of another process of the program `programBaseName` that shows `filePath`; 0 when
+    /// there is none (always without a window manager).
+    static WId findWindow(const QString& programBaseName, const QString& filePath);
+    /// findWindow, and the window found brought to the front.
+    static WId findAndactivateWindow(const QString& programBaseName, const QString& filePath);
 
     bool notify(QObject* receiver, QEvent* event) override;
     /// A hook for derived applications; answers false.

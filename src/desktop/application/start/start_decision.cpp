@@ -1,0 +1,77 @@
+// Whether a start of a desktop program goes on running, or hands over to an instance that runs already.
+
+#include <qvx/qt/application.h>
+#include <qvx/qt/command_line.h>
+#include <qvx/qt/file_names.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "platform/top_level_windows.h"
+#include "platform/window_activation.h"
+#include "start/window_titles.h"
+
+namespace {
+
+constexpr int one_instance_per_program = 0x100;
+constexpr int one_instance_per_document = 0x200;
+
+}  // namespace
+
+WId QVX_QT_Application::findWindow(const QString& programBaseName, const QString& filePath) {
+    const pid_t own = ::getpid();
+    const auto found = qvx::qt::platform::find_top_level_window([&](const qvx::qt::platform::TopLevelWindow& window) {
+        return window.process != own &&
+               qvx::qt::start::shows_document(window.title, qvx::qt::platform::process_base_name(window.process),
+                                              programBaseName, filePath);
+    });
+    return found ? static_cast<WId>(found->id) : 0;
+}
+
+WId QVX_QT_Application::findAndactivateWindow(const QString& programBaseName, const QString& filePath) {
+    const WId window = findWindow(programBaseName, filePath);
+    if (window != 0) {
+        qvx::qt::platform::activate_native_window(static_cast<std::uintptr_t>(window));
+    }
+    return window;
+}
+
+bool QVX_QT_Application::isFirstInstance(int timeout) {
+    const int flags = getFlags();
+    if ((flags & (one_instance_per_program | one_instance_per_document)) == 0) {
+        return true;
+    }
+    QVX_QT_CommandLine command_line;
+    command_line.parse();
+    if (command_line.hasArg("nosingle")) {
+        return true;
+    }
+    if ((flags & one_instance_per_document) != 0) {
+        const QString file = command_line.getFileName();
+        if (file.isEmpty()) {
+            return true;
+        }
+        const QString own_base_name = QFileInfo(applicationFilePath()).baseName();
+        if (findAndactivateWindow(own_base_name, qvx_qt_fullPath(file)) == 0) {
+            return true;
+        }
+        activateWindow();
+        if (mainWidget() != nullptr) {
+            mainWidget()->setFocus();
+        }
+        return false;
+    }
+    if (!isRunning()) {
+        return true;
+    }
+    command_line.addCurrentDir(QString());
+    const bool delivered = sendMessage(command_line.getRunstring(), timeout);
+    activateWindow();
+    if (delivered) {
+        return false;
+    }
+    // The running instance may have ended meanwhile; this process then becomes the first.
+    isRunning();
+    return true;
+}

@@ -1,0 +1,36 @@
+#include "start/window_titles.h"
+
+#include <gtest/gtest.h>
+
+namespace qvx::qt::start {
+namespace {
+
+TEST(WindowTitles, FindTheWindowThatShowsTheWholeFileName) {
+    struct Case {
+        const char* title;
+        const char* process;
+        const char* program;
+        const char* file;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"Editor - [C:\\Work\\a.dat]", "editor", "Editor", "C:\\Work\\a.dat", true},
+        {"Editor - [C:\\Work\\a.dat]", "editor", "Editor", "c:\\work\\a.dat", false},
+        {"Editor - [/work/a.dat2]", "editor", "editor", "/work/a.dat", false},
+        {"Editor - /work/a.dat *", "editor", "editor", "/work/a.dat", true},
+        {"Editor - /work/a.dat", "editor", "editor", "/work/a.dat", true},
+        {"Editor \u00AD [/work/a.dat]", "editor", "editor", "/work/a.dat", true},
+        {"Editor - [/work/a.dat]", "viewer", "editor", "/work/a.dat", false},
+        {"Editor - [/work/a.dat]", "editor", "editor", "", false},
+        {"/work/a.dat2 - RHINO", "rhino", "RHINO", "/work/a.dat", true},
+        {"Book1", "EXCEL", "excel", "", true},
+        {"", "EXCEL", "excel", "", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.title);
+        EXPECT_EQ(shows_document(QString::fromUtf8(each.title), each.process, each.program, each.file), each.shows);
+    }
+}
+
+}  // namespace
+}  // namespace qvx::qt::start
