@@ -1,0 +1,114 @@
+#include "qvx/bin_packing/picture_output.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+
+#include "qvx/environment/environment.h"
+#include "qvx/gs/vg/nanovg_widget.h"
+#include "qvx/log/log.h"
+#include "sheet_runs.h"
+
+namespace qvx::bin_packing {
+namespace {
+
+using quorvex::model::bin_packing::RectsOutput;
+using quorvex::model::bin_packing::ReferenceRectangle;
+
+constexpr double picture_long_side = 1000;
+constexpr int picture_dots_per_metre = 76200;
+constexpr int edge_width = 5;
+constexpr int font_pixel_size = 30;
+// File names hold at most 255 bytes on the file systems in use.
+constexpr int max_file_name_bytes = 255;
+
+/// `name` with path separators and control characters replaced by "_".
+QString file_name_safe(const std::string& name) {
+    QString safe = QString::fromStdString(name);
+    for (QChar& c : safe) {
+        if (c == '/' || c == '\\' || c.category() == QChar::Other_Control) {
+            c = '_';
+        }
+    }
+    return safe;
+}
+
+/// "refMatte_<sheet>_ID_<name>_<name>....png", cut so that it fits a file name.
+QString picture_file_name(std::span<const RectsOutput> sheet) {
+    const QString prefix = QStringLiteral("refMatte_%1_ID").arg(sheet.front().sheet);
+    const QString suffix = QStringLiteral(".png");
+    QString names;
+    for (const RectsOutput& piece : sheet) {
+        names += '_' + file_name_safe(piece.name);
+    }
+    while ((prefix + names + suffix).toUtf8().size() > max_file_name_bytes) {
+        names.chop(1);
+    }
+    return prefix + names + suffix;
+}
+
+QImage sheet_picture(std::span<const RectsOutput> sheet, double scale, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(picture_dots_per_metre);
+    image.setDotsPerMeterY(picture_dots_per_metre);
+    QPainter painter(&image);
+    QPen pen;
+    pen.setWidth(edge_width);
+    painter.setPen(pen);
+    QFont font;
+    font.setPixelSize(font_pixel_size);
+    painter.setFont(font);
+    painter.setBrush(QBrush(Qt::white));
+    painter.drawRect(0, 0, width, height);
+    painter.setBrush(QBrush(Qt::lightGray));
+    const auto pixels = [scale](double length) { return static_cast<int>(std::trunc(length * scale)); };
+    for (const RectsOutput& piece : sheet) {
+        painter.drawRect(pixels(piece.x), pixels(piece.y), pixels(piece.width), pixels(piece.height));
+    }
+    return image;
+}
+
+bool save_png(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+}  // namespace
+
+void draw(const double& width, const double& height, std::vector<RectsOutput> result) {
+    const double scale = picture_long_side / (height > width ? height : width);
+    const int picture_width = static_cast<int>(std::trunc(width * scale));
+    const int picture_height = static_cast<int>(std::trunc(height * scale));
+    for (const auto sheet : sheet_runs(result)) {
+        const QImage image = sheet_picture(sheet, scale, picture_width, picture_height);
+        const QString path = QDir::tempPath() + QDir::separator() + picture_file_name(sheet);
+        if (!save_png(image, path)) {
+            QVX_LOG(2) << "Could not save the packing picture " << path.toStdString();
+        }
+    }
+}
+
+ShowPictureOutput::ShowPictureOutput() : dialog_(std::make_shared<QDialog>()) {
+    dialog_->setFixedSize(1900, 1000);
+    dialog_->setWindowTitle(QStringLiteral("Quorvex: Mattenschneideskizze"));
+    layout_ = new QHBoxLayout(dialog_.get());
+}
+
+void ShowPictureOutput::show_distribution(const ReferenceRectangle& sheet, const std::vector<RectsOutput>& result) {
+    const std::filesystem::path program_folder = app::executable_directory();
+    auto& data_folders = app::Environment::instance().getPaths("").directories;
+    for (const char* folder : {"data/font", "data/dialog_style", "../../z_inst/all/base/support"}) {
+        data_folders.push_back(program_folder / folder);
+    }
+    auto* viewer = new gs::vg::NanoVGWidget(dialog_.get());
+    viewer->add(distribution_group(sheet, result));
+    viewer->zoom_extents();
+    layout_->addWidget(viewer, 0);
+    dialog_->exec();
+}
+
+}  // namespace qvx::bin_packing

@@ -1,0 +1,126 @@
+#include "qvx/bin_packing/picture_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QTimer>
+
+#include "qvx/bin_packing/bin_packing.h"
+#include "qvx/gs/vg/nanovg_widget.h"
+#include "sample_pieces.h"
+#include "sheet_runs.h"
+
+namespace qvx::bin_packing {
+namespace {
+
+const ReferenceRectangle sample_sheet{0, 0, 0, sample_sheet_width, sample_sheet_height, false};
+
+std::vector<RectsOutput> sample_result() {
+    std::vector<Rectangle> pieces = sample_pieces();
+    return pack(Width(sample_sheet_width), Height(sample_sheet_height), pieces);
+}
+
+QStringList pictures() {
+    return QDir(QDir::tempPath()).entryList({"refMatte_*.png"}, QDir::Files, QDir::Name);
+}
+
+void remove_pictures() {
+    for (const QString& name : pictures()) {
+        QDir(QDir::tempPath()).remove(name);
+    }
+}
+
+TEST(Draw, WritesOnePictureOfEachSheet) {
+    remove_pictures();
+    draw(sample_sheet.width, sample_sheet.height, sample_result());
+    const QStringList written = pictures();
+    ASSERT_EQ(written.size(), 50);
+    for (const QString& name : written) {
+        QImageReader reader(QDir(QDir::tempPath()).filePath(name));
+        EXPECT_EQ(reader.format(), "png") << name.toStdString();
+        EXPECT_EQ(reader.size(), QSize(383, 999)) << name.toStdString();
+    }
+    EXPECT_TRUE(written.contains("refMatte_0_ID_35.png"));
+}
+
+TEST(Draw, KeepsPieceNamesOutOfThePath) {
+    remove_pictures();
+    const std::vector<RectsOutput> result = {
+        {0, 0, 0, 0, "../x", 1, 1}, {1, 0, 0, 0, "a\\b\nc", 1, 1}, {2, 0, 0, 0, std::string(400, 'n'), 1, 1}};
+    draw(2, 2, result);
+    const QStringList written = pictures();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_TRUE(written.contains("refMatte_0_ID_.._x.png"));
+    EXPECT_TRUE(written.contains("refMatte_1_ID_a_b_c.png"));
+    EXPECT_EQ(written.filter("refMatte_2_ID_nnn").front().toUtf8().size(), 255);
+    EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath("../x.png")));
+}
+
+TEST(Draw, SurvivesAFolderItCannotWriteTo) {
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent/folder");
+    draw(2, 2, {{0, 0, 0, 0, "a", 1, 1}});
+    qputenv("TMPDIR", saved);
+    EXPECT_FALSE(QFileInfo::exists("/nonexistent/folder"));
+}
+
+TEST(SheetRuns, SplitsAtEveryChangeOfSheet) {
+    const std::vector<RectsOutput> result = {
+        {0, 0, 0, 0, "a", 1, 1}, {0, 0, 0, 0, "b", 1, 1}, {1, 0, 0, 0, "c", 1, 1}, {0, 0, 0, 0, "d", 1, 1}};
+    const auto runs = sheet_runs(result);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].size(), 2u);
+    EXPECT_EQ(runs[2].front().name, "d");
+    EXPECT_TRUE(sheet_runs({}).empty());
+}
+
+TEST(DistributionGroup, PutsSheetZeroAloneInTheFirstRow) {
+    std::vector<RectsOutput> result;
+    for (std::int32_t sheet = 0; sheet < 10; ++sheet) {
+        result.push_back({sheet, 0.5, 1, 0, std::to_string(sheet), 1, 2});
+    }
+    const gs::vg::Group group = distribution_group({0, 0, 0, 2, 4, false}, result);
+    // Each sheet: its own rectangle, then a piece, its corner mark and its label.
+    ASSERT_EQ(group.paths.size(), 40u);
+    const auto sheet_origin = [&](int sheet) { return group.paths[4 * sheet].rect->origin; };
+    EXPECT_EQ(sheet_origin(0), (gs::vg::Point{0, 0}));
+    EXPECT_EQ(sheet_origin(1), (gs::vg::Point{0, 5.2f}));
+    EXPECT_FLOAT_EQ(sheet_origin(8).x, 7 * 2.6f);
+    EXPECT_EQ(sheet_origin(9), (gs::vg::Point{0, 10.4f}));
+    const gs::vg::Path& label = group.paths[3];
+    EXPECT_EQ(label.text->text, "0");
+    EXPECT_FLOAT_EQ(label.text->position.x, 0.625f);
+    EXPECT_FLOAT_EQ(label.text->size, 0.2f);
+    EXPECT_EQ(label.pattern, 1);
+}
+
+TEST(ShowPictureOutput, ShowsTheSheetsInTheViewer) {
+    ShowPictureOutput output;
+    QImage shown;
+    QTimer::singleShot(500, [&shown] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Quorvex: Mattenschneideskizze");
+        auto* viewer = dialog->findChild<gs::vg::NanoVGWidget*>();
+        ASSERT_NE(viewer, nullptr);
+        shown = viewer->grabFramebuffer();
+        dialog->close();
+    });
+    output.show_distribution(sample_sheet, sample_result());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(shown.width(), 1000);
+    if (const QByteArray folder = qgetenv("QVX_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        shown.save(QDir(QString::fromUtf8(folder)).filePath("packing_dialog.png"));
+    }
+}
+
+}  // namespace
+}  // namespace qvx::bin_packing
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
