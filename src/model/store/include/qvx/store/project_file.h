@@ -1,0 +1,46 @@
+#pragma once
+// A project file: one SQLite database opened through a POCO session.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace Poco::Data {
+class Session;
+}
+
+namespace qvx::store {
+
+/// One open project file. The session stays open for the object's life; statements run on its handle.
+/// Needs POCO's SQLite connector registered (the model server does that before loading plug-ins).
+class ProjectFile {
+  public:
+    static constexpr std::size_t default_timeout_seconds = 60;
+
+    /// Opens `file_name`, creating an empty database when nothing is there. Throws std::runtime_error
+    /// "Could not open database: " and the name when the session does not connect, the connector's
+    /// error when it cannot open the file (a folder, a folder that does not exist), and the file system's
+    /// error when the name's status cannot be read. A file that cannot be opened is tried again for
+    /// `timeout_seconds`, the session's login time-out, before that error.
+    explicit ProjectFile(const std::string& file_name, std::size_t timeout_seconds = default_timeout_seconds);
+    ~ProjectFile();
+    ProjectFile(const ProjectFile&) = delete;
+    ProjectFile& operator=(const ProjectFile&) = delete;
+
+    /// Whether something (a file, a folder, anything) was there under the name before it was opened.
+    bool existed() const { return existed_; }
+
+    /// The connection, for Statement, Transaction and execute.
+    sqlite3* handle() const { return handle_; }
+
+    Poco::Data::Session& session() { return *session_; }
+
+  private:
+    bool existed_;
+    std::unique_ptr<Poco::Data::Session> session_;
+    sqlite3* handle_;
+};
+
+}  // namespace qvx::store

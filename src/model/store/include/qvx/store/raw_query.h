@@ -1,0 +1,39 @@
+#pragma once
+// Raw SQL over a project file, answered as a table of typed cells.
+//
+// Column kinds come from the type a column was declared with (its first word, in any letter case):
+//
+// | declared                                | kind      |
+// |-----------------------------------------|-----------|
+// | INTEGER, INT, INT32                     | `kInt32`  |
+// | REAL, DOUBLE, FLOAT, NUMERIC, DECIMAL   | `kDouble` |
+// | TEXT, VARCHAR, CHAR, NVARCHAR, CLOB     | `kString` |
+// | none (an expression such as `max(id)`)  | `kString` |
+// | BLOB                                    | `kBlob`   |
+//
+// Any other declared type (BIGINT, BOOLEAN, DATE...) fails the query with "unsupported return type".
+// A cell holds its value in one member: in a `kString` or `kBlob` column always `value_string` (a BLOB's
+// bytes unchanged, zero bytes included); in a number column `value_int32` or `value_double` by the column's
+// kind, or `value_string` for a cell stored as text. A NULL cell sets no member.
+
+#include <string>
+
+#include "table_types.h"
+
+struct sqlite3;
+
+namespace qvx::store {
+
+/// Runs `sql`, one statement, and appends its columns and rows to `table`. A statement without result
+/// columns (an update, a delete) runs all the same and adds nothing. Throws DatabaseError for the database's
+/// errors and std::runtime_error "unsupported return type" for a column outside the table above; nothing is
+/// added then.
+void read_table(sqlite3* database, const std::string& sql, quorvex::model::table::VariantCellTable& table);
+
+/// Answers a tabular query: for the kind "sql:raw", the SQL text in the `value_string` of the parameter
+/// "query", run by read_table. Another kind is logged and answered with an empty table. Throws
+/// std::runtime_error "No query or empty query" when there is no such text.
+void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
+                 quorvex::model::table::TABLE& reply);
+
+}  // namespace qvx::store

@@ -1,0 +1,95 @@
+#pragma once
+// Whole records in a table's `raw` column, found by the row's `id` or `uid`.
+//
+// A record table has the columns `id` (the row's number), `uid` (a text identifier) and `raw` (the record as
+// a bare Compact Binary struct). The columns, not the copies inside `raw`, say what a record's `id` and `uid`
+// are. A reference names a row by `id`, by `uid`, or both; fields that hold nothing are not used.
+
+#include <bond/bond.h>
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "qvx/store/statement.h"
+#include "qvx/store/transaction.h"
+
+namespace qvx::store {
+
+/// The record as a bare Compact Binary struct, the form `raw` holds.
+template <typename Record>
+bond::blob to_blob(const Record& record) {
+    return bond::serialize(record);
+}
+
+/// A default record with the fields of `bytes`. Throws the decoder's error for bytes that do not decode.
+template <typename Record>
+Record from_blob(std::span<const std::uint8_t> bytes) {
+    return bond::deserialize<Record>(bond::InputBuffer(bytes));
+}
+
+/// Reads the row that `reference` names into `record`: by `id` first, then by `uid` when the id finds nothing.
+/// The record's `id` and `uid` are those of the row. False, with `record` untouched, when no row matches or
+/// the reference names nothing.
+template <typename Record, typename Reference>
+bool get_record(sqlite3* database, const std::string& table, const Reference& reference, Record& record) {
+    if (!reference.id.is_nothing()) {
+        Statement select(database, "select uid, raw from " + table + " where id = ?");
+        select.bind(1, reference.id.value());
+        if (select.step()) {
+            record = from_blob<Record>(select.blob(1));
+            record.id = reference.id.value();
+            record.uid = select.text(0);
+            return true;
+        }
+    }
+    if (!reference.uid.is_nothing()) {
+        Statement select(database, "select id, raw from " + table + " where uid = ?");
+        select.bind(1, reference.uid.value());
+        if (select.step()) {
+            record = from_blob<Record>(select.blob(1));
+            record.id = static_cast<std::int32_t>(select.integer(0));
+            record.uid = reference.uid.value();
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Appends every record of `table`, in the order the database gives the rows.
+template <typename Record>
+void list_records(sqlite3* database, const std::string& table, std::vector<Record>& records) {
+    Statement select(database, "select id, uid, raw from " + table);
+    while (select.step()) {
+        Record& record = records.emplace_back(from_blob<Record>(select.blob(2)));
+        record.id = static_cast<std::int32_t>(select.integer(0));
+        record.uid = select.text(1);
+    }
+}
+
+/// Deletes the row that `reference` names, by `id` when it is set, else by `uid`, in a transaction of its
+/// own. A row that is not there is no error. Throws std::runtime_error "id or uid required" for a reference
+/// that names nothing.
+template <typename Reference>
+void delete_record(sqlite3* database, const std::string& table, const Reference& reference) {
+    Transaction transaction(database);
+    if (!reference.id.is_nothing()) {
+        Statement remove(database, "delete from " + table + " where id = ?");
+        remove.bind(1, reference.id.value());
+        remove.run();
+    } else if (!reference.uid.is_nothing()) {
+        Statement remove(database, "delete from " + table + " where uid = ?");
+        remove.bind(1, reference.uid.value());
+        remove.run();
+    } else {
+        throw std::runtime_error("id or uid required");
+    }
+    transaction.commit();
+}
+
+/// The largest `id` of `table`, the row just inserted by this connection's transaction.
+std::int32_t largest_id(sqlite3* database, const std::string& table);
+
+}  // namespace qvx::store

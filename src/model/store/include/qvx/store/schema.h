@@ -1,0 +1,45 @@
+#pragma once
+// Tables made from one definition list, and the insert statements of their rows.
+//
+// A store lists its tables once, in creation order, and makes every statement from that list:
+//
+//     constexpr qvx::store::ColumnDefinition sheet_columns[] = {
+//         {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"}, {"uid", "TEXT UNIQUE"}, {"raw", "BLOB"}};
+//     constexpr qvx::store::TableDefinition tables[] = {{"sheet", sheet_columns}};
+//     qvx::store::reset_tables(database, tables);
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace qvx::store {
+
+struct ColumnDefinition {
+    std::string_view name;
+    std::string_view type;  // the SQL type text, with its column constraints
+};
+
+struct TableDefinition {
+    std::string_view name;
+    std::span<const ColumnDefinition> columns;
+    std::string_view constraint = {};  // table constraints; empty for none
+};
+
+/// "CREATE TABLE name (a TYPE,b TYPE)", or with table constraints "CREATE TABLE name (a TYPE, CONSTRAINT )":
+/// the columns joined by a comma alone, the constraint text after ", " and followed by a blank. Stored
+/// files keep this text in their schema, so it never changes.
+std::string create_text(const TableDefinition& table);
+
+/// "DROP TABLE IF EXISTS name".
+std::string drop_text(const TableDefinition& table);
+
+/// Drops every table of `tables`, the last first, then creates them in order, all in one transaction.
+/// A failure throws DatabaseError and leaves the file as it was.
+void reset_tables(sqlite3* database, std::span<const TableDefinition> tables);
+
+/// "insert into table (a,b) values (?,?)": one placeholder per column, in their order.
+std::string insert_text(std::string_view table, std::span<const std::string_view> columns);
+
+}  // namespace qvx::store

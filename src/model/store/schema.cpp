@@ -1,0 +1,53 @@
+#include "qvx/store/schema.h"
+
+#include <ranges>
+
+#include "qvx/store/statement.h"
+#include "qvx/store/transaction.h"
+
+namespace qvx::store {
+
+std::string create_text(const TableDefinition& table) {
+    std::string text = "CREATE TABLE " + std::string(table.name) + " (";
+    for (std::size_t index = 0; index < table.columns.size(); ++index) {
+        if (index > 0) {
+            text += ',';
+        }
+        text.append(table.columns[index].name).append(" ").append(table.columns[index].type);
+    }
+    if (!table.constraint.empty()) {
+        text.append(", ").append(table.constraint).append(" ");
+    }
+    return text + ")";
+}
+
+std::string drop_text(const TableDefinition& table) {
+    return "DROP TABLE IF EXISTS " + std::string(table.name);
+}
+
+void reset_tables(sqlite3* database, std::span<const TableDefinition> tables) {
+    Transaction transaction(database);
+    for (const TableDefinition& table : std::views::reverse(tables)) {
+        execute(database, drop_text(table));
+    }
+    for (const TableDefinition& table : tables) {
+        execute(database, create_text(table));
+    }
+    transaction.commit();
+}
+
+std::string insert_text(std::string_view table, std::span<const std::string_view> columns) {
+    std::string names;
+    std::string placeholders;
+    for (const std::string_view column : columns) {
+        if (!names.empty()) {
+            names += ',';
+            placeholders += ',';
+        }
+        names += column;
+        placeholders += '?';
+    }
+    return "insert into " + std::string(table) + " (" + names + ") values (" + placeholders + ")";
+}
+
+}  // namespace qvx::store

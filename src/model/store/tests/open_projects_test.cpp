@@ -1,0 +1,72 @@
+#include "qvx/store/open_projects.h"
+
+#include <Poco/Data/SQLite/Connector.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "qvx/store/project_file.h"
+
+namespace {
+
+TEST(NormalisePath, TakesOutDotsAndNamesBeforeDoubleDots) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/data/p1.db", "/data/p1.db"},
+        {"/data/./p1.db", "/data/p1.db"},
+        {"/data/x/../p1.db", "/data/p1.db"},
+        {"x/../p.db", "p.db"},
+        {"/../p.db", "/../p.db"},
+        {"../../p.db", "../../p.db"},
+        {"a/b/../../../p.db", "../p.db"},
+        {"a//b/", "a/b"},
+        {"a/..", "."},
+        {"/Data/P.db", "/Data/P.db"},
+        {"/", "/"},
+        {"./p.db", "p.db"},
+    };
+    for (const auto& [given, expected] : cases) {
+        EXPECT_EQ(qvx::store::normalise_path(given), expected) << given;
+    }
+}
+
+// A project service that records nothing but where it was opened, and fails for names starting "bad".
+struct FakeProject {
+    FakeProject(const std::string& identifier, const std::string& file_name) : identifier(identifier) {
+        if (file_name.starts_with("bad"))
+            throw std::runtime_error("cannot open");
+    }
+    std::string identifier;
+};
+
+TEST(OpenProjects, OpensEachNormalisedNameOnceAndCountsFromZero) {
+    qvx::store::OpenProjects<FakeProject> projects("quorvex.model.cad.Project");
+    EXPECT_EQ(projects.open("/d/p.db"), "quorvex.model.cad.Project:0");
+    EXPECT_EQ(projects.open("/d/x/../p.db"), "quorvex.model.cad.Project:0");
+    EXPECT_THROW(projects.open("bad.db"), std::runtime_error);
+    EXPECT_EQ(projects.open("/d/q.db"), "quorvex.model.cad.Project:1");
+    EXPECT_THAT([&] { projects.open(""); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StrEq("Missing property: filename")));
+    const auto list = projects.list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].file_name, "/d/p.db");
+    EXPECT_EQ(list[1].identifier, "quorvex.model.cad.Project:1");
+    projects.close_all();
+    EXPECT_TRUE(projects.list().empty());
+    EXPECT_THROW(projects.open("/d/r.db"), std::runtime_error);
+}
+
+TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherOneWasThere) {
+    Poco::Data::SQLite::Connector::registerConnector();
+    const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string name = (folder / "p.db").string();
+    EXPECT_FALSE(qvx::store::ProjectFile(name).existed());
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_TRUE(qvx::store::ProjectFile(name).existed());
+    EXPECT_ANY_THROW(qvx::store::ProjectFile(folder.string(), 1));
+    EXPECT_ANY_THROW(qvx::store::ProjectFile((folder / "no" / "p.db").string(), 1));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "qvx/store/records.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cad_types.h"
+#include "memory_database.h"
+
+namespace {
+
+using quorvex::model::cad::Sheet;
+using quorvex::model::cad::SheetRef;
+
+class Records : public testing::Test {
+  protected:
+    Records() {
+        database.run("create table sheet (id INTEGER PRIMARY KEY AUTOINCREMENT,uid TEXT UNIQUE,raw BLOB)");
+        add("first", "a");
+        add("second", "b");
+    }
+
+    // Stores a sheet whose blob holds other `id` and `uid` values than its row.
+    void add(const std::string& uid, const std::string& name) {
+        Sheet sheet;
+        sheet.id = 99;
+        sheet.uid = "inside";
+        sheet.name = name;
+        qvx::store::Statement insert(database.handle(), "insert into sheet (uid, raw) values (?,?)");
+        insert.bind(1, uid);
+        insert.bind_blob(2, qvx::store::to_blob(sheet).span());
+        insert.run();
+    }
+
+    static SheetRef reference(std::optional<std::int32_t> id, std::optional<std::string> uid) {
+        SheetRef ref;
+        if (id)
+            ref.id = *id;
+        if (uid)
+            ref.uid = *uid;
+        return ref;
+    }
+
+    MemoryDatabase database;
+};
+
+TEST_F(Records, GetsByIdThenByUidWithTheRowsIdentity) {
+    struct Case {
+        std::optional<std::int32_t> id;
+        std::optional<std::string> uid;
+        std::string name;  // empty: not found
+        std::int32_t found_id;
+    };
+    const Case cases[] = {
+        {2, std::nullopt, "b", 2}, {std::nullopt, "first", "a", 1}, {7, "second", "b", 2},
+        {1, "second", "a", 1},     {7, std::nullopt, "", 0},        {std::nullopt, std::nullopt, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.found_id));
+        Sheet sheet;
+        const bool found = qvx::store::get_record(database.handle(), "sheet", reference(c.id, c.uid), sheet);
+        EXPECT_EQ(found, !c.name.empty());
+        if (found) {
+            EXPECT_EQ(sheet.name, c.name);
+            EXPECT_EQ(sheet.id, c.found_id);
+            EXPECT_EQ(sheet.uid, c.found_id == 1 ? "first" : "second");
+        } else {
+            EXPECT_EQ(sheet, Sheet{});
+        }
+    }
+}
+
+TEST_F(Records, ListsEveryRowWithItsIdentity) {
+    std::vector<Sheet> sheets;
+    qvx::store::list_records(database.handle(), "sheet", sheets);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[1].id, 2);
+    EXPECT_EQ(sheets[1].uid, "second");
+    EXPECT_EQ(sheets[1].name, "b");
+}
+
+TEST_F(Records, DeletesByIdElseByUid) {
+    qvx::store::delete_record(database.handle(), "sheet", reference(1, "second"));
+    qvx::store::delete_record(database.handle(), "sheet", reference(5, std::nullopt));
+    EXPECT_EQ(database.count("sheet"), 1);
+    qvx::store::delete_record(database.handle(), "sheet", reference(std::nullopt, "second"));
+    EXPECT_EQ(database.count("sheet"), 0);
+    EXPECT_THAT([&] { qvx::store::delete_record(database.handle(), "sheet", SheetRef{}); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StrEq("id or uid required")));
+    EXPECT_TRUE(sqlite3_get_autocommit(database.handle()));
+}
+
+TEST_F(Records, ABlobThatDoesNotDecodeFailsTheRead) {
+    database.run("update sheet set raw = x'0A' where id = 1");
+    Sheet sheet;
+    EXPECT_ANY_THROW(qvx::store::get_record(database.handle(), "sheet", reference(1, std::nullopt), sheet));
+}
+
+TEST_F(Records, LargestIdIsTheLastInsertedRow) {
+    EXPECT_EQ(qvx::store::largest_id(database.handle(), "sheet"), 2);
+}
+
+}  // namespace
