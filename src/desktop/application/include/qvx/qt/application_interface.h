@@ -60,6 +60,10 @@ class QVX_QT_ApplicationInterface {
     /// True when the user's "Experimental" setting of the maker is exactly 1.
     static bool experimentalOn();
 
+    /// Fixes the UI language and installs Qt's catalogue (German, French, Russian), `mainCatalogue` and the
+    /// registered catalogues of the libraries (see translations.h). Catalogues not found are skipped.
+    static void installAllTranslators(const char* mainCatalogue = nullptr, const char* folders = nullptr);
+
     /// Puts `path` at the front of the recent files (moving it when listed), keeping at most
     /// QVX_QT_Settings::getMaxRecentFileListCount() entries. False when it was first already. Entries compare
     /// by their part before "|", as file names.

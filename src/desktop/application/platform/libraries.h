@@ -1,0 +1,12 @@
+#pragma once
+// Loading shared libraries at run time.
+
+#include <QFile>
+#include <QString>
+
+namespace qvx::qt::platform {
+
+/// The handle of the shared library `file` (a name without "/" goes to the system's search), or null.
+void* load_library(const QString& file);
+
+}  // namespace qvx::qt::platform
