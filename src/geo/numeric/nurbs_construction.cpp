@@ -1,0 +1,318 @@
+#include "qvx/geo/numeric/nurbs_construction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "qvx/geo/numeric/knot_spans.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double short_vector = 1.0e-6f;
+constexpr double flat_arc = 1.0e-5f;
+constexpr double equal_knots_elevation = 1.0e-10f;
+constexpr double equal_knots_insertion = 1.0e-6f;
+
+std::size_t index(int value) {
+    return static_cast<std::size_t>(value);
+}
+
+// A list of control points of `rows` values each, addressed by column.
+class Columns {
+  public:
+    Columns(int rows, int columns) : rows_(rows), values_(index(rows) * index(std::max(columns, 0)), 0.0) {}
+    double* operator[](int column) { return values_.data() + index(column) * index(rows_); }
+    const double* operator[](int column) const { return values_.data() + index(column) * index(rows_); }
+    int rows() const { return rows_; }
+    // column `to` = a column `from_a` + b column `from_b`, for columns of this or another list
+    void blend(int to, double a, const double* first, double b, const double* second) {
+        double* target = (*this)[to];
+        for (int row = 0; row < rows_; ++row) {
+            target[row] = a * first[row] + b * second[row];
+        }
+    }
+    void copy(int to, const double* source) { std::copy(source, source + rows_, (*this)[to]); }
+    std::vector<double>& values() { return values_; }
+
+  private:
+    int rows_;
+    std::vector<double> values_;
+};
+
+}  // namespace
+
+std::array<Vec3, 4> QDB_GEOX_SEGMENT_TO_BEZIER(const Vec3& start, const Vec3& start_tangent, const Vec3& end,
+                                               const Vec3& end_tangent, double length) {
+    const double third = std::abs(length) / 3;
+    return {start, start + third * start_tangent, end - third * end_tangent, end};
+}
+
+int QDB_GEO_BINOMIAL_COEFFICIENT(int n, int k) {
+    if (k < 0 || k > n) {
+        return 0;
+    }
+    std::int64_t result = 1;
+    for (int i = 1; i <= std::min(k, n - k); ++i) {
+        result = result * (n - std::min(k, n - k) + i) / i;
+    }
+    return static_cast<int>(result);
+}
+
+std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& start_tangent, const Vec3& end,
+                                                const Vec3& end_tangent, int count) {
+    if (count < 3) {
+        return std::nullopt;
+    }
+    const double start_tangent_length = length(start_tangent);
+    const double end_tangent_length = length(end_tangent);
+    const Vec3 chord = end - start;
+    const double chord_length = length(chord);
+    if (start_tangent_length < short_vector || end_tangent_length < short_vector || chord_length < short_vector) {
+        return std::nullopt;
+    }
+    const Vec3 t0 = start_tangent / start_tangent_length;
+    const Vec3 t1 = end_tangent / end_tangent_length;
+    const double mean_cosine = 0.5 * (dot(t0, chord) / chord_length + dot(t1, chord) / chord_length);
+    if (mean_cosine < flat_arc) {
+        return std::nullopt;
+    }
+    const double mean_sine = std::sqrt(1 - mean_cosine * mean_cosine);
+    const Vec3 chord_direction = chord / chord_length;
+    const Vec3 normal = cross(chord, t0) - cross(chord, t1);
+    const double normal_length = length(normal);
+
+    const Vec3 midpoint = 0.5 * (start + end);
+    Vec3 apex = midpoint;
+    double half_angle = 0;
+    double arc_length = chord_length;
+    double radius = 0;
+    if (normal_length >= flat_arc) {
+        const Vec3 bulge = cross(normal / normal_length, chord_direction);
+        apex = midpoint + bulge / length(bulge) * (0.5 * chord_length * mean_sine / mean_cosine);
+        half_angle = std::atan2(mean_sine, mean_cosine);
+        radius = 0.5 * chord_length / mean_sine;
+        arc_length = 2 * half_angle * radius;
+    }
+    const double middle_weight = std::cos(half_angle);
+    const std::vector<double> quadratic = {start.x,
+                                           start.y,
+                                           start.z,
+                                           1.0,
+                                           middle_weight * apex.x,
+                                           middle_weight * apex.y,
+                                           middle_weight * apex.z,
+                                           middle_weight,
+                                           end.x,
+                                           end.y,
+                                           end.z,
+                                           1.0};
+    const std::vector<double> quadratic_knots = {0, 0, 0, arc_length, arc_length, arc_length};
+    ElevatedCurve elevated = QDB_GEO_DEGREEELEVATECURVE(quadratic, quadratic_knots, 4, 2, 2, count - 3);
+    elevated.control_points.resize(4 * index(count));
+    // The full knot vector has count zeros and count times L; the stored form here leaves out the first.
+    std::vector<double> knots(elevated.knots.begin() + 1, elevated.knots.begin() + 2 * count);
+    return RationalArc{std::move(elevated.control_points), std::move(knots), radius};
+}
+
+ElevatedCurve QDB_GEO_DEGREEELEVATECURVE(std::span<const double> control_points, std::span<const double> knots,
+                                         int dimension, int last_index, int degree, int raise) {
+    const int p = degree;
+    const int t = raise;
+    const int n = last_index;
+    const int m = n + p + 1;
+    const int ph = p + t;
+    const int ph2 = ph / 2;
+    auto U = [&](int i) { return knots[index(i)]; };
+    auto Pw = [&](int column) { return control_points.data() + index(column) * index(dimension); };
+
+    // Coefficients of the elevation of one Bezier piece.
+    std::vector<std::vector<double>> bezalfs(index(ph + 1), std::vector<double>(index(p + 1), 0.0));
+    bezalfs[0][0] = 1;
+    bezalfs[index(ph)][index(p)] = 1;
+    for (int i = 1; i <= ph2; ++i) {
+        const double inverse = 1.0 / QDB_GEO_BINOMIAL_COEFFICIENT(ph, i);
+        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
+            bezalfs[index(i)][index(j)] =
+                static_cast<double>(QDB_GEO_BINOMIAL_COEFFICIENT(p, j) * QDB_GEO_BINOMIAL_COEFFICIENT(t, i - j)) *
+                inverse;
+        }
+    }
+    for (int i = ph2 + 1; i <= ph - 1; ++i) {
+        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
+            bezalfs[index(i)][index(j)] = bezalfs[index(ph - i)][index(p - j)];
+        }
+    }
+
+    const int most_columns = n + 1 + t * (n + 1);
+    Columns Qw(dimension, most_columns);
+    std::vector<double> Uh(index(most_columns + ph + 1), 0.0);
+    Columns bpts(dimension, p + 1);
+    Columns ebpts(dimension, ph + 1);
+    Columns next_bpts(dimension, std::max(p - 1, 1));
+    std::vector<double> alfs(index(std::max(p - 1, 1)), 0.0);
+
+    int mh = ph;
+    int kind = ph + 1;
+    int r = -1;
+    int a = p;
+    int b = p + 1;
+    int cind = 1;
+    double ua = U(0);
+    Qw.copy(0, Pw(0));
+    for (int i = 0; i <= ph; ++i) {
+        Uh[index(i)] = ua;
+    }
+    for (int i = 0; i <= p; ++i) {
+        bpts.copy(i, Pw(i));
+    }
+    while (b < m) {
+        const int i0 = b;
+        while (b < m && std::abs(U(b + 1) - U(b)) <= equal_knots_elevation) {
+            ++b;
+        }
+        const int mul = b - i0 + 1;
+        mh += mul + t;
+        const double ub = U(b);
+        const int oldr = r;
+        r = p - mul;
+        const int lbz = oldr > 0 ? (oldr + 2) / 2 : 1;
+        const int rbz = r > 0 ? ph - (r + 1) / 2 : ph;
+        if (r > 0) {
+            // Insert ub r times into the Bezier piece.
+            const double numerator = ub - ua;
+            for (int k = p; k > mul; --k) {
+                alfs[index(k - mul - 1)] = numerator / (U(a + k) - ua);
+            }
+            for (int j = 1; j <= r; ++j) {
+                const int save = r - j;
+                const int s = mul + j;
+                for (int k = p; k >= s; --k) {
+                    const double alpha = alfs[index(k - s)];
+                    bpts.blend(k, alpha, bpts[k], 1 - alpha, bpts[k - 1]);
+                }
+                next_bpts.copy(save, bpts[p]);
+            }
+        }
+        // Elevate the piece.
+        for (int i = lbz; i <= ph; ++i) {
+            double* target = ebpts[i];
+            std::fill(target, target + dimension, 0.0);
+            for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
+                for (int row = 0; row < dimension; ++row) {
+                    target[row] += bezalfs[index(i)][index(j)] * bpts[j][row];
+                }
+            }
+        }
+        if (oldr > 1) {
+            // Remove the knot ua oldr - 1 times.
+            int first = kind - 2;
+            int last = kind;
+            const double den = ub - ua;
+            const double bet = (ub - Uh[index(kind - 1)]) / den;
+            for (int tr = 1; tr < oldr; ++tr) {
+                int i = first;
+                int j = last;
+                int kj = j - kind + 1;
+                while (j - i > tr) {
+                    if (i < cind) {
+                        const double alf = (ub - Uh[index(i)]) / (ua - Uh[index(i)]);
+                        Qw.blend(i, alf, Qw[i], 1 - alf, Qw[i - 1]);
+                    }
+                    if (j >= lbz) {
+                        if (j - tr <= kind - ph + oldr) {
+                            const double gam = (ub - Uh[index(j - tr)]) / den;
+                            ebpts.blend(kj, gam, ebpts[kj], 1 - gam, ebpts[kj + 1]);
+                        } else {
+                            ebpts.blend(kj, bet, ebpts[kj], 1 - bet, ebpts[kj + 1]);
+                        }
+                    }
+                    ++i;
+                    --j;
+                    --kj;
+                }
+                --first;
+                ++last;
+            }
+        }
+        if (a != p) {
+            for (int i = 0; i < ph - oldr; ++i) {
+                Uh[index(kind++)] = ua;
+            }
+        }
+        for (int j = lbz; j <= rbz; ++j) {
+            Qw.copy(cind++, ebpts[j]);
+        }
+        if (b < m) {
+            for (int j = 0; j < r; ++j) {
+                bpts.copy(j, next_bpts[j]);
+            }
+            for (int j = r; j <= p; ++j) {
+                bpts.copy(j, Pw(b - p + j));
+            }
+            a = b;
+            ++b;
+            ua = ub;
+        } else {
+            for (int i = 0; i <= ph; ++i) {
+                Uh[index(kind + i)] = ub;
+            }
+        }
+    }
+    const int nh = mh - ph - 1;
+    ElevatedCurve result;
+    result.last_index = nh;
+    result.control_points = std::move(Qw.values());
+    result.control_points.resize(index(nh + 1) * index(dimension));
+    Uh.resize(index(nh + ph + 2));
+    result.knots = std::move(Uh);
+    return result;
+}
+
+KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dimension, int point_count,
+                                 std::span<const double> knots, int degree, double u, int multiplicity) {
+    const int p = degree;
+    const int rows = std::min(dimension, 4);
+    KnotInsertion result;
+    result.rows = rows;
+    const int k = p - 1 + QDB_GEO_IS_IN_SPAN(u, knots, point_count, p);
+    result.span = k;
+    auto K = [&](int i) { return knots[index(i - 1)]; };
+
+    int s = 0;
+    for (int i = std::max(1, k - p); i <= std::min(point_count + p - 1, k + p); ++i) {
+        if (std::abs(K(i) - u) < equal_knots_insertion) {
+            ++s;
+        }
+    }
+    const int r = std::min(multiplicity, p) - s;
+    if (r <= 0) {
+        return result;
+    }
+    Columns R(rows, p - s + 1);
+    for (int i = 0; i <= p - s; ++i) {
+        R.copy(i, control_points.data() + index(k - p + i) * index(dimension));
+    }
+    const int count = p - s + r - 1;
+    Columns Q(rows, count);
+    for (int j = 1; j <= r; ++j) {
+        const int L = k - p + j;
+        for (int i = 0; i <= p - j - s; ++i) {
+            const double alpha = (u - K(L + i)) / (K(i + k + 1) - K(L + i));
+            R.blend(i, alpha, R[i + 1], 1 - alpha, R[i]);
+        }
+        Q.copy(j - 1, R[0]);
+        Q.copy(p - s + r - j - 1, R[p - j - s]);
+    }
+    for (int column = r + 1; column <= p - s - 1; ++column) {
+        Q.copy(column - 1, R[column - r]);
+    }
+    result.new_points = std::move(Q.values());
+    result.count = count;
+    result.first = k - p + 2;
+    result.replaced = p - s - 1;
+    return result;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,151 @@
+#include "qvx/geo/numeric/transition_curves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvx::geo {
+namespace {
+
+// The circle constants of the curvature laws, in single precision.
+constexpr double two_pi = 6.2831854820251465;
+constexpr double pi = 3.1415927410125732;
+constexpr double inverse_two_pi = 0.15915493667125702;
+constexpr double inverse_pi = 0.31830987334251404;
+constexpr double inverse_four_pi_squared = 0.02533029578626156;
+
+// Step control of the integration: relative error 2.220446049250313e-13, absolute error 1e-4.
+constexpr double first_step = 0.1584893140949901;            // the fifth root of 1e-4
+constexpr double relative_error_factor = 9007199254740.992;  // 2 / relative error
+constexpr double absolute_error_term = 900719902.72;         // that factor x the absolute error
+constexpr double step_floor_factor = 5.773159728050814e-15;  // 26 units of double precision
+constexpr double error_norm_divisor = 752400;
+constexpr double shrink_limit = 59049;
+constexpr double growth_limit = 0.0001889567938633263;
+constexpr double safety = 0.9f;
+constexpr double error_exponent = 0.2f;
+constexpr double smallest_shrink = 0.1;
+constexpr double largest_growth = 5;
+
+constexpr double no_movement = 1e-4f;
+
+Vec2 direction(double angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
+
+}  // namespace
+
+TransitionDerivative FUNC(double s, int kind, double start_angle, const TransitionElement& element) {
+    const double k1 = element.start_curvature;
+    const double dk = element.end_curvature - k1;
+    const double length = element.length;
+    const double xi = s / length;
+    const double clothoid_angle = start_angle + length * (k1 * xi + dk * xi * xi / 2);
+    switch (kind) {
+        case transition_kind::clothoid:
+            return {direction(clothoid_angle), true, k1 + dk * xi};
+        case transition_kind::cubic_parabola: {
+            const double theta = clothoid_angle;
+            const double cosine = std::cos(theta);
+            const double curvature =
+                std::sqrt(2 * (k1 + element.end_curvature) * std::sin(theta) * std::pow(cosine, 5) / length);
+            return {{1, theta}, true, curvature};
+        }
+        case transition_kind::bloss: {
+            const double theta = start_angle + length * (k1 * xi + dk * xi * xi * xi * (1 - xi / 2));
+            return {direction(theta), true, k1 + dk * xi * xi * (3 - 2 * xi)};
+        }
+        case transition_kind::sine_wave: {
+            const double theta =
+                start_angle +
+                length * (k1 * xi + dk * (xi * xi / 2 + (std::cos(two_pi * xi) - 1) * inverse_four_pi_squared));
+            return {direction(theta), true, k1 + dk * (xi - std::sin(two_pi * xi) * inverse_two_pi)};
+        }
+        case transition_kind::cosine: {
+            const double theta = start_angle + length * (k1 * xi + dk * (xi - std::sin(pi * xi) * inverse_pi) / 2);
+            return {direction(theta), true, k1 + dk * (1 - std::cos(pi * xi)) / 2};
+        }
+        default:
+            return {{1, 0}, false, 0};
+    }
+}
+
+TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double start_angle,
+                                    const TransitionElement& element, Vec2 position, Vec2 tangent) {
+    if (std::abs(to - from) < no_movement) {
+        return {position, tangent, element.start_curvature};
+    }
+    if (element.start_curvature == 0 && element.end_curvature == 0) {
+        const double advance = to - from;
+        return {{position.x + advance * tangent.x, position.y + advance * tangent.y}, tangent, 0};
+    }
+
+    double curvature = element.start_curvature;
+    auto integrand = [&](double s) {
+        const TransitionDerivative value = FUNC(s, kind, start_angle, element);
+        if (value.has_curvature) {
+            curvature = value.curvature;
+        }
+        return value.derivative;
+    };
+    double t = from;
+    Vec2 y = position;
+    Vec2 yp = integrand(t);
+    double h = first_step;
+    bool last = false;
+    while (!last) {
+        const double floor = step_floor_factor * std::abs(t);
+        const double remaining = to - t;
+        if (2 * std::abs(h) > std::abs(remaining)) {
+            if (std::abs(remaining) > std::abs(h)) {
+                h = remaining / 2;
+            } else {
+                h = remaining;
+                last = true;
+            }
+        }
+        bool rejected = false;
+        for (;;) {
+            const Vec2 k3 = integrand(t + 3 * h / 8);
+            const Vec2 k4 = integrand(t + 12 * h / 13);
+            const Vec2 k5 = integrand(t + h);
+            const Vec2 k6 = integrand(t + h / 2);
+            auto fifth_order = [&](double y0, double d1, double d3, double d4, double d5, double d6) {
+                return y0 + h / 7618050 * (902880 * d1 + 3953664 * d3 + 3855735 * d4 - 1371249 * d5 + 277020 * d6);
+            };
+            auto ratio = [&](double y0, double y1, double d1, double d3, double d4, double d5, double d6) {
+                return std::abs(22528 * d3 - 27360 * d6 + 21970 * d4 - 15048 * d5 - 2090 * d1) /
+                       (std::abs(y0) + std::abs(y1) + absolute_error_term);
+            };
+            const Vec2 next{fifth_order(y.x, yp.x, k3.x, k4.x, k5.x, k6.x),
+                            fifth_order(y.y, yp.y, k3.y, k4.y, k5.y, k6.y)};
+            const double error = std::abs(h) *
+                                 std::max(ratio(y.x, next.x, yp.x, k3.x, k4.x, k5.x, k6.x),
+                                          ratio(y.y, next.y, yp.y, k3.y, k4.y, k5.y, k6.y)) *
+                                 relative_error_factor / error_norm_divisor;
+            if (error > 1) {
+                last = false;
+                const double shrink = error < shrink_limit ? safety / std::pow(error, error_exponent) : smallest_shrink;
+                h *= shrink;
+                rejected = true;
+                continue;
+            }
+            y = next;
+            t += h;
+            yp = integrand(t);
+            double growth = error > growth_limit ? safety / std::pow(error, error_exponent) : largest_growth;
+            if (rejected) {
+                growth = std::min(growth, 1.0);
+            }
+            h = std::copysign(std::max(floor, growth * std::abs(h)), h);
+            break;
+        }
+    }
+    Vec2 end_tangent = yp;
+    if (kind == transition_kind::cubic_parabola) {
+        const double norm = std::hypot(yp.x, yp.y);
+        end_tangent = {yp.x / norm, yp.y / norm};
+    }
+    return {y, end_tangent, curvature};
+}
+
+}  // namespace qvx::geo
