@@ -4,6 +4,7 @@
 #include <random>
 
 #include "qvx/bin_packing/bin_packing.h"
+#include "reference_pack.h"
 #include "sample_pieces.h"
 
 namespace qvx::bin_packing {
@@ -37,18 +38,8 @@ MATCHER(SamePlacement, "") {
     return a.sheet == b.sheet && std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12;
 }
 
-/// The layout that the recursive search gives, run as the free function runs the loop.
 std::vector<RectsOutput> pack_by_search(double width, double height, std::vector<Rectangle>& pieces) {
-    sort_rectangles_by_area(pieces);
-    BinPacking packing;
-    const ReferenceRectangle sheet{0, 0, 0, width + sheet_tolerance, height + sheet_tolerance, false};
-    packing.set_ref_rect(sheet);
-    packing.get_first_it(pieces);
-    auto root = std::make_shared<BinPacking::Data_pair_tree>();
-    root->rest_x_h = sheet;
-    packing.set_parent_node(root);
-    packing.pack({}, pieces, root);
-    return packing.get_output();
+    return pack_by_recursive_search(width, height, pieces);
 }
 
 TEST(Pack, PlacesPiecesAsTheCasesShow) {

@@ -6,8 +6,6 @@
 namespace qvx::gs::vg::detail {
 namespace {
 
-constexpr Qt::MouseButton pan_button = Qt::MiddleButton;
-constexpr Qt::MouseButton zoom_button = Qt::RightButton;
 constexpr float wheel_step = 1;
 constexpr float drag_step = 0.5f;
 
@@ -17,7 +15,7 @@ bool Operator::handle_event(QEvent*) {
     return false;
 }
 
-bool PanOperator::handle_event(QEvent* event) {
+bool DragOperator::handle_event(QEvent* event) {
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (mouse == nullptr) {
         return false;
@@ -26,15 +24,16 @@ bool PanOperator::handle_event(QEvent* event) {
     const auto y = static_cast<float>(mouse->localPos().y());
     switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() != pan_button) {
+            if (mouse->button() != button_) {
                 return false;
             }
             dragging_ = true;
             last_x_ = x;
             last_y_ = y;
+            pressed(x, y);
             return true;
         case QEvent::MouseButtonRelease:
-            if (mouse->button() != pan_button) {
+            if (mouse->button() != button_) {
                 return false;
             }
             dragging_ = false;
@@ -43,7 +42,7 @@ bool PanOperator::handle_event(QEvent* event) {
             if (!dragging_) {
                 return false;
             }
-            on_pan_({x - last_x_, y - last_y_});
+            dragged(x, y, last_x_, last_y_);
             last_x_ = x;
             last_y_ = y;
             return true;
@@ -53,45 +52,18 @@ bool PanOperator::handle_event(QEvent* event) {
 }
 
 bool ZoomOperator::handle_event(QEvent* event) {
-    if (event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint at = wheel->position().toPoint();
-        on_zoom_(static_cast<float>(at.x()), static_cast<float>(at.y()),
-                 wheel->angleDelta().y() > 0 ? wheel_step : -wheel_step);
-        return true;
+    if (event->type() != QEvent::Wheel) {
+        return DragOperator::handle_event(event);
     }
-    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (mouse == nullptr) {
-        return false;
-    }
-    const auto x = static_cast<float>(mouse->localPos().x());
-    const auto y = static_cast<float>(mouse->localPos().y());
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (mouse->button() != zoom_button) {
-                return false;
-            }
-            dragging_ = true;
-            anchor_x_ = last_x_ = x;
-            anchor_y_ = last_y_ = y;
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (mouse->button() != zoom_button) {
-                return false;
-            }
-            dragging_ = false;
-            return true;
-        case QEvent::MouseMove:
-            if (!dragging_) {
-                return false;
-            }
-            on_zoom_(anchor_x_, anchor_y_, y > last_y_ ? drag_step : -drag_step);
-            last_x_ = x;
-            last_y_ = y;
-            return true;
-        default:
-            return false;
-    }
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint at = wheel->position().toPoint();
+    on_zoom_(static_cast<float>(at.x()), static_cast<float>(at.y()),
+             wheel->angleDelta().y() > 0 ? wheel_step : -wheel_step);
+    return true;
+}
+
+void ZoomOperator::dragged(float, float y, float, float last_y) {
+    on_zoom_(anchor_x_, anchor_y_, y > last_y ? drag_step : -drag_step);
 }
 
 }  // namespace qvx::gs::vg::detail

@@ -1,6 +1,7 @@
 #pragma once
 // Mouse and wheel handling of the NanoVG views.
 
+#include <Qt>
 #include <functional>
 
 #include "qvx/gs/vg/scene.h"
@@ -16,33 +17,58 @@ class Operator {
     virtual bool handle_event(QEvent* event);
 };
 
-/// Pans while the middle button is held.
-class PanOperator : public Operator {
+/// Follows the mouse while one button is held: takes the press and release of that button and the moves
+/// between them.
+class DragOperator : public Operator {
   public:
-    explicit PanOperator(std::function<void(Vector)> on_pan) : on_pan_(std::move(on_pan)) {}
+    explicit DragOperator(Qt::MouseButton button) : button_(button) {}
     bool handle_event(QEvent* event) override;
 
+  protected:
+    virtual void pressed(float x, float y) = 0;
+    /// The pointer moved from (last_x, last_y) to (x, y) while the button was held.
+    virtual void dragged(float x, float y, float last_x, float last_y) = 0;
+
   private:
-    std::function<void(Vector)> on_pan_;
+    Qt::MouseButton button_;
     bool dragging_ = false;
     float last_x_ = 0;
     float last_y_ = 0;
 };
 
+/// Pans while the middle button is held.
+class PanOperator : public DragOperator {
+  public:
+    explicit PanOperator(std::function<void(Vector)> on_pan)
+        : DragOperator(Qt::MiddleButton), on_pan_(std::move(on_pan)) {}
+
+  protected:
+    void pressed(float, float) override {}
+    void dragged(float x, float y, float last_x, float last_y) override { on_pan_({x - last_x, y - last_y}); }
+
+  private:
+    std::function<void(Vector)> on_pan_;
+};
+
 /// Zooms by the wheel (one step an event) and by a drag with the right button (half a step a move: in when
 /// the pointer moves down, else out), about the pointer or the press position.
-class ZoomOperator : public Operator {
+class ZoomOperator : public DragOperator {
   public:
-    explicit ZoomOperator(std::function<void(float, float, float)> on_zoom) : on_zoom_(std::move(on_zoom)) {}
+    explicit ZoomOperator(std::function<void(float, float, float)> on_zoom)
+        : DragOperator(Qt::RightButton), on_zoom_(std::move(on_zoom)) {}
     bool handle_event(QEvent* event) override;
+
+  protected:
+    void pressed(float x, float y) override {
+        anchor_x_ = x;
+        anchor_y_ = y;
+    }
+    void dragged(float x, float y, float last_x, float last_y) override;
 
   private:
     std::function<void(float, float, float)> on_zoom_;
-    bool dragging_ = false;
     float anchor_x_ = 0;
     float anchor_y_ = 0;
-    float last_x_ = 0;
-    float last_y_ = 0;
 };
 
 }  // namespace qvx::gs::vg::detail
