@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/xml_string.h>
+
+namespace {
+
+TEST(XmlString, WritesPartsAndNumbersInTheCLocale) {
+    EXPECT_EQ(qvx::xml::writePart(5, "n"), " n(5)");
+    EXPECT_EQ(qvx::xml::writePart(true, "b"), " b(1)");
+    EXPECT_EQ(qvx::xml::writePart("text", "t"), " t(text)");
+    EXPECT_EQ(qvx::xml::writePart(0.1, "d"), " d(0.1)");
+    EXPECT_EQ(qvx::xml::writePart(5, ""), "");
+    EXPECT_EQ(qvx::xml::write(1.0f / 3.0f), "0.3333333");
+    EXPECT_EQ(qvx::xml::write(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(qvx::xml::write(1.5e20), "1.5e+20");
+    EXPECT_EQ(qvx_qt_writeXMLpart("1", "a") + qvx_qt_writeXMLpart("xyz", "b"), " a(1) b(xyz)");
+    EXPECT_EQ(qvx_qt_writeXMLilist({1, 2, 3}, " "), " 1 2 3");
+    EXPECT_EQ(qvx_qt_writeXMLilist({}, " "), "");
+}
+
+TEST(XmlString, FindsPartsThatStandAlone) {
+    struct Case {
+        QString text;
+        QString part;
+        QString value;
+    };
+    const Case cases[] = {
+        {" xa(1) a(2)", "a", "2"},     {"a(1) b(2)", "a", "1"},    {" o( a(1)) a(2)", "a", "1"},
+        {" xb( b(1)) b(2)", "b", "2"}, {" a(x)y) b(2)", "a", "x"}, {" a(1", "a", "1"},
+        {" a() b(2)", "a", ""},        {" A(1)", "a", QString()},  {"", "a", QString()},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        const QString value = qvx_qt_readXMLpart(each.text, 0, each.part);
+        EXPECT_EQ(value, each.value);
+        EXPECT_EQ(value.isNull(), each.value.isNull());
+    }
+    int end = -1;
+    EXPECT_EQ(qvx_qt_readXMLpart(" a(1) b(2)", 3, "b", &end), "2");
+    EXPECT_EQ(end, 9);
+}
+
+TEST(XmlString, MatchesBracketsAndReportsWhatIsMissing) {
+    struct Case {
+        QString text;
+        int start;
+        QString result;
+        int end;
+        bool found;
+        int status;
+    };
+    const Case cases[] = {
+        {"x(a(b)c)d", 0, "a(b)c", 7, true, 0}, {"x(a(b", 0, "a(b", 6, true, 1}, {"plain", 0, "plain", 6, false, -1},
+        {"ab)c", 0, "ab", 2, false, 2},        {"(a)(b)", 1, "b", 5, true, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        int end = 0;
+        bool found = false;
+        int status = 9;
+        EXPECT_EQ(qvx_qt_readXMLbraces(each.text, each.start, &end, &found, &status), each.result);
+        EXPECT_EQ(end, each.end);
+        EXPECT_EQ(found, each.found);
+        EXPECT_EQ(status, each.status);
+    }
+    EXPECT_EQ(qvx_qt_readXMLbraces("<a<b>>", 0, "<", ">", nullptr, nullptr, nullptr), "a<b>");
+}
+
+TEST(XmlString, ReadsValuesIntoTheirTypes) {
+    int number = 42;
+    EXPECT_FALSE(qvx::xml::readPart(" n(abc)", "n", number));
+    EXPECT_EQ(number, 0);
+    number = 42;
+    EXPECT_FALSE(qvx::xml::readPart(" m(1)", "n", number));
+    EXPECT_EQ(number, 42);
+    EXPECT_TRUE(qvx::xml::readPart(" n(-7)", "n", number));
+    EXPECT_EQ(number, -7);
+    double real = 0;
+    EXPECT_TRUE(qvx::xml::readPart(" d(2.5e-3)", "d", real));
+    EXPECT_EQ(real, 2.5e-3);
+    QString text = "old";
+    EXPECT_TRUE(qvx::xml::readPart(" m(1)", "t", text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(qvx::xml::readPart("", "t", text));
+    bool flag = false;
+    EXPECT_TRUE(qvx::xml::readPart(" b(1)", "b", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(qvx::xml::readPart(" b(yes)", "b", flag));
+    EXPECT_TRUE(flag);
+}
+
+TEST(XmlString, ReadsLists) {
+    EXPECT_EQ(qvx_qt_readXMLilist(" 1 2 x 3", " "), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(qvx_qt_readXMLilist("   ", " "), QList<int>{});
+    EXPECT_EQ(qvx_qt_readXMLilist(qvx_qt_writeXMLilist({}, " "), " "), QList<int>{});
+    EXPECT_EQ(qvx_qt_readXMLdlist(" 1.5 _ x", " "), (QList<double>{1.5, 1.2345e-23, -99999.0}));
+    EXPECT_EQ(qvx_qt_readXMLdlist("1;*;2", "*", 7.0, ";"), (QList<double>{1.0, 7.0, 2.0}));
+    EXPECT_EQ(qvx_qt_readXMLslist("(a)(b(c))junk(d", " "), (QStringList{"a", "b(c)", "d"}));
+    EXPECT_EQ(qvx_qt_readXMLslist("  ", " "), QStringList{});
+}
+
+}  // namespace

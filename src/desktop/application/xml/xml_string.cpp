@@ -1,0 +1,256 @@
+#include <qvx/assert/smart_assert.h>
+#include <qvx/qt/xml_string.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const source_context = "lib/qt/src/xmlutilities";
+constexpr double default_marker_value = 1.2345e-23;
+constexpr double undefined_value = -99999.0;
+constexpr int float_digits = 7;
+constexpr int double_digits = 15;
+
+void report(const char* expression, int line) {
+    qvx::smartassert::SmartAssert(expression).setFileContext(source_context, line);
+}
+
+// Both texts must be given to read a part.
+bool can_read(const QString& text, const QString& partname) {
+    if (text.isEmpty() && partname.isEmpty()) {
+        report("!partname.isEmpty() || !strVal.isEmpty()", 34);
+    }
+    return !text.isEmpty() && !partname.isEmpty();
+}
+
+template <class Number, class Convert>
+bool read_number(const QString& text, const QString& partname, Number& value, Convert convert, int line) {
+    if (!can_read(text, partname)) {
+        return false;
+    }
+    const QString part = qvx_qt_readXMLpart(text, 0, partname);
+    if (part.isEmpty()) {
+        return false;
+    }
+    bool converted = false;
+    value = convert(part, converted);
+    if (!converted) {
+        report("ok", line);
+    }
+    return converted;
+}
+
+}  // namespace
+
+QString qvx_qt_writeXMLpart(const QString& value, const QString& partname) {
+    return " " + partname + "(" + value + ")";
+}
+
+QString qvx_qt_writeXMLilist(const QList<int>& list, const QString& separator) {
+    QString text;
+    for (const int item : list) {
+        text += separator + QString::number(item);
+    }
+    return text;
+}
+
+QString qvx_qt_readXMLbraces(const QString& text, int start, const QString& open, const QString& close, int* end,
+                             bool* found, int* status) {
+    const int begin = text.indexOf(open, std::max(start, 0));
+    int result_status = begin < 0 ? -1 : 0;
+    int depth = 1;
+    int at = begin;
+    int closing = 0;
+    do {
+        closing = text.indexOf(close, begin < 0 ? 0 : at + 1);
+        if (closing < 0) {
+            closing = text.size() + 1;
+            if (begin >= 0) {
+                result_status = 1;
+            }
+            break;
+        }
+        if (begin < 0) {
+            result_status = 2;
+            break;
+        }
+        --depth;
+        for (int inner = text.indexOf(open, at + 1); inner >= 0 && inner < closing;
+             inner = text.indexOf(open, inner + 1)) {
+            ++depth;
+        }
+        at = closing;
+    } while (depth > 0);
+    if (end != nullptr) {
+        *end = closing;
+    }
+    if (found != nullptr) {
+        *found = begin >= 0;
+    }
+    if (status != nullptr) {
+        *status = result_status;
+    }
+    return text.mid(begin + 1, closing - begin - 1);
+}
+
+QString qvx_qt_readXMLbraces(const QString& text, int start, int* end, bool* found) {
+    return qvx_qt_readXMLbraces(text, start, "(", ")", end, found, nullptr);
+}
+
+QString qvx_qt_readXMLbraces(const QString& text, int start, int* end, bool* found, int* status) {
+    return qvx_qt_readXMLbraces(text, start, "(", ")", end, found, status);
+}
+
+QString qvx_qt_readXMLpart(const QString& text, int start, const QString& partname, int* end) {
+    if (end != nullptr) {
+        *end = start;
+    }
+    if (text.isEmpty()) {
+        return QString();
+    }
+    const QString key = partname + "(";
+    int from = start;
+    for (int hit = text.indexOf(key, from); hit >= 0; hit = text.indexOf(key, from)) {
+        int closing = 0;
+        QString value = qvx_qt_readXMLbraces(text, hit, &closing, nullptr);
+        const bool accepted = hit == start || QString(" ()").contains(text[hit - 1]);
+        if (accepted) {
+            if (end != nullptr) {
+                *end = closing;
+            }
+            return value.isNull() ? QString("") : value;
+        }
+        // Parts nested in a rejected part are skipped with it.
+        from = std::max(hit, closing) + 1;
+    }
+    return QString();
+}
+
+QList<int> qvx_qt_readXMLilist(const QString& text, const QString& separator) {
+    QList<int> list;
+    if (text.count(' ') == text.size()) {
+        return list;
+    }
+    for (const QString& piece : text.split(separator, Qt::SkipEmptyParts)) {
+        bool converted = false;
+        const int number = piece.toInt(&converted, 10);
+        if (converted) {
+            list << number;
+        }
+    }
+    return list;
+}
+
+QList<double> qvx_qt_readXMLdlist(const QString& text, const QString& separator) {
+    return qvx_qt_readXMLdlist(text, "_", default_marker_value, separator);
+}
+
+QList<double> qvx_qt_readXMLdlist(const QString& text, const QString& marker, double marker_value,
+                                  const QString& separator) {
+    QList<double> list;
+    for (const QString& piece : text.split(separator, Qt::SkipEmptyParts)) {
+        if (piece == marker) {
+            list << marker_value;
+            continue;
+        }
+        bool converted = false;
+        const double number = piece.toDouble(&converted);
+        if (converted) {
+            list << number;
+            continue;
+        }
+        const int whole = piece.toInt(&converted, 10);
+        list << (converted ? whole : undefined_value);
+    }
+    return list;
+}
+
+QStringList qvx_qt_readXMLslist(const QString& text, const QString&) {
+    QStringList list;
+    if (text.count(' ') == text.size()) {
+        return list;
+    }
+    int from = 0;
+    for (;;) {
+        int closing = 0;
+        bool found = false;
+        const QString item = qvx_qt_readXMLbraces(text, from, &closing, &found);
+        if (!found) {
+            break;
+        }
+        list << item;
+        from = closing + 1;
+    }
+    return list;
+}
+
+namespace qvx::xml {
+
+QString write(int value) {
+    return QString::number(value);
+}
+
+QString write(float value) {
+    return QString::number(static_cast<double>(value), 'g', float_digits);
+}
+
+QString write(double value) {
+    return QString::number(value, 'g', double_digits);
+}
+
+QString writePart(const QString& value, const QString& partname) {
+    if (partname.isEmpty()) {
+        report("!partname.isEmpty()", 29);
+        return QString();
+    }
+    return qvx_qt_writeXMLpart(value, partname);
+}
+
+QString writePart(const char* value, const QString& partname) {
+    return writePart(QString::fromUtf8(value), partname);
+}
+
+QString writePart(int value, const QString& partname) {
+    return writePart(write(value), partname);
+}
+
+QString writePart(double value, const QString& partname) {
+    return writePart(write(value), partname);
+}
+
+QString writePart(bool value, const QString& partname) {
+    return writePart(QString(value ? "1" : "0"), partname);
+}
+
+bool readPart(const QString& strVal, const QString& partname, int& value) {
+    return read_number(
+        strVal, partname, value, [](const QString& text, bool& ok) { return text.toInt(&ok, 10); }, 108);
+}
+
+bool readPart(const QString& strVal, const QString& partname, double& value) {
+    return read_number(
+        strVal, partname, value, [](const QString& text, bool& ok) { return text.toDouble(&ok); }, 122);
+}
+
+bool readPart(const QString& strVal, const QString& partname, QString& value) {
+    if (!can_read(strVal, partname)) {
+        return false;
+    }
+    value = qvx_qt_readXMLpart(strVal, 0, partname);
+    return true;
+}
+
+bool readPart(const QString& strVal, const QString& partname, bool& value) {
+    if (!can_read(strVal, partname)) {
+        return false;
+    }
+    const QString part = qvx_qt_readXMLpart(strVal, 0, partname);
+    if (part != "1" && part != "0") {
+        report("0", 94);
+        return false;
+    }
+    value = part == "1";
+    return true;
+}
+
+}  // namespace qvx::xml
