@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "errors.h"
@@ -12,6 +14,10 @@ namespace qvx::os {
 namespace {
 
 constexpr mode_t lock_file_mode = 0600;
+// How long a try for the lock goes on while only probes stand in its way, and the pause between tries. A
+// probe holds its shared lock for two system calls, unless its thread is preempted between them.
+constexpr auto probe_patience = std::chrono::seconds(1);
+constexpr auto probe_pause = std::chrono::microseconds(50);
 
 int open_lock_file(const std::filesystem::path& path) {
     const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, lock_file_mode);
@@ -20,16 +26,30 @@ int open_lock_file(const std::filesystem::path& path) {
     return descriptor;
 }
 
-// True when the lock was taken; false when another holder has it and `wait` is false.
-bool lock(int descriptor, bool wait, const std::filesystem::path& path) {
-    const int operation = wait ? LOCK_EX : LOCK_EX | LOCK_NB;
+// One flock call, repeated when a signal interrupts it. False when a non-blocking call finds the lock taken.
+bool flock_once(int descriptor, int operation, const std::filesystem::path& path) {
     while (flock(descriptor, operation) != 0) {
         if (errno == EINTR)
             continue;
         const int error = errno;
-        if (error == EWOULDBLOCK && !wait)
+        if (error == EWOULDBLOCK && (operation & LOCK_NB) != 0)
             return false;
         detail::throw_system_error(error, "Could not lock", path);
+    }
+    return true;
+}
+
+// is_held() probes with a shared lock for a moment, which makes an exclusive try fail although nobody
+// holds the lock. Only when a shared lock fails too does another holder have it.
+bool try_lock(int descriptor, const std::filesystem::path& path) {
+    const auto deadline = std::chrono::steady_clock::now() + probe_patience;
+    while (!flock_once(descriptor, LOCK_EX | LOCK_NB, path)) {
+        if (!flock_once(descriptor, LOCK_SH | LOCK_NB, path))
+            return false;
+        flock(descriptor, LOCK_UN);
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(probe_pause);
     }
     return true;
 }
@@ -41,7 +61,7 @@ FileLock::FileLock(int descriptor, std::filesystem::path path) : descriptor_(des
 std::optional<FileLock> FileLock::try_acquire(const std::filesystem::path& path) {
     const int descriptor = open_lock_file(path);
     try {
-        if (!lock(descriptor, false, path)) {
+        if (!try_lock(descriptor, path)) {
             close(descriptor);
             return std::nullopt;
         }
@@ -55,7 +75,7 @@ std::optional<FileLock> FileLock::try_acquire(const std::filesystem::path& path)
 FileLock FileLock::acquire(const std::filesystem::path& path) {
     const int descriptor = open_lock_file(path);
     try {
-        lock(descriptor, true, path);
+        flock_once(descriptor, LOCK_EX, path);
     } catch (...) {
         close(descriptor);
         throw;
@@ -70,7 +90,7 @@ bool FileLock::is_held(const std::filesystem::path& path) {
             return false;
         detail::throw_system_error(errno, "Could not open the lock file", path);
     }
-    // A shared lock fails while an exclusive one is held, and never stands in the way of another probe.
+    // A shared lock fails while an exclusive one is held; try_acquire looks past it, as another probe does.
     int result = 0;
     do {
         result = flock(descriptor, LOCK_SH | LOCK_NB);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <thread>
 
 #include "child_helpers.h"
@@ -63,6 +64,21 @@ TEST(FileLock, IsHeldTellsWhetherSomeoneHoldsTheLockWithoutCreatingIt) {
     }
     EXPECT_FALSE(FileLock::is_held(file));
     EXPECT_TRUE(FileLock::try_acquire(file)) << "probing leaves the lock free";
+}
+
+TEST(FileLock, IsTakenWhileOthersProbeIt) {
+    const auto file = fresh_folder() / "probed.lock";
+    std::atomic<bool> probing = true;
+    std::thread prober([&] {
+        while (probing)
+            FileLock::is_held(file);
+    });
+    int refused = 0;
+    for (int attempt = 0; attempt < 5000; ++attempt)
+        refused += FileLock::try_acquire(file) ? 0 : 1;
+    probing = false;
+    prober.join();
+    EXPECT_EQ(refused, 0) << "a probe is no holder";
 }
 
 TEST(FileLock, IsExclusiveBetweenProcesses) {
