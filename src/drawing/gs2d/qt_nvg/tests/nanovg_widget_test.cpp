@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "mesa_driver.h"
 #include "qvx/gs/vg/nanovg_window.h"
 #include "qvx/gs/vg/xform.h"
 #include "view_state.h"
@@ -180,6 +181,7 @@ TEST(NanoVGWindow, DrawsAndZoomsAboutThePointer) {
 }  // namespace qvx::gs::vg
 
 int main(int argc, char** argv) {
+    qvx::gs::vg::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
