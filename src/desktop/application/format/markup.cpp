@@ -1,0 +1,47 @@
+#include <qvx/qt/formatting.h>
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int english = 1;
+const QString resource_root = ":/";
+
+QString variant(const QString& fileName, const QString& language) {
+    const QFileInfo info(fileName);
+    const QString prefix = fileName.startsWith(resource_root) ? resource_root : QString();
+    return prefix + QString("%1_%2.%3").arg(info.completeBaseName(), language, info.suffix());
+}
+
+}  // namespace
+
+QString qvx_qt_getFileNameWithLang(const QString& fileName, int language) {
+    const QString own = variant(fileName, QString::number(language));
+    if (QFileInfo::exists(own)) {
+        return own;
+    }
+    if (language != english) {
+        const QString english_variant = variant(fileName, "1");
+        if (QFileInfo::exists(english_variant)) {
+            return english_variant;
+        }
+    }
+    return fileName;
+}
+
+QString qvx_qt_htmlGreek(const QString& text) {
+    return "<font style=\"font-family: symbol\" size=\"+1\">" + text + "</font>";
+}
+
+QString qvx_qt_htmlSub(const QString& text) {
+    return "<font size=\"+2\"><sub>" + text + "</sub></font>";
+}
+
+QString qvx_qt_htmlSup(const QString& text) {
+    return "<font size=\"+2\"><sup>" + text + "</sup></font>";
+}
+
+bool qvx_connect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
+                 Qt::ConnectionType type) {
+    return static_cast<bool>(QObject::connect(sender, signal, receiver, method, type));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Numbers and number lists as text, language variants of files, rich-text markup and safe connections.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+/// `value` with 6 significant digits and then exactly `decimals` decimals (cut, not rounded), or as it
+/// stands for `decimals` <= 0. Values that 6 digits would write with an exponent are written in fixed form.
+QString qvx_qt_formatDecimalValue(float value, int decimals);
+
+/// The number text with at least `decimals` decimals, without leading zeros and without trailing zeros
+/// past them: "007.5" with 2 gives "7.50", "-.5" with 1 "-0.5", "12" with 0 "12.". A text that is no plain
+/// decimal number (such as "1e5") is returned as it is.
+QString qvx_qt_formatToDouble(const QString& text, int decimals);
+
+/// Runs of consecutive numbers as "first-last", joined by ",": 1, 2, 3, 5, 7, 8 give "1-3,5,7-8". The list
+/// is ascending without repeats.
+QString qvx_qt_getFormattedString(const QList<int>& list);
+/// The same text behind `prefix`, in lines of at most `width` characters that break after a ","; every
+/// line begins with the prefix.
+QStringList qvx_qt_getFormattedStringList(const QString& prefix, const QList<int>& list, int width);
+/// The numbers as items of the suite's input language: runs as "(first last 1)", others alone.
+QStringList qvx_qt_getDralixGenerationList(const QList<int>& list);
+
+/// The language variant "<base>_<language>.<extension>" of the file when it exists, else (for a language
+/// other than English) "<base>_1.<extension>", else `fileName`. Resource names keep their ":/".
+QString qvx_qt_getFileNameWithLang(const QString& fileName, int language);
+
+/// Rich-text markup: Latin letters shown as Greek ones, subscript and superscript.
+QString qvx_qt_htmlGreek(const QString& text);
+QString qvx_qt_htmlSub(const QString& text);
+QString qvx_qt_htmlSup(const QString& text);
+
+/// QObject::connect by signatures (SIGNAL and SLOT); true when the connection was made.
+bool qvx_connect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
+                 Qt::ConnectionType type = Qt::AutoConnection);

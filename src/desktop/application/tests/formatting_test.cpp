@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/formatting.h>
+#include <qvx/qt/variable_names.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+TEST(Formatting, WritesDecimalValuesWithTheirDecimals) {
+    struct Case {
+        float value;
+        int decimals;
+        QString text;
+    };
+    const Case cases[] = {
+        {2.5f, 3, "2.500"},
+        {1.23456f, 2, "1.23"},
+        {1.239f, 2, "1.23"},
+        {7.0f, 0, "7"},
+        {1234567.0f, 2, "1234567.00"},
+        {1234567.0f, 0, "1234567"},
+        {-0.5f, 1, "-0.5"},
+        {1e-5f, 2, "0.00"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        EXPECT_EQ(qvx_qt_formatDecimalValue(each.value, each.decimals), each.text);
+    }
+}
+
+TEST(Formatting, TidiesNumberTexts) {
+    struct Case {
+        QString text;
+        int decimals;
+        QString result;
+    };
+    const Case cases[] = {
+        {"007.5", 2, "7.50"}, {"-.5", 1, "-0.5"},      {"12", 0, "12."},      {"+3", 2, "+3.00"},  {"1e5", 2, "1e5"},
+        {"abc", 2, "abc"},    {"1.2304", 2, "1.2304"}, {"1.2300", 2, "1.23"}, {"0.500", 1, "0.5"}, {"-007", 0, "-7."},
+        {"-", 2, "-"},        {"5", -1, "5"},          {"1.2.3", 1, "1.2.3"}, {"", 2, ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        EXPECT_EQ(qvx_qt_formatToDouble(each.text, each.decimals), each.result);
+    }
+}
+
+TEST(Formatting, WritesNumberListsAsRanges) {
+    EXPECT_EQ(qvx_qt_getFormattedString({1, 2, 3, 5, 7, 8}), "1-3,5,7-8");
+    EXPECT_EQ(qvx_qt_getFormattedString({1, 3}), "1,3");
+    EXPECT_EQ(qvx_qt_getFormattedString({4, 5}), "4-5");
+    EXPECT_EQ(qvx_qt_getFormattedString({9}), "9");
+    EXPECT_EQ(qvx_qt_getFormattedString({}), "");
+    EXPECT_EQ(qvx_qt_getDralixGenerationList({1, 2, 3, 5, 7, 8}), (QStringList{"(1 3 1)", "5", "(7 8 1)"}));
+    EXPECT_EQ(qvx_qt_getDralixGenerationList({1, 3, 4}), (QStringList{"1", "(3 4 1)"}));
+    EXPECT_EQ(qvx_qt_getDralixGenerationList({1, 3, 5}), (QStringList{"1", "3", "5"}));
+    EXPECT_EQ(qvx_qt_getDralixGenerationList({}), QStringList{});
+}
+
+TEST(Formatting, BreaksRangeListsAfterACommaOnly) {
+    const QList<int> numbers{100, 102, 104, 106, 108, 110, 112};
+    const QStringList lines = qvx_qt_getFormattedStringList("Nodes: ", numbers, 20);
+    EXPECT_EQ(lines, (QStringList{"Nodes: 100,102,104,", "Nodes: 106,108,110,", "Nodes: 112"}));
+    for (const QString& line : lines) {
+        EXPECT_LE(line.size(), 20);
+    }
+    EXPECT_EQ(qvx_qt_getFormattedStringList("N: ", {}, 20), QStringList{});
+    EXPECT_EQ(qvx_qt_getFormattedStringList("N: ", {1, 2, 3}, 20), QStringList{"N: 1-3"});
+}
+
+TEST(Formatting, FindsLanguageVariantsOfFiles) {
+    const QString folder = QDir::currentPath();
+    QFile(folder + "/cover_0.png").open(QIODevice::WriteOnly);
+    QFile(folder + "/plate_1.png").open(QIODevice::WriteOnly);
+    EXPECT_EQ(qvx_qt_getFileNameWithLang("cover.png", 0), "cover_0.png");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang("plate.png", 0), "plate_1.png");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang("other.png", 0), "other.png");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang(":/none.png", 2), ":/none.png");
+    QFile::remove(folder + "/cover_0.png");
+    QFile::remove(folder + "/plate_1.png");
+    EXPECT_EQ(qvx_qt_htmlSub("x"), "<font size=\"+2\"><sub>x</sub></font>");
+    EXPECT_EQ(qvx_qt_htmlSup("2"), "<font size=\"+2\"><sup>2</sup></font>");
+    EXPECT_EQ(qvx_qt_htmlGreek("a"), "<font style=\"font-family: symbol\" size=\"+1\">a</font>");
+}
+
+TEST(Formatting, ConnectsBySignatures) {
+    QObject sender;
+    QObject receiver;
+    EXPECT_TRUE(qvx_connect(&sender, SIGNAL(destroyed()), &receiver, SLOT(deleteLater())));
+    EXPECT_FALSE(qvx_connect(&sender, SIGNAL(noSuchSignal()), &receiver, SLOT(deleteLater())));
+}
+
+TEST(VariableNames, AcceptLettersThenUpToFifteenMore) {
+    EXPECT_EQ(qvx::qdb::variable::clean_name("#abc"), "ABC");
+    for (const char* name : {"x", "#x", "ABC_1", "abcdefghijklmnopqrstuvwxyzabcd", "A123456789012345"}) {
+        EXPECT_TRUE(qvx::qdb::variable::is_valid(name)) << name;
+    }
+    for (const char* name : {"1A", "A-B", "_A", "", "#", "A1234567890123456"}) {
+        EXPECT_FALSE(qvx::qdb::variable::is_valid(name)) << name;
+    }
+    EXPECT_FALSE(qvx::qdb::variable::is_valid(std::string(100000, 'A') + "-"));
+}
+
+}  // namespace
