@@ -8,13 +8,14 @@ import unittest
 
 import numpy as np
 from scipy.integrate import quad
-from scipy.interpolate import BSpline
+from scipy.interpolate import BSpline, CubicSpline
 
 LIBRARY = ctypes.CDLL(os.path.join(os.environ["QVX_RUN_DIR"], "libqvx_geo26_x64.so"))
 RANDOM = np.random.default_rng(20261228)
 
 DOUBLE_P = ctypes.POINTER(ctypes.c_double)
 INT_P = ctypes.POINTER(ctypes.c_int)
+FLOAT_P = ctypes.POINTER(ctypes.c_float)
 
 
 def routine(name, result, *arguments):
@@ -309,6 +310,75 @@ class OdeIntegration(unittest.TestCase):
         y, _, flag = self.integrate(lambda t, y: [y[1], -y[0]], [math.sin(2.0), math.cos(2.0)], 2.0, -1.0)
         self.assertEqual(flag, 0)
         np.testing.assert_allclose(y, [math.sin(-1.0), math.cos(-1.0)], atol=1e-6)
+
+
+CSPLI = routine("CSPLI", None, INT_P, INT_P, FLOAT_P, INT_P, INT_P)
+CSPLIV = routine("CSPLIV", None, ctypes.c_char_p, FLOAT_P, INT_P, FLOAT_P, FLOAT_P, FLOAT_P, FLOAT_P, INT_P)
+
+
+def spline_table(kind, stations, values, slopes=None, tension=0.0):
+    n = len(stations)
+    table = np.zeros((n, 5), dtype=np.float32)
+    table[:, 0], table[:, 1], table[:, 4] = stations, values, tension
+    if slopes is not None:
+        table[0, 2], table[-1, 2] = slopes
+    flags = (ctypes.c_int * n)(*([1] * n))
+    count, status = ctypes.c_int(n), ctypes.c_int(-1)
+    CSPLI(integer(kind), flags, table.ctypes.data_as(FLOAT_P), ctypes.byref(count), ctypes.byref(status))
+    return status.value, table
+
+
+def evaluate(table, letter, station):
+    segment = ctypes.c_int(0)
+    value, first, second = ctypes.c_float(), ctypes.c_float(), ctypes.c_float()
+    CSPLIV(letter, ctypes.byref(ctypes.c_float(station)), ctypes.byref(segment), ctypes.byref(value),
+           ctypes.byref(first), ctypes.byref(second), table.ctypes.data_as(FLOAT_P), integer(len(table)))
+    return segment.value, value.value, first.value, second.value
+
+
+class SplineTables(unittest.TestCase):
+    def check_against(self, table, reference, letter=b"C"):
+        stations = table[:, 0]
+        for station in RANDOM.uniform(stations.min(), stations.max(), size=60):
+            _, value, first, second = evaluate(table, letter, station)
+            self.assertAlmostEqual(value, reference(station), delta=1e-5)
+            self.assertAlmostEqual(first, reference(station, 1), delta=1e-4)
+            self.assertAlmostEqual(second, reference(station, 2), delta=1e-3)
+
+    def test_natural_cubic_splines_match_scipy(self):
+        for _ in range(5):
+            stations = np.cumsum(RANDOM.uniform(0.5, 1.5, size=8))
+            values = RANDOM.uniform(-1, 1, size=8)
+            status, table = spline_table(5, stations, values)
+            self.assertEqual(status, 0)
+            self.check_against(table, CubicSpline(table[:, 0], table[:, 1], bc_type="natural"))
+
+    def test_clamped_cubic_splines_keep_their_end_slopes_and_match_scipy(self):
+        for _ in range(5):
+            stations = np.cumsum(RANDOM.uniform(0.5, 1.5, size=7))
+            values = RANDOM.uniform(-1, 1, size=7)
+            slopes = RANDOM.uniform(-2, 2, size=2)
+            status, table = spline_table(7, stations, values, slopes)
+            self.assertEqual(status, 0)
+            slopes32 = np.float32(slopes)
+            reference = CubicSpline(table[:, 0], table[:, 1], bc_type=((1, slopes32[0]), (1, slopes32[1])))
+            self.check_against(table, reference)
+            self.assertAlmostEqual(evaluate(table, b"C", table[0, 0])[2], slopes32[0], delta=1e-5)
+            self.assertAlmostEqual(evaluate(table, b"C", table[-1, 0])[2], slopes32[1], delta=1e-5)
+
+    def test_decreasing_stations_give_the_same_curve(self):
+        stations = np.cumsum(RANDOM.uniform(0.5, 1.5, size=6))
+        values = RANDOM.uniform(-1, 1, size=6)
+        _, table = spline_table(5, stations[::-1], values[::-1])
+        self.check_against(table, CubicSpline(np.float32(stations), np.float32(values), bc_type="natural"))
+
+    def test_a_slack_tension_spline_approaches_the_cubic_one(self):
+        stations = np.cumsum(RANDOM.uniform(0.5, 1.5, size=6))
+        values = RANDOM.uniform(-1, 1, size=6)
+        _, table = spline_table(6, stations, values, tension=1e-3)
+        reference = CubicSpline(np.float32(stations), np.float32(values), bc_type="natural")
+        for station in RANDOM.uniform(stations.min(), stations.max(), size=40):
+            self.assertAlmostEqual(evaluate(table, b"F", station)[1], reference(station), delta=1e-4)
 
 
 if __name__ == "__main__":
