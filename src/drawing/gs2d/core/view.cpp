@@ -217,7 +217,7 @@ bool CommonRendererImpl::fit_to_box(const Box& box) {
 
 void CommonRendererImpl::zoom_to_extents(RendererBase* renderer) {
     Box box = scene_bounds(scene.groups).value_or(default_extents);
-    fit_to_box(box);
+    bool fitted = fit_to_box(box);
     for (int pass = 0; pass < measuring_passes; ++pass) {
         const Xform m = view_transform();
         renderer->begin(viewport, m);
@@ -233,9 +233,12 @@ void CommonRendererImpl::zoom_to_extents(RendererBase* renderer) {
         if (const auto texts = area_box(collector.points())) {
             box = united(box, *texts);
         }
-        fit_to_box(box);
+        fitted = fit_to_box(box) || fitted;
     }
-    viewport.zoom *= extents_margin;
+    // A scene of a single point has nothing to fit, and the view stays as it was.
+    if (fitted) {
+        viewport.zoom *= extents_margin;
+    }
 }
 
 void CommonRendererImpl::render_one_frame(RendererBase* renderer) {

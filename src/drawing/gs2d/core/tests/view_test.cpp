@@ -79,6 +79,15 @@ TEST(ZoomExtents, FitsTheDefaultBoxForAnEmptyScene) {
     EXPECT_FLOAT_EQ(view.viewport.offset.x, -50);
 }
 
+TEST(ZoomExtents, LeavesTheViewForASinglePoint) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.scene.groups.push_back(line_group({5, 5}, {5, 5}));
+    view.zoom_extents_pending = true;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    EXPECT_EQ(view.viewport, view_of(800, 600).viewport);
+}
+
 TEST(FitToBox, MeasuresHeightWithTheAbsoluteYScale) {
     for (const float y_scale : {2.0f, -2.0f}) {
         CommonRendererImpl view = view_of(800, 600);

@@ -37,7 +37,10 @@ class CommonRendererImpl {
     Group vertical_ruler_group;
     Group grid_group;
 
-    /// Draws one frame with `renderer`, which must be able to measure texts. A singular view transform (a
+    /// Draws one frame with `renderer`, which must be able to measure texts. The zoom to the extents fits the
+    /// bounds of the groups' shapes (0, 0, 100, 10 when they have none), widened to hold every text, with a
+    /// tenth as margin; a scene whose bounds and texts have no extent (a single point) leaves the view as it
+    /// is. A singular view transform (a
     /// zoom or axis scale of 0) throws boost::qvm::zero_determinant_error, an axes symbol with an axis of
     /// length 0 boost::qvm::zero_magnitude_error.
     void render_one_frame(RendererBase* renderer);
