@@ -1,0 +1,222 @@
+#include "reinforcement_rows.h"
+
+#include <qvx/store/records.h>
+#include <qvx/store/row_columns.h>
+
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace quorvex::model::cad {
+namespace {
+
+using qvx::store::Column;
+using qvx::store::field;
+using qvx::store::nested_field;
+using qvx::store::raw_bytes;
+using qvx::store::Statement;
+
+struct RebarRow {
+    const Rebar& record;
+    std::span<const std::uint8_t> raw;
+    std::optional<std::int32_t> end_treatment_start;
+    std::optional<std::int32_t> end_treatment_end;
+};
+
+struct FabricRow {
+    const Fabric& record;
+    std::span<const std::uint8_t> raw;
+};
+
+struct SpacerRow {
+    const BarSpacer& record;
+    std::span<const std::uint8_t> raw;
+};
+
+void start_treatment(Statement& statement, int index, const RebarRow& row) {
+    statement.bind(index, row.end_treatment_start);
+}
+
+void end_treatment(Statement& statement, int index, const RebarRow& row) {
+    statement.bind(index, row.end_treatment_end);
+}
+
+constexpr Column<RebarRow> rebar_columns[] = {
+    {"rev_id", field<&Rebar::rev_id>},
+    {"comment", field<&Rebar::comment>},
+    {"member", field<&Rebar::member>},
+    {"mark", field<&Rebar::mark>},
+    {"submark", field<&Rebar::submark>},
+    {"mark_suffix", field<&Rebar::mark_suffix>},
+    {"mark_prefix", field<&Rebar::mark_prefix>},
+    {"material_id", field<&Rebar::material_id>},
+    {"member_multiplier", field<&Rebar::member_multiplier>},
+    {"bars_per_member", field<&Rebar::bars_per_member>},
+    {"total_bars", field<&Rebar::total_bars>},
+    {"total_length", field<&Rebar::total_length>},
+    {"bar_diameter", field<&Rebar::bar_diameter>},
+    {"standard_bend_diameter", field<&Rebar::standard_bend_diameter>},
+    {"hook_bend_diameter", field<&Rebar::hook_bend_diameter>},
+    {"end_treatment_start", start_treatment},
+    {"end_treatment_end", end_treatment},
+    {"shape_code", field<&Rebar::shape_code>},
+    {"A", nested_field<&Rebar::parameters_exact, &RebarParams::a>},
+    {"B", nested_field<&Rebar::parameters_exact, &RebarParams::b>},
+    {"C", nested_field<&Rebar::parameters_exact, &RebarParams::c>},
+    {"D", nested_field<&Rebar::parameters_exact, &RebarParams::d>},
+    {"E", nested_field<&Rebar::parameters_exact, &RebarParams::e>},
+    {"F", nested_field<&Rebar::parameters_exact, &RebarParams::f>},
+    {"R", nested_field<&Rebar::parameters_exact, &RebarParams::r>},
+    {"A_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::a>},
+    {"B_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::b>},
+    {"C_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::c>},
+    {"D_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::d>},
+    {"E_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::e>},
+    {"F_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::f>},
+    {"R_rounded", nested_field<&Rebar::parameters_rounded, &RebarParams::r>},
+    {"bartype_name", field<&Rebar::bar_type_name>},
+    {"bartype_mass_per_length", field<&Rebar::bar_type_mass_per_length>},
+    {"raw", raw_bytes},
+};
+
+constexpr Column<FabricRow> fabric_columns[] = {
+    {"rev_id", field<&Fabric::rev_id>},
+    {"comment", field<&Fabric::comment>},
+    {"member", field<&Fabric::member>},
+    {"mark", field<&Fabric::mark>},
+    {"mark_suffix", field<&Fabric::mark_suffix>},
+    {"mark_prefix", field<&Fabric::mark_prefix>},
+    {"member_multiplier", field<&Fabric::member_multiplier>},
+    {"fabrics_per_member", field<&Fabric::fabrics_per_member>},
+    {"total_fabrics", field<&Fabric::total_fabrics>},
+    {"length", field<&Fabric::length>},
+    {"width", field<&Fabric::width>},
+    {"standard_bend_diameter", field<&Fabric::standard_bend_diameter>},
+    {"shape_code", field<&Fabric::shape_code>},
+    {"fabric_weight", field<&Fabric::fabric_weight>},
+    {"A", nested_field<&Fabric::parameters_exact, &RebarParams::a>},
+    {"B", nested_field<&Fabric::parameters_exact, &RebarParams::b>},
+    {"C", nested_field<&Fabric::parameters_exact, &RebarParams::c>},
+    {"D", nested_field<&Fabric::parameters_exact, &RebarParams::d>},
+    {"E", nested_field<&Fabric::parameters_exact, &RebarParams::e>},
+    {"F", nested_field<&Fabric::parameters_exact, &RebarParams::f>},
+    {"R", nested_field<&Fabric::parameters_exact, &RebarParams::r>},
+    {"A_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::a>},
+    {"B_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::b>},
+    {"C_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::c>},
+    {"D_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::d>},
+    {"E_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::e>},
+    {"F_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::f>},
+    {"R_rounded", nested_field<&Fabric::parameters_rounded, &RebarParams::r>},
+    {"fabric_type_id", nested_field<&Fabric::fabric_type, &FabricType::id>},
+    {"raw", raw_bytes},
+};
+
+constexpr Column<SpacerRow> spacer_columns[] = {
+    {"mark", field<&BarSpacer::mark>},
+    {"rev_id", field<&BarSpacer::rev_id>},
+    {"sheet_id", field<&BarSpacer::sheet_id>},
+    {"name", field<&BarSpacer::name>},
+    {"quantity", field<&BarSpacer::quantity>},
+    {"weight_per_piece", field<&BarSpacer::weight_per_piece>},
+    {"description", field<&BarSpacer::description>},
+    {"length", field<&BarSpacer::length>},
+    {"raw", raw_bytes},
+};
+
+// The rows of `end_treatment`, found by their five texts. Texts compare exactly; `draw_pointer` is not
+// stored. Rows found or made during one call are kept, so a batch looks each distinct treatment up once.
+class EndTreatmentRows {
+  public:
+    explicit EndTreatmentRows(sqlite3* database)
+        : database_(database),
+          lookup_(database,
+                  "SELECT id FROM end_treatment where type = ? AND type_description = ? AND "
+                  "manufacturer = ? AND model = ? AND comment = ?"),
+          insert_(database,
+                  "insert into end_treatment (type,type_description,manufacturer,model,comment) "
+                  "values (?,?,?,?,?)") {}
+
+    std::optional<std::int32_t> id_of(const bond::nullable<EndTreatment>& treatment) {
+        if (!treatment) {
+            return std::nullopt;
+        }
+        Texts texts{treatment->type, treatment->type_description, treatment->manufacturer, treatment->model,
+                    treatment->comment};
+        if (const auto known = known_.find(texts); known != known_.end()) {
+            return known->second;
+        }
+        const std::int32_t id = find_or_insert(texts);
+        known_.emplace(std::move(texts), id);
+        return id;
+    }
+
+  private:
+    using Texts = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+
+    static void bind_texts(Statement& statement, const Texts& texts) {
+        std::apply(
+            [&](const auto&... text) {
+                int index = 1;
+                (statement.bind(index++, text), ...);
+            },
+            texts);
+    }
+
+    std::int32_t find_or_insert(const Texts& texts) {
+        bind_texts(lookup_, texts);
+        const bool found = lookup_.step();
+        const auto id = found ? static_cast<std::int32_t>(lookup_.integer(0)) : 0;
+        lookup_.reset();
+        if (found) {
+            return id;
+        }
+        bind_texts(insert_, texts);
+        insert_.run();
+        return qvx::store::largest_id(database_, "end_treatment");
+    }
+
+    sqlite3* database_;
+    Statement lookup_;
+    Statement insert_;
+    std::map<Texts, std::int32_t> known_;
+};
+
+template <typename Row, typename Record>
+void add_rows(sqlite3* database, std::string_view table, std::span<const Column<Row>> columns,
+              const std::vector<Record>& records) {
+    qvx::store::Transaction transaction(database);
+    Statement insert(database, qvx::store::insert_text(table, columns));
+    for (const Record& record : records) {
+        const bond::blob raw = qvx::store::to_blob(record);
+        qvx::store::bind_columns(insert, columns, Row{record, raw.span()});
+        insert.run();
+    }
+    transaction.commit();
+}
+
+}  // namespace
+
+void add_rebars(sqlite3* database, const std::vector<Rebar>& rebars) {
+    qvx::store::Transaction transaction(database);
+    Statement insert(database, qvx::store::insert_text<RebarRow>("rebar", rebar_columns));
+    EndTreatmentRows treatments(database);
+    for (const Rebar& rebar : rebars) {
+        const bond::blob raw = qvx::store::to_blob(rebar);
+        const RebarRow row{rebar, raw.span(), treatments.id_of(rebar.end_treatment_start),
+                           treatments.id_of(rebar.end_treatment_end)};
+        qvx::store::bind_columns<RebarRow>(insert, rebar_columns, row);
+        insert.run();
+    }
+    transaction.commit();
+}
+
+void add_fabrics(sqlite3* database, const std::vector<Fabric>& fabrics) {
+    add_rows<FabricRow>(database, "fabric", fabric_columns, fabrics);
+}
+
+void add_barspacers(sqlite3* database, const std::vector<BarSpacer>& spacers) {
+    add_rows<SpacerRow>(database, "barspacer", spacer_columns, spacers);
+}
+
+}  // namespace quorvex::model::cad

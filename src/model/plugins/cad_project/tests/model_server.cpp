@@ -1,0 +1,118 @@
+#include "model_server.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "model_server_services.h"
+
+namespace cad_store_test {
+
+using namespace quorvex::model;
+
+ModelServer::ModelServer()
+    : process_(qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"})) {
+    // The project manager is announced last: once it answers, the server is whole.
+    cad::ProjectManagerComm::SyncClient manager;
+    manager.list_(ListProjectRequest{});
+}
+
+ModelServer::~ModelServer() {
+    if (!killed_) {
+        ModelServerComm::SyncClient control;
+        control.stop(StopModelServer{});
+        process_.wait();
+    }
+}
+
+void ModelServer::kill() {
+    ::kill(process_.id(), SIGKILL);
+    process_.wait();
+    killed_ = true;
+}
+
+cad::ProjectComm::SyncClient open_project(const std::string& file_name) {
+    cad::ProjectManagerComm::SyncClient manager;
+    OpenProjectRequest request;
+    request.filename = file_name;
+    return cad::ProjectComm::SyncClient(manager.open(request).id);
+}
+
+std::filesystem::path fresh_folder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / ("cad_store_" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        const std::string name = file.string();
+        execlp("sqlite3", "sqlite3", "-batch", name.c_str(), sql.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    for (ssize_t count; (count = read(pipe_ends[0], buffer.data(), buffer.size())) > 0;) {
+        output.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("sqlite3 failed on: " + sql);
+    }
+    return output;
+}
+
+Revision make_revision(cad::ProjectComm::SyncClient& project) {
+    const auto sheet = project.create_sheet(cad::Sheet{});
+    cad::Revision revision;
+    revision.sheet_id = sheet.id.value();
+    const auto material = project.create_material(cad::Material{});
+    return {project.create_revision(revision).id.value(), material.id.value()};
+}
+
+cad::Rebar sample_rebar(const Revision& revision, const std::string& mark) {
+    cad::Rebar rebar;
+    rebar.id = 0;
+    rebar.rev_id = revision.revision_id;
+    rebar.sheet_id = 77;
+    rebar.comment = "";
+    rebar.member = "wall W1";
+    rebar.mark = mark;
+    rebar.submark = "a";
+    rebar.mark_suffix = "-s";
+    rebar.mark_prefix = "p-";
+    rebar.material_id = revision.material_id;
+    rebar.member_multiplier = 2;
+    rebar.bars_per_member = 3;
+    rebar.total_bars = 6;
+    rebar.total_length = 12.5;
+    rebar.bar_diameter = 0.012;
+    rebar.standard_bend_diameter = 0.048;
+    rebar.hook_bend_diameter = 0.06;
+    rebar.shape_code = "21";
+    rebar.parameters_exact.a = 1.25;
+    rebar.parameters_exact.b = 0.5;
+    rebar.parameters_rounded.r = 0.1;
+    rebar.bar_type_name = "B500B";
+    rebar.bar_type_mass_per_length = 0.888;
+    return rebar;
+}
+
+}  // namespace cad_store_test

@@ -1,0 +1,49 @@
+#pragma once
+// The real model server from the run folder, started for a test, and the sqlite3 program for reading
+// back what it wrote.
+
+#include <qvx/os/process.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cad_services_services.h"
+
+namespace cad_store_test {
+
+/// A model server of the run folder, announced and serving while the object lives; stopped through its
+/// control service at the end, unless it was killed.
+class ModelServer {
+  public:
+    ModelServer();
+    ~ModelServer();
+
+    /// Kills the server with SIGKILL and waits until it is gone.
+    void kill();
+
+  private:
+    qvx::os::Process process_;
+    bool killed_ = false;
+};
+
+/// Opens `file_name` through the project manager and connects to its project service.
+quorvex::model::cad::ProjectComm::SyncClient open_project(const std::string& file_name);
+
+/// A new, empty folder for one test's files.
+std::filesystem::path fresh_folder(const std::string& name);
+
+/// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
+std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
+
+/// A revision on a new sheet, and a material, for adding bars to.
+struct Revision {
+    std::int32_t revision_id;
+    std::int32_t material_id;
+};
+Revision make_revision(quorvex::model::cad::ProjectComm::SyncClient& project);
+
+/// A rebar of the revision with every column field set and no end treatment.
+quorvex::model::cad::Rebar sample_rebar(const Revision& revision, const std::string& mark);
+
+}  // namespace cad_store_test

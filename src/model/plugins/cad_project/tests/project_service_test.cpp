@@ -1,0 +1,262 @@
+// The CAD project services through the real model server.
+
+#include <bond/bond.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model_server.h"
+
+namespace {
+
+using namespace quorvex::model::cad;
+using cad_store_test::sqlite3_output;
+using quorvex::Batch;
+using testing::ElementsAre;
+using testing::Field;
+
+class ProjectService : public testing::Test {
+  protected:
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+    std::string sql(const std::string& query) const { return sqlite3_output(folder / "p.db", query); }
+
+    cad_store_test::ModelServer server;
+    std::filesystem::path folder =
+        cad_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+std::string error_of(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::runtime_error& error) {
+        return std::string("failed: ") + error.what();
+    }
+    return "succeeded";
+}
+
+EndTreatment treatment(const std::string& model) {
+    EndTreatment end;
+    end.type = "kCollar";
+    end.manufacturer = "M";
+    end.model = model;
+    return end;
+}
+
+TEST_F(ProjectService, OpensEachNormalisedFileOnce) {
+    ProjectManagerComm::SyncClient manager;
+    const auto open = [&](const std::string& name) {
+        quorvex::model::OpenProjectRequest request;
+        request.filename = name;
+        return manager.open(request).id;
+    };
+    EXPECT_EQ(open(file("p.db")), "quorvex.model.cad.Project:0");
+    EXPECT_EQ(open(file("x/../p.db")), "quorvex.model.cad.Project:0");
+    EXPECT_EQ(open(file("./q.db")), "quorvex.model.cad.Project:1");
+    EXPECT_EQ(error_of([&] { open(""); }), "failed: ");
+    const auto projects = manager.list_(quorvex::model::ListProjectRequest{}).projects;
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(projects[1].id, "quorvex.model.cad.Project:1");
+    EXPECT_EQ(projects[1].filename, file("q.db"));
+    EXPECT_EQ(projects[1].type, "");
+}
+
+TEST_F(ProjectService, ABatchWithAFailingRebarStoresNothingAndTheNextCallWorks) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    Batch<Rebar> batch;
+    for (const char* mark : {"R1", "R2", "R3"}) {
+        batch.data.push_back(cad_store_test::sample_rebar(revision, mark));
+        batch.data.back().end_treatment_start = treatment(mark);
+    }
+    batch.data[2].rev_id = revision.revision_id + 100;
+    EXPECT_EQ(error_of([&] { project.add_rebar(batch); }), "failed: ");
+    EXPECT_EQ(sql("select count(*) from rebar; select count(*) from end_treatment"), "0\n0\n");
+
+    Rebar without_material = cad_store_test::sample_rebar(revision, "R4");
+    without_material.material_id = nullptr;
+    EXPECT_EQ(error_of([&] { project.add_rebar(Batch<Rebar>{{without_material}}); }), "failed: ");
+
+    batch.data[2].rev_id = revision.revision_id;
+    project.add_rebar(batch);
+    EXPECT_EQ(sql("select mark, end_treatment_start from rebar order by id"), "R1|1\nR2|2\nR3|3\n");
+}
+
+TEST_F(ProjectService, RevisionsShareEndTreatmentsAndClearingOneKeepsTheOthers) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto first = cad_store_test::make_revision(project);
+    auto second = first;
+    Revision revision;
+    revision.sheet_id = 1;
+    second.revision_id = project.create_revision(revision).id.value();
+
+    Rebar a = cad_store_test::sample_rebar(first, "A");
+    a.end_treatment_start = treatment("X1");
+    a.end_treatment_end = treatment("X1");
+    Rebar b = cad_store_test::sample_rebar(second, "B");
+    b.end_treatment_start = treatment("X1");
+    b.end_treatment_end = treatment("x1");  // letter case counts
+    project.add_rebar(Batch<Rebar>{{a}});
+    project.add_rebar(Batch<Rebar>{{b}});
+    EXPECT_EQ(sql("select mark, end_treatment_start, end_treatment_end from rebar order by id"), "A|1|1\nB|1|2\n");
+
+    BarSpacer spacer;
+    spacer.rev_id = first.revision_id;
+    project.add_barspacer(Batch<BarSpacer>{{spacer}});
+    RevisionRef cleared;
+    cleared.id = first.revision_id;
+    project.clear_for_revision(cleared);
+    EXPECT_EQ(sql("select r.mark, e.model from rebar r join end_treatment e on e.id = r.end_treatment_start"),
+              "B|X1\n");
+    EXPECT_EQ(sql("select count(*) from barspacer; select count(*) from revision"), "0\n2\n");
+
+    cleared.id = second.revision_id;
+    project.clear_for_revision(cleared);
+    EXPECT_EQ(sql("select count(*) from end_treatment"), "0\n");
+    EXPECT_EQ(error_of([&] { project.clear_for_revision(RevisionRef{}); }), "failed: ");
+}
+
+TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    Batch<Rebar> batch;
+    for (int index = 0; index < 3; ++index) {
+        Rebar rebar = cad_store_test::sample_rebar(revision, "M" + std::to_string(index));
+        rebar.id = 40 + index;
+        rebar.geometry.polyline.resize(2);
+        rebar.geometry.polyline[1].x = index;
+        batch.data.push_back(rebar);
+    }
+    const auto answered = project.addget_rebar(batch);
+    EXPECT_EQ(answered, batch);
+    project.add_rebar(Batch<Rebar>{{batch.data[0]}});
+    RevisionRef reference;
+    reference.id = revision.revision_id;
+    const auto rebars = project.get_rebars(reference).data;
+    ASSERT_EQ(rebars.size(), 4u);
+    EXPECT_EQ(rebars[2], batch.data[2]);
+    EXPECT_THAT(rebars, ElementsAre(Field(&Rebar::id, 40), Field(&Rebar::id, 41), Field(&Rebar::id, 42),
+                                    Field(&Rebar::id, 40)));
+    EXPECT_EQ(project.get_all_rebars_for_revision(reference).rebars, rebars);
+    reference.id = revision.revision_id + 1;
+    EXPECT_TRUE(project.get_rebars(reference).data.empty());
+    EXPECT_EQ(error_of([&] { project.get_rebars(RevisionRef{}); }), "failed: ");
+}
+
+TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    Material material;
+    material.identity.name = "B500B";
+    const auto created = project.create_material(material);
+    EXPECT_EQ(created.id.value(), 1);
+    EXPECT_THAT(created.uid.value(), testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                                                           "[0-9a-f]{12}"));
+    EXPECT_EQ(sql("select uid from material"), created.uid.value() + "\n");
+
+    MaterialRef by_uid;
+    by_uid.uid = created.uid.value();
+    const Material read = project.get_material(by_uid);
+    EXPECT_EQ(read.id, 1);
+    EXPECT_EQ(read.identity.name, "B500B");
+    EXPECT_EQ(bond::deserialize<Material>(bond::serialize(material)), material);
+
+    Sheet sheet;
+    sheet.uid = "sheet-1";
+    sheet.name = "ground floor";
+    EXPECT_EQ(project.create_sheet(sheet).uid.value(), "sheet-1");
+    EXPECT_EQ(error_of([&] { project.create_sheet(sheet); }), "failed: ");
+    sheet.id = 1;
+    sheet.uid = "changed";
+    sheet.name = "first floor";
+    project.update_sheet(sheet);
+    SheetRef sheet_ref;
+    sheet_ref.id = 1;
+    EXPECT_EQ(project.get_sheet(sheet_ref).uid, "sheet-1");
+    EXPECT_EQ(project.get_sheet(sheet_ref).name, "first floor");
+    sheet_ref.id = 9;
+    EXPECT_EQ(error_of([&] { project.get_sheet(sheet_ref); }), "failed: ");
+    EXPECT_TRUE(project.try_get_sheet(sheet_ref).item.is_nothing());
+
+    FabricType fabric_type;
+    fabric_type.type_name = "Q188A";
+    fabric_type.material.id = 1;
+    fabric_type.id = project.create_fabric_type(fabric_type).id.value();
+    EXPECT_EQ(error_of([&] { project.create_fabric_type(fabric_type); }), "failed: ");
+    fabric_type.uid = "renamed";
+    project.update_fabric_type(fabric_type);
+    EXPECT_EQ(project.list_fabric_type(ListFabricType{}).data.at(0).uid, "renamed");
+
+    Revision revision;
+    revision.sheet_id = 1;
+    revision.name = "A";
+    project.create_revision(revision);
+    SheetRef of_sheet;
+    of_sheet.id = 1;
+    EXPECT_THAT(project.get_all_revisions_for_sheetid(of_sheet).revisions, ElementsAre(Field(&Revision::id, 1)));
+    EXPECT_EQ(project.list_revisions(ListRevisions{}).data.size(), 1u);
+
+    MaterialRef material_ref;
+    material_ref.id = 1;
+    EXPECT_EQ(error_of([&] { project.delete_material(material_ref); }), "failed: ");  // a fabric type uses it
+    EXPECT_EQ(error_of([&] { project.delete_material(MaterialRef{}); }), "failed: ");
+    project.delete_sheet(sheet_ref);  // not there: nothing happens
+    sheet_ref.id = 1;
+    project.delete_sheet(sheet_ref);
+    EXPECT_EQ(sql("select count(*) from sheet; select count(*) from revision"), "0\n0\n");
+}
+
+TEST_F(ProjectService, KeepsOneProjectRecordAndClearStartsAfresh) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    EXPECT_EQ(project.get_project(GetProject{}), ProjectData{});
+    UpdateProject update;
+    update.item.properties["name"].value_string = "Bridge";
+    project.update_project(update);
+    update.item.properties["number"].value_int32 = 7;
+    project.update_project(update);
+    EXPECT_EQ(project.get_project(GetProject{}), update.item);
+    EXPECT_EQ(sql("select count(*) from project"), "1\n");
+
+    ClearProjectRequest keep;
+    keep.reset_schema = false;
+    project.clear(keep);
+    EXPECT_EQ(sql("select count(*) from project"), "1\n");
+    project.create_material(Material{});
+    project.clear(ClearProjectRequest{});
+    EXPECT_EQ(sql("select count(*) from project"), "0\n");
+    EXPECT_EQ(project.create_material(Material{}).id.value(), 1);
+}
+
+TEST_F(ProjectService, AnswersRawQueriesAsTypedTables) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    Sheet sheet;
+    sheet.name = std::string("a\0b", 3);
+    project.create_sheet(sheet);
+    project.create_sheet(Sheet{});
+    const auto query = [&](const std::string& text) {
+        quorvex::model::table::GET_TABLE request;
+        request.query = "sql:raw";
+        request.parameters["query"].value_string = text;
+        return project.query_table(request).tbl;
+    };
+    const auto table = query("select id, uid, raw from sheet");
+    EXPECT_THAT(table.column_specs, ElementsAre(Field(&quorvex::model::table::ColumnSpec::data_type, quorvex::kInt32),
+                                                Field(&quorvex::model::table::ColumnSpec::data_type, quorvex::kString),
+                                                Field(&quorvex::model::table::ColumnSpec::data_type, quorvex::kBlob)));
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(*table.rows[0].cells[0].value_int32, 1);
+    const bond::blob raw = bond::serialize(sheet);
+    EXPECT_EQ(*table.rows[0].cells[2].value_string, std::string(raw.begin(), raw.end()));
+    EXPECT_NE(table.rows[0].cells[2].value_string->find('\0'), std::string::npos);
+
+    const auto largest = query("select Max(id) from sheet");
+    EXPECT_EQ(largest.column_specs.at(0).data_type, quorvex::kString);
+    EXPECT_EQ(*largest.rows.at(0).cells.at(0).value_string, "2");
+
+    const auto update = query("update sheet set uid = 'u' where id = 2");
+    EXPECT_TRUE(update.column_specs.empty());
+    EXPECT_TRUE(update.rows.empty());
+    EXPECT_EQ(sql("select uid from sheet where id = 2"), "u\n");
+
+    EXPECT_EQ(error_of([&] { query("select flag from nowhere"); }), "failed: ");
+    EXPECT_EQ(project.query_value(quorvex::model::table::GET_TABLE{}), quorvex::Variant{});
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// Rows written from one list of columns: the insert text and the binding are both made from it.
+//
+//     struct SpacerRow { const BarSpacer& record; std::span<const std::uint8_t> raw; };
+//     constexpr qvx::store::Column<SpacerRow> spacer_columns[] = {
+//         {"mark", qvx::store::field<&BarSpacer::mark>},
+//         {"raw", qvx::store::raw_bytes},
+//     };
+//     qvx::store::Statement insert(database, qvx::store::insert_text("barspacer", spacer_columns));
+//     qvx::store::bind_columns(insert, spacer_columns, SpacerRow{spacer, bytes});
+//     insert.run();
+//
+// A row type has a member `record`, the record its values come from, and `raw`, the record's bytes.
+
+#include <bond/core/nullable.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qvx/store/schema.h"
+#include "qvx/store/statement.h"
+
+namespace qvx::store {
+
+template <typename Row>
+struct Column {
+    std::string_view name;
+    void (*bind)(Statement& statement, int index, const Row& row);
+};
+
+/// A plain field as it is, a null nullable as NULL.
+template <typename T>
+const T& bindable(const T& value) {
+    return value;
+}
+
+template <typename T>
+std::optional<T> bindable(const bond::nullable<T>& value) {
+    return value.has_value() ? std::optional<T>(*value) : std::nullopt;
+}
+
+/// Binds the field `member` of the row's record.
+template <auto member, typename Row>
+void field(Statement& statement, int index, const Row& row) {
+    statement.bind(index, bindable(row.record.*member));
+}
+
+/// Binds the field `member` of the record's nested struct `group`.
+template <auto group, auto member, typename Row>
+void nested_field(Statement& statement, int index, const Row& row) {
+    statement.bind(index, bindable((row.record.*group).*member));
+}
+
+/// Binds the row's `raw` bytes as a BLOB.
+template <typename Row>
+void raw_bytes(Statement& statement, int index, const Row& row) {
+    statement.bind_blob(index, row.raw);
+}
+
+template <typename Row>
+std::string insert_text(std::string_view table, std::span<const Column<Row>> columns) {
+    std::vector<std::string_view> names;
+    for (const Column<Row>& column : columns) {
+        names.push_back(column.name);
+    }
+    return insert_text(table, names);
+}
+
+/// Binds every column, the first to placeholder `first`.
+template <typename Row>
+void bind_columns(Statement& statement, std::span<const Column<Row>> columns, const Row& row, int first = 1) {
+    for (const Column<Row>& column : columns) {
+        column.bind(statement, first++, row);
+    }
+}
+
+}  // namespace qvx::store
