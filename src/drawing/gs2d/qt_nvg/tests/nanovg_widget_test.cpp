@@ -88,6 +88,46 @@ TEST(NanoVGWidget, ClearsToPaleBlueAndDrawsTheScene) {
     EXPECT_EQ(reader.read().size(), QSize(400, 300));
 }
 
+/// A group in logical pixels: a blue polygon with a circle and a rectangle cut out, a quarter arc filled by
+/// an index past the pattern table, and a line without stroke index.
+Group shapes_in_pixels() {
+    Group group;
+    group.transformable = false;
+    group.patterns.push_back(Pattern{RGBA{0, 0, 1, 1}});
+    Path polygon;
+    polygon.polygon = std::vector<Point>{{20, 20}, {180, 20}, {180, 120}, {20, 120}};
+    polygon.pattern = 0;
+    Path circle_hole;
+    circle_hole.circle = Circle{{60, 70}, 25};
+    Path rect_hole;
+    rect_hole.rect = Rect{{120, 50}, {40, 40}, {}};
+    polygon.holes = {circle_hole, rect_hole};
+    group.paths.push_back(polygon);
+    Path arc;
+    arc.arc = CircleArc{{250, 200}, 60, 0, 1.5707964f};
+    arc.pattern = 7;
+    group.paths.push_back(arc);
+    Path line;
+    line.line = Segment{{20, 250}, {180, 250}};
+    group.paths.push_back(line);
+    return group;
+}
+
+TEST(NanoVGWidget, FillsAreasWithHolesAndStrokesLinesWithoutStroke) {
+    ShownWidget shown;
+    shown.widget.scene().settings = {false, false, false};
+    shown.widget.add(shapes_in_pixels());
+    const QImage drawn = shown.widget.grabFramebuffer();
+    const float r = shown.widget.view().viewport.pixel_ratio;
+    const auto at = [&](float x, float y) { return drawn.pixelColor(qRound(x * r), qRound(y * r)); };
+    EXPECT_EQ(at(100, 30), QColor(Qt::blue));
+    EXPECT_EQ(at(60, 70), background);   // the circle hole
+    EXPECT_EQ(at(140, 70), background);  // the rectangle hole
+    // The arc is filled between itself and its chord, in the fallback colour.
+    EXPECT_EQ(at(290, 235), QColor::fromRgbF(1, 0.2, 1, 1));
+    EXPECT_NE(at(100, 250), background);  // the line, in the stroke in force
+}
+
 TEST(NanoVGWidget, WheelUpThenDownLeavesZeroPointNineSixAboutThePointer) {
     ShownWidget shown;
     const float zoom = shown.widget.view().viewport.zoom;
