@@ -1,0 +1,13 @@
+#pragma once
+// A plain widget that carries a vertical layout without margins.
+
+#include <QWidget>
+
+class QVX_QT_VBox : public QWidget {
+    Q_OBJECT
+
+  public:
+    QVX_QT_VBox(QWidget* parent, const char* name);
+    /// Appends the widget to the box's layout.
+    void addWidget(QWidget* widget);
+};
