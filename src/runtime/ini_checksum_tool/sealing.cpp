@@ -5,6 +5,7 @@
 #include <QtCore/QSaveFile>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "checksum.h"
 
@@ -31,6 +32,22 @@ bool same_file(const QString& first, const QString& second) {
                                                           std::filesystem::path(second.toStdString()), error);
 }
 
+struct FileText {
+    QByteArray bytes;
+    QFileDevice::Permissions permissions;
+};
+
+// The whole file and its permissions; nothing when it cannot be opened in `mode` or read.
+std::optional<FileText> read_whole(const QString& path, QIODevice::OpenMode mode) {
+    QFile file(path);
+    if (!file.open(mode))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return FileText{std::move(bytes), file.permissions()};
+}
+
 }  // namespace
 
 SealedText seal_text(const QByteArray& text) {
@@ -42,17 +59,12 @@ SealedText seal_text(const QByteArray& text) {
 }
 
 std::optional<std::int32_t> seal_file(const QString& path) {
-    QFile file(path);
     // Opened for writing as well, so that a file the user may not change is refused as it always was.
-    if (!file.open(QIODevice::ReadWrite))
+    const auto text = read_whole(path, QIODevice::ReadWrite);
+    if (!text)
         return std::nullopt;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    const QFileDevice::Permissions permissions = file.permissions();
-    file.close();
-    const SealedText sealed = seal_text(text);
-    if (!replace_file(path, sealed.content, permissions))
+    const SealedText sealed = seal_text(text->bytes);
+    if (!replace_file(path, sealed.content, text->permissions))
         return std::nullopt;
     return sealed.checksum;
 }
@@ -60,17 +72,14 @@ std::optional<std::int32_t> seal_file(const QString& path) {
 std::optional<std::int32_t> seal_copy(const QString& input, const QString& output) {
     if (same_file(input, output))
         return std::nullopt;
-    QFile source(input);
-    if (!source.open(QIODevice::ReadOnly))
+    const auto text = read_whole(input, QIODevice::ReadOnly);
+    if (!text)
         return std::nullopt;
-    const QByteArray text = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return std::nullopt;
-    const SealedText sealed = seal_text(text + '\n');
+    const SealedText sealed = seal_text(text->bytes + '\n');
     // The copy takes the place of a link named as output; the file the link names is left alone.
     if (QFileInfo(output).isSymLink() && !QFile::remove(output))
         return std::nullopt;
-    if (!replace_file(output, sealed.content, source.permissions()))
+    if (!replace_file(output, sealed.content, text->permissions))
         return std::nullopt;
     return sealed.checksum;
 }
