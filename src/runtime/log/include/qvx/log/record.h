@@ -1,7 +1,6 @@
 #pragma once
 // Writing one log record with stream syntax.
 
-#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
