@@ -1,0 +1,330 @@
+#include "qvx/geo/classes/points_and_vectors.h"
+
+#include <cmath>
+
+namespace qvx::geo {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr double full_turn = 6.283185307179586;
+constexpr double quarter_turn = 1.5707963267948966;
+
+}  // namespace
+
+Point2d Point2d::Origin{0, 0};
+Point3d Point3d::Origin{0, 0, 0};
+
+// Point2d
+
+Point2d& Point2d::set(double x, double y) {
+    m_x = {x, y};
+    return *this;
+}
+
+Vector2d Point2d::asVector() const {
+    return {m_x[0], m_x[1]};
+}
+
+Point2d Point2d::operator+(const Point2d& other) const {
+    return {m_x[0] + other.m_x[0], m_x[1] + other.m_x[1]};
+}
+Point2d Point2d::operator+(const Vector2d& offset) const {
+    return {m_x[0] + offset.x(), m_x[1] + offset.y()};
+}
+Point2d Point2d::operator-(const Vector2d& offset) const {
+    return {m_x[0] - offset.x(), m_x[1] - offset.y()};
+}
+Vector2d Point2d::operator-(const Point2d& other) const {
+    return {m_x[0] - other.m_x[0], m_x[1] - other.m_x[1]};
+}
+Point2d Point2d::operator*(double factor) const {
+    return {m_x[0] * factor, m_x[1] * factor};
+}
+Point2d Point2d::operator/(double divisor) const {
+    return {m_x[0] / divisor, m_x[1] / divisor};
+}
+Point2d& Point2d::operator+=(const Vector2d& offset) {
+    return *this = *this + offset;
+}
+Point2d& Point2d::operator-=(const Vector2d& offset) {
+    return *this = *this - offset;
+}
+Point2d& Point2d::operator*=(double factor) {
+    return *this = *this * factor;
+}
+Point2d& Point2d::operator/=(double divisor) {
+    return *this = *this / divisor;
+}
+
+double Point2d::distanceTo(const Point2d& other) const {
+    return (*this - other).length();
+}
+bool Point2d::isEqualTo(const Point2d& other, double tolerance) const {
+    return tolerance > distanceTo(other);
+}
+
+// Vector2d
+
+Vector2d& Vector2d::operator=(const Point2d& point) {
+    return set(point.x(), point.y());
+}
+Vector2d& Vector2d::operator=(const double* xy) {
+    return set(xy[0], xy[1]);
+}
+Vector2d& Vector2d::set(double x, double y) {
+    m_v = {x, y};
+    return *this;
+}
+
+Vector2d Vector2d::operator+(const Vector2d& other) const {
+    return {m_v[0] + other.m_v[0], m_v[1] + other.m_v[1]};
+}
+Vector2d Vector2d::operator-(const Vector2d& other) const {
+    return {m_v[0] - other.m_v[0], m_v[1] - other.m_v[1]};
+}
+Vector2d Vector2d::operator*(double factor) const {
+    return {m_v[0] * factor, m_v[1] * factor};
+}
+Vector2d Vector2d::operator/(double divisor) const {
+    return {m_v[0] / divisor, m_v[1] / divisor};
+}
+double Vector2d::operator*(const Vector2d& other) const {
+    return dotProduct(other);
+}
+Vector2d& Vector2d::operator+=(const Vector2d& other) {
+    return *this = *this + other;
+}
+Vector2d& Vector2d::operator-=(const Vector2d& other) {
+    return *this = *this - other;
+}
+Vector2d& Vector2d::operator*=(double factor) {
+    return *this = *this * factor;
+}
+Vector2d& Vector2d::operator/=(double divisor) {
+    return *this = *this / divisor;
+}
+
+double Vector2d::length() const {
+    return std::sqrt(m_v[0] * m_v[0] + m_v[1] * m_v[1]);
+}
+Vector2d& Vector2d::normalize() {
+    const double size = length();
+    if (size > zero_length) {
+        *this /= size;
+    }
+    return *this;
+}
+Vector2d Vector2d::normal() const {
+    const double size = length();
+    return size > zero_length ? *this / size : Vector2d{};
+}
+Vector2d& Vector2d::reverse() {
+    return *this = reversed();
+}
+Vector2d Vector2d::reversed() const {
+    return {-m_v[0], -m_v[1]};
+}
+double Vector2d::dotProduct(const Vector2d& other) const {
+    return m_v[0] * other.m_v[0] + m_v[1] * other.m_v[1];
+}
+Vector2d Vector2d::crossProduct(const Vector2d& other) const {
+    const double cross = m_v[0] * other.m_v[1] - m_v[1] * other.m_v[0];
+    return {cross, -cross};
+}
+double Vector2d::atanXY() const {
+    if (std::abs(m_v[0]) < zero_length && std::abs(m_v[1]) < zero_length) {
+        return 0;
+    }
+    return std::atan2(m_v[1], m_v[0]);
+}
+
+Vector2d& Vector2d::rotate(double angle) {
+    // Quarter turns are exact, so that turned axes stay axes.
+    if (angle == quarter_turn) {
+        return set(-m_v[1], m_v[0]);
+    }
+    if (angle == -quarter_turn) {
+        return set(m_v[1], -m_v[0]);
+    }
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    return set(m_v[0] * cosine - m_v[1] * sine, m_v[1] * cosine + m_v[0] * sine);
+}
+Vector2d Vector2d::rotated(double angle) const {
+    Vector2d copy = *this;
+    return copy.rotate(angle);
+}
+double Vector2d::angleTo(const Vector2d& other) const {
+    return angleBetween(*this, other);
+}
+bool Vector2d::isParallel(const Vector2d& other, double tolerance) const {
+    return tolerance > std::abs(angleBetween(*this, other));
+}
+bool Vector2d::isAntiParallel(const Vector2d& other, double tolerance) const {
+    return tolerance > std::abs(std::abs(angleBetween(*this, other)) - pi);
+}
+
+// Point3d
+
+Point3d& Point3d::set(double x, double y, double z) {
+    m_x = {x, y, z};
+    return *this;
+}
+
+Vector3d Point3d::asVector() const {
+    return {m_x[0], m_x[1], m_x[2]};
+}
+
+Point3d Point3d::operator+(const Point3d& other) const {
+    return {m_x[0] + other.m_x[0], m_x[1] + other.m_x[1], m_x[2] + other.m_x[2]};
+}
+Point3d Point3d::operator+(const Vector3d& offset) const {
+    return {m_x[0] + offset.x(), m_x[1] + offset.y(), m_x[2] + offset.z()};
+}
+Point3d Point3d::operator-(const Vector3d& offset) const {
+    return {m_x[0] - offset.x(), m_x[1] - offset.y(), m_x[2] - offset.z()};
+}
+Vector3d Point3d::operator-(const Point3d& other) const {
+    return {m_x[0] - other.m_x[0], m_x[1] - other.m_x[1], m_x[2] - other.m_x[2]};
+}
+Point3d Point3d::operator*(double factor) const {
+    return {m_x[0] * factor, m_x[1] * factor, m_x[2] * factor};
+}
+Point3d Point3d::operator/(double divisor) const {
+    return {m_x[0] / divisor, m_x[1] / divisor, m_x[2] / divisor};
+}
+Point3d& Point3d::operator+=(const Vector3d& offset) {
+    return *this = *this + offset;
+}
+Point3d& Point3d::operator-=(const Vector3d& offset) {
+    return *this = *this - offset;
+}
+Point3d& Point3d::operator*=(double factor) {
+    return *this = *this * factor;
+}
+Point3d& Point3d::operator/=(double divisor) {
+    return *this = *this / divisor;
+}
+
+double Point3d::distanceTo(const Point3d& other) const {
+    return (*this - other).length();
+}
+bool Point3d::isEqualTo(const Point3d& other, double tolerance) const {
+    return tolerance > distanceTo(other);
+}
+
+// Vector3d
+
+Vector3d& Vector3d::operator=(const Point3d& point) {
+    return set(point.x(), point.y(), point.z());
+}
+Vector3d& Vector3d::operator=(const double* xyz) {
+    return set(xyz[0], xyz[1], xyz[2]);
+}
+Vector3d& Vector3d::set(double x, double y, double z) {
+    m_v = {x, y, z};
+    return *this;
+}
+
+Vector3d Vector3d::operator+(const Vector3d& other) const {
+    return {m_v[0] + other.m_v[0], m_v[1] + other.m_v[1], m_v[2] + other.m_v[2]};
+}
+Vector3d Vector3d::operator-(const Vector3d& other) const {
+    return {m_v[0] - other.m_v[0], m_v[1] - other.m_v[1], m_v[2] - other.m_v[2]};
+}
+Vector3d Vector3d::operator*(double factor) const {
+    return {m_v[0] * factor, m_v[1] * factor, m_v[2] * factor};
+}
+Vector3d Vector3d::operator/(double divisor) const {
+    return {m_v[0] / divisor, m_v[1] / divisor, m_v[2] / divisor};
+}
+double Vector3d::operator*(const Vector3d& other) const {
+    return dotProduct(other);
+}
+Vector3d& Vector3d::operator+=(const Vector3d& other) {
+    return *this = *this + other;
+}
+Vector3d& Vector3d::operator-=(const Vector3d& other) {
+    return *this = *this - other;
+}
+Vector3d& Vector3d::operator*=(double factor) {
+    return *this = *this * factor;
+}
+Vector3d& Vector3d::operator/=(double divisor) {
+    return *this = *this / divisor;
+}
+
+double Vector3d::length() const {
+    return geo::length(toVec3());
+}
+Vector3d& Vector3d::normalize() {
+    const double size = length();
+    if (size > zero_length) {
+        *this /= size;
+    }
+    return *this;
+}
+Vector3d Vector3d::normal() const {
+    const double size = length();
+    return size > zero_length ? *this / size : *this;
+}
+Vector3d& Vector3d::reverse() {
+    return *this = reversed();
+}
+Vector3d Vector3d::reversed() const {
+    return {-m_v[0], -m_v[1], -m_v[2]};
+}
+double Vector3d::dotProduct(const Vector3d& other) const {
+    return dot(toVec3(), other.toVec3());
+}
+Vector3d Vector3d::crossProduct(const Vector3d& other) const {
+    return Vector3d(cross(toVec3(), other.toVec3()));
+}
+double Vector3d::angleTo(const Vector3d& other) const {
+    return angleBetween(*this, other);
+}
+bool Vector3d::isParallelTo(const Vector3d& other, double tolerance) const {
+    return tolerance >= angleBetween(*this, other);
+}
+bool Vector3d::isAntiParallelTo(const Vector3d& other, double tolerance) const {
+    return angleBetween(*this, other) >= pi - tolerance;
+}
+
+// Free functions
+
+Vector2d operator*(double factor, const Vector2d& v) {
+    return {factor * v.x(), factor * v.y()};
+}
+Vector3d operator*(double factor, const Vector3d& v) {
+    return {factor * v.x(), factor * v.y(), factor * v.z()};
+}
+
+double dotProduct(const Vector2d& a, const Vector2d& b) {
+    return a.dotProduct(b);
+}
+double dotProduct(const Vector3d& a, const Vector3d& b) {
+    return a.dotProduct(b);
+}
+Vector2d crossProduct(const Vector2d& a, const Vector2d& b) {
+    return a.crossProduct(b);
+}
+Vector3d crossProduct(const Vector3d& a, const Vector3d& b) {
+    return a.crossProduct(b);
+}
+
+double angleBetween(const Vector2d& a, const Vector2d& b) {
+    double angle = b.atanXY() - a.atanXY();
+    if (angle < -pi) {
+        angle += full_turn;
+    } else if (angle > pi) {
+        angle -= full_turn;
+    }
+    return angle;
+}
+
+double angleBetween(const Vector3d& a, const Vector3d& b) {
+    return std::atan2(a.crossProduct(b).length(), a.dotProduct(b));
+}
+
+}  // namespace qvx::geo

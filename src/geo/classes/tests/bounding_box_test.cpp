@@ -1,0 +1,79 @@
+// Boxes: construction, growth, containment and overlap.
+
+#include "qvx/geo/classes/bounding_box.h"
+
+#include <gtest/gtest.h>
+
+namespace qvx::geo {
+namespace {
+
+void expect_box(const BoundingBox& box, const Point3d& centre, const Vector3d& half) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        EXPECT_DOUBLE_EQ(box.center()[axis], centre[axis]);
+        EXPECT_DOUBLE_EQ(box.halfwidth()[axis], half[axis]);
+    }
+}
+
+TEST(BoundingBox, GrowsFromEmptyByPoints) {
+    BoundingBox box;
+    expect_box(box, {0, 0, 0}, {-1, -1, -1});
+    box.extendBy(Point3d(1, 2, 3));
+    expect_box(box, {1, 2, 3}, {0, 0, 0});
+    box.extendBy(Point3d(3, 2, 1));
+    expect_box(box, {2, 2, 2}, {1, 0, 1});
+    box.extendBy(std::vector<Point2d>{{0, 6}});
+    expect_box(box, {1.5, 4, 1.5}, {1.5, 2, 1.5});
+}
+
+TEST(BoundingBox, OfAnEmptyListIsEmptyAndAnEmptyBoxAddsNothing) {
+    BoundingBox none{std::vector<Point3d>{}};
+    expect_box(none, {0, 0, 0}, {-1, -1, -1});
+    none.extendBy(Point3d(5, 5, 5));
+    expect_box(none, {5, 5, 5}, {0, 0, 0});
+
+    BoundingBox box(Point3d(1, 1, 1), Point3d(2, 3, 4));
+    box.extendBy(BoundingBox());
+    expect_box(box, {1.5, 2, 2.5}, {0.5, 1, 1.5});
+    BoundingBox empty;
+    empty.extendBy(BoundingBox());
+    expect_box(empty, {0, 0, 0}, {-1, -1, -1});
+    empty.extendBy(box);
+    expect_box(empty, {1.5, 2, 2.5}, {0.5, 1, 1.5});
+}
+
+TEST(BoundingBox, IsTheTightBoxOfItsPoints) {
+    const BoundingBox box(std::vector<Point3d>{{1, 5, -1}, {3, 2, 0}, {2, 4, -3}});
+    expect_box(box, {2, 3.5, -1.5}, {1, 1.5, 1.5});
+    EXPECT_EQ(box.minimumCorner().z(), -3);
+    EXPECT_EQ(box.maximumCorner().y(), 5);
+    // Negative half widths are taken by magnitude: this is no empty box.
+    const BoundingBox signed_half(Point3d(0, 0, 0), Vector3d(-1, 2, -3));
+    expect_box(signed_half, {0, 0, 0}, {1, 2, 3});
+}
+
+TEST(BoundingBox, ContainsAndMeetsWithinTheTolerance) {
+    const BoundingBox box(Point3d(0, 0, 0), Point3d(2, 2, 2));
+    const struct {
+        Point3d point;
+        bool inside;
+    } points[] = {
+        {{2, 2, 2}, true},
+        {{2 + 9e-7, 1, 1}, true},
+        {{2 + 2e-6, 1, 1}, false},
+        {{1, -2e-6, 1}, false},
+    };
+    for (const auto& row : points) {
+        SCOPED_TRACE(row.point.x());
+        EXPECT_EQ(box.contains(row.point), row.inside);
+        EXPECT_EQ(box.intersects(row.point), row.inside);
+    }
+    EXPECT_TRUE(box.contains(BoundingBox(Point3d(0, 0, 0), Point3d(1, 2, 2))));
+    EXPECT_FALSE(box.contains(BoundingBox(Point3d(1, 1, 1), Point3d(3, 2, 2))));
+    EXPECT_TRUE(box.intersects(BoundingBox(Point3d(1, 1, 1), Point3d(3, 2, 2))));
+    EXPECT_TRUE(box.intersects(BoundingBox(Point3d(2, 0, 0), Point3d(3, 1, 1))));  // touching
+    EXPECT_FALSE(box.intersects(BoundingBox(Point3d(2.1, 0, 0), Point3d(3, 1, 1))));
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,147 @@
+// The value types against their closed forms and their documented thresholds.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "qvx/geo/classes/infinite_plane.h"
+#include "qvx/geo/classes/interval.h"
+#include "qvx/geo/classes/quadrilaterals.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+void expect_vector(const Vector3d& got, double x, double y, double z, double tolerance = 1e-12) {
+    EXPECT_NEAR(got.x(), x, tolerance);
+    EXPECT_NEAR(got.y(), y, tolerance);
+    EXPECT_NEAR(got.z(), z, tolerance);
+}
+
+TEST(Vectors, LeaveVectorsOfNoLengthAsTheyAre) {
+    EXPECT_EQ(Vector2d(0, 0).normal().length(), 0);
+    EXPECT_EQ(Vector2d(1e-11, 0).normal().x(), 0);  // the 2D normal of a null vector is (0, 0)
+    expect_vector(Vector3d(0, 0, 1e-11).normal(), 0, 0, 1e-11, 0);
+    Vector3d tiny(0, 0, 1e-11);
+    expect_vector(tiny.normalize(), 0, 0, 1e-11, 0);
+    expect_vector(Vector3d(0, 3, 4).normal(), 0, 0.6, 0.8);
+}
+
+TEST(Vectors, GiveTheScalarCrossProductTwiceIn2D) {
+    const Vector2d c = Vector2d(1, 2).crossProduct(Vector2d(3, 4));
+    EXPECT_EQ(c.x(), -2);
+    EXPECT_EQ(c.y(), 2);
+    expect_vector(crossProduct(Vector3d(1, 0, 0), Vector3d(0, 1, 0)), 0, 0, 1);
+    EXPECT_EQ(dotProduct(Vector3d(1, 2, 3), Vector3d(4, 5, 6)), 32);
+    EXPECT_EQ(Vector2d(1, 2) * Vector2d(3, 4), 11);
+}
+
+TEST(Vectors, MeasureSignedPlaneAnglesWithinHalfATurn) {
+    const struct {
+        Vector2d from, to;
+        double angle;
+    } cases[] = {
+        {{1, 0}, {-1, 0}, pi},
+        {{-1, 0}, {1, 0}, -pi},
+        {{0, -1}, {-1, 0}, -pi / 2},
+        {{1e-11, -1e-11}, {0, 1}, pi / 2},             // a null vector points along +x
+        {{-1, -0.1}, {-1, 0.1}, -2 * std::atan(0.1)},  // the short way round, through -x
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.angle);
+        EXPECT_NEAR(angleBetween(row.from, row.to), row.angle, 1e-12);
+    }
+    EXPECT_EQ(Vector2d(1e-11, -1e-11).atanXY(), 0);
+    EXPECT_NEAR(angleBetween(Vector3d(1, 0, 0), Vector3d(-2, 0, 0)), pi, 1e-15);
+    EXPECT_NEAR(angleBetween(Vector3d(1, 1, 0), Vector3d(0, 0, 5)), pi / 2, 1e-15);
+}
+
+TEST(Vectors, TurnByExactQuarterTurns) {
+    const Vector2d turned = Vector2d(1, 0).rotated(1.5707963267948966);
+    EXPECT_EQ(turned.x(), 0);
+    EXPECT_TRUE(std::signbit(turned.x()));
+    EXPECT_EQ(turned.y(), 1);
+    const Vector2d back = Vector2d(1, 2).rotated(-1.5707963267948966);
+    EXPECT_EQ(back.x(), 2);
+    EXPECT_EQ(back.y(), -1);
+    const Vector2d near = Vector2d(1, 0).rotated(1.5707963267948966 + 1e-15);
+    EXPECT_NE(near.x(), 0);  // through cos and sin
+    EXPECT_NEAR(near.y(), 1, 1e-15);
+}
+
+TEST(Vectors, TestParallelismByAngle) {
+    EXPECT_TRUE(Vector2d(1, 0).isParallel(Vector2d(2, 1e-7)));
+    EXPECT_FALSE(Vector2d(1, 0).isParallel(Vector2d(1, 1e-5)));
+    EXPECT_TRUE(Vector2d(1, 0).isAntiParallel(Vector2d(-1, 1e-7)));
+    EXPECT_FALSE(Vector2d(1, 0).isAntiParallel(Vector2d(1, 0)));
+    EXPECT_TRUE(Vector3d(0, 0, 1).isParallelTo(Vector3d(0, 0, 7)));
+    EXPECT_TRUE(Vector3d(0, 0, 1).isParallelTo(Vector3d(1e-3, 0, 1), 1e-3));
+    EXPECT_TRUE(Vector3d(0, 0, 1).isAntiParallelTo(Vector3d(0, 1e-7, -1)));
+    EXPECT_FALSE(Vector3d(0, 0, 1).isAntiParallelTo(Vector3d(0, 1, 0)));
+}
+
+TEST(Points, AreEqualOnlyWithinAStrictTolerance) {
+    EXPECT_FALSE(Point3d(1, 2, 3).isEqualTo(Point3d(1, 2, 3), 0));
+    EXPECT_TRUE(Point3d(1, 2, 3).isEqualTo(Point3d(1, 2, 3 + 5e-7)));
+    EXPECT_FALSE(Point2d(0, 0).isEqualTo(Point2d(3e-6, 4e-6), 5e-6));
+    EXPECT_EQ(Point3d(1, 1, 1).distanceTo(Point3d(3, 4, 7)), 7);
+    const Vector3d from_origin = Point3d(3, 4, 5) - Point3d::Origin;
+    expect_vector(from_origin, 3, 4, 5);
+    const float widened[] = {0.1f, 0.2f, 0.3f};
+    EXPECT_EQ(Point3d(widened).y(), static_cast<double>(0.2f));
+}
+
+TEST(Interval, HonoursItsStoredOrder) {
+    EXPECT_FALSE(Interval(2, 1).contains(1.5));
+    EXPECT_TRUE(Interval(1, 2).contains(2.0000009));
+    EXPECT_FALSE(Interval(1, 2).contains(2.000002));
+    EXPECT_FALSE(Interval(1, 2).contains(0.999998));
+    EXPECT_EQ(Interval(2, 1).minVal(), 1);
+    EXPECT_EQ(Interval(2, 1).length(), 1);
+    EXPECT_EQ(Interval(3, 3).sFromXi(0.7), 3);
+    EXPECT_EQ(Interval(3, 3).xiFromS(5), 0);
+    EXPECT_EQ(Interval(2, 6).sFromXi(0.5), 5);
+    EXPECT_EQ(Interval(2, 6).xiFromS(5), 0.5);
+    EXPECT_EQ(Interval(6, 2).xiFromS(5), -0.5);
+}
+
+TEST(InfinitePlane, CrossesOnlyFromItsNegativeSide) {
+    const InfinitePlane plane(Point3d(0, 0, 0), Vector3d(0, 0, 2));
+    expect_vector(plane.normal(), 0, 0, 1);
+    double t = 42;
+    EXPECT_TRUE(plane.intersect(Point3d(0, 0, -1), Vector3d(0, 0, 1), t));
+    EXPECT_EQ(t, 1);
+    t = 42;
+    EXPECT_FALSE(plane.intersect(Point3d(0, 0, -1), Vector3d(0, 0, -1), t));
+    EXPECT_FALSE(plane.intersect(Point3d(0, 0, 1), Vector3d(1, 0, 0), t));
+    EXPECT_EQ(t, 42);
+    double xi = 0;
+    EXPECT_TRUE(plane.intersect(Point3d(0, 0, -1), Point3d(0, 0, 3), xi));
+    EXPECT_EQ(xi, -0.5);
+    EXPECT_FALSE(plane.intersect(Point3d(0, 0, 3), Point3d(0, 0, -1), xi));
+    EXPECT_EQ(plane.evalHesseForm(Point3d(5, 5, -2)), -2);
+    EXPECT_EQ(plane.distanceTo(Point3d(5, 5, -2)), 2);
+    const InfinitePlane moved = plane + Vector3d(0, 0, 1);
+    EXPECT_EQ(moved.evalHesseForm(Point3d(0, 0, 0)), -1);
+}
+
+TEST(Quadrilaterals, MapNaturalCoordinatesBothWays) {
+    const double corners[4][3] = {{0, 0, 0}, {4, 0, 0}, {5, 3, 1}, {-1, 2, 1}};
+    const double natural[] = {0.3, -0.6};
+    Point3d point;
+    evalQuad(corners, natural, point);
+    double xi[3] = {};
+    double weights[4] = {};
+    EXPECT_EQ(pointInQuad(point, corners, 1e-9, xi, weights), 0);
+    EXPECT_NEAR(xi[0], 0.3, 1e-6);
+    EXPECT_NEAR(xi[1], -0.6, 1e-6);
+    EXPECT_NEAR(xi[2], 0, 1e-6);
+    EXPECT_NEAR(weights[0] + weights[1] + weights[2] + weights[3], 1, 1e-12);
+    // Beyond eta = -1 and above the quadrilateral.
+    EXPECT_EQ(pointInQuad(Point3d(2, -2, 0.5), corners, 1e-9, xi, weights), 2);
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,147 @@
+// Transformations: the builders' exact turns, the order of composition, the two product conventions and
+// the inversion.
+
+#include "qvx/geo/classes/xform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+void expect_point(const Point3d& got, double x, double y, double z, double tolerance = 1e-12) {
+    EXPECT_NEAR(got.x(), x, tolerance);
+    EXPECT_NEAR(got.y(), y, tolerance);
+    EXPECT_NEAR(got.z(), z, tolerance);
+}
+
+void expect_rows(const Xform& m, const double (&rows)[3][3]) {
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(m(row, column), rows[row][column]) << row << ", " << column;
+        }
+    }
+}
+
+TEST(Xform, SnapsQuarterAndHalfTurnsExactly) {
+    expect_rows(Xform::rotation(pi / 2, Point3d::Origin, Vector3d(0, 0, 1)), {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}});
+    expect_rows(Xform::rotation(pi, Point3d::Origin, Vector3d(0, 0, 1)), {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}});
+    EXPECT_TRUE(Xform::rotation(0, Point3d(1, 2, 3), Vector3d(1, 1, 1)).isIdentity(0));
+    EXPECT_TRUE(Xform::rotation(2 * pi, Point3d::Origin, Vector3d(0, 1, 0)).isIdentity(0));
+}
+
+TEST(Xform, RotatesCounterClockwiseAboutAnAxisThroughTheCentre) {
+    const Xform sine_cosine = Xform::rotation(3, 4, Point3d::Origin, Vector3d(0, 0, 2));
+    EXPECT_NEAR(sine_cosine(1, 0), 0.6, 1e-15);
+    EXPECT_NEAR(sine_cosine(0, 0), 0.8, 1e-15);
+    const Xform about_centre = Xform::rotation(pi / 2, Point3d(1, 0, 0), Vector3d(0, 0, 1));
+    expect_point(about_centre * Point3d(2, 0, 0), 1, 1, 0);
+    expect_point(about_centre * Point3d(1, 0, 0), 1, 0, 0);
+    // A third of a turn about the diagonal carries the axes onto each other.
+    const Xform third = Xform::rotation(2 * pi / 3, Point3d::Origin, Vector3d(1, 1, 1));
+    expect_point(third * Point3d(1, 0, 0), 0, 1, 0);
+    expect_point(Xform::rotation(pi / 2, Point2d(1, 1)) * Point3d(2, 1, 4), 1, 2, 4);
+}
+
+TEST(Xform, ScalesAboutACentreAndFlattensIn2D) {
+    expect_point(Xform::scaling(Vector2d(2, 3)) * Point3d(1, 1, 5), 2, 3, 0);
+    expect_point(Xform::scaling(Point3d(1, 1, 1), Vector3d(2, 2, 2)) * Point3d(2, 2, 2), 3, 3, 3);
+    const Point2d scaled = Xform::scaling(Point2d(1, 1), Vector2d(3, 2)) * Point2d(2, 2);
+    EXPECT_DOUBLE_EQ(scaled.x(), 4);
+    EXPECT_DOUBLE_EQ(scaled.y(), 3);
+}
+
+TEST(Xform, AppliesLaterStepsAfterEarlierOnes) {
+    Xform m;
+    m.rotate(pi / 2, Point3d::Origin, Vector3d(0, 0, 1)).translate(1, 0, 0);
+    expect_point(m * Point3d(1, 0, 0), 1, 1, 0);  // turned to (0, 1, 0), then moved
+    const Xform product = Xform::translation(1, 0, 0) * Xform::rotation(pi / 2, Point3d::Origin, Vector3d(0, 0, 1));
+    EXPECT_TRUE((m - product + Xform()).isIdentity(1e-15));  // the difference is zero
+}
+
+TEST(Xform, MultipliesRowVectorsByTheTranspose) {
+    const Xform move = Xform::translation(5, 0, 0);
+    expect_point(Point3d(1, 2, 3) * move, 1.0 / 6, 2.0 / 6, 3.0 / 6);
+    Point3d moved(1, 2, 3);
+    expect_point(moved.transform(move), 6, 2, 3);
+    const Xform turn = Xform::rotation(0.7, Point3d::Origin, Vector3d(1, 2, 3));
+    const Vector3d v(0.3, -1, 2);
+    const Vector3d there = turn * v;
+    const Vector3d back = there * turn;  // the transposed rotation is its inverse
+    expect_point(Point3d(back.x(), back.y(), back.z()), 0.3, -1, 2);
+    const Vector2d flat = Vector2d(1, 0) * Xform::rotation(pi / 2, Point2d(0, 0));
+    EXPECT_EQ(flat.x(), 0);
+    EXPECT_EQ(flat.y(), -1);
+}
+
+TEST(Xform, DividesPointsByTheirHomogeneousWeight) {
+    const double projective[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 1, 1}};
+    expect_point(Xform(projective) * Point3d(2, 4, 1), 1, 2, 0.5);
+    const double flattening[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0}};
+    expect_point(Xform(flattening) * Point3d(2, 4, 1), 2, 4, 1);  // no division by a zero weight
+}
+
+TEST(Xform, InvertsFramesAndReportsSingularMatrices) {
+    const Vector3d x = Vector3d(1, 1, 0).normal();
+    const Vector3d y = Vector3d(-1, 1, 0).normal();
+    const Vector3d z(0, 0, 1);
+    const Point3d origin(3, -2, 7);
+    const Xform frame = Xform::frame(origin, x, y, z);
+    double pivot = 0;
+    const Xform inverse = frame.inverse(&pivot);
+    EXPECT_GT(pivot, 0);
+    for (int row = 0; row < 3; ++row) {
+        const Vector3d axis = row == 0 ? x : (row == 1 ? y : z);
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_NEAR(inverse(row, column), axis[static_cast<std::size_t>(column)], 1e-15);
+        }
+        EXPECT_NEAR(inverse(row, 3), -(axis * origin.asVector()), 1e-14);
+    }
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<double> value(-3, 3);
+    double elements[4][4];
+    for (auto& row : elements) {
+        for (double& element : row) {
+            element = value(generator);
+        }
+    }
+    Xform general(elements);
+    const Xform original = general;
+    EXPECT_TRUE(general.invert());
+    EXPECT_TRUE((general * original).isIdentity(1e-12));
+    EXPECT_TRUE((original * general).isIdentity(1e-12));
+
+    const double zeros[4][4] = {};
+    Xform singular(zeros);
+    pivot = 1;
+    EXPECT_FALSE(singular.invert(&pivot));
+    EXPECT_EQ(pivot, 0);
+    const double rank_two[4][4] = {{1, 2, 0, 0}, {2, 4, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    EXPECT_FALSE(Xform(rank_two).invert());
+}
+
+TEST(Xform, IsTheIdentityWithinItsTolerance) {
+    double rows[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    rows[2][1] = 1e-11;
+    EXPECT_TRUE(Xform(rows).isIdentity());
+    rows[2][1] = 1e-9;
+    EXPECT_FALSE(Xform(rows).isIdentity());
+    const Xform frame = Xform::frame(Point3d(1, 2, 3), Vector3d(0, 1, 0), Vector3d(-1, 0, 0), Vector3d(0, 0, 1));
+    expect_point(frame.origin(), 1, 2, 3);
+    EXPECT_EQ(frame.y_axis().x(), -1);
+}
+
+TEST(InfinitePlane, TransformsWithoutRenormalising) {
+    InfinitePlane plane(Point3d(0, 0, 1), Vector3d(0, 0, 1));
+    plane.transform(Xform::scaling(Vector3d(1, 1, 3)));
+    expect_point(plane.origin(), 0, 0, 3);
+    EXPECT_EQ(plane.normal().z(), 3);
+}
+
+}  // namespace
+}  // namespace qvx::geo

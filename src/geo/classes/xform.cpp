@@ -1,0 +1,406 @@
+#include "qvx/geo/classes/xform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace qvx::geo {
+
+namespace {
+
+constexpr double snap_to_unit = 0.9999999999;
+// Below this fraction of the pivot an entry of the pivot column counts as eliminated already.
+constexpr double negligible_entry = 1e-10;
+
+}  // namespace
+
+struct Xform::Inversion {
+    Rows result;
+    int rank = 0;
+    double smallest_pivot = 0;
+};
+
+Xform::Xform() : m_t{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}} {}
+
+Xform::Xform(const double m[][4]) : m_t{} {
+    for (int row = 0; row < 4; ++row) {
+        std::copy(m[row], m[row] + 4, m_t[row].begin());
+    }
+}
+
+Xform Xform::identity() {
+    return {};
+}
+
+Xform Xform::frame(const Point3d& origin, const Vector3d& x, const Vector3d& y, const Vector3d& z) {
+    Xform result;
+    for (int row = 0; row < 3; ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        result.m_t[row] = {x[index], y[index], z[index], origin[index]};
+    }
+    return result;
+}
+
+Point3d Xform::origin() const {
+    return {m_t[0][3], m_t[1][3], m_t[2][3]};
+}
+Vector3d Xform::x_axis() const {
+    return {m_t[0][0], m_t[1][0], m_t[2][0]};
+}
+Vector3d Xform::y_axis() const {
+    return {m_t[0][1], m_t[1][1], m_t[2][1]};
+}
+Vector3d Xform::z_axis() const {
+    return {m_t[0][2], m_t[1][2], m_t[2][2]};
+}
+
+// Builders
+
+Xform Xform::translation(double dx, double dy, double dz) {
+    Xform result;
+    result.m_t[0][3] = dx;
+    result.m_t[1][3] = dy;
+    result.m_t[2][3] = dz;
+    return result;
+}
+Xform Xform::translation(const Vector3d& offset) {
+    return translation(offset.x(), offset.y(), offset.z());
+}
+Xform Xform::translation(const Vector2d& offset) {
+    return translation(offset.x(), offset.y(), 0);
+}
+
+namespace {
+
+// The sine and cosine on the unit circle, exact at quarter and half turns; empty for no turn at all.
+std::optional<std::pair<double, double>> snapped_turn(double sine, double cosine) {
+    if (std::abs(sine) > snap_to_unit && std::abs(cosine) < zero_length) {
+        return std::pair{sine < 0 ? -1.0 : 1.0, 0.0};
+    }
+    if (std::abs(cosine) > snap_to_unit && std::abs(sine) < zero_length) {
+        return cosine >= 0 ? std::nullopt : std::optional{std::pair{0.0, -1.0}};
+    }
+    const double squared = sine * sine + cosine * cosine;
+    if (std::abs(squared - 1) > zero_length) {
+        const double radius = std::sqrt(squared);
+        if (radius > zero_length) {
+            sine /= radius;
+            cosine /= radius;
+        }
+    } else {
+        sine = std::clamp(sine, -1.0, 1.0);
+        cosine = std::clamp(cosine, -1.0, 1.0);
+    }
+    if (sine == 0 && cosine == 1) {
+        return std::nullopt;
+    }
+    return std::pair{sine, cosine};
+}
+
+}  // namespace
+
+Xform Xform::rotation(double sine, double cosine, const Point3d& centre, const Vector3d& axis) {
+    Xform result;
+    const auto turn = snapped_turn(sine, cosine);
+    if (!turn) {
+        return result;
+    }
+    const auto [s, c] = *turn;
+    Vector3d a = axis;
+    const double axis_length = a.length();
+    if (std::abs(axis_length - 1) > zero_length && axis_length > zero_length) {
+        a /= axis_length;
+    }
+    const double t = 1 - c;
+    const double ax = a.x();
+    const double ay = a.y();
+    const double az = a.z();
+    result.m_t[0] = {ax * ax * t + c, ax * ay * t - az * s, ax * az * t + ay * s, 0};
+    result.m_t[1] = {ax * ay * t + az * s, ay * ay * t + c, ay * az * t - ax * s, 0};
+    result.m_t[2] = {ax * az * t - ay * s, ay * az * t + ax * s, az * az * t + c, 0};
+    if (centre.x() != 0 || centre.y() != 0 || centre.z() != 0) {
+        // The centre stays where it is.
+        const Vector3d rotated_centre = result * centre.asVector();
+        for (int row = 0; row < 3; ++row) {
+            const auto index = static_cast<std::size_t>(row);
+            result.m_t[row][3] = centre[index] - rotated_centre[index];
+        }
+    }
+    return result;
+}
+
+Xform Xform::rotation(double angle, const Point3d& centre, const Vector3d& axis) {
+    return rotation(std::sin(angle), std::cos(angle), centre, axis);
+}
+Xform Xform::rotation(double angle, const Point2d& centre) {
+    return rotation(std::sin(angle), std::cos(angle), centre);
+}
+Xform Xform::rotation(double sine, double cosine, const Point2d& centre) {
+    return rotation(sine, cosine, Point3d(centre.x(), centre.y(), 0), Vector3d(0, 0, 1));
+}
+
+Xform Xform::scaling(double factor) {
+    return scaling(Vector3d(factor, factor, factor));
+}
+Xform Xform::scaling(const Vector3d& factors) {
+    Xform result;
+    result.m_t[0][0] = factors.x();
+    result.m_t[1][1] = factors.y();
+    result.m_t[2][2] = factors.z();
+    return result;
+}
+Xform Xform::scaling(const Vector2d& factors) {
+    return scaling(Vector3d(factors.x(), factors.y(), 0));
+}
+Xform Xform::scaling(const Point3d& centre, const Vector3d& factors) {
+    if (centre.distanceTo(Point3d::Origin) < zero_length) {
+        return scaling(factors);
+    }
+    return translation(centre - Point3d::Origin) * scaling(factors) * translation(Point3d::Origin - centre);
+}
+Xform Xform::scaling(const Point2d& centre, const Vector2d& factors) {
+    return scaling(Point3d(centre.x(), centre.y(), 0), Vector3d(factors.x(), factors.y(), 0));
+}
+
+// Modifiers
+
+Xform& Xform::translate(double dx, double dy, double dz) {
+    return *this = translation(dx, dy, dz) * *this;
+}
+Xform& Xform::translate(const Vector3d& offset) {
+    return *this = translation(offset) * *this;
+}
+Xform& Xform::translate(const Vector2d& offset) {
+    return *this = translation(offset) * *this;
+}
+Xform& Xform::rotate(double sine, double cosine, const Point3d& centre, const Vector3d& axis) {
+    return *this = rotation(sine, cosine, centre, axis) * *this;
+}
+Xform& Xform::rotate(double angle, const Point3d& centre, const Vector3d& axis) {
+    return *this = rotation(angle, centre, axis) * *this;
+}
+Xform& Xform::rotate(double angle, const Point2d& centre) {
+    return *this = rotation(angle, centre) * *this;
+}
+Xform& Xform::rotate(double sine, double cosine, const Point2d& centre) {
+    return *this = rotation(sine, cosine, centre) * *this;
+}
+Xform& Xform::scale(double factor) {
+    return *this = scaling(factor) * *this;
+}
+Xform& Xform::scale(const Vector3d& factors) {
+    return *this = scaling(factors) * *this;
+}
+Xform& Xform::scale(const Vector2d& factors) {
+    return *this = scaling(factors) * *this;
+}
+Xform& Xform::scale(const Point3d& centre, const Vector3d& factors) {
+    return *this = scaling(centre, factors) * *this;
+}
+Xform& Xform::scale(const Point2d& centre, const Vector2d& factors) {
+    return *this = scaling(centre, factors) * *this;
+}
+
+// Matrix arithmetic
+
+Xform Xform::operator*(const Xform& other) const {
+    Rows product{};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                sum += m_t[row][k] * other.m_t[k][column];
+            }
+            product[row][column] = sum;
+        }
+    }
+    return Xform(product);
+}
+
+Xform Xform::operator+(const Xform& other) const {
+    Rows sum = m_t;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            sum[row][column] += other.m_t[row][column];
+        }
+    }
+    return Xform(sum);
+}
+
+Xform Xform::operator-(const Xform& other) const {
+    Rows difference = m_t;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            difference[row][column] -= other.m_t[row][column];
+        }
+    }
+    return Xform(difference);
+}
+
+Xform& Xform::operator*=(const Xform& other) {
+    return *this = *this * other;
+}
+
+Xform::Inversion Xform::invertedRows() const {
+    Rows matrix = m_t;
+    Rows result = Xform().m_t;
+    std::array<int, 4> swapped_column{};
+    Inversion inversion;
+    int step = 0;
+    for (; step < 4; ++step) {
+        // The largest remaining element, the first of equal magnitudes winning.
+        int pivot_row = step;
+        int pivot_column = step;
+        for (int row = step; row < 4; ++row) {
+            for (int column = step; column < 4; ++column) {
+                if (std::abs(matrix[row][column]) > std::abs(matrix[pivot_row][pivot_column])) {
+                    pivot_row = row;
+                    pivot_column = column;
+                }
+            }
+        }
+        const double pivot = matrix[pivot_row][pivot_column];
+        const double magnitude = std::abs(pivot);
+        inversion.smallest_pivot = step == 0 ? magnitude : std::min(inversion.smallest_pivot, magnitude);
+        std::swap(matrix[pivot_row], matrix[step]);
+        std::swap(result[pivot_row], result[step]);
+        for (auto& row : matrix) {
+            std::swap(row[pivot_column], row[step]);
+        }
+        swapped_column[step] = pivot_column;
+        if (magnitude == 0) {
+            break;
+        }
+        for (int column = 0; column < 4; ++column) {
+            matrix[step][column] /= pivot;
+            result[step][column] /= pivot;
+        }
+        for (int row = 0; row < 4; ++row) {
+            const double factor = matrix[row][step];
+            if (row == step || std::abs(factor) <= negligible_entry * magnitude) {
+                continue;
+            }
+            for (int column = 0; column < 4; ++column) {
+                matrix[row][column] -= factor * matrix[step][column];
+                result[row][column] -= factor * result[step][column];
+            }
+        }
+    }
+    inversion.rank = step;
+    // The column exchanges of the matrix become row exchanges of its inverse, undone last to first.
+    for (int undone = std::min(step, 3); undone >= 0; --undone) {
+        std::swap(result[undone], result[swapped_column[undone]]);
+    }
+    inversion.result = result;
+    return inversion;
+}
+
+Xform Xform::inverse(double* minPivot) const {
+    const Inversion inversion = invertedRows();
+    if (minPivot) {
+        *minPivot = inversion.smallest_pivot;
+    }
+    return Xform(inversion.result);
+}
+
+bool Xform::invert(double* minPivot) {
+    const Inversion inversion = invertedRows();
+    if (minPivot) {
+        *minPivot = inversion.smallest_pivot;
+    }
+    m_t = inversion.result;
+    return inversion.rank == 4;
+}
+
+bool Xform::isIdentity(double tolerance) const {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const double expected = row == column ? 1 : 0;
+            if (std::abs(m_t[row][column] - expected) > tolerance) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Points and vectors through the matrix, as columns from the left
+
+Point3d Xform::operator*(const Point3d& point) const {
+    Point3d mapped = point;
+    return mapped.transform(*this);
+}
+Point2d Xform::operator*(const Point2d& point) const {
+    Point2d mapped = point;
+    return mapped.transform(*this);
+}
+Vector3d Xform::operator*(const Vector3d& v) const {
+    Vector3d mapped = v;
+    return mapped.transform(*this);
+}
+Vector2d Xform::operator*(const Vector2d& v) const {
+    Vector2d mapped = v;
+    return mapped.transform(*this);
+}
+
+Point3d& Point3d::transform(const Xform& m) {
+    const double x = m(0, 0) * m_x[0] + m(0, 1) * m_x[1] + m(0, 2) * m_x[2] + m(0, 3);
+    const double y = m(1, 0) * m_x[0] + m(1, 1) * m_x[1] + m(1, 2) * m_x[2] + m(1, 3);
+    const double z = m(2, 0) * m_x[0] + m(2, 1) * m_x[1] + m(2, 2) * m_x[2] + m(2, 3);
+    const double w = m(3, 0) * m_x[0] + m(3, 1) * m_x[1] + m(3, 2) * m_x[2] + m(3, 3);
+    set(x, y, z);
+    if (std::abs(w) > zero_length) {
+        *this /= w;
+    }
+    return *this;
+}
+
+Point2d& Point2d::transform(const Xform& m) {
+    const double x = m(0, 0) * m_x[0] + m(0, 1) * m_x[1] + m(0, 3);
+    const double y = m(1, 0) * m_x[0] + m(1, 1) * m_x[1] + m(1, 3);
+    const double w = m(3, 0) * m_x[0] + m(3, 1) * m_x[1] + m(3, 3);
+    set(x, y);
+    if (std::abs(w) > zero_length) {
+        *this /= w;
+    }
+    return *this;
+}
+
+Vector3d& Vector3d::transform(const Xform& m) {
+    return set(m(0, 0) * m_v[0] + m(0, 1) * m_v[1] + m(0, 2) * m_v[2],
+               m(1, 0) * m_v[0] + m(1, 1) * m_v[1] + m(1, 2) * m_v[2],
+               m(2, 0) * m_v[0] + m(2, 1) * m_v[1] + m(2, 2) * m_v[2]);
+}
+
+Vector2d& Vector2d::transform(const Xform& m) {
+    return set(m(0, 0) * m_v[0] + m(0, 1) * m_v[1], m(1, 0) * m_v[0] + m(1, 1) * m_v[1]);
+}
+
+// Points and vectors as rows from the right: the transposed mapping, kept for the callers that rely on it.
+
+Point3d Point3d::operator*(const Xform& m) const {
+    Point3d mapped(m(0, 0) * m_x[0] + m(1, 0) * m_x[1] + m(2, 0) * m_x[2] + m(3, 0),
+                   m(0, 1) * m_x[0] + m(1, 1) * m_x[1] + m(2, 1) * m_x[2] + m(3, 1),
+                   m(0, 2) * m_x[0] + m(1, 2) * m_x[1] + m(2, 2) * m_x[2] + m(3, 2));
+    const double w = m(0, 3) * m_x[0] + m(1, 3) * m_x[1] + m(2, 3) * m_x[2] + m(3, 3);
+    return w != 0 ? mapped / w : mapped;
+}
+
+Point2d Point2d::operator*(const Xform& m) const {
+    Point2d mapped(m(0, 0) * m_x[0] + m(1, 0) * m_x[1] + m(3, 0), m(0, 1) * m_x[0] + m(1, 1) * m_x[1] + m(3, 1));
+    const double w = m(0, 3) * m_x[0] + m(1, 3) * m_x[1] + m(3, 3);
+    return w != 0 ? mapped / w : mapped;
+}
+
+Vector3d Vector3d::operator*(const Xform& m) const {
+    return {m(0, 0) * m_v[0] + m(1, 0) * m_v[1] + m(2, 0) * m_v[2],
+            m(0, 1) * m_v[0] + m(1, 1) * m_v[1] + m(2, 1) * m_v[2],
+            m(0, 2) * m_v[0] + m(1, 2) * m_v[1] + m(2, 2) * m_v[2]};
+}
+
+Vector2d Vector2d::operator*(const Xform& m) const {
+    return {m(0, 0) * m_v[0] + m(1, 0) * m_v[1], m(0, 1) * m_v[0] + m(1, 1) * m_v[1]};
+}
+
+}  // namespace qvx::geo
