@@ -1,0 +1,250 @@
+// The CAD project store through the model server, measured beside plain prepared SQLite doing the same
+// work on the same table of the same file: adding 50,000 bars, and reading 10,000 as records and as a table.
+
+#include <bond/bond.h>
+#include <qvx/bench/side_by_side.h>
+#include <qvx/os/process.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cad_services_services.h"
+#include "model_server_services.h"
+
+namespace {
+
+using namespace quorvex::model;
+using cad::Rebar;
+
+constexpr int added_bars = 50'000;
+constexpr int read_bars = 10'000;
+
+// A bar as a detailer sends it: most columns set, one of a few end treatments at each end.
+Rebar sample_bar(std::int32_t revision, std::int32_t material, int index) {
+    Rebar bar;
+    bar.id = index;
+    bar.rev_id = revision;
+    bar.material_id = material;
+    bar.member = "wall W" + std::to_string(index % 40);
+    bar.mark = std::to_string(index);
+    bar.member_multiplier = 2;
+    bar.bars_per_member = 6;
+    bar.total_bars = 12;
+    bar.total_length = 3.25 + index % 7;
+    bar.bar_diameter = 0.016;
+    bar.standard_bend_diameter = 0.064;
+    bar.shape_code = "21";
+    bar.parameters_exact.a = 1.2;
+    bar.parameters_exact.b = 0.45;
+    bar.parameters_rounded.a = 1.2;
+    bar.parameters_rounded.b = 0.45;
+    bar.bar_type_name = "B500B";
+    bar.bar_type_mass_per_length = 1.578;
+    bar.geometry.polyline.resize(3);
+    bar.end_treatment_start.set().type = "kThread";
+    bar.end_treatment_start->model = "M" + std::to_string(index % 4);
+    return bar;
+}
+
+// The rebar insert of plain SQLite: every column bound by hand, the blob made beforehand.
+class PlainInsert {
+  public:
+    explicit PlainInsert(sqlite3* database) : database_(database) {
+        sqlite3_prepare_v2(database,
+                           "insert into rebar (rev_id,comment,member,mark,submark,mark_suffix,mark_prefix,material_id,"
+                           "member_multiplier,bars_per_member,total_bars,total_length,bar_diameter,"
+                           "standard_bend_diameter,hook_bend_diameter,end_treatment_start,end_treatment_end,"
+                           "shape_code,A,B,C,D,E,F,R,A_rounded,B_rounded,C_rounded,D_rounded,E_rounded,F_rounded,"
+                           "R_rounded,bartype_name,bartype_mass_per_length,raw) values "
+                           "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &statement_, nullptr);
+    }
+    ~PlainInsert() { sqlite3_finalize(statement_); }
+
+    void insert(const std::vector<Rebar>& bars, const std::vector<bond::blob>& blobs) {
+        sqlite3_exec(database_, "BEGIN", nullptr, nullptr, nullptr);
+        for (std::size_t index = 0; index < bars.size(); ++index) {
+            bind(bars[index], blobs[index]);
+            sqlite3_step(statement_);
+            sqlite3_reset(statement_);
+        }
+        sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+  private:
+    void text(int index, const std::string& value) {
+        sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
+    void optional_text(int index, const bond::nullable<std::string>& value) {
+        value ? text(index, *value) : static_cast<void>(sqlite3_bind_null(statement_, index));
+    }
+    void optional_real(int index, const bond::nullable<double>& value) {
+        value ? static_cast<void>(sqlite3_bind_double(statement_, index, *value))
+              : static_cast<void>(sqlite3_bind_null(statement_, index));
+    }
+
+    void bind(const Rebar& bar, const bond::blob& blob) {
+        sqlite3_bind_int(statement_, 1, bar.rev_id);
+        text(2, bar.comment);
+        text(3, bar.member);
+        text(4, bar.mark);
+        optional_text(5, bar.submark);
+        optional_text(6, bar.mark_suffix);
+        optional_text(7, bar.mark_prefix);
+        sqlite3_bind_int(statement_, 8, *bar.material_id);
+        sqlite3_bind_int(statement_, 9, bar.member_multiplier);
+        sqlite3_bind_int(statement_, 10, bar.bars_per_member);
+        sqlite3_bind_int(statement_, 11, bar.total_bars);
+        sqlite3_bind_double(statement_, 12, bar.total_length);
+        sqlite3_bind_double(statement_, 13, bar.bar_diameter);
+        sqlite3_bind_double(statement_, 14, bar.standard_bend_diameter);
+        optional_real(15, bar.hook_bend_diameter);
+        sqlite3_bind_int(statement_, 16, 1);
+        sqlite3_bind_null(statement_, 17);
+        optional_text(18, bar.shape_code);
+        const std::array exact = {&bar.parameters_exact.a, &bar.parameters_exact.b, &bar.parameters_exact.c,
+                                  &bar.parameters_exact.d, &bar.parameters_exact.e, &bar.parameters_exact.f,
+                                  &bar.parameters_exact.r};
+        const std::array rounded = {&bar.parameters_rounded.a, &bar.parameters_rounded.b, &bar.parameters_rounded.c,
+                                    &bar.parameters_rounded.d, &bar.parameters_rounded.e, &bar.parameters_rounded.f,
+                                    &bar.parameters_rounded.r};
+        for (int index = 0; index < 7; ++index) {
+            optional_real(19 + index, *exact[index]);
+            optional_real(26 + index, *rounded[index]);
+        }
+        optional_text(33, bar.bar_type_name);
+        sqlite3_bind_double(statement_, 34, bar.bar_type_mass_per_length);
+        sqlite3_bind_blob(statement_, 35, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    }
+
+    sqlite3* database_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Reads the records of one revision from `raw`, as a client of plain SQLite would.
+std::vector<Rebar> plain_read(sqlite3* database, std::int32_t revision) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "select raw from rebar where rev_id = ?", -1, &statement, nullptr);
+    sqlite3_bind_int(statement, 1, revision);
+    std::vector<Rebar> bars;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
+        bars.push_back(bond::deserialize<Rebar>(
+            std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)))));
+    }
+    sqlite3_finalize(statement);
+    return bars;
+}
+
+// Reads every cell of the revision's rows into variants, as a client of plain SQLite would.
+std::vector<std::vector<quorvex::Variant>> plain_table(sqlite3* database, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr);
+    std::vector<std::vector<quorvex::Variant>> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto& row = rows.emplace_back(static_cast<std::size_t>(sqlite3_column_count(statement)));
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_INTEGER:
+                    row[column].value_int32 = sqlite3_column_int(statement, column);
+                    break;
+                case SQLITE_FLOAT:
+                    row[column].value_double = sqlite3_column_double(statement, column);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    row[column].value_string =
+                        std::string(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+std::int32_t new_revision(cad::ProjectComm::SyncClient& project) {
+    cad::Revision revision;
+    revision.sheet_id = 1;
+    return project.create_revision(revision).id.value();
+}
+
+bool run_benchmarks(const std::string& file) {
+    cad::ProjectManagerComm::SyncClient manager;
+    OpenProjectRequest open;
+    open.filename = file;
+    cad::ProjectComm::SyncClient project(manager.open(open).id);
+    project.create_sheet(cad::Sheet{});
+    const std::int32_t material = project.create_material(cad::Material{}).id.value();
+
+    sqlite3* database = nullptr;
+    sqlite3_open(file.c_str(), &database);
+    sqlite3_exec(database, "PRAGMA foreign_keys = true", nullptr, nullptr, nullptr);
+
+    // The end treatments the plain inserts point to, made once by the store.
+    const std::int32_t added_revision = new_revision(project);
+    quorvex::Batch<Rebar> added;
+    std::vector<bond::blob> blobs;
+    for (int index = 0; index < added_bars; ++index) {
+        added.data.push_back(sample_bar(added_revision, material, index));
+        blobs.push_back(bond::serialize(added.data.back()));
+    }
+    project.add_rebar(quorvex::Batch<Rebar>{{added.data[0]}});
+    PlainInsert plain(database);
+    bool within =
+        qvx::bench::report(qvx::bench::compare(
+                               "add_rebar of 50,000 bars vs plain prepared SQLite inserts",
+                               [&] { project.add_rebar(added); }, [&] { plain.insert(added.data, blobs); }, 5, 0),
+                           {.at_most = 2});
+
+    const std::int32_t read_revision = new_revision(project);
+    quorvex::Batch<Rebar> stored;
+    for (int index = 0; index < read_bars; ++index) {
+        stored.data.push_back(sample_bar(read_revision, material, index));
+    }
+    project.add_rebar(stored);
+    cad::RevisionRef reference;
+    reference.id = read_revision;
+    within &= qvx::bench::report(
+        qvx::bench::compare(
+            "get_rebars of 10,000 bars vs plain SQLite reads", [&] { project.get_rebars(reference); },
+            [&] { plain_read(database, read_revision); }, 7, 0),
+        {.at_most = 3});
+
+    const std::string sql = "select * from rebar where rev_id = " + std::to_string(read_revision);
+    table::GET_TABLE query;
+    query.query = "sql:raw";
+    query.parameters["query"].value_string = sql;
+    within &= qvx::bench::report(qvx::bench::compare(
+                                     "query_table of 10,000 bars vs plain SQLite reads",
+                                     [&] { project.query_table(query); }, [&] { plain_table(database, sql); }, 7, 0),
+                                 {.at_most = 3});
+    sqlite3_close(database);
+    return within;
+}
+
+}  // namespace
+
+int main() {
+    // A registry and a log folder of its own, so that the benchmark never meets the user's server.
+    char folder[] = "/tmp/qvx-cad-bench.XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    setenv("TEMP", folder, 1);
+    bool within = false;
+    {
+        auto server = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"});
+        within = run_benchmarks(std::string(folder) + "/bench.db");
+        ModelServerComm::SyncClient control;
+        control.stop(StopModelServer{});
+        server.wait();
+    }
+    std::filesystem::remove_all(folder);
+    return within ? 0 : 1;
+}
