@@ -103,13 +103,29 @@ concept text = std::is_same_v<T, std::string> || std::is_same_v<T, std::u16strin
 template <typename T>
 concept number = std::is_arithmetic_v<T> && !std::is_same_v<T, char>;
 
+/// The type a nullable, maybe or bonded holds.
+template <typename T>
+struct held_type;
+template <typename T>
+struct held_type<nullable<T>> {
+    using type = T;
+};
+template <typename T>
+struct held_type<maybe<T>> {
+    using type = T;
+};
+template <typename T>
+struct held_type<bonded<T>> {
+    using type = T;
+};
+
 // Wire types ------------------------------------------------------------------------------------
 
 /// The wire type of a field type (an enum travels as int32, a nullable, blob and uuid as a list).
 template <typename T>
 constexpr BondDataType wire_type() {
     if constexpr (is_maybe<T>::value) {
-        return wire_type<std::remove_cvref_t<decltype(std::declval<T>().set_value())>>();
+        return wire_type<typename held_type<T>::type>();
     } else if constexpr (std::is_same_v<T, bool>) {
         return BT_BOOL;
     } else if constexpr (std::is_same_v<T, uint8_t>) {
@@ -150,27 +166,8 @@ constexpr BondDataType wire_type() {
     }
 }
 
-/// The C++ type of the items of a vector, list, set or nullable (the held type of a maybe or bonded).
-template <typename T>
-using element_type = std::remove_cvref_t<decltype(*std::declval<T&>().begin())>;
-
-template <typename T>
-struct held_type;
-template <typename T>
-struct held_type<nullable<T>> {
-    using type = T;
-};
-template <typename T>
-struct held_type<maybe<T>> {
-    using type = T;
-};
-template <typename T>
-struct held_type<bonded<T>> {
-    using type = T;
-};
-
-/// Whether an integer wire type holds only values that a field of wire type `field` takes: the same
-/// signedness and no more bits. A float is taken for a double. Enums are int32.
+/// Whether a number written with wire type `wire` is taken by a field of wire type `field`: the same
+/// type, an integer of the same signedness and no more bits, or a float for a double. Enums are int32.
 constexpr bool accepts_number(BondDataType field, BondDataType wire) {
     constexpr auto rank = [](BondDataType t) {
         switch (t) {
