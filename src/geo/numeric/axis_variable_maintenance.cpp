@@ -1,0 +1,291 @@
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "numeric/axis_variable_records.h"
+#include "qvx/geo/numeric/axis_variables.h"
+#include "qvx/geo/numeric/splines.h"
+#include "qvx/q/core_calls.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/formula.h"
+#include "qvx/q/messages.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace axis_variables;
+using records::AxisVariable;
+namespace type = records::variable_type;
+
+constexpr int lowest_axis_number = 999999;
+constexpr std::size_t longest_record_read = 1024;
+constexpr int small_axis_number_error = -100;
+constexpr int long_record_error = -101;
+constexpr int allocation_error = 10901;
+constexpr int decreasing_stations_message = 10151;
+constexpr int unreadable_key = -3;
+
+void report_error(int number, std::string_view routine, std::vector<std::int32_t> integers = {}) {
+    q::Message message = q::make_message(number, routine, {}, q::MessageKind::error);
+    message.integers = std::move(integers);
+    q::report_message(message);
+}
+
+bool same_name(const AxisVariable& first, const AxisVariable& second) {
+    return GAXVAR_TEST(std::span<const q::Word, 4>(first.name), std::span<const q::Word, 4>(second.name)) == 0;
+}
+
+bool is_variable(const q::Record& record) {
+    return !record.empty() && record[0] == records::axis_kind::variable;
+}
+
+// The key's records with the variable's old records replaced by `segments` where the first of them stood,
+// or the segments appended when the variable is new.
+std::vector<q::Record> with_variable_replaced(const std::vector<q::Record>& old_records,
+                                              std::span<const AxisVariable> segments) {
+    std::vector<q::Record> result;
+    bool placed = false;
+    for (const q::Record& record : old_records) {
+        if (record.size() > longest_record_read) {
+            report_error(long_record_error, "GAXVAR_SAVE", {static_cast<std::int32_t>(record.size())});
+        }
+        if (is_variable(record) && same_name(layout_of<AxisVariable>(record), segments.front())) {
+            if (!placed) {
+                for (const AxisVariable& segment : segments) {
+                    result.push_back(record_of(segment));
+                }
+                placed = true;
+            }
+            continue;
+        }
+        result.push_back(record);
+    }
+    if (!placed) {
+        for (const AxisVariable& segment : segments) {
+            result.push_back(record_of(segment));
+        }
+    }
+    return result;
+}
+
+// Evaluates one formula field of a segment into `field` when the field takes part.
+void evaluate_field(std::span<const q::Word> formula, q::FormulaContext context, q::FormulaMode mode, float& field) {
+    if (formula.empty() || formula[0] <= 0) {
+        return;
+    }
+    const q::FormulaResult result = q::evaluate_formula(formula_text(formula), context, mode);
+    if (result.status > 0) {
+        q::report_message(q::make_message(result.status, "GAXVAR_RENEW", result.message, q::MessageKind::error));
+        return;
+    }
+    if (!result.values.empty()) {
+        field = static_cast<float>(result.values.front());
+    }
+}
+
+void evaluate_formulas(int axis, std::vector<AxisVariable>& segments) {
+    for (AxisVariable& segment : segments) {
+        const q::FormulaContext context{axis,
+                                        static_cast<std::size_t>(std::max(segment.type / type::element_divisor, 0))};
+        evaluate_field(segment.start_formula, context, q::FormulaMode::all_elements, segment.start);
+        evaluate_field(segment.value_formula, context, q::FormulaMode::one_element, segment.coefficients[0]);
+        evaluate_field(segment.slope_formula, context, q::FormulaMode::one_element, segment.coefficients[1]);
+    }
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        const AxisVariable& previous = segments[i - 1];
+        const AxisVariable& segment = segments[i];
+        if (same_name(previous, segment) && previous.start > segment.start) {
+            q::Message message =
+                q::make_message(decreasing_stations_message, "GAX_VAR_RENEW",
+                                q::label_text(axis) + " / " + q::unpack_text(segment.name, q::record_name_characters));
+            message.reals = {previous.start, segment.start};
+            q::report_message(message);
+        }
+    }
+}
+
+int kind_of(const AxisVariable& segment) {
+    return segment.type & type::kind_mask;
+}
+
+// A run with a spline point: a cubic spline through its points, clamped where a slope is prescribed.
+void interpolate_spline_run(std::span<AxisVariable> run) {
+    std::vector<int> flags(run.size(), spline_flag::spline_point);
+    if (run.front().type & type::start_slope_given) {
+        flags.front() = spline_flag::prescribed_slope;
+    }
+    if (run.back().type & type::end_slope_given) {
+        flags.back() = spline_flag::prescribed_slope;
+    }
+    std::vector<SplinePoint> table;
+    for (const AxisVariable& segment : run) {
+        const float* a = segment.coefficients;
+        table.push_back({segment.start, a[0], a[1], a[2], a[3]});
+    }
+    int count = static_cast<int>(table.size());
+    CSPLI(3, flags, table, count);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        run[i].start = table[i].station;
+        run[i].coefficients[0] = table[i].value;
+        run[i].coefficients[1] = table[i].b;
+        run[i].coefficients[2] = table[i].c;
+        run[i].coefficients[3] = table[i].d;
+    }
+}
+
+// The cubic of one segment from its own point to the next one's, meeting the slopes that are prescribed.
+void fit_segment(AxisVariable& segment, const AxisVariable& next) {
+    float* a = segment.coefficients;
+    const float d = next.start - segment.start;
+    const float rise = next.coefficients[0] - a[0];
+    const float next_slope = next.coefficients[1];
+    const bool end_given = (next.type & type::end_slope_given) != 0;
+    const bool start_given = (segment.type & type::start_slope_given) != 0;
+    if (kind_of(segment) >= type::first_formula_kind || d == 0) {
+        a[1] = a[2] = a[3] = 0;
+    } else if (kind_of(segment) == 0 && kind_of(next) == 0) {
+        a[1] = rise / d;
+        a[2] = a[3] = 0;
+    } else if (end_given && start_given) {
+        const float mean_excess = rise / d - a[1];
+        const float slope_change = next_slope - a[1];
+        a[2] = (3 * mean_excess - slope_change) / d;
+        a[3] = (slope_change - 2 * mean_excess) / (d * d);
+    } else if (end_given) {
+        a[1] = 2 * rise / d - next_slope;
+        a[2] = (next_slope * d - rise) / (d * d);
+        a[3] = 0;
+    } else if (start_given) {
+        a[2] = (rise - a[1] * d) / (d * d);
+        a[3] = 0;
+    } else {
+        a[1] = rise / d;
+        a[2] = a[3] = 0;
+    }
+}
+
+void derive_coefficients(std::vector<AxisVariable>& segments) {
+    std::size_t first = 0;
+    while (first < segments.size()) {
+        std::size_t end = first + 1;
+        while (end < segments.size() && same_name(segments[first], segments[end])) {
+            ++end;
+        }
+        const std::span run(segments.begin() + static_cast<long>(first), end - first);
+        if (run.size() == 1) {
+            float* a = run.front().coefficients;
+            a[1] = a[2] = a[3] = 0;
+        } else if (std::any_of(run.begin(), run.end(),
+                               [](const AxisVariable& s) { return kind_of(s) == type::spline_point; })) {
+            interpolate_spline_run(run);
+        } else {
+            for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+                fit_segment(run[i], run[i + 1]);
+            }
+        }
+        first = end;
+    }
+}
+
+}  // namespace
+
+int GAXVAR_SAVE(int database, int axis, std::span<const AxisVariable> segments) {
+    if (axis < lowest_axis_number) {
+        report_error(small_axis_number_error, "GAXVAR_SAVE", {axis});
+    }
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        if (!same_name(segments[i], segments.front())) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    const int index = resolved_index(database);
+    q::Database* target = database_at(index);
+    const q::Key key = axis_key(axis);
+    if (index <= q::Databases::work_index) {
+        if (target) {
+            for (const AxisVariable& segment : segments) {
+                target->append(key, record_of(segment));
+            }
+        }
+        return std::max(static_cast<int>(segments.size()), 1) + 1;
+    }
+    if (!target || segments.empty()) {
+        return target ? 0 : axis_variable_saved::not_readable;
+    }
+    try {
+        if (!target->contains(key)) {
+            return axis_variable_saved::not_readable;
+        }
+        target->replace(key, with_variable_replaced(target->records(key), segments));
+    } catch (const q::StorageError&) {
+        return axis_variable_saved::not_readable;
+    }
+    q::databases().work().erase(key);
+    return 0;
+}
+
+int GAXVAR_RENEW(int database, int axis) {
+    q::Database* source = database_at(resolved_index(database));
+    const q::Key key = axis_key(axis);
+    std::vector<q::Record> key_records;
+    try {
+        if (!source || !source->contains(key)) {
+            return unreadable_key;
+        }
+        key_records = source->records(key);
+    } catch (const q::StorageError&) {
+        return unreadable_key;
+    }
+    SectionStations sections(axis, false);
+    int count = 0;
+    for (const q::Record& record : key_records) {
+        count += is_variable(record) ? 1 : 0;
+        // The older 6-word inclination records mark no sections.
+        const auto placement = placement_of(record);
+        if (placement && record.size() != sizeof(records::OlderInclination) / sizeof(q::Word)) {
+            sections.offer(placement->station, placement->marks_section);
+        }
+    }
+    if (count == 0) {
+        return 0;
+    }
+    std::vector<AxisVariable> segments;
+    try {
+        segments.reserve(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        report_error(allocation_error, "GAXVAR_RENEW", {count});
+        return count;
+    }
+    for (const q::Record& record : key_records) {
+        if (is_variable(record)) {
+            segments.push_back(layout_of<AxisVariable>(record));
+        }
+    }
+    evaluate_formulas(axis, segments);
+    derive_coefficients(segments);
+
+    auto next_segment = segments.begin();
+    for (q::Record& record : key_records) {
+        if (is_variable(record)) {
+            const q::Record renewed = record_of(*next_segment++);
+            // A longer stored record keeps its words past the layout.
+            if (record.size() < renewed.size()) {
+                record.resize(renewed.size(), 0);
+            }
+            std::copy(renewed.begin(), renewed.end(), record.begin());
+        }
+    }
+    try {
+        source->begin_update(key);
+        source->replace(key, key_records);
+        source->end_update(key);
+    } catch (const q::StorageError&) {
+        source->end_update(key);
+        return unreadable_key;
+    }
+    return count;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,90 @@
+#pragma once
+
+// What the axis-variable routines share: the records of an axis key, their names and the variables they
+// publish.
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/database.h"
+#include "qvx/q/key.h"
+#include "qvx/q/record_view.h"
+#include "qvx/q/variables.h"
+
+namespace qvx::geo::axis_variables {
+
+/// The index a database argument names: a negative one is the current database.
+int resolved_index(int database);
+
+/// The database open under `index`, or null.
+q::Database* database_at(int index);
+
+/// The key of the axis's records.
+inline q::Key axis_key(int axis) {
+    return {records::axis_key_high, axis};
+}
+
+/// The record's words laid out as `Layout`: words it lacks read 0.
+template <class Layout>
+Layout layout_of(const q::Record& record) {
+    Layout layout;
+    q::Record words(sizeof(Layout) / sizeof(q::Word), 0);
+    std::copy_n(record.begin(), std::min(record.size(), words.size()), words.begin());
+    std::memcpy(static_cast<void*>(&layout), words.data(), sizeof(Layout));
+    return layout;
+}
+
+/// The words of a layout.
+template <class Layout>
+q::Record record_of(const Layout& layout) {
+    q::Record words(sizeof(Layout) / sizeof(q::Word));
+    std::memcpy(words.data(), &layout, sizeof(Layout));
+    return words;
+}
+
+/// The 16-character name of a variable record, without trailing blanks.
+std::string name_of(const records::AxisVariable& variable);
+
+/// The text of a formula field.
+std::string formula_text(std::span<const q::Word> field);
+
+/// Sets the variable `name` of owner 0 and `axis` (element 0 is its base value).
+void publish(int axis, std::string_view name, double value, std::optional<std::size_t> element = 0);
+
+/// The section stations of the placement records met in key order, published as "S_XI": the base value the
+/// lowest station seen before the first marking record, element i the i-th marked station, and one element
+/// more the station of every later record (the end of the last section).
+class SectionStations {
+  public:
+    /// `spacing_checked`: a record less than 0.001 above the previous one (in record order) does not count.
+    SectionStations(int axis, bool spacing_checked) : axis_(axis), spacing_checked_(spacing_checked) {}
+    void offer(float station, bool marks_section);
+
+  private:
+    int axis_;
+    bool spacing_checked_;
+    int section_ = -1;
+    float minimum_ = 1.0e12f;
+    float previous_ = -1.0e12f;
+};
+
+/// A placement record as the section stations and the inclinations read it.
+struct Placement {
+    float station = 0;
+    float right = 0;
+    float left = 0;  ///< as used: negated for placement records, as stored for the older inclination records
+    q::Word side_flags = 0;
+    bool marks_section = false;
+    bool gives_inclinations = true;
+};
+
+/// The placement or older inclination record, converted when it has the older layout; empty for other kinds.
+std::optional<Placement> placement_of(const q::Record& record);
+
+}  // namespace qvx::geo::axis_variables

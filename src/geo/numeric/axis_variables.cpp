@@ -1,0 +1,246 @@
+#include "qvx/geo/numeric/axis_variables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "numeric/axis_variable_records.h"
+#include "qvx/q/core_calls.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/formula.h"
+#include "qvx/q/messages.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace axis_variables;
+
+constexpr float station_margin = 0.001f;
+constexpr float segment_start_margin = 1.0e-6f;
+constexpr float equal_stations = 1.0e-6f;
+constexpr float no_station_below = -999999;
+constexpr float no_station_above = 999999;
+constexpr int several_results_status = 1000;
+constexpr int first_axis_identifier = 1000000;
+
+struct StationValue {
+    float station;
+    float value;
+};
+
+// The placements around the station on one side of the axis.
+struct SideBrackets {
+    StationValue lower{no_station_below, 0};
+    StationValue upper{no_station_above, 0};
+    int count = 0;
+
+    // Of equal stations the first one met stays.
+    void offer(StationValue entry, float station) {
+        if (entry.station <= station + station_margin && entry.station > lower.station) {
+            lower = entry;
+        }
+        if (entry.station >= station - station_margin && entry.station < upper.station) {
+            upper = entry;
+        }
+    }
+
+    // The value at the station, held beyond the outermost placements.
+    float value_at(float station) {
+        if (lower.station == no_station_below) {
+            lower = upper;
+        }
+        if (upper.station == no_station_above) {
+            upper = lower;
+        }
+        const float span = upper.station - lower.station;
+        if (std::abs(span) < equal_stations) {
+            return lower.value;
+        }
+        const float share = (station - lower.station) / span;
+        return (1 - share) * lower.value + share * upper.value;
+    }
+};
+
+// The inclinations of every placement record of the last call that filled the caches.
+struct InclinationTables {
+    std::optional<std::vector<StationValue>> right;
+    std::optional<std::vector<StationValue>> left;
+};
+
+InclinationTables& inclination_tables() {
+    static InclinationTables tables;
+    return tables;
+}
+
+void report_status(int status, std::string_view text) {
+    q::report_message(q::make_message(status, "GAXVAR_EVAL", text, q::MessageKind::error));
+}
+
+// Reads the placement records: section stations, and the inclinations into brackets or the tables.
+void read_placements(int mode, int axis, float station, const std::vector<q::Record>& key_records, SideBrackets& right,
+                     SideBrackets& left) {
+    InclinationTables& tables = inclination_tables();
+    const bool collect = mode <= axis_variable_source::refresh_caches;
+    if (collect) {
+        tables.right.emplace();
+        tables.left.emplace();
+    }
+    auto add = [&](SideBrackets& side, std::optional<std::vector<StationValue>>& table, StationValue entry) {
+        if (collect) {
+            ++side.count;
+            table->push_back(entry);
+        } else {
+            side.count = 1;
+            side.offer(entry, station);
+        }
+    };
+    SectionStations sections(axis, true);
+    for (const q::Record& record : key_records) {
+        const auto placement = placement_of(record);
+        if (!placement || !placement->gives_inclinations) {
+            continue;
+        }
+        if (!(placement->side_flags & records::placement_side::no_right_value)) {
+            add(right, tables.right, {placement->station, placement->right});
+        }
+        if (!(placement->side_flags & records::placement_side::no_left_value)) {
+            add(left, tables.left, {placement->station, placement->left});
+        }
+        sections.offer(placement->station, placement->marks_section);
+    }
+}
+
+void publish_inclinations(int axis, float station, SideBrackets& right, SideBrackets& left) {
+    const InclinationTables& tables = inclination_tables();
+    auto offer_table = [&](SideBrackets& side, const std::optional<std::vector<StationValue>>& table) {
+        if (table) {
+            side.count = static_cast<int>(table->size());
+            for (const StationValue& entry : *table) {
+                side.offer(entry, station);
+            }
+        }
+    };
+    offer_table(right, tables.right);
+    offer_table(left, tables.left);
+    if (right.count > 0) {
+        publish(axis, "INCR", std::atan2(-right.value_at(station), 1.0f));
+    }
+    if (left.count > 0) {
+        publish(axis, "INCL", std::atan2(left.value_at(station), -1.0f));
+    }
+}
+
+// The value of one segment at the station, or empty when its formula fails.
+std::optional<double> segment_value(const records::AxisVariable& segment, int axis, float station) {
+    const int kind = segment.type & records::variable_type::kind_mask;
+    if (kind < records::variable_type::first_formula_kind) {
+        const float x = std::max(0.0f, station - segment.start);
+        const float* a = segment.coefficients;
+        return a[0] + x * (a[1] + x * (a[2] + x * a[3]));
+    }
+    const q::FormulaResult result =
+        q::evaluate_formula(formula_text(segment.value_formula), {axis, 0}, q::FormulaMode::all_elements);
+    if (result.status > 0) {
+        report_status(result.status, result.message);
+        return std::nullopt;
+    }
+    if (result.values.size() > 1) {
+        report_status(several_results_status, "the formula gives more than one value");
+        return std::nullopt;
+    }
+    return result.values.empty() ? 0.0 : result.values.front();
+}
+
+std::vector<q::Record> key_records(q::Database* database, q::Key key) {
+    if (!database) {
+        return {};
+    }
+    try {
+        return database->records(key);
+    } catch (const q::StorageError&) {
+        // A key that cannot be read ends the scan like its end.
+        return {};
+    }
+}
+
+}  // namespace
+
+int GAXVAR_EVAL(int database, int axis, float station) {
+    const int index = resolved_index(database);
+    publish(axis, "S_ACT", station, std::nullopt);
+    SideBrackets right;
+    SideBrackets left;
+    q::Database* source = database_at(index);
+    const q::Key key = axis_key(axis);
+    if (database != axis_variable_source::caches) {
+        inclination_tables() = {};
+        read_placements(database, axis, station, key_records(source, key), right, left);
+    }
+    publish_inclinations(axis, station, right, left);
+
+    const bool refresh = database == axis_variable_source::refresh_caches;
+    q::Database& work = q::databases().work();
+    const std::vector<q::Record> variables =
+        key_records(database == axis_variable_source::caches ? &work : source, key);
+    if (refresh && index != q::Databases::work_index) {
+        work.erase(key);
+    }
+    int count = 0;
+    for (const q::Record& record : variables) {
+        if (record.empty() || record[0] != records::axis_kind::variable) {
+            continue;
+        }
+        if (refresh && index > q::Databases::work_index) {
+            work.append(key, record);
+        }
+        const auto segment = layout_of<records::AxisVariable>(record);
+        if (segment.start > station + segment_start_margin) {
+            continue;
+        }
+        const auto value = segment_value(segment, axis, station);
+        if (!value) {
+            continue;
+        }
+        ++count;
+        const int element = std::max(segment.type / records::variable_type::element_divisor, 0);
+        publish(axis, name_of(segment), *value, static_cast<std::size_t>(element));
+    }
+    return count;
+}
+
+int GAXVAR_EVAL_ID(int database, int identifier) {
+    if (identifier >= first_axis_identifier) {
+        return identifier;
+    }
+    q::Database* source = database_at(resolved_index(database));
+    std::set<int> visited;
+    int current = identifier;
+    while (visited.insert(current).second) {
+        const std::vector<q::Record> references = key_records(source, {records::line_key_high, current});
+        int next = 0;
+        for (const q::Record& record : references) {
+            const q::Word word = record.empty() ? 0 : record[0];
+            if (word >= 0 || -word == current) {
+                continue;
+            }
+            next = -word;
+            break;
+        }
+        if (next == 0) {
+            return -1;
+        }
+        if (next >= first_axis_identifier) {
+            return next;
+        }
+        current = next;
+    }
+    return -1;
+}
+
+int GAXVAR_TEST(std::span<const q::Word, 4> first, std::span<const q::Word, 4> second) {
+    return std::equal(first.begin(), first.end(), second.begin()) ? 0 : -1;
+}
+
+}  // namespace qvx::geo

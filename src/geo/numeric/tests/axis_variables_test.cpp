@@ -1,0 +1,289 @@
+#include "qvx/geo/numeric/axis_variables.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/numeric/axis_variable_table.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/record_view.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/testkit/record_builder.h"
+#include "qvx/q/text.h"
+#include "qvx/q/variables.h"
+
+namespace qvx::geo {
+namespace {
+
+using q::testkit::record_of;
+using records::AxisPlacement;
+using records::AxisVariable;
+
+template <class Layout>
+Layout layout_of(const q::Record& record) {
+    return q::testkit::layout_of<Layout>(q::RecordView(record));
+}
+
+constexpr int axis = 1000001;
+constexpr q::Key key{records::axis_key_high, axis};
+
+AxisVariable segment(std::string_view name, float start, int type, std::array<float, 4> a = {}) {
+    AxisVariable record{};
+    record.kind = records::axis_kind::variable;
+    q::pack_text(name, 16, record.name);
+    record.type = type;
+    record.start = start;
+    std::copy(a.begin(), a.end(), record.coefficients);
+    return record;
+}
+
+AxisVariable formula_segment(std::string_view name, float start, std::string_view formula) {
+    AxisVariable record = segment(name, start, 5);
+    q::pack_text(formula, 40, record.value_formula);
+    return record;
+}
+
+AxisPlacement placement(float station, bool marks, float right = 0, float left = 0, int side_flags = 0) {
+    AxisPlacement record{};
+    record.kind = records::axis_kind::placement;
+    record.station = station;
+    record.marks = marks ? 1 : 0;
+    record.right_inclination = right;
+    record.left_inclination = left;
+    record.side_flags = side_flags;
+    return record;
+}
+
+std::optional<double> variable(std::string_view name, std::size_t element = 0) {
+    return q::variables().value(q::variable_name(0, axis, name), element);
+}
+
+// A QDB file of its own, open under index 1, holding the axis's placement records.
+class AxisVariables : public testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = std::filesystem::temp_directory_path() /
+                ("axis-variables-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".qdb");
+        std::filesystem::remove(path_);
+        const auto opened = q::databases().open(path_, q::Access::read_write);
+        ASSERT_TRUE(std::holds_alternative<int>(opened));
+        index_ = std::get<int>(opened);
+        database().append(key, record_of(placement(0, true)));
+    }
+    void TearDown() override { std::filesystem::remove(path_); }
+
+    q::Database& database() { return *q::databases().find(index_); }
+    std::vector<AxisVariable> variables_stored() {
+        std::vector<AxisVariable> found;
+        for (const q::Record& record : database().records(key)) {
+            if (record[0] == records::axis_kind::variable) {
+                found.push_back(layout_of<AxisVariable>(record));
+            }
+        }
+        return found;
+    }
+
+    q::testkit::FreshProcess process_;
+    std::filesystem::path path_;
+    int index_ = 0;
+};
+
+TEST_F(AxisVariables, SaveRenewAndEvaluateTheSmoothStep) {
+    const AxisVariable step[] = {segment("STEP", 0, records::variable_type::start_slope_given),
+                                 segment("STEP", 1, records::variable_type::end_slope_given, {1, 0, 0, 0})};
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, step), 0);
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 2);
+    const auto renewed = variables_stored();
+    ASSERT_EQ(renewed.size(), 2u);
+    EXPECT_FLOAT_EQ(renewed[0].coefficients[1], 0);
+    EXPECT_FLOAT_EQ(renewed[0].coefficients[2], 3);
+    EXPECT_FLOAT_EQ(renewed[0].coefficients[3], -2);
+    EXPECT_EQ(GAXVAR_EVAL(index_, axis, 0.5f), 1);
+    EXPECT_NEAR(*variable("STEP"), 0.5, 1e-6);
+    EXPECT_EQ(*variable("S_ACT"), 0.5);
+}
+
+TEST_F(AxisVariables, SavingReplacesTheVariableWhereItsFirstRecordStood) {
+    database().append(key, record_of(segment("A", 0, 0)));
+    database().append(key, record_of(segment("B", 0, 0)));
+    database().append(key, record_of(placement(10, true)));
+    database().append(key, record_of(segment("A", 5, 0)));
+    const AxisVariable three[] = {segment("A", 0, 0, {7}), segment("A", 1, 0, {8}), segment("A", 2, 0, {9})};
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, three), 0);
+    const auto stored = database().records(key);
+    ASSERT_EQ(stored.size(), 6u);
+    EXPECT_EQ(stored[0][0], records::axis_kind::placement);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(layout_of<AxisVariable>(stored[1 + i]).coefficients[0], 7 + i);
+    }
+    EXPECT_EQ(layout_of<AxisVariable>(stored[4]).start, 0);  // B
+    EXPECT_EQ(stored[5][0], records::axis_kind::placement);
+
+    const AxisVariable fresh[] = {segment("C", 0, 0)};
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, fresh), 0);
+    EXPECT_EQ(database().records(key).back(), record_of(fresh[0])) << "a new variable comes last";
+}
+
+TEST_F(AxisVariables, SavingRefusesMixedNamesAndLeavesTheKeyOnFailure) {
+    const std::vector<q::Record> before = database().records(key);
+    const AxisVariable mixed[] = {segment("A", 0, 0), segment("B", 1, 0)};
+    EXPECT_EQ(GAXVAR_SAVE(index_, axis, mixed), 2);
+    EXPECT_EQ(database().records(key), before);
+
+    const AxisVariable one[] = {segment("A", 0, 0)};
+    {
+        q::testkit::InjectedFaults faults(database(), {.reads_before_failure = 0});
+        EXPECT_EQ(GAXVAR_SAVE(index_, axis, one), axis_variable_saved::not_readable);
+    }
+    {
+        q::testkit::InjectedFaults faults(database(), {.writes_before_failure = 0});
+        EXPECT_EQ(GAXVAR_SAVE(index_, axis, one), axis_variable_saved::not_readable);
+    }
+    EXPECT_EQ(database().records(key), before);
+    EXPECT_EQ(GAXVAR_SAVE(index_, axis + 1, one), axis_variable_saved::not_readable) << "no such axis";
+}
+
+TEST_F(AxisVariables, SavingIntoTheWorkDatabaseAppends) {
+    const AxisVariable two[] = {segment("A", 0, 0), segment("A", 1, 0)};
+    EXPECT_EQ(GAXVAR_SAVE(0, axis, two), 3);
+    EXPECT_EQ(GAXVAR_SAVE(0, axis, two), 3);
+    EXPECT_EQ(q::databases().work().records(key).size(), 4u);
+}
+
+TEST_F(AxisVariables, RenewalDerivesEachRunsCoefficients) {
+    namespace type = records::variable_type;
+    database().append(key, record_of(segment("LIN", 0, 0, {1, 9, 9, 9})));
+    database().append(key, record_of(segment("LIN", 10, 0, {3, 5, 5, 5})));
+    database().append(key, record_of(segment("ONE", 0, 0, {4, 1, 2, 3})));
+    database().append(key, record_of(formula_segment("FOR", 0, "2*S_ACT")));
+    database().append(key, record_of(segment("FOR", 5, 0, {1})));
+    // y = s² through a clamped spline: its end slopes 0 and 4 reproduce the parabola.
+    database().append(key, record_of(segment("PAR", 0, type::spline_point | type::start_slope_given, {0, 0})));
+    database().append(key, record_of(segment("PAR", 1, type::spline_point, {1})));
+    database().append(key, record_of(segment("PAR", 2, type::spline_point | type::end_slope_given, {4, 4})));
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 8);
+    const auto renewed = variables_stored();
+    auto coefficients = [&](std::size_t i) {
+        const float* a = renewed[i].coefficients;
+        return std::vector<float>(a, a + 4);
+    };
+    EXPECT_EQ(coefficients(0), (std::vector<float>{1, 0.2f, 0, 0}));
+    EXPECT_EQ(coefficients(1), (std::vector<float>{3, 5, 5, 5})) << "the last point keeps its coefficients";
+    EXPECT_EQ(coefficients(2), (std::vector<float>{4, 0, 0, 0}));
+    EXPECT_EQ(coefficients(3), (std::vector<float>{0, 0, 0, 0}));
+    for (std::size_t i : {5u, 6u}) {
+        EXPECT_NEAR(renewed[i].coefficients[1], 2 * renewed[i].start, 1e-5);
+        EXPECT_NEAR(renewed[i].coefficients[2], 1, 1e-5);
+        EXPECT_NEAR(renewed[i].coefficients[3], 0, 1e-5);
+    }
+    EXPECT_NEAR(renewed[7].coefficients[1], 4, 1e-5) << "a prescribed end slope stays as given";
+}
+
+TEST_F(AxisVariables, RenewalEvaluatesTheFormulaFieldsAndSetsSectionStations) {
+    AxisVariable record = segment("F", 0, 0);
+    q::pack_text("3+1", 20, record.start_formula);
+    q::pack_text("2*3", 40, record.value_formula);
+    database().append(key, record_of(record));
+    database().append(key, record_of(placement(10, true)));
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 1);
+    const auto renewed = variables_stored();
+    EXPECT_EQ(renewed[0].start, 4);
+    EXPECT_EQ(renewed[0].coefficients[0], 6);
+    EXPECT_EQ(variable("S_XI", 2), 10);
+    EXPECT_EQ(GAXVAR_RENEW(index_, axis + 5), -3);
+}
+
+TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
+    database().append(key, record_of(segment("W", 0, 0, {1, 1})));
+    database().append(key, record_of(segment("W", 10, 0, {100, 2})));
+    database().append(key, record_of(formula_segment("G", 0, "W+S_ACT")));
+    struct Case {
+        float station;
+        int count;
+        double w;
+    };
+    for (const Case& c : {Case{5, 2, 6}, Case{10, 3, 100}, Case{20, 3, 120}}) {
+        SCOPED_TRACE(c.station);
+        EXPECT_EQ(GAXVAR_EVAL(index_, axis, c.station), c.count);
+        EXPECT_EQ(*variable("W"), c.w);
+        EXPECT_EQ(*variable("G"), c.w + c.station);
+    }
+    q::variables().clear();
+    EXPECT_EQ(GAXVAR_EVAL(index_, axis, -5), 0);
+    EXPECT_FALSE(variable("W"));
+}
+
+TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAndListsSections) {
+    database().erase(key);
+    database().append(key, record_of(placement(0, true, 0.02f, 0.01f)));
+    database().append(key, record_of(placement(10, true, 0.04f, 0, records::placement_side::no_left_value)));
+    database().append(key, record_of(placement(20, true, 0, 0, 0x60)));
+    database().append(key, record_of(placement(30, false, 0, 0, 0x60)));
+    GAXVAR_EVAL(index_, axis, 5);
+    EXPECT_NEAR(*variable("INCR"), std::atan2(-0.03, 1), 1e-7);
+    EXPECT_NEAR(*variable("INCL"), std::atan2(-0.01, -1), 1e-7) << "one left value is held";
+    const std::vector<double> sections = {0, 0, 10, 20, 30};
+    EXPECT_EQ(*q::variables().find(q::variable_name(0, axis, "S_XI")), sections);
+    GAXVAR_EVAL(index_, axis, 20);
+    EXPECT_NEAR(*variable("INCR"), std::atan2(-0.04, 1), 1e-7);
+}
+
+TEST_F(AxisVariables, TheCachesServeLaterStations) {
+    database().append(key, record_of(placement(10, false, 0.04f)));
+    database().append(key, record_of(segment("W", 0, 0, {1, 1})));
+    ASSERT_TRUE(q::databases().use(index_));
+    EXPECT_EQ(GAXVAR_EVAL(axis_variable_source::refresh_caches, axis, 2), 1);
+    database().erase(key);
+    EXPECT_EQ(GAXVAR_EVAL(axis_variable_source::caches, axis, 5), 1);
+    EXPECT_EQ(*variable("W"), 6);
+    EXPECT_NEAR(*variable("INCR"), std::atan2(-0.02, 1), 1e-7);
+}
+
+TEST_F(AxisVariables, IdentifiersLeadToTheirAxis) {
+    auto reference = [&](int from, int to) { database().append({records::line_key_high, from}, q::Record{-to}); };
+    reference(5, 5);  // a self reference is passed over
+    reference(5, 6);
+    reference(6, axis);
+    reference(7, 8);
+    reference(8, 7);
+    EXPECT_EQ(GAXVAR_EVAL_ID(index_, 1000000), 1000000);
+    EXPECT_EQ(GAXVAR_EVAL_ID(index_, 5), axis);
+    EXPECT_EQ(GAXVAR_EVAL_ID(index_, 7), -1) << "a loop ends";
+    EXPECT_EQ(GAXVAR_EVAL_ID(index_, 9), -1);
+}
+
+TEST(AxisVariableNames, CompareAllSixteenCharacters) {
+    const AxisVariable a = segment("WIDTH_OF_SLAB_01", 0, 0);
+    const AxisVariable b = segment("WIDTH_OF_SLAB_02", 0, 0);
+    EXPECT_EQ(GAXVAR_TEST(std::span<const q::Word, 4>(a.name), std::span<const q::Word, 4>(a.name)), 0);
+    EXPECT_EQ(GAXVAR_TEST(std::span<const q::Word, 4>(a.name), std::span<const q::Word, 4>(b.name)), -1);
+}
+
+TEST(AxisVariableTable, UsesTheSegmentStartedLast) {
+    q::testkit::FreshProcess process;
+    AxisVariableSegment first{0, 0, {1, 0.1, 0, 0}, {}};
+    AxisVariableSegment second{0, 10, {2, 0.5, 0, 0}, {}};
+    AxisVariableSegment formula{5, 20, {}, "S_ACT*2"};
+    const std::vector<AxisVariableSegment> segments = {first, second, formula};
+    const std::span<const AxisVariableSegment> table(segments);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_EVAL_VAR(&table, 0, 1, 12).value, 3);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_EVAL_VAR(&table, 0, 1, -5).value, 1);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_EVAL_VAR(&table, 0, 1, 10).value, 2);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_EVAL_VAR(&table, 0, 2, 25).value, 50);
+    EXPECT_EQ(QDB_GEOX_EVAL_VAR(nullptr, 0, 1, 5).status, 128);
+    const std::vector<AxisVariableSegment> broken = {{5, 0, {}, "1+"}};
+    const std::span<const AxisVariableSegment> broken_table(broken);
+    const AxisVariableValue failed = QDB_GEOX_EVAL_VAR(&broken_table, 0, 0, 1);
+    EXPECT_EQ(failed.status, 128);
+    EXPECT_EQ(failed.value, 0);
+}
+
+}  // namespace
+}  // namespace qvx::geo
