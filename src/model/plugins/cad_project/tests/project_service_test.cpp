@@ -141,6 +141,28 @@ TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
     EXPECT_EQ(error_of([&] { project.get_rebars(RevisionRef{}); }), "failed: ");
 }
 
+TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    FabricType fabric_type;
+    fabric_type.material.id = revision.material_id;
+    Fabric fabric;
+    fabric.rev_id = revision.revision_id;
+    fabric.fabric_type.id = project.create_fabric_type(fabric_type).id.value();
+    fabric.fabric_type.description = "only in raw";
+    fabric.fabrics_per_member = 2;
+    fabric.multiplier = 3;
+    project.add_fabric(Batch<Fabric>{{fabric, fabric}});
+    FabricRef reference;
+    reference.rev_id = revision.revision_id;
+    EXPECT_THAT(project.get_all_fabrics_for_revision(reference).fabrics, ElementsAre(fabric, fabric));
+    reference.rev_id = -1;
+    EXPECT_TRUE(project.get_all_fabrics_for_revision(reference).fabrics.empty());
+    fabric.fabric_type.id = 99;
+    EXPECT_EQ(error_of([&] { project.add_fabric(Batch<Fabric>{{fabric}}); }), "failed: ");
+    EXPECT_EQ(sql("select count(*) from fabric"), "2\n");
+}
+
 TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
     auto project = cad_store_test::open_project(file("p.db"));
     Material material;
