@@ -1,0 +1,10 @@
+-- Shape 31: legs A, B, C and D, each after a right-angle bend to the same side.
+line(A)
+line(B, angle.degrees(90))
+line(C, angle.degrees(90))
+line(D, angle.degrees(90))
+linear_dimension(0, param_to_text(A_rounded or A, "A"))
+linear_dimension(1, param_to_text(B_rounded or B, "B"))
+linear_dimension(2, param_to_text(C_rounded or C, "C"))
+linear_dimension(3, param_to_text(D_rounded or D, "D"))
+set_base_line(0)

@@ -1,0 +1,148 @@
+#include "qvx/model/cad/create_pixmap.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "insertion.h"
+#include "paint.h"
+#include "qvx/gs/vg/view.h"
+#include "qvx/gs/vg/xform.h"
+#include "qvx/log/log.h"
+#include "script_host.h"
+#include "shape_commands.h"
+#include "stored_geometry.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+namespace model = ::quorvex::model::cad;
+
+// The picture's size on paper and its resolution, with their floors.
+struct Resolution {
+    double width_cm;
+    double dpi;
+    double dots_per_metre;
+};
+
+Resolution resolution_of(const model::CreateImageOptions& options) {
+    const double width = options.width > 0.01 ? options.width : 0.01;
+    const double dpi = options.dpi > 72 ? options.dpi : 72;
+    return {100 * width, dpi, dpi / 0.0254};
+}
+
+void draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::string& code_folder,
+                const model::CreateImageOptions& options, const ::qvx::units::FormatOptionsCollection& formats) {
+    const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
+    const auto script = script_path(code_folder, "shapes", code);
+    if (script && script_exists(*script)) {
+        PreparedState lua;
+        set_shape_globals(lua, state, bar, options, formats);
+        run_script_file(lua, *script);
+    } else {
+        draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink);
+    }
+}
+
+// The bar's group: the text-only style, the callout style, the 0.4 mm stroke, then dimensions and curve.
+struct BarGroup {
+    vg::Group group;
+    std::int32_t text_style = 0;
+    std::int32_t callout_style = 1;
+};
+
+BarGroup bar_group(double dots_per_metre) {
+    BarGroup bar;
+    vg::DimensionStyle text_only;
+    text_only.show_arrows = false;
+    text_only.show_dim_line = false;
+    text_only.show_extension_lines = false;
+    vg::DimensionStyle callout;
+    callout.show_arrows = false;
+    callout.show_ticks = true;
+    callout.arrow_size = 20;
+    bar.group.dimstyles = {text_only, callout};
+    bar.group.strokes.push_back(vg::Stroke{static_cast<float>(0.0004 * dots_per_metre), vg::RGBA{0, 0, 0, 1}});
+    return bar;
+}
+
+void insert_ends(const InsertionContext& context, const model::Rebar& bar) {
+    if (bar.start_hook.has_value()) {
+        insert_hook(context, *bar.start_hook, true);
+    }
+    if (bar.end_hook.has_value()) {
+        insert_hook(context, *bar.end_hook, false);
+    }
+    if (bar.end_treatment_start.has_value()) {
+        insert_end_treatment(context, bar.end_treatment_start->type, true);
+    }
+    if (bar.end_treatment_end.has_value()) {
+        insert_end_treatment(context, bar.end_treatment_end->type, false);
+    }
+}
+
+vg::Box turned_box(const vg::Box& box, const vg::Xform& turn) {
+    vg::Box result{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const vg::Point corner : {vg::Point{box.xmin, box.ymin}, vg::Point{box.xmax, box.ymin},
+                                   vg::Point{box.xmin, box.ymax}, vg::Point{box.xmax, box.ymax}}) {
+        const vg::Point p = vg::apply(turn, corner);
+        result = {std::min(result.xmin, p.x), std::min(result.ymin, p.y), std::max(result.xmax, p.x),
+                  std::max(result.ymax, p.y)};
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string create_pixmap(const model::Rebar& bar, const std::string& code_folder,
+                          const model::CreateImageOptions& options,
+                          const ::qvx::units::FormatOptionsCollection& formats) {
+    QVX_LOG(0) << "create_pixmap: " << (bar.shape_code.has_value() ? *bar.shape_code : std::string());
+    const Resolution resolution = resolution_of(options);
+    ShapeScriptState state;
+    draw_shape(state, bar, code_folder, options, formats);
+
+    vg::Scene scene;
+    BarGroup main = bar_group(resolution.dots_per_metre);
+    vg::PolyCurve2d curve =
+        resolve_requests(state, main.group, main.text_style, main.callout_style, bar.standard_bend_diameter);
+    vg::append_curve(main.group, curve, 0);
+    scene.groups.push_back(std::move(main.group));
+
+    auto bounds = vg::CommonRendererImpl::scene_bounds(scene.groups);
+    if (!bounds) {
+        return {};
+    }
+    double w = static_cast<double>(bounds->xmax) - bounds->xmin;
+    double h = static_cast<double>(bounds->ymax) - bounds->ymin;
+    const auto scale = static_cast<float>(0.2 * std::max(w, h));
+    insert_ends({resolution.dpi, resolution.dots_per_metre, code_folder, scale, scale, std::move(curve), &scene}, bar);
+
+    if (h > w) {
+        const vg::Xform turn = vg::rotation(-1.5707964f);
+        for (auto& group : scene.groups) {
+            group = vg::CommonRendererImpl::transform_group(group, turn);
+        }
+        bounds = turned_box(*bounds, turn);
+        w = static_cast<double>(bounds->xmax) - bounds->xmin;
+        h = static_cast<double>(bounds->ymax) - bounds->ymin;
+    }
+    if (!(w > 0)) {
+        return {};  // a single point has no picture
+    }
+    const double width_px = resolution.dots_per_metre * resolution.width_cm * 0.01;
+    const double height_px = (std::max(0.25, h / w) * resolution.width_cm + 0.4) * resolution.dots_per_metre * 0.01;
+    QVX_LOG(0) << "image size " << width_px << "[px] x " << height_px << "[px] with dpi=" << resolution.dpi;
+
+    QImage image(static_cast<int>(width_px), static_cast<int>(height_px), QImage::Format_ARGB32);
+    const int dots = static_cast<int>(resolution.dots_per_metre);
+    image.setDotsPerMeterX(dots);
+    image.setDotsPerMeterY(dots);
+    const bool jpeg = wants_jpeg(options.image_format);
+    image.fill(jpeg ? Qt::white : Qt::transparent);
+    paint_scene(scene, image, options.show_coordinate_system);
+    return encode(image, jpeg);
+}
+
+}  // namespace qvx::model::cad

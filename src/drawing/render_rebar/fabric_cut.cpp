@@ -1,0 +1,66 @@
+#include <QImage>
+
+#include "paint.h"
+#include "qvx/model/cad/create_pixmap.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+
+constexpr int picture_size = 400;
+constexpr float label_height = 0.4f;
+
+vg::Path rect_path(double x, double y, double width, double height, std::optional<std::int32_t> pattern) {
+    vg::Path path;
+    path.rect = vg::Rect{{static_cast<float>(x), static_cast<float>(y)},
+                         {static_cast<float>(width), static_cast<float>(height)},
+                         std::nullopt};
+    path.pattern = pattern;
+    path.stroke = 0;
+    return path;
+}
+
+void add_piece(vg::Group& group, const ::quorvex::model::bin_packing::RectsOutput& piece) {
+    // The frame grows by 0.15 for every character after the first; an empty name gets the one-letter frame.
+    const float label_width = (static_cast<float>(std::max<std::size_t>(piece.name.size(), 1)) - 1) * 0.15f + 0.4f;
+    group.paths.push_back(rect_path(piece.x, piece.y, piece.width, piece.height, 0));
+    group.paths.push_back(rect_path(piece.x, piece.y, label_width, label_height, std::nullopt));
+    vg::Text text;
+    text.text = piece.name;
+    text.position = {static_cast<float>(piece.x + label_width * 0.5), static_cast<float>(piece.y + 0.2)};
+    text.size = 0.12f;
+    vg::Path label;
+    label.text = std::move(text);
+    label.pattern = 1;
+    label.stroke = 0;
+    group.paths.push_back(std::move(label));
+}
+
+}  // namespace
+
+std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
+                                     const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces,
+                                     const ::quorvex::model::cad::CreateImageOptions& options) {
+    vg::Group group;
+    group.strokes.push_back(vg::Stroke{1, vg::RGBA{0, 0, 0, 1}});
+    group.patterns = {vg::Pattern{vg::RGBA{0.9f, 0.9f, 0.9f, 1}}, vg::Pattern{vg::RGBA{0, 0, 0, 1}},
+                      vg::Pattern{vg::RGBA{1, 1, 1, 1}}};
+    group.paths.push_back(rect_path(0, 0, sheet.width, sheet.height, 2));
+    for (const auto& piece : pieces) {
+        add_piece(group, piece);
+    }
+    vg::Scene scene;
+    scene.groups.push_back(std::move(group));
+
+    const double dpi = options.dpi > 72 ? options.dpi : 72;
+    QImage image(picture_size, picture_size, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+    const bool jpeg = wants_jpeg(options.image_format);
+    image.fill(jpeg ? Qt::white : Qt::transparent);
+    paint_scene(scene, image, options.show_coordinate_system);
+    return encode(image, jpeg);
+}
+
+}  // namespace qvx::model::cad

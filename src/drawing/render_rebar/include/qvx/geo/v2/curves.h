@@ -1,0 +1,400 @@
+#pragma once
+// Plane curves of straight and circular segments in single precision: the centre line of a bar.
+//
+// The classes are templates over a traits type that names the point, vector and scalar types; the system
+// uses them with qvx::gs::vg::VgGeoTraits (scene points and vectors, floats). Angles are radians from +x
+// towards +y. A zero-length normalisation throws boost::qvm::zero_magnitude_error.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include "qvx/gs/vg/xform.h"
+
+namespace qvx::gs::vg {
+struct VgGeoTraits {
+    using point_type = Point;
+    using vector_type = Vector;
+    using scalar_type = float;
+};
+}  // namespace qvx::gs::vg
+
+namespace qvx::geo::v2 {
+
+inline constexpr float two_pi = 6.2831855f;
+inline constexpr float half_turn = 3.1415927f;
+
+/// `angle` moved into [0, 2 pi) by one full turn when negative.
+inline float positive_angle(float angle) {
+    return angle < 0 ? angle + two_pi : angle;
+}
+
+template <class Traits>
+struct Interval {
+    typename Traits::scalar_type lower = 0;
+    typename Traits::scalar_type upper = 0;  ///< below `lower` for an arc that turns clockwise
+};
+
+/// A point and the unit tangent there, from evaluating a segment.
+template <class Traits>
+struct Evaluation {
+    bool ok = false;  ///< false for a line shorter than 1e-8, which gives its start and a zero tangent
+    typename Traits::point_type point;
+    typename Traits::vector_type tangent;
+};
+
+template <class Traits>
+struct Line2d {
+    using Point = typename Traits::point_type;
+    using Vector = typename Traits::vector_type;
+    Point start;
+    Point end;
+
+    float length() const {
+        return std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y));
+    }
+    Interval<Traits> domain() const { return {0, length()}; }
+    Point start_point() const { return start; }
+    Point end_point() const { return end; }
+
+    /// The point at distance `t` from the start; clamped into the line unless `extrapolate`.
+    Evaluation<Traits> evaluate(float t, bool extrapolate) const {
+        const float size = length();
+        if (!extrapolate) {
+            t = std::clamp(t, 0.0f, size);
+        }
+        if (size < 1e-8f) {
+            return {false, start, {0, 0}};
+        }
+        const double f = static_cast<double>(t) / size;
+        const Point point{static_cast<float>(start.x * (1 - f) + end.x * f),
+                          static_cast<float>(start.y * (1 - f) + end.y * f)};
+        return {true, point, (end - start) / size};
+    }
+    Vector start_tangent() const { return evaluate(0, false).tangent; }
+    Vector end_tangent() const { return evaluate(length(), false).tangent; }
+    Vector mid_tangent() const { return evaluate(length() / 2, false).tangent; }
+    void transform(const gs::vg::Xform& m) {
+        start = gs::vg::apply(m, start);
+        end = gs::vg::apply(m, end);
+    }
+};
+
+template <class Traits>
+struct Arc2d {
+    using Point = typename Traits::point_type;
+    using Vector = typename Traits::vector_type;
+    Point center;
+    float radius = 0;
+    float start_angle = 0;
+    float sweep = 0;  ///< negative for a clockwise arc
+
+    float end_angle() const { return start_angle + sweep; }
+    float length() const { return std::abs(end_angle() - start_angle) * radius; }
+    Interval<Traits> domain() const { return {start_angle, end_angle()}; }
+    /// The radius, negated for a clockwise arc.
+    float signed_radius() const { return end_angle() - start_angle < 0 ? -radius : radius; }
+
+    /// The point at angle `theta`, clamped into the arc unless `extrapolate`; the tangent follows the arc.
+    Evaluation<Traits> evaluate(float theta, bool extrapolate) const {
+        const float a = start_angle;
+        const float b = end_angle();
+        if (!extrapolate) {
+            theta = std::clamp(theta, std::min(a, b), std::max(a, b));
+        }
+        const float c = std::cos(theta);
+        const float s = std::sin(theta);
+        const Vector tangent = a > b ? Vector{s, -c} : Vector{-s, c};
+        return {true, Point{center.x + radius * c, center.y + radius * s}, tangent};
+    }
+    Point start_point() const { return evaluate(start_angle, false).point; }
+    Point end_point() const { return evaluate(end_angle(), false).point; }
+    float mid_angle() const { return (start_angle + end_angle()) / 2; }
+    Point mid_point() const { return evaluate(mid_angle(), false).point; }
+    Vector start_tangent() const { return evaluate(start_angle, false).tangent; }
+    Vector end_tangent() const { return evaluate(end_angle(), false).tangent; }
+    Vector mid_tangent() const { return evaluate(mid_angle(), false).tangent; }
+
+    /// Maps the arc by `m`; a mirroring map reverses its sense.
+    void transform(const gs::vg::Xform& m) {
+        const Point start_point_mapped = gs::vg::apply(m, start_point());
+        center = gs::vg::apply(m, center);
+        const Vector to_start = start_point_mapped - center;
+        start_angle = positive_angle(std::atan2(to_start.y, to_start.x));
+        const float r = radius;
+        radius = std::sqrt((r * m.a[0]) * (r * m.a[0]) + (r * m.a[3]) * (r * m.a[3]) + (r * m.a[6]) * (r * m.a[6]));
+        if (std::signbit(m.a[0] * m.a[4] - m.a[1] * m.a[3])) {
+            sweep = -sweep;
+        }
+    }
+};
+
+/// The arc that starts at `p` heading `d` (unit) with `radius` and the signed `sweep`: it turns left for a
+/// positive sweep and right for a negative one (for a positive radius).
+template <class Traits>
+Arc2d<Traits> arc_along_direction(typename Traits::point_type p, typename Traits::vector_type d, float radius,
+                                  float sweep) {
+    const typename Traits::vector_type n =
+        std::signbit(sweep) ? typename Traits::vector_type{d.y, -d.x} : typename Traits::vector_type{-d.y, d.x};
+    return {p + radius * n, radius, positive_angle(std::atan2(-n.y, -n.x)), sweep};
+}
+
+/// The arc of at most a half turn about `c` from the direction of `p1` to that of `p2`, turning towards
+/// growing angles; its radius is |p1 - c|. Throws when a point lies on the centre.
+template <class Traits>
+Arc2d<Traits> arc_about_center(typename Traits::point_type c, typename Traits::point_type p1,
+                               typename Traits::point_type p2) {
+    const auto u1 = gs::vg::normalized(p1 - c);
+    const auto u2 = gs::vg::normalized(p2 - c);
+    float a1 = positive_angle(std::atan2(u1.y, u1.x));
+    float a2 = positive_angle(std::atan2(u2.y, u2.x));
+    if (u1.x * u2.y - u1.y * u2.x < 0) {
+        std::swap(a1, a2);
+    }
+    return {c, gs::vg::length(p1 - c), a1, (a2 < a1 ? a2 + two_pi : a2) - a1};
+}
+
+/// The arc from `p1` to `p2` with the signed radius: its centre lies right of p1 -> p2 for a positive one.
+/// A radius shorter than half the chord gives a centre that is not a number. Throws for p1 = p2.
+template <class Traits>
+Arc2d<Traits> arc_through_points(typename Traits::point_type p1, typename Traits::point_type p2, float radius) {
+    const auto d = p2 - p1;
+    const float chord = gs::vg::length(d);
+    const auto h = static_cast<float>(std::sqrt(static_cast<double>(radius) * radius - (chord / 2.0) * (chord / 2.0)));
+    const auto u = gs::vg::normalized(d);
+    const auto m = p1 + d / 2;
+    const typename Traits::vector_type n{-u.y, u.x};
+    return arc_about_center<Traits>(radius > 0 ? m - h * n : m + h * n, p1, p2);
+}
+
+/// The crossing of the infinite lines through `l` and `m`, none for (nearly) parallel ones.
+template <class Traits>
+std::optional<typename Traits::point_type> intersect_lines(const Line2d<Traits>& l, const Line2d<Traits>& m) {
+    const auto p = l.start, q = l.end, r = m.start, s = m.end;
+    const float denom = (r.y - s.y) * (q.x - p.x) - (r.x - s.x) * (q.y - p.y);
+    if (std::abs(denom) < 1e-8f) {
+        return std::nullopt;
+    }
+    const float t = ((r.x - p.x) * (r.y - s.y) - (r.y - p.y) * (r.x - s.x)) / denom;
+    const auto at = l.evaluate(t * l.length(), true);
+    if (!at.ok) {
+        return std::nullopt;
+    }
+    return at.point;
+}
+
+/// The distance of `p` from the segment `line` (from its start for a degenerate one).
+template <class Traits>
+float distance_to_segment(const Line2d<Traits>& line, typename Traits::point_type p) {
+    const auto d = line.end - line.start;
+    const float squared = d.x * d.x + d.y * d.y;
+    const float t = squared < 1e-16f
+                        ? 0.0f
+                        : std::clamp(((p.x - line.start.x) * d.x + (p.y - line.start.y) * d.y) / squared, 0.0f, 1.0f);
+    return gs::vg::length(p - (line.start + t * d));
+}
+
+template <class Traits>
+struct Fillet {
+    Line2d<Traits> first;
+    Arc2d<Traits> arc;  ///< from the first line to the second for a left turn, backwards for a right turn
+    Line2d<Traits> second;
+};
+
+/// The arc of `radius` tangent to both lines at their joint, with the lines trimmed to it. None for a radius
+/// below 1e-6, a line shorter than the radius, parallel lines, or tangent points that do not lie on their
+/// lines within 1e-6 (a fold back, where rounding would put the centre far away).
+template <class Traits>
+std::optional<Fillet<Traits>> fillet_lines(const Line2d<Traits>& l1, const Line2d<Traits>& l2, float radius) {
+    using V = typename Traits::vector_type;
+    if (radius < 1e-6f) {
+        return std::nullopt;
+    }
+    const V t1 = l1.end_tangent();
+    const V t2 = l2.start_tangent();
+    if (l1.length() - radius < -1e-6f || l2.length() - radius < -1e-6f) {
+        return std::nullopt;
+    }
+    const float sense = t1.x * t2.y - t1.y * t2.x;
+    const V n1 = sense < 0 ? V{t1.y, -t1.x} : V{-t1.y, t1.x};
+    const V n2 = sense < 0 ? V{t2.y, -t2.x} : V{-t2.y, t2.x};
+    const auto center = intersect_lines<Traits>({l1.start + radius * n1, l1.end + radius * n1},
+                                                {l2.start + radius * n2, l2.end + radius * n2});
+    if (!center) {
+        return std::nullopt;
+    }
+    const auto p1 = *center - radius * n1;
+    const auto p2 = *center - radius * n2;
+    constexpr float on_line = 1e-6f;
+    if (!(distance_to_segment(l1, p1) <= on_line && distance_to_segment(l2, p2) <= on_line)) {
+        return std::nullopt;
+    }
+    const V u1 = p1 - *center;
+    const V u2 = p2 - *center;
+    auto angle_of = [](V u) { return std::abs(u.x) < 1e-8f && std::abs(u.y) < 1e-8f ? 0.0f : std::atan2(u.y, u.x); };
+    float sweep = angle_of(u2) - angle_of(u1);
+    if (sweep < -half_turn) {
+        sweep += two_pi;
+    } else if (sweep > half_turn) {
+        sweep -= two_pi;
+    }
+    float start = positive_angle(std::atan2(u1.y, u1.x));
+    if (u1.x * u2.y - u1.y * u2.x < -1e-8f) {
+        sweep = -sweep;
+        start = positive_angle(std::atan2(u2.y, u2.x));
+    }
+    return Fillet<Traits>{{l1.start, p1}, {*center, radius, start, sweep}, {p2, l2.end}};
+}
+
+/// A chain of segments, each a line (alternative 0) or an arc (alternative 1). Its parameter runs over
+/// [0, n], segment i covering [i, i + 1].
+template <class Traits, template <class> class Line, template <class> class Arc>
+struct PolyCurve2d {
+    using Segment = std::variant<Line<Traits>, Arc<Traits>>;
+    using Point = typename Traits::point_type;
+    std::vector<Segment> segments;
+
+    std::size_t size() const { return segments.size(); }
+    /// Throws std::out_of_range for an index not below the count.
+    const Segment& at(std::size_t i) const { return segments.at(i); }
+    float length() const {
+        float sum = 0;
+        for (const auto& s : segments) {
+            sum += std::visit([](const auto& x) { return x.length(); }, s);
+        }
+        return sum;
+    }
+    Interval<Traits> domain() const { return {0, static_cast<float>(segments.size())}; }
+    Point start_point() const {
+        return segments.empty() ? Point{} : std::visit([](const auto& x) { return x.start_point(); }, segments.front());
+    }
+    Point end_point() const {
+        return segments.empty() ? Point{} : std::visit([](const auto& x) { return x.end_point(); }, segments.back());
+    }
+
+    /// The chain at `t`; nothing for an empty chain.
+    std::optional<Evaluation<Traits>> evaluate(float t, bool extrapolate) const {
+        if (segments.empty()) {
+            return std::nullopt;
+        }
+        const std::size_t last = segments.size() - 1;
+        const std::size_t i = t < 0 ? 0 : std::min(static_cast<std::size_t>(std::floor(t)), last);
+        float f = std::floor(t) == static_cast<float>(i + 1) ? 1.0f : std::fmod(t - static_cast<float>(i), 1.0f);
+        return std::visit(
+            [&](const auto& s) {
+                const auto d = s.domain();
+                const float at =
+                    std::abs(d.upper - d.lower) < 1e-8f ? (d.lower + d.upper) / 2 : d.lower + f * (d.upper - d.lower);
+                return s.evaluate(at, extrapolate);
+            },
+            segments[i]);
+    }
+    void transform(const gs::vg::Xform& m) {
+        for (auto& s : segments) {
+            std::visit([&](auto& x) { x.transform(m); }, s);
+        }
+    }
+
+    /// Rounds the corner between segments i and i + 1 when both are lines and the fillet exists; the chain
+    /// then gains a segment. Throws std::out_of_range when either segment is missing.
+    void fillet(std::size_t i, float radius) {
+        const auto& first = segments.at(i);
+        const auto& second = segments.at(i + 1);
+        if (first.index() != 0 || second.index() != 0) {
+            return;
+        }
+        const auto made = fillet_lines<Traits>(std::get<0>(first), std::get<0>(second), radius);
+        if (!made) {
+            return;
+        }
+        segments[i] = made->first;
+        segments[i + 1] = made->arc;
+        segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(i) + 2, made->second);
+    }
+};
+
+/// The longest turn `arc_along` accepts, in radians: a thousand full turns.
+inline constexpr double largest_sweep = 1000 * 6.283185307179586;
+
+/// A turtle that appends segments from its position along its direction.
+template <class Curve>
+struct CreatePolyCurve {
+    using Point = typename Curve::Point;
+    using Traits = gs::vg::VgGeoTraits;
+    Curve curve;
+    Point position;
+    gs::vg::Vector direction{1, 0};
+
+    /// Empties the curve and starts again at `p` heading +x.
+    void set_start(Point p) {
+        curve.segments.clear();
+        position = p;
+        direction = {1, 0};
+    }
+    /// Throws for a zero vector, leaving the builder as it was.
+    void set_direction(gs::vg::Vector v) { direction = gs::vg::normalized(v); }
+    void line_along(float length) {
+        const Point e = position + length * direction;
+        curve.segments.push_back(Line2d<Traits>{position, e});
+        position = e;
+    }
+    /// Appends the line to `p` and heads along it; a line onto the position itself is appended, then the
+    /// normalisation throws and position and direction stay.
+    void line_to(Point p) {
+        curve.segments.push_back(Line2d<Traits>{position, p});
+        direction = gs::vg::normalized(p - position);
+        position = p;
+    }
+    void rotate_direction(float angle) {
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
+    }
+    /// Appends arcs turning by `sweep` radians, in half turns and a rest when it reaches a full turn, and moves
+    /// to the end. Throws std::invalid_argument for a sweep that is not finite or beyond a thousand full turns.
+    void arc_along(float radius, float sweep) {
+        if (!std::isfinite(sweep) || std::abs(static_cast<double>(sweep)) > largest_sweep) {
+            throw std::invalid_argument("arc sweep must be finite and at most 1000 full turns");
+        }
+        if (-two_pi < sweep && sweep < two_pi) {
+            curve.segments.push_back(arc_along_direction<Traits>(position, direction, radius, sweep));
+        } else {
+            const float step = std::copysign(half_turn, sweep);
+            // Counted steps: subtracting in floats would stall once the sweep is large.
+            const auto steps = static_cast<long>(std::ceil(std::abs(static_cast<double>(sweep)) / half_turn)) - 1;
+            double rest = sweep;
+            for (long k = 0; k < steps; ++k) {
+                curve.segments.push_back(arc_along_direction<Traits>(position, direction, radius, step));
+                move_to_end();
+                rest -= step;
+            }
+            curve.segments.push_back(
+                arc_along_direction<Traits>(position, direction, radius, static_cast<float>(rest)));
+        }
+        move_to_end();
+    }
+
+  private:
+    void move_to_end() {
+        if (const auto end = curve.evaluate(static_cast<float>(curve.size()), false)) {
+            position = end->point;
+            direction = end->tangent;
+        }
+    }
+};
+
+}  // namespace qvx::geo::v2
+
+namespace qvx::gs::vg {
+using Line2d = geo::v2::Line2d<VgGeoTraits>;
+using Arc2d = geo::v2::Arc2d<VgGeoTraits>;
+using PolyCurve2d = geo::v2::PolyCurve2d<VgGeoTraits, geo::v2::Line2d, geo::v2::Arc2d>;
+using CreatePolyCurve = geo::v2::CreatePolyCurve<PolyCurve2d>;
+using Interval = geo::v2::Interval<VgGeoTraits>;
+
+/// Appends one path per segment of `curve` to `group`, all with `stroke`.
+void append_curve(Group& group, const PolyCurve2d& curve, std::int32_t stroke);
+}  // namespace qvx::gs::vg

@@ -1,0 +1,33 @@
+#pragma once
+// Pictures of reinforcement: one bar with its dimensions, hooks and end treatments, and the cut plan of one
+// fabric sheet. Both return the encoded image: JPEG (quality 95, on white) when the options' `image_format`
+// is exactly "jpg" or "jpeg", else PNG on a transparent background. They may be called from several
+// threads at once; without a display they paint on Qt's offscreen platform.
+
+#include <string>
+#include <vector>
+
+#include "cad_types.h"
+#include "qvx/bin_packing/records.h"
+#include "units_format_types.h"
+
+namespace qvx::model::cad {
+
+/// The picture of `bar`, drawn by the shape script `code_folder`/shapes/<shape code>.lua, or from the bar's
+/// stored geometry when there is no such script (or its code could name a file outside the folder). Hooks and
+/// end treatments are drawn by the templates of the same folder (see docs/bar-pictures.md). The picture is
+/// `options.width` metres wide at `options.dpi` (at least 0.01 m and 72 dpi); a drawing higher than wide is
+/// turned by a quarter turn. Empty when there is nothing to draw. A failing script is logged and what it drew
+/// before failing is used; a dimension or fillet request for a segment past the curve throws
+/// std::out_of_range.
+std::string create_pixmap(const ::quorvex::model::cad::Rebar& bar, const std::string& code_folder,
+                          const ::quorvex::model::cad::CreateImageOptions& options,
+                          const ::qvx::units::FormatOptionsCollection& formats);
+
+/// A 400 x 400 picture of the sheet with the placed pieces, each labelled with its name in its lower corner.
+/// Reads `dpi`, `image_format` and `show_coordinate_system` of the options.
+std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
+                                     const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces,
+                                     const ::quorvex::model::cad::CreateImageOptions& options);
+
+}  // namespace qvx::model::cad

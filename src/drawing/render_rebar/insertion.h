@@ -1,0 +1,35 @@
+#pragma once
+// Placing hooks and end treatments, drawn by their templates, at the ends of a bar.
+
+#include <string>
+
+#include "cad_types.h"
+#include "qvx/geo/v2/curves.h"
+#include "qvx/gs/vg/scene.h"
+
+struct lua_State;
+
+namespace qvx::model::cad {
+
+/// What the placement of one picture's hooks and end treatments reads.
+struct InsertionContext {
+    double dpi = 0;
+    double dots_per_metre = 0;
+    std::string code_folder;
+    float scale_x = 1;  ///< the size of one template unit in scene units
+    float scale_y = 1;
+    gs::vg::PolyCurve2d master_curve;  ///< after its fillets
+    gs::vg::Scene* scene = nullptr;    ///< receives the placed groups
+};
+
+/// Draws the hook's template, scales it and appends it, turned outwards, at the start or end of the bar.
+void insert_hook(const InsertionContext& context, const ::quorvex::model::cad::Hook& hook, bool at_start);
+
+/// The same for the end treatment of that name; its template does not learn which end it is at.
+void insert_end_treatment(const InsertionContext& context, const std::string& name, bool at_start);
+
+/// Sets `ANGLE` (the hook's angle in radians, negated at the start, so that a template draws every hook as at
+/// the end) and `TYPE` (the hook's type).
+void set_hook_globals(const ::quorvex::model::cad::Hook& hook, bool at_start, lua_State* state);
+
+}  // namespace qvx::model::cad

@@ -1,0 +1,49 @@
+#include <cmath>
+
+#include "qvx/gs/vg/xform.h"
+#include "shape_state.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+
+const std::string degree_sign = "\xC2\xB0";
+
+}  // namespace
+
+void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segment& first,
+                          const vg::PolyCurve2d::Segment& second, const std::string& text) {
+    const vg::Vector t1 = std::visit([](const auto& s) { return s.end_tangent(); }, first);
+    const vg::Vector t2 = std::visit([](const auto& s) { return s.start_tangent(); }, second);
+    const float degrees = (std::atan2(-t1.y, -t1.x) - std::atan2(t2.y, t2.x)) * 360 / 6.2831855f;
+    long whole = std::lround(degrees);
+    if (whole == 0 && text.empty()) {
+        return;
+    }
+    std::string label = text;
+    if (label.empty()) {
+        whole = std::abs(whole);
+        if (whole > 180) {
+            whole = 360 - whole;
+        }
+        label = std::to_string(whole) + degree_sign;
+    }
+    const vg::Point corner = std::visit([](const auto& s) { return s.end_point(); }, first);
+    const float offset = std::visit([](const auto& s) { return s.length(); }, first) / 10;
+    const vg::Vector sum = t1 + t2;
+    // Where the bar folds exactly back the two tangents cancel: the label then lies across the incoming
+    // direction, on its left.
+    const bool folds_back = vg::length(sum) == 0;
+    const vg::Vector across = folds_back ? vg::Vector{-t1.y, t1.x} : vg::normalized(sum);
+    const float side = !folds_back && t1.x * t2.y - t1.y * t2.x < -0.01f ? -1.0f : 1.0f;
+    state.dimension_lines.push_back({corner - side * offset * across, corner + side * offset * across, label});
+}
+
+void add_kink_angle_labels(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+        add_kink_angle_label(state, curve.segments[i], curve.segments[i + 1], "");
+    }
+}
+
+}  // namespace qvx::model::cad

@@ -1,0 +1,81 @@
+#include "paint.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <mutex>
+
+#include "qvx/gs/vg/qpainter_renderer.h"
+#include "qvx/gs/vg/view.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+
+// The application object that painting needs, made once for the whole process. Without a display the
+// default platform would abort the process, so the offscreen one is used then.
+void ensure_application() {
+    static std::once_flag made;
+    std::call_once(made, [] {
+        if (QCoreApplication::instance() != nullptr) {
+            return;
+        }
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0') &&
+            std::getenv("QT_QPA_PLATFORM") == nullptr) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argument_count = 0;
+        new QApplication(argument_count, nullptr);
+    });
+}
+
+vg::Group axes_group() {
+    vg::Path path;
+    path.axes = vg::Axes{{0.1f, 0.1f}, {1, 0}, {0, 1}, "X", "Y", 10};
+    vg::Group group;
+    group.paths.push_back(std::move(path));
+    return group;
+}
+
+}  // namespace
+
+bool wants_jpeg(const std::string& image_format) {
+    return image_format == "jpg" || image_format == "jpeg";
+}
+
+void paint_scene(const vg::Scene& scene, QImage& image, bool show_coordinate_system) {
+    ensure_application();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    vg::QPainterRenderer renderer(&painter);
+    vg::CommonRendererImpl view;
+    view.viewport.width = static_cast<float>(image.width());
+    view.viewport.height = static_cast<float>(image.height());
+    view.viewport.pixel_ratio = 1;
+    view.scene.groups = scene.groups;
+    view.scene.settings = scene.settings;
+    if (show_coordinate_system) {
+        view.scene.groups.push_back(axes_group());
+    }
+    view.scene.settings.enable_horizontal_ruler = false;
+    view.scene.settings.enable_vertical_ruler = false;
+    view.scene.settings.enable_grid = false;
+    view.zoom_extents_pending = true;
+    view.render_one_frame(&renderer);
+    painter.end();
+}
+
+std::string encode(const QImage& image, bool jpeg) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace qvx::model::cad

@@ -1,0 +1,120 @@
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "qvx/gs/vg/xform.h"
+#include "shape_state.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+using Segment = vg::PolyCurve2d::Segment;
+
+const Segment& checked_segment(const vg::PolyCurve2d& curve, std::int32_t index) {
+    if (static_cast<std::uint32_t>(index) >= curve.size()) {
+        throw std::out_of_range("segment index " + std::to_string(index) + " is outside the bar's curve");
+    }
+    return curve.segments[static_cast<std::size_t>(index)];
+}
+
+vg::Path callout_path(const vg::Arc2d& arc, std::int32_t style, const std::string& text) {
+    const float mid = (arc.start_angle + arc.end_angle()) * 0.5f;
+    const auto at = arc.evaluate(mid, false);
+    vg::Callout callout;
+    callout.dimstyle = style;
+    callout.side = arc.sweep < 0 ? -at.tangent : at.tangent;
+    callout.tip = at.point;
+    callout.side_lines = {text};
+    callout.direction = {at.tangent.y, -at.tangent.x};
+    vg::Path path;
+    path.callout = std::move(callout);
+    return path;
+}
+
+void add_segment_lines(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
+    for (const auto& request : state.linear_dimension_requests) {
+        const auto& segment = checked_segment(curve, request.segment);
+        std::visit(
+            [&](const auto& s) {
+                state.dimension_lines.push_back({s.start_point(), s.end_point(), request.text});
+            },
+            segment);
+    }
+}
+
+void add_radial_callouts(const ShapeScriptState& state, const vg::PolyCurve2d& curve, vg::Group& group,
+                         std::int32_t style) {
+    for (const auto& request : state.radial_dimension_requests) {
+        if (const auto* arc = std::get_if<vg::Arc2d>(&checked_segment(curve, request.segment))) {
+            group.paths.push_back(callout_path(*arc, style, request.text));
+        }
+    }
+}
+
+void add_arc_length_lines(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
+    for (const auto& request : state.arc_length_dimension_requests) {
+        const auto at = std::visit(
+            [](const auto& s) {
+                const auto d = s.domain();
+                return s.evaluate((d.lower + d.upper) * 0.5f, false);
+            },
+            checked_segment(curve, request.segment));
+        if (at.ok) {
+            state.dimension_lines.push_back({at.point - 0.1f * at.tangent, at.point + 0.1f * at.tangent, request.text});
+        }
+    }
+}
+
+void round_corners(ShapeScriptState& state, vg::PolyCurve2d& curve, double standard_bend_diameter) {
+    auto requests = state.fillet_requests;
+    std::stable_sort(requests.begin(), requests.end(),
+                     [](const FilletRequest& a, const FilletRequest& b) { return a.corner > b.corner; });
+    for (const auto& request : requests) {
+        curve.fillet(static_cast<std::uint32_t>(request.corner), request.radius);
+    }
+    const auto radius = static_cast<float>(standard_bend_diameter * 0.5);
+    if (curve.size() >= 2) {
+        for (std::size_t i = 0; i + 1 != curve.size(); ++i) {
+            curve.fillet(i, radius);
+        }
+    }
+}
+
+}  // namespace
+
+void set_base_line(ShapeScriptState& state, std::int32_t segment) {
+    auto& curve = state.mastercurve.curve;
+    if (segment < 0 || static_cast<std::size_t>(segment) >= curve.size()) {
+        return;
+    }
+    const vg::Vector t =
+        std::visit([](const auto& s) { return s.mid_tangent(); }, curve.segments[static_cast<std::size_t>(segment)]);
+    const float theta = std::atan2(t.y, t.x) - std::atan2(0.0f, 1.0f);
+    if (std::abs(theta) <= 1e-8f) {
+        return;
+    }
+    const vg::Xform turn = vg::rotation(-theta);
+    curve.transform(turn);
+    for (auto& line : state.dimension_lines) {
+        line.start = vg::apply(turn, line.start);
+        line.end = vg::apply(turn, line.end);
+    }
+}
+
+vg::PolyCurve2d resolve_requests(ShapeScriptState& state, vg::Group& group, std::int32_t text_style,
+                                 std::int32_t callout_style, double standard_bend_diameter) {
+    vg::PolyCurve2d curve = state.mastercurve.curve;
+    add_segment_lines(state, curve);
+    add_radial_callouts(state, curve, group, callout_style);
+    add_arc_length_lines(state, curve);
+    for (const auto& line : state.dimension_lines) {
+        vg::Path path;
+        path.linear_dimension = vg::LinearDimension{text_style, line.start, line.end, line.text};
+        group.paths.push_back(std::move(path));
+    }
+    round_corners(state, curve, standard_bend_diameter);
+    return curve;
+}
+
+}  // namespace qvx::model::cad

@@ -1,0 +1,42 @@
+#pragma once
+// Running the Lua scripts of a code folder: prepared states, the file runner and the group templates.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cad_types.h"
+#include "qvx/gs/vg/scene.h"
+#include "qvx/lua/state.h"
+
+namespace qvx::model::cad {
+
+/// A Lua state with the standard libraries and the tables `geo` and `vg`.
+class PreparedState : public lua::State {
+  public:
+    PreparedState();
+};
+
+/// code folder / `folder` / `name` + ".lua"; nothing when `name` could leave the folder: an absolute name, a
+/// ".." component or a NUL. Names with subfolders stay inside it and are kept.
+std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
+                                                 const std::string& name);
+
+/// Whether a script file may be there: anything but "not found" and an undeterminable type.
+bool script_exists(const std::filesystem::path& file);
+
+/// Runs the file in the state; a failure to load or run is logged, and what the script did before it stays.
+void run_script_file(lua_State* state, const std::filesystem::path& file);
+
+/// Runs a template file that draws into `group` with `addRect`, `moveTo` and `lineTo`, in stroke 0. A missing
+/// file or a group without strokes is logged and leaves the group as it is.
+void load_group_template(gs::vg::Group& group, lua_State* state, const std::filesystem::path& file);
+
+/// The template "end_treatment" / name + ".lua", with the global `TYPE` = name.
+void load_end_treatment_template(gs::vg::Group& group, const std::string& name, const std::string& code_folder);
+
+/// The template "hooks" / "hook.lua", with the hook's globals `ANGLE` and `TYPE`.
+void load_hook_template(gs::vg::Group& group, const ::quorvex::model::cad::Hook& hook, bool at_start,
+                        const std::string& code_folder);
+
+}  // namespace qvx::model::cad

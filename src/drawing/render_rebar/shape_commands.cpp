@@ -1,0 +1,152 @@
+#include "shape_commands.h"
+
+#include <boost/locale/encoding_utf.hpp>
+#include <cmath>
+#include <locale>
+#include <lua.hpp>
+#include <memory>
+
+#include "qvx/lua/binder.h"
+#include "qvx/units/collection_format_provider.h"
+#include "qvx/units/converter.h"
+#include "qvx/units/parser.h"
+#include "qvx/units/unit_provider.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+namespace units = ::qvx::units::v1;
+using lua::Loose;
+using lua::Whole;
+
+constexpr float degrees_to_radians = 3.1415927f * 2 / 360;
+constexpr double radians_to_degrees = 360 / 6.283185307179586;
+constexpr int geo_length = 1001;
+constexpr int feet_and_inches = 215;
+constexpr int fractional_inches = 216;
+
+void set_number(lua_State* lua, const char* name, double value) {
+    lua_pushnumber(lua, value);
+    lua_setglobal(lua, name);
+}
+
+void set_parameters(lua_State* lua, const ::quorvex::model::cad::RebarParams& p, const char* suffix) {
+    const std::pair<const char*, const bond::nullable<double>*> fields[] = {
+        {"A", &p.a}, {"B", &p.b}, {"C", &p.c}, {"D", &p.d}, {"E", &p.e}, {"F", &p.f}, {"R", &p.r}};
+    for (const auto& [name, field] : fields) {
+        if (field->has_value()) {
+            set_number(lua, (std::string(name) + suffix).c_str(), **field);
+        }
+    }
+}
+
+void set_hook_angle(lua_State* lua, const char* name, const bond::nullable<::quorvex::model::cad::Hook>& hook) {
+    if (!hook.has_value()) {
+        return;
+    }
+    lua_newtable(lua);
+    lua_pushnumber(lua, static_cast<float>(hook->angle * radians_to_degrees));
+    lua_setfield(lua, -2, "angle");
+    lua_setglobal(lua, name);
+}
+
+void set_angle_table(lua_State* lua) {
+    lua_newtable(lua);
+    lua::push_function(lua, "angle.degrees", [](double x) { return x; });
+    lua_setfield(lua, -2, "degrees");
+    lua::push_function(lua, "angle.radians", [](double x) { return x * 360 / 6.2831855; });
+    lua_setfield(lua, -2, "radians");
+    lua_setglobal(lua, "angle");
+}
+
+void set_commands(lua_State* lua, ShapeScriptState& state) {
+    auto& maker = state.mastercurve;
+    lua::set_function(
+        lua, "line", [&maker](double length) { maker.line_along(static_cast<float>(length)); },
+        [&maker](double length, double degrees) {
+            maker.rotate_direction(static_cast<float>(degrees) * degrees_to_radians);
+            maker.line_along(static_cast<float>(length));
+        });
+    lua::set_function(lua, "arc", [&maker](double length, double radius) {
+        const float turn = -(static_cast<float>(length) / static_cast<float>(radius));
+        maker.arc_along(std::abs(static_cast<float>(radius)), turn);
+    });
+    lua::set_function(lua, "set_base_line", lua::loose([&state](Loose segment) {
+                          set_base_line(state, lua::detail::rounded_integer(segment.value));
+                      }));
+    lua::set_function(
+        lua, "linear_dimension",
+        [&state](Whole segment, const std::string& text) {
+            state.linear_dimension_requests.push_back({segment.value, text});
+        },
+        [&state](const vg::Point& p1, const vg::Point& p2, const std::string& text) {
+            state.dimension_lines.push_back({p1, p2, text});
+        });
+    lua::set_function(lua, "radial_dimension", [&state](std::int32_t segment, const std::string& text) {
+        state.radial_dimension_requests.push_back({segment, text});
+    });
+    lua::set_function(lua, "arc_length_dimension", [&state](std::int32_t segment, const std::string& text) {
+        state.arc_length_dimension_requests.push_back({segment, text});
+    });
+    lua::set_function(lua, "fillet", lua::loose([&state](Loose a, Loose b, Loose radius) {
+                          const auto first = lua::detail::rounded_integer(a.value);
+                          const auto second = lua::detail::rounded_integer(b.value);
+                          if (static_cast<std::int64_t>(second) == static_cast<std::int64_t>(first) + 1) {
+                              state.fillet_requests.push_back({first, static_cast<float>(radius.value)});
+                          }
+                      }));
+}
+
+std::unique_ptr<units::IParser> length_formatter(const units::IUnitProvider& units_provider,
+                                                 const units::IFormatProvider& formats,
+                                                 const units::IConverter& converter) {
+    const int shown = static_cast<int>(formats.proxy_unit(units::unit_id(geo_length)));
+    if (shown == feet_and_inches) {
+        return std::make_unique<units::FeetAndFractionalInchesParser>(units_provider, formats, converter);
+    }
+    if (shown == fractional_inches) {
+        return std::make_unique<units::FractionalInchesParser>(units_provider, formats, converter);
+    }
+    return std::make_unique<units::Parser>(units_provider, formats, converter);
+}
+
+}  // namespace
+
+std::string param_to_text(double value, const std::string& text,
+                          const ::quorvex::model::cad::CreateImageOptions& options,
+                          const ::qvx::units::FormatOptionsCollection& collection) {
+    if (options.dim_text_style != ::quorvex::model::cad::UseFormattedValue) {
+        return text;
+    }
+    const units::CollectionFormatProvider formats(collection);
+    const units::QuorvexUnitProvider units_provider;
+    const units::Converter converter(units_provider);
+    if (!formats.has_format(units::unit_id(geo_length))) {
+        return text;
+    }
+    const auto formatter = length_formatter(units_provider, formats, converter);
+    const std::wstring shown = formatter->format({units::unit_id(geo_length), value}, std::locale());
+    return boost::locale::conv::utf_to_utf<char>(shown, boost::locale::conv::skip);
+}
+
+void set_shape_globals(lua_State* lua, ShapeScriptState& state, const ::quorvex::model::cad::Rebar& bar,
+                       const ::quorvex::model::cad::CreateImageOptions& options,
+                       const ::qvx::units::FormatOptionsCollection& formats) {
+    set_parameters(lua, bar.parameters_exact, "");
+    set_parameters(lua, bar.parameters_rounded, "_rounded");
+    const double diameter = bar.standard_bend_diameter < 1e-5 ? 0.01 : bar.standard_bend_diameter;
+    set_number(lua, "effective_bend_diameter", diameter);
+    set_number(lua, "effective_bend_radius", diameter / 2);
+    lua::push_reference(lua, state.mastercurve);
+    lua_setglobal(lua, "mastercurve");
+    set_angle_table(lua);
+    set_hook_angle(lua, "start_hook", bar.start_hook);
+    set_hook_angle(lua, "end_hook", bar.end_hook);
+    set_commands(lua, state);
+    lua::set_function(lua, "param_to_text", lua::loose([&options, &formats](Loose value, const std::string& text) {
+                          return param_to_text(value.value, text, options, formats);
+                      }));
+}
+
+}  // namespace qvx::model::cad

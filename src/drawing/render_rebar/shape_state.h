@@ -1,0 +1,60 @@
+#pragma once
+// What a shape script records for one bar picture: the master curve and the dimension and fillet requests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/v2/curves.h"
+#include "qvx/gs/vg/scene.h"
+
+namespace qvx::model::cad {
+
+/// A linear dimension between two points of the master curve's plane.
+struct DimensionLine {
+    gs::vg::Point start;
+    gs::vg::Point end;
+    std::string text;  ///< UTF-8
+};
+
+/// A dimension of one segment (0-based) of the master curve as it stands when requests are resolved.
+struct SegmentDimensionRequest {
+    std::int32_t segment = 0;
+    std::string text;
+};
+
+/// A rounding of the corner between segments `corner` and `corner` + 1.
+struct FilletRequest {
+    std::int32_t corner = 0;
+    float radius = 0;
+};
+
+struct ShapeScriptState {
+    gs::vg::CreatePolyCurve mastercurve;
+    std::vector<DimensionLine> dimension_lines;
+    std::vector<SegmentDimensionRequest> linear_dimension_requests;
+    std::vector<SegmentDimensionRequest> radial_dimension_requests;
+    std::vector<SegmentDimensionRequest> arc_length_dimension_requests;
+    std::vector<FilletRequest> fillet_requests;
+};
+
+/// Turns the master curve and the lines already recorded so that the middle of `segment` runs along +x.
+/// Nothing happens for an index outside the curve or a segment that is already horizontal (within 1e-8 rad).
+void set_base_line(ShapeScriptState& state, std::int32_t segment);
+
+/// Appends the dimensions that `state` asks for to `group`, radial callouts (in style `callout_style`) first,
+/// then linear dimensions (in `text_style`), and returns the master curve with the requested fillets and every
+/// other corner rounded to half of `standard_bend_diameter`. Dimensions measure the sharp corners. Throws
+/// std::out_of_range for a request that names a segment or corner past the curve.
+gs::vg::PolyCurve2d resolve_requests(ShapeScriptState& state, gs::vg::Group& group, std::int32_t text_style,
+                                     std::int32_t callout_style, double standard_bend_diameter);
+
+/// Records the angle label of the joint between `first` and `second`: `text`, or the angle in whole degrees
+/// ("90°") when it is empty. An unlabelled joint that folds straight back gets none.
+void add_kink_angle_label(ShapeScriptState& state, const gs::vg::PolyCurve2d::Segment& first,
+                          const gs::vg::PolyCurve2d::Segment& second, const std::string& text);
+
+/// Labels every joint of `curve` with its angle.
+void add_kink_angle_labels(ShapeScriptState& state, const gs::vg::PolyCurve2d& curve);
+
+}  // namespace qvx::model::cad

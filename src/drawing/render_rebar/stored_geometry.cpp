@@ -1,0 +1,134 @@
+#include "stored_geometry.h"
+
+#include <cmath>
+#include <optional>
+
+#include "qvx/gs/vg/xform.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+namespace model = ::quorvex::model::cad;
+
+constexpr double radians_to_degrees = 360 / 6.283185307179586;
+
+struct AngleLabel {
+    std::string text;
+    model::GeometryObjectType type;
+    std::size_t segment;
+};
+
+struct Middle {
+    vg::Point point;
+    vg::Vector tangent;
+    float tenth;  ///< a tenth of the segment's length
+};
+
+Middle middle_of(const vg::PolyCurve2d::Segment& segment) {
+    return std::visit(
+        [](const auto& s) {
+            const auto d = s.domain();
+            const auto at = s.evaluate((d.lower + d.upper) / 2, false);
+            return Middle{at.point, at.tangent, s.length() / 10};
+        },
+        segment);
+}
+
+void add_arc(vg::CreatePolyCurve& maker, const model::GeometryObject& object) {
+    std::optional<float> sweep;
+    if (object.length.has_value() && object.radius.has_value()) {
+        sweep = static_cast<float>(*object.length) / static_cast<float>(-*object.radius);
+    } else if (!object.length.has_value() && object.radius.has_value() && object.angle.has_value()) {
+        sweep = static_cast<float>(*object.angle);
+    }
+    if (sweep && std::isfinite(*sweep) && std::abs(static_cast<double>(*sweep)) <= geo::v2::largest_sweep) {
+        maker.arc_along(static_cast<float>(std::abs(*object.radius)), *sweep);
+    }
+}
+
+void add_arc_angle_text(ShapeScriptState& state, double angle) {
+    const long degrees = std::lround(angle * radians_to_degrees);
+    if (degrees == 90 || degrees >= 180) {
+        return;
+    }
+    const Middle m = middle_of(state.mastercurve.curve.segments.back());
+    state.dimension_lines.push_back(
+        {m.point + m.tenth * m.tangent, m.point - m.tenth * m.tangent, std::to_string(degrees) + "\xC2\xB0"});
+}
+
+void add_object(ShapeScriptState& state, const model::GeometryObject& object) {
+    auto& maker = state.mastercurve;
+    switch (object.type) {
+        case model::kLine:
+            if (object.angle.has_value()) {
+                maker.rotate_direction(static_cast<float>(*object.angle));
+            }
+            if (object.length.has_value()) {
+                maker.line_along(static_cast<float>(*object.length));
+            }
+            break;
+        case model::kArc:
+            add_arc(maker, object);
+            if (object.angle.has_value() && maker.curve.size() > 0) {
+                add_arc_angle_text(state, *object.angle);
+            }
+            break;
+        case model::kKink:
+            if (object.angle.has_value()) {
+                maker.rotate_direction(static_cast<float>(*object.angle));
+            }
+            break;
+        case model::kPoint:
+            break;
+    }
+}
+
+// The side of a length label: below the segment where the bar has just turned clockwise.
+float length_label_side(const vg::PolyCurve2d& curve) {
+    if (curve.size() < 2) {
+        return 1;
+    }
+    const vg::Vector d1 = std::visit([](const auto& s) { return s.end_tangent(); }, curve.segments[curve.size() - 2]);
+    const vg::Vector d2 = std::visit([](const auto& s) { return s.start_tangent(); }, curve.segments.back());
+    const long turn = std::lround((std::atan2(d1.y, d1.x) - std::atan2(d2.y, d2.x)) * 360 / 6.2831855);
+    return turn != 0 && d1.x * d2.y - d1.y * d2.x < -0.01f ? -1.0f : 1.0f;
+}
+
+void add_labels(ShapeScriptState& state, const model::GeometryObject& object, std::vector<AngleLabel>& angles) {
+    const auto& curve = state.mastercurve.curve;
+    if (curve.size() == 0) {
+        return;
+    }
+    for (const auto& label : object.labels) {
+        if (label.type == model::Length) {
+            const Middle m = middle_of(curve.segments.back());
+            const float side = length_label_side(curve);
+            state.dimension_lines.push_back(
+                {m.point - side * m.tenth * m.tangent, m.point + side * m.tenth * m.tangent, label.text});
+        } else if (label.type == model::Angle) {
+            angles.push_back({label.text, object.type, curve.size() - 1});
+        }
+    }
+}
+
+}  // namespace
+
+void draw_stored_geometry(ShapeScriptState& state, const model::RebarGeometry& geometry, bool label_every_kink) {
+    std::vector<AngleLabel> angles;
+    for (const auto& object : geometry.objects) {
+        add_object(state, object);
+        add_labels(state, object, angles);
+    }
+    const auto& segments = state.mastercurve.curve.segments;
+    for (const auto& label : angles) {
+        if (label.type == model::kKink && !label_every_kink && label.segment + 1 < segments.size()) {
+            add_kink_angle_label(state, segments[label.segment], segments[label.segment + 1], label.text);
+        }
+    }
+    if (label_every_kink) {
+        add_kink_angle_labels(state, state.mastercurve.curve);
+    }
+}
+
+}  // namespace qvx::model::cad

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cad_types.h"
+#include "shape_state.h"
+
+namespace qvx::model::cad {
+
+/// Draws the bar's stored geometry objects into `state`, with their length and angle labels; every joint
+/// gets its angle when `label_every_kink`, else only kinks with an angle label. An arc whose turn is not
+/// finite or beyond a thousand full turns adds no segment.
+void draw_stored_geometry(ShapeScriptState& state, const ::quorvex::model::cad::RebarGeometry& geometry,
+                          bool label_every_kink);
+
+}  // namespace qvx::model::cad

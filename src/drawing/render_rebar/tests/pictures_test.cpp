@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <future>
+#include <numbers>
+
+#include "picture_fixtures.h"
+#include "qvx/model/cad/create_pixmap.h"
+
+namespace {
+
+using namespace qvx::model::cad::testing;
+using qvx::model::cad::create_pixmap;
+
+const double quarter_turn = std::numbers::pi / 2;
+
+model::Rebar straight_bar() {
+    return bar_of({object(model::kLine, 1.0)});
+}
+
+model::Rebar bent_bar() {
+    return bar_of(
+        {object(model::kLine, 0.25), object(model::kKink, std::nullopt, quarter_turn), object(model::kLine, 0.73)});
+}
+
+std::string render(const model::Rebar& bar, const std::string& folder, const std::string& format = "") {
+    model::CreateImageOptions options;
+    options.image_format = format;
+    return create_pixmap(bar, folder, options, {});
+}
+
+TEST(BarPicture, DrawsStoredGeometryAtTheDefaultSizeAndResolution) {
+    const std::string folder = empty_folder("empty_codes").string();
+    struct Case {
+        const char* name;
+        model::Rebar bar;
+        int width;
+        int height;
+    };
+    for (const auto& [name, bar, width, height] :
+         {Case{"straight", straight_bar(), 472, 165}, Case{"turned", bent_bar(), 472, 216}}) {
+        SCOPED_TRACE(name);
+        const Decoded png = decode_with_pillow(render(bar, folder));
+        EXPECT_EQ(png.format, "PNG");
+        EXPECT_EQ(png.mode, "RGBA");
+        EXPECT_EQ(png.width, width);
+        EXPECT_EQ(png.height, height);
+        EXPECT_NEAR(png.dpi, 300, 0.1);  // 11811 dots per metre
+        EXPECT_EQ(png.corner_alpha, 0);
+    }
+    // A 0.4 mm line at 300 dpi is about 4.7 pixels thick.
+    const Decoded line = decode_with_pillow(render(straight_bar(), folder));
+    EXPECT_GE(line.middle_column_ink, 4);
+    EXPECT_LE(line.middle_column_ink, 6);
+}
+
+TEST(BarPicture, GivesJpegOnWhiteOnlyForTheExactLowerCaseNames) {
+    const std::string folder = empty_folder("empty_codes").string();
+    for (const char* format : {"jpg", "jpeg"}) {
+        const Decoded jpeg = decode_with_pillow(render(straight_bar(), folder, format));
+        EXPECT_EQ(jpeg.format, "JPEG") << format;
+        EXPECT_EQ(jpeg.width, 472);
+        EXPECT_GE(jpeg.corner_luminance, 250);
+    }
+    for (const char* format : {"JPG", "png", "gif"}) {
+        EXPECT_EQ(decode_with_pillow(render(straight_bar(), folder, format)).format, "PNG") << format;
+    }
+}
+
+TEST(BarPicture, RendersTheSamePictureFromEightThreadsAtOnce) {
+    const std::string folder = empty_folder("empty_codes").string();
+    const std::string alone = render(bent_bar(), folder);
+    std::vector<std::future<std::string>> pictures;
+    for (int thread = 0; thread < 8; ++thread) {
+        pictures.push_back(std::async(std::launch::async, [&] { return render(bent_bar(), folder); }));
+    }
+    for (auto& picture : pictures) {
+        EXPECT_EQ(picture.get(), alone);
+    }
+}
+
+TEST(BarPicture, DrawsTheShippedShapeScripts) {
+    model::Rebar bar;
+    bar.shape_code = "11";
+    bar.parameters_exact.a = 0.25;
+    bar.parameters_exact.b = 0.73;
+    const Decoded png = decode_with_pillow(render(bar, shipped_codes()));
+    EXPECT_EQ(png.width, 472);
+    EXPECT_EQ(png.height, 209);
+}
+
+TEST(BarPicture, GivesNothingForABarWithoutGeometry) {
+    EXPECT_EQ(render(bar_of({}), empty_folder("empty_codes").string()), "");
+    EXPECT_EQ(render(bar_of({object(model::kPoint, std::nullopt)}), empty_folder("empty_codes").string()), "");
+}
+
+// Bars whose data tries to run a script outside the code folder, or to make the drawing loop for ever.
+TEST(BarPicture, EndsHostileBarsPromptlyWithoutRunningOutsideScripts) {
+    const auto root = empty_folder("hostile");
+    const auto codes = root / "codes";
+    const auto marker = root / "ran";
+    const std::string escape = "io.open('" + marker.string() + "', 'w'):close()\nline(1)\n";
+    write_file(root / "x.lua", escape);
+    write_file(codes / "x.lua", escape);
+    write_file(codes / "shapes" / "sub" / "11.lua", "line(2)\nline(1, angle.degrees(90))\n");
+    write_file(codes / "shapes" / "zero.lua", "line(1)\narc(1, 0)\nline(1)\n");
+
+    const auto started = std::chrono::steady_clock::now();
+    model::Rebar escaping = straight_bar();
+    escaping.shape_code = "../../x";
+    EXPECT_EQ(decode_with_pillow(render(escaping, codes.string())).height, 165);  // drawn from its geometry
+    escaping.shape_code = "../x";
+    render(escaping, codes.string());
+    escaping.shape_code = (codes / "shapes" / ".." / ".." / "x").string();  // absolute
+    render(escaping, codes.string());
+    escaping.shape_code = std::string("sub/11\0", 7);
+    render(escaping, codes.string());
+    model::Rebar treated = straight_bar();
+    treated.end_treatment_end = model::EndTreatment{};
+    treated.end_treatment_end->type = "../../x";
+    render(treated, codes.string());
+    EXPECT_FALSE(std::filesystem::exists(marker));
+
+    model::Rebar nested = straight_bar();
+    nested.shape_code = "sub/11";
+    EXPECT_EQ(decode_with_pillow(render(nested, codes.string())).height, 283);  // 2 x 1
+
+    model::Rebar zero_radius = bar_of({object(model::kLine, 1.0), object(model::kArc, 1.0, std::nullopt, 0.0),
+                                       object(model::kArc, std::nullopt, std::numbers::pi, 0.0),
+                                       object(model::kArc, 1e30, std::nullopt, 1e-30)});
+    EXPECT_EQ(decode_with_pillow(render(zero_radius, codes.string())).height, 165);
+    model::Rebar scripted_zero = straight_bar();
+    scripted_zero.shape_code = "zero";
+    EXPECT_FALSE(render(scripted_zero, codes.string()).empty());  // the line before the bad arc stays
+
+    model::Rebar fold = bar_of(
+        {object(model::kLine, 1.0), object(model::kKink, std::nullopt, std::numbers::pi), object(model::kLine, 1.0)});
+    fold.geometry.objects[1].labels.push_back({model::Angle, "back"});
+    fold.standard_bend_diameter = 0.04;
+    model::CreateImageOptions explicit_labels;
+    explicit_labels.noshape_autogenerate_angle_dimensions_at_kink = false;
+    const std::string folded = create_pixmap(fold, codes.string(), explicit_labels, {});
+    EXPECT_EQ(decode_with_pillow(folded).width, 472);
+    EXPECT_LT(decode_with_pillow(folded).height, 400);  // no fillet centre far away
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST(FabricCutPicture, DrawsTheSheetAtAFixedSize) {
+    ::quorvex::model::bin_packing::ReferenceRectangle sheet;
+    sheet.width = 6;
+    sheet.height = 2.5;
+    std::vector<::quorvex::model::bin_packing::RectsOutput> pieces(2);
+    pieces[0] = {0, 0, 0, 0, "P1", 2, 1.5};
+    pieces[1] = {0, 2, 0, 0, "P22", 3, 2};
+    model::CreateImageOptions options;
+    options.dpi = 600;
+    const Decoded png = decode_with_pillow(qvx::model::cad::create_pixmap_fabric_cut(sheet, pieces, options));
+    EXPECT_EQ(png.format, "PNG");
+    EXPECT_EQ(png.width, 400);
+    EXPECT_EQ(png.height, 400);
+    EXPECT_NEAR(png.dpi, 600, 0.1);
+    EXPECT_EQ(png.corner_alpha, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The pictures must come out without any display and without being told which platform to use.
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

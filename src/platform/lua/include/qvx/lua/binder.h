@@ -1,0 +1,671 @@
+#pragma once
+// Binding C++ values and functions into Lua.
+//
+// A bound type T has one metatable per Lua state, whatever table its constructors are published in, so two
+// tables (say `geo.Point2d` and `vg.Point`) can offer the same type with different constructors. A Lua value
+// of T either owns its object, or refers to an object that lives elsewhere: a member or list element of
+// another value (it then keeps that owner alive and finds the object again by member and index at every use,
+// so it never dangles), or an object that C++ lends to the state.
+//
+// Functions take a list of forms; a call takes the first form whose argument count and types fit, and raises
+// "no matching function for call to '<name>'" when none does. A C++ exception thrown by a form becomes a Lua
+// error carrying its message. Argument conversions:
+//   double, float       a Lua number
+//   std::int32_t        a Lua number, rounded to the nearest integer, halves away from zero
+//   Whole               a Lua number with an integral value
+//   Loose               anything; a number, else 0 (a missing argument too, in forms made by `loose`)
+//   bool, std::string   a Lua boolean, a Lua string
+//   T, T&, const T&     a Lua value of the bound type T
+//   StackIndex          any Lua value, given as its stack index
+// Results: nothing, numbers, booleans, strings, bound values (Lua gets its own copy), std::optional (nil when
+// empty) and std::tuple (several results).
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <lua.hpp>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace qvx::lua {
+
+/// A Lua number that must hold a whole value.
+struct Whole {
+    std::int32_t value = 0;
+};
+/// A Lua number, or 0 for anything else.
+struct Loose {
+    double value = 0;
+};
+/// Any Lua value, by its position on the stack.
+struct StackIndex {
+    int index = 0;
+};
+
+/// `value` written with "%g": at most six significant digits, no trailing zeros.
+std::string format_number(double value);
+
+namespace detail {
+
+/// What the userdata of a bound value holds.
+struct Box {
+    std::shared_ptr<void> root;
+    std::function<void*(void*)> locate;  ///< from the root to the object; empty when the root is the object
+    void* get() const { return locate ? locate(root.get()) : root.get(); }
+};
+
+template <class T>
+struct TypeKey {
+    static inline const char key = 0;
+};
+template <class T>
+const void* type_key() {
+    return &TypeKey<std::remove_cv_t<T>>::key;
+}
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class E>
+struct IsOptional<std::optional<E>> : std::true_type {};
+template <class T>
+struct IsTuple : std::false_type {};
+template <class... E>
+struct IsTuple<std::tuple<E...>> : std::true_type {};
+
+/// A type that Lua sees as a userdata of its own (an optional too, when bound as a member; as a result an
+/// optional is its value or nil).
+template <class T>
+concept Bound = std::is_class_v<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Whole> &&
+                !std::is_same_v<T, Loose> && !std::is_same_v<T, StackIndex> && !IsTuple<T>::value;
+
+/// Runs `body`, turning a C++ exception into a Lua error with its message.
+template <class Body>
+int guarded(lua_State* state, Body&& body) {
+    std::string message;
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    lua_pushlstring(state, message.data(), message.size());
+    message = std::string();
+    return lua_error(state);
+}
+
+/// Pushes the metatable of T, creating it (empty but for the dispatch entries) on first use.
+void push_metatable(lua_State* state, const void* key, void (*destroy)(void*));
+/// The box at `index` when its metatable is the one under `key`, else nullptr.
+Box* to_box(lua_State* state, int index, const void* key);
+
+template <class T>
+void destroy_box(void* box) {
+    static_cast<Box*>(box)->~Box();
+}
+
+template <class T>
+void push_metatable(lua_State* state) {
+    push_metatable(state, type_key<T>(), &destroy_box<T>);
+}
+
+template <class T>
+void ensure_list_type(lua_State* state);
+
+/// Pushes a new Lua value for the object that `box` locates.
+template <class T>
+void push_box(lua_State* state, Box box) {
+    if constexpr (IsVector<T>::value) {
+        ensure_list_type<typename T::value_type>(state);
+    }
+    void* memory = lua_newuserdata(state, sizeof(Box));
+    new (memory) Box(std::move(box));
+    push_metatable<T>(state);
+    lua_setmetatable(state, -2);
+}
+
+template <class T>
+T* to_object(lua_State* state, int index) {
+    Box* box = to_box(state, index, type_key<T>());
+    return box ? static_cast<T*>(box->get()) : nullptr;
+}
+
+inline std::int32_t rounded_integer(double value) {
+    const double rounded = std::round(value);
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max())) {
+        throw std::out_of_range("integer argument out of range");
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+template <class T, class = void>
+struct Arg;
+
+template <class T>
+requires std::is_floating_point_v<T>
+struct Arg<T> {
+    static bool check(lua_State* s, int i) { return lua_type(s, i) == LUA_TNUMBER; }
+    static T get(lua_State* s, int i) { return static_cast<T>(lua_tonumber(s, i)); }
+};
+template <>
+struct Arg<std::int32_t> {
+    static bool check(lua_State* s, int i) { return lua_type(s, i) == LUA_TNUMBER; }
+    static std::int32_t get(lua_State* s, int i) { return rounded_integer(lua_tonumber(s, i)); }
+};
+template <>
+struct Arg<Whole> {
+    static bool check(lua_State* s, int i) {
+        if (lua_type(s, i) != LUA_TNUMBER) {
+            return false;
+        }
+        const double value = lua_tonumber(s, i);
+        return std::floor(value) == value && std::abs(value) <= std::numeric_limits<std::int32_t>::max();
+    }
+    static Whole get(lua_State* s, int i) { return {static_cast<std::int32_t>(lua_tonumber(s, i))}; }
+};
+template <>
+struct Arg<Loose> {
+    static bool check(lua_State*, int) { return true; }
+    static Loose get(lua_State* s, int i) { return {lua_type(s, i) == LUA_TNUMBER ? lua_tonumber(s, i) : 0.0}; }
+};
+template <>
+struct Arg<StackIndex> {
+    static bool check(lua_State*, int) { return true; }
+    static StackIndex get(lua_State*, int i) { return {i}; }
+};
+template <>
+struct Arg<bool> {
+    static bool check(lua_State* s, int i) { return lua_type(s, i) == LUA_TBOOLEAN; }
+    static bool get(lua_State* s, int i) { return lua_toboolean(s, i) != 0; }
+};
+template <>
+struct Arg<std::string> {
+    static bool check(lua_State* s, int i) { return lua_type(s, i) == LUA_TSTRING; }
+    static std::string get(lua_State* s, int i) {
+        std::size_t size = 0;
+        const char* text = lua_tolstring(s, i, &size);
+        return {text, size};
+    }
+};
+template <Bound T>
+struct Arg<T&> {
+    static bool check(lua_State* s, int i) { return to_box(s, i, type_key<T>()) != nullptr; }
+    static T& get(lua_State* s, int i) { return *to_object<std::remove_cv_t<T>>(s, i); }
+};
+template <Bound T>
+struct Arg<T> {
+    static bool check(lua_State* s, int i) { return Arg<T&>::check(s, i); }
+    static T get(lua_State* s, int i) { return Arg<T&>::get(s, i); }
+};
+template <class T>
+struct Arg<const T&> : Arg<T> {};
+
+template <class T>
+void push(lua_State* state, T&& value) {
+    using V = std::decay_t<T>;
+    if constexpr (std::is_same_v<V, bool>) {
+        lua_pushboolean(state, value ? 1 : 0);
+    } else if constexpr (std::is_arithmetic_v<V>) {
+        lua_pushnumber(state, static_cast<lua_Number>(value));
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        lua_pushlstring(state, value.data(), value.size());
+    } else if constexpr (std::is_same_v<V, const char*>) {
+        lua_pushstring(state, value);
+    } else if constexpr (IsOptional<V>::value) {
+        if (value) {
+            push(state, *std::forward<T>(value));
+        } else {
+            lua_pushnil(state);
+        }
+    } else {
+        static_assert(Bound<V>, "no conversion to Lua for this type");
+        push_box<V>(state, Box{std::make_shared<V>(std::forward<T>(value)), {}});
+    }
+}
+
+/// Pushes the results of a call; returns how many.
+template <class R>
+int push_results(lua_State* state, R&& result) {
+    if constexpr (IsTuple<std::decay_t<R>>::value) {
+        std::apply([state](auto&&... item) { (push(state, std::forward<decltype(item)>(item)), ...); },
+                   std::forward<R>(result));
+        return static_cast<int>(std::tuple_size_v<std::decay_t<R>>);
+    } else {
+        push(state, std::forward<R>(result));
+        return 1;
+    }
+}
+
+template <class F>
+struct Signature : Signature<decltype(&F::operator())> {};
+template <class R, class... A>
+struct Signature<R (*)(A...)> {
+    using result = R;
+    using args = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) const> : Signature<R (*)(A...)> {};
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...)> : Signature<R (*)(A...)> {};
+
+}  // namespace detail
+
+/// One form of a function: it fits a call when `arity` (or any count, when negative) and `matches` agree.
+struct Overload {
+    int arity = -1;
+    std::function<bool(lua_State*)> matches;
+    std::function<int(lua_State*)> call;
+};
+
+namespace detail {
+
+template <class R, class F, class... A, std::size_t... I>
+Overload make_overload(F f, std::tuple<A...>*, std::index_sequence<I...>) {
+    Overload form;
+    form.arity = static_cast<int>(sizeof...(A));
+    form.matches = []([[maybe_unused]] lua_State* s) { return (Arg<A>::check(s, static_cast<int>(I) + 1) && ...); };
+    form.call = [f = std::move(f)]([[maybe_unused]] lua_State* s) -> int {
+        if constexpr (std::is_void_v<R>) {
+            f(Arg<A>::get(s, static_cast<int>(I) + 1)...);
+            return 0;
+        } else {
+            return push_results(s, f(Arg<A>::get(s, static_cast<int>(I) + 1)...));
+        }
+    };
+    return form;
+}
+
+}  // namespace detail
+
+/// The form of a callable, deduced from its parameters.
+template <class F>
+Overload form(F f) {
+    using S = detail::Signature<std::decay_t<F>>;
+    using Args = typename S::args;
+    return detail::make_overload<typename S::result>(std::move(f), static_cast<Args*>(nullptr),
+                                                     std::make_index_sequence<std::tuple_size_v<Args>>());
+}
+
+/// A form that takes any number of arguments: absent ones read as nil (0 for Loose).
+template <class F>
+Overload loose(F f) {
+    Overload result = form(std::move(f));
+    result.arity = -1;
+    return result;
+}
+
+/// A form with its own stack handling: `call` gets the state and returns the number of results.
+inline Overload raw(std::function<int(lua_State*)> call, int arity = -1) {
+    return {arity, [](lua_State*) { return true; }, std::move(call)};
+}
+
+namespace detail {
+inline Overload as_overload(Overload o) {
+    return o;
+}
+template <class F>
+requires(!std::is_same_v<std::decay_t<F>, Overload>) Overload as_overload(F f) {
+    return form(std::move(f));
+}
+}  // namespace detail
+
+/// Pushes a Lua function named `name` (for error texts) with the given forms.
+void push_function(lua_State* state, std::string name, std::vector<Overload> forms);
+
+template <class... F>
+void push_function(lua_State* state, std::string name, F... forms) {
+    push_function(state, std::move(name), std::vector<Overload>{detail::as_overload(std::move(forms))...});
+}
+
+/// Sets global `name` to a function of the given forms.
+template <class... F>
+void set_function(lua_State* state, const char* name, F... forms) {
+    push_function(state, name, std::move(forms)...);
+    lua_setglobal(state, name);
+}
+
+/// Pushes a Lua value that refers to `object`, which the caller keeps alive while the state may use it.
+template <class T>
+void push_reference(lua_State* state, T& object) {
+    detail::push_box<T>(state, detail::Box{std::shared_ptr<void>(&object, [](void*) {}), {}});
+}
+
+/// Pushes an owned copy of `value`.
+template <detail::Bound T>
+void push_value(lua_State* state, T value) {
+    detail::push(state, std::move(value));
+}
+
+/// The object of the bound type T at `index`, or nullptr.
+template <class T>
+T* to_object(lua_State* state, int index) {
+    return detail::to_object<T>(state, index);
+}
+
+/// A table of bound types and functions, as a global or as a field of another table. Holds the table in
+/// the registry while it lives.
+class Namespace {
+  public:
+    /// Creates a new global table `name`, replacing any global of that name.
+    Namespace(lua_State* state, const char* name);
+    ~Namespace();
+    Namespace(const Namespace&) = delete;
+    Namespace& operator=(const Namespace&) = delete;
+
+    lua_State* state() const { return m_state; }
+    /// Pushes the table.
+    void push() const;
+
+    template <class... F>
+    Namespace& function(const char* name, F... forms) {
+        push();
+        push_function(m_state, m_name + "." + name, std::move(forms)...);
+        lua_setfield(m_state, -2, name);
+        lua_pop(m_state, 1);
+        return *this;
+    }
+
+    const std::string& name() const { return m_name; }
+
+  private:
+    lua_State* m_state;
+    int m_reference;
+    std::string m_name;
+};
+
+namespace detail {
+/// Adds the value on top of the stack (popped) to T's metatable under `name`: into its sub-table `table`
+/// ("__methods", "__getters", "__setters"), or into the metatable itself when `table` is null.
+void add_to_metatable(lua_State* state, const void* key, void (*destroy)(void*), const char* table, const char* name);
+}  // namespace detail
+
+/// Publishes the bound type T as `name` in a namespace and adds members to T's metatable. Members added
+/// through any table reach every value of T.
+template <class T>
+class Class {
+  public:
+    /// Adds members to T without publishing a table: for values that reach Lua only as results.
+    Class(lua_State* state, const char* name) : m_state(state), m_name(name) {
+        detail::push_metatable<T>(m_state);
+        lua_pop(m_state, 1);
+        lua_newtable(m_state);
+        m_table = luaL_ref(m_state, LUA_REGISTRYINDEX);
+    }
+
+    Class(Namespace& space, const char* name) : m_state(space.state()) {
+        detail::push_metatable<T>(m_state);
+        lua_pop(m_state, 1);
+        space.push();
+        lua_newtable(m_state);
+        lua_pushvalue(m_state, -1);
+        lua_setfield(m_state, -3, name);
+        m_table = luaL_ref(m_state, LUA_REGISTRYINDEX);
+        lua_pop(m_state, 1);
+        m_name = space.name() + "." + name;
+    }
+    ~Class() { luaL_unref(m_state, LUA_REGISTRYINDEX, m_table); }
+    Class(const Class&) = delete;
+    Class& operator=(const Class&) = delete;
+
+    /// `new` in the class table.
+    template <class... F>
+    Class& constructor(F... forms) {
+        return function("new", std::move(forms)...);
+    }
+
+    /// A function in the class table, called with the dot.
+    template <class... F>
+    Class& function(const char* name, F... forms) {
+        lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_table);
+        push_function(m_state, m_name + "." + name, std::move(forms)...);
+        lua_setfield(m_state, -2, name);
+        lua_pop(m_state, 1);
+        return *this;
+    }
+
+    /// `is(value)` in the class table and on the values: whether the (last) argument is a T.
+    Class& is() {
+        auto test = raw([](lua_State* s) {
+            lua_pushboolean(s, lua_gettop(s) > 0 && detail::to_box(s, lua_gettop(s), detail::type_key<T>()) != nullptr);
+            return 1;
+        });
+        function("is", test);
+        return method("is", test);
+    }
+
+    /// A method, called with the colon; every form takes the value (T& or const T&) first.
+    template <class... F>
+    Class& method(const char* name, F... forms) {
+        push_function(m_state, m_name + ":" + name, std::move(forms)...);
+        add("__methods", name);
+        return *this;
+    }
+
+    /// A data member, read and written by name. A member of a bound type (or a list of them) reads as a
+    /// reference to the member in place.
+    template <class M>
+    Class& property(const char* name, M T::*member) {
+        push_function(m_state, m_name + "." + name, raw([member](lua_State* s) {
+                          const detail::Box* owner = detail::to_box(s, 1, detail::type_key<T>());
+                          push_member(s, *owner, member);
+                          return 1;
+                      }));
+        add("__getters", name);
+        if constexpr (std::is_arithmetic_v<M> || std::is_same_v<M, std::string> || detail::Bound<M>) {
+            if constexpr (!detail::IsVector<M>::value) {
+                push_function(m_state, m_name + "." + name,
+                              [member](T& self, const M& value) { self.*member = value; });
+                add("__setters", name);
+            }
+        }
+        return *this;
+    }
+
+    /// A member read through `getter(const T&)`; writing it raises an error.
+    template <class G>
+    Class& readonly(const char* name, G getter) {
+        push_function(m_state, m_name + "." + name, [getter](const T& self) { return getter(self); });
+        add("__getters", name);
+        return *this;
+    }
+
+    /// A member read through `getter(const T&)` and written through `setter(T&, value)`.
+    template <class G, class S>
+    Class& property(const char* name, G getter, S setter) {
+        readonly(name, std::move(getter));
+        push_function(m_state, m_name + "." + name, std::move(setter));
+        add("__setters", name);
+        return *this;
+    }
+
+    /// A metamethod such as "__add", "__mul", "__len" or "__tostring". Lua passes the operand of "__len" and
+    /// "__unm" twice, so their forms are best made with `loose`.
+    template <class... F>
+    Class& meta(const char* event, F... forms) {
+        detail::push_metatable<T>(m_state);
+        push_function(m_state, m_name + " " + event, std::move(forms)...);
+        lua_setfield(m_state, -2, event);
+        lua_pop(m_state, 1);
+        return *this;
+    }
+
+    /// `==` compares the objects with T's operator== (an object always equals itself).
+    Class& value_equality() {
+        return meta("__eq", [](const T& a, const T& b) { return &a == &b || a == b; });
+    }
+    /// `==` holds only for two Lua values of the same object.
+    Class& identity_equality() {
+        return meta("__eq", [](const T& a, const T& b) { return &a == &b; });
+    }
+
+  private:
+    template <class M>
+    static void push_member(lua_State* s, const detail::Box& owner, M T::*member) {
+        const T& self = *static_cast<const T*>(owner.get());
+        if constexpr (detail::Bound<M>) {
+            detail::push_box<M>(s, detail::Box{owner.root, [locate = owner.locate, member](void* root) -> void* {
+                                                   T* object = static_cast<T*>(locate ? locate(root) : root);
+                                                   return &(object->*member);
+                                               }});
+        } else {
+            detail::push(s, self.*member);
+        }
+    }
+
+    void add(const char* table, const char* name) {
+        detail::add_to_metatable(m_state, detail::type_key<T>(), &detail::destroy_box<T>, table, name);
+    }
+
+    lua_State* m_state;
+    int m_table = LUA_NOREF;
+    std::string m_name;
+};
+
+namespace detail {
+
+template <class E>
+std::vector<E>& list_of(lua_State* s, int index) {
+    return *to_object<std::vector<E>>(s, index);
+}
+
+/// Pushes element `position` (0-based) of the list at stack index 1 as a reference in place.
+template <class E>
+void push_element(lua_State* s, std::size_t position) {
+    const Box& owner = *to_box(s, 1, type_key<std::vector<E>>());
+    push_box<E>(s, Box{owner.root, [locate = owner.locate, position](void* root) -> void* {
+                           auto& list = *static_cast<std::vector<E>*>(locate ? locate(root) : root);
+                           if (position >= list.size()) {
+                               throw std::out_of_range("list element no longer exists");
+                           }
+                           return &list[position];
+                       }});
+}
+
+/// The 1-based Lua index at stack `index` as a 0-based position; `limit` is the largest allowed position.
+inline std::optional<std::size_t> list_position(lua_State* s, int index, std::size_t limit) {
+    if (lua_type(s, index) != LUA_TNUMBER) {
+        return std::nullopt;
+    }
+    const double value = lua_tonumber(s, index);
+    if (!(value >= 1 && value <= static_cast<double>(limit) + 1) || std::floor(value) != value) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(value) - 1;
+}
+
+template <class E>
+int list_get(lua_State* s) {
+    auto& list = list_of<E>(s, 1);
+    const auto position = list.empty() ? std::nullopt : list_position(s, 2, list.size() - 1);
+    if (!position) {
+        lua_pushnil(s);
+    } else {
+        push_element<E>(s, *position);
+    }
+    return 1;
+}
+
+template <class E>
+void list_set(lua_State* s, std::vector<E>& list, int index_slot, const E& value) {
+    const auto position = list_position(s, index_slot, list.size());
+    if (!position) {
+        throw std::out_of_range("list index out of range");
+    }
+    if (*position == list.size()) {
+        list.push_back(value);
+    } else {
+        list[*position] = value;
+    }
+}
+
+template <class E>
+void ensure_list_type(lua_State* s) {
+    using List = std::vector<E>;
+    lua_pushlightuserdata(s, const_cast<void*>(type_key<List>()));
+    lua_rawget(s, LUA_REGISTRYINDEX);
+    const bool known = !lua_isnil(s, -1);
+    lua_pop(s, 1);
+    if (known) {
+        return;
+    }
+    const void* key = type_key<List>();
+    push_metatable<List>(s);
+    lua_pop(s, 1);
+    auto add = [&](const char* name, auto... forms) {
+        push_function(s, std::string("list:") + name, std::move(forms)...);
+        add_to_metatable(s, key, &destroy_box<List>, "__methods", name);
+    };
+    add("get", raw(&list_get<E>, 2));
+    add("set", raw(
+                   [](lua_State* st) {
+                       if (!Arg<const E&>::check(st, 3)) {
+                           throw std::invalid_argument("list element of the wrong type");
+                       }
+                       list_set<E>(st, list_of<E>(st, 1), 2, Arg<const E&>::get(st, 3));
+                       return 0;
+                   },
+                   3));
+    add("add", [](List& list, const E& value) { list.push_back(value); });
+    add("insert", raw(
+                      [](lua_State* st) {
+                          auto& list = list_of<E>(st, 1);
+                          const auto position = list_position(st, 2, list.size());
+                          if (!position || !Arg<const E&>::check(st, 3)) {
+                              throw std::out_of_range("list index out of range");
+                          }
+                          list.insert(list.begin() + static_cast<std::ptrdiff_t>(*position), Arg<const E&>::get(st, 3));
+                          return 0;
+                      },
+                      3));
+    add("find", [](const List& list, const E& value) -> std::optional<double> {
+        for (std::size_t position = 0; position < list.size(); ++position) {
+            if (list[position] == value) {
+                return static_cast<double>(position + 1);
+            }
+        }
+        return std::nullopt;
+    });
+    add("erase", raw(
+                     [](lua_State* st) {
+                         auto& list = list_of<E>(st, 1);
+                         const auto position = list.empty() ? std::nullopt : list_position(st, 2, list.size() - 1);
+                         if (!position) {
+                             throw std::out_of_range("list index out of range");
+                         }
+                         list.erase(list.begin() + static_cast<std::ptrdiff_t>(*position));
+                         return 0;
+                     },
+                     2));
+    add("clear", [](List& list) { list.clear(); });
+    add("size", [](const List& list) { return static_cast<double>(list.size()); });
+    add("empty", [](const List& list) { return list.empty(); });
+    // Numeric keys: reading, and writing (which appends at the length + 1).
+    push_function(s, "list[]", raw(&list_get<E>));
+    add_to_metatable(s, key, &destroy_box<List>, nullptr, "__indexer");
+    push_function(s, "list[]=", raw([](lua_State* st) {
+                      if (!Arg<const E&>::check(st, 3)) {
+                          throw std::invalid_argument("list element of the wrong type");
+                      }
+                      list_set<E>(st, list_of<E>(st, 1), 2, Arg<const E&>::get(st, 3));
+                      return 0;
+                  }));
+    add_to_metatable(s, key, &destroy_box<List>, nullptr, "__newindexer");
+    push_metatable<List>(s);
+    // Lua passes the operand of # twice.
+    push_function(s, "#list", loose([](const List& list) { return static_cast<double>(list.size()); }));
+    lua_setfield(s, -2, "__len");
+    lua_pop(s, 1);
+}
+
+}  // namespace detail
+}  // namespace qvx::lua

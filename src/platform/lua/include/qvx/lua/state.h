@@ -1,0 +1,46 @@
+#pragma once
+// One Lua interpreter (LuaJIT, the Lua 5.1 interface) with its standard libraries, owned by one object.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+struct lua_State;
+
+namespace qvx::lua {
+
+/// A Lua error raised outside any protected call. Its message is "lua: error: " and Lua's message.
+class Error : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A fresh interpreter with every standard library open. Closing it (the destructor) frees every Lua value;
+/// objects that Lua only refers to are not touched. Not shared between threads.
+class State {
+  public:
+    State();
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    lua_State* get() const { return m_state; }
+    operator lua_State*() const { return m_state; }
+
+  private:
+    lua_State* m_state;
+};
+
+/// Calls the function below its `arguments` on the stack, leaving `results` results. An error becomes Error
+/// ("lua: error: " and Lua's message), as for any Lua error that no protected call catches: code of the system
+/// calls into Lua only through this or the runners below.
+void call(lua_State* state, int arguments, int results);
+
+/// Loads the file (source or precompiled) and runs it in the global environment, results discarded. Returns
+/// the error message without any prefix when loading or running fails, an empty text otherwise.
+std::string run_file(lua_State* state, const std::filesystem::path& file);
+
+/// Runs `source` as a chunk named `chunk_name`; the error message as for run_file.
+std::string run_string(lua_State* state, const std::string& source, const std::string& chunk_name = "chunk");
+
+}  // namespace qvx::lua

@@ -1,0 +1,63 @@
+#include "qvx/lua/state.h"
+
+#include <lua.hpp>
+#include <new>
+
+namespace qvx::lua {
+namespace {
+
+// Lua calls this for an error that no protected call catches, when no C++ handler is active either;
+// returning would end the process.
+int throw_on_panic(lua_State* state) {
+    const char* message = lua_tostring(state, -1);
+    throw Error(std::string("lua: error: ") + (message ? message : "(error object is not a string)"));
+}
+
+std::string pop_error(lua_State* state) {
+    const char* message = lua_tostring(state, -1);
+    std::string text = message ? message : "(error object is not a string)";
+    lua_pop(state, 1);
+    return text;
+}
+
+std::string call_loaded(lua_State* state, int load_status) {
+    if (load_status != 0) {
+        return pop_error(state);
+    }
+    const int base = lua_gettop(state) - 1;
+    if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
+        return pop_error(state);
+    }
+    lua_settop(state, base);
+    return {};
+}
+
+}  // namespace
+
+State::State() : m_state(luaL_newstate()) {
+    if (m_state == nullptr) {
+        throw std::bad_alloc();
+    }
+    lua_atpanic(m_state, throw_on_panic);
+    luaL_openlibs(m_state);
+}
+
+State::~State() {
+    lua_close(m_state);
+}
+
+void call(lua_State* state, int arguments, int results) {
+    if (lua_pcall(state, arguments, results, 0) != 0) {
+        throw Error("lua: error: " + pop_error(state));
+    }
+}
+
+std::string run_file(lua_State* state, const std::filesystem::path& file) {
+    return call_loaded(state, luaL_loadfile(state, file.c_str()));
+}
+
+std::string run_string(lua_State* state, const std::string& source, const std::string& chunk_name) {
+    return call_loaded(state, luaL_loadbuffer(state, source.data(), source.size(), chunk_name.c_str()));
+}
+
+}  // namespace qvx::lua
