@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "qvx/geo/numeric/interpolation.h"
+#include "qvx/geo/numeric/knot_spans.h"
+#include "qvx/geo/numeric/nurbs_construction.h"
+#include "qvx/geo/numeric/transition_curves.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+TEST(KnotSpan, CountsSpansFromOneAndPutsTheEndIntoTheLast) {
+    const std::vector<double> knots = {0, 0, 0.5, 1, 1};
+    for (const auto& [u, span] : {std::pair{0.25, 1}, {0.5, 2}, {0.75, 2}, {1.0, 2}, {0.0, 1}}) {
+        EXPECT_EQ(QDB_GEO_IS_IN_SPAN(u, knots, 4, 2), span) << u;
+    }
+    // A cubic with a double interior knot: U = 0 0 0 0 1 2 2 3 3 3 3, stored without the outer two.
+    const std::vector<double> cubic = {0, 0, 0, 1, 2, 2, 3, 3, 3};
+    for (const auto& [u, span] : {std::pair{0.5, 1}, {1.0, 2}, {1.5, 2}, {2.0, 4}, {2.5, 4}, {3.0, 4}}) {
+        EXPECT_EQ(QDB_GEO_IS_IN_SPAN(u, cubic, 7, 3), span) << u;
+    }
+}
+
+TEST(SegmentToBezier, PutsTheInnerPointsAThirdAlongTheTangents) {
+    const auto points = QDB_GEOX_SEGMENT_TO_BEZIER({0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 0, 0}, -3);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(points[static_cast<std::size_t>(i)], (Vec3{static_cast<double>(i), 0, 0}));
+    }
+}
+
+TEST(TransitionCurve, MovesNothingOverAShortIntervalAndStraightsAdvanceByTheInterval) {
+    const TransitionPoint still = QDB_GEOX_EVAL_TRANS(0, 5, 5.00005, 0, {0.01, 0.02, 100}, {1, 2}, {0, 1});
+    EXPECT_EQ(still.position, (Vec2{1, 2}));
+    EXPECT_EQ(still.tangent, (Vec2{0, 1}));
+    EXPECT_EQ(still.curvature, 0.01);
+    const TransitionPoint straight = QDB_GEOX_EVAL_TRANS(0, 2, 6, 0, {0, 0, 10}, {1, 1}, {0.6, 0.8});
+    EXPECT_NEAR(straight.position.x, 1 + 4 * 0.6, 1e-15);
+    EXPECT_NEAR(straight.position.y, 1 + 4 * 0.8, 1e-15);
+    EXPECT_EQ(straight.curvature, 0);
+}
+
+TEST(TransitionCurve, CurvatureLawsReachTheirEndValues) {
+    const TransitionElement element{0.01, 0.03, 50};
+    EXPECT_NEAR(FUNC(25, transition_kind::sine_wave, 0, element).curvature, 0.02, 1e-9);
+    EXPECT_NEAR(FUNC(50, transition_kind::cosine, 0, element).curvature, 0.03, 1e-9);
+    EXPECT_NEAR(FUNC(50, transition_kind::bloss, 0, element).curvature, 0.03, 1e-15);
+    EXPECT_FALSE(FUNC(10, transition_kind::straight, 0, element).has_curvature);
+    const TransitionPoint clothoid = QDB_GEOX_EVAL_TRANS(0, 0, 100, 0, {0, 0.01, 100}, {0, 0}, {1, 0});
+    EXPECT_NEAR(clothoid.position.x, 97.52877, 1e-3);
+    EXPECT_NEAR(clothoid.position.y, 16.37140, 1e-3);
+}
+
+struct Points {
+    std::vector<double> values;
+    PointColumns columns() { return {values, 3}; }
+};
+
+TEST(CurveInterpolation, JoinsTwoPointsByASegment) {
+    Points points{{0, 0, 0, 3, 4, 0}};
+    std::vector<double> knots = {0, 0};
+    CurveHeader header{0, 2};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), knots), 0);
+    EXPECT_EQ((std::vector<int>{header.N, header.NK, header.DEG}), (std::vector<int>{2, 2, 1}));
+    EXPECT_EQ(knots, (std::vector<double>{0, 5}));
+
+    std::vector<double> given = {2, 2};
+    header = {interpolation_flag::given_parameters, 2};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), given), 0);
+    EXPECT_EQ(given, (std::vector<double>{2, 7}));
+
+    Points equal{{1, 1, 1, 1, 1, 1}};
+    header = {0, 2};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, equal.columns(), knots), 0);
+    EXPECT_EQ(knots, (std::vector<double>{0, 1}));
+}
+
+TEST(CurveInterpolation, PassesAQuadraticThroughThreePoints) {
+    Points points{{0, 0, 0, 1, 1, 0, 2, 0, 0}};
+    std::vector<double> knots(4);
+    CurveHeader header{0, 3};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), knots), 0);
+    EXPECT_EQ((std::vector<int>{header.N, header.NK, header.DEG}), (std::vector<int>{3, 4, 2}));
+    EXPECT_NEAR(points.values[3], 1, 1e-15);
+    EXPECT_NEAR(points.values[4], 2, 1e-15);
+    const double end = 2 * std::pow(2.0, 0.25);
+    EXPECT_NEAR(knots[2], end, 1e-15);
+    EXPECT_EQ(knots[3], knots[2]);
+
+    Points two_equal{{0, 0, 0, 0, 0, 0, 2, 0, 0}};
+    header = {0, 3, 9, 9};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, two_equal.columns(), knots), interpolation_status::not_possible);
+    EXPECT_EQ((std::vector<int>{header.N, header.NK, header.DEG}), (std::vector<int>{3, 4, 2}));
+}
+
+TEST(CurveInterpolation, HandlesCoincidentPoints) {
+    // Equally spaced collinear points with chord lengths: a straight cubic on uniform knots.
+    Points line{std::vector<double>(18, 0)};
+    for (int i = 0; i < 4; ++i) {
+        line.values[static_cast<std::size_t>(3 * i)] = i;
+    }
+    std::vector<double> knots(8);
+    CurveHeader header{interpolation_flag::chord_length, 4};
+    ASSERT_EQ(QDB_GEOX_GAXINTER(header, line.columns(), knots), 0);
+    EXPECT_EQ(knots, (std::vector<double>{0, 0, 0, 1, 2, 3, 3, 3}));
+    EXPECT_EQ((std::vector<int>{header.N, header.NK, header.DEG}), (std::vector<int>{6, 8, 3}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(line.values[static_cast<std::size_t>(3 * i + 1)], 0, 1e-15);
+    }
+    EXPECT_EQ(line.values[15], 3);
+
+    Points doubled_start{{0, 0, 0, 0, 0, 0, 1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}};
+    header = {0, 4};
+    ASSERT_EQ(QDB_GEOX_GAXINTER(header, doubled_start.columns(), knots), 0);
+    EXPECT_EQ((std::vector<int>{header.N, header.NK, header.DEG}), (std::vector<int>{5, 7, 3}));
+
+    Points pairs{{0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}};
+    const std::vector<double> before = pairs.values;
+    header = {0, 4};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, pairs.columns(), knots), interpolation_status::not_solvable);
+    EXPECT_EQ(pairs.values, before) << "a failure leaves the points";
+    EXPECT_EQ(header.N, 4);
+
+    Points same{std::vector<double>(6 * 3, 2.0)};
+    header = {0, 4};
+    ASSERT_EQ(QDB_GEOX_GAXINTER(header, same.columns(), knots), 0);
+    EXPECT_EQ(header.N, 6);
+    EXPECT_EQ(knots, (std::vector<double>{0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1}));
+}
+
+TEST(CurveInterpolation, RefusesTooSmallArrays) {
+    Points points{std::vector<double>(15, 0)};
+    std::vector<double> knots(8);
+    CurveHeader header{0, 4};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), knots), interpolation_status::not_possible);
+    header = {0, 1};
+    EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), knots), interpolation_status::not_possible);
+}
+
+TEST(SurfaceInterpolation, SetsTheHeaderOfABilinearPatch) {
+    std::vector<double> grid = {0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 1, 0};
+    std::vector<double> u(2), v(2);
+    std::vector<int> header(16, 7);
+    header[0] = 0;
+    header[1] = 2;
+    header[2] = 2;
+    EXPECT_EQ(QDB_GEOX_GARINTER(header, {grid, 3, 2, 2}, u, v), 0);
+    EXPECT_EQ(std::vector<int>(header.begin(), header.begin() + 8), (std::vector<int>{0, 2, 2, 2, 2, 1, 1, 0}));
+    EXPECT_EQ(u, (std::vector<double>{0, 2}));
+    EXPECT_EQ(v, (std::vector<double>{0, 1}));
+
+    header.assign(16, 7);
+    header[1] = 1;
+    header[2] = 2;
+    EXPECT_EQ(QDB_GEOX_GARINTER(header, {grid, 3, 2, 2}, u, v), interpolation_status::not_possible);
+    EXPECT_EQ(std::vector<int>(header.begin() + 1, header.end()), std::vector<int>(15, 0));
+}
+
+TEST(CircleToNurbs, RefusesHalfCirclesAndDegenerateInput) {
+    EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, 4));
+    EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, 4));
+    EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, 4));
+    EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, 2));
+}
+
+TEST(CircleToNurbs, GivesTheQuarterCircleAndStraightPieces) {
+    const auto quadratic = QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, 3);
+    ASSERT_TRUE(quadratic);
+    const double h = std::sqrt(0.5);
+    const std::vector<double> expected = {1, 0, 0, 1, h, h, 0, h, 0, 1, 0, 1};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(quadratic->control_points[i], expected[i], 1e-15) << i;
+    }
+    EXPECT_NEAR(quadratic->knots[2], std::numbers::pi / 2, 1e-15);
+    EXPECT_NEAR(quadratic->radius, 1, 1e-15);
+
+    const auto cubic = QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, 4);
+    ASSERT_TRUE(cubic);
+    EXPECT_NEAR(cubic->control_points[4], 0.8047378541243649, 1e-15);
+    EXPECT_NEAR(cubic->control_points[5], 0.47140452079103173, 1e-15);
+    EXPECT_NEAR(cubic->control_points[7], 0.8047378541243649, 1e-15);
+    EXPECT_EQ(cubic->knots.size(), 7u);
+
+    const auto straight = QDB_GEO_CIRCLE2NURBS({0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {1, 0, 0}, 3);
+    ASSERT_TRUE(straight);
+    EXPECT_EQ(straight->radius, 0);
+    EXPECT_EQ(straight->control_points[4], 2);
+    EXPECT_EQ(straight->control_points[7], 1);
+    EXPECT_EQ(straight->knots.back(), 4);
+}
+
+TEST(KnotInsertion, ChangesNothingAtAFullKnotAndSplitsACubic) {
+    // A cubic Bezier piece with a full interior knot at 1: U = 0 0 0 0 1 1 1 2 2 2 2.
+    const std::vector<double> points(7 * 4, 1.0);
+    const std::vector<double> knots = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+    const KnotInsertion none = QDB_GEO_INSERTKNOT(points, 4, 7, knots, 3, 1 + 5e-7, 3);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.first, 0);
+    EXPECT_GT(none.span, 0);
+
+    const std::vector<double> bezier = {0, 0, 0, 1, 1, 1, 0, 1, 2, 1, 0, 1, 3, 0, 0, 1};
+    const std::vector<double> bezier_knots = {0, 0, 0, 1, 1, 1};
+    const KnotInsertion split = QDB_GEO_INSERTKNOT(bezier, 4, 4, bezier_knots, 3, 0.5, 3);
+    EXPECT_EQ(split.count, 5);
+    EXPECT_EQ(split.replaced, 2);
+    EXPECT_EQ(split.first, split.span - 1);
+    // de Casteljau at 0.5: the middle new point is the curve point (1.5, 0.75).
+    EXPECT_NEAR(split.new_points[2 * 4], 1.5, 1e-15);
+    EXPECT_NEAR(split.new_points[2 * 4 + 1], 0.75, 1e-15);
+}
+
+TEST(DegreeElevation, RaisesAQuadraticBezierPiece) {
+    const std::vector<double> points = {0, 0, 2, 2, 4, 0};
+    const std::vector<double> knots = {0, 0, 0, 1, 1, 1};
+    const ElevatedCurve cubic = QDB_GEO_DEGREEELEVATECURVE(points, knots, 2, 2, 2, 1);
+    EXPECT_EQ(cubic.last_index, 3);
+    const std::vector<double> expected = {0, 0, 4.0 / 3, 4.0 / 3, 8.0 / 3, 4.0 / 3, 4, 0};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(cubic.control_points[i], expected[i], 1e-15);
+    }
+    EXPECT_EQ(cubic.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(QDB_GEO_BINOMIAL_COEFFICIENT(12, 5), 792);
+    EXPECT_EQ(QDB_GEO_BINOMIAL_COEFFICIENT(7, 0), 1);
+}
+
+}  // namespace
+}  // namespace qvx::geo
