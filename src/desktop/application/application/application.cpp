@@ -1,5 +1,6 @@
 #include <qvx/assert/smart_assert.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/pictures.h>
 #include <qvx/qt/settings.h>
 
 #include <QKeyEvent>
@@ -54,6 +55,7 @@ void QVX_QT_Application::start(const QString& programName, bool full) {
     keep_c_numbers();
     if (full) {
         installNativeEventFilter(this);
+        setWindowIcon(qvx_qt_icon(0, 16));
         // Automated runs need native windows to find and click them.
         if (qEnvironmentVariableIsSet("QVX_QS_TEST")) {
             setAttribute(Qt::AA_NativeWindows);

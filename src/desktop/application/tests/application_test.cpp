@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/pictures.h>
 #include <qvx/qt/settings.h>
 
 #include <QLineEdit>
@@ -48,6 +49,10 @@ TEST(Application, KeepsItsIdFlagsAndSettings) {
     int number = 0;
     EXPECT_TRUE(QVX_QT_ApplicationInterface::getGeneralSettings("/Konfiguration", "/Units", number, 0));
     EXPECT_EQ(number, 3);
+}
+
+TEST(Application, ShowsTheMakersLogoAsWindowIcon) {
+    EXPECT_EQ(QApplication::windowIcon().pixmap(16).toImage(), qvx_qt_icon(0, 16).pixmap(16).toImage());
 }
 
 TEST(Application, ReadsNumbersInTheCLocale) {
