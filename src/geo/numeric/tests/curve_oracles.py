@@ -3,40 +3,15 @@
 
 import ctypes
 import math
-import os
 import unittest
 
 import numpy as np
 from scipy.integrate import quad
 from scipy.interpolate import BSpline, CubicSpline
 
-LIBRARY = ctypes.CDLL(os.path.join(os.environ["QVX_RUN_DIR"], "libqvx_geo26_x64.so"))
+from kernel_library import DOUBLE_P, FLOAT_P, INT_P, doubles, integer, real, routine
+
 RANDOM = np.random.default_rng(20261228)
-
-DOUBLE_P = ctypes.POINTER(ctypes.c_double)
-INT_P = ctypes.POINTER(ctypes.c_int)
-FLOAT_P = ctypes.POINTER(ctypes.c_float)
-
-
-def routine(name, result, *arguments):
-    function = getattr(LIBRARY, name)
-    function.restype = result
-    function.argtypes = list(arguments)
-    return function
-
-
-def doubles(values):
-    array = np.ascontiguousarray(values, dtype=np.float64).copy()
-    return array, array.ctypes.data_as(DOUBLE_P)
-
-
-def integer(value):
-    return ctypes.byref(ctypes.c_int(value))
-
-
-def real(value):
-    return ctypes.byref(ctypes.c_double(value))
-
 
 EVAL_TRANS = routine("QDB_GEO_X_mp_QDB_GEOX_EVAL_TRANS", None, INT_P, DOUBLE_P, DOUBLE_P, DOUBLE_P, DOUBLE_P,
                      DOUBLE_P, DOUBLE_P)
