@@ -10,7 +10,7 @@ both name it.
 from __future__ import annotations
 
 from cpp_names import cpp_namespace, cpp_string, cpp_type, enum_constant, generated_header
-from syntax_tree import INTEGER_TYPES, Default, Enum, Field, Schema, Struct, UserType
+from syntax_tree import INTEGER_TYPES, Container, Default, Enum, Field, Schema, Struct, UserType
 
 _MODIFIERS = {
     "optional": "::bond::Modifier::Optional",
@@ -48,13 +48,58 @@ def _header(schema: Schema) -> str:
         lines.append(f"{_template_head(struct)}struct {struct.name};")
     if schema.structs:
         lines.append("")
-    for declaration in schema.declarations:
-        if isinstance(declaration, Enum):
-            lines += _enum(declaration)
-        elif isinstance(declaration, Struct):
-            lines += _struct(declaration)
+    for enum in schema.enums:
+        lines += _enum(enum)
+    for struct in _in_dependency_order(schema.structs):
+        lines += _struct(struct)
     lines += [f"}}  // namespace {cpp_namespace(schema.namespace)}", ""]
     return "\n".join(lines)
+
+
+def _in_dependency_order(structs: list[Struct]) -> list[Struct]:
+    """The structs in declaration order, except that a struct comes after the structs of the file that
+    it holds by value (as its base, a field, or a map's or set's items), which C++ needs complete.
+    A nullable holds its value on the heap, so records can refer to each other through nullables."""
+    ordered: list[Struct] = []
+    placed: set[int] = set()
+    visiting: set[int] = set()
+    local = {id(s) for s in structs}
+
+    def place(struct: Struct) -> None:
+        if id(struct) in placed or id(struct) in visiting:
+            return
+        visiting.add(id(struct))
+        for needed in _held_structs(struct):
+            if id(needed) in local:
+                place(needed)
+        visiting.discard(id(struct))
+        placed.add(id(struct))
+        ordered.append(struct)
+
+    for struct in structs:
+        place(struct)
+    return ordered
+
+
+def _held_structs(struct: Struct) -> list[Struct]:
+    found: list[Struct] = []
+
+    def walk(type_ref) -> None:
+        if isinstance(type_ref, UserType):
+            if isinstance(type_ref.declaration, Struct):
+                found.append(type_ref.declaration)
+            for argument in type_ref.arguments:
+                walk(argument)
+        elif isinstance(type_ref, Container) and type_ref.kind != "nullable":
+            walk(type_ref.element)
+            if type_ref.key is not None:
+                walk(type_ref.key)
+
+    if struct.base is not None:
+        walk(struct.base)
+    for field in struct.fields:
+        walk(field.type)
+    return found
 
 
 def _template_head(struct: Struct) -> str:

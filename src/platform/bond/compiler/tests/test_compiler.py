@@ -144,6 +144,17 @@ class EmitterTest(unittest.TestCase):
         self.assertIn("template <typename T>\nstruct Batch {\n    std::vector<T> data{};", header)
         self.assertIn('::bond::generic_struct_metadata("Batch", "a", {::bond::type_name<T>()}, {})', header)
 
+    def test_emits_a_record_after_the_records_it_holds(self):
+        header = self.emit("""
+            namespace a
+            struct Holder : Base { 0: map<string, Item> items; 1: nullable<Holder> next; 2: vector<Later> later; }
+            struct Base {}
+            struct Item {}
+            struct Later { 0: nullable<Holder> back; }
+        """)
+        positions = [header.index(f"struct {name} ") for name in ("Base", "Item", "Later", "Holder")]
+        self.assertEqual(positions, sorted(positions))
+
     def test_lists_the_outputs_it_writes(self):
         path = self.files.write("sub/x.bond", "namespace a\nstruct S {}\n")
         with tempfile.TemporaryDirectory() as output:
