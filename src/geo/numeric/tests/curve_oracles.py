@@ -108,6 +108,22 @@ class CurveInterpolation(unittest.TestCase):
                         second = curve.derivative(2)
                         np.testing.assert_allclose(second([knots[0], knots[-1]]), 0, atol=1e-8)
 
+    def test_coincident_points_make_a_corner_and_duplicates_at_the_ends_go(self):
+        corner = [[0, 0, 0], [1, 1, 0], [2, 0, 0], [2, 0, 0], [2, 0, 0], [3, 1, 0], [4, 0, 0]]
+        doubled_ends = [[0, 0, 0], [0, 0, 0], [1, 2, 0], [2, 1, 0], [3, 3, 0], [3, 3, 0]]
+        for points, kept in ((corner, 7), (doubled_ends, 4)):
+            points = np.array(points, dtype=float).T
+            status, header, control, knots = interpolate(points, 0)
+            with self.subTest(points=points.shape[1]):
+                self.assertEqual(status, 0)
+                self.assertEqual(header, (kept + 2, kept + 4, 3))
+                curve = BSpline(knots, control.T, 3)
+                distinct = np.unique(points.T, axis=0)
+                samples = curve(np.linspace(knots[0], knots[-1], 2001))
+                for point in distinct:
+                    self.assertLess(np.min(np.linalg.norm(samples - point, axis=1)), 1e-3)
+                np.testing.assert_allclose(curve(knots[-1]), points[:, -1], atol=1e-12)
+
     def test_given_end_tangents_set_the_directions_at_the_ends(self):
         points = np.array([[0, 1, 2, 3, 4], [0, 1, 0, 1, 0], [0, 0, 0, 0, 0]], dtype=float)
         tangents = [1, 1, 0, 1, -1, 0]
