@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <numbers>
 
 #include "qvx/geo/numeric/interpolation.h"
@@ -339,6 +340,10 @@ std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColum
 
 namespace {
 
+void set_knots(std::span<double> knots, std::initializer_list<double> values) {
+    std::copy(values.begin(), values.end(), knots.begin());
+}
+
 int interpolate_segment(CurveHeader& header, PointColumns points, std::span<double> knots) {
     header = {header.FLAGS, 2, 2, 1};
     if (points.columns() < 2 || knots.size() < 2) {
@@ -375,7 +380,7 @@ int interpolate_quadratic(CurveHeader& header, PointColumns points, std::span<do
     if (f < coincident && g < coincident) {
         std::copy_n(points.column(0), 3, points.column(1));
         std::copy_n(points.column(0), 3, points.column(2));
-        std::copy_n(std::begin({0.0, 0.0, 1.0, 1.0}), 4, knots.begin());
+        set_knots(knots, {0.0, 0.0, 1.0, 1.0});
         return interpolation_status::ok;
     }
     if (f < equal_parameters || g < equal_parameters) {
@@ -390,7 +395,7 @@ int interpolate_quadratic(CurveHeader& header, PointColumns points, std::span<do
             knots[2] = knots[3] = knots[0] + f + g;
         }
     } else {
-        std::copy_n(std::begin({0.0, 0.0, f + g, f + g}), 4, knots.begin());
+        set_knots(knots, {0.0, 0.0, f + g, f + g});
     }
     return interpolation_status::ok;
 }

@@ -160,6 +160,30 @@ TEST(SurfaceInterpolation, SetsTheHeaderOfABilinearPatch) {
     EXPECT_EQ(std::vector<int>(header.begin() + 1, header.end()), std::vector<int>(15, 0));
 }
 
+TEST(SurfaceInterpolation, TakesTheGivenParametersForEveryRowAndColumn) {
+    // Each row after the first takes the knots of the row before as its parameters.
+    std::vector<double> grid(3 * 6 * 6, 0.0);
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            double* point = grid.data() + 3 * (i + 6 * j);
+            point[0] = i * i;
+            point[1] = j;
+            point[2] = std::sin(i) + j * j;
+        }
+    }
+    std::vector<double> u = {0, 1, 2, 3, 0, 0, 0, 0};
+    std::vector<double> v = {0, 2, 4, 6, 0, 0, 0, 0};
+    std::vector<int> header(16, 0);
+    header[0] = interpolation_flag::given_parameters;
+    header[1] = 4;
+    header[2] = 4;
+    ASSERT_EQ(QDB_GEOX_GARINTER(header, {grid, 3, 6, 6}, u, v), 0);
+    EXPECT_EQ(std::vector<int>(header.begin(), header.begin() + 7),
+              (std::vector<int>{interpolation_flag::given_parameters, 6, 6, 8, 8, 3, 3}));
+    EXPECT_EQ(u, (std::vector<double>{0, 0, 0, 1, 2, 3, 3, 3}));
+    EXPECT_EQ(v, (std::vector<double>{0, 0, 0, 2, 4, 6, 6, 6}));
+}
+
 TEST(CircleToNurbs, RefusesHalfCirclesAndDegenerateInput) {
     EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, 4));
     EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, 4));
