@@ -340,10 +340,10 @@ void push_reference(lua_State* state, T& object) {
     detail::push_box<T>(state, detail::Box{std::shared_ptr<void>(&object, [](void*) {}), {}});
 }
 
-/// Pushes an owned copy of `value`.
+/// Pushes an owned copy of `value`, also of a bound optional (which as a result would be its value or nil).
 template <detail::Bound T>
 void push_value(lua_State* state, T value) {
-    detail::push(state, std::move(value));
+    detail::push_box<T>(state, detail::Box{std::make_shared<T>(std::move(value)), {}});
 }
 
 /// The object of the bound type T at `index`, or nullptr.

@@ -1,0 +1,180 @@
+// The shape commands, request resolution and the angle labels at kinks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "qvx/lua/state.h"
+#include "script_host.h"
+#include "shape_commands.h"
+
+namespace {
+
+using namespace qvx::model::cad;
+namespace vg = qvx::gs::vg;
+namespace model = ::quorvex::model::cad;
+
+// Runs a shape script on a bar with A = 10 and B = 5 and returns what it recorded.
+ShapeScriptState record(const std::string& source, std::string* error = nullptr) {
+    ShapeScriptState state;
+    PreparedState lua;
+    model::Rebar bar;
+    bar.parameters_exact.a = 10;
+    bar.parameters_exact.b = 5;
+    model::CreateImageOptions options;
+    set_shape_globals(lua, state, bar, options, {});
+    const std::string message = qvx::lua::run_string(lua, source, "shape");
+    if (error) {
+        *error = message;
+    } else {
+        EXPECT_EQ(message, "");
+    }
+    return state;
+}
+
+void expect_point(vg::Point actual, vg::Point expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-5);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5);
+}
+
+TEST(ShapeCommands, RecordTheirRequests) {
+    const ShapeScriptState state = record(R"(
+        assert(A_rounded == nil and effective_bend_diameter == 0.01 and math.abs(angle.radians(math.pi) - 180) < 1e-5)
+        line(A)
+        line(B, angle.degrees(90))
+        fillet(2, 4, 0.5)
+        fillet(2, 3, 0.5)
+        radial_dimension(1.5, "r")
+        linear_dimension(0, "A")
+        linear_dimension(vg.make_point(0, 0), vg.make_point(1, 0), "p")
+    )");
+    ASSERT_EQ(state.fillet_requests.size(), 1u);
+    EXPECT_EQ(state.fillet_requests[0].corner, 2);
+    ASSERT_EQ(state.radial_dimension_requests.size(), 1u);
+    EXPECT_EQ(state.radial_dimension_requests[0].segment, 2);
+    EXPECT_EQ(state.linear_dimension_requests.size(), 1u);
+    EXPECT_EQ(state.dimension_lines.size(), 1u);
+    expect_point(state.mastercurve.position, {10, 5});
+
+    std::string error;
+    record("linear_dimension(1.5, 'x')", &error);
+    EXPECT_NE(error.find("no matching function"), std::string::npos);
+    record("line('x')", &error);
+    EXPECT_NE(error.find("no matching function"), std::string::npos);
+    record("line(1) arc(1, 0)", &error);  // a turn of 1/0 radians
+    EXPECT_NE(error.find("finite"), std::string::npos);
+}
+
+TEST(ShapeCommands, TurnTheBaseLineOnlyForAnExistingSlantedSegment) {
+    struct Case {
+        int segment;
+        vg::Point end;
+    };
+    for (const auto& [segment, end] : {Case{-1, {10, 5}}, Case{99, {10, 5}}, Case{0, {10, 5}}, Case{1, {5, -10}}}) {
+        SCOPED_TRACE(segment);
+        ShapeScriptState state =
+            record("line(A) line(B, 90) linear_dimension(vg.make_point(0,0), vg.make_point(10,0), 'd')");
+        set_base_line(state, segment);
+        expect_point(state.mastercurve.curve.end_point(), end);
+    }
+}
+
+TEST(RequestResolution, DimensionsTheSharpCornersAndRoundsEveryOtherCorner) {
+    ShapeScriptState state = record(R"(
+        line(A) line(B, 90) line(A, 90)
+        fillet(0, 1, 1)
+        linear_dimension(2, "third")
+        arc_length_dimension(0, "length")
+    )");
+    vg::Group group;
+    const vg::PolyCurve2d rounded = resolve_requests(state, group, 0, 1, 2);
+    // Corner 0 by request (radius 1), corner 1 by default (radius 1): two arcs more.
+    ASSERT_EQ(rounded.size(), 5u);
+    EXPECT_NEAR(std::get<vg::Arc2d>(rounded.segments[1]).radius, 1, 1e-6);
+    ASSERT_EQ(group.paths.size(), 2u);
+    const auto& third = *group.paths[0].linear_dimension;
+    expect_point(third.start, {10, 5});  // the sharp corner
+    expect_point(third.end, {0, 5});
+    expect_point(group.paths[1].linear_dimension->start, {4.9f, 0});
+    expect_point(group.paths[1].linear_dimension->end, {5.1f, 0});
+    EXPECT_EQ(state.mastercurve.curve.size(), 3u);  // the script's curve stays as it was
+
+    ShapeScriptState no_bends = record("line(A) line(B, 90)");
+    EXPECT_EQ(resolve_requests(no_bends, group, 0, 1, 0).size(), 2u);
+    ShapeScriptState bad = record("line(A) linear_dimension(3, 'x')");
+    EXPECT_THROW(resolve_requests(bad, group, 0, 1, 0), std::out_of_range);
+    ShapeScriptState bad_fillet = record("line(A) fillet(0, 1, 1)");
+    EXPECT_THROW(resolve_requests(bad_fillet, group, 0, 1, 0), std::out_of_range);
+}
+
+TEST(RequestResolution, PutsRadialCalloutsOnArcsOnly) {
+    ShapeScriptState state = record("line(A) arc(math.pi, 2) radial_dimension(0, 'line') radial_dimension(1, 'R')");
+    vg::Group group;
+    resolve_requests(state, group, 0, 1, 0);
+    ASSERT_EQ(group.paths.size(), 1u);
+    const vg::Callout& callout = *group.paths[0].callout;
+    EXPECT_EQ(callout.dimstyle, 1);
+    EXPECT_EQ(callout.side_lines, std::vector<std::string>{"R"});
+    // A clockwise arc: `side` still (-sin, cos) of the middle angle, `direction` towards the centre.
+    const auto& arc = std::get<vg::Arc2d>(state.mastercurve.curve.segments[1]);
+    const float mid = arc.mid_angle();
+    EXPECT_NEAR(callout.side.x, -std::sin(mid), 1e-5);
+    EXPECT_NEAR(callout.side.y, std::cos(mid), 1e-5);
+    const vg::Vector to_centre = arc.center - callout.tip;
+    EXPECT_GT(to_centre.x * callout.direction.x + to_centre.y * callout.direction.y, 0);
+}
+
+TEST(KinkLabels, WriteTheAngleAcrossTheCorner) {
+    struct Case {
+        const char* name;
+        vg::Point end;
+        std::string text;
+        vg::Point start;
+        vg::Point finish;
+    };
+    for (const auto& c : {Case{"left", {10, 10}, "90\xC2\xB0", {9.292893f, -0.707107f}, {10.707107f, 0.707107f}},
+                          Case{"right", {10, -10}, "90\xC2\xB0", {10.707107f, -0.707107f}, {9.292893f, 0.707107f}},
+                          Case{"straight", {20, 0}, "180\xC2\xB0", {10, 0}, {10, 0}}}) {
+        SCOPED_TRACE(c.name);
+        ShapeScriptState state;
+        add_kink_angle_label(state, vg::Line2d{{0, 0}, {10, 0}}, vg::Line2d{{10, 0}, c.end}, "");
+        ASSERT_EQ(state.dimension_lines.size(), 1u);
+        EXPECT_EQ(state.dimension_lines[0].text, c.text);
+        if (std::string(c.name) != "straight") {
+            expect_point(state.dimension_lines[0].start, c.start);
+            expect_point(state.dimension_lines[0].end, c.finish);
+        }
+    }
+    // A fold straight back reads "0°" (atan2 gives -pi and pi here); its label, and a given one, lie across the
+    // incoming line, on its left.
+    ShapeScriptState state;
+    add_kink_angle_label(state, vg::Line2d{{0, 0}, {10, 0}}, vg::Line2d{{10, 0}, {0, 0}}, "");
+    add_kink_angle_label(state, vg::Line2d{{0, 0}, {10, 0}}, vg::Line2d{{10, 0}, {0, 0}}, "back");
+    ASSERT_EQ(state.dimension_lines.size(), 2u);
+    EXPECT_EQ(state.dimension_lines[0].text, "0\xC2\xB0");
+    for (const auto& line : state.dimension_lines) {
+        expect_point(line.start, {10, -1});
+        expect_point(line.end, {10, 1});
+    }
+    ShapeScriptState single;
+    vg::PolyCurve2d one;
+    one.segments = {vg::Line2d{{0, 0}, {1, 0}}};
+    add_kink_angle_labels(single, one);
+    EXPECT_TRUE(single.dimension_lines.empty());
+}
+
+TEST(ParamToText, FormatsOnlyWhenAskedAndALengthFormatExists) {
+    model::CreateImageOptions options;
+    ::qvx::units::FormatOptionsCollection formats;
+    ::qvx::units::FormatOptions millimetres;
+    millimetres.proxy_unit = ::qvx::units::MM;
+    millimetres.precision = 0;
+    formats.formats[::qvx::units::GEO_LENGTH] = millimetres;
+    EXPECT_EQ(param_to_text(0.25, "A", options, formats), "A");
+    options.dim_text_style = model::UseFormattedValue;
+    EXPECT_EQ(param_to_text(0.25, "A", options, {}), "A");
+    EXPECT_EQ(param_to_text(0.25, "A", options, formats), "250 mm");
+}
+
+}  // namespace
