@@ -1,4 +1,4 @@
-"""The built geometry library and the ctypes helpers its oracle tests share."""
+"""The built geometry library and the ctypes wrappers its oracle tests share."""
 
 import ctypes
 import os
