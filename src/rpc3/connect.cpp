@@ -10,6 +10,21 @@ namespace {
 
 constexpr auto registry_poll = std::chrono::milliseconds(5);
 
+// How long an announcement that refuses connections is tried again before the failure is reported.
+// A service that replaces a dead one's value holds its lock a moment before its own text is written,
+// and a reader may meet the dead one's port in that moment.
+constexpr int refused_announcement_retries = 200;
+
+// The announcement of `identifier`, waiting while there is none.
+std::string wait_for_announcement(const std::string& identifier) {
+    std::string text = registry_read_string(identifier);
+    while (text.empty()) {
+        std::this_thread::sleep_for(registry_poll);
+        text = registry_read_string(identifier);
+    }
+    return text;
+}
+
 }  // namespace
 
 const bond::comm::Blob& empty_payload() {
@@ -18,13 +33,20 @@ const bond::comm::Blob& empty_payload() {
 }
 
 std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier) {
-    std::string text = registry_read_string(identifier);
-    while (text.empty()) {
-        std::this_thread::sleep_for(registry_poll);
-        text = registry_read_string(identifier);
+    std::string text = wait_for_announcement(identifier);
+    for (int retry = 0;; ++retry) {
+        try {
+            return bond::comm::Connection::connect("127.0.0.1", bond::from_json<ServiceReg>(text).port);
+        } catch (const bond::comm::CommException&) {
+            std::this_thread::sleep_for(registry_poll);
+            std::string now = registry_read_string(identifier);
+            if (now == text && retry == refused_announcement_retries)
+                throw;
+            if (now != text)
+                retry = 0;
+            text = now.empty() ? wait_for_announcement(identifier) : std::move(now);
+        }
     }
-    const auto announcement = bond::from_json<ServiceReg>(text);
-    return bond::comm::Connection::connect("127.0.0.1", announcement.port);
 }
 
 }  // namespace qvx::rpc3
