@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
+#include <qvx/qt/action.h>
 #include <qvx/qt/bold_label.h>
 #include <qvx/qt/hbox.h>
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/pictures.h>
+#include <qvx/qt/signal_mapper.h>
 #include <qvx/qt/status_label.h>
 #include <qvx/qt/vbox.h>
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <vector>
 
 namespace {
 
@@ -87,6 +93,60 @@ TEST(Labels, BoldLabelsChangeOnlyTheWeight) {
     EXPECT_EQ(rich.buddy(), &buddy);
     EXPECT_EQ(rich.textFormat(), Qt::RichText);
     EXPECT_EQ(QVX_QT_Label(nullptr, nullptr).objectName(), "");
+}
+
+// Presses `keys` in the menu once it is open.
+void press_in_menu(QMenu& menu, std::vector<Qt::Key> keys) {
+    QTimer::singleShot(200, &menu, [&menu, keys] {
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(&menu, key);
+        }
+    });
+}
+
+TEST(Menus, ReportTheChosenEntryById) {
+    QVX_QT_Menu menu("Edit", nullptr, "edit");
+    EXPECT_EQ(menu.actionId(3), nullptr);
+    QSignalSpy chosen(&menu, &QVX_QT_Menu::signalTriggeredId);
+    QVX_QT_Action* cut = menu.addActionId(qvx_qt_icon(2001, 16), "Cut", 11);
+    menu.addActionId("Paste", 12);
+    menu.addAction("Plain");
+    EXPECT_EQ(menu.actionId(11), cut);
+    EXPECT_EQ(cut->getId(), 11);
+    EXPECT_EQ(cut->icon().pixmap(24).width(), 24);
+
+    press_in_menu(menu, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    QVX_QT_Action* result = menu.exec(QPoint(100, 100));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getId(), 12);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.front().front().toInt(), 12);
+
+    press_in_menu(menu, {Qt::Key_Escape});
+    EXPECT_EQ(menu.exec(QPoint(100, 100)), nullptr);
+    press_in_menu(menu, {Qt::Key_Up, Qt::Key_Return});
+    EXPECT_EQ(menu.exec(QPoint(100, 100)), nullptr) << "a plain entry is no id entry";
+    EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST(Menus, ActionsAndMappersCarryIds) {
+    QVX_QT_Action action("Open", QKeySequence("Ctrl+O"), nullptr, "open");
+    EXPECT_EQ(action.getId(), 0);
+    action.setId(7);
+    EXPECT_EQ(action.getId(), 7);
+    EXPECT_EQ(action.shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(action.objectName(), "open");
+    QSignalSpy triggered(&action, &QAction::triggered);
+    action.activate();
+    EXPECT_EQ(triggered.count(), 1);
+
+    QVX_QT_SignalMapper mapper(nullptr, "mapper");
+    QSignalSpy mapped(&mapper, &QSignalMapper::mappedInt);
+    mapper.addAction(&action, 42);
+    action.trigger();
+    ASSERT_EQ(mapped.count(), 1);
+    EXPECT_EQ(mapped.front().front().toInt(), 42);
+    EXPECT_EQ(QVX_QT_ActionGroup(nullptr, "group").objectName(), "group");
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// A menu whose entries carry integer ids and report the chosen one by signalTriggeredId.
+
+#include <QActionGroup>
+#include <QMenu>
+
+class QSignalMapper;
+class QVX_QT_Action;
+
+class QVX_QT_Menu : public QMenu {
+    Q_OBJECT
+
+  public:
+    QVX_QT_Menu(const QString& title, QWidget* parent, const char* name);
+    QVX_QT_Menu(QWidget* parent, const char* name);
+
+    /// Appends an entry with `id`; choosing it emits signalTriggeredId(id) besides Qt's own signals.
+    QVX_QT_Action* addActionId(const QIcon& icon, const QString& text, int id);
+    QVX_QT_Action* addActionId(const QString& text, int id);
+    /// The entry of `id`, or null.
+    QVX_QT_Action* actionId(int id) const;
+
+    /// Runs the menu at `position` (or where it is) and answers the id entry chosen; null when the menu was
+    /// dismissed or another kind of entry was chosen.
+    QVX_QT_Action* exec(const QPoint& position, QAction* at = nullptr);
+    QVX_QT_Action* exec();
+
+  signals:
+    void signalTriggeredId(int id);
+
+  private:
+    QVX_QT_Action* add_with_id(QVX_QT_Action* action, int id);
+
+    QSignalMapper* id_mapper_ = nullptr;
+};
+
+/// A QActionGroup with an object name.
+class QVX_QT_ActionGroup : public QActionGroup {
+    Q_OBJECT
+
+  public:
+    QVX_QT_ActionGroup(QObject* parent, const char* name);
+};
