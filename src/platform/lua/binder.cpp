@@ -149,6 +149,13 @@ Box* to_box(lua_State* state, int index, const void* key) {
     return same ? static_cast<Box*>(memory) : nullptr;
 }
 
+int call_without_first(lua_State* state) {
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_replace(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
 void add_to_metatable(lua_State* state, const void* key, void (*destroy)(void*), const char* table, const char* name) {
     push_metatable(state, key, destroy);
     if (table != nullptr) {

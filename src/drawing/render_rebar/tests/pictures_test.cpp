@@ -56,6 +56,32 @@ TEST(BarPicture, DrawsStoredGeometryAtTheDefaultSizeAndResolution) {
     EXPECT_LE(line.middle_column_ink, 6);
 }
 
+TEST(BarPicture, FloorsTheWidthAndResolutionAndKeepsAtLeastAQuarterOfTheWidth) {
+    const std::string folder = empty_folder("empty_codes").string();
+    struct Case {
+        const char* name;
+        double width;
+        double dpi;
+        model::Rebar bar;
+        int pixel_width;
+        int pixel_height;
+    };
+    const model::Rebar tall = bar_of({object(model::kKink, std::nullopt, quarter_turn), object(model::kLine, 2.0),
+                                      object(model::kKink, std::nullopt, -quarter_turn), object(model::kLine, 1.0)});
+    for (const auto& c : {Case{"narrow", 0.005, 300, straight_bar(), 118, 76},
+                          Case{"low resolution", 0.04, 50, straight_bar(), 113, 39},
+                          Case{"twice as high as wide, turned", 0.04, 300, tall, 472, 283}}) {
+        SCOPED_TRACE(c.name);
+        model::CreateImageOptions options;
+        options.width = c.width;
+        options.dpi = c.dpi;
+        options.noshape_autogenerate_angle_dimensions_at_kink = false;
+        const Decoded png = decode_with_pillow(create_pixmap(c.bar, folder, options, {}));
+        EXPECT_EQ(png.width, c.pixel_width);
+        EXPECT_EQ(png.height, c.pixel_height);
+    }
+}
+
 TEST(BarPicture, GivesJpegOnWhiteOnlyForTheExactLowerCaseNames) {
     const std::string folder = empty_folder("empty_codes").string();
     for (const char* format : {"jpg", "jpeg"}) {

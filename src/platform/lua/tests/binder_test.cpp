@@ -32,6 +32,7 @@ class Binder : public testing::Test {
         Namespace space(state, "t");
         Class<Item>(space, "Item")
             .constructor([] { return Item{}; }, [](double weight) { return Item{weight}; })
+            .call_constructor([] { return Item{}; }, [](double weight) { return Item{weight}; })
             .property("weight", &Item::weight)
             .value_equality()
             .meta("__tostring", [](const Item& item) { return "Item " + qvx::lua::format_number(item.weight); });
@@ -69,6 +70,7 @@ TEST_F(Binder, ChoosesTheFormByCountAndTypeAndRoundsIntegersAwayFromZero) {
         assert(t.kind("a") == "text a")
         assert(t.kind(t.Item.new()) == "item")
         assert(t.kind(1, 2) == "two")
+        assert(t.Item(2).weight == 2 and t.Item().weight == 0)   -- the class called as its constructor
         assert(t.whole(4) == 4)
         assert(t.loose(2) == 2 and t.loose() == 0 and t.loose("x", 3) == 3)
         local ok, flag, why = pcall(t.pair)

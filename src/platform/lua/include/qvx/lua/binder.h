@@ -384,6 +384,9 @@ class Namespace {
 };
 
 namespace detail {
+/// Calls its upvalue with the arguments after the first: the `__call` of a class table.
+int call_without_first(lua_State* state);
+
 /// Adds the value on top of the stack (popped) to T's metatable under `name`: into its sub-table `table`
 /// ("__methods", "__getters", "__setters"), or into the metatable itself when `table` is null.
 void add_to_metatable(lua_State* state, const void* key, void (*destroy)(void*), const char* table, const char* name);
@@ -421,6 +424,19 @@ class Class {
     template <class... F>
     Class& constructor(F... forms) {
         return function("new", std::move(forms)...);
+    }
+
+    /// Makes the class table callable as a constructor, `Name(...)`, with these forms.
+    template <class... F>
+    Class& call_constructor(F... forms) {
+        lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_table);
+        lua_newtable(m_state);
+        push_function(m_state, m_name, std::move(forms)...);
+        lua_pushcclosure(m_state, &detail::call_without_first, 1);
+        lua_setfield(m_state, -2, "__call");
+        lua_setmetatable(m_state, -2);
+        lua_pop(m_state, 1);
+        return *this;
     }
 
     /// A function in the class table, called with the dot.

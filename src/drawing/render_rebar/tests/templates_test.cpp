@@ -1,0 +1,57 @@
+// Hook and end-treatment templates: what they draw into a group, and what a failing one leaves.
+
+#include <gtest/gtest.h>
+
+#include "picture_fixtures.h"
+#include "script_host.h"
+
+namespace {
+
+using namespace qvx::model::cad::testing;
+namespace vg = qvx::gs::vg;
+
+// Runs `source` as the end treatment "t" of a fresh folder, into a group with one stroke.
+vg::Group draw_template(const std::string& source) {
+    const auto folder = empty_folder("templates");
+    write_file(folder / "end_treatment" / "t.lua", source);
+    vg::Group group;
+    group.strokes.emplace_back();
+    qvx::model::cad::load_end_treatment_template(group, "t", folder.string());
+    return group;
+}
+
+TEST(Templates, DrawRectanglesFirstThenTheFinishedCurves) {
+    const vg::Group group = draw_template(R"(
+        assert(TYPE == "t")
+        moveTo(0, 0) lineTo(1, 0) lineTo(1, 1)
+        moveTo(2, 2) lineTo(3, 2)
+        addRect(5, 5, 1)                 -- a missing number is 0
+    )");
+    ASSERT_EQ(group.paths.size(), 4u);
+    EXPECT_EQ(group.paths[0].rect->origin, (vg::Point{5, 5}));
+    EXPECT_EQ(group.paths[0].rect->size, (vg::Size{1, 0}));
+    EXPECT_EQ(group.paths[1].line->to, (vg::Point{1, 0}));
+    EXPECT_EQ(group.paths[2].line->to, (vg::Point{1, 1}));
+    EXPECT_EQ(group.paths[3].line->from, (vg::Point{2, 2}));
+    for (const auto& path : group.paths) {
+        EXPECT_EQ(path.stroke, 0);
+    }
+    EXPECT_TRUE(draw_template("moveTo(0, 0) moveTo(1, 1)").paths.empty());
+}
+
+TEST(Templates, KeepWhatAFailingTemplateDrewBeforeItsError) {
+    EXPECT_EQ(draw_template("moveTo(0, 0) lineTo(1, 0) error('stop') lineTo(2, 0)").paths.size(), 1u);
+    EXPECT_TRUE(draw_template("moveTo(0, 0) lineTo(1, 0)\nthis is not Lua").paths.empty());
+
+    vg::Group group;
+    group.strokes.emplace_back();
+    qvx::model::cad::load_hook_template(group, {}, true, empty_folder("no_hooks").string());
+    EXPECT_TRUE(group.paths.empty());
+    vg::Group without_strokes;
+    const auto folder = empty_folder("templates");
+    write_file(folder / "end_treatment" / "t.lua", "addRect(0, 0, 1, 1)");
+    qvx::model::cad::load_end_treatment_template(without_strokes, "t", folder.string());
+    EXPECT_TRUE(without_strokes.paths.empty());
+}
+
+}  // namespace
