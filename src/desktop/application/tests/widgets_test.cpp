@@ -4,10 +4,16 @@
 #include <qvx/qt/hbox.h>
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/list_widget.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/qt/push_button.h>
 #include <qvx/qt/signal_mapper.h>
+#include <qvx/qt/splitter.h>
+#include <qvx/qt/stacked_widget.h>
 #include <qvx/qt/status_label.h>
+#include <qvx/qt/text_edit.h>
+#include <qvx/qt/tool_button.h>
 #include <qvx/qt/vbox.h>
 
 #include <QApplication>
@@ -147,6 +153,108 @@ TEST(Menus, ActionsAndMappersCarryIds) {
     ASSERT_EQ(mapped.count(), 1);
     EXPECT_EQ(mapped.front().front().toInt(), 42);
     EXPECT_EQ(QVX_QT_ActionGroup(nullptr, "group").objectName(), "group");
+}
+
+TEST(Wrappers, CarryTheirNamesAndAddressPagesById) {
+    EXPECT_EQ(QVX_QT_Splitter(Qt::Vertical, nullptr, "mainSplitter").objectName(), "mainSplitter");
+    EXPECT_EQ(QVX_QT_TextEdit("text", nullptr, "notes").toPlainText(), "text");
+
+    QVX_QT_StackedWidget stack(nullptr, "pages");
+    auto* five = new QLabel("five");
+    EXPECT_EQ(stack.addWidget(five, 5), 0);
+    stack.setCurrentID(5);
+    EXPECT_EQ(stack.currentWidget(), five);
+    auto* replacement = new QLabel("new five");
+    stack.addWidget(replacement, 5);
+    stack.setCurrentID(5);
+    EXPECT_EQ(stack.currentWidget(), replacement);
+
+    QVX_QT_StackedWidget flip(nullptr, "flip");
+    auto* zero = new QLabel("0");
+    auto* one = new QLabel("1");
+    flip.addWidget(zero, 0);
+    flip.addWidget(one, 1);
+    flip.setCurrentID(0);
+    flip.change();
+    EXPECT_EQ(flip.currentWidget(), one);
+    flip.change();
+    EXPECT_EQ(flip.currentWidget(), zero);
+    flip.setCurrentID(7);
+    EXPECT_EQ(flip.currentWidget(), zero);
+
+    QVX_QT_ListWidget list(nullptr, "list");
+    auto* item = new QVX_QT_ListWidgetItem("a", &list);
+    EXPECT_EQ(item->listWidget(), &list);
+    QListWidget plain;
+    auto* stray = new QVX_QT_ListWidgetItem("b");
+    plain.addItem(stray);
+    EXPECT_EQ(stray->listWidget(), nullptr);
+}
+
+TEST(Buttons, PushButtonsReportRightClicksAtTheCursor) {
+    QVX_QT_PushButton button("Press", nullptr, "press");
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    EXPECT_EQ(button.focusPolicy(), Qt::StrongFocus);
+    QSignalSpy requested(&button, &QVX_QT_PushButton::contextMenuRequested);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(requested.count(), 0);
+    QTest::mouseClick(&button, Qt::RightButton, {}, QPoint(5, 6));
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested.front().front().toPoint(), button.mapToGlobal(QPoint(5, 6)));
+}
+
+TEST(Buttons, FactoriesMakeTheStandardButtons) {
+    QWidget dialog;
+    QVX_QT_PushButton* with_text = QVX_QT_PushButton::newButton(&dialog, true, "new_text");
+    EXPECT_EQ(with_text->text(), "New");
+    EXPECT_EQ(with_text->toolTip(), "New...");
+    QVX_QT_PushButton* icon = QVX_QT_PushButton::newButton(&dialog, false, "new_icon");
+    EXPECT_TRUE(icon->text().isEmpty());
+    EXPECT_TRUE(icon->isFlat());
+    EXPECT_FALSE(icon->icon().isNull());
+    EXPECT_EQ(icon->minimumSize(), icon->maximumSize());
+    EXPECT_EQ(icon->width(), icon->height());
+    EXPECT_EQ(QVX_QT_PushButton::deleteButton(&dialog, "delete")->toolTip(), "Delete...");
+    EXPECT_EQ(QVX_QT_PushButton::browseButton(&dialog, "browse")->parent(), &dialog);
+
+    QVX_QT_ToolButton* visualisation = QVX_QT_ToolButton::aniButton(&dialog, "ani");
+    EXPECT_EQ(visualisation->text(), "System Visualisation...");
+    EXPECT_TRUE(visualisation->autoRaise());
+    EXPECT_EQ(visualisation->icon().pixmap(32).width(), 32);
+
+    const bool standard = QVX_QT_PushButton(nullptr, nullptr).sizeHint().height() == 24;
+    QVX_QT_PushButton* status = QVX_QT_PushButton::newStatusButton(&dialog, "status");
+    EXPECT_EQ(status->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(status->isFlat());
+    EXPECT_EQ(status->minimumHeight() == status->maximumHeight(), standard);
+}
+
+TEST(Buttons, ToolButtonsReportTheDropDownEntryByPosition) {
+    QWidget window;
+    auto* button = new QVX_QT_ToolButton(&window, "undo");
+    button->showDropDownList({"ignored"});
+    EXPECT_EQ(button->menu(), nullptr) << "no drop-down yet";
+    button->setWidthDropDownList();
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "undo_menu");
+    button->setWidthDropDownList();
+    EXPECT_EQ(button->menu(), menu);
+
+    QSignalSpy drop_down(button, &QVX_QT_ToolButton::signalDropDown);
+    QSignalSpy clicked(button, &QVX_QT_ToolButton::signalClicked);
+    button->showDropDownList({"first", "second", "third"});
+    window.show();
+    menu->popup(QPoint(50, 50));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(drop_down.count(), 1);
+    auto* list = menu->findChild<QListWidget*>("undo_list");
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.front().front().toInt(), 3);
+    EXPECT_FALSE(menu->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// A QListWidget with an object name, and its item, which knows its list as this class.
+
+#include <QListWidget>
+
+class QVX_QT_ListWidget : public QListWidget {
+    Q_OBJECT
+
+  public:
+    QVX_QT_ListWidget(QWidget* parent, const char* name);
+};
+
+class QVX_QT_ListWidgetItem : public QListWidgetItem {
+  public:
+    explicit QVX_QT_ListWidgetItem(QVX_QT_ListWidget* list = nullptr, int type = Type);
+    QVX_QT_ListWidgetItem(const QString& text, QVX_QT_ListWidget* list = nullptr, int type = Type);
+    QVX_QT_ListWidgetItem(const QIcon& icon, const QString& text, QVX_QT_ListWidget* list = nullptr, int type = Type);
+    QVX_QT_ListWidgetItem(const QVX_QT_ListWidgetItem& other) = default;
+
+    /// The item's list; null when it is in none or in a list of another class.
+    QVX_QT_ListWidget* listWidget() const;
+};
