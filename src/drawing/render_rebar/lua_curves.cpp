@@ -145,13 +145,13 @@ int lua_fillet(lua_State* s) {
     if (j < 0 || static_cast<std::size_t>(j) >= curve->size()) {
         return failure("index out of bounds");
     }
+    // Both segments must be lines: an arc raises the access error of the alternative.
     const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(i));
-    const Line2d& second = std::get<Line2d>(curve->segments.at(at + 1));
-    const Line2d& first = std::get<Line2d>(curve->segments.at(at));
-    if (!geo::v2::fillet_lines<VgGeoTraits>(first, second, radius)) {
+    static_cast<void>(std::get<Line2d>(curve->segments.at(at + 1)));
+    static_cast<void>(std::get<Line2d>(curve->segments.at(at)));
+    if (!curve->fillet(at, radius)) {
         return failure("failed to create fillet");
     }
-    curve->fillet(at, radius);
     lua_pushboolean(s, 1);
     return 1;
 }

@@ -19,7 +19,7 @@ bool stays_inside(const std::string& name) {
         return false;
     }
     const std::filesystem::path path(name);
-    if (path.is_absolute() || path.has_root_path()) {
+    if (path.has_root_path()) {
         return false;
     }
     for (const auto& part : path) {

@@ -299,20 +299,21 @@ struct PolyCurve2d {
     }
 
     /// Rounds the corner between segments i and i + 1 when both are lines and the fillet exists; the chain
-    /// then gains a segment. Throws std::out_of_range when either segment is missing.
-    void fillet(std::size_t i, float radius) {
+    /// then gains a segment. Returns whether it did. Throws std::out_of_range when either segment is missing.
+    bool fillet(std::size_t i, float radius) {
         const auto& first = segments.at(i);
         const auto& second = segments.at(i + 1);
         if (first.index() != 0 || second.index() != 0) {
-            return;
+            return false;
         }
         const auto made = fillet_lines<Traits>(std::get<0>(first), std::get<0>(second), radius);
         if (!made) {
-            return;
+            return false;
         }
         segments[i] = made->first;
         segments[i + 1] = made->arc;
         segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(i) + 2, made->second);
+        return true;
     }
 };
 

@@ -1,0 +1,74 @@
+// Drawing a bar from its stored geometry objects, with their labels.
+
+#include "stored_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "picture_fixtures.h"
+
+namespace {
+
+using namespace qvx::model::cad::testing;
+using qvx::model::cad::ShapeScriptState;
+
+constexpr double pi = std::numbers::pi;
+
+ShapeScriptState draw(const std::vector<model::GeometryObject>& objects, bool label_every_kink = false) {
+    ShapeScriptState state;
+    model::RebarGeometry geometry;
+    geometry.objects = objects;
+    qvx::model::cad::draw_stored_geometry(state, geometry, label_every_kink);
+    return state;
+}
+
+TEST(StoredGeometry, LabelsArcAnglesBelowAHalfTurnExceptRightAngles) {
+    struct Case {
+        double angle;
+        std::vector<std::string> texts;
+    };
+    for (const auto& [angle, texts] :
+         {Case{pi / 2, {}}, Case{pi / 4, {"45\xC2\xB0"}}, Case{pi, {}}, Case{-pi / 4, {"-45\xC2\xB0"}}}) {
+        SCOPED_TRACE(angle);
+        const ShapeScriptState state = draw({object(model::kArc, std::nullopt, angle, 1.0)});
+        ASSERT_EQ(state.mastercurve.curve.size(), 1u);
+        std::vector<std::string> written;
+        for (const auto& line : state.dimension_lines) {
+            written.push_back(line.text);
+        }
+        EXPECT_EQ(written, texts);
+    }
+    // length / -radius: a positive radius turns right.
+    const ShapeScriptState right = draw({object(model::kArc, pi / 2, std::nullopt, 1.0)});
+    EXPECT_LT(std::get<qvx::gs::vg::Arc2d>(right.mastercurve.curve.segments[0]).sweep, 0);
+}
+
+TEST(StoredGeometry, PutsLengthLabelsBesideTheirSegment) {
+    auto first = object(model::kLine, 2.0);
+    first.labels.push_back({model::Length, "A"});
+    auto second = object(model::kLine, 2.0, -pi / 2);
+    second.labels.push_back({model::Length, "B"});
+    const ShapeScriptState state = draw({first, second});
+    ASSERT_EQ(state.dimension_lines.size(), 2u);
+    EXPECT_EQ(state.dimension_lines[0].text, "A");
+    EXPECT_FLOAT_EQ(state.dimension_lines[0].start.x, 0.8f);  // the middle minus a tenth, side +1
+    EXPECT_FLOAT_EQ(state.dimension_lines[0].end.x, 1.2f);
+    // After a clockwise turn the label line runs backwards.
+    EXPECT_NEAR(state.dimension_lines[1].start.y, -1.2f, 1e-6);
+    EXPECT_NEAR(state.dimension_lines[1].end.y, -0.8f, 1e-6);
+}
+
+TEST(StoredGeometry, LabelsKinksByTheirLabelsOrAllJointsAutomatically) {
+    auto kink = object(model::kKink, std::nullopt, pi / 2);
+    kink.labels.push_back({model::Angle, "given"});
+    const std::vector<model::GeometryObject> objects = {object(model::kLine, 1.0), kink, object(model::kLine, 1.0)};
+    const ShapeScriptState explicit_only = draw(objects, false);
+    ASSERT_EQ(explicit_only.dimension_lines.size(), 1u);
+    EXPECT_EQ(explicit_only.dimension_lines[0].text, "given");
+    const ShapeScriptState automatic = draw(objects, true);
+    ASSERT_EQ(automatic.dimension_lines.size(), 1u);
+    EXPECT_EQ(automatic.dimension_lines[0].text, "90\xC2\xB0");
+}
+
+}  // namespace
