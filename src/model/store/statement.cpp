@@ -42,6 +42,10 @@ void execute(sqlite3* database, const std::string& sql) {
     }
 }
 
+std::int64_t changed_rows(sqlite3* database) {
+    return sqlite3_changes64(database);
+}
+
 Statement::Statement(sqlite3* database, std::string_view sql) : database_(database) {
     const char* tail = nullptr;
     const int result = sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &statement_, &tail);

@@ -66,6 +66,18 @@ TEST(Statement, AFailedStepThrowsTheDatabaseMessageAndTheStatementRunsAgain) {
     EXPECT_EQ(database.count("t"), 2);
 }
 
+TEST(Statement, CountsTheRowsAWriteChanged) {
+    MemoryDatabase database;
+    database.run("create table t (x INTEGER)");
+    database.run("insert into t values (1), (1), (2)");
+    Statement update(database.handle(), "update t set x = 3 where x = ?");
+    for (const auto& [value, changed] : {std::pair{1, 2}, std::pair{9, 0}}) {
+        update.bind(1, value);
+        update.run();
+        EXPECT_EQ(qvx::store::changed_rows(database.handle()), changed);
+    }
+}
+
 TEST(Statement, RefusesTextsThatDoNotCompileOrHoldASecondStatement) {
     MemoryDatabase database;
     EXPECT_THROW(Statement(database.handle(), "select from nowhere"), DatabaseError);

@@ -30,6 +30,9 @@ class DatabaseError : public std::runtime_error {
 /// Runs `sql`, one or more statements whose rows, if any, are dropped. Throws DatabaseError.
 void execute(sqlite3* database, const std::string& sql);
 
+/// The rows that the latest finished insert, update or delete of `database` changed.
+std::int64_t changed_rows(sqlite3* database);
+
 /// How SQLite keeps one cell.
 enum class CellKind { integer, real, text, blob, null };
 

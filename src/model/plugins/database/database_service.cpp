@@ -1,0 +1,132 @@
+#include "database_service.h"
+
+#include <bond/bond.h>
+#include <bond/comm/error.h>
+#include <qvx/log/log.h>
+#include <qvx/store/project_file.h>
+#include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
+
+#include <cstdint>
+
+#include "record_insert.h"
+#include "record_listing.h"
+#include "schema_walk.h"
+#include "table_layout.h"
+
+namespace quorvex::model::db {
+namespace {
+
+constexpr const char* schema_table_text = "CREATE TABLE IF NOT EXISTS BondTableSchema (id TEXT UNIQUE, raw BLOB)";
+
+// Runs `work` in a transaction of its own; a database error is logged with `failure` before it goes on.
+template <typename Work>
+void logged_transaction(sqlite3* database, const char* failure, Work work) {
+    try {
+        qvx::store::Transaction transaction(database);
+        work();
+        transaction.commit();
+    } catch (const qvx::store::DatabaseError& error) {
+        QVX_LOG(0) << failure << error.what();
+        throw;
+    }
+}
+
+/// One open database and the tables created in it by this service object.
+struct OpenDatabase {
+    std::string uri;
+    qvx::store::ProjectFile file;
+    std::map<std::string, std::shared_ptr<const bond::SchemaDef>> tables;
+
+    explicit OpenDatabase(const std::string& name) : uri(name), file(name) {}
+    sqlite3* handle() const { return file.handle(); }
+
+    const bond::SchemaDef& table(const std::string& table_id) const { return *tables.at(table_id); }
+};
+
+}  // namespace
+
+struct Database_Service_Impl::Impl {
+    std::map<std::string, std::unique_ptr<OpenDatabase>> databases;
+    std::int32_t next_identifier = 0;
+
+    OpenDatabase& database(const std::string& db_id) { return *databases.at(db_id); }
+};
+
+namespace {
+
+// Opens the file, makes the schema table and logs the tables recorded there in earlier runs.
+std::unique_ptr<OpenDatabase> open_database(const std::string& uri) {
+    auto database = std::make_unique<OpenDatabase>(uri);
+    qvx::store::execute(database->handle(), "PRAGMA foreign_keys = true");
+    logged_transaction(database->handle(), "creating schema table failed with: ", [&] {
+        qvx::store::execute(database->handle(), schema_table_text);
+    });
+    QVX_LOG(0) << "Loading/Initing schemas";
+    logged_transaction(database->handle(), "load_schemas failed with: ", [&] {
+        qvx::store::Statement select(database->handle(), "select id, raw from BondTableSchema");
+        while (select.step()) {
+            QVX_LOG(0) << " id=" << select.text(0);
+        }
+    });
+    return database;
+}
+
+}  // namespace
+
+Database_Service_Impl::Database_Service_Impl()
+    : SyncService(DatabaseComm::Metadata::GlobalInstanceID), impl_(std::make_unique<Impl>()) {
+    start_serving();
+}
+
+Database_Service_Impl::~Database_Service_Impl() {
+    stop_serving();
+}
+
+void Database_Service_Impl::open(Open request, DatabaseRef& result) {
+    const std::lock_guard lock(mutex_);
+    QVX_LOG(0) << "Database_Service_Impl";
+    for (const auto& [identifier, database] : impl_->databases) {
+        if (database->uri == request.uri) {
+            result.db_id = identifier;
+            return;
+        }
+    }
+    auto database = open_database(request.uri);
+    result.db_id = std::to_string(impl_->next_identifier++);
+    impl_->databases.emplace(result.db_id, std::move(database));
+    QVX_LOG(0) << "OK";
+}
+
+void Database_Service_Impl::create_table(CreateTable request, TableRef& result) {
+    const std::lock_guard lock(mutex_);
+    OpenDatabase& database = impl_->database(request.db_id);
+    QVX_LOG(0) << "create_table_impl db=" << database.uri;
+    auto schema = std::make_shared<const bond::SchemaDef>(std::move(request.schema));
+    const std::string table = qvx::bond_utils::create_table(database.handle(), *schema);
+    database.tables[table] = std::move(schema);
+    QVX_LOG(0) << "done.";
+    result.db_id = request.db_id;
+    result.table_id = table;
+}
+
+void Database_Service_Impl::insert(Insert request) {
+    const std::lock_guard lock(mutex_);
+    OpenDatabase& database = impl_->database(request.table_ref.db_id);
+    qvx::bond_utils::insert_records(database.handle(), database.table(request.table_ref.table_id), request.records);
+}
+
+void Database_Service_Impl::list_all(TableRef request, QueryResult& result) {
+    const std::lock_guard lock(mutex_);
+    OpenDatabase& database = impl_->database(request.db_id);
+    const bond::SchemaDef& schema = database.table(request.table_id);
+    QVX_LOG(0) << "list_impl db=" << database.uri << " schema=" << qvx::bond_utils::root_struct(schema).metadata.name;
+    result.records = qvx::bond_utils::list_records(database.handle(), schema);
+}
+
+void Database_Service_Impl::query(Query, QueryResult&) {
+    // Carried to the client as it stands: the transport answers other exceptions with an empty message.
+    throw bond::comm::CommException(bond::comm::ErrorCode::INTERNAL_SERVER_ERROR, "not implemented");
+}
+
+}  // namespace quorvex::model::db

@@ -1,0 +1,15 @@
+#pragma once
+// Record blobs as clients send them: a bare Compact Binary struct, or one marshalled with the header
+// 43 42 01 00 (the protocol 0x4243 and version 1, little-endian) in front.
+
+#include <cstdint>
+#include <span>
+
+namespace quorvex::model::db {
+
+/// The bare struct of a record blob. A blob longer than four bytes that starts 43 42 01 00 is marshalled:
+/// a bare struct that began so would end with those bytes (field 2, end of base, end of struct). Refuses
+/// (invalid request) one that starts 43 42 02 00, marshalled with version 2, which is not taken.
+std::span<const std::uint8_t> bare_record(std::span<const std::uint8_t> bytes);
+
+}  // namespace quorvex::model::db

@@ -1,0 +1,160 @@
+#include "record_insert.h"
+
+#include <qvx/store/schema.h>
+#include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
+
+#include <string_view>
+
+#include "record_bytes.h"
+
+namespace qvx::bond_utils {
+namespace {
+
+Cell default_cell(const LeafField& field) {
+    const bond::Variant& value = field.field.metadata.default_value;
+    if (field.is_list || value.nothing) {
+        return std::monostate{};
+    }
+    switch (field.value_type) {
+        case bond::BT_INT16:
+            return std::int64_t{static_cast<std::int16_t>(value.int_value)};
+        case bond::BT_INT32:
+            return std::int64_t{static_cast<std::int32_t>(value.int_value)};
+        case bond::BT_INT64:
+            return value.int_value;
+        case bond::BT_DOUBLE:
+            return value.double_value;
+        default:
+            return value.string_value;
+    }
+}
+
+// A number or text of a record, for a column of `value_class`.
+Cell value_cell(ValueClass value_class, const bond::DynamicValue& value) {
+    switch (value_class) {
+        case ValueClass::integer:
+            return value.as_int64();
+        case ValueClass::floating_point:
+            return std::get<double>(value.data);
+        case ValueClass::text:
+            break;
+    }
+    return std::get<std::string>(value.data);
+}
+
+std::string insert_statement(const std::string& table, const RowCells& defaults) {
+    if (defaults.empty()) {
+        return "insert into " + table + " default values";
+    }
+    std::vector<std::string_view> columns;
+    for (const auto& [column, cell] : defaults) {
+        columns.push_back(column);
+    }
+    return qvx::store::insert_text(table, columns);
+}
+
+void bind_cells(qvx::store::Statement& statement, const RowCells& cells) {
+    int index = 1;
+    for (const auto& [column, cell] : cells) {
+        std::visit(
+            [&](const auto& value) {
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, std::monostate>) {
+                    statement.bind_null(index);
+                } else if constexpr (std::is_same_v<Value, std::vector<std::uint8_t>>) {
+                    statement.bind_blob(index, value);
+                } else {
+                    statement.bind(index, value);
+                }
+            },
+            cell);
+        ++index;
+    }
+}
+
+}  // namespace
+
+void CollectDefaultBindings::leaf(const LeafField& field) {
+    const std::string* key = attribute(field.field.metadata, "DbPrimaryKey");
+    if ((key != nullptr && *key == "AUTOINCREMENT") || is_ignored(field.field)) {
+        return;
+    }
+    defaults_[prefix_ + field.field.metadata.name] = default_cell(field);
+}
+
+void CollectDefaultBindings::nested(const bond::SchemaDef& schema, const bond::FieldDef& field,
+                                    const bond::StructDef& nested) {
+    if (is_ignored(field)) {
+        return;
+    }
+    CollectDefaultBindings pass(defaults_, nested_prefix(field), depth() + 1);
+    walk(schema, nested, pass);
+}
+
+void BindRecordValues::bind(const bond::DynamicStruct& record) {
+    for (const bond::DynamicLevel& level : record.levels) {
+        for (const bond::DynamicField& value : level.fields) {
+            for (const bond::FieldDef& field : level.def->fields) {
+                if (field.id == value.id) {
+                    bind_field(field, value.value);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void BindRecordValues::bind_field(const bond::FieldDef& field, const bond::DynamicValue& value) {
+    if (is_ignored(field)) {
+        return;
+    }
+    const std::string column = prefix_ + field.metadata.name;
+    const bond::TypeDef& type = field.type;
+    if (type.id == bond::BT_STRUCT) {
+        BindRecordValues(cells_, nested_prefix(field)).bind(std::get<bond::DynamicStruct>(value.data));
+    } else if (type.id == bond::BT_LIST && type.element.has_value()) {
+        const auto element_class = value_class_of(type.element->id);
+        const auto& items = std::get<bond::DynamicValue::List>(value.data);
+        if (element_class && !items.empty()) {
+            set(column, value_cell(*element_class, items.front()));
+        }
+    } else if (const auto value_class = value_class_of(type.id)) {
+        set(column, value_cell(*value_class, value));
+    }
+}
+
+void BindRecordValues::set(const std::string& column, Cell cell) {
+    if (const auto found = cells_.find(column); found != cells_.end()) {
+        found->second = std::move(cell);
+    }
+}
+
+void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std::vector<bond::blob>& records) {
+    const bond::StructDef& root = root_struct(schema);
+    RowCells defaults;
+    CollectDefaultBindings pass(defaults);
+    walk(schema, root, pass);
+    const std::string* raw = attribute(root.metadata, "DbStoreBlobInColumn");
+    if (raw != nullptr) {
+        defaults[*raw] = std::monostate{};
+    }
+    qvx::store::Transaction transaction(database);
+    if (!records.empty()) {
+        qvx::store::Statement insert(database, insert_statement(root.metadata.name, defaults));
+        for (const bond::blob& record : records) {
+            const auto bytes = quorvex::model::db::bare_record(record.span());
+            RowCells cells = defaults;
+            if (raw != nullptr) {
+                cells[*raw] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+            }
+            BindRecordValues(cells).bind(
+                bond::read_by_schema(bond::InputBuffer(bytes), schema, bond::COMPACT_PROTOCOL));
+            bind_cells(insert, cells);
+            insert.run();
+        }
+    }
+    transaction.commit();
+}
+
+}  // namespace qvx::bond_utils

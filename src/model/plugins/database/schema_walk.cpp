@@ -1,0 +1,81 @@
+#include "schema_walk.h"
+
+#include <stdexcept>
+
+#include "invalid_request.h"
+
+namespace qvx::bond_utils {
+namespace {
+
+void visit_field(const bond::SchemaDef& schema, const bond::FieldDef& field, SchemaPass& pass) {
+    const bond::TypeDef& type = field.type;
+    if (type.id == bond::BT_STRUCT) {
+        pass.nested(schema, field, struct_at(schema, type.struct_def));
+    } else if (type.id == bond::BT_LIST) {
+        if (type.element.has_value()) {
+            if (const auto value_class = value_class_of(type.element->id)) {
+                pass.leaf({field, *value_class, type.element->id, true});
+            }
+        }
+    } else if (const auto value_class = value_class_of(type.id)) {
+        pass.leaf({field, *value_class, type.id, false});
+    }
+}
+
+void walk_levels(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass, int levels) {
+    if (pass.depth() + levels > max_struct_depth) {
+        quorvex::model::db::refuse_request("the schema nests structs deeper than " + std::to_string(max_struct_depth) +
+                                           " levels");
+    }
+    if (record.base_def.has_value() && record.base_def->id == bond::BT_STRUCT) {
+        walk_levels(schema, struct_at(schema, record.base_def->struct_def), pass, levels + 1);
+    }
+    for (const bond::FieldDef& field : record.fields) {
+        visit_field(schema, field, pass);
+    }
+    pass.end(record);
+}
+
+}  // namespace
+
+std::optional<ValueClass> value_class_of(bond::BondDataType type) {
+    switch (type) {
+        case bond::BT_INT16:
+        case bond::BT_INT32:
+        case bond::BT_INT64:
+            return ValueClass::integer;
+        case bond::BT_DOUBLE:
+            return ValueClass::floating_point;
+        case bond::BT_STRING:
+            return ValueClass::text;
+        default:
+            return std::nullopt;
+    }
+}
+
+const bond::StructDef& struct_at(const bond::SchemaDef& schema, std::uint16_t index) {
+    return schema.structs.at(index);
+}
+
+const bond::StructDef& root_struct(const bond::SchemaDef& schema) {
+    return struct_at(schema, schema.root.struct_def);
+}
+
+void walk(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass) {
+    walk_levels(schema, record, pass, 0);
+}
+
+const std::string* attribute(const bond::Metadata& metadata, std::string_view name) {
+    const auto found = metadata.attributes.find(std::string(name));
+    return found == metadata.attributes.end() ? nullptr : &found->second;
+}
+
+bool is_ignored(const bond::FieldDef& field) {
+    return attribute(field.metadata, "DbIgnore") != nullptr;
+}
+
+std::string nested_prefix(const bond::FieldDef& field) {
+    return field.metadata.name + "_";
+}
+
+}  // namespace qvx::bond_utils

@@ -1,0 +1,173 @@
+// The table store through the real model server of the run folder, with its files read back by the
+// sqlite3 program.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "database_services.h"
+#include "model_server.h"
+#include "record_forms.h"
+#include "table_records_types.h"
+
+namespace {
+
+using namespace quorvex::model::db;
+using namespace quorvex::test::db;
+using cad_store_test::sqlite3_output;
+
+class TableStore : public testing::Test {
+  protected:
+    TableStore() { file = (folder / "store.db").string(); }
+
+    DatabaseRef open() {
+        Open request;
+        request.uri = file;
+        return client.open(request);
+    }
+
+    TableRef create(const bond::SchemaDef& schema) {
+        CreateTable request;
+        request.db_id = open().db_id;
+        request.schema = schema;
+        return client.create_table(request);
+    }
+
+    std::unique_ptr<cad_store_test::ModelServer> server = std::make_unique<cad_store_test::ModelServer>();
+    std::filesystem::path folder =
+        cad_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string file;
+    DatabaseComm::SyncClient client;
+};
+
+Item item(const std::string& name) {
+    Item record;
+    record.name = name;
+    record.pos.x = 1.5;
+    return record;
+}
+
+Insert batch(const TableRef& table, const std::vector<Item>& items) {
+    Insert request;
+    request.table_ref = table;
+    for (const Item& record : items) {
+        request.records.push_back(marshalled(record));
+    }
+    return request;
+}
+
+TEST_F(TableStore, OpensEachUriOnceAndAnswersQueriesNotImplemented) {
+    EXPECT_EQ(open().db_id, "0");
+    EXPECT_EQ(open().db_id, "0");
+    Open other;
+    other.uri = (folder / "other.db").string();
+    EXPECT_EQ(client.open(other).db_id, "1");
+    EXPECT_EQ(sqlite3_output(file, "select sql from sqlite_master where type = 'table'"),
+              "CREATE TABLE BondTableSchema (id TEXT UNIQUE, raw BLOB)\n");
+    EXPECT_THAT([&] { client.query(Query{}); }, testing::ThrowsMessage<std::runtime_error>("not implemented"));
+    TableRef unknown;
+    unknown.db_id = "7";
+    EXPECT_THROW(client.list_all(unknown), std::runtime_error);
+}
+
+TEST_F(TableStore, MakesTheTableAsDescribedAndStoresBatchesWhole) {
+    const TableRef table = create(bond::schema_of<Item>());
+    EXPECT_EQ(table.table_id, "Item");
+    EXPECT_EQ(sqlite3_output(file, "select sql from sqlite_master where name = 'Item'"),
+              "CREATE TABLE Item (id INTEGER,name TEXT UNIQUE,pos_x DOUBLE,pos_y DOUBLE,tag TEXT, PRIMARY KEY (id "
+              "AUTOINCREMENT) )\n");
+    EXPECT_EQ(sqlite3_output(file, "select id from BondTableSchema"), "Item\n");
+
+    client.insert(batch(table, {item("a"), item("b")}));
+    EXPECT_THROW(client.insert(batch(table, {item("c"), item("a")})), std::runtime_error);
+    client.insert(batch(table, {item("c")}));
+    EXPECT_EQ(sqlite3_output(file, "select id, name, pos_x from Item"), "1|a|1.5\n2|b|1.5\n3|c|1.5\n");
+
+    const auto records = client.list_all(table).records;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(from_fast<Item>(records[2]).name, "c");
+}
+
+TEST_F(TableStore, KeepsInt16AndInt64AtTheirOwnWidth) {
+    const TableRef table = create(bond::schema_of<Widths>());
+    Widths values;
+    values.small = -2;
+    values.big = 9000000000;
+    Insert request;
+    request.table_ref = table;
+    request.records = {bare(values), bare(Widths{})};
+    client.insert(request);
+    EXPECT_EQ(sqlite3_output(file, "select small, big from Widths"), "-2|9000000000\n7|5000000000\n");
+
+    const auto records = client.list_all(table).records;
+    ASSERT_EQ(records.size(), 2u);
+    const auto listed = from_fast<Widths>(records[0]);
+    EXPECT_EQ(listed.small, -2);
+    EXPECT_EQ(listed.big, 9000000000);
+    EXPECT_EQ(records[0].data()[0], bond::BT_INT16);  // the first field's wire type
+    EXPECT_EQ(from_fast<Widths>(records[1]).big, 5000000000);
+}
+
+TEST_F(TableStore, RefusesAnOptionTextThatWouldEndItsStatement) {
+    const TableRef table = create(bond::schema_of<Item>());
+    client.insert(batch(table, {item("a")}));
+    const std::string before = sqlite3_output(file, "select type, name, sql from sqlite_master");
+
+    bond::SchemaDef schema = bond::schema_of<Item>();
+    schema.structs[0].fields[1].metadata.attributes["DbOptions"] = "UNIQUE); drop table Item; --";
+    EXPECT_THAT([&] { create(schema); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("would leave its column definition")));
+
+    EXPECT_EQ(sqlite3_output(file, "select type, name, sql from sqlite_master"), before);
+    EXPECT_EQ(sqlite3_output(file, "select name from Item"), "a\n");
+    EXPECT_EQ(client.list_all(table).records.size(), 1u);
+}
+
+TEST_F(TableStore, AfterARestartTablesAreKnownOnlyOnceCreatedAgain) {
+    const TableRef table = create(bond::schema_of<Item>());
+    client.insert(batch(table, {item("a")}));
+    server.reset();
+    server = std::make_unique<cad_store_test::ModelServer>();
+    client = DatabaseComm::SyncClient();
+
+    EXPECT_EQ(open().db_id, "0");
+    EXPECT_THROW(client.list_all(table), std::runtime_error);
+    EXPECT_EQ(sqlite3_output(file, "select name from Item"), "a\n");
+    create(bond::schema_of<Item>());
+    EXPECT_TRUE(client.list_all(table).records.empty());
+}
+
+TEST_F(TableStore, ServesSeveralClientsAtOnce) {
+    const TableRef table = create(bond::schema_of<Item>());
+    constexpr int clients = 4;
+    constexpr int batches = 25;
+    constexpr int batch_size = 10;
+    std::vector<std::thread> threads;
+    for (int number = 0; number < clients; ++number) {
+        threads.emplace_back([&, number] {
+            DatabaseComm::SyncClient own;
+            for (int round = 0; round < batches; ++round) {
+                std::vector<Item> items;
+                for (int index = 0; index < batch_size; ++index) {
+                    items.push_back(
+                        item(std::to_string(number) + "-" + std::to_string(round) + "-" + std::to_string(index)));
+                }
+                own.insert(batch(table, items));
+                own.list_all(table);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::set<std::string> names;
+    for (const bond::blob& record : client.list_all(table).records) {
+        names.insert(from_fast<Item>(record).name);
+    }
+    EXPECT_EQ(names.size(), std::size_t{clients * batches * batch_size});
+    EXPECT_EQ(sqlite3_output(file, "select count(*), max(id) from Item"), "1000|1000\n");
+}
+
+}  // namespace
