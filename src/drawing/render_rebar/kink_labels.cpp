@@ -8,8 +8,6 @@ namespace {
 
 namespace vg = gs::vg;
 
-const std::string degree_sign = "\xC2\xB0";
-
 }  // namespace
 
 void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segment& first,

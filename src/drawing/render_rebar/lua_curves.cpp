@@ -12,8 +12,6 @@ using lua::Class;
 using lua::loose;
 using lua::raw;
 
-constexpr float degrees_to_radians = 3.1415927f * 2 / 360;
-
 float number_at(lua_State* s, int table, int key) {
     lua_rawgeti(s, table, key);
     const float value = lua_type(s, -1) == LUA_TNUMBER ? static_cast<float>(lua_tonumber(s, -1)) : 0.0f;
@@ -188,9 +186,9 @@ void register_builder(lua::Namespace& geo) {
         .method("line_to", value_or_table<Point>([](CreatePolyCurve& b, Point p) { b.line_to(p); }))
         .method("line_along", [](CreatePolyCurve& b, float length) { b.line_along(length); })
         .method("rotate_direction",
-                [](CreatePolyCurve& b, float degrees) { b.rotate_direction(degrees * degrees_to_radians); })
+                [](CreatePolyCurve& b, float degrees) { b.rotate_direction(degrees * geo::v2::degrees_to_radians); })
         .method("arc_along", [](CreatePolyCurve& b, float radius,
-                                float degrees) { b.arc_along(radius, degrees * degrees_to_radians); })
+                                float degrees) { b.arc_along(radius, degrees * geo::v2::degrees_to_radians); })
         .method("get", [](const CreatePolyCurve& b) { return b.curve; })
         .method("curve", [](const CreatePolyCurve& b) { return b.curve; })
         .identity_equality();

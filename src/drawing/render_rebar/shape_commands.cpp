@@ -20,8 +20,6 @@ namespace units = ::qvx::units::v1;
 using lua::Loose;
 using lua::Whole;
 
-constexpr float degrees_to_radians = 3.1415927f * 2 / 360;
-constexpr double radians_to_degrees = 360 / 6.283185307179586;
 constexpr int geo_length = 1001;
 constexpr int feet_and_inches = 215;
 constexpr int fractional_inches = 216;
@@ -65,7 +63,7 @@ void set_commands(lua_State* lua, ShapeScriptState& state) {
     lua::set_function(
         lua, "line", [&maker](double length) { maker.line_along(static_cast<float>(length)); },
         [&maker](double length, double degrees) {
-            maker.rotate_direction(static_cast<float>(degrees) * degrees_to_radians);
+            maker.rotate_direction(static_cast<float>(degrees) * geo::v2::degrees_to_radians);
             maker.line_along(static_cast<float>(length));
         });
     lua::set_function(lua, "arc", [&maker](double length, double radius) {

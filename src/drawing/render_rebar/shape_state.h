@@ -10,6 +10,11 @@
 
 namespace qvx::model::cad {
 
+/// The degree sign in UTF-8, behind angle labels ("90°").
+inline constexpr const char* degree_sign = "\xC2\xB0";
+/// Radians of the stored records to the degrees of scripts and labels.
+inline constexpr double radians_to_degrees = 360 / 6.283185307179586;
+
 /// A linear dimension between two points of the master curve's plane.
 struct DimensionLine {
     gs::vg::Point start;

@@ -11,8 +11,6 @@ namespace {
 namespace vg = gs::vg;
 namespace model = ::quorvex::model::cad;
 
-constexpr double radians_to_degrees = 360 / 6.283185307179586;
-
 struct AngleLabel {
     std::string text;
     model::GeometryObjectType type;
@@ -54,7 +52,7 @@ void add_arc_angle_text(ShapeScriptState& state, double angle) {
     }
     const Middle m = middle_of(state.mastercurve.curve.segments.back());
     state.dimension_lines.push_back(
-        {m.point + m.tenth * m.tangent, m.point - m.tenth * m.tangent, std::to_string(degrees) + "\xC2\xB0"});
+        {m.point + m.tenth * m.tangent, m.point - m.tenth * m.tangent, std::to_string(degrees) + degree_sign});
 }
 
 void add_object(ShapeScriptState& state, const model::GeometryObject& object) {

@@ -26,6 +26,8 @@ namespace qvx::geo::v2 {
 
 inline constexpr float two_pi = 6.2831855f;
 inline constexpr float half_turn = 3.1415927f;
+/// The factor of the script interfaces, which take angles in degrees.
+inline constexpr float degrees_to_radians = half_turn * 2 / 360;
 
 /// `angle` moved into [0, 2 pi) by one full turn when negative.
 inline float positive_angle(float angle) {
