@@ -1,0 +1,36 @@
+#pragma once
+// Pictures placed in the main document: one media part for each distinct picture, however often it is shown.
+
+#include <pugixml.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "parts.h"
+
+namespace quorvex::docx {
+
+class PictureStore {
+  public:
+    /// Pictures of the part `document_part` ("word/document.xml") of `parts`.
+    PictureStore(DocumentParts& parts, std::string document_part);
+
+    /// Makes `run` show the picture `bytes` inline (its formatting stays). Empty bytes leave the run empty.
+    /// Throws std::runtime_error for bytes that are no PNG or JPEG picture.
+    void place(pugi::xml_node run, const std::string& bytes);
+
+  private:
+    std::string relationship_for(const std::string& bytes, const std::string& extension,
+                                 const std::string& content_type);
+    void declare_content_type(const std::string& extension, const std::string& content_type);
+    std::string new_relationship_id();
+    std::string new_media_name(const std::string& extension);
+
+    DocumentParts& parts_;
+    std::string document_part_;
+    std::unordered_map<std::string, std::string> relationship_of_bytes_;
+    unsigned next_drawing_id_ = 0;
+    unsigned next_relationship_ = 1;
+    unsigned next_media_ = 1;
+};
+
+}  // namespace quorvex::docx

@@ -1,0 +1,106 @@
+#include "parts.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+namespace quorvex::docx {
+namespace {
+
+// Whitespace-only text is kept where it is all of an element's text: a w:t holding one blank is a blank.
+constexpr unsigned parse_options = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+std::string folder_of(const std::string& part) {
+    const std::size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+bool DocumentParts::contains(const std::string& name) const {
+    return std::any_of(parts_.begin(), parts_.end(), [&](const PackagePart& part) { return part.name == name; });
+}
+
+pugi::xml_document& DocumentParts::xml(const std::string& name) {
+    if (const auto found = parsed_.find(name); found != parsed_.end()) {
+        return *found->second;
+    }
+    const auto part = std::find_if(parts_.begin(), parts_.end(), [&](const PackagePart& p) { return p.name == name; });
+    if (part == parts_.end()) {
+        throw std::runtime_error("DOCX file has no part " + name);
+    }
+    auto document = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result =
+        document->load_buffer(part->bytes.data(), part->bytes.size(), parse_options, pugi::encoding_utf8);
+    if (!result) {
+        throw std::runtime_error("DOCX part " + name + " is no valid XML: " + result.description());
+    }
+    return *parsed_.emplace(name, std::move(document)).first->second;
+}
+
+void DocumentParts::add(std::string name, std::string bytes) {
+    if (contains(name)) {
+        throw std::logic_error("DOCX part " + name + " exists already");
+    }
+    parts_.push_back({std::move(name), std::move(bytes)});
+}
+
+std::vector<PackagePart> DocumentParts::written() const {
+    std::vector<PackagePart> result = parts_;
+    for (PackagePart& part : result) {
+        if (const auto found = parsed_.find(part.name); found != parsed_.end()) {
+            std::ostringstream stream;
+            found->second->save(stream, "", pugi::format_raw, pugi::encoding_utf8);
+            part.bytes = stream.str();
+        }
+    }
+    return result;
+}
+
+std::string relationships_of(const std::string& part) {
+    const std::string folder = folder_of(part);
+    return folder + "_rels/" + part.substr(folder.size()) + ".rels";
+}
+
+std::string resolve_target(const std::string& part, const std::string& target) {
+    if (!target.empty() && target.front() == '/') {
+        return target.substr(1);
+    }
+    std::vector<std::string> steps;
+    std::istringstream path(folder_of(part) + target);
+    for (std::string step; std::getline(path, step, '/');) {
+        if (step == "..") {
+            if (!steps.empty()) {
+                steps.pop_back();
+            }
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+    }
+    std::string joined;
+    for (const std::string& step : steps) {
+        joined += (joined.empty() ? "" : "/") + step;
+    }
+    return joined;
+}
+
+std::vector<std::string> related_parts(DocumentParts& parts, const std::string& part, const std::string& type) {
+    std::vector<std::string> found;
+    const std::string rels = relationships_of(part);
+    if (!parts.contains(rels)) {
+        return found;
+    }
+    for (pugi::xml_node relation : parts.xml(rels).child("Relationships").children("Relationship")) {
+        const std::string target_mode = relation.attribute("TargetMode").value();
+        if (ends_with(relation.attribute("Type").value(), "/" + type) && target_mode != "External") {
+            found.push_back(resolve_target(part, relation.attribute("Target").value()));
+        }
+    }
+    return found;
+}
+
+}  // namespace quorvex::docx

@@ -1,0 +1,41 @@
+#pragma once
+// The parts of an open document: raw bytes, and the XML parts parsed on first use.
+
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "package.h"
+
+namespace quorvex::docx {
+
+class DocumentParts {
+  public:
+    explicit DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {}
+
+    bool contains(const std::string& name) const;
+    /// The parsed XML of part `name`; throws std::runtime_error when there is no such part or it is no XML.
+    pugi::xml_document& xml(const std::string& name);
+    /// Adds a part with the given bytes (the name must be new).
+    void add(std::string name, std::string bytes);
+    /// Every part, with the XML parts written out again.
+    std::vector<PackagePart> written() const;
+
+  private:
+    std::vector<PackagePart> parts_;
+    std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_;
+};
+
+/// The relationships part of `part`: "word/document.xml" has "word/_rels/document.xml.rels".
+std::string relationships_of(const std::string& part);
+
+/// The part that a relationship target names, seen from `part` ("header1.xml" from "word/document.xml" is
+/// "word/header1.xml"; a target starting with "/" is from the package root).
+std::string resolve_target(const std::string& part, const std::string& target);
+
+/// The targets of `part`'s relationships whose type ends with "/" + `type`, as part names.
+std::vector<std::string> related_parts(DocumentParts& parts, const std::string& part, const std::string& type);
+
+}  // namespace quorvex::docx

@@ -1,0 +1,253 @@
+#include "runs.h"
+
+#include <cstring>
+
+#include "text.h"
+
+namespace quorvex::docx {
+namespace {
+
+// Stands in the joined text for content that is no text (tabs, breaks, pictures); XML text never holds it.
+constexpr char separator = '\0';
+
+struct TextPiece {
+    pugi::xml_node run;
+    pugi::xml_node text;  ///< a w:t element
+    std::size_t start;    ///< position of its first byte in the joined text
+};
+
+struct JoinedText {
+    std::string text;
+    std::vector<TextPiece> pieces;
+};
+
+bool is(pugi::xml_node node, const char* name) {
+    return std::strcmp(node.name(), name) == 0;
+}
+
+bool is_content(pugi::xml_node node) {
+    return node.type() == pugi::node_element && !is(node, "w:rPr");
+}
+
+void collect_runs(pugi::xml_node container, std::vector<pugi::xml_node>& runs) {
+    for (pugi::xml_node child : container.children()) {
+        if (child.type() != pugi::node_element || is(child, "w:pPr")) {
+            continue;
+        }
+        if (is(child, "w:r")) {
+            runs.push_back(child);
+        } else if (!is(child, "w:p")) {
+            collect_runs(child, runs);  // hyperlinks, smart tags, insertions, content controls
+        }
+    }
+}
+
+JoinedText join_runs(pugi::xml_node paragraph) {
+    std::vector<pugi::xml_node> runs;
+    collect_runs(paragraph, runs);
+    JoinedText joined;
+    for (pugi::xml_node run : runs) {
+        for (pugi::xml_node child : run.children()) {
+            if (!is_content(child)) {
+                continue;
+            }
+            if (is(child, "w:t")) {
+                joined.pieces.push_back({run, child, joined.text.size()});
+                joined.text += child.text().get();
+            } else {
+                joined.text += separator;
+            }
+        }
+    }
+    return joined;
+}
+
+struct TokenSpan {
+    std::size_t begin;
+    std::size_t end;  ///< one past the "}"
+};
+
+std::vector<TokenSpan> find_tokens(std::string_view text) {
+    std::vector<TokenSpan> spans;
+    std::size_t at = 0;
+    while ((at = text.find('{', at)) != std::string_view::npos) {
+        const std::size_t close = text.find('}', at);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        const std::size_t broken = text.find(separator, at);
+        if (broken < close) {
+            at = broken + 1;
+            continue;
+        }
+        spans.push_back({at, close + 1});
+        at = close + 1;
+    }
+    return spans;
+}
+
+// The piece holding byte `position` of the joined text (`position` < text size, on a text byte).
+std::size_t piece_at(const std::vector<TextPiece>& pieces, std::size_t position) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < pieces.size() && pieces[i].start <= position; ++i) {
+        found = i;
+    }
+    return found;
+}
+
+bool has_content_before(pugi::xml_node node) {
+    for (pugi::xml_node sibling = node.previous_sibling(); sibling; sibling = sibling.previous_sibling()) {
+        if (is_content(sibling)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves what follows byte `offset` of `text` (and every later sibling) into a new run right after `run`, with
+// the same formatting; returns the new run.
+pugi::xml_node split_run(pugi::xml_node run, pugi::xml_node text, std::size_t offset) {
+    pugi::xml_node tail = run.parent().insert_copy_after(run, run);
+    for (pugi::xml_node child = tail.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (!is(child, "w:rPr")) {
+            tail.remove_child(child);
+        }
+        child = next;
+    }
+    const std::string whole = text.text().get();
+    pugi::xml_node tail_text = tail.append_child("w:t");
+    tail_text.append_attribute("xml:space") = "preserve";
+    tail_text.text().set(whole.substr(offset).c_str());
+    while (pugi::xml_node moved = text.next_sibling()) {
+        tail.append_move(moved);
+    }
+    text.text().set(whole.substr(0, offset).c_str());
+    if (!text.attribute("xml:space")) {
+        text.append_attribute("xml:space") = "preserve";
+    }
+    return tail;
+}
+
+bool run_is_empty(pugi::xml_node run) {
+    for (pugi::xml_node child : run.children()) {
+        if (is_content(child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+pugi::xml_node isolate(const std::vector<TextPiece>& pieces, const TokenSpan& span, const std::string& token) {
+    const std::size_t first = piece_at(pieces, span.begin);
+    const std::size_t last = piece_at(pieces, span.end - 1);
+    const TextPiece& tail_piece = pieces[last];
+    const std::size_t tail_offset = span.end - tail_piece.start;
+    if (tail_offset < std::strlen(tail_piece.text.text().get()) || tail_piece.text.next_sibling()) {
+        split_run(tail_piece.run, tail_piece.text, tail_offset);
+    }
+    const TextPiece& head_piece = pieces[first];
+    const std::size_t head_offset = span.begin - head_piece.start;
+    pugi::xml_node token_run = head_piece.run;
+    if (head_offset > 0 || has_content_before(head_piece.text)) {
+        token_run = split_run(head_piece.run, head_piece.text, head_offset);
+    }
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        pugi::xml_node run = pieces[i].text.parent();
+        if (run != token_run) {
+            run.remove_child(pieces[i].text);
+            if (run_is_empty(run)) {
+                run.parent().remove_child(run);
+            }
+        }
+    }
+    set_run_text(token_run, token);
+    return token_run;
+}
+
+void append_text(pugi::xml_node run, const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    pugi::xml_node element = run.append_child("w:t");
+    element.append_attribute("xml:space") = "preserve";
+    element.text().set(text.c_str());
+}
+
+}  // namespace
+
+std::vector<pugi::xml_node> paragraphs_below(pugi::xml_node root) {
+    std::vector<pugi::xml_node> found;
+    for (pugi::xpath_node node : root.select_nodes(".//w:p")) {
+        found.push_back(node.node());
+    }
+    return found;
+}
+
+std::string paragraph_text(pugi::xml_node paragraph) {
+    std::vector<pugi::xml_node> runs;
+    collect_runs(paragraph, runs);
+    std::string text;
+    for (pugi::xml_node run : runs) {
+        for (pugi::xml_node child : run.children()) {
+            if (is(child, "w:t")) {
+                text += child.text().get();
+            } else if (is(child, "w:tab")) {
+                text += '\t';
+            } else if (is(child, "w:br") || is(child, "w:cr")) {
+                text += '\n';
+            }
+        }
+    }
+    return text;
+}
+
+bool holds_token(std::string_view text) {
+    return !find_tokens(text).empty();
+}
+
+std::vector<Token> isolate_tokens(pugi::xml_node paragraph) {
+    const JoinedText joined = join_runs(paragraph);
+    const std::vector<TokenSpan> spans = find_tokens(joined.text);
+    std::vector<Token> tokens(spans.size());
+    // From the last token back, so that the pieces before each token are still as they were found.
+    for (std::size_t i = spans.size(); i-- > 0;) {
+        std::string text = joined.text.substr(spans[i].begin, spans[i].end - spans[i].begin);
+        tokens[i].run = isolate(joined.pieces, spans[i], text);
+        tokens[i].text = std::move(text);
+    }
+    return tokens;
+}
+
+void clear_run(pugi::xml_node run) {
+    for (pugi::xml_node child = run.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (!is(child, "w:rPr")) {
+            run.remove_child(child);
+        }
+        child = next;
+    }
+}
+
+void set_run_text(pugi::xml_node run, std::string_view text) {
+    clear_run(run);
+    std::u32string pending;
+    const auto flush = [&] {
+        append_text(run, encode_utf8(pending));
+        pending.clear();
+    };
+    for (const char32_t c : decode_utf8(text)) {
+        if (c == U'\n') {
+            flush();
+            run.append_child("w:br");
+        } else if (c == U'\t') {
+            flush();
+            run.append_child("w:tab");
+        } else if (is_xml_character(c) && c != U'\r') {
+            pending.push_back(c);
+        }
+    }
+    flush();
+}
+
+}  // namespace quorvex::docx

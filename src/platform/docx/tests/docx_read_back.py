@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Fills a small template with quorvex_docx and reads the result back with python-docx."""
+
+import io
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+import docx
+from PIL import Image
+
+HELPER = os.path.join(os.environ.get("QVX_TEST_BIN", ""), "quorvex_docx_fill_helper")
+
+W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" ' \
+    'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+
+
+def runs(*pieces):
+    """A paragraph whose text is split into runs as given; a piece marked with a leading "*" is bold."""
+    out = []
+    for piece in pieces:
+        bold = "<w:rPr><w:b/></w:rPr>" if piece.startswith("*") else ""
+        piece = piece.removeprefix("*")
+        out.append(f'<w:r>{bold}<w:t xml:space="preserve">{piece}</w:t></w:r>')
+    return "<w:p>" + "".join(out) + "</w:p>"
+
+
+def row(*cells):
+    return "<w:tr>" + "".join(f"<w:tc>{cell}</w:tc>" for cell in cells) + "</w:tr>"
+
+
+def table(*rows):
+    grid = "<w:tblGrid>" + '<w:gridCol w:w="3000"/>' * 3 + "</w:tblGrid>"
+    return "<w:tbl><w:tblPr/>" + grid + "".join(rows) + "</w:tbl>"
+
+
+def directive(name):
+    return row(runs("@quorvex") + runs(f"table: {name}"), "<w:p/>", "<w:p/>")
+
+
+BODY = "".join([
+    runs("Project: ", "*{proj", "ect.na", "me}", " end"),
+    runs("Sheet {sheet.number} and {unknown}"),
+    table(directive("parts"),
+          row(runs("Mark"), runs("Text"), runs("Picture")),
+          row(runs("{mark}"), runs("{te", "xt}"), runs("{image}")),
+          row(runs(""), runs("{detail}"), "<w:p/>"),
+          row("<w:p/>", "<w:p/>", "<w:p/>"),
+          row(runs("Total"), runs("{total}"), "<w:p/>")),
+    runs("between"),
+    table(directive("groups"),
+          row(runs("Group"), runs("Item"), "<w:p/>"),
+          row(runs("{group}"), runs("{item}"), "<w:p/>"),
+          row("<w:p/>", "<w:p/>", "<w:p/>"),
+          row(runs("Sum {group}"), runs("{group_total}"), "<w:p/>")),
+    runs("after groups"),
+    table(directive("empty"), row(runs("Heading"), "<w:p/>", "<w:p/>"), row(runs("{x}"), "<w:p/>", "<w:p/>")),
+    table(directive("nothing"), row(runs("kept"), "<w:p/>", "<w:p/>")),
+    '<w:sectPr><w:headerReference w:type="default" r:id="rIdH"/>'
+    '<w:footerReference w:type="default" r:id="rIdF"/></w:sectPr>',
+])
+
+PARTS = {
+    "[Content_Types].xml":
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        '<Default Extension="xml" ContentType="application/xml"/>'
+        '<Override PartName="/word/document.xml" '
+        'ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>'
+        '<Override PartName="/word/header1.xml" '
+        'ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"/>'
+        '<Override PartName="/word/footer1.xml" '
+        'ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml"/>'
+        '</Types>',
+    "_rels/.rels":
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+        'officeDocument" Target="word/document.xml"/></Relationships>',
+    "word/_rels/document.xml.rels":
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rIdH" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" '
+        'Target="header1.xml"/>'
+        '<Relationship Id="rIdF" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer" '
+        'Target="footer1.xml"/></Relationships>',
+    "word/document.xml":
+        f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document {W}><w:body>{BODY}</w:body></w:document>',
+    "word/header1.xml": f'<w:hdr {W}>{runs("Sheet ", "{sheet.", "number}")}</w:hdr>',
+    "word/footer1.xml": f'<w:ftr {W}>{runs("{project", ".name}")}</w:ftr>',
+}
+
+
+def write_template(path):
+    with zipfile.ZipFile(path, "w") as archive:
+        for name, text in PARTS.items():
+            archive.writestr(name, text)
+
+
+def picture(path, size, dpi, kind):
+    Image.new("RGB", size, (200, 30, 30)).save(path, kind, dpi=(dpi, dpi))
+
+
+class ReadBack(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        cls.template = os.path.join(cls.folder, "template.docx")
+        cls.png = os.path.join(cls.folder, "bar.png")
+        cls.jpeg = os.path.join(cls.folder, "bar.jpg")
+        write_template(cls.template)
+        picture(cls.png, (508, 254), 254, "PNG")    # 2 x 1 inch (254 dpi are 10000 dots a metre)
+        picture(cls.jpeg, (300, 600), 300, "JPEG")  # 1 x 2 inch
+        cls.output = os.path.join(cls.folder, "out.docx")
+        cls.fill(cls.output)
+        cls.document = docx.Document(cls.output)
+
+    @classmethod
+    def fill(cls, output, *extra):
+        return subprocess.run([HELPER, cls.template, output, cls.png, cls.jpeg, *extra],
+                              capture_output=True, text=True)
+
+    def cells(self, table):
+        return [[cell.text for cell in row.cells] for row in table.rows]
+
+    def test_tokens_split_over_runs_are_joined_and_escaped(self):
+        first = self.document.paragraphs[0]
+        self.assertEqual(first.text, 'Project: Bridge & <Deck> "A" end')
+        self.assertEqual([run.text for run in first.runs], ["Project: ", 'Bridge & <Deck> "A"', " end"])
+        self.assertEqual([run.bold for run in first.runs], [None, True, None],
+                         "the joined token keeps the formatting of the run holding its brace")
+        self.assertEqual(self.document.paragraphs[1].text, "Sheet S1 and {unknown}")
+
+    def test_page_headers_and_footers_are_covered(self):
+        section = self.document.sections[0]
+        self.assertEqual(section.header.paragraphs[0].text, "Sheet S1")
+        self.assertEqual(section.footer.paragraphs[0].text, 'Bridge & <Deck> "A"')
+
+    def test_records_fill_the_record_rows_and_the_footer_follows_them(self):
+        self.assertEqual(self.cells(self.document.tables[0]), [
+            ["Mark", "Text", "Picture"],
+            ["1", "a & b <c>", ""], ["", "detail 1", ""],
+            ["2", "second\nline", ""],
+            ["10", "ten", ""], ["", "detail 10", ""],
+            ["Total", "3 parts", ""],
+        ])
+
+    def test_a_source_of_two_levels_copies_the_table_for_each_group(self):
+        self.assertEqual(self.cells(self.document.tables[1]),
+                         [["Group", "Item", ""], ["A", "1", ""], ["A", "2", ""], ["Sum A", "3", ""]])
+        self.assertEqual(self.cells(self.document.tables[2]),
+                         [["Group", "Item", ""], ["B", "3", ""], ["Sum B", "3", ""]])
+
+    def test_a_table_without_records_is_removed_and_one_without_source_kept(self):
+        self.assertEqual(len(self.document.tables), 4)
+        self.assertEqual(self.cells(self.document.tables[3])[1][0], "kept")
+
+    def test_pictures_have_their_type_and_size_and_one_media_file_each(self):
+        shapes = self.document.inline_shapes
+        self.assertEqual(len(shapes), 3)
+        emu = 914400
+        self.assertEqual([(s.width, s.height) for s in shapes], [(2 * emu, emu), (emu, 2 * emu), (2 * emu, emu)])
+        parts = {}
+        for shape in shapes:
+            blip = shape._inline.graphic.graphicData.pic.blipFill.blip
+            part = self.document.part.related_parts[blip.embed]
+            parts[part.partname] = part.content_type
+        self.assertEqual(sorted(parts.values()), ["image/jpeg", "image/png"])
+        with zipfile.ZipFile(self.output) as archive:
+            media = [name for name in archive.namelist() if name.startswith("word/media/")]
+        self.assertEqual(len(media), 2)
+
+    def test_a_failed_fill_leaves_the_earlier_output_untouched(self):
+        target = os.path.join(self.folder, "kept.docx")
+        with open(target, "wb") as stream:
+            stream.write(b"earlier output")
+        result = self.fill(target, "fail")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("failed on purpose", result.stderr)
+        with open(target, "rb") as stream:
+            self.assertEqual(stream.read(), b"earlier output")
+        self.assertEqual(sorted(os.listdir(self.folder)),
+                         sorted(["template.docx", "bar.png", "bar.jpg", "out.docx", "kept.docx"]))
+
+    def test_an_unwritable_target_fails_and_leaves_no_file(self):
+        result = self.fill(os.path.join(self.folder, "missing", "out.docx"))
+        self.assertEqual(result.returncode, 1)
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "missing")))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        HELPER = os.path.join(sys.argv.pop(1), "quorvex_docx_fill_helper")
+    unittest.main()
