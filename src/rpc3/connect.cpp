@@ -1,4 +1,6 @@
 #include <chrono>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "qvx/rpc3/calls.h"
@@ -8,6 +10,8 @@
 namespace qvx::rpc3 {
 namespace {
 
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
 constexpr auto registry_poll = std::chrono::milliseconds(5);
 
 // How long an announcement that refuses connections is tried again before the failure is reported.
@@ -15,25 +19,21 @@ constexpr auto registry_poll = std::chrono::milliseconds(5);
 // and a reader may meet the dead one's port in that moment.
 constexpr int refused_announcement_retries = 200;
 
-// The announcement of `identifier`, waiting while there is none.
-std::string wait_for_announcement(const std::string& identifier) {
+// The announcement of `identifier`, waiting while there is none, until the deadline where there is one.
+std::string wait_for_announcement(const std::string& identifier, const Deadline& deadline) {
     std::string text = registry_read_string(identifier);
     while (text.empty()) {
+        if (deadline && std::chrono::steady_clock::now() >= *deadline)
+            throw std::runtime_error("No service is announced as \"" + identifier + "\".");
         std::this_thread::sleep_for(registry_poll);
         text = registry_read_string(identifier);
     }
     return text;
 }
 
-}  // namespace
-
-const bond::comm::Blob& empty_payload() {
-    static const bond::comm::Blob empty = to_payload(Ping{});
-    return empty;
-}
-
-std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier) {
-    std::string text = wait_for_announcement(identifier);
+std::shared_ptr<bond::comm::Connection> connect_when_announced(const std::string& identifier,
+                                                               const Deadline& deadline) {
+    std::string text = wait_for_announcement(identifier, deadline);
     for (int retry = 0;; ++retry) {
         try {
             return bond::comm::Connection::connect("127.0.0.1", bond::from_json<ServiceReg>(text).port);
@@ -44,9 +44,25 @@ std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& id
                 throw;
             if (now != text)
                 retry = 0;
-            text = now.empty() ? wait_for_announcement(identifier) : std::move(now);
+            text = now.empty() ? wait_for_announcement(identifier, deadline) : std::move(now);
         }
     }
+}
+
+}  // namespace
+
+const bond::comm::Blob& empty_payload() {
+    static const bond::comm::Blob empty = to_payload(Ping{});
+    return empty;
+}
+
+std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier) {
+    return connect_when_announced(identifier, std::nullopt);
+}
+
+std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier,
+                                                           std::chrono::milliseconds limit) {
+    return connect_when_announced(identifier, std::chrono::steady_clock::now() + limit);
 }
 
 }  // namespace qvx::rpc3

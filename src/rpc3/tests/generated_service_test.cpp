@@ -63,6 +63,21 @@ TEST(GeneratedService, ClientStartedFirstWaitsForTheServer) {
     EXPECT_EQ(service.pings, 1);
 }
 
+TEST(GeneratedService, ABoundedConnectGivesUpOnlyWhenNothingIsAnnounced) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        connect_to_service("qvx.test.Nobody", 200ms);
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "No service is announced as \"qvx.test.Nobody\".");
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+
+    PingService service("qvx.test.Bounded");
+    PingPong::Proxy(connect_to_service("qvx.test.Bounded", 0ms)).ping(Ping{});
+    EXPECT_EQ(service.pings, 1);
+}
+
 TEST(GeneratedService, AFailedCallTellsNothingAndTheNextOneWorks) {
     PingService service;
     PingPongComm::SyncClient client;

@@ -6,6 +6,7 @@
 #include <bond/comm/connection.h>
 #include <bond/comm/server.h>
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -99,5 +100,11 @@ inline void call_void(bond::comm::Connection& connection, std::string_view servi
 /// Simple JSON reader throws for a value that is no ServiceReg, and bond::comm::CommException when the
 /// connection fails.
 std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier);
+
+/// As connect_to_service, but gives up when nothing is announced under `identifier` within `limit`:
+/// then throws std::runtime_error "No service is announced as \"<identifier>\".". For a service that is
+/// already running, such as a project that a client has opened, where waiting longer cannot help.
+std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier,
+                                                           std::chrono::milliseconds limit);
 
 }  // namespace qvx::rpc3

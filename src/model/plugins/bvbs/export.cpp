@@ -1,0 +1,169 @@
+#include "quorvex/bvbs/export.h"
+
+#include <qvx/os/replace_file.h>
+#include <qvx/rpc3/calls.h>
+
+#include <algorithm>
+#include <boost/locale/encoding_utf.hpp>
+#include <chrono>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace quorvex::model::cad {
+namespace {
+
+// How long a request waits for the project it names to be announced.
+constexpr std::chrono::milliseconds project_announcement_wait{5000};
+
+// The revisions that the request selects.
+std::vector<std::int32_t> selected_revisions(Project::Proxy& project, const CreateBvbs& request) {
+    if (!request.all_revisions && request.rev_id) {
+        RevisionRef revision;
+        revision.id = *request.rev_id;
+        return {project.get_revision(revision).id};
+    }
+    SheetRef sheet;
+    sheet.id = request.sheet_id;
+    std::vector<std::int32_t> revisions;
+    for (const Revision& revision : project.get_all_revisions_for_sheetid(sheet).revisions)
+        revisions.push_back(revision.id);
+    return revisions;
+}
+
+template <typename Item>
+std::vector<Item> items_of_revision(Project::Proxy& project, std::int32_t revision_id);
+
+template <>
+std::vector<Rebar> items_of_revision(Project::Proxy& project, std::int32_t revision_id) {
+    RevisionRef revision;
+    revision.id = revision_id;
+    return project.get_all_rebars_for_revision(revision).rebars;
+}
+
+template <>
+std::vector<Fabric> items_of_revision(Project::Proxy& project, std::int32_t revision_id) {
+    FabricRef revision;
+    revision.rev_id = revision_id;
+    return project.get_all_fabrics_for_revision(revision).fabrics;
+}
+
+PropertyMap project_properties(Project::Proxy& project) {
+    return project.get_project(GetProject{}).properties;
+}
+
+Sheet request_sheet(Project::Proxy& project, const CreateBvbs& request) {
+    SheetRef sheet;
+    sheet.id = request.sheet_id;
+    return project.get_sheet(sheet);
+}
+
+// Finds the group of a fabric type, or starts it. A type is compared in full only with the groups of its id.
+class MeshGroupIndex {
+  public:
+    explicit MeshGroupIndex(std::vector<MeshGroup>& groups) : groups_(groups) {}
+
+    MeshGroup& group_of(const FabricType& type) {
+        auto& candidates = by_type_id_[type.id];
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](std::size_t index) { return groups_[index].fabric_type == type; });
+        if (found != candidates.end())
+            return groups_[*found];
+        candidates.push_back(groups_.size());
+        MeshGroup& group = groups_.emplace_back();
+        group.fabric_type = type;
+        return group;
+    }
+
+  private:
+    std::vector<MeshGroup>& groups_;
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> by_type_id_;
+};
+
+}  // namespace
+
+Project::Proxy connect_to_project(const std::string& project_id) {
+    return Project::Proxy(qvx::rpc3::connect_to_service(project_id, project_announcement_wait));
+}
+
+template <typename Item>
+std::vector<Item> read_revision_items(Project::Proxy& project, const CreateBvbs& request) {
+    std::vector<Item> items;
+    for (const std::int32_t revision : selected_revisions(project, request)) {
+        std::vector<Item> more = items_of_revision<Item>(project, revision);
+        items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return items;
+}
+
+template std::vector<Rebar> read_revision_items(Project::Proxy&, const CreateBvbs&);
+template std::vector<Fabric> read_revision_items(Project::Proxy&, const CreateBvbs&);
+
+std::vector<BarGroup> collect_bar_groups(const CreateBvbs& request) {
+    Project::Proxy project = connect_to_project(request.project_id);
+    std::map<std::int32_t, std::vector<Rebar>> bars_by_material;
+    for (Rebar& bar : read_revision_items<Rebar>(project, request)) {
+        const std::int32_t material_id = bar.material_id ? *bar.material_id : 0;
+        bars_by_material[material_id].push_back(std::move(bar));
+    }
+    std::vector<BarGroup> groups;
+    for (auto& [material_id, bars] : bars_by_material) {
+        MaterialRef material;
+        material.id = material_id;
+        BarGroup& group = groups.emplace_back();
+        group.material = project.get_material(material);
+        group.bars = std::move(bars);
+        group.project_properties = project_properties(project);
+        group.sheet = request_sheet(project, request);
+    }
+    return groups;
+}
+
+std::vector<MeshGroup> collect_mesh_groups(const CreateBvbs& request) {
+    Project::Proxy project = connect_to_project(request.project_id);
+    std::vector<MeshGroup> groups;
+    MeshGroupIndex index(groups);
+    for (Fabric& mesh : read_revision_items<Fabric>(project, request)) {
+        MeshGroup& group = index.group_of(mesh.fabric_type);
+        group.meshes.push_back(std::move(mesh));
+    }
+    for (MeshGroup& group : groups) {
+        group.project_properties = project_properties(project);
+        group.sheet = request_sheet(project, request);
+    }
+    return groups;
+}
+
+std::string bvbs_file_text(const CreateBvbs& request) {
+    std::string text;
+    for (const BarGroup& group : collect_bar_groups(request)) {
+        for (const Rebar& bar : group.bars)
+            text += bvbs_bar_record({group.project_properties, group.sheet, group.material, bar});
+    }
+    for (const MeshGroup& group : collect_mesh_groups(request)) {
+        for (const Fabric& mesh : group.meshes)
+            text += bvbs_mesh_record({group.project_properties, group.sheet, group.fabric_type, mesh});
+    }
+    return text;
+}
+
+std::filesystem::path output_path(const CreateBvbs& request) {
+    const auto output = request.parameters.find("output");
+    if (output == request.parameters.end())
+        throw std::out_of_range("invalid map<K, T> key");
+    const auto& value = output->second.value_string;
+    std::string path = boost::locale::conv::utf_to_utf<char>(value ? *value : std::string());
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return std::filesystem::path(path);
+}
+
+void write_text_file(const std::filesystem::path& path, std::string_view text) {
+    qvx::os::replace_file_contents(path, text, {.keep_target_mode = true});
+}
+
+void create_bvbs_file(const CreateBvbs& request) {
+    const std::string text = bvbs_file_text(request);
+    write_text_file(output_path(request), text);
+}
+
+}  // namespace quorvex::model::cad

@@ -1,0 +1,267 @@
+// The BVBS export of a CAD project through the real model server: which bars and meshes, in which order,
+// into which file, and what happens when something is missing.
+
+#include "quorvex/bvbs/export.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <sstream>
+
+#include "bvbs_services.h"
+#include "model_server.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+using GeometryType = _bond_enumerators::GeometryObjectType::GeometryObjectType;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+quorvex::Variant text(const std::string& value) {
+    quorvex::Variant variant;
+    variant.value_string = value;
+    return variant;
+}
+
+GeometryObject element(GeometryType type, double value) {
+    GeometryObject object;
+    object.type = type;
+    (type == GeometryType::kKink ? object.angle : object.length) = value;
+    return object;
+}
+
+// The message of the `Exception` that `action` throws.
+template <typename Exception>
+std::string failure_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "(nothing thrown)";
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The "p" field of every line of a BVBS text, with the line's kind.
+std::vector<std::string> marks(const std::string& bvbs) {
+    std::vector<std::string> found;
+    for (std::size_t start = 0; start < bvbs.size(); start = bvbs.find("\r\n", start) + 2) {
+        const std::size_t mark = bvbs.find("@p", start) + 2;
+        found.push_back(bvbs.substr(start, 4) + " " + bvbs.substr(mark, bvbs.find('@', mark) - mark));
+    }
+    return found;
+}
+
+// The identifier of the project service that serves the file.
+std::string open_project_file(const std::filesystem::path& file) {
+    quorvex::model::OpenProjectRequest open;
+    open.filename = file.string();
+    return ProjectManagerComm::SyncClient().open(open).id;
+}
+
+// One project of the real server, with the sheet "S1", and what a test adds to it.
+class BvbsExport : public testing::Test {
+  protected:
+    BvbsExport() {
+        UpdateProject update;
+        update.item.properties = {{"name", text("Demo")}, {"number", text("P-7")}};
+        project.update_project(update);
+        Sheet sheet;
+        sheet.properties["number"] = text("S1");
+        sheet_id = project.create_sheet(sheet).id.value();
+        steel.identity.name = "B500B";
+        steel.physical.density = 7850;
+        steel.id = project.create_material(steel).id.value();
+    }
+
+    std::int32_t new_revision() {
+        Revision revision;
+        revision.sheet_id = sheet_id;
+        return project.create_revision(revision).id.value();
+    }
+
+    std::int32_t new_material(const std::string& name) {
+        Material material;
+        material.identity.name = name;
+        return project.create_material(material).id.value();
+    }
+
+    // Ten bars of 12 mm, 1 m long, bent at a right angle: legs of 0.4 m and 0.6 m.
+    Rebar bar(std::int32_t revision, const std::string& mark, std::int32_t material) const {
+        Rebar bar;
+        bar.rev_id = revision;
+        bar.mark = mark;
+        bar.material_id = material;
+        bar.total_bars = 10;
+        bar.total_length = 1.0;
+        bar.bar_diameter = 0.012;
+        bar.standard_bend_diameter = 0.048;
+        bar.bar_type_name = "B500B";
+        bar.geometry.objects = {element(GeometryType::kLine, 0.4), element(GeometryType::kKink, std::numbers::pi / 2),
+                                element(GeometryType::kLine, 0.6)};
+        return bar;
+    }
+
+    void add_bars(std::vector<Rebar> bars) { project.add_rebar(quorvex::Batch<Rebar>{std::move(bars)}); }
+
+    FabricType new_fabric_type(const std::string& name) {
+        FabricType type;
+        type.type_name = name;
+        type.material = steel;
+        type.id = project.create_fabric_type(type).id.value();
+        return type;
+    }
+
+    Fabric mesh(std::int32_t revision, const std::string& mark, const FabricType& type) const {
+        Fabric mesh;
+        mesh.rev_id = revision;
+        mesh.mark = mark;
+        mesh.total_fabrics = 1;
+        mesh.length = 5;
+        mesh.width = 2.15;
+        mesh.type_name = type.type_name;
+        mesh.fabric_type = type;
+        return mesh;
+    }
+
+    CreateBvbs request(const std::filesystem::path& output) const {
+        CreateBvbs request;
+        request.project_id = project_id;
+        request.sheet_id = sheet_id;
+        request.parameters["output"] = text(output.string());
+        return request;
+    }
+
+    // What the service writes for the request.
+    std::string exported(const CreateBvbs& request) {
+        BvbsComm::SyncClient().create(request);
+        return file_text(request.parameters.at("output").value_string.value());
+    }
+
+    cad_store_test::ModelServer server;
+    std::filesystem::path folder = cad_store_test::fresh_folder(
+        "bvbs_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string project_id = open_project_file(folder / "p.db");
+    ProjectComm::SyncClient project{project_id};
+    std::int32_t sheet_id = -1;
+    Material steel;
+};
+
+TEST_F(BvbsExport, WritesEachBarPositionAsOneRecord) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    EXPECT_EQ(exported(request(folder / "demo.bvbs")),
+              "BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C72@\r\n");
+}
+
+TEST_F(BvbsExport, GroupsBarsByMaterialInRevisionOrder) {
+    const std::int32_t first = new_revision();
+    const std::int32_t second = new_revision();
+    const std::int32_t material_2 = new_material("B500A");
+    const std::int32_t material_3 = new_material("S235");
+    add_bars({bar(first, "a", material_3), bar(first, "b", steel.id), bar(first, "c", material_3)});
+    add_bars({bar(second, "d", material_2), bar(second, "e", material_3)});
+
+    CreateBvbs all = request(folder / "all.bvbs");
+    EXPECT_THAT(marks(exported(all)), ElementsAre("BF2D b", "BF2D d", "BF2D a", "BF2D c", "BF2D e"));
+    CreateBvbs one = all;
+    one.rev_id = first;
+    EXPECT_THAT(marks(exported(one)), ElementsAre("BF2D b", "BF2D a", "BF2D c"));
+    one.all_revisions = true;
+    EXPECT_THAT(marks(exported(one)), ElementsAre("BF2D b", "BF2D d", "BF2D a", "BF2D c", "BF2D e"));
+}
+
+TEST_F(BvbsExport, WritesMeshesByFabricTypeAfterAllBars) {
+    const std::int32_t revision = new_revision();
+    const FabricType type_a = new_fabric_type("Q188A");
+    const FabricType type_b = new_fabric_type("Q257A");
+    project.add_fabric(quorvex::Batch<Fabric>{
+        {mesh(revision, "M1", type_a), mesh(revision, "M2", type_b), mesh(revision, "M3", type_a)}});
+    add_bars({bar(revision, "1", steel.id)});
+    const std::string bvbs = exported(request(folder / "meshes.bvbs"));
+    EXPECT_THAT(marks(bvbs), ElementsAre("BF2D 1", "BFMA M1", "BFMA M3", "BFMA M2"));
+    EXPECT_THAT(bvbs, testing::HasSubstr("BFMA@HjP-7@rS1@pM1@l5000@n1@e0.000000@gB500B@s0@mQ188A@b2150@v@C"));
+}
+
+TEST_F(BvbsExport, WritesAnEmptyFileForASheetWithoutBars) {
+    EXPECT_EQ(exported(request(folder / "no-revisions.bvbs")), "");
+    CreateBvbs empty_revision = request(folder / "empty.bvbs");
+    empty_revision.rev_id = new_revision();
+    empty_revision.sheet_id = -1;
+    EXPECT_EQ(exported(empty_revision), "") << "no group, so no sheet is read";
+    EXPECT_TRUE(std::filesystem::exists(folder / "empty.bvbs"));
+}
+
+TEST_F(BvbsExport, ReadsTheSheetOfTheRequest) {
+    CreateBvbs without_sheet = request(folder / "x.bvbs");
+    without_sheet.rev_id = new_revision();
+    without_sheet.sheet_id = -1;
+    add_bars({bar(*without_sheet.rev_id, "1", steel.id)});
+    // The store's reason stays with the store: its error answers carry no text.
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { create_bvbs_file(without_sheet); }), "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
+}
+
+TEST_F(BvbsExport, FailsWithoutOutputAfterReadingAndWritesNothing) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    CreateBvbs without_output = request(folder / "x.bvbs");
+    without_output.parameters.clear();
+    EXPECT_EQ(failure_of<std::out_of_range>([&] { create_bvbs_file(without_output); }), "invalid map<K, T> key");
+    EXPECT_THROW(BvbsComm::SyncClient().create(without_output), std::runtime_error);
+    EXPECT_THAT(std::vector(std::filesystem::directory_iterator(folder), {}), ElementsAre(folder / "p.db"));
+}
+
+TEST_F(BvbsExport, KeepsTheOldFileWhenTheExportFails) {
+    const std::int32_t revision = new_revision();
+    add_bars({bar(revision, "1", steel.id)});
+    const auto output = folder / "kept.bvbs";
+    std::ofstream(output) << "old";
+    Rebar no_angle = bar(revision, "2", steel.id);
+    no_angle.geometry.objects[1].angle.reset();
+    add_bars({no_angle});
+    EXPECT_THROW(BvbsComm::SyncClient().create(request(output)), std::runtime_error);
+    EXPECT_EQ(file_text(output), "old");
+}
+
+TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    EXPECT_THROW(create_bvbs_file(request(folder / "missing" / "x.bvbs")), std::system_error);
+    EXPECT_THROW(BvbsComm::SyncClient().create(request(folder / "missing" / "x.bvbs")), std::runtime_error);
+    std::filesystem::create_directory(folder / "folder.bvbs");
+    EXPECT_THROW(BvbsComm::SyncClient().create(request(folder / "folder.bvbs")), std::runtime_error);
+}
+
+TEST_F(BvbsExport, TakesBackslashesBetweenFolders) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    std::filesystem::create_directory(folder / "sub");
+    std::string windows_style = (folder / "sub" / "x.bvbs").string();
+    std::replace(windows_style.begin(), windows_style.end(), '/', '\\');
+    CreateBvbs backslashes = request(folder);
+    backslashes.parameters["output"] = text(windows_style);
+    BvbsComm::SyncClient().create(backslashes);
+    EXPECT_THAT(file_text(folder / "sub" / "x.bvbs"), testing::StartsWith("BF2D@HjDemo@"));
+}
+
+TEST_F(BvbsExport, GivesUpSoonOnAProjectThatIsNotOpenAndServesOn) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    CreateBvbs unknown = request(folder / "x.bvbs");
+    unknown.project_id = "quorvex.model.cad.Project:99";
+    const auto start = std::chrono::steady_clock::now();
+    BvbsComm::SyncClient service;
+    EXPECT_THROW(service.create(unknown), std::runtime_error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
+}
+
+}  // namespace
+}  // namespace quorvex::model::cad

@@ -1,0 +1,286 @@
+// The BF2D and BFMA records: fields, shapes, numbers, texts, checksums and their failures.
+#include "quorvex/bvbs/records.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qvx/units/unknown_unit.h>
+
+#include <clocale>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace quorvex::model::cad {
+namespace {
+
+using GeometryType = _bond_enumerators::GeometryObjectType::GeometryObjectType;
+using testing::HasSubstr;
+
+constexpr double right_angle = std::numbers::pi / 2;
+
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180;
+}
+
+GeometryObject line(double metres) {
+    GeometryObject element;
+    element.type = GeometryType::kLine;
+    element.length = metres;
+    return element;
+}
+
+GeometryObject kink(double angle) {
+    GeometryObject element;
+    element.type = GeometryType::kKink;
+    element.angle = angle;
+    return element;
+}
+
+GeometryObject arc(double radius, double angle) {
+    GeometryObject element;
+    element.type = GeometryType::kArc;
+    element.radius = radius;
+    element.angle = angle;
+    return element;
+}
+
+Hook hook(double total_length, double angle) {
+    Hook end;
+    end.total_length = total_length;
+    end.angle = angle;
+    return end;
+}
+
+// Ten bars of 12 mm, 1 m long, bent at a right angle: legs of 0.4 m and 0.6 m.
+struct BarFixture {
+    PropertyMap project{{"name", text("Demo")}};
+    Sheet sheet;
+    Material material;
+    Rebar bar;
+
+    BarFixture() {
+        sheet.properties["number"] = text("S1");
+        material.identity.name = "B500B";
+        material.physical.density = 7850;
+        bar.mark = "1";
+        bar.total_bars = 10;
+        bar.total_length = 1.0;
+        bar.bar_diameter = 0.012;
+        bar.standard_bend_diameter = 0.048;
+        bar.geometry.objects = {line(0.4), kink(right_angle), line(0.6)};
+    }
+
+    std::string record() const { return bvbs_bar_record({project, sheet, material, bar}); }
+
+    static quorvex::Variant text(const std::string& value) {
+        quorvex::Variant variant;
+        variant.value_string = value;
+        return variant;
+    }
+};
+
+// The message of the `Exception` that `action` throws.
+template <typename Exception = std::runtime_error>
+std::string failure_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "(nothing thrown)";
+}
+
+// The record's geometry block, from "G" to the checksum block.
+std::string geometry_block(const std::string& record) {
+    const auto start = record.find("@G");
+    return record.substr(start + 1, record.rfind("C") - start - 1);
+}
+
+TEST(BarRecord, WritesHeaderGeometryChecksumAndLineEnd) {
+    EXPECT_EQ(BarFixture().record(), "BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C72@\r\n");
+}
+
+TEST(BarRecord, IsTheSameUnderALocaleWithADecimalComma) {
+    const std::string expected = BarFixture().record();
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (the test set-up makes it with localedef)";
+    const std::string record = BarFixture().record();
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(record, expected);
+}
+
+struct BarCase {
+    const char* what;
+    std::function<void(Rebar&)> change;
+    std::string expected;  // a part of the record
+};
+
+TEST(BarRecord, BendsTruncatesAndEscapesSoundly) {
+    const BarCase cases[] = {
+        // Only the last element bends into the end hook, though an earlier kink equals it.
+        {"end hook angle on the last kink only",
+         [](Rebar& bar) {
+             bar.geometry.objects = {line(0.4), kink(right_angle), line(0.3), kink(right_angle)};
+             bar.end_hook = hook(0.1, radians(135));
+         },
+         "Gl400@w90@l300@w135@l100@w0@C"},
+        {"kink of 200 degrees", [](Rebar& bar) { bar.geometry.objects[1] = kink(radians(200)); }, "@w-160@"},
+        {"kink of -270 degrees", [](Rebar& bar) { bar.geometry.objects[1] = kink(radians(-270)); }, "@w90@"},
+        {"kink of 270 degrees", [](Rebar& bar) { bar.geometry.objects[1] = kink(radians(270)); }, "@w-90@"},
+        {"kink of 450 degrees", [](Rebar& bar) { bar.geometry.objects[1] = kink(radians(450)); }, "@w90@"},
+        {"kink of -360 degrees", [](Rebar& bar) { bar.geometry.objects[1] = kink(radians(-360)); }, "@w0@"},
+        {"kink of 180 degrees", [](Rebar& bar) { bar.geometry.objects[1] = kink(radians(180)); }, "@w180@"},
+        {"arc of 270 degrees keeps its angle",
+         [](Rebar& bar) {
+             bar.geometry.objects = {line(0.4), arc(0.1, radians(270)), kink(0), line(0.6)};
+         },
+         "Gl400@r100@w270@l600@C"},
+        {"length of 1.001 m", [](Rebar& bar) { bar.total_length = 1.001; }, "@l1001@"},
+        {"length of -1.001 m", [](Rebar& bar) { bar.total_length = -1.001; }, "@l-1001@"},
+        {"single-precision diameter of 0.01 m", [](Rebar& bar) { bar.bar_diameter = 0.01f; }, "@d10@"},
+        {"diameter of 11.9 mm", [](Rebar& bar) { bar.bar_diameter = 0.0119; }, "@d11@"},
+        {"end hook of 0.35 m", [](Rebar& bar) { bar.end_hook = hook(0.35, right_angle); }, "@l350@w0@C"},
+        {"end hook of 99.6 mm", [](Rebar& bar) { bar.end_hook = hook(0.0996, right_angle); }, "@l99@w0@C"},
+        {"mark with @, CR and LF", [](Rebar& bar) { bar.mark = "1@n99\r\nBF2D"; }, "@p1 n99  BF2D@l"},
+    };
+    for (const BarCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        BarFixture fixture;
+        test.change(fixture.bar);
+        EXPECT_THAT(fixture.record(), HasSubstr(test.expected));
+    }
+}
+
+TEST(BarRecord, KeepsEveryTextFieldOnOneLine) {
+    BarFixture fixture;
+    fixture.project["name"] = BarFixture::text("a@b");
+    fixture.sheet.properties["number"] = BarFixture::text("c\rd");
+    fixture.material.identity.name = "e\nf";
+    EXPECT_THAT(fixture.record(), HasSubstr("Hja b@rc d@p1@l1000@n10@e8.878141@d12@ge f@s48@"));
+}
+
+TEST(BarRecord, WritesHooksArcsAndPoints) {
+    BarFixture fixture;
+    GeometryObject point;
+    point.type = GeometryType::kPoint;
+    fixture.bar.start_hook = hook(0.0996, radians(135));
+    fixture.bar.geometry.objects = {line(0.4), arc(-0.25, right_angle), point, line(0.2), kink(radians(30)), line(0.6)};
+    EXPECT_EQ(geometry_block(fixture.record()), "Gl100@w135@l400@r250@@l200@w-90@l600@");
+
+    fixture.bar.start_hook.reset();
+    fixture.bar.geometry.objects = {arc(-0.0001, right_angle), kink(0)};
+    EXPECT_EQ(geometry_block(fixture.record()), "Gr0@w-90@") << "a radius that rounds to -0 still reverses";
+
+    fixture.bar.geometry.objects.clear();
+    EXPECT_THAT(fixture.record(), HasSubstr("@v@GC"));
+}
+
+TEST(BarRecord, PrefersTheDisplayLengthOfALine) {
+    BarFixture fixture;
+    fixture.bar.geometry.objects[0].display_length = 0.45;
+    EXPECT_EQ(geometry_block(fixture.record()), "Gl450@w90@l600@");
+}
+
+TEST(BarRecord, JoinsTheMarkFromItsParts) {
+    BarFixture fixture;
+    fixture.bar.mark_prefix = "W-";
+    fixture.bar.mark_suffix = "x";
+    EXPECT_THAT(fixture.record(), HasSubstr("@pW-1x@"));
+    fixture.bar.submark = "";
+    EXPECT_THAT(fixture.record(), HasSubstr("@pW-1.x@"));
+    fixture.bar.submark = "a";
+    EXPECT_THAT(fixture.record(), HasSubstr("@pW-1.ax@"));
+}
+
+TEST(BarRecord, WeighsBarsWithoutDensityAsSteel) {
+    BarFixture fixture;
+    fixture.material.physical.density = 0;
+    fixture.bar.bar_diameter = 0.01;
+    fixture.bar.total_bars = 1;
+    EXPECT_THAT(fixture.record(), HasSubstr("@e0.616538@"));
+    fixture.material.physical.density = -1;
+    EXPECT_THAT(fixture.record(), HasSubstr("@e0.616538@"));
+}
+
+TEST(BarRecord, LeavesMissingPropertiesEmpty) {
+    BarFixture fixture;
+    fixture.project.clear();
+    fixture.sheet.properties["number"] = quorvex::Variant{};  // a value without text
+    EXPECT_THAT(fixture.record(), testing::StartsWith("BF2D@Hj@r@p1@"));
+}
+
+TEST(BarRecord, FailsOnShapesWithoutLengthOrAngle) {
+    BarFixture fixture;
+    fixture.bar.geometry.objects[0].length.reset();
+    EXPECT_EQ(failure_of([&] { fixture.record(); }), "No value for length!");
+
+    fixture = BarFixture();
+    fixture.bar.geometry.objects.back() = kink(right_angle);
+    fixture.bar.geometry.objects.back().angle.reset();
+    fixture.bar.end_hook = hook(0.1, right_angle);
+    EXPECT_EQ(failure_of([&] { fixture.record(); }), "No value for angle!") << "even where the end hook gives it";
+}
+
+TEST(BarRecord, FailsOnNumbersThatNoFieldHolds) {
+    BarFixture fixture;
+    fixture.bar.total_length = 3e6;  // 3e9 mm
+    EXPECT_THROW(fixture.record(), std::range_error);
+    fixture.bar.total_length = std::nan("");
+    EXPECT_THROW(fixture.record(), std::range_error);
+}
+
+struct MeshFixture {
+    PropertyMap project{{"number", BarFixture::text("P-7")}};
+    Sheet sheet;
+    FabricType type;
+    Fabric mesh;
+
+    MeshFixture() {
+        sheet.properties["number"] = BarFixture::text("S1");
+        type.material.identity.name = "B500A";
+        mesh.mark_prefix = "Q";
+        mesh.mark = "M1";
+        mesh.length = 5.0;
+        mesh.width = 2.15;
+        mesh.total_fabrics = 3;
+        mesh.fabric_weight = 12.3456789;
+        mesh.type_name = "Q188A";
+    }
+
+    std::string record() const { return bvbs_mesh_record({project, sheet, type, mesh}); }
+};
+
+TEST(MeshRecord, WritesHeaderAndChecksum) {
+    EXPECT_EQ(MeshFixture().record(), "BFMA@HjP-7@rS1@pQM1@l5000@n3@e12.345679@gB500A@s0@mQ188A@b2150@v@C96@\r\n");
+}
+
+TEST(MeshRecord, NeedsTheNumbersOfProjectAndSheet) {
+    for (const bool project_has_number : {false, true}) {
+        MeshFixture fixture;
+        (project_has_number ? fixture.sheet.properties : fixture.project).clear();
+        EXPECT_EQ(failure_of<std::out_of_range>([&] { fixture.record(); }), "invalid map<K, T> key");
+    }
+    MeshFixture fixture;
+    fixture.project["number"] = quorvex::Variant{};
+    EXPECT_THAT(fixture.record(), testing::StartsWith("BFMA@Hj@rS1@"));
+}
+
+TEST(Checksum, IsNinetySixLessTheSignedRemainder) {
+    EXPECT_EQ(bvbs_checksum("BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C"), "72");
+    EXPECT_EQ(bvbs_checksum("BF2D@HjStra\xc3\x9f"
+                            "e@C"),
+              "76");
+    EXPECT_EQ(bvbs_checksum(std::string(10, '\xc3') + "C"), "127") << "a negative sum";
+}
+
+TEST(LengthInOutputUnit, ConvertsMetricLengthsToTheUnitOfTheTable) {
+    EXPECT_DOUBLE_EQ(length_in_output_unit("m", 16, 0.4), 400);
+    EXPECT_DOUBLE_EQ(length_in_output_unit("cm", 16, 2.5), 25);
+    EXPECT_DOUBLE_EQ(length_in_output_unit("dm", 16, 1), 100);
+    EXPECT_DOUBLE_EQ(length_in_output_unit("mm", 16, 7), 7);
+    EXPECT_EQ(failure_of<qvx::units::UnknownUnit>([] { length_in_output_unit("ft", 16, 1); }), "ft");
+}
+
+}  // namespace
+}  // namespace quorvex::model::cad
