@@ -31,6 +31,24 @@ std::string render(const model::Rebar& bar, const std::string& folder, const std
     return create_pixmap(bar, folder, options, {});
 }
 
+// First in this program, so that the threads also race to make the Qt application.
+TEST(BarPicture, RendersTheSamePictureFromEightThreadsAtOnce) {
+    const std::string folder = empty_folder("threads_codes").string();
+    std::vector<std::future<std::string>> pictures;
+    for (int thread = 0; thread < 8; ++thread) {
+        pictures.push_back(std::async(std::launch::async, [&] { return render(bent_bar(), folder); }));
+    }
+    std::vector<std::string> results;
+    for (auto& picture : pictures) {
+        results.push_back(picture.get());
+    }
+    const std::string alone = render(bent_bar(), folder);
+    EXPECT_EQ(decode_with_pillow(alone).height, 216);
+    for (const auto& result : results) {
+        EXPECT_EQ(result, alone);
+    }
+}
+
 TEST(BarPicture, DrawsStoredGeometryAtTheDefaultSizeAndResolution) {
     const std::string folder = empty_folder("empty_codes").string();
     struct Case {
@@ -92,18 +110,6 @@ TEST(BarPicture, GivesJpegOnWhiteOnlyForTheExactLowerCaseNames) {
     }
     for (const char* format : {"JPG", "png", "gif"}) {
         EXPECT_EQ(decode_with_pillow(render(straight_bar(), folder, format)).format, "PNG") << format;
-    }
-}
-
-TEST(BarPicture, RendersTheSamePictureFromEightThreadsAtOnce) {
-    const std::string folder = empty_folder("empty_codes").string();
-    const std::string alone = render(bent_bar(), folder);
-    std::vector<std::future<std::string>> pictures;
-    for (int thread = 0; thread < 8; ++thread) {
-        pictures.push_back(std::async(std::launch::async, [&] { return render(bent_bar(), folder); }));
-    }
-    for (auto& picture : pictures) {
-        EXPECT_EQ(picture.get(), alone);
     }
 }
 
