@@ -136,6 +136,7 @@ TEST_F(Records, AFailingBatchStoresNothing) {
         {bare(item("a", 0)), bare(item("a", 1))},                                  // UNIQUE clash
         {bare(item("b", 0)), bond::blob()},                                        // no bytes at all
         {bare(item("c", 0)), bond::blob(bytes_of(bare(item("d", 1))).data(), 5)},  // cut short
+        {bare(item("e", 0)), bond::marshal<bond::FastBinary>(item("f", 1))},       // not Compact Binary
     };
     for (const auto& batch : failing) {
         EXPECT_THROW(insert_records(database.handle(), schema, batch), std::runtime_error);
