@@ -7,12 +7,15 @@
 #include <qvx/qt/list_widget.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/qt/progress_bar.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/signal_mapper.h>
 #include <qvx/qt/splitter.h>
 #include <qvx/qt/stacked_widget.h>
+#include <qvx/qt/status_bar.h>
 #include <qvx/qt/status_label.h>
 #include <qvx/qt/text_edit.h>
+#include <qvx/qt/tool_bar.h>
 #include <qvx/qt/tool_button.h>
 #include <qvx/qt/vbox.h>
 
@@ -255,6 +258,43 @@ TEST(Buttons, ToolButtonsReportTheDropDownEntryByPosition) {
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.front().front().toInt(), 3);
     EXPECT_FALSE(menu->isVisible());
+}
+
+TEST(Bars, TheStatusBarShowsAndHidesThroughItsAction) {
+    QWidget window;
+    auto* status = new QVX_QT_StatusBar(&window, "statusbar");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* toggle = status->toggleViewAction();
+    EXPECT_EQ(status->toggleViewAction(), toggle);
+    EXPECT_EQ(toggle->parent(), &window);
+    EXPECT_EQ(toggle->text(), "&Statusbar");
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(status->toggleViewAction()->isChecked());
+    EXPECT_EQ(QVX_QT_ToolBar("Edit", &window, "edit_bar").objectName(), "edit_bar");
+}
+
+TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
+    QWidget tall;
+    tall.setMinimumHeight(30);
+    auto* layout = new QVBoxLayout(&tall);
+    auto* filler = new QLabel("x");
+    filler->setFixedHeight(30);
+    layout->addWidget(filler);
+    QVX_QT_ProgressBar progress(250, &tall, "progress");
+    EXPECT_EQ(progress.totalSteps(), 250);
+    progress.setProgress(100);
+    EXPECT_EQ(progress.value(), 100);
+    progress.setStatusBarMode(false);
+    EXPECT_FALSE(progress.statusBarMode());
+    EXPECT_EQ(progress.maximum(), 100);
+    EXPECT_EQ(progress.maximumWidth(), 100);
+    EXPECT_EQ(progress.maximumHeight(), std::min(tall.sizeHint().height(), 20) - 2);
+    EXPECT_FALSE(progress.isTextVisible());
+    progress.setStatusBarMode(true);
+    EXPECT_TRUE(progress.statusBarMode());
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include <qvx/qt/progress_bar.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int status_bar_steps = 100;
+constexpr int largest_status_height = 20;
+constexpr int status_width = 100;
+
+}  // namespace
+
+QVX_QT_ProgressBar::QVX_QT_ProgressBar(int totalSteps, QWidget* parent, const char* name) : QProgressBar(parent) {
+    setObjectName(QString::fromUtf8(name));
+    setRange(0, totalSteps);
+}
+
+QVX_QT_ProgressBar::QVX_QT_ProgressBar(QWidget* parent, const char* name) : QProgressBar(parent) {
+    setObjectName(QString::fromUtf8(name));
+}
+
+void QVX_QT_ProgressBar::setProgress(int value) {
+    setValue(value);
+}
+
+void QVX_QT_ProgressBar::setTotalSteps(int steps) {
+    setMaximum(steps);
+}
+
+int QVX_QT_ProgressBar::totalSteps() const {
+    return maximum();
+}
+
+void QVX_QT_ProgressBar::setStatusBarMode(bool on) {
+    status_bar_mode_ = on;
+    setTextVisible(false);
+    setMaximum(status_bar_steps);
+    setMaximumHeight(std::min(parentWidget()->sizeHint().height(), largest_status_height) - 2);
+    setMaximumWidth(status_width);
+}
+
+bool QVX_QT_ProgressBar::statusBarMode() const {
+    return status_bar_mode_;
+}
+
+void QVX_QT_ProgressBar::setCenterIndicator(bool) {}
+
+void QVX_QT_ProgressBar::setIndicatorFollowsStyle(bool) {}
