@@ -1,0 +1,88 @@
+#include "qvx/benchmark/runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <regex>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using qvx::benchmark::Benchmark;
+using qvx::benchmark::Chronometer;
+using qvx::benchmark::Configuration;
+using testing::HasSubstr;
+using testing::Not;
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream stream(path);
+    return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+int count_of(const std::string& text, const std::string& pattern) {
+    const std::regex expression(pattern);
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), expression), {}));
+}
+
+TEST(BenchmarkRunner, WritesAReportWithASectionForEachBenchmark) {
+    const std::filesystem::path report = std::filesystem::temp_directory_path() / "tiny.html";
+    std::vector<int> numbers(1000);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    int bodies_called = 0;
+    const std::vector<Benchmark> benchmarks{
+        {"sum <1000> & more",
+         [&](Chronometer& meter) {
+             ++bodies_called;
+             meter.measure([&] { return std::accumulate(numbers.begin(), numbers.end(), 0L); });
+         }},
+        {"throws", [](Chronometer&) { throw std::runtime_error("no <server>"); }},
+        {"sum    10x", [&](Chronometer& meter) { meter.measure([&](int run) { return numbers[run % 10] * 10; }); }},
+    };
+    Configuration configuration;
+    configuration.samples = 7;
+    configuration.resamples = 500;
+    configuration.title = "tiny benchmarks";
+    configuration.output_file = report;
+
+    EXPECT_EQ(qvx::benchmark::run(configuration, benchmarks), 1);
+
+    const std::string html = read_file(report);
+    EXPECT_GE(bodies_called, 7);
+    EXPECT_EQ(count_of(html, "<section class=\"benchmark\""), 3);
+    EXPECT_THAT(html, HasSubstr("<h1>tiny benchmarks</h1>"));
+    EXPECT_THAT(html, HasSubstr("7 samples, 500 bootstrap resamples, 95.0 % confidence interval"));
+    EXPECT_THAT(html, HasSubstr("<h2>sum &lt;1000&gt; &amp; more</h2>"));
+    EXPECT_THAT(html, HasSubstr("<h2>sum    10x</h2>"));
+    EXPECT_THAT(html, HasSubstr("<p class=\"failed\">Failed: no &lt;server&gt;</p>"));
+    EXPECT_THAT(html, Not(HasSubstr("<server>")));
+    EXPECT_EQ(count_of(html, "<tr><th>mean</th>"), 2);
+    EXPECT_EQ(count_of(html, "<tr><th>standard deviation</th>"), 2);
+    EXPECT_EQ(count_of(html, "<p class=\"outliers\">"), 2);
+    EXPECT_EQ(count_of(html, "<svg class=\"samples\""), 2);
+    EXPECT_EQ(count_of(html, "<circle "), 14) << "one point for each sample";
+
+    // The mean lies within its confidence interval.
+    std::smatch match;
+    const std::regex mean_row("<tr><th>mean</th><td>([0-9.]+) (\\S+)</td><td>([0-9.]+) \\S+</td><td>([0-9.]+) \\S+");
+    ASSERT_TRUE(std::regex_search(html, match, mean_row));
+    EXPECT_LE(std::stod(match[3]), std::stod(match[1]));
+    EXPECT_LE(std::stod(match[1]), std::stod(match[4]));
+    std::filesystem::remove(report);
+}
+
+TEST(BenchmarkRunner, RefusesAnUnknownReporterBeforeRunningAnything) {
+    Configuration configuration;
+    configuration.reporter = "console";
+    configuration.output_file = std::filesystem::temp_directory_path() / "never.html";
+    bool ran = false;
+    EXPECT_THROW(qvx::benchmark::run(configuration, {{"b", [&](Chronometer&) { ran = true; }}}), std::invalid_argument);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(std::filesystem::exists(configuration.output_file));
+}
+
+}  // namespace
