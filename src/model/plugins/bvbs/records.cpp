@@ -7,10 +7,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
-#include <system_error>
+#include <vector>
 
 namespace quorvex::model::cad {
 namespace {
@@ -31,7 +33,7 @@ constexpr double steel_density = 7.85;
 // The whole number a field holds; throws when a 32-bit field cannot.
 std::int32_t whole_number(double whole) {
     if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
-        throw std::range_error("A number does not fit a BVBS field.");
+        throw std::range_error("A number does not fit a field of a BVBS record.");
     return static_cast<std::int32_t>(whole);
 }
 
@@ -107,6 +109,8 @@ class RecordText {
 
     // Six decimals, as "%f" writes them in the classic locale.
     void weight_field(char letter, double kilograms) {
+        if (!std::isfinite(kilograms))
+            throw std::range_error("A weight of a BVBS record is no number.");
         std::array<char, 400> digits{};  // the widest double in fixed notation with six decimals fits
         const auto written =
             std::to_chars(digits.data(), digits.data() + digits.size(), kilograms, std::chars_format::fixed, 6);
@@ -115,8 +119,8 @@ class RecordText {
         text_ += '@';
     }
 
-    // A field whose value follows, for the geometry block, where every element ends with "@".
-    void begin_field(char letter, std::int32_t value) {
+    // A letter and a value without the "@": the geometry block ends every element with one.
+    void element_value(char letter, std::int32_t value) {
         text_ += letter;
         append_number(value);
     }
@@ -201,7 +205,7 @@ class ShapeWriter {
         const auto& length = line.display_length ? line.display_length : line.length;
         if (!length)
             throw std::runtime_error("No value for length!");
-        record_.begin_field('l', rounded(output_length(*length)));
+        record_.element_value('l', rounded(output_length(*length)));
     }
 
     // An arc without radius or angle counts as one of zero.
@@ -210,7 +214,7 @@ class ShapeWriter {
         const std::int32_t degrees = rounded_degrees(arc.angle ? *arc.angle : 0.0);
         // The sign bit, so that a small negative radius rounded to zero still turns the arc the other way.
         const bool reversed = std::signbit(radius);
-        record_.begin_field('r', whole_number(reversed ? -radius : radius));
+        record_.element_value('r', whole_number(reversed ? -radius : radius));
         pending_arc_degrees_ = reversed ? -degrees : degrees;
     }
 
@@ -219,12 +223,12 @@ class ShapeWriter {
         if (!kink.angle)
             throw std::runtime_error("No value for angle!");
         if (pending_arc_degrees_) {
-            record_.begin_field('w', *pending_arc_degrees_);
+            record_.element_value('w', *pending_arc_degrees_);
             pending_arc_degrees_.reset();
             return;
         }
         const double radians = is_last && bar_.end_hook ? bar_.end_hook->angle : *kink.angle;
-        record_.begin_field('w', wrapped_bend(rounded_degrees(radians)));
+        record_.element_value('w', wrapped_bend(rounded_degrees(radians)));
     }
 
     RecordText& record_;

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace quorvex::model::cad {
@@ -228,6 +229,9 @@ TEST(BarRecord, FailsOnNumbersThatNoFieldHolds) {
     EXPECT_THROW(fixture.record(), std::range_error);
     fixture.bar.total_length = std::nan("");
     EXPECT_THROW(fixture.record(), std::range_error);
+    fixture = BarFixture();
+    fixture.material.physical.density = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(fixture.record(), std::range_error) << "no weight";
 }
 
 struct MeshFixture {

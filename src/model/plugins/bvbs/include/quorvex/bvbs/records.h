@@ -38,12 +38,13 @@ struct MeshRecordContext {
 
 /// The BF2D line of a bar position, ending in CR LF. Throws std::runtime_error "No value for length!" for
 /// a straight element without a length, "No value for angle!" for a kink without an angle, and
-/// std::range_error for a number that no 32-bit field holds. Missing properties give empty fields.
+/// std::range_error for a number that no 32-bit field holds or a weight that is no finite number. Missing
+/// properties give empty fields.
 std::string bvbs_bar_record(const BarRecordContext& context);
 
 /// The BFMA line of a mesh, ending in CR LF. Throws std::out_of_range "invalid map<K, T> key" when the
 /// project or the sheet has no property "number", and std::range_error for a number that no 32-bit field
-/// holds.
+/// holds or a weight that is no finite number.
 std::string bvbs_mesh_record(const MeshRecordContext& context);
 
 /// The checksum of a record given from its first byte through the "C" of its checksum block: 96 less the
