@@ -100,6 +100,47 @@ TEST(PlaneQuadrilateral, RecoversNaturalCoordinatesAndEdgeFlags) {
     }
 }
 
+TEST(PlaneQuadrilateral, RecoversNaturalCoordinatesOfTrianglesLeftByMergedCorners) {
+    const std::array<Vec2, 3> triangle{{{0, 0}, {4, 0.7}, {1.5, 3}}};
+    // Which corners of the quadrilateral the triangle's vertices become; the repeated one is merged.
+    const std::array<std::array<int, 4>, 4> merges{{{0, 1, 2, 0}, {0, 0, 1, 2}, {0, 1, 1, 2}, {0, 1, 2, 2}}};
+    std::mt19937 generator(13);
+    std::uniform_real_distribution<double> natural(-0.95, 0.95);
+    for (const auto& merge : merges) {
+        SCOPED_TRACE(testing::Message() << merge[0] << merge[1] << merge[2] << merge[3]);
+        std::array<Vec2, 4> corners;
+        std::vector<PointColumn> prepare;
+        for (std::size_t k = 0; k < 4; ++k) {
+            corners[k] = triangle[static_cast<std::size_t>(merge[k])];
+            prepare.push_back(
+                {k == 0 ? 1e-4f : 0.0f, static_cast<float>(corners[k].x), static_cast<float>(corners[k].y), 0});
+        }
+        std::vector<int> npt{0};
+        CQHIDD(npt, prepare);
+        std::vector<PointColumn> pts;
+        std::vector<Vec2> expected;
+        for (int i = 0; i < random_points; ++i) {
+            const Vec2 local{natural(generator), natural(generator)};
+            const auto w = bilinear(local.x, local.y);
+            Vec2 point;
+            for (std::size_t k = 0; k < 4; ++k) {
+                point.x += w[k] * corners[k].x;
+                point.y += w[k] * corners[k].y;
+            }
+            pts.push_back({0, static_cast<float>(point.x), static_cast<float>(point.y), 0});
+            expected.push_back(local);
+        }
+        npt.assign(pts.size() + 1, 0);
+        npt[0] = -static_cast<int>(pts.size());
+        CQHIDD(npt, pts);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            EXPECT_EQ(npt[i + 1], quad_flag::inside) << i;
+            EXPECT_NEAR(pts[i].x, expected[i].x, 1e-4) << i;
+            EXPECT_NEAR(pts[i].y, expected[i].y, 1e-4) << i;
+        }
+    }
+}
+
 TEST(PlaneQuadrilateral, FlagsCornersEdgesAndPointsOutside) {
     std::vector<int> npt{0};
     std::vector<PointColumn> square{{0.001f, 0, 0, 0}, {0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 0}};

@@ -9,8 +9,9 @@
 // items are candidates that the caller tests exactly: every item whose cube meets the query cube is among
 // them, and others of the same cells may come too. The top node's items come with every search.
 //
-// A tree and its searches belong to one thread at a time. A search sees the tree as it was set up: nodes made
-// deeper than the tree was then are not visited, and changing the tree during a search is not allowed.
+// Every item handed in holds at least the tree's item length in words. A tree and its searches belong to one
+// thread at a time. A search sees the tree as it was set up: nodes made deeper than the tree was then are not
+// visited, and changing the tree during a search is not allowed.
 
 #include <array>
 #include <cstdint>
