@@ -14,8 +14,8 @@
 // A span in Bezier form (all knots left of it equal to its start, all right of it to its end) is evaluated
 // by subdivision from the nearer end, which also finds the limit point of a rational span whose
 // homogeneous point vanishes there. The routines keep no state and allocate nothing: they may run in
-// parallel on different data. Degrees above `nurbs_max_degree`, derivatives above that order and more than
-// `nurbs_max_values` values a control point are refused.
+// parallel on different data. A degree of 0 or above `nurbs_max_degree`, derivatives above that order, no
+// coordinates and more than `nurbs_max_values` values a control point are refused.
 //
 // The exported forms `qvx_geo_nurbs_curve_derivs` and `qvx_geo_nurbs_surface_derivs` take every argument
 // by address and answer the same status, also written to their last argument.
