@@ -11,6 +11,7 @@
 #   qvx_script_test(<name> COMMAND ... [DISPLAY] [TIMEOUT <s>] [LABELS ...])
 #   qvx_benchmark(<name> SOURCES ... [LIBS ...] [PCH ...])
 #   qvx_add_run_data(<source folder> <folder below the run folder>)
+#   qvx_add_docx(<folder of DOCX parts> <file below the run folder>)
 #
 # A library's public headers are in `include/` beside its CMakeLists.txt, its private sources and headers
 # anywhere else in that folder. File names in the run folder carry the release series:
@@ -163,4 +164,25 @@ function(qvx_add_run_data source destination)
     COMMAND "${CMAKE_COMMAND}" -E copy_directory "${source}" "${QVX_RUN_DIR}/${destination}"
     COMMENT "Copying ${destination} into the run folder")
   install(DIRECTORY "${source}/" DESTINATION "${destination}")
+endfunction()
+
+# Packs a folder of DOCX parts (XML) into a .docx file below the run folder at build time, and installs it.
+function(qvx_add_docx source destination)
+  file(GLOB_RECURSE parts RELATIVE "${source}" CONFIGURE_DEPENDS "${source}/*")
+  list(REMOVE_ITEM parts "[Content_Types].xml")
+  list(PREPEND parts "[Content_Types].xml")
+  list(TRANSFORM parts PREPEND "${source}/" OUTPUT_VARIABLE inputs)
+  set(output "${QVX_RUN_DIR}/${destination}")
+  get_filename_component(output_folder "${output}" DIRECTORY)
+  add_custom_command(OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_folder}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E tar cf "${output}" --format=zip -- ${parts}
+    WORKING_DIRECTORY "${source}"
+    DEPENDS ${inputs}
+    COMMENT "Packing ${destination}")
+  string(MAKE_C_IDENTIFIER "docx_${destination}" target)
+  add_custom_target(${target} ALL DEPENDS "${output}")
+  get_filename_component(install_folder "${destination}" DIRECTORY)
+  install(FILES "${output}" DESTINATION "${install_folder}")
 endfunction()
