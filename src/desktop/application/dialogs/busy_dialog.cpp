@@ -1,0 +1,60 @@
+#include <qvx/qt/busy_dialog.h>
+#include <qvx/qt/label.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/progress_bar.h>
+#include <qvx/qt/push_button.h>
+
+#include <QCloseEvent>
+#include <QFrame>
+
+struct QVX_QT_BusyDialog::Private {
+    QVX_QT_PushButton* abort = nullptr;
+    QVX_QT_ProgressBar* progress = nullptr;
+    QVX_QT_Label* text = nullptr;
+    bool aborted = false;
+};
+
+QVX_QT_BusyDialog::QVX_QT_BusyDialog(const QString& title, QWidget* parent, const char* name)
+    : QVX_QT_Dialog(parent, name, Qt::WindowFlags()), d_(std::make_unique<Private>()) {
+    setWindowTitle(title);
+    auto* grid = new QVX_QT_GridLayout(this, nullptr);
+    d_->text = new QVX_QT_Label(QString(), this, nullptr, Qt::WindowFlags());
+    grid->addWidget(d_->text, 0, 0, 1, 2);
+    // A range of 0 to 0 shows the endless busy indicator.
+    d_->progress = new QVX_QT_ProgressBar(0, this, nullptr);
+    d_->progress->setTextVisible(false);
+    grid->addWidget(d_->progress, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("This operation will perhaps take a few minutes or more."), this), 2, 0, 1, 2);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 3, 0, 1, 2);
+    d_->abort = new QVX_QT_PushButton(tr("Abort"), this, "button");
+    grid->addWidget(d_->abort, 4, 1);
+    grid->setColumnStretch(0, 1);
+    connect(d_->abort, &QPushButton::clicked, this, &QVX_QT_BusyDialog::signalAborted);
+    connect(d_->abort, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QVX_QT_BusyDialog::~QVX_QT_BusyDialog() = default;
+
+void QVX_QT_BusyDialog::setText(const QString& text) {
+    d_->text->setText(text);
+}
+
+QVX_QT_PushButton* QVX_QT_BusyDialog::abortButton() const {
+    return d_->abort;
+}
+
+bool QVX_QT_BusyDialog::isAborted() const {
+    return d_->aborted;
+}
+
+void QVX_QT_BusyDialog::slotAborted() {
+    d_->aborted = true;
+}
+
+void QVX_QT_BusyDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit signalAborted();
+}

@@ -1,0 +1,181 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/message_box.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <vector>
+
+namespace {
+
+const QString title_prefix = "Quorvex: ";
+constexpr int default_flag = 0x100;
+constexpr int escape_flag = 0x200;
+
+QString prefixed(const QString& title) {
+    return title.startsWith(title_prefix) ? title : title_prefix + title;
+}
+
+QString critical_title(const QString& title) {
+    return title.isEmpty() ? QCoreApplication::translate("QVX_QT_MessageBox", "Error!") : title;
+}
+
+// A normal cursor while the box is open, even under a wait cursor.
+class ArrowCursor {
+  public:
+    ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Runs `show` over the resolved parent, and deletes a parent that was made for it.
+template <class Show>
+auto over_resolved_parent(QWidget* parent, Show show) {
+    const ArrowCursor cursor;
+    bool owned = false;
+    QWidget* resolved = resolveParentWidget(true, owned, parent);
+    const auto result = show(resolved);
+    if (owned && resolved != nullptr) {
+        resolved->deleteLater();
+    }
+    return result;
+}
+
+int with_codes(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+               std::initializer_list<int> codes) {
+    return over_resolved_parent(parent, [&](QWidget* resolved) {
+        QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
+        for (const int code : codes) {
+            if (code == 0) {
+                continue;
+            }
+            QPushButton* button = box.addButton(QMessageBox::StandardButton(code & ~(default_flag | escape_flag)));
+            if ((code & default_flag) != 0) {
+                box.setDefaultButton(button);
+            }
+            if ((code & escape_flag) != 0) {
+                box.setEscapeButton(button);
+            }
+        }
+        return box.exec();
+    });
+}
+
+int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+               std::initializer_list<QString> texts, int default_button, int escape_button) {
+    return over_resolved_parent(parent, [&](QWidget* resolved) {
+        QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
+        std::vector<QPushButton*> buttons;
+        for (const QString& label : texts) {
+            if (!label.isEmpty()) {
+                buttons.push_back(box.addButton(label, QMessageBox::AcceptRole));
+            }
+        }
+        const auto valid = [&buttons](int number) { return number >= 0 && number < static_cast<int>(buttons.size()); };
+        if (valid(default_button)) {
+            box.setDefaultButton(buttons[static_cast<std::size_t>(default_button)]);
+        }
+        if (valid(escape_button)) {
+            box.setEscapeButton(buttons[static_cast<std::size_t>(escape_button)]);
+        }
+        box.exec();
+        for (std::size_t number = 0; number < buttons.size(); ++number) {
+            if (box.clickedButton() == buttons[number]) {
+                return static_cast<int>(number);
+            }
+        }
+        return escape_button;
+    });
+}
+
+}  // namespace
+
+QVX_QT_MessageBox::QVX_QT_MessageBox(const QString& title, const QString& text, Icon icon, int button0, int button1,
+                                     int button2, QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QMessageBox(icon, prefixed(title), text, NoButton, nullptr, flags) {
+    bool owned = false;
+    setParent(resolveParentWidget(true, owned, parent), windowFlags());
+    owns_parent_ = owned;
+    for (const int code : {button0, button1, button2}) {
+        if (code != 0) {
+            addButton(StandardButton(code & ~(default_flag | escape_flag)));
+        }
+    }
+    setObjectName(QString::fromUtf8(name));
+}
+
+QVX_QT_MessageBox::QVX_QT_MessageBox(QWidget* parent, const char* name) : QMessageBox() {
+    bool owned = false;
+    setParent(resolveParentWidget(true, owned, parent), windowFlags());
+    owns_parent_ = owned;
+    setObjectName(QString::fromUtf8(name));
+}
+
+QVX_QT_MessageBox::~QVX_QT_MessageBox() {
+    if (owns_parent_ && parentWidget() != nullptr) {
+        parentWidget()->deleteLater();
+    }
+}
+
+void QVX_QT_MessageBox::about(QWidget* parent, const QString& title, const QString& text) {
+    over_resolved_parent(parent, [&](QWidget* resolved) {
+        QMessageBox::about(resolved, prefixed(title), text);
+        return 0;
+    });
+}
+
+void QVX_QT_MessageBox::aboutQt(QWidget* parent, const QString& title) {
+    over_resolved_parent(parent, [&](QWidget* resolved) {
+        QMessageBox::aboutQt(resolved, prefixed(title));
+        return 0;
+    });
+}
+
+int QVX_QT_MessageBox::critical(QWidget* parent, const QString& title, const QString& text, int button0, int button1,
+                                int button2) {
+    return with_codes(Critical, parent, critical_title(title), text, {button0, button1, button2});
+}
+
+int QVX_QT_MessageBox::information(QWidget* parent, const QString& title, const QString& text, int button0, int button1,
+                                   int button2) {
+    return with_codes(Information, parent, title, text, {button0, button1, button2});
+}
+
+int QVX_QT_MessageBox::question(QWidget* parent, const QString& title, const QString& text, int button0, int button1,
+                                int button2) {
+    return with_codes(Question, parent, title, text, {button0, button1, button2});
+}
+
+int QVX_QT_MessageBox::warning(QWidget* parent, const QString& title, const QString& text, int button0, int button1,
+                               int button2) {
+    return with_codes(Warning, parent, title, text, {button0, button1, button2});
+}
+
+int QVX_QT_MessageBox::critical(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                                const QString& button1, const QString& button2, int defaultButton, int escapeButton) {
+    return with_texts(Critical, parent, critical_title(title), text, {button0, button1, button2}, defaultButton,
+                      escapeButton);
+}
+
+int QVX_QT_MessageBox::information(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                                   const QString& button1, const QString& button2, int defaultButton,
+                                   int escapeButton) {
+    return with_texts(Information, parent, title, text, {button0, button1, button2}, defaultButton, escapeButton);
+}
+
+int QVX_QT_MessageBox::question(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                                const QString& button1, const QString& button2, int defaultButton, int escapeButton) {
+    return with_texts(Question, parent, title, text, {button0, button1, button2}, defaultButton, escapeButton);
+}
+
+int QVX_QT_MessageBox::warning(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                               const QString& button1, const QString& button2, int defaultButton, int escapeButton) {
+    return with_texts(Warning, parent, title, text, {button0, button1, button2}, defaultButton, escapeButton);
+}
+
+bool QVX_QT_MessageBox::yesNo(QWidget* parent, const QString& title, const QString& text) {
+    return over_resolved_parent(parent, [&](QWidget* resolved) {
+        QMessageBox box(Question, prefixed(title), text, Yes | No, resolved);
+        return box.exec() == Yes;
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A small dialog that shows that a long operation runs, with an Abort button.
+
+#include <qvx/qt/dialog.h>
+
+#include <memory>
+
+class QVX_QT_PushButton;
+
+class QVX_QT_BusyDialog : public QVX_QT_Dialog {
+    Q_OBJECT
+
+  public:
+    QVX_QT_BusyDialog(const QString& title, QWidget* parent, const char* name);
+    ~QVX_QT_BusyDialog() override;
+
+    void setText(const QString& text);
+    QVX_QT_PushButton* abortButton() const;
+    /// True once slotAborted ran; connect signalAborted to it to poll this.
+    bool isAborted() const;
+
+  public slots:
+    void slotAborted();
+
+  signals:
+    /// Abort was clicked or the window was closed.
+    void signalAborted();
+
+  protected:
+    /// Closing the window announces the abort and hides the dialog without rejecting it.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    struct Private;
+    std::unique_ptr<Private> d_;
+};

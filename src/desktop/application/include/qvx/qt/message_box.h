@@ -1,0 +1,50 @@
+#pragma once
+// The system's message box: titles carry the product prefix "Quorvex: ", the parent is resolved as for
+// dialogs, and the box shows a normal cursor even while a wait cursor is set.
+
+#include <QMessageBox>
+#include <memory>
+
+class QVX_QT_MessageBox : public QMessageBox {
+  public:
+    QVX_QT_MessageBox(const QString& title, const QString& text, Icon icon, int button0, int button1, int button2,
+                      QWidget* parent, const char* name,
+                      Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    explicit QVX_QT_MessageBox(QWidget* parent = nullptr, const char* name = nullptr);
+    ~QVX_QT_MessageBox() override;
+
+    static void about(QWidget* parent, const QString& title, const QString& text);
+    static void aboutQt(QWidget* parent, const QString& title);
+
+    /// Button codes are QMessageBox::StandardButton values, optionally with 0x100 (default) or 0x200
+    /// (escape); the code of the button chosen is answered.
+    static int critical(QWidget* parent, const QString& title, const QString& text, int button0, int button1 = 0,
+                        int button2 = 0);
+    static int information(QWidget* parent, const QString& title, const QString& text, int button0, int button1 = 0,
+                           int button2 = 0);
+    static int question(QWidget* parent, const QString& title, const QString& text, int button0, int button1 = 0,
+                        int button2 = 0);
+    static int warning(QWidget* parent, const QString& title, const QString& text, int button0, int button1 = 0,
+                       int button2 = 0);
+
+    /// Buttons by their texts (empty ones are left out); the number 0, 1 or 2 of the button chosen is
+    /// answered, the escape button's when the box is closed otherwise.
+    static int critical(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                        const QString& button1 = QString(), const QString& button2 = QString(), int defaultButton = 0,
+                        int escapeButton = -1);
+    static int information(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                           const QString& button1 = QString(), const QString& button2 = QString(),
+                           int defaultButton = 0, int escapeButton = -1);
+    static int question(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                        const QString& button1 = QString(), const QString& button2 = QString(), int defaultButton = 0,
+                        int escapeButton = -1);
+    static int warning(QWidget* parent, const QString& title, const QString& text, const QString& button0,
+                       const QString& button1 = QString(), const QString& button2 = QString(), int defaultButton = 0,
+                       int escapeButton = -1);
+
+    /// A question with Yes and No; true only for Yes.
+    static bool yesNo(QWidget* parent, const QString& title, const QString& text);
+
+  private:
+    bool owns_parent_ = false;
+};

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/busy_dialog.h>
+#include <qvx/qt/dialog.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/push_button.h>
+#include <qvx/qt/settings.h>
+
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+QVX_QT_Settings& settings() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getAppSettings();
+}
+
+// Runs `act` on the message box once it is open.
+void when_box_opens(std::function<void(QMessageBox&)> act) {
+    auto* finder = new QTimer;
+    finder->setInterval(20);
+    QObject::connect(finder, &QTimer::timeout, [finder, act] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            finder->stop();
+            finder->deleteLater();
+            act(*box);
+        }
+    });
+    finder->start();
+}
+
+TEST(Dialog, CarriesTheProductInItsTitle) {
+    QVX_QT_Dialog dialog(nullptr, "export");
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex");
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowSystemMenuHint) &&
+                flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+    dialog.setWindowTitle("Quorvex Tool");
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex Tool");
+    dialog.setWindowTitle("quorvex tool");
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex: quorvex tool");
+    dialog.setCaption("Export");
+    dialog.setBeta("2");
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex: Export - BETAPHASE! 2");
+    dialog.setBeta("2");
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex: Export - BETAPHASE! 2 - BETAPHASE! 2");
+    QSignalSpy reopened(&dialog, &QVX_QT_Dialog::isReOpen);
+    dialog.callReOpen(4);
+    EXPECT_EQ(reopened.count(), 1);
+}
+
+TEST(Dialog, KeepsItsGeometryUnderItsName) {
+    {
+        QVX_QT_Dialog never(nullptr, "never");
+        never.resize(300, 200);
+    }
+    EXPECT_FALSE(settings().contains("Geometry/never/width"));
+    {
+        QVX_QT_Dialog dialog(nullptr, "placed");
+        dialog.restoreGeometry(400, 300);
+        EXPECT_EQ(dialog.pos(), QPoint(145, 145));
+        EXPECT_EQ(dialog.size(), QSize(400, 300));
+        dialog.resize(420, 310);
+    }
+    EXPECT_EQ(settings().value("Geometry/placed/width").toInt(), 420);
+    QVX_QT_Dialog again(nullptr, "placed");
+    again.restoreGeometry(400, 300);
+    EXPECT_EQ(again.size(), QSize(420, 310));
+
+    QVX_QT_Dialog explicit_save(nullptr, "explicit");
+    explicit_save.saveGeom();
+    EXPECT_TRUE(settings().contains("Geometry/explicit/width"));
+}
+
+TEST(Dialog, CtrlAltHomeCentresEveryDialogAndForgetsItsPlace) {
+    QVX_QT_Dialog hidden(nullptr, "hidden");
+    hidden.setMinimumSize(200, 100);
+    hidden.saveGeom();
+    QWidget anywhere;
+    anywhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anywhere));
+    QTest::keyClick(&anywhere, Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier);
+    const QRect screen = QGuiApplication::screens().front()->geometry();
+    EXPECT_EQ(hidden.geometry(),
+              QRect(std::max(screen.width() / 2 - 100, 100), std::max(screen.height() / 2 - 50, 100), 200, 100));
+    EXPECT_FALSE(settings().contains("Geometry/hidden/posX"));
+}
+
+TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
+    QString title;
+    when_box_opens([&title](QMessageBox& box) {
+        title = box.windowTitle();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(QVX_QT_MessageBox::yesNo(nullptr, "Quorvex", "Go on?"));
+    EXPECT_EQ(title, "Quorvex: Quorvex");
+
+    when_box_opens([&title](QMessageBox& box) {
+        title = box.windowTitle();
+        box.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(QVX_QT_MessageBox::yesNo(nullptr, "Quorvex: Delete", "Delete?"));
+    EXPECT_EQ(title, "Quorvex: Delete");
+
+    when_box_opens([&title](QMessageBox& box) {
+        title = box.windowTitle();
+        box.button(QMessageBox::Retry)->click();
+    });
+    EXPECT_EQ(QVX_QT_MessageBox::critical(nullptr, "", "Lost", QMessageBox::Ok, QMessageBox::Retry),
+              QMessageBox::Retry);
+    EXPECT_EQ(title, "Quorvex: Error!");
+
+    when_box_opens([](QMessageBox& box) { box.buttons()[1]->click(); });
+    EXPECT_EQ(QVX_QT_MessageBox::warning(nullptr, "Save", "Save?", "Yes", "No", "Cancel"), 1);
+    when_box_opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(QVX_QT_MessageBox::question(nullptr, "Save", "Save?", "Yes", "No", "Cancel", 0, 2), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "every cursor pushed was popped";
+}
+
+TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
+    QVX_QT_BusyDialog busy("Computing", nullptr, "busy");
+    EXPECT_EQ(busy.windowTitle(), "Quorvex: Computing");
+    busy.setText("Reading results");
+    QSignalSpy aborted(&busy, &QVX_QT_BusyDialog::signalAborted);
+    QSignalSpy rejected(&busy, &QDialog::rejected);
+    busy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&busy));
+    EXPECT_EQ(busy.abortButton()->objectName(), "button");
+    QTest::mouseClick(busy.abortButton(), Qt::LeftButton);
+    EXPECT_EQ(aborted.count(), 1);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_FALSE(busy.isAborted()) << "only when the caller connects the signal";
+
+    QObject::connect(&busy, &QVX_QT_BusyDialog::signalAborted, &busy, &QVX_QT_BusyDialog::slotAborted);
+    busy.show();
+    busy.close();
+    EXPECT_EQ(aborted.count(), 2);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_FALSE(busy.isVisible());
+    EXPECT_TRUE(busy.isAborted());
+
+    busy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&busy));
+    QTest::keyClick(&busy, Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 2);
+    EXPECT_EQ(aborted.count(), 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QVX_QT_Application application("Dialog Test", argc, argv, 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
