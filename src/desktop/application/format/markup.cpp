@@ -1,4 +1,5 @@
 #include <qvx/qt/formatting.h>
+#include <qvx/qt/message_box.h>
 
 #include <QFileInfo>
 
@@ -39,6 +40,14 @@ QString qvx_qt_htmlSub(const QString& text) {
 
 QString qvx_qt_htmlSup(const QString& text) {
     return "<font size=\"+2\"><sup>" + text + "</sup></font>";
+}
+
+void qvx_qt_warningReadWriteXML(const QString& detail, QWidget* parent) {
+    QString text = QObject::tr("Some data could not be saved. Please inform the support with this project file.");
+    if (!detail.isEmpty()) {
+        text += "\n" + detail;
+    }
+    QVX_QT_MessageBox::warning(parent, "Warning", text, QString(), QString(), QString(), 0, -1);
 }
 
 bool qvx_connect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,

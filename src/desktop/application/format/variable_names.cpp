@@ -1,3 +1,4 @@
+#include <qvx/qt/message_box.h>
 #include <qvx/qt/variable_names.h>
 
 #include <algorithm>
@@ -42,6 +43,13 @@ bool is_valid(const std::string& name) {
     // Letters first, as many as there are; what follows may hold at most 15 characters.
     const auto tail = std::find_if_not(cleaned.begin(), cleaned.end(), is_ascii_letter);
     return static_cast<std::size_t>(cleaned.end() - tail) <= longest_tail;
+}
+
+void show_dialog_for_invalid_variable(const std::string& name, QWidget* parent) {
+    if (parent != nullptr && !is_valid(name)) {
+        QVX_QT_MessageBox::warning(parent, QObject::tr("Quorvex: Error"), QObject::tr("Variable name is not allowed!"),
+                                   QString(), QString(), QString(), 0, -1);
+    }
 }
 
 }  // namespace qvx::qdb::variable

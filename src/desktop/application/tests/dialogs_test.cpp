@@ -2,9 +2,11 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/busy_dialog.h>
 #include <qvx/qt/dialog.h>
+#include <qvx/qt/formatting.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/settings.h>
+#include <qvx/qt/variable_names.h>
 
 #include <QPushButton>
 #include <QScreen>
@@ -120,6 +122,26 @@ TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
     when_box_opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(QVX_QT_MessageBox::question(nullptr, "Save", "Save?", "Yes", "No", "Cancel", 0, 2), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "every cursor pushed was popped";
+}
+
+TEST(MessageBox, WarnsOfLostDataAndInvalidVariableNames) {
+    qvx::qdb::variable::show_dialog_for_invalid_variable("1A", nullptr);
+    QWidget parent;
+    QString shown;
+    when_box_opens([&shown](QMessageBox& box) {
+        shown = box.windowTitle() + "|" + box.text();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    qvx::qdb::variable::show_dialog_for_invalid_variable("1A", &parent);
+    EXPECT_EQ(shown, "Quorvex: Error|Variable name is not allowed!");
+    when_box_opens([&shown](QMessageBox& box) {
+        shown = box.windowTitle() + "|" + box.text();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    qvx_qt_warningReadWriteXML("table 3", &parent);
+    EXPECT_EQ(shown,
+              "Quorvex: Warning|Some data could not be saved. Please inform the support with this project "
+              "file.\ntable 3");
 }
 
 TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 /// `value` with 6 significant digits and then exactly `decimals` decimals (cut, not rounded), or as it
 /// stands for `decimals` <= 0. Values that 6 digits would write with an exponent are written in fixed form.
 QString qvx_qt_formatDecimalValue(float value, int decimals);
@@ -32,6 +34,9 @@ QString qvx_qt_getFileNameWithLang(const QString& fileName, int language);
 QString qvx_qt_htmlGreek(const QString& text);
 QString qvx_qt_htmlSub(const QString& text);
 QString qvx_qt_htmlSup(const QString& text);
+
+/// Warns, in a box titled "Warning", that some data could not be saved, with `detail` on a line of its own.
+void qvx_qt_warningReadWriteXML(const QString& detail, QWidget* parent);
 
 /// QObject::connect by signatures (SIGNAL and SLOT); true when the connection was made.
 bool qvx_connect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
