@@ -192,6 +192,33 @@ class ReadBack(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.folder, "missing")))
 
 
+class ShippedTemplate(unittest.TestCase):
+    """The schedule template of the run folder: every table kind, and every token reached."""
+
+    def test_every_token_is_answered_and_every_table_kind_asked_for(self):
+        template = os.path.join(os.environ["QVX_RUN_DIR"], "data/cad/schedule/templates/schedule.docx")
+        folder = tempfile.mkdtemp()
+        png = os.path.join(folder, "bar.png")
+        picture(png, (60, 30), 96, "PNG")
+        output = os.path.join(folder, "schedule.docx")
+        result = subprocess.run([HELPER, template, output, png, png, "all"], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        kinds = {line.split()[1] for line in result.stdout.splitlines()}
+        self.assertEqual(kinds, {"bending_schedule", "weight_summary", "fabric_schedule", "mounting_parts",
+                                 "barspacer", "fabric_cut"})
+        document = docx.Document(output)
+        section = document.sections[0]
+        texts = [p.text for p in document.paragraphs]
+        for container in [document, section.header, section.footer]:
+            for table in container.tables:
+                texts += [cell.text for row in table.rows for cell in row.cells]
+            texts += [p.text for p in container.paragraphs]
+        self.assertFalse([text for text in texts if "{" in text or "}" in text])
+        self.assertIn("Bridge & <Deck>", section.header.tables[0].rows[0].cells[0].text)
+        self.assertEqual(len(document.tables), 8)
+        self.assertEqual(len(document.inline_shapes), 6, "two records of three tables with pictures")
+
+
 if __name__ == "__main__":
     if len(sys.argv) > 1:
         HELPER = os.path.join(sys.argv.pop(1), "quorvex_docx_fill_helper")

@@ -2,13 +2,15 @@
 //
 //   quorvex_docx_fill_helper <template> <output> <png> <jpeg> [fail]
 //
-// Document tokens: {project.name}, {sheet.number}; any other token stays as it is. Record tables:
+// Document tokens: {project.name}, {sheet.number}; any other token stays as it is (prints its name with
+// "all", below). Record tables:
 //   "table: parts"   marks 1, 2, 10 with {mark}, {text}, {detail}, {image} (PNG, JPEG, PNG) and a {total}
 //                    footer; the record with mark 2 keeps one record row only. With "fail", the second
 //                    record's {text} throws and nothing is saved.
 //   "table: groups"  nesting 2: groups A (items 1, 2) and B (item 3): {group}, {item}, {group_total}
 //   "table: empty"   no records
-// other tables get no source.
+// other tables get no source. With "all" in place of "fail", every record table gets two records whose
+// tokens print as their names ("{mark}" as "mark", "{image}" the PNG), and each table line is printed.
 
 #include <fstream>
 #include <iostream>
@@ -102,6 +104,27 @@ class Groups : public DOCX::RecordGeneratorInterface {
     std::size_t item_ = 0;
 };
 
+class Named : public DOCX::RecordGeneratorInterface {
+  public:
+    explicit Named(std::string picture) : picture_(std::move(picture)) {}
+    bool tables_at_end() const override { return done_; }
+    void next_table() override { done_ = true; }
+    bool rows_at_end() const override { return row_ >= 2; }
+    void next_row() override { ++row_; }
+    int nesting_levels() const override { return 1; }
+    CellValue cell_value(const std::string& token) override {
+        if (token == "{image}") {
+            return Image{picture_};
+        }
+        return token.substr(1, token.size() - 2);
+    }
+
+  private:
+    std::string picture_;
+    int row_ = 0;
+    bool done_ = false;
+};
+
 class Empty : public DOCX::RecordGeneratorInterface {
   public:
     bool tables_at_end() const override { return done_; }
@@ -124,21 +147,25 @@ int main(int argc, char** argv) {
     }
     const std::string png = read_file(argv[3]);
     const std::string jpeg = read_file(argv[4]);
-    const bool fail = argc > 5 && std::string(argv[5]) == "fail";
+    const std::string mode = argc > 5 ? argv[5] : "";
+    const bool fail = mode == "fail";
     try {
         auto document = DOCX::open(argv[1]);
-        document->replace_tokens([](const std::wstring& token) -> std::wstring {
+        document->replace_tokens([&](const std::wstring& token) -> std::wstring {
             if (token == L"{project.name}") {
                 return L"Bridge & <Deck> \"A\"";
             } else if (token == L"{sheet.number}") {
                 return L"S1";
             }
-            return token;
+            return mode == "all" ? token.substr(1, token.size() - 2) : token;
         });
         document->parse_query(
             [&](const std::vector<std::string>& lines) -> std::shared_ptr<DOCX::RecordGeneratorInterface> {
                 if (lines.size() < 2 || lines[0] != "@quorvex") {
                     return nullptr;
+                } else if (mode == "all") {
+                    std::cout << lines[1] << '\n';
+                    return std::make_shared<Named>(png);
                 } else if (lines[1] == "table: parts") {
                     return std::make_shared<Parts>(
                         std::vector<Part>{{"1", "a & b <c>", png}, {"2", "second\nline", jpeg}, {"10", "ten", png}},
