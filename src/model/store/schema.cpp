@@ -18,6 +18,14 @@ std::string create_text(const TableDefinition& table) {
     if (!table.constraint.empty()) {
         text.append(", ").append(table.constraint).append(" ");
     }
+    std::string_view separator = ", ";
+    for (const ColumnDefinition& column : table.columns) {
+        if (!column.references.empty()) {
+            text.append(separator).append("FOREIGN KEY (").append(column.name).append(") REFERENCES ");
+            text.append(column.references);
+            separator = ",";
+        }
+    }
     return text + ")";
 }
 

@@ -122,6 +122,10 @@ void Statement::reset() {
     sqlite3_reset(statement_);
 }
 
+bool Statement::read_only() const {
+    return sqlite3_stmt_readonly(statement_) != 0;
+}
+
 int Statement::column_count() const {
     return sqlite3_column_count(statement_);
 }

@@ -34,6 +34,23 @@ TEST(Schema, CreatesTablesWithTheirTextsAsWritten) {
     EXPECT_EQ(stored_text(database, "child"), qvx::store::create_text(tables[1]));
 }
 
+TEST(Schema, ColumnForeignKeysFollowTheColumnsAndTheConstraint) {
+    static constexpr ColumnDefinition columns[] = {
+        {"id", "INTEGER PRIMARY KEY"}, {"parent_id", "INTEGER NOT NULL", "parent(id)"}, {"head", "TEXT"}};
+    EXPECT_EQ(qvx::store::create_text({"title", columns}),
+              "CREATE TABLE title (id INTEGER PRIMARY KEY,parent_id INTEGER NOT NULL,head TEXT, FOREIGN KEY "
+              "(parent_id) REFERENCES parent(id))");
+    EXPECT_EQ(qvx::store::create_text({"title", columns, "UNIQUE (head)"}),
+              "CREATE TABLE title (id INTEGER PRIMARY KEY,parent_id INTEGER NOT NULL,head TEXT, UNIQUE (head) , "
+              "FOREIGN KEY (parent_id) REFERENCES parent(id))");
+
+    MemoryDatabase database;
+    qvx::store::reset_tables(database.handle(), tables);
+    qvx::store::execute(database.handle(), qvx::store::create_text({"title", columns}));
+    database.run("PRAGMA foreign_keys = true");
+    EXPECT_THROW(database.run("insert into title values (1, 7, 'x')"), qvx::store::DatabaseError);
+}
+
 TEST(Schema, ResetEmptiesEveryTable) {
     MemoryDatabase database;
     qvx::store::reset_tables(database.handle(), tables);

@@ -86,6 +86,14 @@ TEST(Statement, RefusesTextsThatDoNotCompileOrHoldASecondStatement) {
     EXPECT_THROW(database.count("t"), DatabaseError);
 }
 
+TEST(Statement, TellsReadingFromWriting) {
+    MemoryDatabase database;
+    database.run("create table t (x)");
+    EXPECT_TRUE(Statement(database.handle(), "select count(*) from t where x > 1").read_only());
+    EXPECT_FALSE(Statement(database.handle(), "delete from t").read_only());
+    EXPECT_FALSE(Statement(database.handle(), "drop table t").read_only());
+}
+
 TEST(Transaction, RollsBackUnlessCommitted) {
     MemoryDatabase database;
     database.run("create table t (x)");

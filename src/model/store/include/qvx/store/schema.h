@@ -18,7 +18,8 @@ namespace qvx::store {
 
 struct ColumnDefinition {
     std::string_view name;
-    std::string_view type;  // the SQL type text, with its column constraints
+    std::string_view type;             // the SQL type text, with its column constraints
+    std::string_view references = {};  // "table(column)" this column is a foreign key of; empty for none
 };
 
 struct TableDefinition {
@@ -28,8 +29,9 @@ struct TableDefinition {
 };
 
 /// "CREATE TABLE name (a TYPE,b TYPE)", or with table constraints "CREATE TABLE name (a TYPE, CONSTRAINT )":
-/// the columns joined by a comma alone, the constraint text after ", " and followed by a blank. Stored
-/// files keep this text in their schema, so it never changes.
+/// the columns joined by a comma alone, the constraint text after ", " and followed by a blank. Columns
+/// with `references` add ", FOREIGN KEY (b) REFERENCES t(id)" last, several joined by a comma alone, with
+/// no blank before the closing parenthesis. Stored files keep this text in their schema, so it never changes.
 std::string create_text(const TableDefinition& table);
 
 /// "DROP TABLE IF EXISTS name".

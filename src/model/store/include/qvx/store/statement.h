@@ -78,6 +78,9 @@ class Statement {
     /// Makes the statement ready to run again, keeping its bound values.
     void reset();
 
+    /// Whether running the statement leaves the file as it is (a SELECT, not an INSERT or a DROP).
+    bool read_only() const;
+
     int column_count() const;
     std::string column_name(int column) const;
     /// The type a result column was declared with, as written in its table; empty for an expression.

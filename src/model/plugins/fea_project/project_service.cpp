@@ -1,0 +1,104 @@
+#include "project_service.h"
+
+#include <qvx/log/log.h>
+#include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+
+#include "project_schema.h"
+
+namespace quorvex::model::fea {
+namespace {
+
+// The current local time as "Tue, 03.09.2024 14:05:09", with English day names whatever the process's
+// locale.
+std::string local_time_stamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::put_time(&local, "%a, %d.%m.%Y %H:%M:%S");
+    return text.str();
+}
+
+// The row deletions of `clear`, by flag. Results go first: they refer to the entities.
+void delete_rows(sqlite3* database, const ClearProjectRequest& request) {
+    if (request.clear_results) {
+        qvx::store::execute(database, "delete from node_result;");
+        qvx::store::execute(database, "delete from beam_reinf_result;");
+        qvx::store::execute(database, "delete from beam_result;");
+    }
+    if (request.clear_structure) {
+        qvx::store::execute(database, "delete from entity;");
+    }
+    if (request.clear_finite_elements) {
+        qvx::store::execute(database, "delete from node;");
+        qvx::store::execute(database, "delete from beam;");
+        qvx::store::execute(database, "delete from quad;");
+    }
+    if (request.clear_access_infos) {
+        qvx::store::execute(database, "delete from access_title;");
+        qvx::store::execute(database, "delete from access_info;");
+    }
+}
+
+}  // namespace
+
+Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const std::string& file_name)
+    : SyncService(identifier), file_(file_name), project_name_(std::filesystem::path(file_name).stem().string()) {
+    QVX_LOG(0) << "Project_Service_Impl";
+    qvx::store::execute(database(), "PRAGMA foreign_keys = true");
+    QVX_LOG(0) << file_name << ": exists=" << (file_.existed() ? 1 : 0);
+    if (!file_.existed()) {
+        quorvex::GenericReply created;
+        clear(ClearProjectRequest{}, created);
+    }
+    start_serving();
+}
+
+Project_Service_Impl::~Project_Service_Impl() {
+    stop_serving();
+}
+
+void Project_Service_Impl::clear(ClearProjectRequest request, quorvex::GenericReply&) {
+    if (request.reset_schema) {
+        reset_project_tables(database());
+        // The schema is committed before the default design case is added, which must be the first.
+        AddDesignCaseInfoRequest default_case;
+        default_case.name = "default";
+        default_case.creator = "system";
+        AddDesignCaseInfoReply added;
+        add_designcase(default_case, added);
+        if (added.id != 1) {
+            throw std::runtime_error("Creation of default design case failed");
+        }
+    } else {
+        qvx::store::Transaction transaction(database());
+        delete_rows(database(), request);
+        transaction.commit();
+    }
+    make_project_views(database());
+}
+
+void Project_Service_Impl::add_designcase(AddDesignCaseInfoRequest request, AddDesignCaseInfoReply& result) {
+    qvx::store::Transaction transaction(database());
+    qvx::store::Statement insert(database(), "INSERT INTO designcase_info (name, creator, date) VALUES (?, ?, ?)");
+    insert.bind(1, request.name);
+    insert.bind(2, request.creator);
+    insert.bind(3, local_time_stamp());
+    insert.run();
+    qvx::store::Statement last(database(), "SELECT LAST_INSERT_ROWID()");
+    last.step();
+    result.id = static_cast<std::int32_t>(last.integer(0));
+    transaction.commit();
+}
+
+}  // namespace quorvex::model::fea

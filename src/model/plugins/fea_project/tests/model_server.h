@@ -1,0 +1,42 @@
+#pragma once
+// The real model server from the run folder, started for a test, and the sqlite3 program for reading
+// back and writing behind the service's back.
+
+#include <qvx/os/process.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fea_services_services.h"
+
+namespace fea_store_test {
+
+/// A model server of the run folder, announced and serving while the object lives; stopped through its
+/// control service at the end.
+class ModelServer {
+  public:
+    ModelServer();
+    ~ModelServer();
+
+  private:
+    qvx::os::Process process_;
+};
+
+/// Opens `file_name` through the FEA project manager and answers the project's identifier.
+std::string open_identifier(const std::string& file_name);
+
+/// Opens `file_name` through the FEA project manager and connects to its project service.
+quorvex::model::fea::ProjectComm::SyncClient open_project(const std::string& file_name);
+
+// What a nullable text holds, or "null".
+inline std::string text_of(const bond::nullable<std::string>& text) {
+    return text.has_value() ? *text : "null";
+}
+
+/// A new, empty folder for one test's files.
+std::filesystem::path fresh_folder(const std::string& name);
+
+/// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
+std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
+
+}  // namespace fea_store_test

@@ -1,0 +1,108 @@
+// Counting and raw queries: the caller's SQL reads any table, and a count runs nothing but one reading
+// statement.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model_server.h"
+
+namespace {
+
+using namespace quorvex::model::fea;
+using fea_store_test::sqlite3_output;
+using quorvex::model::table::GET_TABLE;
+
+GET_TABLE raw_query(const std::string& sql) {
+    GET_TABLE request;
+    request.query = "sql:raw";
+    request.parameters["query"].value_string = sql;
+    return request;
+}
+
+class TableQueries : public testing::Test {
+  protected:
+    fea_store_test::ModelServer server;
+    std::filesystem::path file =
+        fea_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name()) / "p.db";
+    ProjectComm::SyncClient project = fea_store_test::open_project(file.string());
+
+    void add_nodes() { sqlite3_output(file, "insert into node (number, x) values (1, 0.5), (2, 1.5), (12, 2.5)"); }
+};
+
+TEST_F(TableQueries, CountsTheRowsOfATableUnderACondition) {
+    EXPECT_EQ(project.count({"node", ""}).count, 0);
+    EXPECT_FALSE(project.count({"node", ""}).error.has_value());
+    add_nodes();
+    EXPECT_EQ(project.count({"node", ""}).count, 3);
+    EXPECT_EQ(project.count({"node", "x > 1"}).count, 2);
+    EXPECT_EQ(project.count({"node", "number IN (SELECT number FROM node WHERE x < 1)"}).count, 1);
+}
+
+TEST_F(TableQueries, ACountThatCannotRunIsAnsweredWithItsError) {
+    add_nodes();
+    struct Case {
+        const char* what;
+        CountRequest request;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no table", {"", ""}, "Missing name of table!"},
+        {"a missing table", {"nowhere", ""}, "Query failed"},
+        {"a broken condition", {"node", "x >"}, "Query failed"},
+        {"a second statement in the condition", {"node", "1; drop table node"}, "Query failed"},
+        {"a second statement in the table", {"node; delete from node", ""}, "Query failed"},
+        {"a writing statement", {"node WHERE 1; insert into node (number) values (5)", ""}, "Query failed"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const CountReply reply = project.count(row.request);
+        EXPECT_EQ(reply.count, 0);
+        EXPECT_EQ(fea_store_test::text_of(reply.error), row.error);
+    }
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "3\n");
+}
+
+TEST_F(TableQueries, AnswersRawSqlAsTypedCells) {
+    add_nodes();
+    const auto table = project.query_table(raw_query("SELECT number, x, raw FROM node ORDER BY number")).tbl;
+    ASSERT_EQ(table.column_specs.size(), 3u);
+    EXPECT_EQ(table.column_specs[0].name, "number");
+    EXPECT_EQ(table.column_specs[0].data_type, quorvex::kInt32);
+    EXPECT_EQ(table.column_specs[1].data_type, quorvex::kDouble);
+    EXPECT_EQ(table.column_specs[2].data_type, quorvex::kBlob);
+    ASSERT_EQ(table.rows.size(), 3u);
+    ASSERT_TRUE(table.rows[2].cells[0].value_int32.has_value());
+    EXPECT_EQ(table.rows[2].cells[0].value_int32.value(), 12);
+    ASSERT_TRUE(table.rows[2].cells[1].value_double.has_value());
+    EXPECT_EQ(table.rows[2].cells[1].value_double.value(), 2.5);
+    EXPECT_FALSE(table.rows[2].cells[2].value_string.has_value());
+}
+
+TEST_F(TableQueries, AnExpressionColumnArrivesAsText) {
+    add_nodes();
+    const auto table = project.query_table(raw_query("SELECT Max(number) FROM node")).tbl;
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.column_specs[0].data_type, quorvex::kString);
+    EXPECT_EQ(fea_store_test::text_of(table.rows[0].cells[0].value_string), "12");
+}
+
+TEST_F(TableQueries, OtherKindsAreEmptyAndMissingSqlFails) {
+    GET_TABLE other = raw_query("SELECT 1");
+    other.query = "sql:other";
+    const auto reply = project.query_table(other);
+    EXPECT_TRUE(reply.tbl.column_specs.empty());
+    EXPECT_FALSE(reply.error.has_value());
+
+    GET_TABLE without_text;
+    without_text.query = "sql:raw";
+    without_text.parameters["query"].value_int32 = 1;
+    EXPECT_THROW(project.query_table(without_text), std::runtime_error);
+    EXPECT_THROW(project.query_table(raw_query("")), std::runtime_error);
+    EXPECT_THROW(project.query_table(raw_query("SELECT * FROM nowhere")), std::runtime_error);
+}
+
+TEST_F(TableQueries, QueryValueIsNotAnswered) {
+    EXPECT_THROW(project.query_value(raw_query("SELECT 1")), std::runtime_error);
+}
+
+}  // namespace
