@@ -2,12 +2,14 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/busy_dialog.h>
 #include <qvx/qt/dialog.h>
+#include <qvx/qt/error_messages.h>
 #include <qvx/qt/formatting.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/variable_names.h>
 
+#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -142,6 +144,55 @@ TEST(MessageBox, WarnsOfLostDataAndInvalidVariableNames) {
     EXPECT_EQ(shown,
               "Quorvex: Warning|Some data could not be saved. Please inform the support with this project "
               "file.\ntable 3");
+}
+
+TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("TEMP"));
+    struct Case {
+        QString path;
+        int flags;
+        int result;
+    };
+    const Case cases[] = {
+        {"CON", 0, -3},
+        {"", 0, -3},
+        {folder + "/", 0, -3},
+        {folder + "/missing/x.dat", 0, -2},
+        {"x*.txt", QVX_QT_FileNameNoWildcards, -6},
+        {"x*.txt", 0, 0},
+        {folder + "/a:b.dat", QVX_QT_FileNameCheckCharacters, -5},
+        {folder + "/new.dat", QVX_QT_FileNameMustBeCreatable, 0},
+        {"/proc/new.dat", QVX_QT_FileNameMustBeCreatable, -7},
+        {folder + "/aux", 0, -3},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.path.toStdString());
+        EXPECT_EQ(qvx_qt_fileNameOk(each.path, each.flags), each.result);
+    }
+    EXPECT_FALSE(QFile::exists(folder + "/new.dat")) << "the probe is removed";
+
+    QString shown;
+    when_box_opens([&shown](QMessageBox& box) {
+        shown = box.windowTitle() + "|" + box.text();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(qvx_qt_fileNameOk(folder + "/missing/x.dat", QVX_QT_FileNameShowMessage), -2);
+    EXPECT_EQ(shown, "Quorvex: Error|" + folder +
+                         "/missing/x.dat\n\nThe file name contains a directory which does not exist.");
+}
+
+TEST(PdfViewer, IsTheConfiguredOneElseTheDesktopDefault) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("TEMP"));
+    QFile(folder + "/Acrobat.exe").open(QIODevice::WriteOnly);
+    QFile(folder + "/viewer").open(QIODevice::WriteOnly);
+    QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", folder + "/Acrobat.exe");
+    EXPECT_EQ(qvx_qt_pdfViewerPath(), folder + "/Acrobat.exe");
+    EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 2);
+    QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", folder + "/viewer");
+    EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 1);
+    QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", folder + "/gone");
+    EXPECT_NE(qvx_qt_pdfViewerPath(), folder + "/gone");
+    EXPECT_EQ(qvx_qt_isPdfViewerInstalled() == 0, qvx_qt_pdfViewerPath().isEmpty());
 }
 
 TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {

@@ -1,0 +1,173 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/error_messages.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/message_box.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cstdio>
+
+#include "files/names.h"
+
+namespace {
+
+const char* const reserved_characters = "\\/:*?<>|";
+constexpr int accepted = 0;
+
+QString check_message(int code) {
+    switch (code) {
+        case -1:
+            return QObject::tr("Filename includes invalid drive specification.");
+        case -2:
+            return QObject::tr("The file name contains a directory which does not exist.");
+        case -3:
+            return QObject::tr("Invalid filename (this name is a reseverd device name).");
+        case -5:
+            return QObject::tr("Invalid filename, a filename cannot contain any of the\nfollowing characters: %1")
+                .arg("\\ / : * ? < > |");
+        case -6:
+            return QObject::tr("Filename includes invalid characters.");
+        case -7:
+            return QObject::tr("Cannot open file.");
+        default:
+            return QString();
+    }
+}
+
+int check(const QString& given, int flags) {
+    const QString path = qvx::qt::files::stored(given);
+    if (path.isEmpty()) {
+        return -3;
+    }
+    const int separator = path.lastIndexOf('/');
+    const QString name = path.mid(separator + 1);
+    if (separator > 0) {
+        if (separator == path.size() - 1) {
+            return -3;
+        }
+        if (!QFileInfo(path.left(separator + 1)).isDir()) {
+            return -2;
+        }
+    }
+    if ((flags & QVX_QT_FileNameCheckCharacters) != 0 &&
+        std::any_of(name.begin(), name.end(), [](QChar c) { return QString(reserved_characters).contains(c); })) {
+        return -5;
+    }
+    if (qvx_qt_isReservedDeviceName(name) != 0) {
+        return -3;
+    }
+    if (qvx_qt_hasWildcards(path)) {
+        return (flags & QVX_QT_FileNameNoWildcards) != 0 ? -6 : 0;
+    }
+    if (QFileInfo::exists(path) || (flags & QVX_QT_FileNameMustBeCreatable) == 0) {
+        return 0;
+    }
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        return -7;
+    }
+    probe.close();
+    probe.remove();
+    return 0;
+}
+
+// The program that the desktop opens PDF files with, from its desktop entry.
+QString default_pdf_application() {
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", "application/pdf"});
+    if (!query.waitForFinished(5000) || query.exitCode() != 0) {
+        return QString();
+    }
+    const QString entry = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+    const QString entry_file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+    if (entry.isEmpty() || entry_file.isEmpty()) {
+        return QString();
+    }
+    QSettings desktop_entry(entry_file, QSettings::IniFormat);
+    const QString command = desktop_entry.value("Desktop Entry/Exec").toString().section(' ', 0, 0);
+    return command.isEmpty() ? QString() : QStandardPaths::findExecutable(command);
+}
+
+QString configured_pdf_viewer() {
+    QString viewer;
+    QVX_QT_ApplicationInterface::getGeneralSettings("Konfiguration", "PdfViewer", viewer, QString());
+    return !viewer.isEmpty() && QFileInfo::exists(viewer) ? viewer : QString();
+}
+
+}  // namespace
+
+void qvx_qt_errorMessage(QWidget* parent, const QString& text, bool prefix) {
+    if (dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance()) == nullptr) {
+        std::printf("\n%s", text.toLocal8Bit().constData());
+        std::fflush(stdout);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const QString title = (prefix ? QString("Quorvex: ") : QString()) + QObject::tr("Error");
+    QVX_QT_MessageBox::critical(parent, title, text, QMessageBox::Ok);
+    QApplication::restoreOverrideCursor();
+}
+
+void qvx_qt_errorMessage(const QString& text, bool prefix) {
+    qvx_qt_errorMessage(nullptr, text, prefix);
+}
+
+void qvx_qt_errorCanNotExecute(QWidget* parent, const QString& program, bool prefix) {
+    qvx_qt_errorMessage(parent,
+                        program + "\n" + QObject::tr("cannot be executed.") + "\n\n" +
+                            QObject::tr("Perhaps a DLL is missing or an other component is corrupted."),
+                        prefix);
+}
+
+void qvx_qt_errorCanNotExecute(const QString& program, bool prefix) {
+    qvx_qt_errorCanNotExecute(nullptr, program, prefix);
+}
+
+void qvx_qt_errorNotExist(QWidget* parent, const QString& file, bool prefix) {
+    qvx_qt_errorMessage(parent,
+                        file + "\n" + QObject::tr("does not exist.") + "\n\n" +
+                            QObject::tr("Please check if the file exists and if the path is correct."),
+                        prefix);
+}
+
+void qvx_qt_errorNotExist(const QString& file, bool prefix) {
+    qvx_qt_errorNotExist(nullptr, file, prefix);
+}
+
+int qvx_qt_fileNameOk(const QString& path, int flags) {
+    const int result = check(path, flags);
+    if (result == 0 || (flags & QVX_QT_FileNameShowMessage) == 0) {
+        return result;
+    }
+    const QString name = path.isEmpty() ? QString("\" \"") : path;
+    qvx_qt_errorMessage(nullptr, name + "\n\n" + check_message(result), true);
+    // Holding Control as the message closes accepts the name as it is.
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ? accepted : result;
+}
+
+QString qvx_qt_pdfViewerPath() {
+    const QString configured = configured_pdf_viewer();
+    return configured.isEmpty() ? default_pdf_application() : configured;
+}
+
+int qvx_qt_isPdfViewerInstalled() {
+    const QString configured = configured_pdf_viewer();
+    if (!configured.isEmpty()) {
+        return configured.endsWith("Acrobat.exe", Qt::CaseInsensitive) ? 2 : 1;
+    }
+    return default_pdf_application().isEmpty() ? 0 : 1;
+}
+
+bool qvx_qt_executeAcrobat(const QString& file, int) {
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(qvx::qt::files::stored(file)));
+    if (!opened) {
+        qvx_qt_errorCanNotExecute(QApplication::activeWindow(), "Acrobat Reader", true);
+    }
+    return opened;
+}

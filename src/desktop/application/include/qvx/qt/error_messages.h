@@ -1,0 +1,41 @@
+#pragma once
+// The standard error messages, the file-name check and the PDF viewer of the suite.
+//
+// In a program built on QVX_QT_Application a message is a critical message box titled "Quorvex: Error";
+// in any other program it is a line on standard output.
+
+#include <QString>
+
+class QWidget;
+
+void qvx_qt_errorMessage(const QString& text, bool prefix = true);
+void qvx_qt_errorMessage(QWidget* parent, const QString& text, bool prefix = true);
+/// "<program>\ncannot be executed.\n\nPerhaps a DLL is missing or an other component is corrupted."
+void qvx_qt_errorCanNotExecute(const QString& program, bool prefix = true);
+void qvx_qt_errorCanNotExecute(QWidget* parent, const QString& program, bool prefix = true);
+/// "<file>\ndoes not exist.\n\nPlease check if the file exists and if the path is correct."
+void qvx_qt_errorNotExist(const QString& file, bool prefix = true);
+void qvx_qt_errorNotExist(QWidget* parent, const QString& file, bool prefix = true);
+
+/// The flags of qvx_qt_fileNameOk.
+enum QVX_QT_FileNameCheck {
+    QVX_QT_FileNameShowMessage = 1,
+    QVX_QT_FileNameMustBeCreatable = 2,
+    QVX_QT_FileNameCheckCharacters = 4,
+    QVX_QT_FileNameNoWildcards = 8,
+};
+
+/// 0 when the name is usable, else -2 (its folder does not exist), -3 (empty, a folder, or a reserved
+/// device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild cards, with flag
+/// 8) or -7 (the file cannot be created, with flag 2). With flag 1 an error is shown; holding Control as the
+/// message closes accepts the name (0).
+int qvx_qt_fileNameOk(const QString& path, int flags);
+
+/// 0 without a PDF viewer, 2 for the configured "Acrobat.exe", else 1.
+int qvx_qt_isPdfViewerInstalled();
+/// The viewer configured as "Konfiguration/PdfViewer" of General when it exists, else the desktop's
+/// default application for PDF files; empty when there is none.
+QString qvx_qt_pdfViewerPath();
+/// Opens the file with the desktop's default application; shows "cannot be executed" for "Acrobat Reader"
+/// when that fails. The show command is kept for callers and not used.
+bool qvx_qt_executeAcrobat(const QString& file, int showCommand = 0);
