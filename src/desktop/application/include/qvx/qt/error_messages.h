@@ -25,7 +25,7 @@ enum QVX_QT_FileNameCheck {
     QVX_QT_FileNameNoWildcards = 8,
 };
 
-/// 0 when the name is usable, else -2 (its folder does not exist), -3 (empty, a folder, or a reserved
+/// 0 when the name is usable (there are no drive letters, so no -1), else -2 (its folder does not exist), -3 (empty, a folder, or a reserved
 /// device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild cards, with flag
 /// 8) or -7 (the file cannot be created, with flag 2). With flag 1 an error is shown; holding Control as the
 /// message closes accepts the name (0).
