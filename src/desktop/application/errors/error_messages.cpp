@@ -20,24 +20,29 @@ namespace {
 const char* const reserved_characters = "\\/:*?<>|";
 constexpr int accepted = 0;
 
+struct CheckMessage {
+    int code;
+    const char* text;
+};
+
+// The texts of the check's codes; there are no drive letters here, so no name gets -1.
+constexpr CheckMessage check_messages[] = {
+    {-2, QT_TRANSLATE_NOOP("QObject", "The file name contains a directory which does not exist.")},
+    {-3, QT_TRANSLATE_NOOP("QObject", "Invalid filename (this name is a reseverd device name).")},
+    {-5,
+     QT_TRANSLATE_NOOP("QObject", "Invalid filename, a filename cannot contain any of the\nfollowing characters: %1")},
+    {-6, QT_TRANSLATE_NOOP("QObject", "Filename includes invalid characters.")},
+    {-7, QT_TRANSLATE_NOOP("QObject", "Cannot open file.")},
+};
+
 QString check_message(int code) {
-    switch (code) {
-        case -1:
-            return QObject::tr("Filename includes invalid drive specification.");
-        case -2:
-            return QObject::tr("The file name contains a directory which does not exist.");
-        case -3:
-            return QObject::tr("Invalid filename (this name is a reseverd device name).");
-        case -5:
-            return QObject::tr("Invalid filename, a filename cannot contain any of the\nfollowing characters: %1")
-                .arg("\\ / : * ? < > |");
-        case -6:
-            return QObject::tr("Filename includes invalid characters.");
-        case -7:
-            return QObject::tr("Cannot open file.");
-        default:
-            return QString();
+    for (const CheckMessage& message : check_messages) {
+        if (message.code == code) {
+            const QString text = QObject::tr(message.text);
+            return code == -5 ? text.arg("\\ / : * ? < > |") : text;
+        }
     }
+    return QString();
 }
 
 int check(const QString& given, int flags) {
