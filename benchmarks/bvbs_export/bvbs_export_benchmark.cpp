@@ -2,9 +2,8 @@
 // work that grows faster than the bars (a statement prepared per record, a lookup that scans per bar)
 // shows as a ratio above 1.
 
+#include <qvx/bench/model_server.h>
 #include <qvx/bench/side_by_side.h>
-#include <qvx/os/process.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <numbers>
@@ -12,7 +11,6 @@
 
 #include "bvbs_services.h"
 #include "cad_services_services.h"
-#include "model_server_services.h"
 
 namespace {
 
@@ -107,20 +105,5 @@ bool run_benchmark(const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
-    // A registry and a log folder of its own, so that the benchmark never meets the user's server.
-    char folder[] = "/tmp/qvx-bvbs-bench.XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        return 1;
-    setenv("XDG_RUNTIME_DIR", folder, 1);
-    setenv("TEMP", folder, 1);
-    bool within = false;
-    {
-        auto server = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"});
-        within = run_benchmark(folder);
-        ModelServerComm::SyncClient control;
-        control.stop(StopModelServer{});
-        server.wait();
-    }
-    std::filesystem::remove_all(folder);
-    return within ? 0 : 1;
+    return qvx::bench::with_model_server(run_benchmark) ? 0 : 1;
 }

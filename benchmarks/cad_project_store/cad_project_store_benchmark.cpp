@@ -2,10 +2,9 @@
 // work on the same table of the same file: adding 50,000 bars, and reading 10,000 as records and as a table.
 
 #include <bond/bond.h>
+#include <qvx/bench/model_server.h>
 #include <qvx/bench/side_by_side.h>
-#include <qvx/os/process.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include "cad_services_services.h"
-#include "model_server_services.h"
 
 namespace {
 
@@ -231,20 +229,8 @@ bool run_benchmarks(const std::string& file) {
 }  // namespace
 
 int main() {
-    // A registry and a log folder of its own, so that the benchmark never meets the user's server.
-    char folder[] = "/tmp/qvx-cad-bench.XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        return 1;
-    setenv("XDG_RUNTIME_DIR", folder, 1);
-    setenv("TEMP", folder, 1);
-    bool within = false;
-    {
-        auto server = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"});
-        within = run_benchmarks(std::string(folder) + "/bench.db");
-        ModelServerComm::SyncClient control;
-        control.stop(StopModelServer{});
-        server.wait();
-    }
-    std::filesystem::remove_all(folder);
-    return within ? 0 : 1;
+    return qvx::bench::with_model_server(
+               [](const std::filesystem::path& folder) { return run_benchmarks((folder / "bench.db").string()); })
+               ? 0
+               : 1;
 }
