@@ -12,28 +12,16 @@
 #include <numbers>
 #include <sstream>
 
+#include "bar_shapes.h"
 #include "bvbs_services.h"
 #include "model_server.h"
 
 namespace quorvex::model::cad {
 namespace {
 
-using GeometryType = _bond_enumerators::GeometryObjectType::GeometryObjectType;
+using namespace test;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-quorvex::Variant text(const std::string& value) {
-    quorvex::Variant variant;
-    variant.value_string = value;
-    return variant;
-}
-
-GeometryObject element(GeometryType type, double value) {
-    GeometryObject object;
-    object.type = type;
-    (type == GeometryType::kKink ? object.angle : object.length) = value;
-    return object;
-}
 
 // The message of the `Exception` that `action` throws.
 template <typename Exception>
@@ -108,8 +96,7 @@ class BvbsExport : public testing::Test {
         bar.bar_diameter = 0.012;
         bar.standard_bend_diameter = 0.048;
         bar.bar_type_name = "B500B";
-        bar.geometry.objects = {element(GeometryType::kLine, 0.4), element(GeometryType::kKink, std::numbers::pi / 2),
-                                element(GeometryType::kLine, 0.6)};
+        bar.geometry.objects = {line(0.4), kink(std::numbers::pi / 2), line(0.6)};
         return bar;
     }
 

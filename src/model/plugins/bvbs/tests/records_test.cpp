@@ -11,45 +11,18 @@
 #include <limits>
 #include <numbers>
 
+#include "bar_shapes.h"
+
 namespace quorvex::model::cad {
 namespace {
 
-using GeometryType = _bond_enumerators::GeometryObjectType::GeometryObjectType;
+using namespace test;
 using testing::HasSubstr;
 
 constexpr double right_angle = std::numbers::pi / 2;
 
 double radians(double degrees) {
     return degrees * std::numbers::pi / 180;
-}
-
-GeometryObject line(double metres) {
-    GeometryObject element;
-    element.type = GeometryType::kLine;
-    element.length = metres;
-    return element;
-}
-
-GeometryObject kink(double angle) {
-    GeometryObject element;
-    element.type = GeometryType::kKink;
-    element.angle = angle;
-    return element;
-}
-
-GeometryObject arc(double radius, double angle) {
-    GeometryObject element;
-    element.type = GeometryType::kArc;
-    element.radius = radius;
-    element.angle = angle;
-    return element;
-}
-
-Hook hook(double total_length, double angle) {
-    Hook end;
-    end.total_length = total_length;
-    end.angle = angle;
-    return end;
 }
 
 // Ten bars of 12 mm, 1 m long, bent at a right angle: legs of 0.4 m and 0.6 m.
@@ -72,12 +45,6 @@ struct BarFixture {
     }
 
     std::string record() const { return bvbs_bar_record({project, sheet, material, bar}); }
-
-    static quorvex::Variant text(const std::string& value) {
-        quorvex::Variant variant;
-        variant.value_string = value;
-        return variant;
-    }
 };
 
 // The message of the `Exception` that `action` throws.
@@ -155,8 +122,8 @@ TEST(BarRecord, BendsTruncatesAndEscapesSoundly) {
 
 TEST(BarRecord, KeepsEveryTextFieldOnOneLine) {
     BarFixture fixture;
-    fixture.project["name"] = BarFixture::text("a@b");
-    fixture.sheet.properties["number"] = BarFixture::text("c\rd");
+    fixture.project["name"] = text("a@b");
+    fixture.sheet.properties["number"] = text("c\rd");
     fixture.material.identity.name = "e\nf";
     EXPECT_THAT(fixture.record(), HasSubstr("Hja b@rc d@p1@l1000@n10@e8.878141@d12@ge f@s48@"));
 }
@@ -235,13 +202,13 @@ TEST(BarRecord, FailsOnNumbersThatNoFieldHolds) {
 }
 
 struct MeshFixture {
-    PropertyMap project{{"number", BarFixture::text("P-7")}};
+    PropertyMap project{{"number", text("P-7")}};
     Sheet sheet;
     FabricType type;
     Fabric mesh;
 
     MeshFixture() {
-        sheet.properties["number"] = BarFixture::text("S1");
+        sheet.properties["number"] = text("S1");
         type.material.identity.name = "B500A";
         mesh.mark_prefix = "Q";
         mesh.mark = "M1";

@@ -8,6 +8,7 @@
 #include <exception>
 #include <numbers>
 
+#include "bar_shapes.h"
 #include "bvbs_services.h"
 #include "model_server.h"
 #include "quorvex/bvbs/export.h"
@@ -15,45 +16,7 @@
 namespace {
 
 using namespace quorvex::model::cad;
-using GeometryType = _bond_enumerators::GeometryObjectType::GeometryObjectType;
-
-quorvex::Variant text(const std::string& value) {
-    quorvex::Variant variant;
-    variant.value_string = value;
-    return variant;
-}
-
-GeometryObject element(GeometryType type) {
-    GeometryObject object;
-    object.type = type;
-    return object;
-}
-
-GeometryObject line(double length) {
-    GeometryObject object = element(GeometryType::kLine);
-    object.length = length;
-    return object;
-}
-
-GeometryObject kink(double angle) {
-    GeometryObject object = element(GeometryType::kKink);
-    object.angle = angle;
-    return object;
-}
-
-GeometryObject arc(double radius, double angle) {
-    GeometryObject object = element(GeometryType::kArc);
-    object.radius = radius;
-    object.angle = angle;
-    return object;
-}
-
-Hook hook(double total_length, double angle) {
-    Hook end;
-    end.total_length = total_length;
-    end.angle = angle;
-    return end;
-}
+using namespace quorvex::model::cad::test;
 
 // The demo bar first, then bars with hooks, arcs and points, texts of many non-ASCII letters (their
 // checksums above 96), and meshes whose weights have decimals.
