@@ -2,6 +2,7 @@
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/win_widget.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -117,6 +118,24 @@ void qvx_qt_errorMessage(QWidget* parent, const QString& text, bool prefix) {
     const QString title = (prefix ? QString("Quorvex: ") : QString()) + QObject::tr("Error");
     QVX_QT_MessageBox::critical(parent, title, text, QMessageBox::Ok);
     QApplication::restoreOverrideCursor();
+}
+
+void qvx_qt_errorMessage(WId window, const QString& text, bool prefix) {
+    QWinWidget host(window);
+    host.showCentered();
+    qvx_qt_errorMessage(&host, text, prefix);
+}
+
+void qvx_qt_errorCanNotExecute(WId window, const QString& program, bool prefix) {
+    QWinWidget host(window);
+    host.showCentered();
+    qvx_qt_errorCanNotExecute(&host, program, prefix);
+}
+
+void qvx_qt_errorNotExist(WId window, const QString& file, bool prefix) {
+    QWinWidget host(window);
+    host.showCentered();
+    qvx_qt_errorNotExist(&host, file, prefix);
 }
 
 void qvx_qt_errorMessage(const QString& text, bool prefix) {

@@ -18,8 +18,12 @@
 #include <qvx/qt/tool_bar.h>
 #include <qvx/qt/tool_button.h>
 #include <qvx/qt/vbox.h>
+#include <qvx/qt/win_host.h>
+#include <qvx/qt/win_widget.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -295,6 +299,43 @@ TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
     EXPECT_FALSE(progress.isTextVisible());
     progress.setStatusBarMode(true);
     EXPECT_TRUE(progress.statusBarMode());
+}
+
+TEST(NativeHosting, AWinWidgetOnOurOwnWindowIsItsChildAndSitsAtItsCentre) {
+    QWidget frame;
+    frame.setGeometry(100, 100, 400, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* host = new QWinWidget(frame.winId());
+    EXPECT_EQ(host->parentWidget(), &frame);
+    EXPECT_EQ(host->parentWindow(), frame.winId());
+    host->center();
+    const QRect outer = frame.frameGeometry();
+    EXPECT_EQ(host->geometry(), QRect(outer.x() + outer.width() / 2, outer.y() + outer.height() / 2, 0, 0));
+
+    auto* dialog = new QDialog(host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWinWidget> watched(host);
+    dialog->show();
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull()) << "the host goes with a dialog that deletes itself on close";
+}
+
+TEST(NativeHosting, AWinHostKeepsItsWindowAtItsOwnSize) {
+    QWidget native;
+    native.resize(50, 50);
+    const WId id = native.winId();
+    QWinHost host;
+    EXPECT_EQ(host.window(), 0u);
+    host.setWindow(id);
+    EXPECT_EQ(host.window(), id);
+    host.resize(300, 200);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* container = host.findChild<QWidget*>();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->geometry(), host.rect());
 }
 
 }  // namespace

@@ -5,17 +5,20 @@
 // in any other program it is a line on standard output.
 
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 void qvx_qt_errorMessage(const QString& text, bool prefix = true);
 void qvx_qt_errorMessage(QWidget* parent, const QString& text, bool prefix = true);
+/// Over a native window, centred on it.
+void qvx_qt_errorMessage(WId window, const QString& text, bool prefix = true);
 /// "<program>\ncannot be executed.\n\nPerhaps a DLL is missing or an other component is corrupted."
 void qvx_qt_errorCanNotExecute(const QString& program, bool prefix = true);
 void qvx_qt_errorCanNotExecute(QWidget* parent, const QString& program, bool prefix = true);
+void qvx_qt_errorCanNotExecute(WId window, const QString& program, bool prefix = true);
 /// "<file>\ndoes not exist.\n\nPlease check if the file exists and if the path is correct."
 void qvx_qt_errorNotExist(const QString& file, bool prefix = true);
 void qvx_qt_errorNotExist(QWidget* parent, const QString& file, bool prefix = true);
+void qvx_qt_errorNotExist(WId window, const QString& file, bool prefix = true);
 
 /// The flags of qvx_qt_fileNameOk.
 enum QVX_QT_FileNameCheck {
@@ -25,9 +28,9 @@ enum QVX_QT_FileNameCheck {
     QVX_QT_FileNameNoWildcards = 8,
 };
 
-/// 0 when the name is usable (there are no drive letters, so no -1), else -2 (its folder does not exist), -3 (empty, a folder, or a reserved
-/// device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild cards, with flag
-/// 8) or -7 (the file cannot be created, with flag 2). With flag 1 an error is shown; holding Control as the
+/// 0 when the name is usable (there are no drive letters, so no -1), else -2 (its folder does not exist), -3 (empty, a
+/// folder, or a reserved device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild cards,
+/// with flag 8) or -7 (the file cannot be created, with flag 2). With flag 1 an error is shown; holding Control as the
 /// message closes accepts the name (0).
 int qvx_qt_fileNameOk(const QString& path, int flags);
 

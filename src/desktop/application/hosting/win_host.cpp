@@ -1,0 +1,49 @@
+#include <qvx/qt/win_host.h>
+
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+QWinHost::QWinHost(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void QWinHost::setWindow(WId window) {
+    hosted_ = window;
+    host(window == 0 ? nullptr : QWindow::fromWinId(window));
+}
+
+WId QWinHost::window() const {
+    return hosted_;
+}
+
+WId QWinHost::createWindow(WId) {
+    return 0;
+}
+
+bool QWinHost::event(QEvent* event) {
+    if (event->type() == QEvent::Polish && hosted_ == 0) {
+        if (const WId created = createWindow(winId())) {
+            setWindow(created);
+        }
+    }
+    if (container_ != nullptr && (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)) {
+        container_->setEnabled(event->type() == QEvent::WindowUnblocked);
+    }
+    return QWidget::event(event);
+}
+
+void QWinHost::host(QWindow* window) {
+    delete container_;
+    container_ = nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    // The container keeps the native window's size, focus and visibility with this widget's.
+    container_ = QWidget::createWindowContainer(window, this);
+    container_->setFocusPolicy(Qt::StrongFocus);
+    layout()->addWidget(container_);
+}

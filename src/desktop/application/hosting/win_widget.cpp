@@ -1,0 +1,76 @@
+#include <qvx/qt/win_widget.h>
+
+#include <QChildEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+QWinWidget::QWinWidget(WId parentWindow, QObject* parent, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), parent_window_(parentWindow) {
+    if (parent != nullptr) {
+        QObject::setParent(parent);
+    }
+    if (parentWindow == 0) {
+        return;
+    }
+    if (QWidget* own = QWidget::find(parentWindow)) {
+        setParent(own, windowFlags() | Qt::Window);
+        return;
+    }
+    // A window of another program: the widget's window stays above it.
+    foreign_parent_ = QWindow::fromWinId(parentWindow);
+    create();
+    windowHandle()->setTransientParent(foreign_parent_);
+}
+
+void QWinWidget::show() {
+    QWidget::show();
+}
+
+void QWinWidget::showCentered() {
+    center();
+    show();
+}
+
+void QWinWidget::center() {
+    const QWidget* child = findChild<QWidget*>();
+    if (child != nullptr && !child->isWindow()) {
+        qWarning("QWinWidget::center: Call this function only for QWinWidgets with toplevel children");
+    }
+    QRect area;
+    if (QWidget* own = QWidget::find(parent_window_)) {
+        area = own->frameGeometry();
+    } else if (foreign_parent_ != nullptr) {
+        area = foreign_parent_->geometry();
+    }
+    if (area.isValid()) {
+        setGeometry(area.x() + area.width() / 2, area.y() + area.height() / 2, 0, 0);
+    }
+}
+
+WId QWinWidget::parentWindow() const {
+    return parent_window_;
+}
+
+void QWinWidget::childEvent(QChildEvent* event) {
+    if (event->added() && event->child()->isWidgetType()) {
+        event->child()->installEventFilter(this);
+    }
+    QWidget::childEvent(event);
+}
+
+bool QWinWidget::eventFilter(QObject* watched, QEvent* event) {
+    auto* child = qobject_cast<QWidget*>(watched);
+    if (child != nullptr && child->isWindow() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+        // The focus goes back to the native window.
+        if (QWidget* own = QWidget::find(parent_window_)) {
+            own->activateWindow();
+        } else if (foreign_parent_ != nullptr) {
+            foreign_parent_->requestActivate();
+        }
+        if (event->type() == QEvent::Close && child->testAttribute(Qt::WA_DeleteOnClose)) {
+            deleteLater();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
