@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pictures.h"
 #include "runs.h"
 
 namespace quorvex::docx {
@@ -71,6 +70,12 @@ void append_drawing(pugi::xml_node run, const PictureInfo& info, const std::stri
 PictureStore::PictureStore(DocumentParts& parts, std::string document_part)
     : parts_(parts), document_part_(std::move(document_part)) {
     next_drawing_id_ = largest_drawing_id(parts_.xml(document_part_).document_element()) + 1;
+    const std::string rels = relationships_of(document_part_);
+    if (parts_.contains(rels)) {
+        for (pugi::xml_node relation : parts_.xml(rels).child("Relationships").children("Relationship")) {
+            relationship_ids_.insert(relation.attribute("Id").value());
+        }
+    }
 }
 
 void PictureStore::place(pugi::xml_node run, const std::string& bytes) {
@@ -78,25 +83,24 @@ void PictureStore::place(pugi::xml_node run, const std::string& bytes) {
     if (bytes.empty()) {
         return;
     }
+    const Placed& picture = placed(bytes);
+    pugi::xml_node root = parts_.xml(document_part_).document_element();
+    declare_namespace(root, "wp", drawing_namespace);
+    declare_namespace(root, "r", relationship_namespace);
+    append_drawing(run, picture.info, picture.relationship, next_drawing_id_++);
+}
+
+const PictureStore::Placed& PictureStore::placed(const std::string& bytes) {
+    if (const auto found = placed_.find(bytes); found != placed_.end()) {
+        return found->second;
+    }
     const std::optional<PictureInfo> info = inspect_picture(bytes);
     if (!info) {
         throw std::runtime_error("A table cell's picture is neither a PNG nor a JPEG file.");
     }
-    const std::string relationship = relationship_for(bytes, info->kind.extension, info->kind.content_type);
-    pugi::xml_node root = parts_.xml(document_part_).document_element();
-    declare_namespace(root, "wp", drawing_namespace);
-    declare_namespace(root, "r", relationship_namespace);
-    append_drawing(run, *info, relationship, next_drawing_id_++);
-}
-
-std::string PictureStore::relationship_for(const std::string& bytes, const std::string& extension,
-                                           const std::string& content_type) {
-    if (const auto found = relationship_of_bytes_.find(bytes); found != relationship_of_bytes_.end()) {
-        return found->second;
-    }
-    const std::string media = new_media_name(extension);
+    const std::string media = new_media_name(info->kind.extension);
     parts_.add(resolve_target(document_part_, media), bytes);
-    declare_content_type(extension, content_type);
+    declare_content_type(info->kind.extension, info->kind.content_type);
     const std::string rels = relationships_of(document_part_);
     if (!parts_.contains(rels)) {
         parts_.add(rels,
@@ -106,8 +110,7 @@ std::string PictureStore::relationship_for(const std::string& bytes, const std::
     const std::string id = new_relationship_id();
     append(parts_.xml(rels).child("Relationships"), "Relationship",
            {{"Id", id}, {"Type", image_relationship}, {"Target", media}});
-    relationship_of_bytes_.emplace(bytes, id);
-    return id;
+    return placed_.emplace(bytes, Placed{id, *info}).first->second;
 }
 
 void PictureStore::declare_content_type(const std::string& extension, const std::string& content_type) {
@@ -121,11 +124,9 @@ void PictureStore::declare_content_type(const std::string& extension, const std:
 }
 
 std::string PictureStore::new_relationship_id() {
-    const std::string rels = relationships_of(document_part_);
-    const pugi::xml_node relationships = parts_.xml(rels).child("Relationships");
     for (;; ++next_relationship_) {
-        const std::string id = "rIdPicture" + std::to_string(next_relationship_);
-        if (!relationships.find_child_by_attribute("Relationship", "Id", id.c_str())) {
+        std::string id = "rIdPicture" + std::to_string(next_relationship_);
+        if (relationship_ids_.insert(id).second) {
             ++next_relationship_;
             return id;
         }

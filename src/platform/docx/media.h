@@ -4,8 +4,10 @@
 #include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "parts.h"
+#include "pictures.h"
 
 namespace quorvex::docx {
 
@@ -19,15 +21,20 @@ class PictureStore {
     void place(pugi::xml_node run, const std::string& bytes);
 
   private:
-    std::string relationship_for(const std::string& bytes, const std::string& extension,
-                                 const std::string& content_type);
+    struct Placed {
+        std::string relationship;
+        PictureInfo info;
+    };
+
+    const Placed& placed(const std::string& bytes);
     void declare_content_type(const std::string& extension, const std::string& content_type);
     std::string new_relationship_id();
     std::string new_media_name(const std::string& extension);
 
     DocumentParts& parts_;
     std::string document_part_;
-    std::unordered_map<std::string, std::string> relationship_of_bytes_;
+    std::unordered_map<std::string, Placed> placed_;  ///< by the picture's bytes
+    std::unordered_set<std::string> relationship_ids_;
     unsigned next_drawing_id_ = 0;
     unsigned next_relationship_ = 1;
     unsigned next_media_ = 1;

@@ -1,6 +1,5 @@
 #include "parts.h"
 
-#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,18 +20,25 @@ bool ends_with(const std::string& text, const std::string& end) {
 
 }  // namespace
 
+DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        position_of_.emplace(parts_[i].name, i);
+    }
+}
+
 bool DocumentParts::contains(const std::string& name) const {
-    return std::any_of(parts_.begin(), parts_.end(), [&](const PackagePart& part) { return part.name == name; });
+    return position_of_.count(name) > 0;
 }
 
 pugi::xml_document& DocumentParts::xml(const std::string& name) {
     if (const auto found = parsed_.find(name); found != parsed_.end()) {
         return *found->second;
     }
-    const auto part = std::find_if(parts_.begin(), parts_.end(), [&](const PackagePart& p) { return p.name == name; });
-    if (part == parts_.end()) {
+    const auto position = position_of_.find(name);
+    if (position == position_of_.end()) {
         throw std::runtime_error("DOCX file has no part " + name);
     }
+    const PackagePart* part = &parts_[position->second];
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result =
         document->load_buffer(part->bytes.data(), part->bytes.size(), parse_options, pugi::encoding_utf8);
@@ -46,6 +52,7 @@ void DocumentParts::add(std::string name, std::string bytes) {
     if (contains(name)) {
         throw std::logic_error("DOCX part " + name + " exists already");
     }
+    position_of_.emplace(name, parts_.size());
     parts_.push_back({std::move(name), std::move(bytes)});
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "package.h"
@@ -13,7 +14,7 @@ namespace quorvex::docx {
 
 class DocumentParts {
   public:
-    explicit DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {}
+    explicit DocumentParts(std::vector<PackagePart> parts);
 
     bool contains(const std::string& name) const;
     /// The parsed XML of part `name`; throws std::runtime_error when there is no such part or it is no XML.
@@ -25,6 +26,7 @@ class DocumentParts {
 
   private:
     std::vector<PackagePart> parts_;
+    std::unordered_map<std::string, std::size_t> position_of_;
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_;
 };
 
