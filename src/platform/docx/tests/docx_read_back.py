@@ -12,7 +12,7 @@ import zipfile
 import docx
 from PIL import Image
 
-HELPER = os.path.join(os.environ.get("QVX_TEST_BIN", ""), "quorvex_docx_fill_helper")
+FILLER = os.path.join(os.environ.get("QVX_TEST_BIN", ""), "quorvex_docx_template_filler")
 
 W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" ' \
     'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
@@ -121,7 +121,7 @@ class ReadBack(unittest.TestCase):
 
     @classmethod
     def fill(cls, output, *extra):
-        return subprocess.run([HELPER, cls.template, output, cls.png, cls.jpeg, *extra],
+        return subprocess.run([FILLER, cls.template, output, cls.png, cls.jpeg, *extra],
                               capture_output=True, text=True)
 
     def cells(self, table):
@@ -201,7 +201,7 @@ class ShippedTemplate(unittest.TestCase):
         png = os.path.join(folder, "bar.png")
         picture(png, (60, 30), 96, "PNG")
         output = os.path.join(folder, "schedule.docx")
-        result = subprocess.run([HELPER, template, output, png, png, "all"], capture_output=True, text=True)
+        result = subprocess.run([FILLER, template, output, png, png, "all"], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         kinds = {line.split()[1] for line in result.stdout.splitlines()}
         self.assertEqual(kinds, {"bending_schedule", "weight_summary", "fabric_schedule", "mounting_parts",
@@ -221,5 +221,5 @@ class ShippedTemplate(unittest.TestCase):
 
 if __name__ == "__main__":
     if len(sys.argv) > 1:
-        HELPER = os.path.join(sys.argv.pop(1), "quorvex_docx_fill_helper")
+        FILLER = os.path.join(sys.argv.pop(1), "quorvex_docx_template_filler")
     unittest.main()

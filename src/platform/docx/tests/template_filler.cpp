@@ -1,6 +1,6 @@
 // Fills a test template with fixed values, for the read-back test (docx_read_back.py).
 //
-//   quorvex_docx_fill_helper <template> <output> <png> <jpeg> [fail]
+//   quorvex_docx_template_filler <template> <output> <png> <jpeg> [fail]
 //
 // Document tokens: {project.name}, {sheet.number}; any other token stays as it is (prints its name with
 // "all", below). Record tables:
@@ -142,7 +142,7 @@ class Empty : public DOCX::RecordGeneratorInterface {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::cerr << "usage: quorvex_docx_fill_helper <template> <output> <png> <jpeg> [fail]\n";
+        std::cerr << "usage: quorvex_docx_template_filler <template> <output> <png> <jpeg> [fail]\n";
         return 2;
     }
     const std::string png = read_file(argv[3]);
