@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> compact_binary_v1 = {0x43, 0x42, 0x01, 0x00};
 constexpr std::array<std::uint8_t, 4> compact_binary_v2 = {0x43, 0x42, 0x02, 0x00};
-constexpr std::array<std::uint8_t, 4> fast_binary_v1 = {0x46, 0x4D, 0x01, 0x00};
+constexpr std::array<std::uint8_t, 4> fast_binary_v1 = {0x4D, 0x46, 0x01, 0x00};
 
 bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header) {
     return bytes.size() >= header.size() && std::ranges::equal(bytes.first(header.size()), header);

@@ -60,6 +60,9 @@ TEST(WireExamples, FastBinaryRequestHeadersMatchThePublishedBytes) {
 
 TEST(WireExamples, EmptyPayloadIsMarshalledWithItsHeader) {
     EXPECT_THAT(bytes_of(bond::marshal(Empty{})), testing::ElementsAre(0x43, 0x42, 0x01, 0x00, 0x00));
+    EXPECT_THAT(bytes_of(bond::marshal<bond::FastBinary>(Empty{})),
+                testing::ElementsAre(0x4D, 0x46, 0x01, 0x00, 0x00));
+    EXPECT_EQ(bond::unmarshal<Empty>(std::vector<uint8_t>{0x4D, 0x46, 0x01, 0x00, 0x00}), Empty{});
     EXPECT_EQ(bond::unmarshal<Empty>(bond::marshal(Empty{})), Empty{});
     EXPECT_EQ(bond::from_json<Empty>("{}"), Empty{});
 }
