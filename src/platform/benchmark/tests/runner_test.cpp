@@ -41,7 +41,11 @@ TEST(BenchmarkRunner, WritesAReportWithASectionForEachBenchmark) {
              meter.measure([&] { return std::accumulate(numbers.begin(), numbers.end(), 0L); });
          }},
         {"throws", [](Chronometer&) { throw std::runtime_error("no <server>"); }},
-        {"sum    10x", [&](Chronometer& meter) { meter.measure([&](int run) { return numbers[run % 10] * 10; }); }},
+        {"sum    10x",
+         [&](Chronometer& meter) {
+             const auto tenfold = [&](int run) { return numbers[run % 10] * 10; };
+             meter.measure(tenfold);  // work held as a constant
+         }},
     };
     Configuration configuration;
     configuration.samples = 7;

@@ -28,10 +28,12 @@ class Chronometer {
     /// `work` returns is kept from the optimiser and dropped. Call once per body.
     template <typename Work>
     void measure(Work&& work) {
-        measure_runs(
-            &work, [](void* context, int run) { invoke(*static_cast<std::remove_reference_t<Work>*>(context), run); });
+        using Held = std::remove_reference_t<Work>;
+        void* context = const_cast<void*>(static_cast<const void*>(&work));
+        measure_runs(context, [](void* held, int run) { invoke(*static_cast<Held*>(held), run); });
     }
 
+    /// Made by the runner for each sample, around its own clock.
     Chronometer(void* meter, int runs) : meter_(meter), runs_(runs) {}
 
   private:
