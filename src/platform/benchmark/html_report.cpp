@@ -11,6 +11,7 @@ namespace {
 constexpr double plot_width = 640;
 constexpr double plot_height = 240;
 constexpr double plot_margin = 48;
+constexpr double plot_left = 80;  // room for the time labels
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -85,23 +86,23 @@ std::string samples_plot(const BenchmarkResult& result, const TimeUnit& unit) {
     const auto [lowest, highest] = std::minmax_element(result.samples.begin(), result.samples.end());
     const double bottom = std::min(*lowest, result.mean.point) * 0.95;
     const double top = std::max(*highest, result.mean.point) * 1.05 + 1e-9;
-    const double inner_width = plot_width - 2 * plot_margin;
+    const double inner_width = plot_width - plot_left - plot_margin;
     const double inner_height = plot_height - 2 * plot_margin;
     const auto x_of = [&](std::size_t index) {
         const double steps = result.samples.size() > 1 ? result.samples.size() - 1 : 1;
-        return plot_margin + inner_width * index / steps;
+        return plot_left + inner_width * index / steps;
     };
     const auto y_of = [&](double value) { return plot_margin + inner_height * (top - value) / (top - bottom); };
     std::ostringstream svg;
     svg << "<svg class=\"samples\" width=\"" << plot_width << "\" height=\"" << plot_height << "\" viewBox=\"0 0 "
         << plot_width << ' ' << plot_height << "\" role=\"img\" aria-label=\"samples\">\n"
-        << "<rect x=\"" << plot_margin << "\" y=\"" << plot_margin << "\" width=\"" << inner_width << "\" height=\""
+        << "<rect x=\"" << plot_left << "\" y=\"" << plot_margin << "\" width=\"" << inner_width << "\" height=\""
         << inner_height << "\" fill=\"none\" stroke=\"#999\"/>\n"
         << "<text x=\"4\" y=\"" << plot_margin << "\">" << duration(top, unit) << "</text>\n"
         << "<text x=\"4\" y=\"" << plot_height - plot_margin << "\">" << duration(bottom, unit) << "</text>\n"
-        << "<text x=\"" << plot_margin << "\" y=\"" << plot_height - 12 << "\">sample 1 to " << result.samples.size()
+        << "<text x=\"" << plot_left << "\" y=\"" << plot_height - 12 << "\">sample 1 to " << result.samples.size()
         << "</text>\n"
-        << "<line class=\"mean\" x1=\"" << plot_margin << "\" x2=\"" << plot_width - plot_margin << "\" y1=\""
+        << "<line class=\"mean\" x1=\"" << plot_left << "\" x2=\"" << plot_width - plot_margin << "\" y1=\""
         << y_of(result.mean.point) << "\" y2=\"" << y_of(result.mean.point) << "\" stroke=\"#c33\"/>\n";
     for (std::size_t i = 0; i < result.samples.size(); ++i) {
         svg << "<circle cx=\"" << number(x_of(i), 1) << "\" cy=\"" << number(y_of(result.samples[i]), 1)
