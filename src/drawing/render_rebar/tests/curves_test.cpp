@@ -49,6 +49,20 @@ TEST(Fillet, RunsTheArcOfARightTurnBackwards) {
     expect_point(arc.end_point(), {8, 0});
 }
 
+TEST(Fillet, RoundsSlantedCornersAtBarLengthsFromTheOrigin) {
+    // Ordinary corners whose tangent points, computed in floats, miss their lines by a few units in the last
+    // place of coordinates near 10.
+    for (const auto& curve :
+         {corner({7.96129799f, 5.97730875f}, {9.11193752f, 8.74787331f}, {11.249053f, 10.8532801f}),
+          corner({11.4631472f, 3.76866484f}, {13.1614037f, 6.24170446f}, {14.0790672f, 9.09790707f}),
+          corner({0.998278618f, 10.241807f}, {-1.9864428f, 10.5441952f}, {0.662224293f, 9.13545036f})}) {
+        PolyCurve2d changed = curve;
+        changed.fillet(0, 0.05f);
+        ASSERT_EQ(changed.size(), 3u);
+        EXPECT_NEAR(std::get<Arc2d>(changed.segments[1]).radius, 0.05f, 1e-7);
+    }
+}
+
 TEST(Fillet, LeavesCornersThatCannotBeRounded) {
     struct Case {
         const char* name;

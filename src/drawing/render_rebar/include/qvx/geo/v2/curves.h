@@ -199,6 +199,12 @@ float distance_to_segment(const Line2d<Traits>& line, typename Traits::point_typ
     return gs::vg::length(p - (line.start + t * d));
 }
 
+/// The largest magnitude among the coordinates of the line's end points.
+template <class Traits>
+float largest_coordinate(const Line2d<Traits>& line) {
+    return std::max({std::abs(line.start.x), std::abs(line.start.y), std::abs(line.end.x), std::abs(line.end.y)});
+}
+
 template <class Traits>
 struct Fillet {
     Line2d<Traits> first;
@@ -208,7 +214,7 @@ struct Fillet {
 
 /// The arc of `radius` tangent to both lines at their joint, with the lines trimmed to it. None for a radius
 /// below 1e-6, a line shorter than the radius, parallel lines, or tangent points that do not lie on their
-/// lines within 1e-6 (a fold back, where rounding would put the centre far away).
+/// lines within 1e-6 relative to the coordinates (a fold back, where rounding would put the centre far away).
 template <class Traits>
 std::optional<Fillet<Traits>> fillet_lines(const Line2d<Traits>& l1, const Line2d<Traits>& l2, float radius) {
     using V = typename Traits::vector_type;
@@ -230,7 +236,8 @@ std::optional<Fillet<Traits>> fillet_lines(const Line2d<Traits>& l1, const Line2
     }
     const auto p1 = *center - radius * n1;
     const auto p2 = *center - radius * n2;
-    constexpr float on_line = 1e-6f;
+    // 1e-6 at unit scale, growing with the coordinates, whose float rounding moves the points as well.
+    const float on_line = 1e-6f * std::max({1.0f, largest_coordinate(l1), largest_coordinate(l2)});
     if (!(distance_to_segment(l1, p1) <= on_line && distance_to_segment(l2, p2) <= on_line)) {
         return std::nullopt;
     }
