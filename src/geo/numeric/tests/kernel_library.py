@@ -26,6 +26,12 @@ def doubles(values):
     return array, array.ctypes.data_as(DOUBLE_P)
 
 
+def floats(values):
+    """A contiguous array of single-precision numbers and its address."""
+    array = np.ascontiguousarray(values, dtype=np.float32).copy()
+    return array, array.ctypes.data_as(FLOAT_P)
+
+
 def integer(value):
     return ctypes.byref(ctypes.c_int(value))
 

@@ -2,7 +2,6 @@
 """The kernel's exported routines against NumPy and SciPy, called through ctypes on the built library."""
 
 import ctypes
-import os
 import unittest
 
 import numpy as np
@@ -10,30 +9,9 @@ from scipy.optimize import minimize
 from scipy.spatial import ConvexHull
 from scipy.spatial.transform import Rotation
 
-LIBRARY = ctypes.CDLL(os.path.join(os.environ["QVX_RUN_DIR"], "libqvx_geo26_x64.so"))
+from kernel_library import DOUBLE_P, FLOAT_P, INT_P, doubles, floats, integer, routine
+
 RANDOM = np.random.default_rng(20261228)
-
-DOUBLE_P = ctypes.POINTER(ctypes.c_double)
-FLOAT_P = ctypes.POINTER(ctypes.c_float)
-INT_P = ctypes.POINTER(ctypes.c_int)
-
-
-def routine(name, result, *arguments):
-    function = getattr(LIBRARY, name)
-    function.restype = result
-    function.argtypes = list(arguments)
-    return function
-
-
-def doubles(values):
-    """A contiguous array of doubles and its address, for routines that read or write it."""
-    array = np.ascontiguousarray(values, dtype=np.float64).copy()
-    return array, array.ctypes.data_as(DOUBLE_P)
-
-
-def floats(values):
-    array = np.ascontiguousarray(values, dtype=np.float32).copy()
-    return array, array.ctypes.data_as(FLOAT_P)
 
 
 def column_major(matrix, dtype=np.float64):
@@ -79,10 +57,6 @@ GAUSS = routine("QDB_GEO_X_mp_GEOX_GAUSS", ctypes.c_int, INT_P, DOUBLE_P, DOUBLE
 DLFIT = routine("DLFIT", None, DOUBLE_P, DOUBLE_P, INT_P, INT_P, INT_P, FLOAT_P, INT_P)
 DTRIP = routine("DTRIP", None, DOUBLE_P, DOUBLE_P, DOUBLE_P, INT_P)
 CTRIP = routine("CTRIP", None, FLOAT_P, FLOAT_P, FLOAT_P, INT_P)
-
-
-def integer(value):
-    return ctypes.byref(ctypes.c_int(value))
 
 
 def random_symmetric(size):
