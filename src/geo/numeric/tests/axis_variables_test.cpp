@@ -150,6 +150,22 @@ TEST_F(AxisVariables, SavingRefusesMixedNamesAndLeavesTheKeyOnFailure) {
     EXPECT_EQ(GAXVAR_SAVE(index_, axis + 1, one), axis_variable_saved::not_readable) << "no such axis";
 }
 
+TEST_F(AxisVariables, SavingReportsAnOverLongRecordAndKeepsItWhole) {
+    q::Record long_record(1500);
+    for (std::size_t i = 0; i < long_record.size(); ++i) {
+        long_record[i] = static_cast<q::Word>(i + 7);
+    }
+    database().append(key, long_record);
+    const AxisVariable one[] = {segment("A", 0, 0)};
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, one), 0);
+    const auto stored = database().records(key);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1], long_record);
+    ASSERT_EQ(process_.messages().size(), 1u);
+    EXPECT_EQ(process_.messages()[0].number, -101);
+    EXPECT_EQ(process_.messages()[0].integers, std::vector<std::int32_t>{1500});
+}
+
 TEST_F(AxisVariables, SavingIntoTheWorkDatabaseAppends) {
     const AxisVariable two[] = {segment("A", 0, 0), segment("A", 1, 0)};
     EXPECT_EQ(GAXVAR_SAVE(0, axis, two), 3);
