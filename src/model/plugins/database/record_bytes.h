@@ -10,7 +10,7 @@ namespace quorvex::model::db {
 /// The bare struct of a record blob. A blob longer than four bytes that starts 43 42 01 00 is marshalled:
 /// a bare struct that began so would end with those bytes (field 2, end of base, end of struct). Refuses
 /// (invalid request) one that starts 43 42 02 00, marshalled with version 2, and one longer than four bytes
-/// that starts 46 4D 01 00, marshalled Fast Binary, which would otherwise read as a wrong bare struct.
+/// that starts 4D 46 01 00, marshalled Fast Binary, which would otherwise read as a wrong bare struct.
 std::span<const std::uint8_t> bare_record(std::span<const std::uint8_t> bytes);
 
 }  // namespace quorvex::model::db

@@ -220,6 +220,8 @@ def check_other_users_are_refused_and_run_their_own_server():
         os.chmod(script, 0o644)
         environment = {"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": others, "TEMP": others, "HOME": others,
                        "QT_QPA_PLATFORM": "offscreen"}
+        # A sanitizer build's server needs its options (the leak suppressions above all) under that user too.
+        environment.update({name: value for name, value in os.environ.items() if name.endswith("SAN_OPTIONS")})
         stop_as_nobody = lambda target: subprocess.run(
             as_nobody(["/usr/bin/python3", script, "--stop", str(target)]), capture_output=True, text=True,
             timeout=30, env=environment).stdout.strip()
