@@ -15,8 +15,7 @@ using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 constexpr auto registry_poll = std::chrono::milliseconds(5);
 
 // How long an announcement that refuses connections is tried again before the failure is reported.
-// A service that replaces a dead one's value holds its lock a moment before its own text is written,
-// and a reader may meet the dead one's port in that moment.
+// A service that is stopping has closed its port a moment before it withdraws its announcement.
 constexpr int refused_announcement_retries = 200;
 
 // The announcement of `identifier`, waiting while there is none, until the deadline where there is one.

@@ -60,28 +60,34 @@ RegistryEntry::RegistryEntry(std::string identifier, std::string text)
     // The key's folder must exist before a lock file can be made in it.
     const auto lock_path = registry_lock_path(identifier_);
     make_private_folders(lock_path.parent_path());
+    const auto in_use = [this] {
+        return std::runtime_error("The service identifier \"" + identifier_ + "\" is in use by a running service.");
+    };
+    if (qvx::os::FileLock::is_held(lock_path))
+        throw in_use();
+    // The text goes in before the lock is taken: until then readers take it as absent. Taking the lock first
+    // would let them meet a dead service's text, and its port, under the new lock.
+    qvx::os::registry::write(registry_key, identifier_, text_);
     auto lock = take_lock(lock_path);
     if (!lock) {
-        throw std::runtime_error("The service identifier \"" + identifier_ + "\" is in use by a running service.");
+        remove_own_value();
+        throw in_use();
     }
     lock_ = std::make_unique<Lock>(Lock{std::move(*lock)});
-    try {
-        qvx::os::registry::write(registry_key, identifier_, text_);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(lock_path, ignored);
-        throw;
-    }
 }
 
-RegistryEntry::~RegistryEntry() {
+void RegistryEntry::remove_own_value() noexcept {
     try {
         if (qvx::os::registry::read(registry_key, identifier_) == text_) {
             qvx::os::registry::remove(registry_key, identifier_);
         }
     } catch (const std::exception&) {
-        // The value stays; once the lock below is gone, readers take it as absent all the same.
+        // The value stays; without its lock, readers take it as absent all the same.
     }
+}
+
+RegistryEntry::~RegistryEntry() {
+    remove_own_value();
     // Deleted while still held, so that no reader meets a lock file without its holder.
     std::error_code ignored;
     std::filesystem::remove(lock_->file.path(), ignored);

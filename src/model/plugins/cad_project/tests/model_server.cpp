@@ -18,8 +18,13 @@ using namespace quorvex::model;
 ModelServer::ModelServer()
     : process_(qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"})) {
     // The project manager is announced last: once it answers, the server is whole.
-    cad::ProjectManagerComm::SyncClient manager;
-    manager.list_(ListProjectRequest{});
+    try {
+        cad::ProjectManagerComm::SyncClient manager;
+        manager.list_(ListProjectRequest{});
+    } catch (...) {
+        kill();  // else the process's destructor would wait for a server that nobody stops
+        throw;
+    }
 }
 
 ModelServer::~ModelServer() {

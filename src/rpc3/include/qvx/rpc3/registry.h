@@ -26,7 +26,7 @@ std::filesystem::path registry_lock_path(std::string_view identifier);
 /// A service's registry value, held while the object lives.
 class RegistryEntry {
   public:
-    /// Takes the lock beside the value and writes `text` as the value. Throws std::runtime_error when
+    /// Writes `text` as the value and then takes the lock beside it. Throws std::runtime_error when
     /// another running service holds the identifier, std::system_error when the registry cannot be
     /// written; nothing is left behind then.
     RegistryEntry(std::string identifier, std::string text);
@@ -39,6 +39,8 @@ class RegistryEntry {
 
   private:
     struct Lock;
+    /// Deletes the value if it still holds this entry's text, so that a newer service's value stays.
+    void remove_own_value() noexcept;
     std::string identifier_;
     std::string text_;
     std::unique_ptr<Lock> lock_;
