@@ -128,6 +128,34 @@ void make_straight(Table& table, int i, bool tension) {
     start.d = 0;
 }
 
+// The parabola through points i, i + 1 and i + 2 in place of the two segments between them.
+void make_parabola(Table& table, int i) {
+    SplinePoint& p0 = table.point(i);
+    SplinePoint& p1 = table.point(i + 1);
+    const SplinePoint& p2 = table.point(i + 2);
+    const float h1 = std::abs(p0.station - p1.station);
+    const float h2 = std::abs(p1.station - p2.station);
+    const float h02 = std::abs(p0.station - p2.station);
+    const float c = (p0.value * h2 - p1.value * h02 + p2.value * h1) / (h2 * h02 * h1);
+    const float b = (p1.value - p0.value) / h1 - h1 * c;
+    p0.b = b;
+    p0.c = c;
+    p0.d = 0;
+    p1.b = b + 2 * c * h1;
+    p1.c = c;
+    p1.d = 0;
+}
+
+// The last point takes the slope at the end of the last cubic segment.
+void take_end_slope(Table& table) {
+    const SplinePoint& last_segment = table.point(table.count - 1);
+    SplinePoint& last = table.point(table.count);
+    const float h = std::abs(last.station - last_segment.station);
+    last.b = last_segment.b + h * (2 * last_segment.c + 3 * h * last_segment.d);
+    last.c = 0;
+    last.d = 0;
+}
+
 // Sets up the piece from point `first` to point `last` with `slopes` the prescribed end slopes along |s|.
 void solve_piece(Table& table, int first, int last, bool tension, int start_flag, int end_flag, float start_slope,
                  float end_slope) {
@@ -313,20 +341,7 @@ int CSPLI(int type, std::span<int> flags, std::span<SplinePoint> points, int& co
                 make_straight(table, m, false);
             }
             if (segments == 2) {
-                SplinePoint& p0 = table.point(i);
-                SplinePoint& p1 = table.point(i + 1);
-                const SplinePoint& p2 = table.point(i + 2);
-                const float h1 = std::abs(p0.station - p1.station);
-                const float h2 = std::abs(p1.station - p2.station);
-                const float h02 = std::abs(p0.station - p2.station);
-                const float c = (p0.value * h2 - p1.value * h02 + p2.value * h1) / (h2 * h02 * h1);
-                const float b = (p1.value - p0.value) / h1 - h1 * c;
-                p0.b = b;
-                p0.c = c;
-                p0.d = 0;
-                p1.b = b + 2 * c * h1;
-                p1.c = c;
-                p1.d = 0;
+                make_parabola(table, i);
             }
         } else {
             solve_piece(table, i, j, tension, start_flag, end_flag, start_slope, end_slope);
@@ -336,11 +351,7 @@ int CSPLI(int type, std::span<int> flags, std::span<SplinePoint> points, int& co
         }
         if (j >= n) {
             if (!tension) {
-                const SplinePoint& last_segment = table.point(n - 1);
-                const float h = std::abs(table.point(n).station - last_segment.station);
-                table.point(n).b = last_segment.b + h * (2 * last_segment.c + 3 * h * last_segment.d);
-                table.point(n).c = 0;
-                table.point(n).d = 0;
+                take_end_slope(table);
             }
             break;
         }
