@@ -1,0 +1,144 @@
+#include "bending_schedule.h"
+
+#include <qvx/log/log.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "code_directories.h"
+#include "row_order.h"
+#include "schedule_query.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+constexpr const char* bar_query =
+    " select   re.raw,   re.material_id,   re.mark,   re.submark,   re.mark_suffix,   re.mark_prefix,   re.comment,"
+    "   re.member,   re.member_multiplier,   re.bars_per_member,   re.total_bars,   re.total_length,"
+    "   re.bar_diameter,   re.standard_bend_diameter,   re.hook_bend_diameter,   re.shape_code,"
+    "   re.A, re.B, re.C, re.D, re.E, re.F, re.R,"
+    "   re.A_rounded, re.B_rounded, re.C_rounded, re.D_rounded, re.E_rounded, re.F_rounded, re.R_rounded,"
+    "   re.bartype_name,   re.bartype_mass_per_length,"
+    "    etb.type as end_treatment_at_start_type,   etb.type_description as end_treatment_at_start_description,"
+    "   etb.manufacturer as end_treatment_at_start_manufacturer,   etb.model as end_treatment_at_start_model,"
+    "    ete.type as end_treatment_at_end_type,   ete.type_description as end_treatment_at_end_description,"
+    "   ete.manufacturer as end_treatment_at_end_manufacturer,   ete.model as end_treatment_at_end_model,"
+    "    rev.id as rev_id,   rev.sheet_id as sheet_id,   rev.raw as rev_raw "
+    " from rebar as re left join end_treatment as etb on re.end_treatment_start = etb.id"
+    " left join end_treatment as ete on re.end_treatment_end = ete.id"
+    " left join revision as rev on re.rev_id = rev.id";
+
+std::string query_text(const CreateSchedule& request, const std::string& sort_text) {
+    std::string text = bar_query;
+    text += " where sheet_id = " + std::to_string(request.sheet_id);
+    if (const auto revision = revision_filter(request))
+        text += " and rev_id = " + std::to_string(*revision);
+    return text + " order by " + sort_text;
+}
+
+// The sort columns: those of the sort text, with submark right after mark (both added when mark is missing).
+std::vector<std::string> bar_sort_columns(const std::string& sort_text) {
+    std::vector<std::string> names = sort_names(sort_text);
+    const auto mark = std::find(names.begin(), names.end(), "mark");
+    if (mark == names.end()) {
+        names.push_back("mark");
+        names.push_back("submark");
+    } else {
+        names.insert(mark + 1, "submark");
+    }
+    return names;
+}
+
+}  // namespace
+
+GenerateTable_BendingSchedule::GenerateTable_BendingSchedule(std::shared_ptr<ProjectContext> context,
+                                                             const CreateSchedule& request, int show_standard_shapes,
+                                                             const std::string& sort_text, int rows_to_keep)
+    : GenerateTable("bending_schedule", context, request.unit_options),
+      m_images(request.image_options, request.unit_options), m_show_standard_shapes(show_standard_shapes != 0) {
+    m_table = context->query(query_text(request, sort_text));
+    for (Material& material : context->project.list_materials(ListMaterials{}).data)
+        m_materials.emplace(material.id, std::move(material));
+    const auto material_column = find_column(m_table.column_specs, "material_id");
+    if (!material_column)
+        throw std::runtime_error("invalid program state, query did not return material_id column");
+    m_material_column = *material_column;
+    sort_rows(m_table.column_specs, m_table.rows, bar_sort_columns(sort_text));
+    m_mark_column = column_index(m_table.column_specs, "mark");
+    m_submark_column = column_index(m_table.column_specs, "submark");
+    minimal_record_rows = [this, rows_to_keep] {
+        const std::string previous_mark = m_row > 0 ? cell_string(m_row - 1, m_mark_column) : std::string();
+        const bool repeats = cell_string(m_row, m_mark_column) == previous_mark && m_row > 0;
+        return repeats && !cell_string(m_row, m_submark_column).empty() ? rows_to_keep : -1;
+    };
+    m_code_folder = code_directory(context->code_id());
+    add_cell_function("{image}", [this] { return image(); });
+    prepare_row();
+}
+
+std::string GenerateTable_BendingSchedule::cell_string(std::size_t row, std::size_t column) const {
+    if (row >= m_table.rows.size() || column >= m_table.rows[row].cells.size())
+        return {};
+    const auto& cell = m_table.rows[row].cells[column];
+    return cell.value_string ? *cell.value_string : std::string();
+}
+
+void GenerateTable_BendingSchedule::next_row() {
+    QVX_LOG(0) << "STEP()";
+    ++m_row;
+    prepare_row();
+}
+
+void GenerateTable_BendingSchedule::set_hook(const std::string& prefix, const bond::nullable<Hook>& hook) {
+    if (hook) {
+        set_number(prefix + "angle", std::fabs(hook->angle));
+        set_number(prefix + "length", hook->length);
+        set_number(prefix + "total_length", hook->total_length);
+        set_text(prefix + "type", hook->type);
+    } else {
+        for (const char* name : {"angle", "length", "total_length", "type"})
+            set_nil(prefix + name);
+    }
+}
+
+void GenerateTable_BendingSchedule::prepare_row() {
+    if (rows_at_end())
+        return;
+    const auto& row = m_table.rows[m_row];
+    set_row_globals(m_table.column_specs, row);
+    const Rebar bar = decode_raw<Rebar>(row.cells.front());
+    set_number("total_length_mark", bar.total_bars * bar.total_length);
+    set_text("entire_mark", entire_mark(bar));
+    set_revision(decode_raw<Revision>(row.cells.back()));
+    set_hook("hook_at_start_", bar.start_hook);
+    set_hook("hook_at_end_", bar.end_hook);
+    const auto& material_id = row.cells.at(m_material_column).value_int32;
+    if (material_id) {
+        const auto material = m_materials.find(*material_id);
+        if (material == m_materials.end())
+            throw std::out_of_range("invalid unordered_map<K, T> key");
+        set_material(&material->second);
+    } else {
+        set_material(nullptr);
+    }
+    set_number("weight", bar.bar_type_mass_per_length * bar.total_length * bar.total_bars);
+    set_properties(bar.properties);
+}
+
+quorvex::docx::CellValue GenerateTable_BendingSchedule::image() {
+    if (rows_at_end())
+        return std::string("out of bounds");
+    try {
+        const Rebar bar = decode_raw<Rebar>(m_table.rows[m_row].cells.front());
+        QVX_LOG(0) << "code_root_path=" << (m_code_folder ? m_code_folder->string() : std::string());
+        const std::string shape_code = bar.shape_code ? *bar.shape_code : std::string();
+        if (has_shape_script(m_code_folder, shape_code) && !m_show_standard_shapes)
+            return std::string();
+        return quorvex::docx::Image{m_images.image(m_images.index(bar), m_code_folder)};
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+}
+
+}  // namespace quorvex::model::cad

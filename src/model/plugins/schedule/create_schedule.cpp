@@ -1,0 +1,111 @@
+#include "create_schedule.h"
+
+#include <qvx/docx/docx.h>
+#include <qvx/log/log.h>
+
+#include <bond/bond.h>
+
+#include <boost/locale/encoding_utf.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "code_directories.h"
+#include "directives.h"
+#include "lua_sandbox.h"
+#include "project_context.h"
+#include "row_order.h"
+#include "schedule_query.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+std::string text_parameter(const CreateSchedule& request, const std::string& name) {
+    const auto found = request.parameters.find(name);
+    if (found == request.parameters.end())
+        throw std::out_of_range("invalid map<K, T> key");
+    return variant_text(found->second);
+}
+
+std::filesystem::path path_parameter(const CreateSchedule& request, const std::string& name) {
+    return std::filesystem::path(boost::locale::conv::utf_to_utf<wchar_t>(text_parameter(request, name)));
+}
+
+std::map<std::string, std::string> property_texts(const std::map<std::string, quorvex::Variant>& properties) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, value] : properties)
+        texts[key] = variant_text(value);
+    return texts;
+}
+
+// The revision that the document's head shows: the requested one, else the sheet's newest.
+Revision current_revision(ProjectContext& context, const CreateSchedule& request) {
+    if (request.rev_id) {
+        RevisionRef revision;
+        revision.id = *request.rev_id;
+        return context.project.get_revision(revision);
+    }
+    SheetRef sheet;
+    sheet.id = request.sheet_id;
+    const std::vector<Revision> revisions = context.project.get_all_revisions_for_sheetid(sheet).revisions;
+    Revision newest;
+    bool found = false;
+    for (const Revision& revision : revisions) {
+        if (!found || revision.id > newest.id) {
+            newest = revision;
+            found = true;
+        }
+    }
+    return found ? newest : Revision{};
+}
+
+// The globals "project", "sheet" and "current_revision" of the document's placeholders.
+void publish_document_globals(lua_State* state, ProjectContext& context, const CreateSchedule& request) {
+    set_global_table(state, "project", property_texts(context.project.get_project(GetProject{}).properties));
+    const Revision revision = current_revision(context, request);
+    std::map<std::string, std::string> revision_fields = property_texts(revision.properties);
+    revision_fields["name"] = revision.name;
+    revision_fields["uid"] = revision.uid;
+    set_global_table(state, "current_revision", revision_fields);
+    SheetRef sheet;
+    sheet.id = request.sheet_id;
+    set_global_table(state, "sheet", property_texts(context.project.get_sheet(sheet).properties));
+}
+
+}  // namespace
+
+std::map<std::string, settings::TableConfig> load_table_settings(const std::filesystem::path& file) {
+    QVX_LOG(0) << "Path to json: " << file.string();
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return {};
+    std::ifstream stream(file, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    settings::TablesConfigs configs;
+    bond::from_json(text.str(), configs);
+    return configs.tables;
+}
+
+void create_schedule(const CreateSchedule& request) {
+    const std::filesystem::path template_path = path_parameter(request, "template");
+    const std::filesystem::path output_path = path_parameter(request, "output");
+    auto document = quorvex::docx::DOCX::open(template_path);
+
+    auto context = std::make_shared<ProjectContext>(request.project_id);
+    if (const auto codes = code_directory(context->code_id()))
+        context->table_settings = load_table_settings(*codes / "units.json");
+
+    const auto interpreter = make_sandbox();
+    publish_document_globals(*interpreter, *context, request);
+    document->replace_tokens(
+        [&](const std::wstring& token) { return replace_document_placeholders(*interpreter, token); });
+    document->parse_query(
+        [&](const std::vector<std::string>& lines) { return make_generator(lines, request, context); });
+    document->remove_empty_rows();
+    document->remove_empty_tables();
+    document->save(output_path);
+}
+
+}  // namespace quorvex::model::cad

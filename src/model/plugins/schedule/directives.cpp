@@ -1,0 +1,134 @@
+#include "directives.h"
+
+#include <qvx/log/log.h>
+
+#include <boost/algorithm/string/case_conv.hpp>
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/locale/encoding_utf.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+
+#include "bending_schedule.h"
+#include "lua_sandbox.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+struct Patterns {
+    std::regex marker{"@quorvex"};
+    std::regex table{R"(table:\s+(.+))"};
+    std::regex show_standard_shapes{R"(show_standard_shapes:\s+(.+))"};
+    std::regex filter{R"(filter:\s+(.+))"};
+    std::regex sort_by{R"(sort_by:\s+(.+))"};
+    std::regex rows_to_keep{R"(template_rows_to_keep_for_minimal_record:\s+(\d+))"};
+    std::regex sort_list{R"(\s*[A-Za-z0-9_.]+(\s+(asc|desc))?\s*(,\s*[A-Za-z0-9_.]+(\s+(asc|desc))?\s*)*)",
+                         std::regex::icase};
+    std::wregex placeholder{LR"(\{([^}]*)\})"};
+};
+
+const Patterns& patterns() {
+    static const Patterns compiled;
+    return compiled;
+}
+
+// Group 1 of line `k`, trimmed, when the list has that line and it matches `pattern`.
+std::optional<std::string> option(const std::vector<std::string>& lines, std::size_t k, const std::regex& pattern) {
+    std::smatch match;
+    if (k >= lines.size() || !std::regex_match(lines[k], match, pattern))
+        return std::nullopt;
+    return boost::algorithm::trim_copy(match[1].str());
+}
+
+// A decimal integer as std::stoi reads it, with its error texts.
+int to_int(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin)
+        throw std::invalid_argument("invalid stoi argument");
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw std::out_of_range("stoi argument out of range");
+    return static_cast<int>(value);
+}
+
+std::string sort_text(const std::vector<std::string>& lines, std::size_t k, const std::string& fallback) {
+    const std::optional<std::string> text = option(lines, k, patterns().sort_by);
+    if (!text)
+        return fallback;
+    if (!is_sort_list(*text))
+        throw std::invalid_argument("The sort order '" + *text + "' is not a list of column names.");
+    return *text;
+}
+
+int rows_to_keep(const std::vector<std::string>& lines) {
+    int rows = 1;
+    std::smatch match;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, match, patterns().rows_to_keep))
+            rows = to_int(match[1].str());
+    }
+    return rows;
+}
+
+int show_standard_shapes(const std::vector<std::string>& lines) {
+    const std::optional<std::string> value = option(lines, 2, patterns().show_standard_shapes);
+    if (!value)
+        return 1;
+    const int shown = to_int(*value);
+    return shown == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+bool is_sort_list(const std::string& sort_text) {
+    return std::regex_match(sort_text, patterns().sort_list);
+}
+
+std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> make_generator(
+    const std::vector<std::string>& lines, const CreateSchedule& request, const std::shared_ptr<ProjectContext>& context) {
+    std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> generator;
+    if (lines.size() < 2 || !std::regex_match(lines[0], patterns().marker))
+        return generator;
+    std::cout << "found @quorvex" << std::endl;
+    const int keep = rows_to_keep(lines);
+    std::smatch match;
+    if (std::regex_match(lines[1], match, patterns().table)) {
+        const std::string name = boost::algorithm::trim_copy(match[1].str());
+        QVX_LOG(0) << "requested_table = " << name;
+        if (name == "bending_schedule") {
+            generator = std::make_shared<GenerateTable_BendingSchedule>(
+                context, request, show_standard_shapes(lines), sort_text(lines, 3, "member, mark"), keep);
+        } else {
+            std::cout << "unknown table '" << name << "'." << std::endl;
+        }
+    }
+    if (!generator)
+        std::cout << "found neither 'query' nor 'table'." << std::endl;
+    return generator;
+}
+
+std::wstring replace_document_placeholders(lua_State* state, const std::wstring& text) {
+    std::wstring replaced;
+    auto rest = text.cbegin();
+    for (std::wsregex_iterator match(text.begin(), text.end(), patterns().placeholder), end; match != end; ++match) {
+        replaced.append(rest, (*match)[0].first);
+        try {
+            const std::string expression = boost::locale::conv::utf_to_utf<char>((*match)[1].str());
+            replaced += boost::locale::conv::utf_to_utf<wchar_t>(evaluate(state, expression));
+        } catch (const std::exception&) {
+            return text;
+        }
+        rest = (*match)[0].second;
+    }
+    replaced.append(rest, text.cend());
+    return replaced;
+}
+
+}  // namespace quorvex::model::cad

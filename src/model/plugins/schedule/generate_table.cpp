@@ -1,0 +1,228 @@
+#include "generate_table.h"
+
+#include <qvx/units/parser.h>
+
+#include <bond/bond.h>
+
+#include <boost/locale/encoding_utf.hpp>
+
+#include <regex>
+#include <span>
+
+#include "column_units.h"
+#include "row_order.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+using qvx::units::v1::UnitId;
+
+const std::regex& placeholder_pattern() {
+    static const std::regex pattern(R"(\{([^}]*)\})");
+    return pattern;
+}
+
+// The value of a quantity of a unit kind as the format provider shows it, whatever the locale.
+std::wstring format_quantity(const qvx::units::v1::IConverter::quantity& q, const qvx::units::v1::IUnitProvider& units,
+                             const qvx::units::v1::IFormatProvider& formats,
+                             const qvx::units::v1::IConverter& converter) {
+    const std::locale& locale = std::locale::classic();
+    const UnitId display_unit = formats.proxy_unit(q.unit_id);
+    if (display_unit == UnitId::FEET_FRACTIONAL_INCHES)
+        return qvx::units::v1::FeetAndFractionalInchesParser(units, formats, converter).format(q, locale);
+    if (display_unit == UnitId::FRACTIONAL_INCHES)
+        return qvx::units::v1::FractionalInchesParser(units, formats, converter).format(q, locale);
+    return qvx::units::v1::Parser(units, formats, converter).format(q, locale);
+}
+
+// Sets a kind's format to a column's setting for one formatting and puts the earlier format back after it.
+class ColumnFormat {
+  public:
+    ColumnFormat(qvx::units::v1::CollectionFormatProvider& formats, UnitId kind, const settings::ColumnSetting& setting)
+        : m_formats(formats), m_kind(kind), m_unit(formats.proxy_unit(kind)), m_precision(formats.precision(kind)) {
+        if (setting.show_unit) {
+            m_hint = formats.symbol_hint(kind);
+            formats.set_symbol_hint(kind, std::nullopt);
+        }
+        formats.set_proxy_unit(kind, qvx::units::v1::unit_id(setting.unit));
+        formats.set_precision(kind, setting.precision);
+    }
+    ~ColumnFormat() {
+        m_formats.set_proxy_unit(m_kind, m_unit);
+        m_formats.set_precision(m_kind, m_precision);
+        if (m_hint)
+            m_formats.set_symbol_hint(m_kind, *m_hint);
+    }
+    ColumnFormat(const ColumnFormat&) = delete;
+    ColumnFormat& operator=(const ColumnFormat&) = delete;
+
+  private:
+    qvx::units::v1::CollectionFormatProvider& m_formats;
+    UnitId m_kind;
+    UnitId m_unit;
+    std::int32_t m_precision;
+    std::optional<std::optional<std::string>> m_hint;
+};
+
+std::string optional_text(const bond::nullable<std::string>& text) {
+    return text ? *text : std::string();
+}
+
+}  // namespace
+
+std::string entire_mark(const Rebar& bar) {
+    std::string mark = optional_text(bar.mark_prefix) + bar.mark + optional_text(bar.mark_suffix);
+    if (bar.submark)
+        mark += "." + *bar.submark;
+    return mark;
+}
+
+std::string entire_mark(const Fabric& fabric) {
+    return optional_text(fabric.mark_prefix) + fabric.mark + optional_text(fabric.mark_suffix);
+}
+
+template <typename Record>
+Record decode_raw(const quorvex::Variant& cell) {
+    const std::string empty;
+    const std::string& bytes = cell.value_string ? *cell.value_string : empty;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return bond::deserialize<Record>(bond::InputBuffer(std::span<const std::uint8_t>(data, bytes.size())));
+}
+
+template Rebar decode_raw(const quorvex::Variant&);
+template Fabric decode_raw(const quorvex::Variant&);
+template Revision decode_raw(const quorvex::Variant&);
+template Material decode_raw(const quorvex::Variant&);
+template BarSpacer decode_raw(const quorvex::Variant&);
+
+GenerateTable::GenerateTable(std::string table_name, std::shared_ptr<ProjectContext> context,
+                             const qvx::units::v1::FormatOptionsCollection& unit_options)
+    : m_lua(make_sandbox()), m_table_name(std::move(table_name)), m_formats(unit_options),
+      m_context(std::move(context)) {
+    const auto found = m_context->table_settings.find(m_table_name);
+    if (found != m_context->table_settings.end())
+        m_settings = found->second;
+}
+
+void GenerateTable::add_cell_function(const std::string& token, CellFunction function) {
+    m_cell_functions[token] = std::move(function);
+}
+
+quorvex::docx::CellValue GenerateTable::cell_value(const std::string& token) {
+    const auto function = m_cell_functions.find(token);
+    if (function != m_cell_functions.end())
+        return function->second();
+    return evaluate_placeholders(token);
+}
+
+std::string GenerateTable::evaluate_placeholders(const std::string& token) {
+    std::string text;
+    auto rest = token.cbegin();
+    for (std::sregex_iterator match(token.begin(), token.end(), placeholder_pattern()), end; match != end; ++match) {
+        text.append(rest, (*match)[0].first);
+        try {
+            text += evaluate(lua(), "(" + (*match)[1].str() + ") or [[]]");
+        } catch (const std::exception&) {
+            // A placeholder that fails shows nothing.
+        }
+        rest = (*match)[0].second;
+    }
+    text.append(rest, token.cend());
+    return text;
+}
+
+std::string GenerateTable::format_number(const std::string& key, double value) {
+    const std::optional<UnitId> kind = column_unit_kind(key);
+    if (!kind || !m_formats.has_format(*kind))
+        return fixed_text(value);
+    std::optional<ColumnFormat> column_format;
+    if (m_settings) {
+        const auto setting = m_settings->columns.find(key);
+        if (setting != m_settings->columns.end())
+            column_format.emplace(m_formats, *kind, setting->second);
+    }
+    const std::wstring text = format_quantity({*kind, value}, m_units, m_formats, m_converter);
+    return boost::locale::conv::utf_to_utf<char>(text);
+}
+
+void GenerateTable::set_row_globals(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                                    const quorvex::model::table::Row& row) {
+    for (const std::string& key : m_property_globals)
+        set_nil(key);
+    m_property_globals.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string& name = columns[i].name;
+        const quorvex::Variant empty;
+        const quorvex::Variant& cell = i < row.cells.size() ? row.cells[i] : empty;
+        if (cell.value_int32)
+            set_integer(name, *cell.value_int32);
+        else if (cell.value_double)
+            set_number(name, *cell.value_double);
+        else if (cell.value_string)
+            set_text(name, *cell.value_string);
+        else if (cell.bool_)
+            set_global_bool(lua(), name, *cell.bool_);
+        else
+            set_nil(name);
+    }
+}
+
+void GenerateTable::set_number(const std::string& key, double value) {
+    set_text(key, format_number(key, value));
+}
+
+void GenerateTable::set_text(const std::string& key, const std::string& text) {
+    set_global_text(lua(), key, text);
+}
+
+void GenerateTable::set_integer(const std::string& key, std::int64_t value) {
+    set_global_integer(lua(), key, value);
+}
+
+void GenerateTable::set_nil(const std::string& key) {
+    set_global_nil(lua(), key);
+}
+
+void GenerateTable::set_optional_text(const std::string& key, const std::optional<std::string>& text) {
+    if (text)
+        set_text(key, *text);
+    else
+        set_nil(key);
+}
+
+void GenerateTable::set_properties(const std::map<std::string, quorvex::Variant>& properties) {
+    for (const auto& [key, value] : properties) {
+        set_text(key, variant_text(value));
+        m_property_globals.insert(key);
+    }
+}
+
+void GenerateTable::set_revision(const Revision& revision) {
+    std::map<std::string, std::string> fields;
+    for (const auto& [key, value] : revision.properties)
+        fields[key] = variant_text(value);
+    fields["uid"] = revision.uid;
+    fields["name"] = revision.name;
+    set_global_table(lua(), "revision", fields);
+}
+
+void GenerateTable::set_material(const Material* material) {
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"material_identity_name", material ? &material->identity.name : nullptr},
+        {"material_identity_description", material ? &material->identity.description : nullptr},
+        {"material_identity_comment", material ? &material->identity.comment : nullptr},
+        {"material_identity_keyword", material ? &material->identity.keyword : nullptr},
+        {"material_physical_name", material ? &material->physical.name : nullptr},
+        {"material_physical_description", material ? &material->physical.description : nullptr},
+        {"material_physical_comment", material ? &material->physical.comment : nullptr},
+        {"material_physical_keyword", material ? &material->physical.keyword : nullptr},
+    };
+    for (const auto& [key, text] : parts) {
+        if (text)
+            set_text(key, *text);
+        else
+            set_nil(key);
+    }
+}
+
+}  // namespace quorvex::model::cad

@@ -1,0 +1,83 @@
+#pragma once
+// The common part of every schedule table: the interpreter that holds the current record's variables, the
+// number formats, and the answers to the template's tokens.
+
+#include <qvx/docx/docx.h>
+#include <qvx/units/collection_format_provider.h>
+#include <qvx/units/converter.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cad_types.h"
+#include "lua_sandbox.h"
+#include "project_context.h"
+#include "unit_provider.h"
+
+namespace quorvex::model::cad {
+
+/// The text of a record's mark: prefix, mark, suffix and, for a bar with a submark, "." and the submark.
+std::string entire_mark(const Rebar& bar);
+std::string entire_mark(const Fabric& fabric);
+
+/// A record of the store decoded from the bytes of its "raw" column.
+template <typename Record>
+Record decode_raw(const quorvex::Variant& cell);
+
+class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
+  public:
+    using CellFunction = std::function<quorvex::docx::CellValue()>;
+
+    GenerateTable(std::string table_name, std::shared_ptr<ProjectContext> context,
+                  const qvx::units::v1::FormatOptionsCollection& unit_options);
+
+    /// A token with a cell function of its own gets that function's value; any other token is the text
+    /// with each "{expression}" replaced by the expression's value over the record's variables (empty when
+    /// it fails).
+    quorvex::docx::CellValue cell_value(const std::string& token) override;
+
+    /// `value` as the column `key` shows it: with the unit format of the column's unit kind and the
+    /// table's setting for the column, else in fixed notation with six decimals.
+    std::string format_number(const std::string& key, double value);
+
+  protected:
+    lua_State* lua() const { return *m_lua; }
+    ProjectContext& context() const { return *m_context; }
+    void add_cell_function(const std::string& token, CellFunction function);
+
+    /// Publishes every cell of the row under its column's name, after clearing the properties that an
+    /// earlier record published.
+    void set_row_globals(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                         const quorvex::model::table::Row& row);
+    void set_number(const std::string& key, double value);
+    void set_text(const std::string& key, const std::string& text);
+    void set_integer(const std::string& key, std::int64_t value);
+    void set_nil(const std::string& key);
+    void set_optional_text(const std::string& key, const std::optional<std::string>& text);
+    /// Publishes a record's properties as text; they are cleared again before the next record.
+    void set_properties(const std::map<std::string, quorvex::Variant>& properties);
+    /// The global table "revision": "uid", "name" and the revision's properties.
+    void set_revision(const Revision& revision);
+    /// The eight material variables, or nil for all of them without a material.
+    void set_material(const Material* material);
+
+  private:
+    std::string evaluate_placeholders(const std::string& token);
+
+    std::unique_ptr<qvx::lua::State> m_lua;
+    std::map<std::string, CellFunction> m_cell_functions;
+    std::string m_table_name;
+    std::optional<settings::TableConfig> m_settings;
+    VTRUnitProvider m_units;
+    qvx::units::v1::CollectionFormatProvider m_formats;
+    qvx::units::v1::Converter m_converter{m_units};
+    std::shared_ptr<ProjectContext> m_context;
+    std::set<std::string> m_property_globals;
+};
+
+}  // namespace quorvex::model::cad

@@ -1,0 +1,85 @@
+#include "lua_sandbox.h"
+
+#include <lua.hpp>
+
+#include <stdexcept>
+
+namespace quorvex::model::cad {
+namespace {
+
+// What is taken from the fully opened state before a template may use it.
+constexpr const char* sandbox_script = R"lua(
+dofile, loadfile, load, loadstring, require = nil, nil, nil, nil, nil
+io, debug, package, ffi, jit = nil, nil, nil, nil, nil
+package = nil
+local kept = { date = os.date, time = os.time, clock = os.clock, difftime = os.difftime }
+os = kept
+)lua";
+
+}  // namespace
+
+std::unique_ptr<qvx::lua::State> make_sandbox() {
+    auto state = std::make_unique<qvx::lua::State>();
+    // Modules already loaded stay reachable through the registry; drop them there as well.
+    lua_getfield(*state, LUA_REGISTRYINDEX, "_LOADED");
+    for (const char* name : {"io", "debug", "package", "ffi", "jit", "os", "jit.util", "jit.opt", "jit.profile"}) {
+        lua_pushnil(*state);
+        lua_setfield(*state, -2, name);
+    }
+    lua_pop(*state, 1);
+    const std::string error = qvx::lua::run_string(*state, sandbox_script, "sandbox");
+    if (!error.empty())
+        throw std::runtime_error(error);
+    return state;
+}
+
+std::string result_text(lua_State* state) {
+    lua_getglobal(state, "result");
+    std::string text;
+    const int type = lua_type(state, -1);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        std::size_t length = 0;
+        const char* chars = lua_tolstring(state, -1, &length);
+        text.assign(chars, length);
+    }
+    lua_pop(state, 1);
+    return text;
+}
+
+std::string evaluate(lua_State* state, const std::string& expression) {
+    const std::string error = qvx::lua::run_string(state, "result = " + expression, "placeholder");
+    if (!error.empty())
+        throw std::runtime_error(error);
+    return result_text(state);
+}
+
+void set_global_text(lua_State* state, const std::string& name, const std::string& text) {
+    lua_pushlstring(state, text.data(), text.size());
+    lua_setglobal(state, name.c_str());
+}
+
+void set_global_integer(lua_State* state, const std::string& name, std::int64_t value) {
+    lua_pushnumber(state, static_cast<lua_Number>(value));
+    lua_setglobal(state, name.c_str());
+}
+
+void set_global_bool(lua_State* state, const std::string& name, bool value) {
+    lua_pushboolean(state, value ? 1 : 0);
+    lua_setglobal(state, name.c_str());
+}
+
+void set_global_nil(lua_State* state, const std::string& name) {
+    lua_pushnil(state);
+    lua_setglobal(state, name.c_str());
+}
+
+void set_global_table(lua_State* state, const std::string& name, const std::map<std::string, std::string>& fields) {
+    lua_createtable(state, 0, static_cast<int>(fields.size()));
+    for (const auto& [key, value] : fields) {
+        lua_pushlstring(state, value.data(), value.size());
+        lua_setfield(state, -2, key.c_str());
+    }
+    lua_setglobal(state, name.c_str());
+}
+
+}  // namespace quorvex::model::cad

@@ -1,0 +1,32 @@
+#pragma once
+// The interpreters of schedule templates: expressions may compute, but not run programs, touch files or
+// load code.
+
+#include <qvx/lua/state.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quorvex::model::cad {
+
+/// A Lua state for template expressions: the base library without dofile, loadfile, load and loadstring,
+/// the string, table, math and bit libraries, and of os only date, time, clock and difftime.
+std::unique_ptr<qvx::lua::State> make_sandbox();
+
+/// The global "result" as text: a string as it is, a number in Lua's own form, anything else empty.
+std::string result_text(lua_State* state);
+
+/// Runs "result = <expression>" and answers result_text(); throws std::runtime_error with Lua's message
+/// when the chunk does not load or fails.
+std::string evaluate(lua_State* state, const std::string& expression);
+
+void set_global_text(lua_State* state, const std::string& name, const std::string& text);
+void set_global_integer(lua_State* state, const std::string& name, std::int64_t value);
+void set_global_bool(lua_State* state, const std::string& name, bool value);
+void set_global_nil(lua_State* state, const std::string& name);
+/// A global table of text fields.
+void set_global_table(lua_State* state, const std::string& name, const std::map<std::string, std::string>& fields);
+
+}  // namespace quorvex::model::cad

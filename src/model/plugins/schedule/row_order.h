@@ -1,0 +1,35 @@
+#pragma once
+// The order of schedule rows and the text of their cells.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common_types.h"
+#include "table_types.h"
+
+namespace quorvex::model::cad {
+
+/// Natural order of two UTF-8 texts: case-insensitive, runs of digits compared by their value ("A9" before
+/// "A10"). Negative, zero or positive.
+int compare_natural(std::string_view a, std::string_view b);
+
+/// The order of two cells of one column: NULL first, then numbers (integers and doubles compared as
+/// numbers), then texts in natural order, then booleans (false first). Negative, zero or positive.
+int compare_cells(const quorvex::Variant& a, const quorvex::Variant& b);
+
+/// Sorts the rows stably by the named columns, in turn; names that are no column are skipped.
+void sort_rows(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+               std::vector<quorvex::model::table::Row>& rows, const std::vector<std::string>& names);
+
+/// A cell or property value as text: its string, else its double in fixed notation with six decimals
+/// (whatever the locale), else its integer, else empty.
+std::string variant_text(const quorvex::Variant& value);
+
+/// A double in fixed notation with six decimals, whatever the locale.
+std::string fixed_text(double value);
+
+/// The sort names of a sort text: the pieces between commas and blanks.
+std::vector<std::string> sort_names(const std::string& sort_text);
+
+}  // namespace quorvex::model::cad

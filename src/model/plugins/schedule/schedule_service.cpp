@@ -1,0 +1,43 @@
+#include "schedule_service.h"
+
+#include <qvx/model/cad/create_pixmap.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "code_directories.h"
+#include "create_schedule.h"
+
+namespace quorvex::model::cad {
+
+std::string picture_type(const std::string& bytes) {
+    return bytes.rfind("\xFF\xD8\xFF", 0) == 0 ? "image/jpeg" : "image/png";
+}
+
+Schedule_Service_Impl::Schedule_Service_Impl() {
+    start_serving();
+}
+
+Schedule_Service_Impl::~Schedule_Service_Impl() {
+    stop_serving();
+}
+
+void Schedule_Service_Impl::create(CreateSchedule request) {
+    create_schedule(request);
+}
+
+void Schedule_Service_Impl::create_images(CreateImages request, Images& result) {
+    const auto folder = code_directory(request.code_id);
+    std::error_code error;
+    if (!folder || !std::filesystem::is_directory(*folder, error))
+        throw std::runtime_error("Could not find directory for code=" + request.code_id);
+    for (const Rebar& bar : request.rebars) {
+        const std::string bytes =
+            qvx::model::cad::create_pixmap(bar, folder->string(), request.image_options, request.unit_options);
+        Image& image = result.images.emplace_back();
+        image.data = bond::blob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        image.mime_type = picture_type(bytes);
+    }
+}
+
+}  // namespace quorvex::model::cad

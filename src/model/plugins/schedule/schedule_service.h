@@ -1,0 +1,24 @@
+#pragma once
+// The schedule service.
+
+#include "schedule_services.h"
+
+namespace quorvex::model::cad {
+
+/// Serves "quorvex.model.cad.Schedule": `create` writes the DOCX schedule of one sheet of an open CAD project,
+/// `create_images` draws pictures of bars. Requests share nothing and may run at once.
+class Schedule_Service_Impl : public ScheduleComm::SyncService {
+  public:
+    Schedule_Service_Impl();
+    ~Schedule_Service_Impl() override;
+
+    void create(CreateSchedule request) override;
+    /// One picture a bar, in order, labelled with the type its bytes show. Throws "Could not find directory
+    /// for code=" and the code for a code set that is not there.
+    void create_images(CreateImages request, Images& result) override;
+};
+
+/// The media type of encoded picture bytes: "image/jpeg" for a JPEG file, else "image/png".
+std::string picture_type(const std::string& bytes);
+
+}  // namespace quorvex::model::cad

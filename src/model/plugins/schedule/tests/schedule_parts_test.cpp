@@ -1,0 +1,137 @@
+// The parts of the schedule service that need no server: row order, unit kinds, the expression sandbox,
+// the directive checks and the names that may lead to code files.
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <qvx/units/converter.h>
+
+#include "code_directories.h"
+#include "column_units.h"
+#include "directives.h"
+#include "lua_sandbox.h"
+#include "row_order.h"
+#include "unit_provider.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+quorvex::Variant integer(std::int32_t value) {
+    quorvex::Variant cell;
+    cell.value_int32 = value;
+    return cell;
+}
+
+quorvex::Variant real(double value) {
+    quorvex::Variant cell;
+    cell.value_double = value;
+    return cell;
+}
+
+quorvex::Variant text(const std::string& value) {
+    quorvex::Variant cell;
+    cell.value_string = value;
+    return cell;
+}
+
+quorvex::Variant boolean(bool value) {
+    quorvex::Variant cell;
+    cell.bool_ = value;
+    return cell;
+}
+
+TEST(NaturalOrder, DigitRunsByValueAndCaseIgnored) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        {"A9", "A10", -1}, {"a10", "A9", 1}, {"abc", "ABC", 0}, {"2", "10", -1}, {"007", "7", 0},
+        {"x1y2", "x1y10", -1}, {"", "a", -1}, {"B", "a", 1}, {"Straße", "strasse", 1},
+    };
+    for (const Case& c : cases) {
+        const int order = compare_natural(c.a, c.b);
+        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(RowOrder, NullFirstThenNumbersTextsAndBooleansStably) {
+    const std::vector<quorvex::model::table::ColumnSpec> columns = {{"mark"}, {"tag"}};
+    std::vector<quorvex::model::table::Row> rows;
+    const quorvex::Variant cells[] = {boolean(true), text("b10"), real(2.5), quorvex::Variant{}, integer(3),
+                                      text("b9"), integer(2), boolean(false), real(2.5)};
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        rows.push_back({{cells[i], integer(static_cast<std::int32_t>(i))}});
+    sort_rows(columns, rows, {"nothing", "mark"});
+    std::vector<std::int32_t> order;
+    for (const auto& row : rows)
+        order.push_back(*row.cells[1].value_int32);
+    EXPECT_EQ(order, (std::vector<std::int32_t>{3, 6, 2, 8, 4, 5, 1, 7, 0}));
+}
+
+TEST(VariantText, WholeNumbersAndFixedDecimals) {
+    EXPECT_EQ(variant_text(text("x")), "x");
+    EXPECT_EQ(variant_text(real(1.5)), "1.500000");
+    EXPECT_EQ(variant_text(integer(-4)), "-4");
+    EXPECT_EQ(variant_text(quorvex::Variant{}), "");
+    EXPECT_EQ(sort_names(" member,  mark ,re.x"), (std::vector<std::string>{"member", "mark", "re.x"}));
+}
+
+TEST(VTRUnitProvider, KindsAnswerAsUnitsOfTheirFirstMember) {
+    using qvx::units::v1::UnitId;
+    const VTRUnitProvider units;
+    EXPECT_EQ(units.factor(UnitId::GEO_LENGTH), 1.0);
+    EXPECT_EQ(units.symbol(UnitId::GEO_LENGTH), "");
+    EXPECT_TRUE(units.members(UnitId::GEO_LENGTH).empty());
+    EXPECT_EQ(units.kind(UnitId::GEO_LENGTH), units.kind(qvx::units::v1::unit_id(16)));
+    EXPECT_EQ(units.symbol(qvx::units::v1::unit_id(16)), "mm");
+    EXPECT_THROW(units.names(UnitId::GEO_LENGTH), std::invalid_argument);
+    EXPECT_THROW(units.kind(qvx::units::v1::unit_id(400)), std::invalid_argument);
+
+    const qvx::units::v1::Converter converter(units);
+    EXPECT_NEAR(converter.convert({UnitId::GEO_LENGTH, 1.5}, qvx::units::v1::unit_id(16)).value, 1500, 1e-9);
+    EXPECT_THROW(converter.convert({UnitId::GEO_LENGTH, 1.5}, qvx::units::v1::unit_id(1)), std::invalid_argument);
+}
+
+TEST(ColumnUnits, LengthsDiametersMassesAndAngles) {
+    using qvx::units::v1::UnitId;
+    EXPECT_EQ(column_unit_kind("D_rounded"), UnitId::GEO_LENGTH);
+    EXPECT_EQ(column_unit_kind("bar_diameter"), UnitId::REINF_DIAMETER);
+    EXPECT_EQ(column_unit_kind("weight_mark"), UnitId::MASS_POINT);
+    EXPECT_EQ(column_unit_kind("bartype_mass_per_length"), UnitId::MASS_LINE);
+    EXPECT_EQ(column_unit_kind("hook_at_end_angle"), UnitId::ANGLE);
+    EXPECT_FALSE(column_unit_kind("mark"));
+}
+
+TEST(Sandbox, ComputesButCannotRunLoadOrTouchFiles) {
+    const auto state = make_sandbox();
+    EXPECT_EQ(evaluate(*state, "2.5"), "2.5");
+    EXPECT_EQ(evaluate(*state, "3"), "3");
+    EXPECT_EQ(evaluate(*state, "string.upper('ab') .. math.floor(2.7)"), "AB2");
+    EXPECT_EQ(evaluate(*state, "type(os.time())"), "number");
+    EXPECT_EQ(evaluate(*state, "{}"), "");
+    for (const char* escape : {"os.execute('true')", "io.open('x')", "load('return 1')", "loadstring('return 1')",
+                               "dofile('x')", "require('os')", "package.loaded.io"})
+        EXPECT_THROW(evaluate(*state, escape), std::runtime_error) << escape;
+    EXPECT_EQ(evaluate(*state, "tostring(debug) .. tostring(ffi) .. tostring(jit)"), "nilnilnil");
+}
+
+TEST(Directives, SortTextsAreListsOfColumnNames) {
+    for (const char* good : {"mark", "member, mark", "re.mark desc, submark ASC", "bar_diameter,mark"})
+        EXPECT_TRUE(is_sort_list(good)) << good;
+    for (const char* bad : {"mark limit 1", "mark; drop table rebar", "", "mark,", "(mark)", "mark desc desc"})
+        EXPECT_FALSE(is_sort_list(bad)) << bad;
+}
+
+TEST(CodeDirectories, OnlyPlainNamesLeadToFiles) {
+    for (const char* good : {"iso", "12", "a/b"})
+        EXPECT_TRUE(is_plain_name(good)) << good;
+    for (const std::string& bad : {std::string(), std::string("/etc"), std::string("../x"), std::string("a/../../b"),
+                                  std::string("a\0b", 3)})
+        EXPECT_FALSE(is_plain_name(bad)) << bad;
+    EXPECT_FALSE(code_directory("../../etc"));
+}
+
+}  // namespace
+}  // namespace quorvex::model::cad
