@@ -44,9 +44,13 @@ QString picture_file_name(std::span<const RectsOutput> sheet) {
     QString names;
     for (const RectsOutput& piece : sheet) {
         names += '_' + file_name_safe(piece.name);
+        if (names.size() > max_file_name_bytes) {
+            break;  // every character takes at least a byte, so the rest would be cut anyway
+        }
     }
+    names.truncate(max_file_name_bytes);
     while ((prefix + names + suffix).toUtf8().size() > max_file_name_bytes) {
-        names.chop(1);
+        names.chop(names.size() >= 2 && names.at(names.size() - 1).isLowSurrogate() ? 2 : 1);
     }
     return prefix + names + suffix;
 }

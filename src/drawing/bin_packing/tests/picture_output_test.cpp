@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QTimer>
+#include <chrono>
 
 #include "qvx/bin_packing/bin_packing.h"
 #include "qvx/gs/vg/nanovg_widget.h"
@@ -57,6 +58,24 @@ TEST(Draw, KeepsPieceNamesOutOfThePath) {
     EXPECT_TRUE(written.contains("refMatte_1_ID_a_b_c.png"));
     EXPECT_EQ(written.filter("refMatte_2_ID_nnn").front().toUtf8().size(), 255);
     EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath("../x.png")));
+}
+
+TEST(Draw, CutsLongNamesPromptlyBetweenWholeCharacters) {
+    remove_pictures();
+    std::string faces;
+    for (int i = 0; i < 100; ++i) {
+        faces += "\xF0\x9F\x98\x80";  // four bytes, two UTF-16 units each
+    }
+    const auto started = std::chrono::steady_clock::now();
+    draw(2, 2, {{0, 0, 0, 0, std::string(300000, 'n'), 1, 1}, {1, 0, 0, 0, "x" + faces, 1, 1}});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    const QStringList written = pictures();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written.filter("refMatte_0_ID_nnn").front().toUtf8().size(), 255);
+    const QString cut = written.filter("refMatte_1_ID_x").front();
+    EXPECT_LE(cut.toUtf8().size(), 255);
+    EXPECT_FALSE(cut.contains(QChar::ReplacementCharacter));
+    EXPECT_TRUE(cut.endsWith(QString::fromUtf8("\xF0\x9F\x98\x80.png")));
 }
 
 TEST(Draw, SurvivesAFolderItCannotWriteTo) {
