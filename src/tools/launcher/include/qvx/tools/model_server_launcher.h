@@ -1,0 +1,60 @@
+#pragma once
+// The model server of the running program's own folder, started for one piece of work and stopped when
+// that work ends, normally or by an exception.
+
+#include <qvx/os/process.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace qvx::tools {
+
+/// The full path of the running program.
+std::filesystem::path executable_path();
+
+/// The folder of the running program. Throws std::runtime_error "Could not determine path to executable."
+/// when it cannot be determined.
+std::filesystem::path program_directory();
+
+/// How the end of the server is reported when it outlives the stop.
+enum class StopReport { on_standard_output, silent };
+
+/// A model server started by start_model_server. Leaving its scope stops the server (see
+/// stop_model_server) exactly once; a moved-from object stops nothing.
+class ModelServerProcess {
+  public:
+    ModelServerProcess(qvx::os::Process process, StopReport report);
+    ModelServerProcess(ModelServerProcess&&) noexcept = default;
+    ModelServerProcess& operator=(ModelServerProcess&&) = delete;
+    ModelServerProcess(const ModelServerProcess&) = delete;
+    ModelServerProcess& operator=(const ModelServerProcess&) = delete;
+    ~ModelServerProcess();
+
+    /// The started process; once it has ended it may be an instance that found another one running.
+    qvx::os::Process& process() { return *process_; }
+    StopReport report() const { return report_; }
+
+  private:
+    friend void stop_model_server(ModelServerProcess& server) noexcept;
+    std::optional<qvx::os::Process> process_;
+    StopReport report_;
+};
+
+/// Starts "quorvex.model.server_<series>_x64" from program_directory() (no search path, no shell) and
+/// waits, 10 s at most, until the server's control service is announced. A server that ends with exit
+/// code 0 before that has found an instance already running, which then does the work and is the one
+/// stopped at the end. Throws std::runtime_error "Failed to CreateProcess model server." when the program
+/// cannot be started, and std::runtime_error naming the exit code when it ends with another code before
+/// it is announced, or saying so when it is not announced within 10 s (it is then killed).
+ModelServerProcess start_model_server(StopReport report = StopReport::on_standard_output);
+
+/// As start_model_server, with the server program looked for in `folder`.
+ModelServerProcess start_model_server(const std::filesystem::path& folder, StopReport report);
+
+/// Asks the running model server to stop through its control service and waits 10 s at most for the
+/// started process. When it has not ended by then, writes "\nWaitForSingleObject returned: 0x102\n" to
+/// standard output (unless the report is silent) and leaves it running. A control service that is not
+/// announced within 10 s, or a stop call that fails, is logged. Never throws; a second call does nothing.
+void stop_model_server(ModelServerProcess& server) noexcept;
+
+}  // namespace qvx::tools
