@@ -14,19 +14,6 @@ namespace {
 
 }  // namespace
 
-void Project_Service_Impl::add_object(CREATE, quorvex::GenericReply&) {
-    not_implemented();
-}
-void Project_Service_Impl::get_objects(GET_ALL_ENTITIES, ALL_ENTITIES&) {
-    not_implemented();
-}
-void Project_Service_Impl::get_objects_id(GET_ALL_ENTITIES_ID, ALL_ENTITIES_ID&) {
-    not_implemented();
-}
-void Project_Service_Impl::add_finite_elements(AddFiniteElements, quorvex::GenericReply&) {
-    not_implemented();
-}
-
 void Project_Service_Impl::add_loadcases(AddLoadcasesRequest, quorvex::GenericReply&) {
     not_implemented();
 }

@@ -6,7 +6,9 @@
 
 #include <qvx/store/project_file.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "fea_services_services.h"
 
@@ -31,11 +33,14 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     void query_value(quorvex::model::table::GET_TABLE request, quorvex::Variant& result) override;
     void count(CountRequest request, CountReply& result) override;
 
-    // Structural entities and finite elements.
+    // Structural entities and finite elements: entities.cpp.
     void add_object(CREATE request, quorvex::GenericReply& result) override;
     void get_objects(GET_ALL_ENTITIES request, ALL_ENTITIES& result) override;
     void get_objects_id(GET_ALL_ENTITIES_ID request, ALL_ENTITIES_ID& result) override;
     void add_finite_elements(AddFiniteElements request, quorvex::GenericReply& result) override;
+
+    /// The stored entities of `type`, or of every type when it is nothing, in ascending `id`.
+    std::vector<std::shared_ptr<Entity>> select_entities(const bond::maybe<std::int32_t>& type) const;
 
     // Load cases and design cases.
     void add_loadcases(AddLoadcasesRequest request, quorvex::GenericReply& result) override;

@@ -1,0 +1,167 @@
+// Finite elements and structural entities. Each row keeps its key values in plain columns, for joins and
+// raw SQL, and the whole record in `raw`; readers of whole records use `raw` only.
+
+#include <quorvex/model/normalize_guid.h>
+#include <qvx/log/log.h>
+#include <qvx/store/records.h>
+#include <qvx/store/row_columns.h>
+#include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
+
+#include <functional>
+#include <span>
+
+#include "project_service.h"
+
+namespace quorvex::model::fea {
+namespace {
+
+using qvx::store::Column;
+using qvx::store::field;
+using qvx::store::nested_field;
+using qvx::store::raw_bytes;
+
+template <typename Record>
+struct ElementRow {
+    const Record& record;
+    std::span<const std::uint8_t> raw;
+};
+
+using NodeRow = ElementRow<FENode>;
+using BeamRow = ElementRow<FEBeam>;
+using QuadRow = ElementRow<FEQuad>;
+using EntityRow = ElementRow<Entity>;
+
+constexpr Column<NodeRow> node_columns[] = {
+    {"number", field<&FENode::number>},
+    {"x", nested_field<&FENode::position, &geometry::Point3d::x>},
+    {"y", nested_field<&FENode::position, &geometry::Point3d::y>},
+    {"z", nested_field<&FENode::position, &geometry::Point3d::z>},
+    {"raw", raw_bytes},
+};
+
+constexpr Column<BeamRow> beam_columns[] = {
+    {"number", field<&FEBeam::number>},
+    {"node0", field<&FEBeam::node0>},
+    {"node1", field<&FEBeam::node1>},
+    {"line", field<&FEBeam::structural_line>},
+    {"local_z_x", nested_field<&FEBeam::local_z, &geometry::Vector3::x>},
+    {"local_z_y", nested_field<&FEBeam::local_z, &geometry::Vector3::y>},
+    {"local_z_z", nested_field<&FEBeam::local_z, &geometry::Vector3::z>},
+    {"raw", raw_bytes},
+};
+
+constexpr Column<QuadRow> quad_columns[] = {
+    {"number", field<&FEQuad::number>},
+    {"node0", field<&FEQuad::node0>},
+    {"node1", field<&FEQuad::node1>},
+    {"node2", field<&FEQuad::node2>},
+    {"node3", field<&FEQuad::node3>},
+    {"area", field<&FEQuad::structural_area>},
+    {"raw", raw_bytes},
+};
+
+constexpr Column<EntityRow> entity_columns[] = {
+    {"number", field<&Entity::no>},
+    {"guid", field<&Entity::guid>},
+    {"type", field<&Entity::type>},
+    {"raw", raw_bytes},
+};
+
+// Inserts every record of `records` into `table` with one prepared statement; answers how many.
+template <typename Record, std::size_t size>
+std::size_t insert_all(sqlite3* database, std::string_view table, const Column<ElementRow<Record>> (&columns)[size],
+                       const std::vector<Record>& records) {
+    const std::span<const Column<ElementRow<Record>>> list(columns);
+    qvx::store::Statement insert(database, qvx::store::insert_text(table, list));
+    for (const Record& record : records) {
+        const bond::blob bytes = qvx::store::to_blob(record);
+        qvx::store::bind_columns(insert, list, ElementRow<Record>{record, bytes.span()});
+        insert.run();
+    }
+    return records.size();
+}
+
+// Hands the `raw` bytes of every entity, of one type or of all, to `visit`, in ascending `id`.
+void for_each_entity(sqlite3* database, const std::string& service, const bond::maybe<std::int32_t>& type,
+                     const std::function<void(std::span<const std::uint8_t>)>& visit) {
+    std::optional<qvx::store::Statement> select;
+    if (type.is_nothing()) {
+        QVX_LOG(0) << service << "select all entities";
+        select.emplace(database, "select raw from entity");
+    } else {
+        QVX_LOG(0) << service << "select entities which type=" << type.value();
+        select.emplace(database, "select raw from entity where type = ?");
+        select->bind(1, type.value());
+    }
+    while (select->step()) {
+        visit(select->blob(0));
+    }
+}
+
+// A cell of an entity's identifying columns; a NULL cannot be converted.
+void require_value(const qvx::store::Statement& select, int column) {
+    if (select.is_null(column)) {
+        throw std::runtime_error("Can not convert empty value.");
+    }
+}
+
+}  // namespace
+
+void Project_Service_Impl::add_finite_elements(AddFiniteElements request, quorvex::GenericReply&) {
+    qvx::store::Transaction transaction(database());
+    std::size_t count = insert_all(database(), "node", node_columns, request.nodes);
+    count += insert_all(database(), "beam", beam_columns, request.beams);
+    count += insert_all(database(), "quad", quad_columns, request.quads);
+    transaction.commit();
+    QVX_LOG(0) << id() << ": imported " << count << " finite elements";
+}
+
+void Project_Service_Impl::add_object(CREATE request, quorvex::GenericReply&) {
+    for (Entity& entity : request.entities) {
+        entity.guid = quorvex::model::normalize_guid(entity.guid);
+    }
+    qvx::store::Transaction transaction(database());
+    const std::size_t count = insert_all(database(), "entity", entity_columns, request.entities);
+    transaction.commit();
+    QVX_LOG(0) << id() << ": imported " << count << " objects";
+}
+
+std::vector<std::shared_ptr<Entity>> Project_Service_Impl::select_entities(
+    const bond::maybe<std::int32_t>& type) const {
+    std::vector<std::shared_ptr<Entity>> entities;
+    for_each_entity(database(), id(), type, [&](std::span<const std::uint8_t> bytes) {
+        entities.push_back(std::make_shared<Entity>(qvx::store::from_blob<Entity>(bytes)));
+    });
+    return entities;
+}
+
+void Project_Service_Impl::get_objects(GET_ALL_ENTITIES request, ALL_ENTITIES& result) {
+    std::size_t index = 0;
+    for_each_entity(database(), id(), request.type, [&](std::span<const std::uint8_t> bytes) {
+        QVX_LOG(0) << id() << ": # " << index++ << " -> " << bytes.size() << " bytes";
+        result.entities.push_back(qvx::store::from_blob<Entity>(bytes));
+    });
+    QVX_LOG(0) << id() << ": get_objects: # " << result.entities.size();
+}
+
+void Project_Service_Impl::get_objects_id(GET_ALL_ENTITIES_ID request, ALL_ENTITIES_ID& result) {
+    const std::string columns = "SELECT id, number, guid, type  FROM entity";
+    qvx::store::Statement select(database(), request.type.is_nothing() ? columns : columns + " WHERE type = ?");
+    if (!request.type.is_nothing()) {
+        select.bind(1, request.type.value());
+    }
+    while (select.step()) {
+        for (int column = 0; column < 4; ++column) {
+            require_value(select, column);
+        }
+        Entity_ID& entity = result.entities.emplace_back();
+        entity.id = static_cast<std::int32_t>(select.integer(0));
+        entity.no = static_cast<std::int32_t>(select.integer(1));
+        entity.guid = select.text(2);
+        entity.type = static_cast<std::int32_t>(select.integer(3));
+    }
+    QVX_LOG(0) << "entities id returned " << result.entities.size() << " records";
+}
+
+}  // namespace quorvex::model::fea

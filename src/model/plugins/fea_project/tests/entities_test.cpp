@@ -1,0 +1,118 @@
+// Finite elements and structural entities: a request is stored whole or not at all, and entities read
+// back as they were stored, in the order they were added.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model_server.h"
+
+namespace {
+
+using namespace quorvex::model::fea;
+using fea_store_test::sqlite3_output;
+
+FENode node(std::int32_t number, double x) {
+    FENode made;
+    made.number = number;
+    made.position.x = x;
+    return made;
+}
+
+FEBeam beam(std::int32_t number, std::int32_t node0, std::int32_t node1) {
+    FEBeam made;
+    made.number = number;
+    made.node0 = node0;
+    made.node1 = node1;
+    made.structural_line = 7;
+    made.local_z.z = 1;
+    return made;
+}
+
+Entity entity(std::int32_t no, std::int32_t type, const std::string& guid) {
+    Entity made;
+    made.no = no;
+    made.type = type;
+    made.guid = guid;
+    made.properties["name"].value_string = "E" + std::to_string(no);
+    return made;
+}
+
+class Entities : public testing::Test {
+  protected:
+    fea_store_test::ModelServer server;
+    std::filesystem::path file =
+        fea_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name()) / "p.db";
+    ProjectComm::SyncClient project = fea_store_test::open_project(file.string());
+};
+
+TEST_F(Entities, StoresTheElementsKeyColumns) {
+    AddFiniteElements elements;
+    elements.nodes = {node(1, 0), node(2, 10)};
+    elements.beams = {beam(5, 1, 2), beam(6, 2, 99)};
+    FEQuad quad;
+    quad.number = 3;
+    quad.node0 = 1;
+    quad.node1 = 2;
+    quad.node2 = 8;
+    quad.node3 = 9;
+    quad.structural_area = 4;
+    elements.quads = {quad};
+    project.add_finite_elements(elements);
+    EXPECT_EQ(sqlite3_output(file, "select number, x, y, z, length(raw) > 0 from node"),
+              "1|0.0|0.0|0.0|1\n2|10.0|0.0|0.0|1\n");
+    EXPECT_EQ(sqlite3_output(file, "select number, node0, node1, line, local_z_x, local_z_y, local_z_z from beam"),
+              "5|1|2|7|0.0|0.0|1.0\n6|2|99|7|0.0|0.0|1.0\n");
+    EXPECT_EQ(sqlite3_output(file, "select number, node0, node1, node2, node3, area from quad"), "3|1|2|8|9|4\n");
+}
+
+TEST_F(Entities, ADuplicateNumberStoresNothingOfTheRequest) {
+    AddFiniteElements first;
+    first.nodes = {node(1, 0)};
+    first.beams = {beam(5, 1, 1)};
+    project.add_finite_elements(first);
+
+    AddFiniteElements second;
+    second.nodes = {node(2, 1), node(3, 2)};
+    second.beams = {beam(6, 2, 3), beam(5, 3, 2)};
+    EXPECT_THROW(project.add_finite_elements(second), std::runtime_error);
+    EXPECT_EQ(sqlite3_output(file, "select number from node; select number from beam"), "1\n5\n");
+
+    // The connection is left without an open transaction: the next request is stored.
+    second.beams.pop_back();
+    project.add_finite_elements(second);
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "3\n");
+}
+
+TEST_F(Entities, ReadsEntitiesBackInTheOrderTheyWereAdded) {
+    CREATE request;
+    request.entities = {entity(1, 1, "guid:128:abc  "), entity(2, 2, "   "), entity(1, 1, "guid:128:abc")};
+    project.add_object(request);
+    EXPECT_EQ(sqlite3_output(file, "select id, number, guid, type from entity"), "1|1|abc|1\n2|2||2\n3|1|abc|1\n");
+
+    const auto all = project.get_objects(GET_ALL_ENTITIES{}).entities;
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].guid, "abc");
+    EXPECT_EQ(all[1].guid, "");
+    EXPECT_EQ(all[1].no, 2);
+    EXPECT_EQ(all[2].properties.at("name").value_string.value(), "E1");
+
+    GET_ALL_ENTITIES lines;
+    lines.type = 1;
+    EXPECT_EQ(project.get_objects(lines).entities.size(), 2u);
+    lines.type = 5;
+    EXPECT_TRUE(project.get_objects(lines).entities.empty());
+
+    const auto ids = project.get_objects_id(GET_ALL_ENTITIES_ID{}).entities;
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids.back().id, 3);
+    EXPECT_EQ(ids.back().no, 1);
+    EXPECT_EQ(ids.back().guid, "abc");
+    EXPECT_EQ(ids.back().type, 1);
+    GET_ALL_ENTITIES_ID second_type;
+    second_type.type = 2;
+    const auto typed = project.get_objects_id(second_type).entities;
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].id, 2);
+}
+
+}  // namespace
