@@ -56,7 +56,8 @@ GenerateTable_BendingSchedule::GenerateTable_BendingSchedule(std::shared_ptr<Pro
                                                              const CreateSchedule& request, int show_standard_shapes,
                                                              const std::string& sort_text, int rows_to_keep)
     : GenerateTable("bending_schedule", context, request.unit_options),
-      m_images(request.image_options, request.unit_options), m_show_standard_shapes(show_standard_shapes != 0) {
+      m_images(request.image_options, request.unit_options),
+      m_show_standard_shapes(show_standard_shapes != 0) {
     m_table = context->query(query_text(request, sort_text));
     for (Material& material : context->project.list_materials(ListMaterials{}).data)
         m_materials.emplace(material.id, std::move(material));

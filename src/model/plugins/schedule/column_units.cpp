@@ -18,9 +18,28 @@ const std::unordered_map<std::string, UnitId>& column_kinds() {
         std::unordered_map<std::string, UnitId> kinds;
         add(kinds, UnitId::REINF_DIAMETER, {"bar_diameter", "standard_bend_diameter", "hook_bend_diameter"});
         add(kinds, UnitId::GEO_LENGTH,
-            {"total_length", "total_length_mark", "A", "B", "C", "D", "E", "F", "R", "A_rounded", "B_rounded",
-             "C_rounded", "D_rounded", "E_rounded", "F_rounded", "R_rounded", "hook_at_start_length",
-             "hook_at_end_length", "hook_at_start_total_length", "hook_at_end_total_length", "length", "width"});
+            {"total_length",
+             "total_length_mark",
+             "A",
+             "B",
+             "C",
+             "D",
+             "E",
+             "F",
+             "R",
+             "A_rounded",
+             "B_rounded",
+             "C_rounded",
+             "D_rounded",
+             "E_rounded",
+             "F_rounded",
+             "R_rounded",
+             "hook_at_start_length",
+             "hook_at_end_length",
+             "hook_at_start_total_length",
+             "hook_at_end_total_length",
+             "length",
+             "width"});
         add(kinds, UnitId::MASS_POINT,
             {"total_weight", "table_total_weight", "fabric_weight", "weight", "weight_mark", "weight_per_piece",
              "type_total_weight", "layout_total_weight"});

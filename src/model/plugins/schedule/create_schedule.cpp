@@ -1,12 +1,10 @@
 #include "create_schedule.h"
 
+#include <bond/bond.h>
 #include <qvx/docx/docx.h>
 #include <qvx/log/log.h>
 
-#include <bond/bond.h>
-
 #include <boost/locale/encoding_utf.hpp>
-
 #include <fstream>
 #include <sstream>
 #include <stdexcept>

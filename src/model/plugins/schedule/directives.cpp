@@ -5,7 +5,6 @@
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/locale/encoding_utf.hpp>
-
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -15,7 +14,10 @@
 #include <stdexcept>
 
 #include "bending_schedule.h"
+#include "fabric_cut.h"
 #include "lua_sandbox.h"
+#include "row_lists.h"
+#include "weight_summary.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -85,6 +87,18 @@ int show_standard_shapes(const std::vector<std::string>& lines) {
     return shown == 0 ? 0 : 1;
 }
 
+BarFilter bar_filter(const std::vector<std::string>& lines) {
+    const std::optional<std::string> value = option(lines, 2, patterns().filter);
+    if (!value)
+        return BarFilter::all;
+    const std::string lowered = boost::algorithm::to_lower_copy(*value);
+    if (lowered == "bent")
+        return BarFilter::bent;
+    if (lowered == "not_bent" || lowered == "not bent")
+        return BarFilter::straight;
+    return BarFilter::all;
+}
+
 }  // namespace
 
 bool is_sort_list(const std::string& sort_text) {
@@ -92,7 +106,8 @@ bool is_sort_list(const std::string& sort_text) {
 }
 
 std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> make_generator(
-    const std::vector<std::string>& lines, const CreateSchedule& request, const std::shared_ptr<ProjectContext>& context) {
+    const std::vector<std::string>& lines, const CreateSchedule& request,
+    const std::shared_ptr<ProjectContext>& context) {
     std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> generator;
     if (lines.size() < 2 || !std::regex_match(lines[0], patterns().marker))
         return generator;
@@ -103,8 +118,22 @@ std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> make_generator(
         const std::string name = boost::algorithm::trim_copy(match[1].str());
         QVX_LOG(0) << "requested_table = " << name;
         if (name == "bending_schedule") {
-            generator = std::make_shared<GenerateTable_BendingSchedule>(
-                context, request, show_standard_shapes(lines), sort_text(lines, 3, "member, mark"), keep);
+            generator = std::make_shared<GenerateTable_BendingSchedule>(context, request, show_standard_shapes(lines),
+                                                                        sort_text(lines, 3, "member, mark"), keep);
+        } else if (name == "weight_summary") {
+            generator = std::make_shared<GenerateTable_WeightSummary>(
+                context, request, sort_text(lines, 3, "bar_diameter"), bar_filter(lines));
+        } else if (name == "fabric_schedule") {
+            generator =
+                std::make_shared<GenerateTable_FabricSchedule>(context, request, sort_text(lines, 2, "member, mark"));
+        } else if (name == "mounting_parts") {
+            generator = std::make_shared<GenerateTable_MountingPartsSchedule>(
+                context, request, sort_text(lines, 2, "order_number, mark"));
+        } else if (name == "barspacer") {
+            generator = std::make_shared<GenerateTable_BarSpacer>(context, request, sort_text(lines, 2, "mark"));
+        } else if (name == "fabric_cut") {
+            generator = std::make_shared<GenerateTable_FabricCut>(context, request,
+                                                                  sort_text(lines, 2, "ref_fabric_type_name"));
         } else {
             std::cout << "unknown table '" << name << "'." << std::endl;
         }

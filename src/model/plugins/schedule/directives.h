@@ -18,7 +18,8 @@ namespace quorvex::model::cad {
 /// table (reported on standard output). Throws std::invalid_argument for a sort text that is not a list of
 /// column names and for an option value that is no number, std::out_of_range for one out of range.
 std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> make_generator(
-    const std::vector<std::string>& lines, const CreateSchedule& request, const std::shared_ptr<ProjectContext>& context);
+    const std::vector<std::string>& lines, const CreateSchedule& request,
+    const std::shared_ptr<ProjectContext>& context);
 
 /// Whether a sort text is a list of column names ("member, re.mark desc"), so that it can be put into a
 /// query's order clause.

@@ -1,11 +1,9 @@
 #include "generate_table.h"
 
+#include <bond/bond.h>
 #include <qvx/units/parser.h>
 
-#include <bond/bond.h>
-
 #include <boost/locale/encoding_utf.hpp>
-
 #include <regex>
 #include <span>
 
@@ -97,7 +95,9 @@ template BarSpacer decode_raw(const quorvex::Variant&);
 
 GenerateTable::GenerateTable(std::string table_name, std::shared_ptr<ProjectContext> context,
                              const qvx::units::v1::FormatOptionsCollection& unit_options)
-    : m_lua(make_sandbox()), m_table_name(std::move(table_name)), m_formats(unit_options),
+    : m_lua(make_sandbox()),
+      m_table_name(std::move(table_name)),
+      m_formats(unit_options),
       m_context(std::move(context)) {
     const auto found = m_context->table_settings.find(m_table_name);
     if (found != m_context->table_settings.end())

@@ -1,7 +1,6 @@
 #include "lua_sandbox.h"
 
 #include <lua.hpp>
-
 #include <stdexcept>
 
 namespace quorvex::model::cad {

@@ -1,8 +1,7 @@
 #include "rebar_image_cache.h"
 
-#include <qvx/model/cad/create_pixmap.h>
-
 #include <bond/bond.h>
+#include <qvx/model/cad/create_pixmap.h>
 
 namespace quorvex::model::cad {
 namespace {

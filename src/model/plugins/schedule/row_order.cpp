@@ -1,8 +1,7 @@
 #include "row_order.h"
 
-#include <boost/locale/encoding_utf.hpp>
-
 #include <algorithm>
+#include <boost/locale/encoding_utf.hpp>
 #include <charconv>
 #include <cwctype>
 
@@ -89,16 +88,16 @@ int compare_cells(const Variant& a, const Variant& b) {
     if (a_rank != b_rank)
         return a_rank < b_rank ? -1 : 1;
     switch (a_rank) {
-    case 1:
-        if (a.value_int32 && b.value_int32)
-            return three_way(*a.value_int32, *b.value_int32);
-        return three_way(number(a), number(b));
-    case 2:
-        return compare_natural(*a.value_string, *b.value_string);
-    case 3:
-        return three_way(*a.bool_, *b.bool_);
-    default:
-        return 0;
+        case 1:
+            if (a.value_int32 && b.value_int32)
+                return three_way(*a.value_int32, *b.value_int32);
+            return three_way(number(a), number(b));
+        case 2:
+            return compare_natural(*a.value_string, *b.value_string);
+        case 3:
+            return three_way(*a.bool_, *b.bool_);
+        default:
+            return 0;
     }
 }
 

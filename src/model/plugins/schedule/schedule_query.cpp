@@ -13,7 +13,8 @@ std::optional<std::int32_t> revision_filter(const CreateSchedule& request) {
 
 std::optional<std::size_t> find_column(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                                        const std::string& name) {
-    const auto found = std::find_if(columns.begin(), columns.end(), [&](const auto& column) { return column.name == name; });
+    const auto found =
+        std::find_if(columns.begin(), columns.end(), [&](const auto& column) { return column.name == name; });
     if (found == columns.end())
         return std::nullopt;
     return static_cast<std::size_t>(found - columns.begin());

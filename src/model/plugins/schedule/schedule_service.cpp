@@ -1,5 +1,6 @@
 #include "schedule_service.h"
 
+#include <bond/comm/error.h>
 #include <qvx/model/cad/create_pixmap.h>
 
 #include <filesystem>
@@ -9,6 +10,22 @@
 #include "create_schedule.h"
 
 namespace quorvex::model::cad {
+namespace {
+
+// Runs a request so that its failure reaches the client with its message: the transport answers other
+// exceptions with an internal error that carries no text.
+template <typename Action>
+void answering_failures(Action&& action) {
+    try {
+        action();
+    } catch (const bond::comm::CommException&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw bond::comm::CommException(bond::comm::ErrorCode::INTERNAL_SERVER_ERROR, error.what());
+    }
+}
+
+}  // namespace
 
 std::string picture_type(const std::string& bytes) {
     return bytes.rfind("\xFF\xD8\xFF", 0) == 0 ? "image/jpeg" : "image/png";
@@ -23,10 +40,15 @@ Schedule_Service_Impl::~Schedule_Service_Impl() {
 }
 
 void Schedule_Service_Impl::create(CreateSchedule request) {
-    create_schedule(request);
+    answering_failures([&] { create_schedule(request); });
 }
 
 void Schedule_Service_Impl::create_images(CreateImages request, Images& result) {
+    answering_failures([&] { result = draw_images(request); });
+}
+
+Images draw_images(const CreateImages& request) {
+    Images result;
     const auto folder = code_directory(request.code_id);
     std::error_code error;
     if (!folder || !std::filesystem::is_directory(*folder, error))
@@ -38,6 +60,7 @@ void Schedule_Service_Impl::create_images(CreateImages request, Images& result) 
         image.data = bond::blob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         image.mime_type = picture_type(bytes);
     }
+    return result;
 }
 
 }  // namespace quorvex::model::cad

@@ -13,10 +13,13 @@ class Schedule_Service_Impl : public ScheduleComm::SyncService {
     ~Schedule_Service_Impl() override;
 
     void create(CreateSchedule request) override;
-    /// One picture a bar, in order, labelled with the type its bytes show. Throws "Could not find directory
-    /// for code=" and the code for a code set that is not there.
+    /// One picture a bar, in order, labelled with the type its bytes show (draw_images).
     void create_images(CreateImages request, Images& result) override;
 };
+
+/// The pictures of `request`'s bars, one a bar in order. Throws "Could not find directory for code=" and
+/// the code for a code set that is not there.
+Images draw_images(const CreateImages& request);
 
 /// The media type of encoded picture bytes: "image/jpeg" for a JPEG file, else "image/png".
 std::string picture_type(const std::string& bytes);

@@ -2,10 +2,9 @@
 // the directive checks and the names that may lead to code files.
 
 #include <gtest/gtest.h>
+#include <qvx/units/converter.h>
 
 #include <lua.hpp>
-
-#include <qvx/units/converter.h>
 
 #include "code_directories.h"
 #include "column_units.h"
@@ -47,8 +46,8 @@ TEST(NaturalOrder, DigitRunsByValueAndCaseIgnored) {
         const char* b;
         int order;
     } cases[] = {
-        {"A9", "A10", -1}, {"a10", "A9", 1}, {"abc", "ABC", 0}, {"2", "10", -1}, {"007", "7", 0},
-        {"x1y2", "x1y10", -1}, {"", "a", -1}, {"B", "a", 1}, {"Straße", "strasse", 1},
+        {"A9", "A10", -1},     {"a10", "A9", 1}, {"abc", "ABC", 0}, {"2", "10", -1},          {"007", "7", 0},
+        {"x1y2", "x1y10", -1}, {"", "a", -1},    {"B", "a", 1},     {"Straße", "strasse", 1},
     };
     for (const Case& c : cases) {
         const int order = compare_natural(c.a, c.b);
@@ -59,8 +58,8 @@ TEST(NaturalOrder, DigitRunsByValueAndCaseIgnored) {
 TEST(RowOrder, NullFirstThenNumbersTextsAndBooleansStably) {
     const std::vector<quorvex::model::table::ColumnSpec> columns = {{"mark"}, {"tag"}};
     std::vector<quorvex::model::table::Row> rows;
-    const quorvex::Variant cells[] = {boolean(true), text("b10"), real(2.5), quorvex::Variant{}, integer(3),
-                                      text("b9"), integer(2), boolean(false), real(2.5)};
+    const quorvex::Variant cells[] = {boolean(true), text("b10"), real(2.5),      quorvex::Variant{}, integer(3),
+                                      text("b9"),    integer(2),  boolean(false), real(2.5)};
     for (std::size_t i = 0; i < std::size(cells); ++i)
         rows.push_back({{cells[i], integer(static_cast<std::int32_t>(i))}});
     sort_rows(columns, rows, {"nothing", "mark"});
@@ -127,8 +126,8 @@ TEST(Directives, SortTextsAreListsOfColumnNames) {
 TEST(CodeDirectories, OnlyPlainNamesLeadToFiles) {
     for (const char* good : {"iso", "12", "a/b"})
         EXPECT_TRUE(is_plain_name(good)) << good;
-    for (const std::string& bad : {std::string(), std::string("/etc"), std::string("../x"), std::string("a/../../b"),
-                                  std::string("a\0b", 3)})
+    for (const std::string& bad :
+         {std::string(), std::string("/etc"), std::string("../x"), std::string("a/../../b"), std::string("a\0b", 3)})
         EXPECT_FALSE(is_plain_name(bad)) << bad;
     EXPECT_FALSE(code_directory("../../etc"));
 }

@@ -1,6 +1,6 @@
 // Fills a schedule template with a sample project through the schedule service of a model server started
 // from the run folder. schedule_read_back.py makes the template and reads the result from outside.
-//   schedule_sample <template> <output> <project file>
+//   schedule_sample <template> <output> <project file> [oversize]
 
 #include <cstdio>
 #include <exception>
@@ -55,7 +55,47 @@ std::int32_t fill_sample_project(ProjectComm::SyncClient& project) {
     Rebar one = bar(revision_id, steel.id, "1", 2, 0.5, 0.888);
     one.properties["colour"] = text("red");
     project.add_rebar(quorvex::Batch<Rebar>{{ten, two, one}});
+
+    BarSpacer spacer;
+    spacer.rev_id = revision_id;
+    spacer.sheet_id = sheet_id;
+    spacer.mark = "S";
+    spacer.name = "chair";
+    spacer.quantity = 4;
+    spacer.weight_per_piece = 250;  // grams
+    project.add_barspacer(quorvex::Batch<BarSpacer>{{spacer}});
     return sheet_id;
+}
+
+// A fabric row of three 1 x 1 pieces of a 1 x 1 sheet type, and with `oversize` a piece of 2 x 2 as well.
+void add_fabrics(ProjectComm::SyncClient& project, std::int32_t sheet_id, bool oversize) {
+    SheetRef sheet;
+    sheet.id = sheet_id;
+    const std::int32_t revision_id = project.get_all_revisions_for_sheetid(sheet).revisions.front().id;
+    FabricType type;
+    type.type_name = "Q1";
+    type.overall_length = 1;
+    type.overall_width = 1;
+    type.sheet_mass = 3.5;
+    type.material.identity.name = "B500A";
+    type.material.id = project.create_material(type.material).id.value();
+    type.id = project.create_fabric_type(type).id.value();
+    Fabric fabric;
+    fabric.rev_id = revision_id;
+    fabric.mark = "F1";
+    fabric.member = "slab";
+    fabric.total_fabrics = 3;
+    fabric.length = 1;
+    fabric.width = 1;
+    fabric.fabric_weight = 3.5;
+    fabric.type_name = "Q1";
+    fabric.fabric_type = type;
+    Fabric large = fabric;
+    large.mark = "F2";
+    large.total_fabrics = 1;
+    large.length = 2;
+    large.width = 2;
+    project.add_fabric(oversize ? quorvex::Batch<Fabric>{{fabric, large}} : quorvex::Batch<Fabric>{{fabric}});
 }
 
 qvx::units::FormatOptions format(int unit, int precision) {
@@ -69,8 +109,8 @@ qvx::units::FormatOptions format(int unit, int precision) {
 }  // namespace
 
 int main(int argument_count, char** arguments) {
-    if (argument_count != 4) {
-        std::fputs("usage: schedule_sample <template> <output> <project file>\n", stderr);
+    if (argument_count != 4 && argument_count != 5) {
+        std::fputs("usage: schedule_sample <template> <output> <project file> [oversize]\n", stderr);
         return 2;
     }
     try {
@@ -81,6 +121,7 @@ int main(int argument_count, char** arguments) {
         request.project_id = ProjectManagerComm::SyncClient().open(open).id;
         ProjectComm::SyncClient project(request.project_id);
         request.sheet_id = fill_sample_project(project);
+        add_fabrics(project, request.sheet_id, argument_count == 5);
         request.parameters["template"] = text(arguments[1]);
         request.parameters["output"] = text(arguments[2]);
         request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(13, 3)},
