@@ -19,11 +19,12 @@ std::filesystem::path registry_lock_path(std::string_view identifier) {
 }
 
 std::string registry_read_string(std::string_view identifier) {
+    // The lock is looked at before the text: a service writes its text before it takes the lock, so a
+    // text read after a held lock was seen is that holder's or a later one's, never an ended service's.
     try {
-        std::string text = qvx::os::registry::read(registry_key, identifier);
-        if (text.empty() || !qvx::os::FileLock::is_held(registry_lock_path(identifier)))
+        if (!qvx::os::FileLock::is_held(registry_lock_path(identifier)))
             return {};
-        return text;
+        return qvx::os::registry::read(registry_key, identifier);
     } catch (const std::exception&) {
         return {};
     }

@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "rpc3_types.h"
 
 namespace qvx::rpc3 {
@@ -61,6 +65,26 @@ TEST(Registry, TakesTheValueOfAServiceThatEndedWithoutRemovingItAsAbsent) {
     EXPECT_EQ(registry_read_string("qvx.test.Crashed"), "");
     const RegistryEntry successor("qvx.test.Crashed", "new");
     EXPECT_EQ(registry_read_string("qvx.test.Crashed"), "new");
+}
+
+TEST(Registry, NeverGivesTheValueOfAnEndedServiceOnceTheLockIsTakenAgain) {
+    // A reader that meets the new holder's lock must meet the new holder's value too.
+    for (int round = 0; round < 300; ++round) {
+        qvx::os::registry::write(registry_key, "qvx.test.Restarted", "ended");
+        std::atomic<bool> reading = true;
+        std::atomic<int> ended_seen = 0;
+        std::thread reader([&] {
+            while (reading)
+                ended_seen += registry_read_string("qvx.test.Restarted") == "ended" ? 1 : 0;
+        });
+        {
+            const RegistryEntry successor("qvx.test.Restarted", "new");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        reading = false;
+        reader.join();
+        ASSERT_EQ(ended_seen, 0) << "round " << round;
+    }
 }
 
 }  // namespace
