@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "qvx/rpc3/registry.h"
@@ -132,7 +134,13 @@ TEST(GeneratedService, ServicesOfOneProcessTakePortsFromOneCounter) {
 TEST(GeneratedService, TakesTheNextPortWhileOneIsInUse) {
     const auto probe = std::make_unique<PingService>("qvx.test.Probe");
     const std::uint16_t expected = probe->port() + 1;
-    const bond::comm::Server occupant("127.0.0.1", expected, {});
+    std::optional<bond::comm::Server> occupant;
+    try {
+        occupant.emplace("127.0.0.1", expected, bond::comm::ServiceTable{});
+    } catch (const std::system_error& error) {
+        // Another program on this machine holds the port already, which occupies it just as well.
+        ASSERT_EQ(error.code(), std::errc::address_in_use);
+    }
     const PingService service("qvx.test.Displaced");
     EXPECT_GT(service.port(), expected);
 }
