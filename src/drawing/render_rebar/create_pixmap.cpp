@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "insertion.h"
 #include "paint.h"
@@ -135,7 +136,15 @@ std::string create_pixmap(const model::Rebar& bar, const std::string& code_folde
     const double height_px = (std::max(0.25, h / w) * resolution.width_cm + 0.4) * resolution.dots_per_metre * 0.01;
     QVX_LOG(0) << "image size " << width_px << "[px] x " << height_px << "[px] with dpi=" << resolution.dpi;
 
-    QImage image(static_cast<int>(width_px), static_cast<int>(height_px), QImage::Format_ARGB32);
+    constexpr double largest_side = std::numeric_limits<int>::max();
+    QImage image;
+    if (width_px < largest_side && height_px < largest_side) {
+        image = QImage(static_cast<int>(width_px), static_cast<int>(height_px), QImage::Format_ARGB32);
+    }
+    if (image.isNull()) {
+        QVX_LOG(3) << "create_pixmap: no picture of " << width_px << " x " << height_px << " pixels can be made";
+        return {};
+    }
     const int dots = static_cast<int>(resolution.dots_per_metre);
     image.setDotsPerMeterX(dots);
     image.setDotsPerMeterY(dots);

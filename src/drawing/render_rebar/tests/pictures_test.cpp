@@ -100,6 +100,18 @@ TEST(BarPicture, FloorsTheWidthAndResolutionAndKeepsAtLeastAQuarterOfTheWidth) {
     }
 }
 
+TEST(BarPicture, GivesNothingForAPictureTooLargeToMake) {
+    const std::string folder = empty_folder("empty_codes").string();
+    for (const auto& [width, dpi] : {std::pair{0.04, 1e12}, std::pair{1e9, 300.0}, std::pair{1000.0, 300.0},
+                                     std::pair{0.04, std::numeric_limits<double>::infinity()}}) {
+        SCOPED_TRACE(::testing::Message() << width << " m at " << dpi << " dpi");
+        model::CreateImageOptions options;
+        options.width = width;
+        options.dpi = dpi;
+        EXPECT_EQ(create_pixmap(straight_bar(), folder, options, {}), "");
+    }
+}
+
 TEST(BarPicture, GivesJpegOnWhiteOnlyForTheExactLowerCaseNames) {
     const std::string folder = empty_folder("empty_codes").string();
     for (const char* format : {"jpg", "jpeg"}) {
