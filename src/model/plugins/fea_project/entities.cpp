@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 
+#include "cells.h"
 #include "project_service.h"
 
 namespace quorvex::model::fea {
@@ -99,13 +100,6 @@ void for_each_entity(sqlite3* database, const std::string& service, const bond::
     }
 }
 
-// A cell of an entity's identifying columns; a NULL cannot be converted.
-void require_value(const qvx::store::Statement& select, int column) {
-    if (select.is_null(column)) {
-        throw std::runtime_error("Can not convert empty value.");
-    }
-}
-
 }  // namespace
 
 void Project_Service_Impl::add_finite_elements(AddFiniteElements request, quorvex::GenericReply&) {
@@ -152,9 +146,7 @@ void Project_Service_Impl::get_objects_id(GET_ALL_ENTITIES_ID request, ALL_ENTIT
         select.bind(1, request.type.value());
     }
     while (select.step()) {
-        for (int column = 0; column < 4; ++column) {
-            require_value(select, column);
-        }
+        require_values(select, 4);
         Entity_ID& entity = result.entities.emplace_back();
         entity.id = static_cast<std::int32_t>(select.integer(0));
         entity.no = static_cast<std::int32_t>(select.integer(1));

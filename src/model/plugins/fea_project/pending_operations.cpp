@@ -14,19 +14,6 @@ namespace {
 
 }  // namespace
 
-void Project_Service_Impl::add_loadcases(AddLoadcasesRequest, quorvex::GenericReply&) {
-    not_implemented();
-}
-void Project_Service_Impl::get_loadcases(GetLoadcaseInfoRequest, LoadcaseInfoReply&) {
-    not_implemented();
-}
-void Project_Service_Impl::get_loadcases_ext(GetLoadcaseExtInfoRequest, LoadcaseExtInfoReply&) {
-    not_implemented();
-}
-void Project_Service_Impl::get_designcase(GetDesignCaseInfoRequest, DesignCaseInfoReply&) {
-    not_implemented();
-}
-
 void Project_Service_Impl::add_result(AddResultRequest, quorvex::GenericReply&) {
     not_implemented();
 }

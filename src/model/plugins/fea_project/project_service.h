@@ -42,7 +42,7 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     /// The stored entities of `type`, or of every type when it is nothing, in ascending `id`.
     std::vector<std::shared_ptr<Entity>> select_entities(const bond::maybe<std::int32_t>& type) const;
 
-    // Load cases and design cases.
+    // Load cases and design cases: loadcases.cpp.
     void add_loadcases(AddLoadcasesRequest request, quorvex::GenericReply& result) override;
     void get_loadcases(GetLoadcaseInfoRequest request, LoadcaseInfoReply& result) override;
     void get_loadcases_ext(GetLoadcaseExtInfoRequest request, LoadcaseExtInfoReply& result) override;
