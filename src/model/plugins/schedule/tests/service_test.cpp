@@ -1,0 +1,102 @@
+// The schedule service through the real model server: pictures on request, and requests that must fail
+// with a message instead of writing a document.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "bar_shapes.h"
+#include "model_server.h"
+#include "schedule_services.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+using namespace test;
+
+std::string failure_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(nothing thrown)";
+}
+
+class ScheduleService : public testing::Test {
+  protected:
+    ScheduleService() {
+        quorvex::model::OpenProjectRequest open;
+        open.filename = (folder / "project.db").string();
+        request.project_id = ProjectManagerComm::SyncClient().open(open).id;
+        ProjectComm::SyncClient project(request.project_id);
+        UpdateProject update;
+        update.item.properties = {{"code_id", text("iso")}};
+        project.update_project(update);
+        Sheet sheet;
+        request.sheet_id = project.create_sheet(sheet).id.value();
+        request.parameters["template"] = text(std::string(QVX_RUN_DIR) + "/data/cad/schedule/templates/schedule.docx");
+        request.parameters["output"] = text((folder / "schedule.docx").string());
+    }
+
+    cad_store_test::ModelServer server;
+    std::filesystem::path folder = cad_store_test::fresh_folder("schedule_service");
+    ScheduleComm::SyncClient schedule;
+    CreateSchedule request;
+};
+
+TEST_F(ScheduleService, DrawsOnePngPictureABar) {
+    CreateImages images;
+    EXPECT_TRUE(schedule.create_images(images).images.empty());
+    Rebar bar;
+    bar.shape_code = "../../../../etc/passwd";
+    bar.geometry.objects = {line(1.0), kink(1.5), line(0.5)};
+    images.rebars = {bar, bar};
+    const Images drawn = schedule.create_images(images);
+    ASSERT_EQ(drawn.images.size(), 2u);
+    EXPECT_EQ(drawn.images[0].mime_type, "image/png");
+    EXPECT_GT(drawn.images[0].data.size(), 8u);
+
+    images.code_id = "missing";
+    EXPECT_EQ(failure_of([&] { schedule.create_images(images); }), "Could not find directory for code=missing");
+    images.code_id = "../iso";
+    EXPECT_EQ(failure_of([&] { schedule.create_images(images); }), "Could not find directory for code=../iso");
+}
+
+TEST_F(ScheduleService, SheetWithoutRevisionsGivesAnEmptyRevisionAndNoTables) {
+    schedule.create(request);
+    EXPECT_GT(std::filesystem::file_size(folder / "schedule.docx"), 0u);
+}
+
+TEST_F(ScheduleService, MissingParametersAndPropertiesFail) {
+    CreateSchedule without_output = request;
+    without_output.parameters.erase("output");
+    EXPECT_EQ(failure_of([&] { schedule.create(without_output); }), "invalid map<K, T> key");
+
+    ProjectComm::SyncClient project(request.project_id);
+    UpdateProject update;
+    project.update_project(update);
+    EXPECT_EQ(failure_of([&] { schedule.create(request); }), "invalid map<K, T> key");
+    EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
+}
+
+TEST_F(ScheduleService, UnknownProjectFailsSoonAndTheServiceGoesOn) {
+    CreateSchedule unknown = request;
+    unknown.project_id = "quorvex.model.cad.Project.nothing";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(failure_of([&] { schedule.create(unknown); }), "(nothing thrown)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    schedule.create(request);
+}
+
+TEST_F(ScheduleService, MissingTemplateFailsAndWritesNothing) {
+    CreateSchedule missing_template = request;
+    missing_template.parameters["template"] = text((folder / "none.docx").string());
+    EXPECT_NE(failure_of([&] { schedule.create(missing_template); }), "(nothing thrown)");
+    EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
+}
+
+}  // namespace
+}  // namespace quorvex::model::cad
