@@ -15,22 +15,21 @@ namespace {
 
 namespace vg = gs::vg;
 
-// The application object that painting needs, made once for the whole process. Without a display the
-// default platform would abort the process, so the offscreen one is used then.
+// The application object that painting needs, made once for the whole process. It uses the offscreen
+// platform unless QT_QPA_PLATFORM names another: painting into an image needs no display, and one that is
+// missing, or named but unreachable, would abort the process.
 void ensure_application() {
     static std::once_flag made;
     std::call_once(made, [] {
         if (QCoreApplication::instance() != nullptr) {
             return;
         }
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0') &&
-            std::getenv("QT_QPA_PLATFORM") == nullptr) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argument_count = 0;
-        new QApplication(argument_count, nullptr);
+        static char program[] = "qvx_render_rebar";
+        static char platform_option[] = "-platform";
+        static char offscreen[] = "offscreen";
+        static char* arguments[] = {program, platform_option, offscreen, nullptr};
+        static int argument_count = std::getenv("QT_QPA_PLATFORM") == nullptr ? 3 : 1;
+        new QApplication(argument_count, arguments);
     });
 }
 

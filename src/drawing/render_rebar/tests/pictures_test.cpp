@@ -49,6 +49,18 @@ TEST(BarPicture, RendersTheSamePictureFromEightThreadsAtOnce) {
     }
 }
 
+// A display that is named but cannot be reached must not end the process: pictures need none.
+TEST(BarPictureDeathTest, ComesOutBesideAnUnreachableDisplay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, which has no application object yet
+    const std::string folder = empty_folder("unreachable_display_codes").string();
+    EXPECT_EXIT(
+        {
+            setenv("DISPLAY", ":9999", 1);
+            std::exit(decode_with_pillow(render(straight_bar(), folder)).height == 165 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(BarPicture, DrawsStoredGeometryAtTheDefaultSizeAndResolution) {
     const std::string folder = empty_folder("empty_codes").string();
     struct Case {
