@@ -1,0 +1,36 @@
+#pragma once
+// The actions of the render-rebar tool, each on the whole settings record.
+
+#include <filesystem>
+#include <string>
+
+#include "program_options_types.h"
+
+namespace app {
+
+/// Fails with std::logic_error when the settings name no action, an unknown one or no folder.
+void validate_program_options(ProgramOptions& options);
+
+/// The action names of `action`, split at runs of commas.
+std::vector<std::string> split_actions(const std::string& action);
+
+/// "generate": the 54 sample bars as JSON files in the folder.
+void generate_samples(const ProgramOptions& options);
+
+/// "get": the bars of a CAD project file, or of the ".rdb" files of a folder, as JSON files, one folder a
+/// revision, read through a model server started for it.
+void export_rebars(const ProgramOptions& options);
+
+/// "images": a PNG beside every bar JSON file below the folder, and "rebar-report.html" in it.
+void render_images(const ProgramOptions& options);
+
+/// Writes `bytes` as the whole file; throws std::runtime_error when it cannot be written.
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+/// Creates `folder` with its parents; throws std::runtime_error when that fails.
+void create_folder(const std::filesystem::path& folder);
+
+/// Whole degrees of an angle in radians, truncated toward zero.
+long whole_degrees(double radians);
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include <qvx/tools/model_server_launcher.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "actions.h"
+#include "cad_services_services.h"
+#include "program_options.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quorvex::model;
+
+std::string open_project(const fs::path& file) {
+    cad::ProjectManagerComm::SyncClient manager;
+    OpenProjectRequest request;
+    request.filename = file.string();
+    return manager.open(request).id;
+}
+
+void export_project(const fs::path& file, const fs::path& folder) {
+    std::error_code error;
+    if (!fs::exists(file, error))
+        throw std::runtime_error("File does not exist: " + file.string());
+    create_folder(folder);
+    cad::ProjectComm::SyncClient project(open_project(file));
+    for (const auto& revision : project.list_revisions(cad::ListRevisions{}).data) {
+        cad::RevisionRef reference;
+        reference.id = revision.id;
+        reference.uid = revision.uid;
+        const auto rebars = project.get_all_rebars_for_revision(reference).rebars;
+        const fs::path revision_folder = folder / ("rev-" + std::to_string(revision.id));
+        create_folder(revision_folder);
+        for (std::size_t n = 0; n < rebars.size(); ++n) {
+            const fs::path path = revision_folder / (std::to_string(n) + ".json");
+            if (!qvx::program_options::write_json_file(path, rebars[n], true))
+                throw std::runtime_error("Cannot write file: " + path.string());
+        }
+    }
+}
+
+// The regular ".rdb" files of the folder itself, in the order they are listed.
+std::vector<fs::path> project_files(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".rdb")
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+}  // namespace
+
+void export_rebars(const ProgramOptions& options) {
+    const auto server = qvx::tools::start_model_server();
+    const fs::path source = fs::u8path(options.rdb_file);
+    const fs::path output = fs::u8path(options.directory);
+    std::error_code error;
+    const auto status = fs::status(source, error);
+    if (error || !fs::exists(status))
+        throw std::runtime_error("File or directory does not exist: " + source.string());
+    create_folder(output);
+    if (fs::is_regular_file(status)) {
+        export_project(source, output);
+    } else if (fs::is_directory(status)) {
+        for (const auto& file : project_files(source))
+            export_project(file, output / file.stem());
+    }
+}
+
+}  // namespace app

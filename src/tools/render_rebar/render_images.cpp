@@ -1,0 +1,182 @@
+#include <qvx/log/record.h>
+#include <qvx/model/cad/create_pixmap.h>
+#include <qvx/tools/model_server_launcher.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "actions.h"
+#include "program_options.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorvex::model::cad::CreateImageOptions;
+using quorvex::model::cad::Hook;
+using quorvex::model::cad::Rebar;
+
+constexpr int cells_per_row = 9;
+constexpr int image_width = 400;
+
+struct BarFile {
+    fs::path json;
+    Rebar bar;
+    std::string order_name;  // the stem and "-v1.png": the first key of the report's order
+    std::string image_name;  // the stem and ".png": the picture written beside the file
+};
+
+struct FolderImages {
+    fs::path folder;
+    std::vector<BarFile> bars;
+};
+
+struct Renderer {
+    std::string code_folder;
+    CreateImageOptions image_options;
+    qvx::units::FormatOptionsCollection formats;
+};
+
+Renderer make_renderer() {
+    Renderer renderer;
+    renderer.code_folder = (qvx::tools::program_directory() / "data" / "cad" / "schedule" / "codes" / "iso").string();
+    renderer.image_options.width = 0.05;
+    renderer.image_options.dpi = 300.0;
+    renderer.image_options.image_format = "";
+    renderer.image_options.noshape_autogenerate_angle_dimensions_at_kink = false;
+    renderer.image_options.show_coordinate_system = true;
+    qvx::units::FormatOptions length;
+    length.proxy_unit = static_cast<qvx::units::UnitId>(13);
+    length.precision = 2;
+    length.symbol_hint = std::string();
+    renderer.formats.formats[static_cast<qvx::units::UnitId>(1001)] = length;
+    return renderer;
+}
+
+FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
+    FolderImages images{folder, {}};
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
+        const auto stem = entry.path().stem().string();
+        BarFile file{entry.path(), qvx::program_options::read_json_file<Rebar>(entry.path()), stem + "-v1.png",
+                     stem + ".png"};
+        const auto bytes =
+            qvx::model::cad::create_pixmap(file.bar, renderer.code_folder, renderer.image_options, renderer.formats);
+        const fs::path image = folder / file.image_name;
+        if (bytes.empty()) {
+            QVX_LOG(2) << "Nothing to draw for " << entry.path() << "; no picture.";
+            std::error_code ignored;
+            fs::remove(image, ignored);
+        } else {
+            write_file(image, bytes);
+        }
+        images.bars.push_back(std::move(file));
+    }
+    return images;
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string fixed2(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);  // the tool resets LC_NUMERIC to "C"
+    return text;
+}
+
+void write_hook(std::ostream& out, const Hook& hook, const char* where) {
+    out << " hook " << escaped(hook.type) << where << whole_degrees(hook.angle) << '\xB0';
+}
+
+void write_report_cell(std::ostream& out, const fs::path& root, const FolderImages& folder, const BarFile& file) {
+    const Rebar& bar = file.bar;
+    out << "<td valign='top'>Shape Code '" << escaped(bar.shape_code.has_value() ? *bar.shape_code : "") << "' ("
+        << escaped(file.json.filename().string()) << ")";
+    const auto& p = bar.parameters_rounded;
+    const std::pair<const char*, const bond::nullable<double>*> labels[] = {
+        {" A=", &p.a}, {" B=", &p.b}, {" C=", &p.c}, {" D=", &p.d}, {" E=", &p.e}, {" F=", &p.f}, {" R=", &p.r}};
+    for (const auto& [label, value] : labels) {
+        if (value->has_value())
+            out << label << fixed2(**value);
+    }
+    if (bar.start_hook.has_value() || bar.end_hook.has_value())
+        out << "<br/>";
+    if (bar.start_hook.has_value())
+        write_hook(out, *bar.start_hook, " at start ");
+    if (bar.end_hook.has_value())
+        write_hook(out, *bar.end_hook, " at end ");
+    const auto relative = (fs::path(".") / (folder.folder / file.image_name).lexically_relative(root)).string();
+    out << "<img width=" << image_width << " src=\"" << escaped(relative) << "\"><br/></td>\n";
+}
+
+void write_report(const fs::path& root, std::vector<FolderImages>& folders) {
+    std::ostringstream out;
+    out << "<html><head>\n<style>\nbody { font-family: roboto, arial, helvetica; }\ntd { border: 1px solid "
+           "black; }\n.directory {\n  background-color: #abf;\n}\n</style>\n</head><body><table cellpadding=0 "
+           "cellspacing=0>\n";
+    for (auto& folder : folders) {
+        if (folder.bars.empty())
+            continue;
+        std::stable_sort(folder.bars.begin(), folder.bars.end(), [](const BarFile& left, const BarFile& right) {
+            return std::tie(left.order_name, left.image_name) < std::tie(right.order_name, right.image_name);
+        });
+        out << "<tr><td class='directory' colspan='" << cells_per_row << "'><h2>" << escaped(folder.folder.string())
+            << "</h2></td></tr><tr>";
+        for (std::size_t i = 0; i < folder.bars.size(); ++i) {
+            if (i != 0 && i % cells_per_row == 0)
+                out << "</tr><tr>";
+            write_report_cell(out, root, folder, folder.bars[i]);
+        }
+        out << "</tr>";
+    }
+    out << "</table></body></html>";
+    write_file(root / "rebar-report.html", out.str());
+}
+
+}  // namespace
+
+void render_images(const ProgramOptions& options) {
+    const Renderer renderer = make_renderer();
+    const fs::path root = fs::u8path(options.directory);
+    if (!fs::is_directory(root))
+        throw std::runtime_error("Folder does not exist: " + root.string());
+    std::vector<FolderImages> folders{process_folder(renderer, root)};
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory())
+            folders.push_back(process_folder(renderer, entry.path()));
+    }
+    write_report(root, folders);
+}
+
+}  // namespace app

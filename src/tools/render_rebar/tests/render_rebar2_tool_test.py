@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Runs render_rebar2_tool from the run folder: its command line, and "generate,images", whose pictures
+are decoded with Pillow. (The action "get" is tested through the real server in render_rebar2_tool_get_test.)"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+TOOL = os.path.join(os.environ["QVX_RUN_DIR"], "render_rebar2_tool_26_x64")
+
+
+def run(*arguments, cwd=None):
+    return subprocess.run([TOOL, *arguments], capture_output=True, text=True, encoding="latin-1", cwd=cwd,
+                          timeout=120)
+
+
+def check_usage():
+    cases = [
+        ([], "Note: You have to specify an action."),
+        (["images"], "Note: You have to specify a directory with: --directory or -d"),
+        (["--action", "images,", "-d", "out"], "Note: Unknown action: \n"),
+        (["--action", "Images", "-d", "out"], "Note: Unknown action: Images"),
+        (["images", "get", "-d", "out"], "Note: "),
+        (["--help", "--bogus"], "Note: "),
+    ]
+    for arguments, note in cases:
+        result = run(*arguments)
+        assert result.returncode == 0, (arguments, result.returncode)
+        assert note in result.stdout and "--cli-input-json" in result.stdout, (arguments, result.stdout)
+    help_page = run("--help")
+    assert help_page.returncode == 0 and "Note:" not in help_page.stdout, help_page.stdout
+    skeleton = run("--generate-cli-skeleton", "--help", "-d", "out")
+    assert skeleton.returncode == 0
+    assert skeleton.stdout == '{\n    "action": "",\n    "directory": "out",\n    "rdb_file": ""\n}\n', skeleton.stdout
+
+
+def check_settings_file(folder):
+    settings = os.path.join(folder, "settings.json")
+    with open(settings, "wb") as out:
+        out.write(b'\xef\xbb\xbf{"directory": "x"}')
+    result = run("--cli-input-json", settings, "--action", "images")
+    assert result.returncode == 0 and "Note: You have to specify an action." in result.stdout, result.stdout
+    result = run("--cli-input-json", os.path.join(folder, "missing.json"))
+    assert result.returncode == 1 and "failed to open file: " in result.stdout, result.stdout
+
+
+def check_generate_and_images(folder):
+    out = os.path.join(folder, "out")
+    result = run("--action", "images,generate", "-d", out)
+    assert result.returncode == 0, result.stderr
+    names = sorted(os.listdir(out))
+    jsons = [n for n in names if n.endswith(".json")]
+    pngs = [n for n in names if n.endswith(".png")]
+    assert len(jsons) == 54 and len(pngs) == 54, names
+    assert "12_starthook-none_endhook-none.json" in jsons and "31_starthook-180_endhook-180.json" in jsons
+    contents = set()
+    for name in pngs:
+        with Image.open(os.path.join(out, name)) as image:
+            image.load()
+            extrema = image.convert("RGBA").getextrema()
+            assert any(low != high for low, high in extrema), name + " is blank"
+            contents.add(image.tobytes())
+    assert len(contents) == 54, "pictures repeat"
+    with open(os.path.join(out, "rebar-report.html"), "rb") as report:
+        html = report.read()
+    assert html.count(b"<h2>") == 1 and html.count(b"<td valign='top'>") == 54
+    assert html.count(b"</tr><tr>") == 6  # after the heading, then every nine cells
+    assert b" A=0.25 B=0.73<br/> hook 1 at start -135\xb0 hook 1 at end -135\xb0" in html
+
+
+def check_failures(folder):
+    missing = run("--action", "images", "-d", os.path.join(folder, "nowhere"))
+    assert missing.returncode == 1 and "Folder does not exist" in missing.stderr, missing.stderr
+    locked = os.path.join(folder, "locked")
+    os.makedirs(locked)
+    blocked = os.path.join(locked, "file")
+    open(blocked, "w").close()
+    result = run("--action", "generate,images", "-d", os.path.join(blocked, "sub"))
+    assert result.returncode == 1 and "Cannot create folder" in result.stderr, result.stderr
+    result = run("--action", "get,images", "-d", os.path.join(folder, "g"), "--rdb", os.path.join(folder, "none.rdb"))
+    assert result.returncode == 1 and "File or directory does not exist: " in result.stderr, result.stderr
+    assert not os.path.exists(os.path.join(folder, "g", "rebar-report.html"))
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        check_usage()
+        check_settings_file(folder)
+        check_generate_and_images(folder)
+        check_failures(folder)
+    print("render_rebar2_tool: all checks passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
