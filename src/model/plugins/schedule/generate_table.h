@@ -3,8 +3,6 @@
 // number formats, and the answers to the template's tokens.
 
 #include <qvx/docx/docx.h>
-#include <qvx/units/collection_format_provider.h>
-#include <qvx/units/converter.h>
 
 #include <functional>
 #include <map>
@@ -16,8 +14,8 @@
 
 #include "cad_types.h"
 #include "lua_sandbox.h"
+#include "number_format.h"
 #include "project_context.h"
-#include "unit_provider.h"
 
 namespace quorvex::model::cad {
 
@@ -72,10 +70,7 @@ class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
     std::unique_ptr<qvx::lua::State> m_lua;
     std::map<std::string, CellFunction> m_cell_functions;
     std::string m_table_name;
-    std::optional<settings::TableConfig> m_settings;
-    VTRUnitProvider m_units;
-    qvx::units::v1::CollectionFormatProvider m_formats;
-    qvx::units::v1::Converter m_converter{m_units};
+    std::unique_ptr<ColumnNumbers> m_numbers;
     std::shared_ptr<ProjectContext> m_context;
     std::set<std::string> m_property_globals;
 };

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <qvx/units/converter.h>
 
+#include <filesystem>
+#include <fstream>
 #include <lua.hpp>
 
 #include "code_directories.h"
 #include "column_units.h"
+#include "create_schedule.h"
 #include "directives.h"
 #include "lua_sandbox.h"
+#include "number_format.h"
 #include "row_order.h"
 #include "unit_provider.h"
 
@@ -130,6 +134,59 @@ TEST(CodeDirectories, OnlyPlainNamesLeadToFiles) {
          {std::string(), std::string("/etc"), std::string("../x"), std::string("a/../../b"), std::string("a\0b", 3)})
         EXPECT_FALSE(is_plain_name(bad)) << bad;
     EXPECT_FALSE(code_directory("../../etc"));
+}
+
+qvx::units::FormatOptionsCollection lengths_in_millimetres() {
+    qvx::units::FormatOptions millimetres;
+    millimetres.proxy_unit = qvx::units::v1::unit_id(16);
+    millimetres.precision = 0;
+    qvx::units::FormatOptionsCollection formats;
+    formats.formats[qvx::units::v1::UnitId::GEO_LENGTH] = millimetres;
+    return formats;
+}
+
+TEST(ColumnNumbers, UnitsOfTheRequestChangedByColumnSettings) {
+    settings::TableConfig table;
+    table.columns["total_length"].unit = 13;
+    table.columns["total_length"].precision = 2;
+    table.columns["mark"].precision = 2;
+    ColumnNumbers numbers(lengths_in_millimetres(), table);
+    EXPECT_EQ(numbers.format("total_length", 1.5), "1.50 m");
+    EXPECT_EQ(numbers.format("A", 1.5), "1500 mm");
+    EXPECT_EQ(numbers.format("D_rounded", 0.25), "250 mm");
+    EXPECT_EQ(numbers.format("total_length", 1.5), "1.50 m");
+    EXPECT_EQ(numbers.format("mark", 1.5), "1.500000");
+    EXPECT_EQ(numbers.format("weight", 1.5), "1.500000");
+}
+
+TEST(ColumnNumbers, ShowUnitDropsTheHintForOneNumber) {
+    auto formats = lengths_in_millimetres();
+    formats.formats[qvx::units::v1::UnitId::GEO_LENGTH].symbol_hint = std::string();
+    settings::TableConfig table;
+    table.columns["width"].unit = 16;
+    table.columns["width"].show_unit = true;
+    ColumnNumbers numbers(formats, table);
+    EXPECT_EQ(numbers.format("length", 2.0), "2000 ");
+    EXPECT_EQ(numbers.format("width", 2.0), "2000 mm");
+    EXPECT_EQ(numbers.format("length", 2.0), "2000 ");
+}
+
+TEST(TableSettings, ReadFromSimpleJsonWhenThere) {
+    const auto folder = std::filesystem::temp_directory_path() / "quorvex_schedule_settings";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "units.json";
+    std::filesystem::remove(file);
+    EXPECT_TRUE(load_table_settings(file).empty());
+    std::ofstream(file) << R"({"tables": ["bending_schedule", {"columns": ["total_length",
+        {"precision": 2, "unit": 16, "show_unit": true}]}]})";
+    const auto tables = load_table_settings(file);
+    const auto& column = tables.at("bending_schedule").columns.at("total_length");
+    EXPECT_EQ(column.precision, 2);
+    EXPECT_EQ(column.unit, 16);
+    EXPECT_TRUE(column.show_unit);
+    std::ofstream(file) << "{ no json";
+    EXPECT_THROW(load_table_settings(file), std::exception);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
