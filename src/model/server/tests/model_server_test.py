@@ -66,11 +66,17 @@ def wait_until(condition, seconds=10.0):
     raise AssertionError(f"waited {seconds} s in vain")
 
 
+# Every server a check started, so that a failed check leaves none running.
+started_servers = []
+
+
 def start_server(program=SERVER):
     # Under AddressSanitizer freed memory is held back for a while, which would read as growth.
     options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=0"]))
-    return subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            env=dict(os.environ, ASAN_OPTIONS=options))
+    server = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                              env=dict(os.environ, ASAN_OPTIONS=options))
+    started_servers.append(server)
+    return server
 
 
 def start_and_wait(program=SERVER):
@@ -159,6 +165,14 @@ def check_restart_after_kill():
     start_server_for_a_waiting_client("after a killed server")
 
 
+def allowed_growth_kib(pid):
+    """What the damaged frames may add to the server's memory. A sanitizer build's allocator keeps caches
+    and shadow memory of its own, so there only a runaway growth counts."""
+    with open(f"/proc/{pid}/maps") as maps:
+        sanitized = "libasan" in maps.read()
+    return 16 * 1024 * (4 if sanitized else 1)
+
+
 def resident_kib(pid):
     with open(f"/proc/{pid}/status") as status:
         return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
@@ -187,7 +201,7 @@ def check_damaged_frames_leave_the_server_running_and_small():
                 pass
         assert server.poll() is None, f"the server ended at attempt {attempt}"
     grown = resident_kib(server.pid) - before
-    assert grown < 16 * 1024, f"the server grew by {grown} KiB"
+    assert grown < allowed_growth_kib(server.pid), f"the server grew by {grown} KiB"
     assert send_stop(port) == STOP_ANSWER
     expect_orderly_end(server, "after damaged frames")
 
@@ -319,8 +333,14 @@ def main():
               check_other_users_are_refused_and_run_their_own_server, check_missing_plugin_folder_fails_the_start,
               lambda: check_plugins_start_and_stop_in_order(plugins),
               lambda: check_failing_plugin_fails_the_start(plugins)]
-    for check in checks:
-        check()
+    try:
+        for check in checks:
+            check()
+    finally:
+        for server in started_servers:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
     return 0
 
 
