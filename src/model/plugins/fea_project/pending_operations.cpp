@@ -14,16 +14,6 @@ namespace {
 
 }  // namespace
 
-void Project_Service_Impl::add_result(AddResultRequest, quorvex::GenericReply&) {
-    not_implemented();
-}
-void Project_Service_Impl::get_object_result(GetEntityResultRequest, ForcesResultReply&) {
-    not_implemented();
-}
-void Project_Service_Impl::get_objects_results(GetEntitiesResultsRequest, EntitiesForcesResultsReply&) {
-    not_implemented();
-}
-
 void Project_Service_Impl::create_material(Material, MaterialRef&) {
     not_implemented();
 }

@@ -48,7 +48,7 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     void get_loadcases_ext(GetLoadcaseExtInfoRequest request, LoadcaseExtInfoReply& result) override;
     void get_designcase(GetDesignCaseInfoRequest request, DesignCaseInfoReply& result) override;
 
-    // Results.
+    // Results: results.cpp.
     void add_result(AddResultRequest request, quorvex::GenericReply& result) override;
     void get_object_result(GetEntityResultRequest request, ForcesResultReply& result) override;
     void get_objects_results(GetEntitiesResultsRequest request, EntitiesForcesResultsReply& result) override;

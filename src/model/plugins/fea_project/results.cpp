@@ -1,0 +1,230 @@
+// Node, beam and reinforcement results, and the beam section forces read back per entity and load case.
+//
+// Each result table has one list of its columns with the field that fills each; the list makes both the
+// insert text and the binding. Every present value is stored, an absent one as NULL, and an entity key of 0
+// (no entity) as NULL.
+
+#include <quorvex/model/normalize_guid.h>
+#include <qvx/log/log.h>
+#include <qvx/store/records.h>
+#include <qvx/store/row_columns.h>
+#include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
+
+#include <span>
+
+#include "cells.h"
+#include "project_service.h"
+
+namespace quorvex::model::fea {
+namespace {
+
+using qvx::store::Column;
+using qvx::store::field;
+using qvx::store::raw_bytes;
+using qvx::store::Statement;
+
+template <typename Record>
+struct ResultRow {
+    const Record& record;
+    std::span<const std::uint8_t> raw;
+};
+
+// Binds an optional field as its value, or NULL when it is absent.
+template <auto member, typename Row>
+void optional_field(Statement& statement, int index, const Row& row) {
+    const bond::maybe<double>& value = row.record.*member;
+    if (value.is_nothing()) {
+        statement.bind_null(index);
+    } else {
+        statement.bind(index, value.value());
+    }
+}
+
+// Binds the entity key, NULL for 0, which names no entity.
+template <typename Row>
+void entity_key(Statement& statement, int index, const Row& row) {
+    if (row.record.entity_id == 0) {
+        statement.bind_null(index);
+    } else {
+        statement.bind(index, row.record.entity_id);
+    }
+}
+
+using NodeRow = ResultRow<NodeResult>;
+using BeamRow = ResultRow<BeamResult>;
+using ReinforcementRow = ResultRow<BeamReinforcementResult>;
+
+constexpr Column<NodeRow> node_result_columns[] = {
+    {"element", field<&NodeResult::element>}, {"lc", field<&NodeResult::lc>},
+    {"ux", field<&NodeResult::ux>},           {"uy", field<&NodeResult::uy>},
+    {"uz", field<&NodeResult::uz>},           {"urx", field<&NodeResult::urx>},
+    {"ury", field<&NodeResult::ury>},         {"urz", field<&NodeResult::urz>},
+    {"urb", field<&NodeResult::urb>},         {"px", optional_field<&NodeResult::px>},
+    {"py", optional_field<&NodeResult::py>},  {"pz", optional_field<&NodeResult::pz>},
+    {"mx", optional_field<&NodeResult::mx>},  {"my", optional_field<&NodeResult::my>},
+    {"mz", optional_field<&NodeResult::mz>},  {"mb", optional_field<&NodeResult::mb>},
+};
+
+constexpr Column<BeamRow> beam_result_columns[] = {
+    {"element", field<&BeamResult::element>},
+    {"lc", field<&BeamResult::lc>},
+    {"entity_id", entity_key},
+    {"x", field<&BeamResult::x>},
+    {"s", field<&BeamResult::s>},
+    {"n", field<&BeamResult::n>},
+    {"vy", field<&BeamResult::shear_force_y>},
+    {"vz", field<&BeamResult::shear_force_z>},
+    {"mt", field<&BeamResult::torsional_moment>},
+    {"my", field<&BeamResult::bending_moment_y>},
+    {"mz", field<&BeamResult::bending_moment_z>},
+    {"mb", field<&BeamResult::warping_moment>},
+    {"mt2", optional_field<&BeamResult::torsional_moment_2>},
+    {"ux", optional_field<&BeamResult::displacement_local_x>},
+    {"uy", optional_field<&BeamResult::displacement_local_y>},
+    {"uz", optional_field<&BeamResult::displacement_local_z>},
+    {"phix", optional_field<&BeamResult::rotation_local_x>},
+    {"phiy", optional_field<&BeamResult::rotation_local_y>},
+    {"phiz", optional_field<&BeamResult::rotation_local_z>},
+    {"phiw", optional_field<&BeamResult::twisting>},
+    {"mt3", optional_field<&BeamResult::torsional_moment_3>},
+    {"pa", optional_field<&BeamResult::axial_bedding>},
+    {"pt", optional_field<&BeamResult::transverse_bedding>},
+    {"pty", optional_field<&BeamResult::transverse_bedding_local_y>},
+    {"ptz", optional_field<&BeamResult::transverse_bedding_local_z>},
+};
+
+constexpr Column<ReinforcementRow> reinforcement_result_columns[] = {
+    {"element", field<&BeamReinforcementResult::element>},
+    {"dc", field<&BeamReinforcementResult::lc>},
+    {"entity_id", entity_key},
+    {"x", field<&BeamReinforcementResult::x>},
+    {"s", field<&BeamReinforcementResult::s>},
+    {"total_longitudinal", field<&BeamReinforcementResult::total_reinf_longitudinal>},
+    {"total_torsional", field<&BeamReinforcementResult::total_reinf_torsional>},
+    {"max_content_shear", field<&BeamReinforcementResult::max_content_shear>},
+    {"raw", raw_bytes},
+    {"shift_rule_offset", optional_field<&BeamReinforcementResult::shift_rule_offset>},
+};
+
+// Inserts every record into `table` with one prepared statement; answers how many. The `raw` bytes are
+// made only for a table that keeps them.
+template <typename Record, std::size_t size>
+std::size_t insert_results(sqlite3* database, std::string_view table, const Column<ResultRow<Record>> (&columns)[size],
+                           const std::vector<Record>& records, bool keeps_raw) {
+    if (records.empty()) {
+        return 0;
+    }
+    const std::span<const Column<ResultRow<Record>>> list(columns);
+    Statement insert(database, qvx::store::insert_text(table, list));
+    for (const Record& record : records) {
+        const bond::blob bytes = keeps_raw ? qvx::store::to_blob(record) : bond::blob();
+        qvx::store::bind_columns(insert, list, ResultRow<Record>{record, bytes.span()});
+        insert.run();
+    }
+    return records.size();
+}
+
+// The section forces of a row whose `s` is in column `first` and `mb` seven further; a NULL `mb` is 0.
+ForcesResult forces_of(const Statement& select, int first) {
+    for (int column = first; column < first + 7; ++column) {
+        require_value(select, column);
+    }
+    ForcesResult forces;
+    forces.s = select.real(first);
+    forces.normal_force = select.real(first + 1);
+    forces.shear_force_y = select.real(first + 2);
+    forces.shear_force_z = select.real(first + 3);
+    forces.torsional_moment = select.real(first + 4);
+    forces.bending_moment_y = select.real(first + 5);
+    forces.bending_moment_z = select.real(first + 6);
+    forces.warping_moment = select.is_null(first + 7) ? 0.0 : select.real(first + 7);
+    return forces;
+}
+
+// Appends the groups of one entity and one load case each, in the rows' order, as far as the rows read;
+// a failure drops the group being read and throws.
+void read_groups(Statement& select, std::vector<EntityForcesResult>& groups) {
+    std::optional<std::int64_t> entity;
+    std::optional<std::int64_t> loadcase;
+    EntityForcesResult group;
+    while (select.step()) {
+        require_value(select, 0);
+        require_value(select, 1);
+        require_value(select, 3);
+        if (entity != select.integer(0) || loadcase != select.integer(3)) {
+            if (entity) {
+                groups.push_back(std::move(group));
+            }
+            group = EntityForcesResult();
+            entity = select.integer(0);
+            loadcase = select.integer(3);
+            group.guid = select.text(1);
+            group.loadcase = static_cast<std::int32_t>(*loadcase);
+        }
+        group.forces.push_back(forces_of(select, 4));
+    }
+    if (entity) {
+        groups.push_back(std::move(group));
+    }
+}
+
+}  // namespace
+
+void Project_Service_Impl::add_result(AddResultRequest request, quorvex::GenericReply&) {
+    qvx::store::Transaction transaction(database());
+    std::size_t count = insert_results(database(), "node_result", node_result_columns, request.node_results, false);
+    count += insert_results(database(), "beam_result", beam_result_columns, request.beam_results, false);
+    count +=
+        insert_results(database(), "beam_reinf_result", reinforcement_result_columns, request.beam_reinf_results, true);
+    if (count > 0) {
+        transaction.commit();
+    }
+    QVX_LOG(0) << id() << ": imported " << count << " result records";
+}
+
+void Project_Service_Impl::get_object_result(GetEntityResultRequest request, ForcesResultReply& result) {
+    const std::string guid = quorvex::model::normalize_guid(request.guid);
+    if (guid.empty()) {
+        return;
+    }
+    Statement select(database(),
+                     "SELECT  number, beam_result.s, beam_result.n, beam_result.vy, beam_result.vz, beam_result.mt, "
+                     "beam_result.my, beam_result.mz, beam_result.mb   FROM entity INNER JOIN beam_result ON entity.id "
+                     "= beam_result.entity_id WHERE guid = ? and lc = ?");
+    select.bind(1, guid);
+    select.bind(2, request.loadcase);
+    std::vector<ForcesResult> forces;
+    while (select.step()) {
+        forces.push_back(forces_of(select, 1));
+    }
+    QVX_LOG(0) << "entity result returned " << forces.size() << " records";
+    result.guid = guid;
+    result.loadcase = request.loadcase;
+    result.forces = std::move(forces);
+}
+
+void Project_Service_Impl::get_objects_results(GetEntitiesResultsRequest request, EntitiesForcesResultsReply& result) {
+    try {
+        // The condition is the caller's SQL, "WHERE ..." or empty; the whole must stay one reading statement.
+        Statement select(database(),
+                         "SELECT  entity.id, guid, number, beam_result.lc AS lc, beam_result.s, beam_result.n, "
+                         "beam_result.vy, beam_result.vz, beam_result.mt, beam_result.my, beam_result.mz, "
+                         "beam_result.mb  FROM entity INNER JOIN beam_result ON entity.id = beam_result.entity_id " +
+                             request.where_clause + " ORDER BY entity.id, lc");
+        if (!select.read_only()) {
+            throw std::invalid_argument("a result query only reads");
+        }
+        read_groups(select, result.entities_forces_result);
+    } catch (const std::exception& failure) {
+        QVX_LOG(2) << id() << ": get_objects_results failed: " << failure.what();
+        result.error = "Query failed";
+    }
+    std::size_t rows = 0;
+    for (const EntityForcesResult& group : result.entities_forces_result) {
+        rows += group.forces.size();
+    }
+    QVX_LOG(0) << "entity result returned " << rows << " records";
+}
+
+}  // namespace quorvex::model::fea

@@ -1,0 +1,160 @@
+// Results: every value sent is stored, and the beam section forces read back per entity and load case.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model_server.h"
+
+namespace {
+
+using namespace quorvex::model::fea;
+using fea_store_test::sqlite3_output;
+
+constexpr double span = 10;
+constexpr double load = 2;
+
+// Station `i` of 11 along a simply supported beam under a uniform load, scaled by `factor`.
+BeamResult station(int i, std::int32_t lc, std::int32_t entity_id, double factor) {
+    BeamResult result;
+    result.element = 100 + i;
+    result.lc = lc;
+    result.entity_id = entity_id;
+    result.x = span * i / 10;
+    result.s = result.x;
+    result.shear_force_z = factor * load * (span / 2 - result.x);
+    result.bending_moment_y = factor * load * result.x * (span - result.x) / 2;
+    result.warping_moment = 0.25 * i;
+    return result;
+}
+
+class Results : public testing::Test {
+  protected:
+    fea_store_test::ModelServer server;
+    std::filesystem::path file =
+        fea_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name()) / "p.db";
+    ProjectComm::SyncClient project = fea_store_test::open_project(file.string());
+
+    // Import run 1 with load cases 1 and 2, and the beam as entity 1 with the guid "beam-1".
+    void SetUp() override {
+        sqlite3_output(file, "insert into db_log (id, source) values (1, 'C:\\run\\beam.dat')");
+        AddLoadcasesRequest loadcases;
+        loadcases.src = 1;
+        loadcases.loadcase_infos = {{1, "G", 1}, {2, "Q", 2}};
+        project.add_loadcases(loadcases);
+        CREATE beam;
+        beam.entities.emplace_back().guid = "beam-1";
+        beam.entities.back().type = 1;
+        beam.entities.emplace_back().guid = "beam-2";
+        beam.entities.back().type = 1;
+        project.add_object(beam);
+    }
+
+    void add_beam(std::int32_t lc, std::int32_t entity_id, double factor) {
+        AddResultRequest request;
+        for (int i = 0; i <= 10; ++i) {
+            request.beam_results.push_back(station(i, lc, entity_id, factor));
+        }
+        project.add_result(request);
+    }
+};
+
+TEST_F(Results, ReadsTheSectionForcesOfABeamInOneLoadcase) {
+    add_beam(1, 1, 1);
+    add_beam(2, 1, 1.5);
+    const ForcesResultReply reply = project.get_object_result({"guid:128:beam-1  ", 1});
+    EXPECT_EQ(reply.guid, "beam-1");
+    EXPECT_EQ(reply.loadcase, 1);
+    ASSERT_EQ(reply.forces.size(), 11u);
+    EXPECT_DOUBLE_EQ(reply.forces[5].bending_moment_y, 25);
+    EXPECT_DOUBLE_EQ(reply.forces[0].shear_force_z, 10);
+    EXPECT_DOUBLE_EQ(reply.forces[10].shear_force_z, -10);
+    EXPECT_DOUBLE_EQ(reply.forces[10].s, 10);
+    EXPECT_DOUBLE_EQ(reply.forces[4].warping_moment, 1);
+    EXPECT_DOUBLE_EQ(project.get_object_result({"beam-1", 2}).forces.at(5).bending_moment_y, 37.5);
+    EXPECT_TRUE(project.get_object_result({"beam-2", 1}).forces.empty());
+    EXPECT_EQ(project.get_object_result({"guid:128: ", 1}).guid, "");
+}
+
+TEST_F(Results, GroupsTheForcesByEntityAndLoadcase) {
+    add_beam(2, 2, 1);
+    add_beam(1, 1, 1);
+    add_beam(2, 1, 1);
+    const auto all = project.get_objects_results({""});
+    EXPECT_FALSE(all.error.has_value());
+    ASSERT_EQ(all.entities_forces_result.size(), 3u);
+    EXPECT_EQ(all.entities_forces_result[0].guid, "beam-1");
+    EXPECT_EQ(all.entities_forces_result[0].loadcase, 1);
+    EXPECT_EQ(all.entities_forces_result[1].loadcase, 2);
+    EXPECT_EQ(all.entities_forces_result[2].guid, "beam-2");
+    EXPECT_EQ(all.entities_forces_result[2].forces.size(), 11u);
+    EXPECT_DOUBLE_EQ(all.entities_forces_result[2].forces[2].warping_moment, 0.5);
+
+    const auto second = project.get_objects_results({"WHERE beam_result.lc = 2 AND beam_result.s > 8"});
+    ASSERT_EQ(second.entities_forces_result.size(), 2u);
+    EXPECT_EQ(second.entities_forces_result[0].forces.size(), 2u);
+}
+
+TEST_F(Results, AConditionThatIsNotOneReadingStatementFails) {
+    add_beam(1, 1, 1);
+    for (const char* condition : {"WHERE", "WHERE lc = 1; drop table node", "WHERE nothing = 1"}) {
+        const auto reply = project.get_objects_results({condition});
+        EXPECT_EQ(fea_store_test::text_of(reply.error), "Query failed") << condition;
+        EXPECT_TRUE(reply.entities_forces_result.empty());
+    }
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "0\n");
+}
+
+TEST_F(Results, StoresEveryValueSentAndNullForTheAbsent) {
+    AddResultRequest request;
+    NodeResult node;
+    node.element = 7;
+    node.lc = 1;
+    node.uz = -0.5;
+    node.px = 3;
+    request.node_results = {node};
+    BeamResult beam = station(5, 1, 0, 1);
+    beam.displacement_local_y = 0.125;
+    beam.transverse_bedding_local_z = 4;
+    request.beam_results = {beam};
+    BeamReinforcementResult reinforcement;
+    reinforcement.element = 5;
+    reinforcement.lc = 1;
+    reinforcement.total_reinf_longitudinal = 6.5;
+    reinforcement.layer_reinf_longitudinal = {1, 2};
+    reinforcement.shift_rule_offset = 0.75;
+    request.beam_reinf_results = {reinforcement};
+    project.add_result(request);
+
+    EXPECT_EQ(
+        sqlite3_output(file, "select element, lc, uz, px, ifnull(py, 'null'), ifnull(mb, 'null') from node_result"),
+        "7|1|-0.5|3.0|null|null\n");
+    EXPECT_EQ(sqlite3_output(file,
+                             "select ifnull(entity_id, 'null'), my, mb, ifnull(mt2, 'null'), uy, ptz from "
+                             "beam_result"),
+              "null|25.0|1.25|null|0.125|4.0\n");
+    EXPECT_EQ(sqlite3_output(file,
+                             "select ifnull(entity_id, 'null'), dc, total_longitudinal, shift_rule_offset, "
+                             "length(raw) > 0 from beam_reinf_result"),
+              "null|1|6.5|0.75|1\n");
+}
+
+TEST_F(Results, AFailingResultStoresNothingOfTheRequest) {
+    AddResultRequest request;
+    request.beam_results = {station(0, 1, 1, 1), station(1, 1, 9, 1)};
+    EXPECT_THROW(project.add_result(request), std::runtime_error);
+    request.beam_results = {station(0, 1, 1, 1), station(1, 7, 1, 1)};
+    EXPECT_THROW(project.add_result(request), std::runtime_error);
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from beam_result"), "0\n");
+    project.add_result(AddResultRequest{});
+}
+
+TEST_F(Results, DeletingTheImportRunDeletesItsResults) {
+    add_beam(1, 1, 1);
+    AddResultRequest nodes;
+    nodes.node_results.emplace_back().lc = 2;
+    project.add_result(nodes);
+    sqlite3_output(file, "PRAGMA foreign_keys = true; delete from db_log where id = 1");
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from beam_result; select count(*) from node_result"), "0\n0\n");
+}
+
+}  // namespace
