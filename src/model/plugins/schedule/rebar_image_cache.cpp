@@ -23,6 +23,10 @@ std::string look_key(const Rebar& bar) {
 
 }  // namespace
 
+std::string picture_type(const std::string& bytes) {
+    return bytes.rfind("\xFF\xD8\xFF", 0) == 0 ? "image/jpeg" : "image/png";
+}
+
 RebarImageCache::RebarImageCache(const CreateImageOptions& image_options,
                                  const qvx::units::FormatOptionsCollection& unit_options)
     : m_image_options(image_options), m_unit_options(unit_options) {}

@@ -39,4 +39,7 @@ class RebarImageCache {
     qvx::units::FormatOptionsCollection m_unit_options;
 };
 
+/// The media type of encoded picture bytes: "image/jpeg" for a JPEG file, else "image/png".
+std::string picture_type(const std::string& bytes);
+
 }  // namespace quorvex::model::cad

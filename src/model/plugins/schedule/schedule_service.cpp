@@ -8,6 +8,7 @@
 
 #include "code_directories.h"
 #include "create_schedule.h"
+#include "rebar_image_cache.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -26,10 +27,6 @@ void answering_failures(Action&& action) {
 }
 
 }  // namespace
-
-std::string picture_type(const std::string& bytes) {
-    return bytes.rfind("\xFF\xD8\xFF", 0) == 0 ? "image/jpeg" : "image/png";
-}
 
 Schedule_Service_Impl::Schedule_Service_Impl() {
     start_serving();

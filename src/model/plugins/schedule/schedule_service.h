@@ -21,7 +21,4 @@ class Schedule_Service_Impl : public ScheduleComm::SyncService {
 /// the code for a code set that is not there.
 Images draw_images(const CreateImages& request);
 
-/// The media type of encoded picture bytes: "image/jpeg" for a JPEG file, else "image/png".
-std::string picture_type(const std::string& bytes);
-
 }  // namespace quorvex::model::cad

@@ -14,6 +14,7 @@
 #include "directives.h"
 #include "lua_sandbox.h"
 #include "number_format.h"
+#include "rebar_image_cache.h"
 #include "row_order.h"
 #include "unit_provider.h"
 
@@ -143,6 +144,12 @@ qvx::units::FormatOptionsCollection lengths_in_millimetres() {
     qvx::units::FormatOptionsCollection formats;
     formats.formats[qvx::units::v1::UnitId::GEO_LENGTH] = millimetres;
     return formats;
+}
+
+TEST(Pictures, LabelledByTheirBytes) {
+    EXPECT_EQ(picture_type("\xFF\xD8\xFF\xE0 JFIF"), "image/jpeg");
+    EXPECT_EQ(picture_type("\x89PNG\r\n\x1A\n"), "image/png");
+    EXPECT_EQ(picture_type("\xFF\xD8"), "image/png");
 }
 
 TEST(ColumnNumbers, UnitsOfTheRequestChangedByColumnSettings) {
