@@ -23,10 +23,6 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --disable-background-networking
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
 if [ -n "${QVX_NO_LEAK_CHECK:-}" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-elif [ "$kind" = display ]; then
-  # The GL driver is unloaded before the leak check, so its frames have no module name; the slow unwinder
-  # also records the named libraries that called it, which the suppressions then match.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 fi
 
 if [ "$kind" = display ]; then

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "mesa_driver.h"
+
 namespace {
 
 QVX_QT_Settings& settings() {
@@ -227,6 +229,7 @@ TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     QVX_QT_Application application("Dialog Test", argc, argv, 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <vector>
 
+#include "mesa_driver.h"
+
 namespace {
 
 TEST(Boxes, HoldTheirWidgetsWithoutMargins) {
@@ -341,6 +343,7 @@ TEST(NativeHosting, AWinHostKeepsItsWindowAtItsOwnSize) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

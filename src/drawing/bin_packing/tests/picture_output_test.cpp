@@ -12,7 +12,7 @@
 #include "qvx/gs/vg/nanovg_widget.h"
 #include "sample_pieces.h"
 #include "sheet_runs.h"
-#include "tests/mesa_driver.h"
+#include "mesa_driver.h"
 
 namespace qvx::bin_packing {
 namespace {
@@ -140,7 +140,7 @@ TEST(ShowPictureOutput, ShowsTheSheetsInTheViewer) {
 }  // namespace qvx::bin_packing
 
 int main(int argc, char** argv) {
-    qvx::gs::vg::testing::keep_mesa_driver_loaded();
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -221,7 +221,7 @@ TEST(NanoVGWindow, DrawsAndZoomsAboutThePointer) {
 }  // namespace qvx::gs::vg
 
 int main(int argc, char** argv) {
-    qvx::gs::vg::testing::keep_mesa_driver_loaded();
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
