@@ -13,6 +13,7 @@
 
 #include "cells.h"
 #include "project_service.h"
+#include "record_rows.h"
 
 namespace quorvex::model::fea {
 namespace {
@@ -22,16 +23,10 @@ using qvx::store::field;
 using qvx::store::nested_field;
 using qvx::store::raw_bytes;
 
-template <typename Record>
-struct ElementRow {
-    const Record& record;
-    std::span<const std::uint8_t> raw;
-};
-
-using NodeRow = ElementRow<FENode>;
-using BeamRow = ElementRow<FEBeam>;
-using QuadRow = ElementRow<FEQuad>;
-using EntityRow = ElementRow<Entity>;
+using NodeRow = RecordRow<FENode>;
+using BeamRow = RecordRow<FEBeam>;
+using QuadRow = RecordRow<FEQuad>;
+using EntityRow = RecordRow<Entity>;
 
 constexpr Column<NodeRow> node_columns[] = {
     {"number", field<&FENode::number>},
@@ -69,20 +64,6 @@ constexpr Column<EntityRow> entity_columns[] = {
     {"raw", raw_bytes},
 };
 
-// Inserts every record of `records` into `table` with one prepared statement; answers how many.
-template <typename Record, std::size_t size>
-std::size_t insert_all(sqlite3* database, std::string_view table, const Column<ElementRow<Record>> (&columns)[size],
-                       const std::vector<Record>& records) {
-    const std::span<const Column<ElementRow<Record>>> list(columns);
-    qvx::store::Statement insert(database, qvx::store::insert_text(table, list));
-    for (const Record& record : records) {
-        const bond::blob bytes = qvx::store::to_blob(record);
-        qvx::store::bind_columns(insert, list, ElementRow<Record>{record, bytes.span()});
-        insert.run();
-    }
-    return records.size();
-}
-
 // Hands the `raw` bytes of every entity, of one type or of all, to `visit`, in ascending `id`.
 void for_each_entity(sqlite3* database, const std::string& service, const bond::maybe<std::int32_t>& type,
                      const std::function<void(std::span<const std::uint8_t>)>& visit) {
@@ -104,9 +85,9 @@ void for_each_entity(sqlite3* database, const std::string& service, const bond::
 
 void Project_Service_Impl::add_finite_elements(AddFiniteElements request, quorvex::GenericReply&) {
     qvx::store::Transaction transaction(database());
-    std::size_t count = insert_all(database(), "node", node_columns, request.nodes);
-    count += insert_all(database(), "beam", beam_columns, request.beams);
-    count += insert_all(database(), "quad", quad_columns, request.quads);
+    std::size_t count = insert_rows<FENode>(database(), "node", node_columns, request.nodes);
+    count += insert_rows<FEBeam>(database(), "beam", beam_columns, request.beams);
+    count += insert_rows<FEQuad>(database(), "quad", quad_columns, request.quads);
     transaction.commit();
     QVX_LOG(0) << id() << ": imported " << count << " finite elements";
 }
@@ -116,7 +97,7 @@ void Project_Service_Impl::add_object(CREATE request, quorvex::GenericReply&) {
         entity.guid = quorvex::model::normalize_guid(entity.guid);
     }
     qvx::store::Transaction transaction(database());
-    const std::size_t count = insert_all(database(), "entity", entity_columns, request.entities);
+    const std::size_t count = insert_rows<Entity>(database(), "entity", entity_columns, request.entities);
     transaction.commit();
     QVX_LOG(0) << id() << ": imported " << count << " objects";
 }

@@ -15,6 +15,7 @@
 
 #include "cells.h"
 #include "project_service.h"
+#include "record_rows.h"
 
 namespace quorvex::model::fea {
 namespace {
@@ -23,12 +24,6 @@ using qvx::store::Column;
 using qvx::store::field;
 using qvx::store::raw_bytes;
 using qvx::store::Statement;
-
-template <typename Record>
-struct ResultRow {
-    const Record& record;
-    std::span<const std::uint8_t> raw;
-};
 
 // Binds an optional field as its value, or NULL when it is absent.
 template <auto member, typename Row>
@@ -51,9 +46,9 @@ void entity_key(Statement& statement, int index, const Row& row) {
     }
 }
 
-using NodeRow = ResultRow<NodeResult>;
-using BeamRow = ResultRow<BeamResult>;
-using ReinforcementRow = ResultRow<BeamReinforcementResult>;
+using NodeRow = RecordRow<NodeResult>;
+using BeamRow = RecordRow<BeamResult>;
+using ReinforcementRow = RecordRow<BeamReinforcementResult>;
 
 constexpr Column<NodeRow> node_result_columns[] = {
     {"element", field<&NodeResult::element>}, {"lc", field<&NodeResult::lc>},
@@ -107,24 +102,6 @@ constexpr Column<ReinforcementRow> reinforcement_result_columns[] = {
     {"shift_rule_offset", optional_field<&BeamReinforcementResult::shift_rule_offset>},
 };
 
-// Inserts every record into `table` with one prepared statement; answers how many. The `raw` bytes are
-// made only for a table that keeps them.
-template <typename Record, std::size_t size>
-std::size_t insert_results(sqlite3* database, std::string_view table, const Column<ResultRow<Record>> (&columns)[size],
-                           const std::vector<Record>& records, bool keeps_raw) {
-    if (records.empty()) {
-        return 0;
-    }
-    const std::span<const Column<ResultRow<Record>>> list(columns);
-    Statement insert(database, qvx::store::insert_text(table, list));
-    for (const Record& record : records) {
-        const bond::blob bytes = keeps_raw ? qvx::store::to_blob(record) : bond::blob();
-        qvx::store::bind_columns(insert, list, ResultRow<Record>{record, bytes.span()});
-        insert.run();
-    }
-    return records.size();
-}
-
 // The section forces of a row whose `s` is in column `first` and `mb` seven further; a NULL `mb` is 0.
 ForcesResult forces_of(const Statement& select, int first) {
     for (int column = first; column < first + 7; ++column) {
@@ -173,10 +150,10 @@ void read_groups(Statement& select, std::vector<EntityForcesResult>& groups) {
 
 void Project_Service_Impl::add_result(AddResultRequest request, quorvex::GenericReply&) {
     qvx::store::Transaction transaction(database());
-    std::size_t count = insert_results(database(), "node_result", node_result_columns, request.node_results, false);
-    count += insert_results(database(), "beam_result", beam_result_columns, request.beam_results, false);
-    count +=
-        insert_results(database(), "beam_reinf_result", reinforcement_result_columns, request.beam_reinf_results, true);
+    std::size_t count = insert_rows<NodeResult>(database(), "node_result", node_result_columns, request.node_results);
+    count += insert_rows<BeamResult>(database(), "beam_result", beam_result_columns, request.beam_results);
+    count += insert_rows<BeamReinforcementResult>(database(), "beam_reinf_result", reinforcement_result_columns,
+                                                  request.beam_reinf_results);
     if (count > 0) {
         transaction.commit();
     }

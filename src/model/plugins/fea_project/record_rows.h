@@ -1,0 +1,41 @@
+#pragma once
+// Rows written from a record and a list of its table's columns (qvx/store/row_columns.h).
+
+#include <qvx/store/records.h>
+#include <qvx/store/row_columns.h>
+#include <qvx/store/statement.h>
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quorvex::model::fea {
+
+/// One record and its bytes, as the column list binds them.
+template <typename Record>
+struct RecordRow {
+    const Record& record;
+    std::span<const std::uint8_t> raw;
+};
+
+/// Inserts every record into `table` with one prepared statement and answers how many. The record's bytes
+/// are made only when the list has a `raw` column.
+template <typename Record>
+std::size_t insert_rows(sqlite3* database, std::string_view table,
+                        std::span<const qvx::store::Column<RecordRow<Record>>> columns,
+                        const std::vector<Record>& records) {
+    if (records.empty()) {
+        return 0;
+    }
+    const bool keeps_raw = std::ranges::any_of(columns, [](const auto& column) { return column.name == "raw"; });
+    qvx::store::Statement insert(database, qvx::store::insert_text(table, columns));
+    for (const Record& record : records) {
+        const bond::blob bytes = keeps_raw ? qvx::store::to_blob(record) : bond::blob();
+        qvx::store::bind_columns(insert, columns, RecordRow<Record>{record, bytes.span()});
+        insert.run();
+    }
+    return records.size();
+}
+
+}  // namespace quorvex::model::fea
