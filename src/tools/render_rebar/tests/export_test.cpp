@@ -1,0 +1,114 @@
+// The action "get" through the real model server of the run folder, with a project filled here.
+
+#include <gtest/gtest.h>
+#include <qvx/os/process.h>
+#include <qvx/rpc3/registry.h>
+#include <qvx/tools/model_server_launcher.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "cad_services_services.h"
+#include "model_server_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quorvex::model;
+
+const std::string tool = std::string(QVX_RUN_DIR) + "/render_rebar2_tool_26_x64";
+
+fs::path fresh_folder(const std::string& name) {
+    const auto folder = fs::temp_directory_path() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+cad::Rebar bar(std::int32_t revision, std::int32_t material, double a) {
+    cad::Rebar rebar;
+    rebar.rev_id = revision;
+    rebar.material_id = material;
+    rebar.shape_code = std::string("11");
+    rebar.parameters_exact.a = a;
+    rebar.parameters_exact.b = 0.73;
+    rebar.parameters_rounded = rebar.parameters_exact;
+    rebar.bar_diameter = 0.012;
+    rebar.bars_per_member = 1;
+    return rebar;
+}
+
+// A project of two revisions: the first with two bars, the second with none. Gives their ids.
+std::pair<std::int32_t, std::int32_t> fill_project(const fs::path& file) {
+    auto server = qvx::tools::start_model_server(QVX_RUN_DIR, qvx::tools::StopReport::silent);
+    cad::ProjectManagerComm::SyncClient manager;
+    OpenProjectRequest request;
+    request.filename = file.string();
+    cad::ProjectComm::SyncClient project(manager.open(request).id);
+    const auto sheet = project.create_sheet(cad::Sheet{}).id.value();
+    const auto material = project.create_material(cad::Material{}).id.value();
+    cad::Revision revision;
+    revision.sheet_id = sheet;
+    const auto first = project.create_revision(revision).id.value();
+    const auto second = project.create_revision(revision).id.value();
+    quorvex::Batch<cad::Rebar> batch;
+    batch.data = {bar(first, material, 0.25), bar(first, material, 0.5)};
+    project.add_rebar(batch);
+    return {first, second};
+}
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool no_server_runs() {
+    return qvx::rpc3::registry_read_string(ModelServerComm::Metadata::GlobalInstanceID).empty();
+}
+
+TEST(RenderRebarGet, ExportsEveryRevisionRendersItsBarsAndStopsTheServer) {
+    const auto folder = fresh_folder("render_rebar_get");
+    const auto [first, second] = fill_project(folder / "sample.rdb");
+    const auto out = folder / "out";
+    ASSERT_EQ(
+        qvx::os::run({tool, "--action", "images,get", "-d", out.string(), "--rdb", (folder / "sample.rdb").string()}),
+        0);
+    EXPECT_TRUE(no_server_runs());
+    const auto revision = out / ("rev-" + std::to_string(first));
+    const std::string json = file_text(revision / "0.json");
+    EXPECT_NE(json.find("\n    \"shape_code\": [\n        \"11\"\n    ]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"hook_bend_diameter\""), std::string::npos) << "every field is written";
+    EXPECT_TRUE(fs::exists(revision / "1.json"));
+    EXPECT_FALSE(fs::exists(revision / "2.json"));
+    EXPECT_GT(fs::file_size(revision / "0.png"), 100u);
+    EXPECT_GT(fs::file_size(revision / "1.png"), 100u);
+    EXPECT_TRUE(fs::is_empty(out / ("rev-" + std::to_string(second))));
+    const std::string report = file_text(out / "rebar-report.html");
+    EXPECT_NE(report.find("Shape Code '11' (0.json) A=0.25 B=0.73<img width=400 src=\"./rev-" + std::to_string(first) +
+                          "/0.png\">"),
+              std::string::npos)
+        << report;
+}
+
+TEST(RenderRebarGet, ExportsOnlyTheRdbFilesOfAFolder) {
+    const auto folder = fresh_folder("render_rebar_get_folder");
+    const auto projects = folder / "projects";
+    fs::create_directories(projects / "c.rdb");
+    fill_project(projects / "a.rdb");
+    fill_project(projects / "b.RDB");
+    std::ofstream(projects / "notes.txt") << "not a project";
+    const auto out = folder / "out";
+    ASSERT_EQ(qvx::os::run({tool, "get", "-d", out.string(), "--rdb", projects.string()}), 0);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"a"});
+    EXPECT_TRUE(no_server_runs());
+}
+
+}  // namespace
