@@ -1,0 +1,155 @@
+// The FEA project store through the model server, measured beside plain prepared SQLite storing the same
+// rows in the same tables of the same file: adding 300,000 nodes, and adding 1,000,000 beam results.
+
+#include <bond/bond.h>
+#include <qvx/bench/model_server.h>
+#include <qvx/bench/side_by_side.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fea_services_services.h"
+
+namespace {
+
+using namespace quorvex::model;
+using namespace quorvex::model::fea;
+
+constexpr int added_nodes = 300'000;
+constexpr int added_results = 1'000'000;
+
+// Nodes numbered from `first` on a plane grid.
+std::vector<FENode> sample_nodes(std::int32_t first) {
+    std::vector<FENode> nodes(added_nodes);
+    for (int index = 0; index < added_nodes; ++index) {
+        nodes[index].number = first + index;
+        nodes[index].position.x = index % 1000;
+        nodes[index].position.y = index / 1000;
+    }
+    return nodes;
+}
+
+std::vector<BeamResult> sample_results() {
+    std::vector<BeamResult> results(added_results);
+    for (int index = 0; index < added_results; ++index) {
+        BeamResult& result = results[index];
+        result.element = index / 11;
+        result.lc = 1;
+        result.entity_id = 1;
+        result.x = index % 11;
+        result.s = result.x;
+        result.shear_force_z = 10 - 2 * result.x;
+        result.bending_moment_y = result.x * (10 - result.x);
+        result.warping_moment = 0.5;
+    }
+    return results;
+}
+
+// Runs `sql`, prepared once, for every item in one transaction, with `bind` setting its values.
+template <typename Item, typename Bind>
+void plain_insert(sqlite3* database, const char* sql, const std::vector<Item>& items, Bind bind) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
+    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+    for (const Item& item : items) {
+        bind(statement, item);
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(statement);
+}
+
+void bind_node(sqlite3_stmt* statement, const FENode& node) {
+    const bond::blob raw = bond::serialize(node);
+    sqlite3_bind_int(statement, 1, node.number);
+    sqlite3_bind_double(statement, 2, node.position.x);
+    sqlite3_bind_double(statement, 3, node.position.y);
+    sqlite3_bind_double(statement, 4, node.position.z);
+    sqlite3_bind_blob(statement, 5, raw.data(), static_cast<int>(raw.size()), SQLITE_TRANSIENT);
+}
+
+void bind_result(sqlite3_stmt* statement, const BeamResult& result) {
+    sqlite3_bind_int(statement, 1, result.element);
+    sqlite3_bind_int(statement, 2, result.lc);
+    sqlite3_bind_int(statement, 3, result.entity_id);
+    const double values[] = {result.x,
+                             result.s,
+                             result.n,
+                             result.shear_force_y,
+                             result.shear_force_z,
+                             result.torsional_moment,
+                             result.bending_moment_y,
+                             result.bending_moment_z,
+                             result.warping_moment};
+    for (int index = 0; index < 9; ++index) {
+        sqlite3_bind_double(statement, 4 + index, values[index]);
+    }
+}
+
+bool run_benchmarks(const std::string& file) {
+    ProjectManagerComm::SyncClient manager;
+    OpenProjectRequest open;
+    open.filename = file;
+    ProjectComm::SyncClient project(manager.open(open).id);
+
+    sqlite3* database = nullptr;
+    sqlite3_open(file.c_str(), &database);
+    sqlite3_exec(database, "PRAGMA foreign_keys = true", nullptr, nullptr, nullptr);
+
+    // Every run adds nodes of new numbers, the store's and the plain ones alike.
+    std::int32_t next = 1;
+    AddFiniteElements elements;
+    bool within = qvx::bench::report(
+        qvx::bench::compare(
+            "add_finite_elements of 300,000 nodes vs plain prepared SQLite inserts",
+            [&] {
+                elements.nodes = sample_nodes(next);
+                next += added_nodes;
+                project.add_finite_elements(elements);
+            },
+            [&] {
+                const std::vector<FENode> nodes = sample_nodes(next);
+                next += added_nodes;
+                plain_insert(database, "insert into node (number, x, y, z, raw) values (?, ?, ?, ?, ?)", nodes,
+                             bind_node);
+            },
+            5, 0),
+        {.at_most = 2});
+
+    sqlite3_exec(database, "insert into db_log (id, source) values (1, 'bench.dat')", nullptr, nullptr, nullptr);
+    AddLoadcasesRequest loadcases;
+    loadcases.src = 1;
+    loadcases.loadcase_infos = {{1, "G", 1}};
+    project.add_loadcases(loadcases);
+    CREATE beam;
+    beam.entities.emplace_back().guid = "beam";
+    project.add_object(beam);
+    AddResultRequest results;
+    results.beam_results = sample_results();
+    within &= qvx::bench::report(
+        qvx::bench::compare(
+            "add_result of 1,000,000 beam results vs plain prepared SQLite inserts",
+            [&] { project.add_result(results); },
+            [&] {
+                plain_insert(database,
+                             "insert into beam_result (element, lc, entity_id, x, s, n, vy, vz, mt, my, mz, mb) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                             results.beam_results, bind_result);
+            },
+            3, 0),
+        {.at_most = 2});
+    sqlite3_close(database);
+    return within;
+}
+
+}  // namespace
+
+int main() {
+    return qvx::bench::with_model_server(
+               [](const std::filesystem::path& folder) { return run_benchmarks((folder / "bench.db").string()); })
+               ? 0
+               : 1;
+}
