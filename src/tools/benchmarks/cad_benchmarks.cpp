@@ -1,0 +1,74 @@
+#include <qvx/tools/model_server_launcher.h>
+
+#include <string>
+
+#include "benchmarks.h"
+#include "cad_services_services.h"
+
+namespace qvx::tools {
+
+namespace {
+
+using namespace quorvex::model;
+
+std::string open_benchmark_project(const std::filesystem::path& file) {
+    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID);
+    OpenProjectRequest request;
+    request.filename = file.string();
+    return manager.open(request).id;
+}
+
+qvx::benchmark::Benchmark add_rebar_benchmark(const char* name, std::size_t bars, int calls) {
+    return {name, [bars, calls](qvx::benchmark::Chronometer& meter) {
+                cad::ProjectComm::SyncClient project(open_benchmark_project(program_directory() / "benchmark.db"));
+                cad::ClearProjectRequest clear;
+                clear.reset_schema = true;
+                project.clear(clear);
+                cad::Sheet sheet;
+                sheet.id = -1;
+                sheet.name = "Sheet A";
+                const auto sheet_id = project.create_sheet(sheet).id.value();
+                cad::Revision revision;
+                revision.name = "Rev A";
+                revision.sheet_id = sheet_id;
+                const auto revision_id = project.create_revision(revision).id.value();
+                cad::Material material;
+                material.id = -1;
+                material.identity.name = "i B500";
+                material.physical.name = "p B500";
+                const auto material_id = project.create_material(material).id.value();
+                cad::Rebar bar;
+                bar.rev_id = revision_id;
+                bar.sheet_id = sheet_id;
+                bar.material_id = material_id;
+                bar.shape_code = std::string("A1");
+                quorvex::Batch<cad::Rebar> batch;
+                batch.data.assign(bars, bar);
+                meter.measure([&] {
+                    for (int i = 0; i < calls; ++i)
+                        project.add_rebar(batch);
+                    return 1;
+                });
+            }};
+}
+
+}  // namespace
+
+qvx::benchmark::Configuration cad_configuration() {
+    qvx::benchmark::Configuration configuration;
+    configuration.samples = 100;
+    configuration.confidence_interval = 0.95;
+    configuration.resamples = 100000;
+    configuration.title = "benchmarks";
+    configuration.output_file = "benchmark.html";
+    configuration.reporter = "html";
+    return configuration;
+}
+
+std::vector<qvx::benchmark::Benchmark> cad_benchmarks() {
+    return {add_rebar_benchmark("add_rebar     1x", 1, 1), add_rebar_benchmark("add_rebar   10x", 10, 1),
+            add_rebar_benchmark("add_rebar  100x", 100, 1), add_rebar_benchmark("add_rebar 1000x", 1000, 1),
+            add_rebar_benchmark("add_rebar 10x 100x", 100, 10)};
+}
+
+}  // namespace qvx::tools

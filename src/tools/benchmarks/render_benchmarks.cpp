@@ -1,0 +1,65 @@
+#include <qvx/model/cad/create_pixmap.h>
+#include <qvx/tools/model_server_launcher.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "benchmarks.h"
+
+namespace qvx::tools {
+
+namespace {
+
+using quorvex::model::cad::CreateImageOptions;
+using quorvex::model::cad::Rebar;
+
+qvx::benchmark::Benchmark render(const char* name, double dpi, int calls) {
+    return {name, [dpi, calls](qvx::benchmark::Chronometer& meter) {
+                Rebar bar;
+                bar.shape_code = std::string("13");
+                bar.parameters_exact.a = 0.9;
+                bar.parameters_exact.b = 0.4;
+                bar.parameters_exact.c = 0.7;
+                bar.bar_diameter = 0.01;
+                bar.standard_bend_diameter = 0.04;
+                const auto program = executable_path();
+                if (program.empty())
+                    throw std::runtime_error("Could not determine path to executable.");
+                const std::string codes =
+                    (program.parent_path() / "data" / "cad" / "schedule" / "codes" / "iso").string();
+                CreateImageOptions options;
+                options.width = 0.05;
+                options.dpi = dpi;
+                options.noshape_autogenerate_angle_dimensions_at_kink = true;
+                options.show_coordinate_system = false;
+                qvx::units::FormatOptionsCollection formats;
+                qvx::units::FormatOptions length;
+                length.proxy_unit = static_cast<qvx::units::UnitId>(13);
+                length.precision = 2;
+                formats.formats[static_cast<qvx::units::UnitId>(1001)] = length;
+                meter.measure([&] {
+                    for (int i = 0; i < calls; ++i)
+                        qvx::model::cad::create_pixmap(bar, codes, options, formats);
+                });
+            }};
+}
+
+}  // namespace
+
+qvx::benchmark::Configuration render_configuration() {
+    qvx::benchmark::Configuration configuration;
+    configuration.samples = 20;
+    configuration.confidence_interval = 0.95;
+    configuration.resamples = 100000;
+    configuration.title = "benchmarks";
+    configuration.output_file = "benchmark_rebar_render_direct.html";
+    configuration.reporter = "html";
+    return configuration;
+}
+
+std::vector<qvx::benchmark::Benchmark> render_benchmarks() {
+    return {render("create_pixmap 96    1x", 96, 1), render("create_pixmap 96   10x", 96, 10),
+            render("create_pixmap 300   1x", 300, 1), render("create_pixmap 300  10x", 300, 10)};
+}
+
+}  // namespace qvx::tools

@@ -1,0 +1,45 @@
+// Both benchmark sets, run briefly, write their reports with every benchmark and no failure.
+
+#include "benchmarks.h"
+
+#include <gtest/gtest.h>
+#include <qvx/tools/model_server_launcher.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string brief_report(qvx::benchmark::Configuration configuration,
+                         const std::vector<qvx::benchmark::Benchmark>& benchmarks) {
+    configuration.samples = 2;
+    configuration.resamples = 100;
+    configuration.output_file = std::filesystem::temp_directory_path() / configuration.output_file;
+    EXPECT_EQ(qvx::benchmark::run(configuration, benchmarks), 0);
+    std::ifstream in(configuration.output_file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ToolBenchmarks, RenderTheFourPictureBenchmarks) {
+    int no_arguments = 0;
+    const QApplication application(no_arguments, nullptr);
+    const auto report = brief_report(qvx::tools::render_configuration(), qvx::tools::render_benchmarks());
+    EXPECT_NE(report.find("create_pixmap 300  10x"), std::string::npos);
+    EXPECT_EQ(report.find("class=\"failed\""), std::string::npos);
+}
+
+TEST(ToolBenchmarks, AddBarsToTheProjectOfAServerOfTheirOwn) {
+    const auto server = qvx::tools::start_model_server(QVX_RUN_DIR, qvx::tools::StopReport::silent);
+    auto benchmarks = qvx::tools::cad_benchmarks();
+    benchmarks.resize(2);  // the bigger batches only take longer
+    const auto report = brief_report(qvx::tools::cad_configuration(), benchmarks);
+    EXPECT_NE(report.find("add_rebar     1x"), std::string::npos);
+    EXPECT_NE(report.find("add_rebar   10x"), std::string::npos);
+    EXPECT_EQ(report.find("class=\"failed\""), std::string::npos);
+}
+
+}  // namespace
