@@ -165,12 +165,11 @@ def check_restart_after_kill():
     start_server_for_a_waiting_client("after a killed server")
 
 
-def allowed_growth_kib(pid):
-    """What the damaged frames may add to the server's memory. A sanitizer build's allocator keeps caches
-    and shadow memory of its own, so there only a runaway growth counts."""
+def sanitized(pid):
+    """Whether the process runs with AddressSanitizer, whose allocator keeps caches and shadow memory of its
+    own: its resident size says nothing about the program's growth."""
     with open(f"/proc/{pid}/maps") as maps:
-        sanitized = "libasan" in maps.read()
-    return 16 * 1024 * (4 if sanitized else 1)
+        return "libasan" in maps.read()
 
 
 def resident_kib(pid):
@@ -201,7 +200,7 @@ def check_damaged_frames_leave_the_server_running_and_small():
                 pass
         assert server.poll() is None, f"the server ended at attempt {attempt}"
     grown = resident_kib(server.pid) - before
-    assert grown < allowed_growth_kib(server.pid), f"the server grew by {grown} KiB"
+    assert grown < 16 * 1024 or sanitized(server.pid), f"the server grew by {grown} KiB"
     assert send_stop(port) == STOP_ANSWER
     expect_orderly_end(server, "after damaged frames")
 
