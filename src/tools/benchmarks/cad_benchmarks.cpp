@@ -55,14 +55,7 @@ qvx::benchmark::Benchmark add_rebar_benchmark(const char* name, std::size_t bars
 }  // namespace
 
 qvx::benchmark::Configuration cad_configuration() {
-    qvx::benchmark::Configuration configuration;
-    configuration.samples = 100;
-    configuration.confidence_interval = 0.95;
-    configuration.resamples = 100000;
-    configuration.title = "benchmarks";
-    configuration.output_file = "benchmark.html";
-    configuration.reporter = "html";
-    return configuration;
+    return report_configuration(100, "benchmark.html");
 }
 
 std::vector<qvx::benchmark::Benchmark> cad_benchmarks() {

@@ -47,14 +47,7 @@ qvx::benchmark::Benchmark render(const char* name, double dpi, int calls) {
 }  // namespace
 
 qvx::benchmark::Configuration render_configuration() {
-    qvx::benchmark::Configuration configuration;
-    configuration.samples = 20;
-    configuration.confidence_interval = 0.95;
-    configuration.resamples = 100000;
-    configuration.title = "benchmarks";
-    configuration.output_file = "benchmark_rebar_render_direct.html";
-    configuration.reporter = "html";
-    return configuration;
+    return report_configuration(20, "benchmark_rebar_render_direct.html");
 }
 
 std::vector<qvx::benchmark::Benchmark> render_benchmarks() {
