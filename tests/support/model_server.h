@@ -3,6 +3,7 @@
 // back what it wrote.
 
 #include <qvx/os/process.h>
+#include <test_files.h>
 
 #include <filesystem>
 #include <string>
@@ -30,11 +31,8 @@ class ModelServer {
 /// Opens `file_name` through the project manager and connects to its project service.
 quorvex::model::cad::ProjectComm::SyncClient open_project(const std::string& file_name);
 
-/// A new, empty folder for one test's files.
-std::filesystem::path fresh_folder(const std::string& name);
-
-/// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
-std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
+using qvx::testing::fresh_folder;
+using qvx::testing::sqlite3_output;
 
 /// A revision on a new sheet, and a material, for adding bars to.
 struct Revision {

@@ -1,10 +1,7 @@
 #include "model_server.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>
 
-#include <array>
-#include <stdexcept>
 
 #include "model_server_services.h"
 
@@ -15,8 +12,14 @@ using namespace quorvex::model;
 ModelServer::ModelServer()
     : process_(qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"})) {
     // The plug-ins are started after the control service: once the FEA manager answers, it is there.
-    fea::ProjectManagerComm::SyncClient manager;
-    manager.list_(ListProjectRequest{});
+    try {
+        fea::ProjectManagerComm::SyncClient manager;
+        manager.list_(ListProjectRequest{});
+    } catch (...) {
+        ::kill(process_.id(), SIGKILL);  // else the process's destructor would wait for a server nobody stops
+        process_.wait();
+        throw;
+    }
 }
 
 ModelServer::~ModelServer() {
@@ -34,42 +37,6 @@ std::string open_identifier(const std::string& file_name) {
 
 fea::ProjectComm::SyncClient open_project(const std::string& file_name) {
     return fea::ProjectComm::SyncClient(open_identifier(file_name));
-}
-
-std::filesystem::path fresh_folder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("fea_store_" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) {
-        throw std::runtime_error("no pipe");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        const std::string name = file.string();
-        execlp("sqlite3", "sqlite3", "-batch", name.c_str(), sql.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    for (ssize_t count; (count = read(pipe_ends[0], buffer.data(), buffer.size())) > 0;) {
-        output.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("sqlite3 failed on: " + sql);
-    }
-    return output;
 }
 
 }  // namespace fea_store_test

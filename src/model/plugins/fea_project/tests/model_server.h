@@ -3,6 +3,7 @@
 // back and writing behind the service's back.
 
 #include <qvx/os/process.h>
+#include <test_files.h>
 
 #include <filesystem>
 #include <string>
@@ -33,10 +34,7 @@ inline std::string text_of(const bond::nullable<std::string>& text) {
     return text.has_value() ? *text : "null";
 }
 
-/// A new, empty folder for one test's files.
-std::filesystem::path fresh_folder(const std::string& name);
-
-/// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
-std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
+using qvx::testing::fresh_folder;
+using qvx::testing::sqlite3_output;
 
 }  // namespace fea_store_test
