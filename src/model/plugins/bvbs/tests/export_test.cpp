@@ -204,7 +204,9 @@ TEST_F(BvbsExport, FailsWithoutOutputAfterReadingAndWritesNothing) {
     CreateBvbs without_output = request(folder / "x.bvbs");
     without_output.parameters.clear();
     EXPECT_EQ(failure_of<std::out_of_range>([&] { create_bvbs_file(without_output); }), "invalid map<K, T> key");
-    EXPECT_THROW(BvbsComm::SyncClient().create(without_output), std::runtime_error);
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(without_output); }),
+              "invalid map<K, T> key")
+        << "the client learns the reason";
     EXPECT_THAT(std::vector(std::filesystem::directory_iterator(folder), {}), ElementsAre(folder / "p.db"));
 }
 
@@ -216,14 +218,17 @@ TEST_F(BvbsExport, KeepsTheOldFileWhenTheExportFails) {
     Rebar no_angle = bar(revision, "2", steel.id);
     no_angle.geometry.objects[1].angle.reset();
     add_bars({no_angle});
-    EXPECT_THROW(BvbsComm::SyncClient().create(request(output)), std::runtime_error);
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+              "No value for angle!");
     EXPECT_EQ(file_text(output), "old");
 }
 
 TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
     add_bars({bar(new_revision(), "1", steel.id)});
     EXPECT_THROW(create_bvbs_file(request(folder / "missing" / "x.bvbs")), std::system_error);
-    EXPECT_THROW(BvbsComm::SyncClient().create(request(folder / "missing" / "x.bvbs")), std::runtime_error);
+    EXPECT_THAT(
+        failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(folder / "missing" / "x.bvbs")); }),
+        testing::HasSubstr((folder / "missing").string()));
     std::filesystem::create_directory(folder / "folder.bvbs");
     EXPECT_THROW(BvbsComm::SyncClient().create(request(folder / "folder.bvbs")), std::runtime_error);
 }
@@ -245,7 +250,8 @@ TEST_F(BvbsExport, GivesUpSoonOnAProjectThatIsNotOpenAndServesOn) {
     unknown.project_id = "quorvex.model.cad.Project:99";
     const auto start = std::chrono::steady_clock::now();
     BvbsComm::SyncClient service;
-    EXPECT_THROW(service.create(unknown), std::runtime_error);
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { service.create(unknown); }),
+              "No service is announced as \"quorvex.model.cad.Project:99\".");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
 }
