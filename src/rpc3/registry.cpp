@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace qvx::rpc3 {
 
@@ -31,6 +32,9 @@ std::string registry_read_string(std::string_view identifier) {
 }
 
 namespace {
+
+// Held by a service while it announces itself; never deleted, as FileLock requires.
+const std::string registering_lock_name = ".registering.lock";
 
 // The lock of a running service. A lock file that a service stopping at this moment has just deleted
 // is no lock at all, so then the lock is taken again on the file made anew.
@@ -64,6 +68,9 @@ RegistryEntry::RegistryEntry(std::string identifier, std::string text)
     const auto in_use = [this] {
         return std::runtime_error("The service identifier \"" + identifier_ + "\" is in use by a running service.");
     };
+    // Services that start at the same moment announce themselves one after another, so that one that finds
+    // the identifier taken has written nothing over the value of the one that took it.
+    const auto registering = qvx::os::FileLock::acquire(lock_path.parent_path() / registering_lock_name);
     if (qvx::os::FileLock::is_held(lock_path))
         throw in_use();
     // The text goes in before the lock is taken: until then readers take it as absent. Taking the lock first

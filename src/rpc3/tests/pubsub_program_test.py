@@ -31,8 +31,10 @@ for index in range(10):
     if len(totals) != 1 or not 0 < int(totals[0]) <= 11 or int(totals[0]) != len(percentages):
         failures.append(f"subscriber {index} reports totals {totals} for {len(percentages)} messages")
 registry = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry")
-if os.path.isdir(registry) and os.listdir(registry):
-    failures.append(f"the registry still holds {os.listdir(registry)}")
+# The lock under which services announce themselves stays; values and service locks must not.
+left = [name for name in os.listdir(registry) if name != ".registering.lock"] if os.path.isdir(registry) else []
+if left:
+    failures.append(f"the registry still holds {left}")
 for failure in failures:
     print("FAILED:", failure)
 if failures:

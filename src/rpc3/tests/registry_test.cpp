@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "rpc3_types.h"
 
@@ -47,6 +50,36 @@ TEST(Registry, DeletesOnlyItsOwnValue) {
     }
     EXPECT_EQ(qvx::os::registry::read(registry_key, "qvx.test.Replaced"), "second");
     qvx::os::registry::remove(registry_key, "qvx.test.Replaced");
+}
+
+TEST(Registry, KeepsTheValueOfTheOneServiceThatWinsASimultaneousStart) {
+    constexpr int contenders = 4;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> ready = 0;
+        std::vector<std::unique_ptr<RegistryEntry>> entries(contenders);
+        std::vector<std::thread> threads;
+        for (int index = 0; index < contenders; ++index) {
+            threads.emplace_back([&, index] {
+                ++ready;
+                while (ready < contenders) {
+                }
+                try {
+                    entries[index] = std::make_unique<RegistryEntry>("qvx.test.Contended", std::to_string(index));
+                } catch (const std::runtime_error&) {
+                }
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        std::vector<int> winners;
+        for (int index = 0; index < contenders; ++index) {
+            if (entries[index])
+                winners.push_back(index);
+        }
+        ASSERT_EQ(winners.size(), 1u);
+        ASSERT_EQ(registry_read_string("qvx.test.Contended"), std::to_string(winners.front()));
+    }
 }
 
 TEST(Registry, TakesTheValueOfAServiceThatEndedWithoutRemovingItAsAbsent) {

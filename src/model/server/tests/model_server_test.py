@@ -52,8 +52,10 @@ def announced_port(identifier=IDENTIFIER, runtime_folder=None):
 
 
 def registry_values():
+    """The values and service locks in the registry; the lock under which services announce themselves stays."""
     folder = registry_folder()
-    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    names = os.listdir(folder) if os.path.isdir(folder) else []
+    return sorted(name for name in names if name != ".registering.lock")
 
 
 def wait_until(condition, seconds=10.0):
