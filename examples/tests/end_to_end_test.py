@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Builds the sample project with build_sample_project, writes its shop files with write_shop_files, and
+reads them from outside: the schedule with python-docx, the weights as sqlite3 sums them from the project
+file, the BVBS records byte by byte and the pictures with PIL."""
+
+import io
+import math
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import docx
+from PIL import Image, ImageStat
+
+BUILD_SAMPLE, WRITE_SHOP_FILES = sys.argv.pop(1), sys.argv.pop(1)
+DEMO_RECORD = b"BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C72@"
+BAR_WEIGHT = 10 * 1.0 * 0.888 + 4 * 2.5 * 1.578
+STRAIGHT_WEIGHT = 2 * 2.5 * 1.578
+
+
+def run(*command, **options):
+    subprocess.run(command, check=True, timeout=120, **options)
+
+
+def sqlite3_value(project: str, query: str) -> float:
+    """A number as the sqlite3 program computes it from the project file."""
+    result = subprocess.run(["sqlite3", project, query], check=True, capture_output=True, text=True)
+    return float(result.stdout)
+
+
+def texts(table):
+    return [[cell.text.strip() for cell in row.cells] for row in table.rows]
+
+
+def tables_with_heading(document, first_heading: str):
+    return [texts(table) for table in document.tables if table.rows[0].cells[0].text.strip() == first_heading]
+
+
+def pictures_of(table):
+    """The decoded pictures in a table's cells, in order."""
+    part = table.part
+    images = []
+    for blip in table._element.xpath(".//a:blip"):
+        relation = blip.get("{http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed")
+        images.append(Image.open(io.BytesIO(part.related_parts[relation].blob)))
+    return images
+
+
+def is_blank(image) -> bool:
+    """True when the picture shows one colour only, on white paper."""
+    paper = Image.new("RGBA", image.size, "white")
+    paper.alpha_composite(image.convert("RGBA"))
+    extrema = ImageStat.Stat(paper.convert("L")).extrema[0]
+    return extrema[0] == extrema[1]
+
+
+def make_template(path: str) -> None:
+    """A bending schedule of two rows a record, with expressions that must not reach the system."""
+    document = docx.Document()
+    document.add_paragraph("Project {project.name}, sheet {sheet.number}, {current_revision.name}")
+    table = document.add_table(rows=4, cols=4)
+    directive = table.cell(0, 0)
+    directive.text = "@quorvex"
+    for line in ("table: bending_schedule", "show_standard_shapes: 1", "sort_by: member, mark",
+                 "template_rows_to_keep_for_minimal_record: 1"):
+        directive.add_paragraph(line)
+    for column, heading in enumerate(["Mark", "Colour", "Escape", "Weight [kg]"]):
+        table.cell(1, column).text = heading
+    for column, token in enumerate(["{entire_mark}", "{colour}", '{os.execute("x")}{load}', "{weight}"]):
+        table.cell(2, column).text = token
+    table.cell(3, 0).text = "second row of {entire_mark}"
+    document.save(path)
+
+
+class ShopFiles(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        folder = cls.folder.name
+        cls.project = os.path.join(folder, "sample.qvx")
+        cls.output = os.path.join(folder, "shop")
+        run(BUILD_SAMPLE, cls.project)
+        run(WRITE_SHOP_FILES, cls.project, cls.output)
+        cls.schedule = docx.Document(os.path.join(cls.output, "schedule.docx"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_an_existing_project_file_is_left_alone(self):
+        with open(self.project, "rb") as before:
+            content = before.read()
+        failed = subprocess.run([BUILD_SAMPLE, self.project], capture_output=True, text=True, timeout=120)
+        self.assertEqual(failed.returncode, 1)
+        self.assertIn("exists", failed.stderr)
+        with open(self.project, "rb") as after:
+            self.assertEqual(after.read(), content)
+
+    def test_head_shows_project_sheet_and_newest_revision(self):
+        self.assertIn("Project Demo, sheet S1, revision Rev B", [p.text for p in self.schedule.paragraphs])
+        header = self.schedule.sections[0].header
+        self.assertEqual(texts(header.tables[0])[0], ["Project\nDemo", "Sheet\nS1", "Revision\nRev B"])
+
+    def test_no_placeholder_or_directive_is_left(self):
+        parts = [self.schedule, self.schedule.sections[0].header, self.schedule.sections[0].footer]
+        found = [p.text for part in parts for p in part.paragraphs]
+        found += [cell for part in parts for table in part.tables for row in texts(table) for cell in row]
+        self.assertFalse([text for text in found if "{" in text or "@quorvex" in text])
+
+    def test_bars_in_natural_order_of_marks(self):
+        (rows,) = tables_with_heading(self.schedule, "Member")[:1]
+        marks = [row[1] for row in rows[1:] if row[0] == "Wall W1"]
+        self.assertEqual(marks, ["1", "2.a", "2.b", "10"])
+
+    def test_a_repeated_mark_with_a_submark_keeps_its_first_row(self):
+        rows = tables_with_heading(self.schedule, "Member")[0][1:]
+        self.assertEqual([row[1] for row in rows], ["1", "B500B", "2.a", "B500B", "2.b", "10", "B500B"])
+
+    def test_bar_weights_add_up_as_sqlite3_sums_them(self):
+        stored = sqlite3_value(self.project,
+                               "select sum(total_bars * total_length * bartype_mass_per_length) from rebar")
+        self.assertAlmostEqual(stored, BAR_WEIGHT, places=9)
+        self.assertAlmostEqual(stored, 24.66, places=9)
+        rows = tables_with_heading(self.schedule, "Member")[0][1:]
+        weights = [float(row[6]) for row in rows if row[0] == "Wall W1"]
+        self.assertEqual(weights, [8.88, 3.945, 3.945, 7.89])
+        self.assertAlmostEqual(sum(weights), stored, places=9)
+
+    def test_bent_and_straight_add_up_to_all(self):
+        every, bent, straight = (float(table[-1][-1]) for table in tables_with_heading(self.schedule, "Material"))
+        self.assertEqual(every, 24.66)
+        self.assertEqual(straight, round(STRAIGHT_WEIGHT, 3))
+        self.assertAlmostEqual(bent + straight, every, places=9)
+
+    def test_headings_of_numbers_give_their_units(self):
+        for table in self.schedule.tables:
+            heading, record = texts(table)[0], texts(table)[1]
+            for name, value in zip(heading, record):
+                if "." in value and value.replace(".", "", 1).isdigit():
+                    self.assertRegex(name, r"\[(m|mm|kg)\]$", heading)
+
+    def test_spacers_weigh_their_grams_in_kilograms(self):
+        (rows,) = tables_with_heading(self.schedule, "Mark")
+        self.assertEqual(rows[1][:6], ["S", "chair", "4", "0.000", "0.250", "1.000"])
+
+    def test_equal_sheet_layouts_are_one_record(self):
+        (rows,) = tables_with_heading(self.schedule, "Fabric type")
+        self.assertEqual(rows[1][:6], ["Q1", "1.000", "1.000", "3.500", "3", "10.500"])
+        self.assertEqual(rows[-1][4:6], ["3", "10.500"])
+
+    def test_every_bar_has_a_distinct_picture(self):
+        table = self.schedule.tables[0]
+        pictures = pictures_of(table)
+        self.assertEqual(len(pictures), 4)
+        self.assertFalse([picture for picture in pictures if is_blank(picture)])
+        self.assertEqual(len({picture.tobytes() for picture in pictures}), 4)
+        (layout,) = pictures_of(self.schedule.tables[5])
+        self.assertFalse(is_blank(layout))
+
+    def test_pictures_are_written_by_mark(self):
+        folder = os.path.join(self.output, "pictures")
+        self.assertEqual(sorted(os.listdir(folder)), ["1.png", "10.png", "2.a.png", "2.b.png"])
+        for name in os.listdir(folder):
+            with Image.open(os.path.join(folder, name)) as picture:
+                self.assertEqual(picture.format, "PNG")
+                self.assertFalse(is_blank(picture), name)
+
+    def test_bvbs_file_holds_every_bar_and_mesh_with_checksums(self):
+        with open(os.path.join(self.output, "bars.bvbs"), "rb") as file:
+            content = file.read()
+        self.assertTrue(content.endswith(b"\r\n"))
+        lines = content[:-2].split(b"\r\n")
+        self.assertEqual([line[:4] for line in lines], [b"BF2D"] * 4 + [b"BFMA"])
+        self.assertIn(DEMO_RECORD, lines)
+        for line in lines:
+            head, _, value = line[:-1].rpartition(b"C")
+            total = sum(byte - 256 if byte > 127 else byte for byte in head + b"C")
+            self.assertEqual(int(value), 96 - int(math.fmod(total, 32)), line)
+
+
+class ExpressionsInCells(unittest.TestCase):
+    """A template of its own: a program "x" on the path must not run, and properties do not carry over."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        folder = cls.folder.name
+        tools = os.path.join(folder, "tools")
+        os.mkdir(tools)
+        cls.marker = os.path.join(folder, "x-ran")
+        program = os.path.join(tools, "x")
+        with open(program, "w", encoding="utf-8") as script:
+            script.write(f"#!/bin/sh\ntouch '{cls.marker}'\n")
+        os.chmod(program, stat.S_IRWXU)
+        template, project, output = (os.path.join(folder, name) for name in ("template.docx", "sample.qvx", "out"))
+        make_template(template)
+        environment = dict(os.environ, PATH=tools + os.pathsep + os.environ["PATH"])
+        run(BUILD_SAMPLE, project, env=environment)
+        run(WRITE_SHOP_FILES, project, output, template, env=environment)
+        cls.rows = texts(docx.Document(os.path.join(output, "schedule.docx")).tables[0])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_a_system_call_prints_empty_and_runs_nothing(self):
+        self.assertEqual({row[2] for row in self.rows[1:]}, {""})
+        self.assertFalse(os.path.exists(self.marker))
+
+    def test_a_property_shows_only_on_its_own_bar(self):
+        records = [row for row in self.rows[1:] if row[3]]
+        self.assertEqual([(row[0], row[1]) for row in records], [("1", "red"), ("2.a", ""), ("2.b", ""), ("10", "")])
+
+    def test_a_repeated_mark_with_a_submark_keeps_its_first_row(self):
+        self.assertEqual([row[0] for row in self.rows[1:]],
+                         ["1", "second row of 1", "2.a", "second row of 2.a", "2.b", "10", "second row of 10"])
+
+
+if __name__ == "__main__":
+    unittest.main()
