@@ -23,6 +23,15 @@ std::string look_key(const Rebar& bar) {
 
 }  // namespace
 
+std::string draw_bar(const Rebar& bar, const std::optional<std::filesystem::path>& code_folder,
+                     const CreateImageOptions& image_options, const qvx::units::FormatOptionsCollection& unit_options) {
+    if (code_folder)
+        return qvx::model::cad::create_pixmap(bar, code_folder->string(), image_options, unit_options);
+    Rebar from_geometry = bar;
+    from_geometry.shape_code = nullptr;
+    return qvx::model::cad::create_pixmap(from_geometry, std::string(), image_options, unit_options);
+}
+
 std::string picture_type(const std::string& bytes) {
     return bytes.rfind("\xFF\xD8\xFF", 0) == 0 ? "image/jpeg" : "image/png";
 }
@@ -51,11 +60,7 @@ const std::string& RebarImageCache::image(std::size_t position,
                                           const std::optional<std::filesystem::path>& code_folder) {
     Entry& entry = m_entries.at(position);
     if (!entry.rendered) {
-        Rebar bar = entry.bar;
-        if (!code_folder)
-            bar.shape_code = nullptr;
-        const std::string folder = code_folder ? code_folder->string() : std::string();
-        entry.bytes = qvx::model::cad::create_pixmap(bar, folder, m_image_options, m_unit_options);
+        entry.bytes = draw_bar(entry.bar, code_folder, m_image_options, m_unit_options);
         entry.rendered = true;
     }
     return entry.bytes;

@@ -39,6 +39,11 @@ class RebarImageCache {
     qvx::units::FormatOptionsCollection m_unit_options;
 };
 
+/// The picture of `bar`, drawn with the scripts of `code_folder`, or from the bar's geometry alone without one.
+/// Empty when there is nothing to draw.
+std::string draw_bar(const Rebar& bar, const std::optional<std::filesystem::path>& code_folder,
+                     const CreateImageOptions& image_options, const qvx::units::FormatOptionsCollection& unit_options);
+
 /// The media type of encoded picture bytes: "image/jpeg" for a JPEG file, else "image/png".
 std::string picture_type(const std::string& bytes);
 

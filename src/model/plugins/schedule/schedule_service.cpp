@@ -1,7 +1,6 @@
 #include "schedule_service.h"
 
 #include <bond/comm/error.h>
-#include <qvx/model/cad/create_pixmap.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -48,11 +47,10 @@ Images draw_images(const CreateImages& request) {
     Images result;
     const auto folder = code_directory(request.code_id);
     std::error_code error;
-    if (!folder || !std::filesystem::is_directory(*folder, error))
+    if (folder && !std::filesystem::is_directory(*folder, error))
         throw std::runtime_error("Could not find directory for code=" + request.code_id);
     for (const Rebar& bar : request.rebars) {
-        const std::string bytes =
-            qvx::model::cad::create_pixmap(bar, folder->string(), request.image_options, request.unit_options);
+        const std::string bytes = draw_bar(bar, folder, request.image_options, request.unit_options);
         Image& image = result.images.emplace_back();
         image.data = bond::blob(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         image.mime_type = picture_type(bytes);

@@ -18,7 +18,8 @@ class Schedule_Service_Impl : public ScheduleComm::SyncService {
 };
 
 /// The pictures of `request`'s bars, one a bar in order. Throws "Could not find directory for code=" and
-/// the code for a code set that is not there.
+/// the code for a code set that is not there; a code that is no plain name (code_directory) names no code
+/// set, and its bars are drawn from their geometry.
 Images draw_images(const CreateImages& request);
 
 }  // namespace quorvex::model::cad

@@ -25,6 +25,10 @@ std::string failure_of(const std::function<void()>& action) {
     return "(nothing thrown)";
 }
 
+std::string bytes_of(const Image& image) {
+    return std::string(image.data.begin(), image.data.end());
+}
+
 class ScheduleService : public testing::Test {
   protected:
     ScheduleService() {
@@ -61,8 +65,28 @@ TEST_F(ScheduleService, DrawsOnePngPictureABar) {
 
     images.code_id = "missing";
     EXPECT_EQ(failure_of([&] { schedule.create_images(images); }), "Could not find directory for code=missing");
-    images.code_id = "../iso";
-    EXPECT_EQ(failure_of([&] { schedule.create_images(images); }), "Could not find directory for code=../iso");
+}
+
+TEST_F(ScheduleService, CodesThatAreNoPlainNamesDrawFromGeometry) {
+    Rebar bar;
+    bar.shape_code = "11";
+    bar.parameters_exact.a = bar.parameters_rounded.a = 0.4;
+    bar.parameters_exact.b = bar.parameters_rounded.b = 0.6;
+    bar.geometry.objects = {line(1.0), kink(1.5), line(0.5)};
+    CreateImages images;
+    images.rebars = {bar};
+    const std::string scripted = bytes_of(schedule.create_images(images).images.at(0));
+    bar.shape_code = nullptr;
+    images.rebars = {bar};
+    const std::string from_geometry = bytes_of(schedule.create_images(images).images.at(0));
+    ASSERT_FALSE(from_geometry.empty());
+    EXPECT_NE(scripted, from_geometry);
+    bar.shape_code = "11";
+    images.rebars = {bar};
+    for (const char* code : {"../iso", "", "/etc"}) {
+        images.code_id = code;
+        EXPECT_EQ(bytes_of(schedule.create_images(images).images.at(0)), from_geometry) << code;
+    }
 }
 
 TEST_F(ScheduleService, SheetWithoutRevisionsGivesAnEmptyRevisionAndNoTables) {
