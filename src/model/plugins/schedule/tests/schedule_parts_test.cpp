@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
+#include <set>
 
 #include "code_directories.h"
 #include "column_units.h"
 #include "create_schedule.h"
 #include "directives.h"
+#include "fabric_cut.h"
 #include "lua_sandbox.h"
 #include "number_format.h"
 #include "rebar_image_cache.h"
@@ -150,6 +152,75 @@ TEST(Pictures, LabelledByTheirBytes) {
     EXPECT_EQ(picture_type("\xFF\xD8\xFF\xE0 JFIF"), "image/jpeg");
     EXPECT_EQ(picture_type("\x89PNG\r\n\x1A\n"), "image/png");
     EXPECT_EQ(picture_type("\xFF\xD8"), "image/png");
+}
+
+GeometryObject segment(GeometryObjectType type, double value) {
+    GeometryObject object;
+    object.type = type;
+    if (type == _bond_enumerators::GeometryObjectType::kLine)
+        object.length = value;
+    else
+        object.angle = value;
+    return object;
+}
+
+TEST(RebarImageCache, BarsShareAPictureOnlyWhenTheyLookAlike) {
+    using _bond_enumerators::GeometryObjectType::kKink;
+    using _bond_enumerators::GeometryObjectType::kLine;
+    Rebar bar;
+    bar.mark = "1";
+    bar.shape_code = "11";
+    bar.parameters_rounded.a = 0.4;
+    bar.geometry.objects = {segment(kLine, 0.4), segment(kKink, 1.5), segment(kLine, 0.6)};
+    RebarImageCache cache({}, {});
+    const std::size_t first = cache.index(bar);
+
+    Rebar counted_otherwise = bar;
+    counted_otherwise.mark = "2";
+    counted_otherwise.total_bars = 7;
+    counted_otherwise.parameters_exact.a = 0.41;
+    EXPECT_EQ(cache.index(counted_otherwise), first);
+
+    Rebar bent_otherwise = bar;
+    bent_otherwise.geometry.objects[1].angle = -1.5;
+    Rebar sized_otherwise = bar;
+    sized_otherwise.parameters_rounded.a = 0.5;
+    Rebar hooked = bar;
+    hooked.end_hook = Hook{};
+    Rebar without_code = bar;
+    without_code.shape_code = nullptr;
+    std::set<std::size_t> positions = {first};
+    for (const Rebar& other : {bent_otherwise, sized_otherwise, hooked, without_code}) {
+        const std::size_t position = cache.index(other);
+        EXPECT_TRUE(positions.insert(position).second);
+        EXPECT_EQ(cache.index(other), position);
+    }
+
+    Rebar free_form = bar;
+    free_form.shape_code = "99";
+    EXPECT_NE(cache.index(free_form), cache.index(free_form));
+}
+
+quorvex::model::bin_packing::RectsOutput placed(std::int32_t sheet, const std::string& name, double x) {
+    quorvex::model::bin_packing::RectsOutput piece;
+    piece.sheet = sheet;
+    piece.name = name;
+    piece.x = x;
+    piece.width = piece.height = 1;
+    return piece;
+}
+
+TEST(FabricCut, EqualSheetsAreOneLayoutWhereverTheyStand) {
+    const auto layouts = distinct_layouts({placed(0, "F1", 0), placed(0, "F1", 1), placed(1, "F2", 0),
+                                           placed(2, "F1", 0), placed(2, "F1", 1), placed(3, "F1", 0)});
+    ASSERT_EQ(layouts.size(), 3u);
+    EXPECT_EQ(layouts[0].first, 2);
+    EXPECT_EQ(layouts[0].second.size(), 2u);
+    EXPECT_EQ(layouts[1].first, 1);
+    EXPECT_EQ(layouts[1].second.front().name, "F2");
+    EXPECT_EQ(layouts[2].first, 1);
+    EXPECT_EQ(layouts[2].second.size(), 1u);
+    EXPECT_TRUE(distinct_layouts({}).empty());
 }
 
 TEST(ColumnNumbers, UnitsOfTheRequestChangedByColumnSettings) {
