@@ -231,8 +231,8 @@ JsonDocument::JsonDocument(std::string_view text) : impl_(std::make_unique<Impl>
     };
     impl_->document.Populate(parse);
     if (result.IsError()) {
-        throw CoreException("JSON parse error at offset " + std::to_string(result.Offset()) + ": " +
-                            (fault.empty() ? std::string(rapidjson::GetParseError_En(result.Code())) : fault));
+        const std::string reason = fault.empty() ? std::string(rapidjson::GetParseError_En(result.Code())) : fault;
+        throw CoreException("JSON parser error: " + reason + " at offset " + std::to_string(result.Offset()));
     }
     check_depth(impl_->document);
 }

@@ -1,6 +1,7 @@
 // The parts of the schedule service that need no server: row order, unit kinds, the expression sandbox,
 // the directive checks and the names that may lead to code files.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/units/converter.h>
 
@@ -263,7 +264,12 @@ TEST(TableSettings, ReadFromSimpleJsonWhenThere) {
     EXPECT_EQ(column.unit, 16);
     EXPECT_TRUE(column.show_unit);
     std::ofstream(file) << "{ no json";
-    EXPECT_THROW(load_table_settings(file), std::exception);
+    try {
+        load_table_settings(file);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), testing::MatchesRegex("JSON parser error: .+ at offset 2"));
+    }
     std::filesystem::remove_all(folder);
 }
 
