@@ -2,6 +2,7 @@
 
 #include <qvx/environment/environment.h>
 #include <qvx/log/record.h>
+#include <qvx/os/paths.h>
 #include <qvx/rpc3/registry.h>
 #include <signal.h>
 
@@ -73,9 +74,7 @@ void wait_until_served(qvx::os::Process& process) {
 }  // namespace
 
 std::filesystem::path executable_path() {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path{} : path;
+    return qvx::os::executable_path();
 }
 
 std::filesystem::path program_directory() {
