@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <qvx/rpc3/registry.h>
 #include <qvx/tools/model_server_launcher.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -100,6 +102,23 @@ TEST(ModelServerLauncher, KillsAServerThatNeverAnnouncesItselfWithin10Seconds) {
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), "The model server did not announce its control service within 10 s.");
     }
+}
+
+TEST(ModelServerLauncher, ReportsAndLeavesRunningAServerThatOutlivesItsStopBy10Seconds) {
+    // An announcement that leads nowhere, so the stop cannot reach the server, which runs on.
+    const qvx::rpc3::RegistryEntry announced(Metadata::GlobalInstanceID,
+                                             R"({"protocol":"epoxy","addr":"127.0.0.1","port":1})");
+    const auto folder = folder_with_fake_server("launcher_stubborn", "exec sleep 60");
+    pid_t id = 0;
+    testing::internal::CaptureStdout();
+    {
+        auto server = qvx::tools::start_model_server(folder, StopReport::on_standard_output);
+        id = server.process().id();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nWaitForSingleObject returned: 0x102\n");
+    EXPECT_EQ(::kill(id, 0), 0) << "the server is left running";
+    ::kill(id, SIGKILL);
+    ::waitpid(id, nullptr, 0);
 }
 
 TEST(ModelServerLauncher, FindsTheProgramAndItsFolder) {
