@@ -111,4 +111,13 @@ TEST(RenderRebarGet, ExportsOnlyTheRdbFilesOfAFolder) {
     EXPECT_TRUE(no_server_runs());
 }
 
+TEST(RenderRebarGet, FailsOnAFolderThatCannotBeMadeAndStopsTheServer) {
+    const auto folder = fresh_folder("render_rebar_get_unwritable");
+    fill_project(folder / "sample.rdb");
+    std::ofstream(folder / "file") << "in the way";
+    const auto out = folder / "file" / "out";
+    EXPECT_EQ(qvx::os::run({tool, "get", "-d", out.string(), "--rdb", (folder / "sample.rdb").string()}), 1);
+    EXPECT_TRUE(no_server_runs());
+}
+
 }  // namespace

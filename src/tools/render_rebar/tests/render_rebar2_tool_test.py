@@ -2,6 +2,7 @@
 """Runs render_rebar2_tool from the run folder: its command line, and "generate,images", whose pictures
 are decoded with Pillow. (The action "get" is tested through the real server in render_rebar2_tool_get_test.)"""
 
+import json
 import os
 import subprocess
 import sys
@@ -71,6 +72,34 @@ def check_generate_and_images(folder):
     assert b" A=0.25 B=0.73<br/> hook 1 at start -135\xb0 hook 1 at end -135\xb0" in html
 
 
+def check_undrawable_bars_and_escaping(folder, samples):
+    """Texts and paths of the user's are escaped in the report; a bar with nothing to draw gets no picture, and
+    one left from an earlier run goes."""
+    tree = os.path.join(folder, "a&b")
+    os.makedirs(tree)
+    with open(os.path.join(samples, "11_starthook-none_endhook-none.json")) as sample:
+        drawable = json.load(sample)
+    drawable["end_hook"] = [{"type": "<1>", "length": 0.1, "angle": -2.356}]
+    with open(os.path.join(tree, "y'q.json"), "w") as out:
+        json.dump(drawable, out)
+    with open(os.path.join(tree, "<x>.json"), "w") as out:
+        json.dump({"shape_code": ["<zz>"]}, out)  # no script and no geometry
+    with open(os.path.join(tree, "<x>.png"), "wb") as out:
+        out.write(b"an earlier picture")
+    result = run("images", "-d", folder)
+    assert result.returncode == 0, result.stderr
+    assert "Nothing to draw" in result.stderr and "<x>.json" in result.stderr, result.stderr
+    assert not os.path.exists(os.path.join(tree, "<x>.png"))
+    assert os.path.getsize(os.path.join(tree, "y'q.png")) > 100
+    with open(os.path.join(folder, "rebar-report.html"), "rb") as report:
+        html = report.read().decode("latin-1")
+    assert "<h2>" + tree.replace("&", "&amp;") + "</h2>" in html, html
+    assert "Shape Code '&lt;zz&gt;' (&lt;x&gt;.json)" in html, html
+    assert "(y&#39;q.json) A=0.25 B=0.73<br/> hook &lt;1&gt; at end -134\xb0" in html, html
+    assert 'src="./a&amp;b/y&#39;q.png"' in html, html
+    assert "<zz>" not in html and "<1>" not in html and "a&b" not in html
+
+
 def check_failures(folder):
     missing = run("--action", "images", "-d", os.path.join(folder, "nowhere"))
     assert missing.returncode == 1 and "Folder does not exist" in missing.stderr, missing.stderr
@@ -80,6 +109,11 @@ def check_failures(folder):
     open(blocked, "w").close()
     result = run("--action", "generate,images", "-d", os.path.join(blocked, "sub"))
     assert result.returncode == 1 and "Cannot create folder" in result.stderr, result.stderr
+    unwritable = os.path.join(folder, "unwritable")
+    run("generate", "-d", unwritable)
+    os.makedirs(os.path.join(unwritable, "00_starthook-none_endhook-none.png"))
+    result = run("images", "-d", unwritable)
+    assert result.returncode == 1 and "Cannot write file" in result.stderr, result.stderr
     result = run("--action", "get,images", "-d", os.path.join(folder, "g"), "--rdb", os.path.join(folder, "none.rdb"))
     assert result.returncode == 1 and "File or directory does not exist: " in result.stderr, result.stderr
     assert not os.path.exists(os.path.join(folder, "g", "rebar-report.html"))
@@ -90,6 +124,7 @@ def main():
         check_usage()
         check_settings_file(folder)
         check_generate_and_images(folder)
+        check_undrawable_bars_and_escaping(os.path.join(folder, "escaping"), os.path.join(folder, "out"))
         check_failures(folder)
     print("render_rebar2_tool: all checks passed")
 
