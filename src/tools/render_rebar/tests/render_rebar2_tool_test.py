@@ -41,11 +41,16 @@ def check_usage():
 def check_settings_file(folder):
     settings = os.path.join(folder, "settings.json")
     with open(settings, "wb") as out:
-        out.write(b'\xef\xbb\xbf{"directory": "x"}')
+        out.write(b'\xef\xbb\xbf{"directory": "x", "colour": "red"}')
     result = run("--cli-input-json", settings, "--action", "images")
     assert result.returncode == 0 and "Note: You have to specify an action." in result.stdout, result.stdout
     result = run("--cli-input-json", os.path.join(folder, "missing.json"))
     assert result.returncode == 1 and "failed to open file: " in result.stdout, result.stdout
+    not_json = os.path.join(folder, "not.json")
+    with open(not_json, "w") as out:
+        out.write("action = images")
+    result = run("--cli-input-json", not_json)
+    assert result.returncode == 1 and "--cli-input-json" in result.stdout, result.stdout
 
 
 def check_generate_and_images(folder):
