@@ -1,7 +1,6 @@
 #include <qvx/model/cad/create_pixmap.h>
 #include <qvx/tools/model_server_launcher.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "benchmarks.h"
@@ -22,11 +21,8 @@ qvx::benchmark::Benchmark render(const char* name, double dpi, int calls) {
                 bar.parameters_exact.c = 0.7;
                 bar.bar_diameter = 0.01;
                 bar.standard_bend_diameter = 0.04;
-                const auto program = executable_path();
-                if (program.empty())
-                    throw std::runtime_error("Could not determine path to executable.");
                 const std::string codes =
-                    (program.parent_path() / "data" / "cad" / "schedule" / "codes" / "iso").string();
+                    (program_directory() / "data" / "cad" / "schedule" / "codes" / "iso").string();
                 CreateImageOptions options;
                 options.width = 0.05;
                 options.dpi = dpi;
