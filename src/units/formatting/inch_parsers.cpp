@@ -36,17 +36,20 @@ std::optional<boost::wsmatch> match_any(const std::wstring& text, std::initializ
     return std::nullopt;
 }
 
-/// A length as a sign and a count of 1/denominator inches (of whole inches for denominator 0).
+/// A length in feet as a sign and a count of 1/denominator inches (of whole inches for denominator 0).
 struct RoundedInches {
     bool negative = false;
     std::int64_t count = 0;
 };
 
+std::int64_t steps_per_inch(std::int32_t denominator) {
+    return std::max<std::int32_t>(denominator, 1);
+}
+
 std::optional<RoundedInches> round_inches(double feet, std::int32_t denominator) {
     const double inches = std::fabs(feet) * kFootInMetres / kInchInMetres;
-    const double count = std::round(inches * std::max<std::int32_t>(denominator, 1));
-    // Beyond this the count no longer holds every fraction exactly.
-    if (!(count < 9.0e15))
+    const double count = std::round(inches * steps_per_inch(denominator));
+    if (!(count < detail::kLargestFractionCount))
         return std::nullopt;
     return RoundedInches{feet < 0 && count > 0, static_cast<std::int64_t>(count)};
 }
@@ -85,11 +88,8 @@ std::wstring FeetAndFractionalInchesParser::format(const quantity& q, const std:
     const auto rounded = round_inches(feet, denominator);
     if (!rounded)
         return detail::write_fractional(feet, 0, L"'", locale);
-    const std::int64_t per_foot = kInchesPerFoot * std::max<std::int32_t>(denominator, 1);
-    const std::int64_t inch_count = rounded->count % per_foot;
-    detail::MixedNumber inches;
-    detail::split_fraction(static_cast<double>(inch_count) / std::max<std::int32_t>(denominator, 1), denominator,
-                           inches);
+    const std::int64_t per_foot = kInchesPerFoot * steps_per_inch(denominator);
+    const auto inches = detail::mixed_number(rounded->count % per_foot, denominator, false);
     std::wostringstream out;  // the feet as the program's own locale writes integers
     out << (rounded->negative ? L"-" : L"") << rounded->count / per_foot << L"' "
         << detail::write_mixed_number(inches, locale) << kInchMark;

@@ -11,8 +11,6 @@ namespace {
 
 // Values within 1/512 below an integer take that integer as their whole part.
 constexpr double kWholePartBias = 1.0 / 512.0;
-// Larger magnitudes do not fit the whole part (and its count of fractions) exactly.
-constexpr double kLargestSplit = 9.0e15;
 // A double holds no more than 17 significant digits; the stream builds the digits of a much larger
 // precision on the stack, so a format from outside could end the program.
 constexpr int kMostDecimals = 100;
@@ -24,30 +22,30 @@ std::wostringstream stream_in(const std::locale& locale) {
 }
 
 /// The value's magnitude as a count of 1/denominator, or of whole units for no denominator.
-bool count_fractions(double magnitude, std::int32_t denominator, std::int64_t& count) {
+std::optional<std::int64_t> count_fractions(double magnitude, std::int32_t denominator) {
     const double scaled =
         denominator > 0 ? std::round(magnitude * denominator) : std::trunc(magnitude + kWholePartBias);
-    if (!(scaled < kLargestSplit))
-        return false;
-    count = static_cast<std::int64_t>(scaled);
-    return true;
+    if (!(scaled < kLargestFractionCount))
+        return std::nullopt;
+    return static_cast<std::int64_t>(scaled);
 }
 
 }  // namespace
 
-bool split_fraction(double value, std::int32_t denominator, MixedNumber& result) {
-    std::int64_t count = 0;
-    if (!count_fractions(std::fabs(value), denominator, count))
-        return false;
-    const int sign = value < 0 ? -1 : 1;
-    if (denominator <= 0) {
-        result = {sign * count, 0, 1};
-        return true;
-    }
+MixedNumber mixed_number(std::int64_t count, std::int32_t denominator, bool negative) {
+    const int sign = negative ? -1 : 1;
+    if (denominator <= 0)
+        return {sign * count, 0, 1};
     const auto remainder = static_cast<std::int32_t>(count % denominator);
     const std::int32_t divisor = remainder == 0 ? denominator : std::gcd(remainder, denominator);
-    result = {sign * (count / denominator), sign * (remainder / divisor), denominator / divisor};
-    return true;
+    return {sign * (count / denominator), sign * (remainder / divisor), denominator / divisor};
+}
+
+std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator) {
+    const auto count = count_fractions(std::fabs(value), denominator);
+    if (!count)
+        return std::nullopt;
+    return mixed_number(*count, denominator, value < 0);
 }
 
 std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale) {
@@ -87,13 +85,13 @@ std::wstring write_mixed_number(const MixedNumber& number, const std::locale& lo
 
 std::wstring write_fractional(double value, std::int32_t denominator, const std::wstring& unit_text,
                               const std::locale& locale) {
-    MixedNumber number;
-    if (!split_fraction(value, denominator, number)) {
+    const auto number = split_fraction(value, denominator);
+    if (!number) {
         auto out = stream_in(locale);
         out << std::fixed << std::setprecision(0) << value << unit_text;
         return out.str();
     }
-    return write_mixed_number(number, locale) + unit_text;
+    return write_mixed_number(*number, locale) + unit_text;
 }
 
 }  // namespace qvx::units::v1::detail

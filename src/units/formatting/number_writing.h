@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <locale>
+#include <optional>
 #include <string>
 
 namespace qvx::units::v1::detail {
@@ -16,10 +17,18 @@ struct MixedNumber {
     std::int32_t denominator = 1;
 };
 
+/// The largest count of fractions that a mixed number is made from: beyond it a double no longer holds every
+/// step exactly.
+inline constexpr double kLargestFractionCount = 9.0e15;
+
+/// `count` steps of 1/denominator as a mixed number with the fraction reduced, negative where asked; for a
+/// denominator of 0 or less, `count` whole units.
+MixedNumber mixed_number(std::int64_t count, std::int32_t denominator, bool negative);
+
 /// The value rounded to the nearest multiple of 1/denominator (halves away from zero) and split. For a
 /// denominator of 0 or less, the whole part alone: the value truncated toward zero after adding 1/512, so
 /// that values just below an integer give that integer. Values too large for the whole part give nothing.
-bool split_fraction(double value, std::int32_t denominator, MixedNumber& result);
+std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator);
 
 /// Fixed-point with `decimals` digits (at most 100), a blank and the unit text ("1.235 m"; "1.235 " for no
 /// unit text).
