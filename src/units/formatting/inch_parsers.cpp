@@ -91,8 +91,8 @@ std::wstring FeetAndFractionalInchesParser::format(const quantity& q, const std:
     const std::int64_t per_foot = kInchesPerFoot * steps_per_inch(denominator);
     const auto inches = detail::mixed_number(rounded->count % per_foot, denominator, false);
     std::wostringstream out;  // the feet as the program's own locale writes integers
-    out << (rounded->negative ? L"-" : L"") << rounded->count / per_foot << L"' "
-        << detail::write_mixed_number(inches, locale) << kInchMark;
+    out << (rounded->negative ? L"-" : L"") << rounded->count / per_foot << L"' " << detail::write_mixed_number(inches)
+        << kInchMark;
     return out.str();
 }
 

@@ -68,8 +68,9 @@ std::wstring write_scientific(double value, int decimals, const std::wstring& un
     return out.str();
 }
 
-std::wstring write_mixed_number(const MixedNumber& number, const std::locale& locale) {
-    auto out = stream_in(locale);
+std::wstring write_mixed_number(const MixedNumber& number) {
+    // Digits are never grouped: the mixed-number reader takes digits only, so "1.234 1/2" would not read back.
+    auto out = stream_in(std::locale::classic());
     // A negative whole part carries the sign; the fraction behind it is written without one.
     if (number.whole != 0)
         out << number.whole;
@@ -91,7 +92,7 @@ std::wstring write_fractional(double value, std::int32_t denominator, const std:
         out << std::fixed << std::setprecision(0) << value << unit_text;
         return out.str();
     }
-    return write_mixed_number(*number, locale) + unit_text;
+    return write_mixed_number(*number) + unit_text;
 }
 
 }  // namespace qvx::units::v1::detail

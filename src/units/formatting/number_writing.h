@@ -40,11 +40,12 @@ std::wstring write_decimal(double value, int decimals, const std::wstring& unit_
 std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale);
 
 /// A mixed fraction of the denominator with the unit text right behind ("2 1/2''", "-1/2''", "0''"); the
-/// whole part alone for a denominator of 0 or less.
+/// whole part alone for a denominator of 0 or less. The locale serves only values too large to split.
 std::wstring write_fractional(double value, std::int32_t denominator, const std::wstring& unit_text,
                               const std::locale& locale);
 
-/// Writes a mixed number: the whole part if not 0, a blank between, the fraction if not 0, else "0".
-std::wstring write_mixed_number(const MixedNumber& number, const std::locale& locale);
+/// Writes a mixed number: the whole part if not 0, a blank between, the fraction if not 0, else "0". Digits are
+/// never grouped, whatever the locale, so that the text reads back.
+std::wstring write_mixed_number(const MixedNumber& number);
 
 }  // namespace qvx::units::v1::detail

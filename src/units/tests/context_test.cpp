@@ -125,6 +125,18 @@ TEST(Context, ReadsBackTheFeetAndInchesItWrites) {
     }
 }
 
+TEST(Context, ReadsBackTheFractionsItWritesWhereDigitsAreGrouped) {
+    Context context(9);
+    context.set_proxy_unit(1001_id, 216_id);
+    context.set_precision(1001_id, 2);
+    const auto german = german_numbers();
+    const double metres = 1234.5 * 0.0254;
+    const std::wstring text = context.format({1001_id, metres}, german);
+    EXPECT_EQ(text, L"1234 1/2''");
+    ASSERT_TRUE(context.parse(text, 1001_id, german).has_value());
+    EXPECT_DOUBLE_EQ(context.parse(text, 1001_id, german)->value, metres);
+}
+
 TEST(Context, ServesSeveralThreadsAtOnce) {
     const Context context(8);  // its name table and patterns are built by whichever thread comes first
     const auto read_back = [&context] {
