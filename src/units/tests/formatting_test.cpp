@@ -81,6 +81,8 @@ TEST_F(ParserFormat, ConvertsIntoTheDisplayUnitWithItsOwnPrecision) {
     EXPECT_EQ(format(0.0123456, 1023_id), L"12 mm");
     EXPECT_EQ(format(123.4, 1015_id), L"1.234e2 m5");
     EXPECT_EQ(format(25, 1215_id), L"25.00 \u00b0C");
+    // Thickness in set 1 shows centimetres with 2 decimals, where centimetres alone have 1.
+    EXPECT_EQ(Parser(units, UnitsetFormatProvider(1), converter).format({1010_id, 0.01234}, kClassic), L"1.23 cm");
     formats.set_precision(1001_id, -2);
     EXPECT_EQ(format(1.23456, 1001_id), L"1.235 m");
 }
@@ -104,12 +106,30 @@ TEST_F(ParserFormat, WritesFractionsAndNothingForUnknownNotations) {
     EXPECT_EQ(format(1.0, 1001_id), L"");
 }
 
-TEST_F(ParserFormat, PassesUnknownIdsAndUnitSet7OnToTheCaller) {
+TEST_F(ParserFormat, ThrowsForUnknownIdsAndShowsUnitSet7InMemberUnits) {
     EXPECT_THROW(format(1.0, 5000_id), std::invalid_argument);
     const UnitsetFormatProvider set7(7);
     // Both kinds are shown in units their member lists now hold.
     EXPECT_EQ(Parser(units, set7, converter).format({1100_id, 1.0}, kClassic), L"1000000.00 Nmm/m2");
     EXPECT_EQ(Parser(units, set7, converter).format({1182_id, 1.0}, kClassic), L"1000.000 kgm2");
+}
+
+/// A provider whose metre symbol holds a byte that is no UTF-8.
+class BrokenSymbolProvider : public QuorvexUnitProvider {
+  public:
+    const std::string& symbol(UnitId id) const override {
+        return id == 13_id ? m_broken : QuorvexUnitProvider::symbol(id);
+    }
+
+  private:
+    std::string m_broken =
+        "\xff"
+        "m\xc3";
+};
+
+TEST_F(ParserFormat, SkipsUnitTextThatIsNoUtf8) {
+    const BrokenSymbolProvider broken;
+    EXPECT_EQ(Parser(broken, formats, converter).format({13_id, 1.5}, kClassic), L"1.500 m");
 }
 
 class InchFormats : public ParserFormat {
