@@ -135,7 +135,8 @@ void add_spacers(ProjectComm::SyncClient& project, const SampleProject& sample) 
     spacer.sheet_id = sample.sheet_id;
     spacer.mark = "S";
     spacer.name = "chair";
-    spacer.description = "spacer chair 50 mm";
+    spacer.description = "chair, 50 mm high";
+    spacer.length = 0.2;
     spacer.quantity = 4;
     spacer.weight_per_piece = 250;  // grams: the schedule prints 0.25 kg
     project.add_barspacer(quorvex::Batch<BarSpacer>{{spacer}});

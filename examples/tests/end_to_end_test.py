@@ -35,8 +35,9 @@ def texts(table):
     return [[cell.text.strip() for cell in row.cells] for row in table.rows]
 
 
-def tables_with_heading(document, first_heading: str):
-    return [texts(table) for table in document.tables if table.rows[0].cells[0].text.strip() == first_heading]
+def tables_titled(document, title: str):
+    """The tables under the title row `title`, as texts from their column headings on."""
+    return [texts(table)[1:] for table in document.tables if table.rows[0].cells[0].text.strip() == title]
 
 
 def pictures_of(table):
@@ -111,12 +112,12 @@ class ShopFiles(unittest.TestCase):
         self.assertFalse([text for text in found if "{" in text or "@quorvex" in text])
 
     def test_bars_in_natural_order_of_marks(self):
-        (rows,) = tables_with_heading(self.schedule, "Member")[:1]
+        (rows,) = tables_titled(self.schedule, "Bending schedule")
         marks = [row[1] for row in rows[1:] if row[0] == "Wall W1"]
         self.assertEqual(marks, ["1", "2.a", "2.b", "10"])
 
     def test_a_repeated_mark_with_a_submark_keeps_its_first_row(self):
-        rows = tables_with_heading(self.schedule, "Member")[0][1:]
+        rows = tables_titled(self.schedule, "Bending schedule")[0][1:]
         self.assertEqual([row[1] for row in rows], ["1", "B500B", "2.a", "B500B", "2.b", "10", "B500B"])
 
     def test_bar_weights_add_up_as_sqlite3_sums_them(self):
@@ -124,30 +125,37 @@ class ShopFiles(unittest.TestCase):
                                "select sum(total_bars * total_length * bartype_mass_per_length) from rebar")
         self.assertAlmostEqual(stored, BAR_WEIGHT, places=9)
         self.assertAlmostEqual(stored, 24.66, places=9)
-        rows = tables_with_heading(self.schedule, "Member")[0][1:]
+        rows = tables_titled(self.schedule, "Bending schedule")[0][1:]
         weights = [float(row[6]) for row in rows if row[0] == "Wall W1"]
         self.assertEqual(weights, [8.88, 3.945, 3.945, 7.89])
         self.assertAlmostEqual(sum(weights), stored, places=9)
 
     def test_bent_and_straight_add_up_to_all(self):
-        every, bent, straight = (float(table[-1][-1]) for table in tables_with_heading(self.schedule, "Material"))
+        every, bent, straight = (float(tables_titled(self.schedule, title)[0][-1][-1])
+                                 for title in ("Weight summary", "Weight of bent bars", "Weight of straight bars"))
         self.assertEqual(every, 24.66)
         self.assertEqual(straight, round(STRAIGHT_WEIGHT, 3))
         self.assertAlmostEqual(bent + straight, every, places=9)
 
+    def test_every_table_has_its_title(self):
+        titles = [table.rows[0].cells[0].text for table in self.schedule.tables]
+        self.assertEqual(titles, ["Bending schedule", "Weight summary", "Weight of bent bars", "Weight of straight bars",
+                                  "Fabric schedule", "Fabric cutting plan", "Bar spacers"])
+        self.assertNotIn("Mounting parts", [p.text for p in self.schedule.paragraphs], "no title without its table")
+
     def test_headings_of_numbers_give_their_units(self):
         for table in self.schedule.tables:
-            heading, record = texts(table)[0], texts(table)[1]
+            heading, record = texts(table)[1], texts(table)[2]
             for name, value in zip(heading, record):
                 if "." in value and value.replace(".", "", 1).isdigit():
                     self.assertRegex(name, r"\[(m|mm|kg)\]$", heading)
 
     def test_spacers_weigh_their_grams_in_kilograms(self):
-        (rows,) = tables_with_heading(self.schedule, "Mark")
-        self.assertEqual(rows[1][:6], ["S", "chair", "4", "0.000", "0.250", "1.000"])
+        (rows,) = tables_titled(self.schedule, "Bar spacers")
+        self.assertEqual(rows[1][:6], ["S", "chair", "4", "0.200", "0.250", "1.000"])
 
     def test_equal_sheet_layouts_are_one_record(self):
-        (rows,) = tables_with_heading(self.schedule, "Fabric type")
+        (rows,) = tables_titled(self.schedule, "Fabric cutting plan")
         self.assertEqual(rows[1][:6], ["Q1", "1.000", "1.000", "3.500", "3", "10.500"])
         self.assertEqual(rows[-1][4:6], ["3", "10.500"])
 

@@ -13,7 +13,7 @@
 //
 // All of B500B (7850 kg/m³) with a mandrel of 48 mm: 10 x 1.0 m x 0.888 plus 4 x 2.5 m x 1.578 is
 // 24.66 kg of bars, 7.89 kg of them straight. Beside them, in Rev A, a fabric row "F1" of three 1 x 1 m
-// pieces of the fabric type "Q1" (1 x 1 m sheets of 3.5 kg, B500A), and four spacers "S" of 250 g.
+// pieces of the fabric type "Q1" (1 x 1 m sheets of 3.5 kg, B500A), and four spacer chairs "S" of 0.2 m and 250 g.
 
 #include <cstdint>
 

@@ -15,10 +15,10 @@ PROGRAM = sys.argv.pop(1)
 SHIPPED_TEMPLATE = os.path.join(os.environ.get("QVX_RUN_DIR", ""), "data/cad/schedule/templates/schedule.docx")
 
 
-def tables_with_heading(document, first_heading: str):
-    """The tables whose first row starts with `first_heading`, as texts."""
-    return [[[cell.text.strip() for cell in row.cells] for row in table.rows]
-            for table in document.tables if table.rows[0].cells[0].text == first_heading]
+def tables_titled(document, title: str):
+    """The tables under the title row `title`, as texts from their column headings on."""
+    return [[[cell.text.strip() for cell in row.cells] for row in table.rows[1:]]
+            for table in document.tables if table.rows[0].cells[0].text == title]
 
 
 class ShippedTemplate(unittest.TestCase):
@@ -35,10 +35,9 @@ class ShippedTemplate(unittest.TestCase):
         cls.folder.cleanup()
 
     def test_no_mounting_parts_table_without_mounting_parts(self):
-        headings = [table.rows[0].cells[0].text for table in self.document.tables]
-        self.assertEqual(headings.count("Member"), 2)
-        self.assertNotIn("Order number", " ".join(cell.text for table in self.document.tables
-                                                  for cell in table.rows[0].cells))
+        titles = [table.rows[0].cells[0].text for table in self.document.tables]
+        self.assertEqual(len(titles), 7)
+        self.assertNotIn("Mounting parts", titles)
 
     def test_newest_revision_alone(self):
         output = os.path.join(self.folder.name, "newest.docx")
@@ -46,11 +45,11 @@ class ShippedTemplate(unittest.TestCase):
                        check=True, timeout=120)
         document = docx.Document(output)
         self.assertIn("Project Demo, sheet S1, revision Rev B", [p.text for p in document.paragraphs])
-        (bars,) = tables_with_heading(document, "Member")
+        (bars,) = tables_titled(document, "Bending schedule")
         self.assertEqual([row[1] for row in bars[1:] if row[0]], ["2.a", "2.b"])
-        every = tables_with_heading(document, "Material")[0]
+        every = tables_titled(document, "Weight summary")[0]
         self.assertEqual(float(every[-1][-1]), round(2 * 2.5 * 1.578, 3))
-        self.assertEqual(tables_with_heading(document, "Fabric type"), [], "the fabrics are of the first revision")
+        self.assertEqual(tables_titled(document, "Fabric cutting plan"), [], "the fabrics are of the first revision")
 
     def test_oversize_piece_fails_naming_its_type_and_keeps_the_output(self):
         folder = self.folder.name
