@@ -6,13 +6,10 @@
 #include <utility>
 
 #include "definitions/unit_records.h"
+#include "formats/builtin_formats.h"
 
 namespace qvx::units::v1 {
 namespace {
-
-[[noreturn]] void throw_invalid_id() {
-    throw std::invalid_argument("Invalid unit id.");
-}
 
 /// For each concrete unit whose symbol other units share, those others in table order.
 const std::map<UnitId, std::vector<UnitId>>& same_symbol_units() {
@@ -65,7 +62,7 @@ Context& Context::operator=(Context&& other) noexcept {
 
 void Context::require_format(UnitId id) const {
     if (!m_formats.has_format(id))
-        throw_invalid_id();
+        detail::throw_invalid_unit_id();
 }
 
 UnitId Context::display_unit(UnitId id) const {
@@ -76,7 +73,7 @@ UnitId Context::display_unit(UnitId id) const {
 UnitId Context::known_display_unit(UnitId id) const {
     const UnitId unit = display_unit(id);
     if (!m_units.is_valid(unit))
-        throw_invalid_id();
+        detail::throw_invalid_unit_id();
     return unit;
 }
 

@@ -1,6 +1,7 @@
 #include "formats/builtin_formats.h"
 
 #include <array>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "definitions/unit_records.h"
@@ -56,6 +57,10 @@ const FormatOptions* unit_default(UnitId unit) {
     static const auto defaults = make_unit_defaults();
     const auto it = defaults.find(unit);
     return it == defaults.end() ? nullptr : &it->second;
+}
+
+void throw_invalid_unit_id() {
+    throw std::invalid_argument("Invalid unit id.");
 }
 
 std::optional<std::string> hint_of(const FormatOptions& format) {

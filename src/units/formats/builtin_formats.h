@@ -4,6 +4,7 @@
 
 #include <qvx/units/unit_id.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ const FormatOptions* unit_default(UnitId unit);
 constexpr bool is_concrete_range(UnitId id) {
     return static_cast<std::uint32_t>(id) <= 999u;
 }
+
+/// Throws std::invalid_argument "Invalid unit id.": the id has no display format.
+[[noreturn]] void throw_invalid_unit_id();
 
 /// The symbol hint of a format, and setting it.
 std::optional<std::string> hint_of(const FormatOptions& format);

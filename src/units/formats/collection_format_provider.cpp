@@ -1,7 +1,5 @@
 #include <qvx/units/collection_format_provider.h>
 
-#include <stdexcept>
-
 #include "formats/builtin_formats.h"
 
 namespace qvx::units::v1 {
@@ -12,7 +10,7 @@ CollectionFormatProvider::CollectionFormatProvider(const FormatOptionsCollection
 const FormatOptions& CollectionFormatProvider::entry(UnitId id) const {
     const auto it = m_formats.find(id);
     if (it == m_formats.end())
-        throw std::invalid_argument("Invalid unit id.");
+        detail::throw_invalid_unit_id();
     return it->second;
 }
 

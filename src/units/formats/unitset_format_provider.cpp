@@ -7,13 +7,6 @@
 #include "support/assertion.h"
 
 namespace qvx::units::v1 {
-namespace {
-
-[[noreturn]] void throw_invalid_id() {
-    throw std::invalid_argument("Invalid unit id.");
-}
-
-}  // namespace
 
 UnitsetFormatProvider::UnitsetFormatProvider(int unitset_id) : m_unitset(unitset_id) {
     if (unitset_id < 0 || unitset_id >= detail::kNumUnitsets) {
@@ -48,7 +41,7 @@ UnitId UnitsetFormatProvider::proxy_unit(UnitId id) const {
         return format->proxy_unit;
     if (detail::is_concrete_range(id))
         return id;
-    throw_invalid_id();
+    detail::throw_invalid_unit_id();
 }
 
 std::int32_t UnitsetFormatProvider::precision(UnitId id) const {
@@ -58,7 +51,7 @@ std::int32_t UnitsetFormatProvider::precision(UnitId id) const {
         if (const FormatOptions* own = detail::unit_default(id))
             return own->precision;
     }
-    throw_invalid_id();
+    detail::throw_invalid_unit_id();
 }
 
 Notation UnitsetFormatProvider::notation(UnitId id) const {
@@ -68,7 +61,7 @@ Notation UnitsetFormatProvider::notation(UnitId id) const {
         const FormatOptions* own = detail::unit_default(id);
         return own ? own->notation : Notation::Decimal;
     }
-    throw_invalid_id();
+    detail::throw_invalid_unit_id();
 }
 
 std::optional<std::string> UnitsetFormatProvider::symbol_hint(UnitId id) const {
@@ -76,7 +69,7 @@ std::optional<std::string> UnitsetFormatProvider::symbol_hint(UnitId id) const {
         return detail::hint_of(*format);
     if (detail::is_concrete_range(id))
         return std::nullopt;
-    throw_invalid_id();
+    detail::throw_invalid_unit_id();
 }
 
 FormatOptions UnitsetFormatProvider::entry_to_change(UnitId id) const {

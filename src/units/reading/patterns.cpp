@@ -6,6 +6,23 @@
 #include <mutex>
 
 namespace qvx::units::v1::detail {
+namespace {
+
+/// The match that `run` finds, or nothing where it finds none or Boost gives up on a match that would take
+/// too long: such a text is not read.
+template <class Run>
+std::optional<boost::wsmatch> guarded(Run run) {
+    boost::wsmatch match;
+    try {
+        if (run(match))
+            return match;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 const boost::wregex& compiled(const std::wstring& source) {
     static std::mutex guard;
@@ -20,25 +37,11 @@ const boost::wregex& compiled(const std::wstring& source) {
 }
 
 std::optional<boost::wsmatch> full_match(const std::wstring& text, const boost::wregex& expression) {
-    boost::wsmatch match;
-    try {
-        if (boost::regex_match(text, match, expression))
-            return match;
-    } catch (const std::exception&) {
-        // Boost gives up on matches that would take too long; such a text is not read.
-    }
-    return std::nullopt;
+    return guarded([&](boost::wsmatch& match) { return boost::regex_match(text, match, expression); });
 }
 
 std::optional<boost::wsmatch> search(const std::wstring& text, const boost::wregex& expression) {
-    boost::wsmatch match;
-    try {
-        if (boost::regex_search(text, match, expression))
-            return match;
-    } catch (const std::exception&) {
-        // As above.
-    }
-    return std::nullopt;
+    return guarded([&](boost::wsmatch& match) { return boost::regex_search(text, match, expression); });
 }
 
 std::wstring trimmed(const boost::wssub_match& group) {
