@@ -1,6 +1,6 @@
-// The built-in unit kinds with their member units and their display formats in the ten unit sets. Converted
-// once from the kind listing. A kind's kind code is that of its first member; a few kinds list members of
-// another dimension and keep them, since conversion goes by membership.
+// The built-in unit kinds with their member units and their display formats in the ten unit sets. A kind's
+// kind code is that of its first member; a few kinds list members of another dimension and keep them, since
+// conversion goes by membership.
 
 #include "tables/tables.h"
 

@@ -1,6 +1,6 @@
-// The built-in concrete units. Converted once from the unit listing; edit a row only to mend that unit.
-// Factors are kept exactly as listed, including the ones close to a round number, because stored values
-// were computed with them; there are no offsets, so temperatures convert as differences.
+// The built-in concrete units, one row each; edit a row only to mend that unit. Factors keep every digit,
+// including the ones close to a round number, because stored values were computed with them; there are no
+// offsets, so temperatures convert as differences.
 
 #include "tables/tables.h"
 

@@ -163,6 +163,8 @@ TEST(Context, RefusesIdsWithoutFormat) {
     EXPECT_THROW(context.format({5000_id, 1.0}, kClassic), std::invalid_argument);
     EXPECT_THROW(context.display_unit(5000_id), std::invalid_argument);
     EXPECT_THROW(context.display_kind(500_id), std::invalid_argument);
+    EXPECT_THROW(context.precision(5000_id), std::invalid_argument);
+    EXPECT_THROW(context.notation(5000_id), std::invalid_argument);
     EXPECT_THROW(context.unit_symbol(500_id), std::invalid_argument);
     EXPECT_THROW(Context(10), std::out_of_range);
 }

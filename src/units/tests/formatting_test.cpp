@@ -109,7 +109,7 @@ TEST_F(ParserFormat, WritesFractionsAndNothingForUnknownNotations) {
 TEST_F(ParserFormat, ThrowsForUnknownIdsAndShowsUnitSet7InMemberUnits) {
     EXPECT_THROW(format(1.0, 5000_id), std::invalid_argument);
     const UnitsetFormatProvider set7(7);
-    // Both kinds are shown in units their member lists now hold.
+    // Unit set 7 shows both kinds in units that their member lists hold.
     EXPECT_EQ(Parser(units, set7, converter).format({1100_id, 1.0}, kClassic), L"1000000.00 Nmm/m2");
     EXPECT_EQ(Parser(units, set7, converter).format({1182_id, 1.0}, kClassic), L"1000.000 kgm2");
 }
