@@ -40,6 +40,10 @@ void ModelServer::kill() {
     killed_ = true;
 }
 
+bool server_logged_error(const std::string& text) {
+    return qvx::testing::logged_error("quorvex.model.server_26_x64", text);
+}
+
 cad::ProjectComm::SyncClient open_project(const std::string& file_name) {
     cad::ProjectManagerComm::SyncClient manager;
     OpenProjectRequest request;

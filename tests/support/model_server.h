@@ -28,6 +28,11 @@ class ModelServer {
     bool killed_ = false;
 };
 
+/// True once the model server's log holds an error record (level 3) whose message contains `text`; false
+/// when none appears within 10 s. A failed request's reason reaches the client as an empty message and the
+/// log alone.
+bool server_logged_error(const std::string& text);
+
 /// Opens `file_name` through the project manager and connects to its project service.
 quorvex::model::cad::ProjectComm::SyncClient open_project(const std::string& file_name);
 

@@ -12,6 +12,7 @@
 
 #include "qvx/rpc3/registry.h"
 #include "rpc3_services.h"
+#include "test_files.h"
 
 namespace qvx::rpc3 {
 namespace {
@@ -90,6 +91,8 @@ TEST(GeneratedService, AFailedCallTellsNothingAndTheNextOneWorks) {
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "");
     }
+    EXPECT_TRUE(qvx::testing::logged_error("qvx_rpc3_test", "ping failed: a reason the client never sees"))
+        << "the server keeps the reason";
     client.ping(Ping{});
     EXPECT_EQ(service.pings, 1);
 }

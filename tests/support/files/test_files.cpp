@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace qvx::testing {
 
@@ -13,6 +17,21 @@ std::filesystem::path fresh_folder(const std::string& name) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+bool logged_error(const std::string& program, const std::string& text) {
+    const char* temp = std::getenv("TEMP");
+    const std::filesystem::path file = std::filesystem::path(temp ? temp : ".") / (program + ".log");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        std::ifstream log(file);
+        for (std::string line; std::getline(log, line);) {
+            if (line.find(" | 3 | ") != std::string::npos && line.find(text) != std::string::npos)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql) {

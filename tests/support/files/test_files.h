@@ -1,6 +1,6 @@
 #pragma once
-// Files of one test: a folder of its own, and the sqlite3 program for reading back (or writing behind a
-// service's back) the project files that the services wrote.
+// Files of one test: a folder of its own, the log files of the programs, and the sqlite3 program for
+// reading back (or writing behind a service's back) the project files that the services wrote.
 
 #include <filesystem>
 #include <string>
@@ -9,6 +9,11 @@ namespace qvx::testing {
 
 /// A new, empty folder for one test's files, below the test's temporary folder.
 std::filesystem::path fresh_folder(const std::string& name);
+
+/// True once the log file that the program `program` writes into the temporary folder holds an error
+/// record (level 3) whose message contains `text`; false when none appears within 10 s. Records reach the
+/// file a moment after they are made.
+bool logged_error(const std::string& program, const std::string& text);
 
 /// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);

@@ -13,9 +13,8 @@ class Bvbs_Service_Impl : public BvbsComm::SyncService {
     ~Bvbs_Service_Impl() override;
 
     /// Writes the file that the request's parameter "output" names. A failure (a project that is not
-    /// open, a record that cannot be written, no "output", a file that cannot be written) leaves an
-    /// existing file as it was and is answered with its message; an error answer of the project store is
-    /// passed on as it came.
+    /// open, a record that cannot be written, no "output", a file that cannot be written) is thrown and
+    /// leaves an existing file as it was.
     void create(CreateBvbs request) override;
 };
 

@@ -1,13 +1,13 @@
 #include "database_service.h"
 
 #include <bond/bond.h>
-#include <bond/comm/error.h>
 #include <qvx/log/log.h>
 #include <qvx/store/project_file.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "record_insert.h"
 #include "record_listing.h"
@@ -125,8 +125,7 @@ void Database_Service_Impl::list_all(TableRef request, QueryResult& result) {
 }
 
 void Database_Service_Impl::query(Query, QueryResult&) {
-    // Carried to the client as it stands: the transport answers other exceptions with an empty message.
-    throw bond::comm::CommException(bond::comm::ErrorCode::INTERNAL_SERVER_ERROR, "not implemented");
+    throw std::runtime_error("not implemented");
 }
 
 }  // namespace quorvex::model::db

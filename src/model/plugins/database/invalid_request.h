@@ -1,15 +1,15 @@
 #pragma once
 // Requests that the table store refuses before touching a database.
 
-#include <bond/comm/error.h>
-
+#include <stdexcept>
 #include <string>
 
 namespace quorvex::model::db {
 
-/// Ends the request with an invalid-invocation error reply that carries `reason` to the client.
+/// Ends the request with std::runtime_error: like every failure of a request, it is answered with an
+/// empty error message, and the server logs `reason`.
 [[noreturn]] inline void refuse_request(const std::string& reason) {
-    throw bond::comm::CommException(bond::comm::ErrorCode::INVALID_INVOCATION, reason);
+    throw std::runtime_error(reason);
 }
 
 }  // namespace quorvex::model::db

@@ -1,7 +1,5 @@
 #include "schedule_service.h"
 
-#include <bond/comm/error.h>
-
 #include <filesystem>
 #include <stdexcept>
 
@@ -10,23 +8,6 @@
 #include "rebar_image_cache.h"
 
 namespace quorvex::model::cad {
-namespace {
-
-// Runs a request so that its failure reaches the client with its message: the transport answers other
-// exceptions with an internal error that carries no text.
-template <typename Action>
-void answering_failures(Action&& action) {
-    try {
-        action();
-    } catch (const bond::comm::CommException&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw bond::comm::CommException(bond::comm::ErrorCode::INTERNAL_SERVER_ERROR, error.what());
-    }
-}
-
-}  // namespace
-
 Schedule_Service_Impl::Schedule_Service_Impl() {
     start_serving();
 }
@@ -36,11 +17,11 @@ Schedule_Service_Impl::~Schedule_Service_Impl() {
 }
 
 void Schedule_Service_Impl::create(CreateSchedule request) {
-    answering_failures([&] { create_schedule(request); });
+    create_schedule(request);
 }
 
 void Schedule_Service_Impl::create_images(CreateImages request, Images& result) {
-    answering_failures([&] { result = draw_images(request); });
+    result = draw_images(request);
 }
 
 Images draw_images(const CreateImages& request) {

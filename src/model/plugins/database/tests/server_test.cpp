@@ -66,7 +66,8 @@ TEST_F(TableStore, OpensEachUriOnceAndAnswersQueriesNotImplemented) {
     EXPECT_EQ(client.open(other).db_id, "1");
     EXPECT_EQ(sqlite3_output(file, "select sql from sqlite_master where type = 'table'"),
               "CREATE TABLE BondTableSchema (id TEXT UNIQUE, raw BLOB)\n");
-    EXPECT_THAT([&] { client.query(Query{}); }, testing::ThrowsMessage<std::runtime_error>("not implemented"));
+    EXPECT_THAT([&] { client.query(Query{}); }, testing::ThrowsMessage<std::runtime_error>(""));
+    EXPECT_TRUE(cad_store_test::server_logged_error("query failed: not implemented"));
     TableRef unknown;
     unknown.db_id = "7";
     EXPECT_THROW(client.list_all(unknown), std::runtime_error);
@@ -117,8 +118,8 @@ TEST_F(TableStore, RefusesAnOptionTextThatWouldEndItsStatement) {
 
     bond::SchemaDef schema = bond::schema_of<Item>();
     schema.structs[0].fields[1].metadata.attributes["DbOptions"] = "UNIQUE); drop table Item; --";
-    EXPECT_THAT([&] { create(schema); },
-                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("would leave its column definition")));
+    EXPECT_THAT([&] { create(schema); }, testing::ThrowsMessage<std::runtime_error>(""));
+    EXPECT_TRUE(cad_store_test::server_logged_error("would leave its column definition"));
 
     EXPECT_EQ(sqlite3_output(file, "select type, name, sql from sqlite_master"), before);
     EXPECT_EQ(sqlite3_output(file, "select name from Item"), "a\n");

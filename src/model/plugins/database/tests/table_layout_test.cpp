@@ -2,11 +2,11 @@
 
 #include "table_layout.h"
 
-#include <bond/comm/error.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "record_forms.h"
 #include "sql_words.h"
@@ -74,8 +74,7 @@ TEST(TableLayout, RefusesNamesAndTextsThatWouldChangeTheStatement) {
         try {
             table_layout(schema);
             ADD_FAILURE() << create_table_text(table_layout(schema));
-        } catch (const bond::comm::CommException& error) {
-            EXPECT_EQ(error.code(), static_cast<std::int32_t>(bond::comm::ErrorCode::INVALID_INVOCATION));
+        } catch (const std::runtime_error&) {
         }
     }
     bond::SchemaDef schema = bond::schema_of<Item>();

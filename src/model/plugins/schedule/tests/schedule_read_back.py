@@ -58,7 +58,9 @@ class ShippedTemplate(unittest.TestCase):
         failed = subprocess.run([PROGRAM, SHIPPED_TEMPLATE, self.output, os.path.join(folder, "large.db"), "oversize"],
                                 capture_output=True, text=True, timeout=120)
         self.assertEqual(failed.returncode, 1)
-        self.assertIn("'Q1'", failed.stderr)
+        # The client gets an empty message; the reason is in the log of the server that the sample ran.
+        with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
+            self.assertIn("'Q1'", log.read())
         with open(self.output, "rb") as after_file:
             self.assertEqual(after_file.read(), before)
 

@@ -1,5 +1,6 @@
 // The schedule service through the real model server: pictures on request, and requests that must fail
-// with a message instead of writing a document.
+// instead of writing a document. A failure reaches the client as an empty message; its reason is in the
+// server's log.
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ TEST_F(ScheduleService, DrawsOnePngPictureABar) {
     EXPECT_GT(drawn.images[0].data.size(), 8u);
 
     images.code_id = "missing";
-    EXPECT_EQ(failure_of([&] { schedule.create_images(images); }), "Could not find directory for code=missing");
+    EXPECT_EQ(failure_of([&] { schedule.create_images(images); }), "");
+    EXPECT_TRUE(cad_store_test::server_logged_error("Could not find directory for code=missing"));
 }
 
 TEST_F(ScheduleService, CodesThatAreNoPlainNamesDrawFromGeometry) {
@@ -97,12 +99,13 @@ TEST_F(ScheduleService, SheetWithoutRevisionsGivesAnEmptyRevisionAndNoTables) {
 TEST_F(ScheduleService, MissingParametersAndPropertiesFail) {
     CreateSchedule without_output = request;
     without_output.parameters.erase("output");
-    EXPECT_EQ(failure_of([&] { schedule.create(without_output); }), "invalid map<K, T> key");
+    EXPECT_EQ(failure_of([&] { schedule.create(without_output); }), "");
+    EXPECT_TRUE(cad_store_test::server_logged_error("create failed: invalid map<K, T> key"));
 
     ProjectComm::SyncClient project(request.project_id);
     UpdateProject update;
     project.update_project(update);
-    EXPECT_EQ(failure_of([&] { schedule.create(request); }), "invalid map<K, T> key");
+    EXPECT_EQ(failure_of([&] { schedule.create(request); }), "");
     EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
 }
 
