@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "qvx/geo/storage/geometry_store.h"
+
 namespace qvx::geo {
 
 namespace {
-
-int live_line_items = 0;
 
 // Whether following `reference` along its chain reaches `item`.
 bool chain_reaches(const Line* reference, const Line& item) {
@@ -48,11 +48,11 @@ void LineRef::reset() {
 }
 
 Line::Line(int slot_index, int item_kind, int number) : slot(slot_index), kind(item_kind), nr(number) {
-    ++live_line_items;
+    adjust_item_count(ItemFamily::line, 1);
 }
 
 Line::~Line() {
-    --live_line_items;
+    adjust_item_count(ItemFamily::line, -1);
 }
 
 const Line& chain_end(const Line& item) {
@@ -68,7 +68,7 @@ Line& chain_end(Line& item) {
 }
 
 int line_item_count() {
-    return live_line_items;
+    return static_cast<int>(geometry_store().counts.lines);
 }
 
 LineHandle QDB_GEO_GLN_ALLOCATE(int slot, int kind, int number) {

@@ -1,0 +1,215 @@
+#pragma once
+
+// The geometry store: for each of up to 100 open QDB databases a data slot that keeps the points, lines,
+// axes and areas read from it, indexed by number and in an octree by position.
+//
+// Ownership. A slot's tables hold their items as shared pointers; a getter hands out a share. An item that
+// refers to another (`REF` of a line or an area) holds a share of it too, so releasing an item takes it out
+// of its table and the octree at once, and it lives on until its last holder lets it go. Items are read on
+// first request and stay until released (release.h) or until the slot is emptied.
+//
+// The store is process-wide state without locks: the slots, the item counts and the debug switches. Callers
+// use it from one thread at a time.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "qvx/geo/spatial/octree.h"
+#include "qvx/geo/storage/item_basics.h"
+#include "qvx/geo/storage/item_table.h"
+#include "qvx/q/core_calls.h"
+
+namespace qvx::geo {
+
+struct Point;
+struct Line;
+struct Area;
+struct LineSubdivision;
+
+/// A volume of a slot: its key and box. Volumes are only released here.
+struct Volume {
+    std::int32_t kind = record_kind::volume;
+    std::int32_t number = 0;
+    Vec3f centre;
+    Vec3f half_extents;
+};
+
+/// The geometry kept for one database index.
+struct Slot {
+    /// The database index 0..99 this slot serves.
+    std::int32_t index = 0;
+
+    /// `IACHS`: the signed number (±1, ±2, ±3) of the global axis that serves as the default direction.
+    std::int32_t axis_convention = 3;
+    /// `IAXIS`: the axis numbers 1..3 in the order first, second, third. Set by the evaluation layer; until
+    /// then 2, 1, 3.
+    std::array<std::int32_t, 3> axis_order{2, 1, 3};
+    std::int32_t system = 0;            ///< `ISYS`: the first system word, kept for the evaluation layer
+    std::int32_t system_mode = 0;       ///< `ISYS_MODE`
+    std::int32_t system_divisions = 1;  ///< `ISYS_DIV`
+    /// `ISTATE`: 0 after a clean record read, else the failure status (4 or more) of the last read.
+    std::int32_t state = 0;
+
+    /// The spatial index of the slot's items, keyed (kind, number). Without a root there is no index, and
+    /// items read meanwhile are not entered.
+    OctTree octree;
+
+    ItemTable<Line> axes;           ///< kind 3 (`H03`)
+    ItemTable<Area> large_areas;    ///< kind 5 (`H05`)
+    ItemTable<Point> points{1.9f};  ///< kinds 30 and 3 (`H30`)
+    ItemTable<Line> lines;          ///< kind 31 (`H31`)
+    ItemTable<Area> areas;          ///< kind 32 (`H32`)
+    /// The map from origin numbers to the structural lines that subdivide them (`SDV`), built on demand;
+    /// dropped whenever lines are released. Shared only so that the slot need not see its type.
+    std::shared_ptr<LineSubdivision> subdivision;
+    std::vector<Volume> volumes;  ///< kind 33, in the order they were added
+
+    /// Whether the slot has a spatial index.
+    bool indexed() const { return octree.root != nullptr; }
+
+    /// Enters `item` under `number` in `table` and, when the slot has an octree, under (kind, number) with
+    /// `cube` in the octree. False, and nothing changes, when the number is taken.
+    template <class Item>
+    bool enter(ItemTable<Item>& table, std::shared_ptr<Item> item, std::int32_t kind, std::int32_t number,
+               const OctCube& cube) {
+        if (table.find_raw(number)) {
+            return false;
+        }
+        return table.insert(number, std::move(item), index_item(kind, number, cube));
+    }
+
+    /// Takes item `number` out of `table` and the octree; answers it (null when there was none).
+    template <class Item>
+    std::shared_ptr<Item> leave(ItemTable<Item>& table, std::int32_t number) {
+        auto entry = table.remove(number);
+        if (!entry) {
+            return nullptr;
+        }
+        unindex_item(entry->indexed);
+        return std::move(entry->item);
+    }
+
+    /// Takes every item out of `table` and the octree; answers them.
+    template <class Item>
+    std::vector<std::shared_ptr<Item>> leave_all(ItemTable<Item>& table) {
+        std::vector<std::shared_ptr<Item>> items;
+        for (auto& entry : table.take_all()) {
+            unindex_item(entry.indexed);
+            items.push_back(std::move(entry.item));
+        }
+        return items;
+    }
+
+    /// Enters (kind, number) with `cube` in the octree when there is one; answers how.
+    std::optional<OctreeEntry> index_item(std::int32_t kind, std::int32_t number, const OctCube& cube);
+    /// Removes an octree entry made by `index_item`, when the octree is still there.
+    void unindex_item(const std::optional<OctreeEntry>& entry);
+};
+
+/// The numbers of items in existence over all slots (`NGPT`, `NGLN`, `NGAR`).
+struct ItemCounts {
+    long long points = 0;
+    long long lines = 0;
+    long long areas = 0;
+};
+
+/// Bits of `GeometryStore::debug`.
+namespace debug_bit {
+inline constexpr int release_trace = 1;  ///< a line for every table released whole
+}  // namespace debug_bit
+
+/// The process's geometry store.
+class GeometryStore {
+  public:
+    static constexpr int slot_count = 100;
+
+    GeometryStore();
+
+    /// The slot of database index `index`, or null outside 0..99.
+    Slot* slot(int index);
+
+    std::array<Slot, slot_count> slots;
+    ItemCounts counts;
+    int debug = 0;       ///< `GEO_DEBUG`: `debug_bit` switches of the geometry routines
+    int debug_unit = 6;  ///< `GEO_DEBUG_UNIT`: the output unit named to the trace lines
+
+    /// Empties every slot and brings the store back to its state at start. For tests.
+    void reset();
+};
+
+/// The store. It is never destroyed, so items may outlive everything else at exit.
+GeometryStore& geometry_store();
+
+/// `QDB_GEO_DATA_GET_QDB`: the slot of `index`, or of the current database when absent; null outside 0..99.
+Slot* QDB_GEO_DATA_GET_QDB(std::optional<int> index = std::nullopt);
+
+/// The slot's axis convention (`IACHS`) of `index`, or of the current database; 3 outside 0..99.
+int QDB_GEO_DATA_GET_IACHS(std::optional<int> index = std::nullopt);
+
+/// A free number for a new record of `kind` in database `index`: one more than the largest key of that
+/// kind below 10,000,000, or 1 when there is none.
+std::int32_t QDB_GEO_NEW_KWL(int index, std::int32_t kind);
+
+/// Empties slot `index` (0..99; nothing happens otherwise), gives it a new empty octree and, when bit 0 of
+/// `flag` is set, reads every axis, area of kind 5, point, structural line and structural area of the
+/// database into it. A database failure ends the reading of that kind only.
+void QDB_GEO_DATA_INIT(int index, int flag = 0);
+
+/// Empties slot `index`, or every slot when `index` is absent or negative: drops its octree (until the next
+/// initialisation) and releases every item. The slot keeps its axis convention and system words. An index
+/// above 99 does nothing.
+void QDB_GEO_DATA_FREE(std::optional<int> index = std::nullopt);
+
+/// Clears the state word of slot `slot` before a record read; answers the slot index.
+int INIT_QDB_STATE(int slot);
+
+/// With `status`: records a failure (4 or more) in the state word of slot `slot` and answers true; false for
+/// a lesser status. Without: whether the state word holds a failure.
+bool ASSERT_QDB_STATE(int slot, std::optional<q::Status> status = std::nullopt);
+
+/// Calls `visit(number)` for every key of `kind` in database `slot`, in ascending order, until it answers
+/// false.
+template <class Visit>
+void for_each_key(int slot, std::int32_t kind, Visit&& visit) {
+    q::Key key{kind, 0};
+    while (q::CORE_QDB_NEXT_KEY(slot, key, 1) && key.high == kind) {
+        if (!visit(key.low)) {
+            return;
+        }
+    }
+}
+
+/// The item `number` of `table`: found there, or else made and filled by `read(slot, kind, number)` (which
+/// answers null when the item cannot be read) and entered in the table and, by `octree_cube(item)`, in the
+/// slot's octree. Null when reading failed; a failed item is not remembered.
+template <class Item, class Read>
+std::shared_ptr<Item> fetch_item(Slot& slot, ItemTable<Item>& table, std::int32_t kind, std::int32_t number,
+                                 Read&& read) {
+    if (auto found = table.find(number)) {
+        return found;
+    }
+    std::shared_ptr<Item> item = read(slot.index, kind, number);
+    if (!item) {
+        return nullptr;
+    }
+    slot.enter(table, item, kind, number, octree_cube(*item));
+    return item;
+}
+
+/// Fetches every item of `kind` that the database holds (see `fetch_item`) and answers the last one; null
+/// when there was none, or at once when one cannot be read.
+template <class Item, class Read>
+std::shared_ptr<Item> scan_items(Slot& slot, ItemTable<Item>& table, std::int32_t kind, Read&& read) {
+    std::shared_ptr<Item> last;
+    for_each_key(slot.index, kind, [&](std::int32_t number) {
+        last = fetch_item(slot, table, kind, number, read);
+        return last != nullptr;
+    });
+    return last;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,63 @@
+#pragma once
+
+// What every item of the geometry store shares: the record kinds it comes from, its identity, its octree
+// cube and the count of items in existence.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/spatial/octree.h"
+#include "qvx/geo/storage/centred_box.h"
+#include "qvx/geo/storage/geo_status.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+/// The record kinds (key highs) of the items the store keeps besides lines (`line_kind`). Points and
+/// structural areas are numbered 1 to `axis_number_base`; areas of kind 5 and points of kind 3 above.
+namespace record_kind {
+inline constexpr int large_area = 5;
+inline constexpr int point = 30;
+inline constexpr int structural_area = 32;
+inline constexpr int volume = 33;
+}  // namespace record_kind
+
+/// Who an item is: the slot (database index 0..99) it belongs to, the record kind it was read from and its
+/// number, which is the low word of its database key and its key in the slot's table.
+struct ItemIdentity {
+    int slot = 0;
+    int kind = 0;
+    int nr = 0;
+};
+
+/// The octree cube an item with this box is entered with: the box's centre and its largest half extent, in
+/// single precision.
+inline OctCube octree_cube(const CentredBox& box) {
+    const double half = std::max({box.half_extents.x, box.half_extents.y, box.half_extents.z});
+    return {static_cast<float>(half), convert<float>(box.centre)};
+}
+
+/// The cube a line or axis is entered in the octree with.
+inline OctCube octree_cube(const Line& line) {
+    return octree_cube(line.cbox);
+}
+
+/// The item families whose items in existence are counted over all slots.
+enum class ItemFamily { point, line, area };
+
+/// Adds `delta` to the count of `family` (see `GeometryStore::counts`).
+void adjust_item_count(ItemFamily family, int delta) noexcept;
+
+/// A member of each item type that keeps its family's count: every item constructed, also by copy, counts
+/// one more, every item destroyed one less. Assigning an item changes no count.
+template <ItemFamily family>
+class ItemCounter {
+  public:
+    ItemCounter() noexcept { adjust_item_count(family, 1); }
+    ItemCounter(const ItemCounter&) noexcept : ItemCounter() {}
+    ItemCounter& operator=(const ItemCounter&) noexcept { return *this; }
+    ~ItemCounter() { adjust_item_count(family, -1); }
+};
+
+}  // namespace qvx::geo

@@ -1,0 +1,34 @@
+#pragma once
+
+// Releasing items of a data slot: one by number, all of a kind, or all of a family.
+//
+// A released item leaves its table and the slot's octree at once; an item that others still hold (a line
+// or area whose `REF` names it, or a caller's share) lives until they let it go. Releasing every item of a
+// table writes a trace line when `debug_bit::release_trace` is set.
+
+#include <cstdint>
+#include <optional>
+
+namespace qvx::geo {
+
+/// Releases point `number` of slot `slot`, or every point when the number is absent. The kind is not used.
+void QDB_GEO_FREE_GPT(int slot, std::optional<std::int32_t> kind = std::nullopt,
+                      std::optional<std::int32_t> number = std::nullopt);
+
+/// Releases line `number`, or every line, of kind 31 or 3, or of 31 and then 3 when the kind is absent; any
+/// other kind does nothing. With a number and no kind, a miss among the structural lines ends the call. The
+/// slot's subdivision map goes with every release.
+void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind = std::nullopt,
+                      std::optional<std::int32_t> number = std::nullopt);
+
+/// Releases area `number`, or every area, of kind 32 or 5, or of 32 and then 5 when the kind is absent, as
+/// `QDB_GEO_FREE_GLN`.
+void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind = std::nullopt,
+                      std::optional<std::int32_t> number = std::nullopt);
+
+/// Releases the volumes that match the kind and number given (all when both are absent); with both given,
+/// only the first that matches.
+void QDB_GEO_FREE_GVO(int slot, std::optional<std::int32_t> kind = std::nullopt,
+                      std::optional<std::int32_t> number = std::nullopt);
+
+}  // namespace qvx::geo

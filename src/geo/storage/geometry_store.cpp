@@ -1,0 +1,163 @@
+#include "qvx/geo/storage/geometry_store.h"
+
+#include <array>
+
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/point_item.h"
+#include "qvx/geo/storage/release.h"
+
+namespace qvx::geo {
+namespace {
+
+/// Keys of this number and above are never handed out as new numbers.
+constexpr std::int32_t new_number_limit = 10'000'000;
+
+/// Octree keys are (kind, number).
+constexpr int octree_key_words = 2;
+
+/// The state of a slot at start: everything but its index.
+void reset_slot(Slot& slot) {
+    const std::int32_t index = slot.index;
+    slot = Slot{};
+    slot.index = index;
+}
+
+}  // namespace
+
+GeometryStore::GeometryStore() {
+    for (int index = 0; index < slot_count; ++index) {
+        slots[static_cast<std::size_t>(index)].index = index;
+    }
+}
+
+Slot* GeometryStore::slot(int index) {
+    return index >= 0 && index < slot_count ? &slots[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void GeometryStore::reset() {
+    QDB_GEO_DATA_FREE();
+    for (Slot& each : slots) {
+        reset_slot(each);
+    }
+    debug = 0;
+    debug_unit = 6;
+}
+
+GeometryStore& geometry_store() {
+    static auto* const store = new GeometryStore;
+    return *store;
+}
+
+void adjust_item_count(ItemFamily family, int delta) noexcept {
+    ItemCounts& counts = geometry_store().counts;
+    switch (family) {
+        case ItemFamily::point:
+            counts.points += delta;
+            break;
+        case ItemFamily::line:
+            counts.lines += delta;
+            break;
+        case ItemFamily::area:
+            counts.areas += delta;
+            break;
+    }
+}
+
+std::optional<OctreeEntry> Slot::index_item(std::int32_t kind, std::int32_t number, const OctCube& cube) {
+    if (!indexed()) {
+        return std::nullopt;
+    }
+    const std::array<std::int32_t, octree_key_words> key{kind, number};
+    OCT_FIND(octree, key, cube);
+    return OctreeEntry{kind, number, cube};
+}
+
+void Slot::unindex_item(const std::optional<OctreeEntry>& entry) {
+    if (!entry || !indexed()) {
+        return;
+    }
+    const std::array<std::int32_t, octree_key_words> locate{0, 0};
+    OctNode* node = OCT_FIND(octree, locate, entry->cube);
+    const std::array<std::int32_t, octree_key_words> key{entry->kind, entry->number};
+    if (node) {
+        OCT_DEL(node, key);
+    }
+}
+
+Slot* QDB_GEO_DATA_GET_QDB(std::optional<int> index) {
+    return geometry_store().slot(index.value_or(q::CORE_QDB_INDEX()));
+}
+
+int QDB_GEO_DATA_GET_IACHS(std::optional<int> index) {
+    const Slot* slot = QDB_GEO_DATA_GET_QDB(index);
+    return slot ? slot->axis_convention : 3;
+}
+
+std::int32_t QDB_GEO_NEW_KWL(int index, std::int32_t kind) {
+    q::Key key{kind, new_number_limit};
+    if (q::CORE_QDB_NEXT_KEY(index, key, -1) && key.high == kind) {
+        return key.low + 1;
+    }
+    return 1;
+}
+
+void QDB_GEO_DATA_INIT(int index, int flag) {
+    Slot* slot = geometry_store().slot(index);
+    if (!slot) {
+        return;
+    }
+    QDB_GEO_DATA_FREE(index);
+    OCT_INIT(slot->octree, std::nullopt, std::nullopt, std::nullopt, std::nullopt, octree_key_words);
+    if ((flag & 1) == 0) {
+        return;
+    }
+    const auto read_kind = [&](std::int32_t kind, auto fetch) {
+        for_each_key(index, kind, [&](std::int32_t number) {
+            fetch(number);
+            return slot->state < q::to_int(q::Status::storage_failed);
+        });
+    };
+    read_kind(record_kind::point, [&](std::int32_t number) { QDB_GEO_GET_GPT(index, record_kind::point, number); });
+}
+
+void QDB_GEO_DATA_FREE(std::optional<int> index) {
+    if (!index || *index < 0) {
+        for (int each = 0; each < GeometryStore::slot_count; ++each) {
+            QDB_GEO_DATA_FREE(each);
+        }
+        return;
+    }
+    Slot* slot = geometry_store().slot(*index);
+    if (!slot) {
+        return;
+    }
+    // The octree goes first, so that the items leave no single entries from it.
+    OCT_REMOVE(slot->octree.root);
+    QDB_GEO_FREE_GPT(*index);
+    QDB_GEO_FREE_GLN(*index);
+    QDB_GEO_FREE_GAR(*index);
+    QDB_GEO_FREE_GVO(*index);
+}
+
+int INIT_QDB_STATE(int slot) {
+    if (Slot* found = geometry_store().slot(slot)) {
+        found->state = 0;
+    }
+    return slot;
+}
+
+bool ASSERT_QDB_STATE(int slot, std::optional<q::Status> status) {
+    Slot* found = geometry_store().slot(slot);
+    if (!status) {
+        return found && found->state >= q::to_int(q::Status::storage_failed);
+    }
+    if (!q::failed(*status)) {
+        return false;
+    }
+    if (found) {
+        found->state = q::to_int(*status);
+    }
+    return true;
+}
+
+}  // namespace qvx::geo

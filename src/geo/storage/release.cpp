@@ -1,0 +1,136 @@
+#include "qvx/geo/storage/release.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+namespace {
+
+/// What the trace line of a table released whole names.
+struct TableTrace {
+    std::string_view routine;
+    std::string_view table;
+};
+
+constexpr TableTrace point_trace{"QDB_GEO_FREE_GPT", "H30"};
+constexpr TableTrace line_trace{"QDB_GEO_FREE_GLN", "H31"};
+constexpr TableTrace area_trace{"QDB_GEO_FREE_GAR", "H32"};
+
+/// The trace line of a table released whole, with the table's item and bucket counts before the release and
+/// the item count to report.
+void write_release_trace(const TableTrace& trace, int slot, int items, long long buckets, long long count) {
+    if ((geometry_store().debug & debug_bit::release_trace) == 0) {
+        return;
+    }
+    q::LinePrinter line;
+    line.text(trace.routine, 16);
+    line.text(" (IQDB =");
+    line.integer(slot, 3);
+    line.text("):  " + std::string(trace.table) + "%NITEM =");
+    line.integer(items, 8);
+    line.text("  " + std::string(trace.table) + "%MDIV =");
+    line.integer(buckets, 8);
+    line.text(" MEMCNT=");
+    line.integer(count, 3);
+    line.end();
+}
+
+/// Releases item `number` of `table`, or all of them; answers whether one was found (always true for all).
+/// `count` is the item count the trace line reports.
+template <class Item>
+bool release_table(Slot& slot, ItemTable<Item>& table, std::optional<std::int32_t> number, const TableTrace& trace,
+                   const long long& count) {
+    if (number) {
+        return slot.leave(table, *number) != nullptr;
+    }
+    const int items = table.size();
+    const long long buckets = table.nominal_buckets();
+    // The items go here, unless somebody else still holds them.
+    slot.leave_all(table);
+    write_release_trace(trace, slot.index, items, buckets, count);
+    return true;
+}
+
+/// The kinds a family release handles: the given one when it is one of the family's two, both (structural
+/// first) when absent, none otherwise.
+std::vector<std::int32_t> kinds_to_release(std::optional<std::int32_t> kind, std::int32_t structural,
+                                           std::int32_t large) {
+    if (!kind) {
+        return {structural, large};
+    }
+    if (*kind == structural || *kind == large) {
+        return {*kind};
+    }
+    return {};
+}
+
+/// The line and area release: per kind, one item or all; a miss by number ends the call. Only the pass of
+/// the second kind reports the family's item count; the first reports 0.
+template <class Item>
+void release_family(Slot& slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number,
+                    std::int32_t structural, ItemTable<Item>& structural_table, std::int32_t large,
+                    ItemTable<Item>& large_table, const TableTrace& trace, const long long& family_count) {
+    static constexpr long long none = 0;
+    for (const std::int32_t each : kinds_to_release(kind, structural, large)) {
+        const bool is_structural = each == structural;
+        if (!release_table(slot, is_structural ? structural_table : large_table, number, trace,
+                           is_structural ? none : family_count)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void QDB_GEO_FREE_GPT(int slot, std::optional<std::int32_t>, std::optional<std::int32_t> number) {
+    if (Slot* found = geometry_store().slot(slot)) {
+        release_table(*found, found->points, number, point_trace, geometry_store().counts.points);
+    }
+}
+
+void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {
+    Slot* found = geometry_store().slot(slot);
+    if (!found) {
+        return;
+    }
+    // The subdivision map points at lines.
+    found->subdivision.reset();
+    release_family(*found, kind, number, line_kind::structural, found->lines, line_kind::axis, found->axes, line_trace,
+                   geometry_store().counts.lines);
+}
+
+void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {
+    if (Slot* found = geometry_store().slot(slot)) {
+        release_family(*found, kind, number, record_kind::structural_area, found->areas, record_kind::large_area,
+                       found->large_areas, area_trace, geometry_store().counts.areas);
+    }
+}
+
+void QDB_GEO_FREE_GVO(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {
+    Slot* found = geometry_store().slot(slot);
+    if (!found) {
+        return;
+    }
+    const auto matches = [&](const Volume& volume) {
+        return (!kind || volume.kind == *kind) && (!number || volume.number == *number);
+    };
+    auto& volumes = found->volumes;
+    for (auto each = volumes.begin(); each != volumes.end();) {
+        if (!matches(*each)) {
+            ++each;
+            continue;
+        }
+        const float half = std::max({each->half_extents.x, each->half_extents.y, each->half_extents.z});
+        found->unindex_item(OctreeEntry{each->kind, each->number, {half, each->centre}});
+        each = volumes.erase(each);
+        if (kind && number) {
+            return;
+        }
+    }
+}
+
+}  // namespace qvx::geo

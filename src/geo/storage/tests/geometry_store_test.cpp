@@ -1,0 +1,125 @@
+#include "qvx/geo/storage/geometry_store.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "qvx/geo/storage/point_item.h"
+#include "qvx/geo/storage/release.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/testkit/record_builder.h"
+#include "storage_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using q::testkit::RecordBuilder;
+
+struct Dummy {
+    int nr = 0;
+};
+
+TEST(ItemTable, GrowsItsNominalBucketsOnTheLadderPastTheLoadLimit) {
+    struct Growth {
+        float load_limit;
+        int items;
+        long long buckets;
+    };
+    for (const Growth& growth : {Growth{1.9f, 1, 151}, Growth{1.9f, 286, 151}, Growth{1.9f, 287, 1511},
+                                 Growth{2.0f, 302, 151}, Growth{2.0f, 303, 1511}, Growth{2.0f, 3023, 15101}}) {
+        SCOPED_TRACE(testing::Message() << growth.load_limit << " " << growth.items);
+        ItemTable<Dummy> table(growth.load_limit);
+        EXPECT_EQ(table.nominal_buckets(), 0);
+        for (int number = 1; number <= growth.items; ++number) {
+            table.insert(number, std::make_shared<Dummy>(Dummy{number}));
+        }
+        EXPECT_EQ(table.size(), growth.items);
+        EXPECT_EQ(table.nominal_buckets(), growth.buckets);
+    }
+    EXPECT_EQ(ItemTable<Dummy>::next_bucket_count(510430), 5104300);
+}
+
+TEST(ItemTable, FindsRemovesAndRefusesTakenNumbersAlsoWhenNegative) {
+    ItemTable<Dummy> table;
+    EXPECT_EQ(table.remove(5), std::nullopt);
+    ASSERT_TRUE(table.insert(-1, std::make_shared<Dummy>(Dummy{-1})));
+    EXPECT_FALSE(table.insert(-1, std::make_shared<Dummy>(Dummy{99})));
+    EXPECT_EQ(table.find(-1)->nr, -1);
+    EXPECT_EQ(table.remove(7), std::nullopt);
+    EXPECT_EQ(table.remove(-1)->item->nr, -1);
+    EXPECT_EQ(table.find(-1), nullptr);
+    EXPECT_EQ(table.size(), 0);
+}
+
+class GeometryStoreTest : public StorageTest {};
+
+TEST_F(GeometryStoreTest, SlotsStartWithTheLoadConventionUntilInitialised) {
+    EXPECT_EQ(QDB_GEO_DATA_GET_IACHS(0), 3);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->axis_order, (std::array<std::int32_t, 3>{2, 1, 3}));
+    EXPECT_EQ(QDB_GEO_DATA_GET_IACHS(100), 3);
+    EXPECT_EQ(QDB_GEO_DATA_GET_IACHS(-1), 3);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(100), nullptr);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(), QDB_GEO_DATA_GET_QDB(0));
+}
+
+TEST_F(GeometryStoreTest, NewNumbersFollowTheLargestKeyBelowTenMillion) {
+    EXPECT_EQ(QDB_GEO_NEW_KWL(0, 40), 1);
+    put(40, 5, {RecordBuilder(2).record()});
+    put(40, 10'000'005, {RecordBuilder(2).record()});
+    EXPECT_EQ(QDB_GEO_NEW_KWL(0, 40), 6);
+}
+
+TEST_F(GeometryStoreTest, InitialisingEmptiesTheSlotAndGivesItAnOctree) {
+    put_point(30, 1, main_point_record({1, 2, 3}, 2, 0));
+    put_point(30, 2, main_point_record({4, 5, 6}, 2, 0));
+    QDB_GEO_DATA_INIT(0);
+    ASSERT_NE(QDB_GEO_GET_GPT(0, 30, 1), nullptr);
+    EXPECT_EQ(geometry_store().counts.points, 1);
+
+    QDB_GEO_DATA_INIT(0);
+    Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+    EXPECT_TRUE(slot.indexed());
+    EXPECT_EQ(slot.points.size(), 0);
+    EXPECT_EQ(slot.points.nominal_buckets(), 0);
+    EXPECT_EQ(geometry_store().counts.points, 0);
+
+    QDB_GEO_DATA_INIT(0, 1);
+    EXPECT_EQ(slot.points.size(), 2);
+    EXPECT_EQ(octree_keys(0), (std::vector<std::array<std::int32_t, 2>>{{30, 1}, {30, 2}}));
+}
+
+TEST_F(GeometryStoreTest, FreeingAllSlotsDropsOctreesAndItemsAndKeepsTheHeader) {
+    put_point(30, 1, main_point_record({1, 2, 3}, 2, 0));
+    QDB_GEO_DATA_INIT(0, 1);
+    QDB_GEO_DATA_GET_QDB(0)->axis_convention = -2;
+    QDB_GEO_DATA_FREE(100);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->points.size(), 1);
+    QDB_GEO_DATA_FREE(-5);
+    const Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+    EXPECT_FALSE(slot.indexed());
+    EXPECT_EQ(slot.points.size(), 0);
+    EXPECT_EQ(slot.axis_convention, -2);
+    EXPECT_EQ(geometry_store().counts.points, 0);
+
+    // Items read into a freed slot are kept, but not indexed.
+    ASSERT_NE(QDB_GEO_GET_GPT(0, 30, 1), nullptr);
+    EXPECT_TRUE(octree_keys(0).empty());
+}
+
+TEST_F(GeometryStoreTest, TheStateWordKeepsOnlyFailures) {
+    INIT_QDB_STATE(0);
+    EXPECT_FALSE(ASSERT_QDB_STATE(0, q::Status::end_of_key));
+    EXPECT_FALSE(ASSERT_QDB_STATE(0));
+    EXPECT_TRUE(ASSERT_QDB_STATE(0, q::Status::storage_failed));
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->state, 4);
+    EXPECT_TRUE(ASSERT_QDB_STATE(0));
+    EXPECT_EQ(INIT_QDB_STATE(0), 0);
+    EXPECT_FALSE(ASSERT_QDB_STATE(0));
+}
+
+}  // namespace
+}  // namespace qvx::geo
