@@ -232,10 +232,10 @@ TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
     EXPECT_THROW(BvbsComm::SyncClient().create(request(folder / "folder.bvbs")), std::runtime_error);
 }
 
-TEST_F(BvbsExport, TakesBackslashesBetweenFolders) {
+TEST_F(BvbsExport, TakesBackslashesBetweenFoldersAndSkipsWhatIsNoUtf8) {
     add_bars({bar(new_revision(), "1", steel.id)});
     std::filesystem::create_directory(folder / "sub");
-    std::string windows_style = (folder / "sub" / "x.bvbs").string();
+    std::string windows_style = (folder / "sub" / "x\xff.bvbs").string();
     std::replace(windows_style.begin(), windows_style.end(), '/', '\\');
     CreateBvbs backslashes = request(folder);
     backslashes.parameters["output"] = text(windows_style);
