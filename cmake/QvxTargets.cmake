@@ -146,6 +146,24 @@ function(qvx_script_test name)
   _qvx_register_test(${name} "${ARG_DISPLAY}" "" "${ARG_TIMEOUT}" "${ARG_LABELS}" ${ARG_COMMAND})
 endfunction()
 
+# Lets the tests named set the locale de_DE.UTF-8, which writes a decimal comma, to show that their files do
+# not depend on the locale. The locale is made once for the build where the system has none installed; where
+# it cannot be made, the tests skip those checks.
+function(qvx_test_german_locale)
+  set(folder "${CMAKE_BINARY_DIR}/locales")
+  get_property(declared GLOBAL PROPERTY QVX_GERMAN_LOCALE_DECLARED)
+  if(NOT declared)
+    add_test(NAME qvx_german_locale
+      COMMAND sh -c "mkdir -p '${folder}' && localedef -i de_DE -f UTF-8 '${folder}/de_DE.UTF-8' || echo 'de_DE.UTF-8 could not be made; the locale checks are skipped'")
+    set_tests_properties(qvx_german_locale PROPERTIES FIXTURES_SETUP qvx_german_locale)
+    set_property(GLOBAL PROPERTY QVX_GERMAN_LOCALE_DECLARED TRUE)
+  endif()
+  foreach(test ${ARGN})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "LOCPATH=${folder}")
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED qvx_german_locale)
+  endforeach()
+endfunction()
+
 # A benchmark program for scripts/bench. It measures its subject beside its reference in one run
 # (benchmarks/support/side_by_side.h) and prints one line for each comparison.
 function(qvx_benchmark name)
