@@ -1,6 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 #include "results.h"
@@ -55,10 +56,12 @@ TimeUnit unit_for(double nanoseconds) {
     return units[3];
 }
 
+// Fixed-point, with "." whatever the process's locale.
 std::string number(double value, int decimals = 3) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    std::array<char, 400> text{};  // the widest double in fixed notation fits
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    return std::string(text.data(), written.ptr);
 }
 
 std::string duration(double nanoseconds, const TimeUnit& unit) {

@@ -5,7 +5,9 @@
 #define CATCH_CONFIG_NO_POSIX_SIGNALS  // the program's own signal handling stays as it is
 #include "qvx/benchmark/runner.h"
 
+#include <array>
 #include <catch2/catch.hpp>
+#include <charconv>
 #include <iostream>
 #include <stdexcept>
 
@@ -71,6 +73,13 @@ void print_line(const BenchmarkResult& result) {
               << readable_duration(result.standard_deviation.point) << '\n';
 }
 
+// The shortest text that reads back as `value`, with "." whatever the process's locale.
+std::string decimal_text(double value) {
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), written.ptr);
+}
+
 std::vector<std::string> catch_arguments(const Configuration& configuration) {
     std::vector<std::string> arguments{"benchmarks",
                                        "--reporter",
@@ -80,7 +89,7 @@ std::vector<std::string> catch_arguments(const Configuration& configuration) {
                                        "--benchmark-resamples",
                                        std::to_string(configuration.resamples),
                                        "--benchmark-confidence-interval",
-                                       std::to_string(configuration.confidence_interval),
+                                       decimal_text(configuration.confidence_interval),
                                        test_case_name};
     if (configuration.no_analysis) {
         arguments.push_back("--benchmark-no-analysis");

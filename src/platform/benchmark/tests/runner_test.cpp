@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +78,31 @@ TEST(BenchmarkRunner, WritesAReportWithASectionForEachBenchmark) {
     EXPECT_LE(std::stod(match[3]), std::stod(match[1]));
     EXPECT_LE(std::stod(match[1]), std::stod(match[4]));
     std::filesystem::remove(report);
+}
+
+TEST(BenchmarkRunner, NeitherMeasuresNorReportsByTheLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (the test set-up makes it with localedef)";
+    std::vector<double> numbers(2000, 1.5);
+    Configuration configuration;
+    configuration.samples = 10;
+    configuration.resamples = 500;
+    configuration.output_file = std::filesystem::temp_directory_path() / "german.html";
+    const int failed = qvx::benchmark::run(
+        configuration, {{"sum", [&](Chronometer& meter) {
+                             meter.measure([&] { return std::accumulate(numbers.begin(), numbers.end(), 0.0); });
+                         }}});
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_EQ(failed, 0);
+
+    const std::string html = read_file(configuration.output_file);
+    EXPECT_THAT(html, HasSubstr("95.0 % confidence interval"));
+    std::smatch match;
+    const std::regex mean_row("<tr><th>mean</th><td>([0-9.]+) \\S+</td><td>([0-9.]+) \\S+</td><td>([0-9.]+) \\S+");
+    ASSERT_TRUE(std::regex_search(html, match, mean_row)) << html;
+    EXPECT_LT(std::stod(match[2]), std::stod(match[3])) << "an interval of 95 %, not of 0";
+    std::filesystem::remove(configuration.output_file);
 }
 
 TEST(BenchmarkRunner, RefusesAnUnknownReporterBeforeRunningAnything) {
