@@ -13,9 +13,10 @@ from PIL import Image
 TOOL = os.path.join(os.environ["QVX_RUN_DIR"], "render_rebar2_tool_26_x64")
 
 
-def run(*arguments, cwd=None):
+def run(*arguments, cwd=None, locale=None):
+    environment = dict(os.environ, LC_ALL=locale) if locale else None
     return subprocess.run([TOOL, *arguments], capture_output=True, text=True, encoding="latin-1", cwd=cwd,
-                          timeout=120)
+                          env=environment, timeout=120)
 
 
 def check_usage():
@@ -77,6 +78,29 @@ def check_generate_and_images(folder):
     assert b" A=0.25 B=0.73<br/> hook 1 at start -135\xb0 hook 1 at end -135\xb0" in html
 
 
+def files_of(folder):
+    contents = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as file:
+            contents[name] = file.read()
+    return contents
+
+
+def check_files_do_not_follow_the_locale(folder, in_c_locale):
+    """Bars, pictures and report are the same bytes under a locale that writes a decimal comma."""
+    probe = subprocess.run(["/usr/bin/python3", "-c", "import locale; locale.setlocale(locale.LC_ALL, 'de_DE.UTF-8')"],
+                           capture_output=True)
+    if probe.returncode != 0:
+        print("de_DE.UTF-8 is not installed and could not be made; the locale check is skipped")
+        return
+    out = os.path.join(folder, "german")
+    result = run("generate,images", "-d", out, locale="de_DE.UTF-8")
+    assert result.returncode == 0, result.stderr
+    german = {name: content.replace(out.encode(), b"FOLDER") for name, content in files_of(out).items()}
+    c = {name: content.replace(in_c_locale.encode(), b"FOLDER") for name, content in files_of(in_c_locale).items()}
+    assert german == c, sorted(name for name in c if german.get(name) != c[name])
+
+
 def check_undrawable_bars_and_escaping(folder, samples):
     """Texts and paths of the user's are escaped in the report; a bar with nothing to draw gets no picture, and
     one left from an earlier run goes."""
@@ -129,6 +153,7 @@ def main():
         check_usage()
         check_settings_file(folder)
         check_generate_and_images(folder)
+        check_files_do_not_follow_the_locale(folder, os.path.join(folder, "out"))
         check_undrawable_bars_and_escaping(os.path.join(folder, "escaping"), os.path.join(folder, "out"))
         check_failures(folder)
     print("render_rebar2_tool: all checks passed")
