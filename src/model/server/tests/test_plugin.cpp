@@ -1,11 +1,15 @@
 // A service plug-in for the tests of the server's loader. Built once per kind: "a" and "b" serve a ping
-// service while started and log their start and stop; "failing" makes its service and then fails to start.
+// service while started and log their start and stop; "slow" does the same but takes a second to start;
+// "failing" makes its service and then fails to start.
 
 #include <qvx/app/service.h>
 #include <qvx/log/log.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
 
 #include "rpc3_services.h"
 
@@ -21,6 +25,10 @@ class PingService : public qvx::rpc3::PingPongComm::SyncService {
 class TestPlugin : public qvx::app::IService {
   public:
     void start() override {
+        if (std::string_view(QVX_TEST_PLUGIN_KIND) == "slow") {
+            QVX_LOG(0) << "test plug-in slow starting";
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
         service_ = std::make_unique<PingService>("qvx.test.Plugin." QVX_TEST_PLUGIN_KIND);
         QVX_LOG(0) << "test plug-in " << QVX_TEST_PLUGIN_KIND << " started";
         if (std::string_view(QVX_TEST_PLUGIN_KIND) == "failing")
