@@ -29,14 +29,6 @@ constexpr const char* bar_query =
     " left join end_treatment as ete on re.end_treatment_end = ete.id"
     " left join revision as rev on re.rev_id = rev.id";
 
-std::string query_text(const CreateSchedule& request, const std::string& sort_text) {
-    std::string text = bar_query;
-    text += " where sheet_id = " + std::to_string(request.sheet_id);
-    if (const auto revision = revision_filter(request))
-        text += " and rev_id = " + std::to_string(*revision);
-    return text + " order by " + sort_text;
-}
-
 // The sort columns: those of the sort text, with submark right after mark (both added when mark is missing).
 std::vector<std::string> bar_sort_columns(const std::string& sort_text) {
     std::vector<std::string> names = sort_names(sort_text);
@@ -55,40 +47,41 @@ std::vector<std::string> bar_sort_columns(const std::string& sort_text) {
 GenerateTable_BendingSchedule::GenerateTable_BendingSchedule(std::shared_ptr<ProjectContext> context,
                                                              const CreateSchedule& request, int show_standard_shapes,
                                                              const std::string& sort_text, int rows_to_keep)
-    : GenerateTable("bending_schedule", context, request.unit_options),
+    : GenerateTable_RowList("bending_schedule", context, request.unit_options),
       m_images(request.image_options, request.unit_options),
       m_show_standard_shapes(show_standard_shapes != 0) {
-    m_table = context->query(query_text(request, sort_text));
+    auto bars = context->query(
+        query_text({bar_query, " where sheet_id = ", " and rev_id = ", " order by "}, request, sort_text));
     for (Material& material : context->project.list_materials(ListMaterials{}).data)
         m_materials.emplace(material.id, std::move(material));
-    const auto material_column = find_column(m_table.column_specs, "material_id");
+    const auto material_column = find_column(bars.column_specs, "material_id");
     if (!material_column)
         throw std::runtime_error("invalid program state, query did not return material_id column");
     m_material_column = *material_column;
-    sort_rows(m_table.column_specs, m_table.rows, bar_sort_columns(sort_text));
-    m_mark_column = column_index(m_table.column_specs, "mark");
-    m_submark_column = column_index(m_table.column_specs, "submark");
+    sort_rows(bars.column_specs, bars.rows, bar_sort_columns(sort_text));
+    m_mark_column = column_index(bars.column_specs, "mark");
+    m_submark_column = column_index(bars.column_specs, "submark");
     minimal_record_rows = [this, rows_to_keep] {
-        const std::string previous_mark = m_row > 0 ? cell_string(m_row - 1, m_mark_column) : std::string();
-        const bool repeats = cell_string(m_row, m_mark_column) == previous_mark && m_row > 0;
-        return repeats && !cell_string(m_row, m_submark_column).empty() ? rows_to_keep : -1;
+        const std::size_t row = current_row();
+        const bool repeats = row > 0 && cell_string(row, m_mark_column) == cell_string(row - 1, m_mark_column);
+        return repeats && !cell_string(row, m_submark_column).empty() ? rows_to_keep : -1;
     };
     m_code_folder = code_directory(context->code_id());
-    add_cell_function("{image}", [this] { return image(); });
-    prepare_row();
+    add_picture_cell("{image}", [this] { return image(); });
+    start(std::move(bars));
 }
 
 std::string GenerateTable_BendingSchedule::cell_string(std::size_t row, std::size_t column) const {
-    if (row >= m_table.rows.size() || column >= m_table.rows[row].cells.size())
+    const auto& rows = table().rows;
+    if (row >= rows.size() || column >= rows[row].cells.size())
         return {};
-    const auto& cell = m_table.rows[row].cells[column];
+    const auto& cell = rows[row].cells[column];
     return cell.value_string ? *cell.value_string : std::string();
 }
 
 void GenerateTable_BendingSchedule::next_row() {
     QVX_LOG(0) << "STEP()";
-    ++m_row;
-    prepare_row();
+    GenerateTable_RowList::next_row();
 }
 
 void GenerateTable_BendingSchedule::set_hook(const std::string& prefix, const bond::nullable<Hook>& hook) {
@@ -103,11 +96,7 @@ void GenerateTable_BendingSchedule::set_hook(const std::string& prefix, const bo
     }
 }
 
-void GenerateTable_BendingSchedule::prepare_row() {
-    if (rows_at_end())
-        return;
-    const auto& row = m_table.rows[m_row];
-    set_row_globals(m_table.column_specs, row);
+void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row& row) {
     const Rebar bar = decode_raw<Rebar>(row.cells.front());
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
@@ -130,16 +119,12 @@ void GenerateTable_BendingSchedule::prepare_row() {
 quorvex::docx::CellValue GenerateTable_BendingSchedule::image() {
     if (rows_at_end())
         return std::string("out of bounds");
-    try {
-        const Rebar bar = decode_raw<Rebar>(m_table.rows[m_row].cells.front());
-        QVX_LOG(0) << "code_root_path=" << (m_code_folder ? m_code_folder->string() : std::string());
-        const std::string shape_code = bar.shape_code ? *bar.shape_code : std::string();
-        if (has_shape_script(m_code_folder, shape_code) && !m_show_standard_shapes)
-            return std::string();
-        return quorvex::docx::Image{m_images.image(m_images.index(bar), m_code_folder)};
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
+    const Rebar bar = decode_raw<Rebar>(table().rows[current_row()].cells.front());
+    QVX_LOG(0) << "code_root_path=" << (m_code_folder ? m_code_folder->string() : std::string());
+    const std::string shape_code = bar.shape_code ? *bar.shape_code : std::string();
+    if (has_shape_script(m_code_folder, shape_code) && !m_show_standard_shapes)
+        return std::string();
+    return quorvex::docx::Image{m_images.image(m_images.index(bar), m_code_folder)};
 }
 
 }  // namespace quorvex::model::cad

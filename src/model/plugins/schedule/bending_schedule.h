@@ -4,13 +4,13 @@
 #include <optional>
 #include <unordered_map>
 
-#include "generate_table.h"
 #include "rebar_image_cache.h"
+#include "row_lists.h"
 #include "schedule_types.h"
 
 namespace quorvex::model::cad {
 
-class GenerateTable_BendingSchedule : public GenerateTable {
+class GenerateTable_BendingSchedule : public GenerateTable_RowList {
   public:
     /// Reads the bars of the request's sheet (and revision, unless all revisions are asked for), sorted by
     /// `sort_text` (then mark and submark). Bars with a shape script get a picture only when
@@ -20,28 +20,21 @@ class GenerateTable_BendingSchedule : public GenerateTable {
                                   int show_standard_shapes = 1, const std::string& sort_text = "member, mark",
                                   int rows_to_keep = 1);
 
-    bool tables_at_end() const override { return m_table_done; }
-    void next_table() override { m_table_done = true; }
-    bool rows_at_end() const override { return m_row >= m_table.rows.size(); }
     void next_row() override;
-    int nesting_levels() const override { return 1; }
 
   private:
-    void prepare_row();
+    void prepare_row(const quorvex::model::table::Row& row) override;
     void set_hook(const std::string& prefix, const bond::nullable<Hook>& hook);
     quorvex::docx::CellValue image();
     std::string cell_string(std::size_t row, std::size_t column) const;
 
     RebarImageCache m_images;
-    quorvex::model::table::VariantCellTable m_table;
-    std::size_t m_row = 0;
     std::unordered_map<std::int32_t, Material> m_materials;
     std::size_t m_material_column = 0;
     std::size_t m_mark_column = 0;
     std::size_t m_submark_column = 0;
     bool m_show_standard_shapes = true;
     std::optional<std::filesystem::path> m_code_folder;
-    bool m_table_done = false;
 };
 
 }  // namespace quorvex::model::cad

@@ -22,7 +22,7 @@ constexpr const char* fabric_query =
     "  from fabric as fa left join revision as rev on fa.rev_id = rev.id"
     " left join fabric_type as ref_fab on fa.fabric_type_id = ref_fab.id";
 
-std::string query_text(const CreateSchedule& request, const std::string& sort_text) {
+std::string cut_query_text(const CreateSchedule& request, const std::string& sort_text) {
     std::string text = fabric_query;
     if (const auto revision = revision_filter(request))
         text += " where fa.rev_id = " + std::to_string(*revision);
@@ -71,7 +71,7 @@ std::vector<std::pair<std::int32_t, std::vector<RectsOutput>>> distinct_layouts(
 GenerateTable_FabricCut::GenerateTable_FabricCut(std::shared_ptr<ProjectContext> context, const CreateSchedule& request,
                                                  const std::string& sort_text)
     : GenerateTable("fabric_cut", context, request.unit_options), m_image_options(request.image_options) {
-    const auto table = context->query(query_text(request, sort_text));
+    const auto table = context->query(cut_query_text(request, sort_text));
     std::map<std::string, std::pair<FabricType, std::vector<bin_packing::Rectangle>>> pieces_by_type;
     for (const auto& row : table.rows) {
         if (row.cells.empty() || !row.cells.front().value_string)
@@ -96,7 +96,7 @@ GenerateTable_FabricCut::GenerateTable_FabricCut(std::shared_ptr<ProjectContext>
             group.sheets += count;
         }
     }
-    add_cell_function("{image}", [this] { return image(); });
+    add_picture_cell("{image}", [this] { return image(); });
     prepare_layout();
 }
 
@@ -135,16 +135,12 @@ void GenerateTable_FabricCut::prepare_layout() {
 quorvex::docx::CellValue GenerateTable_FabricCut::image() {
     if (rows_at_end())
         return std::string();
-    try {
-        const Group& group = m_groups[m_group];
-        bin_packing::ReferenceRectangle sheet;
-        sheet.width = group.type.overall_width;
-        sheet.height = group.type.overall_length;
-        return quorvex::docx::Image{
-            qvx::model::cad::create_pixmap_fabric_cut(sheet, group.layouts[m_layout].pieces, m_image_options)};
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
+    const Group& group = m_groups[m_group];
+    bin_packing::ReferenceRectangle sheet;
+    sheet.width = group.type.overall_width;
+    sheet.height = group.type.overall_length;
+    return quorvex::docx::Image{
+        qvx::model::cad::create_pixmap_fabric_cut(sheet, group.layouts[m_layout].pieces, m_image_options)};
 }
 
 }  // namespace quorvex::model::cad

@@ -57,8 +57,14 @@ GenerateTable::GenerateTable(std::string table_name, std::shared_ptr<ProjectCont
     m_numbers = std::make_unique<ColumnNumbers>(unit_options, std::move(settings));
 }
 
-void GenerateTable::add_cell_function(const std::string& token, CellFunction function) {
-    m_cell_functions[token] = std::move(function);
+void GenerateTable::add_picture_cell(const std::string& token, CellFunction draw) {
+    m_cell_functions[token] = [draw = std::move(draw)]() -> quorvex::docx::CellValue {
+        try {
+            return draw();
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+    };
 }
 
 quorvex::docx::CellValue GenerateTable::cell_value(const std::string& token) {

@@ -46,7 +46,8 @@ class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
   protected:
     lua_State* lua() const { return *m_lua; }
     ProjectContext& context() const { return *m_context; }
-    void add_cell_function(const std::string& token, CellFunction function);
+    /// Registers `draw` as the cell function of `token`; an error while drawing shows as its message instead.
+    void add_picture_cell(const std::string& token, CellFunction draw);
 
     /// Publishes every cell of the row under its column's name, after clearing the properties that an
     /// earlier record published.

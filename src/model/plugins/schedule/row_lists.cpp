@@ -29,21 +29,6 @@ constexpr const char* bar_spacer_query =
     "select bs.raw, bs.mark, bs.sheet_id, bs.name, bs.quantity, bs.rev_id, bs.length, bs.description, "
     " rev.raw as rev_raw  from barspacer as bs left join revision as rev on bs.rev_id = rev.id ";
 
-struct QueryParts {
-    const char* literal;
-    const char* sheet_condition;
-    const char* revision_condition;
-    const char* order_clause;
-};
-
-std::string query_text(const QueryParts& parts, const CreateSchedule& request, const std::string& sort_text) {
-    std::string text = parts.literal;
-    text += parts.sheet_condition + std::to_string(request.sheet_id);
-    if (const auto revision = revision_filter(request))
-        text += parts.revision_condition + std::to_string(*revision);
-    return text + parts.order_clause + sort_text;
-}
-
 bool has_table(ProjectContext& context, const std::string& name) {
     const auto result = context.query("select name from sqlite_master where type = 'table' and name = '" + name + "'");
     return !result.rows.empty();
@@ -77,7 +62,7 @@ GenerateTable_FabricSchedule::GenerateTable_FabricSchedule(std::shared_ptr<Proje
       m_code_folder(code_directory(context->code_id())) {
     auto result = context->query(
         query_text({fabric_query, " where sheet_id = ", " and rev_id = ", " order by "}, request, sort_text));
-    add_cell_function("{image}", [this] { return image(); });
+    add_picture_cell("{image}", [this] { return image(); });
     std::vector<std::string> names = sort_names(sort_text);
     if (std::find(names.begin(), names.end(), "mark") == names.end())
         names.push_back("mark");
@@ -103,19 +88,15 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
 quorvex::docx::CellValue GenerateTable_FabricSchedule::image() {
     if (rows_at_end())
         return std::string("out of bounds");
-    try {
-        const Fabric fabric = decode_raw<Fabric>(table().rows[current_row()].cells.front());
-        QVX_LOG(0) << "code_root_path=" << (m_code_folder ? m_code_folder->string() : std::string());
-        if (!fabric.shape_code)
-            return std::string();
-        Rebar bar;
-        bar.shape_code = fabric.shape_code;
-        bar.parameters_exact = fabric.parameters_exact;
-        bar.parameters_rounded = fabric.parameters_rounded;
-        return quorvex::docx::Image{m_images.image(m_images.index(bar), m_code_folder)};
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
+    const Fabric fabric = decode_raw<Fabric>(table().rows[current_row()].cells.front());
+    QVX_LOG(0) << "code_root_path=" << (m_code_folder ? m_code_folder->string() : std::string());
+    if (!fabric.shape_code)
+        return std::string();
+    Rebar bar;
+    bar.shape_code = fabric.shape_code;
+    bar.parameters_exact = fabric.parameters_exact;
+    bar.parameters_rounded = fabric.parameters_rounded;
+    return quorvex::docx::Image{m_images.image(m_images.index(bar), m_code_folder)};
 }
 
 GenerateTable_MountingPartsSchedule::GenerateTable_MountingPartsSchedule(std::shared_ptr<ProjectContext> context,

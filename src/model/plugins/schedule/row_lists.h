@@ -27,7 +27,6 @@ class GenerateTable_RowList : public GenerateTable {
     /// What the kind publishes beyond the row's columns.
     virtual void prepare_row(const quorvex::model::table::Row& row) = 0;
     const quorvex::model::table::VariantCellTable& table() const { return m_table; }
-    quorvex::model::table::VariantCellTable& table() { return m_table; }
     std::size_t current_row() const { return m_row; }
 
   private:

@@ -11,6 +11,14 @@ std::optional<std::int32_t> revision_filter(const CreateSchedule& request) {
     return *request.rev_id;
 }
 
+std::string query_text(const QueryParts& parts, const CreateSchedule& request, const std::string& sort_text) {
+    std::string text = parts.literal;
+    text += parts.sheet_condition + std::to_string(request.sheet_id);
+    if (const auto revision = revision_filter(request))
+        text += parts.revision_condition + std::to_string(*revision);
+    return text + parts.order_clause + sort_text;
+}
+
 std::optional<std::size_t> find_column(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                                        const std::string& name) {
     const auto found =

@@ -17,14 +17,6 @@ constexpr const char* weight_query =
 // Two numbers of a key are one when they differ by less than the double's epsilon.
 constexpr double key_tolerance = 2.220446049250313e-16;
 
-std::string query_text(const CreateSchedule& request, const std::string& sort_text) {
-    std::string text = weight_query;
-    text += " where sheet_id = " + std::to_string(request.sheet_id);
-    if (const auto revision = revision_filter(request))
-        text += " and rev_id = " + std::to_string(*revision);
-    return text + "  order by " + sort_text;
-}
-
 // A bar is straight when it has at most one straight segment and no hook.
 bool is_straight(const Rebar& bar) {
     const auto lines = std::count_if(
@@ -51,7 +43,8 @@ GenerateTable_WeightSummary::GenerateTable_WeightSummary(std::shared_ptr<Project
                                                          const CreateSchedule& request, const std::string& sort_text,
                                                          BarFilter filter)
     : GenerateTable("weight_summary", context, request.unit_options) {
-    const auto table = context->query(query_text(request, sort_text));
+    const auto table = context->query(
+        query_text({weight_query, " where sheet_id = ", " and rev_id = ", "  order by "}, request, sort_text));
     for (const auto& row : table.rows)
         add_row(row, filter);
     m_group = m_groups.begin();
