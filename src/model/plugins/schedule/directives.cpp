@@ -60,7 +60,9 @@ int to_int(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::string sort_text(const std::vector<std::string>& lines, std::size_t k, const std::string& fallback) {
+}  // namespace
+
+std::string sort_text_option(const std::vector<std::string>& lines, std::size_t k, const std::string& fallback) {
     const std::optional<std::string> text = option(lines, k, patterns().sort_by);
     if (!text)
         return fallback;
@@ -69,7 +71,7 @@ std::string sort_text(const std::vector<std::string>& lines, std::size_t k, cons
     return *text;
 }
 
-int rows_to_keep(const std::vector<std::string>& lines) {
+int rows_to_keep_option(const std::vector<std::string>& lines) {
     int rows = 1;
     std::smatch match;
     for (const std::string& line : lines) {
@@ -79,7 +81,7 @@ int rows_to_keep(const std::vector<std::string>& lines) {
     return rows;
 }
 
-int show_standard_shapes(const std::vector<std::string>& lines) {
+int show_standard_shapes_option(const std::vector<std::string>& lines) {
     const std::optional<std::string> value = option(lines, 2, patterns().show_standard_shapes);
     if (!value)
         return 1;
@@ -87,7 +89,7 @@ int show_standard_shapes(const std::vector<std::string>& lines) {
     return shown == 0 ? 0 : 1;
 }
 
-BarFilter bar_filter(const std::vector<std::string>& lines) {
+BarFilter filter_option(const std::vector<std::string>& lines) {
     const std::optional<std::string> value = option(lines, 2, patterns().filter);
     if (!value)
         return BarFilter::all;
@@ -99,44 +101,79 @@ BarFilter bar_filter(const std::vector<std::string>& lines) {
     return BarFilter::all;
 }
 
+namespace {
+
+using Generator = quorvex::docx::DOCX::RecordGeneratorInterface;
+using Context = std::shared_ptr<ProjectContext>;
+using Lines = std::vector<std::string>;
+
+// The table kinds a directive part may name, with the options that each reads from the part's lines.
+struct TableKind {
+    const char* name;
+    std::shared_ptr<Generator> (*make)(const Lines& lines, const CreateSchedule& request, const Context& context,
+                                       int rows_to_keep);
+};
+
+constexpr TableKind table_kinds[] = {
+    {"bending_schedule",
+     [](const Lines& lines, const CreateSchedule& request, const Context& context,
+        int rows_to_keep) -> std::shared_ptr<Generator> {
+         return std::make_shared<GenerateTable_BendingSchedule>(context, request, show_standard_shapes_option(lines),
+                                                                sort_text_option(lines, 3, "member, mark"),
+                                                                rows_to_keep);
+     }},
+    {"weight_summary",
+     [](const Lines& lines, const CreateSchedule& request, const Context& context, int) -> std::shared_ptr<Generator> {
+         return std::make_shared<GenerateTable_WeightSummary>(
+             context, request, sort_text_option(lines, 3, "bar_diameter"), filter_option(lines));
+     }},
+    {"fabric_schedule",
+     [](const Lines& lines, const CreateSchedule& request, const Context& context, int) -> std::shared_ptr<Generator> {
+         return std::make_shared<GenerateTable_FabricSchedule>(context, request,
+                                                               sort_text_option(lines, 2, "member, mark"));
+     }},
+    {"mounting_parts",
+     [](const Lines& lines, const CreateSchedule& request, const Context& context, int) -> std::shared_ptr<Generator> {
+         return std::make_shared<GenerateTable_MountingPartsSchedule>(context, request,
+                                                                      sort_text_option(lines, 2, "order_number, mark"));
+     }},
+    // The sort line of these two kinds is the one after the table line, as for the lists above.
+    {"barspacer",
+     [](const Lines& lines, const CreateSchedule& request, const Context& context, int) -> std::shared_ptr<Generator> {
+         return std::make_shared<GenerateTable_BarSpacer>(context, request, sort_text_option(lines, 2, "mark"));
+     }},
+    {"fabric_cut",
+     [](const Lines& lines, const CreateSchedule& request, const Context& context, int) -> std::shared_ptr<Generator> {
+         return std::make_shared<GenerateTable_FabricCut>(context, request,
+                                                          sort_text_option(lines, 2, "ref_fabric_type_name"));
+     }},
+};
+
 }  // namespace
 
 bool is_sort_list(const std::string& sort_text) {
     return std::regex_match(sort_text, patterns().sort_list);
 }
 
-std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> make_generator(
-    const std::vector<std::string>& lines, const CreateSchedule& request,
-    const std::shared_ptr<ProjectContext>& context) {
-    std::shared_ptr<quorvex::docx::DOCX::RecordGeneratorInterface> generator;
+std::optional<std::string> table_name(const std::vector<std::string>& lines) {
+    return option(lines, 1, patterns().table);
+}
+
+std::shared_ptr<Generator> make_generator(const std::vector<std::string>& lines, const CreateSchedule& request,
+                                          const std::shared_ptr<ProjectContext>& context) {
+    std::shared_ptr<Generator> generator;
     if (lines.size() < 2 || !std::regex_match(lines[0], patterns().marker))
         return generator;
     std::cout << "found @quorvex" << std::endl;
-    const int keep = rows_to_keep(lines);
-    std::smatch match;
-    if (std::regex_match(lines[1], match, patterns().table)) {
-        const std::string name = boost::algorithm::trim_copy(match[1].str());
-        QVX_LOG(0) << "requested_table = " << name;
-        if (name == "bending_schedule") {
-            generator = std::make_shared<GenerateTable_BendingSchedule>(context, request, show_standard_shapes(lines),
-                                                                        sort_text(lines, 3, "member, mark"), keep);
-        } else if (name == "weight_summary") {
-            generator = std::make_shared<GenerateTable_WeightSummary>(
-                context, request, sort_text(lines, 3, "bar_diameter"), bar_filter(lines));
-        } else if (name == "fabric_schedule") {
-            generator =
-                std::make_shared<GenerateTable_FabricSchedule>(context, request, sort_text(lines, 2, "member, mark"));
-        } else if (name == "mounting_parts") {
-            generator = std::make_shared<GenerateTable_MountingPartsSchedule>(
-                context, request, sort_text(lines, 2, "order_number, mark"));
-        } else if (name == "barspacer") {
-            generator = std::make_shared<GenerateTable_BarSpacer>(context, request, sort_text(lines, 2, "mark"));
-        } else if (name == "fabric_cut") {
-            generator = std::make_shared<GenerateTable_FabricCut>(context, request,
-                                                                  sort_text(lines, 2, "ref_fabric_type_name"));
-        } else {
-            std::cout << "unknown table '" << name << "'." << std::endl;
-        }
+    const int keep = rows_to_keep_option(lines);
+    if (const std::optional<std::string> name = table_name(lines)) {
+        QVX_LOG(0) << "requested_table = " << *name;
+        const auto kind = std::find_if(std::begin(table_kinds), std::end(table_kinds),
+                                       [&](const TableKind& known) { return *name == known.name; });
+        if (kind != std::end(table_kinds))
+            generator = kind->make(lines, request, context, keep);
+        else
+            std::cout << "unknown table '" << *name << "'." << std::endl;
     }
     if (!generator)
         std::cout << "found neither 'query' nor 'table'." << std::endl;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <lua.hpp>
 #include <set>
 
@@ -129,6 +130,87 @@ TEST(Directives, SortTextsAreListsOfColumnNames) {
         EXPECT_TRUE(is_sort_list(good)) << good;
     for (const char* bad : {"mark limit 1", "mark; drop table rebar", "", "mark,", "(mark)", "mark desc desc"})
         EXPECT_FALSE(is_sort_list(bad)) << bad;
+}
+
+// What make_generator prints for `lines`, which must name no table it knows.
+std::string console_of_lines_without_table(const std::vector<std::string>& lines) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(make_generator(lines, CreateSchedule{}, nullptr));
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST(Directives, MarkerAndTableLinesMatchWholeAndCaseSensitively) {
+    EXPECT_EQ(table_name({"@quorvex", "table:  weight_summary  "}), "weight_summary");
+    EXPECT_FALSE(table_name({"@quorvex", "Table: weight_summary"}));
+    EXPECT_EQ(console_of_lines_without_table({"@quorvex", "Table: weight_summary"}),
+              "found @quorvex\nfound neither 'query' nor 'table'.\n");
+    EXPECT_EQ(console_of_lines_without_table({"@quorvex", "table: Weight_summary"}),
+              "found @quorvex\nunknown table 'Weight_summary'.\nfound neither 'query' nor 'table'.\n");
+    EXPECT_EQ(console_of_lines_without_table({"@quorvex", "query: select 1"}),
+              "found @quorvex\nfound neither 'query' nor 'table'.\n");
+    EXPECT_EQ(console_of_lines_without_table({"@quorvex ", "table: weight_summary"}), "");
+    EXPECT_EQ(console_of_lines_without_table({"@quorvex"}), "");
+}
+
+TEST(Directives, OptionsAtTheirLines) {
+    const std::vector<std::string> bending = {"@quorvex", "table: bending_schedule", "show_standard_shapes: 0",
+                                              "sort_by:  bar_diameter, mark "};
+    EXPECT_EQ(show_standard_shapes_option(bending), 0);
+    EXPECT_EQ(sort_text_option(bending, 3, "member, mark"), "bar_diameter, mark");
+    EXPECT_EQ(sort_text_option(bending, 2, "member, mark"), "member, mark");
+    EXPECT_EQ(show_standard_shapes_option({"@quorvex", "table: bending_schedule", "show_standard_shapes: 7"}), 1);
+    EXPECT_EQ(show_standard_shapes_option({"@quorvex", "table: bending_schedule", "sort_by: mark"}), 1);
+    EXPECT_EQ(sort_text_option({"@quorvex", "table: barspacer", "sort_by: name"}, 2, "mark"), "name");
+    EXPECT_THROW(sort_text_option({"@quorvex", "table: barspacer", "sort_by: mark limit 1"}, 2, "mark"),
+                 std::invalid_argument);
+
+    struct Filter {
+        const char* value;
+        BarFilter filter;
+    } filters[] = {{"bent", BarFilter::bent},
+                   {"BENT", BarFilter::bent},
+                   {"Not Bent", BarFilter::straight},
+                   {"not_BENT", BarFilter::straight},
+                   {"straight", BarFilter::all}};
+    for (const Filter& f : filters)
+        EXPECT_EQ(filter_option({"@quorvex", "table: weight_summary", std::string("filter: ") + f.value}), f.filter)
+            << f.value;
+    EXPECT_EQ(filter_option({"@quorvex", "table: weight_summary"}), BarFilter::all);
+
+    EXPECT_EQ(rows_to_keep_option({"@quorvex", "table: bending_schedule"}), 1);
+    EXPECT_EQ(rows_to_keep_option({"@quorvex", "template_rows_to_keep_for_minimal_record: 3", "table: x",
+                                   "template_rows_to_keep_for_minimal_record: 0"}),
+              0);
+}
+
+TEST(Directives, OptionValuesThatAreNoIntegersFailAsStoiDoes) {
+    const auto failure = [](const std::function<void()>& read) -> std::string {
+        try {
+            read();
+        } catch (const std::invalid_argument& error) {
+            return std::string("invalid_argument: ") + error.what();
+        } catch (const std::out_of_range& error) {
+            return std::string("out_of_range: ") + error.what();
+        }
+        return "(none)";
+    };
+    const std::string head[] = {"@quorvex", "table: bending_schedule"};
+    EXPECT_EQ(failure([&] {
+                  show_standard_shapes_option({head[0], head[1], "show_standard_shapes: yes"});
+              }),
+              "invalid_argument: invalid stoi argument");
+    EXPECT_EQ(failure([&] {
+                  show_standard_shapes_option({head[0], head[1], "show_standard_shapes: 99999999999"});
+              }),
+              "out_of_range: stoi argument out of range");
+    EXPECT_EQ(failure([&] {
+                  rows_to_keep_option({head[0], head[1], "template_rows_to_keep_for_minimal_record: 3000000000"});
+              }),
+              "out_of_range: stoi argument out of range");
+    EXPECT_EQ(failure([&] {
+                  make_generator({head[0], head[1], "show_standard_shapes: yes"}, {}, nullptr);
+              }),
+              "invalid_argument: invalid stoi argument");
 }
 
 TEST(CodeDirectories, OnlyPlainNamesLeadToFiles) {
