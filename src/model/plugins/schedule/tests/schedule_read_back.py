@@ -65,5 +65,54 @@ class ShippedTemplate(unittest.TestCase):
             self.assertEqual(after_file.read(), before)
 
 
+def add_record_table(document, directive_lines, headings, tokens):
+    """A record table: the directive row, one heading row and one record row."""
+    table = document.add_table(rows=3, cols=len(headings))
+    directive = table.cell(0, 0)
+    directive.text = directive_lines[0]
+    for line in directive_lines[1:]:
+        directive.add_paragraph(line)
+    for column, (heading, token) in enumerate(zip(headings, tokens)):
+        table.cell(1, column).text = heading
+        table.cell(2, column).text = token
+    document.add_paragraph("")
+
+
+def make_details_template(path: str) -> None:
+    document = docx.Document()
+    add_record_table(document, ["@quorvex", "table: bending_schedule", "show_standard_shapes: 0", "sort_by: mark"],
+                     ["Mark", "Picture", "Steel"], ["{entire_mark}", "{image}", "{material_identity_name}"])
+    add_record_table(document, ["@quorvex", "table: mounting_parts"],
+                     ["Part", "Steel", "Order"], ["{mark}", "{material_identity_name}", "{order_number}"])
+    document.save(path)
+
+
+class Details(unittest.TestCase):
+    """Standard shapes left undrawn, and a MountingPart table with sheet columns of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        template, output = (os.path.join(cls.folder.name, name) for name in ("details.docx", "schedule.docx"))
+        make_details_template(template)
+        subprocess.run([PROGRAM, template, output, os.path.join(cls.folder.name, "sample.db"), "details"],
+                       check=True, timeout=120)
+        cls.document = docx.Document(output)
+        cls.tables = [[[cell.text for cell in row.cells] for row in table.rows] for table in cls.document.tables]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_only_shapes_without_script_are_drawn(self):
+        bars = self.document.tables[0]
+        drawn = [row.cells[0].text for row in bars.rows[1:] if row.cells[1]._tc.xpath(".//w:drawing")]
+        self.assertEqual([row[0] for row in self.tables[0][1:]], ["1", "2.a", "2.b", "3", "10"])
+        self.assertEqual(drawn, ["3"])
+
+    def test_mounting_parts_in_order_of_their_order_numbers_and_without_material_shown_empty(self):
+        self.assertEqual(self.tables[1][1:], [["M2", "", "A"], ["M1", "B500B", "B"]])
+
+
 if __name__ == "__main__":
     unittest.main()

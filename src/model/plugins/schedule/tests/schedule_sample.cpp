@@ -1,12 +1,14 @@
 // Fills a schedule template with the sample project through the schedule service of a model server started
 // from the run folder, in the variants that the example clients do not make. schedule_read_back.py reads
 // the result from outside.
-//   schedule_sample <template> <output> <project file> [oversize | newest]
-// "oversize" adds a fabric piece larger than its sheets; "newest" asks for the newest revision only.
+//   schedule_sample <template> <output> <project file> [oversize | newest | details]
+// "oversize" adds a fabric piece larger than its sheets; "newest" asks for the newest revision only;
+// "details" adds a bar of a shape without script and a MountingPart table.
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "model_server.h"
 #include "quorvex/examples/sample_project.h"
@@ -37,6 +39,45 @@ void add_oversize_fabric(ProjectComm::SyncClient& project, const quorvex::exampl
     project.add_fabric(quorvex::Batch<Fabric>{{large}});
 }
 
+void run_sql(ProjectComm::SyncClient& project, const std::string& statement) {
+    quorvex::model::table::GET_TABLE request;
+    request.query = "sql:raw";
+    request.parameters["query"] = text(statement);
+    project.query_table(request);
+}
+
+// Bar "3" of shape code "77", which has no script; and the MountingPart table of older project files, with
+// sheet columns of its own, holding part "M1" of steel and part "M2" without material.
+void add_details(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample) {
+    const std::int32_t steel = project.list_materials(ListMaterials{}).data.front().id;
+    Rebar loose;
+    loose.rev_id = sample.first_revision_id;
+    loose.material_id = steel;
+    loose.member = "Wall W1";
+    loose.mark = "3";
+    loose.total_bars = 1;
+    loose.total_length = 1.0;
+    loose.bar_diameter = 0.012;
+    loose.bar_type_name = "B500B";
+    loose.bar_type_mass_per_length = 0.888;
+    loose.shape_code = "77";
+    GeometryObject straight;
+    straight.length = 1.0;
+    loose.geometry.objects = {straight};
+    project.add_rebar(quorvex::Batch<Rebar>{{loose}});
+
+    const std::string place = std::to_string(sample.first_revision_id) + ", " + std::to_string(sample.sheet_id);
+    run_sql(project,
+            "create table MountingPart (id integer primary key, rev_id integer, sheet_id integer, material_id "
+            "integer, quantity integer, family_name text, manufacturer text, mark text, comment text, keynote text,"
+            " model text, url text, description text, cost real, order_number text, catalog text, mark_prefix text,"
+            " mark_suffix text)");
+    run_sql(project, "insert into MountingPart (rev_id, sheet_id, material_id, quantity, mark, order_number) values (" +
+                         place + ", " + std::to_string(steel) + ", 2, 'M1', 'B')");
+    run_sql(project, "insert into MountingPart (rev_id, sheet_id, material_id, quantity, mark, order_number) values (" +
+                         place + ", null, 5, 'M2', 'A')");
+}
+
 qvx::units::FormatOptions format(int unit, int precision) {
     qvx::units::FormatOptions options;
     options.proxy_unit = static_cast<qvx::units::UnitId>(unit);
@@ -50,8 +91,9 @@ qvx::units::FormatOptions format(int unit, int precision) {
 int main(int argument_count, char** arguments) {
     const char* variant = argument_count == 5 ? arguments[4] : "";
     if ((argument_count != 4 && argument_count != 5) ||
-        (argument_count == 5 && std::strcmp(variant, "oversize") != 0 && std::strcmp(variant, "newest") != 0)) {
-        std::fputs("usage: schedule_sample <template> <output> <project file> [oversize | newest]\n", stderr);
+        (argument_count == 5 && std::strcmp(variant, "oversize") != 0 && std::strcmp(variant, "newest") != 0 &&
+         std::strcmp(variant, "details") != 0)) {
+        std::fputs("usage: schedule_sample <template> <output> <project file> [oversize | newest | details]\n", stderr);
         return 2;
     }
     try {
@@ -64,6 +106,8 @@ int main(int argument_count, char** arguments) {
         const auto sample = quorvex::examples::build_sample_project(project);
         if (std::strcmp(variant, "oversize") == 0)
             add_oversize_fabric(project, sample);
+        if (std::strcmp(variant, "details") == 0)
+            add_details(project, sample);
         if (std::strcmp(variant, "newest") == 0)
             request.rev_id = sample.newest_revision_id;
         request.sheet_id = sample.sheet_id;
