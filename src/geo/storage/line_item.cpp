@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "qvx/geo/storage/geometry_store.h"
-
 namespace qvx::geo {
 
 namespace {
@@ -47,13 +45,7 @@ void LineRef::reset() {
     }
 }
 
-Line::Line(int slot_index, int item_kind, int number) : slot(slot_index), kind(item_kind), nr(number) {
-    adjust_item_count(ItemFamily::line, 1);
-}
-
-Line::~Line() {
-    adjust_item_count(ItemFamily::line, -1);
-}
+Line::Line(int slot_index, int item_kind, int number) : slot(slot_index), kind(item_kind), nr(number) {}
 
 const Line& chain_end(const Line& item) {
     const Line* end = &item;
@@ -65,10 +57,6 @@ const Line& chain_end(const Line& item) {
 
 Line& chain_end(Line& item) {
     return const_cast<Line&>(chain_end(std::as_const(item)));
-}
-
-int line_item_count() {
-    return static_cast<int>(geometry_store().counts.lines);
 }
 
 LineHandle QDB_GEO_GLN_ALLOCATE(int slot, int kind, int number) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/point_item.h"
 #include "qvx/q/record_view.h"
 

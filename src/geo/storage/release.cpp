@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
 #include "qvx/q/printer.h"
 
 namespace qvx::geo {

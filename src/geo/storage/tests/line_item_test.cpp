@@ -5,10 +5,16 @@
 
 #include <vector>
 
+#include "qvx/geo/storage/geometry_store.h"
+
 namespace qvx::geo {
 namespace {
 
 using ::testing::ElementsAre;
+
+long long line_items() {
+    return geometry_store().counts.lines;
+}
 
 LineHandle straight_line(int number, double length) {
     LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::structural, number);
@@ -33,9 +39,9 @@ std::vector<int> letters(const Line& line) {
 }
 
 TEST(LineItem, StartsUndefinedAndCountsItsItems) {
-    const int before = line_item_count();
+    const int before = line_items();
     LineHandle line = QDB_GEO_GLN_ALLOCATE(4, line_kind::axis, 1000007);
-    EXPECT_EQ(line_item_count(), before + 1);
+    EXPECT_EQ(line_items(), before + 1);
     EXPECT_EQ(line->slot, 4);
     EXPECT_EQ(line->kind, 3);
     EXPECT_EQ(line->nr, 1000007);
@@ -49,7 +55,7 @@ TEST(LineItem, StartsUndefinedAndCountsItsItems) {
     EXPECT_FALSE(line->ref);
     QDB_GEO_GLN_DEALLOCATE(line);
     EXPECT_EQ(line, nullptr);
-    EXPECT_EQ(line_item_count(), before);
+    EXPECT_EQ(line_items(), before);
 }
 
 TEST(LineItem, ClearDropsTheListsAndKeepsTheRest) {
@@ -69,7 +75,7 @@ TEST(LineItem, ClearDropsTheListsAndKeepsTheRest) {
 }
 
 TEST(LineItem, AReferredItemLivesUntilItsLastReferrerGoes) {
-    const int before = line_item_count();
+    const int before = line_items();
     LineHandle base = straight_line(1, 5);
     LineHandle first = straight_line(2, 5);
     LineHandle second = straight_line(3, 5);
@@ -79,12 +85,12 @@ TEST(LineItem, AReferredItemLivesUntilItsLastReferrerGoes) {
 
     Line* base_item = base.get();
     QDB_GEO_GLN_DEALLOCATE(base);
-    EXPECT_EQ(line_item_count(), before + 3);
+    EXPECT_EQ(line_items(), before + 3);
     QDB_GEO_GLN_DEALLOCATE(first);
     EXPECT_EQ(base_item->ref_count, 1);
     EXPECT_EQ(second->ref->smax, 5);
     QDB_GEO_GLN_DEALLOCATE(second);
-    EXPECT_EQ(line_item_count(), before);
+    EXPECT_EQ(line_items(), before);
 }
 
 TEST(LineItem, ReconnectingLowersTheFirstReferencesCount) {

@@ -87,7 +87,7 @@ struct Area : ItemIdentity {
     Area() = default;
     Area(int slot_index, int record_kind, int item_number) : ItemIdentity{slot_index, record_kind, item_number} {}
 
-    CentredBox box;                            ///< `CBOX`
+    ItemBox box;                               ///< `CBOX`
     std::array<Vec3, 3> axes{};                ///< `AXES`: the local system's three directions
     Vec3 origin;                               ///< `ORIGIN`
     std::int32_t spare = 0;                    ///< `SPARE`

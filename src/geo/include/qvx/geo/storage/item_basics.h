@@ -8,14 +8,14 @@
 
 #include "qvx/geo/numeric/vector.h"
 #include "qvx/geo/spatial/octree.h"
-#include "qvx/geo/storage/centred_box.h"
 #include "qvx/geo/storage/geo_status.h"
-#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/item_box.h"
 
 namespace qvx::geo {
 
-/// The record kinds (key highs) of the items the store keeps besides lines (`line_kind`). Points and
-/// structural areas are numbered 1 to `axis_number_base`; areas of kind 5 and points of kind 3 above.
+/// The record kinds (key highs) of the items the store keeps besides lines (`line_kind` in
+/// line_item.h). Points and structural areas are numbered 1 to `axis_number_base`; areas of kind 5 and points
+/// of kind 3 above.
 namespace record_kind {
 inline constexpr int large_area = 5;
 inline constexpr int point = 30;
@@ -33,14 +33,9 @@ struct ItemIdentity {
 
 /// The octree cube an item with this box is entered with: the box's centre and its largest half extent, in
 /// single precision.
-inline OctCube octree_cube(const CentredBox& box) {
+inline OctCube octree_cube(const ItemBox& box) {
     const double half = std::max({box.half_extents.x, box.half_extents.y, box.half_extents.z});
     return {static_cast<float>(half), convert<float>(box.centre)};
-}
-
-/// The cube a line or axis is entered in the octree with.
-inline OctCube octree_cube(const Line& line) {
-    return octree_cube(line.cbox);
 }
 
 /// The item families whose items in existence are counted over all slots.

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "qvx/geo/numeric/vector.h"
-#include "qvx/geo/storage/centred_box.h"
+#include "qvx/geo/storage/item_basics.h"
+#include "qvx/geo/storage/item_box.h"
 #include "qvx/q/key.h"
 
 namespace qvx::geo {
@@ -165,7 +166,6 @@ class LineRef {
 /// of the chain end's `type`, `tnorm`, `cbox`, `nseg`, `degree` and `plane`, and its own domain and letter.
 struct Line {
     Line(int slot, int kind, int number);
-    ~Line();
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
@@ -181,7 +181,7 @@ struct Line {
     int orient = 0;                       ///< rule code of the local axes (15 by default when read)
     double orient_value = 0;              ///< the value belonging to that rule
     Vec3 orient_dir;                      ///< reference direction of the local axes: unit length, or zero
-    CentredBox cbox;
+    ItemBox cbox;
     int nseg = 0;               ///< segments; for the NURBS types the control points
     int degree = 0;             ///< NURBS degree; 0 for items read from kind 31
     int plane = 0;              ///< signed plane code, -3 to 3
@@ -200,6 +200,7 @@ struct Line {
     int cpt_rows = 0;
 
     LineRef ref;  ///< the item this one refers to
+    ItemCounter<ItemFamily::line> counted;
 
     /// The number of control-point columns.
     int cpt_columns() const { return cpt_rows > 0 ? static_cast<int>(cpt.size()) / cpt_rows : 0; }
@@ -212,8 +213,10 @@ struct Line {
 const Line& chain_end(const Line& item);
 Line& chain_end(Line& item);
 
-/// The number of line items that exist, over all slots.
-int line_item_count();
+/// The cube a line or axis is entered in the octree with.
+inline OctCube octree_cube(const Line& line) {
+    return octree_cube(line.cbox);
+}
 
 /// A new undefined item of the slot, kind and number: `type` -1, `options` -1, no lists, no reference.
 LineHandle QDB_GEO_GLN_ALLOCATE(int slot, int kind, int number);

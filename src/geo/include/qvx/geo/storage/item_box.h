@@ -7,11 +7,11 @@
 namespace qvx::geo {
 
 /// An axis-aligned box as its centre and its half extents along x, y and z.
-struct CentredBox {
+struct ItemBox {
     Vec3 centre;
     Vec3 half_extents;
 
-    friend constexpr bool operator==(const CentredBox&, const CentredBox&) = default;
+    friend constexpr bool operator==(const ItemBox&, const ItemBox&) = default;
 };
 
 }  // namespace qvx::geo
