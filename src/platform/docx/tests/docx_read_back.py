@@ -146,8 +146,12 @@ class ReadBack(unittest.TestCase):
             ["1", "a & b <c>", ""], ["", "detail 1", ""],
             ["2", "second\nline", ""],
             ["10", "ten", ""], ["", "detail 10", ""],
-            ["Total", "3 parts", ""],
+            ["11", "eleven", ""], ["", "detail 11", ""],
+            ["Total", "4 parts", ""],
         ])
+        drawn = [bool(row.cells[2]._tc.xpath(".//w:drawing")) for row in self.document.tables[0].rows]
+        self.assertEqual(drawn, [False, True, False, True, True, False, False, False, False],
+                         "a picture with nothing to draw leaves its cell empty")
 
     def test_a_source_of_two_levels_copies_the_table_for_each_group(self):
         self.assertEqual(self.cells(self.document.tables[1]),

@@ -4,9 +4,9 @@
 //
 // Document tokens: {project.name}, {sheet.number}; any other token stays as it is (prints its name with
 // "all", below). Record tables:
-//   "table: parts"   marks 1, 2, 10 with {mark}, {text}, {detail}, {image} (PNG, JPEG, PNG) and a {total}
-//                    footer; the record with mark 2 keeps one record row only. With "fail", the second
-//                    record's {text} throws and nothing is saved.
+//   "table: parts"   marks 1, 2, 10, 11 with {mark}, {text}, {detail}, {image} (PNG, JPEG, PNG, nothing to
+//                    draw) and a {total} footer; the record with mark 2 keeps one record row only. With
+//                    "fail", the second record's {text} throws and nothing is saved.
 //   "table: groups"  nesting 2: groups A (items 1, 2) and B (item 3): {group}, {item}, {group_total}
 //   "table: empty"   no records
 // other tables get no source. With "all" in place of "fail", every record table gets two records whose
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
                     return std::make_shared<Named>(png);
                 } else if (lines[1] == "table: parts") {
                     return std::make_shared<Parts>(
-                        std::vector<Part>{{"1", "a & b <c>", png}, {"2", "second\nline", jpeg}, {"10", "ten", png}},
+                        std::vector<Part>{{"1", "a & b <c>", png}, {"2", "second\nline", jpeg}, {"10", "ten", png}, {"11", "eleven", ""}},
                         fail);
                 } else if (lines[1] == "table: groups") {
                     return std::make_shared<Groups>();
