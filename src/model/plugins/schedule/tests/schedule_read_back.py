@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fills the shipped schedule template with the sample project in the variants that the examples' end-to-end
-test does not make, and reads the documents back from outside: the newest revision alone, no table for an
-absent kind of part, and an oversize fabric piece that fails the request and keeps the earlier output."""
+test does not make, and reads the documents back from outside: the newest revision alone or heading all of
+them, a sheet without revisions, no table for an absent kind of part, an oversize fabric piece that fails
+the request and keeps the earlier output, and a template of its own for the details of some table kinds."""
 
 import os
 import subprocess
@@ -50,6 +51,24 @@ class ShippedTemplate(unittest.TestCase):
         every = tables_titled(document, "Weight summary")[0]
         self.assertEqual(float(every[-1][-1]), round(2 * 2.5 * 1.578, 3))
         self.assertEqual(tables_titled(document, "Fabric cutting plan"), [], "the fabrics are of the first revision")
+
+    def fill(self, variant):
+        output = os.path.join(self.folder.name, variant + ".docx")
+        subprocess.run([PROGRAM, SHIPPED_TEMPLATE, output, os.path.join(self.folder.name, variant + ".db"), variant],
+                       check=True, timeout=120)
+        return docx.Document(output)
+
+    def test_a_requested_revision_heads_a_schedule_of_all_revisions(self):
+        document = self.fill("newest_head")
+        self.assertIn("Project Demo, sheet S1, revision Rev B", [p.text for p in document.paragraphs])
+        (bars,) = tables_titled(document, "Bending schedule")
+        self.assertEqual([row[1] for row in bars[1:] if row[0]], ["1", "2.a", "2.b", "10"])
+
+    def test_a_sheet_without_revisions_has_an_empty_head_revision_and_no_bars(self):
+        document = self.fill("bare_sheet")
+        self.assertIn("Project Demo, sheet , revision ", [p.text for p in document.paragraphs])
+        titles = [table.rows[0].cells[0].text for table in document.tables]
+        self.assertEqual(set(titles), {"Fabric cutting plan"}, "the cutting plan takes every sheet's fabrics")
 
     def test_oversize_piece_fails_naming_its_type_and_keeps_the_output(self):
         folder = self.folder.name

@@ -1,13 +1,13 @@
 // Fills a schedule template with the sample project through the schedule service of a model server started
 // from the run folder, in the variants that the example clients do not make. schedule_read_back.py reads
 // the result from outside.
-//   schedule_sample <template> <output> <project file> [oversize | newest | details]
-// "oversize" adds a fabric piece larger than its sheets; "newest" asks for the newest revision only;
-// "details" adds a bar of a shape without script and a MountingPart table.
+//   schedule_sample <template> <output> <project file> [variant]
+// The variants are listed in `variants` below.
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "model_server.h"
@@ -86,14 +86,45 @@ qvx::units::FormatOptions format(int unit, int precision) {
     return options;
 }
 
+using Sample = quorvex::examples::SampleProject;
+
+// How a variant changes the sample project and the request.
+struct Variant {
+    const char* name;
+    void (*apply)(ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule& request);
+};
+
+constexpr Variant variants[] = {
+    // The sample as it is, for its sheet and all its revisions.
+    {"", [](ProjectComm::SyncClient&, const Sample&, CreateSchedule&) {}},
+    // A fabric piece larger than its sheets.
+    {"oversize", [](ProjectComm::SyncClient& project, const Sample& sample,
+                    CreateSchedule&) { add_oversize_fabric(project, sample); }},
+    // The newest revision only.
+    {"newest", [](ProjectComm::SyncClient&, const Sample& sample,
+                  CreateSchedule& request) { request.rev_id = sample.newest_revision_id; }},
+    // The newest revision in the head, all revisions in the tables.
+    {"newest_head",
+     [](ProjectComm::SyncClient&, const Sample& sample, CreateSchedule& request) {
+         request.rev_id = sample.newest_revision_id;
+         request.all_revisions = true;
+     }},
+    // A second sheet, without properties or revisions.
+    {"bare_sheet", [](ProjectComm::SyncClient& project, const Sample&,
+                      CreateSchedule& request) { request.sheet_id = project.create_sheet(Sheet{}).id.value(); }},
+    // A bar of a shape without script, and a MountingPart table.
+    {"details",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) { add_details(project, sample); }},
+};
+
 }  // namespace
 
 int main(int argument_count, char** arguments) {
-    const char* variant = argument_count == 5 ? arguments[4] : "";
-    if ((argument_count != 4 && argument_count != 5) ||
-        (argument_count == 5 && std::strcmp(variant, "oversize") != 0 && std::strcmp(variant, "newest") != 0 &&
-         std::strcmp(variant, "details") != 0)) {
-        std::fputs("usage: schedule_sample <template> <output> <project file> [oversize | newest | details]\n", stderr);
+    const std::string name = argument_count == 5 ? arguments[4] : "";
+    const auto variant = std::find_if(std::begin(variants), std::end(variants),
+                                      [&](const Variant& known) { return name == known.name; });
+    if ((argument_count != 4 && argument_count != 5) || variant == std::end(variants)) {
+        std::fputs("usage: schedule_sample <template> <output> <project file> [variant]\n", stderr);
         return 2;
     }
     try {
@@ -104,13 +135,8 @@ int main(int argument_count, char** arguments) {
         request.project_id = ProjectManagerComm::SyncClient().open(open).id;
         ProjectComm::SyncClient project(request.project_id);
         const auto sample = quorvex::examples::build_sample_project(project);
-        if (std::strcmp(variant, "oversize") == 0)
-            add_oversize_fabric(project, sample);
-        if (std::strcmp(variant, "details") == 0)
-            add_details(project, sample);
-        if (std::strcmp(variant, "newest") == 0)
-            request.rev_id = sample.newest_revision_id;
         request.sheet_id = sample.sheet_id;
+        variant->apply(project, sample, request);
         request.parameters["template"] = text(arguments[1]);
         request.parameters["output"] = text(arguments[2]);
         request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(13, 3)},
