@@ -118,11 +118,18 @@ TEST_F(ScheduleService, UnknownProjectFailsSoonAndTheServiceGoesOn) {
     schedule.create(request);
 }
 
-TEST_F(ScheduleService, MissingTemplateFailsAndWritesNothing) {
-    CreateSchedule missing_template = request;
-    missing_template.parameters["template"] = text((folder / "none.docx").string());
-    EXPECT_NE(failure_of([&] { schedule.create(missing_template); }), "(nothing thrown)");
+TEST_F(ScheduleService, MissingTemplateOrUnwritableOutputFailsAndWritesNothing) {
+    const std::pair<const char*, std::filesystem::path> files[] = {
+        {"template", folder / "none.docx"},
+        {"output", folder / "missing" / "schedule.docx"},
+    };
+    for (const auto& [parameter, path] : files) {
+        CreateSchedule failing = request;
+        failing.parameters[parameter] = text(path.string());
+        EXPECT_NE(failure_of([&] { schedule.create(failing); }), "(nothing thrown)") << parameter;
+    }
     EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 }  // namespace
