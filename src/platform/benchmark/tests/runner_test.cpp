@@ -6,6 +6,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <regex>
@@ -105,14 +106,59 @@ TEST(BenchmarkRunner, NeitherMeasuresNorReportsByTheLocale) {
     std::filesystem::remove(configuration.output_file);
 }
 
-TEST(BenchmarkRunner, RefusesAnUnknownReporterBeforeRunningAnything) {
+TEST(BenchmarkRunner, RefusesUnknownReportersAndSettingsOutOfRangeBeforeRunningAnything) {
+    const std::function<void(Configuration&)> changes[] = {
+        [](Configuration& c) { c.reporter = "console"; },
+        [](Configuration& c) { c.samples = 0; },
+        [](Configuration& c) { c.resamples = 0; },
+        [](Configuration& c) { c.confidence_interval = 1.0; },
+        [](Configuration& c) { c.confidence_interval = 0.0; },
+    };
+    for (const auto& change : changes) {
+        Configuration configuration;
+        configuration.output_file = std::filesystem::temp_directory_path() / "never.html";
+        change(configuration);
+        bool ran = false;
+        EXPECT_THROW(qvx::benchmark::run(configuration, {{"b", [&](Chronometer&) { ran = true; }}}),
+                     std::invalid_argument);
+        EXPECT_FALSE(ran);
+        EXPECT_FALSE(std::filesystem::exists(configuration.output_file));
+    }
+}
+
+TEST(BenchmarkRunner, ListsTheBenchmarksWithoutRunningThem) {
     Configuration configuration;
-    configuration.reporter = "console";
-    configuration.output_file = std::filesystem::temp_directory_path() / "never.html";
+    configuration.list_benchmarks = true;
+    configuration.output_file = std::filesystem::temp_directory_path() / "listed.html";
     bool ran = false;
-    EXPECT_THROW(qvx::benchmark::run(configuration, {{"b", [&](Chronometer&) { ran = true; }}}), std::invalid_argument);
+    const auto body = [&](Chronometer&) { ran = true; };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(qvx::benchmark::run(configuration, {{"add_rebar     1x", body}, {"second", body}}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "add_rebar     1x\nsecond\n");
     EXPECT_FALSE(ran);
     EXPECT_FALSE(std::filesystem::exists(configuration.output_file));
+}
+
+TEST(BenchmarkRunner, CollapsesTheIntervalsOntoTheEstimatesWithoutAnalysis) {
+    std::vector<int> numbers(1000, 3);
+    Configuration configuration;
+    configuration.samples = 5;
+    configuration.no_analysis = true;
+    configuration.output_file = std::filesystem::temp_directory_path() / "unanalysed.html";
+    ASSERT_EQ(qvx::benchmark::run(configuration, {{"sum",
+                                                   [&](Chronometer& meter) {
+                                                       meter.measure([&] {
+                                                           return std::accumulate(numbers.begin(), numbers.end(), 0);
+                                                       });
+                                                   }}}),
+              0);
+    std::smatch match;
+    const std::string html = read_file(configuration.output_file);
+    const std::regex mean_row("<tr><th>mean</th><td>([^<]+)</td><td>([^<]+)</td><td>([^<]+)</td>");
+    ASSERT_TRUE(std::regex_search(html, match, mean_row)) << html;
+    EXPECT_EQ(match[1], match[2]);
+    EXPECT_EQ(match[1], match[3]);
+    std::filesystem::remove(configuration.output_file);
 }
 
 }  // namespace
