@@ -4,32 +4,25 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 #include <mutex>
 
 #include "qvx/gs/vg/qpainter_renderer.h"
 #include "qvx/gs/vg/view.h"
+#include "qvx/model/cad/painting_application.h"
 
 namespace qvx::model::cad {
 namespace {
 
 namespace vg = gs::vg;
 
-// The application object that painting needs, made once for the whole process. It uses the offscreen
-// platform unless QT_QPA_PLATFORM names another: painting into an image needs no display, and one that is
-// missing, or named but unreachable, would abort the process.
+// The application object that painting needs, made once for the whole process unless the program has
+// made one; it lives as long as the process.
 void ensure_application() {
     static std::once_flag made;
     std::call_once(made, [] {
-        if (QCoreApplication::instance() != nullptr) {
-            return;
+        if (QCoreApplication::instance() == nullptr) {
+            new PaintingApplication();
         }
-        static char program[] = "qvx_render_rebar";
-        static char platform_option[] = "-platform";
-        static char offscreen[] = "offscreen";
-        static char* arguments[] = {program, platform_option, offscreen, nullptr};
-        static int argument_count = std::getenv("QT_QPA_PLATFORM") == nullptr ? 3 : 1;
-        new QApplication(argument_count, arguments);
     });
 }
 

@@ -2,10 +2,8 @@
 
 #include <qvx/log/log.h>
 #include <qvx/log/record.h>
+#include <qvx/model/cad/painting_application.h>
 
-#include <QApplication>
-#include <clocale>
-#include <memory>
 #include <set>
 
 #include "actions.h"
@@ -14,9 +12,8 @@
 namespace {
 
 int run(int argc, char* argv[]) {
-    int no_arguments = 0;
-    const auto application = std::make_unique<QApplication>(no_arguments, nullptr);
-    std::setlocale(LC_NUMERIC, "C");
+    // The renderer paints with Qt; the tool shows no window and runs without a display as well.
+    const qvx::model::cad::PaintingApplication application;
     auto options =
         qvx::program_options::parse_command_line<app::ProgramOptions>(argc, argv, app::validate_program_options);
     const auto pieces = app::split_actions(options.action);

@@ -3,9 +3,9 @@
 #include "benchmarks.h"
 
 #include <gtest/gtest.h>
+#include <qvx/model/cad/painting_application.h>
 #include <qvx/tools/model_server_launcher.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,8 +25,7 @@ std::string brief_report(qvx::benchmark::Configuration configuration,
 }
 
 TEST(ToolBenchmarks, RenderTheFourPictureBenchmarks) {
-    int no_arguments = 0;
-    const QApplication application(no_arguments, nullptr);
+    const qvx::model::cad::PaintingApplication application;
     const auto report = brief_report(qvx::tools::render_configuration(), qvx::tools::render_benchmarks());
     EXPECT_NE(report.find("create_pixmap 300  10x"), std::string::npos);
     EXPECT_EQ(report.find("class=\"failed\""), std::string::npos);

@@ -34,6 +34,10 @@ def check_usage():
         assert note in result.stdout and "--cli-input-json" in result.stdout, (arguments, result.stdout)
     help_page = run("--help")
     assert help_page.returncode == 0 and "Note:" not in help_page.stdout, help_page.stdout
+    without_display = {name: value for name, value in os.environ.items()
+                       if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    result = subprocess.run([TOOL, "--help"], capture_output=True, env=without_display, timeout=60)
+    assert result.returncode == 0 and b"--cli-input-json" in result.stdout, result.stderr
     skeleton = run("--generate-cli-skeleton", "--help", "-d", "out")
     assert skeleton.returncode == 0
     assert skeleton.stdout == '{\n    "action": "",\n    "directory": "out",\n    "rdb_file": ""\n}\n', skeleton.stdout
