@@ -86,6 +86,46 @@ void add_record_options(Record& record, boost::program_options::options_descript
     });
 }
 
+// Every option: help, the record's fields (bound to `record`) and the two of the settings file.
+template <typename Record>
+boost::program_options::options_description describe_options(
+    Record& record, boost::program_options::positional_options_description& positional) {
+    namespace po = boost::program_options;
+    const unsigned line_length = po::options_description::m_default_line_length;
+    po::options_description main_description("", line_length, line_length / 2);
+    po::options_description group(attribute(Record::Schema::metadata(), "POName", Record::Schema::metadata().name),
+                                  line_length, line_length / 2);
+    add_record_options(record, group, positional);
+    po::options_description skeleton("CLI Skeleton");
+    skeleton.add_options()("generate-cli-skeleton", po::bool_switch()->default_value(false),
+                           "Generate a sample CLI configuration. Writes to stdout.")(
+        "cli-input-json", po::value<std::string>(), "Run from CLI configuration.");
+    main_description.add_options()("help", "produce help message (this page)");
+    main_description.add(group).add(skeleton);
+    return main_description;
+}
+
+// What a parsed command line asks for: the skeleton or the help page (then StopApplication), or the settings,
+// replaced by those of the settings file when one is named, and checked.
+template <typename Record>
+Record settings_of(const boost::program_options::variables_map& variables, Record record,
+                   const boost::program_options::options_description& description, const Validation<Record>& validate) {
+    if (variables["generate-cli-skeleton"].as<bool>()) {
+        write_json(std::cout, record, true);
+        std::cout << "\n";
+        throw StopApplication{};
+    }
+    if (variables.count("help")) {
+        std::cout << description << "\n";
+        throw StopApplication{};
+    }
+    if (variables.count("cli-input-json"))
+        record = read_json_file<Record>(std::filesystem::u8path(variables["cli-input-json"].as<std::string>()));
+    if (validate)
+        validate(record);
+    return record;
+}
+
 }  // namespace detail
 
 /// Parses `arguments` into a record; see docs/tools.md for the options and what the help shows. Help, the
@@ -96,44 +136,20 @@ template <typename Record>
 Record parse_arguments(const std::vector<std::string>& arguments, const Validation<Record>& validate) {
     namespace po = boost::program_options;
     Record record{};
-    po::options_description main_description("", po::options_description::m_default_line_length,
-                                             po::options_description::m_default_line_length / 2);
     po::positional_options_description positional;
-    po::options_description group(
-        detail::attribute(Record::Schema::metadata(), "POName", Record::Schema::metadata().name),
-        po::options_description::m_default_line_length, po::options_description::m_default_line_length / 2);
-    detail::add_record_options(record, group, positional);
-    po::options_description skeleton("CLI Skeleton");
-    skeleton.add_options()("generate-cli-skeleton", po::bool_switch()->default_value(false),
-                           "Generate a sample CLI configuration. Writes to stdout.")(
-        "cli-input-json", po::value<std::string>(), "Run from CLI configuration.");
-    main_description.add_options()("help", "produce help message (this page)");
-    main_description.add(group).add(skeleton);
+    const po::options_description description = detail::describe_options(record, positional);
     try {
         po::variables_map variables;
-        po::store(po::command_line_parser(arguments).options(main_description).positional(positional).run(), variables);
+        po::store(po::command_line_parser(arguments).options(description).positional(positional).run(), variables);
         po::notify(variables);
-        if (variables["generate-cli-skeleton"].as<bool>()) {
-            write_json(std::cout, record, true);
-            std::cout << "\n";
-            throw StopApplication{};
-        }
-        if (variables.count("help")) {
-            std::cout << main_description << "\n";
-            throw StopApplication{};
-        }
-        if (variables.count("cli-input-json"))
-            record = read_json_file<Record>(std::filesystem::u8path(variables["cli-input-json"].as<std::string>()));
-        if (validate)
-            validate(record);
-        return record;
+        return detail::settings_of(variables, record, description, validate);
     } catch (const StopApplication&) {
         throw;
     } catch (const std::logic_error& error) {
-        std::cout << main_description << "\nNote: " << error.what() << "\n";
+        std::cout << description << "\nNote: " << error.what() << "\n";
         throw StopApplication{};
     } catch (const std::exception& error) {
-        std::cout << error.what() << "\n" << main_description << "\n";
+        std::cout << error.what() << "\n" << description << "\n";
         throw;
     }
 }
