@@ -315,13 +315,15 @@ def check_plugins_start_and_stop_in_order(plugins):
                           "Destroying services...", "Unloading plugins...", "Services stopped.", "Stopped."])
 
 
-def check_stop_while_plugins_load_ends_the_server(plugins):
+def check_stops_while_plugins_load_end_the_server(plugins):
+    """Two stops sent while a plug-in is still starting are both answered, and the server then ends in order."""
     program = private_run_folder([(os.path.join(plugins, name + ".so"), name + ".so")
                                   for name in ("qvx_test_plugin_a", "qvx_test_plugin_slow")])
     server = start_server(program)
     port = wait_until(announced_port)
     wait_until(lambda: "test plug-in slow starting" in server_log())
     assert send_stop(port) == STOP_ANSWER
+    assert send_stop(port) == STOP_ANSWER, "a second stop before the end is answered too"
     expect_orderly_end(server, "stopped while its plug-ins load")
     expect_in_order(server_log(), ["test plug-in a started", "test plug-in slow starting",
                                    "ModelServer: Service stop requested via stop().", "test plug-in slow started",
@@ -347,7 +349,7 @@ def main():
               check_restart_after_kill, check_damaged_frames_leave_the_server_running_and_small,
               check_other_users_are_refused_and_run_their_own_server, check_missing_plugin_folder_fails_the_start,
               lambda: check_plugins_start_and_stop_in_order(plugins),
-              lambda: check_stop_while_plugins_load_ends_the_server(plugins),
+              lambda: check_stops_while_plugins_load_end_the_server(plugins),
               lambda: check_failing_plugin_fails_the_start(plugins)]
     try:
         for check in checks:
