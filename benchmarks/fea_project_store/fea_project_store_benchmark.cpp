@@ -1,5 +1,7 @@
 // The FEA project store through the model server, measured beside plain prepared SQLite storing the same
-// rows in the same tables of the same file: adding 300,000 nodes, and adding 1,000,000 beam results.
+// rows in the same tables of the same file: adding 300,000 nodes, and adding 1,000,000 beam results. And the
+// area meshes, whose cost per element must stay flat as an area grows tenfold: a 300 x 300 grid beside ten
+// meshes of a 90 x 100 grid, and a strip of 90,000 quads beside ten strips of 9,000, whose outlines are long.
 
 #include <bond/bond.h>
 #include <qvx/bench/model_server.h>
@@ -89,11 +91,60 @@ void bind_result(sqlite3_stmt* statement, const BeamResult& result) {
     }
 }
 
-bool run_benchmarks(const std::string& file) {
+ProjectComm::SyncClient open_project(const std::string& file) {
     ProjectManagerComm::SyncClient manager;
     OpenProjectRequest open;
     open.filename = file;
-    ProjectComm::SyncClient project(manager.open(open).id);
+    return ProjectComm::SyncClient(manager.open(open).id);
+}
+
+// A project of one area (number 1): a grid of `rows` x `columns` unit quads.
+ProjectComm::SyncClient grid_project(const std::string& file, int rows, int columns) {
+    ProjectComm::SyncClient project = open_project(file);
+    AddFiniteElements elements;
+    for (int row = 0; row <= rows; ++row) {
+        for (int column = 0; column <= columns; ++column) {
+            FENode& node = elements.nodes.emplace_back();
+            node.number = row * (columns + 1) + column + 1;
+            node.position = {static_cast<double>(column), static_cast<double>(row), 0};
+        }
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            FEQuad& quad = elements.quads.emplace_back();
+            quad.number = row * columns + column + 1;
+            quad.node0 = row * (columns + 1) + column + 1;
+            quad.node1 = quad.node0 + 1;
+            quad.node2 = quad.node1 + columns + 1;
+            quad.node3 = quad.node0 + columns + 1;
+            quad.structural_area = 1;
+        }
+    }
+    project.add_finite_elements(elements);
+    return project;
+}
+
+// The vertex-buffer mesh of one area beside ten meshes of an area of a tenth of its elements.
+bool compare_mesh_growth(const std::filesystem::path& folder, const std::string& name, int rows, int columns,
+                         int small_rows, int small_columns) {
+    ProjectComm::SyncClient large = grid_project((folder / (name + "-large.db")).string(), rows, columns);
+    ProjectComm::SyncClient small = grid_project((folder / (name + "-small.db")).string(), small_rows, small_columns);
+    const MeshQuery query{"1", kTriMeshVB};
+    return qvx::bench::report(
+        qvx::bench::compare(
+            "get_mesh of " + name + " vs ten meshes of a tenth of it", [&] { large.get_mesh(query); },
+            [&] {
+                for (int repeat = 0; repeat < 10; ++repeat) {
+                    small.get_mesh(query);
+                }
+            },
+            3, 0),
+        {.at_most = 1.3});
+}
+
+bool run_benchmarks(const std::filesystem::path& folder) {
+    const std::string file = (folder / "bench.db").string();
+    ProjectComm::SyncClient project = open_project(file);
 
     sqlite3* database = nullptr;
     sqlite3_open(file.c_str(), &database);
@@ -142,14 +193,15 @@ bool run_benchmarks(const std::string& file) {
             3, 0),
         {.at_most = 2});
     sqlite3_close(database);
+    within &= compare_mesh_growth(folder, "a 300 x 300 grid", 300, 300, 90, 100);
+    within &= compare_mesh_growth(folder, "a 1 x 90,000 strip", 1, 90'000, 1, 9'000);
     return within;
 }
 
 }  // namespace
 
 int main() {
-    return qvx::bench::with_model_server(
-               [](const std::filesystem::path& folder) { return run_benchmarks((folder / "bench.db").string()); })
+    return qvx::bench::with_model_server([](const std::filesystem::path& folder) { return run_benchmarks(folder); })
                ? 0
                : 1;
 }

@@ -3,8 +3,6 @@
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid_io.hpp>
 #include <string>
 
 namespace quorvex::model::cad {
@@ -39,10 +37,6 @@ constexpr Column<StoredRow<FabricType>> fabric_type_columns[] = {
     {"raw", raw_bytes},
 };
 
-std::string new_uid() {
-    return boost::uuids::to_string(boost::uuids::random_generator()());
-}
-
 template <typename Reference, typename Record>
 Reference create(sqlite3* database, std::string_view table, std::span<const Column<StoredRow<Record>>> columns,
                  const Record& received) {
@@ -51,7 +45,7 @@ Reference create(sqlite3* database, std::string_view table, std::span<const Colu
     const bond::blob raw = qvx::store::to_blob(received);
     Record stored = received;
     if (stored.uid.empty()) {
-        stored.uid = new_uid();
+        stored.uid = qvx::store::new_uid();
     }
     Statement insert(database, qvx::store::insert_text(table, columns));
     qvx::store::bind_columns(insert, columns, StoredRow<Record>{stored, raw.span()});

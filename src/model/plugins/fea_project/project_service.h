@@ -53,7 +53,7 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     void get_object_result(GetEntityResultRequest request, ForcesResultReply& result) override;
     void get_objects_results(GetEntitiesResultsRequest request, EntitiesForcesResultsReply& result) override;
 
-    // Materials, cross sections and views.
+    // Materials and views: materials.cpp; cross sections: cross_sections.cpp.
     void create_material(Material request, MaterialRef& result) override;
     void update_material(Material request, quorvex::GenericReply& result) override;
     void delete_material(MaterialRef request, quorvex::GenericReply& result) override;
@@ -70,14 +70,14 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     void try_get_view(ViewRef request, quorvex::OptionalValue<View>& result) override;
     void list_views(ListViews request, quorvex::Batch<View>& result) override;
 
-    // Meshes.
+    // Meshes: meshes.cpp (areas), pending_operations.cpp (beams).
     void get_mesh(MeshQuery request, MeshQueryResponse& result) override;
     void get_mesh_for_beams(MeshQuery request, MeshQueryResponse& result) override;
 
-    // The Dralix input export.
+    // The Dralix input export: dralix_export.cpp.
     void export_dralix(ExportDralixRequest request, DralixFiles& result) override;
 
-    // Flows, access information and the logs.
+    // Flows, access information and the logs: side_records.cpp.
     void log(LogEntry request, quorvex::GenericReply& result) override;
     void put_flow(quorvex::dataflow::PutFlow request, quorvex::dataflow::PutFlowResult& result) override;
     void get_flow(quorvex::dataflow::GetFlow request, quorvex::dataflow::GetFlowResult& result) override;

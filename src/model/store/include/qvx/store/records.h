@@ -89,6 +89,10 @@ void delete_record(sqlite3* database, const std::string& table, const Reference&
     transaction.commit();
 }
 
+/// A fresh random identifier (version 4) in its 36-character lowercase text form with hyphens, for a record
+/// that arrives without one.
+std::string new_uid();
+
 /// The largest `id` of `table`, the row just inserted by this connection's transaction.
 std::int32_t largest_id(sqlite3* database, const std::string& table);
 

@@ -12,6 +12,7 @@
 //
 // A row type has a member `record`, the record its values come from, and `raw`, the record's bytes.
 
+#include <bond/core/maybe.h>
 #include <bond/core/nullable.h>
 
 #include <optional>
@@ -40,6 +41,12 @@ const T& bindable(const T& value) {
 template <typename T>
 std::optional<T> bindable(const bond::nullable<T>& value) {
     return value.has_value() ? std::optional<T>(*value) : std::nullopt;
+}
+
+/// A field that holds nothing as NULL.
+template <typename T>
+std::optional<T> bindable(const bond::maybe<T>& value) {
+    return value.is_nothing() ? std::nullopt : std::optional<T>(value.value());
 }
 
 /// Binds the field `member` of the row's record.

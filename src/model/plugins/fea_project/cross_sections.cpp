@@ -1,0 +1,121 @@
+// Cross sections: their properties in plain columns and, in `raw`, either their extra properties or, once
+// an outline was put for their number, that outline for the beam meshes.
+
+#include <qvx/log/log.h>
+#include <qvx/store/records.h>
+#include <qvx/store/row_columns.h>
+#include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
+
+#include <stdexcept>
+
+#include "project_service.h"
+
+namespace quorvex::model::fea {
+namespace {
+
+using qvx::store::Column;
+using qvx::store::field;
+using qvx::store::raw_bytes;
+using qvx::store::Statement;
+
+struct CrossSectionRow {
+    const CrossSection& record;
+    std::span<const std::uint8_t> raw;  // the encoded `extprops`
+};
+
+constexpr Column<CrossSectionRow> cross_section_columns[] = {
+    {"number", field<&CrossSection::number>}, {"guid", field<&CrossSection::guid>},
+    {"name", field<&CrossSection::name>},     {"type", field<&CrossSection::type>},
+    {"area", field<&CrossSection::area>},     {"zs", field<&CrossSection::zs>},
+    {"ys", field<&CrossSection::ys>},         {"iy", field<&CrossSection::iy>},
+    {"iz", field<&CrossSection::iz>},         {"iyz", field<&CrossSection::iyz>},
+    {"it", field<&CrossSection::it>},         {"raw", raw_bytes},
+};
+
+// A statement over the caller's condition, which must leave it one statement that only reads.
+Statement conditional_select(sqlite3* database, const std::string& columns, const std::string& condition) {
+    Statement select(database, condition.empty() ? columns : columns + " WHERE " + condition);
+    if (!select.read_only()) {
+        throw std::invalid_argument("a cross-section query only reads");
+    }
+    return select;
+}
+
+// The row's eleven properties. Rows that only an outline made hold NULL there, read as empty text and 0.
+CrossSection read_cross_section(const Statement& select) {
+    CrossSection section;
+    section.number = static_cast<std::int32_t>(select.integer(0));
+    section.guid = select.text(1);
+    section.name = select.text(2);
+    section.type = select.text(3);
+    section.area = select.real(4);
+    section.zs = select.real(5);
+    section.ys = select.real(6);
+    section.iy = select.real(7);
+    section.iz = select.real(8);
+    section.iyz = select.real(9);
+    section.it = select.real(10);
+    return section;
+}
+
+}  // namespace
+
+void Project_Service_Impl::create_cross_section(CreateCrossSection request, CrossSectionCreated& result) {
+    CrossSection& section = request.cross_section;
+    if (section.guid.empty()) {
+        section.guid = qvx::store::new_uid();
+    }
+    const bond::blob raw = qvx::store::to_blob(section.extprops);
+    qvx::store::Transaction transaction(database());
+    const std::span<const Column<CrossSectionRow>> columns = cross_section_columns;
+    Statement insert(database(), qvx::store::insert_text("cross_section", columns));
+    qvx::store::bind_columns(insert, columns, CrossSectionRow{section, raw.span()});
+    insert.run();
+    Statement last(database(), "SELECT LAST_INSERT_ROWID()");
+    last.step();
+    result.id = static_cast<std::int32_t>(last.integer(0));
+    transaction.commit();
+}
+
+void Project_Service_Impl::get_cross_section(GetCrossSectionRequest request, CrossSectionReply& result) {
+    Statement select = conditional_select(
+        database(), "SELECT number, guid, name, type, area, zs, ys, iy, iz, iyz, it FROM cross_section",
+        request.where_clause);
+    while (select.step()) {
+        result.cross_sections.push_back(read_cross_section(select));
+    }
+    if (!request.with_extprops) {
+        return;
+    }
+    // The same condition without an order gives the same rows in the same order.
+    Statement raws = conditional_select(database(), "SELECT id, raw FROM cross_section", request.where_clause);
+    for (CrossSection& section : result.cross_sections) {
+        if (!raws.step()) {
+            break;
+        }
+        section.extprops = qvx::store::from_blob<DDataCluster>(raws.blob(1));
+    }
+}
+
+void Project_Service_Impl::upsert_cross_section_geometry(PutObject<CrossSectionGeometry> request,
+                                                         quorvex::GenericReply&) {
+    qvx::store::Transaction transaction(database());
+    const bond::blob raw = qvx::store::to_blob(request.obj);
+    QVX_LOG(0) << id() << ": upsert_cross_section_geometry update";
+    // Every section of that number gets the outline: numbers are not unique.
+    Statement update(database(), "update cross_section set raw=? where number = ?");
+    update.bind_blob(1, raw.span());
+    update.bind(2, request.id);
+    update.run();
+    if (qvx::store::changed_rows(database()) == 0) {
+        QVX_LOG(0) << id() << ": upsert_cross_section_geometry updated failed -> trying insert";
+        Statement insert(database(), "insert into cross_section (number, raw) values (?, ?)");
+        insert.bind(1, request.id);
+        insert.bind_blob(2, raw.span());
+        insert.run();
+    }
+    transaction.commit();
+}
+
+}  // namespace quorvex::model::fea

@@ -1,0 +1,180 @@
+// Materials, views and cross sections: whole records with their searchable columns, and identifiers made
+// for records that arrive without one.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "model_server.h"
+
+namespace {
+
+using namespace quorvex::model::fea;
+using fea_store_test::sqlite3_output;
+
+const std::regex version_4_uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+
+Material concrete(const std::string& uid = "") {
+    Material material;
+    material.uid = uid;
+    material.name = "C30/37";
+    material.fam = kConcrete;
+    material.matcl = 2;
+    material.matno = 7;
+    material.emod = 33000;
+    material.gamma = 25;
+    material.extprops.values["fck"] = 30;
+    return material;
+}
+
+CrossSection section(std::int32_t number, const std::string& name) {
+    CrossSection made;
+    made.number = number;
+    made.name = name;
+    made.type = "I";
+    made.area = 0.0078;
+    made.extprops.values["h"] = 0.2;
+    return made;
+}
+
+class Materials : public testing::Test {
+  protected:
+    fea_store_test::ModelServer server;
+    std::filesystem::path file =
+        fea_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name()) / "p.db";
+    ProjectComm::SyncClient project = fea_store_test::open_project(file.string());
+};
+
+TEST_F(Materials, AMaterialGetsAnIdentifierAndItsColumns) {
+    Material sent = concrete();
+    sent.id = 99;
+    const MaterialRef made = project.create_material(sent);
+    ASSERT_FALSE(made.uid.is_nothing());
+    EXPECT_TRUE(std::regex_match(made.uid.value(), version_4_uuid)) << made.uid.value();
+    EXPECT_EQ(made.id.value(), 1);
+    EXPECT_EQ(sqlite3_output(file, "select id, number, name, family, class, emod, mue is null, gamma from material"),
+              "1|7|C30/37|1|2|33000.0|1|25.0\n");
+
+    const std::vector<Material> listed = project.list_materials({}).data;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, 1);
+    EXPECT_EQ(listed[0].uid, made.uid.value());
+    EXPECT_EQ(listed[0].extprops.values.at("fck"), 30);
+}
+
+TEST_F(Materials, AnUpdateKeepsNumberAndUidAndAMissingRowIsNoError) {
+    project.create_material(concrete("m-1"));
+    Material changed = concrete("other");
+    changed.id = 1;
+    changed.matno = 8;
+    changed.name = "C35/45";
+    changed.mue = 0.2;
+    project.update_material(changed);
+    EXPECT_EQ(sqlite3_output(file, "select number, uid, name, mue from material"), "7|m-1|C35/45|0.2\n");
+    changed.id = 5;
+    EXPECT_NO_THROW(project.update_material(changed));
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from material"), "1\n");
+}
+
+TEST_F(Materials, ASecondMaterialWithTheSameUidFailsAndStoresNothing) {
+    project.create_material(concrete("m-1"));
+    EXPECT_THROW(project.create_material(concrete("m-1")), std::runtime_error);
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from material"), "1\n");
+    MaterialRef by_uid;
+    by_uid.uid = "m-1";
+    project.delete_material(by_uid);
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from material"), "0\n");
+    EXPECT_THROW(project.delete_material(MaterialRef()), std::runtime_error);
+}
+
+TEST_F(Materials, TheReadersOfOneMaterialOrViewAreNotAnswered) {
+    MaterialRef material;
+    material.id = 1;
+    EXPECT_THROW(project.get_material(material), std::runtime_error);
+    EXPECT_THROW(project.try_get_material(material), std::runtime_error);
+    ViewRef view;
+    view.id = 1;
+    EXPECT_THROW(project.get_view(view), std::runtime_error);
+    EXPECT_THROW(project.try_get_view(view), std::runtime_error);
+}
+
+TEST_F(Materials, AViewKeepsItsUidInItsColumnOnly) {
+    View view;
+    view.name = "front";
+    view.camera.position.x = 10;
+    const ViewRef made = project.create_view(view);
+    EXPECT_TRUE(std::regex_match(made.uid.value(), version_4_uuid));
+    EXPECT_EQ(sqlite3_output(file, "select id, name from view"), "1|front\n");
+
+    View changed = view;
+    changed.id = made.id.value();
+    changed.uid = "ignored";
+    changed.name = "back";
+    project.update_view(changed);
+    const std::vector<View> listed = project.list_views({}).data;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].uid, made.uid.value());
+    EXPECT_EQ(listed[0].name, "back");
+    EXPECT_EQ(listed[0].camera.position.x, 10);
+
+    ViewRef by_id;
+    by_id.id = made.id.value();
+    project.delete_view(by_id);
+    EXPECT_TRUE(project.list_views({}).data.empty());
+}
+
+TEST_F(Materials, CrossSectionsAreReadUnderACondition) {
+    EXPECT_EQ(project.create_cross_section({section(3, "HEB 200")}).id, 1);
+    EXPECT_EQ(project.create_cross_section({section(4, "IPE 300")}).id, 2);
+    GetCrossSectionRequest request;
+    request.where_clause = "number = 4";
+    const CrossSectionReply reply = project.get_cross_section(request);
+    ASSERT_EQ(reply.cross_sections.size(), 1u);
+    EXPECT_EQ(reply.cross_sections[0].name, "IPE 300");
+    EXPECT_TRUE(std::regex_match(reply.cross_sections[0].guid, version_4_uuid));
+    EXPECT_TRUE(reply.cross_sections[0].extprops.values.empty());
+
+    request.with_extprops = true;
+    request.where_clause.clear();
+    const CrossSectionReply whole = project.get_cross_section(request);
+    ASSERT_EQ(whole.cross_sections.size(), 2u);
+    EXPECT_EQ(whole.cross_sections[1].extprops.values.at("h"), 0.2);
+}
+
+TEST_F(Materials, AConditionMustBeOneReadingStatement) {
+    project.create_cross_section({section(3, "HEB 200")});
+    for (const char* condition : {"1; drop table node", "number >", "1; delete from cross_section"}) {
+        SCOPED_TRACE(condition);
+        GetCrossSectionRequest request;
+        request.where_clause = condition;
+        EXPECT_THROW(project.get_cross_section(request), std::runtime_error);
+    }
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from cross_section; select count(*) from node"), "1\n0\n");
+}
+
+TEST_F(Materials, AnOutlineReplacesTheBlobOrMakesARowOfItsOwn) {
+    project.create_cross_section({section(3, "HEB 200")});
+    PutObject<CrossSectionGeometry> outline;
+    outline.id = 3;
+    outline.obj.number = 3;
+    outline.obj.boundary.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    project.upsert_cross_section_geometry(outline);
+    outline.id = 9;
+    project.upsert_cross_section_geometry(outline);
+    EXPECT_EQ(sqlite3_output(file, "select number, name is null, length(raw) > 0 from cross_section"),
+              "3|0|1\n9|1|1\n");
+
+    // The row that only the outline made reads with an empty name, and the project still exports.
+    GetCrossSectionRequest request;
+    request.with_extprops = true;
+    const CrossSectionReply reply = project.get_cross_section(request);
+    ASSERT_EQ(reply.cross_sections.size(), 2u);
+    EXPECT_EQ(reply.cross_sections[1].number, 9);
+    EXPECT_EQ(reply.cross_sections[1].name, "");
+    EXPECT_EQ(reply.cross_sections[1].area, 0);
+    const DralixFiles files = project.export_dralix({});
+    EXPECT_THAT(files.files.at(0).contents, testing::HasSubstr("sect 9 titl ''\n"));
+}
+
+}  // namespace

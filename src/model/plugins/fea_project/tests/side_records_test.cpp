@@ -1,0 +1,142 @@
+// Flows, access information, the database log, the service's log and the area meshes, through the server.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model_server.h"
+
+namespace {
+
+using namespace quorvex::model::fea;
+using fea_store_test::sqlite3_output;
+using quorvex::dataflow::Flow;
+
+Flow named_flow(const std::string& name) {
+    Flow flow;
+    flow.meta.display_name = name;
+    flow.graph.nodes.emplace_back().emplace().type_id = "source";
+    return flow;
+}
+
+bond::uuid some_uuid(std::uint8_t fill) {
+    bond::uuid id;
+    id.bytes.fill(fill);
+    return id;
+}
+
+class SideRecords : public testing::Test {
+  protected:
+    fea_store_test::ModelServer server;
+    std::filesystem::path file =
+        fea_store_test::fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name()) / "p.db";
+    ProjectComm::SyncClient project = fea_store_test::open_project(file.string());
+};
+
+TEST_F(SideRecords, ANewFlowIsReadBackWithItsIdentifier) {
+    const auto stored = project.put_flow({named_flow("first")});
+    ASSERT_TRUE(stored.id.has_value());
+    const bond::uuid id = *stored.id;
+    EXPECT_EQ(id.bytes[6] >> 4, 4);
+    EXPECT_EQ(id.bytes[8] >> 6, 2);
+
+    const Flow read = project.get_flow({id}).flow;
+    ASSERT_TRUE(read.meta.id.has_value());
+    EXPECT_EQ(*read.meta.id, id);
+    EXPECT_EQ(read.meta.display_name, "first");
+    ASSERT_EQ(read.graph.nodes.size(), 1u);
+    EXPECT_EQ(read.graph.nodes[0]->type_id, "source");
+
+    const auto listed = project.list_flows({}).flows;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(*listed[0].id, id);
+    EXPECT_EQ(sqlite3_output(file, "select length(id), display_name from flow"), "36|first\n");
+}
+
+TEST_F(SideRecords, AFlowWithAnIdentifierReplacesOrAddsTheStoredOne) {
+    const bond::uuid id = *project.put_flow({named_flow("first")}).id;
+    Flow changed = named_flow("renamed");
+    changed.meta.id = id;
+    EXPECT_EQ(*project.put_flow({changed}).id, id);
+
+    // An identifier that was never stored keeps the flow under that identifier.
+    Flow brought = named_flow("brought");
+    brought.meta.id = some_uuid(0xab);
+    EXPECT_EQ(*project.put_flow({brought}).id, some_uuid(0xab));
+    EXPECT_EQ(sqlite3_output(file, "select display_name from flow order by display_name"), "brought\nrenamed\n");
+    EXPECT_EQ(sqlite3_output(file, "select display_name from flow where id = 'abababab-abab-abab-abab-abababababab'"),
+              "brought\n");
+    EXPECT_EQ(project.get_flow({some_uuid(0xab)}).flow.meta.display_name, "brought");
+}
+
+TEST_F(SideRecords, AFlowThatIsNotStoredReadsEmpty) {
+    const Flow read = project.get_flow({some_uuid(1)}).flow;
+    EXPECT_FALSE(read.meta.id.has_value());
+    EXPECT_TRUE(read.graph.nodes.empty());
+}
+
+TEST_F(SideRecords, AccessInformationIsStoredWholeOrNotAtAll) {
+    AddAccessInfosRequest request;
+    request.access_infos = {{1, 2, 0, 3, "bridge", 25}};
+    request.access_titles = {{1, "first run"}, {1, "second run"}};
+    project.add_access_infos(request);
+    EXPECT_EQ(sqlite3_output(file, "select * from access_infos_demo"), "bridge|0|3|first run\nbridge|0|3|second run\n");
+
+    // A title without its access record fails the call, and the record sent with it is not kept.
+    AddAccessInfosRequest broken;
+    broken.access_infos = {{2, 2, 0, 0, "pier", 25}};
+    broken.access_titles = {{7, "orphan"}};
+    EXPECT_THROW(project.add_access_infos(broken), std::runtime_error);
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from access_info; select count(*) from access_title"), "1\n2\n");
+    broken.access_titles = {{2, "pier run"}};
+    EXPECT_NO_THROW(project.add_access_infos(broken));
+}
+
+TEST_F(SideRecords, EmptyAccessListsStillMakeTheView) {
+    project.add_access_infos({});
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from sqlite_master where name = 'access_infos_demo'"), "1\n");
+}
+
+TEST_F(SideRecords, TheDatabaseLogKeepsTheTimeOfEachRun) {
+    AddDBLog run;
+    run.impact = "import";
+    run.lc_0 = 1;
+    run.node_0 = 10;
+    run.beam_0 = 20;
+    run.quad_0 = 30;
+    run.source = "C:\\data\\bridge.dat";
+    run.model_version = "7";
+    run.remark = "first";
+    project.add_db_log(run);
+    project.add_db_log(run);
+    EXPECT_EQ(sqlite3_output(file,
+                             "select yyyy = cast(strftime('%Y', 'now') as integer), sec between 0 and 86399, impact, "
+                             "lc_min, node_min, beam_min, quad_min, source, remark from db_log where id = 1"),
+              "1|1|import|1|10|20|30|C:\\data\\bridge.dat|first\n");
+    const std::vector<DBLog> entries = project.get_db_log({}).log_entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].node_0, 10);
+    EXPECT_EQ(entries[1].remark, "first");
+    EXPECT_GE(entries[1].mm, 1);
+    EXPECT_LE(entries[1].dd, 31);
+}
+
+TEST_F(SideRecords, ALogLineIsAnswered) {
+    EXPECT_NO_THROW(project.log({L_ERROR, "from the client"}));
+}
+
+TEST_F(SideRecords, AnAreaIsMeshedFromItsStoredElements) {
+    sqlite3_output(file,
+                   "insert into node (number, x, y, z) values (1, 0, 0, 0), (2, 1, 0, 0), (3, 1, 1, 0), (4, 0, 1, 0);"
+                   "insert into quad (number, node0, node1, node2, node3, area) values (1, 1, 2, 3, 4, 5)");
+    const auto vertex_buffer = project.get_mesh({"5", kTriMeshVB}).mesh;
+    EXPECT_EQ(vertex_buffer.vertices.size(), 6u);
+    EXPECT_THAT(vertex_buffer.outlines, testing::ElementsAre(testing::ElementsAre(2, 3, 4, 1)));
+    const auto shell = project.get_mesh({"5 and more", kShell}).mesh;
+    EXPECT_EQ(shell.vertices.size(), 4u);
+    EXPECT_EQ(shell.indices.size(), 5u);
+    EXPECT_TRUE(project.get_mesh({"no number", kShell}).mesh.vertices.empty());
+    EXPECT_THROW(project.get_mesh({"5", kTriMesh}), std::runtime_error);
+    EXPECT_THROW(project.get_mesh_for_beams({"", kTriMeshVB}), std::runtime_error);
+}
+
+}  // namespace
