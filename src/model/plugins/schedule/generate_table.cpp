@@ -80,7 +80,7 @@ std::string GenerateTable::evaluate_placeholders(const std::string& token) {
     for (std::sregex_iterator match(token.begin(), token.end(), placeholder_pattern()), end; match != end; ++match) {
         text.append(rest, (*match)[0].first);
         try {
-            text += evaluate(lua(), "(" + (*match)[1].str() + ") or [[]]");
+            text += m_expressions.evaluate("(" + (*match)[1].str() + ") or [[]]");
         } catch (const std::exception&) {
             // A placeholder that fails shows nothing.
         }

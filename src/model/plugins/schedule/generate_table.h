@@ -69,6 +69,7 @@ class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
     std::string evaluate_placeholders(const std::string& token);
 
     std::unique_ptr<qvx::lua::State> m_lua;
+    CompiledExpressions m_expressions{*m_lua};
     std::map<std::string, CellFunction> m_cell_functions;
     std::string m_table_name;
     std::unique_ptr<ColumnNumbers> m_numbers;

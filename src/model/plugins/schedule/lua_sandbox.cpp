@@ -10,10 +10,20 @@ namespace {
 constexpr const char* sandbox_script = R"lua(
 dofile, loadfile, load, loadstring, require = nil, nil, nil, nil, nil
 io, debug, package, ffi, jit = nil, nil, nil, nil, nil
-package = nil
 local kept = { date = os.date, time = os.time, clock = os.clock, difftime = os.difftime }
 os = kept
 )lua";
+
+std::string assignment(const std::string& expression) {
+    return "result = " + expression;
+}
+
+std::string pop_message(lua_State* state) {
+    const char* message = lua_tostring(state, -1);
+    std::string text = message ? message : "(error object is not a string)";
+    lua_pop(state, 1);
+    return text;
+}
 
 }  // namespace
 
@@ -46,10 +56,24 @@ std::string result_text(lua_State* state) {
 }
 
 std::string evaluate(lua_State* state, const std::string& expression) {
-    const std::string error = qvx::lua::run_string(state, "result = " + expression, "placeholder");
+    const std::string error = qvx::lua::run_string(state, assignment(expression), "placeholder");
     if (!error.empty())
         throw std::runtime_error(error);
     return result_text(state);
+}
+
+std::string CompiledExpressions::evaluate(const std::string& expression) {
+    auto chunk = m_chunks.find(expression);
+    if (chunk == m_chunks.end()) {
+        const std::string source = assignment(expression);
+        if (luaL_loadbuffer(m_state, source.data(), source.size(), "placeholder") != 0)
+            throw std::runtime_error(pop_message(m_state));
+        chunk = m_chunks.emplace(expression, luaL_ref(m_state, LUA_REGISTRYINDEX)).first;
+    }
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, chunk->second);
+    if (lua_pcall(m_state, 0, 0, 0) != 0)
+        throw std::runtime_error(pop_message(m_state));
+    return result_text(m_state);
 }
 
 void set_global_text(lua_State* state, const std::string& name, const std::string& text) {

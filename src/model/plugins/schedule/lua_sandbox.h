@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace quorvex::model::cad {
 
@@ -21,6 +22,22 @@ std::string result_text(lua_State* state);
 /// Runs "result = <expression>" and answers result_text(); throws std::runtime_error with Lua's message
 /// when the chunk does not load or fails.
 std::string evaluate(lua_State* state, const std::string& expression);
+
+/// The expressions of one state, each compiled on its first use and run again on the state's current globals.
+/// Lives no longer than the state.
+class CompiledExpressions {
+  public:
+    explicit CompiledExpressions(lua_State* state) : m_state(state) {}
+    CompiledExpressions(const CompiledExpressions&) = delete;
+    CompiledExpressions& operator=(const CompiledExpressions&) = delete;
+
+    /// As evaluate().
+    std::string evaluate(const std::string& expression);
+
+  private:
+    lua_State* m_state;
+    std::unordered_map<std::string, int> m_chunks;  ///< registry references of the compiled chunks
+};
 
 void set_global_text(lua_State* state, const std::string& name, const std::string& text);
 void set_global_integer(lua_State* state, const std::string& name, std::int64_t value);

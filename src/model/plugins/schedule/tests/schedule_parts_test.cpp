@@ -125,6 +125,22 @@ TEST(Sandbox, ComputesButCannotRunLoadOrTouchFiles) {
     EXPECT_EQ(evaluate(*state, "tostring(debug) .. tostring(ffi) .. tostring(jit)"), "nilnilnil");
 }
 
+TEST(Sandbox, CompiledExpressionsSeeTheCurrentGlobals) {
+    const auto state = make_sandbox();
+    CompiledExpressions expressions(*state);
+    for (const char* mark : {"1", "2"}) {
+        set_global_text(*state, "mark", mark);
+        EXPECT_EQ(expressions.evaluate("(mark .. '/' .. #mark) or [[]]"), std::string(mark) + "/1");
+    }
+    set_global_nil(*state, "mark");
+    EXPECT_THROW(expressions.evaluate("(mark .. '/' .. #mark) or [[]]"), std::runtime_error);
+    EXPECT_THROW(expressions.evaluate("()"), std::runtime_error);
+    EXPECT_EQ(expressions.evaluate("(nil) or [[]]"), "");
+    EXPECT_EQ(expressions.evaluate("(false) or [[]]"), "");
+    EXPECT_EQ(expressions.evaluate("(load) or [[]]"), "");
+    EXPECT_THROW(expressions.evaluate("load('return 1')"), std::runtime_error);
+}
+
 TEST(Directives, SortTextsAreListsOfColumnNames) {
     for (const char* good : {"mark", "member, mark", "re.mark desc, submark ASC", "bar_diameter,mark"})
         EXPECT_TRUE(is_sort_list(good)) << good;
