@@ -20,8 +20,8 @@ char32_t folded(char32_t c) {
     return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
-// The digit run at `at` compared with the one in `other` at `other_at`, by value; both positions move past
-// their runs.
+// The digit run of `a` at `i` compared by value with the one of `b` at `j`; both positions move past their
+// runs.
 int compare_digit_runs(const std::u32string& a, std::size_t& i, const std::u32string& b, std::size_t& j) {
     auto skip_zeros = [](const std::u32string& s, std::size_t& k) {
         while (k < s.size() && s[k] == U'0')

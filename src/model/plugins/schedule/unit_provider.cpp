@@ -26,8 +26,7 @@ bool VTRUnitProvider::is_valid(UnitId id) const {
 }
 
 std::vector<VTRUnitProvider::UnitId> VTRUnitProvider::unit_ids() const {
-    static const std::vector<UnitId> ids = m_builtin.unit_ids();
-    return ids;
+    return m_builtin.unit_ids();
 }
 
 std::int32_t VTRUnitProvider::kind(UnitId id) const {
