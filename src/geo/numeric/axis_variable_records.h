@@ -3,8 +3,6 @@
 // What the axis-variable routines share: the records of an axis key, their names and the variables they
 // publish.
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,23 +28,8 @@ inline q::Key axis_key(int axis) {
     return {records::axis_key_high, axis};
 }
 
-/// The record's words laid out as `Layout`: words it lacks read 0.
-template <class Layout>
-Layout layout_of(const q::Record& record) {
-    Layout layout;
-    q::Record words(sizeof(Layout) / sizeof(q::Word), 0);
-    std::copy_n(record.begin(), std::min(record.size(), words.size()), words.begin());
-    std::memcpy(static_cast<void*>(&layout), words.data(), sizeof(Layout));
-    return layout;
-}
-
-/// The words of a layout.
-template <class Layout>
-q::Record record_of(const Layout& layout) {
-    q::Record words(sizeof(Layout) / sizeof(q::Word));
-    std::memcpy(words.data(), &layout, sizeof(Layout));
-    return words;
-}
+using records::layout_of;
+using records::record_of;
 
 /// The 16-character name of a variable record, without trailing blanks.
 std::string name_of(const records::AxisVariable& variable);

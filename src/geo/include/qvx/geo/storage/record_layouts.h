@@ -5,13 +5,34 @@
 // text packed four characters a word (the first in the lowest byte, blank-padded). The layouts are plain
 // aggregates: a new record starts value-initialised ({}) with its kind set.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "qvx/q/key.h"
 
 namespace qvx::geo::records {
 
 using q::Word;
+
+/// The record's words laid out as `Layout`: words it lacks read 0, words beyond the layout are ignored.
+template <class Layout>
+Layout layout_of(std::span<const Word> record) {
+    Layout layout;
+    q::Record words(sizeof(Layout) / sizeof(Word), 0);
+    std::copy_n(record.begin(), std::min(record.size(), words.size()), words.begin());
+    std::memcpy(static_cast<void*>(&layout), words.data(), sizeof(Layout));
+    return layout;
+}
+
+/// The words of a layout.
+template <class Layout>
+q::Record record_of(const Layout& layout) {
+    q::Record words(sizeof(Layout) / sizeof(Word));
+    std::memcpy(words.data(), &layout, sizeof(Layout));
+    return words;
+}
 
 /// The key high of the records of an axis; the key low is the axis number.
 inline constexpr std::int32_t axis_key_high = 3;
@@ -84,5 +105,135 @@ struct OlderInclination {
     float left_inclination;  ///< not negated
 };
 static_assert(sizeof(OlderInclination) == 6 * sizeof(Word));
+
+// The records of lines (key high 31) and axes (key high 3).
+
+/// Record kinds (word 0) of lines and axes. A negative kind is a reference: it names the line referred to.
+namespace line_record {
+inline constexpr Word head = 0;          ///< a line's first record: its two attributes
+inline constexpr Word header = 9;        ///< normal and box (an axis's also its plane code)
+inline constexpr Word attributes = 100;  ///< a line's attribute record
+inline constexpr Word properties = 101;  ///< a line's local-axes rule; under an axis key: an older alignment entry
+inline constexpr Word secondary_axis = 104;
+inline constexpr Word alignment = 121;
+inline constexpr Word vertical = 122;
+inline constexpr Word double_segment_offset = 180;  ///< double-precision segment kinds are 181 to 184
+inline constexpr Word knots = 190;
+inline constexpr Word control_point = 191;
+inline constexpr Word other_control_point = 192;  ///< counted, not read
+inline constexpr Word list = 998;
+}  // namespace line_record
+
+/// A reference to another line or axis, whose number is -`negated_target`.
+struct LineReference {
+    Word negated_target;
+    Word letter;  ///< 1 to 26: the secondary axis of the item referred to that is followed
+    float start;  ///< the referring line's own domain
+    float end;
+};
+static_assert(sizeof(LineReference) == 4 * sizeof(Word));
+
+/// A line's first record (kind 0).
+struct LineHead {
+    Word kind;
+    Word attributes[2];
+    Word unused_3_to_38[36];
+};
+static_assert(sizeof(LineHead) == 39 * sizeof(Word));
+
+/// A segment in single precision: a line's segment is its first 22 words (kinds 1 to 7), an axis's all 23.
+struct SegmentRecord {
+    Word kind;  ///< the segment type
+    float radius;
+    float u0;
+    float du;
+    float s0;
+    float p0[3];
+    float t0[3];
+    float k0;
+    float extra0;
+    float s1;
+    float p1[3];
+    float t1[3];
+    float k1;
+    float extra1;
+    float extra2;  ///< axes only
+};
+static_assert(sizeof(SegmentRecord) == 23 * sizeof(Word));
+inline constexpr int line_segment_words = 22;
+
+/// The header of a line (22 words) or an axis (23 words, with its plane code as text from word 1).
+struct LineHeader {
+    Word kind;
+    Word plane_text[7];
+    float normal[3];
+    float unused_11_to_13[3];
+    float centre[3];
+    float half_extents[3];
+    float unused_20_to_22[3];
+};
+static_assert(sizeof(LineHeader) == 23 * sizeof(Word));
+inline constexpr int line_header_words = 22;
+inline constexpr int axis_header_words = 23;
+
+/// A line's attribute record: the two attributes replace those of the head when positive.
+struct LineAttributes {
+    Word kind;
+    Word unused_1_to_3[3];
+    Word attributes[2];
+    Word unused_6_to_41[36];
+};
+static_assert(sizeof(LineAttributes) == 42 * sizeof(Word));
+
+/// A line's property record: the rule of its local axes.
+struct LineProperties {
+    Word kind;
+    Word unused_1_to_10[10];
+    float orient;  ///< the rule code, as a real
+    Word unused_12_to_21[10];
+    float orient_value;
+    float orient_dir[3];
+};
+static_assert(sizeof(LineProperties) == 26 * sizeof(Word));
+
+/// A secondary axis of an axis.
+struct SecondaryAxisRecord {
+    Word kind;
+    Word letter;  ///< 1 to 26, or four packed characters of which the first is the letter
+    Word line;    ///< the line that defines the secondary axis; 0 when the offsets do
+    Word unused_3_to_4[2];
+    float dy;
+    float dz;
+    Word variable_y[4];  ///< 16 characters: the variable that varies dy
+    Word variable_z[4];
+};
+static_assert(sizeof(SecondaryAxisRecord) == 15 * sizeof(Word));
+
+/// The letter word of a secondary axis given as text: "A   " packed is this plus 1.
+inline constexpr Word letter_text_base = 538976320;
+
+/// A knot record of up to `knots_per_record` knots: 2 + 2 k words for k knots.
+inline constexpr int knots_per_record = 256;
+struct KnotRecordHead {
+    Word kind;
+    Word degree;
+};
+static_assert(sizeof(KnotRecordHead) == 2 * sizeof(Word));
+
+/// A control point: unweighted coordinates with their weight.
+struct ControlPointRecord {
+    Word kind;
+    Word unused_1;
+    double weight;
+    double xyz[3];
+    double further[3];  ///< the three further values of a seven-row point, unweighted
+};
+static_assert(sizeof(ControlPointRecord) == 16 * sizeof(Word));
+
+/// The words of an alignment entry (121) and a vertical entry (122), kept whole.
+inline constexpr int alignment_words = 46;
+inline constexpr int vertical_words = 14;
+/// The words of a double-precision segment (181 to 184): two integers and 22 doubles.
+inline constexpr int double_segment_words = 46;
 
 }  // namespace qvx::geo::records

@@ -42,9 +42,9 @@ Layout layout_of(RecordView record) {
 class RecordBuilder {
   public:
     explicit RecordBuilder(std::size_t words = 0) : words_(words, 0) {}
-    /// Starts from the words of a layout.
+    /// Starts from the words of a layout. A number is no layout: it gives the length.
     template <RecordLayout Layout>
-    explicit RecordBuilder(const Layout& layout) : words_(record_of(layout)) {}
+    requires(!std::is_arithmetic_v<Layout>) explicit RecordBuilder(const Layout& layout) : words_(record_of(layout)) {}
 
     RecordBuilder& integer(std::size_t index, Word value) {
         at(index, 1)[0] = value;

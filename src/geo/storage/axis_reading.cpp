@@ -1,0 +1,382 @@
+// The records of an axis (key high 3).
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "qvx/geo/numeric/axis_variable_table.h"
+#include "qvx/geo/numeric/flat_frames.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/record_conversion.h"
+#include "qvx/q/text.h"
+#include "storage/line_record_reading.h"
+
+namespace qvx::geo::line_reading {
+
+namespace {
+
+namespace kind = records::line_record;
+
+/// No curve of an axis has a higher degree; a larger degree word is damage.
+constexpr int largest_degree = 64;
+
+/// Starting values of the box of an axis: a box still this large holds no point.
+constexpr double unbounded = 1.0e20;
+
+/// What an axis's records give, gathered in one pass and set into the item at the end.
+struct Gathered {
+    std::vector<LineSegment> segments;
+    double parameter_sum = 0;
+    int degree = 1;
+    std::vector<double> knots;
+    int control_point_count = 0;  ///< also the points of the second form, which are not read
+    std::vector<records::ControlPointRecord> control_points;
+    std::vector<SecondaryAxis> secondary_axes;
+    std::vector<AxisVariableEntry> variables;
+    std::vector<AlignmentEntry> alignment;
+    std::vector<VerticalEntry> vertical;
+    std::optional<records::LineHeader> header;
+};
+
+/// The integer part of a real word, limited to what the degree may be.
+int degree_word(float value) {
+    return static_cast<int>(std::clamp(value, -1.0f, static_cast<float>(largest_degree + 1)));
+}
+
+void take_single_segment(Line& item, Gathered& gathered, q::RecordView record) {
+    auto layout = records::layout_of<records::SegmentRecord>(record.words());
+    if (layout.kind == 1 && record.word(2) != 0) {
+        layout.kind = 2;
+    }
+    item.type = std::max(item.type, layout.kind);
+    if (layout.kind >= line_type::nurbs) {
+        gathered.degree = std::max(gathered.degree, degree_word(layout.radius));
+    }
+    const LineSegment segment = segment_of(layout);
+    gathered.parameter_sum += segment.du;
+    gathered.segments.push_back(segment);
+}
+
+void take_double_segment(Line& item, Gathered& gathered, q::RecordView record) {
+    LineSegment segment = double_segment_of(record);
+    segment.type -= kind::double_segment_offset;
+    item.type = std::max(item.type, segment.type);
+    gathered.parameter_sum += segment.du;
+    gathered.segments.push_back(segment);
+}
+
+void take_knots(Gathered& gathered, q::RecordView record) {
+    const auto head = records::layout_of<records::KnotRecordHead>(record.words());
+    gathered.degree = std::max(gathered.degree, std::min(head.degree, largest_degree + 1));
+    const std::size_t count = record.size() >= 2 ? (record.size() - 2) / 2 : 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        gathered.knots.push_back(record.real8(2 + 2 * index));
+    }
+}
+
+SecondaryAxis secondary_axis_of(q::RecordView record) {
+    const auto layout = records::layout_of<records::SecondaryAxisRecord>(record.words());
+    SecondaryAxis axis;
+    axis.id = layout.letter > axis_number_base ? layout.letter - records::letter_text_base : layout.letter;
+    if (axis.id < 1 || axis.id > 26) {
+        axis.id = 0;
+    }
+    if (layout.line != 0) {
+        axis.ref_nr = layout.line;
+    } else {
+        axis.dy = layout.dy;
+        axis.dz = layout.dz;
+    }
+    std::copy_n(layout.variable_y, 4, axis.text1.begin());
+    std::copy_n(layout.variable_z, 4, axis.text2.begin());
+    return axis;
+}
+
+AxisVariableEntry variable_of(q::RecordView record) {
+    const auto layout = records::layout_of<records::AxisVariable>(record.words());
+    AxisVariableEntry entry;
+    entry.record_type = layout.kind;
+    std::copy_n(layout.name, 4, entry.name.begin());
+    entry.vkind = layout.type;
+    entry.vs0 = layout.start;
+    std::copy_n(layout.coefficients, 4, entry.coef.begin());
+    std::copy_n(layout.start_formula, 5, entry.carried_start.begin());
+    std::copy_n(layout.value_formula, 10, entry.formula.begin());
+    std::copy_n(layout.slope_formula, 10, entry.carried_slope.begin());
+    return entry;
+}
+
+template <class Entry>
+Entry whole_record(q::RecordView record) {
+    return records::layout_of<Entry>(record.words());
+}
+
+// Takes one record other than a reference, converted to its double-precision form.
+void take_record(Line& item, Gathered& gathered, q::RecordView record) {
+    const q::Word record_kind = record.word(0);
+    if (record_kind >= 1 && record_kind <= line_type::rational_nurbs_7) {
+        take_single_segment(item, gathered, record);
+    } else if (record_kind > kind::double_segment_offset && record_kind <= kind::double_segment_offset + 4) {
+        take_double_segment(item, gathered, record);
+    } else if (record_kind == kind::knots) {
+        take_knots(gathered, record);
+    } else if (record_kind == kind::control_point) {
+        ++gathered.control_point_count;
+        gathered.control_points.push_back(records::layout_of<records::ControlPointRecord>(record.words()));
+    } else if (record_kind == kind::other_control_point) {
+        ++gathered.control_point_count;
+    } else if (record_kind == kind::secondary_axis) {
+        gathered.secondary_axes.push_back(secondary_axis_of(record));
+    } else if (record_kind == records::axis_kind::variable) {
+        gathered.variables.push_back(variable_of(record));
+    } else if (record_kind == kind::alignment) {
+        gathered.alignment.push_back(whole_record<AlignmentEntry>(record));
+    } else if (record_kind == kind::vertical) {
+        gathered.vertical.push_back(whole_record<VerticalEntry>(record));
+    } else if (record_kind == kind::header) {
+        gathered.header = records::layout_of<records::LineHeader>(record.words());
+    }
+}
+
+/// The plane code of a header: the leading integer of its text, else 0.
+int plane_of(const records::LineHeader& header) {
+    const std::string text = q::unpack_text(header.plane_text, 4 * std::size(header.plane_text));
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) {
+        return 0;
+    }
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+') {
+        ++at;
+    }
+    long long value = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && value < 1000; ++at) {
+        value = value * 10 + (text[at] - '0');
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+void apply_header(Line& item, const records::LineHeader& header) {
+    item.plane = plane_of(header);
+    item.tnorm = convert<double>(load3(header.normal));
+    const double normal_length = length(item.tnorm);
+    if (normal_length > equal_values) {
+        item.tnorm = item.tnorm / normal_length;
+    }
+    item.cbox = {convert<double>(load3(header.centre)), convert<double>(load3(header.half_extents))};
+}
+
+/// Sets the control points in the rows of the item's type, and widens the box by their positions.
+void set_control_points(Line& item, const Gathered& gathered, Bounds& bounds) {
+    item.cpt_rows = std::max(control_rows_for(item.type), 3);
+    item.cpt.assign(static_cast<std::size_t>(item.cpt_rows) * static_cast<std::size_t>(gathered.control_point_count),
+                    0.0);
+    const bool rational = item.type == line_type::rational_nurbs || item.type == line_type::rational_nurbs_7;
+    for (std::size_t column = 0; column < gathered.control_points.size(); ++column) {
+        const records::ControlPointRecord& point = gathered.control_points[column];
+        const Vec3 position = load3(point.xyz);
+        bounds.widen(position);
+        const double weight = rational && std::abs(point.weight) >= equal_values ? point.weight : 1.0;
+        const auto at = static_cast<int>(column);
+        for (int row = 0; row < 3; ++row) {
+            item.cpt_at(row, at) = rational ? position[row] * weight : position[row];
+        }
+        if (rational) {
+            item.cpt_at(item.cpt_rows - 1, at) = weight;
+        }
+        if (item.type == line_type::rational_nurbs_7) {
+            for (int row = 0; row < 3; ++row) {
+                item.cpt_at(3 + row, at) = point.further[row] * weight;
+            }
+        }
+    }
+}
+
+bool variable_order(const AxisVariableEntry& a, const AxisVariableEntry& b) {
+    if (a.name != b.name) {
+        return a.name < b.name;
+    }
+    return a.vs0 < b.vs0;
+}
+
+/// The positions (from 1) of the first and last variable segment of `name`; blanks the name when none has it.
+void link_variable(std::array<q::Word, 4>& name, const std::vector<AxisVariableEntry>& variables, int& first,
+                   int& last) {
+    first = 0;
+    last = 0;
+    for (std::size_t index = 0; index < variables.size(); ++index) {
+        if (variables[index].name == name) {
+            first = first == 0 ? static_cast<int>(index) + 1 : first;
+            last = static_cast<int>(index) + 1;
+        }
+    }
+    if (first == 0) {
+        name.fill(q::blank_word);
+    }
+}
+
+void link_secondary_axes(Line& item) {
+    for (SecondaryAxis& axis : item.sec) {
+        axis.var1_first = axis.var1_last = axis.var2_first = axis.var2_last = 0;
+        if (!item.var.empty()) {
+            link_variable(axis.text1, item.var, axis.var1_first, axis.var1_last);
+            link_variable(axis.text2, item.var, axis.var2_first, axis.var2_last);
+        }
+    }
+}
+
+/// The variable segments as the kernel evaluates them.
+std::vector<AxisVariableSegment> evaluation_table(const std::vector<AxisVariableEntry>& variables) {
+    std::vector<AxisVariableSegment> table;
+    table.reserve(variables.size());
+    for (const AxisVariableEntry& entry : variables) {
+        table.push_back({entry.vkind,
+                         entry.vs0,
+                         {entry.coef[0], entry.coef[1], entry.coef[2], entry.coef[3]},
+                         q::unpack_text(entry.formula, 4 * entry.formula.size())});
+    }
+    return table;
+}
+
+/// The offset of a secondary axis at `station`: its own value, or that of the variable named.
+double offset_at(std::span<const AxisVariableSegment> table, double own, int first, int last, double station) {
+    if (first == 0) {
+        return own;
+    }
+    return QDB_GEOX_EVAL_VAR(&table, first - 1, last - 1, station).value;
+}
+
+/// Widens the box by the offset curve of every secondary axis along every segment.
+void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
+    const std::vector<AxisVariableSegment> table = evaluation_table(item.var);
+    auto offset_point = [&](const SecondaryAxis& axis, const Vec3& point, const Vec3& tangent, double station) {
+        const Frame frame = QVX_FLIB_GSET_TGXUP8(tangent, item.tnorm);
+        const double dy = offset_at(table, axis.dy, axis.var1_first, axis.var1_last, station);
+        const double dz = offset_at(table, axis.dz, axis.var2_first, axis.var2_last, station);
+        return point + dy * frame.column(1) + dz * frame.column(2);
+    };
+    for (const LineSegment& segment : item.geo) {
+        for (const SecondaryAxis& axis : item.sec) {
+            LineSegment offset = segment;
+            offset.p0 = offset_point(axis, segment.p0, segment.t0, segment.s0);
+            offset.p1 = offset_point(axis, segment.p1, segment.t1, segment.s1);
+            bounds.widen(offset);
+        }
+    }
+}
+
+GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
+    const int point_count = gathered.control_point_count;
+    const auto segment_count = gathered.segments.size();
+    if (gathered.degree > largest_degree) {
+        return GeoStatus::failed;
+    }
+    if (point_count > 0) {
+        item.nseg = point_count;
+        item.degree = gathered.degree;
+        const auto knot_count =
+            std::max<std::size_t>(gathered.knots.size(), static_cast<std::size_t>(gathered.degree + point_count - 1));
+        item.knot = std::move(gathered.knots);
+        item.knot.resize(knot_count, 0.0);
+    } else if (segment_count > 0) {
+        item.nseg = static_cast<int>(segment_count);
+    } else {
+        return GeoStatus::failed;
+    }
+    item.geo = std::move(gathered.segments);
+    item.sec = std::move(gathered.secondary_axes);
+    item.var = std::move(gathered.variables);
+    item.atb = std::move(gathered.alignment);
+    item.vtb = std::move(gathered.vertical);
+
+    item.orient = 0;
+    item.orient_value = 0;
+    item.orient_dir = {};
+    item.tnorm = default_normal(slot);
+    if (gathered.header) {
+        apply_header(item, *gathered.header);
+    }
+    Bounds bounds(unbounded);
+    set_control_points(item, gathered, bounds);
+
+    if (item.type == line_type::arcs && item.geo.size() == 1 && item.geo.front().radius == 0) {
+        item.type = line_type::straight;
+    } else if (item.type > line_type::largest_segment_type && point_count == 0) {
+        item.type = 3;
+    }
+    if (std::abs(item.plane) > 3) {
+        item.plane = 3;
+    }
+    std::stable_sort(item.var.begin(), item.var.end(), variable_order);
+    link_secondary_axes(item);
+
+    if (point_count > 0) {
+        item.smin = item.knot.front();
+        item.smax = item.knot.back();
+    } else {
+        item.smin = item.geo.front().s0;
+        item.smax = item.geo.back().s1;
+    }
+    item.closed = 0;
+    if (!item.geo.empty()) {
+        const double line_length =
+            gathered.parameter_sum != 0 ? gathered.parameter_sum : std::abs(item.smax - item.smin);
+        const double gap = length(item.geo.back().p1 - item.geo.front().p0);
+        item.closed = gap < line_length * closure_fraction ? 1 : 0;
+    }
+
+    if (bounds.empty()) {
+        for (const LineSegment& segment : item.geo) {
+            bounds.widen(segment);
+        }
+    }
+    if (!item.sec.empty()) {
+        widen_by_secondary_axes(item, bounds);
+    }
+    item.cbox = bounds.box();
+    const double smallest_half = QDB_GEOX_GET_DLTOL();
+    for (int axis = 0; axis < 3; ++axis) {
+        item.cbox.half_extents[axis] = std::max(item.cbox.half_extents[axis], smallest_half);
+    }
+    return GeoStatus::ok;
+}
+
+/// The record converted to its double-precision form in `buffer`, which grows as needed.
+q::RecordView converted(const q::Record& words, q::Record& buffer) {
+    buffer.assign(words.begin(), words.end());
+    buffer.resize(std::max<std::size_t>(2 * words.size() + 2, 47), 0);
+    int length = static_cast<int>(words.size());
+    QDB_GEO_DATA_CONVERT(line_kind::axis, buffer, static_cast<int>(buffer.size()), length);
+    return q::RecordView(std::span<const q::Word>(buffer).first(static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
+GeoStatus read_axis(Line& item, ReadChain& chain) {
+    const Slot& slot = *geometry_store().slot(item.slot);
+    const auto key_records_read = key_records(item.slot, {item.kind, item.nr});
+    if (!key_records_read || key_records_read->empty()) {
+        return GeoStatus::failed;
+    }
+    Gathered gathered;
+    q::Record buffer;
+    for (const q::Record& words : *key_records_read) {
+        const q::RecordView record = converted(words, buffer);
+        const q::Word record_kind = record.word(0);
+        if (record_kind < 0) {
+            if (record_kind != -item.nr &&
+                take_reference(item, record, ReferenceTarget::axis, chain) != GeoStatus::ok) {
+                return GeoStatus::failed;
+            }
+        } else {
+            take_record(item, gathered, record);
+        }
+    }
+    if (item.ref) {
+        return GeoStatus::ok;
+    }
+    return set_geometry(item, gathered, slot);
+}
+
+}  // namespace qvx::geo::line_reading

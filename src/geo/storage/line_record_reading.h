@@ -1,0 +1,84 @@
+#pragma once
+
+// What the readers of structural lines and axes share.
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/key.h"
+#include "qvx/q/record_view.h"
+
+namespace qvx::geo::line_reading {
+
+/// Lengths below this count as no vector: no normal, no box given.
+inline constexpr double no_vector = 1.0e-8f;
+/// Stations and weights closer than this count as equal.
+inline constexpr double equal_values = 1.0e-6f;
+/// A line is closed when its ends are closer than this part of its length.
+inline constexpr double closure_fraction = 0.01f;
+/// The local-axes rule of a line that names none.
+inline constexpr int default_orient = 15;
+
+/// The lines being read, outermost first: a reference back to one of them would be a cycle.
+struct ReadChain {
+    std::vector<q::Key> keys;
+
+    bool contains(q::Key key) const;
+};
+
+/// The records of `key` in the slot's database, with the slot's state word cleared; none, with the
+/// failure in the state word, when the database cannot give them.
+std::optional<std::vector<q::Record>> key_records(int slot, q::Key key);
+
+/// The line of `kind` and `number`, found in the slot's table when `options` keep items, else read; null
+/// when it cannot be read or is one of `chain`.
+LineHandle get_line(Slot& slot, int kind, int number, int options, ReadChain& chain);
+
+/// Fill a new item from the records of its key.
+GeoStatus read_structural_line(Line& item, ReadChain& chain);
+GeoStatus read_axis(Line& item, ReadChain& chain);
+
+/// Whom a reference record may name.
+enum class ReferenceTarget {
+    by_number,  ///< a structural line below 1,000,000, an axis from there on
+    axis,
+};
+
+/// Makes `item` refer to the line the reference record names and takes over its type, normal, box, segment
+/// count, degree, plane and domain; the record's own domain wins when its two stations differ, and its
+/// letter when it is one. `failed` when that line cannot be read.
+GeoStatus take_reference(Line& item, q::RecordView record, ReferenceTarget target, ReadChain& chain);
+
+/// The normal of a line that gives none: the unit vector of the slot's third axis, signed by its convention.
+Vec3 default_normal(const Slot& slot);
+
+/// The smallest box holding the points offered.
+class Bounds {
+  public:
+    explicit Bounds(double start = std::numeric_limits<double>::max())
+        : minimum_{start, start, start}, maximum_{-start, -start, -start} {}
+
+    void widen(const Vec3& point);
+    /// The cubic Bezier points of the segment, from its ends, tangents and station length.
+    void widen(const LineSegment& segment);
+    /// Whether no point has been offered.
+    bool empty() const { return maximum_.x < minimum_.x; }
+    /// Centre and half extents.
+    ItemBox box() const;
+
+  private:
+    Vec3 minimum_;
+    Vec3 maximum_;
+};
+
+/// A segment from its single-precision record (type and 21 or 22 values).
+LineSegment segment_of(const records::SegmentRecord& record);
+
+/// A segment from its double-precision record, whose bytes are the segment; words past the end read as 0.
+LineSegment double_segment_of(q::RecordView record);
+
+}  // namespace qvx::geo::line_reading

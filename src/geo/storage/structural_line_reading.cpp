@@ -1,0 +1,181 @@
+// The records of a structural line (key high 31).
+
+#include <algorithm>
+#include <cmath>
+
+#include "qvx/geo/numeric/tolerances.h"
+#include "storage/line_record_reading.h"
+
+namespace qvx::geo::line_reading {
+
+namespace {
+
+namespace kind = records::line_record;
+
+/// The first kind of the obsolete segment forms, whose start parameters follow from the lengths before.
+constexpr q::Word first_obsolete_segment = 5;
+constexpr q::Word last_obsolete_segment = 7;
+
+/// Segment, largest segment type and box gathered from a line's records.
+struct Gathered {
+    std::vector<LineSegment> segments;
+    int largest_type = 0;
+    double obsolete_parameter = 0;
+    Bounds bounds;
+};
+
+void take_single_segment(Gathered& gathered, q::RecordView record) {
+    auto layout = records::layout_of<records::SegmentRecord>(record.words());
+    layout.extra2 = 0;
+    const q::Word segment_kind = layout.kind;
+    if (segment_kind == 1 && record.word(2) != 0) {
+        layout.kind = 2;
+    }
+    LineSegment segment = segment_of(layout);
+    gathered.largest_type = std::max(gathered.largest_type, segment.type);
+    if (segment_kind >= first_obsolete_segment) {
+        // An older form: its start parameter is the parameter length of the older segments before it.
+        GEO_ASSERT1(false, "QDB_GEO_GET_GLN_", "OBSOLETE TYPE ENCOUNTERD");
+        segment.u0 = gathered.obsolete_parameter;
+        gathered.obsolete_parameter += segment.du;
+    } else {
+        gathered.bounds.widen(segment);
+    }
+    gathered.segments.push_back(segment);
+}
+
+void take_double_segment(Gathered& gathered, q::RecordView record) {
+    LineSegment segment = double_segment_of(record);
+    segment.type -= kind::double_segment_offset;
+    gathered.largest_type = std::max(gathered.largest_type, segment.type);
+    gathered.bounds.widen(segment);
+    gathered.segments.push_back(segment);
+}
+
+void take_header(Line& item, q::RecordView record) {
+    const auto header = records::layout_of<records::LineHeader>(record.words());
+    const Vec3f normal = load3(header.normal);
+    if (length(normal) > no_vector) {
+        item.tnorm = convert<double>(normal);
+    }
+    const Vec3f half_extents = load3(header.half_extents);
+    if (length(half_extents) > no_vector) {
+        item.cbox = {convert<double>(load3(header.centre)), convert<double>(half_extents)};
+    }
+}
+
+void take_attributes(Line& item, q::RecordView record) {
+    const auto attributes = records::layout_of<records::LineAttributes>(record.words());
+    for (int index = 0; index < 2; ++index) {
+        if (attributes.attributes[index] > 0) {
+            item.attr[static_cast<std::size_t>(index)] = attributes.attributes[index];
+        }
+    }
+}
+
+void take_properties(Line& item, q::RecordView record) {
+    const auto properties = records::layout_of<records::LineProperties>(record.words());
+    const bool rule_given = properties.orient > 0 && properties.orient < static_cast<float>(1 << 30);
+    item.orient = rule_given ? static_cast<int>(properties.orient) : default_orient;
+    item.orient_value = properties.orient_value;
+    item.orient_dir = convert<double>(load3(properties.orient_dir));
+    const double direction_length = length(item.orient_dir);
+    if (direction_length > no_vector) {
+        item.orient_dir = item.orient_dir / direction_length;
+    }
+}
+
+void take_list(Line& item, q::RecordView record) {
+    const auto words = record.words();
+    item.list.emplace(words.begin() + std::min<std::size_t>(1, words.size()), words.end());
+}
+
+// Takes one record other than a reference.
+void take_record(Line& item, Gathered& gathered, q::RecordView record, bool first) {
+    const q::Word record_kind = record.word(0);
+    if (record_kind >= 1 && record_kind <= line_type::largest_segment_type) {
+        if (record.size() >= records::line_segment_words) {
+            take_single_segment(gathered, record);
+        }
+    } else if (record_kind >= first_obsolete_segment && record_kind <= last_obsolete_segment) {
+        take_single_segment(gathered, record);
+    } else if (record_kind > kind::double_segment_offset && record_kind <= kind::double_segment_offset + 4) {
+        if (record.size() >= records::double_segment_words) {
+            take_double_segment(gathered, record);
+        }
+    } else if (record_kind == kind::head) {
+        if (first && record.size() == sizeof(records::LineHead) / sizeof(q::Word)) {
+            const auto head = records::layout_of<records::LineHead>(record.words());
+            item.attr = {head.attributes[0], head.attributes[1]};
+        }
+    } else if (record_kind == kind::header) {
+        take_header(item, record);
+    } else if (record_kind == kind::attributes) {
+        if (record.size() == sizeof(records::LineAttributes) / sizeof(q::Word)) {
+            take_attributes(item, record);
+        }
+    } else if (record_kind == kind::properties) {
+        take_properties(item, record);
+    } else if (record_kind == kind::list) {
+        take_list(item, record);
+    }
+}
+
+void set_geometry(Line& item, Gathered& gathered) {
+    item.type = gathered.largest_type;
+    item.nseg = static_cast<int>(gathered.segments.size());
+    item.degree = 0;
+    item.geo = std::move(gathered.segments);
+    item.smin = item.geo.front().s0;
+    item.smax = item.geo.back().s1;
+    if (item.type == line_type::arcs && item.geo.size() == 1 && item.geo.front().radius == 0) {
+        item.type = line_type::straight;
+    } else if (item.type > line_type::largest_segment_type) {
+        // The obsolete segment forms are evaluated as type 3.
+        item.type = 3;
+    }
+    if (item.plane == 0 || std::abs(item.plane) > 3) {
+        item.plane = 3;
+    }
+    if (length(item.cbox.half_extents) < no_vector && !gathered.bounds.empty()) {
+        item.cbox = gathered.bounds.box();
+    }
+}
+
+}  // namespace
+
+GeoStatus read_structural_line(Line& item, ReadChain& chain) {
+    const Slot& slot = *geometry_store().slot(item.slot);
+    item.orient = default_orient;
+    item.closed = 0;
+    item.tnorm = default_normal(slot);
+    const auto key_records_read = key_records(item.slot, {item.kind, item.nr});
+    if (!key_records_read || key_records_read->empty()) {
+        return GeoStatus::failed;
+    }
+    Gathered gathered;
+    bool first = true;
+    for (const q::Record& words : *key_records_read) {
+        const q::RecordView record(words);
+        const q::Word record_kind = record.word(0);
+        if (record_kind < 0) {
+            if (record_kind != -item.nr &&
+                take_reference(item, record, ReferenceTarget::by_number, chain) != GeoStatus::ok) {
+                return GeoStatus::failed;
+            }
+        } else {
+            take_record(item, gathered, record, first);
+        }
+        first = false;
+    }
+    if (item.ref) {
+        return GeoStatus::ok;
+    }
+    if (gathered.segments.empty()) {
+        return GeoStatus::failed;
+    }
+    set_geometry(item, gathered);
+    return GeoStatus::ok;
+}
+
+}  // namespace qvx::geo::line_reading

@@ -1,0 +1,282 @@
+#include "qvx/geo/storage/line_reading.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "line_fixture.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/q/printer.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/record_builder.h"
+#include "storage_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace line_fixture;
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+
+class LineReading : public StorageTest {
+  protected:
+    static LineHandle line(int number, int options = line_option::defaults) {
+        return QDB_GEO_GET_GLN(0, number > axis_number_base ? line_kind::axis : line_kind::structural, number, options);
+    }
+};
+
+TEST_F(LineReading, ReadsAStraightLineWithItsDomainAndBox) {
+    QDB_GEO_DATA_INIT(0);
+    put(31, 12, {head(1, 2), single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    const LineHandle straight = line(12);
+    ASSERT_TRUE(straight);
+    EXPECT_EQ(straight->type, line_type::straight);
+    EXPECT_EQ(straight->nseg, 1);
+    EXPECT_EQ(straight->smin, 0);
+    EXPECT_EQ(straight->smax, 10);
+    EXPECT_THAT(straight->attr, ElementsAre(1, 2));
+    EXPECT_EQ(straight->orient, 15);
+    EXPECT_EQ(straight->plane, 3);
+    EXPECT_EQ(straight->tnorm, (Vec3{0, 0, 1}));
+    EXPECT_EQ(straight->cbox.centre, (Vec3{5, 0, 0}));
+    EXPECT_EQ(straight->cbox.half_extents, (Vec3{5, 0, 0}));
+    EXPECT_EQ(straight->geo[0].extra2, 0);
+    EXPECT_EQ(straight, line(12)) << "a kept line is found again";
+    EXPECT_THAT(octree_keys(0), ElementsAre(std::array<std::int32_t, 2>{31, 12}));
+}
+
+TEST_F(LineReading, TypesSegmentsByTheirRecords) {
+    LineSegment with_parameter = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+    with_parameter.u0 = 0.5;
+    LineSegment spiral = segment({10, 0, 0}, {20, 0, 0}, 10, 20);
+    spiral.type = 4;
+    put(31, 1, {single_segment(with_parameter)});
+    put(31, 2, {double_segment(spiral), single_segment(segment({20, 0, 0}, {30, 0, 0}, 20, 30))});
+    put(31, 3, {single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10, 25))});
+
+    const LineHandle second_type = line(1);
+    EXPECT_EQ(second_type->type, 2);
+    EXPECT_EQ(second_type->geo[0].type, 2);
+    const LineHandle mixed = line(2);
+    EXPECT_EQ(mixed->type, 4);
+    EXPECT_EQ(mixed->geo[0].type, 4);
+    EXPECT_EQ(mixed->smax, 30);
+    EXPECT_EQ(line(3)->type, line_type::arcs);
+}
+
+TEST_F(LineReading, SkipsShortSegmentRecordsAndReadsMissingWordsAsZero) {
+    q::Record short_segment = single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1));
+    short_segment.resize(21);
+    put(31, 4, {short_segment});
+    EXPECT_FALSE(line(4)) << "no segment is left";
+
+    q::Record short_axis_segment = single_segment(segment({0, 0, 0}, {4, 0, 0}, 0, 4), 23);
+    short_axis_segment.resize(13);  // the end station and all after it are missing
+    put(3, 1000004, {short_axis_segment});
+    const LineHandle axis = line(1000004);
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->geo[0].s1, 0);
+    EXPECT_EQ(axis->geo[0].p1, (Vec3{}));
+}
+
+TEST_F(LineReading, AReferringLineTakesItsBasesGeometryAndItsOwnDomain) {
+    put(3, 1000007, {header({0, 0, 1}, {}, {}, "", 23), double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    put(31, 7, {reference(1000007, 2, 2, 8), head(5, 6), list({3, 4})});
+    put(31, 8, {reference(8), single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+
+    const LineHandle referring = line(7);
+    ASSERT_TRUE(referring);
+    const LineHandle base = referring->ref.handle();
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->nr, 1000007);
+    EXPECT_EQ(base->ref_count, 1);
+    EXPECT_EQ(base, line(1000007));
+    EXPECT_EQ(referring->type, line_type::straight);
+    EXPECT_EQ(referring->cbox, base->cbox);
+    EXPECT_EQ(referring->secondary, 2);
+    EXPECT_EQ(referring->smin, 2);
+    EXPECT_EQ(referring->smax, 8);
+    EXPECT_TRUE(referring->geo.empty());
+    EXPECT_THAT(*referring->list, ElementsAre(3, 4));
+
+    const LineHandle self_referring = line(8);
+    EXPECT_FALSE(self_referring->ref) << "a reference to itself is passed over";
+    EXPECT_EQ(self_referring->smax, 1);
+}
+
+TEST_F(LineReading, AReferenceCycleFailsTheReadAndLeavesNothingBehind) {
+    const long long lines_before = geometry_store().counts.lines;
+    put(31, 1, {reference(2)});
+    put(31, 2, {reference(3)});
+    put(31, 3, {reference(1)});
+    EXPECT_FALSE(line(1));
+    EXPECT_FALSE(line(2, 0));
+    EXPECT_TRUE(geometry_store().slot(0)->lines.empty());
+    EXPECT_EQ(geometry_store().counts.lines, lines_before);
+}
+
+TEST_F(LineReading, ItemsReadWithoutKeepingBelongToTheCaller) {
+    put(31, 5, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    const LineHandle first = line(5, 0);
+    const LineHandle second = line(5, 0);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(geometry_store().slot(0)->lines.empty());
+    EXPECT_TRUE(octree_keys(0).empty());
+}
+
+TEST_F(LineReading, TakesTheRecordsOfItsProperties) {
+    q::Record properties = q::testkit::RecordBuilder(26)
+                               .integer(0, records::line_record::properties)
+                               .real(11, 7.9f)
+                               .real(22, 1.5f)
+                               .real(23, 0)
+                               .real(24, 3)
+                               .real(25, 4)
+                               .record();
+    q::Record attributes = q::testkit::RecordBuilder(42).integer(0, 100).integer(4, 0).integer(5, 9).record();
+    put(31, 6,
+        {head(1, 2), attributes, properties, header({0, 1, 0}, {1, 2, 3}, {4, 5, 6}),
+         single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    const LineHandle item = line(6);
+    EXPECT_THAT(item->attr, ElementsAre(1, 9));
+    EXPECT_EQ(item->orient, 7);
+    EXPECT_EQ(item->orient_value, 1.5);
+    EXPECT_EQ(item->orient_dir, (Vec3{0, 0.6, 0.8}));
+    EXPECT_EQ(item->tnorm, (Vec3{0, 1, 0}));
+    EXPECT_EQ(item->cbox, (ItemBox{{1, 2, 3}, {4, 5, 6}}));
+}
+
+TEST_F(LineReading, ChoosesTheKindByTheNumberAndFallsBackToTheAxis) {
+    put(31, 1000000, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    put(3, 1000001, {double_segment(segment({0, 0, 0}, {2, 0, 0}, 0, 2))});
+    put(3, 1000005, {double_segment(segment({0, 0, 0}, {3, 0, 0}, 0, 3))});
+
+    const int structural[] = {1000000};
+    const int axis[] = {1000001};
+    const int fallback[] = {5};
+    const int by_kind[] = {0, 1000001};
+    EXPECT_EQ(QDB_GEO_GET_GLN_ITEM(structural)->kind, line_kind::structural);
+    EXPECT_EQ(QDB_GEO_GET_GLN_ITEM(axis)->kind, line_kind::axis);
+    EXPECT_EQ(QDB_GEO_GET_GLN_ITEM(by_kind)->nr, 1000001);
+    const LineHandle fallen_back = QDB_GEO_GET_GLN_ITEM(fallback);
+    ASSERT_TRUE(fallen_back);
+    EXPECT_EQ(fallen_back->nr, 1000005);
+    EXPECT_EQ(fallen_back->orient, 15);
+    EXPECT_FALSE(QDB_GEO_GET_GLN_ITEM({}));
+    EXPECT_FALSE(QDB_GEO_GET_GLN(100, 31, 1));
+    EXPECT_FALSE(QDB_GEO_GET_GLN(0, 30, 1));
+    EXPECT_FALSE(QDB_GEO_GET_GLN(0, 31, 0));
+}
+
+TEST_F(LineReading, ReadsARationalAxisInHomogeneousForm) {
+    LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+    span.type = line_type::rational_nurbs;
+    put(3, 1000002,
+        {header({0, 0, 2}, {}, {}, "-2", 23), single_segment(span, 23), knots(2, {0, 0, 10, 10}),
+         control_point(1, {0, 0, 0}), control_point(0.5, {5, 5, 0}), control_point(0, {10, 0, 0})});
+    const LineHandle axis = line(1000002);
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->type, line_type::rational_nurbs);
+    EXPECT_EQ(axis->nseg, 3);
+    EXPECT_EQ(axis->degree, 2);
+    EXPECT_EQ(axis->plane, -2);
+    EXPECT_EQ(axis->tnorm, (Vec3{0, 0, 1}));
+    EXPECT_EQ(axis->cpt_rows, 4);
+    EXPECT_THAT(axis->cpt, ElementsAre(0, 0, 0, 1, 2.5, 2.5, 0, 0.5, 10, 0, 0, 1)) << "a zero weight reads as 1";
+    EXPECT_THAT(axis->knot, ElementsAre(0, 0, 10, 10));
+    EXPECT_EQ(axis->smin, 0);
+    EXPECT_EQ(axis->smax, 10);
+    EXPECT_EQ(axis->cbox.centre, (Vec3{5, 2.5, 0}));
+    EXPECT_EQ(axis->cbox.half_extents.z, QDB_GEOX_GET_DLTOL());
+}
+
+TEST_F(LineReading, ConvertsSinglePrecisionAxisRecords) {
+    q::Record knots_single{90, 1};
+    for (const float knot : {0.0f, 4.0f}) {
+        knots_single.push_back(std::bit_cast<q::Word>(knot));
+    }
+    q::Record point_single = q::testkit::RecordBuilder(8).integer(0, 91).real(1, 1).real(2, 4).record();
+    q::Record first_point = q::testkit::RecordBuilder(8).integer(0, 91).real(1, 1).record();
+    LineSegment span = segment({0, 0, 0}, {4, 0, 0}, 0, 4);
+    span.type = 2;
+    put(3, 1000003, {single_segment(span, 23), knots_single, first_point, point_single});
+    const LineHandle axis = line(1000003);
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->type, 2);
+    EXPECT_THAT(axis->knot, ElementsAre(0, 4));
+    EXPECT_THAT(axis->cpt, ElementsAre(0, 0, 0, 4, 0, 0));
+}
+
+TEST_F(LineReading, LinksSecondaryAxesToTheirVariables) {
+    put(3, 1000006,
+        {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10)), variable("WIDTH", 5, 2), variable("DEPTH", 0, 1),
+         variable("WIDTH", 0, 3), secondary_axis(records::letter_text_base + 2, 1, 0, "WIDTH", "NONE"),
+         secondary_axis(1, 0, -4)});
+    const LineHandle axis = line(1000006);
+    ASSERT_TRUE(axis);
+    ASSERT_EQ(axis->var.size(), 3u);
+    // By name as signed words ("WIDT" before "DEPT"), then by start station.
+    EXPECT_EQ(q::unpack_text(axis->var[2].name, 16), "DEPTH           ");
+    EXPECT_EQ(axis->var[0].vs0, 0);
+    EXPECT_EQ(axis->var[1].vs0, 5);
+    ASSERT_EQ(axis->sec.size(), 2u);
+    const SecondaryAxis& b = axis->sec[0];
+    EXPECT_EQ(b.id, 2);
+    EXPECT_EQ(b.var1_first, 1);
+    EXPECT_EQ(b.var1_last, 2);
+    EXPECT_EQ(b.var2_first, 0);
+    EXPECT_EQ(q::unpack_text(b.text2, 16), std::string(16, ' '));
+    EXPECT_EQ(axis->sec[1].id, 1);
+    EXPECT_EQ(axis->sec[1].dz, -4);
+    // The offset curves widen the box: y up to 3 (the width's value at the start), z down to -4.
+    EXPECT_NEAR(axis->cbox.centre.z, -2, 1e-12);
+    EXPECT_NEAR(axis->cbox.half_extents.z, 2, 1e-12);
+}
+
+TEST_F(LineReading, RefusesAbsurdDegreesAndFailingReads) {
+    put(3, 1000008, {knots(std::numeric_limits<int>::max(), {0, 1}), control_point(1, {0, 0, 0})});
+    EXPECT_FALSE(line(1000008));
+
+    put(31, 9, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    {
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
+        EXPECT_FALSE(line(9));
+    }
+    EXPECT_EQ(geometry_store().slot(0)->state, 4);
+    EXPECT_TRUE(line(9));
+    EXPECT_EQ(geometry_store().slot(0)->state, 0);
+}
+
+TEST_F(LineReading, ScansEveryLineOfAKind) {
+    put(31, 3, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    put(31, 9, {single_segment(segment({0, 0, 0}, {2, 0, 0}, 0, 2))});
+    put(3, 1000001, {double_segment(segment({0, 0, 0}, {2, 0, 0}, 0, 2))});
+    const LineHandle last = QDB_GEO_GET_GLN(0, line_kind::structural);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->nr, 9);
+    EXPECT_EQ(geometry_store().slot(0)->lines.size(), 2);
+    EXPECT_TRUE(geometry_store().slot(0)->axes.empty());
+}
+
+TEST_F(LineReading, DumpsTheSegmentsOfTheChainEnd) {
+    put(3, 1000012, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    put(31, 12, {reference(1000012)});
+    std::vector<std::string> lines;
+    const q::LineSink previous = q::set_line_sink([&](std::string_view text) { lines.emplace_back(text); });
+    QDB_GEO_DUMP_GLN(line(12).get());
+    QDB_GEO_DUMP_GLN(nullptr);
+    q::set_line_sink(previous);
+    EXPECT_THAT(lines, ElementsAre("GLN: KWH=   31 KWL=      12", "TYP=0", "S=       0.000000      10.000000",
+                                   "CURVE HAS REFERENCE KWL=1000012", "SEGMENT   1: S1=     0.000 S2=    10.000",
+                                   "  XYZ1=     0.000     0.000     0.000  XYZ2=    10.000     0.000     0.000",
+                                   " DXYZ1=     1.000     0.000     0.000 DXYZ2=     1.000     0.000     0.000"));
+}
+
+}  // namespace
+}  // namespace qvx::geo
