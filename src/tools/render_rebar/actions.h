@@ -24,7 +24,8 @@ void export_rebars(const ProgramOptions& options);
 /// "images": a PNG beside every bar JSON file below the folder, and "rebar-report.html" in it.
 void render_images(const ProgramOptions& options);
 
-/// Writes `bytes` as the whole file; throws std::runtime_error when it cannot be written.
+/// Replaces the file with `bytes` (written beside it, then renamed over it); throws std::runtime_error
+/// "Cannot write file: <path> (<reason>)" when it cannot be written, leaving the file as it was.
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 
 /// Creates `folder` with its parents; throws std::runtime_error when that fails.

@@ -49,8 +49,7 @@ Rebar sample_bar(const Sample& sample) {
     return bar;
 }
 
-}  // namespace
-
+// The signed whole degrees of a hook angle, as the file names show them: "+45", "0", "-135".
 std::string angle_text(double radians) {
     const long degrees = whole_degrees(radians);
     return (degrees > 0 ? "+" : "") + std::to_string(degrees);
@@ -63,12 +62,18 @@ std::string sample_file_name(const Rebar& bar) {
     return *bar.shape_code + end(bar.start_hook, "starthook") + end(bar.end_hook, "endhook") + ".json";
 }
 
+}  // namespace
+
+long whole_degrees(double radians) {
+    return static_cast<long>(radians * 360.0 / 6.283185307179586);
+}
+
 void generate_samples(const ProgramOptions& options) {
     const std::filesystem::path folder = std::filesystem::u8path(options.directory);
     create_folder(folder);
     for (const auto& sample : samples) {
         Rebar bar = sample_bar(sample);
-        write_file(folder / sample_file_name(bar), bond::to_json(bar, {.pretty = true}));
+        write_file(folder / sample_file_name(bar), qvx::program_options::json_text(bar, true));
         for (const float angle : hook_angles) {
             Hook hook;
             hook.type = "1";
@@ -76,7 +81,7 @@ void generate_samples(const ProgramOptions& options) {
             hook.angle = angle;
             bar.start_hook = hook;
             bar.end_hook = hook;
-            write_file(folder / sample_file_name(bar), bond::to_json(bar, {.pretty = true}));
+            write_file(folder / sample_file_name(bar), qvx::program_options::json_text(bar, true));
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <bond/bond.h>
 #include <bond/core/bond_types.h>
+#include <qvx/os/replace_file.h>
 
 #include <boost/lexical_cast.hpp>
 #include <boost/program_options.hpp>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace qvx::program_options {
@@ -27,20 +29,28 @@ struct StopApplication {};
 template <typename Record>
 using Validation = std::function<void(Record&)>;
 
+/// `record` as Simple JSON (indent 4, every field).
+template <typename Record>
+std::string json_text(const Record& record, bool pretty) {
+    return bond::to_json(record, {.pretty = pretty, .indent = 4, .all_fields = true});
+}
+
 /// Writes `record` as Simple JSON (indent 4, every field).
 template <typename Record>
 void write_json(std::ostream& out, const Record& record, bool pretty) {
-    out << bond::to_json(record, {.pretty = pretty, .indent = 4, .all_fields = true});
+    out << json_text(record, pretty);
 }
 
-/// Writes `record` into the file `path`; false when the file cannot be written.
+/// Replaces the file `path` with `record` (written beside it, then renamed over it); false, with the file
+/// as it was, when it cannot be written.
 template <typename Record>
 bool write_json_file(const std::filesystem::path& path, const Record& record, bool pretty) {
-    std::ofstream out(path, std::ios::trunc);
-    if (!out)
+    try {
+        qvx::os::replace_file_contents(path, json_text(record, pretty));
+    } catch (const std::system_error&) {
         return false;
-    write_json(out, record, pretty);
-    return static_cast<bool>(out.flush());
+    }
+    return true;
 }
 
 /// Reads a record from a Simple JSON file, which may begin with a UTF-8 byte-order mark; members the file
