@@ -1,0 +1,25 @@
+#pragma once
+
+// Writing a line item back to its slot's database, in the records the readers take.
+
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+/// Stores `item` under its key, keeping the key's records that the line's geometry does not replace.
+///
+/// A structural line gets its head (the first record it kept), a header with its normal and box, then
+/// either its one straight segment or a reference to an axis, then its other kept records (properties,
+/// lists and the like). Its reference names the axis at the end of its chain, or else the axis
+/// number + 1,000,000, which is then written first with the geometry of the chain end.
+///
+/// An axis gets its kept head, a header with its plane code, normal and box, then its segments in double
+/// precision with its alignment and vertical tables, or, for a NURBS line, its spans, knots and
+/// unweighted control points with their weights; then its kept secondary axes, variables and further
+/// records. Each key is replaced whole.
+///
+/// `failed` when the chain end has no segments, the kind is neither 31 nor 3, or a key cannot be read or
+/// written; an axis that cannot be written leaves the line's key as it was. The item is not changed.
+GeoStatus QDB_GEO_WRITE_GLN(const Line& item);
+
+}  // namespace qvx::geo

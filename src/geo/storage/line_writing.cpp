@@ -1,0 +1,288 @@
+#include "qvx/geo/storage/line_writing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/database.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/record_view.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+
+namespace {
+
+namespace kind = records::line_record;
+using q::Record;
+
+/// Segment types from here on are written as they are, without the double-precision offset.
+constexpr int unshifted_segment_type = 10;
+
+void store_floats(float (&target)[3], const Vec3& values) {
+    store3(convert<float>(values), target);
+}
+
+Record header_of(const Line& item, int words, bool with_plane) {
+    records::LineHeader header{};
+    header.kind = kind::header;
+    if (with_plane) {
+        q::pack_text(std::to_string(item.plane), 4, header.plane_text);
+    }
+    store_floats(header.normal, item.tnorm);
+    store_floats(header.centre, item.cbox.centre);
+    store_floats(header.half_extents, item.cbox.half_extents);
+    Record record = records::record_of(header);
+    record.resize(static_cast<std::size_t>(words));
+    return record;
+}
+
+/// The segment in single precision: 22 words for a structural line, 23 for an axis.
+Record single_segment_of(const LineSegment& segment, int segment_type, int words) {
+    records::SegmentRecord record{};
+    record.kind = segment_type;
+    record.radius = static_cast<float>(segment.radius);
+    record.u0 = static_cast<float>(segment.u0);
+    record.du = static_cast<float>(segment.du);
+    record.s0 = static_cast<float>(segment.s0);
+    store_floats(record.p0, segment.p0);
+    store_floats(record.t0, segment.t0);
+    record.k0 = static_cast<float>(segment.k0);
+    record.extra0 = static_cast<float>(segment.extra0);
+    record.s1 = static_cast<float>(segment.s1);
+    store_floats(record.p1, segment.p1);
+    store_floats(record.t1, segment.t1);
+    record.k1 = static_cast<float>(segment.k1);
+    record.extra1 = static_cast<float>(segment.extra1);
+    record.extra2 = static_cast<float>(segment.extra2);
+    Record words_of_record = records::record_of(record);
+    words_of_record.resize(static_cast<std::size_t>(words));
+    return words_of_record;
+}
+
+/// The double-precision record of a segment of a line of segments. The older forms 5 to 7 are evaluated as
+/// cubic segments and are stored as such.
+Record double_segment_of(LineSegment segment) {
+    if (segment.type >= line_type::nurbs && segment.type <= line_type::rational_nurbs_7) {
+        segment.type = 3;
+    }
+    if (segment.type < unshifted_segment_type) {
+        segment.type += kind::double_segment_offset;
+    }
+    Record record(records::double_segment_words);
+    std::memcpy(record.data(), &segment, sizeof segment);
+    return record;
+}
+
+/// The key's records, or none when the database cannot give them.
+std::optional<std::vector<Record>> old_records(const q::Database& database, q::Key key) {
+    try {
+        return database.records(key);
+    } catch (const q::StorageError&) {
+        return std::nullopt;
+    }
+}
+
+bool kept_by_line(const Record& record) {
+    const q::Word record_kind = q::RecordView(record).word(0);
+    const bool geometry = record_kind < 0 || (record_kind >= 1 && record_kind <= kind::header) ||
+                          (record_kind > kind::double_segment_offset && record_kind <= kind::double_segment_offset + 4);
+    return !geometry;
+}
+
+/// The record kinds an axis keeps when its geometry is rewritten: placements, secondary axes, variables
+/// and the records of other programs.
+struct KindRange {
+    q::Word first;
+    q::Word last;
+};
+constexpr KindRange axis_kept_kinds[] = {{103, 120}, {123, 179}, {300, std::numeric_limits<q::Word>::max()}};
+
+bool kept_by_axis(const Record& record) {
+    const q::Word record_kind = q::RecordView(record).word(0);
+    return std::any_of(std::begin(axis_kept_kinds), std::end(axis_kept_kinds),
+                       [&](const KindRange& range) { return record_kind >= range.first && record_kind <= range.last; });
+}
+
+void append_whole(std::vector<Record>& records, std::span<const q::Word> entry) {
+    records.emplace_back(entry.begin(), entry.end());
+}
+
+void append_segments(std::vector<Record>& records, const Line& end) {
+    for (const LineSegment& segment : end.geo) {
+        records.push_back(double_segment_of(segment));
+    }
+    for (const AlignmentEntry& entry : end.atb) {
+        if (entry[0] == kind::alignment) {
+            append_whole(records, entry);
+        }
+    }
+    for (const VerticalEntry& entry : end.vtb) {
+        if (entry[0] == kind::vertical) {
+            append_whole(records, entry);
+        }
+    }
+}
+
+void append_knots(std::vector<Record>& records, const Line& end, int point_count) {
+    const auto knot_count =
+        static_cast<std::size_t>(std::clamp(point_count + end.degree - 1, 0, static_cast<int>(end.knot.size())));
+    for (std::size_t first = 0; first < knot_count; first += records::knots_per_record) {
+        const std::size_t count = std::min<std::size_t>(records::knots_per_record, knot_count - first);
+        Record record(2 + 2 * count);
+        record[0] = kind::knots;
+        record[1] = end.degree;
+        std::memcpy(record.data() + 2, end.knot.data() + first, count * sizeof(double));
+        records.push_back(std::move(record));
+    }
+}
+
+/// The rows a NURBS line's control points are written with: 7, 4 or 3, as its type and rows allow.
+int written_rows(const Line& end) {
+    if (end.type == line_type::rational_nurbs_7 && end.cpt_rows >= 7) {
+        return 7;
+    }
+    if (end.type >= line_type::rational_nurbs && end.cpt_rows >= 4) {
+        return 4;
+    }
+    return 3;
+}
+
+void append_control_points(std::vector<Record>& records, const Line& end, int point_count) {
+    const int rows = written_rows(end);
+    for (int column = 0; column < point_count; ++column) {
+        double weight = rows > 3 ? end.cpt_at(rows - 1, column) : 1.0;
+        if (weight == 0) {
+            weight = 1;
+        }
+        records::ControlPointRecord point{};
+        point.kind = kind::control_point;
+        point.weight = weight;
+        for (int row = 0; row < 3; ++row) {
+            point.xyz[row] = end.cpt_at(row, column) / weight;
+        }
+        if (rows == 7) {
+            for (int row = 0; row < 3; ++row) {
+                point.further[row] = end.cpt_at(3 + row, column) / weight;
+            }
+        }
+        records.push_back(records::record_of(point));
+    }
+}
+
+void append_nurbs(std::vector<Record>& records, const Line& end) {
+    for (const LineSegment& segment : end.geo) {
+        // The spans carry the line's type, which tells the reader the rows of the control points.
+        records.push_back(single_segment_of(segment, end.type, records::axis_header_words));
+    }
+    const int point_count = end.cpt_rows > 0 ? std::min(end.nseg, end.cpt_columns()) : 0;
+    append_knots(records, end, point_count);
+    append_control_points(records, end, point_count);
+}
+
+/// The new records of axis key `key`: `header_item` gives the header, `end` the geometry.
+std::optional<std::vector<Record>> axis_records(const q::Database& database, q::Key key, const Line& header_item,
+                                                const Line& end) {
+    const auto old = old_records(database, key);
+    if (!old) {
+        return std::nullopt;
+    }
+    std::vector<Record> records;
+    const auto head = std::find_if(old->begin(), old->end(),
+                                   [](const Record& record) { return q::RecordView(record).word(0) == kind::head; });
+    if (head != old->end()) {
+        records.push_back(*head);
+    }
+    records.push_back(header_of(header_item, records::axis_header_words, true));
+    if (is_nurbs_type(end.type)) {
+        append_nurbs(records, end);
+    } else if (end.type >= line_type::straight) {
+        append_segments(records, end);
+    }
+    std::copy_if(old->begin(), old->end(), std::back_inserter(records), kept_by_axis);
+    return records;
+}
+
+/// The new records of the structural line's key, referring to axis `axis` unless it is its own straight.
+std::optional<std::vector<Record>> line_records(const q::Database& database, const Line& item,
+                                                std::optional<int> axis) {
+    const auto old = old_records(database, {line_kind::structural, item.nr});
+    if (!old) {
+        return std::nullopt;
+    }
+    std::vector<Record> kept;
+    std::copy_if(old->begin(), old->end(), std::back_inserter(kept), kept_by_line);
+    std::vector<Record> records;
+    if (!kept.empty()) {
+        records.push_back(kept.front());
+    }
+    records.push_back(header_of(item, records::line_header_words, false));
+    if (axis) {
+        records.push_back(records::record_of(records::LineReference{
+            -*axis, item.secondary, static_cast<float>(item.smin), static_cast<float>(item.smax)}));
+    } else {
+        const LineSegment& straight = item.geo.front();
+        records.push_back(single_segment_of(straight, straight.type, records::line_segment_words));
+    }
+    records.insert(records.end(), kept.begin() + std::min<std::size_t>(1, kept.size()), kept.end());
+    return records;
+}
+
+bool replace(q::Database& database, q::Key key, const std::vector<Record>& records) {
+    try {
+        database.replace(key, records);
+        return true;
+    } catch (const q::StorageError&) {
+        return false;
+    }
+}
+
+GeoStatus write_structural_line(q::Database& database, const Line& item, const Line& end) {
+    const bool own_straight = &end == &item && item.type == line_type::straight && item.geo.size() == 1;
+    std::optional<int> axis;
+    std::optional<std::vector<Record>> new_axis_records;
+    if (!own_straight) {
+        const bool end_is_axis = end.kind == line_kind::axis && end.nr >= axis_number_base;
+        axis = end_is_axis ? end.nr : item.nr + axis_number_base;
+        if (!end_is_axis) {
+            new_axis_records = axis_records(database, {line_kind::axis, *axis}, item, end);
+            if (!new_axis_records) {
+                return GeoStatus::failed;
+            }
+        }
+    }
+    const auto new_line_records = line_records(database, item, axis);
+    if (!new_line_records) {
+        return GeoStatus::failed;
+    }
+    if (new_axis_records && !replace(database, {line_kind::axis, *axis}, *new_axis_records)) {
+        return GeoStatus::failed;
+    }
+    return replace(database, {line_kind::structural, item.nr}, *new_line_records) ? GeoStatus::ok : GeoStatus::failed;
+}
+
+}  // namespace
+
+GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
+    const Line& end = chain_end(item);
+    if (end.geo.empty() || (item.kind != line_kind::structural && item.kind != line_kind::axis)) {
+        return GeoStatus::failed;
+    }
+    q::Database* database = q::databases().find(item.slot);
+    if (!database) {
+        return GeoStatus::failed;
+    }
+    if (item.kind == line_kind::structural) {
+        return write_structural_line(*database, item, end);
+    }
+    const q::Key key{line_kind::axis, end.nr};
+    const auto records = axis_records(*database, key, item, end);
+    return records && replace(*database, key, *records) ? GeoStatus::ok : GeoStatus::failed;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,233 @@
+#include "qvx/geo/storage/line_writing.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <variant>
+#include <vector>
+
+#include "line_fixture.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/testkit/faults.h"
+#include "storage_fixture.h"
+#include "test_files.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace line_fixture;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr double pi = std::numbers::pi;
+
+/// The kinds (word 0) of the records under a key.
+std::vector<q::Word> kinds_of(const q::Database& database, q::Key key) {
+    std::vector<q::Word> kinds;
+    for (const q::Record& record : database.records(key)) {
+        kinds.push_back(record.empty() ? 0 : record[0]);
+    }
+    return kinds;
+}
+
+LineHandle new_line(int slot, int kind, int number, int type, std::vector<LineSegment> segments) {
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(slot, kind, number);
+    line->type = type;
+    line->nseg = static_cast<int>(segments.size());
+    line->smin = segments.front().s0;
+    line->smax = segments.back().s1;
+    line->tnorm = {0, 0, 1};
+    line->geo = std::move(segments);
+    return line;
+}
+
+/// Half a circle of radius 10 about the origin from (10, 0, 0) through (0, 10, 0), in four arcs.
+std::vector<LineSegment> half_circle() {
+    std::vector<LineSegment> arcs;
+    constexpr double radius = 10;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const double a0 = quarter * pi / 4;
+        const double a1 = (quarter + 1) * pi / 4;
+        LineSegment arc;
+        arc.type = 1;
+        arc.radius = radius;
+        arc.s0 = radius * a0;
+        arc.s1 = radius * a1;
+        arc.du = arc.s1 - arc.s0;
+        arc.p0 = {radius * std::cos(a0), radius * std::sin(a0), 0};
+        arc.p1 = {radius * std::cos(a1), radius * std::sin(a1), 0};
+        arc.t0 = {-std::sin(a0), std::cos(a0), 0};
+        arc.t1 = {-std::sin(a1), std::cos(a1), 0};
+        arcs.push_back(arc);
+    }
+    return arcs;
+}
+
+class LineWriting : public StorageTest {};
+
+TEST_F(LineWriting, WritesLinesThatReadBackAfterReopening) {
+    const std::filesystem::path file = qvx::testing::fresh_folder("line_writing") / "lines.qdb";
+    auto opened = q::databases().open(file, q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int slot = std::get<int>(opened);
+    q::Database& database = *q::databases().find(slot);
+    database.replace({31, 13}, std::vector<q::Record>{head(1, 2), double_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1)),
+                                                      list({10}), reference(99)});
+
+    const LineHandle straight = new_line(slot, 31, 12, line_type::straight, {segment({0, 0, 0}, {10, 0, 0}, 0, 10)});
+    const LineHandle half = new_line(slot, 31, 13, line_type::arcs, half_circle());
+    half->plane = -3;
+    LineHandle nurbs = new_line(slot, 3, 1000020, line_type::rational_nurbs_7,
+                                {segment({0, 0, 0}, {4, 0, 0}, 0, 2), segment({4, 0, 0}, {8, 0, 0}, 2, 4)});
+    nurbs->degree = 2;
+    nurbs->nseg = 4;
+    nurbs->knot = {0, 0, 2, 4, 4};
+    nurbs->cpt_rows = 7;
+    for (int point = 0; point < 4; ++point) {
+        const double x = 2.0 * point + 0.125;
+        for (const double value : {2 * x, 2 * (x + 1), 0.0, 2 * 0.5, 2 * 1.5, 2 * 2.5, 2.0}) {
+            nurbs->cpt.push_back(value);
+        }
+    }
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*straight), GeoStatus::ok);
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*half), GeoStatus::ok);
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*nurbs), GeoStatus::ok);
+
+    EXPECT_THAT(kinds_of(database, {31, 12}), ElementsAre(9, 1));
+    EXPECT_THAT(kinds_of(database, {31, 13}), ElementsAre(0, 9, -1000013, 998));
+    EXPECT_THAT(kinds_of(database, {3, 1000013}), ElementsAre(9, 181, 181, 181, 181));
+    EXPECT_THAT(kinds_of(database, {3, 1000020}), ElementsAre(9, 7, 7, 190, 191, 191, 191, 191));
+    ASSERT_TRUE(q::databases().close(slot));
+    QDB_GEO_DATA_FREE();
+
+    opened = q::databases().open(file, q::Access::read_only);
+    ASSERT_EQ(std::get<int>(opened), slot);
+    const LineHandle straight_read = QDB_GEO_GET_GLN(slot, 31, 12);
+    ASSERT_TRUE(straight_read);
+    EXPECT_EQ(straight_read->type, line_type::straight);
+    EXPECT_EQ(straight_read->smin, 0);
+    EXPECT_EQ(straight_read->smax, 10);
+    EXPECT_EQ(straight_read->geo[0].p1, (Vec3{10, 0, 0}));
+
+    const LineHandle half_read = QDB_GEO_GET_GLN(slot, 31, 13);
+    ASSERT_TRUE(half_read && half_read->ref);
+    const Line& axis = *half_read->ref;
+    EXPECT_EQ(axis.nr, 1000013);
+    EXPECT_EQ(axis.type, line_type::arcs);
+    EXPECT_EQ(axis.plane, -3);
+    ASSERT_EQ(axis.geo.size(), 4u);
+    for (std::size_t index = 0; index < 4; ++index) {
+        EXPECT_EQ(std::memcmp(&axis.geo[index], &half->geo[index], sizeof(LineSegment)), 0) << index;
+    }
+    EXPECT_NEAR(half_read->smax, 10 * pi, 1e-5);
+    EXPECT_THAT(half_read->attr, ElementsAre(1, 2));
+    EXPECT_THAT(*half_read->list, ElementsAre(10));
+
+    const LineHandle nurbs_read = QDB_GEO_GET_GLN(slot, 3, 1000020);
+    ASSERT_TRUE(nurbs_read);
+    EXPECT_EQ(nurbs_read->type, line_type::rational_nurbs_7);
+    EXPECT_EQ(nurbs_read->degree, 2);
+    EXPECT_EQ(nurbs_read->cpt_rows, 7);
+    EXPECT_THAT(nurbs_read->knot, ElementsAreArray(nurbs->knot));
+    ASSERT_EQ(nurbs_read->cpt.size(), nurbs->cpt.size());
+    for (std::size_t index = 0; index < nurbs->cpt.size(); ++index) {
+        EXPECT_NEAR(nurbs_read->cpt[index], nurbs->cpt[index], 1e-12) << index;
+    }
+    q::databases().close(slot);
+}
+
+TEST_F(LineWriting, ALineReferringToAnAxisWritesNoAxis) {
+    put(3, 1000007, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    const q::Record properties = q::testkit::RecordBuilder(std::size_t{26}).integer(0, 101).record();
+    put(31, 7, {head(3, 4), properties, reference(1000007)});
+    const LineHandle line = QDB_GEO_GET_GLN(0, 31, 7);
+    ASSERT_TRUE(line);
+    line->secondary = 3;
+    const auto axis_before = work().records({3, 1000007});
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::ok);
+    EXPECT_THAT(kinds_of(work(), {31, 7}), ElementsAre(0, 9, -1000007, 101));
+    EXPECT_EQ(work().records({31, 7})[2][1], 3) << "the line's own secondary letter";
+    EXPECT_EQ(work().records({3, 1000007}), axis_before);
+}
+
+TEST_F(LineWriting, KeepsTheAxisRecordsItDoesNotWrite) {
+    const q::Record placement = q::testkit::RecordBuilder(std::size_t{47}).integer(0, 107).record();
+    put(3, 1000012,
+        {q::testkit::RecordBuilder(std::size_t{23}).integer(0, 0).integer(1, 77).record(), placement,
+         secondary_axis(1, 2, 0), double_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1)), variable("W", 0, 1),
+         q::Record{121}, q::Record{400, 1}});
+    const LineHandle line = new_line(0, 31, 12, line_type::arcs,
+                                     {segment({0, 0, 0}, {5, 0, 0}, 0, 5), segment({5, 0, 0}, {5, 5, 0}, 5, 10)});
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::ok);
+    EXPECT_THAT(kinds_of(work(), {3, 1000012}), ElementsAre(0, 9, 181, 181, 107, 104, 110, 400));
+    EXPECT_EQ(work().records({3, 1000012})[0][1], 77);
+}
+
+TEST_F(LineWriting, WritesRationalAndOlderSegmentsSoThatTheyReadBack) {
+    // Made rational by a projective map: its spans still carry type 5.
+    LineSegment span = segment({0, 0, 0}, {4, 0, 0}, 0, 4);
+    span.type = line_type::nurbs;
+    LineHandle rational = new_line(0, 3, 1000030, line_type::rational_nurbs, {span});
+    rational->degree = 1;
+    rational->nseg = 2;
+    rational->knot = {0, 4};
+    rational->cpt_rows = 4;
+    rational->cpt = {0, 0, 0, 2, 8, 0, 0, 2};
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*rational), GeoStatus::ok);
+    const LineHandle rational_read = QDB_GEO_GET_GLN(0, 3, 1000030);
+    ASSERT_TRUE(rational_read);
+    EXPECT_EQ(rational_read->type, line_type::rational_nurbs);
+    EXPECT_THAT(rational_read->cpt, ElementsAre(0, 0, 0, 2, 8, 0, 0, 2));
+
+    LineSegment older = segment({0, 0, 0}, {3, 0, 0}, 0, 3);
+    older.type = 6;
+    const LineHandle with_older = new_line(0, 31, 31, 3, {older});
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*with_older), GeoStatus::ok);
+    EXPECT_THAT(kinds_of(work(), {3, 1000031}), ElementsAre(9, 183));
+}
+
+TEST_F(LineWriting, SplitsLongKnotVectors) {
+    LineSegment span = segment({0, 0, 0}, {1, 0, 0}, 0, 1);
+    span.type = line_type::nurbs;
+    LineHandle nurbs = new_line(0, 3, 1000040, line_type::nurbs, {span});
+    nurbs->degree = 3;
+    nurbs->nseg = 298;
+    nurbs->cpt_rows = 3;
+    nurbs->cpt.assign(3 * 298, 0.0);
+    for (int knot = 0; knot < 310; ++knot) {
+        nurbs->knot.push_back(knot);
+    }
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*nurbs), GeoStatus::ok);
+    const auto written = work().records({3, 1000040});
+    ASSERT_GT(written.size(), 3u);
+    EXPECT_EQ(written[2].size(), 2u + 2 * 256);
+    EXPECT_EQ(written[3].size(), 2u + 2 * 44);
+    EXPECT_EQ(written[3][1], 3);
+}
+
+TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
+    put(31, 5, {head(1, 2)});
+    const LineHandle line = new_line(0, 31, 5, line_type::arcs, half_circle());
+    {
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
+    }
+    EXPECT_THAT(kinds_of(work(), {31, 5}), ElementsAre(0));
+    EXPECT_FALSE(work().contains({3, 1000005}));
+    {
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
+    }
+
+    const LineHandle empty = QDB_GEO_GLN_ALLOCATE(0, 31, 6);
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*empty), GeoStatus::failed);
+    const LineHandle other_kind = new_line(0, 30, 6, line_type::straight, {segment({0, 0, 0}, {1, 0, 0}, 0, 1)});
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*other_kind), GeoStatus::failed);
+    EXPECT_FALSE(work().contains({31, 6}));
+}
+
+}  // namespace
+}  // namespace qvx::geo
