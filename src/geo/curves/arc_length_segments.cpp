@@ -1,0 +1,248 @@
+// The division of a NURBS line into segments of bounded turning, with their arc lengths from Gauss rules.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "curves/nurbs_steps.h"
+#include "qvx/geo/curves/nurbs_lines.h"
+#include "qvx/geo/numeric/integration_rules.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+
+namespace qvx::geo {
+namespace {
+
+using curves::CurvePoint;
+using curves::NurbsView;
+
+constexpr double repeated_knot = 1.0e-10f;
+constexpr double corner_turning_linear = 0.349f;             // about 20 degrees, for degree 1
+constexpr double corner_turning = 0.17453f;                  // about 10 degrees, for higher degrees
+constexpr double largest_piece_turning = 1.064650843716541;  // 61 degrees
+constexpr double parameter_search = 1.0e-8f;
+constexpr double shortest_derivative = 1.0e-7f;
+constexpr double shortest_normal = 1.0e-6f;
+constexpr int most_gauss_points = 16;
+// A knot keeps its multiplicity in the low bits of its mark.
+constexpr int multiplicity_bits = 64;
+
+// One sample of the curve: a knot (its mark the multiplicity) or a Gauss point (mark 0).
+struct Station {
+    double t = 0;
+    CurvePoint curve;
+    double turning = 0;  // accumulated from the start, radians
+    double arc = 0;      // arc length from the start
+    int mark = 0;
+};
+
+struct Curvatures {
+    double about_normal = 0;
+    double across = 0;
+};
+
+// The curvature of the projection into the plane normal to `normal` and the rest of the curvature vector.
+Curvatures curvatures(const CurvePoint& sample, Vec3 normal) {
+    const double speed = length(sample.first);
+    if (speed < shortest_derivative) {
+        return {};
+    }
+    const Vec3 binormal = cross(sample.first, sample.second);
+    if (length(normal) < shortest_normal) {
+        normal = {0, 0, 1};
+    }
+    const Vec3 along_normal = dot(normal, binormal) * normal;
+    const double cube = speed * speed * speed;
+    return {length(along_normal) / cube, length(binormal - along_normal) / cube};
+}
+
+int gauss_points(int degree) {
+    return std::min(2 * (degree / 2) + 3, most_gauss_points);
+}
+
+// The stations of every knot and of the Gauss points between, with their turning and arc length; empty
+// when the curve cannot be evaluated at one of them.
+std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, const QuadratureRule& rule) {
+    const std::size_t gauss = rule.points.size();
+    std::vector<Station> stations;
+    stations.reserve((gauss + 1) * curve.knots.size());
+    const auto first = curves::evaluate(curve, curve.knots.front());
+    if (!first) {
+        return std::nullopt;
+    }
+    stations.push_back({curve.knots.front(), *first});
+    auto append = [&](double t, const CurvePoint& sample) {
+        const Station& previous = stations.back();
+        stations.push_back({t, sample, previous.turning + QDB_GEOX_DANGLE(previous.curve.first, sample.first), 0.0, 0});
+    };
+    int run = 0;
+    std::size_t current = 0;
+    for (std::size_t i = 1; i < curve.knots.size(); ++i) {
+        ++run;
+        if (std::abs(curve.knots[i] - curve.knots[i - 1]) < repeated_knot) {
+            continue;
+        }
+        stations[current].mark = run;
+        const double a = stations[current].t;
+        const double b = curve.knots[i];
+        const double start_arc = stations[current].arc;
+        double integral = 0;
+        for (std::size_t j = 0; j < gauss; ++j) {
+            const double t = a + (b - a) * rule.points[j];
+            const auto sample = curves::evaluate(curve, t);
+            if (!sample) {
+                return std::nullopt;
+            }
+            append(t, *sample);
+            integral += length(sample->first) * rule.weights[j] * (b - a);
+        }
+        const auto end = curves::evaluate(curve, b);
+        if (!end) {
+            return std::nullopt;
+        }
+        append(b, *end);
+        const double end_arc = start_arc + integral;
+        stations.back().arc = end_arc;
+        for (std::size_t j = 0; j < gauss; ++j) {
+            stations[current + 1 + j].arc = start_arc + (end_arc - start_arc) * rule.points[j];
+        }
+        current = stations.size() - 1;
+        run = 0;
+    }
+    stations.back().mark = run + 1;
+    return stations;
+}
+
+// Clears the marks of knots across which the tangent turns too little to make a corner.
+void clear_smooth_knots(std::vector<Station>& stations, int degree) {
+    const double corner = degree == 1 ? corner_turning_linear : corner_turning;
+    for (std::size_t k = 1; k + 1 < stations.size(); ++k) {
+        if (stations[k].mark != 0 && stations[k + 1].turning - stations[k - 1].turning < corner) {
+            stations[k].mark = 0;
+        }
+    }
+}
+
+bool is_break(const Station& station, int degree) {
+    return station.mark % multiplicity_bits >= degree;
+}
+
+int pieces_between(const Station& from, const Station& to) {
+    return static_cast<int>((to.turning - from.turning) / largest_piece_turning) + 1;
+}
+
+// Fills the end of `segment` from a sample at parameter t and arc length s.
+void close_segment(LineSegment& segment, double t, const CurvePoint& sample, double arc, const Vec3& normal) {
+    const Curvatures k = curvatures(sample, normal);
+    segment.s1 = t;
+    segment.p1 = sample.point;
+    segment.t1 = sample.first;
+    segment.du = arc - segment.u0;
+    segment.k1 = k.about_normal;
+    segment.extra1 = k.across;
+}
+
+LineSegment open_segment(int type, double t, const CurvePoint& sample, double arc) {
+    LineSegment segment;
+    segment.type = type;
+    segment.u0 = arc;
+    segment.s0 = t;
+    segment.p0 = sample.point;
+    segment.t0 = sample.first;
+    return segment;
+}
+
+// The arc length at t from the stations around it, searching forward from `search`.
+double arc_length_at(const std::vector<Station>& stations, std::size_t& search, double t) {
+    while (search + 1 < stations.size() && stations[search].t + parameter_search < t) {
+        ++search;
+    }
+    const std::size_t q = std::max<std::size_t>(search, 1);
+    const double r = (t - stations[q - 1].t) / (stations[q].t - stations[q - 1].t);
+    return (1 - r) * stations[q - 1].arc + r * stations[q].arc;
+}
+
+}  // namespace
+
+namespace curves {
+
+ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
+    ArcLengthDivision division;
+    const auto rule = CINTGW(gauss_points(curve.degree), quadrature_type::gauss_unit);
+    if (!rule) {
+        return division;
+    }
+    auto sampled = sample_stations(curve, *rule);
+    if (!sampled) {
+        return division;
+    }
+    std::vector<Station>& stations = *sampled;
+    division.length = stations.back().arc;
+    if (stations.size() < 2) {
+        return division;
+    }
+    const int p = curve.degree;
+    clear_smooth_knots(stations, p);
+    int piece_count = 0;
+    std::size_t previous_break = 0;
+    for (std::size_t k = 1; k < stations.size(); ++k) {
+        if (is_break(stations[k], p)) {
+            piece_count += pieces_between(stations[previous_break], stations[k]);
+            previous_break = k;
+        }
+    }
+    if (piece_count == 0) {
+        return division;
+    }
+
+    std::vector<LineSegment>& segments = division.segments;
+    segments.reserve(static_cast<std::size_t>(piece_count));
+    LineSegment segment = open_segment(curve.type, stations.front().t, stations.front().curve, 0.0);
+    const Curvatures start = curvatures(stations.front().curve, curve.normal);
+    segment.k0 = start.about_normal;
+    segment.extra0 = start.across;
+    std::size_t from = 0;
+    for (std::size_t to = 1; to < stations.size(); ++to) {
+        if (!is_break(stations[to], p)) {
+            continue;
+        }
+        const int pieces = pieces_between(stations[from], stations[to]);
+        std::size_t search = from;
+        for (int j = 1; j <= pieces && static_cast<int>(segments.size()) + 1 < piece_count; ++j) {
+            const double fraction = static_cast<double>(j) / pieces;
+            const double t = (1 - fraction) * stations[from].t + fraction * stations[to].t;
+            const auto sample = evaluate(curve, t);
+            if (!sample) {
+                continue;  // no segment ends here: the piece joins the next one
+            }
+            const double arc = arc_length_at(stations, search, t);
+            close_segment(segment, t, *sample, arc, curve.normal);
+            segments.push_back(segment);
+            const LineSegment& closed = segments.back();
+            segment = open_segment(curve.type, t, *sample, arc);
+            segment.k0 = closed.k1;
+            segment.extra0 = closed.extra1;
+        }
+        from = to;
+    }
+    const Station& last = stations.back();
+    close_segment(segment, last.t, last.curve, last.arc, curve.normal);
+    segments.push_back(segment);
+    division.status = GeoStatus::ok;
+    return division;
+}
+
+}  // namespace curves
+
+SegmentSetUp QDB_GEO_GLN_SETUPSEGMENTS(Line& line) {
+    const auto view = curves::nurbs_view(line);
+    if (!view) {
+        return {};
+    }
+    curves::ArcLengthDivision division = curves::divide_by_arc_length(*view);
+    if (division.status == GeoStatus::ok) {
+        line.geo = std::move(division.segments);
+    }
+    return {division.status, division.length};
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,211 @@
+// Knot insertion, trimming and splitting of lines on their NURBS form.
+
+#include "qvx/geo/curves/line_cutting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "curves/nurbs_geometry.h"
+#include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/curves/nurbs_lines.h"
+#include "qvx/geo/curves/point_list.h"
+#include "qvx/geo/numeric/nurbs_construction.h"
+#include "qvx/geo/numeric/tolerances.h"
+
+namespace qvx::geo {
+namespace {
+
+// Knots this close count as one, as the knot insertion counts them.
+constexpr double equal_knots = 1.0e-6f;
+constexpr double end_fraction = 1.0e-4f;
+constexpr double run_search_widening = 1.01f;
+// The kernel's knot insertion blends at most this many rows at once.
+constexpr int rows_per_insertion = 4;
+
+std::size_t at(int column, int rows) {
+    return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
+}
+
+// The rows [first_row, first_row + block_rows) of every control point, as control points of their own.
+std::vector<double> row_block(const Line& line, int first_row, int block_rows) {
+    std::vector<double> block(at(line.nseg, block_rows));
+    for (int column = 0; column < line.nseg; ++column) {
+        std::copy_n(line.cpt.begin() + static_cast<std::ptrdiff_t>(at(column, line.cpt_rows) + first_row), block_rows,
+                    block.begin() + static_cast<std::ptrdiff_t>(at(column, block_rows)));
+    }
+    return block;
+}
+
+// The working copy of the geometry to cut, in NURBS form; empty when it has none.
+LineHandle nurbs_working_copy(const Line& line) {
+    LineHandle work = curves::geometry_copy(line);
+    if (!is_nurbs_type(work->type)) {
+        QDB_GEO_GLN_TONURBS(*work);
+    }
+    if (!curves::nurbs_view(*work)) {
+        return nullptr;
+    }
+    return work;
+}
+
+// The first knot index (from 1), below the last, within `equal_knots` of u; 0 when there is none.
+int first_knot_at(const Line& line, double u) {
+    const int last = line.nseg + line.degree - 1;
+    for (int index = 1; index < last; ++index) {
+        if (std::abs(line.knot[static_cast<std::size_t>(index - 1)] - u) < equal_knots) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+// The control points in columns [first, first + count) (from 1) as a point list.
+PointList columns_of(const Line& line, int first, int count) {
+    const std::size_t start = at(first - 1, line.cpt_rows);
+    return {std::span(line.cpt).subspan(start, at(std::max(count, 0), line.cpt_rows)), line.cpt_rows};
+}
+
+// The knots [first, last] (from 1).
+std::span<const double> knots_of(const Line& line, int first, int last) {
+    return std::span(line.knot).subspan(static_cast<std::size_t>(first - 1),
+                                        static_cast<std::size_t>(std::max(last - first + 1, 0)));
+}
+
+GeoStatus set_up_part(Line& part, const Line& work, int first_column, int column_count, int first_knot, int last_knot) {
+    return QDB_GEO_GLN_SETUPNURBS(part, work.type + nurbs_setup::homogeneous + nurbs_setup::keep_parameters,
+                                  work.degree, columns_of(work, first_column, column_count),
+                                  knots_of(work, first_knot, last_knot));
+}
+
+}  // namespace
+
+GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
+    const auto view = curves::nurbs_view(line);
+    if (!view) {
+        return GeoStatus::failed;
+    }
+    const int n = line.nseg;
+    const int p = line.degree;
+    const int rows = line.cpt_rows;
+    std::vector<double> points;
+    KnotInsertion plan;
+    for (int first_row = 0; first_row < rows; first_row += rows_per_insertion) {
+        const int block_rows = std::min(rows_per_insertion, rows - first_row);
+        const KnotInsertion block =
+            QDB_GEO_INSERTKNOT(row_block(line, first_row, block_rows), block_rows, n, view->knots, p, u, multiplicity);
+        if (block.count == 0) {
+            return GeoStatus::ok;
+        }
+        if (first_row == 0) {
+            plan = block;
+            points.assign(at(n + block.count - block.replaced, rows), 0.0);
+        }
+        // The new sequence: old points before `first`, the new ones, then the old ones after those replaced.
+        auto column = [&](int index) {
+            return points.begin() + static_cast<std::ptrdiff_t>(at(index, rows) + first_row);
+        };
+        auto old_column = [&](int index) {
+            return line.cpt.begin() + static_cast<std::ptrdiff_t>(at(index, rows) + first_row);
+        };
+        int target = 0;
+        for (int old = 0; old < block.first - 1; ++old, ++target) {
+            std::copy_n(old_column(old), block_rows, column(target));
+        }
+        for (int fresh = 0; fresh < block.count; ++fresh, ++target) {
+            std::copy_n(block.new_points.begin() + static_cast<std::ptrdiff_t>(at(fresh, block.rows)), block_rows,
+                        column(target));
+        }
+        for (int old = block.first - 1 + block.replaced; old < n; ++old, ++target) {
+            std::copy_n(old_column(old), block_rows, column(target));
+        }
+    }
+    const int added = plan.count - plan.replaced;
+    std::vector<double> knots(view->knots.begin(), view->knots.end());
+    knots.insert(knots.begin() + plan.span, static_cast<std::size_t>(added), u);
+    line.cpt = std::move(points);
+    line.knot = std::move(knots);
+    line.nseg = n + added;
+    return GeoStatus::ok;
+}
+
+GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double to) {
+    const LineHandle work = nurbs_working_copy(line);
+    if (!work) {
+        return GeoStatus::failed;
+    }
+    const int p = work->degree;
+    const double tolerance = std::abs(work->smax - work->smin) * end_fraction;
+    const bool cut_at_start = work->smin + tolerance < from && from < work->smax - tolerance;
+    if (cut_at_start && QDB_GEO_GLN_INSERTKNOT(*work, from, p) != GeoStatus::ok) {
+        return GeoStatus::failed;
+    }
+    const bool cut_at_end = from + tolerance < to && to < work->smax - tolerance;
+    if (cut_at_end && QDB_GEO_GLN_INSERTKNOT(*work, to, p) != GeoStatus::ok) {
+        return GeoStatus::failed;
+    }
+    const int m = work->nseg + p - 1;
+    const double search = run_search_widening * tolerance;
+    auto knot = [&](int index) { return work->knot[static_cast<std::size_t>(index - 1)]; };
+    // A cut starts at the knot run really inserted or matched there; an uncut end at the end run.
+    int first = cut_at_start ? first_knot_at(*work, from) : 0;
+    if (!cut_at_start) {
+        first = m;
+        for (int index = 1; index < m; ++index) {
+            if (knot(index) >= from + search || std::abs(knot(index) - from) < search) {
+                first = index;
+                break;
+            }
+        }
+    }
+    if (first == 0 || first >= m) {
+        return GeoStatus::failed;
+    }
+    int last = first;
+    for (int index = m; index > first; --index) {
+        const bool found = cut_at_end ? std::abs(knot(index) - to) < equal_knots
+                                      : knot(index) <= to - search || std::abs(knot(index) - to) < search;
+        if (found) {
+            last = index;
+            break;
+        }
+    }
+    if (last == first) {
+        return GeoStatus::failed;
+    }
+    return set_up_part(result, *work, first, last - first - p + 2, first, last);
+}
+
+GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double at) {
+    const double tolerance = QDB_GEOX_GET_LTOL();
+    if (at < line.smin + tolerance || at > line.smax - tolerance) {
+        return GeoStatus::failed;
+    }
+    const LineHandle work = nurbs_working_copy(line);
+    if (!work) {
+        return GeoStatus::failed;
+    }
+    for (Line* part : {&first, &second}) {
+        QDB_GEO_GLN_CLEAR(*part);
+        part->tnorm = line.tnorm;
+        part->orient = line.orient;
+        part->orient_value = line.orient_value;
+        part->orient_dir = line.orient_dir;
+    }
+    const int p = work->degree;
+    if (QDB_GEO_GLN_INSERTKNOT(*work, at, p) != GeoStatus::ok) {
+        return GeoStatus::failed;
+    }
+    const int joint = first_knot_at(*work, at);
+    if (joint == 0) {
+        return GeoStatus::failed;
+    }
+    const int n = work->nseg;
+    const int m = n + p - 1;
+    const GeoStatus first_status = set_up_part(first, *work, 1, joint, 1, joint + p - 1);
+    const GeoStatus second_status = set_up_part(second, *work, joint, n - joint + 1, joint, m);
+    return first_status == GeoStatus::ok && second_status == GeoStatus::ok ? GeoStatus::ok : GeoStatus::failed;
+}
+
+}  // namespace qvx::geo

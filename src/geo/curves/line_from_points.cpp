@@ -1,0 +1,171 @@
+// Straight lines and circular arcs from points.
+
+#include "qvx/geo/curves/line_from_points.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "qvx/geo/curves/nurbs_lines.h"
+#include "qvx/geo/curves/point_list.h"
+#include "qvx/geo/numeric/circle_centres.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/geo/storage/geometry_store.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double short_distance = 1.0e-6f;
+constexpr double short_normal = 1.0e-8f;
+constexpr double tiny_length = 1.0e-12f;
+constexpr double small_angle = 1.0e-6f;
+// So that every piece of a divided arc spans less than a sixth of a circle.
+constexpr double piece_factor = 3.001f;
+constexpr double pi_single = std::numbers::pi_v<float>;
+
+// The normal of the arc: as given, or the slot's vertical axis when it is too short.
+Vec3 arc_normal(Vec3 normal, int slot) {
+    if (length(normal) < short_normal) {
+        const int axis = QDB_GEO_DATA_GET_IACHS(slot);
+        if (axis != 0) {
+            normal[std::abs(axis) - 1] = axis > 0 ? 1.0 : -1.0;
+        }
+        return normal;
+    }
+    return normal / length(normal);
+}
+
+// The arc about `centre` from `first` towards `second`, or nothing when it has no radius or direction.
+std::optional<LineSegment> arc_segment(const Vec3& first, const Vec3& second, const Vec3& centre, const Vec3& normal,
+                                       bool clockwise) {
+    const Vec3 r1 = (first - centre) - dot(first - centre, normal) * normal;
+    double radius = length(r1);
+    if (radius == 0) {
+        return std::nullopt;
+    }
+    Vec3 r2 = (second - centre) - dot(second - centre, normal) * normal;
+    if (length(r2) == 0) {
+        return std::nullopt;
+    }
+    r2 = r2 * (radius / length(r2));
+    const Vec3 m1 = cross(normal, r1);
+    const Vec3 m2 = cross(normal, r2);
+    double c1 = length(m1);
+    double c2 = length(m2);
+    if (c1 == 0 || c2 == 0) {
+        return std::nullopt;
+    }
+    double sine = dot(cross(r1, r2), normal) / (c1 * c2);
+    const double cosine = dot(r1, r2) / (c1 * c2);
+    if (clockwise) {
+        radius = -radius;
+        sine = -sine;
+        c1 = -c1;
+        c2 = -c2;
+    }
+    LineSegment segment;
+    segment.type = 1;
+    segment.p0 = first;
+    segment.p1 = centre + r2;
+    segment.radius = radius;
+    segment.t0 = m1 / c1;
+    segment.t1 = m2 / c2;
+    double angle = sine == 0 && cosine == 0 ? 0.0 : std::atan2(sine, cosine);
+    if (angle < small_angle) {
+        angle += 2 * std::numbers::pi;
+    }
+    segment.k0 = 1 / segment.radius;
+    segment.k1 = segment.k0;
+    segment.du = std::abs(angle * segment.radius);
+    segment.s1 = segment.du;
+    return segment;
+}
+
+LineSegment straight_segment(const Vec3& first, const Vec3& second) {
+    LineSegment segment;
+    segment.type = 1;
+    segment.p0 = first;
+    segment.p1 = second;
+    segment.du = length(second - first);
+    if (segment.du > tiny_length) {
+        segment.t0 = (second - first) / segment.du;
+        segment.t1 = segment.t0;
+        segment.s1 = segment.du;
+    }
+    return segment;
+}
+
+// The arc cut into equal pieces, each turned by the same rotation about the normal.
+std::vector<LineSegment> divided_arc(LineSegment piece, const Vec3& centre, const Vec3& normal, bool clockwise) {
+    const double radius = std::abs(piece.radius);
+    const int count = static_cast<int>(std::ceil(piece_factor * piece.du / (radius * pi_single)));
+    piece.du = piece.du / count;
+    const double station_step = (piece.s1 - piece.s0) / count;
+    const Mat3 rotation = QDB_GEOX_GET_ROTATION(piece.du / radius, clockwise ? -normal : normal);
+    std::vector<LineSegment> pieces;
+    pieces.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        piece.s1 = piece.s0 + station_step;
+        piece.p1 = centre + rotation * (piece.p0 - centre);
+        piece.t1 = rotation * piece.t0;
+        pieces.push_back(piece);
+        piece.s0 = piece.s1;
+        piece.p0 = piece.p1;
+        piece.t0 = piece.t1;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const Vec3& second, const Vec3& third,
+                               std::optional<Vec3> normal, std::optional<std::array<double, 2>> stations) {
+    const int form = options & arc_setup::form_bits;
+    const bool clockwise = (options & arc_setup::clockwise) != 0;
+    Vec3 centre = third;
+    Vec3 axis = normal.value_or(Vec3{});
+    if (form == arc_setup::through_points) {
+        const CentreAndRadius circle = QDB_GEOX_DCENTER5(first, second, third);
+        if (circle.status < 0) {
+            return length(second - first) > short_distance ? GeoStatus::collinear_points : GeoStatus::ok;
+        }
+        centre = circle.centre;
+        axis = cross(third - first, second - third);
+    }
+    axis = arc_normal(axis, line.slot);
+
+    std::optional<LineSegment> segment;
+    if (form == arc_setup::straight) {
+        segment = straight_segment(first, second);
+    } else {
+        segment = arc_segment(first, second, centre, axis, clockwise);
+        if (!segment) {
+            return GeoStatus::degenerate_arc;
+        }
+    }
+    if ((options & arc_setup::given_stations) && stations) {
+        const auto [start, end] = *stations;
+        segment->s0 = start;
+        segment->s1 = end == start ? start + segment->du : end;
+    }
+
+    const bool divide =
+        form != arc_setup::straight && (options & arc_setup::divided) && std::abs(segment->radius) > tiny_length;
+    std::vector<LineSegment> segments =
+        divide ? divided_arc(*segment, centre, axis, clockwise) : std::vector<LineSegment>{*segment};
+    line.cpt = {};
+    line.knot = {};
+    line.type = segment->radius != 0 ? 1 : 0;
+    line.closed = length(segment->p0 - segment->p1) < short_normal ? 1 : 0;
+    line.tnorm = axis;
+    line.degree = 0;
+    line.plane = 0;
+    line.smin = segment->s0;
+    line.smax = segment->s1;
+    line.nseg = static_cast<int>(segments.size());
+    line.geo = std::move(segments);
+    QDB_GEO_GLN_UPDATEBBOX(line);
+    return GeoStatus::ok;
+}
+
+}  // namespace qvx::geo

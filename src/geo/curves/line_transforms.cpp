@@ -1,0 +1,167 @@
+// Lines through a matrix, shifted along their chord, and reversed.
+
+#include "qvx/geo/curves/line_transforms.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+
+#include "curves/nurbs_geometry.h"
+#include "qvx/geo/curves/nurbs_conversion.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double shortest_chord = 1.0e-6f;
+
+bool is_projective(const Transform& m) {
+    return m[12] != 0 || m[13] != 0 || m[14] != 0;
+}
+
+// The box that encloses the images of the eight corners of `box`. A box without extent (a negative half
+// extent, as a box of no points has) is left as it is.
+ItemBox enclosing_mapped_box(const ItemBox& box, const std::function<Vec3(const Vec3&)>& map) {
+    const Vec3& half = box.half_extents;
+    if (half.x < 0 || half.y < 0 || half.z < 0) {
+        return box;
+    }
+    curves::BoxAccumulator accumulator;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 point;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double sign = (corner >> axis) & 1 ? 1.0 : -1.0;
+            point[axis] = box.centre[axis] + sign * half[axis];
+        }
+        accumulator.add(map(point));
+    }
+    return accumulator.box();
+}
+
+// Calls `visit` with the first value of every control point in use.
+template <class Visit>
+void for_each_control_point(Line& line, Visit visit) {
+    const int rows = line.cpt_rows;
+    const int columns = rows > 0 ? std::min(line.nseg, static_cast<int>(line.cpt.size()) / rows) : 0;
+    for (int column = 0; column < columns; ++column) {
+        visit(line.cpt.data() + static_cast<std::ptrdiff_t>(column) * rows);
+    }
+}
+
+}  // namespace
+
+void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
+    for (LineSegment& segment : line.geo) {
+        segment.p0 = QDB_GEO_TRANS_3DPOINT(matrix, segment.p0).point;
+        segment.p1 = QDB_GEO_TRANS_3DPOINT(matrix, segment.p1).point;
+        segment.t0 = QDB_GEO_TRANS_3DVECTOR(matrix, segment.t0);
+        segment.t1 = QDB_GEO_TRANS_3DVECTOR(matrix, segment.t1);
+    }
+    if (line.type == line_type::nurbs && is_projective(matrix) && !line.cpt.empty()) {
+        QDB_GEO_GLN_MAKERATIONAL(line);
+    }
+    if (line.type == line_type::nurbs) {
+        for_each_control_point(
+            line, [&](double* values) { store3(QDB_GEO_TRANS_3DPOINT(matrix, load3(values)).point, values); });
+    } else if (line.type == line_type::rational_nurbs || line.type == line_type::rational_nurbs_7) {
+        const int weight_row = control_rows_for(line.type) - 1;
+        for_each_control_point(line, [&](double* values) {
+            const std::array<double, 4> r = {values[0], values[1], values[2], values[weight_row]};
+            std::array<double, 4> mapped{};
+            for (std::size_t row = 0; row < 4; ++row) {
+                mapped[row] = matrix[4 * row] * r[0] + matrix[4 * row + 1] * r[1] + matrix[4 * row + 2] * r[2] +
+                              matrix[4 * row + 3] * r[3];
+            }
+            std::copy_n(mapped.begin(), 3, values);
+            values[weight_row] = mapped[3];
+        });
+    }
+    line.cbox =
+        enclosing_mapped_box(line.cbox, [&](const Vec3& point) { return QDB_GEO_TRANS_3DPOINT(matrix, point).point; });
+}
+
+void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
+    if (line.geo.empty()) {
+        return;
+    }
+    const Vec3 start = line.geo.front().p0;
+    const Vec3 chord = line.geo.back().p1 - start;
+    const double chord_length = length(chord);
+    if (chord_length < shortest_chord) {
+        return;
+    }
+    const Vec3 direction = chord / chord_length;
+    auto shifted = [&](const Vec3& point) {
+        const double t = dot(point - start, direction) / chord_length;
+        return point + (1 - t) * at_start + t * at_end;
+    };
+    for (LineSegment& segment : line.geo) {
+        segment.p0 = shifted(segment.p0);
+        segment.p1 = shifted(segment.p1);
+    }
+    if (line.type == line_type::nurbs) {
+        for_each_control_point(line, [&](double* values) { store3(shifted(load3(values)), values); });
+    } else if (line.type == line_type::rational_nurbs || line.type == line_type::rational_nurbs_7) {
+        const int weight_row = control_rows_for(line.type) - 1;
+        for_each_control_point(line, [&](double* values) {
+            const double w = values[weight_row];
+            store3(shifted(load3(values) / w) * w, values);
+        });
+    }
+    line.cbox = enclosing_mapped_box(line.cbox, shifted);
+}
+
+GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line) {
+    if (line.ref) {
+        return GeoStatus::ok;
+    }
+    if (!line.geo.empty()) {
+        double station = line.geo.front().s0;
+        std::reverse(line.geo.begin(), line.geo.end());
+        for (LineSegment& segment : line.geo) {
+            const double station_length = segment.s1 - segment.s0;
+            segment.s0 = station;
+            segment.s1 = station + station_length;
+            station = segment.s1;
+            segment.radius = -segment.radius;
+            std::swap(segment.p0, segment.p1);
+            const Vec3 old_t0 = segment.t0;
+            segment.t0 = -segment.t1;
+            segment.t1 = -old_t0;
+            const double old_k0 = segment.k0;
+            segment.k0 = -segment.k1;
+            segment.k1 = -old_k0;
+            std::swap(segment.extra0, segment.extra1);
+        }
+        if (is_nurbs_type(line.type)) {
+            double position = 0;
+            for (LineSegment& segment : line.geo) {
+                segment.u0 = position;
+                position += segment.du;
+            }
+        }
+    }
+    if (!line.cpt.empty()) {
+        const int rows = line.cpt_rows;
+        const int columns = std::min(line.nseg, static_cast<int>(line.cpt.size()) / rows);
+        for (int k = 0; k < columns / 2; ++k) {
+            std::swap_ranges(line.cpt.begin() + static_cast<std::ptrdiff_t>(k) * rows,
+                             line.cpt.begin() + static_cast<std::ptrdiff_t>(k + 1) * rows,
+                             line.cpt.begin() + static_cast<std::ptrdiff_t>(columns - 1 - k) * rows);
+        }
+    }
+    if (!line.knot.empty()) {
+        const std::size_t count =
+            std::min(line.knot.size(), static_cast<std::size_t>(std::max(line.nseg + line.degree - 1, 0)));
+        const auto knots = std::span(line.knot).first(count);
+        std::reverse(knots.begin(), knots.end());
+        if (!knots.empty()) {
+            const double sum = knots.front() + knots.back();
+            for (double& knot : knots) {
+                knot = sum - knot;
+            }
+        }
+    }
+    return GeoStatus::ok;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,32 @@
+#include "curves/local_tangents.h"
+
+#include <cmath>
+
+namespace qvx::geo::curves {
+
+double distance(const PointList& points, int a, int b) {
+    double sum = 0;
+    const double* first = points.column(a);
+    const double* second = points.column(b);
+    for (int row = 0; row < points.rows; ++row) {
+        const double difference = second[row] - first[row];
+        sum += difference * difference;
+    }
+    return std::sqrt(sum);
+}
+
+std::vector<double> centripetal_parameters(const PointList& points, int count) {
+    std::vector<double> parameters(static_cast<std::size_t>(count), 0.0);
+    for (int k = 1; k < count; ++k) {
+        parameters[static_cast<std::size_t>(k)] =
+            parameters[static_cast<std::size_t>(k - 1)] + std::sqrt(distance(points, k - 1, k));
+    }
+    return parameters;
+}
+
+Vec3 parabola_tangent(const Vec3& previous, const Vec3& middle, const Vec3& next, double before, double after) {
+    const double a = before / (before + after);
+    return (1 - a) * (middle - previous) / before + a * (next - middle) / after;
+}
+
+}  // namespace qvx::geo::curves

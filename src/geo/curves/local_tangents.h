@@ -1,0 +1,35 @@
+#pragma once
+
+// What the two local interpolations share: distances over all rows of a point list, centripetal parameters
+// and the tangent of the parabola through three points.
+
+#include <vector>
+
+#include "qvx/geo/curves/point_list.h"
+#include "qvx/geo/numeric/interpolation.h"
+#include "qvx/geo/numeric/vector.h"
+
+namespace qvx::geo::curves {
+
+/// The read-only view of writable point columns.
+inline PointList view_of(const PointColumns& points) {
+    return {points.values, points.rows};
+}
+
+/// The distance of points `a` and `b` over all rows of the list.
+double distance(const PointList& points, int a, int b);
+inline double distance(const PointColumns& points, int a, int b) {
+    return distance(view_of(points), a, b);
+}
+
+/// Parameters from 0 that grow by the square root of each chord length (over all rows).
+std::vector<double> centripetal_parameters(const PointList& points, int count);
+inline std::vector<double> centripetal_parameters(const PointColumns& points, int count) {
+    return centripetal_parameters(view_of(points), count);
+}
+
+/// The derivative at `middle` of the parabola through three points, `before` and `after` the parameter steps
+/// to the middle point and from it.
+Vec3 parabola_tangent(const Vec3& previous, const Vec3& middle, const Vec3& next, double before, double after);
+
+}  // namespace qvx::geo::curves

@@ -1,0 +1,129 @@
+// A NURBS line from a degree, control points and knots, and the box of a line.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "curves/nurbs_steps.h"
+#include "qvx/geo/curves/nurbs_lines.h"
+
+namespace qvx::geo {
+namespace {
+
+using curves::NurbsGeometry;
+
+constexpr double smallest_knot_tolerance = 1.0e-8f;
+constexpr double relative_knot_tolerance = 1.0e-7f;
+constexpr double shortest_curve = 1.0e-8f;
+
+// The type the rows allow at most, 0 for fewer than 3 rows.
+int highest_type(int rows) {
+    if (rows >= 7) {
+        return line_type::rational_nurbs_7;
+    }
+    if (rows >= 4) {
+        return line_type::rational_nurbs;
+    }
+    return rows == 3 ? line_type::nurbs : 0;
+}
+
+int chosen_type(int options, int highest) {
+    const int requested = options & nurbs_setup::type_bits;
+    return requested >= line_type::nurbs && requested < highest ? requested : highest;
+}
+
+// The stored knots of n control points and degree p from the given ones (see QDB_GEO_GLN_SETUPNURBS).
+std::vector<double> clamped_knots(std::span<const double> given, int n, int p) {
+    const int m = static_cast<int>(given.size());
+    double tolerance = smallest_knot_tolerance;
+    if (m > 0) {
+        const auto [low, high] = std::minmax_element(given.begin(), given.end());
+        tolerance = std::max(smallest_knot_tolerance, relative_knot_tolerance * (*high - *low));
+    }
+    auto g = [&](int i) { return given[static_cast<std::size_t>(i - 1)]; };
+    int a = 1;
+    int b = m;
+    if (m > 2) {
+        a = p;
+        for (int i = 1; i <= p - 1 && i < m; ++i) {
+            if (std::abs(g(i + 1) - g(i)) > tolerance) {
+                a = i;
+                break;
+            }
+        }
+        for (int steps = 0; steps < p - 1 && b > 1 && std::abs(g(b) - g(b - 1)) <= tolerance; ++steps) {
+            --b;
+        }
+    }
+    std::vector<double> knots(static_cast<std::size_t>(n + p - 1), 0.0);
+    auto K = [&](int i) -> double& { return knots[static_cast<std::size_t>(i - 1)]; };
+    if (b - a + 1 >= n - p + 1) {
+        for (int i = 0; i <= n - p; ++i) {
+            K(p + i) = g(a + i);
+        }
+    } else {
+        const double from = b >= a && m > 0 ? g(a) : 0.0;
+        const double to = b > a ? g(b) : from + 1.0;
+        for (int i = 0; i <= n - p; ++i) {
+            K(p + i) = from + (i * (to - from)) / (n - p);
+        }
+    }
+    for (int i = 1; i <= p - 1; ++i) {
+        K(i) = K(p);
+        K(n + i) = K(n);
+    }
+    return knots;
+}
+
+NurbsGeometry nurbs_geometry(int options, int degree, const PointList& points, std::span<const double> knots) {
+    NurbsGeometry geometry;
+    const int n = points.columns();
+    geometry.count = n;
+    geometry.degree = std::min(std::max(degree, 1), n - 1);
+    geometry.type = chosen_type(options, highest_type(points.rows));
+    geometry.rows = control_rows_for(geometry.type);
+    geometry.knots = clamped_knots(knots, n, geometry.degree);
+    const int d = geometry.rows;
+    geometry.control_points.resize(static_cast<std::size_t>(d) * static_cast<std::size_t>(n));
+    for (int column = 0; column < n; ++column) {
+        const double* source = points.column(column);
+        double* target = geometry.control_points.data() + static_cast<std::ptrdiff_t>(column) * d;
+        std::copy(source, source + d, target);
+        if (d > 3 && (options & nurbs_setup::homogeneous) == 0) {
+            for (int row = 0; row < d - 1; ++row) {
+                target[row] *= target[d - 1];
+            }
+        }
+    }
+    return geometry;
+}
+
+}  // namespace
+
+GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
+                                 std::span<const double> knots) {
+    if (points.rows < 3 || points.columns() < 2) {
+        return GeoStatus::failed;
+    }
+    curves::install(line, nurbs_geometry(options, degree, points, knots), {});
+    const SegmentSetUp segments = QDB_GEO_GLN_SETUPSEGMENTS(line);
+    if (segments.status != GeoStatus::ok || *segments.length < shortest_curve) {
+        return GeoStatus::failed;
+    }
+    if ((options & nurbs_setup::keep_parameters) == 0) {
+        curves::map_line_domain(line, 0.0, *segments.length);
+    }
+    return GeoStatus::ok;
+}
+
+void QDB_GEO_GLN_UPDATEBBOX(Line& line) {
+    if (!line.cpt.empty()) {
+        line.cbox = curves::control_point_box(line.cpt, line.cpt_rows, line.type, line.nseg);
+    } else if (!line.geo.empty()) {
+        line.cbox = curves::segment_box(line.geo, line.nseg);
+    } else {
+        line.cbox = {};
+    }
+}
+
+}  // namespace qvx::geo

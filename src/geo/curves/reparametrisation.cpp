@@ -1,0 +1,64 @@
+// The linear change of a line's parameter domain.
+
+#include <algorithm>
+#include <cmath>
+
+#include "curves/nurbs_steps.h"
+#include "qvx/geo/curves/nurbs_lines.h"
+
+namespace qvx::geo {
+namespace curves {
+namespace {
+
+constexpr double shortest_domain = 1.0e-8f;
+
+}  // namespace
+
+void map_domain(const DomainParts& parts, double start, double end) {
+    const double t0 = parts.smin;
+    const double t1 = parts.smax;
+    const double delta = t1 - t0;
+    if (std::abs(delta) < shortest_domain) {
+        return;
+    }
+    const double scale = (end - start) / delta;
+    if (scale < shortest_domain) {
+        return;
+    }
+    // x expressed in [-1, 1] over the old domain, then placed in the new one.
+    auto map = [&](double x) {
+        const double v = (2 * x - (t0 + t1)) / delta;
+        return (1 - v) * 0.5 * start + (v + 1) * 0.5 * end;
+    };
+    if (is_nurbs_type(parts.type) && !parts.knots.empty()) {
+        for (double& knot : parts.knots) {
+            knot = map(knot);
+        }
+        parts.smin = parts.knots.front();
+        parts.smax = parts.knots.back();
+    }
+    if (!parts.segments.empty()) {
+        for (LineSegment& segment : parts.segments) {
+            segment.s0 = map(segment.s0);
+            segment.s1 = map(segment.s1);
+            segment.t0 = segment.t0 / scale;
+            segment.t1 = segment.t1 / scale;
+        }
+        parts.smin = parts.segments.front().s0;
+        parts.smax = parts.segments.back().s1;
+    }
+}
+
+void map_line_domain(Line& line, double start, double end) {
+    const std::size_t knot_count =
+        std::min(line.knot.size(), static_cast<std::size_t>(std::max(line.nseg + line.degree - 1, 0)));
+    map_domain({line.type, std::span(line.knot).first(knot_count), line.geo, line.smin, line.smax}, start, end);
+}
+
+}  // namespace curves
+
+void QDB_GEO_GLN_SCALEPARAM(Line& line, double start, double end) {
+    curves::map_line_domain(chain_end(line), start, end);
+}
+
+}  // namespace qvx::geo

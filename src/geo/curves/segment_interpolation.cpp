@@ -1,0 +1,258 @@
+// A line of cubic spans through points, with corner arcs and straight pieces laid through chosen points.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "curves/local_tangents.h"
+#include "curves/nurbs_geometry.h"
+#include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/curves/nurbs_lines.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr int cubic_span = 3;
+constexpr int corner_piece = 1;
+constexpr double equal_parameters = 1.0e-8f;
+constexpr double no_tangent = 1.0e-10f;
+constexpr double no_radius = 1.0e-10f;
+constexpr double straight_radius = 1.0e10f;
+constexpr double no_length = 1.0e-8f;
+constexpr double in_line = 1.0e-6f;
+
+enum class Corner { none, placed, failed };
+
+// The data of the points: positions, parameters and tangents.
+struct Stations {
+    std::vector<Vec3> points;
+    std::vector<double> u;
+    std::vector<Vec3> tangents;
+    int count() const { return static_cast<int>(points.size()); }
+};
+
+// The tangents still missing, or false for a division by a parameter step of zero.
+bool complete_tangents(Stations& s, bool rescale_given) {
+    const int n = s.count();
+    for (int k = 1; k + 1 < n; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        const double d0 = s.u[i] - s.u[i - 1];
+        const double d1 = s.u[i + 1] - s.u[i];
+        if (std::abs(d0) < equal_parameters || std::abs(d1) < equal_parameters) {
+            continue;
+        }
+        Vec3& tangent = s.tangents[i];
+        if (length(tangent) > no_tangent) {
+            if (rescale_given) {
+                const double speed =
+                    0.5 * length(s.points[i] - s.points[i - 1]) / d0 + 0.5 * length(s.points[i + 1] - s.points[i]) / d1;
+                tangent = tangent * (speed / length(tangent));
+            }
+        } else {
+            tangent = curves::parabola_tangent(s.points[i - 1], s.points[i], s.points[i + 1], d0, d1);
+        }
+    }
+    const std::size_t last = static_cast<std::size_t>(n - 1);
+    const struct { std::size_t end, inner; } ends[] = {{0, 1}, {last, last - 1}};
+    for (const auto& [end, inner] : ends) {
+        if (length(s.tangents[end]) >= no_tangent) {
+            continue;
+        }
+        const double d = end == 0 ? s.u[1] - s.u[0] : s.u[end] - s.u[inner];
+        if (std::abs(d) < equal_parameters) {
+            return false;
+        }
+        const Vec3 chord = end == 0 ? s.points[1] - s.points[0] : s.points[end] - s.points[inner];
+        s.tangents[end] = 1.5 * (chord / d) - 0.5 * s.tangents[inner];
+    }
+    return true;
+}
+
+// Places in `w` the corner segment of point m (from 0) with radius R and the lengths before and after it.
+Corner corner_segment(const Stations& s, int m, const double* corner, LineSegment& w) {
+    const double radius = corner[0];
+    const double before_length = corner[1];
+    const double after_length = corner[2];
+    if (radius < no_radius) {
+        return Corner::none;
+    }
+    const std::size_t i = static_cast<std::size_t>(m);
+    const bool before = m >= 1;
+    const bool after = m + 1 < s.count();
+    const Vec3& point = s.points[i];
+    const Vec3& tangent = s.tangents[i];
+    w.s0 = w.s1 = s.u[i];
+    w.p0 = w.p1 = point;
+    w.t0 = w.t1 = tangent;
+    const double speed = length(tangent);
+    if (radius > straight_radius) {
+        if (before_length < no_length && after_length < no_length) {
+            return Corner::none;
+        }
+        if (speed == 0) {
+            return Corner::failed;
+        }
+        if (before) {
+            w.p0 = point - tangent * (before_length / speed);
+        }
+        if (after) {
+            w.p1 = point + tangent * (after_length / speed);
+        }
+        w.type = corner_piece;
+        w.radius = 0;
+        w.du = length(w.p1 - w.p0);
+    } else {
+        const Vec3 incoming = before ? point - s.points[i - 1] : tangent;
+        const Vec3 outgoing = after ? s.points[i + 1] - point : tangent;
+        Vec3 normal = cross(outgoing, incoming);
+        if (length(normal) < in_line) {
+            return Corner::none;
+        }
+        if (speed == 0) {
+            return Corner::failed;
+        }
+        normal = normal / length(normal);
+        const Vec3 e1 = tangent / speed;
+        const Vec3 e2 = cross(normal, e1);
+        const Vec3 centre = point - radius * e2;
+        double angle_before = 0;
+        double angle_after = 0;
+        if (before) {
+            angle_before = before_length > 0 ? before_length / radius : QDB_GEOX_DANGLE(e1, incoming);
+            angle_before = std::min(angle_before, 0.5 * length(incoming) / radius);
+            w.p0 = centre + radius * (std::cos(angle_before) * e2 - std::sin(angle_before) * e1);
+            w.t0 = std::cos(angle_before) * e1 + std::sin(angle_before) * e2;
+        }
+        if (after) {
+            angle_after = after_length > 0 ? after_length / radius : QDB_GEOX_DANGLE(outgoing, e1);
+            angle_after = std::min(angle_after, 0.5 * length(outgoing) / radius);
+            w.p1 = centre + radius * (std::cos(angle_after) * e2 + std::sin(angle_after) * e1);
+            w.t1 = std::cos(angle_after) * e1 - std::sin(angle_after) * e2;
+        }
+        w.type = corner_piece;
+        w.radius = radius;
+        w.du = (angle_before + angle_after) * radius;
+    }
+    // The corner's stations, on the parameter scale of its neighbours in proportion to the distances.
+    if (after) {
+        const double p = length(w.p1 - point);
+        const double q = length(s.points[i + 1] - w.p1);
+        if (p + q == 0) {
+            return Corner::failed;
+        }
+        w.s1 = s.u[i] + p / (p + q) * (s.u[i + 1] - s.u[i]);
+    }
+    if (before) {
+        const double p = length(w.p0 - s.points[i - 1]);
+        const double q = length(point - w.p0);
+        if (p + q == 0) {
+            return Corner::failed;
+        }
+        w.s0 = s.u[i] - q / (p + q) * (s.u[i] - s.u[i - 1]);
+    }
+    if (w.s1 == w.s0 || length(w.t0) == 0 || length(w.t1) == 0) {
+        return Corner::failed;
+    }
+    if (before) {
+        w.t0 = w.t0 / length(w.t0) * (w.du / (w.s1 - w.s0));
+    }
+    if (after) {
+        w.t1 = w.t1 / length(w.t1) * (w.du / (w.s1 - w.s0));
+    }
+    return Corner::placed;
+}
+
+std::optional<std::vector<LineSegment>> spans_and_corners(const Stations& s, const std::optional<PointList>& corners) {
+    std::vector<LineSegment> segments;
+    LineSegment w;
+    w.s1 = s.u[0];
+    w.p1 = s.points[0];
+    w.t1 = s.tangents[0];
+    auto corner_at = [&](int m) { return corners ? corner_segment(s, m, corners->column(m), w) : Corner::none; };
+    Corner corner = corner_at(0);
+    if (corner == Corner::failed) {
+        return std::nullopt;
+    }
+    if (corner == Corner::placed) {
+        segments.push_back(w);
+    }
+    for (int k = 1; k < s.count(); ++k) {
+        w.s0 = w.s1;
+        w.p0 = w.p1;
+        w.t0 = w.t1;
+        w.s1 = s.u[static_cast<std::size_t>(k)];
+        w.p1 = s.points[static_cast<std::size_t>(k)];
+        w.t1 = s.tangents[static_cast<std::size_t>(k)];
+        w.type = cubic_span;
+        w.radius = 0;
+        w.du = length(w.p1 - w.p0);
+        segments.push_back(w);
+        corner = corner_at(k);
+        if (corner == Corner::failed) {
+            return std::nullopt;
+        }
+        if (corner == Corner::placed) {
+            // The span ends where the corner begins; the next one starts where it ends.
+            LineSegment& span = segments.back();
+            span.s1 = w.s0;
+            span.p1 = w.p0;
+            span.t1 = w.t0;
+            span.du = length(span.p1 - span.p0);
+            segments.push_back(w);
+        }
+    }
+    return segments;
+}
+
+}  // namespace
+
+GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,
+                                  std::optional<std::span<const double>> parameters, std::optional<PointList> corners) {
+    Line& target = chain_end(line);
+    if (points.rows < 3 || tangents.rows < 3 || (corners && corners->rows < 3)) {
+        return GeoStatus::failed;
+    }
+    int n = std::min(points.columns(), tangents.columns());
+    if (corners && corners->columns() >= 1) {
+        n = std::min(n, corners->columns());
+    }
+    if (parameters && !parameters->empty()) {
+        n = std::min(n, static_cast<int>(parameters->size()));
+    }
+    if (n < 2) {
+        return GeoStatus::failed;
+    }
+    if (corners && corners->columns() < n) {
+        corners.reset();
+    }
+    Stations s;
+    for (int k = 0; k < n; ++k) {
+        s.points.push_back(load3(points.column(k)));
+        s.tangents.push_back(load3(tangents.column(k)));
+    }
+    s.u = parameters && !parameters->empty() ? std::vector<double>(parameters->begin(), parameters->begin() + n)
+                                             : curves::centripetal_parameters(points, n);
+    if (!complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
+        return GeoStatus::failed;
+    }
+    auto segments = spans_and_corners(s, corners);
+    if (!segments) {
+        return GeoStatus::failed;
+    }
+    target.cpt = {};
+    target.cpt_rows = 0;
+    target.knot = {};
+    target.nseg = static_cast<int>(segments->size());
+    target.type = cubic_span;
+    target.plane = 0;
+    target.degree = 0;
+    target.smin = segments->front().s0;
+    target.smax = segments->back().s1;
+    target.geo = std::move(*segments);
+    QDB_GEO_GLN_UPDATEBBOX(target);
+    return GeoStatus::ok;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,198 @@
+// Knot insertion, trimming and splitting, on a cubic that SciPy evaluates as well.
+
+#include "qvx/geo/curves/line_cutting.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "curve_fixtures.h"
+#include "qvx/geo/curves/line_from_points.h"
+
+namespace qvx::geo {
+namespace {
+
+using testing::point_at;
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The part lies on the whole curve over its own domain.
+void expect_on(const Line& part, const Line& whole) {
+    for (int i = 0; i <= 20; ++i) {
+        const double t = part.smin + (part.smax - part.smin) * i / 20;
+        SCOPED_TRACE(t);
+        expect_near(point_at(part, t), point_at(whole, t), 1e-12);
+    }
+}
+
+TEST(SampleCubic, IsTheCurveScipyEvaluates) {
+    const LineHandle cubic = testing::sample_cubic();
+    std::vector<double> parameters;
+    for (int i = 0; i <= 40; ++i) {
+        parameters.push_back(i * 0.25);
+    }
+    std::ostringstream request;
+    request << "bspline 3 " << testing::words({0, 0, 0, 0, 5, 10, 10, 10, 10}) << ' '
+            << testing::words({0, 2, 5, 8, 10, 0, 4, -3, 4, 0}) << ' ' << testing::words(parameters);
+    const std::vector<double> expected = testing::scipy(request.str());
+    ASSERT_EQ(expected.size(), 2 * parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        SCOPED_TRACE(parameters[i]);
+        expect_near(point_at(*cubic, parameters[i]), {expected[2 * i], expected[2 * i + 1], 0}, 1e-12);
+    }
+}
+
+TEST(Trim, CutsTheCubicAtInsertedKnots) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*cubic, *part, 2, 7), GeoStatus::ok);
+    EXPECT_EQ(part->knot, (std::vector<double>{2, 2, 2, 5, 7, 7, 7}));
+    expect_near(testing::control_point(*part, 0), {2.192, 1.904, 0}, 5e-4);
+    expect_near(testing::control_point(*part, part->nseg - 1), {6.832, 1.476, 0}, 5e-4);
+    expect_on(*part, *cubic);
+    EXPECT_EQ(cubic->nseg, 5);  // the input is not changed
+}
+
+TEST(Trim, StartsJustAboveAKnotAtTheKnotInserted) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*cubic, *part, 5.0005, 9), GeoStatus::ok);
+    EXPECT_EQ(part->smin, 5.0005);
+    EXPECT_EQ(part->knot[0], 5.0005);
+    EXPECT_EQ(part->knot[2], 5.0005);
+    expect_near(testing::control_point(*part, 0), {5.00045, 0.5, 0}, 5e-6);
+    expect_near(testing::control_point(*part, part->nseg - 1), {8.856, 1.588, 0}, 5e-4);
+    expect_on(*part, *cubic);
+}
+
+TEST(Trim, KeepsWholeEndsAndRefusesAnEmptyRange) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*cubic, *part, -1, 10.0005), GeoStatus::ok);
+    EXPECT_EQ(part->knot, cubic->knot);
+    EXPECT_EQ(part->cpt, cubic->cpt);
+    EXPECT_EQ(QDB_GEO_GLN_TRIM(*cubic, *part, 7, 2), GeoStatus::failed);
+}
+
+TEST(Trim, CutsAStraightLineOnItsStations) {
+    const LineHandle straight = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*straight, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*straight, *part, 2, 7), GeoStatus::ok);
+    EXPECT_EQ(part->type, line_type::nurbs);
+    EXPECT_EQ(part->degree, 1);
+    EXPECT_EQ(part->cpt, (std::vector<double>{2, 0, 0, 7, 0, 0}));
+    EXPECT_EQ(part->knot, (std::vector<double>{2, 7}));
+    EXPECT_EQ(straight->type, line_type::straight);
+}
+
+TEST(Trim, CutsACopyOfTheGeometryAReferringLineFollows) {
+    const LineHandle arc = testing::new_line();
+    ASSERT_EQ(
+        QDB_GEO_GLN_SETUPARC(*arc, arc_setup::through_points | arc_setup::divided, {10, 0, 0}, {-10, 0, 0}, {0, 10, 0}),
+        GeoStatus::ok);
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, arc));
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*referring, *part, 0, 5 * std::numbers::pi), GeoStatus::ok);
+    EXPECT_EQ(arc->type, line_type::arcs);  // the referenced line is not converted
+    expect_near(testing::control_point(*part, part->nseg - 1), {0, 10, 0}, 1e-12);
+    EXPECT_EQ(part->type, line_type::rational_nurbs);
+}
+
+TEST(Trim, RefusesALineWithoutNurbsForm) {
+    const LineHandle spans = testing::new_line();
+    spans->type = 3;
+    spans->geo.resize(1);
+    const LineHandle part = testing::new_line();
+    EXPECT_EQ(QDB_GEO_GLN_TRIM(*spans, *part, 0.2, 0.4), GeoStatus::failed);
+    EXPECT_EQ(part->type, line_type::undefined);
+}
+
+TEST(Trim, CutsASevenRowLineInAllItsRows) {
+    std::vector<double> points;
+    for (int i = 0; i < 5; ++i) {
+        const double w = 1 + 0.25 * i;
+        points.insert(points.end(), {double(i), double(i % 2), 0, 0.5 * i, 1, double(i * i), w});
+    }
+    const LineHandle line = testing::nurbs_line(points, 7, {0, 0, 0, 1, 2, 2, 2}, 3, nurbs_setup::keep_parameters);
+    ASSERT_EQ(line->type, line_type::rational_nurbs_7);
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*line, *part, 0.4, 1.7), GeoStatus::ok);
+    expect_on(*part, *line);
+    // The further rows follow the same blending as the coordinates: at the start, row 5 / w of the part is
+    // what the whole curve gives for it.
+    const LineHandle further = testing::nurbs_line(
+        [&] {
+            std::vector<double> v;
+            for (int i = 0; i < 5; ++i) {
+                v.insert(v.end(), {points[7 * i + 3], points[7 * i + 4], points[7 * i + 5], points[7 * i + 6]});
+            }
+            return v;
+        }(),
+        4, {0, 0, 0, 1, 2, 2, 2}, 3, nurbs_setup::keep_parameters);
+    const Vec3 expected = point_at(*further, 0.4);
+    const double w = part->cpt_at(6, 0);
+    expect_near({part->cpt_at(3, 0) / w, part->cpt_at(4, 0) / w, part->cpt_at(5, 0) / w}, expected, 1e-12);
+}
+
+TEST(Split, MeetsAtTheCutAndKeepsTheParameters) {
+    const LineHandle cubic = testing::sample_cubic();
+    cubic->tnorm = {0, 0, 1};
+    cubic->orient = 15;
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLIT(*cubic, *first, *second, 5), GeoStatus::ok);
+    EXPECT_EQ(first->knot, (std::vector<double>{0, 0, 0, 5, 5, 5}));
+    EXPECT_EQ(second->knot, (std::vector<double>{5, 5, 5, 10, 10, 10}));
+    EXPECT_EQ(first->nseg, 4);
+    EXPECT_EQ(second->nseg, 4);
+    expect_near(testing::control_point(*first, 3), {5, 0.5, 0}, 1e-12);
+    expect_near(testing::control_point(*second, 0), {5, 0.5, 0}, 1e-12);
+    expect_on(*first, *cubic);
+    expect_on(*second, *cubic);
+    EXPECT_EQ(second->tnorm, (Vec3{0, 0, 1}));
+    EXPECT_EQ(second->orient, 15);
+}
+
+TEST(Split, RefusesACutAtAnEndAndLeavesTheParts) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle first = testing::sample_cubic();
+    const LineHandle second = testing::new_line();
+    EXPECT_EQ(QDB_GEO_GLN_SPLIT(*cubic, *first, *second, 0.00005), GeoStatus::failed);
+    EXPECT_EQ(first->nseg, 5);
+}
+
+TEST(Split, CutsAtAFullKnotCloseToTheParameter) {
+    // The parts of a split at 5 joined again: 5 is a knot of full multiplicity; a cut 5e-7 beyond it
+    // inserts nothing and is made at the knot.
+    const LineHandle cubic = testing::nurbs_line({0, 0, 0, 1, 2, 0, 3, 2, 0, 5, 0.5, 0, 6, -1, 0, 8, 1, 0, 10, 0, 0}, 3,
+                                                 {0, 0, 0, 5, 5, 5, 10, 10, 10}, 3, nurbs_setup::keep_parameters);
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLIT(*cubic, *first, *second, 5 + 5e-7), GeoStatus::ok);
+    EXPECT_EQ(first->nseg, 4);
+    EXPECT_EQ(second->nseg, 4);
+    expect_near(testing::control_point(*second, 0), {5, 0.5, 0}, 1e-15);
+}
+
+TEST(InsertKnot, KeepsTheCurveAndReportsALineWithoutNurbsData) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle reference = testing::sample_cubic();
+    ASSERT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, 2.5, 2), GeoStatus::ok);
+    EXPECT_EQ(cubic->nseg, 7);
+    EXPECT_EQ(cubic->knot, (std::vector<double>{0, 0, 0, 2.5, 2.5, 5, 10, 10, 10}));
+    for (const double t : {0.5, 2.5, 4.0, 7.5}) {
+        expect_near(point_at(*cubic, t), point_at(*reference, t), 1e-12);
+    }
+    ASSERT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, 2.5, 2), GeoStatus::ok);
+    EXPECT_EQ(cubic->nseg, 7);
+    EXPECT_EQ(QDB_GEO_GLN_INSERTKNOT(*testing::new_line(), 1, 1), GeoStatus::failed);
+}
+
+}  // namespace
+}  // namespace qvx::geo

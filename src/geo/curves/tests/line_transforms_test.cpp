@@ -1,0 +1,169 @@
+// Lines through a matrix, shifted and reversed.
+
+#include "qvx/geo/curves/line_transforms.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "curve_fixtures.h"
+#include "qvx/geo/curves/line_from_points.h"
+
+namespace qvx::geo {
+namespace {
+
+Transform with_last_row(double a, double b, double c, double d) {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, a, b, c, d};
+}
+
+LineHandle rising_cubic() {
+    return testing::nurbs_line({0, 0, 0, 1, 0, 1, 2, 0, 2, 3, 0, 3}, 3, {}, 3, nurbs_setup::keep_parameters);
+}
+
+TEST(Transform, MakesAPolynomialLineRationalOnlyUnderAProjectiveMatrix) {
+    const LineHandle moved = rising_cubic();
+    QDB_GEO_GLN_TRANS(*moved, QDB_GEO_CREATE_TRANSLATION({1, 2, 3}));
+    EXPECT_EQ(moved->type, line_type::nurbs);
+    EXPECT_EQ(testing::control_point(*moved, 3), (Vec3{4, 2, 6}));
+
+    const LineHandle projected = rising_cubic();
+    QDB_GEO_GLN_TRANS(*projected, with_last_row(0, 0, 0.5, 1));
+    EXPECT_EQ(projected->type, line_type::rational_nurbs);
+    EXPECT_EQ(projected->cpt_rows, 4);
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(projected->cpt_at(3, column), 0.5 * column + 1);
+        EXPECT_EQ(projected->cpt_at(2, column), column);  // homogeneous: w z with the new w
+    }
+}
+
+TEST(Transform, TakesTheRowsOfTheTypeWhenItMakesALineRational) {
+    // A polynomial line with a fourth row of ones, as the local interpolation makes them.
+    const LineHandle line = rising_cubic();
+    std::vector<double> four;
+    for (int column = 0; column < 4; ++column) {
+        four.insert(four.end(), {line->cpt_at(0, column), line->cpt_at(1, column), line->cpt_at(2, column), 1.0});
+    }
+    line->cpt = four;
+    line->cpt_rows = 4;
+    QDB_GEO_GLN_TRANS(*line, with_last_row(0, 0, 0.5, 1));
+    EXPECT_EQ(line->cpt_rows, 4);
+    EXPECT_EQ(line->cpt.size(), 16u);
+    EXPECT_EQ(line->cpt_at(3, 2), 2.0);
+}
+
+TEST(Transform, DividesByNoWeightOfZero) {
+    const LineHandle line = rising_cubic();
+    QDB_GEO_GLN_TRANS(*line, with_last_row(0, 0, 0, 0));
+    EXPECT_EQ(line->type, line_type::nurbs);
+    EXPECT_EQ(testing::control_point(*line, 2), (Vec3{2, 0, 2}));
+}
+
+TEST(Transform, GivesABoxThatEnclosesTheMappedBox) {
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
+    const double c = std::cos(std::numbers::pi / 4);
+    QDB_GEO_GLN_TRANS(*line, {c, -c, 0, 0, c, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    EXPECT_NEAR(line->cbox.half_extents.x, 5 * c, 1e-12);
+    EXPECT_NEAR(line->cbox.half_extents.y, 5 * c, 1e-12);
+    const Transform mirror = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    QDB_GEO_GLN_TRANS(*line, mirror);
+    EXPECT_GT(line->cbox.half_extents.x, 0);
+    EXPECT_NEAR(line->cbox.centre.x, -5 * c, 1e-12);
+}
+
+TEST(Transform, KeepsRadiiAndCurvaturesUnderAMirror) {
+    const LineHandle arc = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, arc_setup::through_points, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}), GeoStatus::ok);
+    QDB_GEO_GLN_TRANS(*arc, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    EXPECT_EQ(arc->geo[0].radius, 1);
+    EXPECT_EQ(arc->geo[0].k0, 1);
+    EXPECT_EQ(arc->geo[0].p0, (Vec3{-1, 0, 0}));
+    EXPECT_EQ(arc->geo[0].t0, (Vec3{0, 1, 0}));
+}
+
+TEST(Shift, MovesPointsLinearlyAlongTheChordAndTheBoxWithThem) {
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
+    QDB_GEO_GLN_SHIFT(*line, {0, 0, 1}, {0, 0, 3});
+    EXPECT_EQ(line->geo[0].p0, (Vec3{0, 0, 1}));
+    EXPECT_EQ(line->geo[0].p1, (Vec3{10, 0, 3}));
+    EXPECT_EQ(line->geo[0].t0, (Vec3{1, 0, 0}));
+    EXPECT_EQ(line->cbox.centre, (Vec3{5, 0, 2}));
+    EXPECT_EQ(line->cbox.half_extents, (Vec3{5, 0, 1}));
+
+    const LineHandle curve = testing::nurbs_line({0, 0, 0, 1, 1, 1, 0, 0.5, 2, 0, 0, 1}, 4, {}, 2,
+                                                 nurbs_setup::homogeneous | nurbs_setup::keep_parameters);
+    curve->geo.resize(1);
+    curve->geo[0].p1 = {2, 0, 0};
+    QDB_GEO_GLN_SHIFT(*curve, {1, 1, 1}, {1, 1, 1});
+    EXPECT_EQ(testing::control_point(*curve, 1), (Vec3{3, 3, 1}));
+    EXPECT_EQ(curve->cpt_at(3, 1), 0.5);
+}
+
+TEST(Shift, LeavesALineWhoseEndsMeet) {
+    const LineHandle circle = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*circle, 1, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, Vec3{0, 0, 1}), GeoStatus::ok);
+    QDB_GEO_GLN_SHIFT(*circle, {5, 5, 5}, {5, 5, 5});
+    EXPECT_EQ(circle->geo[0].p0, (Vec3{1, 0, 0}));
+}
+
+TEST(Reverse, KeepsTheStationsAndExchangesTheEnds) {
+    const LineHandle line = testing::new_line();
+    line->type = 1;
+    for (const auto& [s0, s1] : {std::pair{10.0, 15.0}, {15.0, 25.0}, {25.0, 27.0}}) {
+        LineSegment segment;
+        segment.radius = s0;
+        segment.s0 = s0;
+        segment.p0 = {s0, 0, 0};
+        segment.k0 = 1;
+        segment.extra0 = 7;
+        segment.s1 = s1;
+        segment.p1 = {s1, 0, 0};
+        segment.t1 = {1, 0, 0};
+        line->geo.push_back(segment);
+    }
+    ASSERT_EQ(QDB_GEO_GLN_REVERTSENSE(*line), GeoStatus::ok);
+    EXPECT_EQ(line->geo[0].s0, 10);
+    EXPECT_EQ(line->geo[0].s1, 12);
+    EXPECT_EQ(line->geo[1].s1, 22);
+    EXPECT_EQ(line->geo[2].s1, 27);
+    EXPECT_EQ(line->geo[0].p0, (Vec3{27, 0, 0}));
+    EXPECT_EQ(line->geo[0].radius, -25);
+    EXPECT_EQ(line->geo[0].t0, (Vec3{-1, 0, 0}));
+    EXPECT_EQ(line->geo[0].k1, -1);
+    EXPECT_EQ(line->geo[0].extra1, 7);
+    EXPECT_EQ(line->geo[0].extra0, 0);
+}
+
+TEST(Reverse, RestoresANurbsLineWhenDoneTwice) {
+    const LineHandle line =
+        testing::nurbs_line({0, 0, 0, 1, 2, 0, 3, 3, 1, 4, 0, 2}, 3, {0, 0, 1, 3, 3}, 2, nurbs_setup::keep_parameters);
+    const std::vector<double> points = line->cpt;
+    const LineHandle original = testing::nurbs_line(points, 3, line->knot, 2, nurbs_setup::keep_parameters);
+    ASSERT_EQ(QDB_GEO_GLN_REVERTSENSE(*line), GeoStatus::ok);
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 2, 3, 3}));
+    EXPECT_EQ(testing::control_point(*line, 0), (Vec3{4, 0, 2}));
+    EXPECT_EQ(line->geo.front().u0, 0);
+    for (const double t : {0.0, 0.5, 1.7, 3.0}) {
+        const Vec3 along = testing::point_at(*line, t);
+        const Vec3 back = testing::point_at(*original, 3 - t);
+        EXPECT_NEAR(along.x, back.x, 1e-12);
+        EXPECT_NEAR(along.y, back.y, 1e-12);
+    }
+    ASSERT_EQ(QDB_GEO_GLN_REVERTSENSE(*line), GeoStatus::ok);
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 1, 3, 3}));
+    EXPECT_EQ(line->cpt, points);
+}
+
+TEST(Reverse, LeavesAReferringLine) {
+    const LineHandle end = rising_cubic();
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, end));
+    referring->geo.resize(1);
+    referring->geo[0].s1 = 3;
+    EXPECT_EQ(QDB_GEO_GLN_REVERTSENSE(*referring), GeoStatus::ok);
+    EXPECT_EQ(referring->geo[0].s1, 3);
+}
+
+}  // namespace
+}  // namespace qvx::geo

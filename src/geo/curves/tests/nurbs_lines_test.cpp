@@ -1,0 +1,201 @@
+// NURBS set-up, arc-length segments, boxes and the change of the parameter domain.
+
+#include "qvx/geo/curves/nurbs_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "curve_fixtures.h"
+
+namespace qvx::geo {
+namespace {
+
+using testing::nurbs_line;
+
+constexpr double half_root_two = std::numbers::sqrt2 / 2;
+
+TEST(NurbsSetUp, ChoosesTheTypeFromTheRowsAndTheRequest) {
+    const std::vector<double> points = {0, 0, 0, 2, 1, 1, 0, 2, 2, 0, 0, 2, 3, 3, 0, 1};
+    struct Case {
+        int options;
+        int type;
+        int rows;
+        double second_x;  // row 1 of the second control point as stored
+    };
+    for (const Case& c :
+         {Case{0, 6, 4, 2.0}, Case{5, 5, 3, 1.0}, Case{7, 6, 4, 2.0}, Case{6 + nurbs_setup::homogeneous, 6, 4, 1.0}}) {
+        SCOPED_TRACE(c.options);
+        const LineHandle line = nurbs_line(points, 4, {}, 3, c.options | nurbs_setup::keep_parameters);
+        EXPECT_EQ(line->type, c.type);
+        EXPECT_EQ(line->cpt_rows, c.rows);
+        EXPECT_EQ(line->cpt_at(0, 1), c.second_x);
+        EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 0, 1, 1, 1}));
+    }
+}
+
+TEST(NurbsSetUp, RefusesTooFewRowsOrPointsAndLeavesTheLine) {
+    const LineHandle line = testing::sample_cubic();
+    const std::size_t segments = line->geo.size();
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 1, PointList{std::vector<double>{0, 0, 1, 1}, 2}, {}),
+              GeoStatus::failed);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 1, PointList{std::vector<double>{0, 0, 1}, 3}, {}), GeoStatus::failed);
+    EXPECT_EQ(line->nseg, 5);
+    EXPECT_EQ(line->geo.size(), segments);
+}
+
+TEST(NurbsSetUp, ReadsStoredAndFullKnotsAndFillsMissingOnes) {
+    std::vector<double> points;
+    for (int i = 0; i < 5; ++i) {
+        points.insert(points.end(), {double(i), double(i * i % 3), 0});
+    }
+    struct Case {
+        std::vector<double> given;
+        std::vector<double> stored;
+    };
+    for (const Case& c :
+         {Case{{0, 0, 1, 2, 3, 3}, {0, 0, 1, 2, 3, 3}},
+          // The full form is read from its second value, as it always was.
+          Case{{0, 0, 0, 1, 2, 3, 3, 3}, {0, 0, 0, 1, 2, 2}}, Case{{4}, {4, 4, 4 + 1.0 / 3, 4 + 2.0 / 3, 5, 5}},
+          Case{{}, {0, 0, 1.0 / 3, 2.0 / 3, 1, 1}}}) {
+        const LineHandle line = nurbs_line(points, 3, c.given, 2, nurbs_setup::keep_parameters);
+        ASSERT_EQ(line->knot.size(), c.stored.size());
+        for (std::size_t i = 0; i < c.stored.size(); ++i) {
+            EXPECT_NEAR(line->knot[i], c.stored[i], 1e-15) << i;
+        }
+    }
+}
+
+TEST(NurbsSetUp, ClampsTheDegreeAndMapsTheDomainOntoTheArcLength) {
+    const std::vector<double> square = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    EXPECT_EQ(nurbs_line(square, 3, {}, 0, 0)->degree, 1);
+    const LineHandle cubic = nurbs_line(square, 3, {}, 9, 0);
+    EXPECT_EQ(cubic->degree, 3);
+    EXPECT_EQ(cubic->smin, 0);
+    EXPECT_NEAR(cubic->smax, cubic->geo.back().u0 + cubic->geo.back().du, 1e-12);
+    EXPECT_EQ(cubic->knot.back(), cubic->smax);
+    EXPECT_EQ(cubic->geo.back().s1, cubic->smax);
+}
+
+TEST(ArcLengthSegments, MeasureAStraightLine) {
+    const LineHandle line = nurbs_line({0, 0, 0, 3, 4, 0}, 3, {0, 1}, 1, nurbs_setup::keep_parameters);
+    ASSERT_EQ(line->geo.size(), 1u);
+    const LineSegment& segment = line->geo.front();
+    EXPECT_EQ(segment.type, 5);
+    EXPECT_EQ(segment.u0, 0);
+    EXPECT_NEAR(segment.du, 5, 1e-14);
+    EXPECT_EQ(segment.s0, 0);
+    EXPECT_EQ(segment.s1, 1);
+    EXPECT_EQ(segment.t0, (Vec3{3, 4, 0}));
+    EXPECT_EQ(segment.t1, (Vec3{3, 4, 0}));
+    EXPECT_EQ(segment.k0, 0);
+    EXPECT_EQ(segment.k1, 0);
+}
+
+TEST(ArcLengthSegments, CutAQuarterCircleInTwoAndMeasureItWithFiveGaussPoints) {
+    // A rational quadratic quarter circle of radius 10.
+    const LineHandle line = nurbs_line({10, 0, 0, 1, 10, 10, 0, half_root_two, 0, 10, 0, 1}, 4, {0, 0, 1, 1}, 2, 0);
+    ASSERT_EQ(line->geo.size(), 2u);
+    EXPECT_NEAR(line->smax, 15.7079656, 5e-8);
+    EXPECT_NEAR(line->geo[0].du + line->geo[1].du, 15.7079656, 5e-8);
+    const Vec3 middle = line->geo[0].p1;
+    EXPECT_NEAR(middle.x, 10 * half_root_two, 1e-12);
+    EXPECT_NEAR(middle.y, 10 * half_root_two, 1e-12);
+    EXPECT_NEAR(line->geo[0].k0, 0.1, 1e-12);
+    EXPECT_NEAR(line->geo[1].k1, 0.1, 1e-12);
+    EXPECT_NEAR(line->geo[0].extra0, 0, 1e-15);  // planar about z: no curvature across
+}
+
+// Two straight cubic pieces meeting at a knot of multiplicity 3 with a corner of `degrees`.
+LineHandle cornered_cubic(double degrees) {
+    const double a = degrees * std::numbers::pi / 180;
+    const Vec3 end{10 + 10 * std::cos(a), 10 * std::sin(a), 0};
+    std::vector<double> points = {0, 0, 0, 3, 0, 0, 7, 0, 0, 10, 0, 0};
+    for (const double f : {0.3, 0.7, 1.0}) {
+        points.insert(points.end(), {10 + f * (end.x - 10), f * end.y, 0});
+    }
+    return nurbs_line(points, 3, {0, 0, 0, 1, 1, 1, 2, 2, 2}, 3, nurbs_setup::keep_parameters);
+}
+
+TEST(ArcLengthSegments, BreakAtSharpCornersOnly) {
+    EXPECT_EQ(cornered_cubic(30)->geo.size(), 2u);
+    EXPECT_EQ(cornered_cubic(30)->geo[0].s1, 1);
+    EXPECT_EQ(cornered_cubic(5)->geo.size(), 1u);
+}
+
+TEST(ArcLengthSegments, CutAGentlyTurningPolylineByItsAccumulatedTurning) {
+    // Five corners of 15 degrees: none a break, 75 degrees in all, so two pieces of equal parameter length.
+    std::vector<double> points = {0, 0, 0};
+    Vec3 at;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * 15 * std::numbers::pi / 180;
+        at = at + Vec3{std::cos(a), std::sin(a), 0};
+        points.insert(points.end(), {at.x, at.y, 0});
+    }
+    const LineHandle line = nurbs_line(points, 3, {0, 1, 2, 3, 4, 5, 6}, 1, nurbs_setup::keep_parameters);
+    ASSERT_EQ(line->geo.size(), 2u);
+    EXPECT_DOUBLE_EQ(line->geo[0].s1, 3);
+}
+
+TEST(ArcLengthSegments, FailWhereAWeightVanishesOrNoKnotSpanIsLeft) {
+    // Weights 1 and -1: the weight is 0 at the middle Gauss point.
+    const LineHandle line = nurbs_line({0, 0, 0, 1, 1, 0, 0, -1}, 4, {0, 1}, 1, nurbs_setup::homogeneous);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*line).status, GeoStatus::failed);
+    EXPECT_TRUE(line->geo.empty());
+    const LineHandle equal = nurbs_line({0, 0, 0, 1, 0, 0}, 3, {2, 2}, 1, nurbs_setup::keep_parameters);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*equal).status, GeoStatus::failed);
+}
+
+TEST(ArcLengthSegments, IntegrateHighDegreesWithSixteenPoints) {
+    std::vector<double> points;
+    for (int i = 0; i < 16; ++i) {
+        points.insert(points.end(), {double(i), 0, 0});
+    }
+    const LineHandle line = nurbs_line(points, 3, {}, 15, 0);
+    EXPECT_EQ(line->degree, 15);
+    EXPECT_NEAR(line->smax, 15, 1e-9);
+}
+
+TEST(UpdateBox, TakesControlPointsThenSegmentsThenNothing) {
+    const LineHandle line = testing::new_line();
+    line->type = 5;
+    QDB_GEO_GLN_UPDATEBBOX(*line);
+    EXPECT_EQ(line->cbox, ItemBox{});
+    line->cpt = {0, 0, 0};
+    line->cpt_rows = 3;
+    QDB_GEO_GLN_UPDATEBBOX(*line);  // nseg 0: no point is visited
+    EXPECT_EQ(line->cbox.centre, Vec3{});
+    EXPECT_DOUBLE_EQ(line->cbox.half_extents.x, -1.7976931616500308e307);
+    const LineHandle cubic = testing::sample_cubic();
+    EXPECT_EQ(cubic->cbox.centre, (Vec3{5, 0.5, 0}));
+    EXPECT_EQ(cubic->cbox.half_extents, (Vec3{5, 3.5, 0}));
+}
+
+TEST(ScaleParameter, MapsKnotsStationsAndTangents) {
+    const LineHandle line = testing::sample_cubic();
+    const LineSegment before = line->geo.front();
+    QDB_GEO_GLN_SCALEPARAM(*line, 0, 20);
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 0, 10, 20, 20, 20}));
+    EXPECT_EQ(line->smax, 20);
+    EXPECT_EQ(line->geo.front().s1, 2 * before.s1);
+    EXPECT_EQ(line->geo.front().t0, before.t0 / 2.0);
+    EXPECT_EQ(line->geo.front().du, before.du);
+    for (const auto& [start, end] : {std::pair{5.0, 5.0}, std::pair{20.0, 0.0}}) {
+        QDB_GEO_GLN_SCALEPARAM(*line, start, end);
+        EXPECT_EQ(line->smin, 0);
+        EXPECT_EQ(line->smax, 20);
+    }
+}
+
+TEST(ScaleParameter, WorksOnTheEndOfTheReferenceChain) {
+    const LineHandle end = testing::sample_cubic();
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, end));
+    QDB_GEO_GLN_SCALEPARAM(*referring, 100, 110);
+    EXPECT_EQ(end->smin, 100);
+    EXPECT_EQ(end->knot[3], 105);
+}
+
+}  // namespace
+}  // namespace qvx::geo

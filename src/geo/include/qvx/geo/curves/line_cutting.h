@@ -1,0 +1,34 @@
+#pragma once
+
+// Cutting lines on their NURBS form: knot insertion, trimming to a parameter range and splitting in two.
+//
+// A line that is no NURBS line is cut on its NURBS form (qvx/geo/curves/nurbs_conversion.h), which keeps its
+// station domain as the parameter domain; a referring line is cut on a copy of the geometry at the end of its
+// reference chain. The input line is never changed. The parts are NURBS lines of the input's NURBS type that
+// keep the input's parameter values.
+
+#include "qvx/geo/storage/geo_status.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+/// Inserts the knot `u` into the NURBS line until it has the multiplicity min(`multiplicity`, degree),
+/// knots within 1e-6 of u counting as u; the curve keeps its shape. Only CPT, KNOT and NSEG change (the
+/// caller sets the line up again). Returns 0, also when nothing needed inserting, or 128 for a line without
+/// NURBS data.
+GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity);
+
+/// Sets up `result` as the part of `line` from parameter `from` to `to`. A cut within 1e-4 times the domain
+/// of its end is made at the end itself. Returns 0, or 128 when the line has no NURBS form, the range holds
+/// no piece of the curve (`to` not after `from`) or the part cannot be set up; `result` is changed only by
+/// its set-up.
+GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double to);
+
+/// Sets up `first` and `second` as the parts of `line` before and after parameter `at`, which must lie
+/// inside the domain by more than the length tolerance (else 128 and both parts untouched). Both parts are
+/// cleared and get the input's TNORM, ORIENT, ORIENT_VALUE and ORIENT_DIR. They meet at the curve point at
+/// `at` (or at a knot within 1e-6 of it). Returns 0, or 128 when the line has no NURBS form or a part cannot
+/// be set up.
+GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double at);
+
+}  // namespace qvx::geo

@@ -1,0 +1,38 @@
+#pragma once
+
+// Line items moved in place: through a 4 x 4 matrix, by a shift that varies along the chord, and reversed.
+
+#include "qvx/geo/numeric/transforms.h"
+#include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/storage/geo_status.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+/// Maps the line through `matrix` (row by row; a point is the column (x, y, z, 1)):
+/// - segment points with the perspective division (a weight below 1e-8 in magnitude counts as 1), segment
+///   tangents through the 3 x 3 block, not normalised;
+/// - control points of type 5 as points; the homogeneous control points of types 6 and 7 (rows 1 to 3 and the
+///   weight; rows 4 to 6 of type 7 stay) multiplied by the whole matrix, so only a projective matrix changes
+///   their weights. A projective matrix (M(4,1), M(4,2) or M(4,3) not 0) makes a type-5 line of type 6 first,
+///   with weights 1;
+/// - the box becomes one that encloses the mapped box.
+/// Stations, arc lengths, radii, curvatures, knots, domain, TNORM and ORIENT_DIR stay, also when the matrix
+/// scales or mirrors: axis variables, placements and tables are keyed by station.
+void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
+
+/// Moves every segment point and control point P of the line by (1 - t) `at_start` + t `at_end`, t being the
+/// position of P's foot along the chord from the first segment's start to the last segment's end (not
+/// clamped: points beyond the ends are extrapolated). Rational control points are moved as Cartesian points
+/// and keep their weights. The box follows; tangents, stations, lengths, radii and knots stay. Nothing happens
+/// without segments or for a chord shorter than 1e-6.
+void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end);
+
+/// Reverses the direction of the line in place: the segments in reverse order over the same stations, each
+/// with its radius, tangents and curvatures negated and its ends (points, tangents, curvatures and the two
+/// further end values) exchanged; for NURBS lines the arc-length positions U0 renumbered from 0, the control
+/// points in reverse order and the knots mirrored within the same domain. A referring line is left as it is.
+/// Returns 0.
+GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line);
+
+}  // namespace qvx::geo
