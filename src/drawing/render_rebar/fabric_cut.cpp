@@ -1,3 +1,5 @@
+#include "fabric_cut.h"
+
 #include <QImage>
 
 #include "paint.h"
@@ -39,9 +41,8 @@ void add_piece(vg::Group& group, const ::quorvex::model::bin_packing::RectsOutpu
 
 }  // namespace
 
-std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
-                                     const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces,
-                                     const ::quorvex::model::cad::CreateImageOptions& options) {
+vg::Scene fabric_cut_scene(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
+                           const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces) {
     vg::Group group;
     group.strokes.push_back(vg::Stroke{1, vg::RGBA{0, 0, 0, 1}});
     group.patterns = {vg::Pattern{vg::RGBA{0.9f, 0.9f, 0.9f, 1}}, vg::Pattern{vg::RGBA{0, 0, 0, 1}},
@@ -52,7 +53,13 @@ std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::Refere
     }
     vg::Scene scene;
     scene.groups.push_back(std::move(group));
+    return scene;
+}
 
+std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
+                                     const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces,
+                                     const ::quorvex::model::cad::CreateImageOptions& options) {
+    const vg::Scene scene = fabric_cut_scene(sheet, pieces);
     const double dpi = options.dpi > 72 ? options.dpi : 72;
     QImage image(picture_size, picture_size, QImage::Format_ARGB32);
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
