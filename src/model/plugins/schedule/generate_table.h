@@ -44,8 +44,6 @@ class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
     std::string format_number(const std::string& key, double value);
 
   protected:
-    lua_State* lua() const { return *m_lua; }
-    ProjectContext& context() const { return *m_context; }
     /// Registers `draw` as the cell function of `token`; an error while drawing shows as its message instead.
     void add_picture_cell(const std::string& token, CellFunction draw);
 
@@ -66,6 +64,7 @@ class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
     void set_material(const Material* material);
 
   private:
+    lua_State* lua() const { return *m_lua; }
     std::string evaluate_placeholders(const std::string& token);
 
     std::unique_ptr<qvx::lua::State> m_lua;
