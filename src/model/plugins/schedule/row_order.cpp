@@ -1,8 +1,11 @@
 #include "row_order.h"
 
+#include <wctype.h>
+
 #include <algorithm>
 #include <boost/locale/encoding_utf.hpp>
 #include <charconv>
+#include <clocale>
 #include <cwctype>
 
 namespace quorvex::model::cad {
@@ -16,7 +19,16 @@ bool is_digit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }
 
+// Letter case is folded by the Unicode tables of "C.UTF-8", whatever locale the process runs in: the plain
+// "C" locale folds ASCII letters only.
+locale_t unicode_letters() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return locale;
+}
+
 char32_t folded(char32_t c) {
+    if (const locale_t locale = unicode_letters())
+        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
     return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
 }
 

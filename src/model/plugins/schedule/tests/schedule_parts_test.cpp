@@ -55,8 +55,17 @@ TEST(NaturalOrder, DigitRunsByValueAndCaseIgnored) {
         const char* b;
         int order;
     } cases[] = {
-        {"A9", "A10", -1},     {"a10", "A9", 1}, {"abc", "ABC", 0}, {"2", "10", -1},          {"007", "7", 0},
-        {"x1y2", "x1y10", -1}, {"", "a", -1},    {"B", "a", 1},     {"Straße", "strasse", 1},
+        {"A9", "A10", -1},
+        {"a10", "A9", 1},
+        {"abc", "ABC", 0},
+        {"2", "10", -1},
+        {"007", "7", 0},
+        {"x1y2", "x1y10", -1},
+        {"", "a", -1},
+        {"B", "a", 1},
+        {"Straße", "strasse", 1},
+        {"Ärger 2", "ärger 10", -1},
+        {"É", "f", 1},
     };
     for (const Case& c : cases) {
         const int order = compare_natural(c.a, c.b);
