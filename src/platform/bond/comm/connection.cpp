@@ -20,8 +20,6 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using namespace epoxy;
 
-constexpr std::size_t read_chunk = 64 * 1024;
-
 const std::string connection_closed = "Request failed: connection closed";
 const std::string connection_dropped = "Request failed: connection dropped";
 const std::string failed_to_send = "Request failed to send";
@@ -224,7 +222,7 @@ std::optional<Frame> Connection::Impl::next_frame(const std::string*& ended_by) 
     for (;;) {
         if (auto frame = reader.next())
             return frame;
-        const auto room = reader.prepare(read_chunk);
+        const auto room = reader.prepare(receive_chunk);
         boost::system::error_code error;
         const std::size_t received = socket.read_some(asio::buffer(room.data(), room.size()), error);
         if (error) {

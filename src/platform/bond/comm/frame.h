@@ -43,6 +43,8 @@ class ProtocolViolation : public std::runtime_error {
 inline constexpr std::size_t max_framelets = 16;
 // Real requests reach hundreds of megabytes; no frame is larger than this.
 inline constexpr std::uint64_t max_frame_bytes = std::uint64_t{2} << 30;
+// Bytes asked of a socket at once: a receive buffer grows by at most this much beyond what has arrived.
+inline constexpr std::size_t receive_chunk = 64 * 1024;
 
 struct Framelet {
     FrameletType type;

@@ -25,8 +25,6 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using namespace epoxy;
 
-// Bytes asked of the socket at once; the receive buffer grows by at most this much beyond what arrived.
-constexpr std::size_t read_chunk = 64 * 1024;
 // How long a stopping server waits for a peer to take the replies already made.
 constexpr auto drain_grace = std::chrono::seconds(2);
 // Pause before accepting again after accept failed (for example when out of file descriptors).
@@ -84,7 +82,7 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 
   private:
     void read() {
-        const auto room = reader_.prepare(read_chunk);
+        const auto room = reader_.prepare(receive_chunk);
         socket_.async_read_some(asio::buffer(room.data(), room.size()),
                                 [self = shared_from_this()](const boost::system::error_code& error,
                                                             std::size_t received) { self->on_read(error, received); });
