@@ -117,7 +117,11 @@ void QDB_GEO_DATA_INIT(int index, int flag) {
             return slot->state < q::to_int(q::Status::storage_failed);
         });
     };
+    read_kind(record_kind::large_area,
+              [&](std::int32_t number) { QDB_GEO_GET_GAR(index, record_kind::large_area, number); });
     read_kind(record_kind::point, [&](std::int32_t number) { QDB_GEO_GET_GPT(index, record_kind::point, number); });
+    read_kind(record_kind::structural_area,
+              [&](std::int32_t number) { QDB_GEO_GET_GAR(index, record_kind::structural_area, number); });
 }
 
 void QDB_GEO_DATA_FREE(std::optional<int> index) {

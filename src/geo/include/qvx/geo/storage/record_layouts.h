@@ -6,6 +6,7 @@
 // aggregates: a new record starts value-initialised ({}) with its kind set.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -235,5 +236,121 @@ inline constexpr int alignment_words = 46;
 inline constexpr int vertical_words = 14;
 /// The words of a double-precision segment (181 to 184): two integers and 22 doubles.
 inline constexpr int double_segment_words = 46;
+
+/// The key high of the records of a structural area (numbers up to 1,000,000).
+inline constexpr std::int32_t area_key_high = 32;
+/// The key high of the records of an area numbered above 1,000,000.
+inline constexpr std::int32_t large_area_key_high = 5;
+
+/// The main record of a structural area (identifier 10; a negative identifier -n instead refers to the
+/// base area n). A record of 42 words or more continues with NURBS data (`AreaNurbsData`).
+struct AreaMainRecord {
+    Word identifier;
+    /// 0 a plane, 1 and up the line a rotation turns, -3, -7, -8 a NURBS surface, -4 to -6 a Coons patch.
+    Word code;
+    Word counts[4];  ///< NURBS: control points along u and v, each less 1, and the two degrees; else 2 integers
+    float axes[9];   ///< three directions, x, y, z each
+    float origin[3];
+    float parameters[16];
+    float box[6];  ///< x min, x max, y min, y max, z min, z max
+    Word unused_40;
+};
+static_assert(sizeof(AreaMainRecord) == 41 * sizeof(Word));
+
+/// Where a main record of a structural area of 42 words or more keeps its NURBS data: the knots of each
+/// parameter as reals, then four reals a control point (x, y, z, weight), the v index fastest. Such a
+/// record is read up to `longest_words`.
+namespace area_nurbs_data {
+inline constexpr std::size_t shortest_words = 42;
+inline constexpr std::size_t u_knot_word = 40;
+inline constexpr std::size_t v_knot_word = 168;
+inline constexpr std::size_t knots_per_parameter = 128;
+inline constexpr std::size_t point_word = 296;
+inline constexpr std::size_t values_per_point = 4;
+inline constexpr std::size_t longest_words = 20'736;
+}  // namespace area_nurbs_data
+
+/// A control point or knot of a structural area (identifier 11).
+struct AreaPointRecord {
+    Word identifier;
+    Word code;     ///< 3, 7, 8 a control point, 9 a knot
+    Word i;        ///< the control point's u index from 1, or the u knot's index
+    Word j;        ///< the v index from 1, or the v knot's index where i is below 1
+    float weight;  ///< code 8
+    float x;       ///< or the knot value
+    float y;
+    float z;
+    Word unused_8_to_9[2];
+};
+static_assert(sizeof(AreaPointRecord) == 10 * sizeof(Word));
+
+/// The Coons data of an area (identifier 12).
+struct AreaCoonsRecord {
+    Word identifier;
+    Word mode;
+    Word boundary_lines[4];
+    float parameters[64];  ///< the area's parameters 9 to 72
+};
+static_assert(sizeof(AreaCoonsRecord) == 70 * sizeof(Word));
+
+/// The first record of an area numbered above 1,000,000 (word 0 is 0).
+struct LargeAreaMainRecord {
+    Word zero;
+    Word type;             ///< the area's type: 0, 3 to 8, 11 or 12
+    Word definition[2];    ///< types 11 and 12
+    Word nurbs_counts[4];  ///< nu, nv and the degrees along u and v
+    Word extension;
+    float axes[9];
+    float origin[3];
+    float parameters[16];
+    float box[6];
+    Word unused_43_to_59[17];
+};
+static_assert(sizeof(LargeAreaMainRecord) == 60 * sizeof(Word));
+
+/// A control point or knot of an area above 1,000,000 (type 290); older files store `OlderLargeAreaPoint`.
+struct LargeAreaPointRecord {
+    Word type;
+    Word code;  ///< 3, 7, 8 a control point, 9 a knot
+    Word i;
+    Word j;
+    double weight;  ///< code 8
+    double x;       ///< or the knot value
+    double y;
+    double z;
+    double fifth;
+};
+static_assert(sizeof(LargeAreaPointRecord) == 14 * sizeof(Word));
+
+/// The single-precision form of `LargeAreaPointRecord` (type 11).
+struct OlderLargeAreaPoint {
+    Word type;
+    Word code;
+    Word i;
+    Word j;
+    float weight;
+    float x;
+    float y;
+    float z;
+    float fifth;
+};
+static_assert(sizeof(OlderLargeAreaPoint) == 9 * sizeof(Word));
+
+/// Record types of an area above 1,000,000 besides the main record: the Coons data as `AreaCoonsRecord`, a
+/// point, and runs of knots (type, an unused word, then doubles; older files: 91, 92 with reals).
+namespace large_area_record {
+inline constexpr Word coons = 12;
+inline constexpr Word older_point = 11;
+inline constexpr Word point = 290;
+inline constexpr Word older_u_knots = 91;
+inline constexpr Word older_v_knots = 92;
+inline constexpr Word u_knots = 291;
+inline constexpr Word v_knots = 292;
+}  // namespace large_area_record
+
+/// The word of a record at which a field of its layout starts: `word_of(offsetof(Layout, field))`.
+constexpr std::size_t word_of(std::size_t byte_offset) {
+    return byte_offset / sizeof(Word);
+}
 
 }  // namespace qvx::geo::records

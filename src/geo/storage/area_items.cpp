@@ -1,0 +1,167 @@
+#include <algorithm>
+#include <cmath>
+
+#include "area_reading.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+namespace {
+
+/// An area value below this counts as none.
+constexpr double no_area_value = 1.0e-10f;
+
+ItemTable<Area>* table_of(Slot& slot, int kind) {
+    if (kind == record_kind::structural_area) {
+        return &slot.areas;
+    }
+    if (kind == record_kind::large_area) {
+        return &slot.large_areas;
+    }
+    return nullptr;
+}
+
+/// The table reader: makes the area and fills it by the reader of its kind, within `chain`.
+std::shared_ptr<Area> read_new_area(int slot, int kind, int number, ReadChain& chain) {
+    if (!chain.enter(kind, number)) {
+        return nullptr;
+    }
+    auto area = std::make_shared<Area>(slot, kind, number);
+    const GeoStatus status = kind == record_kind::structural_area ? read_area_32(*area, chain) : read_area_05(*area);
+    chain.leave();
+    return status == GeoStatus::ok ? area : nullptr;
+}
+
+}  // namespace
+
+bool ReadChain::enter(int kind, int number) {
+    const std::pair<int, int> area{kind, number};
+    if (areas_.size() >= max_depth || std::find(areas_.begin(), areas_.end(), area) != areas_.end()) {
+        return false;
+    }
+    areas_.push_back(area);
+    return true;
+}
+
+std::shared_ptr<Area> fetch_area(int slot, int kind, int number, ReadChain& chain) {
+    Slot* found = geometry_store().slot(slot);
+    ItemTable<Area>* table = found ? table_of(*found, kind) : nullptr;
+    if (!table || number < 1) {
+        return nullptr;
+    }
+    return fetch_item(*found, *table, kind, number, [&](int each_slot, int each_kind, int each_number) {
+        return read_new_area(each_slot, each_kind, each_number, chain);
+    });
+}
+
+std::shared_ptr<Area> QDB_GEO_GET_GAR(int slot, int kind, std::optional<int> number) {
+    ReadChain chain;
+    if (number) {
+        return fetch_area(slot, kind, *number, chain);
+    }
+    Slot* found = geometry_store().slot(slot);
+    ItemTable<Area>* table = found ? table_of(*found, kind) : nullptr;
+    if (!table) {
+        return nullptr;
+    }
+    return scan_items(*found, *table, kind, [&](int each_slot, int each_kind, int each_number) {
+        return read_new_area(each_slot, each_kind, each_number, chain);
+    });
+}
+
+std::shared_ptr<Area> QDB_GEO_GET_GAR_ITEM(std::span<const int> key) {
+    int slot = q::CORE_QDB_INDEX();
+    int kind = 0;
+    int number = 0;
+    switch (key.size()) {
+        case 0:
+            return nullptr;
+        case 1:
+            number = key[0];
+            break;
+        case 2:
+            kind = key[0];
+            number = key[1];
+            break;
+        default:
+            slot = key[0];
+            kind = key[1];
+            number = key[2];
+            break;
+    }
+    if (kind == 0) {
+        kind = number > axis_number_base ? record_kind::large_area : record_kind::structural_area;
+    }
+    return QDB_GEO_GET_GAR(slot, kind, number);
+}
+
+void QDB_GEO_GAR_CLEAR(Area& area) {
+    area.parameters = {};
+    area.list = {};
+    area.u_knots = {};
+    area.v_knots = {};
+    area.control_points = {};
+    area.grid = {};
+}
+
+GeoStatus READ_GAR_32(Area& area) {
+    ReadChain chain;
+    if (!chain.enter(area.kind, area.nr)) {
+        return GeoStatus::failed;
+    }
+    return read_area_32(area, chain);
+}
+
+GeoStatus READ_GAR_05(Area& area) {
+    return read_area_05(area);
+}
+
+Vec3 real3(const q::RecordView& record, std::size_t first) {
+    return {record.real(first), record.real(first + 1), record.real(first + 2)};
+}
+
+void take_system(Area& area, const q::RecordView& record, std::size_t first) {
+    for (std::size_t axis = 0; axis < area.axes.size(); ++axis) {
+        area.axes[axis] = real3(record, first + 3 * axis);
+    }
+    area.origin = real3(record, first + 9);
+}
+
+void take_box(Area& area, const q::RecordView& record, std::size_t first) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = record.real(first + 2 * static_cast<std::size_t>(axis));
+        const float high = record.real(first + 2 * static_cast<std::size_t>(axis) + 1);
+        area.box.centre[axis] = (low + high) * 0.5f;
+        area.box.half_extents[axis] = (high - low) * 0.5f;
+    }
+}
+
+std::vector<double> reals(const q::RecordView& record, std::size_t first, std::size_t count) {
+    std::vector<double> values(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        values[index] = record.real(first + index);
+    }
+    return values;
+}
+
+bool make_nurbs_lists(Area& area, long long nu, long long nv, long long ku, long long kv, int components) {
+    const auto in_range = [](long long count) { return count >= 0 && count <= max_control_points; };
+    if (!in_range(nu) || !in_range(nv) || !in_range(ku) || !in_range(kv) || !in_range(nu * nv)) {
+        return false;
+    }
+    area.u_knots.assign(static_cast<std::size_t>(std::max(nu + ku - 1, 0LL)), 0.0);
+    area.v_knots.assign(static_cast<std::size_t>(std::max(nv + kv - 1, 0LL)), 0.0);
+    area.control_points = ControlNet(components, static_cast<int>(nu), static_cast<int>(nv));
+    return true;
+}
+
+void complete_area_value(Area& area) {
+    std::vector<double>& values = area.parameters;
+    constexpr std::size_t ranges_end = 5;
+    if (values.size() >= ranges_end && std::fabs(values[0]) < no_area_value) {
+        values[0] = std::fabs(values[2] - values[1]) * std::fabs(values[4] - values[3]);
+    }
+}
+
+}  // namespace qvx::geo

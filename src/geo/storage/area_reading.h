@@ -1,0 +1,64 @@
+#pragma once
+
+// What the two area readers share: the chain of areas being read, the fetch of a base area through it, and
+// the steps both take from their main records.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/q/record_view.h"
+
+namespace qvx::geo {
+
+/// The areas (kind, number) whose reading is under way, outermost first. A reference back into the chain
+/// is a cycle, and the area that makes it does not read.
+class ReadChain {
+  public:
+    /// Reference chains longer than this are taken for damage: no real area copies a copy of a copy so far.
+    static constexpr std::size_t max_depth = 64;
+
+    /// Starts the reading of (kind, number); false for a cycle or a chain too long.
+    bool enter(int kind, int number);
+    void leave() { areas_.pop_back(); }
+
+  private:
+    std::vector<std::pair<int, int>> areas_;
+};
+
+/// Counts from a record that make an area's lists: each one and their product must lie in 0 to this.
+/// A surface of a structure never needs a million control points, and the limit keeps a damaged count
+/// from claiming gigabytes.
+inline constexpr long long max_control_points = 1'000'000;
+
+/// The area of slot `slot`, kind 32 or 5, number `number`, read as part of `chain`: see `QDB_GEO_GET_GAR`.
+std::shared_ptr<Area> fetch_area(int slot, int kind, int number, ReadChain& chain);
+
+/// Fills a kind-32 or kind-5 area as part of `chain`.
+GeoStatus read_area_32(Area& area, ReadChain& chain);
+GeoStatus read_area_05(Area& area);
+
+/// Three reals from `first` on, widened.
+Vec3 real3(const q::RecordView& record, std::size_t first);
+
+/// The local system: three directions and the origin, 12 reals from `first` on.
+void take_system(Area& area, const q::RecordView& record, std::size_t first);
+
+/// The box from its extents x min, x max, y min, y max, z min, z max from `first` on, centre and half
+/// extents computed in single precision.
+void take_box(Area& area, const q::RecordView& record, std::size_t first);
+
+/// `count` parameters from word `first` on, widened.
+std::vector<double> reals(const q::RecordView& record, std::size_t first, std::size_t count);
+
+/// Whether the NURBS counts can make the area's lists; if so, makes them (knots and `components` x nu x nv
+/// control points, all 0).
+bool make_nurbs_lists(Area& area, long long nu, long long nv, long long ku, long long kv, int components);
+
+/// Gives an area value (parameter 0) of almost 0 the size of the parameter ranges.
+void complete_area_value(Area& area);
+
+}  // namespace qvx::geo

@@ -1,0 +1,252 @@
+// The records of an area numbered above 1,000,000 (kind 5): a main record first, then the Coons data,
+// control points and knot runs. Older files store the last two in single precision; they are widened as
+// they are read.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "area_reading.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/record_conversion.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "whole_records.h"
+
+namespace qvx::geo {
+namespace {
+
+using records::AreaCoonsRecord;
+using records::LargeAreaMainRecord;
+using records::LargeAreaPointRecord;
+using records::word_of;
+namespace record_type = records::large_area_record;
+
+/// Records are read up to this length; no area record of this kind is longer.
+constexpr std::size_t longest_record = records::area_nurbs_data::longest_words;
+
+constexpr q::Word main_record = 0;
+
+constexpr std::size_t type_word = word_of(offsetof(LargeAreaMainRecord, type));
+constexpr std::size_t definition_word = word_of(offsetof(LargeAreaMainRecord, definition));
+constexpr std::size_t nurbs_count_word = word_of(offsetof(LargeAreaMainRecord, nurbs_counts));
+constexpr std::size_t extension_word = word_of(offsetof(LargeAreaMainRecord, extension));
+constexpr std::size_t system_word = word_of(offsetof(LargeAreaMainRecord, axes));
+constexpr std::size_t parameter_word = word_of(offsetof(LargeAreaMainRecord, parameters));
+constexpr std::size_t box_word = word_of(offsetof(LargeAreaMainRecord, box));
+
+constexpr std::size_t point_code_word = word_of(offsetof(LargeAreaPointRecord, code));
+constexpr std::size_t point_weight_word = word_of(offsetof(LargeAreaPointRecord, weight));
+constexpr std::size_t point_value_word = word_of(offsetof(LargeAreaPointRecord, x));
+constexpr std::size_t point_fifth_word = word_of(offsetof(LargeAreaPointRecord, fifth));
+/// A knot run: its type, a word not read, then the knots as doubles.
+constexpr std::size_t knot_value_word = 2;
+
+constexpr std::size_t coons_mode_word = word_of(offsetof(AreaCoonsRecord, mode));
+constexpr std::size_t coons_parameter_word = word_of(offsetof(AreaCoonsRecord, parameters));
+
+constexpr std::size_t full_parameters = 16;
+constexpr std::size_t nurbs_parameters = 9;
+constexpr std::size_t coons_parameters = 73;
+constexpr std::size_t coons_record_parameters = 64;
+constexpr std::size_t first_coons_parameter = 9;
+
+/// A NURBS area has a fifth value to each control point when its last two parameters differ by more.
+constexpr double fifth_value_spread = 1.0e-12;
+/// A weight of less magnitude counts as none, and the point keeps weight 1.
+constexpr double least_weight = 1.0e-6f;
+
+constexpr q::Word knot_code = 9;
+constexpr q::Word weighted_point_code = 8;
+constexpr int weight = 3;
+constexpr int fifth_value = 4;
+
+class Kind5Reader {
+  public:
+    explicit Kind5Reader(Area& area) : area_(area) {}
+
+    GeoStatus read() {
+        INIT_QDB_STATE(area_.slot);
+        const q::Key key{area_.kind, area_.nr};
+        WholeRecord record = read_whole_record(area_.slot, key, 0, longest_record);
+        if (!record.delivered() || ASSERT_QDB_STATE(area_.slot, record.status) || !take_main(record.words)) {
+            return fail(key);
+        }
+        for (;;) {
+            record = read_whole_record(area_.slot, key, 1, longest_record);
+            if (!record.delivered()) {
+                break;
+            }
+            take_further(record.words);
+        }
+        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
+        if (ASSERT_QDB_STATE(area_.slot, record.status)) {
+            return fail(key);
+        }
+        complete_area_value(area_);
+        return GeoStatus::ok;
+    }
+
+  private:
+    GeoStatus fail(q::Key key) {
+        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
+        return GeoStatus::failed;
+    }
+
+    bool take_main(const q::Record& words) {
+        const q::RecordView record(words);
+        if (record.word(0) != main_record) {
+            return false;
+        }
+        take_system(area_, record, system_word);
+        take_box(area_, record, box_word);
+        area_.spare = 0;
+        area_.definition = {};
+        area_.extension = record.word(extension_word);
+        const q::Word type = record.word(type_word);
+        area_.type = static_cast<AreaType>(type);
+        switch (type) {
+            case 12:
+            case 11:
+                area_.definition[0] = record.word(definition_word);
+                area_.definition[1] = record.word(definition_word + 1);
+                [[fallthrough]];
+            case 0:
+                area_.parameters = reals(record, parameter_word, full_parameters);
+                return true;
+            case 4:
+            case 5:
+            case 6:
+                area_.parameters = reals(record, parameter_word, nurbs_parameters);
+                area_.parameters.resize(coons_parameters, 0.0);
+                return true;
+            case 3:
+            case 7:
+            case 8:
+                return take_nurbs_header(record);
+            default:
+                return false;
+        }
+    }
+
+    bool take_nurbs_header(const q::RecordView& record) {
+        std::array<q::Word, 4> counts{};
+        for (std::size_t index = 0; index < counts.size(); ++index) {
+            counts[index] = record.word(nurbs_count_word + index);
+            area_.definition[index] = counts[index];
+        }
+        area_.parameters = reals(record, parameter_word, nurbs_parameters);
+        const int components = area_.parameters[8] - area_.parameters[7] > fifth_value_spread ? 5 : 4;
+        nurbs_lists_ = make_nurbs_lists(area_, counts[0], counts[1], counts[2], counts[3], components);
+        return nurbs_lists_;
+    }
+
+    void take_further(q::Record& words) {
+        int length = static_cast<int>(words.size());
+        // The widened form of an older record is up to twice as long.
+        words.resize(2 * words.size(), 0);
+        QDB_GEO_DATA_CONVERT(converted_kind::area, words, static_cast<int>(words.size()), length);
+        words.resize(static_cast<std::size_t>(std::max(length, 0)));
+        const q::RecordView record(words);
+        switch (record.word(0)) {
+            case record_type::coons:
+                take_coons(record);
+                break;
+            case record_type::point:
+                take_point(record);
+                break;
+            case record_type::u_knots:
+                if (nurbs_lists_) {
+                    take_knot_run(record, area_.u_knots, u_knots_stored_);
+                }
+                break;
+            case record_type::v_knots:
+                if (nurbs_lists_) {
+                    take_knot_run(record, area_.v_knots, v_knots_stored_);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    void take_coons(const q::RecordView& record) {
+        if (!is_coons(area_.type)) {
+            return;
+        }
+        for (std::size_t index = 0; index < area_.definition.size(); ++index) {
+            area_.definition[index] = record.word(coons_mode_word + index);
+        }
+        for (std::size_t k = 0; k < coons_record_parameters; ++k) {
+            area_.parameters[first_coons_parameter + k] = record.real(coons_parameter_word + k);
+        }
+    }
+
+    void take_point(const q::RecordView& record) {
+        ControlNet& net = area_.control_points;
+        if (!nurbs_lists_) {
+            return;
+        }
+        const q::Word code = record.word(point_code_word);
+        const q::Word i = record.word(point_code_word + 1);
+        const q::Word j = record.word(point_code_word + 2);
+        if (code == knot_code) {
+            take_knot(i, j, record.real8(point_value_word));
+            return;
+        }
+        if ((code != 3 && code != 7 && code != weighted_point_code) || i < 1 || i > net.nu || j < 1 || j > net.nv) {
+            return;
+        }
+        double point_weight = 1;
+        if (code == weighted_point_code) {
+            const double stored = record.real8(point_weight_word);
+            point_weight = std::fabs(stored) < least_weight ? 1.0 : stored;
+        }
+        for (int component = 0; component < 3; ++component) {
+            net.at(component, i - 1, j - 1) =
+                record.real8(point_value_word + 2 * static_cast<std::size_t>(component)) * point_weight;
+        }
+        net.at(weight, i - 1, j - 1) = point_weight;
+        if (net.components > fifth_value) {
+            net.at(fifth_value, i - 1, j - 1) = record.real8(point_fifth_word) * point_weight;
+        }
+    }
+
+    void take_knot(q::Word u_index, q::Word v_index, double value) {
+        const auto store = [value](std::vector<double>& knots, q::Word index) {
+            if (static_cast<std::size_t>(index) <= knots.size()) {
+                knots[static_cast<std::size_t>(index) - 1] = value;
+            }
+        };
+        if (u_index >= 1) {
+            store(area_.u_knots, u_index);
+        } else if (v_index >= 1) {
+            store(area_.v_knots, v_index);
+        }
+    }
+
+    /// Appends the run's values to `knots` behind the `stored` ones, as far as the list goes.
+    static void take_knot_run(const q::RecordView& record, std::vector<double>& knots, std::size_t& stored) {
+        if (record.size() < knot_value_word + 2) {
+            return;
+        }
+        const std::size_t values = (record.size() - knot_value_word) / 2;
+        const std::size_t fitting = std::min(values, knots.size() - stored);
+        for (std::size_t index = 0; index < fitting; ++index) {
+            knots[stored + index] = record.real8(knot_value_word + 2 * index);
+        }
+        stored += fitting;
+    }
+
+    Area& area_;
+    bool nurbs_lists_ = false;  ///< the main record made the knot and control point lists
+    std::size_t u_knots_stored_ = 0;
+    std::size_t v_knots_stored_ = 0;
+};
+
+}  // namespace
+
+GeoStatus read_area_05(Area& area) {
+    return Kind5Reader(area).read();
+}
+
+}  // namespace qvx::geo

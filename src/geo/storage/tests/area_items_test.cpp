@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/record_builder.h"
+#include "storage_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using q::Record;
+using q::testkit::record_of;
+using q::testkit::RecordBuilder;
+using records::AreaMainRecord;
+using records::AreaPointRecord;
+using records::LargeAreaMainRecord;
+using records::OlderLargeAreaPoint;
+
+constexpr int structural = record_kind::structural_area;
+constexpr int large = record_kind::large_area;
+
+AreaMainRecord area_main(q::Word code, std::array<q::Word, 4> counts = {}) {
+    AreaMainRecord record{};
+    record.identifier = 10;
+    record.code = code;
+    std::copy(counts.begin(), counts.end(), record.counts);
+    record.axes[0] = record.axes[4] = record.axes[8] = 1;
+    record.origin[2] = 7;
+    for (int index = 0; index < 16; ++index) {
+        record.parameters[index] = static_cast<float>(index) + 0.5f;
+    }
+    const float box[6] = {0, 2, -1, 9, 3, 7};
+    std::copy(box, box + 6, record.box);
+    return record;
+}
+
+Record area_point(q::Word code, q::Word i, q::Word j, float weight, Vec3f point) {
+    return record_of(AreaPointRecord{11, code, i, j, weight, point.x, point.y, point.z, {}});
+}
+
+/// An area record of 40 words: the main record without its last word.
+Record shortened(Record record, std::size_t words) {
+    record.resize(words);
+    return record;
+}
+
+class AreaItemsTest : public StorageTest {
+  protected:
+    static std::shared_ptr<Area> area(int number, int kind = structural) { return QDB_GEO_GET_GAR(0, kind, number); }
+};
+
+TEST_F(AreaItemsTest, TakesPlanesAndRotationsFromTheMainRecord) {
+    AreaMainRecord plane = area_main(0, {5, 6, 0, 0});
+    plane.parameters[0] = 0;
+    plane.parameters[1] = 0;
+    plane.parameters[2] = 2;
+    plane.parameters[3] = 0;
+    plane.parameters[4] = 3;
+    put(structural, 1, {shortened(record_of(plane), 40)});
+    put(structural, 2, {record_of(area_main(17, {8, 9, 0, 0}))});
+
+    const auto first = area(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->type, AreaType::plane);
+    EXPECT_EQ(first->definition, (std::array<int, 5>{0, 0, 5, 6, 0}));
+    ASSERT_EQ(first->parameters.size(), 16u);
+    EXPECT_EQ(first->parameters[0], 6);  // the area value from the parameter ranges
+    EXPECT_EQ(first->parameters[15], 15.5);
+    EXPECT_EQ(first->box.centre, (Vec3{1, 4, 5}));
+    EXPECT_EQ(first->box.half_extents, (Vec3{1, 5, 2}));
+    EXPECT_EQ(first->origin, (Vec3{0, 0, 7}));
+    EXPECT_EQ(first->axes[1], (Vec3{0, 1, 0}));
+    EXPECT_EQ(octree_cube(*first).half, 5);
+
+    const auto second = area(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->type, AreaType::rotation);
+    EXPECT_EQ(second->definition, (std::array<int, 5>{17, 0, 8, 9, 0}));
+}
+
+TEST_F(AreaItemsTest, FillsANurbsSurfaceFromPointRecordsWithUnweightedPointsOfWeightOne) {
+    put(structural, 3,
+        {record_of(area_main(-7, {3, 2, 4, 3})), area_point(7, 1, 1, 9, {1, 2, 3}),
+         area_point(8, 4, 3, 0.5f, {4, 5, 6}), area_point(7, 5, 1, 1, {9, 9, 9}), area_point(7, 0, 1, 1, {9, 9, 9}),
+         area_point(9, 2, 0, 0, {0.25f, 0, 0}), area_point(9, 0, 5, 0, {0.75f, 0, 0}),
+         area_point(9, 0, 6, 0, {0.5f, 0, 0}), shortened(area_point(7, 2, 2, 1, {9, 9, 9}), 9)});
+    const auto surface = area(3);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->type, AreaType::nurbs_7);
+    EXPECT_EQ(surface->definition, (std::array<int, 5>{4, 3, 4, 3, 0}));
+    EXPECT_EQ(surface->parameters.size(), 9u);
+    EXPECT_EQ(surface->u_knots, (std::vector<double>{0, 0.25, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(surface->v_knots, (std::vector<double>{0, 0, 0, 0, 0.75}));
+    const ControlNet& net = surface->control_points;
+    ASSERT_EQ(net.values.size(), 4u * 4 * 3);
+    EXPECT_EQ((std::array{net.at(0, 0, 0), net.at(1, 0, 0), net.at(2, 0, 0), net.at(3, 0, 0)}),
+              (std::array{1.0, 2.0, 3.0, 1.0}));
+    EXPECT_EQ((std::array{net.at(0, 3, 2), net.at(3, 3, 2)}), (std::array{4.0, 0.5}));
+    EXPECT_EQ(std::count(net.values.begin(), net.values.end(), 9.0), 0);
+}
+
+TEST_F(AreaItemsTest, ALongMainRecordCarriesItsOwnNurbsDataAndIsReadPastItsEndAsZeros) {
+    // Four by three control points need 296 + 48 words; the record has 300.
+    RecordBuilder builder(area_main(-3, {3, 2, 3, 2}));
+    for (std::size_t knot = 0; knot < 6; ++knot) {
+        builder.real(records::area_nurbs_data::u_knot_word + knot, static_cast<float>(knot));
+    }
+    builder.real(records::area_nurbs_data::v_knot_word + 3, 8);
+    builder.real(records::area_nurbs_data::point_word, 11).real(records::area_nurbs_data::point_word + 4, 12);
+    builder.real(299, 13);
+    Record record = builder.record();
+    record.resize(300);
+    put(structural, 4, {record, area_point(7, 1, 1, 1, {5, 5, 5})});
+
+    const auto surface = area(4);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->type, AreaType::nurbs_7);
+    EXPECT_EQ(surface->u_knots, (std::vector<double>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(surface->v_knots, (std::vector<double>{0, 0, 0, 8}));
+    const ControlNet& net = surface->control_points;
+    EXPECT_EQ(net.at(0, 0, 0), 11);  // not the later point record
+    EXPECT_EQ(net.at(3, 0, 0), 13);
+    EXPECT_EQ(net.at(0, 0, 1), 0);  // past the record's end
+}
+
+Record coons_record(q::Word mode) {
+    records::AreaCoonsRecord record{12, mode, {21, 22, 23, 24}, {}};
+    for (int k = 0; k < 64; ++k) {
+        record.parameters[k] = static_cast<float>(100 + k);
+    }
+    return record_of(record);
+}
+
+TEST_F(AreaItemsTest, TakesTheCoonsRecordOnlyAfterTheMainRecordOfACoonsPatch) {
+    put(structural, 5, {coons_record(1), record_of(area_main(-5)), coons_record(2)});
+    put(structural, 6, {record_of(area_main(0)), coons_record(2)});
+    const auto patch = area(5);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->type, AreaType::coons_5);
+    EXPECT_EQ(patch->definition, (std::array<int, 5>{2, 21, 22, 23, 24}));
+    ASSERT_EQ(patch->parameters.size(), 73u);
+    EXPECT_EQ(patch->parameters[8], 8.5);
+    EXPECT_EQ(patch->parameters[9], 100);
+    EXPECT_EQ(patch->parameters[72], 163);
+    EXPECT_EQ(area(6)->definition, (std::array<int, 5>{}));
+}
+
+TEST_F(AreaItemsTest, AReferenceCopiesTheBaseAreaWithParameterRangesOfItsOwn) {
+    put(structural, 12, {record_of(area_main(0, {3, 4, 0, 0}))});
+    put(structural, 13,
+        {RecordBuilder(6).integer(0, -12).integer(1, 0).integer(2, 4).integer(3, 0).integer(4, 5).record(),
+         Record{998, 7, -8}});
+    put(structural, 14, {RecordBuilder(5).integer(0, -12).integer(1, 9).record()});
+    put(structural, 15, {Record{-15}, Record{998}});
+
+    const auto copy = area(13);
+    ASSERT_NE(copy, nullptr);
+    const auto base = area(12);
+    EXPECT_EQ(copy->base, base);
+    EXPECT_EQ(copy->type, AreaType::plane);
+    EXPECT_EQ(copy->definition, base->definition);
+    EXPECT_EQ(copy->box, base->box);
+    EXPECT_EQ(copy->parameters, (std::vector<double>{20, 0, 4, 0, 5, 5.5, 6.5, 7.5, 8.5}));
+    EXPECT_EQ(copy->list, (std::vector<int>{7, -8}));
+    EXPECT_EQ(area(14)->parameters, (std::vector<double>{0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5}));
+    // A reference to itself is passed over, which leaves the area without geometry.
+    EXPECT_EQ(area(15), nullptr);
+}
+
+TEST_F(AreaItemsTest, AReferenceCycleFailsToReadAndLeavesNothingBehind) {
+    put(structural, 21, {Record{-22}});
+    put(structural, 22, {Record{-23}});
+    put(structural, 23, {Record{-21}});
+    put(structural, 31, {Record{-32}});
+    put(structural, 32, {Record{-31}});
+    EXPECT_EQ(area(21), nullptr);
+    EXPECT_EQ(area(22), nullptr);
+    EXPECT_EQ(area(31), nullptr);
+    EXPECT_EQ(area(32), nullptr);
+    EXPECT_EQ(geometry_store().counts.areas, 0);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->areas.size(), 0);
+}
+
+TEST_F(AreaItemsTest, AReleasedBaseLivesUntilItsLastReferrerGoes) {
+    put(structural, 12, {record_of(area_main(0))});
+    put(structural, 13, {Record{-12}});
+    QDB_GEO_DATA_INIT(0);
+    std::weak_ptr<const Area> base = area(12);
+    ASSERT_NE(area(13), nullptr);
+    QDB_GEO_FREE_GAR(0, structural, 12);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->areas.size(), 1);
+    EXPECT_EQ(octree_keys(0), (std::vector<std::array<int, 2>>{{32, 13}}));
+    ASSERT_FALSE(base.expired());
+    EXPECT_EQ(area(13)->base->origin.z, 7);
+    EXPECT_EQ(geometry_store().counts.areas, 2);
+    QDB_GEO_FREE_GAR(0);
+    EXPECT_TRUE(base.expired());
+    EXPECT_EQ(geometry_store().counts.areas, 0);
+}
+
+TEST_F(AreaItemsTest, DamagedRecordsDoNotRead) {
+    const Record short_main = shortened(record_of(area_main(0)), 39);
+    struct Damage {
+        const char* what;
+        std::vector<Record> records;
+    };
+    const Damage damages[] = {
+        {"no records", {}},
+        {"a main record under 40 words", {short_main}},
+        {"negative counts", {record_of(area_main(-8, {-3, 2, 2, 2}))}},
+        {"a negative degree", {record_of(area_main(-8, {3, 2, -2, 2}))}},
+        {"huge counts", {record_of(area_main(-8, {2'000'000'000, 2'000'000'000, 3, 3}))}},
+        {"a product past the limit", {record_of(area_main(-8, {99'999, 99'999, 3, 3}))}},
+        {"a reference to an area that does not read", {Record{-77}}},
+        {"the smallest identifier", {Record{std::numeric_limits<q::Word>::min()}}},
+    };
+    int number = 40;
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        ++number;
+        if (!damage.records.empty()) {
+            put(structural, number, damage.records);
+        }
+        EXPECT_EQ(area(number), nullptr);
+    }
+    EXPECT_EQ(geometry_store().counts.areas, 0);
+}
+
+TEST_F(AreaItemsTest, ADatabaseFailureIsKeptInTheStateWord) {
+    put(structural, 7, {record_of(area_main(0)), Record{998, 1}});
+    {
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 1});
+        EXPECT_EQ(area(7), nullptr);
+    }
+    EXPECT_GE(QDB_GEO_DATA_GET_QDB(0)->state, 4);
+    EXPECT_NE(area(7), nullptr);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->state, 0);
+}
+
+TEST_F(AreaItemsTest, KeyListsChooseSlotKindAndNumber) {
+    put(structural, 12, {record_of(area_main(0))});
+    put(large, 1'000'001, {record_of(LargeAreaMainRecord{})});
+    const auto twelve = QDB_GEO_GET_GAR_ITEM(std::vector{12});
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_EQ(QDB_GEO_GET_GAR_ITEM(std::vector{0, 12}), twelve);
+    EXPECT_EQ(QDB_GEO_GET_GAR_ITEM(std::vector{0, 32, 12, 99}), twelve);
+    EXPECT_EQ(QDB_GEO_GET_GAR_ITEM(std::vector{1'000'001})->kind, large);
+    for (const std::vector<int>& key : {std::vector<int>{}, {0}, {-4}, {3, 31, 12}, {100, 32, 12}, {1'000'000}}) {
+        EXPECT_EQ(QDB_GEO_GET_GAR_ITEM(key), nullptr);
+    }
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->areas.size(), 1);
+}
+
+TEST_F(AreaItemsTest, LoadingAKindStopsAtTheFirstAreaThatDoesNotRead) {
+    for (const int number : {1, 2, 5}) {
+        put(structural, number, {record_of(area_main(0))});
+    }
+    EXPECT_EQ(QDB_GEO_GET_GAR(0, structural, std::nullopt)->nr, 5);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->areas.size(), 3);
+
+    QDB_GEO_FREE_GAR(0);
+    put(structural, 2, {Record{998}});
+    EXPECT_EQ(QDB_GEO_GET_GAR(0, structural, std::nullopt), nullptr);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->areas.size(), 1);
+    EXPECT_EQ(QDB_GEO_GET_GAR(0, 4, std::nullopt), nullptr);
+}
+
+LargeAreaMainRecord large_main(q::Word type, std::array<q::Word, 4> counts = {}) {
+    LargeAreaMainRecord record{};
+    record.type = type;
+    record.definition[0] = 1'000'003;
+    record.definition[1] = 7;
+    std::copy(counts.begin(), counts.end(), record.nurbs_counts);
+    record.extension = 44;
+    for (int index = 0; index < 16; ++index) {
+        record.parameters[index] = static_cast<float>(index);
+    }
+    record.parameters[0] = 0;
+    return record;
+}
+
+TEST_F(AreaItemsTest, ReadsTheMainRecordsOfKindFive) {
+    put(large, 1'000'100, {record_of(large_main(0))});
+    put(large, 1'000'101, {record_of(large_main(12)), coons_record(1)});
+    put(large, 1'000'102, {record_of(large_main(5)), coons_record(1)});
+    put(large, 1'000'103, {record_of(large_main(9))});
+    put(large, 1'000'104, {record_of(area_main(0))});
+
+    const auto plane = area(1'000'100, large);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->type, AreaType::plane);
+    EXPECT_EQ(plane->extension, 44);
+    EXPECT_EQ(plane->definition, (std::array<int, 5>{}));
+    EXPECT_EQ(plane->parameters[0], 1);  // (2 - 1) x (4 - 3)
+    const auto sweep = area(1'000'101, large);
+    EXPECT_EQ(sweep->type, AreaType::sweep);
+    EXPECT_EQ(sweep->definition, (std::array<int, 5>{1'000'003, 7, 0, 0, 0}));
+    EXPECT_EQ(area(1'000'102, large)->definition, (std::array<int, 5>{1, 21, 22, 23, 24}));
+    EXPECT_EQ(area(1'000'103, large), nullptr);
+    EXPECT_EQ(area(1'000'104, large), nullptr);  // starts with 10, not 0
+}
+
+TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
+    LargeAreaMainRecord main = large_main(8, {3, 2, 3, 2});
+    main.parameters[7] = 0;
+    main.parameters[8] = 0.3f;
+    const Record knots = RecordBuilder(5).integer(0, 91).real(2, 1).real(3, 2).real(4, 3).record();
+    put(large, 1'000'200,
+        {record_of(main), record_of(OlderLargeAreaPoint{11, 8, 2, 1, 0.5f, 2, 4, 6, 8}),
+         record_of(OlderLargeAreaPoint{11, 8, 3, 2, 0, 2, 4, 6, 8}),
+         record_of(OlderLargeAreaPoint{11, 3, 1, 1, 5, 1, 1, 1, 1}), knots, knots,
+         RecordBuilder(4).integer(0, 92).real(2, 9).real(3, 8).record()});
+    const auto surface = area(1'000'200, large);
+    ASSERT_NE(surface, nullptr);
+    const ControlNet& net = surface->control_points;
+    ASSERT_EQ(net.components, 5);
+    const auto point = [&](int i, int j) {
+        return std::array{net.at(0, i, j), net.at(1, i, j), net.at(2, i, j), net.at(3, i, j), net.at(4, i, j)};
+    };
+    EXPECT_EQ(point(1, 0), (std::array{1.0, 2.0, 3.0, 0.5, 4.0}));
+    EXPECT_EQ(point(2, 1), (std::array{2.0, 4.0, 6.0, 1.0, 8.0}));
+    EXPECT_EQ(point(0, 0), (std::array{1.0, 1.0, 1.0, 1.0, 1.0}));
+    // Runs append; what passes the list's end is dropped.
+    EXPECT_EQ(surface->u_knots, (std::vector<double>{1, 2, 3, 1, 2}));
+    EXPECT_EQ(surface->v_knots, (std::vector<double>{9, 8, 0}));
+}
+
+}  // namespace
+}  // namespace qvx::geo
