@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <numbers>
 #include <sstream>
 
 #include "bar_shapes.h"
 #include "bvbs_services.h"
+#include "failure_of.h"
 #include "model_server.h"
 
 namespace quorvex::model::cad {
@@ -22,17 +22,6 @@ namespace {
 using namespace test;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-// The message of the `Exception` that `action` throws.
-template <typename Exception>
-std::string failure_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
-}
 
 std::string file_text(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);

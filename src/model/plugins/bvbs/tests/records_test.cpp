@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "bar_shapes.h"
+#include "failure_of.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -46,17 +47,6 @@ struct BarFixture {
 
     std::string record() const { return bvbs_bar_record({project, sheet, material, bar}); }
 };
-
-// The message of the `Exception` that `action` throws.
-template <typename Exception = std::runtime_error>
-std::string failure_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
-}
 
 // The record's geometry block, from "G" to the checksum block.
 std::string geometry_block(const std::string& record) {
