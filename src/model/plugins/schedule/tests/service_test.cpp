@@ -52,7 +52,7 @@ class ScheduleService : public testing::Test {
     CreateSchedule request;
 };
 
-TEST_F(ScheduleService, DrawsOnePngPictureABar) {
+TEST_F(ScheduleService, DrawsOnePictureABarLabelledByItsBytes) {
     CreateImages images;
     EXPECT_TRUE(schedule.create_images(images).images.empty());
     Rebar bar;
@@ -63,6 +63,11 @@ TEST_F(ScheduleService, DrawsOnePngPictureABar) {
     ASSERT_EQ(drawn.images.size(), 2u);
     EXPECT_EQ(drawn.images[0].mime_type, "image/png");
     EXPECT_GT(drawn.images[0].data.size(), 8u);
+    images.image_options.image_format = "jpg";
+    const Images jpeg = schedule.create_images(images);
+    EXPECT_EQ(jpeg.images.at(0).mime_type, "image/jpeg");
+    EXPECT_EQ(bytes_of(jpeg.images.at(0)).substr(0, 3), "\xFF\xD8\xFF");
+    images.image_options.image_format = "png";
 
     images.code_id = "missing";
     EXPECT_EQ(failure_of([&] { schedule.create_images(images); }), "");
