@@ -97,7 +97,8 @@ void GenerateTable_BendingSchedule::set_hook(const std::string& prefix, const bo
 }
 
 void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row& row) {
-    const Rebar bar = decode_raw<Rebar>(row.cells.front());
+    m_bar = decode_raw<Rebar>(row.cells.front());
+    const Rebar& bar = m_bar;
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
     set_revision(decode_raw<Revision>(row.cells.back()));
@@ -119,12 +120,11 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
 quorvex::docx::CellValue GenerateTable_BendingSchedule::image() {
     if (rows_at_end())
         return std::string("out of bounds");
-    const Rebar bar = decode_raw<Rebar>(table().rows[current_row()].cells.front());
     QVX_LOG(0) << "code_root_path=" << (m_code_folder ? m_code_folder->string() : std::string());
-    const std::string shape_code = bar.shape_code ? *bar.shape_code : std::string();
+    const std::string shape_code = m_bar.shape_code ? *m_bar.shape_code : std::string();
     if (has_shape_script(m_code_folder, shape_code) && !m_show_standard_shapes)
         return std::string();
-    return quorvex::docx::Image{m_images.image(m_images.index(bar), m_code_folder)};
+    return quorvex::docx::Image{m_images.image(m_images.index(m_bar), m_code_folder)};
 }
 
 }  // namespace quorvex::model::cad

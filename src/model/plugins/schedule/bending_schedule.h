@@ -29,6 +29,7 @@ class GenerateTable_BendingSchedule : public GenerateTable_RowList {
     std::string cell_string(std::size_t row, std::size_t column) const;
 
     RebarImageCache m_images;
+    Rebar m_bar;  ///< the current row's bar
     std::unordered_map<std::int32_t, Material> m_materials;
     std::size_t m_material_column = 0;
     std::size_t m_mark_column = 0;

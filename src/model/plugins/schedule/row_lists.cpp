@@ -71,7 +71,8 @@ GenerateTable_FabricSchedule::GenerateTable_FabricSchedule(std::shared_ptr<Proje
 }
 
 void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row& row) {
-    const Fabric fabric = decode_raw<Fabric>(row.cells.front());
+    m_fabric = decode_raw<Fabric>(row.cells.front());
+    const Fabric& fabric = m_fabric;
     const FabricType& type = fabric.fabric_type;
     set_optional_text("description", type.description.empty() ? std::nullopt : std::optional(type.description));
     set_optional_text("type_name", type.type_name.empty() ? std::nullopt : std::optional(type.type_name));
@@ -88,14 +89,13 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
 quorvex::docx::CellValue GenerateTable_FabricSchedule::image() {
     if (rows_at_end())
         return std::string("out of bounds");
-    const Fabric fabric = decode_raw<Fabric>(table().rows[current_row()].cells.front());
     QVX_LOG(0) << "code_root_path=" << (m_code_folder ? m_code_folder->string() : std::string());
-    if (!fabric.shape_code)
+    if (!m_fabric.shape_code)
         return std::string();
     Rebar bar;
-    bar.shape_code = fabric.shape_code;
-    bar.parameters_exact = fabric.parameters_exact;
-    bar.parameters_rounded = fabric.parameters_rounded;
+    bar.shape_code = m_fabric.shape_code;
+    bar.parameters_exact = m_fabric.parameters_exact;
+    bar.parameters_rounded = m_fabric.parameters_rounded;
     return quorvex::docx::Image{m_images.image(m_images.index(bar), m_code_folder)};
 }
 

@@ -49,6 +49,7 @@ class GenerateTable_FabricSchedule : public GenerateTable_RowList {
 
     RebarImageCache m_images;
     std::optional<std::filesystem::path> m_code_folder;
+    Fabric m_fabric;  ///< the current row's fabric
 };
 
 /// The mounting parts of the sheet, in the store's order; none in a project without mounting parts.
