@@ -3,7 +3,8 @@
 #include <qvx/tools/model_server_launcher.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -109,10 +110,11 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+// Two decimals, with "." whatever the process's locale.
 std::string fixed2(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);  // the tool resets LC_NUMERIC to "C"
-    return text;
+    std::array<char, 400> text{};  // the widest double in fixed notation fits
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
+    return std::string(text.data(), written.ptr);
 }
 
 void write_hook(std::ostream& out, const Hook& hook, const char* where) {
