@@ -3,6 +3,7 @@
 #include <array>
 
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/point_item.h"
 #include "qvx/geo/storage/release.h"
 
@@ -111,17 +112,21 @@ void QDB_GEO_DATA_INIT(int index, int flag) {
     if ((flag & 1) == 0) {
         return;
     }
-    const auto read_kind = [&](std::int32_t kind, auto fetch) {
-        for_each_key(index, kind, [&](std::int32_t number) {
-            fetch(number);
+    // Kind by kind; a database failure ends that kind only.
+    const auto read_kind = [&](int kind, auto fetch) {
+        for_each_key(index, kind, [&](int number) {
+            fetch(index, kind, number);
             return slot->state < q::to_int(q::Status::storage_failed);
         });
     };
-    read_kind(record_kind::large_area,
-              [&](std::int32_t number) { QDB_GEO_GET_GAR(index, record_kind::large_area, number); });
-    read_kind(record_kind::point, [&](std::int32_t number) { QDB_GEO_GET_GPT(index, record_kind::point, number); });
-    read_kind(record_kind::structural_area,
-              [&](std::int32_t number) { QDB_GEO_GET_GAR(index, record_kind::structural_area, number); });
+    const auto line = [](int slot_index, int kind, int number) { QDB_GEO_GET_GLN(slot_index, kind, number); };
+    const auto area = [](int slot_index, int kind, int number) { QDB_GEO_GET_GAR(slot_index, kind, number); };
+    const auto point = [](int slot_index, int kind, int number) { QDB_GEO_GET_GPT(slot_index, kind, number); };
+    read_kind(line_kind::axis, line);
+    read_kind(record_kind::large_area, area);
+    read_kind(record_kind::point, point);
+    read_kind(line_kind::structural, line);
+    read_kind(record_kind::structural_area, area);
 }
 
 void QDB_GEO_DATA_FREE(std::optional<int> index) {

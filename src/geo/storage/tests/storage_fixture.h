@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "qvx/geo/numeric/vector.h"
@@ -61,6 +62,9 @@ class StorageTest : public testing::Test {
         }
         return keys;
     }
+
+    /// The lines printed so far.
+    const std::vector<std::string>& printed() const { return process_.lines(); }
 
   private:
     q::testkit::FreshProcess process_;

@@ -1,0 +1,126 @@
+#include "qvx/geo/storage/release.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/octree_dump.h"
+#include "qvx/geo/storage/point_item.h"
+#include "storage_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using Keys = std::vector<std::array<std::int32_t, 2>>;
+
+class ReleaseTest : public StorageTest {
+  protected:
+    ReleaseTest() { QDB_GEO_DATA_INIT(0); }
+
+    static Slot& slot() { return *QDB_GEO_DATA_GET_QDB(0); }
+
+    static void add_points(std::initializer_list<int> numbers) {
+        for (const int number : numbers) {
+            put_point(30, number, main_point_record({static_cast<float>(number), 0, 0}, 1, 0));
+            ASSERT_NE(QDB_GEO_GET_GPT(0, 30, number), nullptr);
+        }
+    }
+    /// A plane of kind 32 or 5.
+    static void add_area(int kind, int number) {
+        q::Record main(41, 0);
+        main[0] = kind == record_kind::structural_area ? 10 : 0;
+        put(kind, number, {main});
+        ASSERT_NE(QDB_GEO_GET_GAR(0, kind, number), nullptr);
+    }
+};
+
+TEST_F(ReleaseTest, OnePointLeavesTableAndOctreeAndItsBucketNeighbourStays) {
+    add_points({7, 158});
+    QDB_GEO_FREE_GPT(0, std::nullopt, 7);
+    EXPECT_EQ(slot().points.size(), 1);
+    EXPECT_NE(slot().points.find(158), nullptr);
+    EXPECT_EQ(octree_keys(0), (Keys{{30, 158}}));
+    EXPECT_EQ(geometry_store().counts.points, 1);
+    QDB_GEO_FREE_GPT(0, std::nullopt, 9);
+    EXPECT_EQ(slot().points.size(), 1);
+}
+
+TEST_F(ReleaseTest, AWholeTableGoesWithATraceLineWhenAskedFor) {
+    add_points({1, 2, 3, 4, 5});
+    QDB_GEO_FREE_GPT(0);
+    EXPECT_TRUE(printed().empty());
+    EXPECT_EQ(slot().points.nominal_buckets(), 0);
+
+    add_points({1, 2, 3, 4, 5});
+    add_area(32, 4);
+    add_area(5, 1'000'004);
+    geometry_store().debug = debug_bit::release_trace;
+    QDB_GEO_FREE_GPT(0);
+    QDB_GEO_FREE_GAR(0);
+    EXPECT_EQ(printed(), (std::vector<std::string>{
+                             "QDB_GEO_FREE_GPT (IQDB =  0):  H30%NITEM =       5  H30%MDIV =     151 MEMCNT=  0",
+                             "QDB_GEO_FREE_GAR (IQDB =  0):  H32%NITEM =       1  H32%MDIV =     151 MEMCNT=  0",
+                             "QDB_GEO_FREE_GAR (IQDB =  0):  H32%NITEM =       1  H32%MDIV =     151 MEMCNT=  0",
+                         }));
+    EXPECT_TRUE(octree_keys(0).empty());
+}
+
+TEST_F(ReleaseTest, AreasGoByKindAndAMissEndsTheCall) {
+    add_area(32, 4);
+    add_area(5, 1'000'004);
+    QDB_GEO_FREE_GAR(0, 4);
+    QDB_GEO_FREE_GAR(0, std::nullopt, 1'000'004);  // not a structural area: the large ones stay too
+    EXPECT_EQ(slot().areas.size() + slot().large_areas.size(), 2);
+    QDB_GEO_FREE_GAR(0, 5, 1'000'004);
+    EXPECT_EQ(slot().large_areas.size(), 0);
+    EXPECT_EQ(octree_keys(0), (Keys{{32, 4}}));
+    QDB_GEO_FREE_GAR(0, 32);
+    EXPECT_EQ(geometry_store().counts.areas, 0);
+}
+
+TEST_F(ReleaseTest, VolumesGoByKindAndNumber) {
+    slot().volumes = {{33, 4, {}, {1, 1, 1}}, {33, 5, {}, {1, 1, 1}}, {34, 4, {}, {1, 1, 1}}};
+    QDB_GEO_FREE_GVO(0, 33, 4);
+    EXPECT_EQ(slot().volumes.size(), 2u);
+    QDB_GEO_FREE_GVO(0, std::nullopt, 4);
+    ASSERT_EQ(slot().volumes.size(), 1u);
+    EXPECT_EQ(slot().volumes[0].number, 5);
+    QDB_GEO_FREE_GVO(0);
+    EXPECT_TRUE(slot().volumes.empty());
+}
+
+TEST_F(ReleaseTest, TheOctreeDumpListsKeysByNodeWithNinePerLine) {
+    // Points about the origin reach across the top cell's centre planes and stay in the top node.
+    for (int number = 1; number <= 10; ++number) {
+        put_point(30, number, main_point_record({0, 0, 0}, 0.5f, 0));
+        ASSERT_NE(QDB_GEO_GET_GPT(0, 30, number), nullptr);
+    }
+    const OctCube everything{1e6f, {0, 0, 0}};
+    QDB_GEO_OCT_DUMP(0, 0, everything);
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed()[0].substr(0, 21), "DUMP OF OCTREE: IQDB=");
+
+    const std::size_t before = printed().size();
+    QDB_GEO_OCT_DUMP(0, 2, everything);
+    std::vector<std::string> lines(printed().begin() + static_cast<std::ptrdiff_t>(before), printed().end());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1],
+              "Level  0           :" + std::string(" 30/      1 30/      2 30/      3 30/      4 30/      5") +
+                  " 30/      6 30/      7 30/      8 30/      9");
+    EXPECT_EQ(lines[2], std::string(20, ' ') + " 30/     10");
+    EXPECT_EQ(lines[3], "DEPTH:     SUM_NODES:     SUM_ITEMS:     ");
+    EXPECT_EQ(lines[4], "    0              1             10");
+    EXPECT_EQ(lines.back(), "SUM:               1             10");
+
+    QDB_GEO_DATA_FREE(0);
+    const std::size_t after_free = printed().size();
+    QDB_GEO_OCT_DUMP(0, 2, everything);
+    EXPECT_EQ(printed().size(), after_free);
+}
+
+}  // namespace
+}  // namespace qvx::geo
