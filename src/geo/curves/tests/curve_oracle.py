@@ -4,6 +4,7 @@ the values asked for, one a line. A list is its count followed by its values.
   bspline DEGREE KNOTS COEFFICIENTS(rows x, then y) PARAMETERS   -> x, y at each parameter
   natural X Y PARAMETERS                                           -> the natural cubic spline
   clamped X Y SLOPES(2) PARAMETERS                                 -> the cubic spline with end slopes
+  clamped_slopes X Y SLOPES(2)                                     -> its slopes at X
   hermite X Y SLOPES PARAMETERS                                    -> the cubic Hermite spline
 """
 
@@ -35,9 +36,10 @@ def main():
     elif kind == "natural":
         x, y, parameters = parts
         values = CubicSpline(x, y, bc_type="natural")(parameters)
-    elif kind == "clamped":
-        x, y, slopes, parameters = parts
-        values = CubicSpline(x, y, bc_type=((1, slopes[0]), (1, slopes[1])))(parameters)
+    elif kind in ("clamped", "clamped_slopes"):
+        x, y, slopes = parts[:3]
+        spline = CubicSpline(x, y, bc_type=((1, slopes[0]), (1, slopes[1])))
+        values = spline(parts[3]) if kind == "clamped" else spline.derivative()(x)
     else:
         x, y, slopes, parameters = parts
         values = CubicHermiteSpline(x, y, slopes)(parameters)

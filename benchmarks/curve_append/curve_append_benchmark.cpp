@@ -1,0 +1,63 @@
+// One curve appended from 1,000 pieces beside ten curves of 100 pieces each: the same appends, so work that
+// grows with the curve already built (a copy of its arrays per append, a box over all its points) shows as
+// a ratio near 10. Appending in place stays near 1.6: the long curve's arrays outgrow the caches and are moved
+// as they grow.
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "qvx/bench/side_by_side.h"
+#include "qvx/geo/curves/line_from_points.h"
+#include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace {
+
+using namespace qvx::geo;
+
+constexpr int pieces = 1000;
+
+// Piece k of a zigzag of arcs and straights that joins end to start.
+std::vector<LineHandle> make_pieces() {
+    std::vector<LineHandle> made;
+    Vec3 at{0, 0, 0};
+    for (int k = 0; k < pieces; ++k) {
+        LineHandle piece = QDB_GEO_GLN_ALLOCATE(0, line_kind::structural, k + 1);
+        const Vec3 end = at + Vec3{2, k % 2 == 0 ? 1.0 : -1.0, 0};
+        const Vec3 bulge = 0.5 * (at + end) + Vec3{0, 0, 0.3};
+        const int form = k % 3 == 0 ? arc_setup::straight : arc_setup::through_points;
+        if (QDB_GEO_GLN_SETUPARC(*piece, form, at, end, bulge) != GeoStatus::ok) {
+            std::fprintf(stderr, "piece %d cannot be set up\n", k);
+        }
+        QDB_GEO_GLN_TONURBS(*piece);
+        made.push_back(piece);
+        at = end;
+    }
+    return made;
+}
+
+// Appends pieces [first, first + count) to a new curve.
+void append_run(const std::vector<LineHandle>& made, int first, int count) {
+    const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::structural, 0);
+    QDB_GEO_GLN_COPY(*made[static_cast<std::size_t>(first)], *curve);
+    for (int k = first + 1; k < first + count; ++k) {
+        if (QDB_GEO_GLN_APPEND(*curve, *made[static_cast<std::size_t>(k)]) != GeoStatus::ok) {
+            std::fprintf(stderr, "piece %d does not join\n", k);
+        }
+    }
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<LineHandle> made = make_pieces();
+    const auto comparison = qvx::bench::compare(
+        "appending 1,000 pieces to one curve, against 10 curves of 100", [&] { append_run(made, 0, pieces); },
+        [&] {
+            for (int run = 0; run < 10; ++run) {
+                append_run(made, run * (pieces / 10), pieces / 10);
+            }
+        });
+    return qvx::bench::report(comparison, {.at_most = 2}) ? 0 : 1;
+}

@@ -1,0 +1,278 @@
+// Lines through points: polylines, global and local cubics, and cubic segments with corners, against SciPy's
+// cubic splines.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "curve_fixtures.h"
+#include "qvx/geo/curves/line_interpolation.h"
+
+namespace qvx::geo {
+namespace {
+
+using testing::point_at;
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// A function y(x) as points (x, y, 0), so that a curve with the parameters x runs along x at unit speed.
+const std::vector<double> stations = {0, 1, 2.5, 3, 4.5, 6};
+const std::vector<double> values = {0, 2, -1, 0.5, 3, 1};
+
+std::vector<double> graph_points() {
+    std::vector<double> points;
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        points.insert(points.end(), {stations[i], values[i], 0});
+    }
+    return points;
+}
+
+std::vector<double> samples() {
+    std::vector<double> t;
+    for (int i = 0; i <= 60; ++i) {
+        t.push_back(0.1 * i);
+    }
+    return t;
+}
+
+// The curve's y against SciPy's y at the same x, and its x running with the parameter.
+void expect_graph(const Line& line, const std::vector<double>& expected) {
+    const std::vector<double> t = samples();
+    ASSERT_EQ(expected.size(), t.size());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(t[i]);
+        expect_near(point_at(line, t[i]), {t[i], expected[i], 0}, 1e-12);
+    }
+}
+
+TEST(SplineInterpolation, MakesThePolylineThroughThePoints) {
+    const LineHandle line = testing::new_line();
+    const std::vector<double> points = {0, 0, 0, 3, 4, 0, 3, 4, 12};
+    ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, line_interpolation::keep_parameters, spline_mode::polyline,
+                                      PointList{points, 3}),
+              GeoStatus::ok);
+    EXPECT_EQ(line->degree, 1);
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 5, 17}));
+    EXPECT_EQ(line->cpt, points);
+    EXPECT_EQ(line->smax, 17);
+    ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, spline_mode::polyline, PointList{points, 3}), GeoStatus::ok);
+    EXPECT_NEAR(line->smax, 17, 1e-12);
+}
+
+TEST(SplineInterpolation, MatchesScipysNaturalCubicSpline) {
+    std::ostringstream request;
+    request << "natural " << testing::words(stations) << ' ' << testing::words(values) << ' '
+            << testing::words(samples());
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, interpolation_flag::natural_ends | line_interpolation::keep_parameters,
+                                      spline_mode::global, PointList{graph_points(), 3}, stations),
+              GeoStatus::ok);
+    EXPECT_EQ(line->degree, 3);
+    EXPECT_EQ(line->nseg, 8);
+    expect_graph(*line, testing::scipy(request.str()));
+}
+
+TEST(SplineInterpolation, TakesEveryModeOfZeroOrLessAsGlobal) {
+    const std::vector<double> points = graph_points();
+    for (const int mode : {0, -5, 3}) {
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, mode, PointList{points, 3}), GeoStatus::ok) << mode;
+        EXPECT_EQ(line->nseg, 8);
+    }
+    const LineHandle two = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*two, 0, 0, PointList{std::vector<double>{0, 0, 0, 3, 4, 0}, 3}), GeoStatus::ok);
+    EXPECT_EQ(two->degree, 1);
+    EXPECT_EQ(two->smax, 5);
+}
+
+TEST(SplineInterpolation, RefusesWhatItCannotDoAndLeavesTheLine) {
+    const LineHandle line = testing::sample_cubic();
+    const std::vector<double> points = graph_points();
+    EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 2, PointList{points, 3}), GeoStatus::failed);
+    EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 4, PointList{points, 3}), GeoStatus::failed);
+    // End tangents are asked for but none can be passed.
+    EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, interpolation_flag::given_tangents, 3, PointList{points, 3}),
+              GeoStatus::failed);
+    EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 1, PointList{std::vector<double>{1, 2, 3}, 3}), GeoStatus::failed);
+    EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 1, PointList{std::vector<double>{1, 2, 3, 4}, 2}), GeoStatus::failed);
+    EXPECT_EQ(line->nseg, 5);
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 0, 5, 10, 10, 10}));
+}
+
+TEST(SplineInterpolation, RebuildsTheEndOfTheReferenceChain) {
+    const LineHandle end = testing::sample_cubic();
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, end));
+    ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*referring, 0, 1, PointList{graph_points(), 3}), GeoStatus::ok);
+    EXPECT_EQ(end->degree, 1);
+    EXPECT_EQ(referring->type, line_type::undefined);
+}
+
+std::vector<double> tangents_of(const std::vector<double>& slopes) {
+    std::vector<double> tangents;
+    for (const double slope : slopes) {
+        tangents.insert(tangents.end(), {1, slope, 0});
+    }
+    return tangents;
+}
+
+int local(Line& line, int flags, std::vector<double>& points, std::vector<double>* tangents,
+          std::optional<std::vector<double>> parameters = std::nullopt) {
+    std::optional<PointColumns> given;
+    if (tangents) {
+        given = PointColumns{*tangents, 3};
+    }
+    std::optional<std::span<const double>> u;
+    if (parameters) {
+        u = *parameters;
+    }
+    return to_int(QDB_GEO_GLN_LOCALINTER(line, flags, PointColumns{points, 3}, given, u));
+}
+
+TEST(LocalInterpolation, MatchesScipysHermiteAndClampedSplines) {
+    const std::vector<double> slopes = {1, -0.5, 0, 2, 0.25, -1};
+    std::ostringstream hermite;
+    hermite << "hermite " << testing::words(stations) << ' ' << testing::words(values) << ' ' << testing::words(slopes)
+            << ' ' << testing::words(samples());
+    std::ostringstream clamped_slopes;
+    clamped_slopes << "clamped_slopes " << testing::words(stations) << ' ' << testing::words(values) << ' '
+                   << testing::words({1.5, -2});
+    std::ostringstream clamped;
+    clamped << "clamped " << testing::words(stations) << ' ' << testing::words(values) << ' '
+            << testing::words({1.5, -2}) << ' ' << testing::words(samples());
+    // A cubic spline is the Hermite curve of its own slopes at the points.
+    struct Case {
+        std::vector<double> slopes;
+        std::vector<double> expected;
+    };
+    for (const Case& c : {Case{slopes, testing::scipy(hermite.str())},
+                          Case{testing::scipy(clamped_slopes.str()), testing::scipy(clamped.str())}}) {
+        const LineHandle line = testing::new_line();
+        std::vector<double> points = graph_points();
+        std::vector<double> tangents = tangents_of(c.slopes);
+        ASSERT_EQ(local(*line, line_interpolation::tangents_as_given | line_interpolation::keep_parameters, points,
+                        &tangents, stations),
+                  0);
+        EXPECT_EQ(line->nseg, 12);
+        EXPECT_EQ(line->cpt_rows, 4);
+        expect_graph(*line, c.expected);
+    }
+}
+
+TEST(LocalInterpolation, EstimatesTangentsFromTheNeighbours) {
+    const LineHandle line = testing::new_line();
+    std::vector<double> two = {0, 0, 0, 1, 0, 0};
+    ASSERT_EQ(local(*line, line_interpolation::keep_parameters, two, nullptr), 0);
+    const std::vector<double> bezier = {0, 0, 0, 1, 1.0 / 3, 0, 0, 1, 2.0 / 3, 0, 0, 1, 1, 0, 0, 1};
+    ASSERT_EQ(line->cpt.size(), bezier.size());
+    for (std::size_t i = 0; i < bezier.size(); ++i) {
+        EXPECT_NEAR(line->cpt[i], bezier[i], 1e-15) << i;
+    }
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 0, 1, 1, 1}));
+
+    std::vector<double> corner = {0, 0, 0, 4, 0, 0, 4, 9, 0};
+    ASSERT_EQ(local(*line, line_interpolation::keep_parameters, corner, nullptr), 0);
+    EXPECT_EQ(line->smax, 5);  // centripetal: 2 and 3
+
+    // A given middle tangent keeps its direction and gets the mean chord speed, unless it is to stay.
+    std::vector<double> column = {0, 0, 0, 0, 0, 2, 0, 0, 4};
+    for (const auto& [flags, speed] : {std::pair{0, 2.0}, std::pair{line_interpolation::tangents_as_given, 5.0}}) {
+        std::vector<double> tangents = {0, 0, 0, 0, 0, 5, 0, 0, 1e-11};
+        std::vector<double> points = column;
+        ASSERT_EQ(local(*line, flags | line_interpolation::keep_parameters, points, &tangents, {{0, 1, 2}}), 0);
+        // The middle data point lies at the joint of the two spans; the control point before it is one third
+        // of the span's parameter step back along its tangent.
+        EXPECT_NEAR(line->cpt_at(2, 2), 2 - speed / 3, 1e-15);
+    }
+}
+
+TEST(LocalInterpolation, DropsRepeatedPointsFromTheCallersLists) {
+    const LineHandle line = testing::new_line();
+    std::vector<double> points = {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 2, 1, 0};
+    std::vector<double> tangents = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0};
+    ASSERT_EQ(local(*line, 0, points, &tangents), 0);
+    EXPECT_EQ(line->nseg, 6);
+    EXPECT_EQ(std::vector<double>(points.begin(), points.begin() + 9),
+              (std::vector<double>{0, 0, 0, 1, 0, 0, 2, 1, 0}));
+    EXPECT_EQ(tangents[6], 1);  // the last point's tangent moved to the third column
+    std::vector<double> same = {3, 3, 3, 3, 3, 3, 3, 3, 3};
+    const std::vector<double> before = line->cpt;
+    EXPECT_EQ(local(*line, 0, same, nullptr), 128);
+    EXPECT_EQ(line->cpt, before);
+}
+
+TEST(LocalInterpolation, RefusesEqualEndParametersAndLeavesTheLine) {
+    const LineHandle line = testing::sample_cubic();
+    std::vector<double> points = graph_points();
+    EXPECT_EQ(local(*line, 0, points, nullptr, {{0, 0, 1, 2, 3, 4}}), 128);
+    EXPECT_EQ(line->nseg, 5);
+}
+
+TEST(LocalInterpolation, MapsTheDomainOntoTheArcLength) {
+    const LineHandle line = testing::new_line();
+    std::vector<double> points = {0, 0, 0, 3, 0, 0, 3, 4, 0};
+    ASSERT_EQ(local(*line, 0, points, nullptr), 0);
+    EXPECT_EQ(line->smin, 0);
+    EXPECT_NEAR(line->smax, line->geo.back().u0 + line->geo.back().du, 1e-12);
+}
+
+int segments(Line& line, const std::vector<double>& points, const std::vector<double>& tangents,
+             std::optional<std::vector<double>> corners = std::nullopt) {
+    std::optional<PointList> given;
+    if (corners) {
+        given = PointList{*corners, 3};
+    }
+    return to_int(QDB_GEO_GLN_LOCALINTER2(line, 0, PointList{points, 3}, PointList{tangents, 3}, std::nullopt, given));
+}
+
+TEST(SegmentInterpolation, PutsAStraightPieceThroughACorner) {
+    const LineHandle line = testing::sample_cubic();
+    const std::vector<double> points = {0, 0, 0, 10, 0, 0, 20, 0, 0};
+    const std::vector<double> tangents = {1, 0, 0, 1, 0, 0, 1, 0, 0};
+    ASSERT_EQ(segments(*line, points, tangents, {{0, 0, 0, 1e12, 2, 2, 0, 0, 0}}), 0);
+    ASSERT_EQ(line->geo.size(), 3u);
+    EXPECT_EQ(line->geo[0].type, 3);
+    EXPECT_EQ(line->geo[0].p1, (Vec3{8, 0, 0}));
+    EXPECT_EQ(line->geo[1].type, 1);
+    EXPECT_EQ(line->geo[1].p0, (Vec3{8, 0, 0}));
+    EXPECT_EQ(line->geo[1].p1, (Vec3{12, 0, 0}));
+    EXPECT_EQ(line->geo[1].du, 4);
+    EXPECT_EQ(line->geo[2].p0, (Vec3{12, 0, 0}));
+    EXPECT_EQ(line->type, 3);
+    EXPECT_EQ(line->nseg, 3);
+    EXPECT_TRUE(line->cpt.empty());  // the old NURBS data go
+    EXPECT_TRUE(line->knot.empty());
+    EXPECT_EQ(line->smax, line->geo.back().s1);
+}
+
+TEST(SegmentInterpolation, RoundsACornerWithAnArcOfAtMostHalfEachChord) {
+    const LineHandle line = testing::new_line();
+    const std::vector<double> points = {0, 0, 0, 10, 0, 0, 10, 10, 0};
+    const std::vector<double> tangents = {0, 0, 0, 1, 1, 0, 0, 0, 0};
+    ASSERT_EQ(segments(*line, points, tangents, {{0, 0, 0, 100, 0, 0, 0, 0, 0}}), 0);
+    ASSERT_EQ(line->geo.size(), 3u);
+    const LineSegment& arc = line->geo[1];
+    EXPECT_EQ(arc.radius, 100);
+    EXPECT_NEAR(arc.du, 10, 1e-12);  // half of each chord of 10
+    EXPECT_NEAR(length(arc.p0 - Vec3{10, 0, 0}), length(arc.p1 - Vec3{10, 0, 0}), 1e-12);
+    // Neighbours in line with the point leave it without a corner.
+    const std::vector<double> in_line = {0, 0, 0, 10, 0, 0, 20, 0, 0};
+    ASSERT_EQ(segments(*line, in_line, tangents, {{0, 0, 0, 100, 0, 0, 0, 0, 0}}), 0);
+    EXPECT_EQ(line->geo.size(), 2u);
+}
+
+TEST(SegmentInterpolation, RefusesEqualParametersAndListsOfTooFewRows) {
+    const LineHandle line = testing::sample_cubic();
+    const std::vector<double> points = {0, 0, 0, 0, 0, 0};
+    const std::vector<double> none = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(segments(*line, points, none), 128);
+    EXPECT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*line, 0, PointList{points, 2}, PointList{none, 3})), 128);
+    EXPECT_EQ(line->nseg, 5);
+}
+
+}  // namespace
+}  // namespace qvx::geo

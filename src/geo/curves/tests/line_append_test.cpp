@@ -1,0 +1,164 @@
+// Lines joined end to start, made rational and raised in degree.
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "curve_fixtures.h"
+#include "qvx/geo/curves/line_cutting.h"
+#include "qvx/geo/curves/line_from_points.h"
+#include "qvx/geo/curves/nurbs_conversion.h"
+
+namespace qvx::geo {
+namespace {
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+LineHandle straight(const Vec3& from, const Vec3& to) {
+    LineHandle line = testing::new_line();
+    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, from, to, {}), GeoStatus::ok);
+    return line;
+}
+
+// The joined curve against the parts it was made of, over each part's own domain shifted to the joint.
+void expect_joined(const Line& joined, const Line& first, const Line& second) {
+    for (int i = 0; i <= 20; ++i) {
+        const double t = first.smin + (first.smax - first.smin) * i / 20;
+        expect_near(testing::point_at(joined, t), testing::point_at(first, t), 1e-12);
+        const double u = second.smin + (second.smax - second.smin) * i / 20;
+        expect_near(testing::point_at(joined, u - second.smin + first.smax), testing::point_at(second, u), 1e-12);
+    }
+}
+
+TEST(Append, JoinsTwoStraightLines) {
+    const LineHandle first = straight({0, 0, 0}, {10, 0, 0});
+    const LineHandle second = straight({10, 0, 0}, {10, 5, 0});
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*first, *second), GeoStatus::ok);
+    EXPECT_EQ(first->cpt, (std::vector<double>{0, 0, 0, 10, 0, 0, 10, 5, 0}));
+    EXPECT_EQ(first->knot, (std::vector<double>{0, 10, 15}));
+    EXPECT_EQ(first->nseg, 3);
+    EXPECT_EQ(first->degree, 1);
+    EXPECT_EQ(first->smax, 15);
+    ASSERT_EQ(first->geo.size(), 2u);
+    EXPECT_EQ(first->geo[1].s0, 10);
+    EXPECT_EQ(first->geo[1].s1, 15);
+    EXPECT_NEAR(first->geo[1].u0, 10, 1e-12);
+    EXPECT_EQ(first->cbox.centre, (Vec3{5, 2.5, 0}));
+    EXPECT_EQ(first->cbox.half_extents, (Vec3{5, 2.5, 0}));
+    EXPECT_EQ(second->type, line_type::straight);
+}
+
+TEST(Append, AcceptsGapsOfUpToFivePercentOfTheSmallerHalfDiagonal) {
+    // Both boxes have the half-diagonal 10, so the gap may be 0.5.
+    for (const auto& [gap, status] : {std::pair{0.6, GeoStatus::failed}, std::pair{0.4, GeoStatus::ok}}) {
+        const LineHandle first = straight({0, 0, 0}, {20, 0, 0});
+        const LineHandle second = straight({20, gap, 0}, {20, gap + 20, 0});
+        EXPECT_EQ(QDB_GEO_GLN_APPEND(*first, *second), status) << gap;
+    }
+    const LineHandle first = straight({0, 0, 0}, {20, 0, 0});
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*first, *straight({20, 0.4, 0}, {20, 20.4, 0})), GeoStatus::ok);
+    EXPECT_EQ(testing::control_point(*first, 1), (Vec3{20, 0, 0}));  // the joint is the first line's end
+}
+
+TEST(Append, RaisesAStraightLineToTheArcItFollows) {
+    const LineHandle arc = testing::new_line();
+    ASSERT_EQ(
+        QDB_GEO_GLN_SETUPARC(*arc, arc_setup::through_points | arc_setup::divided, {10, 0, 0}, {-10, 0, 0}, {0, 10, 0}),
+        GeoStatus::ok);
+    const LineHandle tail = straight({-10, 0, 0}, {-10, -5, 0});
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*arc, *tail), GeoStatus::ok);
+    EXPECT_EQ(arc->type, line_type::rational_nurbs);
+    EXPECT_EQ(arc->degree, 3);
+    EXPECT_EQ(arc->nseg, 13 + 3);
+    expect_near(testing::point_at(*arc, arc->smax), {-10, -5, 0}, 1e-12);
+    EXPECT_NEAR(arc->smax, 10 * std::numbers::pi + 5, 1e-12);
+}
+
+TEST(Append, RefusesSevenRowsNoNurbsFormAndAReferringFirstLine) {
+    std::vector<double> seven;
+    for (int i = 0; i < 2; ++i) {
+        seven.insert(seven.end(), {10.0 + i, 0, 0, 0, 0, 0, 1});
+    }
+    const LineHandle type7 = testing::nurbs_line(seven, 7, {}, 1, 0);
+    EXPECT_EQ(QDB_GEO_GLN_APPEND(*straight({0, 0, 0}, {10, 0, 0}), *type7), GeoStatus::failed);
+    const LineHandle spans = testing::new_line();
+    spans->type = 3;
+    EXPECT_EQ(QDB_GEO_GLN_APPEND(*straight({0, 0, 0}, {10, 0, 0}), *spans), GeoStatus::failed);
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, straight({0, 0, 0}, {10, 0, 0})));
+    EXPECT_EQ(QDB_GEO_GLN_APPEND(*referring, *straight({10, 0, 0}, {20, 0, 0})), GeoStatus::failed);
+}
+
+TEST(Append, RestoresTheSampleCubicFromItsParts) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLIT(*cubic, *first, *second, 5), GeoStatus::ok);
+    const LineHandle joined = testing::new_line();
+    QDB_GEO_GLN_COPY(*first, *joined);
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*joined, *second), GeoStatus::ok);
+    EXPECT_EQ(joined->knot, (std::vector<double>{0, 0, 0, 5, 5, 5, 10, 10, 10}));
+    for (int i = 0; i <= 40; ++i) {
+        expect_near(testing::point_at(*joined, i * 0.25), testing::point_at(*cubic, i * 0.25), 1e-12);
+    }
+    // The stations of the segments follow the knots.
+    EXPECT_EQ(joined->geo.front().s0, 0);
+    EXPECT_EQ(joined->geo.back().s1, 10);
+}
+
+TEST(Append, RestoresAnArcSplitOffCentreWithTheSecondWeightsScaled) {
+    const LineHandle arc = testing::new_line();
+    ASSERT_EQ(
+        QDB_GEO_GLN_SETUPARC(*arc, arc_setup::through_points | arc_setup::divided, {10, 0, 0}, {-10, 0, 0}, {0, 10, 0}),
+        GeoStatus::ok);
+    QDB_GEO_GLN_TONURBS(*arc);
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLIT(*arc, *first, *second, 0.37 * arc->smax), GeoStatus::ok);
+    for (double& value : second->cpt) {
+        value *= 2;  // the same curve
+    }
+    const LineHandle joined = testing::new_line();
+    QDB_GEO_GLN_COPY(*first, *joined);
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*joined, *second), GeoStatus::ok);
+    for (int i = 0; i <= 40; ++i) {
+        const double t = arc->smax * i / 40;
+        expect_near(testing::point_at(*joined, t), testing::point_at(*arc, t), 1e-11);
+    }
+    EXPECT_NEAR(joined->geo.back().u0 + joined->geo.back().du, arc->geo.back().u0 + arc->geo.back().du, 1e-8);
+    expect_joined(*joined, *first, *second);
+}
+
+TEST(DegreeElevate, RaisesABezierPieceAndNeverLowers) {
+    const LineHandle cubic = testing::nurbs_line({0, 0, 0, 1, 2, 0, 3, 2, 0, 4, 0, 0}, 3, {0, 0, 0, 1, 1, 1}, 3,
+                                                 nurbs_setup::keep_parameters);
+    const LineHandle reference = testing::nurbs_line({0, 0, 0, 1, 2, 0, 3, 2, 0, 4, 0, 0}, 3, {0, 0, 0, 1, 1, 1}, 3,
+                                                     nurbs_setup::keep_parameters);
+    QDB_GEO_GLN_DEGREEELEVATE(*cubic, 2);
+    EXPECT_EQ(cubic->nseg, 4);
+    QDB_GEO_GLN_DEGREEELEVATE(*cubic, 4);
+    EXPECT_EQ(cubic->nseg, 5);
+    EXPECT_EQ(cubic->degree, 4);
+    EXPECT_EQ(cubic->knot, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+    for (const double t : {0.1, 0.5, 0.9}) {
+        expect_near(testing::point_at(*cubic, t), testing::point_at(*reference, t), 1e-14);
+    }
+}
+
+TEST(MakeRational, AddsWeightsOfOneToPolynomialLinesOnly) {
+    const LineHandle line = testing::sample_cubic();
+    QDB_GEO_GLN_MAKERATIONAL(*line);
+    EXPECT_EQ(line->type, line_type::rational_nurbs);
+    EXPECT_EQ(line->cpt_rows, 4);
+    EXPECT_EQ(line->cpt_at(3, 2), 1);
+    const std::vector<double> points = line->cpt;
+    QDB_GEO_GLN_MAKERATIONAL(*line);
+    EXPECT_EQ(line->cpt, points);
+}
+
+}  // namespace
+}  // namespace qvx::geo

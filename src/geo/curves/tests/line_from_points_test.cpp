@@ -1,0 +1,112 @@
+// Straight lines and arcs from points.
+
+#include "qvx/geo/curves/line_from_points.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "curve_fixtures.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+void expect_near(const Vec3& actual, const Vec3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-12);
+    EXPECT_NEAR(actual.y, expected.y, 1e-12);
+    EXPECT_NEAR(actual.z, expected.z, 1e-12);
+}
+
+TEST(ArcSetUp, MakesAStraightLineAboutTheSlotsVerticalAxis) {
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
+    EXPECT_EQ(line->type, line_type::straight);
+    ASSERT_EQ(line->geo.size(), 1u);
+    EXPECT_EQ(line->geo[0].du, 10);
+    EXPECT_EQ(line->geo[0].t0, (Vec3{1, 0, 0}));
+    EXPECT_EQ(line->geo[0].t1, (Vec3{1, 0, 0}));
+    EXPECT_EQ(line->geo[0].s1, 10);
+    EXPECT_EQ(line->smax, 10);
+    EXPECT_EQ(line->tnorm, (Vec3{0, 0, 1}));
+    EXPECT_EQ(line->closed, 0);
+    EXPECT_EQ(line->cbox.half_extents, (Vec3{5, 0, 0}));
+
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {1, 1, 1}, {1, 1, 1}, {}), GeoStatus::ok);
+    EXPECT_EQ(line->closed, 1);
+    EXPECT_EQ(line->geo[0].t0, Vec3{});
+    EXPECT_EQ(line->geo[0].s1, 0);
+}
+
+TEST(ArcSetUp, MakesHalfCirclesThroughPointsAndAboutCentres) {
+    struct Case {
+        int options;
+        Vec3 third;
+        double radius;
+        Vec3 start_tangent;
+        Vec3 end_tangent;
+    };
+    for (const Case& c : {Case{arc_setup::through_points, {0, 1, 0}, 1, {0, 1, 0}, {0, -1, 0}},
+                          Case{1 | arc_setup::clockwise, {0, 0, 0}, -1, {0, -1, 0}, {0, 1, 0}}}) {
+        SCOPED_TRACE(c.options);
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, c.options, {1, 0, 0}, {-1, 0, 0}, c.third, Vec3{0, 0, 1}), GeoStatus::ok);
+        EXPECT_EQ(line->type, line_type::arcs);
+        ASSERT_EQ(line->geo.size(), 1u);
+        const LineSegment& arc = line->geo[0];
+        EXPECT_EQ(arc.radius, c.radius);
+        EXPECT_EQ(arc.k0, 1 / c.radius);
+        EXPECT_NEAR(arc.du, pi, 1e-15);
+        expect_near(arc.t0, c.start_tangent);
+        expect_near(arc.t1, c.end_tangent);
+        expect_near(arc.p1, {-1, 0, 0});
+    }
+}
+
+TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
+    const LineHandle half = testing::new_line();
+    ASSERT_EQ(
+        QDB_GEO_GLN_SETUPARC(*half, arc_setup::through_points | arc_setup::divided, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}),
+        GeoStatus::ok);
+    ASSERT_EQ(half->nseg, 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(half->geo[static_cast<std::size_t>(k)].s1, (k + 1) * pi / 4, 1e-15);
+        EXPECT_NEAR(half->geo[static_cast<std::size_t>(k)].du, pi / 4, 1e-15);
+    }
+    expect_near(half->geo[1].p1, {0, 1, 0});
+    expect_near(half->geo[3].p1, {-1, 0, 0});
+
+    const LineHandle circle = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*circle, 1 | arc_setup::divided, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, Vec3{0, 0, 1}),
+              GeoStatus::ok);
+    EXPECT_EQ(circle->nseg, 7);
+    EXPECT_EQ(circle->closed, 1);
+    EXPECT_NEAR(circle->smax, 2 * pi, 1e-14);
+}
+
+TEST(ArcSetUp, RefusesCollinearPointsAndDegenerateArcsWithoutTouchingTheLine) {
+    const LineHandle line = testing::new_line();
+    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {0, 0, 0}, {2, 0, 0}, {1, 0, 0}),
+              GeoStatus::collinear_points);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}), GeoStatus::ok);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, Vec3{0, 0, 1}),
+              GeoStatus::degenerate_arc);
+    EXPECT_EQ(line->type, line_type::undefined);
+    EXPECT_TRUE(line->geo.empty());
+}
+
+TEST(ArcSetUp, TakesStationsFromTheRange) {
+    const LineHandle line = testing::new_line();
+    using Range = std::array<double, 2>;
+    for (const auto& [range, end] : {std::pair{Range{100, 100}, 110.0}, std::pair{Range{100, 120}, 120.0}}) {
+        ASSERT_EQ(
+            QDB_GEO_GLN_SETUPARC(*line, arc_setup::given_stations, {0, 0, 0}, {10, 0, 0}, {}, std::nullopt, range),
+            GeoStatus::ok);
+        EXPECT_EQ(line->smin, 100);
+        EXPECT_EQ(line->smax, end);
+    }
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,138 @@
+// Lines of straights and arcs in NURBS form.
+
+#include "qvx/geo/curves/nurbs_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "curve_fixtures.h"
+#include "qvx/geo/curves/line_from_points.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+LineHandle arc_line(int options, const Vec3& first, const Vec3& second, const Vec3& third) {
+    LineHandle line = testing::new_line();
+    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, options, first, second, third, Vec3{0, 0, 1}), GeoStatus::ok);
+    return line;
+}
+
+// The largest distance from the circle about the origin of `radius`, sampled over the whole domain.
+double off_circle(const Line& line, double radius) {
+    double worst = 0;
+    for (int i = 0; i <= 200; ++i) {
+        const double t = line.smin + (line.smax - line.smin) * i / 200;
+        worst = std::max(worst, std::abs(length(testing::point_at(line, t)) - radius));
+    }
+    return worst;
+}
+
+TEST(ToNurbs, MakesAStraightLineOfDegreeOne) {
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);
+    QDB_GEO_GLN_TONURBS(*line);
+    EXPECT_EQ(line->type, line_type::nurbs);
+    EXPECT_EQ(line->degree, 1);
+    EXPECT_EQ(line->cpt, (std::vector<double>{0, 0, 0, 10, 0, 0}));
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 10}));
+    ASSERT_EQ(line->geo.size(), 1u);
+    EXPECT_NEAR(line->geo[0].du, 10, 1e-13);
+}
+
+TEST(ToNurbs, MakesTheDividedHalfCircleARationalCubicOnItsStations) {
+    const LineHandle half =
+        arc_line(arc_setup::through_points | arc_setup::divided, {10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
+    QDB_GEO_GLN_TONURBS(*half);
+    EXPECT_EQ(half->type, line_type::rational_nurbs);
+    EXPECT_EQ(half->nseg, 13);
+    EXPECT_EQ(half->geo.size(), 3u);
+    EXPECT_NEAR(half->smin, 0, 1e-15);
+    EXPECT_NEAR(half->smax, 10 * pi, 1e-12);
+    EXPECT_LT(off_circle(*half, 10), 1e-10);
+    EXPECT_NEAR(half->knot[5], 2.5 * pi, 1e-12);  // the joints at the old segment stations
+}
+
+TEST(ToNurbs, CutsArcsOfHalfACircleOrMoreIntoQuarterArcs) {
+    const LineHandle half = arc_line(arc_setup::through_points, {10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
+    QDB_GEO_GLN_TONURBS(*half);
+    EXPECT_EQ(half->nseg, 7);
+    EXPECT_LT(off_circle(*half, 10), 1e-10);
+    EXPECT_NEAR(testing::point_at(*half, 5 * pi).y, 10, 1e-10);
+
+    const LineHandle circle = arc_line(1, {10, 0, 0}, {10, 0, 0}, {0, 0, 0});
+    QDB_GEO_GLN_TONURBS(*circle);
+    EXPECT_EQ(circle->nseg, 13);
+    EXPECT_LT(off_circle(*circle, 10), 1e-10);
+    EXPECT_NEAR(circle->smax, 20 * pi, 1e-12);
+    EXPECT_NEAR(testing::point_at(*circle, 5 * pi).y, 10, 1e-10);  // counter-clockwise about z
+}
+
+TEST(ToNurbs, KnotsFollowTheArcLengthsAndTheStations) {
+    // Two arcs of lengths 10 and 20 over the stations 100 to 130.
+    const LineHandle line = testing::new_line();
+    line->type = line_type::arcs;
+    line->tnorm = {0, 0, 1};
+    for (const auto& [from, to, radius] : {std::tuple{0.0, 0.5, 20.0}, std::tuple{0.5, 1.5, 20.0}}) {
+        LineSegment arc;
+        arc.type = 1;
+        arc.radius = radius;
+        arc.p0 = {radius * std::cos(from), radius * std::sin(from), 0};
+        arc.t0 = {-std::sin(from), std::cos(from), 0};
+        arc.p1 = {radius * std::cos(to), radius * std::sin(to), 0};
+        arc.t1 = {-std::sin(to), std::cos(to), 0};
+        arc.s0 = 100 + radius * from;
+        arc.s1 = 100 + radius * to;
+        line->geo.push_back(arc);
+    }
+    line->smin = 100;
+    line->smax = 130;
+    QDB_GEO_GLN_TONURBS(*line);
+    ASSERT_EQ(line->nseg, 7);
+    const std::vector<double> expected = {100, 100, 100, 110, 110, 110, 130, 130, 130};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(line->knot[i], expected[i], 1e-12) << i;
+    }
+    EXPECT_EQ(line->smin, 100);
+    EXPECT_EQ(line->smax, 130);
+}
+
+TEST(ToNurbs, LeavesOtherTypesAndSegmentsWithoutAnArc) {
+    for (const int type : {-1, 3, 4}) {
+        const LineHandle line = testing::new_line();
+        line->type = type;
+        line->geo.resize(1);
+        QDB_GEO_GLN_TONURBS(*line);
+        EXPECT_EQ(line->type, type);
+        EXPECT_TRUE(line->cpt.empty());
+    }
+    const LineHandle cubic = testing::sample_cubic();
+    QDB_GEO_GLN_TONURBS(*cubic);
+    EXPECT_EQ(cubic->nseg, 5);
+    // A segment of no length and no radius gives no arc: the line stays as it was.
+    const LineHandle line = arc_line(arc_setup::through_points, {10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
+    LineSegment point = line->geo[0];
+    point.p0 = point.p1;
+    point.radius = 0;
+    line->geo.push_back(point);
+    QDB_GEO_GLN_TONURBS(*line);
+    EXPECT_EQ(line->type, line_type::arcs);
+    EXPECT_EQ(line->geo.size(), 2u);
+}
+
+TEST(ToNurbs, ConvertsTheEndOfTheReferenceChain) {
+    const LineHandle arc =
+        arc_line(arc_setup::through_points | arc_setup::divided, {10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, arc));
+    referring->smax = 3;
+    QDB_GEO_GLN_TONURBS(*referring);
+    EXPECT_EQ(arc->type, line_type::rational_nurbs);
+    EXPECT_EQ(referring->type, line_type::undefined);
+    EXPECT_EQ(referring->smax, 3);
+}
+
+}  // namespace
+}  // namespace qvx::geo
