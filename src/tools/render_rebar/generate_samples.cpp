@@ -1,6 +1,7 @@
-#include <array>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions.h"
@@ -15,14 +16,17 @@ using quorvex::model::cad::Hook;
 using quorvex::model::cad::Rebar;
 using quorvex::model::cad::RebarParams;
 
+using Parameter = std::optional<double>;
+constexpr Parameter none = std::nullopt;
+
 struct Sample {
     const char* shape_code;
-    std::array<double, 5> values;  // a, b, c, d, r; 0 for none
+    Parameter a, b, c, d, r;
 };
 
 constexpr Sample samples[] = {
-    {"00", {1.0, 0, 0, 0, 0}},        {"11", {0.25, 0.73, 0, 0, 0}},       {"12", {0.2, 0.3, 0, 0, 0.2}},
-    {"13", {0.25, 0.73, 0.65, 0, 0}}, {"26", {0.25, 0.73, 0.65, 0.55, 0}}, {"31", {0.5, 0.7, 0.5, 0.7, 0}},
+    {"00", 1.0, none, none, none, none},  {"11", 0.25, 0.73, none, none, none}, {"12", 0.2, 0.3, none, none, 0.2},
+    {"13", 0.25, 0.73, 0.65, none, none}, {"26", 0.25, 0.73, 0.65, 0.55, none}, {"31", 0.5, 0.7, 0.5, 0.7, none},
 };
 
 // The hook angles, as single-precision constants.
@@ -31,10 +35,14 @@ constexpr float hook_angles[] = {pi / 4, pi / 2, 3 * pi / 4, pi, -pi, -pi / 4, -
 
 RebarParams parameters(const Sample& sample) {
     RebarParams params;
-    bond::nullable<double>* fields[] = {&params.a, &params.b, &params.c, &params.d, &params.r};
-    for (std::size_t i = 0; i < sample.values.size(); ++i) {
-        if (sample.values[i] != 0)
-            *fields[i] = sample.values[i];
+    const std::pair<bond::nullable<double>*, Parameter> fields[] = {{&params.a, sample.a},
+                                                                    {&params.b, sample.b},
+                                                                    {&params.c, sample.c},
+                                                                    {&params.d, sample.d},
+                                                                    {&params.r, sample.r}};
+    for (const auto& [field, value] : fields) {
+        if (value)
+            *field = *value;
     }
     return params;
 }

@@ -67,6 +67,13 @@ def check_generate_and_images(folder):
     pngs = [n for n in names if n.endswith(".png")]
     assert len(jsons) == 54 and len(pngs) == 54, names
     assert "12_starthook-none_endhook-none.json" in jsons and "31_starthook-180_endhook-180.json" in jsons
+    with open(os.path.join(out, "12_starthook-none_endhook-none.json")) as file:
+        bar = json.load(file)
+    for parameters in (bar["parameters_exact"], bar["parameters_rounded"]):
+        assert parameters == {"a": [0.2], "b": [0.3], "c": None, "d": None, "e": None, "f": None, "r": [0.2]}, parameters
+    with open(os.path.join(out, "11_starthook+90_endhook+90.json")) as file:
+        bar = json.load(file)
+    assert bar["start_hook"][0]["angle"] == bar["end_hook"][0]["angle"] == 1.5707963705062866, bar
     contents = set()
     for name in pngs:
         with Image.open(os.path.join(out, name)) as image:
