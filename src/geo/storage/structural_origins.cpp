@@ -1,0 +1,84 @@
+#include "qvx/geo/storage/structural_origins.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/database.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/record_view.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// The key high of section records.
+constexpr std::int32_t section_kind = 9;
+
+int copy_origins(std::span<const std::int32_t> list, std::span<std::int32_t> origins) {
+    const std::size_t count = std::min(list.size(), origins.size());
+    std::copy_n(list.begin(), count, origins.begin());
+    return static_cast<int>(count);
+}
+
+bool lists(std::span<const std::int32_t> list, int candidate) {
+    return std::find(list.begin(), list.end(), candidate) != list.end();
+}
+
+std::span<const std::int32_t> origins_of(const LineHandle& line) {
+    return line && line->list ? std::span<const std::int32_t>(*line->list) : std::span<const std::int32_t>();
+}
+
+}  // namespace
+
+int QDB_GEO_SLN_ORIGINS(std::optional<int> slot, std::optional<int> number, std::span<std::int32_t> origins) {
+    return copy_origins(origins_of(QDB_GEO_GET_GLN(slot, line_kind::structural, number)), origins);
+}
+
+bool QDB_GEO_SLN_MATCH(std::optional<int> slot, int number, int candidate) {
+    if (number == candidate) {
+        return true;
+    }
+    const LineHandle line = QDB_GEO_GET_GLN(slot, line_kind::structural, number);
+    if (!line) {
+        return false;
+    }
+    if (candidate <= chain_candidate_threshold) {
+        return lists(origins_of(line), candidate);
+    }
+    for (const Line* link = line->ref.get(); link; link = link->ref.get()) {
+        if (link->nr == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::array<std::int32_t, 6> QDB_GEO_GET_SECT(int index, int number) {
+    std::array<std::int32_t, 6> result{};
+    const q::Database* database = q::databases().find(index);
+    if (!database) {
+        return result;
+    }
+    std::vector<q::Record> records;
+    try {
+        records = database->records({section_kind, number});
+    } catch (const q::StorageError&) {
+        return result;
+    }
+    if (records.empty() || q::RecordView(records[0]).word(0) != 0) {
+        return result;
+    }
+    const q::RecordView first(records[0]);
+    result[0] = first.word(10);
+    result[1] = first.word(11);
+    if (records.size() > 1 && q::RecordView(records[1]).word(0) == 4) {
+        const q::RecordView second(records[1]);
+        for (std::size_t word = 0; word < 4; ++word) {
+            result[2 + word] = second.word(4 + word);
+        }
+    }
+    return result;
+}
+
+}  // namespace qvx::geo
