@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "qvx/geo/storage/area_item.h"
@@ -332,6 +336,58 @@ TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
     // Runs append; what passes the list's end is dropped.
     EXPECT_EQ(surface->u_knots, (std::vector<double>{1, 2, 3, 1, 2}));
     EXPECT_EQ(surface->v_knots, (std::vector<double>{9, 8, 0}));
+}
+
+/// The records the struct-packing script prints for `form` ("single" or "double").
+std::vector<Record> packed_records(const std::string& form) {
+    const std::string command =
+        "/usr/bin/python3 " + std::string(std::getenv("QVX_SOURCE_DIR")) + "/src/geo/storage/tests/area_records.py";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::vector<Record> found;
+    std::array<char, 4096> line{};
+    while (pipe && std::fgets(line.data(), static_cast<int>(line.size()), pipe.get())) {
+        std::istringstream fields(line.data());
+        std::string record_form;
+        fields >> record_form;
+        Record record;
+        for (std::uint32_t word = 0; fields >> std::hex >> word;) {
+            record.push_back(static_cast<q::Word>(word));
+        }
+        if (record_form == form) {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
+TEST_F(AreaItemsTest, RecordsPackedInSingleAndDoublePrecisionGiveEqualAreas) {
+    const std::vector<Record> single = packed_records("single");
+    const std::vector<Record> widened = packed_records("double");
+    ASSERT_EQ(single.size(), 10u);
+    ASSERT_EQ(widened.size(), single.size());
+    put(large, 1'000'001, single);
+    put(large, 1'000'002, widened);
+    const auto older = area(1'000'001, large);
+    const auto newer = area(1'000'002, large);
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(newer, nullptr);
+    EXPECT_EQ(older->u_knots, (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+    EXPECT_EQ(older->v_knots, (std::vector<double>{0, 4, 8}));
+    EXPECT_EQ(newer->u_knots, older->u_knots);
+    EXPECT_EQ(newer->v_knots, older->v_knots);
+    EXPECT_EQ(newer->control_points.values, older->control_points.values);
+    EXPECT_EQ(newer->parameters, older->parameters);
+    EXPECT_EQ(older->parameters[0], 16);
+
+    const ControlNet& net = older->control_points;
+    ASSERT_EQ(net.components, 5);
+    const auto point = [&](int i, int j) {
+        return std::array{net.at(0, i, j), net.at(1, i, j), net.at(2, i, j), net.at(3, i, j), net.at(4, i, j)};
+    };
+    EXPECT_EQ(point(0, 0), (std::array{0.5, 1.0, 1.5, 0.5, 0.125}));  // weight 0.5 applied
+    EXPECT_EQ(point(1, 0), (std::array{4.0, 5.0, 6.0, 1.0, 0.5}));    // weight 0 read as 1
+    EXPECT_EQ(point(2, 0), (std::array{7.0, 8.0, 9.0, 1.0, 0.75}));   // code 3: weight 1
+    EXPECT_EQ(point(1, 1), (std::array{-9.0, -11.0, -13.0, 2.0, 2.5}));
 }
 
 }  // namespace
