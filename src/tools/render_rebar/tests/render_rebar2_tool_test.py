@@ -154,6 +154,13 @@ def check_failures(folder):
     os.makedirs(os.path.join(unwritable, "00_starthook-none_endhook-none.png"))
     result = run("images", "-d", unwritable)
     assert result.returncode == 1 and "Cannot write file" in result.stderr, result.stderr
+    broken = os.path.join(folder, "broken")
+    os.makedirs(broken)
+    with open(os.path.join(broken, "0.json"), "w") as out:
+        out.write('{"shape_code": ["11"')
+    result = run("images", "-d", broken)
+    assert result.returncode == 1 and "JSON" in result.stderr, result.stderr
+    assert not os.path.exists(os.path.join(broken, "rebar-report.html"))
     result = run("--action", "get,images", "-d", os.path.join(folder, "g"), "--rdb", os.path.join(folder, "none.rdb"))
     assert result.returncode == 1 and "File or directory does not exist: " in result.stderr, result.stderr
     assert not os.path.exists(os.path.join(folder, "g", "rebar-report.html"))
