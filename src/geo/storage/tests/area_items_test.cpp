@@ -340,8 +340,12 @@ TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
 
 /// The records the struct-packing script prints for `form` ("single" or "double").
 std::vector<Record> packed_records(const std::string& form) {
-    const std::string command =
-        "/usr/bin/python3 " + std::string(std::getenv("QVX_SOURCE_DIR")) + "/src/geo/storage/tests/area_records.py";
+    const char* source = std::getenv("QVX_SOURCE_DIR");  // set by the test runner
+    if (!source) {
+        ADD_FAILURE() << "QVX_SOURCE_DIR is not set";
+        return {};
+    }
+    const std::string command = "/usr/bin/python3 " + std::string(source) + "/src/geo/storage/tests/area_records.py";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::vector<Record> found;
     std::array<char, 4096> line{};

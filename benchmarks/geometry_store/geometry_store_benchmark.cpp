@@ -1,0 +1,81 @@
+// A cached area lookup, as the evaluation layer makes one at the start of every area operation: 100,000
+// lookups in a slot of 100,000 areas beside the same lookups in a slot of 10,000 (each area ten times). A
+// table whose lookup grows with its size shows as a ratio near 10; the hash table stays near 1.4, as the
+// 100,000 areas no longer fit the caches. The lookups must not allocate: the program counts the
+// allocations they make and fails on any.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "qvx/bench/side_by_side.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+using namespace qvx::geo;
+
+constexpr int small_slot = 1;
+constexpr int large_slot = 2;
+constexpr int small_count = 10'000;
+constexpr int large_count = 100'000;
+constexpr int lookups = large_count;
+
+void fill(int slot_index, int count) {
+    Slot& slot = *geometry_store().slot(slot_index);
+    for (int number = 1; number <= count; ++number) {
+        auto area = std::make_shared<Area>(slot_index, record_kind::structural_area, number);
+        area->box = {{static_cast<double>(number), 0, 0}, {0.5, 0.5, 0.5}};
+        slot.enter(slot.areas, area, record_kind::structural_area, number, octree_cube(*area));
+    }
+}
+
+/// Looks up `lookups` areas of the slot, its `count` numbers in turn; answers a sum of what it found.
+long long look_up(int slot_index, int count) {
+    long long found = 0;
+    for (int done = 0; done < lookups; ++done) {
+        const auto area = QDB_GEO_GET_GAR(slot_index, record_kind::structural_area, done % count + 1);
+        found += area->nr;
+    }
+    return found;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+int main() {
+    fill(small_slot, small_count);
+    fill(large_slot, large_count);
+
+    const long long before = allocations.load();
+    const long long checks = look_up(small_slot, small_count) + look_up(large_slot, large_count);
+    const long long made = allocations.load() - before;
+
+    volatile long long sink = checks;
+    const auto comparison = qvx::bench::compare(
+        "a cached area lookup in a slot of 100,000 areas, against one of 10,000",
+        [&] { sink = sink + look_up(large_slot, large_count); },
+        [&] { sink = sink + look_up(small_slot, small_count); });
+    const bool in_time = qvx::bench::report(comparison, {.at_most = 2});
+    std::printf("cached lookups: %lld allocations in %d lookups (limit 0) %s\n", made, 2 * lookups,
+                made == 0 ? "ok" : "OVER");
+    return in_time && made == 0 ? 0 : 1;
+}
