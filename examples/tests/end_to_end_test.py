@@ -15,7 +15,7 @@ import unittest
 import docx
 from PIL import Image, ImageStat
 
-BUILD_SAMPLE, WRITE_SHOP_FILES = sys.argv.pop(1), sys.argv.pop(1)
+BUILD_SAMPLE, WRITE_SHOP_FILES, RENDER_TOOL = sys.argv.pop(1), sys.argv.pop(1), sys.argv.pop(1)
 DEMO_RECORD = b"BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C72@"
 BAR_WEIGHT = 10 * 1.0 * 0.888 + 4 * 2.5 * 1.578
 STRAIGHT_WEIGHT = 2 * 2.5 * 1.578
@@ -56,6 +56,20 @@ def is_blank(image) -> bool:
     paper.alpha_composite(image.convert("RGBA"))
     extrema = ImageStat.Stat(paper.convert("L")).extrema[0]
     return extrema[0] == extrema[1]
+
+
+def servers_of_this_test() -> list[int]:
+    """The model servers still running with this test's runtime folder, which holds the service registry."""
+    own = ("XDG_RUNTIME_DIR=" + os.environ["XDG_RUNTIME_DIR"]).encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline, open(f"/proc/{entry}/environ", "rb") as environ:
+                if b"quorvex.model.server" in cmdline.read() and own in environ.read().split(b"\0"):
+                    found.append(int(entry))
+        except (OSError, ValueError):
+            continue
+    return found
 
 
 def make_template(path: str) -> None:
@@ -225,6 +239,34 @@ class ExpressionsInCells(unittest.TestCase):
     def test_a_repeated_mark_with_a_submark_keeps_its_first_row(self):
         self.assertEqual([row[0] for row in self.rows[1:]],
                          ["1", "second row of 1", "2.a", "second row of 2.a", "2.b", "10", "second row of 10"])
+
+
+class RenderToolOnTheSample(unittest.TestCase):
+    """render_rebar2_tool's "get,images" on the sample project: its bars, their pictures and the report."""
+
+    def test_exports_every_revision_draws_every_bar_and_stops_the_server(self):
+        with tempfile.TemporaryDirectory() as folder:
+            project, output = os.path.join(folder, "sample.qvx"), os.path.join(folder, "bars")
+            run(BUILD_SAMPLE, project)
+            first, newest = (int(value) for value in
+                             subprocess.run(["sqlite3", project, "select id from revision order by id"], check=True,
+                                            capture_output=True, text=True).stdout.split())
+            run(RENDER_TOOL, "--action", "get,images", "-d", output, "--rdb", project)
+            self.assertEqual(servers_of_this_test(), [])
+            self.assertEqual(sorted(os.listdir(os.path.join(output, f"rev-{first}"))),
+                             ["0.json", "0.png", "1.json", "1.png"])
+            self.assertEqual(sorted(os.listdir(os.path.join(output, f"rev-{newest}"))),
+                             ["0.json", "0.png", "1.json", "1.png"])
+            for revision in (first, newest):
+                for name in ("0.png", "1.png"):
+                    with Image.open(os.path.join(output, f"rev-{revision}", name)) as picture:
+                        self.assertFalse(is_blank(picture))
+            with open(os.path.join(output, f"rev-{first}", "0.json"), encoding="utf-8") as bar:
+                self.assertIn('"mark": "10"', bar.read())
+            with open(os.path.join(output, "rebar-report.html"), "rb") as report:
+                html = report.read()
+            self.assertEqual(html.count(b"<img "), 4)
+            self.assertIn(f"src=\"./rev-{first}/0.png\"".encode(), html)
 
 
 if __name__ == "__main__":
