@@ -50,14 +50,15 @@ void for_each_control_point(Line& line, Visit visit) {
 }  // namespace
 
 void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
+    // The weights come first: they are the only step that needs memory.
+    if (line.type == line_type::nurbs && is_projective(matrix) && !line.cpt.empty()) {
+        QDB_GEO_GLN_MAKERATIONAL(line);
+    }
     for (LineSegment& segment : line.geo) {
         segment.p0 = QDB_GEO_TRANS_3DPOINT(matrix, segment.p0).point;
         segment.p1 = QDB_GEO_TRANS_3DPOINT(matrix, segment.p1).point;
         segment.t0 = QDB_GEO_TRANS_3DVECTOR(matrix, segment.t0);
         segment.t1 = QDB_GEO_TRANS_3DVECTOR(matrix, segment.t1);
-    }
-    if (line.type == line_type::nurbs && is_projective(matrix) && !line.cpt.empty()) {
-        QDB_GEO_GLN_MAKERATIONAL(line);
     }
     if (line.type == line_type::nurbs) {
         for_each_control_point(

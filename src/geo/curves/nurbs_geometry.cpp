@@ -39,7 +39,9 @@ std::optional<NurbsView> nurbs_view(const Line& line) {
 }
 
 std::optional<CurvePoint> evaluate(const NurbsView& curve, double t) {
-    const int span = QDB_GEO_IS_IN_SPAN(t, curve.knots, curve.count, curve.degree);
+    // A knot vector without a span of any length gives no span within the curve: take the last one.
+    const int span =
+        std::clamp(QDB_GEO_IS_IN_SPAN(t, curve.knots, curve.count, curve.degree), 1, curve.count - curve.degree);
     const bool rational = curve.type != line_type::nurbs;
     NurbsCurveSpan piece;
     piece.dim = curve.type == line_type::rational_nurbs_7 ? 6 : 3;

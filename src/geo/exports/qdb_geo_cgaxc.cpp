@@ -38,12 +38,16 @@ std::optional<std::span<const double>> optional_list(const double* values, const
 
 }  // namespace
 
-/// MATRIX: sixteen reals row by row. A null line does nothing.
+/// MATRIX: sixteen reals row by row. A null line does nothing; without memory for the weights a polynomial
+/// line would get, the line is left as it was.
 QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(Line* line, const double* matrix) noexcept {
     if (line) {
-        Transform transform;
-        std::copy_n(matrix, transform.size(), transform.begin());
-        QDB_GEO_GLN_TRANS(*line, transform);
+        guarded([&] {
+            Transform transform;
+            std::copy_n(matrix, transform.size(), transform.begin());
+            QDB_GEO_GLN_TRANS(*line, transform);
+            return 0;
+        });
     }
 }
 
