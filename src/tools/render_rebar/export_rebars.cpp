@@ -22,11 +22,7 @@ std::string open_project(const fs::path& file) {
     return manager.open(request).id;
 }
 
-void export_project(const fs::path& file, const fs::path& folder) {
-    std::error_code error;
-    if (!fs::exists(file, error))
-        throw std::runtime_error("File does not exist: " + file.string());
-    create_folder(folder);
+void write_revisions(const fs::path& file, const fs::path& folder) {
     cad::ProjectComm::SyncClient project(open_project(file));
     for (const auto& revision : project.list_revisions(cad::ListRevisions{}).data) {
         cad::RevisionRef reference;
@@ -40,6 +36,21 @@ void export_project(const fs::path& file, const fs::path& folder) {
             if (!qvx::program_options::write_json_file(path, rebars[n], true))
                 throw std::runtime_error("Cannot write file: " + path.string());
         }
+    }
+}
+
+void export_project(const fs::path& file, const fs::path& folder) {
+    std::error_code error;
+    if (!fs::exists(file, error))
+        throw std::runtime_error("File does not exist: " + file.string());
+    create_folder(folder);
+    try {
+        write_revisions(file, folder);
+    } catch (const std::runtime_error& failure) {
+        // The store answers most of its failures, such as a file that is no project, without a text.
+        if (*failure.what() != '\0')
+            throw;
+        throw std::runtime_error("The CAD project store could not read " + file.string() + ".");
     }
 }
 

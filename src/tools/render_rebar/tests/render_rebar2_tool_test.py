@@ -164,6 +164,12 @@ def check_failures(folder):
     result = run("--action", "get,images", "-d", os.path.join(folder, "g"), "--rdb", os.path.join(folder, "none.rdb"))
     assert result.returncode == 1 and "File or directory does not exist: " in result.stderr, result.stderr
     assert not os.path.exists(os.path.join(folder, "g", "rebar-report.html"))
+    notes = os.path.join(folder, "notes.txt")
+    with open(notes, "w") as out:
+        out.write("not a project")
+    result = run("get", "-d", os.path.join(folder, "g"), "--rdb", notes)
+    assert result.returncode == 1 and "The CAD project store could not read " + notes + "." in result.stderr, \
+        result.stderr
 
 
 def main():
