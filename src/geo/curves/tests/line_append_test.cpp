@@ -7,6 +7,7 @@
 #include "curve_fixtures.h"
 #include "qvx/geo/curves/line_cutting.h"
 #include "qvx/geo/curves/line_from_points.h"
+#include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 
 namespace qvx::geo {
@@ -131,6 +132,22 @@ TEST(Append, RestoresAnArcSplitOffCentreWithTheSecondWeightsScaled) {
     }
     EXPECT_NEAR(joined->geo.back().u0 + joined->geo.back().du, arc->geo.back().u0 + arc->geo.back().du, 1e-8);
     expect_joined(*joined, *first, *second);
+}
+
+TEST(Append, JoinsALocalInterpolationByTheRowsOfItsType) {
+    // The local interpolation keeps a fourth row of ones on a polynomial line; the join reads three.
+    const LineHandle first = testing::new_line();
+    std::vector<double> points = {0, 0, 0, 3, 1, 0, 6, 0, 0};
+    ASSERT_EQ(QDB_GEO_GLN_LOCALINTER(*first, 0, PointColumns{points, 3}, std::nullopt), GeoStatus::ok);
+    ASSERT_EQ(first->cpt_rows, 4);
+    const LineHandle reference = testing::new_line();
+    QDB_GEO_GLN_COPY(*first, *reference);
+    const LineHandle second = testing::nurbs_line({6, 0, 0, 7, -1, 0, 9, 0, 0, 10, 2, 0}, 3, {}, 3, 0);
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*first, *second), GeoStatus::ok);
+    EXPECT_EQ(first->type, line_type::nurbs);
+    EXPECT_EQ(first->cpt_rows, 3);
+    EXPECT_EQ(first->cpt.size(), 3u * static_cast<std::size_t>(first->nseg));
+    expect_joined(*first, *reference, *second);
 }
 
 TEST(DegreeElevate, RaisesABezierPieceAndNeverLowers) {
