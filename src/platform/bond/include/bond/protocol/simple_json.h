@@ -138,6 +138,103 @@ void read_json_record(JsonNode node, T& record);
 
 /// Reads one value of a field type; `where` names the field for the error text.
 template <typename T>
+void read_json_value(JsonNode node, T& value, const std::string& where);
+
+namespace detail {
+
+/// Reads a bool, a number, an enum or a text.
+template <typename T>
+void read_json_scalar(JsonNode node, T& value, const std::string& where) {
+    using Kind = JsonNode::Kind;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (node.kind() != Kind::boolean) {
+            json_kind_error("true or false", where);
+        }
+        value = node.as_bool();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (node.kind() != Kind::number) {
+            json_kind_error("a number", where);
+        }
+        value = static_cast<T>(node.as_double());
+    } else if constexpr (std::is_enum_v<T>) {
+        int32_t number = 0;
+        read_json_scalar(node, number, where);
+        value = static_cast<T>(number);
+    } else if constexpr (std::is_unsigned_v<T>) {
+        uint64_t number = 0;
+        if (!node.get_uint64(number) || number > std::numeric_limits<T>::max()) {
+            json_kind_error("a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max()), where);
+        }
+        value = static_cast<T>(number);
+    } else if constexpr (number<T>) {
+        int64_t number = 0;
+        if (!node.get_int64(number) || number < std::numeric_limits<T>::min() ||
+            number > std::numeric_limits<T>::max()) {
+            json_kind_error("a whole number that fits " + type_name<T>(), where);
+        }
+        value = static_cast<T>(number);
+    } else {
+        if (node.kind() != Kind::string) {
+            json_kind_error("a text", where);
+        }
+        if constexpr (std::is_same_v<T, std::string>) {
+            value = node.as_string();
+        } else {
+            value = utf8_to_utf16(node.as_string());
+        }
+    }
+}
+
+/// Reads what JSON holds as an array: a blob (signed bytes), a uuid (16 bytes), a map (keys and values in
+/// turn), a list or a set.
+template <typename T>
+void read_json_array(JsonNode node, T& value, const std::string& where) {
+    if (node.kind() != JsonNode::Kind::array) {
+        json_kind_error("an array", where);
+    }
+    const uint32_t count = node.size();
+    if constexpr (std::is_same_v<T, blob>) {
+        std::vector<uint8_t> bytes(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            int8_t byte = 0;
+            read_json_scalar(node.item(i), byte, where);
+            bytes[i] = static_cast<uint8_t>(byte);
+        }
+        value = blob(std::move(bytes));
+    } else if constexpr (std::is_same_v<T, uuid>) {
+        if (count != uuid::size) {
+            throw CoreException("A UUID has to be exactly 16 bytes.");
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            read_json_scalar(node.item(i), value.bytes[i], where);
+        }
+    } else if constexpr (is_map<T>::value) {
+        if (count % 2 != 0) {
+            json_kind_error("an array of keys and values", where);
+        }
+        value.clear();
+        for (uint32_t i = 0; i < count; i += 2) {
+            typename T::key_type key{};
+            read_json_value(node.item(i), key, where);
+            read_json_value(node.item(i + 1), value[std::move(key)], where);
+        }
+    } else {
+        value.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            typename T::value_type item{};
+            read_json_value(node.item(i), item, where);
+            if constexpr (is_set<T>::value) {
+                value.insert(std::move(item));
+            } else {
+                value.push_back(std::move(item));
+            }
+        }
+    }
+}
+
+}  // namespace detail
+
+template <typename T>
 void read_json_value(JsonNode node, T& value, const std::string& where) {
     using Kind = JsonNode::Kind;
     if constexpr (record<T>) {
@@ -146,42 +243,6 @@ void read_json_value(JsonNode node, T& value, const std::string& where) {
         read_json_record(node, value.value());
     } else if constexpr (is_maybe<T>::value) {
         read_json_value(node, value.set_value(), where);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (node.kind() != Kind::boolean) {
-            detail::json_kind_error("true or false", where);
-        }
-        value = node.as_bool();
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (node.kind() != Kind::number) {
-            detail::json_kind_error("a number", where);
-        }
-        value = static_cast<T>(node.as_double());
-    } else if constexpr (std::is_enum_v<T>) {
-        int32_t number = 0;
-        read_json_value(node, number, where);
-        value = static_cast<T>(number);
-    } else if constexpr (std::is_unsigned_v<T> && number<T>) {
-        uint64_t number = 0;
-        if (!node.get_uint64(number) || number > std::numeric_limits<T>::max()) {
-            detail::json_kind_error("a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max()), where);
-        }
-        value = static_cast<T>(number);
-    } else if constexpr (number<T>) {
-        int64_t number = 0;
-        if (!node.get_int64(number) || number < std::numeric_limits<T>::min() ||
-            number > std::numeric_limits<T>::max()) {
-            detail::json_kind_error("a whole number that fits " + type_name<T>(), where);
-        }
-        value = static_cast<T>(number);
-    } else if constexpr (text<T>) {
-        if (node.kind() != Kind::string) {
-            detail::json_kind_error("a text", where);
-        }
-        if constexpr (std::is_same_v<T, std::string>) {
-            value = node.as_string();
-        } else {
-            value = utf8_to_utf16(node.as_string());
-        }
     } else if constexpr (is_nullable<T>::value) {
         if (node.kind() == Kind::null || (node.kind() == Kind::array && node.size() == 0)) {
             value.reset();
@@ -190,48 +251,10 @@ void read_json_value(JsonNode node, T& value, const std::string& where) {
         } else {
             detail::json_kind_error("null or an array of one item", where);
         }
+    } else if constexpr (std::is_same_v<T, bool> || std::is_enum_v<T> || number<T> || text<T>) {
+        detail::read_json_scalar(node, value, where);
     } else {
-        if (node.kind() != Kind::array) {
-            detail::json_kind_error("an array", where);
-        }
-        const uint32_t count = node.size();
-        if constexpr (std::is_same_v<T, blob>) {
-            std::vector<uint8_t> bytes(count);
-            for (uint32_t i = 0; i < count; ++i) {
-                int8_t byte = 0;
-                read_json_value(node.item(i), byte, where);
-                bytes[i] = static_cast<uint8_t>(byte);
-            }
-            value = blob(std::move(bytes));
-        } else if constexpr (std::is_same_v<T, uuid>) {
-            if (count != uuid::size) {
-                throw CoreException("A UUID has to be exactly 16 bytes.");
-            }
-            for (uint32_t i = 0; i < count; ++i) {
-                read_json_value(node.item(i), value.bytes[i], where);
-            }
-        } else if constexpr (is_map<T>::value) {
-            if (count % 2 != 0) {
-                detail::json_kind_error("an array of keys and values", where);
-            }
-            value.clear();
-            for (uint32_t i = 0; i < count; i += 2) {
-                typename T::key_type key{};
-                read_json_value(node.item(i), key, where);
-                read_json_value(node.item(i + 1), value[std::move(key)], where);
-            }
-        } else {
-            value.clear();
-            for (uint32_t i = 0; i < count; ++i) {
-                typename T::value_type item{};
-                read_json_value(node.item(i), item, where);
-                if constexpr (is_set<T>::value) {
-                    value.insert(std::move(item));
-                } else {
-                    value.push_back(std::move(item));
-                }
-            }
-        }
+        detail::read_json_array(node, value, where);
     }
 }
 
