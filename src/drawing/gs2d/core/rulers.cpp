@@ -62,6 +62,9 @@ std::string without_trailing_zeros(std::string text) {
 }  // namespace
 
 float minor_tick_step(float f) {
+    if (!std::isfinite(f)) {
+        return f;
+    }
     float g = f;
     float k = 1;
     while (g >= 0.005f) {
@@ -90,6 +93,9 @@ void compute_ticks(AxisTicks& ticks, const CommonRendererImpl& view, const Xform
 
     const float step = minor_tick_step((next - start) * minor_step_pixels);
     const float major_step = minor_steps_per_major * step;
+    if (!std::isfinite(major_step)) {
+        return;
+    }
     const auto first = truncated_index(start, major_step);
     const auto last = truncated_index(end, major_step);
     if (!first || !last) {

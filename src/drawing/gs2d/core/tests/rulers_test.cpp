@@ -67,6 +67,17 @@ TEST(ComputeTicks, EndsFarFromTheOriginAtAnyZoom) {
     EXPECT_TRUE(ticks_of(view, 0).major.empty());
 }
 
+TEST(ComputeTicks, GivesNoneWhenTenPixelsSpanMoreThanAFloat) {
+    EXPECT_EQ(minor_tick_step(INFINITY), INFINITY);
+    EXPECT_TRUE(std::isnan(minor_tick_step(NAN)));
+    // A surface of no size, where one logical pixel is 3e38 scene units.
+    const CommonRendererImpl view = view_of(0, 0, 1);
+    AxisTicks ticks;
+    compute_ticks(ticks, view, scaling(1 / 3e38f, 1 / 3e38f), scaling(3e38f, 3e38f));
+    EXPECT_TRUE(ticks.major.empty());
+    EXPECT_TRUE(ticks.minor.empty());
+}
+
 TEST(ComputeTicks, GivesNoneForAnAxisRunningBackwards) {
     CommonRendererImpl view = view_of(400, 300, 1);
     view.viewport.y_scale = -1;

@@ -41,13 +41,14 @@ struct Grid {
 };
 
 /// The minor step for a scene length `f` of 10 logical pixels: the next of 1, 2, 5 times a power of ten at
-/// or above `f`, decided in single precision (so 5 gives 10), never below 0.001.
+/// or above `f`, decided in single precision (so 5 gives 10), never below 0.001. A non-finite `f` is
+/// returned as it is.
 float minor_tick_step(float f);
 
 /// Refills `ticks` along its axis for the view shown with transform `m` and its inverse `m_inverse`: major
 /// ticks every 5 minor steps from one step before the surface's start to one after its end, and between
-/// neighbouring major ticks the minor ones, both ends included. An axis whose range is not finite, runs
-/// backwards or would need more than `max_major_ticks` ticks gets none.
+/// neighbouring major ticks the minor ones, both ends included. An axis whose range or step is not finite,
+/// that runs backwards or would need more than `max_major_ticks` ticks gets none.
 void compute_ticks(AxisTicks& ticks, const CommonRendererImpl& view, const Xform& m, const Xform& m_inverse);
 void compute_grid_ticks(Grid& grid, const CommonRendererImpl& view, const Xform& m, const Xform& m_inverse);
 
