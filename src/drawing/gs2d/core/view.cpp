@@ -133,13 +133,21 @@ void add_shape_points(const Path& path, std::vector<Point>& points) {
     }
 }
 
-// Within this of a multiple of a quarter turn a transform keeps rectangles axis-parallel.
+// Within this of a multiple of a quarter turn a direction counts as lying along an axis.
 constexpr double quarter_turn_tolerance = 1e-6;
 
+bool along_an_axis(float x, float y) {
+    if (x == 0 && y == 0) {
+        return true;
+    }
+    const double turn = std::atan2(static_cast<double>(y), static_cast<double>(x));
+    return std::abs(std::remainder(turn, std::numbers::pi / 2)) <= quarter_turn_tolerance;
+}
+
+/// Whether `m` maps axis-parallel rectangles to axis-parallel rectangles: both axes must stay on axes, so a
+/// turn or a shear does not.
 bool keeps_axis_parallel(const Xform& m) {
-    const double turn = std::atan2(static_cast<double>(m.a[3]), static_cast<double>(m.a[0]));
-    const double off_quarter = std::remainder(turn, std::numbers::pi / 2);
-    return std::abs(off_quarter) <= quarter_turn_tolerance;
+    return along_an_axis(m.a[0], m.a[3]) && along_an_axis(m.a[1], m.a[4]);
 }
 
 std::vector<Point> rect_corners(const Rect& rect) {

@@ -148,6 +148,14 @@ TEST(TransformPath, MapsARectAsAPolygonUnderATurn) {
     const Point far = (*slanted.polygon)[2];
     EXPECT_NEAR(far.x, 2 * std::cos(0.5f) - std::sin(0.5f), 1e-6);
     EXPECT_NEAR(far.y, 2 * std::sin(0.5f) + std::cos(0.5f), 1e-6);
+
+    // A shear keeps the x axis but tilts the y axis: the rectangle becomes a parallelogram.
+    Path sheared;
+    sheared.rect = rect;
+    CommonRendererImpl::transform_path(sheared, true, true, Xform{{1, 0.5f, 0, 0, 1, 0, 0, 0, 1}});
+    EXPECT_FALSE(sheared.rect);
+    ASSERT_TRUE(sheared.polygon);
+    EXPECT_EQ(*sheared.polygon, (std::vector<Point>{{0, 0}, {2, 0}, {2.5f, 1}, {0.5f, 1}}));
 }
 
 TEST(RenderOneFrame, ThrowsForASingularView) {

@@ -63,7 +63,7 @@ class CommonRendererImpl {
     static Group transform_group(const Group& group, const Xform& m);
     /// Maps the first present shape of `path` by `m`: positions when `transform_position`, text sizes and
     /// radii when `transform_size`. A rect under a turn that is no multiple of a quarter turn (within 1e-6
-    /// rad) becomes the polygon of its corners, since a turned rectangle is no longer axis-parallel.
+    /// rad), or under a shear, becomes the polygon of its corners, since it is no longer axis-parallel.
     static void transform_path(Path& path, bool transform_position, bool transform_size, const Xform& m);
 
   private:
