@@ -292,6 +292,15 @@ def check_missing_plugin_folder_fails_the_start():
     assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
+def check_empty_plugin_folder_serves_the_control_service_alone():
+    server = start_server(private_run_folder([]))
+    port = wait_until(announced_port)
+    wait_until(lambda: "Enter main loop..." in server_log())
+    assert registry_values() == ["." + IDENTIFIER + ".lock", IDENTIFIER], registry_values()
+    assert send_stop(port) == STOP_ANSWER
+    expect_orderly_end(server, "without plug-ins")
+
+
 def check_plugins_start_and_stop_in_order(plugins):
     library = lambda name: os.path.join(plugins, name + ".so")
     program = private_run_folder([
@@ -348,6 +357,7 @@ def main():
     checks = [check_client_started_first_waits_and_then_connects, check_second_instance_and_stop_bytes,
               check_restart_after_kill, check_damaged_frames_leave_the_server_running_and_small,
               check_other_users_are_refused_and_run_their_own_server, check_missing_plugin_folder_fails_the_start,
+              check_empty_plugin_folder_serves_the_control_service_alone,
               lambda: check_plugins_start_and_stop_in_order(plugins),
               lambda: check_stops_while_plugins_load_end_the_server(plugins),
               lambda: check_failing_plugin_fails_the_start(plugins)]
