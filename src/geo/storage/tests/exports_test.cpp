@@ -1,0 +1,65 @@
+// The exported forms of the store's routines: absent arguments as null addresses.
+
+#include <gtest/gtest.h>
+
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/point_item.h"
+#include "storage_fixture.h"
+
+extern "C" {
+int QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_IACHS(const int* index);
+void QDB_GEOG_DATA_INIT(const int* index, const int* flag);
+void QDB_GEO_DATA_mp_QDB_GEO_GET_GAR(qvx::geo::Area** item, const int* slot, const int* kind, const int* number);
+void QDB_GEOG_FREE_GAR(const int* slot, const int* kind, const int* number);
+void QDB_GEO_DATA_mp_QDB_GEO_GET_GPT_ITEM(qvx::geo::Point** result, const int* key, const int* length);
+qvx::geo::Point* QDB_GEO_DATA_mp_QDB_GEO_GPT_ALLOCATE(qvx::geo::Point** result, const int* slot, const int* kind,
+                                                      const int* number);
+void QDB_GEO_DATA_mp_QDB_GEO_GPT_DEALLOCATE(qvx::geo::Point** item);
+}
+
+namespace qvx::geo {
+namespace {
+
+class ExportsTest : public StorageTest {};
+
+TEST_F(ExportsTest, NullAddressesStandForAbsentArguments) {
+    const int slot = 0;
+    const int flag = 1;
+    const int kind = record_kind::structural_area;
+    EXPECT_EQ(QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_IACHS(nullptr), 3);
+    for (const int number : {3, 8}) {
+        q::Record main(41, 0);
+        main[0] = 10;
+        put(kind, number, {main});
+    }
+    put_point(30, 4, main_point_record({1, 1, 1}, 1, 0));
+    QDB_GEOG_DATA_INIT(&slot, &flag);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->areas.size(), 2);
+
+    Area* last = nullptr;
+    QDB_GEO_DATA_mp_QDB_GEO_GET_GAR(&last, &slot, &kind, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->nr, 8);
+    QDB_GEOG_FREE_GAR(&slot, nullptr, nullptr);
+    EXPECT_EQ(geometry_store().counts.areas, 0);
+
+    Point* point = nullptr;
+    const int key[] = {4};
+    const int length = 1;
+    QDB_GEO_DATA_mp_QDB_GEO_GET_GPT_ITEM(&point, key, &length);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->coordinates, (Vec3f{1, 1, 1}));
+
+    Point* own = nullptr;
+    const int number = 9;
+    const int point_kind = 30;
+    ASSERT_NE(QDB_GEO_DATA_mp_QDB_GEO_GPT_ALLOCATE(&own, &slot, &point_kind, &number), nullptr);
+    EXPECT_EQ(geometry_store().counts.points, 2);
+    QDB_GEO_DATA_mp_QDB_GEO_GPT_DEALLOCATE(&own);
+    EXPECT_EQ(own, nullptr);
+    EXPECT_EQ(geometry_store().counts.points, 1);
+}
+
+}  // namespace
+}  // namespace qvx::geo
