@@ -61,6 +61,12 @@ int first_knot_at(const Line& line, double u) {
     return 0;
 }
 
+// u, or the knot within `equal_knots` of it: a cut there is made at that knot, so its run stays one value.
+double snapped_to_knot(const Line& line, double u) {
+    const int index = first_knot_at(line, u);
+    return index > 0 ? line.knot[static_cast<std::size_t>(index - 1)] : u;
+}
+
 // The control points in columns [first, first + count) (from 1) as a point list.
 PointList columns_of(const Line& line, int first, int count) {
     const std::size_t start = at(first - 1, line.cpt_rows);
@@ -138,12 +144,18 @@ GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double t
     const int p = work->degree;
     const double tolerance = std::abs(work->smax - work->smin) * end_fraction;
     const bool cut_at_start = work->smin + tolerance < from && from < work->smax - tolerance;
-    if (cut_at_start && QDB_GEO_GLN_INSERTKNOT(*work, from, p) != GeoStatus::ok) {
-        return GeoStatus::failed;
+    if (cut_at_start) {
+        from = snapped_to_knot(*work, from);
+        if (QDB_GEO_GLN_INSERTKNOT(*work, from, p) != GeoStatus::ok) {
+            return GeoStatus::failed;
+        }
     }
     const bool cut_at_end = from + tolerance < to && to < work->smax - tolerance;
-    if (cut_at_end && QDB_GEO_GLN_INSERTKNOT(*work, to, p) != GeoStatus::ok) {
-        return GeoStatus::failed;
+    if (cut_at_end) {
+        to = snapped_to_knot(*work, to);
+        if (QDB_GEO_GLN_INSERTKNOT(*work, to, p) != GeoStatus::ok) {
+            return GeoStatus::failed;
+        }
     }
     const int m = work->nseg + p - 1;
     const double search = run_search_widening * tolerance;
@@ -194,6 +206,7 @@ GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double 
         part->orient_dir = line.orient_dir;
     }
     const int p = work->degree;
+    at = snapped_to_knot(*work, at);
     if (QDB_GEO_GLN_INSERTKNOT(*work, at, p) != GeoStatus::ok) {
         return GeoStatus::failed;
     }

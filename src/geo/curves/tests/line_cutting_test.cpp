@@ -69,6 +69,15 @@ TEST(Trim, StartsJustAboveAKnotAtTheKnotInserted) {
     expect_on(*part, *cubic);
 }
 
+TEST(Trim, CutsWithinAMillionthOfAKnotAtTheKnot) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*cubic, *part, 5 + 5e-7, 9), GeoStatus::ok);
+    EXPECT_EQ(part->knot[0], 5);
+    EXPECT_EQ(part->knot[2], 5);
+    expect_on(*part, *cubic);
+}
+
 TEST(Trim, KeepsWholeEndsAndRefusesAnEmptyRange) {
     const LineHandle cubic = testing::sample_cubic();
     const LineHandle part = testing::new_line();
