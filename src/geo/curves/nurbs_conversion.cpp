@@ -57,7 +57,7 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         }
         radius = length(chord) / (2 * std::sin(angle / 2));
     } else {
-        // A closed circle: the signed radius turns about TNORM, through the angle of its length.
+        // A closed circle: the signed radius turns about `tnorm`, through the angle of its length.
         if (segment.radius == 0 || length(line_normal) < short_vector) {
             return std::nullopt;
         }

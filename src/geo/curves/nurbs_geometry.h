@@ -84,8 +84,8 @@ struct NurbsGeometry {
     NurbsView view(const Vec3& normal) const;
 };
 
-/// Makes `geometry` the line's NURBS form: TYPE, NSEG, DEGREE, CPT, KNOT, the domain from the first to the
-/// last knot, PLANE 0 and the box of the control points. The segments are `segments`.
+/// Makes `geometry` the line's NURBS form: `type`, `nseg`, `degree`, `cpt`, `knot`, the domain from the first to the
+/// last knot, `plane` 0 and the box of the control points. The segments are `segments`.
 void install(Line& line, NurbsGeometry geometry, std::vector<LineSegment> segments);
 
 }  // namespace qvx::geo::curves

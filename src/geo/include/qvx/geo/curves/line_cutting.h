@@ -13,7 +13,7 @@
 namespace qvx::geo {
 
 /// Inserts the knot `u` into the NURBS line until it has the multiplicity min(`multiplicity`, degree),
-/// knots within 1e-6 of u counting as u; the curve keeps its shape. Only CPT, KNOT and NSEG change (the
+/// knots within 1e-6 of u counting as u; the curve keeps its shape. Only `cpt`, `knot` and `nseg` change (the
 /// caller sets the line up again). Returns 0, also when nothing needed inserting, or 128 for a line without
 /// NURBS data.
 GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity);
@@ -26,7 +26,7 @@ GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double t
 
 /// Sets up `first` and `second` as the parts of `line` before and after parameter `at`, which must lie
 /// inside the domain by more than the length tolerance (else 128 and both parts untouched). Both parts are
-/// cleared and get the input's TNORM, ORIENT, ORIENT_VALUE and ORIENT_DIR. They meet at the curve point at
+/// cleared and get the input's `tnorm`, `orient`, `orient_value` and `orient_dir`. They meet at the curve point at
 /// `at`, or at the knot within 1e-6 of it. Returns 0, or 128 when the line has no NURBS form or a part cannot
 /// be set up.
 GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double at);

@@ -31,7 +31,7 @@ inline constexpr int clockwise = 32;       ///< turn clockwise about the normal 
 /// An absent normal, or one shorter than 1e-8, is taken along the vertical axis of the line's slot
 /// (`QDB_GEO_DATA_GET_IACHS`). With `arc_setup::divided` an arc is cut into ceil(3.001 angle / pi) equal
 /// pieces; with `arc_setup::given_stations` the stations run over `stations` (its end equal to its start: the
-/// length from the start). The type is 1 for an arc, 0 for a straight line; CLOSED, TNORM, the domain and the
+/// length from the start). The type is 1 for an arc, 0 for a straight line; `closed`, `tnorm`, the domain and the
 /// box follow.
 /// Returns 0; `GeoStatus::degenerate_arc` (-2) for an arc whose first or second point lies on its axis, the
 /// line untouched; `GeoStatus::collinear_points` (-3) for three collinear points of which the first two are

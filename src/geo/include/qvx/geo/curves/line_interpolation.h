@@ -70,8 +70,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
 ///   1e10 a straight piece from Lb before to La after the point along its tangent; else the arc of radius R
 ///   tangent at the point, spanning Lb and La (or up to the chords when they are 0), at most half of each
 ///   neighbouring chord. Neighbours in line with the point give no arc.
-/// The segments carry stations, points, tangents (scaled to the station), radius and length DU; the line
-/// gets no NURBS data, TYPE 3, DEGREE 0, PLANE 0, its domain and its box. Returns 0, or 128 for lists of
+/// The segments carry stations, points, tangents (scaled to the station), radius and length `du`; the line
+/// gets no NURBS data, `type` 3, `degree` 0, `plane` 0, its domain and its box. Returns 0, or 128 for lists of
 /// fewer than 3 rows, fewer than 2 points, or a division by zero from equal parameters or coincident
 /// corner ends.
 GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,

@@ -17,7 +17,7 @@ namespace qvx::geo {
 ///   their weights. A projective matrix (M(4,1), M(4,2) or M(4,3) not 0) makes a type-5 line of type 6 first,
 ///   with weights 1;
 /// - the box becomes one that encloses the mapped box.
-/// Stations, arc lengths, radii, curvatures, knots, domain, TNORM and ORIENT_DIR stay, also when the matrix
+/// Stations, arc lengths, radii, curvatures, knots, domain, `tnorm` and `orient_dir` stay, also when the matrix
 /// scales or mirrors: axis variables, placements and tables are keyed by station.
 void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
@@ -30,7 +30,7 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end);
 
 /// Reverses the direction of the line in place: the segments in reverse order over the same stations, each
 /// with its radius, tangents and curvatures negated and its ends (points, tangents, curvatures and the two
-/// further end values) exchanged; for NURBS lines the arc-length positions U0 renumbered from 0, the control
+/// further end values) exchanged; for NURBS lines the arc-length positions `u0` renumbered from 0, the control
 /// points in reverse order and the knots mirrored within the same domain. A referring line is left as it is.
 /// Returns 0.
 GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line);

@@ -12,8 +12,8 @@ namespace qvx::geo {
 /// - a straight line (type 0) becomes a polynomial NURBS of degree 1 through the ends of its first segment;
 /// - a line of type 1 or 2 a rational cubic, one Bezier piece for the circular arc that fits each segment's
 ///   end points and end tangents (a straight piece where the tangents run along the chord). An arc of half a
-///   circle or more is made of arcs of at most a quarter circle; a closed circle is found from its RADIUS,
-///   DU and TNORM. The pieces join with position continuity at knots of multiplicity 3.
+///   circle or more is made of arcs of at most a quarter circle; a closed circle is found from its `radius`,
+///   `du` and `tnorm`. The pieces join with position continuity at knots of multiplicity 3.
 /// The box, the segments and the domain follow. Other types are left as they are, and so is a line with a
 /// segment that gives no arc (no segments, a tangent or chord of no length without a radius to go by).
 void QDB_GEO_GLN_TONURBS(Line& line);

@@ -4,9 +4,9 @@
 // segments of bounded turning with their arc lengths, and the linear change of its parameter domain.
 //
 // NURBS lines are of type 5 (control points x, y, z), 6 (homogeneous: w x, w y, w z, w) or 7 (w x, w y, w z,
-// three further weighted values, w), the weight last; CPT holds the control points column by column. Knots are
+// three further weighted values, w), the weight last; `cpt` holds the control points column by column. Knots are
 // stored without the outer two of the clamped vector: degree p and n control points give n + p - 1 knots, the
-// first and last p of them equal, and the domain SMIN..smax runs from the first to the last. The station of a
+// first and last p of them equal, and the domain `smin` to `smax` runs from the first to the last. The station of a
 // NURBS line is its parameter.
 
 #include <optional>
@@ -41,7 +41,7 @@ inline constexpr int keep_parameters = 128;  ///< the domain is not mapped onto 
 GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
                                  std::span<const double> knots);
 
-/// Recomputes CBOX from the control points (Cartesian) of a line that has them, else from the cubic Bezier
+/// Recomputes `cbox` from the control points (Cartesian) of a line that has them, else from the cubic Bezier
 /// points of its segments (which can make it larger than the curve), else sets it to zeros. A NURBS line
 /// without points gets centre 0 and half extents -1.79e307.
 void QDB_GEO_GLN_UPDATEBBOX(Line& line);
@@ -55,15 +55,15 @@ struct SegmentSetUp {
 /// Replaces the segments of the NURBS line itself (its reference is not followed) by pieces of at most 61
 /// degrees of turning between its breaks, the knots of multiplicity at least the degree across which the
 /// tangent turns by 20 degrees (degree 1) or 10 degrees (higher degrees) or more. Each segment holds its
-/// parameters S0, S1, its points, its first derivatives T0, T1 (not normalised), its curvatures about TNORM
-/// (K0, K1; about z when TNORM is shorter than 1e-6) and across it (EXTRA0, EXTRA1), all magnitudes, and its
-/// arc-length position U0 and length DU, from Gauss rules of 3 to 16 points a knot span.
+/// parameters `s0`, `s1`, its points, its first derivatives `t0`, `t1` (not normalised), its curvatures about `tnorm`
+/// (`k0`, `k1`; about z when `tnorm` is shorter than 1e-6) and across it (`extra0`, `extra1`), all magnitudes, and its
+/// arc-length position `u0` and length `du`, from Gauss rules of 3 to 16 points a knot span.
 /// Fails with 128, the segments untouched, for a line that is no NURBS line, a knot vector without a span or
 /// not clamped at its end, or a vanishing weight at a knot or Gauss point.
 SegmentSetUp QDB_GEO_GLN_SETUPSEGMENTS(Line& line);
 
 /// Maps the domain of the line at the end of `line`'s reference chain linearly onto [start, end]: the knots
-/// of a NURBS line, the segment stations S0 and S1, and the segment tangents T0 and T1 (divided by the
+/// of a NURBS line, the segment stations `s0` and `s1`, and the segment tangents `t0` and `t1` (divided by the
 /// scale, as derivatives by the parameter). Nothing changes for a domain shorter than 1e-8 or a target that
 /// is reversed or shorter than 1e-8 times the domain. Arc lengths, points and the box stay.
 void QDB_GEO_GLN_SCALEPARAM(Line& line, double start, double end);
