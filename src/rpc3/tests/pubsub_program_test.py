@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs rpc3_pubsub_test and checks what it logs: every subscriber receives ascending progress, none
-more than was published, and the program ends with 0 leaving no registry value behind."""
+more than was published, and the program ends with 0 leaving no registry value behind; a run that cannot
+listen ends with another code."""
 
 import os
 import re
@@ -35,6 +36,18 @@ registry = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Q
 left = [name for name in os.listdir(registry) if name != ".registering.lock"] if os.path.isdir(registry) else []
 if left:
     failures.append(f"the registry still holds {left}")
+
+# A run whose port another socket holds fails, and says so with its exit code and an error record.
+with socket.socket() as occupant:
+    occupant.bind(("127.0.0.1", 0))
+    occupant.listen()
+    blocked = subprocess.run([program], capture_output=True, text=True, timeout=60,
+                             env=dict(os.environ, QVX_RPC3_TEST_PORT=str(occupant.getsockname()[1])))
+if blocked.returncode == 0:
+    failures.append("a run that could not listen ended with 0")
+if not re.search(r"\| 3 \| Could not listen on 127\.0\.0\.1:", blocked.stderr):
+    failures.append(f"a run that could not listen logged no error: {blocked.stderr}")
+
 for failure in failures:
     print("FAILED:", failure)
 if failures:
