@@ -96,7 +96,7 @@ TEST_F(ScheduleService, CodesThatAreNoPlainNamesDrawFromGeometry) {
     }
 }
 
-TEST_F(ScheduleService, SheetWithoutRevisionsGivesAnEmptyRevisionAndNoTables) {
+TEST_F(ScheduleService, SchedulesASheetWithoutRevisions) {
     schedule.create(request);
     EXPECT_GT(std::filesystem::file_size(folder / "schedule.docx"), 0u);
 }
