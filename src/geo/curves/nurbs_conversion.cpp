@@ -144,12 +144,6 @@ std::optional<NurbsGeometry> arc_nurbs(const Line& line) {
     }
     geometry.knots.push_back(running);
     geometry.count = static_cast<int>(geometry.control_points.size()) / 4;
-    const Vec3 end = line.geo.back().p1;
-    const std::size_t last = geometry.control_points.size() - 4;
-    geometry.control_points[last] = end.x;
-    geometry.control_points[last + 1] = end.y;
-    geometry.control_points[last + 2] = end.z;
-    geometry.control_points[last + 3] = 1.0;
     return geometry;
 }
 
