@@ -156,6 +156,9 @@ int write_pictures(const std::vector<Rebar>& bars, const std::string& code_id, c
 }
 
 void write_shop_files(const fs::path& project_file, const fs::path& folder, const fs::path& template_file) {
+    // Opening a missing file would make an empty project of it.
+    if (!fs::is_regular_file(project_file))
+        throw std::runtime_error("There is no project file " + project_file.string() + ".");
     fs::create_directories(folder);
     auto server = qvx::tools::start_model_server();
     OpenProjectRequest open;

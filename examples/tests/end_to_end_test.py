@@ -114,6 +114,15 @@ class ShopFiles(unittest.TestCase):
         with open(self.project, "rb") as after:
             self.assertEqual(after.read(), content)
 
+    def test_a_missing_project_file_is_not_made(self):
+        missing = os.path.join(self.folder.name, "missing.qvx")
+        failed = subprocess.run([WRITE_SHOP_FILES, missing, os.path.join(self.folder.name, "nothing")],
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual(failed.returncode, 1)
+        self.assertIn("no project file", failed.stderr)
+        self.assertFalse(os.path.exists(missing))
+        self.assertFalse(os.path.exists(os.path.join(self.folder.name, "nothing")))
+
     def test_head_shows_project_sheet_and_newest_revision(self):
         self.assertIn("Project Demo, sheet S1, revision Rev B", [p.text for p in self.schedule.paragraphs])
         header = self.schedule.sections[0].header
