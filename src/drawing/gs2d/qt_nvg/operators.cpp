@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace qvx::gs::vg::detail {
 namespace {
@@ -56,9 +57,10 @@ bool ZoomOperator::handle_event(QEvent* event) {
         return DragOperator::handle_event(event);
     }
     const auto* wheel = static_cast<QWheelEvent*>(event);
-    const QPoint at = wheel->position().toPoint();
-    on_zoom_(static_cast<float>(at.x()), static_cast<float>(at.y()),
-             wheel->angleDelta().y() > 0 ? wheel_step : -wheel_step);
+    // The zoom centres on the whole pixel that holds the pointer.
+    const auto x = static_cast<float>(std::trunc(wheel->position().x()));
+    const auto y = static_cast<float>(std::trunc(wheel->position().y()));
+    on_zoom_(x, y, wheel->angleDelta().y() > 0 ? wheel_step : -wheel_step);
     return true;
 }
 

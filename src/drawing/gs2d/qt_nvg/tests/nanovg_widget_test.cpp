@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -55,17 +57,20 @@ struct ShownWidget {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
         widget.grabFramebuffer();
     }
-    /// The scene point shown at widget pixel (x, y); NanoVG draws logical pixels of pixel_ratio device pixels.
-    Point scene_point_at(float x, float y) const {
-        const float ratio = widget.view().viewport.pixel_ratio;
-        return apply(inverse(widget.view().view_transform()), {x / ratio, y / ratio});
-    }
 };
 
-void send_wheel(QWidget& widget, QPoint at, int delta) {
-    QWheelEvent wheel(QPointF(at), QPointF(widget.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&widget, &wheel);
+template <typename Target>
+void send_wheel(Target& target, QPointF at, int delta) {
+    QWheelEvent wheel(at, target.mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &wheel);
+}
+
+/// The scene point shown at surface pixel (x, y) of a view; NanoVG draws logical pixels of pixel_ratio device
+/// pixels.
+Point scene_point_at(const detail::Impl& view, float x, float y) {
+    const float ratio = view.viewport.pixel_ratio;
+    return apply(inverse(view.view_transform()), {x / ratio, y / ratio});
 }
 
 TEST(NanoVGWidget, ClearsToPaleBlueAndDrawsTheScene) {
@@ -131,13 +136,14 @@ TEST(NanoVGWidget, FillsAreasWithHolesAndStrokesLinesWithoutStroke) {
 TEST(NanoVGWidget, WheelUpThenDownLeavesZeroPointNineSixAboutThePointer) {
     ShownWidget shown;
     const float zoom = shown.widget.view().viewport.zoom;
-    const QPoint at(100, 80);
-    const Point before = shown.scene_point_at(100, 80);
+    // The pointer lies within pixel (100, 80), which stays in place.
+    const QPointF at(100.7, 80.7);
+    const Point before = scene_point_at(shown.widget.view(), 100, 80);
     send_wheel(shown.widget, at, 120);
     EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, zoom * 1.2f);
     send_wheel(shown.widget, at, -120);
     EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, zoom * 0.96f);
-    const Point after = shown.scene_point_at(100, 80);
+    const Point after = scene_point_at(shown.widget.view(), 100, 80);
     EXPECT_NEAR(after.x, before.x, 1e-3);
     EXPECT_NEAR(after.y, before.y, 1e-3);
 }
@@ -202,7 +208,7 @@ TEST(NanoVGWidget, KeepsItsViewOnANewContext) {
     EXPECT_NEAR(drawn.pixelColor(120, 150).redF(), 0.9, 0.02);
 }
 
-TEST(NanoVGWindow, DrawsAndZoomsAboutThePointer) {
+TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) {
     experimental::NanoVGWindow window;
     window.resize(300, 200);
     window.add(sample_group());
@@ -210,10 +216,20 @@ TEST(NanoVGWindow, DrawsAndZoomsAboutThePointer) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(50);
-    QWheelEvent wheel(QPointF(50, 50), QPointF(window.mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&window, &wheel);
-    QTest::qWait(50);
+    ASSERT_NE(window.view().m_vg, nullptr);
+    EXPECT_FALSE(window.view().zoom_extents_pending);
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    ASSERT_EQ(shot.size(), QSize(300, 200));
+    EXPECT_EQ(shot.pixelColor(5, 195), background);
+    EXPECT_NEAR(shot.pixelColor(100, 100).redF(), 0.9, 0.02);  // inside the rectangle, beside the circle
+
+    const float zoom = window.view().viewport.zoom;
+    const Point before = scene_point_at(window.view(), 50, 50);
+    send_wheel(window, {50, 50}, 120);
+    EXPECT_FLOAT_EQ(window.view().viewport.zoom, zoom * 1.2f);
+    const Point after = scene_point_at(window.view(), 50, 50);
+    EXPECT_NEAR(after.x, before.x, 1e-3);
+    EXPECT_NEAR(after.y, before.y, 1e-3);
     window.hide();
 }
 

@@ -27,6 +27,9 @@ class NanoVGWindow : public QWindow {
     void clear();
     void zoom_extents();
 
+    /// The view: viewport (zoom, offset, size), scene, grid and rulers.
+    const detail::Impl& view() const { return *m_impl; }
+
   protected:
     bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
