@@ -92,7 +92,8 @@ TEST(LinearDimension, WithoutADimensionLineKeepsTheLabelInTheMiddle) {
 }
 
 TEST(LinearDimension, DrawsTicksOnlyForAPositiveExtension) {
-    for (const auto& [extension, ticks] : {std::pair{0.0f, 0u}, std::pair{0.002f, 2u}}) {
+    // The float nearest to 0.001 lies just above it.
+    for (const auto& [extension, ticks] : {std::pair{0.0f, 0u}, std::pair{0.001f, 2u}, std::pair{0.002f, 2u}}) {
         SCOPED_TRACE(extension);
         DimensionStyle style;
         style.show_ticks = true;
@@ -139,6 +140,32 @@ TEST(Callout, StacksSideLinesAwayFromTheLeader) {
     for (const Text& label : pieces.labels) {
         EXPECT_NEAR(label.angle, 0, 1e-6);  // horizontal
     }
+}
+
+TEST(Callout, CentresTheTailStackBeyondTheTailAndStacksTheOppositeLinesBelow) {
+    RecordingRenderer renderer;
+    renderer.text_height = 4;
+    Group group;
+    group.dimstyles.emplace_back();
+    Path path;
+    Callout callout;
+    callout.side = {0, -1};
+    callout.tip = {100, 0};
+    callout.direction = {1, 0};
+    callout.tail_lines = {"a", "b"};
+    callout.opposite_lines = {"c", "d"};
+    path.callout = callout;
+    group.paths.push_back(path);
+    ASSERT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
+    const Pieces pieces = pieces_of(renderer.groups.at(0));
+    ASSERT_EQ(pieces.labels.size(), 4u);
+    // Each tail line, 20 wide, ends at the tail point (25, 0); the stack of two lines, 8 high, is centred on
+    // the leader, the first line lowest.
+    EXPECT_THAT(pieces.labels[0].position, IsNear(15, 2));
+    EXPECT_THAT(pieces.labels[1].position, IsNear(15, -2));
+    // Below the leader, the first line farthest from it.
+    EXPECT_THAT(pieces.labels[2].position, IsNear(62.5, 6));
+    EXPECT_THAT(pieces.labels[3].position, IsNear(62.5, 2));
 }
 
 TEST(Callout, DrawsNothingWithoutDirectionOrStyle) {

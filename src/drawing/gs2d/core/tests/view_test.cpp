@@ -70,6 +70,20 @@ TEST(ZoomExtents, CountsTextsOfUntransformedGroupsAndSkipsInvisibleOnes) {
     EXPECT_EQ(second.groups.size(), 1u);  // the invisible group is not drawn
 }
 
+TEST(ZoomExtents, FitsTheBoundsOfInvisibleGroupsWithoutDrawingThem) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.scene.groups.push_back(line_group({0, 0}, {200, 100}));
+    view.scene.groups.push_back(line_group({0, 0}, {400, 100}));
+    view.scene.groups[1].visible = false;
+    view.zoom_extents_pending = true;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    EXPECT_FLOAT_EQ(view.viewport.zoom, 1.8f);
+    EXPECT_FLOAT_EQ(view.viewport.offset.x, -200);
+    ASSERT_EQ(renderer.groups.size(), 1u);
+    EXPECT_EQ(renderer.groups[0].paths[0].line->to, (Point{400, 390}));
+}
+
 TEST(ZoomExtents, FitsTheDefaultBoxForAnEmptyScene) {
     CommonRendererImpl view = view_of(800, 600);
     view.zoom_extents_pending = true;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <stdexcept>
 
 namespace qvx::gs::vg {
@@ -147,26 +148,65 @@ TEST(QPainterRenderer, TurnsLeftAnchoredTextAwayFromItsMeasuredBox) {
     EXPECT_FALSE(picture.inked_in(QRect(85, 110, 30, 60)));
 }
 
-TEST(QPainterRenderer, DrawsTextsInThePenLeftOnThePainter) {
+TEST(QPainterRenderer, DrawsCentredTextInsideItsMeasuredBoxWhenTurned) {
     Group group;
     Path path;
     path.text = Text{};
-    path.text->text = "██████";
-    path.text->size = 30;
+    path.text->text = "MMMMMMMM";
+    path.text->size = 20;
     path.text->position = {100, 100};
+    path.text->angle = 1.5f;
     group.paths.push_back(path);
     Picture picture;
+    OBB box;
     {
         QPainter painter(&picture.image());
-        painter.setPen(Qt::red);
-        QPainterRenderer renderer(&painter);
-        renderer.render(group);
+        box = QPainterRenderer(&painter).text_extents(*path.text);
     }
-    bool red = false;
-    for (int x = 60; x < 140 && !red; ++x) {
-        red = picture.at(x, 100) == QColor(Qt::red);
+    picture.paint(group);
+    QPolygonF outline;
+    for (const Point corner : {box.origin, Point{box.origin.x + box.u.x, box.origin.y + box.u.y},
+                               Point{box.origin.x + box.u.x + box.v.x, box.origin.y + box.u.y + box.v.y},
+                               Point{box.origin.x + box.v.x, box.origin.y + box.v.y}}) {
+        outline << QPointF(corner.x, corner.y);
     }
-    EXPECT_TRUE(red);
+    const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    EXPECT_TRUE(picture.inked_in(bounds));
+    const QRect whole(0, 0, 200, 200);
+    EXPECT_FALSE(picture.inked_in(QRect(whole.left(), whole.top(), whole.width(), bounds.top())));
+    EXPECT_FALSE(picture.inked_in(QRect(whole.left(), bounds.bottom() + 1, whole.width(), 200 - bounds.bottom() - 1)));
+    EXPECT_FALSE(picture.inked_in(QRect(0, 0, bounds.left(), 200)));
+    EXPECT_FALSE(picture.inked_in(QRect(bounds.right() + 1, 0, 200 - bounds.right() - 1, 200)));
+}
+
+TEST(QPainterRenderer, DrawsTextsInTheirStrokeOrElseInThePenLeftOnThePainter) {
+    for (const auto& [stroked, colour] : {std::pair{false, QColor(Qt::red)}, std::pair{true, QColor(Qt::blue)}}) {
+        SCOPED_TRACE(stroked);
+        Group group;
+        group.strokes.push_back(Stroke{1, RGBA{0, 0, 1, 1}});
+        Path path;
+        path.text = Text{};
+        path.text->text = "██████";
+        path.text->size = 30;
+        path.text->position = {100, 100};
+        if (stroked) {
+            path.stroke = 0;
+        }
+        group.paths.push_back(path);
+        Picture picture;
+        {
+            QPainter painter(&picture.image());
+            painter.setPen(Qt::red);
+            QPainterRenderer renderer(&painter);
+            renderer.render(group);
+            EXPECT_EQ(painter.pen().color(), QColor(Qt::red));  // the painter's state is as it was
+        }
+        bool found = false;
+        for (int x = 60; x < 140 && !found; ++x) {
+            found = picture.at(x, 100) == colour;
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 }  // namespace
