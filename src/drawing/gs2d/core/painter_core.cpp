@@ -135,8 +135,8 @@ PainterPolicy nanovg_policy() {
     policy.arc_is_area = true;
     policy.fill_without_solid = true;
     policy.turn_above = 1.5707964f;
+    policy.turn_at_upper_limit = true;
     policy.turn_below = -1.5707964f;
-    policy.turn_at_limits = true;
     policy.turn_for_negative = 3.1415927f;
     policy.smallest_rotation = 1e-4;
     policy.hole_order = HoleOrder::circle_polygon_rect;
@@ -149,15 +149,22 @@ float drawing_angle(const Text& text, const PainterPolicy& policy) {
     if (text.orientation != 1) {
         return a;
     }
-    const bool above = policy.turn_at_limits ? a >= policy.turn_above : a > policy.turn_above;
+    const bool above = policy.turn_at_upper_limit ? a >= policy.turn_above : a > policy.turn_above;
     if (above) {
         return a + 3.1415927f;
     }
-    const bool below = policy.turn_at_limits ? a <= policy.turn_below : a <= policy.turn_below;
-    if (below) {
+    if (a <= policy.turn_below) {
         return a + policy.turn_for_negative;
     }
     return a;
+}
+
+OBB turned_text_box(Point position, float angle, float left, float top, float width, float height) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return OBB{{position.x + c * left - s * top, position.y + s * left + c * top},
+               {c * width, s * width},
+               {-s * height, c * height}};
 }
 
 bool draw_path(Canvas& canvas, const PainterPolicy& policy, const Group& group, const Path& path) {

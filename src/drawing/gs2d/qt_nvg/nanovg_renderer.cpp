@@ -1,7 +1,5 @@
 #include "qvx/gs/vg/nanovg_renderer.h"
 
-#include <cmath>
-
 #include "nanovg.h"
 #include "nanovg_canvas.h"
 #include "qvx/gs/vg/painter_core.h"
@@ -30,14 +28,8 @@ OBB NanoVGRenderer::text_extents(const Text& text) {
     set_text_style(context_, text);
     nvgTextBounds(context_, 0, 0, text.text.data(), text.text.data() + text.text.size(), bounds);
     nvgRestore(context_);
-
-    const float c = std::cos(text.angle);
-    const float s = std::sin(text.angle);
-    const float w = bounds[2] - bounds[0];
-    const float h = bounds[3] - bounds[1];
-    return OBB{{text.position.x + c * bounds[0] - s * bounds[1], text.position.y + s * bounds[0] + c * bounds[1]},
-               {c * w, s * w},
-               {-s * h, c * h}};
+    return turned_text_box(text.position, text.angle, bounds[0], bounds[1], bounds[2] - bounds[0],
+                           bounds[3] - bounds[1]);
 }
 
 void NanoVGRenderer::end() {}

@@ -1,7 +1,6 @@
 #include "qvx/gs/vg/qpainter_renderer.h"
 
 #include <QPainter>
-#include <cmath>
 
 #include "qpainter_canvas.h"
 #include "qvx/gs/vg/painter_core.h"
@@ -31,15 +30,8 @@ OBB QPainterRenderer::text_extents(const Text& text) {
     painter_->setFont(font);
     const QRectF box = painter_->boundingRect(anchor.box, anchor.flags, QString::fromStdString(text.text));
     painter_->restore();
-
-    const float c = std::cos(text.angle);
-    const float s = std::sin(text.angle);
-    const auto turned = [&](double x, double y) {
-        return Vector{static_cast<float>(x * c - y * s), static_cast<float>(x * s + y * c)};
-    };
-    const Vector corner = turned(box.left(), box.top());
-    return OBB{
-        {text.position.x + corner.x, text.position.y + corner.y}, turned(box.width(), 0), turned(0, box.height())};
+    return turned_text_box(text.position, text.angle, static_cast<float>(box.left()), static_cast<float>(box.top()),
+                           static_cast<float>(box.width()), static_cast<float>(box.height()));
 }
 
 void QPainterRenderer::end() {}

@@ -206,5 +206,18 @@ TEST(PainterPolicy, DrawsTinyAnglesUnturnedOnlyOnNanoVG) {
     }
 }
 
+TEST(TurnedTextBox, TurnsTheBoxAboutTheAnchor) {
+    const OBB flat = turned_text_box({100, 50}, 0, -10, -5, 20, 10);
+    EXPECT_EQ(flat, (OBB{{90, 45}, {20, 0}, {0, 10}}));
+    // A quarter turn clockwise on the screen: the baseline runs down, the box's bottom lies to the left.
+    const OBB turned = turned_text_box({100, 50}, 1.5707964f, -10, -5, 20, 10);
+    EXPECT_NEAR(turned.origin.x, 105, 1e-4);
+    EXPECT_NEAR(turned.origin.y, 40, 1e-4);
+    EXPECT_NEAR(turned.u.x, 0, 1e-4);
+    EXPECT_NEAR(turned.u.y, 20, 1e-4);
+    EXPECT_NEAR(turned.v.x, -10, 1e-4);
+    EXPECT_NEAR(turned.v.y, 0, 1e-4);
+}
+
 }  // namespace
 }  // namespace qvx::gs::vg

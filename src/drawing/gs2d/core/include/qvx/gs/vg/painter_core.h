@@ -59,11 +59,11 @@ struct PainterPolicy {
     bool arc_is_area = false;
     /// A pattern without `solid` still fills, with the colour in force. Otherwise it fills nothing.
     bool fill_without_solid = false;
-    /// With orientation 1 a text is turned by half a turn when its angle is above `turn_above` (or at least
-    /// it, with `turn_at_limits`) or below `turn_below` (or at most it).
+    /// With orientation 1 a text is turned by half a turn when its angle is above `turn_above` (or equal to
+    /// it, with `turn_at_upper_limit`) or at most `turn_below`.
     float turn_above = 1.4707963f;
+    bool turn_at_upper_limit = false;
     float turn_below = -1.6707964f;
-    bool turn_at_limits = false;
     /// The half turn added to a negative angle: -pi or +pi.
     float turn_for_negative = -3.1415927f;
     /// A text whose |angle| is at most this is drawn without rotation; negative to always rotate.
@@ -81,6 +81,10 @@ PainterPolicy nanovg_policy();
 /// The angle at which `text` is drawn: its `angle`, turned by half a turn for readability when its
 /// orientation is 1 and it points leftwards by the policy's limits.
 float drawing_angle(const Text& text, const PainterPolicy& policy);
+
+/// The box of a text that lies from (left, top) to (left + width, top + height) in its own frame (x along the
+/// baseline, y downwards, the anchor at the origin), turned by `angle` about `position`.
+OBB turned_text_box(Point position, float angle, float left, float top, float width, float height);
 
 /// Draws the first plain shape of `path` with the group's tables. Returns false, having drawn nothing, when
 /// the path holds none (it then belongs to the composite expansion); true also when a size test leaves
