@@ -27,8 +27,11 @@ std::shared_ptr<Area> read_new_area(int slot, int kind, int number, ReadChain& c
     if (!chain.enter(kind, number)) {
         return nullptr;
     }
-    auto area = std::make_shared<Area>(slot, kind, number);
-    const GeoStatus status = kind == record_kind::structural_area ? read_area_32(*area, chain) : read_area_05(*area);
+    auto area = reporting_allocation_failure("QDB_GEO_QDB_GEO_GAR_ALLOCATE",
+                                             [&] { return std::make_shared<Area>(slot, kind, number); });
+    const GeoStatus status = reporting_allocation_failure("QDB_GEO_READ_GAR", [&] {
+        return kind == record_kind::structural_area ? read_area_32(*area, chain) : read_area_05(*area);
+    });
     chain.leave();
     return status == GeoStatus::ok ? area : nullptr;
 }

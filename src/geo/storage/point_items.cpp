@@ -97,7 +97,8 @@ void take_dimension_record(Point& point, const q::RecordView& record, std::size_
 }
 
 std::shared_ptr<Point> read_new_point(int slot, std::int32_t kind, std::int32_t number) {
-    auto point = std::make_shared<Point>(slot, kind, number);
+    auto point = reporting_allocation_failure("QDB_GEO_QDB_GEO_GPT_ALLOCATE",
+                                              [&] { return std::make_shared<Point>(slot, kind, number); });
     return READ_GPT(*point) == GeoStatus::ok ? point : nullptr;
 }
 

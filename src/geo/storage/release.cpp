@@ -40,11 +40,15 @@ void write_release_trace(const TableTrace& trace, int slot, int items, long long
     line.end();
 }
 
-/// Releases item `number` of `table`, or all of them; answers whether one was found (always true for all).
+/// Releases item `number` of `table`, or all of them; answers false when the number is not there. A table
+/// that has held nothing since it was last released whole is passed over, and writes no trace line.
 /// `count` is the item count the trace line reports.
 template <class Item>
 bool release_table(Slot& slot, ItemTable<Item>& table, std::optional<std::int32_t> number, const TableTrace& trace,
                    const long long& count) {
+    if (table.nominal_buckets() < 1) {
+        return true;
+    }
     if (number) {
         return slot.leave(table, *number) != nullptr;
     }

@@ -61,6 +61,7 @@ TEST_F(ReleaseTest, AWholeTableGoesWithATraceLineWhenAskedFor) {
     geometry_store().debug = debug_bit::release_trace;
     QDB_GEO_FREE_GPT(0);
     QDB_GEO_FREE_GAR(0);
+    QDB_GEO_FREE_GLN(0);  // tables without buckets write nothing
     EXPECT_EQ(printed(), (std::vector<std::string>{
                              "QDB_GEO_FREE_GPT (IQDB =  0):  H30%NITEM =       5  H30%MDIV =     151 MEMCNT=  0",
                              "QDB_GEO_FREE_GAR (IQDB =  0):  H32%NITEM =       1  H32%MDIV =     151 MEMCNT=  0",
@@ -70,6 +71,9 @@ TEST_F(ReleaseTest, AWholeTableGoesWithATraceLineWhenAskedFor) {
 }
 
 TEST_F(ReleaseTest, AreasGoByKindAndAMissEndsTheCall) {
+    add_area(5, 1'000'003);
+    QDB_GEO_FREE_GAR(0, std::nullopt, 1'000'003);  // the structural table is empty and passes on
+    EXPECT_EQ(slot().large_areas.size(), 0);
     add_area(32, 4);
     add_area(5, 1'000'004);
     QDB_GEO_FREE_GAR(0, 4);

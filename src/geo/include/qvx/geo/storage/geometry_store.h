@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "qvx/geo/storage/item_basics.h"
 #include "qvx/geo/storage/item_table.h"
 #include "qvx/q/core_calls.h"
+#include "qvx/q/messages.h"
 
 namespace qvx::geo {
 
@@ -29,6 +31,17 @@ struct Point;
 struct Line;
 struct Area;
 struct LineSubdivision;
+
+/// Runs `call` and answers what it answers; when memory runs out, reports the failed allocation in
+/// `routine` (message 10901), which throws `q::AllocationFailed`.
+template <class Call>
+decltype(auto) reporting_allocation_failure(std::string_view routine, Call&& call) {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        q::CORE_ALLOC_FAILED(q::message_number::allocation_failed, routine);
+    }
+}
 
 /// A volume of a slot: its key and box. Volumes are only released here.
 struct Volume {
@@ -58,11 +71,11 @@ struct Slot {
     /// items read meanwhile are not entered.
     OctTree octree;
 
-    ItemTable<Line> axes;           ///< kind 3 (`H03`)
-    ItemTable<Area> large_areas;    ///< kind 5 (`H05`)
-    ItemTable<Point> points{1.9f};  ///< kinds 30 and 3 (`H30`)
-    ItemTable<Line> lines;          ///< kind 31 (`H31`)
-    ItemTable<Area> areas;          ///< kind 32 (`H32`)
+    ItemTable<Line> axes{2.0f, "QDB_GEO_RESIZE_H31"};         ///< kind 3 (`H03`)
+    ItemTable<Area> large_areas{2.0f, "QDB_GEO_RESIZE_H32"};  ///< kind 5 (`H05`)
+    ItemTable<Point> points{1.9f, "QDB_GEO_RESIZE_H30"};      ///< kinds 30 and 3 (`H30`)
+    ItemTable<Line> lines{2.0f, "QDB_GEO_RESIZE_H31"};        ///< kind 31 (`H31`)
+    ItemTable<Area> areas{2.0f, "QDB_GEO_RESIZE_H32"};        ///< kind 32 (`H32`)
     /// The map from origin numbers to the structural lines that subdivide them (`SDV`), built on demand;
     /// dropped whenever lines are released. Shared only so that the slot need not see its type.
     std::shared_ptr<LineSubdivision> subdivision;
@@ -79,7 +92,9 @@ struct Slot {
         if (table.find_raw(number)) {
             return false;
         }
-        return table.insert(number, std::move(item), index_item(kind, number, cube));
+        return reporting_allocation_failure(table.growth_routine(), [&] {
+            return table.insert(number, std::move(item), index_item(kind, number, cube));
+        });
     }
 
     /// Takes item `number` out of `table` and the octree; answers it (null when there was none).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,9 +39,11 @@ class ItemTable {
     };
 
     /// A table that grows its nominal bucket count when the items per bucket exceed `load_limit`: 2.0 for
-    /// lines and areas, 1.9 for points.
+    /// lines and areas, 1.9 for points. `growth_routine` names the table's growth in the report of a
+    /// failed allocation.
     ItemTable() = default;
-    explicit ItemTable(float load_limit) : load_limit_(load_limit) {}
+    explicit ItemTable(float load_limit, std::string_view growth_routine = {})
+        : load_limit_(load_limit), growth_routine_(growth_routine) {}
 
     /// The item numbered `number`, or null.
     std::shared_ptr<Item> find(std::int32_t number) const {
@@ -98,6 +101,7 @@ class ItemTable {
     bool empty() const { return entries_.empty(); }
     /// The nominal bucket count (`MDIV`).
     long long nominal_buckets() const { return nominal_buckets_; }
+    std::string_view growth_routine() const { return growth_routine_; }
 
     /// The bucket count that follows `buckets`.
     static constexpr long long next_bucket_count(long long buckets) {
@@ -123,6 +127,7 @@ class ItemTable {
     std::unordered_map<std::int32_t, Entry> entries_;
     long long nominal_buckets_ = 0;
     float load_limit_ = 2.0f;
+    std::string_view growth_routine_;
 };
 
 }  // namespace qvx::geo
