@@ -147,9 +147,9 @@ SheetRevision fill_sheet(cad::ProjectComm::SyncClient& project, const Catalogue&
     return {revision.sheet_id, revision_id};
 }
 
-qvx::units::FormatOptions format(int unit, int precision) {
+qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
     qvx::units::FormatOptions options;
-    options.proxy_unit = static_cast<qvx::units::UnitId>(unit);
+    options.proxy_unit = unit;
     options.precision = precision;
     options.symbol_hint = std::string();
     return options;
@@ -174,10 +174,10 @@ bool run_benchmark(const std::filesystem::path& folder) {
         request.rev_id = sheet.revision_id;
         request.parameters["template"] = text(QVX_RUN_DIR "/data/cad/schedule/templates/schedule.docx");
         request.parameters["output"] = text((folder / file).string());
-        request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(13, 3)},
-                                        {qvx::units::UnitId::REINF_DIAMETER, format(16, 0)},
-                                        {qvx::units::UnitId::MASS_POINT, format(52, 3)},
-                                        {qvx::units::UnitId::MASS_LINE, format(56, 3)}};
+        request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(qvx::units::UnitId::M, 3)},
+                                        {qvx::units::UnitId::REINF_DIAMETER, format(qvx::units::UnitId::MM, 0)},
+                                        {qvx::units::UnitId::MASS_POINT, format(qvx::units::UnitId::T, 3)},
+                                        {qvx::units::UnitId::MASS_LINE, format(qvx::units::UnitId::T_PER_M, 3)}};
         return request;
     };
     const auto small = request(fill_sheet(project, catalogue, small_sheet_bars), "small.docx");

@@ -4,8 +4,8 @@
 //
 //     write_shop_files_26_x64 <project file> <output folder> [<schedule template>]
 //
-// The folder gets schedule.docx, bars.bvbs and pictures/<mark>.png ("2.a.png" for mark 2, submark a). The template
-// defaults to the shipped data/cad/schedule/templates/schedule.docx beside the program.
+// The folder gets schedule.docx, bars.bvbs and pictures/<mark>.png ("2.a.png" for mark 2, submark a).
+// The template defaults to the shipped data/cad/schedule/templates/schedule.docx beside the program.
 
 #include <qvx/tools/model_server_launcher.h>
 
@@ -47,10 +47,10 @@ qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
 qvx::units::FormatOptionsCollection schedule_units() {
     using qvx::units::UnitId;
     qvx::units::FormatOptionsCollection units;
-    units.formats = {{UnitId::GEO_LENGTH, format(static_cast<UnitId>(13), 3)},
-                     {UnitId::REINF_DIAMETER, format(static_cast<UnitId>(16), 0)},
-                     {UnitId::MASS_POINT, format(static_cast<UnitId>(52), 3)},
-                     {UnitId::MASS_LINE, format(static_cast<UnitId>(56), 3)}};
+    units.formats = {{UnitId::GEO_LENGTH, format(UnitId::M, 3)},
+                     {UnitId::REINF_DIAMETER, format(UnitId::MM, 0)},
+                     {UnitId::MASS_POINT, format(UnitId::T, 3)},
+                     {UnitId::MASS_LINE, format(UnitId::T_PER_M, 3)}};
     return units;
 }
 

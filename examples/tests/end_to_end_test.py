@@ -162,8 +162,8 @@ class ShopFiles(unittest.TestCase):
 
     def test_every_table_has_its_title(self):
         titles = [table.rows[0].cells[0].text for table in self.schedule.tables]
-        self.assertEqual(titles, ["Bending schedule", "Weight summary", "Weight of bent bars", "Weight of straight bars",
-                                  "Fabric schedule", "Fabric cutting plan", "Bar spacers"])
+        self.assertEqual(titles, ["Bending schedule", "Weight summary", "Weight of bent bars",
+                                  "Weight of straight bars", "Fabric schedule", "Fabric cutting plan", "Bar spacers"])
         self.assertNotIn("Mounting parts", [p.text for p in self.schedule.paragraphs], "no title without its table")
 
     def test_headings_of_numbers_give_their_units(self):

@@ -78,9 +78,9 @@ void add_details(ProjectComm::SyncClient& project, const quorvex::examples::Samp
                          place + ", null, 5, 'M2', 'A')");
 }
 
-qvx::units::FormatOptions format(int unit, int precision) {
+qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
     qvx::units::FormatOptions options;
-    options.proxy_unit = static_cast<qvx::units::UnitId>(unit);
+    options.proxy_unit = unit;
     options.precision = precision;
     options.symbol_hint = std::string();
     return options;
@@ -139,10 +139,10 @@ int main(int argument_count, char** arguments) {
         variant->apply(project, sample, request);
         request.parameters["template"] = text(arguments[1]);
         request.parameters["output"] = text(arguments[2]);
-        request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(13, 3)},
-                                        {qvx::units::UnitId::REINF_DIAMETER, format(16, 0)},
-                                        {qvx::units::UnitId::MASS_POINT, format(52, 3)},
-                                        {qvx::units::UnitId::MASS_LINE, format(56, 3)}};
+        request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(qvx::units::UnitId::M, 3)},
+                                        {qvx::units::UnitId::REINF_DIAMETER, format(qvx::units::UnitId::MM, 0)},
+                                        {qvx::units::UnitId::MASS_POINT, format(qvx::units::UnitId::T, 3)},
+                                        {qvx::units::UnitId::MASS_LINE, format(qvx::units::UnitId::T_PER_M, 3)}};
         ScheduleComm::SyncClient().create(request);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "schedule_sample: %s\n", error.what());
