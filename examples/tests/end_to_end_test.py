@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the sample project with build_sample_project, writes its shop files with write_shop_files, and
-reads them from outside: the schedule with python-docx, the weights as sqlite3 sums them from the project
-file, the BVBS records byte by byte and the pictures with PIL."""
+reads them from outside: the schedule with python-docx and as LibreOffice prints it, the weights as sqlite3
+sums them from the project file, the BVBS records byte by byte and the pictures with PIL."""
 
 import io
 import math
@@ -198,6 +198,21 @@ class ShopFiles(unittest.TestCase):
             with Image.open(os.path.join(folder, name)) as picture:
                 self.assertEqual(picture.format, "PNG")
                 self.assertFalse(is_blank(picture), name)
+
+    def test_a_word_processor_prints_every_table(self):
+        profile = os.path.join(self.folder.name, "office-profile")
+        run("libreoffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to", "pdf",
+            "--outdir", self.folder.name, os.path.join(self.output, "schedule.docx"), capture_output=True)
+        pdf = os.path.join(self.folder.name, "schedule.pdf")
+        printed = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True,
+                                 text=True).stdout
+        pages = printed.split("\f")[:-1]
+        self.assertEqual(len(pages), 3)
+        self.assertTrue(all("Demo, sheet S1 · page" in page for page in pages))
+        for title in ("Bending schedule", "Weight summary", "Fabric cutting plan", "Bar spacers"):
+            self.assertIn(title, printed)
+        self.assertIn("24.660", printed)
+        self.assertNotIn("{", printed)
 
     def test_bvbs_file_holds_every_bar_and_mesh_with_checksums(self):
         with open(os.path.join(self.output, "bars.bvbs"), "rb") as file:
