@@ -71,7 +71,8 @@ PreparedState::PreparedState() {
 
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
                                                  const std::string& name) {
-    if (!stays_inside(name)) {
+    // Without a code folder there are no scripts: a relative path would find them in the working folder.
+    if (code_folder.empty() || !stays_inside(name)) {
         return std::nullopt;
     }
     return std::filesystem::path(code_folder) / folder / (name + ".lua");
@@ -129,11 +130,15 @@ void load_end_treatment_template(vg::Group& group, const std::string& name, cons
 
 void load_hook_template(vg::Group& group, const ::quorvex::model::cad::Hook& hook, bool at_start,
                         const std::string& code_folder) {
-    const auto file = std::filesystem::path(code_folder) / "hooks" / "hook.lua";
-    QVX_LOG(0) << "hook template: " << file.string();
+    const auto file = script_path(code_folder, "hooks", "hook");
+    if (!file) {
+        QVX_LOG(3) << "missing template=hooks/hook.lua (no code folder)";
+        return;
+    }
+    QVX_LOG(0) << "hook template: " << file->string();
     PreparedState state;
     set_hook_globals(hook, at_start, state);
-    load_group_template(group, state, file);
+    load_group_template(group, state, *file);
 }
 
 }  // namespace qvx::model::cad

@@ -17,8 +17,8 @@ class PreparedState : public lua::State {
     PreparedState();
 };
 
-/// code folder / `folder` / `name` + ".lua"; nothing when `name` could leave the folder: an absolute name, a
-/// ".." component or a NUL. Names with subfolders stay inside it and are kept.
+/// code folder / `folder` / `name` + ".lua"; nothing without a code folder, or when `name` could leave the
+/// folder: an absolute name, a ".." component or a NUL. Names with subfolders stay inside it and are kept.
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
                                                  const std::string& name);
 

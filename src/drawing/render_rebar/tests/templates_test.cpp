@@ -54,4 +54,20 @@ TEST(Templates, KeepWhatAFailingTemplateDrewBeforeItsError) {
     EXPECT_TRUE(without_strokes.paths.empty());
 }
 
+TEST(Templates, AreNotLookedForWithoutACodeFolder) {
+    // A template in the working folder is never run in place of the code folder's.
+    const auto folder = empty_folder("working");
+    write_file(folder / "hooks" / "hook.lua", "addRect(0, 0, 1, 1)");
+    write_file(folder / "end_treatment" / "t.lua", "addRect(0, 0, 1, 1)");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    vg::Group group;
+    group.strokes.emplace_back();
+    qvx::model::cad::load_hook_template(group, {}, true, "");
+    qvx::model::cad::load_end_treatment_template(group, "t", "");
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(group.paths.empty());
+    EXPECT_FALSE(qvx::model::cad::script_path("", "shapes", "11"));
+}
+
 }  // namespace
