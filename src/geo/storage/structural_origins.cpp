@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
@@ -47,6 +48,30 @@ bool QDB_GEO_SLN_MATCH(std::optional<int> slot, int number, int candidate) {
         return lists(origins_of(line), candidate);
     }
     for (const Line* link = line->ref.get(); link; link = link->ref.get()) {
+        if (link->nr == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int QDB_GEO_SAR_ORIGINS(int slot, int number, std::span<std::int32_t> origins) {
+    const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(slot, record_kind::structural_area, number);
+    return area ? copy_origins(area->list, origins) : 0;
+}
+
+bool QDB_GEO_SAR_MATCH(int slot, int number, int candidate) {
+    if (number == candidate) {
+        return true;
+    }
+    const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(slot, record_kind::structural_area, number);
+    if (!area) {
+        return false;
+    }
+    if (candidate <= chain_candidate_threshold) {
+        return lists(area->list, candidate);
+    }
+    for (const Area* link = area->base.get(); link; link = link->base.get()) {
         if (link->nr == candidate) {
             return true;
         }

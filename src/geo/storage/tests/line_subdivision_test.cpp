@@ -173,6 +173,23 @@ TEST_F(Subdivision, MatchesALineByNumberOriginsAndReferenceChain) {
     EXPECT_TRUE(QDB_GEO_SLN_MATCH(100, 8, 8));
 }
 
+TEST_F(Subdivision, CopiesAndMatchesTheOriginsOfAnArea) {
+    records::AreaMainRecord main{};
+    main.identifier = 10;
+    main.axes[0] = main.axes[4] = main.axes[8] = 1;
+    put(32, 12, {records::record_of(main)});
+    put(32, 13, {q::Record{-12, 0, 0, 0, 0}, list({3, 4, 5})});
+    std::vector<std::int32_t> origins(2, -7);
+    EXPECT_EQ(QDB_GEO_SAR_ORIGINS(0, 13, origins), 2);
+    EXPECT_THAT(origins, ElementsAre(3, 4));
+    EXPECT_EQ(QDB_GEO_SAR_ORIGINS(0, 12, origins), 0);
+    EXPECT_EQ(QDB_GEO_SAR_ORIGINS(-1, 13, origins), 0);
+    EXPECT_TRUE(QDB_GEO_SAR_MATCH(0, 13, 5));
+    EXPECT_TRUE(QDB_GEO_SAR_MATCH(0, 13, 13));
+    EXPECT_FALSE(QDB_GEO_SAR_MATCH(0, 13, 12)) << "a small candidate is looked for among the origins only";
+    EXPECT_TRUE(QDB_GEO_SAR_MATCH(100, 9, 9));
+}
+
 TEST_F(Subdivision, ReadsTheWordsOfASectionRecord) {
     put(9, 3,
         {q::testkit::RecordBuilder(std::size_t{12}).integer(10, 5).integer(11, 6).record(),

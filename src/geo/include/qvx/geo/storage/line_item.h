@@ -164,7 +164,7 @@ class LineRef {
 /// `nseg` + `degree` - 1 knots in `knot` (the clamped knot vector without its two outermost values); the
 /// segments are then the spans, with start parameter and parameter length. A referring item carries copies
 /// of the chain end's `type`, `tnorm`, `cbox`, `nseg`, `degree` and `plane`, and its own domain and letter.
-struct Line {
+struct Line : std::enable_shared_from_this<Line> {
     Line(int slot, int kind, int number);
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
@@ -200,6 +200,8 @@ struct Line {
     int cpt_rows = 0;
 
     LineRef ref;  ///< the item this one refers to
+    /// Keeps an item that a caller of the exported routines owns alive until that caller frees it.
+    LineHandle exported_hold;
     ItemCounter<ItemFamily::line> counted;
 
     /// The number of control-point columns.

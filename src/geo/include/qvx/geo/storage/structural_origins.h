@@ -19,6 +19,9 @@ namespace qvx::geo {
 /// outside 0..99, a number below 1, a line that cannot be read or one without a list record.
 int QDB_GEO_SLN_ORIGINS(std::optional<int> slot, std::optional<int> number, std::span<std::int32_t> origins);
 
+/// The same for structural area `number` (kind 32).
+int QDB_GEO_SAR_ORIGINS(int slot, int number, std::span<std::int32_t> origins);
+
 /// Candidates above this (four blanks as a word) are compared with the reference chain, the others with
 /// the origins.
 inline constexpr std::int32_t chain_candidate_threshold = 538976288;
@@ -27,6 +30,9 @@ inline constexpr std::int32_t chain_candidate_threshold = 538976288;
 /// `chain_candidate_threshold`), or an item on its reference chain (a larger candidate). A number always
 /// matches itself, also when the line cannot be fetched.
 bool QDB_GEO_SLN_MATCH(std::optional<int> slot, int number, int candidate);
+
+/// The same for structural area `number` and its chain of base areas.
+bool QDB_GEO_SAR_MATCH(int slot, int number, int candidate);
 
 /// Six words of section `number` of database `index` (key high 9): words 10 and 11 of its first record
 /// when that is of kind 0, then words 4 to 7 of its second when that is of kind 4. Zeros where a record is
