@@ -1,0 +1,117 @@
+// Loading every structural line of a QDB into a slot: 100,000 lines beside ten loads of 10,000, from two
+// files of the same lines. Each line has its head, header, three segments and a list record, and every
+// tenth refers to an axis with its own segments. A reader whose work per line grows with the lines already
+// loaded (a rescan, a sorted insertion) shows as a ratio near 10; reading each key once stays near 1.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "qvx/bench/side_by_side.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/databases.h"
+
+namespace {
+
+using namespace qvx::geo;
+using qvx::q::Record;
+
+constexpr int small_count = 10'000;
+constexpr int large_count = 100'000;
+constexpr int axis_every = 10;
+
+Record double_segment(double start, double length) {
+    LineSegment segment;
+    segment.type = 1 + records::line_record::double_segment_offset;
+    segment.s0 = start;
+    segment.s1 = start + length;
+    segment.du = length;
+    segment.p0 = {start, 0, 0};
+    segment.p1 = {start + length, 0, 0};
+    segment.t0 = segment.t1 = {1, 0, 0};
+    Record record(records::double_segment_words);
+    std::memcpy(record.data(), &segment, sizeof segment);
+    return record;
+}
+
+std::vector<Record> line_records(int number) {
+    records::LineHead head{};
+    head.attributes[0] = number;
+    head.attributes[1] = number + 1;
+    records::LineHeader header{};
+    header.kind = records::line_record::header;
+    header.normal[2] = 1;
+    Record list{records::line_record::list, number / 7 + 1};
+    if (number % axis_every == 0) {
+        return {records::record_of(head),
+                records::record_of(records::LineReference{-(number + axis_number_base), 0, 0, 0}), list};
+    }
+    std::vector<Record> result{records::record_of(head), records::record_of(header)};
+    for (int segment = 0; segment < 3; ++segment) {
+        result.push_back(double_segment(segment * 2.0, 2.0));
+    }
+    result.push_back(list);
+    return result;
+}
+
+/// A QDB file of `count` structural lines, opened; answers its index.
+int make_file(const std::filesystem::path& path, int count) {
+    std::filesystem::remove(path);
+    const auto opened = qvx::q::databases().open(path, qvx::q::Access::read_write);
+    if (!std::holds_alternative<int>(opened)) {
+        std::fprintf(stderr, "cannot create %s\n", path.c_str());
+        std::exit(2);
+    }
+    const int index = std::get<int>(opened);
+    qvx::q::Database& database = *qvx::q::databases().find(index);
+    for (int number = 1; number <= count; ++number) {
+        database.replace({line_kind::structural, number}, line_records(number));
+        if (number % axis_every == 0) {
+            database.replace({line_kind::axis, number + axis_number_base},
+                             std::vector<Record>{double_segment(0, 4), double_segment(4, 4)});
+        }
+    }
+    database.flush();
+    return index;
+}
+
+/// Empties the slot and loads every structural line of its database; answers how many are kept.
+int load(int slot) {
+    QDB_GEO_DATA_FREE(slot);
+    QDB_GEO_GET_GLN(slot, line_kind::structural);
+    return geometry_store().slot(slot)->lines.size();
+}
+
+}  // namespace
+
+int main() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-line-bench.XXXXXX").string();
+    const std::filesystem::path folder = mkdtemp(pattern.data());
+    const int small_slot = make_file(folder / "small.qdb", small_count);
+    const int large_slot = make_file(folder / "large.qdb", large_count);
+    if (load(small_slot) != small_count || load(large_slot) != large_count) {
+        std::fprintf(stderr, "not every line was loaded\n");
+        return 2;
+    }
+
+    volatile int sink = 0;
+    const auto comparison = qvx::bench::compare(
+        "loading 100,000 lines, against ten loads of 10,000", [&] { sink = sink + load(large_slot); },
+        [&] {
+            for (int run = 0; run < large_count / small_count; ++run) {
+                sink = sink + load(small_slot);
+            }
+        },
+        5);
+    const bool in_time = qvx::bench::report(comparison, {.at_most = 2});
+    QDB_GEO_DATA_FREE();
+    qvx::q::databases().reset();
+    std::filesystem::remove_all(folder);
+    return in_time ? 0 : 1;
+}
