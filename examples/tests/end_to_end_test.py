@@ -136,11 +136,12 @@ class ShopFiles(unittest.TestCase):
 
     def test_bars_in_natural_order_of_marks(self):
         (rows,) = tables_titled(self.schedule, "Bending schedule")
-        marks = [row[1] for row in rows[1:] if row[0] == "Wall W1"]
+        self.assertEqual(rows[1][1], "Material", "a second heading row names the record's second row")
+        marks = [row[1] for row in rows[2:] if row[0] == "Wall W1"]
         self.assertEqual(marks, ["1", "2.a", "2.b", "10"])
 
     def test_a_repeated_mark_with_a_submark_keeps_its_first_row(self):
-        rows = tables_titled(self.schedule, "Bending schedule")[0][1:]
+        rows = tables_titled(self.schedule, "Bending schedule")[0][2:]
         self.assertEqual([row[1] for row in rows], ["1", "B500B", "2.a", "B500B", "2.b", "10", "B500B"])
 
     def test_bar_weights_add_up_as_sqlite3_sums_them(self):
@@ -148,7 +149,7 @@ class ShopFiles(unittest.TestCase):
                                "select sum(total_bars * total_length * bartype_mass_per_length) from rebar")
         self.assertAlmostEqual(stored, BAR_WEIGHT, places=9)
         self.assertAlmostEqual(stored, 24.66, places=9)
-        rows = tables_titled(self.schedule, "Bending schedule")[0][1:]
+        rows = tables_titled(self.schedule, "Bending schedule")[0][2:]
         weights = [float(row[6]) for row in rows if row[0] == "Wall W1"]
         self.assertEqual(weights, [8.88, 3.945, 3.945, 7.89])
         self.assertAlmostEqual(sum(weights), stored, places=9)
@@ -167,11 +168,18 @@ class ShopFiles(unittest.TestCase):
         self.assertNotIn("Mounting parts", [p.text for p in self.schedule.paragraphs], "no title without its table")
 
     def test_headings_of_numbers_give_their_units(self):
+        def is_decimal(value):
+            return "." in value and value.replace(".", "", 1).isdigit()
+
+        checked = 0
         for table in self.schedule.tables:
-            heading, record = texts(table)[1], texts(table)[2]
-            for name, value in zip(heading, record):
-                if "." in value and value.replace(".", "", 1).isdigit():
-                    self.assertRegex(name, r"\[(m|mm|kg)\]$", heading)
+            heading, *rows = texts(table)[1:]
+            for row in rows:
+                for name, value in zip(heading, row):
+                    if is_decimal(value):
+                        self.assertRegex(name, r"\[(m|mm|kg)\]$", heading)
+                        checked += 1
+        self.assertGreater(checked, 20, "numbers of every table are checked")
 
     def test_spacers_weigh_their_grams_in_kilograms(self):
         (rows,) = tables_titled(self.schedule, "Bar spacers")
