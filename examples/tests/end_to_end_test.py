@@ -187,8 +187,10 @@ class ShopFiles(unittest.TestCase):
 
     def test_equal_sheet_layouts_are_one_record(self):
         (rows,) = tables_titled(self.schedule, "Fabric cutting plan")
-        self.assertEqual(rows[1][:6], ["Q1", "1.000", "1.000", "3.500", "3", "10.500"])
-        self.assertEqual(rows[-1][4:6], ["3", "10.500"])
+        heading, layout, total = rows
+        self.assertEqual(heading[4:6], ["Sheets", "Weight [kg]"])
+        self.assertEqual(layout[:6], ["Q1", "1.000", "1.000", "3.500", "3", "10.500"])
+        self.assertEqual(total[4:6], ["3", "10.500"])
 
     def test_every_bar_has_a_distinct_picture(self):
         table = self.schedule.tables[0]
