@@ -2,23 +2,13 @@
 // errors, and what it accepts must write and read back unchanged.
 
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
 #include "samples.h"
 #include "seeds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace qvx::bond_test;
-    const std::span<const uint8_t> input(data, size);
-    AllTypes record;
-    try {
-        bond::deserialize<bond::CompactBinary>(input, record);
-    } catch (const bond::Exception&) {
-        return 0;
-    }
-    if (!rewrites_stably<AllTypes, bond::CompactBinary>(record)) {
-        std::abort();
-    }
+    qvx::bond_test::check_binary_reader<qvx::bond_test::AllTypes, bond::CompactBinary>(
+        std::span<const uint8_t>(data, size));
     return 0;
 }
