@@ -23,7 +23,7 @@ ItemTable<Area>* table_of(Slot& slot, int kind) {
 }
 
 /// The table reader: makes the area and fills it by the reader of its kind, within `chain`.
-std::shared_ptr<Area> read_new_area(int slot, int kind, int number, ReadChain& chain) {
+std::shared_ptr<Area> read_new_area(int slot, int kind, int number, AreaReadChain& chain) {
     if (!chain.enter(kind, number)) {
         return nullptr;
     }
@@ -38,7 +38,7 @@ std::shared_ptr<Area> read_new_area(int slot, int kind, int number, ReadChain& c
 
 }  // namespace
 
-bool ReadChain::enter(int kind, int number) {
+bool AreaReadChain::enter(int kind, int number) {
     const std::pair<int, int> area{kind, number};
     if (areas_.size() >= max_depth || std::find(areas_.begin(), areas_.end(), area) != areas_.end()) {
         return false;
@@ -47,7 +47,7 @@ bool ReadChain::enter(int kind, int number) {
     return true;
 }
 
-std::shared_ptr<Area> fetch_area(int slot, int kind, int number, ReadChain& chain) {
+std::shared_ptr<Area> fetch_area(int slot, int kind, int number, AreaReadChain& chain) {
     Slot* found = geometry_store().slot(slot);
     ItemTable<Area>* table = found ? table_of(*found, kind) : nullptr;
     if (!table || number < 1) {
@@ -59,7 +59,7 @@ std::shared_ptr<Area> fetch_area(int slot, int kind, int number, ReadChain& chai
 }
 
 std::shared_ptr<Area> QDB_GEO_GET_GAR(int slot, int kind, std::optional<int> number) {
-    ReadChain chain;
+    AreaReadChain chain;
     if (number) {
         return fetch_area(slot, kind, *number, chain);
     }
@@ -109,7 +109,7 @@ void QDB_GEO_GAR_CLEAR(Area& area) {
 }
 
 GeoStatus READ_GAR_32(Area& area) {
-    ReadChain chain;
+    AreaReadChain chain;
     if (!chain.enter(area.kind, area.nr)) {
         return GeoStatus::failed;
     }

@@ -16,7 +16,7 @@ namespace qvx::geo {
 
 /// The areas (kind, number) whose reading is under way, outermost first. A reference back into the chain
 /// is a cycle, and the area that makes it does not read.
-class ReadChain {
+class AreaReadChain {
   public:
     /// Reference chains longer than this are taken for damage: no real area copies a copy of a copy so far.
     static constexpr std::size_t max_depth = 64;
@@ -35,10 +35,10 @@ class ReadChain {
 inline constexpr long long max_control_points = 1'000'000;
 
 /// The area of slot `slot`, kind 32 or 5, number `number`, read as part of `chain`: see `QDB_GEO_GET_GAR`.
-std::shared_ptr<Area> fetch_area(int slot, int kind, int number, ReadChain& chain);
+std::shared_ptr<Area> fetch_area(int slot, int kind, int number, AreaReadChain& chain);
 
 /// Fills a kind-32 or kind-5 area as part of `chain`.
-GeoStatus read_area_32(Area& area, ReadChain& chain);
+GeoStatus read_area_32(Area& area, AreaReadChain& chain);
 GeoStatus read_area_05(Area& area);
 
 /// Three reals from `first` on, widened.

@@ -65,7 +65,7 @@ constexpr int inline_point_components = static_cast<int>(nurbs_data::values_per_
 
 class Kind32Reader {
   public:
-    Kind32Reader(Area& area, ReadChain& chain) : area_(area), chain_(chain) {}
+    Kind32Reader(Area& area, AreaReadChain& chain) : area_(area), chain_(chain) {}
 
     GeoStatus read() {
         area_.spare = 0;
@@ -273,7 +273,7 @@ class Kind32Reader {
     }
 
     Area& area_;
-    ReadChain& chain_;
+    AreaReadChain& chain_;
     bool taken_ = false;         ///< a main record or a reference has been taken
     bool nurbs_lists_ = false;   ///< the main record made the knot and control point lists
     bool nurbs_inline_ = false;  ///< the NURBS data came with the main record
@@ -281,7 +281,7 @@ class Kind32Reader {
 
 }  // namespace
 
-GeoStatus read_area_32(Area& area, ReadChain& chain) {
+GeoStatus read_area_32(Area& area, AreaReadChain& chain) {
     return Kind32Reader(area, chain).read();
 }
 

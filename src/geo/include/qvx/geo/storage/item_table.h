@@ -88,14 +88,6 @@ class ItemTable {
         return taken;
     }
 
-    /// Calls `visit(number, item)` for every item, in no particular order. `visit` must not change the table.
-    template <class Visit>
-    void for_each(Visit&& visit) const {
-        for (const auto& [number, entry] : entries_) {
-            visit(number, *entry.item);
-        }
-    }
-
     /// The number of items (`NITEM`).
     int size() const { return static_cast<int>(entries_.size()); }
     bool empty() const { return entries_.empty(); }
