@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "mesa_driver.h"
 #include "qvx/gs/vg/nanovg_window.h"
@@ -148,13 +149,31 @@ TEST(NanoVGWidget, WheelUpThenDownLeavesZeroPointNineSixAboutThePointer) {
     EXPECT_NEAR(after.y, before.y, 1e-3);
 }
 
-TEST(NanoVGWidget, IgnoresAZoomThatWouldMakeTheViewSingular) {
-    ShownWidget shown;
-    for (int step = 0; step < 2000; ++step) {
-        send_wheel(shown.widget, {10, 10}, -120);
+TEST(NanoVGWidget, IgnoresAZoomThatWouldMakeTheViewSingularOrInfinite) {
+    for (const int delta : {-120, 120}) {
+        SCOPED_TRACE(delta);
+        ShownWidget shown;
+        shown.widget.add(sample_group());
+        for (int step = 0; step < 2000; ++step) {
+            send_wheel(shown.widget, {10, 10}, delta);
+        }
+        const Viewport& viewport = shown.widget.view().viewport;
+        EXPECT_GT(viewport.zoom, 0);
+        EXPECT_TRUE(std::isfinite(viewport.zoom));
+        EXPECT_TRUE(std::isfinite(viewport.offset.x) && std::isfinite(viewport.offset.y));
+        shown.widget.grabFramebuffer();  // draws a frame, rulers included, promptly
     }
-    EXPECT_GT(shown.widget.view().viewport.zoom, 0);
-    EXPECT_EQ(shown.widget.grabFramebuffer().pixelColor(200, 150), background);
+}
+
+TEST(NanoVGWidget, LeavesTheLeftButtonToTheWidget) {
+    NanoVGWidget widget;
+    QMouseEvent left(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent middle(QEvent::MouseButtonPress, {10, 10}, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+    // QWidget's own handler ignores a press; an operator that takes one leaves it accepted.
+    QApplication::sendEvent(&widget, &left);
+    EXPECT_FALSE(left.isAccepted());
+    QApplication::sendEvent(&widget, &middle);
+    EXPECT_TRUE(middle.isAccepted());
 }
 
 TEST(NanoVGWidget, PansWithTheMiddleButtonAndZoomsByDragging) {

@@ -8,6 +8,8 @@
 #include <QPolygonF>
 #include <stdexcept>
 
+#include "qpainter_canvas.h"
+
 namespace qvx::gs::vg {
 namespace {
 
@@ -111,16 +113,25 @@ TEST(QPainterRenderer, CutsAreaHolesAndIgnoresOthers) {
 }
 
 TEST(QPainterRenderer, SizesTextsByTheDeviceResolution) {
-    for (const auto& [dpi, expected_height] : {std::pair{96.0, 10}, std::pair{144.0, 15}}) {
-        Picture picture(200, dpi);
+    struct Case {
+        double dpi;
+        float size;
+        int pixels;
+    };
+    // Truncated, not rounded: 110 / 96 x 10 is 11.46.
+    for (const Case& c : {Case{96, 10, 10}, Case{144, 10, 15}, Case{110, 10, 11}, Case{96, 9, 9}}) {
+        SCOPED_TRACE(c.dpi);
+        Picture picture(200, c.dpi);
         QPainter painter(&picture.image());
-        QPainterRenderer renderer(&painter);
         Text text;
         text.text = "Hg";
-        const OBB box = renderer.text_extents(text);
+        text.size = c.size;
+        EXPECT_EQ(text_font(painter, text).pixelSize(), c.pixels);
+        EXPECT_EQ(text_font(painter, text).family(), "Roboto");
         // The line height of a font of n pixels is a little more than n.
-        EXPECT_GE(box.v.y, expected_height);
-        EXPECT_LT(box.v.y, expected_height * 1.4);
+        const OBB box = QPainterRenderer(&painter).text_extents(text);
+        EXPECT_GE(box.v.y, c.pixels);
+        EXPECT_LT(box.v.y, c.pixels * 1.4);
     }
 }
 
