@@ -46,6 +46,43 @@ std::optional<std::int64_t> truncated_index(float value, float step) {
     return static_cast<std::int64_t>(static_cast<std::int32_t>(ratio));
 }
 
+/// The scene coordinates along an axis at the two ends of the surface, the lower first, and the scene length
+/// of one logical pixel there.
+struct AxisRange {
+    float low;
+    float high;
+    float per_pixel;
+};
+
+/// None when the range is not finite. The surface's end is taken in surface pixels, not logical pixels, so
+/// with a pixel ratio above 1 the range runs on past the visible edge.
+std::optional<AxisRange> visible_range(const CommonRendererImpl& view, const Xform& m_inverse, std::int32_t axis) {
+    const auto scene_at = [&](float logical) {
+        return along(apply(m_inverse, axis == 0 ? Point{logical, 0} : Point{0, logical}), axis);
+    };
+    const float start = scene_at(0);
+    const float end = scene_at(axis == 0 ? view.viewport.width : view.viewport.height);
+    if (!std::isfinite(start) || !std::isfinite(end)) {
+        return std::nullopt;
+    }
+    // An axis that runs upwards on the screen has its lower end at the bottom.
+    return AxisRange{std::min(start, end), std::max(start, end), std::abs(scene_at(1) - start)};
+}
+
+/// Between each two neighbouring major ticks the five minor steps, both majors included.
+void add_minor_ticks(AxisTicks& ticks, const Xform& m) {
+    for (std::size_t i = 0; i + 1 < ticks.major.size(); ++i) {
+        const float a = ticks.major[i].value;
+        const float b = ticks.major[i + 1].value;
+        const float minor_step = (b - a) / minor_steps_per_major;
+        for (int j = 0; j < minor_steps_per_major; ++j) {
+            const float value = a + static_cast<float>(j) * minor_step;
+            ticks.minor.push_back({value, screen_position(value, m, ticks.orientation)});
+        }
+        ticks.minor.push_back(ticks.major[i + 1]);
+    }
+}
+
 std::string without_trailing_zeros(std::string text) {
     if (text.find('.') == std::string::npos) {
         return text;
@@ -86,40 +123,27 @@ void compute_ticks(AxisTicks& ticks, const CommonRendererImpl& view, const Xform
     ticks.major.clear();
     ticks.minor.clear();
     const std::int32_t axis = ticks.orientation;
-    const float start = along(apply(m_inverse, {0, 0}), axis);
-    const float next = along(apply(m_inverse, axis == 0 ? Point{1, 0} : Point{0, 1}), axis);
-    const float surface_end = axis == 0 ? view.viewport.width : view.viewport.height;
-    const float end = along(apply(m_inverse, axis == 0 ? Point{surface_end, 0} : Point{0, surface_end}), axis);
-
-    const float step = minor_tick_step((next - start) * minor_step_pixels);
-    const float major_step = minor_steps_per_major * step;
-    if (!std::isfinite(major_step)) {
+    const auto range = visible_range(view, m_inverse, axis);
+    if (!range) {
         return;
     }
-    const auto first = truncated_index(start, major_step);
-    const auto last = truncated_index(end, major_step);
-    if (!first || !last) {
+    const float major_step = minor_steps_per_major * minor_tick_step(range->per_pixel * minor_step_pixels);
+    const auto first = truncated_index(range->low, major_step);
+    const auto last = truncated_index(range->high, major_step);
+    if (!std::isfinite(major_step) || !first || !last) {
         return;
     }
+    // One major step beyond either end.
     const std::int64_t low = *first - 1;
     const std::int64_t high = *last + 1;
-    if (high < low || static_cast<std::uint64_t>(high - low) >= max_major_ticks) {
+    if (static_cast<std::uint64_t>(high - low) >= max_major_ticks) {
         return;
     }
     for (std::int64_t i = low; i <= high; ++i) {
         const float value = static_cast<float>(i) * major_step;
         ticks.major.push_back({value, screen_position(value, m, axis)});
     }
-    for (std::size_t i = 0; i + 1 < ticks.major.size(); ++i) {
-        const float a = ticks.major[i].value;
-        const float b = ticks.major[i + 1].value;
-        const float minor_step = (b - a) / minor_steps_per_major;
-        for (int j = 0; j < minor_steps_per_major; ++j) {
-            const float value = a + static_cast<float>(j) * minor_step;
-            ticks.minor.push_back({value, screen_position(value, m, axis)});
-        }
-        ticks.minor.push_back(ticks.major[i + 1]);
-    }
+    add_minor_ticks(ticks, m);
 }
 
 void compute_grid_ticks(Grid& grid, const CommonRendererImpl& view, const Xform& m, const Xform& m_inverse) {

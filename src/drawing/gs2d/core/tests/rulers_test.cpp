@@ -78,14 +78,20 @@ TEST(ComputeTicks, GivesNoneWhenTenPixelsSpanMoreThanAFloat) {
     EXPECT_TRUE(ticks.minor.empty());
 }
 
-TEST(ComputeTicks, GivesNoneForAnAxisRunningBackwards) {
+TEST(ComputeTicks, TicksAnAxisThatRunsUpwards) {
     CommonRendererImpl view = view_of(400, 300, 1);
     view.viewport.y_scale = -1;
     const AxisTicks ticks = ticks_of(view, 1);
-    EXPECT_TRUE(ticks.major.empty());
+    // The scene runs from 150 at the top to -150 at the bottom: majors every 50, in rising value.
+    ASSERT_EQ(ticks.major.size(), 9u);
+    EXPECT_FLOAT_EQ(ticks.major.front().value, -200);
+    EXPECT_FLOAT_EQ(ticks.major.front().position, 350);
+    EXPECT_FLOAT_EQ(ticks.major[4].value, 0);
+    EXPECT_FLOAT_EQ(ticks.major[4].position, 150);
+    EXPECT_FLOAT_EQ(ticks.minor[1].value, -190);
     Group group;
     build_grid_group(Grid{{}, ticks}, group);
-    EXPECT_TRUE(group.paths.at(0).segments->empty());
+    EXPECT_TRUE(group.paths.at(0).segments->empty());  // no x ticks, so no grid
 }
 
 TEST(BuildRulerGroup, LabelsMajorTicksBesideTheEdge) {

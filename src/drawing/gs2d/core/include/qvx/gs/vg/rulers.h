@@ -46,9 +46,10 @@ struct Grid {
 float minor_tick_step(float f);
 
 /// Refills `ticks` along its axis for the view shown with transform `m` and its inverse `m_inverse`: major
-/// ticks every 5 minor steps from one step before the surface's start to one after its end, and between
-/// neighbouring major ticks the minor ones, both ends included. An axis whose range or step is not finite,
-/// that runs backwards or would need more than `max_major_ticks` ticks gets none.
+/// ticks every 5 minor steps, in rising value, from one step below the surface's range to one above it, and
+/// between neighbouring major ticks the minor ones, both ends included. An axis may run either way on the
+/// screen. One whose range or step is not finite, or that would need more than `max_major_ticks` ticks,
+/// gets none.
 void compute_ticks(AxisTicks& ticks, const CommonRendererImpl& view, const Xform& m, const Xform& m_inverse);
 void compute_grid_ticks(Grid& grid, const CommonRendererImpl& view, const Xform& m, const Xform& m_inverse);
 
