@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "exports/forward.h"
 #include "qvx/geo/storage/line_subdivision.h"
@@ -13,6 +14,14 @@ using namespace qvx::geo;
 using exports::optional_argument;
 
 namespace {
+
+/// A piece of a chain as the exported chain order takes it.
+struct ExportedPiece {
+    int sense;
+    int pt[2];
+    float sta[2];
+    Line* line;
+};
 
 std::span<std::int32_t> array_of(int* values, int extent) {
     return values ? std::span(values, static_cast<std::size_t>(std::max(extent, 0))) : std::span<std::int32_t>();
@@ -134,6 +143,29 @@ QVX_GEO_API void QDB_GEO_DATA_mp_QDB_GEO_SLN_SUBDIV_ITEM(const int* slot, const 
     points[0] = item.points[0];
     points[1] = item.points[1];
     exports::store_optional(sense, item.sense);
+}
+
+/// Puts pieces FIRST to LAST (from 1) of LIST into chain order; nothing when LAST is below FIRST.
+QVX_GEO_API void QDB_GEO_DATA_mp_SORT_ADJ(ExportedPiece* list, const int* first, const int* last) noexcept {
+    if (*last < *first || *first < 1) {
+        return;
+    }
+    const std::span exported(list + (*first - 1), static_cast<std::size_t>(*last - *first + 1));
+    exports::guarded([&] {
+        std::vector<SubdivisionEntry> pieces;
+        for (const ExportedPiece& piece : exported) {
+            pieces.push_back({piece.sense,
+                              {piece.pt[0], piece.pt[1]},
+                              {piece.sta[0], piece.sta[1]},
+                              piece.line ? piece.line->shared_from_this() : nullptr});
+        }
+        SORT_ADJ(pieces);
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            const SubdivisionEntry& piece = pieces[index];
+            exported[index] = {piece.sense, {piece.pt[0], piece.pt[1]}, {piece.sta[0], piece.sta[1]}, piece.line.get()};
+        }
+        return 0;
+    });
 }
 
 /// The smallest origin above ORIGIN with pieces in SLOT's map; 0 when there is none.

@@ -354,7 +354,10 @@ q::RecordView converted(const q::Record& words, q::Record& buffer) {
 }  // namespace
 
 GeoStatus read_axis(Line& item, ReadChain& chain) {
-    const Slot& slot = *geometry_store().slot(item.slot);
+    const Slot* slot = geometry_store().slot(item.slot);
+    if (!slot) {
+        return GeoStatus::failed;
+    }
     const auto key_records_read = key_records(item.slot, {item.kind, item.nr});
     if (!key_records_read || key_records_read->empty()) {
         return GeoStatus::failed;
@@ -376,7 +379,7 @@ GeoStatus read_axis(Line& item, ReadChain& chain) {
     if (item.ref) {
         return GeoStatus::ok;
     }
-    return set_geometry(item, gathered, slot);
+    return set_geometry(item, gathered, *slot);
 }
 
 }  // namespace qvx::geo::line_reading

@@ -145,10 +145,13 @@ void set_geometry(Line& item, Gathered& gathered) {
 }  // namespace
 
 GeoStatus read_structural_line(Line& item, ReadChain& chain) {
-    const Slot& slot = *geometry_store().slot(item.slot);
+    const Slot* slot = geometry_store().slot(item.slot);
+    if (!slot) {
+        return GeoStatus::failed;
+    }
     item.orient = default_orient;
     item.closed = 0;
-    item.tnorm = default_normal(slot);
+    item.tnorm = default_normal(*slot);
     const auto key_records_read = key_records(item.slot, {item.kind, item.nr});
     if (!key_records_read || key_records_read->empty()) {
         return GeoStatus::failed;

@@ -12,7 +12,15 @@
 
 using qvx::geo::Line;
 
+struct Piece {
+    int sense;
+    int pt[2];
+    float sta[2];
+    Line* line;
+};
+
 extern "C" {
+void QDB_GEO_DATA_mp_SORT_ADJ(Piece* list, const int* first, const int* last);
 Line* QDB_GEO_DATA_mp_QDB_GEO_GLN_ALLOCATE(Line** item, const int* slot, const int* kind, const int* number);
 void QDB_GEO_DATA_mp_QDB_GEO_GLN_DEALLOCATE(Line** item);
 void QDB_GEO_DATA_mp_QDB_GEO_GLN_CONNECT_REF(Line* item, Line* reference);
@@ -99,6 +107,22 @@ TEST_F(LineExports, TheFlatTwinsTakeTheirCapacityInTheCount) {
     EXPECT_EQ(QDB_GEO_DATA_mp_QDB_GEO_SLN_MATCH(nullptr, &number, &candidate), -1);
     const int other = 11;
     EXPECT_EQ(QDB_GEO_DATA_mp_QDB_GEO_SLN_MATCH(&slot, &number, &other), 0);
+}
+
+TEST_F(LineExports, OrdersAGivenRangeOfPieces) {
+    Piece pieces[] = {{0, {9, 9}, {0, 0}, nullptr},
+                      {0, {3, 2}, {0, 2}, nullptr},
+                      {0, {1, 2}, {0, 1}, nullptr},
+                      {0, {3, 4}, {0, 3}, nullptr}};
+    const int first = 2;
+    const int last = 4;
+    QDB_GEO_DATA_mp_SORT_ADJ(pieces, &first, &last);
+    EXPECT_THAT(pieces[0].pt, ElementsAre(9, 9));
+    EXPECT_THAT(pieces[1].pt, ElementsAre(1, 2));
+    EXPECT_THAT(pieces[2].pt, ElementsAre(2, 3));
+    EXPECT_EQ(pieces[2].sense, 1);
+    EXPECT_THAT(pieces[2].sta, ElementsAre(2.0f, 0.0f));
+    EXPECT_THAT(pieces[3].pt, ElementsAre(3, 4));
 }
 
 }  // namespace

@@ -82,6 +82,13 @@ TEST_F(LineReading, SkipsShortSegmentRecordsAndReadsMissingWordsAsZero) {
     ASSERT_TRUE(axis);
     EXPECT_EQ(axis->geo[0].s1, 0);
     EXPECT_EQ(axis->geo[0].p1, (Vec3{}));
+
+    put(3, 1000009, {q::Record{190}, q::Record{191, 0, 0}, double_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    const LineHandle bare = line(1000009);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->nseg, 1) << "one control point, at the origin, weight 0";
+    EXPECT_THAT(bare->knot, ElementsAre(0)) << "the degree's knots, none given";
+    EXPECT_THAT(bare->cpt, ElementsAre(0, 0, 0));
 }
 
 TEST_F(LineReading, AReferringLineTakesItsBasesGeometryAndItsOwnDomain) {
@@ -172,6 +179,9 @@ TEST_F(LineReading, ChoosesTheKindByTheNumberAndFallsBackToTheAxis) {
     EXPECT_FALSE(QDB_GEO_GET_GLN(100, 31, 1));
     EXPECT_FALSE(QDB_GEO_GET_GLN(0, 30, 1));
     EXPECT_FALSE(QDB_GEO_GET_GLN(0, 31, 0));
+    const LineHandle outside = QDB_GEO_GLN_ALLOCATE(100, 31, 1000000);
+    EXPECT_EQ(READ_GLN_31(*outside), GeoStatus::failed);
+    EXPECT_EQ(READ_GLN_03(*outside), GeoStatus::failed);
 }
 
 TEST_F(LineReading, ReadsARationalAxisInHomogeneousForm) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "line_fixture.h"
+#include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/testkit/faults.h"
 #include "storage_fixture.h"
@@ -78,7 +79,11 @@ TEST_F(LineWriting, WritesLinesThatReadBackAfterReopening) {
                                                       list({10}), reference(99)});
 
     const LineHandle straight = new_line(slot, 31, 12, line_type::straight, {segment({0, 0, 0}, {10, 0, 0}, 0, 10)});
-    const LineHandle half = new_line(slot, 31, 13, line_type::arcs, half_circle());
+    const LineHandle half = QDB_GEO_GLN_ALLOCATE(slot, 31, 13);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*half, arc_setup::through_points | arc_setup::divided, {10, 0, 0}, {-10, 0, 0},
+                                   {0, 10, 0}),
+              GeoStatus::ok);
+    ASSERT_EQ(half->geo.size(), 4u);
     half->plane = -3;
     LineHandle nurbs = new_line(slot, 3, 1000020, line_type::rational_nurbs_7,
                                 {segment({0, 0, 0}, {4, 0, 0}, 0, 2), segment({4, 0, 0}, {8, 0, 0}, 2, 4)});
