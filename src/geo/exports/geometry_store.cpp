@@ -46,7 +46,8 @@ QVX_GEO_API void QDB_GEOG_DATA_FREE(const int* index) noexcept {
     QDB_GEO_DATA_mp_QDB_GEO_DATA_FREE(index);
 }
 
-/// Writes the address of slot INDEX (null: the current database's) to RESULT; null outside 0..99.
+/// Writes the address of slot INDEX (null: the current database's) to RESULT; null outside 0..99. The slot
+/// starts with its axis convention, three axis numbers, three system words and state word, 32 bits each.
 QVX_GEO_API void QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_QDB(Slot** result, const int* index) noexcept {
     *result = QDB_GEO_DATA_GET_QDB(optional_argument(index));
 }

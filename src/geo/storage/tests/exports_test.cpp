@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/point_item.h"
@@ -9,6 +12,7 @@
 
 extern "C" {
 int QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_IACHS(const int* index);
+void QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_QDB(qvx::geo::Slot** result, const int* index);
 void QDB_GEOG_DATA_INIT(const int* index, const int* flag);
 void QDB_GEO_DATA_mp_QDB_GEO_GET_GAR(qvx::geo::Area** item, const int* slot, const int* kind, const int* number);
 void QDB_GEOG_FREE_GAR(const int* slot, const int* kind, const int* number);
@@ -59,6 +63,20 @@ TEST_F(ExportsTest, NullAddressesStandForAbsentArguments) {
     QDB_GEO_DATA_mp_QDB_GEO_GPT_DEALLOCATE(&own);
     EXPECT_EQ(own, nullptr);
     EXPECT_EQ(geometry_store().counts.points, 1);
+}
+
+TEST_F(ExportsTest, TheSlotAddressLeadsToItsHeaderWords) {
+    Slot* slot = nullptr;
+    const int index = 7;
+    QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_QDB(&slot, &index);
+    ASSERT_NE(slot, nullptr);
+    slot->state = 5;
+    std::array<std::int32_t, 8> header{};
+    std::memcpy(header.data(), slot, sizeof header);
+    EXPECT_EQ(header, (std::array<std::int32_t, 8>{3, 2, 1, 3, 0, 0, 1, 5}));
+    const int outside = 100;
+    QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_QDB(&slot, &outside);
+    EXPECT_EQ(slot, nullptr);
 }
 
 }  // namespace

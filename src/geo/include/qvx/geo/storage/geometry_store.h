@@ -51,11 +51,9 @@ struct Volume {
     Vec3f half_extents;
 };
 
-/// The geometry kept for one database index.
+/// The geometry kept for one database index. Its first eight words, which exported callers read, are the
+/// axis convention, the three axis numbers, the three system words and the state word.
 struct Slot {
-    /// The database index 0..99 this slot serves.
-    std::int32_t index = 0;
-
     /// `IACHS`: the signed number (±1, ±2, ±3) of the global axis that serves as the default direction.
     std::int32_t axis_convention = 3;
     /// `IAXIS`: the axis numbers 1..3 in the order first, second, third. Set by the evaluation layer; until
@@ -66,6 +64,8 @@ struct Slot {
     std::int32_t system_divisions = 1;  ///< `ISYS_DIV`
     /// `ISTATE`: 0 after a clean record read, else the failure status (4 or more) of the last read.
     std::int32_t state = 0;
+    /// The database index 0..99 this slot serves.
+    std::int32_t index = 0;
 
     /// The spatial index of the slot's items, keyed (kind, number). Without a root there is no index, and
     /// items read meanwhile are not entered.
