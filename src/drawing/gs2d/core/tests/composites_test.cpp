@@ -117,24 +117,31 @@ TEST(LinearDimension, DrawsNothingForABadStyleOrNoDistance) {
     EXPECT_TRUE(renderer.groups.empty());
 }
 
-TEST(Callout, StacksSideLinesAwayFromTheLeader) {
+/// The pieces of a callout to (100, 0) along +x with its texts' tops upwards, drawn with labels 20 wide and 4
+/// high; the leader runs from the tail point (25, 0) and its middle is (62.5, 0).
+Pieces draw_callout(std::vector<std::string> tail, std::vector<std::string> side, std::vector<std::string> opposite) {
     RecordingRenderer renderer;
     renderer.text_height = 4;
     Group group;
     group.dimstyles.emplace_back();
-    Path path;
     Callout callout;
     callout.side = {0, -1};
     callout.tip = {100, 0};
     callout.direction = {1, 0};
-    callout.side_lines = {"a", "b", "c"};
+    callout.tail_lines = std::move(tail);
+    callout.side_lines = std::move(side);
+    callout.opposite_lines = std::move(opposite);
+    Path path;
     path.callout = callout;
-    group.paths.push_back(path);
-    ASSERT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
-    const Pieces pieces = pieces_of(renderer.groups.at(0));
+    EXPECT_TRUE(render_builtin_composites(renderer, group, path));
+    EXPECT_EQ(renderer.groups.size(), 1u);
+    return renderer.groups.empty() ? Pieces{} : pieces_of(renderer.groups[0]);
+}
+
+TEST(Callout, StacksSideLinesAwayFromTheLeader) {
+    const Pieces pieces = draw_callout({}, {"a", "b", "c"}, {});
     EXPECT_THAT(pieces.lines.at(0), ::testing::ElementsAre(IsNear(25, 0), IsNear(100, 0)));
     ASSERT_EQ(pieces.labels.size(), 3u);
-    // The middle of the leader is (62.5, 0); lines are 4 high.
     EXPECT_THAT(pieces.labels[0].position, IsNear(62.5, -10));
     EXPECT_THAT(pieces.labels[2].position, IsNear(62.5, -2));
     for (const Text& label : pieces.labels) {
@@ -143,24 +150,10 @@ TEST(Callout, StacksSideLinesAwayFromTheLeader) {
 }
 
 TEST(Callout, CentresTheTailStackBeyondTheTailAndStacksTheOppositeLinesBelow) {
-    RecordingRenderer renderer;
-    renderer.text_height = 4;
-    Group group;
-    group.dimstyles.emplace_back();
-    Path path;
-    Callout callout;
-    callout.side = {0, -1};
-    callout.tip = {100, 0};
-    callout.direction = {1, 0};
-    callout.tail_lines = {"a", "b"};
-    callout.opposite_lines = {"c", "d"};
-    path.callout = callout;
-    group.paths.push_back(path);
-    ASSERT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
-    const Pieces pieces = pieces_of(renderer.groups.at(0));
+    const Pieces pieces = draw_callout({"a", "b"}, {}, {"c", "d"});
     ASSERT_EQ(pieces.labels.size(), 4u);
-    // Each tail line, 20 wide, ends at the tail point (25, 0); the stack of two lines, 8 high, is centred on
-    // the leader, the first line lowest.
+    // Each tail line ends at the tail point; the stack of two lines, 8 high, is centred on the leader, the
+    // first line lowest.
     EXPECT_THAT(pieces.labels[0].position, IsNear(15, 2));
     EXPECT_THAT(pieces.labels[1].position, IsNear(15, -2));
     // Below the leader, the first line farthest from it.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "qpainter_canvas.h"
+#include "qvx/gs/vg/xform.h"
 
 namespace qvx::gs::vg {
 namespace {
@@ -30,6 +31,12 @@ class Picture {
         renderer.end();
     }
 
+    /// The box that the renderer measures for `text` on this picture.
+    OBB measure(const Text& text) {
+        QPainter painter(&image_);
+        return QPainterRenderer(&painter).text_extents(text);
+    }
+
     QColor at(int x, int y) const { return image_.pixelColor(x, y); }
     bool inked(int x, int y) const { return at(x, y) != QColor(Qt::white); }
     /// Whether any pixel of the rectangle is not white.
@@ -43,11 +50,34 @@ class Picture {
         }
         return false;
     }
+    /// Whether any pixel outside the rectangle is not white.
+    bool inked_outside(const QRect& area) const {
+        for (int y = 0; y < image_.height(); ++y) {
+            for (int x = 0; x < image_.width(); ++x) {
+                if (!area.contains(x, y) && inked(x, y)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     QImage& image() { return image_; }
 
   private:
     QImage image_;
 };
+
+/// A text at (100, 100).
+Path text_path(const char* characters, float size, float angle = 0, std::int32_t halign = 1) {
+    Path path;
+    path.text = Text{};
+    path.text->text = characters;
+    path.text->size = size;
+    path.text->position = {100, 100};
+    path.text->angle = angle;
+    path.text->halign = halign;
+    return path;
+}
 
 Path square_polygon(float from, float to) {
     Path path;
@@ -137,22 +167,9 @@ TEST(QPainterRenderer, SizesTextsByTheDeviceResolution) {
 
 TEST(QPainterRenderer, TurnsLeftAnchoredTextAwayFromItsMeasuredBox) {
     Group group;
-    group.strokes.push_back(Stroke{1, RGBA{0, 0, 0, 1}});
-    Path path;
-    path.text = Text{};
-    path.text->text = "MMMMMMMM";
-    path.text->size = 20;
-    path.text->position = {100, 100};
-    path.text->angle = 1.5f;
-    path.text->halign = 0;
-    path.stroke = 0;
-    group.paths.push_back(path);
+    group.paths.push_back(text_path("MMMMMMMM", 20, 1.5f, 0));
     Picture picture;
-    {
-        QPainter painter(&picture.image());
-        const OBB box = QPainterRenderer(&painter).text_extents(*path.text);
-        EXPECT_GT(box.u.y, 50);  // the measured box runs downwards from the anchor
-    }
+    EXPECT_GT(picture.measure(*group.paths[0].text).u.y, 50);  // the measured box runs downwards from the anchor
     picture.paint(group);
     // Drawn turned by half a turn more, the text runs upwards.
     EXPECT_TRUE(picture.inked_in(QRect(85, 30, 30, 60)));
@@ -161,33 +178,17 @@ TEST(QPainterRenderer, TurnsLeftAnchoredTextAwayFromItsMeasuredBox) {
 
 TEST(QPainterRenderer, DrawsCentredTextInsideItsMeasuredBoxWhenTurned) {
     Group group;
-    Path path;
-    path.text = Text{};
-    path.text->text = "MMMMMMMM";
-    path.text->size = 20;
-    path.text->position = {100, 100};
-    path.text->angle = 1.5f;
-    group.paths.push_back(path);
+    group.paths.push_back(text_path("MMMMMMMM", 20, 1.5f));
     Picture picture;
-    OBB box;
-    {
-        QPainter painter(&picture.image());
-        box = QPainterRenderer(&painter).text_extents(*path.text);
-    }
+    const OBB box = picture.measure(*group.paths[0].text);
     picture.paint(group);
     QPolygonF outline;
-    for (const Point corner : {box.origin, Point{box.origin.x + box.u.x, box.origin.y + box.u.y},
-                               Point{box.origin.x + box.u.x + box.v.x, box.origin.y + box.u.y + box.v.y},
-                               Point{box.origin.x + box.v.x, box.origin.y + box.v.y}}) {
-        outline << QPointF(corner.x, corner.y);
+    for (const Vector corner : {Vector{}, box.u, box.u + box.v, box.v}) {
+        outline << QPointF(box.origin.x + corner.x, box.origin.y + corner.y);
     }
     const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     EXPECT_TRUE(picture.inked_in(bounds));
-    const QRect whole(0, 0, 200, 200);
-    EXPECT_FALSE(picture.inked_in(QRect(whole.left(), whole.top(), whole.width(), bounds.top())));
-    EXPECT_FALSE(picture.inked_in(QRect(whole.left(), bounds.bottom() + 1, whole.width(), 200 - bounds.bottom() - 1)));
-    EXPECT_FALSE(picture.inked_in(QRect(0, 0, bounds.left(), 200)));
-    EXPECT_FALSE(picture.inked_in(QRect(bounds.right() + 1, 0, 200 - bounds.right() - 1, 200)));
+    EXPECT_FALSE(picture.inked_outside(bounds));
 }
 
 TEST(QPainterRenderer, DrawsTextsInTheirStrokeOrElseInThePenLeftOnThePainter) {
@@ -195,15 +196,10 @@ TEST(QPainterRenderer, DrawsTextsInTheirStrokeOrElseInThePenLeftOnThePainter) {
         SCOPED_TRACE(stroked);
         Group group;
         group.strokes.push_back(Stroke{1, RGBA{0, 0, 1, 1}});
-        Path path;
-        path.text = Text{};
-        path.text->text = "██████";
-        path.text->size = 30;
-        path.text->position = {100, 100};
+        group.paths.push_back(text_path("██████", 30));
         if (stroked) {
-            path.stroke = 0;
+            group.paths[0].stroke = 0;
         }
-        group.paths.push_back(path);
         Picture picture;
         {
             QPainter painter(&picture.image());
