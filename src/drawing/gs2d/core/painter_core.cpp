@@ -7,6 +7,10 @@
 namespace qvx::gs::vg {
 namespace {
 
+// Pi and pi/2 as the floats nearest to them.
+constexpr float half_turn = 3.1415927f;
+constexpr float quarter_turn = 1.5707964f;
+
 /// Restores the canvas when a path is done, also when drawing throws.
 class SavedState {
   public:
@@ -134,10 +138,10 @@ PainterPolicy nanovg_policy() {
     policy.line_without_stroke_drawn = true;
     policy.arc_is_area = true;
     policy.fill_without_solid = true;
-    policy.turn_above = 1.5707964f;
+    policy.turn_above = quarter_turn;
     policy.turn_at_upper_limit = true;
-    policy.turn_below = -1.5707964f;
-    policy.turn_for_negative = 3.1415927f;
+    policy.turn_below = -quarter_turn;
+    policy.turn_for_negative = half_turn;
     policy.smallest_rotation = 1e-4;
     policy.hole_order = HoleOrder::circle_polygon_rect;
     policy.hole_circle_radius_checked = false;
@@ -151,7 +155,7 @@ float drawing_angle(const Text& text, const PainterPolicy& policy) {
     }
     const bool above = policy.turn_at_upper_limit ? a >= policy.turn_above : a > policy.turn_above;
     if (above) {
-        return a + 3.1415927f;
+        return a + half_turn;
     }
     if (a <= policy.turn_below) {
         return a + policy.turn_for_negative;
