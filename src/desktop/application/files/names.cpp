@@ -34,12 +34,13 @@ bool matches_wildcards(const QString& name, const QString& pattern) {
     int star = -1;
     int star_at = 0;
     while (at < name.size()) {
-        if (in_pattern < pattern.size() && (pattern[in_pattern] == '?' || pattern[in_pattern] == name[at])) {
-            ++at;
-            ++in_pattern;
-        } else if (in_pattern < pattern.size() && pattern[in_pattern] == '*') {
+        // A "*" in the pattern is a wildcard even where the name holds a "*" too.
+        if (in_pattern < pattern.size() && pattern[in_pattern] == '*') {
             star = in_pattern++;
             star_at = at;
+        } else if (in_pattern < pattern.size() && (pattern[in_pattern] == '?' || pattern[in_pattern] == name[at])) {
+            ++at;
+            ++in_pattern;
         } else if (star >= 0) {
             in_pattern = star + 1;
             at = ++star_at;

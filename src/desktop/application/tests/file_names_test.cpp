@@ -228,6 +228,13 @@ TEST_F(FileOperations, MatchOnlyStarAndQuestionMarkWithLetterCase) {
     EXPECT_TRUE(fs::is_directory(folder_ / "r6.dat"));
 }
 
+TEST_F(FileOperations, MatchAStarInTheNameByAStarInThePattern) {
+    write("*ab.dat", "x");
+    write("b.dat", "x");
+    EXPECT_EQ(qvx_qt_existFiles(at("*b.dat")), 2);
+    EXPECT_EQ(qvx_qt_existFiles(at("*a?.dat")), 1);
+}
+
 TEST_F(FileOperations, CopyAndRenameNeverLoseTheTargetOrTheSource) {
     write("source.txt", "new");
     write("target.txt", "old");
