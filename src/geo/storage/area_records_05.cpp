@@ -78,10 +78,10 @@ class Kind5Reader {
             }
             take_further(record.words);
         }
-        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
         if (ASSERT_QDB_STATE(area_.slot, record.status)) {
             return fail(key);
         }
+        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
         complete_area_value(area_);
         return GeoStatus::ok;
     }

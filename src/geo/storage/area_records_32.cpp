@@ -84,10 +84,10 @@ class Kind32Reader {
                 return fail(key);
             }
         }
-        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
         if (ASSERT_QDB_STATE(area_.slot, record.status) || !taken_) {
             return fail(key);
         }
+        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
         complete_area_value(area_);
         return GeoStatus::ok;
     }
