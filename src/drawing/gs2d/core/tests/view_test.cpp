@@ -120,18 +120,37 @@ TEST(FitToBox, LeavesTheViewForABoxWithoutExtent) {
 }
 
 TEST(GroupBounds, IncludeTheAxisPointsOfAnArc) {
-    Group group;
-    Path path;
-    path.arc = CircleArc{{0, 0}, 1, 0, std::numbers::pi_v<float> / 2};
-    group.paths.push_back(path);
-    const auto box = CommonRendererImpl::group_bounds(group);
-    ASSERT_TRUE(box);
-    EXPECT_NEAR(box->xmin, 0, 1e-6);
-    EXPECT_NEAR(box->ymin, 0, 1e-6);
-    EXPECT_NEAR(box->xmax, 1, 1e-6);
-    EXPECT_NEAR(box->ymax, 1, 1e-6);
-    group.transform_size = false;
-    EXPECT_FALSE(CommonRendererImpl::group_bounds(group));
+    constexpr float pi = std::numbers::pi_v<float>;
+    struct Case {
+        float start;
+        float sweep;
+        Box box;
+    };
+    const Case cases[] = {
+        {0, pi / 2, {0, 0, 1, 1}},
+        {1.5f * pi, pi, {0, -1, 1, 1}},                   // through 2 pi
+        {-pi / 2, -pi, {-1, -1, 0, 1}},                   // backwards through -pi
+        {3 * pi, pi / 2, {-1, -1, 0, 0}},                 // from 3 pi to 7 pi / 2
+        {0.25f, 0.5f, {0.732f, 0.247f, 0.969f, 0.682f}},  // no axis point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " " << c.sweep);
+        Group group;
+        Path path;
+        path.arc = CircleArc{{0, 0}, 1, c.start, c.sweep};
+        group.paths.push_back(path);
+        const auto box = CommonRendererImpl::group_bounds(group);
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(box->xmin, c.box.xmin, 0.01);
+        EXPECT_NEAR(box->ymin, c.box.ymin, 0.01);
+        EXPECT_NEAR(box->xmax, c.box.xmax, 0.01);
+        EXPECT_NEAR(box->ymax, c.box.ymax, 0.01);
+    }
+    Group untransformed;
+    untransformed.transform_size = false;
+    untransformed.paths.emplace_back();
+    untransformed.paths[0].arc = CircleArc{};
+    EXPECT_FALSE(CommonRendererImpl::group_bounds(untransformed));
 }
 
 TEST(TransformPath, ReversesArcsUnderAMirror) {
