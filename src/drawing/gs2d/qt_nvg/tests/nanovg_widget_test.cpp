@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -92,6 +94,24 @@ TEST(NanoVGWidget, ClearsToPaleBlueAndDrawsTheScene) {
     QImageReader reader(file);
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.read().size(), QSize(400, 300));
+}
+
+TEST(NanoVGRenderer, SetsTextsInPointsAtNinetySixPixelsAnInch) {
+    ShownWidget shown;
+    ASSERT_TRUE(shown.widget.view().renderer);
+    Text text;
+    text.text = "MMMMMMMMMM";
+    text.size = 9;
+    const OBB box = shown.widget.view().renderer->text_extents(text);
+    // 9 points are 12 pixels. NanoVG sizes a font by the height from its ascender to its descender; Qt, which
+    // measures the same font here, by its em.
+    QFont font("Roboto");
+    font.setPixelSize(1000);
+    const QFontMetricsF metrics(font);
+    const double scale = 12 / (metrics.ascent() + metrics.descent());
+    const double width = scale * metrics.horizontalAdvance(QString::fromStdString(text.text));
+    EXPECT_NEAR(length(box.u), width, 0.03 * width);      // the two font engines round apart
+    EXPECT_NEAR(box.origin.x, -length(box.u) / 2, 1e-3);  // centred on its position
 }
 
 /// A group in logical pixels: a blue polygon with a circle and a rectangle cut out, a quarter arc filled by
