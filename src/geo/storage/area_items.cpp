@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "area_reading.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/record_layouts.h"
 
 namespace qvx::geo {
 namespace {
@@ -157,6 +159,41 @@ bool make_nurbs_lists(Area& area, long long nu, long long nv, long long ku, long
     area.v_knots.assign(static_cast<std::size_t>(std::max(nv + kv - 1, 0LL)), 0.0);
     area.control_points = ControlNet(components, static_cast<int>(nu), static_cast<int>(nv));
     return true;
+}
+
+GeoStatus failed_read(const Area& area) {
+    q::CORE_QDB_RELEASE_KEY(area.slot, {area.kind, area.nr});
+    return GeoStatus::failed;
+}
+
+void take_knot(Area& area, q::Word u_index, q::Word v_index, double value) {
+    const auto store = [value](std::vector<double>& knots, q::Word index) {
+        if (static_cast<std::size_t>(index) <= knots.size()) {
+            knots[static_cast<std::size_t>(index) - 1] = value;
+        }
+    };
+    if (u_index >= 1) {
+        store(area.u_knots, u_index);
+    } else if (v_index >= 1) {
+        store(area.v_knots, v_index);
+    }
+}
+
+void take_coons(Area& area, const q::RecordView& record) {
+    using records::AreaCoonsRecord;
+    constexpr std::size_t mode_word = records::word_of(offsetof(AreaCoonsRecord, mode));
+    constexpr std::size_t parameter_word = records::word_of(offsetof(AreaCoonsRecord, parameters));
+    constexpr std::size_t first_parameter = 9;
+    // An area that refers to a Coons patch has the first parameters only; the rest stay with its base.
+    if (!is_coons(area.type) || area.parameters.size() < area_parameters::coons) {
+        return;
+    }
+    for (std::size_t index = 0; index < area.definition.size(); ++index) {
+        area.definition[index] = record.word(mode_word + index);
+    }
+    for (std::size_t k = 0; first_parameter + k < area_parameters::coons; ++k) {
+        area.parameters[first_parameter + k] = record.real(parameter_word + k);
+    }
 }
 
 void complete_area_value(Area& area) {

@@ -41,6 +41,42 @@ std::shared_ptr<Area> fetch_area(int slot, int kind, int number, AreaReadChain& 
 GeoStatus read_area_32(Area& area, AreaReadChain& chain);
 GeoStatus read_area_05(Area& area);
 
+/// Parameter counts by geometry: planes, rotations and sweeps; NURBS surfaces (and the share a referring area
+/// copies); Coons patches, whose parameters from 9 on come with the Coons record.
+namespace area_parameters {
+inline constexpr std::size_t full = 16;
+inline constexpr std::size_t nurbs = 9;
+inline constexpr std::size_t coons = 73;
+}  // namespace area_parameters
+
+/// Codes of a point record: a control point (3 and 7 unweighted, 8 weighted) or a knot.
+namespace area_point_code {
+inline constexpr q::Word unweighted = 3;
+inline constexpr q::Word unweighted_7 = 7;
+inline constexpr q::Word weighted = 8;
+inline constexpr q::Word knot = 9;
+}  // namespace area_point_code
+
+/// Whether a point record of `code` carries a control point.
+constexpr bool is_control_point(q::Word code) {
+    return code == area_point_code::unweighted || code == area_point_code::unweighted_7 ||
+           code == area_point_code::weighted;
+}
+
+/// The row of a control point's weight.
+inline constexpr int weight_row = 3;
+
+/// Ends a failed read: releases the area's key and answers failed.
+GeoStatus failed_read(const Area& area);
+
+/// Stores a knot of a point record: at `u_index` (from 1) of the u knots when that is 1 or more, else at
+/// `v_index` of the v knots; an index past the list is passed over.
+void take_knot(Area& area, q::Word u_index, q::Word v_index, double value);
+
+/// Takes the Coons record (mode, boundary lines, parameters 9 to 72) into a Coons patch with all its
+/// parameters; any other area passes it over.
+void take_coons(Area& area, const q::RecordView& record);
+
 /// Three reals from `first` on, widened.
 Vec3 real3(const q::RecordView& record, std::size_t first);
 

@@ -15,7 +15,6 @@
 namespace qvx::geo {
 namespace {
 
-using records::AreaCoonsRecord;
 using records::LargeAreaMainRecord;
 using records::LargeAreaPointRecord;
 using records::word_of;
@@ -41,23 +40,11 @@ constexpr std::size_t point_fifth_word = word_of(offsetof(LargeAreaPointRecord, 
 /// A knot run: its type, a word not read, then the knots as doubles.
 constexpr std::size_t knot_value_word = 2;
 
-constexpr std::size_t coons_mode_word = word_of(offsetof(AreaCoonsRecord, mode));
-constexpr std::size_t coons_parameter_word = word_of(offsetof(AreaCoonsRecord, parameters));
-
-constexpr std::size_t full_parameters = 16;
-constexpr std::size_t nurbs_parameters = 9;
-constexpr std::size_t coons_parameters = 73;
-constexpr std::size_t coons_record_parameters = 64;
-constexpr std::size_t first_coons_parameter = 9;
-
 /// A NURBS area has a fifth value to each control point when its last two parameters differ by more.
 constexpr double fifth_value_spread = 1.0e-12;
 /// A weight of less magnitude counts as none, and the point keeps weight 1.
 constexpr double least_weight = 1.0e-6f;
 
-constexpr q::Word knot_code = 9;
-constexpr q::Word weighted_point_code = 8;
-constexpr int weight = 3;
 constexpr int fifth_value = 4;
 
 class Kind5Reader {
@@ -69,7 +56,7 @@ class Kind5Reader {
         const q::Key key{area_.kind, area_.nr};
         WholeRecord record = read_whole_record(area_.slot, key, 0, longest_record);
         if (!record.delivered() || ASSERT_QDB_STATE(area_.slot, record.status) || !take_main(record.words)) {
-            return fail(key);
+            return failed_read(area_);
         }
         for (;;) {
             record = read_whole_record(area_.slot, key, 1, longest_record);
@@ -79,7 +66,7 @@ class Kind5Reader {
             take_further(record.words);
         }
         if (ASSERT_QDB_STATE(area_.slot, record.status)) {
-            return fail(key);
+            return failed_read(area_);
         }
         q::CORE_QDB_RELEASE_KEY(area_.slot, key);
         complete_area_value(area_);
@@ -87,11 +74,6 @@ class Kind5Reader {
     }
 
   private:
-    GeoStatus fail(q::Key key) {
-        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
-        return GeoStatus::failed;
-    }
-
     bool take_main(const q::Record& words) {
         const q::RecordView record(words);
         if (record.word(0) != main_record) {
@@ -111,13 +93,13 @@ class Kind5Reader {
                 area_.definition[1] = record.word(definition_word + 1);
                 [[fallthrough]];
             case 0:
-                area_.parameters = reals(record, parameter_word, full_parameters);
+                area_.parameters = reals(record, parameter_word, area_parameters::full);
                 return true;
             case 4:
             case 5:
             case 6:
-                area_.parameters = reals(record, parameter_word, nurbs_parameters);
-                area_.parameters.resize(coons_parameters, 0.0);
+                area_.parameters = reals(record, parameter_word, area_parameters::nurbs);
+                area_.parameters.resize(area_parameters::coons, 0.0);
                 return true;
             case 3:
             case 7:
@@ -134,7 +116,7 @@ class Kind5Reader {
             counts[index] = record.word(nurbs_count_word + index);
             area_.definition[index] = counts[index];
         }
-        area_.parameters = reals(record, parameter_word, nurbs_parameters);
+        area_.parameters = reals(record, parameter_word, area_parameters::nurbs);
         const int components = area_.parameters[8] - area_.parameters[7] > fifth_value_spread ? 5 : 4;
         nurbs_lists_ = make_nurbs_lists(area_, counts[0], counts[1], counts[2], counts[3], components);
         return nurbs_lists_;
@@ -149,7 +131,7 @@ class Kind5Reader {
         const q::RecordView record(words);
         switch (record.word(0)) {
             case record_type::coons:
-                take_coons(record);
+                take_coons(area_, record);
                 break;
             case record_type::point:
                 take_point(record);
@@ -169,18 +151,6 @@ class Kind5Reader {
         }
     }
 
-    void take_coons(const q::RecordView& record) {
-        if (!is_coons(area_.type)) {
-            return;
-        }
-        for (std::size_t index = 0; index < area_.definition.size(); ++index) {
-            area_.definition[index] = record.word(coons_mode_word + index);
-        }
-        for (std::size_t k = 0; k < coons_record_parameters; ++k) {
-            area_.parameters[first_coons_parameter + k] = record.real(coons_parameter_word + k);
-        }
-    }
-
     void take_point(const q::RecordView& record) {
         ControlNet& net = area_.control_points;
         if (!nurbs_lists_) {
@@ -189,15 +159,15 @@ class Kind5Reader {
         const q::Word code = record.word(point_code_word);
         const q::Word i = record.word(point_code_word + 1);
         const q::Word j = record.word(point_code_word + 2);
-        if (code == knot_code) {
-            take_knot(i, j, record.real8(point_value_word));
+        if (code == area_point_code::knot) {
+            take_knot(area_, i, j, record.real8(point_value_word));
             return;
         }
-        if ((code != 3 && code != 7 && code != weighted_point_code) || i < 1 || i > net.nu || j < 1 || j > net.nv) {
+        if (!is_control_point(code) || i < 1 || i > net.nu || j < 1 || j > net.nv) {
             return;
         }
         double point_weight = 1;
-        if (code == weighted_point_code) {
+        if (code == area_point_code::weighted) {
             const double stored = record.real8(point_weight_word);
             point_weight = std::fabs(stored) < least_weight ? 1.0 : stored;
         }
@@ -205,22 +175,9 @@ class Kind5Reader {
             net.at(component, i - 1, j - 1) =
                 record.real8(point_value_word + 2 * static_cast<std::size_t>(component)) * point_weight;
         }
-        net.at(weight, i - 1, j - 1) = point_weight;
+        net.at(weight_row, i - 1, j - 1) = point_weight;
         if (net.components > fifth_value) {
             net.at(fifth_value, i - 1, j - 1) = record.real8(point_fifth_word) * point_weight;
-        }
-    }
-
-    void take_knot(q::Word u_index, q::Word v_index, double value) {
-        const auto store = [value](std::vector<double>& knots, q::Word index) {
-            if (static_cast<std::size_t>(index) <= knots.size()) {
-                knots[static_cast<std::size_t>(index) - 1] = value;
-            }
-        };
-        if (u_index >= 1) {
-            store(area_.u_knots, u_index);
-        } else if (v_index >= 1) {
-            store(area_.v_knots, v_index);
         }
     }
 

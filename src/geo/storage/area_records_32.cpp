@@ -17,7 +17,6 @@
 namespace qvx::geo {
 namespace {
 
-using records::AreaCoonsRecord;
 using records::AreaMainRecord;
 using records::AreaPointRecord;
 using records::word_of;
@@ -45,22 +44,6 @@ constexpr std::size_t point_code_word = word_of(offsetof(AreaPointRecord, code))
 constexpr std::size_t point_weight_word = word_of(offsetof(AreaPointRecord, weight));
 constexpr std::size_t point_value_word = word_of(offsetof(AreaPointRecord, x));
 
-constexpr std::size_t coons_mode_word = word_of(offsetof(AreaCoonsRecord, mode));
-constexpr std::size_t coons_parameter_word = word_of(offsetof(AreaCoonsRecord, parameters));
-
-/// Parameter counts by geometry.
-constexpr std::size_t full_parameters = 16;
-constexpr std::size_t nurbs_parameters = 9;
-constexpr std::size_t coons_parameters = 73;
-constexpr std::size_t coons_record_parameters = 64;
-constexpr std::size_t first_coons_parameter = 9;
-
-/// Point record codes.
-constexpr q::Word knot_code = 9;
-constexpr q::Word weighted_point_code = 8;
-
-/// The weight's row in the control points.
-constexpr int weight = 3;
 constexpr int inline_point_components = static_cast<int>(nurbs_data::values_per_point);
 
 class Kind32Reader {
@@ -81,11 +64,11 @@ class Kind32Reader {
                 break;
             }
             if (!take(record)) {
-                return fail(key);
+                return failed_read(area_);
             }
         }
         if (ASSERT_QDB_STATE(area_.slot, record.status) || !taken_) {
-            return fail(key);
+            return failed_read(area_);
         }
         q::CORE_QDB_RELEASE_KEY(area_.slot, key);
         complete_area_value(area_);
@@ -93,11 +76,6 @@ class Kind32Reader {
     }
 
   private:
-    GeoStatus fail(q::Key key) {
-        q::CORE_QDB_RELEASE_KEY(area_.slot, key);
-        return GeoStatus::failed;
-    }
-
     /// Takes one record; false when the area cannot be read.
     bool take(const WholeRecord& whole) {
         const q::RecordView record(whole.words);
@@ -113,7 +91,9 @@ class Kind32Reader {
                 take_point(record);
                 return true;
             case coons_record:
-                take_coons(record);
+                if (record.size() >= shortest_coons_record) {
+                    take_coons(area_, record);
+                }
                 return true;
             case list_record:
                 area_.list.assign(record.words().begin() + 1, record.words().end());
@@ -141,8 +121,8 @@ class Kind32Reader {
         area_.type = base->type;
         area_.definition = base->definition;
         area_.extension = base->extension;
-        area_.parameters.assign(nurbs_parameters, 0.0);
-        std::copy_n(base->parameters.begin(), std::min(base->parameters.size(), nurbs_parameters),
+        area_.parameters.assign(area_parameters::nurbs, 0.0);
+        std::copy_n(base->parameters.begin(), std::min(base->parameters.size(), area_parameters::nurbs),
                     area_.parameters.begin());
         if (record.size() > plain_reference_length) {
             for (std::size_t index = 1; index <= 4; ++index) {
@@ -167,15 +147,15 @@ class Kind32Reader {
         const q::Word code = inline_data ? -7 : record.word(code_word);
         if (code == 0) {
             area_.definition = {0, 0, record.word(count_word), record.word(count_word + 1), 0};
-            area_.parameters = reals(record, parameter_word, full_parameters);
+            area_.parameters = reals(record, parameter_word, area_parameters::full);
         } else if (code > 0) {
             area_.type = AreaType::rotation;
             area_.definition = {code, 0, record.word(count_word), record.word(count_word + 1), 0};
-            area_.parameters = reals(record, parameter_word, full_parameters);
+            area_.parameters = reals(record, parameter_word, area_parameters::full);
         } else if (code == -4 || code == -5 || code == -6) {
             area_.type = static_cast<AreaType>(-code);
-            area_.parameters = reals(record, parameter_word, nurbs_parameters);
-            area_.parameters.resize(coons_parameters, 0.0);
+            area_.parameters = reals(record, parameter_word, area_parameters::nurbs);
+            area_.parameters.resize(area_parameters::coons, 0.0);
         } else if (code == -3 || code == -7 || code == -8) {
             return take_nurbs_header(record, static_cast<AreaType>(-code), inline_data);
         }
@@ -193,7 +173,7 @@ class Kind32Reader {
         nurbs_lists_ = true;
         area_.type = type;
         area_.definition = {static_cast<int>(nu), static_cast<int>(nv), ku, kv, 0};
-        area_.parameters = reals(record, parameter_word, nurbs_parameters);
+        area_.parameters = reals(record, parameter_word, area_parameters::nurbs);
         if (inline_data) {
             take_inline_nurbs(record);
             nurbs_inline_ = true;
@@ -228,11 +208,11 @@ class Kind32Reader {
         const q::Word code = record.word(point_code_word);
         const q::Word i = record.word(point_code_word + 1);
         const q::Word j = record.word(point_code_word + 2);
-        if (code == knot_code) {
-            take_knot(i, j, record.real(point_value_word));
+        if (code == area_point_code::knot) {
+            take_knot(area_, i, j, record.real(point_value_word));
             return;
         }
-        if (code != 3 && code != 7 && code != weighted_point_code) {
+        if (!is_control_point(code)) {
             return;
         }
         if (i < 1 || i > net.nu || j < 1 || j > net.nv) {
@@ -242,34 +222,7 @@ class Kind32Reader {
             net.at(component, i - 1, j - 1) = record.real(point_value_word + static_cast<std::size_t>(component));
         }
         // Points of codes 3 and 7 carry no weight.
-        net.at(weight, i - 1, j - 1) = code == weighted_point_code ? record.real(point_weight_word) : 1.0;
-    }
-
-    void take_knot(q::Word u_index, q::Word v_index, double value) {
-        const auto store = [value](std::vector<double>& knots, q::Word index) {
-            if (static_cast<std::size_t>(index) <= knots.size()) {
-                knots[static_cast<std::size_t>(index) - 1] = value;
-            }
-        };
-        if (u_index >= 1) {
-            store(area_.u_knots, u_index);
-        } else if (v_index >= 1) {
-            store(area_.v_knots, v_index);
-        }
-    }
-
-    void take_coons(const q::RecordView& record) {
-        // An area that refers to a Coons patch has the first parameters only; the rest stay with its base.
-        if (record.size() < shortest_coons_record || !is_coons(area_.type) ||
-            area_.parameters.size() < coons_parameters) {
-            return;
-        }
-        for (std::size_t index = 0; index < area_.definition.size(); ++index) {
-            area_.definition[index] = record.word(coons_mode_word + index);
-        }
-        for (std::size_t k = 0; k < coons_record_parameters; ++k) {
-            area_.parameters[first_coons_parameter + k] = record.real(coons_parameter_word + k);
-        }
+        net.at(weight_row, i - 1, j - 1) = code == area_point_code::weighted ? record.real(point_weight_word) : 1.0;
     }
 
     Area& area_;
