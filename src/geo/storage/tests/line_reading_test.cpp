@@ -11,6 +11,7 @@
 
 #include "line_fixture.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/record_builder.h"
@@ -114,6 +115,22 @@ TEST_F(LineReading, AReferringLineTakesItsBasesGeometryAndItsOwnDomain) {
     const LineHandle self_referring = line(8);
     EXPECT_FALSE(self_referring->ref) << "a reference to itself is passed over";
     EXPECT_EQ(self_referring->smax, 1);
+}
+
+TEST_F(LineReading, ABaseReleasedBeforeItsReferrerLivesOnUntilTheReferrerGoes) {
+    const long long lines_before = geometry_store().counts.lines;
+    put(3, 1000007, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    put(31, 7, {reference(1000007)});
+    ASSERT_TRUE(line(7));
+    QDB_GEO_FREE_GLN(0, line_kind::axis, 1000007);
+    EXPECT_FALSE(geometry_store().slot(0)->axes.find_raw(1000007));
+    const LineHandle referring = line(7);
+    ASSERT_TRUE(referring->ref);
+    EXPECT_EQ(referring->ref->geo.at(0).p1.x, 10);
+    EXPECT_EQ(geometry_store().counts.lines, lines_before + 2);
+    QDB_GEO_FREE_GLN(0);
+    EXPECT_EQ(geometry_store().counts.lines, lines_before + 2) << "held here";
+    EXPECT_EQ(line(1000007)->geo.at(0).p1.x, 10) << "read again, a new item";
 }
 
 TEST_F(LineReading, AReferenceCycleFailsTheReadAndLeavesNothingBehind) {
