@@ -8,6 +8,8 @@
 
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_subdivision.h"
 #include "qvx/geo/storage/octree_dump.h"
 #include "qvx/geo/storage/point_item.h"
 #include "storage_fixture.h"
@@ -84,6 +86,29 @@ TEST_F(ReleaseTest, AreasGoByKindAndAMissEndsTheCall) {
     EXPECT_EQ(octree_keys(0), (Keys{{32, 4}}));
     QDB_GEO_FREE_GAR(0, 32);
     EXPECT_EQ(geometry_store().counts.areas, 0);
+}
+
+TEST_F(ReleaseTest, LinesGoWithTheirLastReferrerAndTakeTheSubdivisionMapAlong) {
+    const auto keep = [&](int kind, int number) {
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, kind, number);
+        slot().enter(kind == line_kind::axis ? slot().axes : slot().lines, line, kind, number, octree_cube(*line));
+        return line;
+    };
+    std::weak_ptr<Line> axis = keep(line_kind::axis, 1'000'007);
+    std::weak_ptr<Line> base = keep(line_kind::structural, 8);
+    QDB_GEO_GLN_CONNECT_REF(*keep(line_kind::structural, 9), axis.lock());
+    QDB_GEO_GLN_CONNECT_REF(*axis.lock(), base.lock());
+    EXPECT_EQ(geometry_store().counts.lines, 3);
+
+    QDB_GEO_FREE_GLN(0, line_kind::structural, 8);
+    QDB_GEO_FREE_GLN(0, line_kind::axis);
+    EXPECT_FALSE(base.expired());  // line 9 still refers to it through the axis
+    EXPECT_EQ(octree_keys(0), (Keys{{31, 9}}));
+    slot().subdivision = std::make_shared<LineSubdivision>();
+    QDB_GEO_FREE_GLN(0);
+    EXPECT_EQ(slot().subdivision, nullptr);
+    EXPECT_TRUE(base.expired());
+    EXPECT_EQ(geometry_store().counts.lines, 0);
 }
 
 TEST_F(ReleaseTest, VolumesGoByKindAndNumber) {
