@@ -99,3 +99,32 @@ TEST(XmlString, ReadsLists) {
 }
 
 }  // namespace
+
+TEST(XmlString, EncodesValuesWhoseBracketsDoNotBalance) {
+    struct Case {
+        QString value;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"f(x) = (a)", "f(x) = (a)"},
+        {"50%", "50%"},
+        {"", ""},
+        {"a)b", "%%a%29b"},
+        {"(a", "%%%28a"},
+        {")(", "%%%29%28"},
+        {"5% (of x", "%%5%25 %28of x"},
+        {"%%a%29b", "%%%25%25a%2529b"},
+        {"%%", "%%%25%25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QString stored = qvx_qt_encodeXMLvalue(c.value);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(qvx_qt_decodeXMLvalue(stored), c.value);
+        const QString text = qvx_qt_writeXMLpart(stored, "e") + qvx_qt_writeXMLpart("2", "n");
+        EXPECT_EQ(qvx_qt_decodeXMLvalue(qvx_qt_readXMLpart(text, 0, "e")), c.value);
+        EXPECT_EQ(qvx_qt_readXMLpart(text, 0, "n"), "2");
+    }
+    EXPECT_TRUE(qvx_qt_decodeXMLvalue(QString()).isNull());
+}

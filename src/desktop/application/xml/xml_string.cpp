@@ -2,6 +2,7 @@
 #include <qvx/qt/xml_string.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -40,7 +41,72 @@ bool read_number(const QString& text, const QString& partname, Number& value, Co
     return converted;
 }
 
+const QString encoding_marker = QStringLiteral("%%");
+
+// Every close has its open before it, and every open its close: the reader of a part then ends the value
+// where it ends.
+bool brackets_balance(const QString& value) {
+    int depth = 0;
+    for (const QChar c : value) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
+struct Escape {
+    QChar plain;
+    QLatin1String escaped;
+};
+
+constexpr std::array<Escape, 3> escapes{{
+    {QChar('%'), QLatin1String("%25")},
+    {QChar('('), QLatin1String("%28")},
+    {QChar(')'), QLatin1String("%29")},
+}};
+
 }  // namespace
+
+QString qvx_qt_encodeXMLvalue(const QString& value) {
+    if (brackets_balance(value) && !value.startsWith(encoding_marker)) {
+        return value;
+    }
+    QString encoded = encoding_marker;
+    encoded.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        const auto escape =
+            std::find_if(escapes.begin(), escapes.end(), [c](const Escape& entry) { return entry.plain == c; });
+        if (escape == escapes.end()) {
+            encoded += c;
+        } else {
+            encoded += escape->escaped;
+        }
+    }
+    return encoded;
+}
+
+QString qvx_qt_decodeXMLvalue(const QString& stored) {
+    if (!stored.startsWith(encoding_marker)) {
+        return stored;
+    }
+    QString value;
+    value.reserve(stored.size());
+    for (int at = encoding_marker.size(); at < stored.size(); ++at) {
+        const QStringRef rest = stored.midRef(at, 3);
+        const auto escape = std::find_if(escapes.begin(), escapes.end(),
+                                         [&rest](const Escape& entry) { return rest == entry.escaped; });
+        if (escape == escapes.end()) {
+            value += stored[at];
+        } else {
+            value += escape->plain;
+            at += 2;
+        }
+    }
+    return value;
+}
 
 QString qvx_qt_writeXMLpart(const QString& value, const QString& partname) {
     return " " + partname + "(" + value + ")";

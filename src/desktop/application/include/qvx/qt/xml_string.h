@@ -1,12 +1,20 @@
 #pragma once
 // The state text of the desktop controls (their "XML string"): a flat run of named parts, each written as a
-// blank, the name and the value in round brackets: " a(1) b(xyz)". Values are not escaped, so brackets
-// in a value must balance; a value may hold parts of its own. Numbers are written with a "." and no group
+// blank, the name and the value in round brackets: " a(1) b(xyz)". The part functions take the value as it
+// stands, so its brackets must balance; a value may hold parts of its own. A control that saves text a user
+// typed passes it through qvx_qt_encodeXMLvalue first. Numbers are written with a "." and no group
 // separators, whatever the locale. Positions are indexes of 16-bit characters from 0.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+/// The value as it can stand in a part: unchanged when its brackets balance, else the marker "%%" and the
+/// value with "%", "(" and ")" written as "%25", "%28" and "%29". A balanced value that itself begins with
+/// the marker is written in the marked form too, so every value reads back as it was.
+QString qvx_qt_encodeXMLvalue(const QString& value);
+/// The value that `qvx_qt_encodeXMLvalue` was given; an unmarked text (a null one too) as it stands.
+QString qvx_qt_decodeXMLvalue(const QString& stored);
 
 /// " " + name + "(" + value + ")".
 QString qvx_qt_writeXMLpart(const QString& value, const QString& partname);
