@@ -13,10 +13,13 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <iostream>
+#include <sstream>
 
 #include "mesa_driver.h"
 #include "qvx/gs/vg/nanovg_window.h"
 #include "qvx/gs/vg/xform.h"
+#include "qvx/log/log.h"
 #include "view_state.h"
 
 namespace qvx::gs::vg {
@@ -245,6 +248,25 @@ TEST(NanoVGWidget, KeepsItsViewOnANewContext) {
     const QImage drawn = widget->grabFramebuffer();
     EXPECT_FLOAT_EQ(widget->view().viewport.zoom, zoom);
     EXPECT_NEAR(drawn.pixelColor(120, 150).redF(), 0.9, 0.02);
+}
+
+TEST(NanoVGWidget, CleansUpOnceWhenDestroyed) {
+    std::ostringstream captured;
+    std::streambuf* const console = std::clog.rdbuf(captured.rdbuf());
+    qvx::log::enable_console_output(qvx::log::severity_level{0});
+    { ShownWidget shown; }
+    std::clog.rdbuf(console);
+    const auto count = [&](const std::string& message) {
+        std::size_t found = 0;
+        for (std::size_t at = captured.str().find(message); at != std::string::npos;
+             at = captured.str().find(message, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    // Qt destroys the context after the widget's destructor; the widget no longer hears of it then.
+    EXPECT_EQ(count("NanoVGWidget::cleanup: cleanup nvg"), 1u);
+    EXPECT_EQ(count("NanoVGWidget::cleanup done"), 1u);
 }
 
 TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) {
