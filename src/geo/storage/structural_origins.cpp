@@ -22,8 +22,19 @@ int copy_origins(std::span<const std::int32_t> list, std::span<std::int32_t> ori
     return static_cast<int>(count);
 }
 
-bool lists(std::span<const std::int32_t> list, int candidate) {
-    return std::find(list.begin(), list.end(), candidate) != list.end();
+/// Whether `candidate` is among the item's `origins` (a small candidate) or an item after it along the
+/// chain that `next` follows (a large one).
+template <class Item, class Next>
+bool matches(const Item& item, std::span<const std::int32_t> origins, int candidate, Next next) {
+    if (candidate <= chain_candidate_threshold) {
+        return std::find(origins.begin(), origins.end(), candidate) != origins.end();
+    }
+    for (const Item* link = next(item); link; link = next(*link)) {
+        if (link->nr == candidate) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::span<const std::int32_t> origins_of(const LineHandle& line) {
@@ -36,47 +47,21 @@ int QDB_GEO_SLN_ORIGINS(std::optional<int> slot, std::optional<int> number, std:
     return copy_origins(origins_of(QDB_GEO_GET_GLN(slot, line_kind::structural, number)), origins);
 }
 
-bool QDB_GEO_SLN_MATCH(std::optional<int> slot, int number, int candidate) {
-    if (number == candidate) {
-        return true;
-    }
-    const LineHandle line = QDB_GEO_GET_GLN(slot, line_kind::structural, number);
-    if (!line) {
-        return false;
-    }
-    if (candidate <= chain_candidate_threshold) {
-        return lists(origins_of(line), candidate);
-    }
-    for (const Line* link = line->ref.get(); link; link = link->ref.get()) {
-        if (link->nr == candidate) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int QDB_GEO_SAR_ORIGINS(int slot, int number, std::span<std::int32_t> origins) {
     const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(slot, record_kind::structural_area, number);
     return area ? copy_origins(area->list, origins) : 0;
 }
 
+bool QDB_GEO_SLN_MATCH(std::optional<int> slot, int number, int candidate) {
+    const LineHandle line = QDB_GEO_GET_GLN(slot, line_kind::structural, number);
+    return number == candidate ||
+           (line && matches(*line, origins_of(line), candidate, [](const Line& link) { return link.ref.get(); }));
+}
+
 bool QDB_GEO_SAR_MATCH(int slot, int number, int candidate) {
-    if (number == candidate) {
-        return true;
-    }
     const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(slot, record_kind::structural_area, number);
-    if (!area) {
-        return false;
-    }
-    if (candidate <= chain_candidate_threshold) {
-        return lists(area->list, candidate);
-    }
-    for (const Area* link = area->base.get(); link; link = link->base.get()) {
-        if (link->nr == candidate) {
-            return true;
-        }
-    }
-    return false;
+    return number == candidate ||
+           (area && matches(*area, area->list, candidate, [](const Area& link) { return link.base.get(); }));
 }
 
 std::array<std::int32_t, 6> QDB_GEO_GET_SECT(int index, int number) {
