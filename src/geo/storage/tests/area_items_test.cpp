@@ -338,35 +338,9 @@ TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
     EXPECT_EQ(surface->v_knots, (std::vector<double>{9, 8, 0}));
 }
 
-/// The records the struct-packing script prints for `form` ("single" or "double").
-std::vector<Record> packed_records(const std::string& form) {
-    const char* source = std::getenv("QVX_SOURCE_DIR");  // set by the test runner
-    if (!source) {
-        ADD_FAILURE() << "QVX_SOURCE_DIR is not set";
-        return {};
-    }
-    const std::string command = "/usr/bin/python3 " + std::string(source) + "/src/geo/storage/tests/area_records.py";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::vector<Record> found;
-    std::array<char, 4096> line{};
-    while (pipe && std::fgets(line.data(), static_cast<int>(line.size()), pipe.get())) {
-        std::istringstream fields(line.data());
-        std::string record_form;
-        fields >> record_form;
-        Record record;
-        for (std::uint32_t word = 0; fields >> std::hex >> word;) {
-            record.push_back(static_cast<q::Word>(word));
-        }
-        if (record_form == form) {
-            found.push_back(record);
-        }
-    }
-    return found;
-}
-
 TEST_F(AreaItemsTest, RecordsPackedInSingleAndDoublePrecisionGiveEqualAreas) {
-    const std::vector<Record> single = packed_records("single");
-    const std::vector<Record> widened = packed_records("double");
+    const std::vector<Record> single = packed_records("area_records.py", "single");
+    const std::vector<Record> widened = packed_records("area_records.py", "double");
     ASSERT_EQ(single.size(), 10u);
     ASSERT_EQ(widened.size(), single.size());
     put(large, 1'000'001, single);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -289,6 +290,44 @@ TEST_F(LineReading, ScansEveryLineOfAKind) {
     EXPECT_EQ(last->nr, 9);
     EXPECT_EQ(geometry_store().slot(0)->lines.size(), 2);
     EXPECT_TRUE(geometry_store().slot(0)->axes.empty());
+}
+
+TEST_F(LineReading, AxesPackedInSingleAndDoublePrecisionReadAlike) {
+    for (const char* axis : {"arcs", "nurbs"}) {
+        SCOPED_TRACE(axis);
+        const auto older = packed_records("line_records.py", std::string("single-") + axis);
+        const auto newer = packed_records("line_records.py", std::string("double-") + axis);
+        ASSERT_FALSE(older.empty());
+        ASSERT_EQ(older.size(), newer.size());
+        put(3, 1000001, older);
+        put(3, 1000002, newer);
+        QDB_GEO_DATA_FREE(0);
+        const LineHandle from_single = line(1000001);
+        const LineHandle from_double = line(1000002);
+        ASSERT_TRUE(from_single && from_double);
+        EXPECT_EQ(from_single->type, from_double->type);
+        EXPECT_EQ(from_single->nseg, from_double->nseg);
+        EXPECT_EQ(from_single->degree, from_double->degree);
+        EXPECT_EQ(from_single->plane, 3);
+        EXPECT_EQ(from_single->smax, from_double->smax);
+        EXPECT_EQ(from_single->cbox, from_double->cbox);
+        EXPECT_EQ(from_single->knot, from_double->knot);
+        EXPECT_EQ(from_single->cpt, from_double->cpt);
+        EXPECT_EQ(from_single->atb, from_double->atb);
+        EXPECT_EQ(from_single->vtb, from_double->vtb);
+        ASSERT_EQ(from_single->geo.size(), from_double->geo.size());
+        for (std::size_t index = 0; index < from_single->geo.size(); ++index) {
+            EXPECT_EQ(std::memcmp(&from_single->geo[index], &from_double->geo[index], sizeof(LineSegment)), 0) << index;
+        }
+        if (from_single->type == 2) {
+            EXPECT_EQ(from_single->geo[1].subtype, 3);
+            EXPECT_EQ(from_single->atb.at(0)[45], 77);
+        } else {
+            EXPECT_EQ(from_single->type, line_type::rational_nurbs);
+            EXPECT_THAT(std::vector<double>(from_single->cpt.begin() + 4, from_single->cpt.begin() + 8),
+                        ElementsAre(2, 2, 0, 0.5));
+        }
+    }
 }
 
 TEST_F(LineReading, DumpsTheSegmentsOfTheChainEnd) {

@@ -19,6 +19,33 @@
 
 namespace qvx::geo {
 
+/// The records a struct-packing script of this folder prints for `form`: each line of its output is a
+/// form, then the words of one record as unsigned hexadecimal numbers.
+inline std::vector<q::Record> packed_records(const std::string& script, const std::string& form) {
+    const char* source = std::getenv("QVX_SOURCE_DIR");  // set by the test runner
+    if (!source) {
+        ADD_FAILURE() << "QVX_SOURCE_DIR is not set";
+        return {};
+    }
+    const std::string command = "/usr/bin/python3 " + std::string(source) + "/src/geo/storage/tests/" + script;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::vector<q::Record> found;
+    std::array<char, 4096> line{};
+    while (pipe && std::fgets(line.data(), static_cast<int>(line.size()), pipe.get())) {
+        std::istringstream fields(line.data());
+        std::string record_form;
+        fields >> record_form;
+        q::Record record;
+        for (std::uint32_t word = 0; fields >> std::hex >> word;) {
+            record.push_back(static_cast<q::Word>(word));
+        }
+        if (record_form == form) {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
 class StorageTest : public testing::Test {
   protected:
     StorageTest() { geometry_store().reset(); }
