@@ -237,6 +237,32 @@ class ShopFiles(unittest.TestCase):
             self.assertEqual(int(value), 96 - int(math.fmod(total, 32)), line)
 
 
+class GermanLocale(unittest.TestCase):
+    """A model server started under a locale that writes a decimal comma writes the same shop files."""
+
+    def test_shop_files_do_not_change_under_a_german_locale(self):
+        with tempfile.TemporaryDirectory() as folder:
+            locales = os.path.join(folder, "locales")
+            os.mkdir(locales)
+            made = subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", os.path.join(locales, "de_DE.UTF-8")],
+                                  capture_output=True)
+            if made.returncode != 0:
+                self.skipTest("de_DE.UTF-8 could not be made: " + made.stderr.decode(errors="replace"))
+            project = os.path.join(folder, "sample.qvx")
+            run(BUILD_SAMPLE, project)
+            run(WRITE_SHOP_FILES, project, os.path.join(folder, "C"), env=dict(os.environ, LC_ALL="C"))
+            run(WRITE_SHOP_FILES, project, os.path.join(folder, "de"),
+                env=dict(os.environ, LC_ALL="de_DE.UTF-8", LOCPATH=locales))
+            for name in ("bars.bvbs", "pictures/1.png", "pictures/2.a.png"):
+                with open(os.path.join(folder, "C", name), "rb") as plain:
+                    with open(os.path.join(folder, "de", name), "rb") as german:
+                        self.assertEqual(german.read(), plain.read(), name)
+            cells = [[cell for table in docx.Document(os.path.join(folder, kind, "schedule.docx")).tables
+                      for row in texts(table) for cell in row] for kind in ("C", "de")]
+            self.assertEqual(cells[1], cells[0])
+            self.assertIn("24.660", cells[1])
+
+
 class ExpressionsInCells(unittest.TestCase):
     """A template of its own: a program "x" on the path must not run, and properties do not carry over."""
 
