@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -222,7 +223,8 @@ int GAXVAR_EVAL_ID(int database, int identifier) {
         int next = 0;
         for (const q::Record& record : references) {
             const q::Word word = record.empty() ? 0 : record[0];
-            if (word >= 0 || -word == current) {
+            // The most negative word has no positive counterpart and names no identifier.
+            if (word >= 0 || word == std::numeric_limits<q::Word>::min() || -word == current) {
                 continue;
             }
             next = -word;

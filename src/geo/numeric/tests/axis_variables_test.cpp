@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "qvx/geo/numeric/axis_variable_table.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/formula.h"
 #include "qvx/q/record_view.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -269,10 +271,12 @@ TEST_F(AxisVariables, IdentifiersLeadToTheirAxis) {
     reference(6, axis);
     reference(7, 8);
     reference(8, 7);
+    database().append({records::line_key_high, 9}, q::Record{std::numeric_limits<q::Word>::min()});
     EXPECT_EQ(GAXVAR_EVAL_ID(index_, 1000000), 1000000);
     EXPECT_EQ(GAXVAR_EVAL_ID(index_, 5), axis);
     EXPECT_EQ(GAXVAR_EVAL_ID(index_, 7), -1) << "a loop ends";
-    EXPECT_EQ(GAXVAR_EVAL_ID(index_, 9), -1);
+    EXPECT_EQ(GAXVAR_EVAL_ID(index_, 9), -1) << "a word that names no identifier";
+    EXPECT_EQ(GAXVAR_EVAL_ID(index_, 10), -1) << "no such key";
 }
 
 TEST(AxisVariableNames, CompareAllSixteenCharacters) {
