@@ -24,6 +24,7 @@ namespace qvx::geo {
 namespace {
 
 using q::testkit::record_of;
+using q::testkit::RecordBuilder;
 using records::AxisPlacement;
 using records::AxisVariable;
 
@@ -182,10 +183,12 @@ TEST_F(AxisVariables, RenewalDerivesEachRunsCoefficients) {
     database().append(key, record_of(segment("ONE", 0, 0, {4, 1, 2, 3})));
     database().append(key, record_of(formula_segment("FOR", 0, "2*S_ACT")));
     database().append(key, record_of(segment("FOR", 5, 0, {1})));
-    // y = s² through a clamped spline: its end slopes 0 and 4 reproduce the parabola.
-    database().append(key, record_of(segment("PAR", 0, type::spline_point | type::start_slope_given, {0, 0})));
+    // y = s² through a spline clamped at both ends: its end slopes 0 and 4 reproduce the parabola. The ends
+    // are cubic points with a prescribed slope (kinds 2 and 1), the spline point between them makes the run
+    // a spline.
+    database().append(key, record_of(segment("PAR", 0, type::start_slope_given, {0, 0})));
     database().append(key, record_of(segment("PAR", 1, type::spline_point, {1})));
-    database().append(key, record_of(segment("PAR", 2, type::spline_point | type::end_slope_given, {4, 4})));
+    database().append(key, record_of(segment("PAR", 2, type::end_slope_given, {4, 4})));
     ASSERT_EQ(GAXVAR_RENEW(index_, axis), 8);
     const auto renewed = variables_stored();
     auto coefficients = [&](std::size_t i) {
@@ -202,6 +205,8 @@ TEST_F(AxisVariables, RenewalDerivesEachRunsCoefficients) {
         EXPECT_NEAR(renewed[i].coefficients[3], 0, 1e-5);
     }
     EXPECT_NEAR(renewed[7].coefficients[1], 4, 1e-5) << "a prescribed end slope stays as given";
+    GAXVAR_EVAL(index_, axis, 1.5f);
+    EXPECT_NEAR(*variable("PAR"), 2.25, 1e-5);
 }
 
 TEST_F(AxisVariables, RenewalEvaluatesTheFormulaFieldsAndSetsSectionStations) {
@@ -251,6 +256,56 @@ TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAndListsSections) {
     EXPECT_EQ(*q::variables().find(q::variable_name(0, axis, "S_XI")), sections);
     GAXVAR_EVAL(index_, axis, 20);
     EXPECT_NEAR(*variable("INCR"), std::atan2(-0.04, 1), 1e-7);
+}
+
+TEST_F(AxisVariables, EvaluationReadsOlderLayoutsAndSkipsWhatDoesNotTakePart) {
+    database().erase(key);
+    // A 6-word inclination record of the oldest files: its left value is not negated and it marks nothing.
+    database().append(
+        key,
+        RecordBuilder(6).integer(0, records::axis_kind::placement).real(3, 0).real(4, 0.02f).real(5, 0.01f).record());
+    // An older placement record: station, right and left value lie 8 words lower than in the new layout.
+    database().append(key, RecordBuilder(39)
+                               .integer(0, records::axis_kind::older_placement)
+                               .integer(2, records::placement_side::marks_section)
+                               .real(8, 10)
+                               .real(15, 0.04f)
+                               .real(16, 0.03f)
+                               .record());
+    // Less than 0.001 past the previous station: no section, but its right value counts.
+    database().append(key, record_of(placement(10.0005f, true, 0.06f, 9, records::placement_side::no_left_value)));
+    AxisPlacement other_selector = placement(20, true, 0.5f, 0.5f);
+    other_selector.selector = 5;
+    database().append(key, record_of(other_selector));
+
+    GAXVAR_EVAL(index_, axis, 5);
+    EXPECT_NEAR(*variable("INCR"), std::atan2(-0.03, 1), 1e-7);
+    EXPECT_NEAR(*variable("INCL"), std::atan2(-0.01, -1), 1e-7);
+    EXPECT_EQ(*q::variables().find(q::variable_name(0, axis, "S_XI")), (std::vector<double>{0, 10, 10}));
+    GAXVAR_EVAL(index_, axis, 30);
+    EXPECT_NEAR(*variable("INCR"), std::atan2(-0.06, 1), 1e-7);
+    EXPECT_NEAR(*variable("INCL"), std::atan2(-0.03, -1), 1e-7);
+
+    q::variables().clear();
+    database().erase(key);
+    database().append(key, record_of(placement(0, true, 0.02f, 0.01f, 0x60)));
+    GAXVAR_EVAL(index_, axis, 5);
+    EXPECT_FALSE(variable("INCR")) << "no placement gives a right value";
+    EXPECT_FALSE(variable("INCL"));
+}
+
+TEST_F(AxisVariables, EvaluationReportsFailedFormulasAndGoesOn) {
+    database().append(key, record_of(formula_segment("BAD", 0, "1+")));
+    database().append(key, record_of(formula_segment("TWO", 0, "1,2")));
+    // Starting within 1e-6 above the station, at the distance 0.
+    database().append(key, record_of(segment("EARLY", 1.0000005f, 0, {7, 100})));
+    EXPECT_EQ(GAXVAR_EVAL(index_, axis, 1), 1);
+    EXPECT_EQ(*variable("EARLY"), 7);
+    EXPECT_FALSE(variable("BAD"));
+    EXPECT_FALSE(variable("TWO"));
+    ASSERT_EQ(process_.messages().size(), 2u);
+    EXPECT_EQ(process_.messages()[0].number, q::formula_status::syntax_error);
+    EXPECT_EQ(process_.messages()[1].number, 1000) << "a formula of more than one value";
 }
 
 TEST_F(AxisVariables, TheCachesServeLaterStations) {

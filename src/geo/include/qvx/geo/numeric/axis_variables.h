@@ -52,8 +52,8 @@ inline constexpr int not_readable = -1;  ///< the key could not be read or writt
 
 /// Stores `segments`, which must all carry the name of the first, as that variable of the axis: they take
 /// the place of the variable's first old record and its other old records go; a new variable is appended
-/// after every other record of the key. Copies the key whole and writes it all or nothing. Leaves the
-/// axis's cached records in the work database removed. An axis number below 999999 is reported (-100) and
+/// after every other record of the key. Copies the key whole and writes it all or nothing. A save removes
+/// the axis's cached records from the work database. An axis number below 999999 is reported (-100) and
 /// the call goes on; a record of more than 1024 words met on the way is reported (-101).
 /// Answers 0; k (from 2) when segment k has another name (nothing saved); -1 when the key does not exist or
 /// cannot be read or written (it is unchanged). For the work database the segments are appended directly,
