@@ -1,0 +1,100 @@
+// The exported forms of kernel routines where they do more than forward: the defaults they put in for
+// absent or unusable arguments, what they leave untouched, and widening in place.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(double* frame, const double* azimuths, const double* rotations, const int* iax);
+void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(float* frame, const float* azimuths, const float* rotations, const int* iax);
+void QDB_GEOX_R2D(const float* source, double* destination, const int* n);
+void QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(const double* start, const double* start_tangent, const double* end,
+                                        const double* end_tangent, double* control_points, const int* rows,
+                                        const int* columns, double* knots, const int* knot_places, double* radius);
+}
+
+namespace {
+
+constexpr std::array<double, 9> identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+TEST(ExportedFrameRotation, MeasuresAzimuthsClockwiseWithoutAUsableVerticalCode) {
+    const double theta = 0.3;
+    const double azimuths[] = {0, 0, theta};
+    const double none[] = {0, 0, 0};
+    struct Case {
+        const int* code;
+        double sense;
+    };
+    const int up = 3;
+    const int down = -3;
+    const int unusable = 5;
+    const int zero = 0;
+    for (const Case& c : {Case{&up, 1}, Case{&down, -1}, Case{nullptr, -1}, Case{&unusable, -1}, Case{&zero, -1}}) {
+        SCOPED_TRACE(c.code ? *c.code : 99);
+        std::array<double, 9> frame = identity;
+        QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(frame.data(), azimuths, none, c.code);
+        EXPECT_NEAR(frame[0], std::cos(theta), 1e-15);
+        EXPECT_NEAR(frame[1], c.sense * std::sin(theta), 1e-15);
+    }
+    std::array<float, 9> single = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float single_azimuths[] = {0, 0, 0.3f};
+    const float single_none[] = {0, 0, 0};
+    QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(single.data(), single_azimuths, single_none, nullptr);
+    EXPECT_NEAR(single[1], -std::sin(0.3f), 1e-7);
+}
+
+TEST(ExportedPrecisionCopies, WidenInPlace) {
+    // Three floats at the start of storage that takes their three doubles.
+    std::array<double, 3> storage{};
+    const float values[] = {0.1f, -2.5f, 3e38f};
+    std::memcpy(storage.data(), values, sizeof values);
+    const int n = 3;
+    QDB_GEOX_R2D(reinterpret_cast<const float*>(storage.data()), storage.data(), &n);
+    EXPECT_EQ(storage, (std::array<double, 3>{double{0.1f}, -2.5, double{3e38f}}));
+}
+
+TEST(ExportedArcs, LeaveEveryOutputUntouchedWhenRefused) {
+    const double start[] = {1, 0, 0};
+    const double start_tangent[] = {0, 1, 0};
+    const double quarter_end[] = {0, 1, 0};
+    const double quarter_tangent[] = {-1, 0, 0};
+    const double half_end[] = {-1, 0, 0};
+    const double half_tangent[] = {0, -1, 0};
+    struct Case {
+        const double* end;
+        const double* end_tangent;
+        int rows;
+        int knot_places;
+    };
+    for (const Case& c : {Case{quarter_end, quarter_tangent, 3, 7}, Case{quarter_end, quarter_tangent, 4, 5},
+                          Case{half_end, half_tangent, 4, 7}}) {
+        std::vector<double> control_points(16, 9.0);
+        std::vector<double> knots(7, 9.0);
+        double radius = 9;
+        const int columns = 4;
+        QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(start, start_tangent, c.end, c.end_tangent, control_points.data(), &c.rows,
+                                           &columns, knots.data(), &c.knot_places, &radius);
+        EXPECT_EQ(control_points, std::vector<double>(16, 9.0));
+        EXPECT_EQ(knots, std::vector<double>(7, 9.0));
+        EXPECT_EQ(radius, 9);
+    }
+    // Six knot places of a cubic take the knots less the first and the last; the radius may be absent.
+    std::vector<double> knots(7, 9.0);
+    std::vector<double> control_points(16, 0.0);
+    const int rows = 4;
+    const int columns = 4;
+    const int places = 6;
+    QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(start, start_tangent, quarter_end, quarter_tangent, control_points.data(), &rows,
+                                       &columns, knots.data(), &places, nullptr);
+    const double length = std::acos(-1.0) / 2;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(knots[static_cast<std::size_t>(i)], i < 3 ? 0 : length, 1e-15) << i;
+    }
+    EXPECT_EQ(knots[6], 9) << "past the places given";
+}
+
+}  // namespace
