@@ -198,6 +198,25 @@ class NurbsConstruction(unittest.TestCase):
                     np.testing.assert_allclose(rational_points(raised_knots, raised, degree + raise_by, samples),
                                                rational_points(knots, points, degree, samples), atol=1e-12)
 
+    def test_elevation_takes_knots_closer_than_1e_10_as_one(self):
+        degree, count = 3, 7
+        knots, points = random_curve(degree, count)
+        knots[degree + 2] = knots[degree + 1] + 3e-11
+        n = count - 1
+        capacity = n + 1 + n + degree
+        new_points, new_points_p = doubles(np.zeros(4 * capacity))
+        new_knots, new_knots_p = doubles(np.zeros(capacity + degree + 2))
+        last = ctypes.c_int(0)
+        ELEVATE(doubles(points.ravel(order="F"))[1], doubles(knots)[1], integer(4), integer(n), integer(degree),
+                integer(1), new_points_p, new_knots_p, ctypes.byref(last))
+        # Two distinct interior knot values, the close pair a double knot: nh = n + (2 + 1).
+        self.assertEqual(last.value, n + 3)
+        nh = last.value
+        raised = new_points[: 4 * (nh + 1)].reshape((4, nh + 1), order="F")
+        samples = RANDOM.uniform(0, 1, size=50)
+        np.testing.assert_allclose(rational_points(new_knots[: nh + degree + 3], raised, degree + 1, samples),
+                                   rational_points(knots, points, degree, samples), atol=1e-8)
+
     def test_knot_insertion_keeps_the_curve(self):
         for degree in (2, 3, 4):
             for multiplicity in (1, degree):
@@ -224,6 +243,42 @@ class NurbsConstruction(unittest.TestCase):
                     self.assertTrue(knots[k] <= u < knots[k + 1])
                     np.testing.assert_allclose(rational_points(new_knots, new_points, degree, samples),
                                                rational_points(knots, points, degree, samples), atol=1e-12)
+
+    def test_any_arc_below_a_half_circle_lies_on_its_circle(self):
+        for _ in range(100):
+            centre, radius = RANDOM.normal(size=3) * 5, RANDOM.uniform(0.1, 10)
+            normal = RANDOM.normal(size=3)
+            normal /= np.linalg.norm(normal)
+            e1 = np.cross(normal, RANDOM.normal(size=3))
+            e1 /= np.linalg.norm(e1)
+            e2 = np.cross(normal, e1)
+            start_angle = RANDOM.uniform(-3, 3)
+            sweep = RANDOM.uniform(0.05, 3.0) * RANDOM.choice([-1, 1])
+
+            def point(angle):
+                return centre + radius * (math.cos(angle) * e1 + math.sin(angle) * e2)
+
+            def tangent(angle):
+                # any length, along the arc
+                return RANDOM.uniform(0.5, 3) * np.sign(sweep) * (-math.sin(angle) * e1 + math.cos(angle) * e2)
+
+            end_angle = start_angle + sweep
+            for columns in (3, 4, 6):
+                control, control_p = doubles(np.zeros(4 * columns))
+                knots, knots_p = doubles(np.zeros(2 * columns - 1))
+                found_radius = ctypes.c_double(-1)
+                CIRCLE2NURBS(doubles(point(start_angle))[1], doubles(tangent(start_angle))[1],
+                             doubles(point(end_angle))[1], doubles(tangent(end_angle))[1], control_p,
+                             integer(4), integer(columns), knots_p, integer(2 * columns - 1),
+                             ctypes.byref(found_radius))
+                full = np.concatenate([[0.0], knots])
+                curve = rational_points(full, control.reshape((4, columns), order="F"), columns - 1,
+                                        np.linspace(0, full[-1], 31))
+                with self.subTest(sweep=sweep, columns=columns):
+                    self.assertAlmostEqual(found_radius.value, radius, delta=1e-12 * radius)
+                    self.assertAlmostEqual(full[-1], abs(sweep) * radius, delta=1e-12 * radius)
+                    np.testing.assert_allclose(np.linalg.norm(curve - centre, axis=1), radius, atol=1e-12 * radius)
+                    np.testing.assert_allclose(curve[[0, -1]], [point(start_angle), point(end_angle)], atol=1e-12)
 
     def test_the_quarter_circle_has_radius_one_everywhere(self):
         for columns in (3, 4, 5):
