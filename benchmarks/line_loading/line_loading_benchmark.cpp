@@ -1,8 +1,13 @@
 // Loading every structural line of a QDB into a slot: 100,000 lines beside ten loads of 10,000, from two
-// files of the same lines. Each line has its head, header, three segments and a list record, and every
-// tenth refers to an axis with its own segments. A reader whose work per line grows with the lines already
-// loaded (a rescan, a sorted insertion) shows as a ratio near 10; reading each key once stays near 1.
+// files of the same lines. Each line has its head, header, three segments and a list record naming one of
+// its origins (seven lines to an origin), and every tenth refers to an axis with its own segments. A reader
+// whose work per line grows with the lines already loaded (a rescan, a sorted insertion) shows as a ratio
+// near 10; reading each key once stays near 1.
+//
+// Then the chains of the origins, queried 100,000 times in each slot once its subdivision map is built: a
+// query that walks the lines again grows with them tenfold, a lookup in the map stays near 1.
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +19,7 @@
 #include "qvx/bench/side_by_side.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/line_subdivision.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
 
@@ -25,6 +31,7 @@ using qvx::q::Record;
 constexpr int small_count = 10'000;
 constexpr int large_count = 100'000;
 constexpr int axis_every = 10;
+constexpr int lines_per_origin = 7;
 
 Record double_segment(double start, double length) {
     LineSegment segment;
@@ -47,7 +54,7 @@ std::vector<Record> line_records(int number) {
     records::LineHeader header{};
     header.kind = records::line_record::header;
     header.normal[2] = 1;
-    Record list{records::line_record::list, number / 7 + 1};
+    Record list{records::line_record::list, (number - 1) / lines_per_origin + 1};
     if (number % axis_every == 0) {
         return {records::record_of(head),
                 records::record_of(records::LineReference{-(number + axis_number_base), 0, 0, 0}), list};
@@ -88,6 +95,19 @@ int load(int slot) {
     return geometry_store().slot(slot)->lines.size();
 }
 
+/// Queries the chains of the slot's origins `queries` times, in turn; answers the pieces found.
+long long query_chains(int slot, int count) {
+    constexpr int queries = 100'000;
+    const int origins = count / lines_per_origin;
+    std::array<int, 8> lines{};
+    std::array<int, 9> points{};
+    long long pieces = 0;
+    for (int done = 0; done < queries; ++done) {
+        pieces += QDB_GEO_SLN_SUBDIV(slot, done % origins + 1, {lines, points, std::nullopt});
+    }
+    return pieces;
+}
+
 }  // namespace
 
 int main() {
@@ -110,8 +130,14 @@ int main() {
         },
         5);
     const bool in_time = qvx::bench::report(comparison, {.at_most = 2});
+
+    const auto queried = qvx::bench::compare(
+        "a chain of an origin among 100,000 lines, against one among 10,000",
+        [&] { sink = sink + static_cast<int>(query_chains(large_slot, large_count)); },
+        [&] { sink = sink + static_cast<int>(query_chains(small_slot, small_count)); });
+    const bool queries_in_time = qvx::bench::report(queried, {.at_most = 2});
     QDB_GEO_DATA_FREE();
     qvx::q::databases().reset();
     std::filesystem::remove_all(folder);
-    return in_time ? 0 : 1;
+    return in_time && queries_in_time ? 0 : 1;
 }

@@ -154,10 +154,15 @@ QVX_GEO_API void QDB_GEO_DATA_mp_SORT_ADJ(ExportedPiece* list, const int* first,
     exports::guarded([&] {
         std::vector<SubdivisionEntry> pieces;
         for (const ExportedPiece& piece : exported) {
-            pieces.push_back({piece.sense,
-                              {piece.pt[0], piece.pt[1]},
-                              {piece.sta[0], piece.sta[1]},
-                              piece.line ? piece.line->shared_from_this() : nullptr});
+            SubdivisionEntry entry;
+            entry.sense = piece.sense;
+            entry.pt = {piece.pt[0], piece.pt[1]};
+            entry.sta = {piece.sta[0], piece.sta[1]};
+            if (piece.line) {
+                entry.nr = piece.line->nr;
+                entry.line = piece.line->shared_from_this();
+            }
+            pieces.push_back(std::move(entry));
         }
         SORT_ADJ(pieces);
         for (std::size_t index = 0; index < pieces.size(); ++index) {

@@ -84,7 +84,7 @@ std::vector<Placement> chain_order(const std::vector<SubdivisionEntry>& pieces) 
 }
 
 SubdivisionEntry piece_of(const LineHandle& line) {
-    return {0, line->attr, {static_cast<float>(line->smin), static_cast<float>(line->smax)}, line};
+    return {0, line->attr, {static_cast<float>(line->smin), static_cast<float>(line->smax)}, line->nr, line};
 }
 
 void write_listing(const LineSubdivision& map) {
@@ -92,13 +92,14 @@ void write_listing(const LineSubdivision& map) {
     line.end();
     line.text("LIST OF SUBDIVIDED LINES:");
     line.end();
-    for (const auto& [origin, pieces] : map.groups) {
+    for (const int origin : map.origins()) {
+        const auto pieces = map.pieces(origin);
         line.text("OLINE ");
         line.integer(origin, 5);
         line.text(":");
         for (std::size_t index = 0; index < pieces.size(); ++index) {
             line.text(index == 0 ? "" : "    ->");
-            line.integer(pieces[index].line->nr, 7);
+            line.integer(pieces[index].nr, 7);
         }
         line.end();
         line.text("       PT:");
@@ -116,8 +117,7 @@ void write_listing(const LineSubdivision& map) {
 
 /// The map of every structural line that names origins; null when none does or a read fails.
 std::shared_ptr<LineSubdivision> built_from_lines(int slot) {
-    auto map = std::make_shared<LineSubdivision>();
-    int smallest = std::numeric_limits<int>::max();
+    std::map<int, std::vector<SubdivisionEntry>> groups;
     bool failed = false;
     for_each_key(slot, line_kind::structural, [&](int number) {
         const LineHandle line = QDB_GEO_GET_GLN(slot, line_kind::structural, number);
@@ -129,20 +129,17 @@ std::shared_ptr<LineSubdivision> built_from_lines(int slot) {
             return false;
         }
         for (const int origin : line->list.value_or(std::vector<std::int32_t>{})) {
-            map->groups[origin].push_back(piece_of(line));
-            smallest = std::min(smallest, origin);
-            map->omax = std::max(map->omax, origin);
+            groups[origin].push_back(piece_of(line));
         }
         return true;
     });
-    if (failed || map->groups.empty()) {
+    if (failed || groups.empty()) {
         return nullptr;
     }
-    map->omin = smallest;
-    for (auto& [origin, pieces] : map->groups) {
+    for (auto& [origin, pieces] : groups) {
         SORT_ADJ(pieces);
     }
-    return map;
+    return std::make_shared<LineSubdivision>(groups);
 }
 
 /// The slot's map, built when it has none; null when nothing could be built.
@@ -153,14 +150,10 @@ const LineSubdivision* map_of(Slot& slot) {
     return slot.subdivision.get();
 }
 
-/// The pieces of `origin`, or null when the origin lies outside the map (or there is none).
-const std::vector<SubdivisionEntry>* pieces_of(const LineSubdivision* map, int origin, bool& in_range) {
-    in_range = map && origin >= map->omin && origin <= map->omax;
-    if (!in_range) {
-        return nullptr;
-    }
-    const auto found = map->groups.find(origin);
-    return found == map->groups.end() ? nullptr : &found->second;
+/// The pieces of `origin`; none when the origin lies outside the map (or there is no map) or has none.
+std::span<const SubdivisionEntry> pieces_of(const LineSubdivision* map, int origin, bool& in_range) {
+    in_range = map && origin >= map->omin() && origin <= map->omax();
+    return in_range ? map->pieces(origin) : std::span<const SubdivisionEntry>();
 }
 
 int capacity_of(const ChainLists& lists) {
@@ -174,7 +167,7 @@ int capacity_of(const ChainLists& lists) {
     return static_cast<int>(std::clamp<std::ptrdiff_t>(capacity, 0, std::numeric_limits<int>::max()));
 }
 
-int write_chain(const std::vector<SubdivisionEntry>& pieces, const ChainLists& lists, int capacity) {
+int write_chain(std::span<const SubdivisionEntry> pieces, const ChainLists& lists, int capacity) {
     if (lists.points) {
         (*lists.points)[0] = pieces.front().pt[0];
     }
@@ -182,7 +175,7 @@ int write_chain(const std::vector<SubdivisionEntry>& pieces, const ChainLists& l
         if (static_cast<int>(index) >= capacity) {
             return capacity + 1;
         }
-        (*lists.lines)[index] = pieces[index].line->nr;
+        (*lists.lines)[index] = pieces[index].nr;
         if (lists.points) {
             (*lists.points)[index + 1] = pieces[index].pt[1];
         }
@@ -194,6 +187,26 @@ int write_chain(const std::vector<SubdivisionEntry>& pieces, const ChainLists& l
 }
 
 }  // namespace
+
+LineSubdivision::LineSubdivision(const std::map<int, std::vector<SubdivisionEntry>>& groups) {
+    omin_ = groups.empty() ? 0 : groups.begin()->first;
+    omax_ = groups.empty() ? 0 : std::max(groups.rbegin()->first, 0);
+    for (const auto& [origin, group] : groups) {
+        origins_.push_back(origin);
+        first_piece_.push_back(pieces_.size());
+        pieces_.insert(pieces_.end(), group.begin(), group.end());
+    }
+    first_piece_.push_back(pieces_.size());
+}
+
+std::span<const SubdivisionEntry> LineSubdivision::pieces(int origin) const {
+    const auto found = std::lower_bound(origins_.begin(), origins_.end(), origin);
+    if (found == origins_.end() || *found != origin) {
+        return {};
+    }
+    const auto position = static_cast<std::size_t>(found - origins_.begin());
+    return std::span(pieces_).subspan(first_piece_[position], first_piece_[position + 1] - first_piece_[position]);
+}
 
 void SORT_ADJ(std::vector<SubdivisionEntry>& pieces) {
     if (pieces.empty()) {
@@ -236,12 +249,12 @@ int QDB_GEO_SLN_SUBDIV(int slot_index, int origin, const ChainLists& lists) {
     }
     const int capacity = capacity_of(lists);
     bool in_range = false;
-    const std::vector<SubdivisionEntry>* pieces = pieces_of(map_of(*slot), origin, in_range);
+    const auto pieces = pieces_of(map_of(*slot), origin, in_range);
     if (in_range && capacity == 0) {
-        return pieces ? static_cast<int>(pieces->size()) : 0;
+        return static_cast<int>(pieces.size());
     }
-    if (pieces) {
-        return write_chain(*pieces, lists, capacity);
+    if (!pieces.empty()) {
+        return write_chain(pieces, lists, capacity);
     }
     const LineHandle own = QDB_GEO_GET_GLN(slot_index, line_kind::structural, origin);
     if (!own) {
@@ -263,13 +276,13 @@ SubdivisionItem QDB_GEO_SLN_SUBDIV_ITEM(int slot_index, int origin, int index) {
         return {};
     }
     bool in_range = false;
-    if (const auto* pieces = pieces_of(map_of(*slot), origin, in_range)) {
+    if (const auto pieces = pieces_of(map_of(*slot), origin, in_range); !pieces.empty()) {
         const auto position = static_cast<std::size_t>(std::max(index, 1) - 1);
-        if (position >= pieces->size()) {
+        if (position >= pieces.size()) {
             return {};
         }
-        const SubdivisionEntry& piece = (*pieces)[position];
-        return {piece.line->nr, piece.pt, piece.sense};
+        const SubdivisionEntry& piece = pieces[position];
+        return {piece.nr, piece.pt, piece.sense};
     }
     if (index > 1) {
         return {};
@@ -284,8 +297,8 @@ int QDB_GEO_SLN_OMAP_NEXT(int slot_index, int origin) {
     if (!map) {
         return 0;
     }
-    const auto next = map->groups.upper_bound(origin);
-    return next == map->groups.end() ? 0 : next->first;
+    const auto next = std::upper_bound(map->origins().begin(), map->origins().end(), origin);
+    return next == map->origins().end() ? 0 : *next;
 }
 
 }  // namespace qvx::geo

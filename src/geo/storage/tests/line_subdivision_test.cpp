@@ -55,7 +55,7 @@ TEST_F(Subdivision, OrdersThePiecesOfAnOriginIntoAChain) {
     EXPECT_THAT(found.lines, ElementsAre(11, 12, 13, -7, -7));
     EXPECT_THAT(found.points, ElementsAre(1, 2, 3, 4, -7, -7));
     EXPECT_THAT(found.senses, ElementsAre(0, 1, 0, -7, -7));
-    const SubdivisionEntry& reversed = geometry_store().slot(0)->subdivision->groups.at(10)[1];
+    const SubdivisionEntry& reversed = geometry_store().slot(0)->subdivision->pieces(10)[1];
     EXPECT_THAT(reversed.sta, ElementsAre(2.0f, 0.0f));
 
     const SubdivisionItem second = QDB_GEO_SLN_SUBDIV_ITEM(0, 10, 2);

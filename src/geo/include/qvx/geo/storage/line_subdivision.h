@@ -27,15 +27,31 @@ struct SubdivisionEntry {
     int sense = 0;               ///< `reversed_piece` when the line's own start is its chain-wise end
     std::array<int, 2> pt{};     ///< the point numbers at the chain-wise start and end (the line's `attr`)
     std::array<float, 2> sta{};  ///< the stations there (the line's domain)
+    int nr = 0;                  ///< the line's number, kept here so that a query need not visit the line
     LineHandle line;
 };
 
-/// The subdivision map of a slot.
+/// The subdivision map of a slot: the origins that have pieces, ascending, and their pieces.
 struct LineSubdivision {
-    int omin = 0;  ///< the smallest origin
-    int omax = 0;  ///< the largest origin, but not below 0
-    /// The pieces of each origin that has any, in chain order.
-    std::map<int, std::vector<SubdivisionEntry>> groups;
+  public:
+    /// A map without origins.
+    LineSubdivision() = default;
+    /// The map of these groups of pieces, each already in chain order.
+    explicit LineSubdivision(const std::map<int, std::vector<SubdivisionEntry>>& groups);
+
+    int omin() const { return omin_; }  ///< the smallest origin
+    int omax() const { return omax_; }  ///< the largest origin, but not below 0
+    /// The pieces of `origin` in chain order; none for an origin without pieces.
+    std::span<const SubdivisionEntry> pieces(int origin) const;
+    /// The origins with pieces, ascending.
+    const std::vector<int>& origins() const { return origins_; }
+
+  private:
+    int omin_ = 0;
+    int omax_ = 0;
+    std::vector<int> origins_;
+    std::vector<std::size_t> first_piece_;  ///< by origin, and one more: the end of the last
+    std::vector<SubdivisionEntry> pieces_;
 };
 
 /// Puts the pieces into chain order. A piece whose first point no other piece has starts the chain
