@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace qvx::testing {
@@ -19,19 +20,65 @@ std::filesystem::path fresh_folder(const std::string& name) {
     return folder;
 }
 
-bool logged_error(const std::string& program, const std::string& text) {
+namespace {
+
+std::filesystem::path log_file(const std::string& program) {
     const char* temp = std::getenv("TEMP");
-    const std::filesystem::path file = std::filesystem::path(temp ? temp : ".") / (program + ".log");
+    return std::filesystem::path(temp ? temp : ".") / (program + ".log");
+}
+
+// A record reads "line | time | thread | level | message".
+constexpr std::string_view field_separator = " | ";
+
+std::string_view message_of(std::string_view record) {
+    for (int field = 0; field < 4; ++field) {
+        const auto separator = record.find(field_separator);
+        if (separator == std::string_view::npos) {
+            return {};
+        }
+        record.remove_prefix(separator + field_separator.size());
+    }
+    return record;
+}
+
+// True once a record of the log passes `wanted`; false when none does within 10 s.
+template <typename Wanted>
+bool wait_for_record(const std::string& program, Wanted wanted) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
-        std::ifstream log(file);
+        std::ifstream log(log_file(program));
         for (std::string line; std::getline(log, line);) {
-            if (line.find(" | 3 | ") != std::string::npos && line.find(text) != std::string::npos)
+            if (wanted(line)) {
                 return true;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
+}
+
+}  // namespace
+
+bool logged_error(const std::string& program, const std::string& text) {
+    return wait_for_record(program, [&](const std::string& line) {
+        return line.find(" | 3 | ") != std::string::npos && message_of(line).find(text) != std::string_view::npos;
+    });
+}
+
+bool logged(const std::string& program, const std::string& text) {
+    return wait_for_record(
+        program, [&](const std::string& line) { return message_of(line).find(text) != std::string_view::npos; });
+}
+
+std::vector<std::string> logged_messages(const std::string& program, const std::string& text) {
+    std::vector<std::string> messages;
+    std::ifstream log(log_file(program));
+    for (std::string line; std::getline(log, line);) {
+        if (const std::string_view message = message_of(line); message.find(text) != std::string_view::npos) {
+            messages.emplace_back(message);
+        }
+    }
+    return messages;
 }
 
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qvx::testing {
 
@@ -14,6 +15,14 @@ std::filesystem::path fresh_folder(const std::string& name);
 /// record (level 3) whose message contains `text`; false when none appears within 10 s. Records reach the
 /// file a moment after they are made.
 bool logged_error(const std::string& program, const std::string& text);
+
+/// True once that log file holds a record of any level whose message contains `text`; false when none
+/// appears within 10 s.
+bool logged(const std::string& program, const std::string& text);
+
+/// The messages of the records in that log file so far that contain `text`, in the order they were made.
+/// Wait with logged() for the last of them first.
+std::vector<std::string> logged_messages(const std::string& program, const std::string& text);
 
 /// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);

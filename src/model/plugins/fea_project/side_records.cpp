@@ -43,24 +43,28 @@ bond::uuid random_uuid() {
     return bond_uuid(boost::uuids::random_generator()());
 }
 
-// Stores `raw` under `id`, replacing the flow stored there or adding it when there is none.
-void store_flow(sqlite3* database, const std::string& service, const std::string& id, const std::string& name,
-                const bond::blob& raw) {
-    QVX_LOG(0) << service << ": update flow";
-    Statement update(database, "update flow set raw=?, display_name=? where id = ?");
-    update.bind_blob(1, raw.span());
-    update.bind(2, name);
-    update.bind(3, id);
-    update.run();
-    if (qvx::store::changed_rows(database) > 0) {
-        return;
-    }
+void insert_flow(sqlite3* database, const std::string& service, const std::string& id, const std::string& name,
+                 const bond::blob& raw) {
     QVX_LOG(0) << service << ": insert flow";
     Statement insert(database, "insert into flow (id, display_name, raw) values (?, ?, ?)");
     insert.bind(1, id);
     insert.bind(2, name);
     insert.bind_blob(3, raw.span());
     insert.run();
+}
+
+// Replaces the flow stored under `id`, or adds it under that id when none is.
+void update_flow(sqlite3* database, const std::string& service, const std::string& id, const std::string& name,
+                 const bond::blob& raw) {
+    QVX_LOG(0) << service << ": update flow";
+    Statement update(database, "update flow set raw=?, display_name=? where id = ?");
+    update.bind_blob(1, raw.span());
+    update.bind(2, name);
+    update.bind(3, id);
+    update.run();
+    if (qvx::store::changed_rows(database) == 0) {
+        insert_flow(database, service, id, name, raw);
+    }
 }
 
 struct CalendarTime {
@@ -87,12 +91,17 @@ void Project_Service_Impl::put_flow(quorvex::dataflow::PutFlow request, quorvex:
     qvx::store::Transaction transaction(database());
     const bond::blob raw = qvx::store::to_blob(request.flow);
     const quorvex::dataflow::FlowMetaInfo& meta = request.flow.meta;
-    // A new flow's blob carries no id: reading supplies it from the row.
-    const bond::uuid id = meta.id.has_value() ? *meta.id : random_uuid();
-    store_flow(database(), this->id(), uuid_text(id), meta.display_name, raw);
-    result.id = id;
+    if (meta.id.has_value()) {
+        update_flow(database(), id(), uuid_text(*meta.id), meta.display_name, raw);
+        result.id = *meta.id;
+    } else {
+        // A new flow's blob carries no id: reading supplies it from the row.
+        const bond::uuid made = random_uuid();
+        insert_flow(database(), id(), uuid_text(made), meta.display_name, raw);
+        result.id = made;
+    }
     transaction.commit();
-    QVX_LOG(0) << this->id() << ": created/updated flow";
+    QVX_LOG(0) << id() << ": created/updated flow";
 }
 
 void Project_Service_Impl::get_flow(quorvex::dataflow::GetFlow request, quorvex::dataflow::GetFlowResult& result) {
@@ -132,18 +141,18 @@ void Project_Service_Impl::add_access_infos(AddAccessInfosRequest request, quorv
         insert_info.bind(6, info.relvers);
         insert_info.run();
     }
-    QVX_LOG(0) << id() << ": imported " << request.access_infos.size() << " access_info";
     Statement insert_title(database(), "insert into access_title (info_id, head) values (?, ?)");
     for (const AccessTitle& title : request.access_titles) {
         insert_title.bind(1, title.info_id);
         insert_title.bind(2, title.head);
         insert_title.run();
     }
-    QVX_LOG(0) << id() << ": imported " << request.access_titles.size() << " access_title";
     qvx::store::execute(database(),
                         "CREATE VIEW IF NOT EXISTS access_infos_demo AS SELECT prg,nerr,nwarn,access_title.head FROM "
                         "access_info LEFT JOIN access_title ON access_info.id = access_title.info_id");
     transaction.commit();
+    QVX_LOG(0) << id() << ": imported " << request.access_infos.size() << " access_info";
+    QVX_LOG(0) << id() << ": imported " << request.access_titles.size() << " access_title";
 }
 
 void Project_Service_Impl::add_db_log(AddDBLog request, quorvex::GenericReply&) {

@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-
 #include "model_server_services.h"
 
 namespace fea_store_test {
@@ -26,6 +25,16 @@ ModelServer::~ModelServer() {
     ModelServerComm::SyncClient control;
     control.stop(StopModelServer{});
     process_.wait();
+}
+
+constexpr const char* server_program = "quorvex.model.server_26_x64";
+
+bool server_logged(const std::string& text) {
+    return qvx::testing::logged(server_program, text);
+}
+
+std::vector<std::string> server_log(const std::string& text) {
+    return qvx::testing::logged_messages(server_program, text);
 }
 
 std::string open_identifier(const std::string& file_name) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fea_services_services.h"
 
@@ -22,6 +23,14 @@ class ModelServer {
   private:
     qvx::os::Process process_;
 };
+
+/// True once the model server's log holds a record whose message contains `text`; false when none appears
+/// within 10 s.
+bool server_logged(const std::string& text);
+
+/// The messages of the server's log records so far that contain `text`, in order; wait with server_logged()
+/// for the last of them first.
+std::vector<std::string> server_log(const std::string& text);
 
 /// Opens `file_name` through the FEA project manager and answers the project's identifier.
 std::string open_identifier(const std::string& file_name);

@@ -50,6 +50,12 @@ TEST_F(SideRecords, ANewFlowIsReadBackWithItsIdentifier) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(*listed[0].id, id);
     EXPECT_EQ(sqlite3_output(file, "select length(id), display_name from flow"), "36|first\n");
+
+    ASSERT_TRUE(fea_store_test::server_logged("setting flow.meta.id"));
+    EXPECT_THAT(fea_store_test::server_log(" flow"),
+                testing::ElementsAre("quorvex.model.fea.Project:0: insert flow",
+                                     "quorvex.model.fea.Project:0: created/updated flow",
+                                     "quorvex.model.fea.Project:0: applying fix - setting flow.meta.id"));
 }
 
 TEST_F(SideRecords, AFlowWithAnIdentifierReplacesOrAddsTheStoredOne) {
@@ -66,6 +72,13 @@ TEST_F(SideRecords, AFlowWithAnIdentifierReplacesOrAddsTheStoredOne) {
     EXPECT_EQ(sqlite3_output(file, "select display_name from flow where id = 'abababab-abab-abab-abab-abababababab'"),
               "brought\n");
     EXPECT_EQ(project.get_flow({some_uuid(0xab)}).flow.meta.display_name, "brought");
+
+    ASSERT_TRUE(fea_store_test::server_logged(": get_flow()"));
+    EXPECT_THAT(fea_store_test::server_log(" flow"),
+                testing::ElementsAre(testing::EndsWith(": insert flow"), testing::EndsWith(": created/updated flow"),
+                                     testing::EndsWith(": update flow"), testing::EndsWith(": created/updated flow"),
+                                     testing::EndsWith(": update flow"), testing::EndsWith(": insert flow"),
+                                     testing::EndsWith(": created/updated flow")));
 }
 
 TEST_F(SideRecords, AFlowThatIsNotStoredReadsEmpty) {
@@ -89,6 +102,14 @@ TEST_F(SideRecords, AccessInformationIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from access_info; select count(*) from access_title"), "1\n2\n");
     broken.access_titles = {{2, "pier run"}};
     EXPECT_NO_THROW(project.add_access_infos(broken));
+
+    // The failed call stored nothing, and says so: only the two calls that were stored count their rows.
+    ASSERT_TRUE(fea_store_test::server_logged(": imported 1 access_title"));
+    EXPECT_THAT(fea_store_test::server_log(": imported "),
+                testing::ElementsAre("quorvex.model.fea.Project:0: imported 1 access_info",
+                                     "quorvex.model.fea.Project:0: imported 2 access_title",
+                                     "quorvex.model.fea.Project:0: imported 1 access_info",
+                                     "quorvex.model.fea.Project:0: imported 1 access_title"));
 }
 
 TEST_F(SideRecords, EmptyAccessListsStillMakeTheView) {
@@ -120,8 +141,9 @@ TEST_F(SideRecords, TheDatabaseLogKeepsTheTimeOfEachRun) {
     EXPECT_LE(entries[1].dd, 31);
 }
 
-TEST_F(SideRecords, ALogLineIsAnswered) {
-    EXPECT_NO_THROW(project.log({L_ERROR, "from the client"}));
+TEST_F(SideRecords, AClientsLineGoesIntoTheServiceLogWithItsLevel) {
+    project.log({L_ERROR, "from the client"});
+    EXPECT_TRUE(fea_store_test::server_logged("quorvex.model.fea.Project:0: 2: from the client"));
 }
 
 TEST_F(SideRecords, AnAreaIsMeshedFromItsStoredElements) {
