@@ -112,12 +112,15 @@ std::vector<std::shared_ptr<Entity>> Project_Service_Impl::select_entities(
 }
 
 void Project_Service_Impl::get_objects(GET_ALL_ENTITIES request, ALL_ENTITIES& result) {
-    std::size_t index = 0;
+    std::vector<std::size_t> stored_sizes;
     for_each_entity(database(), id(), request.type, [&](std::span<const std::uint8_t> bytes) {
-        QVX_LOG(0) << id() << ": # " << index++ << " -> " << bytes.size() << " bytes";
+        stored_sizes.push_back(bytes.size());
         result.entities.push_back(qvx::store::from_blob<Entity>(bytes));
     });
     QVX_LOG(0) << id() << ": get_objects: # " << result.entities.size();
+    for (std::size_t index = 0; index < stored_sizes.size(); ++index) {
+        QVX_LOG(0) << id() << ": # " << index << " -> " << stored_sizes[index] << " bytes";
+    }
 }
 
 void Project_Service_Impl::get_objects_id(GET_ALL_ENTITIES_ID request, ALL_ENTITIES_ID& result) {

@@ -101,6 +101,19 @@ TEST_F(Entities, ReadsEntitiesBackInTheOrderTheyWereAdded) {
     EXPECT_EQ(project.get_objects(lines).entities.size(), 2u);
     lines.type = 5;
     EXPECT_TRUE(project.get_objects(lines).entities.empty());
+    ASSERT_TRUE(fea_store_test::server_logged("select entities which type=5"));
+    EXPECT_THAT(fea_store_test::server_log("quorvex.model.fea.Project:0"),
+                testing::IsSupersetOf({"quorvex.model.fea.Project:0: imported 3 objects",
+                                       "quorvex.model.fea.Project:0select all entities",
+                                       "quorvex.model.fea.Project:0select entities which type=1"}));
+    const auto counts = fea_store_test::server_log(": get_objects: # ");
+    EXPECT_THAT(counts,
+                testing::ElementsAre(testing::EndsWith("# 3"), testing::EndsWith("# 2"), testing::EndsWith("# 0")));
+    // The count of a listing comes before the sizes of its entities.
+    const auto listing = fea_store_test::server_log(": # ");
+    ASSERT_GE(listing.size(), 4u);
+    EXPECT_THAT(listing[0], testing::EndsWith(": get_objects: # 3"));
+    EXPECT_THAT(listing[1], testing::MatchesRegex(".*Project:0: # 0 -> [0-9]+ bytes"));
 
     const auto ids = project.get_objects_id(GET_ALL_ENTITIES_ID{}).entities;
     ASSERT_EQ(ids.size(), 3u);
