@@ -17,7 +17,8 @@ namespace {
 
 // The file name of `path` without its directory and its last extension, by the path rules of the system
 // the import sources come from: both '\' and '/' separate directories, and a drive ("C:") belongs to the
-// directory part. "C:\data\bridge.dat" gives "bridge"; ".profile" and ".." stay as they are.
+// directory part. "C:\data\bridge.dat" gives "bridge"; the extension is all from the last dot on, so
+// ".profile" gives "", while "." and ".." stay as they are.
 std::string windows_file_stem(std::string_view path) {
     const std::size_t separator = path.find_last_of("\\/");
     std::string_view name = path.substr(separator == std::string_view::npos ? 0 : separator + 1);
@@ -29,7 +30,7 @@ std::string windows_file_stem(std::string_view path) {
         return std::string(name);
     }
     const std::size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(Loadcases, ANumberOtherThanTheKeyNamesTheSourceFile) {
         {"D:/runs/deck.v2.dat", "G1 (deck.v2)"},
         {"C:pier.dat", "G1 (pier)"},
         {"\\\\server\\share\\tower", "G1 (tower)"},
-        {"/home/me/.hidden", "G1 (.hidden)"},
+        {"/home/me/.hidden", "G1 ()"},
+        {"C:\\runs\\..", "G1 (..)"},
         {"", "G1 ()"},
     };
     int key = 1;
@@ -87,7 +88,7 @@ TEST_F(Loadcases, ANumberOtherThanTheKeyNamesTheSourceFile) {
     }
     project.add_loadcases(loadcases(1, 0, {loadcase(50, "G2", 50)}));
     const auto all = project.get_loadcases_ext({0}).infos;
-    ASSERT_EQ(all.size(), 7u);
+    ASSERT_EQ(all.size(), 8u);
     EXPECT_EQ(all.back().title, "G2");
 }
 
