@@ -163,8 +163,12 @@ class MeshInput {
         out_ << "\n";
     }
 
+    // The mesh generator takes no area thinner than this; a thickness that is not a number gets it as well.
+    static constexpr double least_thickness = 0.001;
+
     void write_area(std::int32_t number, const StructuralArea& area) {
-        out_ << "sar " << number << " t " << std::max(area.thickness, 0.001) << " mctl 1\n";
+        const double thickness = area.thickness > least_thickness ? area.thickness : least_thickness;
+        out_ << "sar " << number << " t " << thickness << " mctl 1\n";
         for (const geometry::Loop& loop : area.loops) {
             const char* side = loop.kind == geometry::kOuterLoop ? "out" : "in";
             for (const geometry::AnyCurve& curve : loop.curves) {

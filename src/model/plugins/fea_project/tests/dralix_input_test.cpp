@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <locale>
 
 namespace {
@@ -126,6 +127,21 @@ TEST(DralixInput, EveryStructuralLineEndsItsLine) {
     const DralixFiles files = dralix_files("p", {}, entities, true);
     EXPECT_THAT(files.files[1].contents, testing::HasSubstr("ctrl fine 0\nsln 4\nsln 5 sno 2 \n exe 0.0000 0.0000 "
                                                             "0.1000\nend\n"));
+}
+
+TEST(DralixInput, AnAreaIsNeverThinnerThanAMillimetre) {
+    const struct {
+        double thickness;
+        const char* written;
+    } cases[] = {{0.25, "t 0.2500"}, {0.001, "t 0.0010"}, {-1, "t 0.0010"}, {std::nan(""), "t 0.0010"}};
+    for (const auto& row : cases) {
+        std::vector<Entity> entities(1);
+        entities[0].no = 1;
+        entities[0].sar.emplace().thickness = row.thickness;
+        const DralixFiles files = dralix_files("p", {}, entities, true);
+        EXPECT_THAT(files.files[1].contents, testing::HasSubstr(std::string("sar 1 ") + row.written + " mctl 1\n"))
+            << row.thickness;
+    }
 }
 
 TEST(DralixInput, SkipsEntitiesWithoutNumberOrPart) {
