@@ -104,6 +104,21 @@ TEST_F(Results, AConditionThatIsNotOneReadingStatementFails) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "0\n");
 }
 
+TEST_F(Results, AFailureKeepsTheGroupsReadBeforeIt) {
+    add_beam(1, 1, 1);
+    add_beam(2, 1, 1);
+    add_beam(1, 2, 1);
+    // A row of the second entity without its normal force cannot be read.
+    sqlite3_output(file, "update beam_result set n = null where entity_id = 2 and element = 103");
+    const auto reply = project.get_objects_results({""});
+    EXPECT_EQ(fea_store_test::text_of(reply.error), "Query failed");
+    ASSERT_EQ(reply.entities_forces_result.size(), 2u);
+    EXPECT_EQ(reply.entities_forces_result[1].guid, "beam-1");
+    EXPECT_EQ(reply.entities_forces_result[1].loadcase, 2);
+    EXPECT_EQ(reply.entities_forces_result[1].forces.size(), 11u);
+    EXPECT_THROW(project.get_object_result({"beam-2", 1}), std::runtime_error);
+}
+
 TEST_F(Results, StoresEveryValueSentAndNullForTheAbsent) {
     AddResultRequest request;
     NodeResult node;
