@@ -1,0 +1,550 @@
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/xml_string.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace {
+
+constexpr int various_id = 1234;
+constexpr int last_own_role = QVX_QT4_ComboBox::idRole + 10;
+constexpr int default_arrow_width = 18;
+const QString expansion = QStringLiteral(" - ");
+
+// Looked up once, when the first box is made, and shared by all.
+const QString& various_text() {
+    static const QString text = QCoreApplication::translate("QVX_QT4_ComboBox", "*VARIES*");
+    return text;
+}
+
+class InternalListView : public QListView {};
+
+// Draws the popup's items right-aligned while its flag is on.
+class MyStyledDelegate : public QStyledItemDelegate {
+  public:
+    explicit MyStyledDelegate(QComboBox* box) : QStyledItemDelegate(box) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem aligned(option);
+        if (align_right) {
+            aligned.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+        QStyledItemDelegate::paint(painter, aligned, index);
+    }
+
+    bool align_right = true;
+};
+
+}  // namespace
+
+struct QVX_QT4_ComboBox::Impl {
+    bool width_text_enabled = true;
+    bool sorting = false;
+    bool expanded_text = false;
+    bool popup_shown = false;
+    bool remember_popup_size = true;
+    int remembered_count = 0;
+    int remembered_box_width = 0;
+    int popup_height = 0;
+    int popup_width = 0;
+    int arrow_width = default_arrow_width;
+    bool align_right = false;
+    MyStyledDelegate* delegate = nullptr;
+    std::map<int, QPixmap> state_pixmaps;
+};
+
+QVX_QT4_ComboBox::QVX_QT4_ComboBox(QWidget* parent, const char* name)
+    : QComboBox(parent), impl_(std::make_unique<Impl>()) {
+    various_text();
+    setView(new InternalListView);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).width();
+    if (arrow > 0) {
+        impl_->arrow_width = arrow;
+    }
+    if (name != nullptr) {
+        setObjectName(QString::fromUtf8(name));
+    }
+    connect(this, SIGNAL(currentIndexChanged(int)), this, SLOT(slotIndexChanged()));
+}
+
+QVX_QT4_ComboBox::~QVX_QT4_ComboBox() = default;
+
+void QVX_QT4_ComboBox::insertOne(int index, const QString& text, const QPixmap* pixmap, int id, int state) {
+    const QSignalBlocker quiet(this);
+    if (pixmap != nullptr) {
+        QComboBox::insertItem(index, QIcon(*pixmap), text);
+        setIconSize(pixmap->size());
+    } else {
+        QComboBox::insertItem(index, text);
+    }
+    if (id != undefinedValue) {
+        QComboBox::setItemData(index, id, idRole);
+    }
+    if (state != undefinedValue) {
+        QComboBox::setItemData(index, state, stateRole);
+    }
+}
+
+// Before the first item whose text is greater, so equal texts keep the order in which they came.
+void QVX_QT4_ComboBox::insertSorted(const QString& text, const QPixmap* pixmap, int id, int state) {
+    int index = count();
+    if (impl_->sorting) {
+        for (int i = 0; i < count(); ++i) {
+            if (itemText(i) > text) {
+                index = i;
+                break;
+            }
+        }
+    }
+    insertOne(index, text, pixmap, id, state);
+}
+
+void QVX_QT4_ComboBox::addItem(const QString& text, int id) {
+    insertSorted(text, nullptr, id, undefinedValue);
+}
+
+void QVX_QT4_ComboBox::addItem(const QPixmap& pixmap, const QString& text, int id) {
+    insertSorted(text, &pixmap, id, undefinedValue);
+}
+
+void QVX_QT4_ComboBox::addItem(const QPixmap& pixmap, const QString& text, int id, int state) {
+    insertSorted(text, &pixmap, id, state);
+}
+
+void QVX_QT4_ComboBox::addItem(const QString& text, int id, int state) {
+    const auto picture = impl_->state_pixmaps.find(state);
+    insertSorted(text, picture != impl_->state_pixmaps.end() ? &picture->second : nullptr, id, state);
+}
+
+void QVX_QT4_ComboBox::addItem(const ComboList& item) {
+    addItem(item.text, item.value, item.state);
+}
+
+void QVX_QT4_ComboBox::addItems(const QList<ComboList>& items) {
+    for (const ComboList& item : items) {
+        addItem(item);
+    }
+}
+
+void QVX_QT4_ComboBox::insertItem(int index, const QString& text, const QPixmap& pixmap, int id, int state) {
+    insertOne(index, text, &pixmap, id, state);
+}
+
+void QVX_QT4_ComboBox::insertItem(int index, const QString& text, int id, int state) {
+    insertOne(index, text, nullptr, id, state);
+}
+
+void QVX_QT4_ComboBox::setItemData(int index, const QVariant& value, int role) {
+    if (role < idRole || role > last_own_role) {
+        QComboBox::setItemData(index, value, role);
+    }
+}
+
+void QVX_QT4_ComboBox::setState(int index, int state) {
+    if (state == undefinedValue) {
+        return;
+    }
+    QComboBox::setItemData(index, state, stateRole);
+    const auto picture = impl_->state_pixmaps.find(state);
+    if (picture != impl_->state_pixmaps.end()) {
+        setItemIcon(index, QIcon(picture->second));
+    }
+}
+
+int QVX_QT4_ComboBox::getState(int index, bool* ok) const {
+    const QVariant state = itemData(index, stateRole);
+    if (ok != nullptr) {
+        *ok = state.isValid();
+    }
+    return state.isValid() ? state.toInt() : undefinedValue;
+}
+
+void QVX_QT4_ComboBox::setItemPixmap(const QPixmap& pixmap, int state) {
+    if (state == undefinedValue) {
+        return;
+    }
+    const auto stored = impl_->state_pixmaps.find(state);
+    if (stored != impl_->state_pixmaps.end() && stored->second.cacheKey() == pixmap.cacheKey()) {
+        return;
+    }
+    impl_->state_pixmaps[state] = pixmap;
+    // The items with a state lead the list; the first without one ends the walk.
+    for (int i = 0; i < count(); ++i) {
+        bool has_state = false;
+        const int item_state = getState(i, &has_state);
+        if (!has_state) {
+            break;
+        }
+        if (item_state == state) {
+            setItemIcon(i, QIcon(pixmap));
+        }
+    }
+}
+
+QPixmap QVX_QT4_ComboBox::getItemPixmap(int state) const {
+    const auto stored = impl_->state_pixmaps.find(state);
+    return stored != impl_->state_pixmaps.end() ? stored->second : QPixmap();
+}
+
+int QVX_QT4_ComboBox::getCurrentId() const {
+    if (count() == 0) {
+        return undefinedValue;
+    }
+    const int index = isEditable() ? findText(currentText()) : currentIndex();
+    return getId(index);
+}
+
+int QVX_QT4_ComboBox::setCurrentId(int id) {
+    if (id == undefinedValue) {
+        return -1;
+    }
+    if (id == various_id) {
+        // Quietly, since any change of the current item takes the various item away again.
+        const QSignalBlocker quiet(this);
+        const int index = getIndexOfId(id);
+        if (index >= 0) {
+            setCurrentIndex(index);
+        }
+        return index;
+    }
+    const bool various_was_current = variousIndex() >= 0 && variousIndex() == currentIndex();
+    removeVariousQuietly();
+    const int index = getIndexOfId(id);
+    if (index < 0) {
+        return -1;
+    }
+    if (index == currentIndex()) {
+        // Removing the various item made this item current without a signal.
+        if (various_was_current) {
+            emit currentIdChanged(id);
+        }
+    } else {
+        setCurrentIndex(index);
+    }
+    return index;
+}
+
+int QVX_QT4_ComboBox::getId(int index, bool* ok) const {
+    const QVariant id = index >= 0 ? itemData(index, idRole) : QVariant();
+    if (ok != nullptr) {
+        *ok = id.isValid();
+    }
+    return id.isValid() ? id.toInt() : undefinedValue;
+}
+
+int QVX_QT4_ComboBox::getId(const QString& text, bool* ok) const {
+    return getId(findText(text), ok);
+}
+
+int QVX_QT4_ComboBox::getIndexOfId(int id) const {
+    return findData(id, idRole, Qt::MatchExactly);
+}
+
+bool QVX_QT4_ComboBox::hasEntry(int id) const {
+    return id != undefinedValue && getIndexOfId(id) >= 0;
+}
+
+void QVX_QT4_ComboBox::removeItemWithId(int id) {
+    const int index = getIndexOfId(id);
+    if (index >= 0) {
+        removeItem(index);
+    }
+}
+
+int QVX_QT4_ComboBox::getMinId() const {
+    int smallest = std::numeric_limits<int>::min();
+    bool any = false;
+    for (int i = 0; i < count(); ++i) {
+        bool has_id = false;
+        const int id = getId(i, &has_id);
+        if (has_id) {
+            smallest = any ? std::min(smallest, id) : id;
+            any = true;
+        }
+    }
+    return smallest;
+}
+
+int QVX_QT4_ComboBox::getMaxId() const {
+    int largest = std::numeric_limits<int>::max();
+    bool any = false;
+    for (int i = 0; i < count(); ++i) {
+        bool has_id = false;
+        const int id = getId(i, &has_id);
+        if (has_id) {
+            largest = any ? std::max(largest, id) : id;
+            any = true;
+        }
+    }
+    return largest;
+}
+
+QStringList QVX_QT4_ComboBox::getStringList() const {
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) {
+        texts << itemText(i);
+    }
+    return texts;
+}
+
+int QVX_QT4_ComboBox::findText(const QString& text, Qt::MatchFlags flags) const {
+    const int index = QComboBox::findText(text, flags);
+    if (index >= 0 || !impl_->expanded_text) {
+        return index;
+    }
+    return QComboBox::findText(text + expansion, Qt::MatchStartsWith);
+}
+
+void QVX_QT4_ComboBox::setCurrentText(const QString& text) {
+    const int index = findText(text);
+    if (index >= 0) {
+        setCurrentIndex(index);
+    } else if (isEditable()) {
+        setEditText(text);
+    } else {
+        setItemText(currentIndex(), text);
+    }
+}
+
+int QVX_QT4_ComboBox::variousIndex() const {
+    for (int i = 0; i < count(); ++i) {
+        const QString text = itemText(i);
+        if (text.compare(various_text(), Qt::CaseInsensitive) == 0 ||
+            (impl_->expanded_text && text.startsWith(various_text() + expansion, Qt::CaseInsensitive))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void QVX_QT4_ComboBox::addVarious(bool select) {
+    const QSignalBlocker quiet(this);
+    if (variousIndex() < 0) {
+        insertSorted(various_text(), nullptr, various_id, undefinedValue);
+    }
+    if (select) {
+        setCurrentId(various_id);
+    }
+}
+
+void QVX_QT4_ComboBox::removeVarious() {
+    const int index = variousIndex();
+    if (index >= 0) {
+        removeItem(index);
+    }
+}
+
+void QVX_QT4_ComboBox::removeVariousQuietly() {
+    const QSignalBlocker quiet(this);
+    removeVarious();
+}
+
+int QVX_QT4_ComboBox::getVariousId() {
+    return various_id;
+}
+
+void QVX_QT4_ComboBox::setSorting(bool sorting) {
+    impl_->sorting = sorting;
+}
+
+void QVX_QT4_ComboBox::setExpandedTextEnabled(bool enabled) {
+    impl_->expanded_text = enabled;
+}
+
+void QVX_QT4_ComboBox::setSizeGripEnabled(bool enabled) {
+    impl_->remember_popup_size = enabled;
+}
+
+void QVX_QT4_ComboBox::setWidthTextEnabled(bool enabled) {
+    impl_->width_text_enabled = enabled;
+}
+
+void QVX_QT4_ComboBox::setTextAlignRight(bool right) {
+    impl_->align_right = right;
+    if (impl_->delegate != nullptr) {
+        impl_->delegate->align_right = right;
+    } else if (right) {
+        impl_->delegate = new MyStyledDelegate(this);
+        setItemDelegate(impl_->delegate);
+    }
+    update();
+}
+
+void QVX_QT4_ComboBox::setLineEdit(QLineEdit* edit) {
+    QComboBox::setLineEdit(edit);
+    if (edit != nullptr) {
+        connect(edit, SIGNAL(editingFinished()), this, SLOT(slotLineEditFocusLost()));
+    }
+}
+
+// The popup as wide as the widest item's picture and text, with a little room.
+void QVX_QT4_ComboBox::widenPopup() {
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QList<QSize> sizes = itemIcon(i).availableSizes();
+        const int picture = sizes.isEmpty() ? 0 : sizes.first().width();
+        widest = std::max(widest, picture + fontMetrics().horizontalAdvance(itemText(i)));
+    }
+    constexpr int padding = 30;
+    view()->setMinimumWidth(widest + std::min(widest / 10, padding) + padding);
+}
+
+// The popup at its remembered size, below the box when it fits there, else above.
+void QVX_QT4_ComboBox::placePopup() {
+    QWidget* container = view()->parentWidget();
+    Impl& popup = *impl_;
+    if (popup.remembered_count != count() || popup.remembered_box_width != width()) {
+        popup.popup_height = 0;
+        popup.popup_width = 0;
+    }
+    if (popup.popup_height > 0) {
+        popup.popup_height = std::max(popup.popup_height, container->height());
+    } else {
+        popup.popup_height = container->height();
+        popup.popup_width = container->width();
+    }
+    const QRect available = screen()->availableGeometry();
+    const QPoint top = mapToGlobal(QPoint(0, 0));
+    const QPoint bottom = mapToGlobal(QPoint(0, height()));
+    const int space_below = available.height() - bottom.y();
+    int shown_height = popup.popup_height;
+    bool below = true;
+    if (space_below < shown_height) {
+        if (top.y() >= shown_height) {
+            below = false;
+        } else {
+            shown_height = space_below;
+            if (space_below < top.y()) {
+                shown_height = top.y();
+                below = false;
+            }
+        }
+    }
+    container->resize(popup.popup_width, shown_height);
+    container->move(below ? bottom : QPoint(top.x(), top.y() + 1 - container->height()));
+}
+
+void QVX_QT4_ComboBox::showPopup() {
+    if (impl_->width_text_enabled) {
+        widenPopup();
+    }
+    QComboBox::showPopup();
+    impl_->popup_shown = true;
+    if (impl_->remember_popup_size && view()->parentWidget() != nullptr) {
+        placePopup();
+    }
+}
+
+void QVX_QT4_ComboBox::hidePopup() {
+    QWidget* container = view()->parentWidget();
+    if (impl_->popup_shown && container != nullptr) {
+        impl_->popup_height = container->height();
+        impl_->popup_width = container->width();
+        impl_->remembered_count = count();
+        impl_->remembered_box_width = width();
+    }
+    if (variousIndex() != currentIndex()) {
+        removeVariousQuietly();
+    }
+    QComboBox::hidePopup();
+}
+
+bool QVX_QT4_ComboBox::validateInput() {
+    return true;
+}
+
+QString QVX_QT4_ComboBox::writeXMLstring() const {
+    const int id = getCurrentId();
+    if (id != undefinedValue) {
+        return qvx_qt_writeXMLpart(QString::number(id), partName(*this, "comboboxID"));
+    }
+    if (isEditable()) {
+        return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(currentText()), partName(*this, "comboEdit"));
+    }
+    return qvx_qt_writeXMLpart(QString::number(currentIndex()), partName(*this, "comboIndex"));
+}
+
+void QVX_QT4_ComboBox::readXMLstring(const QString& text) {
+    const QString edited = qvx_qt_decodeXMLvalue(qvx_qt_readXMLpart(text, 0, partName(*this, "comboEdit")));
+    if (!edited.isEmpty()) {
+        int index = QComboBox::findText(edited, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0 && impl_->expanded_text) {
+            index = QComboBox::findText(edited + expansion, Qt::MatchStartsWith);
+        }
+        if (index >= 0) {
+            setCurrentIndex(index);
+        } else if (isEditable()) {
+            setEditText(edited);
+        } else {
+            setItemText(currentIndex(), edited);
+        }
+        return;
+    }
+    const QString position = qvx_qt_readXMLpart(text, 0, partName(*this, "comboIndex"));
+    if (!position.isEmpty()) {
+        const int index = position.toInt(nullptr, 10);
+        if (index >= 0 && index < count()) {
+            setCurrentIndex(index);
+        }
+        return;
+    }
+    const QString id = qvx_qt_readXMLpart(text, 0, partName(*this, "comboboxID"));
+    if (!id.isEmpty()) {
+        setCurrentId(id.toInt(nullptr, 10));
+    }
+}
+
+QVX_QT_StatefulControl::StateKind QVX_QT4_ComboBox::stateKind() const {
+    return StateKind::comboBox;
+}
+
+void QVX_QT4_ComboBox::slotLostFocus() {
+    if (!hasFocus() && !validateInput()) {
+        setFocus();
+    }
+}
+
+void QVX_QT4_ComboBox::slotLineEditFocusLost() {
+    if (count() == 0 || view()->isHidden()) {
+        emit focusOut();
+    }
+}
+
+void QVX_QT4_ComboBox::slotIndexChanged() {
+    removeVariousQuietly();
+    emit currentIdChanged(getCurrentId());
+}
+
+void QVX_QT4_ComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    emit focusOut();
+}
+
+int QVX_QT4_ComboBox::arrowWidth() const {
+    return impl_->arrow_width;
+}
+
+void QVX_QT4_ComboBox::paintEvent(QPaintEvent* event) {
+    if (!impl_->align_right) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    // The text ends just before the arrow button.
+    option.direction = Qt::RightToLeft;
+    option.rect.adjust(-impl_->arrow_width, 0, -impl_->arrow_width, 0);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}

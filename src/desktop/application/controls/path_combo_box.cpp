@@ -1,0 +1,26 @@
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/path_combo_box.h>
+
+#include <QStylePainter>
+
+namespace {
+
+// Room left beside the text besides the arrow button.
+constexpr int text_margin = 15;
+
+}  // namespace
+
+QVX_QT_PathComboBox::QVX_QT_PathComboBox(QWidget* parent, const char* name)
+    : QVX_QT4_ComboBox(parent, name), average_character_width_(fontMetrics().averageCharWidth()) {
+    setMinimumSize(minimumSizeHint());
+}
+
+void QVX_QT_PathComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const int characters = (width() - arrowWidth() - text_margin) / std::max(average_character_width_, 1);
+    option.currentText = qvx_qt_abbreviateName(currentText(), characters);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}

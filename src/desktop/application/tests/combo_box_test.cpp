@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/path_combo_box.h>
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <limits>
+
+#include "active_window.h"
+
+namespace {
+
+QList<int> ids_of(const QVX_QT4_ComboBox& box) {
+    QList<int> ids;
+    for (int i = 0; i < box.count(); ++i) {
+        ids << box.getId(i);
+    }
+    return ids;
+}
+
+// Opens the popup and clicks the entry, as a user picks it.
+void pick(QVX_QT4_ComboBox& box, int index) {
+    box.showPopup();
+    QAbstractItemView* list = box.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect entry = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTest::qWait(10);
+}
+
+TEST(ComboBox, AddsItemsWithIdsAndStatesWithoutSignals) {
+    QVX_QT4_ComboBox box(nullptr, "box");
+    QSignalSpy changed(&box, &QVX_QT4_ComboBox::currentIdChanged);
+    EXPECT_EQ(box.getCurrentId(), -99999);
+    box.addItem("first", 7);
+    EXPECT_EQ(box.currentIndex(), 0);
+    EXPECT_EQ(box.getCurrentId(), 7);
+    box.addItem("no id", -99999, 3);
+    box.addItems({{"listed", 9, -99999}});
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(ids_of(box), (QList<int>{7, -99999, 9}));
+
+    bool ok = true;
+    EXPECT_EQ(box.getId(1, &ok), -99999);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(box.getState(1, &ok), 3);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(box.getState(0, &ok), -99999);
+    EXPECT_FALSE(ok);
+    box.setState(1, -99999);
+    EXPECT_EQ(box.getState(1), 3);
+    box.setItemData(0, 55, QVX_QT4_ComboBox::idRole);
+    box.setItemData(0, 56, Qt::UserRole + 10010);
+    EXPECT_EQ(box.getId(0), 7);
+    box.setItemData(0, "mine", Qt::UserRole + 10011);
+    EXPECT_EQ(box.itemData(0, Qt::UserRole + 10011).toString(), "mine");
+
+    EXPECT_EQ(box.getIndexOfId(9), 2);
+    EXPECT_EQ(box.getId(QString("listed")), 9);
+    EXPECT_TRUE(box.hasEntry(9));
+    EXPECT_FALSE(box.hasEntry(-99999));
+    EXPECT_EQ(box.getMinId(), 7);
+    EXPECT_EQ(box.getMaxId(), 9);
+    box.setCurrentIndex(1);
+    EXPECT_EQ(box.getCurrentId(), -99999);
+    box.removeItemWithId(9);
+    EXPECT_EQ(box.getStringList(), (QStringList{"first", "no id"}));
+    EXPECT_EQ(box.setCurrentId(-99999), -1);
+    EXPECT_EQ(box.setCurrentId(9), -1);
+
+    QVX_QT4_ComboBox plain(nullptr, nullptr);
+    plain.addItem("text", -99999);
+    EXPECT_EQ(plain.getMinId(), std::numeric_limits<int>::min());
+    EXPECT_EQ(plain.getMaxId(), std::numeric_limits<int>::max());
+}
+
+TEST(ComboBox, KeepsItemsSortedInTheOrderEqualTextsCame) {
+    QVX_QT4_ComboBox box(nullptr, "sorted");
+    box.setSorting(true);
+    box.addItem("B", 1);
+    box.addItem("A", 2);
+    box.addItem("B", 3);
+    box.addItem("C", 4);
+    box.addItem("a", 5);
+    EXPECT_EQ(box.getStringList(), (QStringList{"A", "B", "B", "C", "a"}));
+    EXPECT_EQ(ids_of(box), (QList<int>{2, 1, 3, 4, 5}));
+}
+
+TEST(ComboBox, ShowsStatePicturesOnTheLeadingItemsOfTheState) {
+    QVX_QT4_ComboBox box(nullptr, "states");
+    box.addItem("one", 1, 2);
+    box.addItem("two", 2, 5);
+    box.addItem("three", 3, 2);
+    box.addItem("stateless", 4);
+    box.addItem("after", 5, 2);
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    box.setItemPixmap(red, 2);
+    EXPECT_FALSE(box.itemIcon(0).isNull());
+    EXPECT_TRUE(box.itemIcon(1).isNull());
+    EXPECT_FALSE(box.itemIcon(2).isNull());
+    EXPECT_TRUE(box.itemIcon(4).isNull()) << "the walk ends at the first item without a state";
+    EXPECT_EQ(box.getItemPixmap(2).cacheKey(), red.cacheKey());
+    EXPECT_TRUE(box.getItemPixmap(5).isNull());
+    box.addItem("new", 6, 2);
+    EXPECT_FALSE(box.itemIcon(5).isNull());
+    box.setState(1, 2);
+    EXPECT_FALSE(box.itemIcon(1).isNull());
+}
+
+TEST(ComboBox, OffersTheVariousItemUntilAnotherIsChosen) {
+    QVX_QT4_ComboBox box(nullptr, "various");
+    box.addItem("one", 1);
+    box.addItem("two", 2);
+    box.addVarious(false);
+    box.addVarious(false);
+    EXPECT_EQ(box.count(), 3);
+    QSignalSpy changed(&box, &QVX_QT4_ComboBox::currentIdChanged);
+    EXPECT_EQ(box.setCurrentId(QVX_QT4_ComboBox::getVariousId()), 2);
+    EXPECT_EQ(box.currentText(), "*VARIES*");
+    EXPECT_EQ(box.count(), 3);
+    ASSERT_TRUE(qvx::testing::show_active(box));
+    pick(box, 1);
+    EXPECT_EQ(box.count(), 2);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last().at(0).toInt(), 2);
+    EXPECT_EQ(box.getCurrentId(), 2);
+
+    // Picking the various item itself removes it at once; the item in its place becomes current.
+    box.addVarious(true);
+    EXPECT_EQ(box.getCurrentId(), 1234);
+    box.setCurrentId(1);
+    EXPECT_EQ(box.count(), 2);
+    box.addVarious(false);
+    changed.clear();
+    pick(box, 2);
+    EXPECT_EQ(box.count(), 2);
+    EXPECT_EQ(box.getCurrentId(), changed.last().at(0).toInt());
+    EXPECT_NE(box.getCurrentId(), 1234);
+}
+
+TEST(ComboBox, FindsExpandedTextsByTheirShortText) {
+    QVX_QT4_ComboBox box(nullptr, "expanded");
+    box.addItem("B2 - Beam", 2);
+    box.addItem("A1 - Column", 1);
+    EXPECT_EQ(box.findText("A1"), -1);
+    box.setExpandedTextEnabled(true);
+    EXPECT_EQ(box.findText("A1"), 1);
+    EXPECT_EQ(box.findText("a1"), 1);
+    EXPECT_EQ(box.findText("A"), -1);
+    box.readXMLstring(" expanded_comboEdit(A1)");
+    EXPECT_EQ(box.getCurrentId(), 1);
+    box.setCurrentText("B2");
+    EXPECT_EQ(box.getCurrentId(), 2);
+}
+
+TEST(ComboBox, SavesItsIdItsTextOrItsIndex) {
+    QVX_QT4_ComboBox box(nullptr, "c");
+    box.addItem("one", 1);
+    box.addItem("two", 2);
+    box.setCurrentId(2);
+    EXPECT_EQ(box.writeXMLstring(), " c_comboboxID(2)");
+    box.setCurrentId(1);
+    box.readXMLstring(" c_comboboxID(2)");
+    EXPECT_EQ(box.getCurrentId(), 2);
+
+    QVX_QT4_ComboBox texts(nullptr, "t");
+    texts.addItem("a", -99999);
+    texts.addItem("b", -99999);
+    texts.setCurrentIndex(1);
+    EXPECT_EQ(texts.writeXMLstring(), " t_comboIndex(1)");
+    for (const char* ignored : {" t_comboIndex(2)", " t_comboIndex(-1)", " t_comboIndex()", ""}) {
+        texts.readXMLstring(ignored);
+        EXPECT_EQ(texts.currentIndex(), 1) << ignored;
+    }
+    texts.readXMLstring(" t_comboIndex(x)");
+    EXPECT_EQ(texts.currentIndex(), 0);
+
+    QVX_QT4_ComboBox edited(nullptr, "t");
+    edited.setEditable(true);
+    edited.addItem("a", -99999);
+    edited.setEditText("typed a)b");
+    const QString state = edited.writeXMLstring();
+    EXPECT_EQ(state, " t_comboEdit(%%typed a%29b)");
+    texts.readXMLstring(state + " later(1)");
+    EXPECT_EQ(texts.itemText(0), "typed a)b");
+    edited.setEditText("other");
+    edited.readXMLstring(state);
+    EXPECT_EQ(edited.currentText(), "typed a)b");
+}
+
+TEST(ComboBox, ReportsFocusAndTakesItBackForRefusedInput) {
+    struct Refusing : QVX_QT4_ComboBox {
+        Refusing() : QVX_QT4_ComboBox(nullptr, "refusing") {}
+        bool validateInput() override { return false; }
+    };
+    QWidget window;
+    auto* box = new QVX_QT4_ComboBox(&window, "box");
+    box->setEditable(true);
+    box->setLineEdit(new QLineEdit);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    QSignalSpy lost(box, &QVX_QT4_ComboBox::focusOut);
+    box->setFocus();
+    other->setFocus();
+    EXPECT_GE(lost.count(), 1);
+    lost.clear();
+    box->lineEdit()->setText("x");
+    emit box->lineEdit()->editingFinished();
+    EXPECT_EQ(lost.count(), 1);
+
+    Refusing refusing;
+    refusing.slotLostFocus();
+    QVX_QT4_ComboBox accepting(nullptr, "accepting");
+    accepting.slotLostFocus();
+    EXPECT_FALSE(accepting.hasFocus());
+}
+
+TEST(ComboBox, WidensItsPopupAndAlignsRight) {
+    QVX_QT4_ComboBox box(nullptr, "wide");
+    box.addItem("a much longer entry than the box is wide", 1);
+    box.resize(60, box.sizeHint().height());
+    ASSERT_TRUE(qvx::testing::show_active(box));
+    box.showPopup();
+    const int text = box.fontMetrics().horizontalAdvance(box.itemText(0));
+    EXPECT_EQ(box.view()->minimumWidth(), text + std::min(text / 10, 30) + 30);
+    box.hidePopup();
+
+    box.setTextAlignRight(true);
+    const QImage right = box.grab().toImage();
+    box.setTextAlignRight(false);
+    EXPECT_NE(right, box.grab().toImage());
+}
+
+TEST(PathComboBox, ShowsThePathShortenedToItsWidth) {
+    const QString path = "/home/engineer/projects/bridge/level 2/beams.dat";
+    QVX_QT_PathComboBox box(nullptr, "paths");
+    box.addItem(path, 1);
+    box.resize(120, box.sizeHint().height());
+    ASSERT_TRUE(qvx::testing::show_active(box));
+    const QImage narrow = box.grab().toImage();
+    box.resize(600, box.height());
+    const QImage wide = box.grab().toImage();
+    EXPECT_NE(narrow.copy(0, 0, 100, narrow.height()), wide.copy(0, 0, 100, wide.height()));
+    EXPECT_EQ(box.currentText(), path);
+    box.resize(10, box.height());
+    box.grab();
+}
+
+}  // namespace
