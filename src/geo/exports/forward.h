@@ -3,6 +3,7 @@
 // What the exported forwarders share. They take every argument by address, read an absent optional
 // argument from a null address, answer a logical true as -1, and let no exception pass.
 
+#include <cstddef>
 #include <new>
 #include <optional>
 
@@ -14,6 +15,11 @@ namespace qvx::geo::exports {
 
 /// The status the forwarders answer when memory ran out.
 inline constexpr int allocation_failed_status = 128;
+
+/// A count or extent that a caller passes as an integer; a negative one counts as none.
+inline std::size_t count_of(int value) {
+    return value > 0 ? static_cast<std::size_t>(value) : 0;
+}
 
 /// A logical result as the exported routines give it: -1 (all bits set) for true, 0 for false.
 constexpr int logical(bool value) {

@@ -17,10 +17,6 @@ using namespace qvx::geo::exports;
 
 namespace {
 
-std::size_t count(int value) {
-    return static_cast<std::size_t>(std::max(value, 0));
-}
-
 std::optional<EndTangents> end_tangents(const double* values) {
     if (!values) {
         return std::nullopt;
@@ -49,7 +45,7 @@ QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_EVAL_TRANS(const int* kind, const double*
 /// K holds at least max(N, P + 1) knots.
 QVX_GEO_API int QDB_GEO_X_mp_QDB_GEO_IS_IN_SPAN(const double* u, const double* knots, const int* last,
                                                 const int* first) noexcept {
-    return QDB_GEO_IS_IN_SPAN(*u, std::span(knots, count(std::max(*last, *first + 1))), *last, *first);
+    return QDB_GEO_IS_IN_SPAN(*u, std::span(knots, count_of(std::max(*last, *first + 1))), *last, *first);
 }
 
 /// B receives 3 x 4 reals, one control point a column.
@@ -69,8 +65,8 @@ QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_GAXINTER(int* head, double* points, const 
     return guarded([&] {
         CurveHeader header{head[0], head[1], head[2], head[3]};
         const int status =
-            QDB_GEOX_GAXINTER(header, PointColumns{std::span(points, count(*rows) * count(*columns)), *rows},
-                              std::span(knots, count(*knot_places)), end_tangents(tangents));
+            QDB_GEOX_GAXINTER(header, PointColumns{std::span(points, count_of(*rows) * count_of(*columns)), *rows},
+                              std::span(knots, count_of(*knot_places)), end_tangents(tangents));
         head[0] = header.FLAGS;
         head[1] = header.N;
         head[2] = header.NK;
@@ -84,9 +80,9 @@ QVX_GEO_API void QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(const int* head, double* points
                                                  int* control_points, double* knots, const double* tangents,
                                                  int* status) noexcept {
     *status = guarded([&] {
-        const std::span all_points(points, count(*rows) * count(*n + 2));
+        const std::span all_points(points, count_of(*rows) * count_of(*n + 2));
         const auto cubic = QDB_GEO_INTERCUBIC(head[0], PointColumns{all_points, *rows}, *n,
-                                              std::span(knots, count(*n + 4)), end_tangents(tangents));
+                                              std::span(knots, count_of(*n + 4)), end_tangents(tangents));
         if (!cubic) {
             return interpolation_status::not_solvable;
         }
@@ -102,9 +98,9 @@ QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_GARINTER(int* head, double* points, const 
                                                const int* layers, double* u, const int* u_places, double* v,
                                                const int* v_places) noexcept {
     return guarded([&] {
-        const PointGrid grid{std::span(points, count(*rows) * count(*columns) * count(*layers)), *rows, *columns,
-                             *layers};
-        return QDB_GEOX_GARINTER(std::span(head, 16), grid, std::span(u, count(*u_places)),
-                                 std::span(v, count(*v_places)));
+        const PointGrid grid{std::span(points, count_of(*rows) * count_of(*columns) * count_of(*layers)), *rows,
+                             *columns, *layers};
+        return QDB_GEOX_GARINTER(std::span(head, 16), grid, std::span(u, count_of(*u_places)),
+                                 std::span(v, count_of(*v_places)));
     });
 }

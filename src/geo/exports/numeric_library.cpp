@@ -16,7 +16,7 @@ using namespace qvx::geo::exports;
 namespace {
 
 std::size_t count(int rows, int columns) {
-    return static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(columns, 0));
+    return count_of(rows) * count_of(columns);
 }
 
 template <class Real>
@@ -94,7 +94,7 @@ QVX_GEO_API void CTRITG(float* tensor, const float* rotation) noexcept {
 QVX_GEO_API void QDB_GEOX_R2D(const float* source, double* destination, const int* n) noexcept {
     guarded([&] {
         if (*n > 0) {
-            const std::vector<double> widened = QDB_GEOX_R2D(std::span(source, static_cast<std::size_t>(*n)));
+            const std::vector<double> widened = QDB_GEOX_R2D(std::span(source, count_of(*n)));
             std::copy(widened.begin(), widened.end(), destination);
         }
         return 0;
@@ -105,7 +105,7 @@ QVX_GEO_API void QDB_GEOX_R2D(const float* source, double* destination, const in
 QVX_GEO_API void QDB_GEOX_D2R(const double* source, float* destination, const int* n) noexcept {
     guarded([&] {
         if (*n > 0) {
-            const std::vector<float> narrowed = QDB_GEOX_D2R(std::span(source, static_cast<std::size_t>(*n)));
+            const std::vector<float> narrowed = QDB_GEOX_D2R(std::span(source, count_of(*n)));
             std::copy(narrowed.begin(), narrowed.end(), destination);
         }
         return 0;

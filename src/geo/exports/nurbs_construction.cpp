@@ -12,14 +12,6 @@
 using namespace qvx::geo;
 using namespace qvx::geo::exports;
 
-namespace {
-
-std::size_t count(int value) {
-    return static_cast<std::size_t>(std::max(value, 0));
-}
-
-}  // namespace
-
 /// CP has ROWS (at least 4) x COLUMNS reals, KN has KNOT_PLACES; R may be null. Nothing is written when the
 /// arc is refused.
 QVX_GEO_API void QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(const double* start, const double* start_tangent, const double* end,
@@ -35,9 +27,9 @@ QVX_GEO_API void QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(const double* start, const d
         if (!arc) {
             return 0;
         }
-        for (std::size_t column = 0; column < count(c); ++column) {
+        for (std::size_t column = 0; column < count_of(c); ++column) {
             std::copy_n(arc->control_points.begin() + static_cast<long>(4 * column), 4,
-                        control_points + column * count(*rows));
+                        control_points + column * count_of(*rows));
         }
         const int written = std::min(*knot_places, 2 * c - 1);
         std::copy_n(arc->knots.begin(), written, knots);
@@ -53,8 +45,8 @@ QVX_GEO_API void QDB_GEO_X2_mp_QDB_GEO_DEGREEELEVATECURVE(const double* control_
                                                           double* new_knots, int* new_last_index) noexcept {
     const int status = guarded([&] {
         const auto elevated = QDB_GEO_DEGREEELEVATECURVE(
-            std::span(control_points, count(*dimension) * count(*last_index + 1)),
-            std::span(knots, count(*last_index + *degree + 2)), *dimension, *last_index, *degree, *raise);
+            std::span(control_points, count_of(*dimension) * count_of(*last_index + 1)),
+            std::span(knots, count_of(*last_index + *degree + 2)), *dimension, *last_index, *degree, *raise);
         std::copy(elevated.control_points.begin(), elevated.control_points.end(), new_points);
         std::copy(elevated.knots.begin(), elevated.knots.end(), new_knots);
         *new_last_index = elevated.last_index;
@@ -76,12 +68,12 @@ QVX_GEO_API void QDB_GEO_X2_mp_QDB_GEO_INSERTKNOT(const double* control_points, 
     *replaced = 0;
     guarded([&] {
         const auto insertion = QDB_GEO_INSERTKNOT(
-            std::span(control_points, count(*dimension) * count(*point_count)), *dimension, *point_count,
-            std::span(knots, count(*point_count + *degree - 1)), *degree, *u, *multiplicity);
+            std::span(control_points, count_of(*dimension) * count_of(*point_count)), *dimension, *point_count,
+            std::span(knots, count_of(*point_count + *degree - 1)), *degree, *u, *multiplicity);
         *span = insertion.span;
-        for (std::size_t column = 0; column < count(insertion.count); ++column) {
-            std::copy_n(insertion.new_points.begin() + static_cast<long>(column * count(insertion.rows)),
-                        insertion.rows, new_points + column * count(*dimension));
+        for (std::size_t column = 0; column < count_of(insertion.count); ++column) {
+            std::copy_n(insertion.new_points.begin() + static_cast<long>(column * count_of(insertion.rows)),
+                        insertion.rows, new_points + column * count_of(*dimension));
         }
         *new_count = insertion.count;
         *first = insertion.first;

@@ -204,7 +204,7 @@ QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_GET_ROTATION(const double* angle, const d
 QVX_GEO_API int QDB_GEO_X_mp_GEOX_GAUSS(const int* n, double* a, const double* b, double* x,
                                         double* determinant) noexcept {
     return guarded([&] {
-        const std::size_t order = static_cast<std::size_t>(std::max(*n, 0));
+        const std::size_t order = count_of(*n);
         const GaussSolution solved = GEOX_GAUSS(*n, std::span(a, order * order), std::span(b, order));
         *determinant = solved.determinant;
         std::copy(solved.solution.begin(), solved.solution.end(), x);
@@ -327,7 +327,7 @@ QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* co
                                             double* objective, int* iterations) noexcept {
     return guarded([&] {
         ExportedObjective problem(evaluate, context);
-        const std::size_t unknowns = static_cast<std::size_t>(std::max(*n, 0));
+        const std::size_t unknowns = count_of(*n);
         const SolverResult solved = QDB_GEOX_SOLVE(problem, *options, std::span(x, unknowns),
                                                    std::span(limits, 2 * unknowns), *determinant_tolerance);
         *objective = solved.objective;

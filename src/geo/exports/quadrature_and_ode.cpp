@@ -12,14 +12,6 @@
 using namespace qvx::geo;
 using namespace qvx::geo::exports;
 
-namespace {
-
-std::size_t count(int value) {
-    return static_cast<std::size_t>(std::max(value, 0));
-}
-
-}  // namespace
-
 /// X and W receive N values each; nothing is written when the rule does not exist.
 QVX_GEO_API void CINTGW(const int* n, const int* type, double* points, double* weights) noexcept {
     guarded([&] {
@@ -41,7 +33,7 @@ QVX_GEO_API void CFUNH(const double* position, const double* scale, double* valu
         if (const auto shape = CFUNH(*position, *scale, *orders, *n)) {
             for (int d = 0; d < shape->derivative_orders; ++d) {
                 for (int i = 0; i < shape->function_count; ++i) {
-                    values[count(i) + count(d) * count(*leading_dimension)] = (*shape)(i, d);
+                    values[count_of(i) + count_of(d) * count_of(*leading_dimension)] = (*shape)(i, d);
                 }
             }
         }
@@ -58,7 +50,7 @@ QVX_GEO_API void DDFS1(const double* t, const double* t_out, double* h, const do
                        const double* absolute_error, int* flag) noexcept {
     const int status = guarded([&] {
         OdeControl control{*h, *h_min, *relative_error, *absolute_error};
-        const auto n = count(*equations);
+        const auto n = count_of(*equations);
         const int result = DDFS1(*t, *t_out, control, std::span(y, n), std::span(yp, n),
                                  [&](double at, std::span<const double> state, std::span<double> derivative) {
                                      function(&at, state.data(), derivative.data(), data);

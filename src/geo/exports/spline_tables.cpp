@@ -14,24 +14,20 @@ namespace {
 
 static_assert(sizeof(SplinePoint) == 5 * sizeof(float), "a table record is five reals");
 
-std::size_t count(int value) {
-    return static_cast<std::size_t>(std::max(value, 0));
-}
-
 }  // namespace
 
 /// IFLG has N integers and TAB N records of five reals (station, value and three coefficients).
 QVX_GEO_API void CSPLI(const int* type, int* flags, float* table, int* n, int* status) noexcept {
     *status = guarded([&] {
         auto* points = reinterpret_cast<SplinePoint*>(table);
-        return CSPLI(*type, std::span(flags, count(*n)), std::span(points, count(*n)), *n);
+        return CSPLI(*type, std::span(flags, count_of(*n)), std::span(points, count_of(*n)), *n);
     });
 }
 
 QVX_GEO_API void CSPLIV(const char* type, const float* station, int* segment, float* value, float* first, float* second,
                         const float* table, const int* n) noexcept {
     const auto* points = reinterpret_cast<const SplinePoint*>(table);
-    const SplineValue result = CSPLIV(*type, *station, std::span(points, count(*n)), *n);
+    const SplineValue result = CSPLIV(*type, *station, std::span(points, count_of(*n)), *n);
     *segment = result.segment;
     *value = result.value;
     *first = result.first_derivative;
