@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "exports/forward.h"
 
@@ -29,8 +31,10 @@ QVX_GEO_API int GAXVAR_TEST(const int* first, const int* second) noexcept {
 QVX_GEO_API void GAXVAR_SAVE(const int* database, const int* axis, const int* segments, const int* n,
                              int* result) noexcept {
     *result = guarded([&] {
-        const auto* records = reinterpret_cast<const records::AxisVariable*>(segments);
-        return GAXVAR_SAVE(*database, *axis, std::span(records, static_cast<std::size_t>(std::max(*n, 0))));
+        // The words are copied into records, which hold reals beside integers.
+        std::vector<records::AxisVariable> records(count_of(*n));
+        std::memcpy(records.data(), segments, records.size() * sizeof(records::AxisVariable));
+        return GAXVAR_SAVE(*database, *axis, records);
     });
 }
 

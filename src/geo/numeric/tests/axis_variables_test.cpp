@@ -20,6 +20,11 @@
 #include "qvx/q/text.h"
 #include "qvx/q/variables.h"
 
+extern "C" {
+void GAXVAR_SAVE(const int* database, const int* axis, const int* segments, const int* n, int* result);
+void GAXVAR_EVAL(const int* database, const int* axis, const float* station, int* count);
+}
+
 namespace qvx::geo {
 namespace {
 
@@ -111,6 +116,19 @@ TEST_F(AxisVariables, SaveRenewAndEvaluateTheSmoothStep) {
     EXPECT_EQ(GAXVAR_EVAL(index_, axis, 0.5f), 1);
     EXPECT_NEAR(*variable("STEP"), 0.5, 1e-6);
     EXPECT_EQ(*variable("S_ACT"), 0.5);
+}
+
+TEST_F(AxisVariables, TheExportedFormsSaveAndEvaluateRecordsGivenAsWords) {
+    const q::Record words = record_of(segment("W", 0, 0, {1.5f, 2}));
+    const int n = 1;
+    int result = -9;
+    ::GAXVAR_SAVE(&index_, &axis, words.data(), &n, &result);
+    EXPECT_EQ(result, 0);
+    const float station = 2;
+    int count = -9;
+    ::GAXVAR_EVAL(&index_, &axis, &station, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(*variable("W"), 5.5);
 }
 
 TEST_F(AxisVariables, SavingReplacesTheVariableWhereItsFirstRecordStood) {
