@@ -43,6 +43,34 @@ int interpolate_line(std::vector<double>& grid, int rows, std::size_t first, std
     return status;
 }
 
+// One direction of the grid: `lines` lines of `points` points each, the first point of line k at
+// `first_step` k values, its points `stride` values apart.
+struct GridLines {
+    int lines;
+    std::size_t first_step;
+    std::size_t stride;
+    int points;
+    DirectionSizes sizes;
+};
+
+// Interpolates every line of `direction` in place and adds up their knots into `knot_sums`. Each line takes
+// the knots of the line before as its parameters, whose repeated first knot the curve interpolation skips.
+int interpolate_lines(std::vector<double>& grid, int rows, const GridLines& direction, int flags,
+                      std::vector<double>& parameters, std::vector<double>& knot_sums) {
+    for (int k = 0; k < direction.lines; ++k) {
+        const int status =
+            interpolate_line(grid, rows, static_cast<std::size_t>(k) * direction.first_step, direction.stride,
+                             direction.points, direction.sizes.control_points, flags, parameters);
+        if (status > 127) {
+            return status;
+        }
+        for (int i = 0; i < direction.sizes.knots; ++i) {
+            knot_sums[static_cast<std::size_t>(i)] += parameters[static_cast<std::size_t>(i)];
+        }
+    }
+    return interpolation_status::ok;
+}
+
 }  // namespace
 
 int QDB_GEOX_GARINTER(AreaHeader header, PointGrid grid, std::span<double> u, std::span<double> v) {
@@ -72,27 +100,14 @@ int QDB_GEOX_GARINTER(AreaHeader header, PointGrid grid, std::span<double> u, st
     std::vector<double> u_sum(u.size(), 0.0);
     std::vector<double> v_sum(v.size(), 0.0);
 
-    // Each row's parameters are the previous row's knots, whose repeated first knot the curve
-    // interpolation skips.
-    for (int j = 0; j < points_along_v; ++j) {
-        const int status = interpolate_line(points, grid.rows, static_cast<std::size_t>(j) * layer_size, rows,
-                                            points_along_u, along_u.control_points, flags, row_parameters);
-        if (status > 127) {
-            return status;
-        }
-        for (int k = 0; k < along_u.knots; ++k) {
-            u_sum[static_cast<std::size_t>(k)] += row_parameters[static_cast<std::size_t>(k)];
-        }
+    const GridLines grid_rows{points_along_v, layer_size, rows, points_along_u, along_u};
+    const GridLines grid_columns{along_u.control_points, rows, layer_size, points_along_v, along_v};
+    int status = interpolate_lines(points, grid.rows, grid_rows, flags, row_parameters, u_sum);
+    if (status == interpolation_status::ok) {
+        status = interpolate_lines(points, grid.rows, grid_columns, flags, column_parameters, v_sum);
     }
-    for (int k = 0; k < along_u.control_points; ++k) {
-        const int status = interpolate_line(points, grid.rows, static_cast<std::size_t>(k) * rows, layer_size,
-                                            points_along_v, along_v.control_points, flags, column_parameters);
-        if (status > 127) {
-            return status;
-        }
-        for (int i = 0; i < along_v.knots; ++i) {
-            v_sum[static_cast<std::size_t>(i)] += column_parameters[static_cast<std::size_t>(i)];
-        }
+    if (status != interpolation_status::ok) {
+        return status;
     }
     for (int k = 0; k < along_u.knots; ++k) {
         u_sum[static_cast<std::size_t>(k)] /= points_along_v;
