@@ -92,14 +92,8 @@ bool run_benchmark(const std::filesystem::path& folder) {
     const auto small = request(fill_sheet(project, material_ids, small_sheet_bars), "small.bvbs");
     const auto large = request(fill_sheet(project, material_ids, large_sheet_bars), "large.bvbs");
     cad::BvbsComm::SyncClient bvbs;
-    return qvx::bench::report(qvx::bench::compare(
-                                  "BVBS of 50,000 bars vs ten of 5,000", [&] { bvbs.create(large); },
-                                  [&] {
-                                      for (int run = 0; run < 10; ++run)
-                                          bvbs.create(small);
-                                  },
-                                  5, 0),
-                              {.at_most = 1.2});
+    return qvx::bench::grows_with_records(
+        "BVBS of 50,000 bars vs ten of 5,000", [&] { bvbs.create(large); }, [&] { bvbs.create(small); }, 5);
 }
 
 }  // namespace

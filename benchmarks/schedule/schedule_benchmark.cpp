@@ -183,14 +183,8 @@ bool run_benchmark(const std::filesystem::path& folder) {
     const auto small = request(fill_sheet(project, catalogue, small_sheet_bars), "small.docx");
     const auto large = request(fill_sheet(project, catalogue, large_sheet_bars), "large.docx");
     cad::ScheduleComm::SyncClient schedule;
-    return qvx::bench::report(qvx::bench::compare(
-                                  "Schedule of 50,000 bars vs ten of 5,000", [&] { schedule.create(large); },
-                                  [&] {
-                                      for (int run = 0; run < 10; ++run)
-                                          schedule.create(small);
-                                  },
-                                  3, 0),
-                              {.at_most = 1.2});
+    return qvx::bench::grows_with_records(
+        "Schedule of 50,000 bars vs ten of 5,000", [&] { schedule.create(large); }, [&] { schedule.create(small); }, 3);
 }
 
 }  // namespace

@@ -65,4 +65,14 @@ bool report(const Comparison& comparison, Limit limit) {
     return within;
 }
 
+bool grows_with_records(std::string name, const std::function<void()>& large, const std::function<void()>& small,
+                        int rounds) {
+    constexpr int small_runs = 10;
+    const auto ten_small = [&] {
+        for (int run = 0; run < small_runs; ++run)
+            small();
+    };
+    return report(compare(std::move(name), large, ten_small, rounds, 0), {.at_most = 1.2});
+}
+
 }  // namespace qvx::bench

@@ -28,4 +28,10 @@ Comparison compare(std::string name, const std::function<void()>& subject, const
 /// Returns whether the ratio is within the limit.
 bool report(const Comparison& comparison, Limit limit);
 
+/// Whether work grows no faster than its records: one run of `large`, over ten times the records, timed against
+/// ten runs of `small` in `rounds` alternating rounds, must take at most 1.2 times as long (ten times the
+/// records in at most twelve times the time). Prints the line of report().
+bool grows_with_records(std::string name, const std::function<void()>& large, const std::function<void()>& small,
+                        int rounds);
+
 }  // namespace qvx::bench
