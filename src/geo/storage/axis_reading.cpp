@@ -39,9 +39,12 @@ struct Gathered {
     std::optional<records::LineHeader> header;
 };
 
-/// The integer part of a real word, limited to what the degree may be.
+/// The integer part of a real word, limited to what the degree may be; 0 for no number.
 int degree_word(float value) {
-    return static_cast<int>(std::clamp(value, -1.0f, static_cast<float>(largest_degree + 1)));
+    if (!(value > 0)) {
+        return 0;
+    }
+    return static_cast<int>(std::min(value, static_cast<float>(largest_degree + 1)));
 }
 
 void take_single_segment(Line& item, Gathered& gathered, q::RecordView record) {

@@ -270,6 +270,14 @@ TEST_F(LineReading, LinksSecondaryAxesToTheirVariables) {
 TEST_F(LineReading, RefusesAbsurdDegreesAndFailingReads) {
     put(3, 1000008, {knots(std::numeric_limits<int>::max(), {0, 1}), control_point(1, {0, 0, 0})});
     EXPECT_FALSE(line(1000008));
+    LineSegment span = segment({0, 0, 0}, {1, 0, 0}, 0, 1);
+    span.type = line_type::nurbs;
+    for (const float degree : {1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+        span.radius = degree;
+        put(3, 1000010, {single_segment(span, 23), control_point(1, {0, 0, 0})});
+        QDB_GEO_DATA_FREE(0);
+        EXPECT_EQ(line(1000010) != nullptr, std::isnan(degree)) << degree;
+    }
 
     put(31, 9, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
     {
