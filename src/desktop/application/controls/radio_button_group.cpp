@@ -1,0 +1,396 @@
+#include <qvx/qt/button_group.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/radio_button.h>
+#include <qvx/qt/radio_button_group.h>
+
+#include <QLabel>
+#include <algorithm>
+
+namespace {
+
+constexpr int undefined_id = -99999;
+constexpr int spacer_entry = -2;
+constexpr int label_entry = -3;
+constexpr int label_indent = 24;
+
+bool is_button(const StructRadioButtonGrup& entry) {
+    return entry.nId >= -1;
+}
+
+// A button's slot, or a label entry's, whose id points back to the button before it: -4 - that button's id.
+struct Slot {
+    int id;
+    bool is_label_entry;
+    QVX_QT_RadioButton* button = nullptr;
+    QWidget* widget = nullptr;
+    QLabel* label = nullptr;
+};
+
+int pointing_back_to(int button_id) {
+    return -4 - button_id;
+}
+
+}  // namespace
+
+struct QVX_QT_RadioButtonGroup::Impl {
+    bool initialised = false;
+    bool grid_mode = false;
+    bool vertical = true;
+    int entries_per_line = 1;
+    int stretch = 0;
+    int widgets = 0;
+    int widget_labels = 0;
+    int label_entries = 0;
+    QVX_QT_GroupBox* box = nullptr;
+    QVX_QT4_ButtonGroup* buttons = nullptr;
+    std::vector<Slot> table;
+
+    const Slot* find(int id) const {
+        const auto found = std::find_if(table.begin(), table.end(), [id](const Slot& slot) { return slot.id == id; });
+        return found != table.end() ? &*found : nullptr;
+    }
+
+    const Slot* at(int number) const {
+        return number >= 0 && number < static_cast<int>(table.size()) ? &table[number] : nullptr;
+    }
+};
+
+QVX_QT_RadioButtonGroup::QVX_QT_RadioButtonGroup(const Entries& entries, QWidget* parent, const char* name,
+                                                 Qt::Orientation orientation, int entries_per_line)
+    : QVX_QT_RadioButtonGroup(true, QString(), entries, parent, name, orientation, entries_per_line) {}
+
+QVX_QT_RadioButtonGroup::QVX_QT_RadioButtonGroup(const QString& title, const Entries& entries, QWidget* parent,
+                                                 const char* name, Qt::Orientation orientation, int entries_per_line)
+    : QVX_QT_RadioButtonGroup(true, title, entries, parent, name, orientation, entries_per_line) {}
+
+QVX_QT_RadioButtonGroup::QVX_QT_RadioButtonGroup(bool stretch, const QString& title, const Entries& entries,
+                                                 QWidget* parent, const char* name, Qt::Orientation orientation,
+                                                 int entries_per_line)
+    : QVX_QT_RadioButtonGroup(parent, name) {
+    preinit(stretch, title, orientation, entries_per_line, entries);
+}
+
+QVX_QT_RadioButtonGroup::QVX_QT_RadioButtonGroup(QWidget* parent, const char* name) : QWidget(parent) {
+    setObjectName(QString::fromUtf8(name));
+}
+
+QVX_QT_RadioButtonGroup::~QVX_QT_RadioButtonGroup() = default;
+
+void QVX_QT_RadioButtonGroup::preinit(const QString& title, Qt::Orientation orientation, int entries_per_line,
+                                      const Entries& entries) {
+    preinit(true, title, orientation, entries_per_line, entries);
+}
+
+void QVX_QT_RadioButtonGroup::preinit(bool stretch, const QString& title, Qt::Orientation orientation,
+                                      int entries_per_line, const Entries& entries) {
+    impl_ = std::make_unique<Impl>();
+    impl_->stretch = stretch ? 1 : 0;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    int last_id = -1;
+    for (const StructRadioButtonGrup& entry : entries) {
+        if (is_button(entry)) {
+            if (entry.bWidget) {
+                ++impl_->widgets;
+                impl_->widget_labels += entry.strLabel.isNull() ? 0 : 1;
+            }
+            last_id = entry.nId >= 0 ? entry.nId : last_id + 1;
+            impl_->table.push_back({last_id, false});
+        } else if (entry.nId == label_entry) {
+            ++impl_->label_entries;
+            impl_->table.push_back({pointing_back_to(last_id), true});
+        }
+    }
+    impl_->grid_mode = entries_per_line == 0 || entries_per_line >= 2;
+    if (entries_per_line == -1 && impl_->widgets > 0) {
+        decideGridMode(entries);
+    }
+    impl_->vertical = orientation == Qt::Vertical;
+    impl_->entries_per_line = entries_per_line > 1 ? entries_per_line : -1;
+    impl_->box = new QVX_QT_GroupBox(title, this, nullptr);
+    new QVX_QT_GridLayout(impl_->box, nullptr);
+    outer->addWidget(impl_->box);
+    if (impl_->widgets == 0) {
+        init(entries);
+    }
+}
+
+// Aligned columns unless the buttons without widget are far wider than those with one.
+void QVX_QT_RadioButtonGroup::decideGridMode(const Entries& entries) {
+    const QLabel measure(this);
+    const QFontMetrics metrics = measure.fontMetrics();
+    int without_widget = 0;
+    int with_widget = 0;
+    for (const StructRadioButtonGrup& entry : entries) {
+        if (!is_button(entry)) {
+            continue;
+        }
+        const int text = metrics.horizontalAdvance(entry.strText);
+        if (entry.bWidget) {
+            with_widget = std::max(with_widget, text + metrics.horizontalAdvance(entry.strLabel));
+        } else {
+            without_widget = std::max(without_widget, text);
+        }
+    }
+    impl_->grid_mode = without_widget < 2 * with_widget;
+}
+
+void QVX_QT_RadioButtonGroup::init(const Entries& entries) {
+    if (!impl_ || impl_->initialised || entries.empty() || impl_->box == nullptr) {
+        return;
+    }
+    auto* grid = qobject_cast<QVX_QT_GridLayout*>(impl_->box->layout());
+    if (grid == nullptr) {
+        return;
+    }
+    Impl& group = *impl_;
+    group.initialised = true;
+    group.buttons = new QVX_QT4_ButtonGroup(this, nullptr);
+    group.buttons->setExclusive(true);
+    connect(group.buttons, SIGNAL(buttonClicked(int)), this, SLOT(butt_clickedId(int)));
+
+    const int start_row = group.box->title().isEmpty() ? 0 : 1;
+    const int widget_offset = group.widget_labels > 0 ? 2 : 1;
+    grid->setColumnStretch(grid->columnCount() - 1, 0);
+    if (group.grid_mode && group.vertical) {
+        grid->setColumnStretch(widget_offset, group.stretch);
+    }
+    int row = start_row;
+    int column = 0;
+    int handled = 0;
+    auto slot = group.table.begin();
+    for (const StructRadioButtonGrup& entry : entries) {
+        if (is_button(entry)) {
+            Slot& button_slot = *slot++;
+            auto* button = new QVX_QT_RadioButton(entry.strText, group.box, nullptr);
+            button->setToolTip(entry.strTooltip.trimmed().isEmpty() ? entry.strText : entry.strTooltip);
+            button_slot.button = button;
+            group.buttons->addButton(button, button_slot.id);
+            QVX_QT_HBoxLayout* line = nullptr;
+            if (group.grid_mode) {
+                grid->addWidget(button, row, column);
+            } else {
+                line = new QVX_QT_HBoxLayout();
+                grid->addLayout(line, row, column);
+                line->addWidget(button);
+            }
+            if (entry.bWidget && button_slot.widget != nullptr) {
+                if (!entry.strLabel.isNull()) {
+                    button_slot.label = new QLabel(entry.strLabel, group.box);
+                }
+                if (line != nullptr) {
+                    if (button_slot.label != nullptr) {
+                        line->addWidget(button_slot.label);
+                    }
+                    line->addWidget(button_slot.widget, group.stretch);
+                    line->addStretch(1);
+                } else {
+                    if (button_slot.label != nullptr) {
+                        grid->addWidget(button_slot.label, row, column + 1, Qt::AlignLeft);
+                    }
+                    grid->addWidget(button_slot.widget, row, column + widget_offset);
+                    if (!group.vertical) {
+                        if (group.stretch != 0) {
+                            grid->setColumnStretch(column + widget_offset, group.stretch);
+                        }
+                        column += button_slot.label != nullptr ? 2 : 1;
+                    }
+                }
+            }
+        } else if (entry.nId == spacer_entry) {
+            const int width = fontMetrics().horizontalAdvance(entry.strText);
+            if (width > 0) {
+                grid->setColumnMinimumWidth(column, width);
+            }
+        } else if (entry.nId == label_entry) {
+            Slot& label_slot = *slot++;
+            label_slot.label = new QLabel(entry.strText, group.box);
+            auto* line = new QVX_QT_HBoxLayout();
+            grid->addLayout(line, row, column);
+            if (group.grid_mode) {
+                line->addSpacing(label_indent);
+            }
+            line->addWidget(label_slot.label);
+        }
+        if (group.vertical) {
+            ++row;
+        } else {
+            ++column;
+        }
+        ++handled;
+        if (group.entries_per_line > 0 && handled % group.entries_per_line == 0) {
+            if (group.vertical) {
+                row = start_row;
+                column += 1 + (group.widget_labels > 0 && entry.nId != spacer_entry ? 1 : 0) +
+                          (is_button(entry) && group.widgets > 0 ? 1 : 0);
+            } else {
+                column = 0;
+                ++row;
+            }
+        }
+    }
+    grid->setColumnStretch(grid->columnCount(), 1);
+    grid->setRowStretch(grid->rowCount(), 1);
+    setTabOrder();
+    if (!group.table.empty()) {
+        setButtonId(group.table.front().id);
+    }
+    show();
+}
+
+// Each button then its widget, or in aligned columns all buttons and then all widgets.
+void QVX_QT_RadioButtonGroup::setTabOrder() {
+    if (impl_->widgets == 0) {
+        return;
+    }
+    std::vector<QWidget*> order;
+    for (const Slot& slot : impl_->table) {
+        if (slot.button != nullptr) {
+            order.push_back(slot.button);
+            if (!impl_->grid_mode && slot.widget != nullptr) {
+                order.push_back(slot.widget);
+            }
+        }
+    }
+    if (impl_->grid_mode) {
+        for (const Slot& slot : impl_->table) {
+            if (slot.button != nullptr && slot.widget != nullptr) {
+                order.push_back(slot.widget);
+            }
+        }
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+QVX_QT_GroupBox* QVX_QT_RadioButtonGroup::box() const {
+    return impl_ ? impl_->box : nullptr;
+}
+
+void QVX_QT_RadioButtonGroup::setButtonId(int id) {
+    if (!impl_) {
+        return;
+    }
+    const Slot* checked = impl_->find(id);
+    if (checked == nullptr) {
+        return;
+    }
+    if (impl_->buttons != nullptr) {
+        impl_->buttons->setChecked(id);
+    }
+    for (const Slot& slot : impl_->table) {
+        if (impl_->widgets > 0 && !slot.is_label_entry && slot.widget != nullptr) {
+            slot.widget->setEnabled(&slot == checked);
+            if (slot.label != nullptr) {
+                slot.label->setEnabled(&slot == checked);
+            }
+        }
+        if (impl_->label_entries > 0 && slot.is_label_entry && slot.id < label_entry && slot.label != nullptr) {
+            slot.label->setEnabled(slot.id == pointing_back_to(id));
+        }
+    }
+}
+
+void QVX_QT_RadioButtonGroup::setButton(int number) {
+    if (const Slot* slot = impl_ ? impl_->at(number) : nullptr) {
+        setButtonId(slot->id);
+    }
+}
+
+void QVX_QT_RadioButtonGroup::butt_clickedId(int id) {
+    const Slot* slot = impl_ ? impl_->find(id) : nullptr;
+    if (slot == nullptr) {
+        return;
+    }
+    setButtonId(id);
+    emit buttWasClicked(static_cast<int>(slot - impl_->table.data()));
+}
+
+int QVX_QT_RadioButtonGroup::selectedButton() const {
+    if (!impl_) {
+        return -1;
+    }
+    const auto checked = std::find_if(impl_->table.begin(), impl_->table.end(), [](const Slot& slot) {
+        return slot.button != nullptr && slot.button->isChecked();
+    });
+    return checked != impl_->table.end() ? static_cast<int>(checked - impl_->table.begin()) : -1;
+}
+
+int QVX_QT_RadioButtonGroup::selectedButtonId() const {
+    const int number = selectedButton();
+    return number >= 0 ? impl_->table[number].id : undefined_id;
+}
+
+int QVX_QT_RadioButtonGroup::count() const {
+    if (!impl_) {
+        return 0;
+    }
+    return static_cast<int>(
+        std::count_if(impl_->table.begin(), impl_->table.end(), [](const Slot& slot) { return !slot.is_label_entry; }));
+}
+
+int QVX_QT_RadioButtonGroup::getId(int number) const {
+    const Slot* slot = impl_ ? impl_->at(number) : nullptr;
+    return slot != nullptr ? slot->id : undefined_id;
+}
+
+int QVX_QT_RadioButtonGroup::getNo(int id) const {
+    const Slot* slot = impl_ ? impl_->find(id) : nullptr;
+    return slot != nullptr ? static_cast<int>(slot - impl_->table.data()) : -1;
+}
+
+QVX_QT_RadioButton* QVX_QT_RadioButtonGroup::getRadioButton(int number) const {
+    const Slot* slot = impl_ ? impl_->at(number) : nullptr;
+    return slot != nullptr ? slot->button : nullptr;
+}
+
+QWidget* QVX_QT_RadioButtonGroup::getWidget(int number) const {
+    const Slot* slot = impl_ ? impl_->at(number) : nullptr;
+    return slot != nullptr ? slot->widget : nullptr;
+}
+
+QLabel* QVX_QT_RadioButtonGroup::getLabel(int number) const {
+    const Slot* slot = impl_ ? impl_->at(number) : nullptr;
+    return slot != nullptr ? slot->label : nullptr;
+}
+
+QVX_QT_RadioButton* QVX_QT_RadioButtonGroup::getRadioButtonId(int id) const {
+    return getRadioButton(getNo(id));
+}
+
+QWidget* QVX_QT_RadioButtonGroup::getWidgetId(int id) const {
+    return getWidget(getNo(id));
+}
+
+QLabel* QVX_QT_RadioButtonGroup::getLabelId(int id) const {
+    return getLabel(getNo(id));
+}
+
+void QVX_QT_RadioButtonGroup::setWidget(int number, QWidget* widget) {
+    if (impl_ && impl_->at(number) != nullptr) {
+        impl_->table[number].widget = widget;
+    }
+}
+
+void QVX_QT_RadioButtonGroup::setWidgetId(int id, QWidget* widget) {
+    setWidget(getNo(id), widget);
+}
+
+QString QVX_QT_RadioButtonGroup::writeXMLstring() const {
+    const int id = selectedButtonId();
+    return QString::number(id == undefined_id ? -1 : id);
+}
+
+void QVX_QT_RadioButtonGroup::readXMLstring(const QString& text) {
+    bool converted = false;
+    const int id = text.toInt(&converted, 10);
+    if (converted) {
+        butt_clickedId(id);
+    }
+}
+
+QVX_QT_StatefulControl::StateKind QVX_QT_RadioButtonGroup::stateKind() const {
+    return StateKind::ownedElsewhere;
+}

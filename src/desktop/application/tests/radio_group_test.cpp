@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/line_edit.h>
+#include <qvx/qt/radio_button.h>
+#include <qvx/qt/radio_button_group.h>
+#include <qvx/qt/tab_widget.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "active_window.h"
+
+namespace {
+
+using Entries = QVX_QT_RadioButtonGroup::Entries;
+
+StructRadioButtonGrup button(int id, const QString& text, bool widget = false, const QString& label = QString()) {
+    StructRadioButtonGrup entry;
+    entry.nId = id;
+    entry.strText = text;
+    entry.strLabel = label;
+    entry.bWidget = widget;
+    return entry;
+}
+
+StructRadioButtonGrup label_entry(const QString& text) {
+    return button(-3, text);
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+}
+
+TEST(RadioButtonGroup, NumbersItsButtonsFromTheTable) {
+    QVX_QT_RadioButtonGroup counted({button(-1, "a"), button(-1, "b"), button(-1, "c")}, nullptr, "counted");
+    EXPECT_EQ(counted.count(), 3);
+    EXPECT_EQ((QList<int>{counted.getId(0), counted.getId(1), counted.getId(2)}), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(counted.getId(3), -99999);
+    EXPECT_EQ(counted.selectedButton(), 0);
+
+    QVX_QT_RadioButtonGroup given({button(5, "five"), button(-1, "six")}, nullptr, "given");
+    EXPECT_EQ(given.getId(1), 6);
+    given.setButtonId(6);
+    EXPECT_TRUE(given.getRadioButton(1)->isChecked());
+    EXPECT_EQ(given.getNo(6), 1);
+    EXPECT_EQ(given.getNo(7), -1);
+    EXPECT_EQ(given.getRadioButtonId(7), nullptr);
+
+    QVX_QT_RadioButtonGroup tens({button(10, "ten"), label_entry("note"), button(20, "twenty"), button(30, "thirty")},
+                                 nullptr, "tens");
+    tens.setButtonId(20);
+    EXPECT_EQ(tens.selectedButton(), 2);
+    EXPECT_EQ(tens.selectedButtonId(), 20);
+    EXPECT_EQ(tens.count(), 3);
+    EXPECT_EQ(tens.getLabel(1)->text(), "note");
+    EXPECT_EQ(tens.getRadioButton(0)->toolTip(), "ten");
+
+    QVX_QT_RadioButtonGroup empty(nullptr, "empty");
+    EXPECT_EQ(empty.count(), 0);
+    EXPECT_EQ(empty.selectedButton(), -1);
+    EXPECT_EQ(empty.selectedButtonId(), -99999);
+    EXPECT_EQ(empty.getWidget(0), nullptr);
+    empty.setButton(0);
+}
+
+TEST(RadioButtonGroup, EnablesTheWidgetsAndLabelsOfTheCheckedButton) {
+    QVX_QT_RadioButtonGroup group(nullptr, "loads");
+    group.preinit("Loads", Qt::Vertical, -1,
+                  {label_entry("before any"), button(-1, "Dead load", true, "Factor"), button(-1, "Live load", true),
+                   label_entry("only for live load"), button(-1, "None")});
+    auto* first = new QVX_QT_LineEdit(group.box(), "factor");
+    auto* second = new QVX_QT_LineEdit(group.box(), "live");
+    group.setWidget(1, first);
+    group.setWidgetId(1, second);
+    group.init({label_entry("before any"), button(-1, "Dead load", true, "Factor"), button(-1, "Live load", true),
+                label_entry("only for live load"), button(-1, "None")});
+    EXPECT_EQ(group.selectedButton(), -1) << "the first entry is a label";
+    EXPECT_EQ(group.writeXMLstring(), "-1");
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_FALSE(second->isEnabled());
+
+    ASSERT_TRUE(qvx::testing::show_active(group));
+    QSignalSpy clicked(&group, &QVX_QT_RadioButtonGroup::buttWasClicked);
+    click(group.getRadioButtonId(0));
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_TRUE(group.getLabel(1)->isEnabled());
+    EXPECT_FALSE(second->isEnabled());
+    EXPECT_FALSE(group.getLabel(3)->isEnabled());
+    click(group.getRadioButtonId(1));
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_FALSE(group.getLabel(1)->isEnabled());
+    EXPECT_TRUE(second->isEnabled());
+    EXPECT_TRUE(group.getLabel(3)->isEnabled());
+    EXPECT_TRUE(group.getLabel(0)->isEnabled()) << "a label before any button is never switched";
+    EXPECT_EQ(clicked.count(), 2);
+    EXPECT_EQ(clicked.last().at(0).toInt(), 2);
+
+    group.readXMLstring("2");
+    EXPECT_EQ(group.selectedButtonId(), 2);
+    EXPECT_FALSE(group.getLabel(3)->isEnabled());
+    EXPECT_EQ(clicked.last().at(0).toInt(), 4);
+    EXPECT_EQ(group.writeXMLstring(), "2");
+    group.readXMLstring("x");
+    EXPECT_EQ(group.selectedButtonId(), 2);
+}
+
+TEST(RadioButtonGroup, WrapsItsEntriesIntoRowsOrColumns) {
+    const Entries four{button(-1, "one"), button(-1, "two"), button(-1, "three"), button(-1, "four")};
+    QVX_QT_RadioButtonGroup rows(four, nullptr, "rows", Qt::Horizontal, 2);
+    QVX_QT_RadioButtonGroup columns(four, nullptr, "columns", Qt::Vertical, 2);
+    for (QVX_QT_RadioButtonGroup* group : {&rows, &columns}) {
+        group->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(group));
+    }
+    const auto at = [](const QVX_QT_RadioButtonGroup& group, int number) {
+        return group.getRadioButton(number)->geometry().topLeft();
+    };
+    EXPECT_EQ(at(rows, 0).y(), at(rows, 1).y());
+    EXPECT_LT(at(rows, 0).x(), at(rows, 1).x());
+    EXPECT_LT(at(rows, 1).y(), at(rows, 2).y());
+    EXPECT_EQ(at(rows, 0).x(), at(rows, 2).x());
+    EXPECT_EQ(at(columns, 0).x(), at(columns, 1).x());
+    EXPECT_LT(at(columns, 0).y(), at(columns, 1).y());
+    EXPECT_LT(at(columns, 1).x(), at(columns, 2).x());
+    EXPECT_EQ(at(columns, 0).y(), at(columns, 2).y());
+}
+
+TEST(RadioButton, SavesWhetherItIsChecked) {
+    QVX_QT_GroupBox box(nullptr, "box");
+    auto* checked = new QVX_QT_RadioButton("A", &box, "rbA");
+    auto* other = new QVX_QT_RadioButton("B", &box, "rbB");
+    checked->setChecked(true);
+    EXPECT_EQ(box.writeXMLstring(), " rbA_radio(1) rbB_radio(0)");
+    box.readXMLstring(" rbA_radio(0) rbB_radio(1)");
+    EXPECT_TRUE(other->isChecked());
+    box.readXMLstring(" rbB_radio(x)");
+    EXPECT_TRUE(other->isChecked());
+    EXPECT_EQ(checked->focusPolicy(), Qt::StrongFocus);
+}
+
+TEST(TabWidget, SavesItsCurrentPage) {
+    QVX_QT_TabWidget tabs(nullptr, "tabs");
+    for (const char* title : {"one", "two", "three"}) {
+        tabs.addTab(new QWidget, title);
+    }
+    tabs.setCurrentIndex(2);
+    EXPECT_EQ(tabs.writeXMLstring(), " tabs_tab(2)");
+    tabs.readXMLstring(" tabs_tab(1)");
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    tabs.readXMLstring(" tabs_tab(9) ");
+    EXPECT_EQ(tabs.currentIndex(), 1);
+
+    QVX_QT_GroupBox box(nullptr, "box");
+    new QVX_QT_TabWidget(&box, "inner");
+    EXPECT_EQ(box.writeXMLstring(), "") << "its owner saves it";
+}
+
+}  // namespace
