@@ -20,10 +20,6 @@ std::size_t at(int value) {
     return static_cast<std::size_t>(value);
 }
 
-Vec3 point_of(const double* column) {
-    return load3(column);
-}
-
 // One row of the tridiagonal system: a on V_r, b on V_(r+1), c on V_(r+2).
 struct Row {
     double a = 0;
@@ -40,8 +36,59 @@ struct CubicInput {
     std::vector<Vec3> chord_vectors;
     std::vector<int> marks;  // how many neighbours each point coincides with
     std::vector<double> parameters;
+    double longest_chord = 0;
     bool coincident_points = false;
 };
+
+// The parameter steps of the chords, 0 outside them, and the first parameter.
+struct ParameterSteps {
+    std::vector<double> steps;
+    double first = 0;
+
+    double operator()(int k) const { return k < 0 || at(k) >= steps.size() ? 0.0 : steps[at(k)]; }
+};
+
+// The first `count` points with their chords; points closer than 1e-6 are marked as coinciding.
+CubicInput read_input(const PointColumns& points, int count, std::span<const double> parameters) {
+    const int rows = points.rows;
+    CubicInput input;
+    input.columns.assign(points.values.begin(), points.values.end());
+    input.parameters.assign(parameters.begin(), parameters.end());
+    input.marks.assign(at(count), 0);
+    for (int i = 0; i < count; ++i) {
+        input.points.push_back(load3(input.columns.data() + static_cast<std::ptrdiff_t>(i) * rows));
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        const Vec3 chord = input.points[at(i + 1)] - input.points[at(i)];
+        double size = length(chord);
+        input.longest_chord = std::max(input.longest_chord, size);
+        if (size < coincident) {
+            size = 0;
+            ++input.marks[at(i)];
+            ++input.marks[at(i + 1)];
+            input.coincident_points = true;
+        }
+        input.chords.push_back(size);
+        input.chord_vectors.push_back(chord);
+    }
+    return input;
+}
+
+// All points coincide: copies of the first with uniform knots from 0 to 1.
+CubicInterpolation coincident_copies(const PointColumns& points, int count) {
+    CubicInterpolation result;
+    result.control_point_count = count + 2;
+    for (int i = 0; i < count + 2; ++i) {
+        result.control_points.insert(result.control_points.end(), points.values.begin(),
+                                     points.values.begin() + points.rows);
+    }
+    result.knots = {0, 0, 0};
+    for (int k = 1; k <= count - 2; ++k) {
+        result.knots.push_back(static_cast<double>(k) / (count - 1));
+    }
+    result.knots.insert(result.knots.end(), {1, 1, 1});
+    return result;
+}
 
 int parameterisation(int flags) {
     using namespace interpolation_flag;
@@ -53,6 +100,17 @@ int parameterisation(int flags) {
     }
     if (flags & given_parameters) {
         return given_parameters;
+    }
+    return 0;
+}
+
+int end_condition(int flags) {
+    using namespace interpolation_flag;
+    if (flags & natural_ends) {
+        return natural_ends;
+    }
+    if (flags & given_tangents) {
+        return given_tangents;
     }
     return 0;
 }
@@ -78,35 +136,60 @@ void keep_first(CubicInput& input, int count) {
     input.marks.resize(at(count));
 }
 
-// The parameter steps of the chords, and the first parameter; empty when given parameters never differ.
-std::optional<std::pair<std::vector<double>, double>> parameter_steps(int method, const CubicInput& input) {
-    const int n = static_cast<int>(input.points.size());
-    std::vector<double> steps(at(n - 1));
-    const auto& L = input.chords;
-    if (method == interpolation_flag::centripetal) {
-        std::transform(L.begin(), L.end(), steps.begin(), [](double chord) { return std::sqrt(chord); });
-        return std::pair{steps, 0.0};
-    }
-    if (method == interpolation_flag::chord_length) {
-        return std::pair{L, 0.0};
-    }
-    if (method == interpolation_flag::given_parameters) {
-        const double least_step = distinct_parameter_share * QDB_GEOX_GET_DLTOL();
-        const auto& T = input.parameters;
-        for (std::size_t j = 0; j + 1 < T.size(); ++j) {
-            if (std::abs(T[j + 1] - T[j]) >= least_step) {
-                if (j + at(n - 1) >= T.size()) {
-                    return std::nullopt;
-                }
-                for (int k = 0; k < n - 1; ++k) {
-                    steps[at(k)] = T[j + at(k) + 1] - T[j + at(k)];
-                }
-                return std::pair{steps, T[j]};
-            }
+// Drops the duplicates at both ends: the points before the one in front of the first point that coincides
+// with no neighbour, and those after the one behind the last such point. False when there is no such point.
+bool drop_end_duplicates(CubicInput& input, int rows) {
+    const int count = static_cast<int>(input.points.size());
+    if (input.marks.front() > 0) {
+        int first_free = 1;
+        while (first_free < count && input.marks[at(first_free)] > 0) {
+            ++first_free;
         }
-        return std::nullopt;
+        if (first_free == count) {
+            return false;
+        }
+        drop_leading(input, first_free - 1, rows);
     }
-    // The chord length, lengthened by the turning angles at both ends of each chord.
+    const int kept = static_cast<int>(input.points.size());
+    if (input.marks.back() > 0) {
+        int last_free = kept - 2;
+        while (last_free >= 0 && input.marks[at(last_free)] > 0) {
+            --last_free;
+        }
+        if (last_free < 0) {
+            return false;
+        }
+        keep_first(input, last_free + 2);
+    }
+    return true;
+}
+
+// The given parameters from the first that differs from its successor by 0.01 x the length tolerance on;
+// empty when there is none, or too few after it.
+std::optional<ParameterSteps> given_steps(const CubicInput& input) {
+    const std::size_t chords = input.chords.size();
+    const double least_step = distinct_parameter_share * QDB_GEOX_GET_DLTOL();
+    const auto& T = input.parameters;
+    for (std::size_t j = 0; j + 1 < T.size(); ++j) {
+        if (std::abs(T[j + 1] - T[j]) >= least_step) {
+            if (j + chords >= T.size()) {
+                return std::nullopt;
+            }
+            ParameterSteps result{std::vector<double>(chords), T[j]};
+            for (std::size_t k = 0; k < chords; ++k) {
+                result.steps[k] = T[j + k + 1] - T[j + k];
+            }
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
+// The chord lengths, lengthened by the turning angles at both ends of each chord (each at most a right
+// angle); the chord before the first is taken as the second one.
+ParameterSteps angle_modified_steps(const CubicInput& input) {
+    const int n = static_cast<int>(input.points.size());
+    const auto& L = input.chords;
     std::vector<double> angles(at(n), 0.0);
     for (int i = 1; i <= n - 2; ++i) {
         const double product = L[at(i - 1)] * L[at(i)];
@@ -119,14 +202,77 @@ std::optional<std::pair<std::vector<double>, double>> parameter_steps(int method
     angles[0] = angles[1];
     angles[at(n - 1)] = angles[at(n - 2)];
     auto chord = [&](int k) { return k < 0 ? L[1] : (k > n - 2 ? L[at(n - 2)] : L[at(k)]); };
+    ParameterSteps result{std::vector<double>(at(n - 1)), 0.0};
     for (int k = 0; k <= n - 2; ++k) {
         const double before = chord(k - 1);
         const double after = chord(k + 1);
         const double here = chord(k);
-        steps[at(k)] = here * (1 + 1.5 * angles[at(k)] * before / (2 * before + here) +
-                               1.5 * angles[at(k + 1)] * after / (2 * here + after));
+        result.steps[at(k)] = here * (1 + 1.5 * angles[at(k)] * before / (2 * before + here) +
+                                      1.5 * angles[at(k + 1)] * after / (2 * here + after));
     }
-    return std::pair{steps, 0.0};
+    return result;
+}
+
+std::optional<ParameterSteps> parameter_steps(int method, const CubicInput& input) {
+    switch (method) {
+        case interpolation_flag::centripetal: {
+            ParameterSteps result{input.chords, 0.0};
+            std::transform(result.steps.begin(), result.steps.end(), result.steps.begin(),
+                           [](double chord) { return std::sqrt(chord); });
+            return result;
+        }
+        case interpolation_flag::chord_length:
+            return ParameterSteps{input.chords, 0.0};
+        case interpolation_flag::given_parameters:
+            return given_steps(input);
+        default:
+            return angle_modified_steps(input);
+    }
+}
+
+// Second derivative 0 at the start of the piece that starts at point i, and at the end of the piece that
+// ends at point i.
+Row natural_start_of_piece(const ParameterSteps& D, const std::vector<Vec3>& Q, int i) {
+    return Row{0, 2 * D(i) + D(i + 1), -D(i), (D(i) + D(i + 1)) * Q[at(i)]};
+}
+Row natural_end_of_piece(const ParameterSteps& D, const std::vector<Vec3>& Q, int i) {
+    return Row{-D(i - 1), 2 * D(i - 1) + D(i - 2), 0, (D(i - 1) + D(i - 2)) * Q[at(i)]};
+}
+
+// The rows of the interior points that coincide with no neighbour; the others stay 0.
+std::vector<Row> interior_rows(const CubicInput& input, const ParameterSteps& D) {
+    const int n = static_cast<int>(input.points.size());
+    std::vector<Row> system(at(n));
+    for (int i = 1; i <= n - 2; ++i) {
+        if (input.marks[at(i)] != 0) {
+            continue;
+        }
+        const double before = D(i - 2) + D(i - 1) + D(i);
+        const double after = D(i - 1) + D(i) + D(i + 1);
+        system[at(i)] = {D(i) * D(i) / before,
+                         (D(i - 2) + D(i - 1)) * D(i) / before + (D(i) + D(i + 1)) * D(i - 1) / after,
+                         D(i - 1) * D(i - 1) / after, (D(i - 1) + D(i)) * input.points[at(i)]};
+    }
+    return system;
+}
+
+// Three coincident points make a corner with the control point on it, the pieces on both sides ending
+// naturally there; elsewhere a point whose row vanishes keeps its control point on itself.
+void add_corners(std::vector<Row>& system, const CubicInput& input, const ParameterSteps& D) {
+    const int n = static_cast<int>(input.points.size());
+    const auto& Q = input.points;
+    auto marks = input.marks;
+    for (int i = 1; i <= n - 2; ++i) {
+        if (marks[at(i)] == 2) {
+            system[at(i - 1)] = natural_end_of_piece(D, Q, i - 1);
+            system[at(i)] = {0, 1, 0, Q[at(i)]};
+            system[at(i + 1)] = natural_start_of_piece(D, Q, i + 1);
+            marks[at(i - 1)] = marks[at(i)] = marks[at(i + 1)] = 0;
+        } else if (system[at(i)].b < vanishing_diagonal) {
+            system[at(i)].b = 1;
+            system[at(i)].right = Q[at(i)];
+        }
+    }
 }
 
 // The angle-free end tangent condition: the row's right side for a unit tangent `direction` at `end` over
@@ -146,154 +292,48 @@ std::optional<Vec3> unit(const double* values) {
     return vector / size;
 }
 
-}  // namespace
-
-std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColumns& points, int count,
-                                                     std::span<const double> parameters,
-                                                     const std::optional<EndTangents>& tangents) {
-    const int rows = points.rows;
-    const int N = count;
-    CubicInput input;
-    input.columns.assign(points.values.begin(), points.values.end());
-    input.parameters.assign(parameters.begin(), parameters.end());
-    input.marks.assign(at(N), 0);
-    for (int i = 0; i < N; ++i) {
-        input.points.push_back(point_of(input.columns.data() + static_cast<std::ptrdiff_t>(i) * rows));
-    }
-    double longest = 0;
-    for (int i = 0; i + 1 < N; ++i) {
-        const Vec3 chord = input.points[at(i + 1)] - input.points[at(i)];
-        double size = length(chord);
-        longest = std::max(longest, size);
-        if (size < coincident) {
-            size = 0;
-            ++input.marks[at(i)];
-            ++input.marks[at(i + 1)];
-            input.coincident_points = true;
-        }
-        input.chords.push_back(size);
-        input.chord_vectors.push_back(chord);
-    }
-
-    if (longest < coincident) {
-        // All points coincide: copies of the first with uniform knots.
-        CubicInterpolation result;
-        result.control_point_count = N + 2;
-        for (int i = 0; i < N + 2; ++i) {
-            result.control_points.insert(result.control_points.end(), points.values.begin(),
-                                         points.values.begin() + rows);
-        }
-        result.knots = {0, 0, 0};
-        for (int k = 1; k <= N - 2; ++k) {
-            result.knots.push_back(static_cast<double>(k) / (N - 1));
-        }
-        result.knots.insert(result.knots.end(), {1, 1, 1});
-        return result;
-    }
-
-    int method = parameterisation(flags);
-    int ends = (flags & interpolation_flag::natural_ends)     ? interpolation_flag::natural_ends
-               : (flags & interpolation_flag::given_tangents) ? interpolation_flag::given_tangents
-                                                              : 0;
-    if (input.coincident_points) {
-        if (method == 0) {
-            method = interpolation_flag::chord_length;
-        }
-        ends = interpolation_flag::natural_ends;
-        if (input.marks.front() > 0) {
-            int first_free = 1;
-            while (first_free < N && input.marks[at(first_free)] > 0) {
-                ++first_free;
-            }
-            if (first_free == N) {
-                return std::nullopt;
-            }
-            drop_leading(input, first_free - 1, rows);
-        }
-        const int kept = static_cast<int>(input.points.size());
-        if (input.marks.back() > 0) {
-            int last_free = kept - 2;
-            while (last_free >= 0 && input.marks[at(last_free)] > 0) {
-                --last_free;
-            }
-            if (last_free < 0) {
-                return std::nullopt;
-            }
-            keep_first(input, last_free + 2);
-        }
-    }
+// The first and the last row for the end condition: natural, given tangents or Bessel's. False when the
+// condition cannot be set up (a null end chord or tangent, or vanishing parameter steps at an end).
+bool set_end_rows(std::vector<Row>& system, int ends, const CubicInput& input, const ParameterSteps& D,
+                  const std::optional<EndTangents>& tangents) {
     const int n = static_cast<int>(input.points.size());
-    const auto steps = parameter_steps(method, input);
-    if (!steps) {
-        return std::nullopt;
-    }
-    const std::vector<double>& Ds = steps->first;
-    const double first_parameter = steps->second;
-    auto D = [&](int k) { return k < 0 || k > n - 2 ? 0.0 : Ds[at(k)]; };
     const auto& Q = input.points;
     const auto& L = input.chords;
-
-    std::vector<Row> system(at(n));
-    for (int i = 1; i <= n - 2; ++i) {
-        if (input.marks[at(i)] != 0) {
-            continue;
-        }
-        const double before = D(i - 2) + D(i - 1) + D(i);
-        const double after = D(i - 1) + D(i) + D(i + 1);
-        system[at(i)] = {D(i) * D(i) / before,
-                         (D(i - 2) + D(i - 1)) * D(i) / before + (D(i) + D(i + 1)) * D(i - 1) / after,
-                         D(i - 1) * D(i - 1) / after, (D(i - 1) + D(i)) * Q[at(i)]};
-    }
-    auto natural_end_of_piece = [&](int i) {
-        return Row{-D(i - 1), 2 * D(i - 1) + D(i - 2), 0, (D(i - 1) + D(i - 2)) * Q[at(i)]};
-    };
-    auto natural_start_of_piece = [&](int i) {
-        return Row{0, 2 * D(i) + D(i + 1), -D(i), (D(i) + D(i + 1)) * Q[at(i)]};
-    };
-    if (input.coincident_points) {
-        auto marks = input.marks;
-        for (int i = 1; i <= n - 2; ++i) {
-            if (marks[at(i)] == 2) {
-                // Three coincident points make a corner with the control point on it.
-                system[at(i - 1)] = natural_end_of_piece(i - 1);
-                system[at(i)] = {0, 1, 0, Q[at(i)]};
-                system[at(i + 1)] = natural_start_of_piece(i + 1);
-                marks[at(i - 1)] = marks[at(i)] = marks[at(i + 1)] = 0;
-            } else if (system[at(i)].b < vanishing_diagonal) {
-                system[at(i)].b = 1;
-                system[at(i)].right = Q[at(i)];
-            }
-        }
-    }
-
     if (ends == interpolation_flag::natural_ends) {
-        system[0] = natural_start_of_piece(0);
-        system[at(n - 1)] = natural_end_of_piece(n - 1);
-    } else if (ends == interpolation_flag::given_tangents) {
+        system[0] = natural_start_of_piece(D, Q, 0);
+        system[at(n - 1)] = natural_end_of_piece(D, Q, n - 1);
+        return true;
+    }
+    if (ends == interpolation_flag::given_tangents) {
         if (!tangents || L[0] < coincident || L[at(n - 2)] < coincident) {
-            return std::nullopt;
+            return false;
         }
         const auto start_direction = unit(tangents->data());
         const auto end_direction = unit(tangents->data() + 3);
         if (!start_direction || !end_direction) {
-            return std::nullopt;
+            return false;
         }
         system[0] = {0, 1, 0, tangent_end(Q[0], *start_direction, input.chord_vectors[0], L[0], 1)};
         system[at(n - 1)] = {
             0, 1, 0, tangent_end(Q[at(n - 1)], *end_direction, input.chord_vectors[at(n - 2)], L[at(n - 2)], -1)};
-    } else {
-        if (std::abs(D(0) + D(1)) < coincident || std::abs(D(n - 2) + D(n - 3)) < coincident) {
-            return std::nullopt;
-        }
-        const double t = D(0) / (D(0) + D(1));
-        system[0] = {0, 3 * D(1), 0, (2 - t) * D(1) * Q[0] + (D(0) + D(1)) * Q[1] - t * D(0) * Q[2]};
-        const double s = D(n - 2) / (D(n - 2) + D(n - 3));
-        system[at(n - 1)] = {
-            0, 3 * D(n - 3), 0,
-            (2 - s) * D(n - 3) * Q[at(n - 1)] + (D(n - 2) + D(n - 3)) * Q[at(n - 2)] - s * D(n - 2) * Q[at(n - 3)]};
+        return true;
     }
+    if (std::abs(D(0) + D(1)) < coincident || std::abs(D(n - 2) + D(n - 3)) < coincident) {
+        return false;
+    }
+    const double t = D(0) / (D(0) + D(1));
+    system[0] = {0, 3 * D(1), 0, (2 - t) * D(1) * Q[0] + (D(0) + D(1)) * Q[1] - t * D(0) * Q[2]};
+    const double s = D(n - 2) / (D(n - 2) + D(n - 3));
+    system[at(n - 1)] = {
+        0, 3 * D(n - 3), 0,
+        (2 - s) * D(n - 3) * Q[at(n - 1)] + (D(n - 2) + D(n - 3)) * Q[at(n - 2)] - s * D(n - 2) * Q[at(n - 3)]};
+    return true;
+}
 
-    // Thomas algorithm, without pivoting.
+// The control points V_0 .. V_(n+1): the end points and the solution of the tridiagonal system, by the
+// Thomas algorithm without pivoting. Empty when a pivot falls below 1e-6.
+std::optional<std::vector<Vec3>> control_points_of(std::vector<Row> system, const std::vector<Vec3>& Q) {
+    const int n = static_cast<int>(Q.size());
     for (int r = 1; r <= n - 1; ++r) {
         const Row& previous = system[at(r - 1)];
         if (std::abs(previous.b) < coincident) {
@@ -313,10 +353,17 @@ std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColum
     for (int r = n - 2; r >= 0; --r) {
         V[at(r + 1)] = (system[at(r)].right - system[at(r)].c * V[at(r + 2)]) / system[at(r)].b;
     }
+    return V;
+}
 
+// The control points as columns of the input's rows (past z each column keeps what it held after the
+// dropped points moved up), and the knots from the parameter steps.
+CubicInterpolation assemble(const CubicInput& input, const PointColumns& points, const std::vector<Vec3>& V,
+                            const ParameterSteps& D) {
+    const int rows = points.rows;
+    const int n = static_cast<int>(input.points.size());
     CubicInterpolation result;
     result.control_point_count = n + 2;
-    // Rows past z keep what their columns held, after the dropped points moved up.
     const auto columns_left = input.columns.size() / at(rows);
     for (int j = 0; j < n + 2; ++j) {
         const double* source =
@@ -326,7 +373,7 @@ std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColum
             store3(V[at(j)], result.control_points.data() + at(j) * at(rows));
         }
     }
-    double parameter = first_parameter;
+    double parameter = D.first;
     result.knots = {parameter, parameter, parameter};
     for (int k = 0; k <= n - 2; ++k) {
         parameter += D(k);
@@ -336,6 +383,44 @@ std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColum
     }
     result.knots.insert(result.knots.end(), {parameter, parameter, parameter});
     return result;
+}
+
+}  // namespace
+
+std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColumns& points, int count,
+                                                     std::span<const double> parameters,
+                                                     const std::optional<EndTangents>& tangents) {
+    CubicInput input = read_input(points, count, parameters);
+    if (input.longest_chord < coincident) {
+        return coincident_copies(points, count);
+    }
+    int method = parameterisation(flags);
+    int ends = end_condition(flags);
+    if (input.coincident_points) {
+        if (method == 0) {
+            method = interpolation_flag::chord_length;
+        }
+        ends = interpolation_flag::natural_ends;
+        if (!drop_end_duplicates(input, points.rows)) {
+            return std::nullopt;
+        }
+    }
+    const auto steps = parameter_steps(method, input);
+    if (!steps) {
+        return std::nullopt;
+    }
+    std::vector<Row> system = interior_rows(input, *steps);
+    if (input.coincident_points) {
+        add_corners(system, input, *steps);
+    }
+    if (!set_end_rows(system, ends, input, *steps, tangents)) {
+        return std::nullopt;
+    }
+    const auto control_points = control_points_of(std::move(system), input.points);
+    if (!control_points) {
+        return std::nullopt;
+    }
+    return assemble(input, points, *control_points, *steps);
 }
 
 namespace {
