@@ -32,6 +32,34 @@ Vec2 direction(double angle) {
     return {std::cos(angle), std::sin(angle)};
 }
 
+// A trial step of the Runge-Kutta-Fehlberg 4(5) pair for an integrand of s alone: the fifth-order result
+// and the local error relative to the tolerances (above 1 the step is too long).
+struct FehlbergStep {
+    Vec2 next;
+    double error = 0;
+};
+
+template <class Integrand>
+FehlbergStep fehlberg_step(Integrand& integrand, double t, const Vec2& y, const Vec2& yp, double h) {
+    const Vec2 k3 = integrand(t + 3 * h / 8);
+    const Vec2 k4 = integrand(t + 12 * h / 13);
+    const Vec2 k5 = integrand(t + h);
+    const Vec2 k6 = integrand(t + h / 2);
+    auto fifth_order = [&](double y0, double d1, double d3, double d4, double d5, double d6) {
+        return y0 + h / 7618050 * (902880 * d1 + 3953664 * d3 + 3855735 * d4 - 1371249 * d5 + 277020 * d6);
+    };
+    auto ratio = [&](double y0, double y1, double d1, double d3, double d4, double d5, double d6) {
+        return std::abs(22528 * d3 - 27360 * d6 + 21970 * d4 - 15048 * d5 - 2090 * d1) /
+               (std::abs(y0) + std::abs(y1) + absolute_error_term);
+    };
+    const Vec2 next{fifth_order(y.x, yp.x, k3.x, k4.x, k5.x, k6.x), fifth_order(y.y, yp.y, k3.y, k4.y, k5.y, k6.y)};
+    const double error =
+        std::abs(h) *
+        std::max(ratio(y.x, next.x, yp.x, k3.x, k4.x, k5.x, k6.x), ratio(y.y, next.y, yp.y, k3.y, k4.y, k5.y, k6.y)) *
+        relative_error_factor / error_norm_divisor;
+    return {next, error};
+}
+
 }  // namespace
 
 TransitionDerivative FUNC(double s, int kind, double start_angle, const TransitionElement& element) {
@@ -104,41 +132,21 @@ TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double sta
             }
         }
         bool rejected = false;
-        for (;;) {
-            const Vec2 k3 = integrand(t + 3 * h / 8);
-            const Vec2 k4 = integrand(t + 12 * h / 13);
-            const Vec2 k5 = integrand(t + h);
-            const Vec2 k6 = integrand(t + h / 2);
-            auto fifth_order = [&](double y0, double d1, double d3, double d4, double d5, double d6) {
-                return y0 + h / 7618050 * (902880 * d1 + 3953664 * d3 + 3855735 * d4 - 1371249 * d5 + 277020 * d6);
-            };
-            auto ratio = [&](double y0, double y1, double d1, double d3, double d4, double d5, double d6) {
-                return std::abs(22528 * d3 - 27360 * d6 + 21970 * d4 - 15048 * d5 - 2090 * d1) /
-                       (std::abs(y0) + std::abs(y1) + absolute_error_term);
-            };
-            const Vec2 next{fifth_order(y.x, yp.x, k3.x, k4.x, k5.x, k6.x),
-                            fifth_order(y.y, yp.y, k3.y, k4.y, k5.y, k6.y)};
-            const double error = std::abs(h) *
-                                 std::max(ratio(y.x, next.x, yp.x, k3.x, k4.x, k5.x, k6.x),
-                                          ratio(y.y, next.y, yp.y, k3.y, k4.y, k5.y, k6.y)) *
-                                 relative_error_factor / error_norm_divisor;
-            if (error > 1) {
-                last = false;
-                const double shrink = error < shrink_limit ? safety / std::pow(error, error_exponent) : smallest_shrink;
-                h *= shrink;
-                rejected = true;
-                continue;
-            }
-            y = next;
-            t += h;
-            yp = integrand(t);
-            double growth = error > growth_limit ? safety / std::pow(error, error_exponent) : largest_growth;
-            if (rejected) {
-                growth = std::min(growth, 1.0);
-            }
-            h = std::copysign(std::max(floor, growth * std::abs(h)), h);
-            break;
+        FehlbergStep step = fehlberg_step(integrand, t, y, yp, h);
+        while (step.error > 1) {
+            last = false;
+            rejected = true;
+            h *= step.error < shrink_limit ? safety / std::pow(step.error, error_exponent) : smallest_shrink;
+            step = fehlberg_step(integrand, t, y, yp, h);
         }
+        y = step.next;
+        t += h;
+        yp = integrand(t);
+        double growth = step.error > growth_limit ? safety / std::pow(step.error, error_exponent) : largest_growth;
+        if (rejected) {
+            growth = std::min(growth, 1.0);
+        }
+        h = std::copysign(std::max(floor, growth * std::abs(h)), h);
     }
     Vec2 end_tangent = yp;
     if (kind == transition_kind::cubic_parabola) {
