@@ -57,8 +57,8 @@ struct AxisRange {
 /// None when the range is not finite. The surface's end is taken in surface pixels, not logical pixels, so
 /// with a pixel ratio above 1 the range runs on past the visible edge.
 std::optional<AxisRange> visible_range(const CommonRendererImpl& view, const Xform& m_inverse, std::int32_t axis) {
-    const auto scene_at = [&](float logical) {
-        return along(apply(m_inverse, axis == 0 ? Point{logical, 0} : Point{0, logical}), axis);
+    const auto scene_at = [&](float pixel) {
+        return along(apply(m_inverse, axis == 0 ? Point{pixel, 0} : Point{0, pixel}), axis);
     };
     const float start = scene_at(0);
     const float end = scene_at(axis == 0 ? view.viewport.width : view.viewport.height);
