@@ -9,6 +9,7 @@
 #include <boost/log/sources/global_logger_storage.hpp>
 #include <boost/log/sources/severity_logger.hpp>
 #include <boost/make_shared.hpp>
+#include <cstdlib>
 #include <mutex>
 
 #include "attribute_names.h"
@@ -63,6 +64,10 @@ BOOST_LOG_GLOBAL_LOGGER_INIT(g_log, qvx::log::logger_type) {
         current.file_sink = detail::add_file_sink(current.file_settings);
     }
     enable_windows_debugger_output(severity_level(2));
+    // A program that returns without stop() would otherwise lose what is still queued, and the sink's thread
+    // would go on writing while the logging library's own statics are destroyed. Registered after those
+    // statics exist, this runs before they go.
+    std::atexit([] { stop(); });
     return logger;
 }
 

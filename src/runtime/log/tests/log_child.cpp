@@ -85,6 +85,14 @@ void log_for_debuggers() {
     qvx::log::stop();
 }
 
+constexpr int records_without_stop = 2000;
+
+// Returns from main without stop(), as a program that forgets it, or a test runner, does.
+void log_without_stop() {
+    for (int record = 0; record < records_without_stop; ++record)
+        QVX_LOG(0) << "record " << record;
+}
+
 const std::map<std::string, std::function<void()>> scenarios = {
     {"levels", log_at_levels},
     {"two-consoles", log_to_two_consoles},
@@ -94,6 +102,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"threads", log_from_threads},
     {"console-and-file", log_to_console_and_file},
     {"debuggers", log_for_debuggers},
+    {"without-stop", log_without_stop},
 };
 
 }  // namespace

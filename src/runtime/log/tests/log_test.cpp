@@ -183,6 +183,17 @@ TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
     EXPECT_EQ(threads.size(), 4u);
 }
 
+TEST_F(LogTest, AProgramThatEndsWithoutStopWritesEveryRecordAndEndsCleanly) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(temp_folder() / child_log_name);
+        EXPECT_EQ(run("without-stop"), "");
+        const auto lines = lines_of(log_text());
+        ASSERT_EQ(lines.size(), 2000u);
+        EXPECT_THAT(lines.back(), IsRecord(2000, 0, "record 1999"));
+    }
+}
+
 TEST_F(LogTest, RecordsFromLevelTwoReachAnAttachedDebugger) {
     EXPECT_EQ(run("debuggers"), "") << "nothing without a debugger";
     const auto debugger = run_traced("debuggers");

@@ -7,7 +7,7 @@
 //
 //     QVX_LOG(0) << "Opened " << file_name;
 //
-// A program that logs calls qvx::log::stop() before it ends, so that the file is complete.
+// The file is completed by qvx::log::stop(), which also runs by itself when the program ends normally.
 
 #include <boost/log/detail/config.hpp>
 #include <cstdint>
@@ -54,7 +54,8 @@ void set_log_filename(const std::string& file_name);
 
 /// Writes what is still queued, closes the log file and removes every sink; later records go nowhere. The
 /// file sink is not made again in this process, but console and debugger sinks may be added anew. Does
-/// nothing when the logger was never created, or on a second call.
+/// nothing when the logger was never created, or on a second call. Runs by itself at the normal end of a
+/// process whose logger was created.
 void stop();
 
 }  // namespace qvx::log
