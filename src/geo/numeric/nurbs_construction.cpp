@@ -41,6 +41,47 @@ class Columns {
     std::vector<double> values_;
 };
 
+// bezalfs(i, j): the weight of control point j of a Bezier piece of degree p in point i of the piece raised
+// by t degrees.
+using Coefficients = std::vector<std::vector<double>>;
+
+Coefficients elevation_coefficients(int p, int t) {
+    const int ph = p + t;
+    const int ph2 = ph / 2;
+    Coefficients bezalfs(index(ph + 1), std::vector<double>(index(p + 1), 0.0));
+    bezalfs[0][0] = 1;
+    bezalfs[index(ph)][index(p)] = 1;
+    for (int i = 1; i <= ph2; ++i) {
+        const double inverse = 1.0 / QDB_GEO_BINOMIAL_COEFFICIENT(ph, i);
+        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
+            bezalfs[index(i)][index(j)] =
+                static_cast<double>(QDB_GEO_BINOMIAL_COEFFICIENT(p, j) * QDB_GEO_BINOMIAL_COEFFICIENT(t, i - j)) *
+                inverse;
+        }
+    }
+    for (int i = ph2 + 1; i <= ph - 1; ++i) {
+        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
+            bezalfs[index(i)][index(j)] = bezalfs[index(ph - i)][index(p - j)];
+        }
+    }
+    return bezalfs;
+}
+
+// Points `first` .. p + t of the Bezier piece `bpts` raised by t degrees, into `ebpts`.
+void elevate_piece(const Coefficients& bezalfs, const Columns& bpts, int t, int first, Columns& ebpts) {
+    const int ph = static_cast<int>(bezalfs.size()) - 1;
+    const int p = ph - t;
+    for (int i = first; i <= ph; ++i) {
+        double* target = ebpts[i];
+        std::fill(target, target + ebpts.rows(), 0.0);
+        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
+            for (int row = 0; row < ebpts.rows(); ++row) {
+                target[row] += bezalfs[index(i)][index(j)] * bpts[j][row];
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::array<Vec3, 4> QDB_GEOX_SEGMENT_TO_BEZIER(const Vec3& start, const Vec3& start_tangent, const Vec3& end,
@@ -123,27 +164,10 @@ ElevatedCurve QDB_GEO_DEGREEELEVATECURVE(std::span<const double> control_points,
     const int n = last_index;
     const int m = n + p + 1;
     const int ph = p + t;
-    const int ph2 = ph / 2;
     auto U = [&](int i) { return knots[index(i)]; };
     auto Pw = [&](int column) { return control_points.data() + index(column) * index(dimension); };
 
-    // Coefficients of the elevation of one Bezier piece.
-    std::vector<std::vector<double>> bezalfs(index(ph + 1), std::vector<double>(index(p + 1), 0.0));
-    bezalfs[0][0] = 1;
-    bezalfs[index(ph)][index(p)] = 1;
-    for (int i = 1; i <= ph2; ++i) {
-        const double inverse = 1.0 / QDB_GEO_BINOMIAL_COEFFICIENT(ph, i);
-        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
-            bezalfs[index(i)][index(j)] =
-                static_cast<double>(QDB_GEO_BINOMIAL_COEFFICIENT(p, j) * QDB_GEO_BINOMIAL_COEFFICIENT(t, i - j)) *
-                inverse;
-        }
-    }
-    for (int i = ph2 + 1; i <= ph - 1; ++i) {
-        for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
-            bezalfs[index(i)][index(j)] = bezalfs[index(ph - i)][index(p - j)];
-        }
-    }
+    const Coefficients bezalfs = elevation_coefficients(p, t);
 
     const int most_columns = n + 1 + t * (n + 1);
     Columns Qw(dimension, most_columns);
@@ -195,16 +219,7 @@ ElevatedCurve QDB_GEO_DEGREEELEVATECURVE(std::span<const double> control_points,
                 next_bpts.copy(save, bpts[p]);
             }
         }
-        // Elevate the piece.
-        for (int i = lbz; i <= ph; ++i) {
-            double* target = ebpts[i];
-            std::fill(target, target + dimension, 0.0);
-            for (int j = std::max(0, i - t); j <= std::min(p, i); ++j) {
-                for (int row = 0; row < dimension; ++row) {
-                    target[row] += bezalfs[index(i)][index(j)] * bpts[j][row];
-                }
-            }
-        }
+        elevate_piece(bezalfs, bpts, t, lbz, ebpts);
         if (oldr > 1) {
             // Remove the knot ua oldr - 1 times.
             int first = kind - 2;
