@@ -169,6 +169,14 @@ TEST(PointToTriangle, WeighsTheProjectedPoint) {
         expect_near(found.weights, row.weights, 1e-15);
         EXPECT_NEAR(found.distance, row.distance, 1e-15);
     }
+    // A tilted triangle: a point above an inner point keeps that point's weights at any height.
+    const Vec3 a{1, 2, 3}, b{4, 2, 1}, c{2, 5, 2};
+    const Vec3 up = cross(b - a, c - a) / length(cross(b - a, c - a));
+    for (const double height : {0.0, 2.0, -7.5}) {
+        const auto found = QDB_GEOX_TRIDIST(0.2 * a + 0.3 * b + 0.5 * c + height * up, a, b, c);
+        expect_near(found.weights, {0.2, 0.3, 0.5}, 1e-14);
+        EXPECT_NEAR(found.distance, std::fabs(height), 1e-14);
+    }
     const auto flat = QDB_GEOX_TRIDIST({0, 0, 3}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0});
     EXPECT_EQ(flat.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
 }
