@@ -239,6 +239,15 @@ TEST_F(AxisVariables, RenewalEvaluatesTheFormulaFieldsAndSetsSectionStations) {
     EXPECT_EQ(renewed[0].coefficients[0], 6);
     EXPECT_EQ(variable("S_XI", 2), 10);
     EXPECT_EQ(GAXVAR_RENEW(index_, axis + 5), -3);
+
+    // Without variable records nothing is written, but the section stations are set.
+    q::variables().clear();
+    const q::Key placements_only{records::axis_key_high, axis + 6};
+    database().append(placements_only, record_of(placement(3, true)));
+    const auto stamp = database().stamp(placements_only);
+    EXPECT_EQ(GAXVAR_RENEW(index_, axis + 6), 0);
+    EXPECT_EQ(database().stamp(placements_only), stamp);
+    EXPECT_EQ(q::variables().value(q::variable_name(0, axis + 6, "S_XI"), 1), 3);
 }
 
 TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
