@@ -6,7 +6,6 @@
 #include <array>
 #include <deque>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,22 +19,29 @@ bool is_quad(const FEQuad& element) {
     return element.node3 > 0;
 }
 
-std::unordered_map<std::int32_t, geometry::Point3d> positions_by_number(std::span<const FENode> nodes) {
-    std::unordered_map<std::int32_t, geometry::Point3d> positions;
+// A node as the vertex buffer uses it: where it is, and the vertices made for it, in the order made.
+struct Corner {
+    geometry::Point3d position;
+    std::vector<std::int32_t> vertices;
+};
+using Corners = std::unordered_map<std::int32_t, Corner>;
+
+Corners corners_by_number(std::span<const FENode> nodes) {
+    Corners corners;
+    corners.reserve(nodes.size());
     for (const FENode& node : nodes) {
-        positions.emplace(node.number, node.position);
+        corners.try_emplace(node.number, Corner{node.position, {}});
     }
-    return positions;
+    return corners;
 }
 
 using Triangle = std::array<std::int32_t, 3>;
 
-void add_triangle(const std::unordered_map<std::int32_t, geometry::Point3d>& positions, const Triangle& corners,
-                  geometry::Mesh& mesh) {
-    for (const std::int32_t node : corners) {
-        const auto vertex = static_cast<std::int32_t>(mesh.vertices.size());
-        mesh.vertices.push_back(positions.at(node));
-        mesh.node_to_vertices[node].push_back(vertex);
+void add_triangle(Corners& corners, const Triangle& triangle, geometry::Mesh& mesh) {
+    for (const std::int32_t node : triangle) {
+        Corner& corner = corners.at(node);
+        corner.vertices.push_back(static_cast<std::int32_t>(mesh.vertices.size()));
+        mesh.vertices.push_back(corner.position);
     }
     mesh.baryo.insert(mesh.baryo.end(), {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     // The middle corner lies opposite the diagonal, which the wire frame leaves out.
@@ -43,11 +49,25 @@ void add_triangle(const std::unordered_map<std::int32_t, geometry::Point3d>& pos
 }
 
 // A quad makes the triangles (0, 1, 2) and (2, 3, 0).
-void add_triangles(const std::unordered_map<std::int32_t, geometry::Point3d>& positions, const FEQuad& element,
-                   geometry::Mesh& mesh) {
-    add_triangle(positions, {element.node0, element.node1, element.node2}, mesh);
+void add_triangles(Corners& corners, const FEQuad& element, geometry::Mesh& mesh) {
+    add_triangle(corners, {element.node0, element.node1, element.node2}, mesh);
     if (is_quad(element)) {
-        add_triangle(positions, {element.node2, element.node3, element.node0}, mesh);
+        add_triangle(corners, {element.node2, element.node3, element.node0}, mesh);
+    }
+}
+
+// The vertices of every node that has any, by node number. Filled in ascending order, each node at the
+// end of the map, so that a large area costs no search per vertex.
+void add_node_vertices(Corners& corners, geometry::Mesh& mesh) {
+    std::vector<std::int32_t> numbers;
+    for (const auto& [number, corner] : corners) {
+        if (!corner.vertices.empty()) {
+            numbers.push_back(number);
+        }
+    }
+    std::ranges::sort(numbers);
+    for (const std::int32_t number : numbers) {
+        mesh.node_to_vertices.emplace_hint(mesh.node_to_vertices.end(), number, std::move(corners.at(number).vertices));
     }
 }
 
@@ -80,9 +100,10 @@ class LoopChainer {
   public:
     explicit LoopChainer(std::vector<Edge> edges)
         : edges_(std::move(edges)), taken_(edges_.size(), false), remaining_(edges_.size()) {
+        touching_.reserve(edges_.size());
         for (std::size_t index = 0; index < edges_.size(); ++index) {
-            touching_[edges_[index].first].insert(index);
-            touching_[edges_[index].second].insert(index);
+            touching_[edges_[index].first].push_back(index);
+            touching_[edges_[index].second].push_back(index);
         }
     }
 
@@ -144,18 +165,22 @@ class LoopChainer {
         return true;
     }
 
-    std::optional<std::size_t> last_touching(std::int32_t node) const {
+    // The remaining edge of highest position that touches `node`. Taken edges leave the back of a node's
+    // list as they come to it.
+    std::optional<std::size_t> last_touching(std::int32_t node) {
         const auto found = touching_.find(node);
-        if (found == touching_.end() || found->second.empty()) {
+        if (found == touching_.end()) {
             return std::nullopt;
         }
-        return *found->second.rbegin();
+        std::vector<std::size_t>& touching = found->second;
+        while (!touching.empty() && taken_[touching.back()]) {
+            touching.pop_back();
+        }
+        return touching.empty() ? std::nullopt : std::optional(touching.back());
     }
 
     void take(std::size_t index) {
         taken_[index] = true;
-        touching_[edges_[index].first].erase(index);
-        touching_[edges_[index].second].erase(index);
         --remaining_;
     }
 
@@ -169,7 +194,7 @@ class LoopChainer {
 
     std::vector<Edge> edges_;
     std::vector<bool> taken_;
-    std::unordered_map<std::int32_t, std::set<std::size_t>> touching_;
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> touching_;  // edge positions, ascending
     std::size_t remaining_;
     std::size_t last_ = remaining_ - 1;  // no edge behind it remains; unused while there are no edges
     std::deque<std::pair<std::int32_t, std::int32_t>> chain_;  // directed edges, end to end
@@ -215,17 +240,18 @@ geometry::Mesh shell_mesh(std::span<const FENode> nodes, std::span<const FEQuad>
 geometry::Mesh vertex_buffer_mesh(std::span<const FENode> nodes, std::span<const FEQuad> elements,
                                   std::string_view log_prefix) {
     geometry::Mesh mesh;
-    const auto positions = positions_by_number(nodes);
-    QVX_LOG(0) << log_prefix << ": create mesh (node_no_to_pos.size() = " << positions.size() << ")";
+    Corners corners = corners_by_number(nodes);
+    QVX_LOG(0) << log_prefix << ": create mesh (node_no_to_pos.size() = " << corners.size() << ")";
     mesh.vertices.reserve(elements.size() * 6);
     mesh.baryo.reserve(elements.size() * 6);
     mesh.edge_exclude.reserve(elements.size() * 6);
     for (const FEQuad& element : elements) {
-        add_triangles(positions, element, mesh);
+        add_triangles(corners, element, mesh);
     }
+    add_node_vertices(corners, mesh);
     QVX_LOG(0) << log_prefix << ": create outlines";
     add_outlines(elements, log_prefix, mesh);
-    QVX_LOG(0) << log_prefix << ": created mesh with " << mesh.vertices.size() << " vertices, from " << positions.size()
+    QVX_LOG(0) << log_prefix << ": created mesh with " << mesh.vertices.size() << " vertices, from " << corners.size()
                << " nodes.";
     return mesh;
 }
