@@ -150,7 +150,8 @@ GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double t
             return GeoStatus::failed;
         }
     }
-    const bool cut_at_end = from + tolerance < to && to < work->smax - tolerance;
+    // A range that starts before the domain is cut at its end only inside the domain.
+    const bool cut_at_end = std::max(from, work->smin) + tolerance < to && to < work->smax - tolerance;
     if (cut_at_end) {
         to = snapped_to_knot(*work, to);
         if (QDB_GEO_GLN_INSERTKNOT(*work, to, p) != GeoStatus::ok) {
@@ -191,11 +192,13 @@ GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double t
 
 GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double at) {
     const double tolerance = QDB_GEOX_GET_LTOL();
-    if (at < line.smin + tolerance || at > line.smax - tolerance) {
+    auto inside = [&](const Line& domain) { return at >= domain.smin + tolerance && at <= domain.smax - tolerance; };
+    if (!inside(line)) {
         return GeoStatus::failed;
     }
+    // A referring line has a domain of its own; the cut is made in that of the geometry it follows.
     const LineHandle work = nurbs_working_copy(line);
-    if (!work) {
+    if (!work || !inside(*work)) {
         return GeoStatus::failed;
     }
     for (Line* part : {&first, &second}) {

@@ -69,6 +69,16 @@ TEST(Trim, StartsJustAboveAKnotAtTheKnotInserted) {
     expect_on(*part, *cubic);
 }
 
+TEST(Trim, EndsJustBelowAKnotAtTheKnotInserted) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*cubic, *part, 1, 4.9995), GeoStatus::ok);
+    EXPECT_EQ(part->smax, 4.9995);
+    EXPECT_EQ(part->knot[part->knot.size() - 3], 4.9995);
+    expect_near(testing::control_point(*part, part->nseg - 1), point_at(*cubic, 4.9995), 1e-12);
+    expect_on(*part, *cubic);
+}
+
 TEST(Trim, CutsWithinAMillionthOfAKnotAtTheKnot) {
     const LineHandle cubic = testing::sample_cubic();
     const LineHandle part = testing::new_line();
@@ -85,6 +95,14 @@ TEST(Trim, KeepsWholeEndsAndRefusesAnEmptyRange) {
     EXPECT_EQ(part->knot, cubic->knot);
     EXPECT_EQ(part->cpt, cubic->cpt);
     EXPECT_EQ(QDB_GEO_GLN_TRIM(*cubic, *part, 7, 2), GeoStatus::failed);
+    // A range before or after the domain holds nothing of the curve, and no knot is cut outside it.
+    for (const auto& [from, to] : {std::pair{-5.0, -2.0}, std::pair{-5.0, -0.0005}, std::pair{12.0, 20.0}}) {
+        SCOPED_TRACE(to);
+        const LineHandle untouched = testing::new_line();
+        EXPECT_EQ(QDB_GEO_GLN_TRIM(*cubic, *untouched, from, to), GeoStatus::failed);
+        EXPECT_EQ(untouched->type, line_type::undefined);
+        EXPECT_TRUE(untouched->cpt.empty());
+    }
 }
 
 TEST(Trim, CutsAStraightLineOnItsStations) {
@@ -174,6 +192,36 @@ TEST(Split, RefusesACutAtAnEndAndLeavesTheParts) {
     const LineHandle second = testing::new_line();
     EXPECT_EQ(QDB_GEO_GLN_SPLIT(*cubic, *first, *second, 0.00005), GeoStatus::failed);
     EXPECT_EQ(first->nseg, 5);
+}
+
+TEST(Split, RefusesACutOutsideTheGeometryAReferringLineFollows) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, cubic));
+    referring->smax = 100;
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    for (const double at : {10.0, 50.0}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(QDB_GEO_GLN_SPLIT(*referring, *first, *second, at), GeoStatus::failed);
+        EXPECT_EQ(first->type, line_type::undefined);
+        EXPECT_TRUE(first->cpt.empty());
+    }
+    ASSERT_EQ(QDB_GEO_GLN_SPLIT(*referring, *first, *second, 5), GeoStatus::ok);
+    expect_near(testing::control_point(*second, 0), {5, 0.5, 0}, 1e-12);
+    EXPECT_EQ(cubic->nseg, 5);
+}
+
+TEST(Split, FailsWhenAPartCannotBeSetUp) {
+    // Weights 1, 1, -1: the second span's weight vanishes at its middle Gauss point.
+    const LineHandle line = testing::nurbs_line({0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, -1}, 4, {0, 1, 2}, 1,
+                                                nurbs_setup::homogeneous | nurbs_setup::keep_parameters);
+    ASSERT_EQ(line->nseg, 3);
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    EXPECT_EQ(QDB_GEO_GLN_SPLIT(*line, *first, *second, 0.5), GeoStatus::failed);
+    EXPECT_FALSE(first->geo.empty());  // the first part is whole
+    EXPECT_TRUE(second->geo.empty());
 }
 
 TEST(Split, CutsAtAFullKnotCloseToTheParameter) {
