@@ -1,5 +1,9 @@
 #include "curve_fixtures.h"
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -47,10 +51,22 @@ Vec3 control_point(const Line& line, int column) {
     return line.type == line_type::nurbs ? point : point / line.cpt_at(control_rows_for(line.type) - 1, column);
 }
 
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 std::vector<double> scipy(const std::string& request) {
-    const auto request_file = std::filesystem::temp_directory_path() / "curve_oracle_request.txt";
+    // A file of its own for every request, so that test programs running side by side do not share one.
+    std::string request_file = (std::filesystem::temp_directory_path() / "curve_oracle_XXXXXX").string();
+    const int descriptor = mkstemp(request_file.data());
+    if (descriptor < 0) {
+        return {};
+    }
+    close(descriptor);
     std::ofstream(request_file) << request;
-    const std::string command = "/usr/bin/python3 " QVX_CURVE_ORACLE " " + request_file.string();
+    const std::string command = "/usr/bin/python3 " QVX_CURVE_ORACLE " " + request_file;
     std::vector<double> values;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[128] = {};
@@ -59,6 +75,7 @@ std::vector<double> scipy(const std::string& request) {
         }
         pclose(pipe);
     }
+    std::filesystem::remove(request_file);
     return values;
 }
 

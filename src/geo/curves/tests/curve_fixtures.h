@@ -27,6 +27,9 @@ Vec3 point_at(const Line& line, double t);
 /// The Cartesian control point `column` of a NURBS line.
 Vec3 control_point(const Line& line, int column);
 
+/// Expects `actual` within `tolerance` of `expected` in every coordinate.
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance = 1e-12);
+
 /// What SciPy answers to `request` (see curve_oracle.py), one value a line.
 std::vector<double> scipy(const std::string& request);
 

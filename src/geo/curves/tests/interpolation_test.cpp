@@ -11,13 +11,8 @@
 namespace qvx::geo {
 namespace {
 
+using testing::expect_near;
 using testing::point_at;
-
-void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // A function y(x) as points (x, y, 0), so that a curve with the parameters x runs along x at unit speed.
 const std::vector<double> stations = {0, 1, 2.5, 3, 4.5, 6};

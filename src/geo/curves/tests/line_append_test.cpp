@@ -13,11 +13,7 @@
 namespace qvx::geo {
 namespace {
 
-void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing::expect_near;
 
 LineHandle straight(const Vec3& from, const Vec3& to) {
     LineHandle line = testing::new_line();

@@ -12,13 +12,8 @@
 namespace qvx::geo {
 namespace {
 
+using testing::expect_near;
 using testing::point_at;
-
-void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // The part lies on the whole curve over its own domain.
 void expect_on(const Line& part, const Line& whole) {

@@ -13,11 +13,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-void expect_near(const Vec3& actual, const Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
+using testing::expect_near;
 
 TEST(ArcSetUp, MakesAStraightLineAboutTheSlotsVerticalAxis) {
     const LineHandle line = testing::new_line();

@@ -1,0 +1,127 @@
+// The exported curve operations as a caller of the C face sees them: lines by address, lists as an address
+// with their extents, absent lists as null.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "curve_fixtures.h"
+#include "qvx/geo/curves/line_from_points.h"
+
+using qvx::geo::Line;
+
+extern "C" {
+void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(Line* line, const double* matrix);
+void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(Line* line, const double* at_start, const double* at_end);
+int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(Line* line);
+int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRIM(const Line* line, Line* result, const double* from, const double* to);
+int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SETUPNURBS(Line* line, const int* options, const int* degree, const double* points,
+                                            const int* rows, const int* columns, const double* knots,
+                                            const int* knot_count);
+int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SPLINEINTER(Line* line, const int* flags, const int* mode, const double* points,
+                                             const int* rows, const int* columns, const double* parameters,
+                                             const int* parameter_count);
+int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_LOCALINTER(Line* line, const int* flags, double* points, const int* rows,
+                                            const int* columns, double* tangents, const int* tangent_rows,
+                                            const int* tangent_columns, const double* parameters,
+                                            const int* parameter_count);
+}
+
+namespace qvx::geo {
+namespace {
+
+constexpr int failed = 128;
+
+TEST(CurveExports, MoveShiftAndReverseALine) {
+    const LineHandle line = testing::sample_cubic();
+    const std::vector<double> translation = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1};
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(line.get(), translation.data());
+    EXPECT_EQ(testing::control_point(*line, 1), (Vec3{3, 6, 3}));
+    const double back[3] = {-1, -2, -3};
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(line.get(), back, back);
+    testing::expect_near(testing::control_point(*line, 1), {2, 4, 0});
+    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(line.get()), 0);
+    testing::expect_near(testing::control_point(*line, 0), {10, 0, 0});
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 0, 5, 10, 10, 10}));
+
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(nullptr, translation.data());
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(nullptr, back, back);
+    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(nullptr), failed);
+}
+
+TEST(CurveExports, SetUpAndTrimANurbsLine) {
+    const std::vector<double> points = {0, 0, 0, 2, 4, 0, 5, -3, 0, 8, 4, 0, 10, 0, 0};
+    const std::vector<double> knots = {0, 0, 0, 5, 10, 10, 10};
+    const int options = 128;
+    const int degree = 3;
+    const int rows = 3;
+    const int columns = 5;
+    const int knot_count = 7;
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SETUPNURBS(line.get(), &options, &degree, points.data(), &rows, &columns,
+                                                      knots.data(), &knot_count),
+              0);
+    EXPECT_EQ(line->knot, knots);
+    EXPECT_EQ(line->cpt, points);
+
+    const LineHandle part = testing::new_line();
+    const double from = 2;
+    const double to = 7;
+    ASSERT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRIM(line.get(), part.get(), &from, &to), 0);
+    EXPECT_EQ(part->knot, (std::vector<double>{2, 2, 2, 5, 7, 7, 7}));
+    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRIM(nullptr, part.get(), &from, &to), failed);
+    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRIM(line.get(), nullptr, &from, &to), failed);
+
+    // No knots: uniform ones over [0, 1].
+    const LineHandle uniform = testing::new_line();
+    ASSERT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SETUPNURBS(uniform.get(), &options, &degree, points.data(), &rows, &columns,
+                                                      nullptr, nullptr),
+              0);
+    EXPECT_EQ(uniform->knot, (std::vector<double>{0, 0, 0, 0.5, 1, 1, 1}));
+    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SETUPNURBS(nullptr, &options, &degree, points.data(), &rows, &columns,
+                                                      nullptr, nullptr),
+              failed);
+}
+
+TEST(CurveExports, InterpolatePoints) {
+    const std::vector<double> points = {0, 0, 0, 3, 4, 0, 3, 4, 12};
+    const int flags = 0x80;
+    const int polyline = 1;
+    const int rows = 3;
+    const int columns = 3;
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SPLINEINTER(line.get(), &flags, &polyline, points.data(), &rows, &columns,
+                                                       nullptr, nullptr),
+              0);
+    EXPECT_EQ(line->knot, (std::vector<double>{0, 5, 17}));
+    const std::vector<double> parameters = {1, 2, 4};
+    const int parameter_count = 3;
+    ASSERT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SPLINEINTER(line.get(), &flags, &polyline, points.data(), &rows, &columns,
+                                                       parameters.data(), &parameter_count),
+              0);
+    EXPECT_EQ(line->knot, parameters);
+    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SPLINEINTER(nullptr, &flags, &polyline, points.data(), &rows, &columns,
+                                                       nullptr, nullptr),
+              failed);
+
+    // The local interpolation compacts the caller's points in place.
+    std::vector<double> repeated = {0, 0, 0, 0, 0, 0, 1, 0, 0};
+    ASSERT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_LOCALINTER(line.get(), &flags, repeated.data(), &rows, &columns, nullptr,
+                                                      nullptr, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(line->nseg, 4);
+    EXPECT_EQ(repeated[3], 1);
+    std::vector<double> tangents = {0, 1, 0, 0, 1, 0};
+    const int two = 2;
+    std::vector<double> pair = {0, 0, 0, 1, 0, 0};
+    ASSERT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_LOCALINTER(line.get(), &flags, pair.data(), &rows, &two, tangents.data(),
+                                                      &rows, &two, nullptr, nullptr),
+              0);
+    EXPECT_EQ(line->cpt_at(1, 1), 1.0 / 3);  // the given start tangent, with the chord speed 1
+    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_LOCALINTER(nullptr, &flags, pair.data(), &rows, &two, nullptr, nullptr,
+                                                      nullptr, nullptr, nullptr),
+              failed);
+}
+
+}  // namespace
+}  // namespace qvx::geo
