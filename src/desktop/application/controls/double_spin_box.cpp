@@ -1,0 +1,42 @@
+#include <qvx/qt/double_spin_box.h>
+
+#include <QLocale>
+
+namespace {
+
+// What the user sees, with "." for the locale's decimal sign, and what the base class reads.
+QString shown(QString text) {
+    return text.replace(',', '.');
+}
+
+QString in_locale(QString text) {
+    return text.replace('.', QLocale().decimalPoint());
+}
+
+}  // namespace
+
+QVX_QT_DoubleSpinBox::QVX_QT_DoubleSpinBox(QWidget* parent, const char* name) : QDoubleSpinBox(parent) {
+    setObjectName(QString::fromUtf8(name));
+    setAlignment(Qt::AlignRight);
+}
+
+QValidator::State QVX_QT_DoubleSpinBox::validate(QString& text, int& position) const {
+    text = in_locale(text);
+    const QValidator::State state = QDoubleSpinBox::validate(text, position);
+    text = shown(text);
+    return state;
+}
+
+void QVX_QT_DoubleSpinBox::fixup(QString& text) const {
+    text = in_locale(text);
+    QDoubleSpinBox::fixup(text);
+    text = shown(text);
+}
+
+double QVX_QT_DoubleSpinBox::valueFromText(const QString& text) const {
+    return QDoubleSpinBox::valueFromText(in_locale(text));
+}
+
+QString QVX_QT_DoubleSpinBox::textFromValue(double value) const {
+    return shown(QDoubleSpinBox::textFromValue(value));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A right-aligned double spin box that always shows "." as its decimal point. The user may type a "." or
+// the decimal sign of the default locale.
+
+#include <QDoubleSpinBox>
+
+class QVX_QT_DoubleSpinBox : public QDoubleSpinBox {
+    Q_OBJECT
+
+  public:
+    QVX_QT_DoubleSpinBox(QWidget* parent, const char* name);
+
+    QValidator::State validate(QString& text, int& position) const override;
+    void fixup(QString& text) const override;
+    double valueFromText(const QString& text) const override;
+    QString textFromValue(double value) const override;
+};

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/advanced_slider.h>
+#include <qvx/qt/double_spin_box.h>
+#include <qvx/qt/slider.h>
+#include <qvx/qt/spin_box.h>
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <cmath>
+
+#include "active_window.h"
+
+namespace {
+
+QSlider* slider_of(const QVX_QT_AdvancedSlider& widget) {
+    return widget.findChild<QSlider*>("internalSlider");
+}
+
+TEST(AdvancedSlider, StepsOverExcludedValuesInTheDirectionOfTheMove) {
+    struct Case {
+        std::set<int> excluded;
+        int step;
+        int from;
+        Qt::Key key;
+        int settles;
+    };
+    const Case cases[] = {
+        {{5, 6}, 1, 4, Qt::Key_Right, 7}, {{5, 6}, 1, 7, Qt::Key_Left, 4}, {{10}, 1, 9, Qt::Key_Right, 9},
+        {{0}, 1, 1, Qt::Key_Left, 1},     {{5}, 0, 4, Qt::Key_Right, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        QVX_QT_AdvancedSlider widget(nullptr, 1, "slider", c.excluded);
+        widget.setRange(0, 10, c.step);
+        widget.setRangeValue(c.from);
+        QSignalSpy heading(&widget, &QVX_QT_AdvancedSlider::valueAboutToChange);
+        QSignalSpy changed(&widget, &QVX_QT_AdvancedSlider::valueChanged);
+        if (c.step == 0) {
+            slider_of(widget)->setValue(c.from + 1);
+        } else {
+            QTest::keyClick(slider_of(widget), c.key);
+        }
+        ASSERT_EQ(heading.count(), 1);
+        EXPECT_EQ(heading.first().at(0).toDouble(), c.step == 0 || c.key == Qt::Key_Right ? c.from + 1 : c.from - 1);
+        EXPECT_EQ(widget.getRangeValue(), c.settles);
+        EXPECT_EQ(slider_of(widget)->value(), c.settles);
+        EXPECT_EQ(widget.findChild<QSpinBox*>()->value(), c.settles);
+        EXPECT_EQ(changed.count(), 1);
+    }
+}
+
+TEST(AdvancedSlider, ScalesDecimalValues) {
+    QVX_QT_AdvancedSlider widget(nullptr, 2, "scaled");
+    widget.setRange(0.0, 10.0, 0.01, 2);
+    EXPECT_EQ(slider_of(widget)->maximum(), 1000);
+    EXPECT_EQ(slider_of(widget)->singleStep(), 1);
+    widget.setRangeValue(150);
+    EXPECT_DOUBLE_EQ(widget.getDisplayValue(), 1.5);
+    widget.setDisplayValue(1.239);
+    EXPECT_EQ(widget.getRangeValue(), 123);
+    EXPECT_EQ(slider_of(widget)->value(), 123);
+    EXPECT_EQ(widget.findChild<QDoubleSpinBox*>()->text(), "1.24");
+    for (const double display : {0.29, 0.57, 1.13, 2.01}) {
+        widget.setDisplayValue(display);
+        EXPECT_EQ(widget.getRangeValue(), static_cast<int>(std::lround(display * 100))) << display;
+    }
+    slider_of(widget)->setValue(250);
+    EXPECT_DOUBLE_EQ(widget.getDisplayValue(), 2.5);
+    EXPECT_EQ(widget.findChild<QDoubleSpinBox*>()->text(), "2.50");
+}
+
+TEST(AdvancedSlider, FollowsTheQuadraticLaw) {
+    QVX_QT_AdvancedSlider widget(nullptr, 3, "law");
+    widget.setRange(0.0, 100.0, 1.0, 0);
+    widget.setAdditionalValue(0, 50.0f);
+    widget.setAdditionalValue(1, 2.0f);
+    widget.setAdditionalValue(7, 1.0f);
+    widget.setRangeValue(20);
+    EXPECT_DOUBLE_EQ(widget.getDisplayValue(), 2.0);
+    widget.setDisplayValue(2.0);
+    EXPECT_EQ(widget.getRangeValue(), 20);
+    widget.setAdditionalValue(2, 10.0f);
+    EXPECT_DOUBLE_EQ(widget.findChild<QDoubleSpinBox*>()->maximum(), 50.0);
+
+    widget.setAdditionalValue(0, 1.0f);
+    widget.setAdditionalValue(1, 3.0f);
+    for (const auto& [position, display] : {std::pair{1000, 66.67}, {100, 0.667}, {1, 0.000067}}) {
+        widget.setRangeValue(position);
+        EXPECT_NEAR(widget.getDisplayValue(), display, display * 1e-5) << position;
+    }
+}
+
+TEST(AdvancedSlider, StacksABoxOverASliderThatShowsABar) {
+    QVX_QT_AdvancedSlider widget(nullptr, 1, "bar", 200);
+    const int line = widget.fontMetrics().height();
+    const int height = 3 * line / 2 + 1;
+    EXPECT_EQ(widget.width(), 200);
+    EXPECT_EQ(widget.height(), 2 * height / 3 + height / 3 + 8);
+    EXPECT_EQ(widget.findChild<QSpinBox*>()->height(), 2 * height / 3 + 4);
+    EXPECT_LE(slider_of(widget)->height(), height / 3 + 1);
+    EXPECT_EQ(widget.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(slider_of(widget)->focusPolicy(), Qt::StrongFocus);
+
+    ASSERT_TRUE(qvx::testing::show_active(widget));
+    widget.setRangeValue(50);
+    const QImage half = slider_of(widget)->grab().toImage();
+    EXPECT_EQ(half.pixel(1, 0), 0xffbec7ffu);
+    EXPECT_NE(half.pixel(half.width() - 2, 0), 0xffbec7ffu);
+    widget.setRange(5, 5, 1);
+    EXPECT_NE(slider_of(widget)->grab().toImage().pixel(1, 0), 0xffbec7ffu);
+
+    widget.setRange(0, 100, 1);
+    slider_of(widget)->setFocus();
+    QSignalSpy ended(&widget, &QVX_QT_AdvancedSlider::signalUserChange);
+    QTest::mouseClick(slider_of(widget), Qt::LeftButton);
+    EXPECT_EQ(ended.count(), 1);
+    widget.setLineEditFocus();
+    EXPECT_TRUE(widget.findChild<QSpinBox*>()->hasFocus());
+    QTest::keyClicks(widget.findChild<QSpinBox*>(), "7");
+    QTest::keyClick(widget.findChild<QSpinBox*>(), Qt::Key_Return);
+    EXPECT_EQ(ended.count(), 2);
+}
+
+TEST(SpinBoxes, SaveTheirValueAndShowAPoint) {
+    QVX_QT_SpinBox copies(nullptr, "cntCopies");
+    copies.setRange(1, 10);
+    copies.setValue(3);
+    EXPECT_EQ(copies.writeXMLstring(), " cntCopies_spinbox(3)");
+    copies.readXMLstring(" cntCopies_spinbox(11)");
+    EXPECT_EQ(copies.value(), 3);
+    copies.readXMLstring(" cntCopies_spinbox(10)");
+    EXPECT_EQ(copies.value(), 10);
+    EXPECT_EQ(copies.alignment(), Qt::AlignRight);
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const char* typed : {"1,5", "1.5"}) {
+        QVX_QT_DoubleSpinBox number(nullptr, "number");
+        number.findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(&number, typed);
+        EXPECT_DOUBLE_EQ(number.value(), 1.5) << typed;
+        QTest::keyClick(&number, Qt::Key_Return);
+        EXPECT_EQ(number.text(), "1.50") << typed;
+    }
+    QLocale::setDefault(previous);
+
+    EXPECT_EQ(QVX_QT_Slider(Qt::Vertical, nullptr, "s").orientation(), Qt::Vertical);
+    EXPECT_EQ(QVX_QT_Slider(nullptr, "s").objectName(), "s");
+}
+
+}  // namespace
