@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "insertion.h"
 #include "picture_fixtures.h"
 #include "script_host.h"
 
@@ -52,6 +55,28 @@ TEST(Templates, KeepWhatAFailingTemplateDrewBeforeItsError) {
     write_file(folder / "end_treatment" / "t.lua", "addRect(0, 0, 1, 1)");
     qvx::model::cad::load_end_treatment_template(without_strokes, "t", folder.string());
     EXPECT_TRUE(without_strokes.paths.empty());
+}
+
+TEST(Templates, ARectangleAtASlantedBarEndIsPlacedAsItsOutline) {
+    const auto folder = empty_folder("slanted");
+    write_file(folder / "end_treatment" / "plate.lua", "addRect(0, -0.5, 1, 1)");
+    vg::Scene scene;
+    qvx::model::cad::InsertionContext context;
+    context.dots_per_metre = 96 / 0.0254;
+    context.code_folder = folder.string();
+    context.master_curve.segments = {vg::Line2d{{0, 0}, {3, 3}}};  // the bar ends at 45 degrees
+    context.scene = &scene;
+    qvx::model::cad::insert_end_treatment(context, "plate", false);
+    ASSERT_EQ(scene.groups.size(), 1u);
+    ASSERT_EQ(scene.groups[0].paths.size(), 1u);
+    const vg::Path& plate = scene.groups[0].paths[0];
+    // A turned square stays a square: its four corners, not a rectangle spanned by the turned diagonal.
+    EXPECT_FALSE(plate.rect.has_value());
+    ASSERT_TRUE(plate.polygon.has_value());
+    ASSERT_GE(plate.polygon->size(), 4u);
+    const vg::Point corner = (*plate.polygon)[0];
+    EXPECT_NEAR(corner.x, 3 + 0.5f * std::sqrt(0.5f), 1e-5);
+    EXPECT_NEAR(corner.y, 3 - 0.5f * std::sqrt(0.5f), 1e-5);
 }
 
 TEST(Templates, AreNotLookedForWithoutACodeFolder) {
