@@ -94,8 +94,12 @@ TEST(SplineInterpolation, RefusesWhatItCannotDoAndLeavesTheLine) {
               GeoStatus::failed);
     EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 1, PointList{std::vector<double>{1, 2, 3}, 3}), GeoStatus::failed);
     EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 1, PointList{std::vector<double>{1, 2, 3, 4}, 2}), GeoStatus::failed);
+    // The kernel refuses three points of which two coincide; the old curve stays whole.
+    EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 3, PointList{std::vector<double>{0, 0, 0, 0, 0, 0, 1, 0, 0}, 3}),
+              GeoStatus::failed);
     EXPECT_EQ(line->nseg, 5);
     EXPECT_EQ(line->knot, (std::vector<double>{0, 0, 0, 5, 10, 10, 10}));
+    EXPECT_EQ(line->geo.size(), testing::sample_cubic()->geo.size());
 }
 
 TEST(SplineInterpolation, RebuildsTheEndOfTheReferenceChain) {
@@ -242,6 +246,9 @@ TEST(SegmentInterpolation, PutsAStraightPieceThroughACorner) {
     EXPECT_TRUE(line->cpt.empty());  // the old NURBS data go
     EXPECT_TRUE(line->knot.empty());
     EXPECT_EQ(line->smax, line->geo.back().s1);
+    // The box is that of the segments, not of the control points the line had.
+    EXPECT_EQ(line->cbox.centre, (Vec3{10, 0, 0}));
+    EXPECT_EQ(line->cbox.half_extents, (Vec3{10, 0, 0}));
 }
 
 TEST(SegmentInterpolation, RoundsACornerWithAnArcOfAtMostHalfEachChord) {
