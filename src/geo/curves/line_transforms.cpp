@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
@@ -20,7 +19,8 @@ bool is_projective(const Transform& m) {
 
 // The box that encloses the images of the eight corners of `box`. A box without extent (a negative half
 // extent, as a box of no points has) is left as it is.
-ItemBox enclosing_mapped_box(const ItemBox& box, const std::function<Vec3(const Vec3&)>& map) {
+template <class Map>
+ItemBox enclosing_mapped_box(const ItemBox& box, Map map) {
     const Vec3& half = box.half_extents;
     if (half.x < 0 || half.y < 0 || half.z < 0) {
         return box;
