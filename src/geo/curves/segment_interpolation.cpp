@@ -70,98 +70,125 @@ bool complete_tangents(Stations& s, bool rescale_given) {
     return true;
 }
 
-// Places in `w` the corner segment of point m (from 0) with radius R and the lengths before and after it.
-Corner corner_segment(const Stations& s, int m, const double* corner, LineSegment& w) {
-    const double radius = corner[0];
-    const double before_length = corner[1];
-    const double after_length = corner[2];
-    if (radius < no_radius) {
+// The neighbourhood of point m (from 0) that a corner segment replaces.
+struct CornerPoint {
+    const Stations& s;
+    int m;
+    double radius;
+    double before_length;
+    double after_length;
+
+    std::size_t index() const { return static_cast<std::size_t>(m); }
+    bool before() const { return m >= 1; }
+    bool after() const { return m + 1 < s.count(); }
+    const Vec3& point() const { return s.points[index()]; }
+    const Vec3& tangent() const { return s.tangents[index()]; }
+};
+
+// A straight piece along the point's tangent, from `before_length` before the point to `after_length` after it.
+Corner straight_corner(const CornerPoint& c, LineSegment& w) {
+    if (c.before_length < no_length && c.after_length < no_length) {
         return Corner::none;
     }
-    const std::size_t i = static_cast<std::size_t>(m);
-    const bool before = m >= 1;
-    const bool after = m + 1 < s.count();
-    const Vec3& point = s.points[i];
-    const Vec3& tangent = s.tangents[i];
-    w.s0 = w.s1 = s.u[i];
-    w.p0 = w.p1 = point;
-    w.t0 = w.t1 = tangent;
-    const double speed = length(tangent);
-    if (radius > straight_radius) {
-        if (before_length < no_length && after_length < no_length) {
-            return Corner::none;
-        }
-        if (speed == 0) {
-            return Corner::failed;
-        }
-        if (before) {
-            w.p0 = point - tangent * (before_length / speed);
-        }
-        if (after) {
-            w.p1 = point + tangent * (after_length / speed);
-        }
-        w.type = corner_piece;
-        w.radius = 0;
-        w.du = length(w.p1 - w.p0);
-    } else {
-        const Vec3 incoming = before ? point - s.points[i - 1] : tangent;
-        const Vec3 outgoing = after ? s.points[i + 1] - point : tangent;
-        Vec3 normal = cross(outgoing, incoming);
-        if (length(normal) < in_line) {
-            return Corner::none;
-        }
-        if (speed == 0) {
-            return Corner::failed;
-        }
-        normal = normal / length(normal);
-        const Vec3 e1 = tangent / speed;
-        const Vec3 e2 = cross(normal, e1);
-        const Vec3 centre = point - radius * e2;
-        double angle_before = 0;
-        double angle_after = 0;
-        if (before) {
-            angle_before = before_length > 0 ? before_length / radius : QDB_GEOX_DANGLE(e1, incoming);
-            angle_before = std::min(angle_before, 0.5 * length(incoming) / radius);
-            w.p0 = centre + radius * (std::cos(angle_before) * e2 - std::sin(angle_before) * e1);
-            w.t0 = std::cos(angle_before) * e1 + std::sin(angle_before) * e2;
-        }
-        if (after) {
-            angle_after = after_length > 0 ? after_length / radius : QDB_GEOX_DANGLE(outgoing, e1);
-            angle_after = std::min(angle_after, 0.5 * length(outgoing) / radius);
-            w.p1 = centre + radius * (std::cos(angle_after) * e2 + std::sin(angle_after) * e1);
-            w.t1 = std::cos(angle_after) * e1 - std::sin(angle_after) * e2;
-        }
-        w.type = corner_piece;
-        w.radius = radius;
-        w.du = (angle_before + angle_after) * radius;
+    const double speed = length(c.tangent());
+    if (speed == 0) {
+        return Corner::failed;
     }
-    // The corner's stations, on the parameter scale of its neighbours in proportion to the distances.
-    if (after) {
-        const double p = length(w.p1 - point);
-        const double q = length(s.points[i + 1] - w.p1);
+    if (c.before()) {
+        w.p0 = c.point() - c.tangent() * (c.before_length / speed);
+    }
+    if (c.after()) {
+        w.p1 = c.point() + c.tangent() * (c.after_length / speed);
+    }
+    w.type = corner_piece;
+    w.radius = 0;
+    w.du = length(w.p1 - w.p0);
+    return Corner::placed;
+}
+
+// The arc of the corner's radius tangent at the point, turning towards the neighbours, each side at most half
+// its chord long.
+Corner arc_corner(const CornerPoint& c, LineSegment& w) {
+    const Vec3& point = c.point();
+    const Vec3 incoming = c.before() ? point - c.s.points[c.index() - 1] : c.tangent();
+    const Vec3 outgoing = c.after() ? c.s.points[c.index() + 1] - point : c.tangent();
+    Vec3 normal = cross(outgoing, incoming);
+    if (length(normal) < in_line) {
+        return Corner::none;
+    }
+    const double speed = length(c.tangent());
+    if (speed == 0) {
+        return Corner::failed;
+    }
+    normal = normal / length(normal);
+    const double radius = c.radius;
+    const Vec3 e1 = c.tangent() / speed;
+    const Vec3 e2 = cross(normal, e1);
+    const Vec3 centre = point - radius * e2;
+    double angle_before = 0;
+    double angle_after = 0;
+    if (c.before()) {
+        angle_before = c.before_length > 0 ? c.before_length / radius : QDB_GEOX_DANGLE(e1, incoming);
+        angle_before = std::min(angle_before, 0.5 * length(incoming) / radius);
+        w.p0 = centre + radius * (std::cos(angle_before) * e2 - std::sin(angle_before) * e1);
+        w.t0 = std::cos(angle_before) * e1 + std::sin(angle_before) * e2;
+    }
+    if (c.after()) {
+        angle_after = c.after_length > 0 ? c.after_length / radius : QDB_GEOX_DANGLE(outgoing, e1);
+        angle_after = std::min(angle_after, 0.5 * length(outgoing) / radius);
+        w.p1 = centre + radius * (std::cos(angle_after) * e2 + std::sin(angle_after) * e1);
+        w.t1 = std::cos(angle_after) * e1 - std::sin(angle_after) * e2;
+    }
+    w.type = corner_piece;
+    w.radius = radius;
+    w.du = (angle_before + angle_after) * radius;
+    return Corner::placed;
+}
+
+// The corner's stations, on the parameter scale of its neighbours in proportion to the distances, and its end
+// tangents scaled to them.
+Corner station_corner(const CornerPoint& c, LineSegment& w) {
+    const std::size_t i = c.index();
+    if (c.after()) {
+        const double p = length(w.p1 - c.point());
+        const double q = length(c.s.points[i + 1] - w.p1);
         if (p + q == 0) {
             return Corner::failed;
         }
-        w.s1 = s.u[i] + p / (p + q) * (s.u[i + 1] - s.u[i]);
+        w.s1 = c.s.u[i] + p / (p + q) * (c.s.u[i + 1] - c.s.u[i]);
     }
-    if (before) {
-        const double p = length(w.p0 - s.points[i - 1]);
-        const double q = length(point - w.p0);
+    if (c.before()) {
+        const double p = length(w.p0 - c.s.points[i - 1]);
+        const double q = length(c.point() - w.p0);
         if (p + q == 0) {
             return Corner::failed;
         }
-        w.s0 = s.u[i] - q / (p + q) * (s.u[i] - s.u[i - 1]);
+        w.s0 = c.s.u[i] - q / (p + q) * (c.s.u[i] - c.s.u[i - 1]);
     }
     if (w.s1 == w.s0 || length(w.t0) == 0 || length(w.t1) == 0) {
         return Corner::failed;
     }
-    if (before) {
+    if (c.before()) {
         w.t0 = w.t0 / length(w.t0) * (w.du / (w.s1 - w.s0));
     }
-    if (after) {
+    if (c.after()) {
         w.t1 = w.t1 / length(w.t1) * (w.du / (w.s1 - w.s0));
     }
     return Corner::placed;
+}
+
+// Places in `w` the corner segment of point m (from 0) given by its corner column: radius R, the lengths
+// before and after the point. Without one, `w` ends at the point, where the next span starts.
+Corner corner_segment(const Stations& s, int m, const double* corner, LineSegment& w) {
+    const CornerPoint c{s, m, corner[0], corner[1], corner[2]};
+    if (c.radius < no_radius) {
+        return Corner::none;
+    }
+    w.s0 = w.s1 = s.u[c.index()];
+    w.p0 = w.p1 = c.point();
+    w.t0 = w.t1 = c.tangent();
+    const Corner shape = c.radius > straight_radius ? straight_corner(c, w) : arc_corner(c, w);
+    return shape == Corner::placed ? station_corner(c, w) : shape;
 }
 
 std::optional<std::vector<LineSegment>> spans_and_corners(const Stations& s, const std::optional<PointList>& corners) {

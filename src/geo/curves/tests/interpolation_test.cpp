@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <sstream>
 
 #include "curve_fixtures.h"
@@ -265,6 +266,27 @@ TEST(SegmentInterpolation, RoundsACornerWithAnArcOfAtMostHalfEachChord) {
     const std::vector<double> in_line = {0, 0, 0, 10, 0, 0, 20, 0, 0};
     ASSERT_EQ(segments(*line, in_line, tangents, {{0, 0, 0, 100, 0, 0, 0, 0, 0}}), 0);
     EXPECT_EQ(line->geo.size(), 2u);
+}
+
+TEST(SegmentInterpolation, LaysAnEndCornerOnTheSideOfItsNeighbourOnly) {
+    // At the first point, heading up, an arc of radius 2 turns the line towards the second point.
+    const LineHandle line = testing::new_line();
+    const std::vector<double> points = {0, 0, 0, 10, 0, 0, 20, 0, 0};
+    const std::vector<double> tangents = {0, 1, 0, 1, 0, 0, 1, 0, 0};
+    ASSERT_EQ(segments(*line, points, tangents, {{2, 0, 0, 0, 0, 0, 0, 0, 0}}), 0);
+    ASSERT_EQ(line->geo.size(), 3u);
+    const LineSegment& arc = line->geo[0];
+    EXPECT_EQ(arc.type, 1);
+    EXPECT_EQ(arc.s0, 0);
+    EXPECT_EQ(arc.p0, (Vec3{0, 0, 0}));
+    EXPECT_EQ(arc.t0, (Vec3{0, 1, 0}));  // the given tangent: no part lies before the first point
+    expect_near(arc.p1, {2, 2, 0});
+    EXPECT_NEAR(arc.du, std::numbers::pi, 1e-15);
+    EXPECT_NEAR(arc.t1.y, 0, 1e-15);
+    EXPECT_GT(arc.t1.x, 0);
+    EXPECT_EQ(line->geo[1].p0, arc.p1);
+    EXPECT_EQ(line->geo[1].s0, arc.s1);
+    EXPECT_EQ(line->geo[2].p1, (Vec3{20, 0, 0}));
 }
 
 TEST(SegmentInterpolation, RefusesEqualParametersAndListsOfTooFewRows) {
