@@ -14,9 +14,7 @@ namespace {
 
 constexpr double gap_fraction = 0.05f;
 
-std::size_t at(int column, int rows) {
-    return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
-}
+using curves::at;
 
 // Keeps only the rows the line's type reads, and only the control points and knots in use.
 void trim_to_type(Line& line) {

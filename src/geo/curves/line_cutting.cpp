@@ -24,9 +24,7 @@ constexpr double run_search_widening = 1.01f;
 // The kernel's knot insertion blends at most this many rows at once.
 constexpr int rows_per_insertion = 4;
 
-std::size_t at(int column, int rows) {
-    return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
-}
+using curves::at;
 
 // The rows [first_row, first_row + block_rows) of every control point, as control points of their own.
 std::vector<double> row_block(const Line& line, int first_row, int block_rows) {

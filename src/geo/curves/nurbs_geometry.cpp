@@ -8,13 +8,6 @@
 #include "qvx/geo/numeric/nurbs_construction.h"
 
 namespace qvx::geo::curves {
-namespace {
-
-std::size_t at(int column, int rows) {
-    return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
-}
-
-}  // namespace
 
 LineHandle geometry_copy(const Line& line) {
     LineHandle copy = QDB_GEO_GLN_ALLOCATE(0, 0, 0);

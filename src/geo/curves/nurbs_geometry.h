@@ -5,6 +5,7 @@
 // operation leaves its line as it was.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,6 +15,11 @@
 #include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo::curves {
+
+/// The position of the first value of `column` in values stored column by column, `rows` a column.
+constexpr std::size_t at(int column, int rows) {
+    return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
+}
 
 /// A new line without identity (slot, kind and number 0) that holds a copy of the geometry at the end of
 /// `line`'s reference chain, and refers to nothing.
