@@ -91,10 +91,13 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
         return;
     }
     const Vec3 direction = chord / chord_length;
-    auto shifted = [&](const Vec3& point) {
-        const double t = dot(point - start, direction) / chord_length;
-        return point + (1 - t) * at_start + t * at_end;
+    // The shift is affine, so a homogeneous point (w P, w) moves to w times the shifted P without dividing
+    // by w, which also serves a control point of weight 0.
+    auto shifted_homogeneous = [&](const Vec3& weighted, double w) {
+        const double t = dot(weighted - w * start, direction) / chord_length;
+        return weighted + (w - t) * at_start + t * at_end;
     };
+    auto shifted = [&](const Vec3& point) { return shifted_homogeneous(point, 1.0); };
     for (LineSegment& segment : line.geo) {
         segment.p0 = shifted(segment.p0);
         segment.p1 = shifted(segment.p1);
@@ -103,10 +106,8 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
         for_each_control_point(line, [&](double* values) { store3(shifted(load3(values)), values); });
     } else if (line.type == line_type::rational_nurbs || line.type == line_type::rational_nurbs_7) {
         const int weight_row = control_rows_for(line.type) - 1;
-        for_each_control_point(line, [&](double* values) {
-            const double w = values[weight_row];
-            store3(shifted(load3(values) / w) * w, values);
-        });
+        for_each_control_point(
+            line, [&](double* values) { store3(shifted_homogeneous(load3(values), values[weight_row]), values); });
     }
     line.cbox = enclosing_mapped_box(line.cbox, shifted);
 }

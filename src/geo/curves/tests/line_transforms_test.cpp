@@ -100,6 +100,22 @@ TEST(Shift, MovesPointsLinearlyAlongTheChordAndTheBoxWithThem) {
     EXPECT_EQ(curve->cpt_at(3, 1), 0.5);
 }
 
+TEST(Shift, MovesARationalCurveWithAControlPointOfWeightZero) {
+    // Weights 1, 0, 1: the middle control point is a direction, and the curve a half of a hyperbola.
+    const LineHandle curve = testing::nurbs_line({0, 0, 0, 1, 1, 1, 0, 0, 2, 0, 0, 1}, 4, {0, 0, 1, 1}, 2,
+                                                 nurbs_setup::homogeneous | nurbs_setup::keep_parameters);
+    const LineHandle before = testing::new_line();
+    QDB_GEO_GLN_COPY(*curve, *before);
+    curve->geo.resize(1);
+    curve->geo[0].p0 = {0, 0, 0};
+    curve->geo[0].p1 = {2, 0, 0};
+    QDB_GEO_GLN_SHIFT(*curve, {0, 0, 3}, {0, 0, 3});
+    EXPECT_EQ(curve->cpt_at(2, 1), 0);  // the direction does not move
+    for (const double t : {0.1, 0.5, 0.9}) {
+        testing::expect_near(testing::point_at(*curve, t), testing::point_at(*before, t) + Vec3{0, 0, 3});
+    }
+}
+
 TEST(Shift, LeavesALineWhoseEndsMeet) {
     const LineHandle circle = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*circle, 1, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}, Vec3{0, 0, 1}), GeoStatus::ok);

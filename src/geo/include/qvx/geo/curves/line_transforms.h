@@ -24,8 +24,9 @@ void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 /// Moves every segment point and control point P of the line by (1 - t) `at_start` + t `at_end`, t being the
 /// position of P's foot along the chord from the first segment's start to the last segment's end (not
 /// clamped: points beyond the ends are extrapolated). Rational control points are moved as Cartesian points
-/// and keep their weights. The box follows; tangents, stations, lengths, radii and knots stay. Nothing happens
-/// without segments or for a chord shorter than 1e-6.
+/// and keep their weights; one of weight 0, a direction, only turns with the shift's change along the chord. The box
+/// follows; tangents, stations, lengths, radii and knots stay. Nothing happens without segments or for a chord shorter
+/// than 1e-6.
 void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end);
 
 /// Reverses the direction of the line in place: the segments in reverse order over the same stations, each
