@@ -1,0 +1,90 @@
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/check_edits.h>
+#include <qvx/qt/layouts.h>
+
+#include <algorithm>
+
+namespace {
+
+// Positions beyond this one do not fit the position mask.
+constexpr int last_position_bit = 30;
+constexpr int packed_margin = 2;
+
+}  // namespace
+
+struct QVX_QT_CheckEdits::Impl {
+    struct Box {
+        QVX_QT_CheckBox* box;
+        int value;
+    };
+    std::vector<Box> boxes;
+};
+
+QVX_QT_CheckEdits::QVX_QT_CheckEdits(QWidget* parent, const std::vector<StructCheckEdit>& boxes, const char* name,
+                                     int row_height)
+    : QWidget(parent), impl_(std::make_unique<Impl>()) {
+    setObjectName(QString::fromUtf8(name));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
+    for (const StructCheckEdit& description : boxes) {
+        auto* box = new QVX_QT_CheckBox(description.strText, this, nullptr);
+        if (impl_->boxes.empty()) {
+            setFocusProxy(box);
+        }
+        connect(box, SIGNAL(focusOut()), this, SLOT(signalFocusOut()));
+        impl_->boxes.push_back({box, description.nValue});
+        box->setChecked(description.bChecked);
+        if (row_height > 0) {
+            box->setMaximumHeight(row_height);
+        }
+        layout->addWidget(box);
+    }
+    if (row_height > 0) {
+        layout->setSpacing(0);
+        layout->setContentsMargins(packed_margin, packed_margin, packed_margin, packed_margin);
+        setMaximumHeight(row_height * static_cast<int>(boxes.size()) + 2 * packed_margin);
+    }
+}
+
+QVX_QT_CheckEdits::~QVX_QT_CheckEdits() = default;
+
+int QVX_QT_CheckEdits::IsChecked(std::vector<bool>* states) const {
+    if (states != nullptr) {
+        states->clear();
+    }
+    int positions = 0;
+    int values = 0;
+    bool checked_without_value = false;
+    for (std::size_t i = 0; i < impl_->boxes.size(); ++i) {
+        const Impl::Box& entry = impl_->boxes[i];
+        const bool checked = entry.box->isChecked();
+        if (states != nullptr) {
+            states->push_back(checked);
+        }
+        if (!checked) {
+            continue;
+        }
+        if (i <= last_position_bit) {
+            positions |= 1 << i;
+        }
+        values |= entry.value;
+        checked_without_value = checked_without_value || entry.value == 0;
+    }
+    if (!checked_without_value) {
+        return values;
+    }
+    return impl_->boxes.size() > last_position_bit ? -1 : positions;
+}
+
+void QVX_QT_CheckEdits::signalFocusOut() {
+    const bool inside = std::any_of(impl_->boxes.begin(), impl_->boxes.end(),
+                                    [](const Impl::Box& entry) { return entry.box->hasFocus(); });
+    if (!inside) {
+        emit focusOut();
+    }
+}
+
+void QVX_QT_CheckEdits::focusOutEvent(QFocusEvent* event) {
+    emit focusOut();
+    QWidget::focusOutEvent(event);
+}

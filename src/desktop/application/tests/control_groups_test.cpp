@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/check_edits.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/label.h>
+#include <qvx/qt/labeled_widget_group.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/line_edit.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "active_window.h"
+
+namespace {
+
+std::vector<StructCheckEdit> boxes_of(const std::vector<std::pair<int, bool>>& values_and_checks) {
+    std::vector<StructCheckEdit> boxes;
+    for (const auto& [value, checked] : values_and_checks) {
+        boxes.push_back({QString("value %1").arg(value), checked, value});
+    }
+    return boxes;
+}
+
+TEST(CheckEdits, CombineTheCheckedBoxesIntoOneNumber) {
+    struct Case {
+        std::vector<std::pair<int, bool>> boxes;
+        int result;
+    };
+    std::vector<std::pair<int, bool>> many(31, {0, false});
+    many[3].second = true;
+    const Case cases[] = {
+        {{{1, true}, {2, false}, {4, true}}, 5},
+        {{{0, false}, {0, true}, {0, true}}, 6},
+        {{{4, true}, {0, true}}, 3},
+        {{{1, false}, {0, false}}, 0},
+        {{}, 0},
+        {many, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        const QVX_QT_CheckEdits group(nullptr, boxes_of(c.boxes), "options", 0);
+        EXPECT_EQ(group.IsChecked(nullptr), c.result);
+        std::vector<bool> states(7, true);
+        group.IsChecked(&states);
+        ASSERT_EQ(states.size(), c.boxes.size());
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            EXPECT_EQ(states[i], c.boxes[i].second);
+        }
+    }
+}
+
+TEST(CheckEdits, PackTheirRowsAndReportLeavingTheGroup) {
+    QWidget window;
+    auto* group = new QVX_QT_CheckEdits(&window, boxes_of({{1, false}, {2, false}, {4, false}}), "options", 20);
+    auto* after = new QVX_QT_LineEdit(&window, "after");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(group);
+    layout->addWidget(after);
+    EXPECT_EQ(group->maximumHeight(), 64);
+    EXPECT_EQ(group->layout()->spacing(), 0);
+    EXPECT_EQ(group->layout()->contentsMargins(), QMargins(2, 2, 2, 2));
+    const QList<QVX_QT_CheckBox*> boxes = group->findChildren<QVX_QT_CheckBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0]->maximumHeight(), 20);
+
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    QSignalSpy left(group, &QVX_QT_CheckEdits::focusOut);
+    group->setFocus();
+    EXPECT_TRUE(boxes[0]->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(boxes[1]->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(left.count(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(left.count(), 1);
+}
+
+StructLabeledWidgetGroup row(int id, const QString& left, const QString& right = QString(),
+                             const QString& tip = QString(), bool widget = true) {
+    StructLabeledWidgetGroup description;
+    description.nId = id;
+    description.strLabelLeft = left;
+    description.strLabelRight = right;
+    description.strTooltip = tip;
+    description.bWidget = widget;
+    return description;
+}
+
+TEST(LabeledWidgetGroup, NumbersAndNamesItsRows) {
+    QVX_QT_LabeledWidgetGroup group({row(-1, "a"), row(-1, "b"), row(7, "c"), row(-1, "d")}, nullptr, "grpLoads");
+    EXPECT_EQ((QList<int>{group.getId(0), group.getId(1), group.getId(2), group.getId(3)}), (QList<int>{0, 1, 7, 8}));
+    EXPECT_EQ(group.getId(4), -99999);
+    EXPECT_EQ(group.getNo(5), -1);
+    EXPECT_EQ(group.getName(2), "grpLoads_7");
+    EXPECT_TRUE(group.getName(4).isNull());
+
+    auto* unnamed = new QLineEdit;
+    auto* placeholder = new QLineEdit;
+    placeholder->setObjectName("unnamed");
+    auto* blank = new QLineEdit;
+    blank->setObjectName("  ");
+    auto* named = new QLineEdit;
+    named->setObjectName("mine");
+    group.setWidgetId(8, unnamed);
+    group.setWidget(0, placeholder);
+    group.setWidget(1, blank);
+    group.setWidgetId(7, named);
+    group.setWidgetId(99, new QLineEdit(&group));
+    EXPECT_EQ(unnamed->objectName(), "grpLoads_8");
+    EXPECT_EQ(placeholder->objectName(), "grpLoads_0");
+    EXPECT_EQ(blank->objectName(), "grpLoads_1");
+    EXPECT_EQ(named->objectName(), "mine");
+    group.init();
+    EXPECT_EQ(group.getWidgetId(8), unnamed);
+    EXPECT_EQ(unnamed->parentWidget(), group.box());
+
+    QVX_QT_LabeledWidgetGroup twice({row(3, "x"), row(-1, "y"), row(4, "z")}, nullptr, "twice");
+    EXPECT_EQ(twice.getNo(4), 1);
+    EXPECT_EQ(twice.getLabelLeftFromStructId(4), "y");
+
+    QVX_QT_LabeledWidgetGroup plain(nullptr, "plain");
+    EXPECT_EQ(plain.count(), 0);
+    EXPECT_EQ(plain.box(), nullptr);
+    EXPECT_EQ(plain.getWidget(0), nullptr);
+    plain.setAllEnabled(false);
+}
+
+TEST(LabeledWidgetGroup, LaysOutLabelsWidgetsAndUnitsInAGrid) {
+    QVX_QT_LabeledWidgetGroup titled("Loads", {row(-1, "Load", "kN", "Dead load"), row(-1, "", "m")}, nullptr, "g");
+    auto* load = new QLineEdit;
+    auto* length = new QLineEdit;
+    length->setToolTip("own tip");
+    titled.setWidget(0, load);
+    titled.setWidget(1, length);
+    titled.init();
+    auto* grid = static_cast<QGridLayout*>(titled.box()->layout());
+    int line = 0;
+    int column = 0;
+    int span = 0;
+    grid->getItemPosition(grid->indexOf(load), &line, &column, &span, &span);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(column, 1);
+    grid->getItemPosition(grid->indexOf(titled.getLabelRight(1)), &line, &column, &span, &span);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(load->toolTip(), "Dead load");
+    EXPECT_EQ(titled.getLabelLeft(0)->toolTip(), "Dead load");
+    EXPECT_EQ(titled.getLabelRight(1)->toolTip(), "own tip");
+    EXPECT_EQ(titled.getLabelLeft(1), nullptr);
+    EXPECT_EQ(titled.box()->styleSheet(), "");
+
+    QVX_QT_LabeledWidgetGroup bare({row(-1, "", "kN", "tip")}, nullptr, "bare");
+    auto* edit = new QLineEdit;
+    bare.setWidget(0, edit);
+    bare.init(true);
+    EXPECT_EQ(edit->toolTip(), "");
+    EXPECT_EQ(bare.box()->styleSheet(), "QVX_QT_GroupBox { border: 0px; }");
+    auto* bare_grid = static_cast<QGridLayout*>(bare.box()->layout());
+    bare_grid->getItemPosition(bare_grid->indexOf(edit), &line, &column, &span, &span);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(column, 0);
+
+    QVX_QT_LabeledWidgetGroup texts({row(-1, "", "right only", "", false)}, nullptr, "texts");
+    ASSERT_NE(texts.getLabelRight(0), nullptr) << "built at once without widgets";
+    auto* texts_grid = static_cast<QGridLayout*>(texts.box()->layout());
+    texts_grid->getItemPosition(texts_grid->indexOf(texts.getLabelRight(0)), &line, &column, &span, &span);
+    EXPECT_EQ(column, 0);
+}
+
+TEST(LabeledWidgetGroup, DescribesEnablesAndHidesWholeRows) {
+    QVX_QT_LabeledWidgetGroup group({row(-1, "left", "right", "tip"), row(-1, "left", "right"), row(-1, "", "right")},
+                                    nullptr, "g");
+    EXPECT_EQ(group.getStringFromStruct(0), "tip");
+    EXPECT_EQ(group.getStringFromStruct(1), "left");
+    EXPECT_EQ(group.getStringFromStruct(2), "right");
+    EXPECT_EQ(group.getStringFromStructId(2), "right");
+    auto* edit = new QLineEdit;
+    group.setWidget(0, edit);
+    group.init();
+    group.show();
+    group.setDisabled(0, true);
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(group.getLabelLeft(0)->isEnabled());
+    EXPECT_FALSE(group.getLabelRight(0)->isEnabled());
+    EXPECT_TRUE(group.getLabelLeft(1)->isEnabled());
+    group.setAllEnabled(true);
+    EXPECT_TRUE(edit->isEnabled());
+    group.setHideId(0, true);
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_TRUE(group.getLabelRight(0)->isHidden());
+    group.setAllShow(true);
+    EXPECT_FALSE(edit->isHidden());
+    group.setEnabled(false);
+    EXPECT_FALSE(group.isEnabled());
+}
+
+}  // namespace
