@@ -90,6 +90,42 @@ void move_placement_words(std::span<q::Word> record) {
     record[9] = old_word_7;
 }
 
+// The changes of a conversion besides the values: `type` is the old type, `old_word_23` the word 23 of the
+// record before its values were widened.
+void apply_further_changes(Extra extra, std::span<q::Word> record, int capacity, int type, q::Word old_word_23) {
+    switch (extra) {
+        case Extra::clear_subtype:
+            if (capacity > 1) {
+                record[1] = 0;
+            }
+            break;
+        case Extra::subtype_from_type:
+            if (capacity > 1) {
+                record[1] = type - 20;
+            }
+            break;
+        case Extra::alignment_entry:
+            if (capacity > 45) {
+                record[45] = old_word_23;
+            }
+            if (capacity > 44) {
+                record[44] = 0;
+            }
+            if (capacity > 3) {
+                record[3] = 0;
+            }
+            break;
+        case Extra::clear_word_3:
+            if (capacity > 3) {
+                record[3] = 0;
+            }
+            break;
+        case Extra::none:
+        case Extra::placement_layout:
+            break;
+    }
+}
+
 }  // namespace
 
 void QDB_GEO_DATA_CONVERT(int kind, std::span<q::Word> record, int capacity, int& length) {
@@ -125,37 +161,7 @@ void QDB_GEO_DATA_CONVERT(int kind, std::span<q::Word> record, int capacity, int
     if (count > 0) {
         widen(record, row->first_value_word, count, row->target_byte);
     }
-    switch (row->extra) {
-        case Extra::clear_subtype:
-            if (capacity > 1) {
-                record[1] = 0;
-            }
-            break;
-        case Extra::subtype_from_type:
-            if (capacity > 1) {
-                record[1] = type - 20;
-            }
-            break;
-        case Extra::alignment_entry:
-            if (capacity > 45) {
-                record[45] = saved_word;
-            }
-            if (capacity > 44) {
-                record[44] = 0;
-            }
-            if (capacity > 3) {
-                record[3] = 0;
-            }
-            break;
-        case Extra::clear_word_3:
-            if (capacity > 3) {
-                record[3] = 0;
-            }
-            break;
-        case Extra::none:
-        case Extra::placement_layout:
-            break;
-    }
+    apply_further_changes(row->extra, record, capacity, type, saved_word);
 }
 
 }  // namespace qvx::geo
