@@ -63,6 +63,11 @@ TEST_F(Entities, StoresTheElementsKeyColumns) {
     EXPECT_EQ(sqlite3_output(file, "select number, node0, node1, line, local_z_x, local_z_y, local_z_z from beam"),
               "5|1|2|7|0.0|0.0|1.0\n6|2|99|7|0.0|0.0|1.0\n");
     EXPECT_EQ(sqlite3_output(file, "select number, node0, node1, node2, node3, area from quad"), "3|1|2|8|9|4\n");
+    project.add_finite_elements({});
+    ASSERT_TRUE(fea_store_test::server_logged(": imported 0 finite elements"));
+    EXPECT_THAT(fea_store_test::server_log(" finite elements"),
+                testing::ElementsAre("quorvex.model.fea.Project:0: imported 5 finite elements",
+                                     "quorvex.model.fea.Project:0: imported 0 finite elements"));
 }
 
 TEST_F(Entities, ADuplicateNumberStoresNothingOfTheRequest) {

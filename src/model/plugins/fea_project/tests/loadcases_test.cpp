@@ -49,6 +49,7 @@ TEST_F(Loadcases, StoresLoadcasesOfTheDefaultDesignCase) {
     EXPECT_EQ(infos[1].title, "G1");
     EXPECT_EQ(infos[1].lcnum, 103);
     project.add_loadcases(loadcases(1, 0, {}));
+    EXPECT_TRUE(fea_store_test::server_logged("loadcase info returned 2 records"));
 }
 
 TEST_F(Loadcases, AFailingLoadcaseStoresNothingOfTheRequest) {
@@ -89,6 +90,7 @@ TEST_F(Loadcases, ANumberOtherThanTheKeyNamesTheSourceFile) {
     project.add_loadcases(loadcases(1, 0, {loadcase(50, "G2", 50)}));
     const auto all = project.get_loadcases_ext({0}).infos;
     ASSERT_EQ(all.size(), 8u);
+    EXPECT_TRUE(fea_store_test::server_logged("loadcase extended info returned 8 records"));
     EXPECT_EQ(all.back().title, "G2");
 }
 

@@ -57,6 +57,7 @@ TEST_F(Materials, AMaterialGetsAnIdentifierAndItsColumns) {
               "1|7|C30/37|1|2|33000.0|1|25.0\n");
 
     const std::vector<Material> listed = project.list_materials({}).data;
+    EXPECT_TRUE(fea_store_test::server_logged("list_t_impl: tbl_id=material"));
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].id, 1);
     EXPECT_EQ(listed[0].uid, made.uid.value());
@@ -164,6 +165,12 @@ TEST_F(Materials, AnOutlineReplacesTheBlobOrMakesARowOfItsOwn) {
     project.upsert_cross_section_geometry(outline);
     EXPECT_EQ(sqlite3_output(file, "select number, name is null, length(raw) > 0 from cross_section"),
               "3|0|1\n9|1|1\n");
+    ASSERT_TRUE(fea_store_test::server_logged("trying insert"));
+    EXPECT_THAT(fea_store_test::server_log(": upsert_cross_section_geometry"),
+                testing::ElementsAre("quorvex.model.fea.Project:0: upsert_cross_section_geometry update",
+                                     "quorvex.model.fea.Project:0: upsert_cross_section_geometry update",
+                                     "quorvex.model.fea.Project:0: upsert_cross_section_geometry updated failed -> "
+                                     "trying insert"));
 
     // The row that only the outline made reads with an empty name, and the project still exports.
     GetCrossSectionRequest request;

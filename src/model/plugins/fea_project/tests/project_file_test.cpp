@@ -93,6 +93,7 @@ TEST_F(ProjectFile, ANewFileGetsTheTablesViewsIdentityAndDefaultDesignCase) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from sqlite_master where type = 'index' and sql is not null"),
               "0\n");
     EXPECT_EQ(sqlite3_output(file, "PRAGMA journal_mode"), "delete\n");
+    EXPECT_TRUE(fea_store_test::server_logged(file.string() + ": exists=0"));
 }
 
 TEST_F(ProjectFile, DesignCasesAreStampedWithAnEnglishWeekdayAndTime) {
@@ -110,6 +111,7 @@ TEST_F(ProjectFile, DesignCasesAreStampedWithAnEnglishWeekdayAndTime) {
 TEST_F(ProjectFile, AnExistingFileIsUsedAsItIsUntilCleared) {
     std::ofstream(file).close();
     auto project = fea_store_test::open_project(file.string());
+    EXPECT_TRUE(fea_store_test::server_logged(file.string() + ": exists=1"));
     EXPECT_EQ(sqlite3_output(file, tables_query), "");
     EXPECT_EQ(fea_store_test::text_of(project.count(CountRequest{"node", ""}).error), "Query failed");
     project.clear(ClearProjectRequest{});

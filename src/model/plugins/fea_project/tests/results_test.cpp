@@ -151,6 +151,17 @@ TEST_F(Results, StoresEveryValueSentAndNullForTheAbsent) {
                              "select ifnull(entity_id, 'null'), dc, total_longitudinal, shift_rule_offset, "
                              "length(raw) > 0 from beam_reinf_result"),
               "null|1|6.5|0.75|1\n");
+
+    request.node_results.push_back(node);
+    request.beam_results.push_back(beam);
+    request.beam_results.push_back(beam);
+    project.add_result(request);
+    project.add_result(AddResultRequest{});
+    ASSERT_TRUE(fea_store_test::server_logged(": imported 0 result records"));
+    EXPECT_THAT(fea_store_test::server_log(" result records"),
+                testing::ElementsAre("quorvex.model.fea.Project:0: imported 3 result records",
+                                     "quorvex.model.fea.Project:0: imported 6 result records",
+                                     "quorvex.model.fea.Project:0: imported 0 result records"));
 }
 
 TEST_F(Results, AFailingResultStoresNothingOfTheRequest) {

@@ -139,6 +139,7 @@ TEST_F(SideRecords, TheDatabaseLogKeepsTheTimeOfEachRun) {
     EXPECT_EQ(entries[1].remark, "first");
     EXPECT_GE(entries[1].mm, 1);
     EXPECT_LE(entries[1].dd, 31);
+    EXPECT_TRUE(fea_store_test::server_logged("quorvex.model.fea.Project:0: get_db_log"));
 }
 
 TEST_F(SideRecords, AClientsLineGoesIntoTheServiceLogWithItsLevel) {
@@ -159,6 +160,33 @@ TEST_F(SideRecords, AnAreaIsMeshedFromItsStoredElements) {
     EXPECT_TRUE(project.get_mesh({"no number", kShell}).mesh.vertices.empty());
     EXPECT_THROW(project.get_mesh({"5", kTriMesh}), std::runtime_error);
     EXPECT_THROW(project.get_mesh_for_beams({"", kTriMeshVB}), std::runtime_error);
+
+    ASSERT_TRUE(fea_store_test::server_logged("select nodes for area 0"));
+    const std::string prefix = "quorvex.model.fea.Project:0: ";
+    const auto lines = fea_store_test::server_log(prefix);
+    const std::vector<std::string> vertex_buffer_lines = {"get_mesh()",
+                                                          "select nodes for area 5",
+                                                          "copying",
+                                                          "copy done",
+                                                          "select quads for area 5",
+                                                          "copying",
+                                                          "done",
+                                                          "create mesh (node_no_to_pos.size() = 4)",
+                                                          "create outlines",
+                                                          "finished loop",
+                                                          "created mesh with 6 vertices, from 4 nodes.",
+                                                          "get_mesh()",
+                                                          "select nodes for area 5",
+                                                          "copying",
+                                                          "copy done",
+                                                          "select quads for area 5",
+                                                          "copying",
+                                                          "done",
+                                                          "created shell with 4 vertices."};
+    ASSERT_GE(lines.size(), vertex_buffer_lines.size());
+    for (std::size_t index = 0; index < vertex_buffer_lines.size(); ++index) {
+        EXPECT_EQ(lines[index], prefix + vertex_buffer_lines[index]);
+    }
 }
 
 }  // namespace
