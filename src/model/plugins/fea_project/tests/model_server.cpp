@@ -8,8 +8,9 @@ namespace fea_store_test {
 
 using namespace quorvex::model;
 
-ModelServer::ModelServer()
-    : process_(qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"})) {
+ModelServer::ModelServer(const std::vector<std::pair<std::string, std::string>>& environment)
+    : process_(qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"},
+                                       {.environment = environment})) {
     // The plug-ins are started after the control service: once the FEA manager answers, it is there.
     try {
         fea::ProjectManagerComm::SyncClient manager;

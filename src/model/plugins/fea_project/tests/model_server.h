@@ -17,7 +17,8 @@ namespace fea_store_test {
 /// control service at the end.
 class ModelServer {
   public:
-    ModelServer();
+    /// `environment`: variables set for the server on top of the test's own.
+    explicit ModelServer(const std::vector<std::pair<std::string, std::string>>& environment = {});
     ~ModelServer();
 
   private:

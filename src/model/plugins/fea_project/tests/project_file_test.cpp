@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 
 #include "model_server.h"
@@ -177,6 +178,29 @@ TEST_F(ProjectFile, DeletingALoadCaseOrItsLogEntryCascadesToTheResults) {
                              "select count(*) from loadcase_info; select count(*) from node_result;"
                              "select count(*) from beam_result"),
               "0\n0\n0\n");
+}
+
+TEST(GermanProjectFile, DatesAndDralixNumbersDoNotFollowTheServersLocale) {
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (the test set-up makes it with localedef)";
+    }
+    std::setlocale(LC_ALL, "C");
+    const fea_store_test::ModelServer server(
+        std::vector<std::pair<std::string, std::string>>{{"LC_ALL", "de_DE.UTF-8"}});
+    const std::filesystem::path file = fea_store_test::fresh_folder(test_name()) / "deck.db";
+    auto project = fea_store_test::open_project(file.string());
+    EXPECT_THAT(sqlite3_output(file, "select date from designcase_info"),
+                testing::MatchesRegex("(Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-9.]{10} [0-9:]{8}\n"));
+
+    CREATE area;
+    Entity& slab = area.entities.emplace_back();
+    slab.no = 1;
+    slab.sar.emplace().thickness = 0.25;
+    slab.sar->loops.emplace_back().curves.emplace_back().line.emplace().to.x = 1.5;
+    project.add_object(area);
+    EXPECT_THAT(project.export_dralix({}).files.at(1).contents,
+                testing::HasSubstr("sar 1 t 0.2500 mctl 1\n"
+                                   " sarb out ;  slnb x1 0.0000 0.0000 0.0000 x2 1.5000 0.0000 0.0000\n"));
 }
 
 class ProjectManager : public testing::Test {
