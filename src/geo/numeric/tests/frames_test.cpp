@@ -74,6 +74,20 @@ TEST(FrameFromNormal, ChoosesXByTheAxisCode) {
     EXPECT_EQ(QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}, {0, 2, 0}), 13 * 32 + 15), from_hint);
 }
 
+TEST(FrameFromNormal, OrientsTheHorizontalAxisByTheGlobalAxisOfTheCode) {
+    // A roof sloping along global x: its horizontal direction is ±Y, and code 6 makes its y component
+    // positive.
+    expect_frame(QVX_FLIB_GSET_TG(normal_frame({0.6f, 0, 0.8f}), 6), {0, 1, 0}, {-0.8f, 0, 0.6f}, {0.6f, 0, 0.8f});
+    // A roof sloping along global y: y horizontal, pointing up the global z for code 9 and down for 12.
+    const Vec3f roof{0, -0.6f, 0.8f};
+    expect_frame(QVX_FLIB_GSET_TG(normal_frame(roof), 9), {0, 0.8f, 0.6f}, {-1, 0, 0}, roof);
+    expect_frame(QVX_FLIB_GSET_TG(normal_frame(roof), 12), {0, -0.8f, -0.6f}, {1, 0, 0}, roof);
+    // A horizontal plane has no direction to turn x towards: x becomes global X.
+    expect_frame(QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}, {0, -1, 0}), 3), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    // A wall facing X: its default x is horizontal already and stays.
+    expect_frame(QVX_FLIB_GSET_TG(normal_frame({1, 0, 0}), 3), {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+}
+
 TEST(PolygonFrame, TurnsZSoThePolygonRunsCounterClockwise) {
     const std::vector<Vec3f> ccw = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const PlaneFrame frame = QVX_FLIB_GARTRAX(ccw, {}, 3);
