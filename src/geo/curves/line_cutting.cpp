@@ -48,11 +48,16 @@ LineHandle nurbs_working_copy(const Line& line) {
     return work;
 }
 
+// The knot at 1-based `index`.
+double knot_at(const Line& line, int index) {
+    return line.knot[static_cast<std::size_t>(index - 1)];
+}
+
 // The first knot index (from 1), below the last, within `equal_knots` of u; 0 when there is none.
 int first_knot_at(const Line& line, double u) {
     const int last = line.nseg + line.degree - 1;
     for (int index = 1; index < last; ++index) {
-        if (std::abs(line.knot[static_cast<std::size_t>(index - 1)] - u) < equal_knots) {
+        if (std::abs(knot_at(line, index) - u) < equal_knots) {
             return index;
         }
     }
@@ -62,7 +67,7 @@ int first_knot_at(const Line& line, double u) {
 // u, or the knot within `equal_knots` of it: a cut there is made at that knot, so its run stays one value.
 double snapped_to_knot(const Line& line, double u) {
     const int index = first_knot_at(line, u);
-    return index > 0 ? line.knot[static_cast<std::size_t>(index - 1)] : u;
+    return index > 0 ? knot_at(line, index) : u;
 }
 
 // The control points in columns [first, first + count) (from 1) as a point list.
@@ -75,6 +80,60 @@ PointList columns_of(const Line& line, int first, int count) {
 std::span<const double> knots_of(const Line& line, int first, int last) {
     return std::span(line.knot).subspan(static_cast<std::size_t>(first - 1),
                                         static_cast<std::size_t>(std::max(last - first + 1, 0)));
+}
+
+// The cut of a working copy at one end of a trim: the knot value cut, if any.
+struct EndCut {
+    GeoStatus status = GeoStatus::ok;
+    std::optional<double> knot;
+};
+
+// Cuts the working copy at u to full multiplicity when u lies above `low` and below the domain end by more than
+// `tolerance`, at u or the knot within `equal_knots` of it; 128 when the knot cannot be inserted.
+EndCut cut_inside(Line& work, double u, double low, double tolerance) {
+    if (!(low < u && u < work.smax - tolerance)) {
+        return {};
+    }
+    const double knot = snapped_to_knot(work, u);
+    if (QDB_GEO_GLN_INSERTKNOT(work, knot, work.degree) != GeoStatus::ok) {
+        return {GeoStatus::failed, std::nullopt};
+    }
+    return {GeoStatus::ok, knot};
+}
+
+// The first knot index (from 1), below the last, at or after `from` within `search`; the last index when there is
+// none. An uncut start begins its part there.
+int first_knot_from(const Line& line, double from, double search) {
+    const int m = line.nseg + line.degree - 1;
+    for (int index = 1; index < m; ++index) {
+        const double knot = knot_at(line, index);
+        if (knot >= from + search || std::abs(knot - from) < search) {
+            return index;
+        }
+    }
+    return m;
+}
+
+// The last knot index (from 1) above `first` within `equal_knots` of u; `first` when there is none.
+int last_knot_at(const Line& line, int first, double u) {
+    for (int index = line.nseg + line.degree - 1; index > first; --index) {
+        if (std::abs(knot_at(line, index) - u) < equal_knots) {
+            return index;
+        }
+    }
+    return first;
+}
+
+// The last knot index (from 1) above `first` at or before `to` within `search`; `first` when there is none. An
+// uncut end ends its part there.
+int last_knot_up_to(const Line& line, int first, double to, double search) {
+    for (int index = line.nseg + line.degree - 1; index > first; --index) {
+        const double knot = knot_at(line, index);
+        if (knot <= to - search || std::abs(knot - to) < search) {
+            return index;
+        }
+    }
+    return first;
 }
 
 GeoStatus set_up_part(Line& part, const Line& work, int first_column, int column_count, int first_knot, int last_knot) {
@@ -139,53 +198,29 @@ GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double t
     if (!work) {
         return GeoStatus::failed;
     }
-    const int p = work->degree;
     const double tolerance = std::abs(work->smax - work->smin) * end_fraction;
-    const bool cut_at_start = work->smin + tolerance < from && from < work->smax - tolerance;
-    if (cut_at_start) {
-        from = snapped_to_knot(*work, from);
-        if (QDB_GEO_GLN_INSERTKNOT(*work, from, p) != GeoStatus::ok) {
-            return GeoStatus::failed;
-        }
+    const EndCut start = cut_inside(*work, from, work->smin + tolerance, tolerance);
+    if (start.status != GeoStatus::ok) {
+        return GeoStatus::failed;
     }
     // A range that starts before the domain is cut at its end only inside the domain.
-    const bool cut_at_end = std::max(from, work->smin) + tolerance < to && to < work->smax - tolerance;
-    if (cut_at_end) {
-        to = snapped_to_knot(*work, to);
-        if (QDB_GEO_GLN_INSERTKNOT(*work, to, p) != GeoStatus::ok) {
-            return GeoStatus::failed;
-        }
+    const double low = std::max(start.knot.value_or(from), work->smin) + tolerance;
+    const EndCut end = cut_inside(*work, to, low, tolerance);
+    if (end.status != GeoStatus::ok) {
+        return GeoStatus::failed;
     }
-    const int m = work->nseg + p - 1;
     const double search = run_search_widening * tolerance;
-    auto knot = [&](int index) { return work->knot[static_cast<std::size_t>(index - 1)]; };
-    // A cut starts at the knot run really inserted or matched there; an uncut end at the end run.
-    int first = cut_at_start ? first_knot_at(*work, from) : 0;
-    if (!cut_at_start) {
-        first = m;
-        for (int index = 1; index < m; ++index) {
-            if (knot(index) >= from + search || std::abs(knot(index) - from) < search) {
-                first = index;
-                break;
-            }
-        }
-    }
+    // A cut end bounds its part at the knot run really inserted or matched there.
+    const int first = start.knot ? first_knot_at(*work, *start.knot) : first_knot_from(*work, from, search);
+    const int m = work->nseg + work->degree - 1;
     if (first == 0 || first >= m) {
         return GeoStatus::failed;
     }
-    int last = first;
-    for (int index = m; index > first; --index) {
-        const bool found = cut_at_end ? std::abs(knot(index) - to) < equal_knots
-                                      : knot(index) <= to - search || std::abs(knot(index) - to) < search;
-        if (found) {
-            last = index;
-            break;
-        }
-    }
+    const int last = end.knot ? last_knot_at(*work, first, *end.knot) : last_knot_up_to(*work, first, to, search);
     if (last == first) {
         return GeoStatus::failed;
     }
-    return set_up_part(result, *work, first, last - first - p + 2, first, last);
+    return set_up_part(result, *work, first, last - first - work->degree + 2, first, last);
 }
 
 GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double at) {

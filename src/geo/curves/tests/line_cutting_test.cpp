@@ -110,6 +110,15 @@ TEST(Trim, CutsAStraightLineOnItsStations) {
     EXPECT_EQ(part->cpt, (std::vector<double>{2, 0, 0, 7, 0, 0}));
     EXPECT_EQ(part->knot, (std::vector<double>{2, 7}));
     EXPECT_EQ(straight->type, line_type::straight);
+
+    // Stations below zero serve as well.
+    const LineHandle below = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*below, arc_setup::straight | arc_setup::given_stations, {0, 0, 0}, {10, 0, 0}, {},
+                                   std::nullopt, std::array<double, 2>{-10, 0}),
+              GeoStatus::ok);
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*below, *part, -8, -3), GeoStatus::ok);
+    EXPECT_EQ(part->cpt, (std::vector<double>{2, 0, 0, 7, 0, 0}));
+    EXPECT_EQ(part->knot, (std::vector<double>{-8, -3}));
 }
 
 TEST(Trim, CutsACopyOfTheGeometryAReferringLineFollows) {
