@@ -161,40 +161,23 @@ double arc_length_at(const std::vector<Station>& stations, std::size_t& search, 
     return (1 - r) * stations[q - 1].arc + r * stations[q].arc;
 }
 
-}  // namespace
-
-namespace curves {
-
-ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
-    ArcLengthDivision division;
-    const auto rule = CINTGW(gauss_points(curve.degree), quadrature_type::gauss_unit);
-    if (!rule) {
-        return division;
-    }
-    auto sampled = sample_stations(curve, *rule);
-    if (!sampled) {
-        return division;
-    }
-    std::vector<Station>& stations = *sampled;
-    division.length = stations.back().arc;
-    if (stations.size() < 2) {
-        return division;
-    }
-    const int p = curve.degree;
-    clear_smooth_knots(stations, p);
-    int piece_count = 0;
+// The number of pieces: between consecutive breaks, one for every 61 degrees of turning begun.
+int count_pieces(const std::vector<Station>& stations, int degree) {
+    int count = 0;
     std::size_t previous_break = 0;
     for (std::size_t k = 1; k < stations.size(); ++k) {
-        if (is_break(stations[k], p)) {
-            piece_count += pieces_between(stations[previous_break], stations[k]);
+        if (is_break(stations[k], degree)) {
+            count += pieces_between(stations[previous_break], stations[k]);
             previous_break = k;
         }
     }
-    if (piece_count == 0) {
-        return division;
-    }
+    return count;
+}
 
-    std::vector<LineSegment>& segments = division.segments;
+// The segments between the breaks, cut at equal parameter steps; a division point where the curve cannot be
+// evaluated joins its two pieces.
+std::vector<LineSegment> cut_pieces(const NurbsView& curve, const std::vector<Station>& stations, int piece_count) {
+    std::vector<LineSegment> segments;
     segments.reserve(static_cast<std::size_t>(piece_count));
     LineSegment segment = open_segment(curve.type, stations.front().t, stations.front().curve, 0.0);
     const Curvatures start = curvatures(stations.front().curve, curve.normal);
@@ -202,7 +185,7 @@ ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
     segment.extra0 = start.across;
     std::size_t from = 0;
     for (std::size_t to = 1; to < stations.size(); ++to) {
-        if (!is_break(stations[to], p)) {
+        if (!is_break(stations[to], curve.degree)) {
             continue;
         }
         const int pieces = pieces_between(stations[from], stations[to]);
@@ -210,9 +193,9 @@ ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
         for (int j = 1; j <= pieces && static_cast<int>(segments.size()) + 1 < piece_count; ++j) {
             const double fraction = static_cast<double>(j) / pieces;
             const double t = (1 - fraction) * stations[from].t + fraction * stations[to].t;
-            const auto sample = evaluate(curve, t);
+            const auto sample = curves::evaluate(curve, t);
             if (!sample) {
-                continue;  // no segment ends here: the piece joins the next one
+                continue;
             }
             const double arc = arc_length_at(stations, search, t);
             close_segment(segment, t, *sample, arc, curve.normal);
@@ -227,6 +210,33 @@ ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
     const Station& last = stations.back();
     close_segment(segment, last.t, last.curve, last.arc, curve.normal);
     segments.push_back(segment);
+    return segments;
+}
+
+}  // namespace
+
+namespace curves {
+
+ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
+    ArcLengthDivision division;
+    const auto rule = CINTGW(gauss_points(curve.degree), quadrature_type::gauss_unit);
+    if (!rule) {
+        return division;
+    }
+    auto stations = sample_stations(curve, *rule);
+    if (!stations) {
+        return division;
+    }
+    division.length = stations->back().arc;
+    if (stations->size() < 2) {
+        return division;
+    }
+    clear_smooth_knots(*stations, curve.degree);
+    const int piece_count = count_pieces(*stations, curve.degree);
+    if (piece_count == 0) {
+        return division;
+    }
+    division.segments = cut_pieces(curve, *stations, piece_count);
     division.status = GeoStatus::ok;
     return division;
 }
