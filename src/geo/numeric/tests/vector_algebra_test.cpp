@@ -30,6 +30,9 @@ TEST(Azimuth, IsSignedAboutTheAxis) {
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, 1, 0}, {0, 0, 1}), pi / 2);
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, -1, 0}, {0, 0, 1}), -pi / 2);
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({2, 0, 7}, {0, 5, -3}, {0, 0, 3}), pi / 2);
+    // The length of the axis does not change the angle.
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {1, 1, 0}, {0, 0, 3}), pi / 4);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {-1, -1, 5}, {0, 0, 0.5}), -3 * pi / 4);
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {-1, 0, 0}, {0, 0, 1}), pi);
     EXPECT_EQ(QDB_GEOX_DAZIMUTH({0, 0, 1}, {0, 1, 0}, {0, 0, 1}), 0.0);
 }
