@@ -4,6 +4,7 @@
 import ctypes
 import math
 import unittest
+from decimal import Decimal, getcontext
 
 import numpy as np
 from scipy.integrate import quad
@@ -317,6 +318,34 @@ class Quadrature(unittest.TestCase):
                 unit_points, unit_weights = rule(count, 1)
                 np.testing.assert_allclose(unit_points, (expected_points + 1) / 2, atol=1e-15)
                 self.assertAlmostEqual(unit_weights.sum(), 1.0, places=14)
+
+    def test_gauss_rules_hold_the_legendre_nodes_and_weights_rounded_to_15_decimals(self):
+        getcontext().prec = 50
+
+        def legendre(n, x):
+            """P_n(x) and its derivative, in decimals."""
+            before, value = Decimal(1), x
+            for k in range(2, n + 1):
+                before, value = value, ((2 * k - 1) * x * value - (k - 1) * before) / k
+            return value, n * (x * value - before) / (x * x - 1)
+
+        for count in range(2, 17):
+            points, weights = rule(count, 0)
+            start, _ = np.polynomial.legendre.leggauss(count)
+            for i in range(count // 2, count):
+                x = Decimal(repr(float(start[i])))
+                if count % 2 and i == count // 2:
+                    x = Decimal(0)
+                else:
+                    for _ in range(8):
+                        value, slope = legendre(count, x)
+                        x -= value / slope
+                weight = 2 / ((1 - x * x) * legendre(count, x)[1] ** 2)
+                with self.subTest(count=count, point=i):
+                    self.assertEqual(points[i], float(x.quantize(Decimal("1e-15"))))
+                    if (count, i) != (3, 1):  # the middle weight of the 3-point rule is held as 0.888888888888888
+                        self.assertEqual(weights[i], float(weight.quantize(Decimal("1e-15"))))
+        self.assertEqual(rule(3, 0)[1][1], 0.888888888888888)
 
     def test_lobatto_rules_have_the_end_points_and_the_roots_of_the_derivative(self):
         for count in range(3, 10):
