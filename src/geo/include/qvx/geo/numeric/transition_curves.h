@@ -24,8 +24,8 @@ struct TransitionElement {
     double length = 0;
 };
 
-/// The integrand at one arc length: d(x, y)/ds, and the curvature there (for the straight kinds the
-/// curvature is not defined and left empty by the caller's choice of value).
+/// The integrand at one arc length: d(x, y)/ds, and the curvature there, which the straight kinds do not
+/// define (`has_curvature` false).
 struct TransitionDerivative {
     Vec2 derivative;
     bool has_curvature = false;
