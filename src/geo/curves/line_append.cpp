@@ -70,6 +70,45 @@ double arc_length_reached(const Line& line) {
     return line.geo.empty() ? 0.0 : line.geo.back().u0 + line.geo.back().du;
 }
 
+// Scales the homogeneous points of a rational `tail` so that its first weight is the last of `first`, which keeps
+// its shape; false when that weight is 0.
+bool weigh_to_joint(Line& tail, const Line& first) {
+    if (tail.type != line_type::rational_nurbs) {
+        return true;
+    }
+    const double tail_weight = curves::point_weight(tail.cpt, tail.cpt_rows, tail.type, 0);
+    if (tail_weight == 0) {
+        return false;
+    }
+    const double factor = curves::point_weight(first.cpt, first.cpt_rows, first.type, first.nseg - 1) / tail_weight;
+    for (double& value : tail.cpt) {
+        value *= factor;
+    }
+    return true;
+}
+
+// Appends the tail's control points after the joint, its knots, stations and arc-length positions shifted to
+// follow the first's, and widens the box by the tail's. Both are of one type, degree and row count.
+void join(Line& first, const Line& tail) {
+    const int rows = first.cpt_rows;
+    const double knot_shift = first.knot.back() - tail.knot.front();
+    const double arc_shift = arc_length_reached(first);
+    first.cpt.insert(first.cpt.end(), tail.cpt.begin() + rows, tail.cpt.end());
+    for (auto knot = tail.knot.begin() + tail.degree; knot != tail.knot.end(); ++knot) {
+        first.knot.push_back(*knot + knot_shift);
+    }
+    for (LineSegment segment : tail.geo) {
+        segment.s0 += knot_shift;
+        segment.s1 += knot_shift;
+        segment.u0 += arc_shift;
+        first.geo.push_back(segment);
+    }
+    first.nseg += tail.nseg - 1;
+    first.smin = first.knot.front();
+    first.smax = first.knot.back();
+    first.cbox = box_of_both(first.cbox, curves::control_point_box(tail.cpt, rows, tail.type, tail.nseg));
+}
+
 }  // namespace
 
 void QDB_GEO_GLN_MAKERATIONAL(Line& line) {
@@ -135,39 +174,10 @@ GeoStatus QDB_GEO_GLN_APPEND(Line& first, const Line& second) {
     const int p = std::max(first.degree, tail.degree);
     QDB_GEO_GLN_DEGREEELEVATE(first, p);
     QDB_GEO_GLN_DEGREEELEVATE(tail, p);
-    if (first.degree != p || tail.degree != p) {
+    if (first.degree != p || tail.degree != p || !weigh_to_joint(tail, first)) {
         return GeoStatus::failed;
     }
-    const int rows = first.cpt_rows;
-    if (first.type == line_type::rational_nurbs) {
-        // Scaling all homogeneous points of a curve by one factor keeps its shape: the tail's first weight
-        // becomes the joint's.
-        const double tail_weight = curves::point_weight(tail.cpt, rows, tail.type, 0);
-        if (tail_weight == 0) {
-            return GeoStatus::failed;
-        }
-        const double factor = curves::point_weight(first.cpt, rows, first.type, first.nseg - 1) / tail_weight;
-        for (double& value : tail.cpt) {
-            value *= factor;
-        }
-    }
-
-    const double knot_shift = first.knot.back() - tail.knot.front();
-    const double arc_shift = arc_length_reached(first);
-    first.cpt.insert(first.cpt.end(), tail.cpt.begin() + rows, tail.cpt.end());
-    for (auto knot = tail.knot.begin() + p; knot != tail.knot.end(); ++knot) {
-        first.knot.push_back(*knot + knot_shift);
-    }
-    for (LineSegment segment : tail.geo) {
-        segment.s0 += knot_shift;
-        segment.s1 += knot_shift;
-        segment.u0 += arc_shift;
-        first.geo.push_back(segment);
-    }
-    first.nseg += tail.nseg - 1;
-    first.smin = first.knot.front();
-    first.smax = first.knot.back();
-    first.cbox = box_of_both(first.cbox, curves::control_point_box(tail.cpt, rows, tail.type, tail.nseg));
+    join(first, tail);
     return GeoStatus::ok;
 }
 
