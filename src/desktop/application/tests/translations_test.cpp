@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <qvx/os/paths.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/translations.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -44,22 +47,62 @@ TEST(Translations, LooksInTheLanguageFoldersAndNeverInTheCurrentFolder) {
     QDir::setCurrent(previous);
 }
 
+const QString some_library = run_folder + "/libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so";
+
+// Which of two resource libraries, one in the program's "languages/de" and one in the current folder's,
+// qvx_t_LoadResDll loads by their bare names.
+struct ResourceLibraries {
+    bool from_program_folder = false;
+    bool from_current_folder = false;
+};
+
+ResourceLibraries load_resource_libraries(const QString& tag) {
+    const QString program_languages =
+        QFileInfo(QString::fromStdString(qvx::os::executable_path().string())).path() + "/languages/de";
+    const QString current = temporary("current-" + tag);
+    QDir().mkpath(program_languages);
+    QDir().mkpath(current + "/languages/de");
+    QFile::copy(some_library, program_languages + "/good-" + tag + ".so");
+    QFile::copy(some_library, current + "/languages/de/decoy-" + tag + ".so");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(current);
+    ResourceLibraries loaded;
+    loaded.from_program_folder = qvx_t_LoadResDll("good-" + tag + ".so", 0) != nullptr;
+    loaded.from_current_folder = qvx_t_LoadResDll("decoy-" + tag + ".so", 0) != nullptr;
+    QDir::setCurrent(previous);
+    QFile::remove(program_languages + "/good-" + tag + ".so");
+    QDir().rmpath(program_languages);
+    return loaded;
+}
+
+ResourceLibraries loaded_before_application;
+
 TEST(Translations, LoadsResourceLibrariesFromTheProgramFolder) {
-    EXPECT_NE(qvx_t_LoadResDll(run_folder + "/libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so", 0), nullptr);
+    EXPECT_NE(qvx_t_LoadResDll(some_library, 0), nullptr);
     EXPECT_EQ(qvx_t_LoadResDll("no_such_library.so", 0), nullptr);
 
     const QString folder = temporary("libraries");
     QDir().mkpath(folder);
-    QFile::copy(run_folder + "/libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so", folder + "/decoy.so");
+    QFile::copy(some_library, folder + "/decoy.so");
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
     EXPECT_EQ(qvx_t_LoadResDll("./decoy.so", 0), nullptr) << "relative names count from the program's folder";
     QDir::setCurrent(previous);
+
+    // The current folder follows the open document: its languages/ must not be taken, with or without an
+    // application object.
+    for (const auto& [when, loaded] : {std::pair("before the application", loaded_before_application),
+                                       std::pair("with the application", load_resource_libraries("late"))}) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(loaded.from_program_folder);
+        EXPECT_FALSE(loaded.from_current_folder);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    loaded_before_application = load_resource_libraries("early");
     QVX_QT_Application application("Translation Test", argc, argv, 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

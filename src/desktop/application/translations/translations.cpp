@@ -1,5 +1,6 @@
 #include <qvx/assert/smart_assert.h>
 #include <qvx/environment/environment.h>
+#include <qvx/os/paths.h>
 #include <qvx/qt/application_interface.h>
 #include <qvx/qt/translations.h>
 
@@ -38,8 +39,12 @@ QByteArray base_name(const char* name) {
                                       : text.left(text.indexOf('.') < 0 ? text.size() : text.indexOf('.'));
 }
 
+// The program's folder, also before the application object exists; never the current folder.
 QString application_folder() {
-    return QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    if (QCoreApplication::instance() != nullptr) {
+        return QCoreApplication::applicationDirPath();
+    }
+    return QString::fromStdString(qvx::os::executable_path().parent_path().string());
 }
 
 // A relative name counts from the program's folder: the current folder follows the open document.
