@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "platform/exclusive_file.h"
+#include "platform/help_window.h"
 
 namespace qvx::help {
 namespace {
@@ -127,19 +129,47 @@ class HelpBrowserControllerTest : public testing::Test {
     fs::path output_;
 };
 
+// The help program's three documents: a PDF request and a close request as messages, and the same PDF
+// request in a request file.
+const std::string pdf_message =
+    R"({"open":[{"open_pdf":[{"language_id":"en","path_to_pdf":"C:\\Docs\\Manual.pdf","destination":"chapter_2"}],)"
+    R"("open_manual_document":null,"open_manual_command":null,"open_url":null,"bring_viewer_to_foreground":true}],)"
+    R"("close_app":false})";
+const std::string close_message = R"({"open":null,"close_app":true})";
+const std::string pdf_request_file =
+    "{\r\n"
+    "    \"open_pdf\": [{\r\n"
+    "            \"language_id\": \"en\", \r\n"
+    "            \"path_to_pdf\": \"C:\\\\Docs\\\\Manual.pdf\", \r\n"
+    "            \"destination\": \"chapter_2\"\r\n"
+    "        }\r\n"
+    "    ], \r\n"
+    "    \"open_manual_document\": null, \r\n"
+    "    \"open_manual_command\": null, \r\n"
+    "    \"open_url\": null, \r\n"
+    "    \"bring_viewer_to_foreground\": true\r\n"
+    "}";
+
+void open_the_manual(HelpBrowserController& controller) {
+    controller.open_pdf("C:\\Docs\\Manual.pdf", "chapter_2", true);
+}
+
 TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
     FakeHelpProgram program;
     {
         HelpBrowserController controller;
+        open_the_manual(controller);
         controller.open_url("https://example.invalid/a b");
         controller.close();
     }
     EXPECT_THAT(program.messages(),
-                testing::ElementsAre(R"({"open":[{"open_pdf":null,"open_manual_document":null,)"
+                testing::ElementsAre(pdf_message,
+                                     R"({"open":[{"open_pdf":null,"open_manual_document":null,)"
                                      R"("open_manual_command":null,"open_url":[{"language_id":"en",)"
                                      R"("url":"https://example.invalid/a b"}],"bring_viewer_to_foreground":true}],)"
                                      R"("close_app":false})",
-                                     R"({"open":null,"close_app":true})"));
+                                     close_message));
+    EXPECT_EQ(close_message.size(), 30u);
     for (const std::string& message : program.messages()) {
         EXPECT_TRUE(python_parses(message)) << message;
     }
@@ -156,24 +186,11 @@ TEST_F(HelpBrowserControllerTest, GoesOnWhenTheProgramNeverClosesTheConnection) 
 }
 
 TEST_F(HelpBrowserControllerTest, StartsTheProgramBesideTheCallerWithARequestFile) {
-    const std::string expected =
-        "{\r\n"
-        "    \"open_pdf\": [{\r\n"
-        "            \"language_id\": \"en\", \r\n"
-        "            \"path_to_pdf\": \"/docs/Manual 2.pdf\", \r\n"
-        "            \"destination\": \"chapter_2\"\r\n"
-        "        }\r\n"
-        "    ], \r\n"
-        "    \"open_manual_document\": null, \r\n"
-        "    \"open_manual_command\": null, \r\n"
-        "    \"open_url\": null, \r\n"
-        "    \"bring_viewer_to_foreground\": false\r\n"
-        "}";
     fs::path request_file;
     {
         HelpBrowserController controller;
         const auto start = std::chrono::steady_clock::now();
-        controller.open_pdf("/docs/Manual 2.pdf", "chapter_2", false);
+        open_the_manual(controller);
         EXPECT_GE(std::chrono::steady_clock::now() - start, 2s);
 
         const std::vector<fs::path> files = request_files_in(fs::temp_directory_path());
@@ -187,10 +204,46 @@ TEST_F(HelpBrowserControllerTest, StartsTheProgramBesideTheCallerWithARequestFil
 
         EXPECT_EQ(stub_output("arguments"), "--request\n" + request_file.string() + "\n");
         EXPECT_EQ(fs::path(stub_output("working_folder")), qvx::os::executable_path().parent_path());
-        EXPECT_EQ(stub_output("request.json"), expected);
+        EXPECT_EQ(stub_output("request.json"), pdf_request_file);
         EXPECT_TRUE(python_parses(stub_output("request.json")));
     }
     EXPECT_FALSE(fs::exists(request_file));
+}
+
+// Names that the controller may pick in the next seconds, planted beforehand as links to another file.
+std::vector<fs::path> plant_request_names(const fs::path& target, std::chrono::milliseconds span) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    std::vector<fs::path> planted;
+    for (auto milliseconds = now; milliseconds < now + span; ++milliseconds) {
+        planted.push_back(fs::temp_directory_path() / ("qvx_help_browser_" + std::to_string(::getpid()) + "_" +
+                                                       std::to_string(milliseconds.count()) + ".json"));
+        fs::create_symlink(target, planted.back());
+    }
+    return planted;
+}
+
+TEST_F(HelpBrowserControllerTest, TakesANewNameWhenItsNameIsTakenAndDeletesOnlyItsOwnFile) {
+    const fs::path victim = fs::temp_directory_path() / "victim.txt";
+    std::ofstream(victim) << "keep";
+    const std::vector<fs::path> planted = plant_request_names(victim, 5s);
+    {
+        HelpBrowserController controller;
+        open_the_manual(controller);
+        EXPECT_EQ(stub_output("request.json"), pdf_request_file);
+        const std::string arguments = stub_output("arguments");
+        const fs::path used = arguments.substr(arguments.find('\n') + 1, arguments.size() - arguments.find('\n') - 2);
+        EXPECT_FALSE(fs::is_symlink(used)) << used;
+        EXPECT_THAT(used.filename().string(), testing::EndsWith("_1.json"));
+    }
+    EXPECT_EQ(read_file(victim), "keep");
+    for (const fs::path& name : planted) {
+        ASSERT_TRUE(fs::is_symlink(name)) << "someone else's file was removed: " << name;
+    }
+    EXPECT_EQ(request_files_in(fs::temp_directory_path()).size(), planted.size());
+    for (const fs::path& name : planted) {
+        fs::remove(name);
+    }
 }
 
 TEST_F(HelpBrowserControllerTest, AMissingProgramFailsSilentlyAndItsFileIsDeleted) {
@@ -219,6 +272,74 @@ TEST(ExclusiveFile, NeverWritesThroughWhatIsAlreadyThere) {
     EXPECT_TRUE(platform::create_exclusive_file(folder / "fresh", "request"));
     EXPECT_EQ(read_file(folder / "fresh"), "request");
     EXPECT_THROW(platform::create_exclusive_file(folder / "missing" / "file", "x"), std::system_error);
+}
+
+// A listener of another user at `endpoint`, in a child process; it reports how many bytes it received.
+// The socket takes its owner from the process that listens, after it has become the other user.
+class OtherUsersListener {
+  public:
+    explicit OtherUsersListener(const fs::path& endpoint) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(report_), 0);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            listen_as_nobody(endpoint, ready[1]);
+        }
+        ::close(ready[1]);
+        ::close(report_[1]);
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the other user's program did not start";
+        ::close(ready[0]);
+    }
+    ~OtherUsersListener() {
+        ::close(report_[0]);
+        ::waitpid(child_, nullptr, 0);
+    }
+
+    long received() {
+        long count = -1;
+        EXPECT_EQ(::read(report_[0], &count, sizeof(count)), static_cast<ssize_t>(sizeof(count)));
+        return count;
+    }
+
+  private:
+    [[noreturn]] void listen_as_nobody(const fs::path& endpoint, int ready) {
+        constexpr uid_t nobody = 65534;
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, endpoint.c_str(), endpoint.native().size() + 1);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::setgid(nobody) != 0 ||
+            ::setuid(nobody) != 0 || ::listen(listener, 1) != 0) {
+            ::_exit(1);
+        }
+        (void)!::write(ready, "x", 1);
+        const int connection = ::accept(listener, nullptr, nullptr);
+        long count = 0;
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = ::recv(connection, buffer, sizeof(buffer), 0)) > 0) {
+            count += got;
+        }
+        (void)!::write(report_[1], &count, sizeof(count));
+        ::_exit(0);
+    }
+
+    pid_t child_ = -1;
+    int report_[2] = {-1, -1};
+};
+
+TEST(HelpSocket, TalksOnlyToAProgramOfTheSameUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to become another user";
+    }
+    const fs::path endpoint = fs::temp_directory_path() / "other user's help";
+    OtherUsersListener listener(endpoint);
+    EXPECT_EQ(platform::deliver_message(endpoint, R"({"open":null,"close_app":true})", 2s), std::nullopt);
+    EXPECT_EQ(listener.received(), 0) << "nothing may reach another user's program";
+    fs::remove(endpoint);
 }
 
 }  // namespace
