@@ -189,6 +189,36 @@ void derive_coefficients(std::vector<AxisVariable>& segments) {
     }
 }
 
+// Sets "S_XI" from the placement records of the key and answers the number of its variable records.
+int count_variables_and_set_sections(int axis, const std::vector<q::Record>& key_records) {
+    SectionStations sections(axis, false);
+    int count = 0;
+    for (const q::Record& record : key_records) {
+        count += is_variable(record) ? 1 : 0;
+        // The older 6-word inclination records mark no sections.
+        const auto placement = placement_of(record);
+        if (placement && record.size() != sizeof(records::OlderInclination) / sizeof(q::Word)) {
+            sections.offer(placement->station, placement->marks_section);
+        }
+    }
+    return count;
+}
+
+// Writes the renewed segments over the variable records of the key, in order.
+void put_back(const std::vector<AxisVariable>& segments, std::vector<q::Record>& key_records) {
+    auto next_segment = segments.begin();
+    for (q::Record& record : key_records) {
+        if (is_variable(record)) {
+            const q::Record renewed = record_of(*next_segment++);
+            // A longer stored record keeps its words past the layout.
+            if (record.size() < renewed.size()) {
+                record.resize(renewed.size(), 0);
+            }
+            std::copy(renewed.begin(), renewed.end(), record.begin());
+        }
+    }
+}
+
 }  // namespace
 
 int GAXVAR_SAVE(int database, int axis, std::span<const AxisVariable> segments) {
@@ -238,16 +268,7 @@ int GAXVAR_RENEW(int database, int axis) {
     } catch (const q::StorageError&) {
         return unreadable_key;
     }
-    SectionStations sections(axis, false);
-    int count = 0;
-    for (const q::Record& record : key_records) {
-        count += is_variable(record) ? 1 : 0;
-        // The older 6-word inclination records mark no sections.
-        const auto placement = placement_of(record);
-        if (placement && record.size() != sizeof(records::OlderInclination) / sizeof(q::Word)) {
-            sections.offer(placement->station, placement->marks_section);
-        }
-    }
+    const int count = count_variables_and_set_sections(axis, key_records);
     if (count == 0) {
         return 0;
     }
@@ -266,17 +287,7 @@ int GAXVAR_RENEW(int database, int axis) {
     evaluate_formulas(axis, segments);
     derive_coefficients(segments);
 
-    auto next_segment = segments.begin();
-    for (q::Record& record : key_records) {
-        if (is_variable(record)) {
-            const q::Record renewed = record_of(*next_segment++);
-            // A longer stored record keeps its words past the layout.
-            if (record.size() < renewed.size()) {
-                record.resize(renewed.size(), 0);
-            }
-            std::copy(renewed.begin(), renewed.end(), record.begin());
-        }
-    }
+    put_back(segments, key_records);
     try {
         source->begin_update(key);
         source->replace(key, key_records);
