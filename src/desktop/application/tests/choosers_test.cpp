@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/color_button.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/extended_combo_widget.h>
+#include <qvx/qt/font_selector.h>
+#include <qvx/qt/info_text.h>
+#include <qvx/qt/list_widget.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <limits>
+
+#include "active_window.h"
+
+namespace {
+
+// Runs `answer` on the modal dialog that the next call opens.
+void when_modal(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        answer(modal);
+    });
+}
+
+TEST(ColorButton, ShowsTheChosenColourAndKeepsItOnCancel) {
+    QVX_QT_ColorButton button(Qt::red, nullptr, "colour");
+    EXPECT_EQ(button.styleSheet(), "");
+    EXPECT_EQ(button.getColor(), QColor(Qt::red));
+    button.setColor(Qt::red);
+    EXPECT_EQ(button.styleSheet(), "background-color: #ff0000");
+    ASSERT_TRUE(qvx::testing::show_active(button));
+
+    when_modal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(button.getColor(), QColor(Qt::red));
+
+    when_modal([](QWidget* dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(dialog);
+        ASSERT_NE(colours, nullptr);
+        EXPECT_EQ(colours->currentColor(), QColor(Qt::red));
+        colours->setCurrentColor(QColor(0, 0x80, 0xff));
+        colours->accept();
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(button.getColor(), QColor(0, 0x80, 0xff));
+    EXPECT_EQ(button.styleSheet(), "background-color: #0080ff");
+}
+
+QStringList texts_of(const QListWidget& list) {
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row) {
+        texts << list.item(row)->text();
+    }
+    return texts;
+}
+
+TEST(FontSelector, OffersFixedPitchFamiliesWithTheirSizes) {
+    const QFontDatabase database;
+    const QFont initial("DejaVu Sans Mono", 10);
+    QVX_QT_FontSelector selector(0x121, initial, nullptr, "printer");
+    EXPECT_FALSE(selector.isModified());
+    EXPECT_EQ(selector.findChild<QListWidget*>("fontstyle"), nullptr);
+    auto* families = selector.findChild<QListWidget*>("fontname");
+    auto* sizes = selector.findChild<QListWidget*>("fontsize");
+    ASSERT_NE(families, nullptr);
+    const QStringList offered = texts_of(*families);
+    const bool named = std::any_of(offered.begin(), offered.end(), [](const QString& family) {
+        return family.startsWith("Courier") || family.startsWith("Consol");
+    });
+    for (const QString& family : offered) {
+        EXPECT_TRUE(database.isFixedPitch(family)) << family.toStdString();
+        EXPECT_FALSE(database.isBitmapScalable(family));
+        if (named) {
+            EXPECT_TRUE(family.startsWith("Courier") || family.startsWith("Consol"));
+        }
+    }
+    ASSERT_TRUE(offered.contains("DejaVu Sans Mono")) << "no Courier here, so every fixed-pitch family";
+    EXPECT_EQ(families->currentItem()->text(), "DejaVu Sans Mono");
+    EXPECT_EQ(sizes->currentItem()->text(), "10");
+    EXPECT_EQ(selector.getFont().family(), "DejaVu Sans Mono");
+    EXPECT_TRUE(selector.getFont().fixedPitch());
+
+    selector.setFontSizeRange(8, 12);
+    families->setCurrentRow(families->currentRow() == 0 ? 1 : 0);
+    families->setCurrentRow(offered.indexOf("DejaVu Sans Mono"));
+    EXPECT_EQ(texts_of(*sizes), (QStringList{"8", "9", "10", "11", "12"}));
+    EXPECT_EQ(sizes->currentRow(), 2);
+    sizes->setCurrentRow(4);
+    EXPECT_EQ(selector.getFont().pointSize(), 12);
+    EXPECT_TRUE(selector.isModified());
+    EXPECT_EQ(selector.findChild<QLineEdit*>()->font().pointSize(), 12);
+}
+
+TEST(FontSelector, ChoosesStylesAndMeasuresPixelFonts) {
+    QFont pixels("DejaVu Sans");
+    pixels.setPixelSize(13);
+    QVX_QT_FontSelector selector(0, pixels, nullptr, "any");
+    auto* styles = selector.findChild<QListWidget*>("fontstyle");
+    ASSERT_NE(styles, nullptr);
+    int expected = 6;
+    while (QFontMetrics(QFont("DejaVu Sans", expected)).height() - 1 < 13) {
+        ++expected;
+    }
+    EXPECT_EQ(selector.getFont().pointSize(), expected);
+    const QStringList offered = texts_of(*styles);
+    ASSERT_TRUE(offered.contains("Bold"));
+    styles->setCurrentRow(offered.indexOf("Bold"));
+    EXPECT_TRUE(selector.getFont().bold());
+    EXPECT_EQ(selector.findChild<QLineEdit*>()->text(), QString::fromUtf8("Welcome to Quorvex (ÄÖÜ äöü ß)"));
+}
+
+QList<ComboList> entries(std::initializer_list<int> ids) {
+    QList<ComboList> list;
+    for (const int id : ids) {
+        list.push_back({QString("entry %1").arg(id), id, 0});
+    }
+    return list;
+}
+
+TEST(ExtendedCombo, SelectsOneOrSeveralEntries) {
+    QVX_QT_ExtendedComboWidget widget(nullptr, 1);
+    QVX_QT4_ComboBox* combo = widget.getComboBox();
+    EXPECT_EQ(combo->objectName(), "ComboBox");
+    auto* plus = widget.findChild<QToolButton*>("PlusButton");
+    auto* minus = widget.findChild<QToolButton*>("MinusButton");
+    widget.setData(entries({1, 3, 5, 7}));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(plus->isEnabled());
+    EXPECT_TRUE(minus->isEnabled());
+
+    QSignalSpy changed(&widget, &QVX_QT_ExtendedComboWidget::selectionChanged);
+    widget.setSelected(1);
+    EXPECT_EQ(widget.getSelected(), QList<int>{1});
+    EXPECT_FALSE(minus->isEnabled());
+    EXPECT_EQ(combo->getState(0), 1);
+    widget.setSelected(QList<int>{5, 3});
+    EXPECT_EQ(combo->getState(0), 0);
+    EXPECT_EQ(combo->getState(1), 1);
+    EXPECT_EQ(combo->getState(2), 1);
+    EXPECT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->currentText(), "*VARIES*");
+    EXPECT_EQ(combo->getCurrentId(), 8);
+    widget.setSelected(QList<int>{5, 7});
+    EXPECT_EQ(combo->count(), 5);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.last().at(0).value<QList<int>>(), (QList<int>{5, 7}));
+
+    // Stepping away from a multi-selection asks first.
+    when_modal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click(); });
+    widget.slotDown();
+    EXPECT_EQ(widget.getSelected(), (QList<int>{5, 7}));
+    when_modal([](QWidget* box) {
+        EXPECT_EQ(box->windowTitle(), "Quorvex: Warning");
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+    });
+    widget.slotDown();
+    EXPECT_EQ(widget.getSelected(), QList<int>{3});
+    EXPECT_EQ(combo->count(), 4);
+    widget.slotUp();
+    EXPECT_EQ(widget.getSelected(), QList<int>{5});
+    widget.setSelected(7);
+    widget.slotUp();
+    EXPECT_EQ(widget.getSelected(), QList<int>{7});
+    EXPECT_FALSE(plus->isEnabled());
+    widget.setSelected(99);
+    EXPECT_TRUE(widget.getSelected().isEmpty());
+    EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+TEST(ExtendedCombo, IgnoresSelectionsFromItsOwnSignalAndFollowsTheUser) {
+    QVX_QT_ExtendedComboWidget widget(nullptr, 1);
+    widget.setData(entries({2, 4}));
+    QObject::connect(&widget, &QVX_QT_ExtendedComboWidget::selectionChanged, &widget,
+                     [&widget] { widget.setSelected(4); });
+    widget.setSelected(2);
+    EXPECT_EQ(widget.getSelected(), QList<int>{2});
+
+    QSignalSpy asked(&widget, &QVX_QT_ExtendedComboWidget::requestMultiselectDlg);
+    ASSERT_TRUE(qvx::testing::show_active(widget));
+    QTest::mouseClick(widget.findChild<QToolButton*>("MultiselectButton"), Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+    widget.setMultiselectDlgEnabled(false);
+    EXPECT_FALSE(widget.findChild<QToolButton*>("MultiselectButton")->isEnabled());
+
+    QVX_QT4_ComboBox* combo = widget.getComboBox();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(widget.getSelected(), QList<int>{4});
+}
+
+TEST(ExtendedCombo, NumbersItsMultiEntryPastTheLargestId) {
+    QVX_QT_ExtendedComboWidget widget(nullptr, 0);
+    widget.clear();
+    widget.setData({{"top", std::numeric_limits<int>::max(), 0}, {"other", 1, 0}});
+    widget.setSelected(QList<int>{1, std::numeric_limits<int>::max()});
+    EXPECT_EQ(widget.getComboBox()->getCurrentId(), std::numeric_limits<int>::min());
+    EXPECT_EQ(widget.getComboBox()->count(), 3);
+    widget.slotUpdate_List();
+    EXPECT_EQ(widget.getComboBox()->count(), 2);
+    EXPECT_EQ(widget.getMinId(), 1);
+    EXPECT_EQ(widget.itemText(1), "other");
+    EXPECT_EQ(widget.getIndexOfId(1), 1);
+}
+
+TEST(InfoText, PutsThePictureBesideOneLineOrAtTheTopOfSeveral) {
+    std::unique_ptr<QVX_QT_InfoText> restart(QVX_QT_InfoText::infoRestart(nullptr));
+    EXPECT_EQ(restart->getText(), "Restart is required to activate.");
+    auto* icon = restart->findChildren<QLabel*>().value(0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
+    const auto alignment = [&] { return restart->layout()->itemAt(0)->alignment(); };
+    EXPECT_EQ(alignment(), Qt::AlignVCenter);
+    restart->setText("first line\nsecond line");
+    EXPECT_EQ(alignment(), Qt::AlignTop);
+    EXPECT_FALSE(restart->getTextLabel()->wordWrap());
+    EXPECT_TRUE(QVX_QT_InfoText(true, "wrapped", nullptr, "info").getTextLabel()->wordWrap());
+}
+
+}  // namespace
