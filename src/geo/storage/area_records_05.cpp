@@ -55,7 +55,9 @@ class Kind5Reader {
         INIT_QDB_STATE(area_.slot);
         const q::Key key{area_.kind, area_.nr};
         WholeRecord record = read_whole_record(area_.slot, key, 0, longest_record);
-        if (!record.delivered() || ASSERT_QDB_STATE(area_.slot, record.status) || !take_main(record.words)) {
+        // A failure is kept in the state word also when it comes with the first record.
+        const bool database_failed = ASSERT_QDB_STATE(area_.slot, record.status);
+        if (database_failed || !record.delivered() || !take_main(record.words)) {
             return failed_read(area_);
         }
         for (;;) {

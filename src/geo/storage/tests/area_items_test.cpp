@@ -51,6 +51,20 @@ Record area_point(q::Word code, q::Word i, q::Word j, float weight, Vec3f point)
     return record_of(AreaPointRecord{11, code, i, j, weight, point.x, point.y, point.z, {}});
 }
 
+LargeAreaMainRecord large_main(q::Word type, std::array<q::Word, 4> counts = {}) {
+    LargeAreaMainRecord record{};
+    record.type = type;
+    record.definition[0] = 1'000'003;
+    record.definition[1] = 7;
+    std::copy(counts.begin(), counts.end(), record.nurbs_counts);
+    record.extension = 44;
+    for (int index = 0; index < 16; ++index) {
+        record.parameters[index] = static_cast<float>(index);
+    }
+    record.parameters[0] = 0;
+    return record;
+}
+
 /// An area record of 40 words: the main record without its last word.
 Record shortened(Record record, std::size_t words) {
     record.resize(words);
@@ -241,13 +255,24 @@ TEST_F(AreaItemsTest, DamagedRecordsDoNotRead) {
 
 TEST_F(AreaItemsTest, ADatabaseFailureIsKeptInTheStateWord) {
     put(structural, 7, {record_of(area_main(0)), Record{998, 1}});
-    {
-        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 1});
-        EXPECT_EQ(area(7), nullptr);
+    put(large, 1'000'007, {record_of(large_main(0)), coons_record(1)});
+    struct Failure {
+        int kind;
+        int number;
+        int reads_before_failure;
+    };
+    for (const Failure failure : {Failure{structural, 7, 0}, Failure{structural, 7, 1}, Failure{large, 1'000'007, 0},
+                                  Failure{large, 1'000'007, 1}}) {
+        SCOPED_TRACE(testing::Message() << failure.kind << " " << failure.reads_before_failure);
+        {
+            q::testkit::InjectedFaults faults(work(), {.reads_before_failure = failure.reads_before_failure});
+            EXPECT_EQ(area(failure.number, failure.kind), nullptr);
+        }
+        EXPECT_GE(QDB_GEO_DATA_GET_QDB(0)->state, 4);
+        EXPECT_NE(area(failure.number, failure.kind), nullptr);
+        EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->state, 0);
+        QDB_GEO_FREE_GAR(0);
     }
-    EXPECT_GE(QDB_GEO_DATA_GET_QDB(0)->state, 4);
-    EXPECT_NE(area(7), nullptr);
-    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->state, 0);
 }
 
 TEST_F(AreaItemsTest, KeyListsChooseSlotKindAndNumber) {
@@ -276,20 +301,6 @@ TEST_F(AreaItemsTest, LoadingAKindStopsAtTheFirstAreaThatDoesNotRead) {
     EXPECT_EQ(QDB_GEO_GET_GAR(0, structural, std::nullopt), nullptr);
     EXPECT_EQ(QDB_GEO_DATA_GET_QDB(0)->areas.size(), 1);
     EXPECT_EQ(QDB_GEO_GET_GAR(0, 4, std::nullopt), nullptr);
-}
-
-LargeAreaMainRecord large_main(q::Word type, std::array<q::Word, 4> counts = {}) {
-    LargeAreaMainRecord record{};
-    record.type = type;
-    record.definition[0] = 1'000'003;
-    record.definition[1] = 7;
-    std::copy(counts.begin(), counts.end(), record.nurbs_counts);
-    record.extension = 44;
-    for (int index = 0; index < 16; ++index) {
-        record.parameters[index] = static_cast<float>(index);
-    }
-    record.parameters[0] = 0;
-    return record;
 }
 
 TEST_F(AreaItemsTest, ReadsTheMainRecordsOfKindFive) {
