@@ -150,6 +150,39 @@ TEST_F(AreaItemsTest, ALongMainRecordCarriesItsOwnNurbsDataAndIsReadPastItsEndAs
     EXPECT_EQ(net.at(0, 0, 1), 0);  // past the record's end
 }
 
+TEST_F(AreaItemsTest, ClearingAnAreaDropsItsListsAndKeepsItsDefinition) {
+    put(structural, 3, {record_of(area_main(-8, {2, 1, 3, 2})), area_point(8, 1, 1, 2, {1, 2, 3}), Record{998, 4}});
+    Area surface = *area(3);
+    surface.grid.u = {0, 1};
+    QDB_GEO_GAR_CLEAR(surface);
+    EXPECT_EQ(surface.type, AreaType::rational_nurbs);
+    EXPECT_EQ(surface.definition, (std::array<int, 5>{3, 2, 3, 2, 0}));
+    EXPECT_EQ(surface.box.half_extents, (Vec3{1, 5, 2}));
+    EXPECT_TRUE(surface.parameters.empty() && surface.list.empty() && surface.u_knots.empty() &&
+                surface.v_knots.empty() && surface.control_points.empty() && surface.grid.u.empty());
+}
+
+TEST_F(AreaItemsTest, AMainRecordLongerThanMostIsReadWhole) {
+    // 20 by 20 control points: 296 + 1,600 words.
+    constexpr int count = 20;
+    RecordBuilder builder(area_main(-7, {count - 1, count - 1, 2, 2}));
+    for (int point = 0; point < count * count; ++point) {
+        const std::size_t word = records::area_nurbs_data::point_word + 4 * static_cast<std::size_t>(point);
+        builder.real(word, static_cast<float>(point)).real(word + 3, 1);
+    }
+    put(structural, 4, {builder.record()});
+
+    const auto surface = area(4);
+    ASSERT_NE(surface, nullptr);
+    const ControlNet& net = surface->control_points;
+    ASSERT_EQ(net.values.size(), 4u * count * count);
+    // Points come with the v index fastest.
+    EXPECT_EQ(net.at(0, 0, 1), 1);
+    EXPECT_EQ(net.at(0, 1, 0), count);
+    EXPECT_EQ(net.at(0, count - 1, count - 1), count * count - 1);
+    EXPECT_EQ(net.at(3, count - 1, count - 1), 1);  // the weight
+}
+
 Record coons_record(q::Word mode) {
     records::AreaCoonsRecord record{12, mode, {21, 22, 23, 24}, {}};
     for (int k = 0; k < 64; ++k) {
@@ -175,10 +208,14 @@ TEST_F(AreaItemsTest, TakesTheCoonsRecordOnlyAfterTheMainRecordOfACoonsPatch) {
 TEST_F(AreaItemsTest, AReferenceCopiesTheBaseAreaWithParameterRangesOfItsOwn) {
     put(structural, 12, {record_of(area_main(0, {3, 4, 0, 0}))});
     put(structural, 13,
-        {RecordBuilder(6).integer(0, -12).integer(1, 0).integer(2, 4).integer(3, 0).integer(4, 5).record(),
+        {Record{998, 1, 2, 3},
+         RecordBuilder(6).integer(0, -12).integer(1, 0).integer(2, 4).integer(3, 0).integer(4, 5).record(),
          Record{998, 7, -8}});
     put(structural, 14, {RecordBuilder(5).integer(0, -12).integer(1, 9).record()});
     put(structural, 15, {Record{-15}, Record{998}});
+    // A main record of a code without geometry leaves its area without parameters.
+    put(structural, 16, {record_of(area_main(-2))});
+    put(structural, 17, {Record{-16}, Record{998}});
 
     const auto copy = area(13);
     ASSERT_NE(copy, nullptr);
@@ -192,6 +229,13 @@ TEST_F(AreaItemsTest, AReferenceCopiesTheBaseAreaWithParameterRangesOfItsOwn) {
     EXPECT_EQ(area(14)->parameters, (std::vector<double>{0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5}));
     // A reference to itself is passed over, which leaves the area without geometry.
     EXPECT_EQ(area(15), nullptr);
+
+    const auto bare = area(17);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->base->parameters.empty());
+    EXPECT_EQ(bare->parameters, std::vector<double>(9, 0.0));
+    EXPECT_EQ(bare->box, bare->base->box);
+    EXPECT_TRUE(bare->list.empty());
 }
 
 TEST_F(AreaItemsTest, AReferenceCycleFailsToReadAndLeavesNothingBehind) {

@@ -20,6 +20,9 @@ void QDB_GEO_DATA_mp_QDB_GEO_GET_GPT_ITEM(qvx::geo::Point** result, const int* k
 qvx::geo::Point* QDB_GEO_DATA_mp_QDB_GEO_GPT_ALLOCATE(qvx::geo::Point** result, const int* slot, const int* kind,
                                                       const int* number);
 void QDB_GEO_DATA_mp_QDB_GEO_GPT_DEALLOCATE(qvx::geo::Point** item);
+qvx::geo::Area* QDB_GEO_DATA_mp_QDB_GEO_GAR_ALLOCATE(qvx::geo::Area** item, const int* slot, const int* kind,
+                                                     const int* number);
+void QDB_GEO_DATA_mp_QDB_GEO_GAR_DEALLOCATE(qvx::geo::Area** item);
 }
 
 namespace qvx::geo {
@@ -63,6 +66,28 @@ TEST_F(ExportsTest, NullAddressesStandForAbsentArguments) {
     QDB_GEO_DATA_mp_QDB_GEO_GPT_DEALLOCATE(&own);
     EXPECT_EQ(own, nullptr);
     EXPECT_EQ(geometry_store().counts.points, 1);
+}
+
+TEST_F(ExportsTest, AnAllocatedAreaIsEmptyAndCountedUntilTheCallerFreesIt) {
+    const int slot = 2;
+    const int kind = record_kind::large_area;
+    const int number = 1'000'009;
+    Area* own = nullptr;
+    ASSERT_EQ(QDB_GEO_DATA_mp_QDB_GEO_GAR_ALLOCATE(&own, &slot, &kind, &number), own);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ((std::array{own->slot, own->kind, own->nr}), (std::array{slot, kind, number}));
+    EXPECT_EQ(own->type, AreaType::plane);
+    EXPECT_TRUE(own->parameters.empty() && own->grid.u.empty() && own->grid.v.empty());
+    EXPECT_EQ(own->base, nullptr);
+    EXPECT_EQ(QDB_GEO_DATA_GET_QDB(slot)->large_areas.size(), 0);
+    EXPECT_EQ(geometry_store().counts.areas, 1);
+
+    Area* none = nullptr;
+    QDB_GEO_DATA_mp_QDB_GEO_GAR_DEALLOCATE(&none);
+    EXPECT_EQ(geometry_store().counts.areas, 1);
+    QDB_GEO_DATA_mp_QDB_GEO_GAR_DEALLOCATE(&own);
+    EXPECT_EQ(own, nullptr);
+    EXPECT_EQ(geometry_store().counts.areas, 0);
 }
 
 TEST_F(ExportsTest, TheSlotAddressLeadsToItsHeaderWords) {
