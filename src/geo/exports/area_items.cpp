@@ -5,14 +5,20 @@
 
 #include "exports/forward.h"
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
 
 using namespace qvx::geo;
 using exports::optional_argument;
 
-/// Makes an area of SLOT, KIND and NUMBER, in no table, and writes it to ITEM (null without memory).
+/// Makes an area of SLOT, KIND and NUMBER, in no table, and writes it to ITEM (null without memory, which is reported).
 QVX_GEO_API Area* QDB_GEO_DATA_mp_QDB_GEO_GAR_ALLOCATE(Area** item, const int* slot, const int* kind,
                                                        const int* number) noexcept {
-    *item = new (std::nothrow) Area(*slot, *kind, *number);
+    *item = nullptr;
+    exports::guarded([&] {
+        *item = reporting_allocation_failure("QDB_GEO_QDB_GEO_GAR_ALLOCATE",
+                                             [&] { return new Area(*slot, *kind, *number); });
+        return 0;
+    });
     return *item;
 }
 

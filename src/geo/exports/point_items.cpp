@@ -4,15 +4,22 @@
 #include <span>
 
 #include "exports/forward.h"
+#include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/point_item.h"
 
 using namespace qvx::geo;
 using exports::optional_argument;
 
-/// Makes a point of SLOT, KIND and NUMBER, in no table, and writes it to RESULT (null without memory).
+/// Makes a point of SLOT, KIND and NUMBER, in no table, and writes it to RESULT (null without memory, which is
+/// reported).
 QVX_GEO_API Point* QDB_GEO_DATA_mp_QDB_GEO_GPT_ALLOCATE(Point** result, const int* slot, const int* kind,
                                                         const int* number) noexcept {
-    *result = new (std::nothrow) Point(*slot, *kind, *number);
+    *result = nullptr;
+    exports::guarded([&] {
+        *result = reporting_allocation_failure("QDB_GEO_QDB_GEO_GPT_ALLOCATE",
+                                               [&] { return new Point(*slot, *kind, *number); });
+        return 0;
+    });
     return *result;
 }
 
