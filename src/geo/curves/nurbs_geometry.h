@@ -66,7 +66,7 @@ class BoxAccumulator {
     ItemBox box() const;
 
   private:
-    // A tenth of the largest double, as the box has always started.
+    // A tenth of the largest double, the start of every box: a box of no points keeps it.
     static constexpr double start = 1.7976931348623157e308 * static_cast<double>(0.1f);
     Vec3 minimum{start, start, start};
     Vec3 maximum{-start, -start, -start};

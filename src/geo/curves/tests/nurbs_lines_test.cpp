@@ -56,7 +56,7 @@ TEST(NurbsSetUp, ReadsStoredAndFullKnotsAndFillsMissingOnes) {
     };
     for (const Case& c :
          {Case{{0, 0, 1, 2, 3, 3}, {0, 0, 1, 2, 3, 3}},
-          // The full form is read from its second value, as it always was.
+          // A full vector is read as a stored one from its second value; its last knots fall away.
           Case{{0, 0, 0, 1, 2, 3, 3, 3}, {0, 0, 0, 1, 2, 2}}, Case{{4}, {4, 4, 4 + 1.0 / 3, 4 + 2.0 / 3, 5, 5}},
           Case{{}, {0, 0, 1.0 / 3, 2.0 / 3, 1, 1}}}) {
         const LineHandle line = nurbs_line(points, 3, c.given, 2, nurbs_setup::keep_parameters);
