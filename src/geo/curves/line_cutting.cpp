@@ -36,6 +36,28 @@ std::vector<double> row_block(const Line& line, int first_row, int block_rows) {
     return block;
 }
 
+// Writes rows [first_row, first_row + block_rows) of the new control points into `points`: the line's points
+// before those the insertion replaces, the new ones, then the line's points after them.
+void splice_rows(std::vector<double>& points, const Line& line, const KnotInsertion& block, int first_row,
+                 int block_rows) {
+    const int rows = line.cpt_rows;
+    int target = 0;
+    auto copy_old = [&](int old) {
+        std::copy_n(line.cpt.begin() + static_cast<std::ptrdiff_t>(at(old, rows) + first_row), block_rows,
+                    points.begin() + static_cast<std::ptrdiff_t>(at(target++, rows) + first_row));
+    };
+    for (int old = 0; old < block.first - 1; ++old) {
+        copy_old(old);
+    }
+    for (int fresh = 0; fresh < block.count; ++fresh) {
+        std::copy_n(block.new_points.begin() + static_cast<std::ptrdiff_t>(at(fresh, block.rows)), block_rows,
+                    points.begin() + static_cast<std::ptrdiff_t>(at(target++, rows) + first_row));
+    }
+    for (int old = block.first - 1 + block.replaced; old < line.nseg; ++old) {
+        copy_old(old);
+    }
+}
+
 // The working copy of the geometry to cut, in NURBS form; empty when it has none.
 LineHandle nurbs_working_copy(const Line& line) {
     LineHandle work = curves::geometry_copy(line);
@@ -150,14 +172,13 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
         return GeoStatus::failed;
     }
     const int n = line.nseg;
-    const int p = line.degree;
     const int rows = line.cpt_rows;
     std::vector<double> points;
     KnotInsertion plan;
     for (int first_row = 0; first_row < rows; first_row += rows_per_insertion) {
         const int block_rows = std::min(rows_per_insertion, rows - first_row);
-        const KnotInsertion block =
-            QDB_GEO_INSERTKNOT(row_block(line, first_row, block_rows), block_rows, n, view->knots, p, u, multiplicity);
+        const KnotInsertion block = QDB_GEO_INSERTKNOT(row_block(line, first_row, block_rows), block_rows, n,
+                                                       view->knots, line.degree, u, multiplicity);
         if (block.count == 0) {
             return GeoStatus::ok;
         }
@@ -165,24 +186,7 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
             plan = block;
             points.assign(at(n + block.count - block.replaced, rows), 0.0);
         }
-        // The new sequence: old points before `first`, the new ones, then the old ones after those replaced.
-        auto column = [&](int index) {
-            return points.begin() + static_cast<std::ptrdiff_t>(at(index, rows) + first_row);
-        };
-        auto old_column = [&](int index) {
-            return line.cpt.begin() + static_cast<std::ptrdiff_t>(at(index, rows) + first_row);
-        };
-        int target = 0;
-        for (int old = 0; old < block.first - 1; ++old, ++target) {
-            std::copy_n(old_column(old), block_rows, column(target));
-        }
-        for (int fresh = 0; fresh < block.count; ++fresh, ++target) {
-            std::copy_n(block.new_points.begin() + static_cast<std::ptrdiff_t>(at(fresh, block.rows)), block_rows,
-                        column(target));
-        }
-        for (int old = block.first - 1 + block.replaced; old < n; ++old, ++target) {
-            std::copy_n(old_column(old), block_rows, column(target));
-        }
+        splice_rows(points, line, block, first_row, block_rows);
     }
     const int added = plan.count - plan.replaced;
     std::vector<double> knots(view->knots.begin(), view->knots.end());
