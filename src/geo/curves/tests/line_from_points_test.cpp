@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "curve_fixtures.h"
+#include "qvx/geo/storage/geometry_store.h"
 
 namespace qvx::geo {
 namespace {
@@ -33,6 +34,19 @@ TEST(ArcSetUp, MakesAStraightLineAboutTheSlotsVerticalAxis) {
     EXPECT_EQ(line->closed, 1);
     EXPECT_EQ(line->geo[0].t0, Vec3{});
     EXPECT_EQ(line->geo[0].s1, 0);
+}
+
+TEST(ArcSetUp, TakesTheNormalFromTheAxisConventionOfTheLinesSlot) {
+    constexpr int slot = 7;
+    Slot& store_slot = *geometry_store().slot(slot);
+    const int kept = store_slot.axis_convention;
+    for (const auto& [convention, normal] : {std::pair{-3, Vec3{0, 0, -1}}, std::pair{1, Vec3{1, 0, 0}}}) {
+        store_slot.axis_convention = convention;
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(slot, line_kind::structural, 1);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {0, 10, 0}, {}), GeoStatus::ok);
+        EXPECT_EQ(line->tnorm, normal) << convention;
+    }
+    store_slot.axis_convention = kept;
 }
 
 TEST(ArcSetUp, MakesHalfCirclesThroughPointsAndAboutCentres) {
