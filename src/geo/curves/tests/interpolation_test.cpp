@@ -83,6 +83,13 @@ TEST(SplineInterpolation, TakesEveryModeOfZeroOrLessAsGlobal) {
     ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*two, 0, 0, PointList{std::vector<double>{0, 0, 0, 3, 4, 0}, 3}), GeoStatus::ok);
     EXPECT_EQ(two->degree, 1);
     EXPECT_EQ(two->smax, 5);
+    const LineHandle three = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*three, 0, 0, PointList{std::vector<double>{0, 0, 0, 3, 4, 0, 6, 0, 0}, 3}),
+              GeoStatus::ok);
+    EXPECT_EQ(three->degree, 2);
+    EXPECT_EQ(three->nseg, 3);
+    EXPECT_EQ(three->knot.size(), 4u);
+    expect_near(point_at(*three, three->smax), {6, 0, 0});
 }
 
 TEST(SplineInterpolation, RefusesWhatItCannotDoAndLeavesTheLine) {
