@@ -228,6 +228,7 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
     const double tolerance = 1.0e-14f * cubic.radius;
     Mat3 directions;
     int left_for_later = 0;  // the column (from 1) to complete from the other: 3 for column 1, 1 for column 3
+    int columns_left = 0;
     for (const int k : {0, 2}) {
         if (trace_on()) {
             trace_record(marker::direction, k + 1, {cubic.values.x, cubic.values.y, cubic.values.z});
@@ -239,12 +240,17 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
             directions.column(k) = *direction;
         } else {
             left_for_later = k == 0 ? 3 : 1;
+            ++columns_left;
         }
     }
     if (trace_on()) {
         trace_record(marker::directions_done, left_for_later, {tolerance});
     }
-    if (left_for_later == 0) {
+    if (columns_left == 2) {
+        // Neither direction can be told apart (a tensor so small that its cofactors fall below the
+        // tolerance): there is nothing to complete from.
+        directions = Mat3::identity();
+    } else if (left_for_later == 0) {
         directions.column(1) = cross(directions.column(2), directions.column(0));
     } else {
         const int known = left_for_later == 3 ? 2 : 0;

@@ -63,6 +63,13 @@ TEST(PrincipalValues, CompleteARepeatedRootAsARightHandedSet) {
     expect_near(DTRIP({2, 1, 1, 0, 0, 0}, true).directions->column(0), {1, 0, 0}, 1e-14);
 }
 
+TEST(PrincipalValues, GiveTheGlobalAxesWhereNeitherDirectionCanBeToldApart) {
+    // A deviator so small that the cofactors of both outer values fall below the tolerance.
+    const auto tiny = DTRIP({-1e-16, 0.5e-16, 0.5e-16, 0.5e-16, 0.3e-16, 0.1e-16}, true);
+    EXPECT_GT(tiny.values.x, tiny.values.z);
+    EXPECT_EQ(*tiny.directions, Mat3::identity());
+}
+
 TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
     std::vector<std::string> lines;
     const auto previous = q::set_line_sink([&](std::string_view line) { lines.emplace_back(line); });

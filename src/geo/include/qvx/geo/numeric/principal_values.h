@@ -31,7 +31,8 @@ struct PrincipalValues {
 PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_directions);
 
 /// `CTRIP` in double precision. Where a direction cannot be told apart (a repeated root) it is completed
-/// from the other one as a right-handed orthonormal set.
+/// from the other one as a right-handed orthonormal set; where neither can (a tensor whose cofactors are
+/// below 1e-14 r, such as a deviator of size 1e-16) the directions are the global axes.
 PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_directions);
 
 /// The rotation by a1 about axis s3, then a3 about the new s1, then a2 about the new s3, where the axes
