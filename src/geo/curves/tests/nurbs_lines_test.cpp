@@ -124,6 +124,36 @@ TEST(ArcLengthSegments, BreakAtSharpCornersOnly) {
     EXPECT_EQ(cornered_cubic(5)->geo.size(), 1u);
 }
 
+TEST(ArcLengthSegments, BreakAtCornersByTheThresholdOfTheirDegree) {
+    // Two straight pieces meeting at the parameter 1, a knot of full multiplicity: a break from 20 degrees of
+    // turning on at degree 1, from 10 degrees on at higher degrees.
+    struct Case {
+        int degree;
+        double degrees;
+        std::size_t segments;
+    };
+    for (const Case& c : {Case{1, 25, 2}, Case{1, 15, 1}, Case{2, 12, 2}, Case{2, 8, 1}}) {
+        SCOPED_TRACE(c.degrees);
+        const double a = c.degrees * std::numbers::pi / 180;
+        const Vec3 turned{std::cos(a), std::sin(a), 0};
+        // Control points evenly along both pieces, the corner (10, 0, 0) shared.
+        std::vector<double> points;
+        for (int k = 0; k <= 2 * c.degree; ++k) {
+            const double along = 10.0 * k / c.degree;
+            const Vec3 p = along <= 10 ? Vec3{along, 0, 0} : Vec3{10, 0, 0} + (along - 10) * turned;
+            points.insert(points.end(), {p.x, p.y, p.z});
+        }
+        const std::vector<double> knots =
+            c.degree == 1 ? std::vector<double>{0, 1, 2} : std::vector<double>{0, 0, 1, 1, 2, 2};
+        const LineHandle line = nurbs_line(points, 3, knots, c.degree, nurbs_setup::keep_parameters);
+        ASSERT_EQ(line->degree, c.degree);
+        EXPECT_EQ(line->geo.size(), c.segments);
+        if (c.segments == 2) {
+            EXPECT_EQ(line->geo[0].s1, 1);
+        }
+    }
+}
+
 TEST(ArcLengthSegments, CutAGentlyTurningPolylineByItsAccumulatedTurning) {
     // Five corners of 15 degrees: none a break, 75 degrees in all, so two pieces of equal parameter length.
     std::vector<double> points = {0, 0, 0};
