@@ -92,6 +92,22 @@ TEST_F(GeometryStoreTest, InitialisingEmptiesTheSlotAndGivesItAnOctree) {
     EXPECT_EQ(octree_keys(0), (std::vector<std::array<std::int32_t, 2>>{{30, 1}, {30, 2}}));
 }
 
+TEST_F(GeometryStoreTest, ReadingAllGeometryPassesOverItemsWithoutGeometry) {
+    q::Record plane(41, 0);
+    plane[0] = 10;
+    put(record_kind::structural_area, 1, {q::Record{998}});
+    put(record_kind::structural_area, 2, {plane});
+    put(record_kind::large_area, 1'000'001, {q::Record(60, 0)});
+    put_point(30, 1, main_point_record({1, 2, 3}, 2, 0));
+    QDB_GEO_DATA_INIT(0, 1);
+    const Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+    EXPECT_EQ(slot.areas.size(), 1);
+    EXPECT_NE(slot.areas.find(2), nullptr);
+    EXPECT_EQ(slot.large_areas.size(), 1);
+    EXPECT_EQ(slot.points.size(), 1);
+    EXPECT_EQ(octree_keys(0).size(), 3u);
+}
+
 TEST_F(GeometryStoreTest, FreeingAllSlotsDropsOctreesAndItemsAndKeepsTheHeader) {
     put_point(30, 1, main_point_record({1, 2, 3}, 2, 0));
     QDB_GEO_DATA_INIT(0, 1);

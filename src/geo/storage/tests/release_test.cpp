@@ -111,6 +111,27 @@ TEST_F(ReleaseTest, LinesGoWithTheirLastReferrerAndTakeTheSubdivisionMapAlong) {
     EXPECT_EQ(geometry_store().counts.lines, 0);
 }
 
+TEST_F(ReleaseTest, LinesGoByKindAndTheirTraceCountsTheLinesStillHeld) {
+    for (const auto& [kind, number] : {std::pair{line_kind::structural, 5}, std::pair{line_kind::axis, 1'000'005},
+                                       std::pair{line_kind::axis, 1'000'006}}) {
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(0, kind, number);
+        slot().enter(kind == line_kind::axis ? slot().axes : slot().lines, line, kind, number, octree_cube(*line));
+    }
+    QDB_GEO_FREE_GLN(0, std::nullopt, 1'000'005);  // not a structural line: the axes are not searched
+    EXPECT_EQ(slot().axes.size(), 2);
+    QDB_GEO_FREE_GLN(0, 4);
+    EXPECT_EQ(slot().lines.size() + slot().axes.size(), 3);
+
+    const LineHandle held = slot().axes.find(1'000'006);
+    geometry_store().debug = debug_bit::release_trace;
+    QDB_GEO_FREE_GLN(0);
+    EXPECT_EQ(printed(), (std::vector<std::string>{
+                             "QDB_GEO_FREE_GLN (IQDB =  0):  H31%NITEM =       1  H31%MDIV =     151 MEMCNT=  0",
+                             "QDB_GEO_FREE_GLN (IQDB =  0):  H31%NITEM =       2  H31%MDIV =     151 MEMCNT=  1",
+                         }));
+    EXPECT_TRUE(octree_keys(0).empty());
+}
+
 TEST_F(ReleaseTest, VolumesGoByKindAndNumber) {
     slot().volumes = {{33, 4, {}, {1, 1, 1}}, {33, 5, {}, {1, 1, 1}}, {34, 4, {}, {1, 1, 1}}};
     QDB_GEO_FREE_GVO(0, 33, 4);
