@@ -86,30 +86,29 @@ class Kind5Reader {
         area_.spare = 0;
         area_.definition = {};
         area_.extension = record.word(extension_word);
-        const q::Word type = record.word(type_word);
-        area_.type = static_cast<AreaType>(type);
-        switch (type) {
-            case 12:
-            case 11:
+        area_.type = static_cast<AreaType>(record.word(type_word));
+        switch (area_.type) {
+            case AreaType::rotation:
+            case AreaType::sweep:
                 area_.definition[0] = record.word(definition_word);
                 area_.definition[1] = record.word(definition_word + 1);
                 [[fallthrough]];
-            case 0:
+            case AreaType::plane:
                 area_.parameters = reals(record, parameter_word, area_parameters::full);
                 return true;
-            case 4:
-            case 5:
-            case 6:
+            case AreaType::coons_4:
+            case AreaType::coons_5:
+            case AreaType::coons_6:
                 area_.parameters = reals(record, parameter_word, area_parameters::nurbs);
                 area_.parameters.resize(area_parameters::coons, 0.0);
                 return true;
-            case 3:
-            case 7:
-            case 8:
+            case AreaType::nurbs:
+            case AreaType::nurbs_7:
+            case AreaType::rational_nurbs:
                 return take_nurbs_header(record);
-            default:
-                return false;
         }
+        // Any other type is no geometry this reader knows.
+        return false;
     }
 
     bool take_nurbs_header(const q::RecordView& record) {
