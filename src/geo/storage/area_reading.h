@@ -57,10 +57,11 @@ inline constexpr q::Word weighted = 8;
 inline constexpr q::Word knot = 9;
 }  // namespace area_point_code
 
-/// Whether a point record of `code` carries a control point.
-constexpr bool is_control_point(q::Word code) {
-    return code == area_point_code::unweighted || code == area_point_code::unweighted_7 ||
-           code == area_point_code::weighted;
+/// Whether a point record of `code` carries control point (`i`, `j`), counted from 1, of `net`.
+constexpr bool names_control_point(const ControlNet& net, q::Word code, q::Word i, q::Word j) {
+    const bool control_point = code == area_point_code::unweighted || code == area_point_code::unweighted_7 ||
+                               code == area_point_code::weighted;
+    return control_point && i >= 1 && i <= net.nu && j >= 1 && j <= net.nv;
 }
 
 /// The row of a control point's weight.

@@ -164,7 +164,7 @@ class Kind5Reader {
             take_knot(area_, i, j, record.real8(point_value_word));
             return;
         }
-        if (!is_control_point(code) || i < 1 || i > net.nu || j < 1 || j > net.nv) {
+        if (!names_control_point(net, code, i, j)) {
             return;
         }
         double point_weight = 1;

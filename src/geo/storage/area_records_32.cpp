@@ -212,10 +212,7 @@ class Kind32Reader {
             take_knot(area_, i, j, record.real(point_value_word));
             return;
         }
-        if (!is_control_point(code)) {
-            return;
-        }
-        if (i < 1 || i > net.nu || j < 1 || j > net.nv) {
+        if (!names_control_point(net, code, i, j)) {
             return;
         }
         for (int component = 0; component < 3; ++component) {
