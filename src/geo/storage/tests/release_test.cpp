@@ -172,5 +172,26 @@ TEST_F(ReleaseTest, TheOctreeDumpListsKeysByNodeWithNinePerLine) {
     EXPECT_EQ(printed().size(), after_free);
 }
 
+TEST_F(ReleaseTest, TheOctreeDumpLabelsANodeByItsPathFromTheTop) {
+    put_point(30, 1, main_point_record({0, 0, 0}, 0.5f, 0));
+    // Inside the unit top cell: octant 2 (y negative), then 5 (x and z negative), where it reaches across the
+    // centre plane x = 0.25.
+    put_point(30, 2, main_point_record({0.26f, -0.3f, 0.3f}, 0.02f, 0));
+    ASSERT_NE(QDB_GEO_GET_GPT(0, 30, 1), nullptr);
+    ASSERT_NE(QDB_GEO_GET_GPT(0, 30, 2), nullptr);
+    QDB_GEO_OCT_DUMP(0, 2, {1e6f, {0, 0, 0}});
+    EXPECT_EQ(printed(), (std::vector<std::string>{
+                             "DUMP OF OCTREE: IQDB= 0, CENTER=   0.00000   0.00000   0.00000, SIZE= (+,-)   1.00000",
+                             "Level  0           : 30/      1",
+                             "Level  2 Leaves 2 5: 30/      2",
+                             "DEPTH:     SUM_NODES:     SUM_ITEMS:     ",
+                             "    0              1              1",
+                             "    1              0              0",
+                             "    2              1              1",
+                             "------------------------------------",
+                             "SUM:               2              2",
+                         }));
+}
+
 }  // namespace
 }  // namespace qvx::geo
