@@ -33,13 +33,17 @@ std::string drop_text(const TableDefinition& table) {
     return "DROP TABLE IF EXISTS " + std::string(table.name);
 }
 
-void reset_tables(sqlite3* database, std::span<const TableDefinition> tables) {
+void reset_tables(sqlite3* database, std::span<const TableDefinition> tables,
+                  std::span<const std::string_view> first_rows) {
     Transaction transaction(database);
     for (const TableDefinition& table : std::views::reverse(tables)) {
         execute(database, drop_text(table));
     }
     for (const TableDefinition& table : tables) {
         execute(database, create_text(table));
+    }
+    for (const std::string_view statement : first_rows) {
+        execute(database, std::string(statement));
     }
     transaction.commit();
 }

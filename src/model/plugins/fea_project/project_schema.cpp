@@ -3,8 +3,6 @@
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
-#include <ranges>
-
 namespace quorvex::model::fea {
 namespace {
 
@@ -211,15 +209,7 @@ std::span<const std::string_view> project_views() {
 }
 
 void reset_project_tables(sqlite3* database) {
-    qvx::store::Transaction transaction(database);
-    for (const TableDefinition& table : std::views::reverse(tables)) {
-        qvx::store::execute(database, qvx::store::drop_text(table));
-    }
-    for (const TableDefinition& table : tables) {
-        qvx::store::execute(database, qvx::store::create_text(table));
-    }
-    qvx::store::execute(database, std::string(db_info_row));
-    transaction.commit();
+    qvx::store::reset_tables(database, tables, std::span(&db_info_row, 1));
 }
 
 void make_project_views(sqlite3* database) {

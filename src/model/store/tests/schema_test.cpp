@@ -59,6 +59,10 @@ TEST(Schema, ResetEmptiesEveryTable) {
     qvx::store::reset_tables(database.handle(), tables);
     EXPECT_EQ(database.count("parent"), 0);
     EXPECT_EQ(database.count("child"), 0);
+
+    const std::string_view first_rows[] = {"insert into parent values (7, 'first')"};
+    qvx::store::reset_tables(database.handle(), tables, first_rows);
+    EXPECT_EQ(database.count("parent"), 1);
 }
 
 TEST(Schema, AFailedResetLeavesTheFileAsItWas) {
@@ -71,6 +75,11 @@ TEST(Schema, AFailedResetLeavesTheFileAsItWas) {
     EXPECT_TRUE(sqlite3_get_autocommit(database.handle()));
     EXPECT_EQ(database.count("parent"), 1);
     EXPECT_EQ(stored_text(database, "broken"), "");
+
+    const std::string_view broken_rows[] = {"insert into parent values (2, 'b')", "insert into nowhere values (1)"};
+    EXPECT_THROW(qvx::store::reset_tables(database.handle(), tables, broken_rows), qvx::store::DatabaseError);
+    EXPECT_TRUE(sqlite3_get_autocommit(database.handle()));
+    EXPECT_EQ(database.count("parent"), 1);
 }
 
 TEST(Schema, InsertTextHasOnePlaceholderPerColumn) {

@@ -37,9 +37,11 @@ std::string create_text(const TableDefinition& table);
 /// "DROP TABLE IF EXISTS name".
 std::string drop_text(const TableDefinition& table);
 
-/// Drops every table of `tables`, the last first, then creates them in order, all in one transaction.
-/// A failure throws DatabaseError and leaves the file as it was.
-void reset_tables(sqlite3* database, std::span<const TableDefinition> tables);
+/// Drops every table of `tables`, the last first, then creates them in order and runs `first_rows` (the
+/// statements that fill a new file), all in one transaction. A failure throws DatabaseError and leaves the
+/// file as it was.
+void reset_tables(sqlite3* database, std::span<const TableDefinition> tables,
+                  std::span<const std::string_view> first_rows = {});
 
 /// "insert into table (a,b) values (?,?)": one placeholder per column, in their order.
 std::string insert_text(std::string_view table, std::span<const std::string_view> columns);
