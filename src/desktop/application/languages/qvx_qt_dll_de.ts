@@ -25,4 +25,84 @@
         <translation>Bitte prüfen Sie, ob die Datei existiert und der Pfad stimmt.</translation>
     </message>
 </context>
+<context>
+    <name>QVX_QT_Ok</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Process immediately</source>
+        <translation>Sofort verarbeiten</translation>
+    </message>
+    <message>
+        <source>DAT will always be generated</source>
+        <translation>Die DAT-Datei wird immer erzeugt</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_FontSelector</name>
+    <message>
+        <source>Font Name</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>Font Style</source>
+        <translation>Schriftschnitt</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Schriftgrad</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_ExtendedComboWidget</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Delete current multi-selection?</source>
+        <translation>Aktuelle Mehrfachauswahl löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_InfoText</name>
+    <message>
+        <source>Restart is required to activate.</source>
+        <translation>Zum Aktivieren ist ein Neustart nötig.</translation>
+    </message>
+</context>
 </TS>

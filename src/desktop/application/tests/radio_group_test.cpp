@@ -5,6 +5,7 @@
 #include <qvx/qt/radio_button_group.h>
 #include <qvx/qt/tab_widget.h>
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,6 +125,15 @@ TEST(RadioButtonGroup, WrapsItsEntriesIntoRowsOrColumns) {
     EXPECT_LT(at(columns, 0).y(), at(columns, 1).y());
     EXPECT_LT(at(columns, 1).x(), at(columns, 2).x());
     EXPECT_EQ(at(columns, 0).y(), at(columns, 2).y());
+}
+
+TEST(RadioButtonGroup, WidensAColumnForASpacer) {
+    QVX_QT_RadioButtonGroup group({button(-1, "a"), button(-2, "a rather long spacer text"), button(-1, "b")}, nullptr,
+                                  "spaced", Qt::Horizontal, -1);
+    EXPECT_EQ(group.count(), 2);
+    auto* grid = static_cast<QGridLayout*>(group.box()->layout());
+    EXPECT_EQ(grid->columnMinimumWidth(1), group.fontMetrics().horizontalAdvance("a rather long spacer text"));
+    EXPECT_EQ(grid->columnMinimumWidth(0), 0);
 }
 
 TEST(RadioButton, SavesWhetherItIsChecked) {

@@ -22,6 +22,7 @@ TEST(Translations, InstallsTheGermanCataloguesOfQtAndTheLibraries) {
     QVX_QT_ApplicationInterface::setGeneralLanguage(0);
     QVX_QT_ApplicationInterface::installAllTranslators(nullptr, QVX_RUN_DIR);
     EXPECT_EQ(QCoreApplication::translate("QObject", "does not exist."), "existiert nicht.");
+    EXPECT_EQ(QCoreApplication::translate("QVX_QT_Ok", "Retry"), "Wiederholen");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen") << "Qt's own catalogue";
 }
 
