@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/log/log.h>
 #include <qvx/qt5/pdf_viewer.h>
@@ -9,12 +10,14 @@
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <vector>
 
 #include "five_page_pdf.h"
 
@@ -125,7 +128,7 @@ TEST_F(PdfViewerTest, AnswersThatComeAfterDestructionAreDropped) {
     viewer_.reset();
     auto later = std::make_unique<PdfViewerWidgetAdapter>();
     later->open(pdf_.string(), "");
-    wait_until([&later] { return current_page(*later) == 1; });
+    EXPECT_TRUE(wait_until([&later] { return current_page(*later) == 1; })) << "a later viewer still works";
     later.reset();
     wait_until([] { return false; }, 1000);
 }
@@ -155,38 +158,89 @@ TEST_F(PdfViewerTest, FlatFunctionsDriveAViewerAndIgnoreANullHandle) {
     ASSERT_TRUE(reaches_page(viewer, 4));
 }
 
-std::string read_file(const fs::path& path) {
+std::vector<std::string> read_lines(const fs::path& path) {
     std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The log's time of day of a line ("... 14:05:09.004211 ..."), in milliseconds.
+double milliseconds_of(const std::string& line) {
+    static const std::regex time_of_day(R"((\d\d):(\d\d):(\d\d\.\d+))");
+    std::smatch found;
+    if (!std::regex_search(line, found, time_of_day)) {
+        ADD_FAILURE() << "no time in " << line;
+        return 0;
+    }
+    return ((std::stod(found[1]) * 60 + std::stod(found[2])) * 60 + std::stod(found[3])) * 1000;
+}
+
+// Finds each text in a line after the line of the text before it: the events came in this order.
+std::vector<std::string> lines_in_order(const std::vector<std::string>& log, const std::vector<std::string>& texts) {
+    std::vector<std::string> found;
+    auto from = log.begin();
+    for (const std::string& text : texts) {
+        from = std::find_if(from, log.end(), [&text](const std::string& line) { return line.find(text) != line.npos; });
+        if (from == log.end()) {
+            ADD_FAILURE() << "not found in order: " << text;
+            return found;
+        }
+        found.push_back(*from++);
+    }
+    return found;
 }
 
 // Stops the process log to read it, so it runs last.
-TEST_F(PdfViewerTest, LogsEveryStepUnderTheWidgetsNumber) {
+TEST_F(PdfViewerTest, LogsEveryStepUnderTheWidgetsNumberInOrderOneTickApart) {
     viewer_->open(pdf_.string(), "");
     viewer_->jump_to_end();
-    ASSERT_TRUE(reaches_page(*viewer_, 5));
+    viewer_->jump_to_page(1);
+    viewer_->jump_to_page(2);
+    viewer_->jump_to_page(3);
+    ASSERT_TRUE(reaches_page(*viewer_, 3));
     wait_until([] { return false; }, 300);
     viewer_.reset();
     qvx::log::stop();
 
-    const std::string log = read_file(fs::temp_directory_path() / "qvx_pdf_viewer_test.log");
-    for (const std::string& line : {
-             std::string("pdf view=0: create view"),
-             std::string("QWebEngineView::loadStarted"),
-             std::string("QWebEngineView::urlChanged url=file://"),
-             std::string("QWebEngineView::loadFinished -> success=1"),
-             std::string("start IO"),
-             "open(" + pdf_.string() + ", )",
-             "runJavaScript: g_is_ready = false;PDFViewerApplication.open(\"file://" + pdf_.parent_path().string() +
-                 "/a b%231.pdf\")",
-             std::string("jump_to_end()"),
-             std::string("runJavaScript: PDFViewerApplication.page = PDFViewerApplication.pagesCount;"),
-             std::string("result="),
-             std::string("IO: continue"),
-             std::string("destroy view"),
-         }) {
-        EXPECT_NE(log.find(line), std::string::npos) << line;
-    }
+    const std::vector<std::string> log = read_lines(fs::temp_directory_path() / "qvx_pdf_viewer_test.log");
+    // The widgets of the process are numbered from 0; this test's widget is the last one made.
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) { return line.ends_with("pdf view=0: create view"); }),
+              log.end());
+    const auto last_made =
+        std::find_if(log.rbegin(), log.rend(), [](const std::string& line) { return line.ends_with(": create view"); });
+    ASSERT_NE(last_made, log.rend());
+    const std::string prefix = last_made->substr(last_made->find("pdf view="),
+                                                 last_made->find(": create view") - last_made->find("pdf view=") + 2);
+    EXPECT_THAT(prefix, ::testing::MatchesRegex("pdf view=[1-9][0-9]*: "));
+    const std::vector<std::string> found = lines_in_order(
+        log, {
+                 prefix + "create view",
+                 prefix + "QWebEngineView::urlChanged url=file://" +
+                     QCoreApplication::applicationDirPath().toStdString() + "/pdf_viewer/web/viewer.html",
+                 prefix + "QWebEngineView::loadStarted",
+                 prefix + "QWebEngineView::loadFinished -> success=1",
+                 prefix + "start IO",
+                 prefix + "open(" + pdf_.string() + ", )",
+                 prefix + "runJavaScript: g_is_ready = false;PDFViewerApplication.open(\"file://" +
+                     pdf_.parent_path().string() + "/a b%231.pdf\")",
+                 prefix + "result=",
+                 prefix + "IO: continue",
+                 prefix + "jump_to_end()",
+                 prefix + "runJavaScript: PDFViewerApplication.page = PDFViewerApplication.pagesCount;",
+                 prefix + "jump_to_page(1)",
+                 prefix + "runJavaScript: PDFViewerApplication.page = 1;",
+                 prefix + "runJavaScript: PDFViewerApplication.page = 2;",
+                 prefix + "runJavaScript: PDFViewerApplication.page = 3;",
+                 prefix + "destroy view",
+             });
+    ASSERT_EQ(found.size(), 16u);
+    EXPECT_GE(milliseconds_of(found[4]) - milliseconds_of(found[3]), 500) << "the viewer starts after the page";
+    EXPECT_GE(milliseconds_of(found[13]) - milliseconds_of(found[12]), 100) << "one command a tick";
+    EXPECT_GE(milliseconds_of(found[14]) - milliseconds_of(found[13]), 100) << "one command a tick";
 }
 
 }  // namespace
