@@ -43,6 +43,7 @@ bool is_keypad_comma(const QEvent* event) {
 
 QVX_QT_Application::QVX_QT_Application(const QString& programName, int& argc, char** argv, int flags)
     : QtSingleApplication(instance_id(programName, argc, argv), argc, argv), QVX_QT_ApplicationInterface(flags) {
+    installNativeEventFilter(this);
     start(programName, true);
 }
 
@@ -54,7 +55,6 @@ QVX_QT_Application::QVX_QT_Application(const QString& programName, int& argc, ch
 void QVX_QT_Application::start(const QString& programName, bool full) {
     keep_c_numbers();
     if (full) {
-        installNativeEventFilter(this);
         setWindowIcon(qvx_qt_icon(0, 16));
         // Automated runs need native windows to find and click them.
         if (qEnvironmentVariableIsSet("QVX_QS_TEST")) {

@@ -10,11 +10,12 @@
 #include <cstdlib>
 
 #include "application/country_table.h"
+#include "tests/counting_application.h"
 
 namespace {
 
-QVX_QT_Application& application() {
-    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
+CountingApplication& application() {
+    return *static_cast<CountingApplication*>(QCoreApplication::instance());
 }
 
 void store_language(QSettings::Scope scope, const QString& text) {
@@ -49,6 +50,14 @@ TEST(Application, KeepsItsIdFlagsAndSettings) {
     int number = 0;
     EXPECT_TRUE(QVX_QT_ApplicationInterface::getGeneralSettings("/Konfiguration", "/Units", number, 0));
     EXPECT_EQ(number, 3);
+}
+
+TEST(Application, PassesNativeEventsToItsFilter) {
+    const int before = application().filtered;
+    EXPECT_FALSE(CountingApplication::dispatch_native_event()) << "the filter lets every event through";
+    EXPECT_EQ(application().filtered, before + 1);
+    EXPECT_NE(application().qt_metacast("QAbstractNativeEventFilter"), nullptr);
+    EXPECT_NE(application().qt_metacast("QVX_QT_ApplicationInterface"), nullptr);
 }
 
 TEST(Application, ShowsTheMakersLogoAsWindowIcon) {
@@ -188,7 +197,7 @@ int main(int argc, char** argv) {
     // The machine's settings of this run, in a folder of its own.
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        QString::fromLocal8Bit(qgetenv("TEMP")) + "/machine-settings");
-    QVX_QT_Application application("Beam Tool", argc, argv, 0x107);
+    CountingApplication application("Beam Tool", argc, argv, 0x107);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,8 +20,9 @@ class QVX_QT_Application : public QtSingleApplication,
 
   public:
     QVX_QT_Application(const QString& programName, int& argc, char** argv, int flags);
-    /// Without `full` the application has no native event filter and leaves the keypad mapping, the
-    /// experimental style and the test attribute alone.
+    /// Never filters native events, so a derived application's nativeEventFilter is not called. Without
+    /// `full` it also leaves the window icon, the keypad mapping, the experimental style and the test
+    /// attribute alone.
     QVX_QT_Application(const QString& programName, int& argc, char** argv, bool full, int flags);
     ~QVX_QT_Application() override;
 
