@@ -216,6 +216,8 @@ TEST_F(AreaItemsTest, AReferenceCopiesTheBaseAreaWithParameterRangesOfItsOwn) {
     // A main record of a code without geometry leaves its area without parameters.
     put(structural, 16, {record_of(area_main(-2))});
     put(structural, 17, {Record{-16}, Record{998}});
+    put(large, 1'000'001, {record_of(large_main(12))});
+    put(structural, 18, {Record{-1'000'001}});
 
     const auto copy = area(13);
     ASSERT_NE(copy, nullptr);
@@ -236,6 +238,14 @@ TEST_F(AreaItemsTest, AReferenceCopiesTheBaseAreaWithParameterRangesOfItsOwn) {
     EXPECT_EQ(bare->parameters, std::vector<double>(9, 0.0));
     EXPECT_EQ(bare->box, bare->base->box);
     EXPECT_TRUE(bare->list.empty());
+
+    // A base above 1,000,000 is an area of kind 5.
+    const auto sweep = area(18);
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->base->kind, large);
+    EXPECT_EQ(sweep->type, AreaType::sweep);
+    EXPECT_EQ(sweep->definition, (std::array<int, 5>{1'000'003, 7, 0, 0, 0}));
+    EXPECT_EQ(sweep->extension, 44);
 }
 
 TEST_F(AreaItemsTest, AReferenceCycleFailsToReadAndLeavesNothingBehind) {
