@@ -87,15 +87,13 @@ bool QtLocalPeer::sendMessage(const QString& message, int timeout) {
         return false;
     }
     QLocalSocket socket;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        socket.connectToServer(socket_path_);
-        if (socket.waitForConnected(timeout / 2)) {
-            break;
-        }
+    socket.connectToServer(socket_path_);
+    if (!socket.waitForConnected(timeout / 2)) {
         QThread::msleep(retry_pause_ms);
-    }
-    if (socket.state() != QLocalSocket::ConnectedState) {
-        return false;
+        socket.connectToServer(socket_path_);
+        if (!socket.waitForConnected(timeout / 2)) {
+            return false;
+        }
     }
     const QByteArray bytes = message.toUtf8();
     QDataStream stream(&socket);
@@ -113,7 +111,7 @@ bool QtLocalPeer::sendMessage(const QString& message, int timeout) {
 }
 
 void QtLocalPeer::receiveConnection() {
-    const std::unique_ptr<QLocalSocket> socket(server_->nextPendingConnection());
+    std::unique_ptr<QLocalSocket> socket(server_->nextPendingConnection());
     if (!socket) {
         return;
     }
@@ -127,5 +125,7 @@ void QtLocalPeer::receiveConnection() {
     socket->write(acknowledgement);
     socket->waitForBytesWritten(answer_time_out_ms);
     socket->waitForDisconnected(answer_time_out_ms);
+    // The sender is let go before the message is handled, however long that takes.
+    socket.reset();
     emit messageReceived(QString::fromUtf8(*message));
 }

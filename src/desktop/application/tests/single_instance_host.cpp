@@ -1,5 +1,6 @@
 // A small desktop program for the tests, one instance per program: the first start listens and opens the
-// file that each later start names; a later start hands its command line to it and ends.
+// file that each later start names; a later start hands its command line to it and ends. The message
+// "slow" keeps the first instance busy for 3 seconds.
 //   single_instance_host <program name> [arguments...]
 
 #include <qvx/qt/application.h>
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <cstdio>
 #include <vector>
 
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&application, &QtSingleApplication::messageReceived, [](const QString& message) {
         say("received:" + message);
+        if (message == "slow") {
+            QThread::sleep(3);
+        }
         open_file_of(message);
     });
     say("listening");

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <csignal>
 #include <filesystem>
@@ -69,8 +70,10 @@ std::string socket_path_starting(const std::string& start) {
     return {};
 }
 
-// What a Python client gets back after sending `message_python` (an expression of bytes) on the socket.
-QString python_client(const std::string& socket, const QString& send_python) {
+// What a Python client prints after sending `send_python` (an expression of bytes) on the socket; it reads
+// the answer with `then_python`.
+QString python_client(const std::string& socket, const QString& send_python,
+                      const QString& then_python = "print(repr(s.recv(3)))") {
     QProcess python;
     python.start("python3", {"-c",
                              "import socket, struct, sys\n"
@@ -78,9 +81,7 @@ QString python_client(const std::string& socket, const QString& send_python) {
                              "s.settimeout(10)\n"
                              "s.connect(sys.argv[1])\n"
                              "s.sendall(" +
-                                 send_python +
-                                 ")\n"
-                                 "print(repr(s.recv(3)))\n",
+                                 send_python + ")\n" + then_python + "\n",
                              QString::fromStdString(socket)});
     python.waitForFinished(20000);
     if (python.exitCode() != 0) {
@@ -161,6 +162,33 @@ TEST(SingleInstance, AnswersAPythonClientAndDropsBrokenMessages) {
     EXPECT_TRUE(first.next_line().startsWith("missing:"));
     EXPECT_EQ(python_client(socket, "struct.pack('>I', 0)"), "b'ack'");
     EXPECT_EQ(first.next_line(), "received:");
+}
+
+TEST(SingleInstance, NeitherWaitsForAClientThatHangsUpNorHoldsOneWhileBusy) {
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    const std::string socket = socket_path_starting("qtsingleapp-BeamTo" QVX_RELEASE_SERIES_TEXT "-b939-");
+    ASSERT_FALSE(socket.empty());
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(python_client(socket, "b''",
+                            "s.close()\n"
+                            "s = socket.socket(socket.AF_UNIX)\n"
+                            "s.connect(sys.argv[1])\n"
+                            "s.sendall(struct.pack('>I', 1) + b'x')\n"
+                            "print(repr(s.recv(3)))"),
+              "b'ack'");
+    EXPECT_LT(clock.elapsed(), 3000) << "a client that hangs up without a message is not waited for";
+    EXPECT_EQ(first.next_line(), "received:x");
+    EXPECT_TRUE(first.next_line().startsWith("missing:"));
+
+    // The answer is followed by the end of the connection, long before the 3 seconds of handling are over.
+    clock.restart();
+    EXPECT_EQ(python_client(socket, "struct.pack('>I', 4) + b'slow'", "print(repr(s.recv(3)), repr(s.recv(1)))"),
+              "b'ack' b''");
+    EXPECT_LT(clock.elapsed(), 2500) << "the sender is let go before the message is handled";
+    EXPECT_EQ(first.next_line(), "received:slow");
 }
 
 TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
