@@ -2,6 +2,7 @@
 #include <qvx/qt/message_box.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <vector>
 
@@ -41,22 +42,27 @@ auto over_resolved_parent(QWidget* parent, Show show) {
     return result;
 }
 
+// Adds the buttons of the given codes; a code may carry the default or the escape mark.
+void add_coded_buttons(QMessageBox& box, std::initializer_list<int> codes) {
+    for (const int code : codes) {
+        if (code == 0) {
+            continue;
+        }
+        QPushButton* button = box.addButton(QMessageBox::StandardButton(code & ~(default_flag | escape_flag)));
+        if ((code & default_flag) != 0) {
+            box.setDefaultButton(button);
+        }
+        if ((code & escape_flag) != 0) {
+            box.setEscapeButton(button);
+        }
+    }
+}
+
 int with_codes(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
                std::initializer_list<int> codes) {
     return over_resolved_parent(parent, [&](QWidget* resolved) {
         QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
-        for (const int code : codes) {
-            if (code == 0) {
-                continue;
-            }
-            QPushButton* button = box.addButton(QMessageBox::StandardButton(code & ~(default_flag | escape_flag)));
-            if ((code & default_flag) != 0) {
-                box.setDefaultButton(button);
-            }
-            if ((code & escape_flag) != 0) {
-                box.setEscapeButton(button);
-            }
-        }
+        add_coded_buttons(box, codes);
         return box.exec();
     });
 }
@@ -67,8 +73,11 @@ int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
         QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
         std::vector<QPushButton*> buttons;
         for (const QString& label : texts) {
-            if (!label.isEmpty()) {
-                buttons.push_back(box.addButton(label, QMessageBox::AcceptRole));
+            // The first button is always there: OK when it has no text.
+            if (buttons.empty() && label.isEmpty()) {
+                buttons.push_back(box.addButton(QDialogButtonBox::tr("OK"), QMessageBox::ActionRole));
+            } else if (!label.isEmpty()) {
+                buttons.push_back(box.addButton(label, QMessageBox::ActionRole));
             }
         }
         const auto valid = [&buttons](int number) { return number >= 0 && number < static_cast<int>(buttons.size()); };
@@ -96,11 +105,7 @@ QVX_QT_MessageBox::QVX_QT_MessageBox(const QString& title, const QString& text, 
     bool owned = false;
     setParent(resolveParentWidget(true, owned, parent), windowFlags());
     owns_parent_ = owned;
-    for (const int code : {button0, button1, button2}) {
-        if (code != 0) {
-            addButton(StandardButton(code & ~(default_flag | escape_flag)));
-        }
-    }
+    add_coded_buttons(*this, {button0, button1, button2});
     setObjectName(QString::fromUtf8(name));
 }
 

@@ -128,6 +128,26 @@ TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "every cursor pushed was popped";
 }
 
+TEST(MessageBox, KeepsTheDefaultAndEscapeMarksAndTheOkOfAnEmptyFirstText) {
+    QVX_QT_MessageBox box("Delete", "Delete?", QMessageBox::Question, QMessageBox::Yes | QMessageBox::Default,
+                          QMessageBox::No | QMessageBox::Escape, 0, nullptr, "confirm");
+    EXPECT_EQ(box.windowTitle(), "Quorvex: Delete");
+    EXPECT_EQ(box.objectName(), "confirm");
+    EXPECT_EQ(box.buttons().size(), 2);
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
+    EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::No));
+
+    QStringList texts;
+    when_box_opens([&texts](QMessageBox& shown) {
+        for (QAbstractButton* button : shown.buttons()) {
+            texts << button->text();
+        }
+        shown.defaultButton()->click();
+    });
+    EXPECT_EQ(QVX_QT_MessageBox::information(nullptr, "Done", "Done.", QString(), "Details", QString(), 0), 0);
+    EXPECT_TRUE(texts.contains("OK") && texts.contains("Details")) << texts.join(',').toStdString();
+}
+
 TEST(MessageBox, WarnsOfLostDataAndInvalidVariableNames) {
     qvx::qdb::variable::show_dialog_for_invalid_variable("1A", nullptr);
     QWidget parent;

@@ -27,8 +27,9 @@ class QVX_QT_MessageBox : public QMessageBox {
     static int warning(QWidget* parent, const QString& title, const QString& text, int button0, int button1 = 0,
                        int button2 = 0);
 
-    /// Buttons by their texts (empty ones are left out); the number 0, 1 or 2 of the button chosen is
-    /// answered, the escape button's when the box is closed otherwise.
+    /// Buttons by their texts: the first is OK when its text is empty, the others are left out when empty.
+    /// The number (0, 1 or 2) of the button chosen among those shown is answered, the escape button's
+    /// when the box is closed otherwise.
     static int critical(QWidget* parent, const QString& title, const QString& text, const QString& button0,
                         const QString& button1 = QString(), const QString& button2 = QString(), int defaultButton = 0,
                         int escapeButton = -1);
