@@ -50,11 +50,18 @@ void delete_rows(sqlite3* database, const ClearProjectRequest& request) {
     }
 }
 
+// `file_name`, once the service's start is logged: the line comes before the file is opened, or fails to be.
+const std::string& logging_start(const std::string& file_name) {
+    QVX_LOG(0) << "Project_Service_Impl";
+    return file_name;
+}
+
 }  // namespace
 
 Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const std::string& file_name)
-    : SyncService(identifier), file_(file_name), project_name_(std::filesystem::path(file_name).stem().string()) {
-    QVX_LOG(0) << "Project_Service_Impl";
+    : SyncService(identifier),
+      file_(logging_start(file_name)),
+      project_name_(std::filesystem::path(file_name).stem().string()) {
     qvx::store::execute(database(), "PRAGMA foreign_keys = true");
     QVX_LOG(0) << file_name << ": exists=" << (file_.existed() ? 1 : 0);
     if (!file_.existed()) {

@@ -233,6 +233,15 @@ TEST_F(ProjectManager, OpensEachNormalisedNameOnceAndListsThemInOrder) {
     EXPECT_EQ(projects[2].type, "");
 }
 
+TEST_F(ProjectManager, AFileThatCannotBeOpenedTakesNoIndex) {
+    // A name longer than the file system takes fails before anything is opened.
+    EXPECT_THROW(open((folder / std::string(5000, 'x')).string()), std::runtime_error);
+    EXPECT_TRUE(manager.list_({}).projects.empty());
+    EXPECT_EQ(open((folder / "a.db").string()), "quorvex.model.fea.Project:0");
+    ASSERT_TRUE(fea_store_test::server_logged((folder / "a.db").string() + ": exists=0"));
+    EXPECT_EQ(fea_store_test::server_log("Project_Service_Impl").size(), 2u);
+}
+
 TEST_F(ProjectManager, TwoProjectsAreServedApart) {
     auto first = fea_store_test::open_project((folder / "a.db").string());
     auto second = fea_store_test::open_project((folder / "b.db").string());
