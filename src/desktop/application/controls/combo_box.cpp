@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -63,7 +64,7 @@ struct QVX_QT4_ComboBox::Impl {
 
 QVX_QT4_ComboBox::QVX_QT4_ComboBox(QWidget* parent, const char* name)
     : QComboBox(parent), impl_(std::make_unique<Impl>()) {
-    various_text();
+    various_text();  // looked up once, by the first box
     setView(new InternalListView);
     QStyleOptionComboBox option;
     initStyleOption(&option);
@@ -261,32 +262,26 @@ void QVX_QT4_ComboBox::removeItemWithId(int id) {
     }
 }
 
-int QVX_QT4_ComboBox::getMinId() const {
-    int smallest = std::numeric_limits<int>::min();
-    bool any = false;
+std::vector<int> QVX_QT4_ComboBox::ids() const {
+    std::vector<int> found;
     for (int i = 0; i < count(); ++i) {
         bool has_id = false;
         const int id = getId(i, &has_id);
         if (has_id) {
-            smallest = any ? std::min(smallest, id) : id;
-            any = true;
+            found.push_back(id);
         }
     }
-    return smallest;
+    return found;
+}
+
+int QVX_QT4_ComboBox::getMinId() const {
+    const std::vector<int> all = ids();
+    return all.empty() ? std::numeric_limits<int>::min() : *std::min_element(all.begin(), all.end());
 }
 
 int QVX_QT4_ComboBox::getMaxId() const {
-    int largest = std::numeric_limits<int>::max();
-    bool any = false;
-    for (int i = 0; i < count(); ++i) {
-        bool has_id = false;
-        const int id = getId(i, &has_id);
-        if (has_id) {
-            largest = any ? std::max(largest, id) : id;
-            any = true;
-        }
-    }
-    return largest;
+    const std::vector<int> all = ids();
+    return all.empty() ? std::numeric_limits<int>::max() : *std::max_element(all.begin(), all.end());
 }
 
 QStringList QVX_QT4_ComboBox::getStringList() const {

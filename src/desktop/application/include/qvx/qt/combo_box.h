@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPixmap>
 #include <memory>
+#include <vector>
 
 /// One item: its text, id and state.
 struct ComboList {
@@ -121,6 +122,8 @@ class QVX_QT4_ComboBox : public QComboBox, public QVX_QT_StatefulControl {
     void insertOne(int index, const QString& text, const QPixmap* pixmap, int id, int state);
     void insertSorted(const QString& text, const QPixmap* pixmap, int id, int state);
     int variousIndex() const;
+    /// The ids of the items that have one, in item order.
+    std::vector<int> ids() const;
     void removeVariousQuietly();
     void widenPopup();
     void placePopup();
