@@ -1,8 +1,11 @@
 // Lines through points: polylines, global and local cubics, and cubic segments with corners, against SciPy's
 // cubic splines.
 
+#include "qvx/geo/numeric/interpolation.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <sstream>
 
@@ -70,6 +73,55 @@ TEST(SplineInterpolation, MatchesScipysNaturalCubicSpline) {
     EXPECT_EQ(line->degree, 3);
     EXPECT_EQ(line->nseg, 8);
     expect_graph(*line, testing::scipy(request.str()));
+}
+
+TEST(SplineInterpolation, WithEndTangentsMatchesScipysClampedSpline) {
+    // The kernel's tangent ends put the second control point at a = L / (3 cos) along the unit tangent (the
+    // chord L at the angle whose cosine is cos to it; 2 L / 3 below cos 0.5), so the curve's end derivative is
+    // 3 a / du times the tangent: a clamped cubic spline in each coordinate with those end slopes.
+    const std::vector<double> points = graph_points();
+    const int n = static_cast<int>(stations.size());
+    std::vector<double> control_points(points);
+    control_points.resize(static_cast<std::size_t>(3 * (n + 2)));
+    std::vector<double> knots(stations);
+    knots.resize(static_cast<std::size_t>(n + 4));
+    const Vec3 start = Vec3{1, 0.5, 0} / length(Vec3{1, 0.5, 0});
+    const Vec3 end = Vec3{1, 1, 0} / std::sqrt(2.0);
+    const EndTangents tangents = {start.x, start.y, start.z, end.x, end.y, end.z};
+    CurveHeader header{interpolation_flag::given_tangents | interpolation_flag::given_parameters, n};
+    ASSERT_EQ(QDB_GEOX_GAXINTER(header, PointColumns{control_points, 3}, knots, tangents), 0);
+    ASSERT_EQ(header.DEG, 3);
+    ASSERT_EQ(header.N, n + 2);
+    control_points.resize(static_cast<std::size_t>(3 * header.N));
+    knots.resize(static_cast<std::size_t>(header.N + header.DEG - 1));
+    const LineHandle line = testing::nurbs_line(control_points, 3, knots, 3, nurbs_setup::keep_parameters);
+
+    // The end slopes as the kernel derives them.
+    const auto end_slope = [&](std::size_t from, std::size_t to, const Vec3& tangent, double step) {
+        const Vec3 chord = load3(points.data() + 3 * to) - load3(points.data() + 3 * from);
+        const double cosine = dot(chord, tangent) / length(chord);
+        const double reach = cosine < 0.5 ? 2 * length(chord) / 3 : length(chord) / (3 * cosine);
+        return 3 * reach / step * tangent;
+    };
+    const Vec3 first = end_slope(0, 1, start, stations[1] - stations[0]);
+    const Vec3 last = end_slope(n - 2, n - 1, end, stations[n - 1] - stations[n - 2]);
+    const auto coordinate = [&](int row, double slope0, double slope1) {
+        std::vector<double> along;
+        for (int i = 0; i < n; ++i) {
+            along.push_back(points[static_cast<std::size_t>(3 * i + row)]);
+        }
+        std::ostringstream request;
+        request << "clamped " << testing::words(stations) << ' ' << testing::words(along) << ' '
+                << testing::words({slope0, slope1}) << ' ' << testing::words(samples());
+        return testing::scipy(request.str());
+    };
+    const std::vector<double> x = coordinate(0, first.x, last.x);
+    const std::vector<double> y = coordinate(1, first.y, last.y);
+    const std::vector<double> t = samples();
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(t[i]);
+        expect_near(point_at(*line, t[i]), {x[i], y[i], 0}, 1e-10);
+    }
 }
 
 TEST(SplineInterpolation, TakesEveryModeOfZeroOrLessAsGlobal) {
