@@ -35,6 +35,11 @@ std::shared_ptr<Area> read_new_area(int slot, int kind, int number, AreaReadChai
     return status == GeoStatus::ok ? area : nullptr;
 }
 
+/// The table reader within `chain`, as `fetch_item` and `scan_items` call it.
+auto reader_within(AreaReadChain& chain) {
+    return [&chain](int slot, int kind, int number) { return read_new_area(slot, kind, number, chain); };
+}
+
 }  // namespace
 
 bool AreaReadChain::enter(int kind, int number) {
@@ -52,9 +57,7 @@ std::shared_ptr<Area> fetch_area(int slot, int kind, int number, AreaReadChain& 
     if (!table || number < 1) {
         return nullptr;
     }
-    return fetch_item(*found, *table, kind, number, [&](int each_slot, int each_kind, int each_number) {
-        return read_new_area(each_slot, each_kind, each_number, chain);
-    });
+    return fetch_item(*found, *table, kind, number, reader_within(chain));
 }
 
 std::shared_ptr<Area> QDB_GEO_GET_GAR(int slot, int kind, std::optional<int> number) {
@@ -67,9 +70,7 @@ std::shared_ptr<Area> QDB_GEO_GET_GAR(int slot, int kind, std::optional<int> num
     if (!table) {
         return nullptr;
     }
-    return scan_items(*found, *table, kind, [&](int each_slot, int each_kind, int each_number) {
-        return read_new_area(each_slot, each_kind, each_number, chain);
-    });
+    return scan_items(*found, *table, kind, reader_within(chain));
 }
 
 std::shared_ptr<Area> QDB_GEO_GET_GAR_ITEM(std::span<const int> key) {
