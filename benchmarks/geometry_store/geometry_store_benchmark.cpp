@@ -1,6 +1,6 @@
 // A cached area lookup, as the evaluation layer makes one at the start of every area operation: 100,000
 // lookups in a slot of 100,000 areas beside the same lookups in a slot of 10,000 (each area ten times). A
-// table whose lookup grows with its size shows as a ratio near 10; the hash table stays near 1.4, as the
+// table whose lookup grows with its size shows as a ratio near 10; the hash table stays near 1.5, as the
 // 100,000 areas no longer fit the caches. The lookups must not allocate: the program counts the
 // allocations they make and fails on any.
 
