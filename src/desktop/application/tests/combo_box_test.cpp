@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <limits>
@@ -234,6 +235,36 @@ TEST(ComboBox, WidensItsPopupAndAlignsRight) {
     const QImage right = box.grab().toImage();
     box.setTextAlignRight(false);
     EXPECT_NE(right, box.grab().toImage());
+}
+
+TEST(ComboBox, OpensItsPopupBelowOrAboveWhereItFits) {
+    QVX_QT4_ComboBox box(nullptr, "placed");
+    for (int id = 0; id < 12; ++id) {
+        box.addItem(QString("entry %1").arg(id), id);
+    }
+    box.resize(160, box.sizeHint().height());
+    for (const bool near_bottom : {false, true}) {
+        SCOPED_TRACE(near_bottom);
+        const QRect screen = box.screen()->availableGeometry();
+        box.move(100, near_bottom ? screen.bottom() - 2 * box.height() : 100);
+        ASSERT_TRUE(qvx::testing::show_active(box));
+        box.showPopup();
+        QWidget* popup = box.view()->parentWidget();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        const QPoint top = box.mapToGlobal(QPoint(0, 0));
+        const QPoint bottom = box.mapToGlobal(QPoint(0, box.height()));
+        if (near_bottom) {
+            EXPECT_EQ(popup->geometry().bottom(), top.y());
+        } else {
+            EXPECT_EQ(popup->pos(), bottom);
+        }
+        const QSize size = popup->size();
+        box.hidePopup();
+        box.showPopup();
+        EXPECT_EQ(popup->size(), size) << "kept between openings";
+        box.hidePopup();
+        box.hide();
+    }
 }
 
 TEST(PathComboBox, ShowsThePathShortenedToItsWidth) {

@@ -114,6 +114,9 @@ TEST(LabeledWidgetGroup, NumbersAndNamesItsRows) {
     EXPECT_EQ(placeholder->objectName(), "grpLoads_0");
     EXPECT_EQ(blank->objectName(), "grpLoads_1");
     EXPECT_EQ(named->objectName(), "mine");
+    auto* second = new QLineEdit(&group);
+    group.setWidget(2, second);
+    EXPECT_EQ(group.getWidget(2), second) << "a second widget is reported and replaces the first";
     group.init();
     EXPECT_EQ(group.getWidgetId(8), unnamed);
     EXPECT_EQ(unnamed->parentWidget(), group.box());
