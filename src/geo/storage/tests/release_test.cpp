@@ -156,15 +156,18 @@ TEST_F(ReleaseTest, TheOctreeDumpListsKeysByNodeWithNinePerLine) {
 
     const std::size_t before = printed().size();
     QDB_GEO_OCT_DUMP(0, 2, everything);
-    std::vector<std::string> lines(printed().begin() + static_cast<std::ptrdiff_t>(before), printed().end());
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[1],
-              "Level  0           :" + std::string(" 30/      1 30/      2 30/      3 30/      4 30/      5") +
-                  " 30/      6 30/      7 30/      8 30/      9");
-    EXPECT_EQ(lines[2], std::string(20, ' ') + " 30/     10");
-    EXPECT_EQ(lines[3], "DEPTH:     SUM_NODES:     SUM_ITEMS:     ");
-    EXPECT_EQ(lines[4], "    0              1             10");
-    EXPECT_EQ(lines.back(), "SUM:               1             10");
+    const std::vector<std::string> lines(printed().begin() + static_cast<std::ptrdiff_t>(before), printed().end());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  printed()[0],
+                  "Level  0           :" + std::string(" 30/      1 30/      2 30/      3 30/      4 30/      5") +
+                      " 30/      6 30/      7 30/      8 30/      9",
+                  std::string(20, ' ') + " 30/     10",
+                  "DEPTH:     SUM_NODES:     SUM_ITEMS:     ",
+                  "    0              1             10",
+                  std::string(36, '-'),
+                  "SUM:               1             10",
+              }));
 
     QDB_GEO_DATA_FREE(0);
     const std::size_t after_free = printed().size();
