@@ -4,6 +4,7 @@
 #include <xcb/xcb_ewmh.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 #include "platform/window_activation.h"
@@ -36,7 +37,8 @@ void activate_native_window(std::uintptr_t native) {
         }
         xcb_ewmh_request_change_active_window(&ewmh, screen, window, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL,
                                               XCB_CURRENT_TIME, XCB_WINDOW_NONE);
-        xcb_flush(connection);
+        // A server may drop what a client asked just before it left: wait until the requests are handled.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         xcb_ewmh_connection_wipe(&ewmh);
     }
     xcb_disconnect(connection);
