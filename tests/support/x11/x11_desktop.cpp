@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-namespace qvx::testing {
+namespace qvx::desktop_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -158,4 +158,4 @@ FakeWindowManager::Requests FakeWindowManager::requests(std::chrono::millisecond
     return std::exchange(connection_->pending, Requests{});
 }
 
-}  // namespace qvx::testing
+}  // namespace qvx::desktop_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qvx::testing {
+namespace qvx::desktop_test {
 
 /// Starts Xvfb on a free display number and points DISPLAY at it while the object lives, so that a test
 /// may act as the window manager without disturbing tests on other displays.
@@ -56,4 +56,4 @@ class FakeWindowManager {
     std::vector<std::uint32_t> clients_;
 };
 
-}  // namespace qvx::testing
+}  // namespace qvx::desktop_test

@@ -16,8 +16,8 @@ using namespace std::chrono_literals;
 
 class WindowSearchTest : public ::testing::Test {
   protected:
-    qvx::testing::PrivateXServer server_;
-    qvx::testing::FakeWindowManager window_manager_;
+    qvx::desktop_test::PrivateXServer server_;
+    qvx::desktop_test::FakeWindowManager window_manager_;
     // Another process of the program "sleep", whose windows the test makes in its name.
     qvx::os::Process other_ = qvx::os::Process::start({"sleep", "60"});
 

@@ -4,6 +4,7 @@
 #include <xcb/xcb_ewmh.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <span>
 
@@ -103,7 +104,8 @@ void show_window(std::string_view title, pid_t owner, bool bring_to_front) {
         xcb_ewmh_request_change_active_window(&display.ewmh, display.screen, *window,
                                               XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, XCB_CURRENT_TIME, XCB_WINDOW_NONE);
     }
-    xcb_flush(display.connection);
+    // A server may drop what a client asked just before it left: wait until the requests are handled.
+    std::free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection), nullptr));
 }
 
 }  // namespace qvx::help::platform

@@ -20,6 +20,7 @@
 
 #include "platform/exclusive_file.h"
 #include "platform/help_window.h"
+#include "x11_desktop.h"
 
 namespace qvx::help {
 namespace {
@@ -175,6 +176,34 @@ TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
     }
     EXPECT_THAT(request_files_in(fs::temp_directory_path()), testing::IsEmpty());
     EXPECT_FALSE(fs::exists(output_ / "arguments")) << "no help program may be started";
+}
+
+TEST_F(HelpBrowserControllerTest, RestoresTheHelpWindowAndBringsItToTheFrontWhenAsked) {
+    qvx::desktop_test::PrivateXServer server;
+    qvx::desktop_test::FakeWindowManager window_manager;
+    constexpr pid_t another_program = 1;
+    window_manager.add_client(help_browser_title(), another_program, true);
+    // The program behind the socket is this process.
+    const std::uint32_t window = window_manager.add_client(help_browser_title(), ::getpid(), true);
+    FakeHelpProgram program;
+    HelpBrowserController controller;
+    using Requests = std::vector<std::uint32_t>;
+
+    controller.open_pdf("/docs/a.pdf", "", false);
+    auto requests = window_manager.requests(200ms);
+    EXPECT_EQ(requests.mapped, Requests{window}) << "a minimised window is restored";
+    EXPECT_EQ(requests.activated, Requests{});
+
+    open_the_manual(controller);
+    requests = window_manager.requests(200ms);
+    EXPECT_EQ(requests.mapped, Requests{window});
+    EXPECT_EQ(requests.activated, Requests{window});
+
+    controller.close();
+    requests = window_manager.requests(200ms);
+    EXPECT_EQ(requests.mapped, Requests{window}) << "also for the close request";
+    EXPECT_EQ(requests.activated, Requests{}) << "never to the front for closing";
+    EXPECT_EQ(program.messages().size(), 3u);
 }
 
 TEST_F(HelpBrowserControllerTest, GoesOnWhenTheProgramNeverClosesTheConnection) {
