@@ -18,10 +18,12 @@ QWinWidget::QWinWidget(WId parentWindow, QObject* parent, Qt::WindowFlags flags)
         return;
     }
     // A window of another program: the widget's window stays above it.
-    foreign_parent_ = QWindow::fromWinId(parentWindow);
+    foreign_parent_.reset(QWindow::fromWinId(parentWindow));
     create();
-    windowHandle()->setTransientParent(foreign_parent_);
+    windowHandle()->setTransientParent(foreign_parent_.get());
 }
+
+QWinWidget::~QWinWidget() = default;
 
 void QWinWidget::show() {
     QWidget::show();
@@ -61,6 +63,11 @@ void QWinWidget::childEvent(QChildEvent* event) {
 
 bool QWinWidget::eventFilter(QObject* watched, QEvent* event) {
     auto* child = qobject_cast<QWidget*>(watched);
+    // A window is shown after its show event, so the window manager learns of the foreign parent in time.
+    if (child != nullptr && child->isWindow() && event->type() == QEvent::Show && foreign_parent_ != nullptr &&
+        child->windowHandle() != nullptr) {
+        child->windowHandle()->setTransientParent(foreign_parent_.get());
+    }
     if (child != nullptr && child->isWindow() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
         // The focus goes back to the native window.
         if (QWidget* own = QWidget::find(parent_window_)) {

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <vector>
 
 #include "mesa_driver.h"
@@ -322,6 +323,31 @@ TEST(NativeHosting, AWinWidgetOnOurOwnWindowIsItsChildAndSitsAtItsCentre) {
     dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull()) << "the host goes with a dialog that deletes itself on close";
+}
+
+TEST(NativeHosting, DialogsOnAForeignWindowAreItsTransientsAndTheWrapperGoesWithTheWidget) {
+    // A window without a widget is foreign to the widget library, as another program's would be.
+    QWindow foreign;
+    foreign.setGeometry(100, 100, 400, 300);
+    foreign.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&foreign));
+    auto* host = new QWinWidget(foreign.winId());
+    EXPECT_EQ(host->parentWidget(), nullptr);
+    ASSERT_NE(host->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(host->windowHandle()->transientParent()->winId(), foreign.winId());
+
+    auto* dialog = new QDialog(host);
+    dialog->setModal(true);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_NE(dialog->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent()->winId(), foreign.winId());
+    dialog->hide();
+
+    const QPointer<QWindow> wrapper(host->windowHandle()->transientParent());
+    delete host;
+    EXPECT_TRUE(wrapper.isNull());
+    EXPECT_TRUE(foreign.isVisible()) << "the foreign window itself stays";
 }
 
 TEST(NativeHosting, AWinHostKeepsItsWindowAtItsOwnSize) {

@@ -2,17 +2,19 @@
 // A Qt widget that stands for a native window as the parent of Qt dialogs.
 //
 // When the native window is one of this process's Qt windows, it becomes the widget's ordinary Qt parent;
-// a window of another program becomes the transient parent of the widget's window, so that dialogs opened
-// on the widget stay above it. When a window shown on the widget closes, the native window is activated
-// again.
+// a window of another program becomes the transient parent of the widget's window and of every window
+// shown on the widget, so that the window manager keeps dialogs above it (and a modal one modal for it).
+// When a window shown on the widget closes, the native window is activated again.
 
 #include <QWidget>
+#include <memory>
 
 class QWinWidget : public QWidget {
     Q_OBJECT
 
   public:
     QWinWidget(WId parentWindow, QObject* parent = nullptr, Qt::WindowFlags flags = {});
+    ~QWinWidget() override;
 
     /// Shows the widget where it is.
     void show();
@@ -28,5 +30,5 @@ class QWinWidget : public QWidget {
 
   private:
     WId parent_window_;
-    QWindow* foreign_parent_ = nullptr;
+    std::unique_ptr<QWindow> foreign_parent_;
 };
