@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
+#include <cstring>
 
 #include "files/names.h"
 
@@ -83,6 +83,24 @@ int check(const QString& given, int flags) {
     return 0;
 }
 
+// The command line of a desktop entry file: "Exec" of its "Desktop Entry" group, quotes kept.
+QString desktop_entry_command(const QString& entry_file) {
+    QFile file(entry_file);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return QString();
+    }
+    bool in_entry_group = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith('[')) {
+            in_entry_group = line == "[Desktop Entry]";
+        } else if (in_entry_group && line.startsWith("Exec=")) {
+            return line.mid(static_cast<int>(std::strlen("Exec=")));
+        }
+    }
+    return QString();
+}
+
 // The program that the desktop opens PDF files with, from its desktop entry.
 QString default_pdf_application() {
     QProcess query;
@@ -95,9 +113,9 @@ QString default_pdf_application() {
     if (entry.isEmpty() || entry_file.isEmpty()) {
         return QString();
     }
-    QSettings desktop_entry(entry_file, QSettings::IniFormat);
-    const QString command = desktop_entry.value("Desktop Entry/Exec").toString().section(' ', 0, 0);
-    return command.isEmpty() ? QString() : QStandardPaths::findExecutable(command);
+    // The program may be quoted, with blanks in its path.
+    const QString program = QProcess::splitCommand(desktop_entry_command(entry_file)).value(0);
+    return program.isEmpty() ? QString() : QStandardPaths::findExecutable(program);
 }
 
 QString configured_pdf_viewer() {

@@ -9,7 +9,9 @@
 #include <qvx/qt/settings.h>
 #include <qvx/qt/variable_names.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -203,6 +205,26 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
                          "/missing/x.dat\n\nThe file name contains a directory which does not exist.");
 }
 
+// Makes `program` the desktop's default application for PDF files, through a desktop entry that quotes it.
+void make_default_pdf_application(const QString& program) {
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    const QString applications = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/applications";
+    QDir().mkpath(QFileInfo(program).path());
+    QDir().mkpath(applications);
+    QFile executable(program);
+    ASSERT_TRUE(executable.open(QIODevice::WriteOnly));
+    executable.write("#!/bin/sh\n");
+    executable.setPermissions(executable.permissions() | QFileDevice::ExeOwner);
+    QFile entry(applications + "/quorvex-test-viewer.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(("[Desktop Entry]\nType=Application\nName=Viewer, test\nExec=\"" + program +
+                 "\" %f\nMimeType=application/pdf;\n")
+                    .toUtf8());
+    QFile list(config + "/mimeapps.list");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\napplication/pdf=quorvex-test-viewer.desktop\n");
+}
+
 TEST(PdfViewer, IsTheConfiguredOneElseTheDesktopDefault) {
     const QString folder = QString::fromLocal8Bit(qgetenv("TEMP"));
     QFile(folder + "/Acrobat.exe").open(QIODevice::WriteOnly);
@@ -212,9 +234,12 @@ TEST(PdfViewer, IsTheConfiguredOneElseTheDesktopDefault) {
     EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 2);
     QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", folder + "/viewer");
     EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 1);
+
     QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", folder + "/gone");
-    EXPECT_NE(qvx_qt_pdfViewerPath(), folder + "/gone");
-    EXPECT_EQ(qvx_qt_isPdfViewerInstalled() == 0, qvx_qt_pdfViewerPath().isEmpty());
+    const QString desktop_default = folder + "/My Viewer/view-pdf";
+    make_default_pdf_application(desktop_default);
+    EXPECT_EQ(qvx_qt_pdfViewerPath(), desktop_default);
+    EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 1);
 }
 
 TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
