@@ -124,6 +124,14 @@ QString configured_pdf_viewer() {
     return !viewer.isEmpty() && QFileInfo::exists(viewer) ? viewer : QString();
 }
 
+// Shows a message over a native window, on a widget centred on it.
+template <class Show>
+void over_native_window(WId window, Show show) {
+    QWinWidget host(window);
+    host.showCentered();
+    show(&host);
+}
+
 }  // namespace
 
 void qvx_qt_errorMessage(QWidget* parent, const QString& text, bool prefix) {
@@ -139,21 +147,15 @@ void qvx_qt_errorMessage(QWidget* parent, const QString& text, bool prefix) {
 }
 
 void qvx_qt_errorMessage(WId window, const QString& text, bool prefix) {
-    QWinWidget host(window);
-    host.showCentered();
-    qvx_qt_errorMessage(&host, text, prefix);
+    over_native_window(window, [&](QWidget* host) { qvx_qt_errorMessage(host, text, prefix); });
 }
 
 void qvx_qt_errorCanNotExecute(WId window, const QString& program, bool prefix) {
-    QWinWidget host(window);
-    host.showCentered();
-    qvx_qt_errorCanNotExecute(&host, program, prefix);
+    over_native_window(window, [&](QWidget* host) { qvx_qt_errorCanNotExecute(host, program, prefix); });
 }
 
 void qvx_qt_errorNotExist(WId window, const QString& file, bool prefix) {
-    QWinWidget host(window);
-    host.showCentered();
-    qvx_qt_errorNotExist(&host, file, prefix);
+    over_native_window(window, [&](QWidget* host) { qvx_qt_errorNotExist(host, file, prefix); });
 }
 
 void qvx_qt_errorMessage(const QString& text, bool prefix) {
