@@ -115,18 +115,20 @@ void write_listing(const LineSubdivision& map) {
     line.end();
 }
 
-/// The map of every structural line that names origins; null when none does or a read fails.
+/// The map of every structural line that names origins; null when none does or the database fails. A line
+/// that is missing or cannot be read for its records is passed over.
 std::shared_ptr<LineSubdivision> built_from_lines(int slot) {
     std::map<int, std::vector<SubdivisionEntry>> groups;
     bool failed = false;
+    INIT_QDB_STATE(slot);
     for_each_key(slot, line_kind::structural, [&](int number) {
         const LineHandle line = QDB_GEO_GET_GLN(slot, line_kind::structural, number);
-        if (!line) {
-            return true;
-        }
         if (ASSERT_QDB_STATE(slot)) {
             failed = true;
             return false;
+        }
+        if (!line) {
+            return true;
         }
         for (const int origin : line->list.value_or(std::vector<std::int32_t>{})) {
             groups[origin].push_back(piece_of(line));

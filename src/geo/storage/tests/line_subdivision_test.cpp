@@ -11,6 +11,7 @@
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/structural_origins.h"
 #include "qvx/q/printer.h"
+#include "qvx/q/testkit/faults.h"
 #include "storage_fixture.h"
 
 namespace qvx::geo {
@@ -122,6 +123,20 @@ TEST_F(Subdivision, BuildsNothingWhenNoLineNamesAnOrigin) {
     EXPECT_EQ(QDB_GEO_SLN_OMAP_NEXT(0, 0), 0);
     EXPECT_FALSE(geometry_store().slot(0)->subdivision);
     EXPECT_EQ(chain(1, 1).count, 1);
+}
+
+TEST_F(Subdivision, BuildsNothingWhenTheDatabaseFailsDuringTheWalk) {
+    piece(11, 1, 2, {10});
+    piece(12, 3, 2, {10});
+    piece(13, 3, 4, {10});
+    {
+        // The first key step and the first line's records are read; the second line's are not.
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 3});
+        EXPECT_NO_THROW(QDB_GEO_SLN_SUBDIV_INIT(0));
+        EXPECT_GE(faults.failures(), 1);
+    }
+    EXPECT_FALSE(geometry_store().slot(0)->subdivision) << "no map of the lines read before the failure";
+    EXPECT_EQ(chain(10, 5).count, 3) << "the next query builds the whole map";
 }
 
 TEST_F(Subdivision, ListsTheMapWhenTracing) {
