@@ -82,7 +82,8 @@ void QDB_GEO_GLN_DEALLOCATE(LineHandle& item) {
 
 void QDB_GEO_GLN_COPY(const Line& given_source, Line& target, bool follow_reference) {
     const Line& source = follow_reference ? chain_end(given_source) : given_source;
-    if (&source == &target) {
+    // The source shows the geometry of the target already when the target lies on its chain.
+    if (chain_reaches(&source, target)) {
         return;
     }
     // The source may be held only through the target's reference, which the copy drops.

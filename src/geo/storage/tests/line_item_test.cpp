@@ -175,6 +175,16 @@ TEST(LineItem, CopyOntoItselfChangesNothing) {
     QDB_GEO_GLN_CONNECT_REF(*referring, line);
     QDB_GEO_GLN_COPY(*referring, *line, true);
     EXPECT_EQ(line->geo.size(), 1u);
+
+    // Onto the item the source refers to, whose geometry the source shows: nothing either.
+    QDB_GEO_GLN_COPY(*referring, *line);
+    EXPECT_EQ(line->type, line_type::straight);
+    EXPECT_EQ(line->geo.size(), 1u);
+    EXPECT_FALSE(line->ref);
+    LineHandle outer = QDB_GEO_GLN_ALLOCATE(0, line_kind::structural, 3);
+    QDB_GEO_GLN_CONNECT_REF(*outer, referring);
+    QDB_GEO_GLN_COPY(*outer, *referring);
+    EXPECT_EQ(referring->ref.get(), line.get()) << "a link of the chain keeps its own reference";
 }
 
 TEST(LineItem, SecondaryAxesStaySortedByLetter) {

@@ -235,7 +235,8 @@ void QDB_GEO_GLN_DEALLOCATE(LineHandle& item);
 /// Makes `target` a deep copy of the geometry of `source`, or of the end of its reference chain when
 /// `follow_reference` is set. The target keeps its slot, kind, number, options, count of referrers and
 /// `closed`; it gets no alignment, vertical or list records. Its old reference is dropped, and it refers to
-/// what the source copied from refers to. Copying an item onto itself changes nothing.
+/// what the source copied from refers to. Copying an item onto itself, or onto an item on its reference
+/// chain, changes nothing.
 void QDB_GEO_GLN_COPY(const Line& source, Line& target, bool follow_reference = false);
 
 /// Makes `item` refer to `reference` in place of what it referred to. A reference that would close a
