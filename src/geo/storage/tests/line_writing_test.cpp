@@ -187,11 +187,30 @@ TEST_F(LineWriting, WritesRationalAndOlderSegmentsSoThatTheyReadBack) {
     EXPECT_EQ(rational_read->type, line_type::rational_nurbs);
     EXPECT_THAT(rational_read->cpt, ElementsAre(0, 0, 0, 2, 8, 0, 0, 2));
 
-    LineSegment older = segment({0, 0, 0}, {3, 0, 0}, 0, 3);
+    // Every segment type in double precision; the older form 6 is evaluated, and so written, as a cubic.
+    LineSegment alignment = segment({0, 0, 0}, {1, 0, 0}, 0, 1);
+    alignment.type = 2;
+    alignment.subtype = 3;
+    LineSegment spiral = segment({1, 0, 0}, {2, 0, 0}, 1, 2);
+    spiral.type = 4;
+    LineSegment older = segment({2, 0, 0}, {3, 0, 0}, 2, 3);
     older.type = 6;
-    const LineHandle with_older = new_line(0, 31, 31, 3, {older});
+    const LineHandle with_older =
+        new_line(0, 31, 31, 4, {alignment, spiral, older, segment({3, 0, 0}, {4, 0, 0}, 3, 4, 5)});
     EXPECT_EQ(QDB_GEO_WRITE_GLN(*with_older), GeoStatus::ok);
-    EXPECT_THAT(kinds_of(work(), {3, 1000031}), ElementsAre(9, 183));
+    EXPECT_THAT(kinds_of(work(), {3, 1000031}), ElementsAre(9, 182, 184, 183, 181));
+    QDB_GEO_DATA_FREE(0);
+    const LineHandle with_older_read = QDB_GEO_GET_GLN(0, 31, 31);
+    ASSERT_TRUE(with_older_read && with_older_read->ref);
+    EXPECT_EQ(with_older_read->type, 4);
+    const std::vector<LineSegment>& read_segments = with_older_read->ref->geo;
+    ASSERT_EQ(read_segments.size(), 4u);
+    EXPECT_EQ(read_segments[0].subtype, 3);
+    std::vector<int> read_types;
+    for (const LineSegment& read_segment : read_segments) {
+        read_types.push_back(read_segment.type);
+    }
+    EXPECT_THAT(read_types, ElementsAre(2, 4, 3, 1));
 }
 
 TEST_F(LineWriting, SplitsLongKnotVectors) {
@@ -222,6 +241,12 @@ TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
     }
     EXPECT_THAT(kinds_of(work(), {31, 5}), ElementsAre(0));
     EXPECT_FALSE(work().contains({3, 1000005}));
+    {
+        // The axis is written, the line is not: the line keeps its old records.
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 1});
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
+    }
+    EXPECT_THAT(kinds_of(work(), {31, 5}), ElementsAre(0));
     {
         q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
         EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
