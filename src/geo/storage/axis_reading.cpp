@@ -269,9 +269,10 @@ void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
     }
 }
 
-GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
+/// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, or
+/// of an absurd degree.
+GeoStatus set_lists(Line& item, Gathered& gathered) {
     const int point_count = gathered.control_point_count;
-    const auto segment_count = gathered.segments.size();
     if (gathered.degree > largest_degree) {
         return GeoStatus::failed;
     }
@@ -282,8 +283,8 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
             std::max<std::size_t>(gathered.knots.size(), static_cast<std::size_t>(gathered.degree + point_count - 1));
         item.knot = std::move(gathered.knots);
         item.knot.resize(knot_count, 0.0);
-    } else if (segment_count > 0) {
-        item.nseg = static_cast<int>(segment_count);
+    } else if (!gathered.segments.empty()) {
+        item.nseg = static_cast<int>(gathered.segments.size());
     } else {
         return GeoStatus::failed;
     }
@@ -292,29 +293,26 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
     item.var = std::move(gathered.variables);
     item.atb = std::move(gathered.alignment);
     item.vtb = std::move(gathered.vertical);
+    return GeoStatus::ok;
+}
 
-    item.orient = 0;
-    item.orient_value = 0;
-    item.orient_dir = {};
-    item.tnorm = default_normal(slot);
-    if (gathered.header) {
-        apply_header(item, *gathered.header);
-    }
-    Bounds bounds(unbounded);
-    set_control_points(item, gathered, bounds);
-
+/// A line of one straight segment is a straight; the older segment forms without control points are
+/// evaluated as cubics; a plane code outside -3..3 is 3.
+void settle_type_and_plane(Line& item) {
     if (item.type == line_type::arcs && item.geo.size() == 1 && item.geo.front().radius == 0) {
         item.type = line_type::straight;
-    } else if (item.type > line_type::largest_segment_type && point_count == 0) {
+    } else if (item.type > line_type::largest_segment_type && item.cpt.empty()) {
         item.type = 3;
     }
     if (std::abs(item.plane) > 3) {
         item.plane = 3;
     }
-    std::stable_sort(item.var.begin(), item.var.end(), variable_order);
-    link_secondary_axes(item);
+}
 
-    if (point_count > 0) {
+/// The domain is that of the knots, else of the segments; the line is closed when its ends lie within a
+/// small part of its length (the parameter lengths `parameter_sum`, else the domain).
+void set_domain(Line& item, double parameter_sum) {
+    if (!item.cpt.empty()) {
         item.smin = item.knot.front();
         item.smax = item.knot.back();
     } else {
@@ -323,12 +321,15 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
     }
     item.closed = 0;
     if (!item.geo.empty()) {
-        const double line_length =
-            gathered.parameter_sum != 0 ? gathered.parameter_sum : std::abs(item.smax - item.smin);
+        const double line_length = parameter_sum != 0 ? parameter_sum : std::abs(item.smax - item.smin);
         const double gap = length(item.geo.back().p1 - item.geo.front().p0);
         item.closed = gap < line_length * closure_fraction ? 1 : 0;
     }
+}
 
+/// The box of the control points (in `bounds` already), else of the segments, widened by the secondary
+/// axes; each half extent at least the length tolerance.
+void set_box(Line& item, Bounds& bounds) {
     if (bounds.empty()) {
         for (const LineSegment& segment : item.geo) {
             bounds.widen(segment);
@@ -342,6 +343,26 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
     for (int axis = 0; axis < 3; ++axis) {
         item.cbox.half_extents[axis] = std::max(item.cbox.half_extents[axis], smallest_half);
     }
+}
+
+GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
+    if (set_lists(item, gathered) != GeoStatus::ok) {
+        return GeoStatus::failed;
+    }
+    item.orient = 0;
+    item.orient_value = 0;
+    item.orient_dir = {};
+    item.tnorm = default_normal(slot);
+    if (gathered.header) {
+        apply_header(item, *gathered.header);
+    }
+    Bounds bounds(unbounded);
+    set_control_points(item, gathered, bounds);
+    settle_type_and_plane(item);
+    std::stable_sort(item.var.begin(), item.var.end(), variable_order);
+    link_secondary_axes(item);
+    set_domain(item, gathered.parameter_sum);
+    set_box(item, bounds);
     return GeoStatus::ok;
 }
 
