@@ -161,6 +161,36 @@ LineSegment double_segment_of(q::RecordView record) {
 
 using namespace line_reading;
 
+namespace {
+
+/// The three lines of segment `number`: its stations, its end points and its end tangents.
+void dump_segment(q::LinePrinter& line, int number, const LineSegment& segment) {
+    auto reals = [&line](const Vec3& values) {
+        for (int axis = 0; axis < 3; ++axis) {
+            line.real(values[axis], 10.3);
+        }
+    };
+    line.text("SEGMENT ");
+    line.integer(number, 3);
+    line.text(": S1=");
+    line.real(segment.s0, 10.3);
+    line.text(" S2=");
+    line.real(segment.s1, 10.3);
+    line.end();
+    line.text("  XYZ1=");
+    reals(segment.p0);
+    line.text("  XYZ2=");
+    reals(segment.p1);
+    line.end();
+    line.text(" DXYZ1=");
+    reals(segment.t0);
+    line.text(" DXYZ2=");
+    reals(segment.t1);
+    line.end();
+}
+
+}  // namespace
+
 LineHandle QDB_GEO_GET_GLN(std::optional<int> slot_index, int kind, std::optional<int> number, int options) {
     Slot* slot = geometry_store().slot(slot_index.value_or(q::CORE_QDB_INDEX(-1)));
     if (!slot || (kind != line_kind::axis && kind != line_kind::structural)) {
@@ -228,11 +258,6 @@ void QDB_GEO_DUMP_GLN(const Line* item) {
         return;
     }
     q::LinePrinter line;
-    auto reals = [&line](const Vec3& values) {
-        for (int axis = 0; axis < 3; ++axis) {
-            line.real(values[axis], 10.3);
-        }
-    };
     line.text("GLN: KWH=");
     line.integer(item->kind, 5);
     line.text(" KWL=" + QDB_GIDTXT(item->nr));
@@ -251,24 +276,7 @@ void QDB_GEO_DUMP_GLN(const Line* item) {
         line.end();
     }
     for (std::size_t index = 0; index < end.geo.size(); ++index) {
-        const LineSegment& segment = end.geo[index];
-        line.text("SEGMENT ");
-        line.integer(static_cast<long long>(index) + 1, 3);
-        line.text(": S1=");
-        line.real(segment.s0, 10.3);
-        line.text(" S2=");
-        line.real(segment.s1, 10.3);
-        line.end();
-        line.text("  XYZ1=");
-        reals(segment.p0);
-        line.text("  XYZ2=");
-        reals(segment.p1);
-        line.end();
-        line.text(" DXYZ1=");
-        reals(segment.t0);
-        line.text(" DXYZ2=");
-        reals(segment.t1);
-        line.end();
+        dump_segment(line, static_cast<int>(index) + 1, end.geo[index]);
     }
 }
 
