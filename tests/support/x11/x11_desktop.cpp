@@ -138,6 +138,13 @@ std::uint32_t FakeWindowManager::add_client(const std::string& title, pid_t proc
     return window;
 }
 
+void FakeWindowManager::add_existing_client(std::uint32_t window) {
+    clients_.push_back(window);
+    xcb_ewmh_set_client_list(&connection_->ewmh, 0, static_cast<uint32_t>(clients_.size()), clients_.data());
+    std::free(
+        xcb_get_input_focus_reply(connection_->connection, xcb_get_input_focus(connection_->connection), nullptr));
+}
+
 FakeWindowManager::Requests FakeWindowManager::requests(std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     do {

@@ -43,6 +43,9 @@ class FakeWindowManager {
     /// minimised (_NET_WM_STATE_HIDDEN, not mapped) when asked; its id.
     std::uint32_t add_client(const std::string& title, pid_t process, bool minimised);
 
+    /// Lists a window that another program made as a client too.
+    void add_existing_client(std::uint32_t window);
+
     struct Requests {
         std::vector<std::uint32_t> mapped;
         std::vector<std::uint32_t> activated;

@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <QWidget>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,10 +49,20 @@ int main(int argc, char** argv) {
     arguments.insert(arguments.end(), argv + 2, argv + argc);
     int count = static_cast<int>(arguments.size());
     constexpr int one_instance_per_program = 0x100;
-    QVX_QT_Application application(QString::fromLocal8Bit(argv[1]), count, arguments.data(), one_instance_per_program);
+    constexpr int one_instance_per_document = 0x200;
+    const bool per_document = qEnvironmentVariableIsSet("QVX_HOST_PER_DOCUMENT");
+    QVX_QT_Application application(QString::fromLocal8Bit(argv[1]), count, arguments.data(),
+                                   per_document ? one_instance_per_document : one_instance_per_program);
     if (!application.isFirstInstance(5000)) {
         say("handed over");
         return 0;
+    }
+    std::unique_ptr<QWidget> document;
+    if (per_document && count > 1) {
+        document = std::make_unique<QWidget>();
+        document->setWindowTitle("Host - [" + QFileInfo(QString::fromLocal8Bit(arguments[1])).absoluteFilePath() + "]");
+        document->show();
+        say("window:" + QString::number(document->winId()));
     }
     QObject::connect(&application, &QtSingleApplication::messageReceived, [](const QString& message) {
         say("received:" + message);

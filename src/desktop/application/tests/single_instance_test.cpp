@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
+
+#include "x11_desktop.h"
 
 namespace {
 
@@ -18,10 +21,12 @@ namespace fs = std::filesystem;
 // A run of the test host that the test reads line by line.
 class Host {
   public:
-    explicit Host(const QStringList& arguments, const QString& folder = QString()) {
+    explicit Host(const QStringList& arguments, const QString& folder = QString(),
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         if (!folder.isEmpty()) {
             process_.setWorkingDirectory(folder);
         }
+        process_.setProcessEnvironment(environment);
         process_.start(QVX_SINGLE_INSTANCE_HOST, arguments);
     }
     ~Host() {
@@ -202,6 +207,37 @@ TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
     Host later({"Beam Tool", "x.dat"});
     EXPECT_EQ(later.next_line(), "handed over");
     EXPECT_EQ(next.next_line(), "received:x.dat -cwd:" + QDir::currentPath());
+}
+
+// One instance per document, on a desktop whose window manager the test plays.
+TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
+    qvx::desktop_test::PrivateXServer server;
+    qvx::desktop_test::FakeWindowManager window_manager;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QVX_HOST_PER_DOCUMENT", "1");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", QString::fromStdString(server.display()));
+    const QString folder = QString::fromStdString(fs::temp_directory_path().string());
+    std::ofstream((fs::temp_directory_path() / "a.dat").string()) << "a\n";
+    std::ofstream((fs::temp_directory_path() / "a.dat2").string()) << "a2\n";
+
+    Host first({"Beam Tool", "a.dat"}, folder, environment);
+    const QString window_line = first.next_line();
+    ASSERT_TRUE(window_line.startsWith("window:")) << window_line.toStdString();
+    ASSERT_EQ(first.next_line(), "listening");
+    const std::uint32_t window = window_line.mid(7).toUInt();
+    window_manager.add_existing_client(window);
+    window_manager.requests(std::chrono::milliseconds(100));
+
+    Host again({"Beam Tool", folder + "/a.dat"}, QString(), environment);
+    EXPECT_EQ(again.next_line(), "handed over");
+    EXPECT_EQ(window_manager.requests(std::chrono::milliseconds(300)).activated, std::vector<std::uint32_t>{window});
+
+    Host other_document({"Beam Tool", "a.dat2"}, folder, environment);
+    EXPECT_TRUE(other_document.next_line().startsWith("window:")) << "a.dat2 is not a.dat";
+    EXPECT_EQ(other_document.next_line(), "listening");
+    Host no_document({"Beam Tool"}, folder, environment);
+    EXPECT_EQ(no_document.next_line(), "listening");
 }
 
 }  // namespace
