@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/mail.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -142,9 +141,3 @@ TEST(Mail, ChecksAnAddress) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

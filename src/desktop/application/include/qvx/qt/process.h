@@ -1,0 +1,19 @@
+#pragma once
+// The processes that the suite starts: standard output and standard error arrive in one channel.
+
+#include <QProcess>
+#include <QStringList>
+
+class QVX_QT_Process : public QProcess {
+    Q_OBJECT
+
+  public:
+    explicit QVX_QT_Process(QObject* parent = nullptr);
+
+    /// True while the process is starting or running.
+    bool isRunning() const;
+    /// The arguments of a command line: blanks separate them; a double quote that begins an argument
+    /// protects the blanks up to the next one and both quotes go; a double quote inside an argument protects
+    /// them as well, and both quotes stay. Text behind the closing quote of a quoted argument belongs to it.
+    static QStringList toStringList(const QString& commandLine);
+};

@@ -1,0 +1,55 @@
+#include <qvx/qt/process.h>
+
+namespace {
+
+constexpr QChar quote = '"';
+constexpr QChar blank = ' ';
+
+// Appends the text from `position` up to the next double quote (or the end) to `argument`, the closing
+// quote only when `keep_quote`; gives the position behind it.
+int append_quoted(const QString& line, int position, bool keep_quote, QString& argument) {
+    const int closing = line.indexOf(quote, position);
+    const int end = closing < 0 ? line.size() : closing;
+    argument += QStringView(line).mid(position, end - position);
+    if (closing < 0) {
+        return end;
+    }
+    if (keep_quote) {
+        argument += quote;
+    }
+    return closing + 1;
+}
+
+}  // namespace
+
+QVX_QT_Process::QVX_QT_Process(QObject* parent) : QProcess(parent) {
+    setProcessChannelMode(QProcess::MergedChannels);
+}
+
+bool QVX_QT_Process::isRunning() const {
+    return state() != QProcess::NotRunning;
+}
+
+QStringList QVX_QT_Process::toStringList(const QString& commandLine) {
+    QStringList arguments;
+    int position = 0;
+    while (position < commandLine.size()) {
+        if (commandLine[position] == blank) {
+            ++position;
+            continue;
+        }
+        QString argument;
+        if (commandLine[position] == quote) {
+            position = append_quoted(commandLine, position + 1, false, argument);
+        }
+        while (position < commandLine.size() && commandLine[position] != blank) {
+            const QChar character = commandLine[position++];
+            argument += character;
+            if (character == quote) {
+                position = append_quoted(commandLine, position, true, argument);
+            }
+        }
+        arguments << argument;
+    }
+    return arguments;
+}

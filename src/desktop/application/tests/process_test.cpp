@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/process.h>
+#include <qvx/qt/program_log.h>
+#include <qvx/qt/text_edit.h>
+#include <qvx/qt/time_clock.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TEST(Process, SplitsACommandLineIntoArguments) {
+    const std::pair<QString, QStringList> cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {" a  b ", {"a", "b"}},
+        {"\"C:/Program Files/x.exe\" -x b\"c d\"e", {"C:/Program Files/x.exe", "-x", "b\"c d\"e"}},
+        {"\"a b", {"a b"}},
+        {"\"a b\"c d", {"a bc", "d"}},
+        {"a\"b c", {"a\"b c"}},
+        {"\"\" x", {"", "x"}},
+        {"a\"b\"c\"d e\" f", {"a\"b\"c\"d e\"", "f"}},
+    };
+    for (const auto& [line, arguments] : cases) {
+        EXPECT_EQ(QVX_QT_Process::toStringList(line), arguments) << line.toStdString();
+    }
+}
+
+TEST(Process, MergesItsOutputChannelsAndTellsWhetherItRuns) {
+    QVX_QT_Process process;
+    EXPECT_FALSE(process.isRunning());
+    process.start("sh", {"-c", "echo out; sleep 0.2; echo err >&2"});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_TRUE(process.isRunning());
+    ASSERT_TRUE(process.waitForFinished());
+    EXPECT_FALSE(process.isRunning());
+    EXPECT_EQ(process.readAll(), "out\nerr\n");
+}
+
+QStringList lines_of(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST(ProgramLog, WritesTimeStampedLinesWhileItRuns) {
+    const QString path = QDir::tempPath() + "/qvx_run.log";
+    {
+        QVX_QT_ProgramLog never("qvx_run.log");
+        never.writeLog("lost");
+        never.endLog();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    {
+        QVX_QT_ProgramLog log("qvx_run.log");
+        log.startLog();
+        log.writeLog("step 1");
+        EXPECT_EQ(lines_of(path).size(), 2);
+        log.endLog();
+        log.endLog();
+        log.writeLog("after");
+    }
+    const QStringList lines = lines_of(path);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(QRegularExpression("^\\*\\*\\*\\* Starting log at \\w{3} \\w{3} .* \\d{4} \\*\\*\\*\\*$")
+                    .match(lines[0])
+                    .hasMatch())
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "step 1");
+    EXPECT_TRUE(lines[2].startsWith("**** Ending log at ") && lines[2].endsWith(" ****"));
+    {
+        QVX_QT_ProgramLog again("qvx_run.log");
+        again.startLog();
+    }
+    EXPECT_EQ(lines_of(path).size(), 2);
+    EXPECT_EQ(QFile(path).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+}
+
+TEST(ProgramLog, NeverWritesThroughALinkInItsPlace) {
+    const QString target = QDir::tempPath() + "/precious.txt";
+    QFile precious(target);
+    ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+    precious.write("keep me\n");
+    precious.close();
+    const QString planted = QDir::tempPath() + "/qvx_planted.log";
+    QFile::remove(planted);
+    ASSERT_TRUE(QFile::link(target, planted));
+    {
+        QVX_QT_ProgramLog log("qvx_planted.log");
+        log.startLog();
+        log.writeLog("secret");
+    }
+    EXPECT_EQ(lines_of(target), QStringList{"keep me"});
+}
+
+QStringList debug_lines;
+
+void keep_debug_line(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg) {
+        debug_lines << text;
+    }
+}
+
+TEST(TimeClock, ReportsItsLifetimeOnTheDebugOutput) {
+    debug_lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_debug_line);
+    {
+        QVX_QT_TimeClock clock;
+        EXPECT_LE(clock.msecs(), 1);
+        QTest::qWait(30);
+    }
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(debug_lines.size(), 1);
+    const QRegularExpressionMatch line = QRegularExpression("^needed time: (\\d+)$").match(debug_lines[0]);
+    ASSERT_TRUE(line.hasMatch()) << debug_lines[0].toStdString();
+    EXPECT_GE(line.captured(1).toInt(), 30);
+}
+
+TEST(TimeClock, ReportsInABoxAndATextEdit) {
+    debug_lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keep_debug_line);
+    QVX_QT_TextEdit edit(nullptr, "times");
+    QString box_title, box_text;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box_title = box->windowTitle();
+        box_text = box->text();
+        box->accept();
+    });
+    {
+        QVX_QT_TimeClock clock(false, true, "load:", &edit);
+        clock.setMessageBoxOutput(false);
+        clock.start();
+        QTest::qWait(20);
+        EXPECT_GE(clock.msecCurrent(), 20);
+        clock.setMessageBoxOutput(true);
+        clock.stop("read:");
+        const int measured = clock.msecs();
+        EXPECT_GE(measured, 20);
+        EXPECT_EQ(clock.secs(), measured / 1000);
+        EXPECT_EQ(box_title, "Quorvex: Performance check");
+        EXPECT_EQ(box_text, QString("read: %1").arg(measured));
+        clock.setMessageBoxOutput(false);
+        clock.setOutputText("end:");
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(debug_lines.isEmpty());
+    const QStringList lines = edit.toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("read: "));
+    EXPECT_TRUE(lines[1].startsWith("end: "));
+}
+
+}  // namespace
