@@ -271,6 +271,27 @@ TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
     EXPECT_EQ(aborted.count(), 2);
 }
 
+void save_screenshot(QWidget& widget, const QString& name) {
+    const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + "/" + name));
+}
+
+// Pictures of a message box and a busy dialog, to be looked at after a change that shows.
+TEST(Screenshots, OfAMessageBoxAndABusyDialog) {
+    when_box_opens([](QMessageBox& box) {
+        save_screenshot(box, "message_box.png");
+        box.button(QMessageBox::Retry)->click();
+    });
+    QVX_QT_MessageBox::critical(nullptr, "", "The file /data/a b.dat\ncould not be read.", QMessageBox::Retry,
+                                QMessageBox::Cancel | QMessageBox::Escape);
+    QVX_QT_BusyDialog busy("Computing", nullptr, "busy");
+    busy.setText("Reading the results of load case 3");
+    busy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&busy));
+    save_screenshot(busy, "busy_dialog.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
