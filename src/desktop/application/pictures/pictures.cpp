@@ -44,20 +44,30 @@ const FlagPicture& flag_row(int language) {
     return row == std::end(flag_pictures) ? *find(fallback_flag) : *row;
 }
 
-const char* resource_of(int id, int size) {
+// Where the picture of (id, size) comes from: its XPM data, and the resource that stands in for it when
+// there is one.
+struct Source {
+    const char* const* xpm;
+    const char* resource;
+};
+
+Source source_of(int id, int size) {
     const ProgramPicture& logo = *program_row(logo_id);
+    const Source logo_source{logo.small, logo.small_resource};
     if ((size & logo_set_bit) != 0) {
-        return id == banner_id ? nullptr : logo.small_resource;
+        return id == banner_id ? Source{banner_picture, nullptr} : logo_source;
     }
     if (id > 1000) {
         const CommandPicture* row = command_row(id);
-        return row != nullptr ? row->resource : logo.small_resource;
+        return row != nullptr ? Source{row->picture, row->resource} : logo_source;
     }
     const ProgramPicture* row = program_row(id);
     if (row == nullptr) {
-        return logo.small_resource;
+        return logo_source;
     }
-    return (size & large_bit) != 0 && row->large_resource != nullptr ? row->large_resource : row->small_resource;
+    const bool large = (size & large_bit) != 0;
+    return {large && row->large != nullptr ? row->large : row->small,
+            large && row->large_resource != nullptr ? row->large_resource : row->small_resource};
 }
 
 QPixmap to_standard_size(const QPixmap& picture) {
@@ -79,25 +89,12 @@ QPixmap to_standard_size(const QPixmap& picture) {
 }  // namespace
 
 const char* const* qvx_qt_xpmptr(int id, int size) {
-    const ProgramPicture& logo = *program_row(logo_id);
-    if ((size & logo_set_bit) != 0) {
-        return id == banner_id ? banner_picture : logo.small;
-    }
-    if (id > 1000) {
-        const CommandPicture* row = command_row(id);
-        return row != nullptr ? row->picture : logo.small;
-    }
-    const ProgramPicture* row = program_row(id);
-    if (row == nullptr) {
-        return logo.small;
-    }
-    return (size & large_bit) != 0 && row->large != nullptr ? row->large : row->small;
+    return source_of(id, size).xpm;
 }
 
 QPixmap qvx_qt_pixmap(int id, int size) {
-    const char* resource = resource_of(id, size);
-    const QPixmap picture = resource != nullptr ? QPixmap(resource) : QPixmap(qvx_qt_xpmptr(id, size));
-    return to_standard_size(picture);
+    const Source source = source_of(id, size);
+    return to_standard_size(source.resource != nullptr ? QPixmap(source.resource) : QPixmap(source.xpm));
 }
 
 QIcon qvx_qt_icon(int id, int size) {
