@@ -89,7 +89,7 @@ def glyph(kind, u, v):
 
 
 def symbol(id_, width, height, round_frame):
-    """A picture of its own for every id: a coloured tile with a white glyph."""
+    """A picture of its own for every id: a coloured tile with a white glyph, transparent around it."""
     fill = colour_of(id_)
     kind = id_ % 6
     pixels = []
@@ -100,7 +100,7 @@ def symbol(id_, width, height, round_frame):
             inside = ((u - 0.5) ** 2 + (v - 0.5) ** 2) ** 0.5 < 0.5 if round_frame else (
                 min(u, 1 - u, v, 1 - v) > 0.02)
             if not inside:
-                row.append(WHITE)
+                row.append(None)
             else:
                 row.append(WHITE if glyph(kind, u, v) else fill)
         pixels.append(row)
@@ -108,8 +108,10 @@ def symbol(id_, width, height, round_frame):
 
 
 def logo(size):
-    return about.render(size, size, lambda x, y: about.ring_mark(x * 32 / size, y * 32 / size, 16, 15, 13)
-                        or about.WHITE)
+    """The product mark on a transparent ground (pixels that are all ground)."""
+    pixels = about.render(size, size, lambda x, y: about.ring_mark(x * 32 / size, y * 32 / size, 16, 15, 13)
+                          or about.WHITE)
+    return [[None if pixel == about.WHITE else pixel for pixel in row] for row in pixels]
 
 
 def program_picture(id_, size, height):
@@ -171,10 +173,13 @@ def cover_drawing():
 
 
 def png(pixels):
-    raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in pixels)
+    """The pixels as an RGBA PNG file; a pixel of None is transparent."""
+    def rgba(pixel):
+        return (0, 0, 0, 0) if pixel is None else (*pixel, 255)
+    raw = b"".join(b"\x00" + bytes(c for pixel in row for c in rgba(pixel)) for row in pixels)
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 
 

@@ -49,6 +49,21 @@ TEST(Pictures, PadOddSizesWithTheMarkColour) {
     EXPECT_NE(qvx_qt_xpmptr(7, 32), qvx_qt_xpmptr(7, 16));
 }
 
+TEST(Pictures, LetTheGroundShowAroundTheirSymbols) {
+    struct Case {
+        int id;
+        int size;
+    };
+    // The logo from its resources, a round program symbol from XPM data, a large command tile.
+    for (const Case& each : {Case{1, 16}, Case{1, 32}, Case{2, 16}, Case{2801, 16}}) {
+        SCOPED_TRACE(each.id);
+        const QImage picture = qvx_qt_pixmap(each.id, each.size).toImage();
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "a corner is transparent";
+        // Near the top of the middle every symbol, the logo's ring too, has colour.
+        EXPECT_EQ(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 6)), 255) << "the symbol is opaque";
+    }
+}
+
 TEST(Pictures, CompleteIconsToEveryStandardSize) {
     const QIcon icon = qvx_qt_icon(6, 16);
     for (const int extent : {16, 24, 32}) {
@@ -104,7 +119,8 @@ TEST(Pictures, DrawTheIconSheet) {
     }
     const int rows = (pictures.size() + columns - 1) / columns;
     QImage sheet(columns * cell, rows * cell + 60, QImage::Format_RGB32);
-    sheet.fill(Qt::white);
+    // The grey of a tool bar, on which the pictures show.
+    sheet.fill(QColor(239, 239, 239));
     QPainter painter(&sheet);
     for (int index = 0; index < pictures.size(); ++index) {
         painter.drawPixmap((index % columns) * cell + 2, (index / columns) * cell + 2, pictures[index]);

@@ -82,11 +82,13 @@ def render(width, height, colour_at):
 
 
 def xpm(name, pixels):
-    colours = sorted({colour for row in pixels for colour in row})
+    """The pixels as an XPM array; a pixel of None is transparent."""
+    colours = sorted({colour for row in pixels for colour in row}, key=lambda c: (0, ()) if c is None else (1, c))
     codes = {colour: CODE_CHARACTERS[i // len(CODE_CHARACTERS)] + CODE_CHARACTERS[i % len(CODE_CHARACTERS)]
              for i, colour in enumerate(colours)}
     lines = [f'"{len(pixels[0])} {len(pixels)} {len(colours)} 2"']
-    lines += [f'"{codes[c]} c #{c[0]:02X}{c[1]:02X}{c[2]:02X}"' for c in colours]
+    lines += [f'"{codes[c]} c None"' if c is None else f'"{codes[c]} c #{c[0]:02X}{c[1]:02X}{c[2]:02X}"'
+              for c in colours]
     lines += ['"' + "".join(codes[c] for c in row) + '"' for row in pixels]
     return f"inline const char* const {name}[] = {{\n" + ",\n".join(lines) + "};\n"
 
