@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -83,6 +84,19 @@ class PdfViewerTest : public ::testing::Test {
     fs::path pdf_;
     std::unique_ptr<PdfViewerWidgetAdapter> viewer_;
 };
+
+TEST(PdfViewerFolder, HoldsEveryPictureThatTheViewerNames) {
+    const fs::path viewer = QCoreApplication::applicationDirPath().toStdString() + "/pdf_viewer/web";
+    std::ifstream style_sheet(viewer / "viewer.css");
+    const std::string text{std::istreambuf_iterator<char>(style_sheet), std::istreambuf_iterator<char>()};
+    const std::regex picture(R"(images/[A-Za-z0-9_-]+\.svg)");
+    int named = 0;
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), picture); found != std::sregex_iterator();
+         ++found, ++named) {
+        EXPECT_TRUE(fs::is_regular_file(viewer / found->str())) << found->str();
+    }
+    EXPECT_GT(named, 30) << "the tool bar's pictures";
+}
 
 TEST_F(PdfViewerTest, OpensAFileWithBlankAndHashAndPagesThroughIt) {
     viewer_->open(pdf_.string(), "");
