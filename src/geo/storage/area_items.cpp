@@ -74,29 +74,14 @@ std::shared_ptr<Area> QDB_GEO_GET_GAR(int slot, int kind, std::optional<int> num
 }
 
 std::shared_ptr<Area> QDB_GEO_GET_GAR_ITEM(std::span<const int> key) {
-    int slot = q::CORE_QDB_INDEX();
-    int kind = 0;
-    int number = 0;
-    switch (key.size()) {
-        case 0:
-            return nullptr;
-        case 1:
-            number = key[0];
-            break;
-        case 2:
-            kind = key[0];
-            number = key[1];
-            break;
-        default:
-            slot = key[0];
-            kind = key[1];
-            number = key[2];
-            break;
+    auto named = identity_named(key, q::CORE_QDB_INDEX());
+    if (!named) {
+        return nullptr;
     }
-    if (kind == 0) {
-        kind = number > axis_number_base ? record_kind::large_area : record_kind::structural_area;
+    if (named->kind == 0) {
+        named->kind = named->nr > axis_number_base ? record_kind::large_area : record_kind::structural_area;
     }
-    return QDB_GEO_GET_GAR(slot, kind, number);
+    return QDB_GEO_GET_GAR(named->slot, named->kind, named->nr);
 }
 
 void QDB_GEO_GAR_CLEAR(Area& area) {

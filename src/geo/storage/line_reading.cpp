@@ -212,30 +212,17 @@ LineHandle QDB_GEO_GET_GLN(std::optional<int> slot_index, int kind, std::optiona
 }
 
 LineHandle QDB_GEO_GET_GLN_ITEM(std::span<const int> descriptor) {
-    int slot = q::CORE_QDB_INDEX(-1);
-    int kind = 0;
-    int number = 0;
-    switch (descriptor.size()) {
-        case 0:
-            return nullptr;
-        case 1:
-            number = descriptor[0];
-            break;
-        case 2:
-            kind = descriptor[0];
-            number = descriptor[1];
-            break;
-        default:
-            slot = descriptor[0];
-            kind = descriptor[1];
-            number = descriptor[2];
+    auto named = identity_named(descriptor, q::CORE_QDB_INDEX(-1));
+    if (!named) {
+        return nullptr;
     }
-    if (kind == 0) {
-        kind = number > axis_number_base ? line_kind::axis : line_kind::structural;
+    const int number = named->nr;
+    if (named->kind == 0) {
+        named->kind = number > axis_number_base ? line_kind::axis : line_kind::structural;
     }
-    LineHandle line = QDB_GEO_GET_GLN(slot, kind, number);
-    if (!line && kind == line_kind::structural && number <= std::numeric_limits<int>::max() - axis_number_base) {
-        line = QDB_GEO_GET_GLN(slot, line_kind::axis, number + axis_number_base);
+    LineHandle line = QDB_GEO_GET_GLN(named->slot, named->kind, number);
+    if (!line && named->kind == line_kind::structural && number <= std::numeric_limits<int>::max() - axis_number_base) {
+        line = QDB_GEO_GET_GLN(named->slot, line_kind::axis, number + axis_number_base);
         if (line && line->orient == 0) {
             line->orient = default_orient;
         }

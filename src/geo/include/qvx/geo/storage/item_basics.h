@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "qvx/geo/numeric/vector.h"
 #include "qvx/geo/spatial/octree.h"
@@ -30,6 +32,21 @@ struct ItemIdentity {
     int kind = 0;
     int nr = 0;
 };
+
+/// The item an integer descriptor names: (number), (kind, number), or (slot, kind, number) and more, with
+/// `current_slot` and kind 0 where the descriptor gives none. Nothing for an empty descriptor.
+inline std::optional<ItemIdentity> identity_named(std::span<const int> descriptor, int current_slot) {
+    switch (descriptor.size()) {
+        case 0:
+            return std::nullopt;
+        case 1:
+            return ItemIdentity{current_slot, 0, descriptor[0]};
+        case 2:
+            return ItemIdentity{current_slot, descriptor[0], descriptor[1]};
+        default:
+            return ItemIdentity{descriptor[0], descriptor[1], descriptor[2]};
+    }
+}
 
 /// The octree cube an item with this box is entered with: the box's centre and its largest half extent, in
 /// single precision.
