@@ -120,7 +120,7 @@ void take_record(Line& item, Gathered& gathered, q::RecordView record) {
     const q::Word record_kind = record.word(0);
     if (record_kind >= 1 && record_kind <= line_type::rational_nurbs_7) {
         take_single_segment(item, gathered, record);
-    } else if (record_kind > kind::double_segment_offset && record_kind <= kind::double_segment_offset + 4) {
+    } else if (kind::is_double_segment(record_kind)) {
         take_double_segment(item, gathered, record);
     } else if (record_kind == kind::knots) {
         take_knots(gathered, record);

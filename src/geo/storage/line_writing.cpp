@@ -68,7 +68,7 @@ Record single_segment_of(const LineSegment& segment, int segment_type, int words
 /// The double-precision record of a segment of a line of segments. The older forms 5 to 7 are evaluated as
 /// cubic segments and are stored as such.
 Record double_segment_of(LineSegment segment) {
-    if (segment.type >= line_type::nurbs && segment.type <= line_type::rational_nurbs_7) {
+    if (is_nurbs_type(segment.type)) {
         segment.type = 3;
     }
     if (segment.type < unshifted_segment_type) {
@@ -90,8 +90,8 @@ std::optional<std::vector<Record>> old_records(const q::Database& database, q::K
 
 bool kept_by_line(const Record& record) {
     const q::Word record_kind = q::RecordView(record).word(0);
-    const bool geometry = record_kind < 0 || (record_kind >= 1 && record_kind <= kind::header) ||
-                          (record_kind > kind::double_segment_offset && record_kind <= kind::double_segment_offset + 4);
+    const bool geometry =
+        record_kind < 0 || (record_kind >= 1 && record_kind <= kind::header) || kind::is_double_segment(record_kind);
     return !geometry;
 }
 

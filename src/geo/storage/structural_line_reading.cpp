@@ -99,7 +99,7 @@ void take_record(Line& item, Gathered& gathered, q::RecordView record, bool firs
         }
     } else if (record_kind >= first_obsolete_segment && record_kind <= last_obsolete_segment) {
         take_single_segment(gathered, record);
-    } else if (record_kind > kind::double_segment_offset && record_kind <= kind::double_segment_offset + 4) {
+    } else if (kind::is_double_segment(record_kind)) {
         if (record.size() >= records::double_segment_words) {
             take_double_segment(gathered, record);
         }

@@ -123,6 +123,12 @@ inline constexpr Word knots = 190;
 inline constexpr Word control_point = 191;
 inline constexpr Word other_control_point = 192;  ///< counted, not read
 inline constexpr Word list = 998;
+
+/// Whether `record_kind` is one of the double-precision segment kinds 181 to 184.
+constexpr bool is_double_segment(Word record_kind) {
+    constexpr Word largest_segment_type = 4;
+    return record_kind > double_segment_offset && record_kind <= double_segment_offset + largest_segment_type;
+}
 }  // namespace line_record
 
 /// A reference to another line or axis, whose number is -`negated_target`.
