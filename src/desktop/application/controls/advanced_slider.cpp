@@ -1,6 +1,6 @@
 #include <qvx/qt/advanced_slider.h>
+#include <qvx/qt/blockers.h>
 
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -204,9 +204,9 @@ void QVX_QT_AdvancedSlider::setLineEditFocus() {
 }
 
 void QVX_QT_AdvancedSlider::adjustGUIElements(bool also_boxes) {
-    const QSignalBlocker quiet_slider(impl_->slider);
-    const QSignalBlocker quiet_integers(impl_->integer_box);
-    const QSignalBlocker quiet_numbers(impl_->double_box);
+    const QVX_QT_SignalBlocker quiet_slider(impl_->slider);
+    const QVX_QT_SignalBlocker quiet_integers(impl_->integer_box);
+    const QVX_QT_SignalBlocker quiet_numbers(impl_->double_box);
     impl_->slider->setValue(impl_->range_value);
     impl_->slider->setProgress(impl_->range_value);
     if (also_boxes) {

@@ -1,3 +1,4 @@
+#include <qvx/qt/blockers.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/xml_string.h>
 
@@ -5,7 +6,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -81,7 +81,7 @@ QVX_QT4_ComboBox::QVX_QT4_ComboBox(QWidget* parent, const char* name)
 QVX_QT4_ComboBox::~QVX_QT4_ComboBox() = default;
 
 void QVX_QT4_ComboBox::insertOne(int index, const QString& text, const QPixmap* pixmap, int id, int state) {
-    const QSignalBlocker quiet(this);
+    const QVX_QT_SignalBlocker quiet(this);
     if (pixmap != nullptr) {
         QComboBox::insertItem(index, QIcon(*pixmap), text);
         setIconSize(pixmap->size());
@@ -211,7 +211,7 @@ int QVX_QT4_ComboBox::setCurrentId(int id) {
     }
     if (id == various_id) {
         // Quietly, since any change of the current item takes the various item away again.
-        const QSignalBlocker quiet(this);
+        const QVX_QT_SignalBlocker quiet(this);
         const int index = getIndexOfId(id);
         if (index >= 0) {
             setCurrentIndex(index);
@@ -323,7 +323,7 @@ int QVX_QT4_ComboBox::variousIndex() const {
 }
 
 void QVX_QT4_ComboBox::addVarious(bool select) {
-    const QSignalBlocker quiet(this);
+    const QVX_QT_SignalBlocker quiet(this);
     if (variousIndex() < 0) {
         insertSorted(various_text(), nullptr, various_id, undefinedValue);
     }
@@ -340,7 +340,7 @@ void QVX_QT4_ComboBox::removeVarious() {
 }
 
 void QVX_QT4_ComboBox::removeVariousQuietly() {
-    const QSignalBlocker quiet(this);
+    const QVX_QT_SignalBlocker quiet(this);
     removeVarious();
 }
 

@@ -1,3 +1,4 @@
+#include <qvx/qt/blockers.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/extended_combo_widget.h>
 #include <qvx/qt/layouts.h>
@@ -6,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QSignalBlocker>
 #include <algorithm>
 
 namespace {
@@ -121,7 +121,7 @@ void QVX_QT_ExtendedComboWidget::setSelected(const QList<int>& ids) {
                           multi_entry_state);
         }
         // Quietly: the box takes its various item away whenever its current item changes.
-        const QSignalBlocker quiet(&combo);
+        const QVX_QT_SignalBlocker quiet(&combo);
         combo.setCurrentIndex(combo.getIndexOfId(impl_->multi_id));
     }
     updateButtons();

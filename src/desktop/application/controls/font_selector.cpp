@@ -1,3 +1,4 @@
+#include <qvx/qt/blockers.h>
 #include <qvx/qt/font_selector.h>
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
@@ -6,7 +7,6 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -125,7 +125,7 @@ void QVX_QT_FontSelector::fillFamilies(int font_bits) {
         named_only = false;
         font_bits |= fixedPitchOnly;
     }
-    const QSignalBlocker quiet(impl_->families);
+    const QVX_QT_SignalBlocker quiet(impl_->families);
     for (const QString& family : all) {
         if (offered(family, named_only)) {
             if (family == impl_->family) {
@@ -153,7 +153,7 @@ void QVX_QT_FontSelector::fillSizes() {
 
 void QVX_QT_FontSelector::fillStyles() {
     QVX_QT_ListWidget& list = *impl_->styles;
-    const QSignalBlocker quiet(&list);
+    const QVX_QT_SignalBlocker quiet(&list);
     const int previous = list.currentRow();
     list.clear();
     list.addItems(impl_->database.styles(impl_->family));
@@ -172,7 +172,7 @@ void QVX_QT_FontSelector::slotFontNameChanged(int row) {
     }
     impl_->family = item->text();
     {
-        const QSignalBlocker quiet(impl_->sizes);
+        const QVX_QT_SignalBlocker quiet(impl_->sizes);
         fillSizes();
         applyFont();
     }

@@ -1,0 +1,79 @@
+#pragma once
+// Scope objects that switch one property of a Qt object off from their construction to their end and then
+// put back the state they found, also when the block is left early:
+//
+//     const QVX_QT_SignalBlocker quiet(combo);   // no signals of combo until the end of the scope
+//
+// QVX_QT_SignalBlocker blocks the signals of a QObject, QVX_QT_SortingBlocker switches off the sorting of a
+// QTableView. Blockers nest: an inner one restores what the outer one set, so the outer effect lasts until
+// the outer blocker ends. A null target gives a blocker that does nothing. The target must outlive the
+// blocker, which does not watch it; blockers are used on the thread that owns their target.
+
+#include <QObject>
+
+class QTableView;
+
+namespace qvx::qt {
+
+/// A blocker of the property that `Switch` describes: its `Target` type, `isOn(target)` (the state
+/// remembered), `set(target, on)` and `blocked`, the state that blocking sets.
+template <typename Switch>
+class ScopeBlocker {
+  public:
+    using Target = typename Switch::Target;
+
+    /// Remembers the target's state, then blocks.
+    explicit ScopeBlocker(Target* target) : target_(target), saved_(target != nullptr && Switch::isOn(*target)) {
+        block();
+    }
+    ScopeBlocker(const ScopeBlocker&) = default;
+    /// Takes the other blocker's target and remembered state; the state of the former target stays as it is.
+    ScopeBlocker& operator=(const ScopeBlocker&) = default;
+
+    void block() { put(Switch::blocked); }
+    /// Lifts the block whatever the state found at construction, also inside an outer blocker's scope;
+    /// the end of the blocker still restores that state.
+    void unblock() { put(!Switch::blocked); }
+    void release() { unblock(); }
+
+  protected:
+    /// Restores the state found at construction.
+    ~ScopeBlocker() { put(saved_); }
+
+  private:
+    void put(bool on) {
+        if (target_ != nullptr)
+            Switch::set(*target_, on);
+    }
+
+    Target* target_;
+    bool saved_;
+};
+
+struct SignalSwitch {
+    using Target = QObject;
+    static constexpr bool blocked = true;
+    static bool isOn(const QObject& target) { return target.signalsBlocked(); }
+    static void set(QObject& target, bool on) { target.blockSignals(on); }
+};
+
+struct SortingSwitch {
+    using Target = QTableView;
+    static constexpr bool blocked = false;
+    static bool isOn(const QTableView& target);
+    static void set(QTableView& target, bool on);
+};
+
+}  // namespace qvx::qt
+
+/// Blocks the signals of a QObject.
+class QVX_QT_SignalBlocker : public qvx::qt::ScopeBlocker<qvx::qt::SignalSwitch> {
+  public:
+    using ScopeBlocker::ScopeBlocker;
+};
+
+/// Switches off the sorting of a table view.
+class QVX_QT_SortingBlocker : public qvx::qt::ScopeBlocker<qvx::qt::SortingSwitch> {
+  public:
+    using ScopeBlocker::ScopeBlocker;
+};

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/blockers.h>
+
+#include <QSignalSpy>
+#include <QTableWidget>
+
+namespace {
+
+// An object whose signal counts tell whether its signals got through.
+struct Sender {
+    QObject object;
+    QSignalSpy renamed{&object, &QObject::objectNameChanged};
+
+    bool signals_pass() {
+        const int before = renamed.count();
+        object.setObjectName(object.objectName() + "x");
+        return renamed.count() > before;
+    }
+};
+
+TEST(SignalBlocker, BlocksUntilItsEndAndRestoresWhatItFound) {
+    for (const bool blocked_before : {false, true}) {
+        SCOPED_TRACE(blocked_before);
+        Sender sender;
+        sender.object.blockSignals(blocked_before);
+        {
+            QVX_QT_SignalBlocker quiet(&sender.object);
+            EXPECT_FALSE(sender.signals_pass());
+            quiet.unblock();
+            EXPECT_TRUE(sender.signals_pass());
+            quiet.block();
+            EXPECT_FALSE(sender.signals_pass());
+            quiet.release();
+            EXPECT_TRUE(sender.signals_pass());
+        }
+        EXPECT_EQ(sender.object.signalsBlocked(), blocked_before);
+    }
+}
+
+TEST(SignalBlocker, NestedBlockersKeepTheOuterEffectUntilTheOuterEnds) {
+    Sender sender;
+    {
+        const QVX_QT_SignalBlocker outer(&sender.object);
+        {
+            QVX_QT_SignalBlocker inner(&sender.object);
+            inner.unblock();
+            EXPECT_TRUE(sender.signals_pass());
+        }
+        EXPECT_TRUE(sender.object.signalsBlocked());
+    }
+    EXPECT_TRUE(sender.signals_pass());
+}
+
+TEST(SignalBlocker, AssignedBlockerRestoresTheSourceTarget) {
+    Sender first;
+    Sender second;
+    {
+        QVX_QT_SignalBlocker blocker(&first.object);
+        {
+            const QVX_QT_SignalBlocker other(&second.object);
+            blocker = other;
+        }
+        EXPECT_FALSE(second.object.signalsBlocked());
+        blocker.block();
+        EXPECT_TRUE(second.object.signalsBlocked());
+    }
+    EXPECT_FALSE(second.object.signalsBlocked());
+    EXPECT_TRUE(first.object.signalsBlocked()) << "the former target is left as the blocker had set it";
+}
+
+TEST(SortingBlocker, NestedBlockersSortAgainOnlyAfterTheOuterEnds) {
+    QTableWidget table(2, 1);
+    table.setSortingEnabled(true);
+    {
+        const QVX_QT_SortingBlocker outer(&table);
+        {
+            const QVX_QT_SortingBlocker inner(&table);
+            EXPECT_FALSE(table.isSortingEnabled());
+        }
+        EXPECT_FALSE(table.isSortingEnabled());
+    }
+    EXPECT_TRUE(table.isSortingEnabled());
+
+    table.setSortingEnabled(false);
+    {
+        QVX_QT_SortingBlocker blocker(&table);
+        blocker.unblock();
+        EXPECT_TRUE(table.isSortingEnabled());
+    }
+    EXPECT_FALSE(table.isSortingEnabled());
+}
+
+TEST(Blockers, WithoutTargetDoNothing) {
+    QVX_QT_SignalBlocker signals_blocker(nullptr);
+    signals_blocker.block();
+    signals_blocker.release();
+    QVX_QT_SortingBlocker sorting_blocker(nullptr);
+    sorting_blocker.unblock();
+    sorting_blocker.block();
+    SUCCEED();
+}
+
+}  // namespace
