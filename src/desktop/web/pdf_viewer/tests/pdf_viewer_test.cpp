@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
@@ -118,6 +119,13 @@ TEST_F(PdfViewerTest, OpensAtANamedDestination) {
     ASSERT_TRUE(reaches_page(*viewer_, 3));
     viewer_->jump_to_destination("chapter_5");
     ASSERT_TRUE(reaches_page(*viewer_, 5));
+}
+
+TEST_F(PdfViewerTest, OpensADocumentByItsAddress) {
+    viewer_->open_http(QUrl::fromLocalFile(QString::fromStdString(pdf_.string())).toString().toStdString());
+    viewer_->jump_to_page(3);
+    ASSERT_TRUE(reaches_page(*viewer_, 3));
+    EXPECT_TRUE(evaluate(*viewer_, "PDFViewerApplication.url").toString().endsWith("/a b%231.pdf"));
 }
 
 TEST_F(PdfViewerTest, GoesOnAfterAFileThatCannotBeOpened) {
