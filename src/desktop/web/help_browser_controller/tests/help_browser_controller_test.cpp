@@ -161,6 +161,11 @@ TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
         HelpBrowserController controller;
         open_the_manual(controller);
         controller.open_url("https://example.invalid/a b");
+        OpenDocumentRequest own;
+        own.open_manual_command.emplace().command = "BEAM";
+        own.open_manual_command->language_id = "de";
+        own.bring_viewer_to_foreground = false;
+        controller.open(own);
         controller.close();
     }
     EXPECT_THAT(program.messages(),
@@ -169,6 +174,10 @@ TEST_F(HelpBrowserControllerTest, SendsTheCompactMessageToARunningProgram) {
                                      R"("open_manual_command":null,"open_url":[{"language_id":"en",)"
                                      R"("url":"https://example.invalid/a b"}],"bring_viewer_to_foreground":true}],)"
                                      R"("close_app":false})",
+                                     R"({"open":[{"open_pdf":null,"open_manual_document":null,)"
+                                     R"("open_manual_command":[{"language_id":"de","location":{"path":"",)"
+                                     R"("product_id":""},"module":"","command":"BEAM","anchor":""}],)"
+                                     R"("open_url":null,"bring_viewer_to_foreground":false}],"close_app":false})",
                                      close_message));
     EXPECT_EQ(close_message.size(), 30u);
     for (const std::string& message : program.messages()) {
