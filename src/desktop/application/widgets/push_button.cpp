@@ -5,12 +5,12 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "widgets/button_pictures.h"
+
 namespace {
 
-constexpr int browse_picture = 1002;
-constexpr int new_picture = 2028;
-constexpr int properties_picture = 2029;
-constexpr int picture_size = 16;
+using namespace qvx::qt::widgets;
+
 // Buttons of this height are the standard ones, whose status-bar variant takes the labels' height.
 constexpr int standard_button_height = 24;
 
@@ -61,11 +61,11 @@ void QVX_QT_PushButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QVX_QT_PushButton* QVX_QT_PushButton::browseButton(QWidget* parent, const char* name) {
-    return square_icon_button(qvx_qt_pixmap(browse_picture, picture_size), tr("Browse..."), parent, name);
+    return square_icon_button(qvx_qt_pixmap(browse_picture, button_picture_size), tr("Browse..."), parent, name);
 }
 
 QVX_QT_PushButton* QVX_QT_PushButton::newButton(QWidget* parent, const char* name) {
-    return square_icon_button(qvx_qt_pixmap(new_picture, picture_size), tr("New..."), parent, name);
+    return square_icon_button(qvx_qt_pixmap(new_picture, button_picture_size), tr("New..."), parent, name);
 }
 
 QVX_QT_PushButton* QVX_QT_PushButton::newButton(QWidget* parent, bool with_text, const char* name) {
@@ -73,7 +73,8 @@ QVX_QT_PushButton* QVX_QT_PushButton::newButton(QWidget* parent, bool with_text,
 }
 
 QVX_QT_PushButton* QVX_QT_PushButton::propertiesButton(QWidget* parent, const char* name) {
-    return square_icon_button(qvx_qt_pixmap(properties_picture, picture_size), tr("Properties..."), parent, name);
+    return square_icon_button(qvx_qt_pixmap(properties_picture, button_picture_size), tr("Properties..."), parent,
+                              name);
 }
 
 QVX_QT_PushButton* QVX_QT_PushButton::deleteButton(QWidget* parent, const char* name) {

@@ -5,15 +5,9 @@
 
 #include <QWidgetAction>
 
-namespace {
+#include "widgets/button_pictures.h"
 
-constexpr int browse_picture = 1002;
-constexpr int new_picture = 2028;
-constexpr int properties_picture = 2029;
-constexpr int visualisation_picture = 2;
-constexpr int picture_size = 16;
-
-}  // namespace
+using namespace qvx::qt::widgets;
 
 QVX_QT_ToolButton::QVX_QT_ToolButton(const QIcon& icon, const QString& tool_tip, QWidget* parent, const char* name)
     : QToolButton(parent) {
@@ -75,17 +69,18 @@ QVX_QT_ToolButton* QVX_QT_ToolButton::iconButton(const QIcon& icon, const QStrin
 }
 
 QVX_QT_ToolButton* QVX_QT_ToolButton::browseButton(QWidget* parent, const char* name) {
-    return iconButton(qvx_qt_icon(browse_picture, picture_size), tr("Browse..."), parent, name);
+    return iconButton(qvx_qt_icon(browse_picture, button_picture_size), tr("Browse..."), parent, name);
 }
 
 QVX_QT_ToolButton* QVX_QT_ToolButton::newButton(QWidget* parent, const char* name) {
-    return iconButton(qvx_qt_icon(new_picture, picture_size), tr("New..."), parent, name);
+    return iconButton(qvx_qt_icon(new_picture, button_picture_size), tr("New..."), parent, name);
 }
 
 QVX_QT_ToolButton* QVX_QT_ToolButton::propertiesButton(QWidget* parent, const char* name) {
-    return iconButton(qvx_qt_icon(properties_picture, picture_size), tr("Properties..."), parent, name);
+    return iconButton(qvx_qt_icon(properties_picture, button_picture_size), tr("Properties..."), parent, name);
 }
 
 QVX_QT_ToolButton* QVX_QT_ToolButton::aniButton(QWidget* parent, const char* name) {
-    return iconButton(qvx_qt_icon(visualisation_picture, picture_size), tr("System Visualisation..."), parent, name);
+    return iconButton(qvx_qt_icon(visualisation_picture, button_picture_size), tr("System Visualisation..."), parent,
+                      name);
 }
