@@ -38,17 +38,19 @@ QVX_QT_PushButton* text_button(const QString& text, const QString& tool_tip, QWi
 
 QVX_QT_PushButton::QVX_QT_PushButton(const QIcon& icon, const QString& text, QWidget* parent, const char* name)
     : QPushButton(icon, text, parent) {
-    setObjectName(QString::fromUtf8(name));
-    setFocusPolicy(Qt::StrongFocus);
+    init(name);
 }
 
 QVX_QT_PushButton::QVX_QT_PushButton(const QString& text, QWidget* parent, const char* name)
     : QPushButton(text, parent) {
-    setObjectName(QString::fromUtf8(name));
-    setFocusPolicy(Qt::StrongFocus);
+    init(name);
 }
 
 QVX_QT_PushButton::QVX_QT_PushButton(QWidget* parent, const char* name) : QPushButton(parent) {
+    init(name);
+}
+
+void QVX_QT_PushButton::init(const char* name) {
     setObjectName(QString::fromUtf8(name));
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -29,4 +29,7 @@ class QVX_QT_PushButton : public QPushButton {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void init(const char* name);
 };
