@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -70,9 +71,10 @@ bool QtLocalPeer::isClient() {
     if (!lock_.lock(QtLockedFile::WriteLock, false)) {
         return true;
     }
-    // A socket left behind by a crashed first instance would make listening fail; this process holds the
-    // lock, so nobody else listens on it.
+    // A socket left behind by a crashed first instance would make listening fail, and the window it
+    // published is gone; this process holds the lock, so nobody else listens or publishes.
     QLocalServer::removeServer(socket_path_);
+    QFile::remove(qvx::qt::single_instance::private_path(qvx::qt::single_instance::window_file_name(id_)));
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(socket_path_)) {
         qWarning("QtSingleCoreApplication: listen on local socket failed, %s",

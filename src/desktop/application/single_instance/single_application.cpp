@@ -44,6 +44,13 @@ QtSingleApplication::QtSingleApplication(int& argc, char** argv, bool gui_enable
     set_up(QString());
 }
 
+QtSingleApplication::~QtSingleApplication() {
+    // The published window goes with this instance.
+    if (published_window_) {
+        QFile::remove(private_path(window_file_name(id())));
+    }
+}
+
 void QtSingleApplication::set_up(const QString& appId) {
     peer_ = new QtLocalPeer(this, appId);
     connect(peer_, &QtLocalPeer::messageReceived, this, &QtSingleApplication::messageReceived);
@@ -83,6 +90,7 @@ void QtSingleApplication::setActivationWindow(QWidget* window, bool activateOnMe
             qvx::os::replace_file_contents(private_path(window_file_name(id())).toStdString(),
                                            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                                            {.mode = 0600, .keep_target_mode = false});
+            published_window_ = true;
         } catch (const std::exception& error) {
             qWarning("QtSingleApplication: cannot publish the window: %s", error.what());
         }

@@ -1,6 +1,7 @@
 // A small desktop program for the tests, one instance per program: the first start listens and opens the
 // file that each later start names; a later start hands its command line to it and ends. The message
-// "slow" keeps the first instance busy for 3 seconds.
+// "slow" keeps the first instance busy for 3 seconds. With QVX_TEST_HOST_WINDOW set, the first instance
+// publishes a minimised window and tells after each message whether it is still minimised.
 //   single_instance_host <program name> [arguments...]
 
 #include <qvx/qt/application.h>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -64,12 +66,22 @@ int main(int argc, char** argv) {
         document->show();
         say("window:" + QString::number(document->winId()));
     }
-    QObject::connect(&application, &QtSingleApplication::messageReceived, [](const QString& message) {
+    QWidget window;
+    if (qEnvironmentVariableIsSet("QVX_TEST_HOST_WINDOW")) {
+        window.showMinimized();
+        application.setActivationWindow(&window);
+        say("published:" + QString::number(window.winId(), 16));
+    }
+    QObject::connect(&application, &QtSingleApplication::messageReceived, [&window](const QString& message) {
         say("received:" + message);
         if (message == "slow") {
             QThread::sleep(3);
         }
         open_file_of(message);
+        if (qEnvironmentVariableIsSet("QVX_TEST_HOST_WINDOW")) {
+            // The window is activated once every slot of the message has run.
+            QTimer::singleShot(0, [&window] { say(QString("minimised:") + (window.isMinimized() ? "yes" : "no")); });
+        }
     });
     say("listening");
     return application.exec();

@@ -196,6 +196,34 @@ TEST(SingleInstance, NeitherWaitsForAClientThatHangsUpNorHoldsOneWhileBusy) {
     EXPECT_EQ(first.next_line(), "received:slow");
 }
 
+TEST(SingleInstance, PublishesTheFirstInstancesWindowAndActivatesItOnAMessage) {
+    QProcessEnvironment with_window = QProcessEnvironment::systemEnvironment();
+    with_window.insert("QVX_TEST_HOST_WINDOW", "1");
+    Host first({"Beam Tool"}, QString(), with_window);
+    const QString window = first.next_line();
+    ASSERT_TRUE(window.startsWith("published:")) << window.toStdString();
+    ASSERT_EQ(first.next_line(), "listening");
+
+    const fs::path published = qvx::os::private_folder() / ("quorvex_" QVX_RELEASE_SERIES_TEXT "_hwnd_Beam_Tool");
+    std::ifstream file(published);
+    std::string text;
+    file >> text;
+    EXPECT_EQ("published:" + QString::fromStdString(text), window);
+    EXPECT_EQ(fs::status(published).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+
+    Host second({"Beam Tool", "x.dat"});
+    EXPECT_EQ(second.next_line(), "handed over");
+    EXPECT_TRUE(first.next_line().startsWith("received:x.dat"));
+    EXPECT_TRUE(first.next_line().startsWith("missing:"));
+    EXPECT_EQ(first.next_line(), "minimised:no") << "the message brings the window back";
+
+    first.kill_hard();
+    ASSERT_TRUE(fs::exists(published));
+    Host next({"Beam Tool"});
+    ASSERT_EQ(next.next_line(), "listening");
+    EXPECT_FALSE(fs::exists(published)) << "a later start never activates the window of a killed instance";
+}
+
 TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
     {
         Host first({"Beam Tool"});

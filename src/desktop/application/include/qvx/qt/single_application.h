@@ -20,6 +20,8 @@ class QtSingleApplication : public QApplication {
     QtSingleApplication(const QString& appId, int& argc, char** argv);
     /// The same with the program's own file path, in lower case, as the id.
     QtSingleApplication(int& argc, char** argv, bool gui_enabled = true);
+    /// Withdraws the window this process published.
+    ~QtSingleApplication() override;
 
     /// The id of an instance family: the program name with blanks turned into "_", and "#" and the digit
     /// of every instance switch among `arguments` (those after the program path): "-1" to "-4", "/1" to
@@ -53,4 +55,5 @@ class QtSingleApplication : public QApplication {
 
     QtLocalPeer* peer_ = nullptr;
     QWidget* activation_window_ = nullptr;
+    bool published_window_ = false;
 };
