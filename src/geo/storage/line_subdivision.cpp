@@ -233,7 +233,8 @@ void QDB_GEO_SLN_SUBDIV_INIT(int slot_index) {
     if (!slot) {
         return;
     }
-    std::shared_ptr<LineSubdivision> map = built_from_lines(slot_index);
+    std::shared_ptr<LineSubdivision> map =
+        reporting_allocation_failure("QDB_GEO_SDV_INIT", [&] { return built_from_lines(slot_index); });
     if (!map) {
         return;
     }

@@ -61,7 +61,8 @@ struct LineSubdivision {
 void SORT_ADJ(std::vector<SubdivisionEntry>& pieces);
 
 /// Builds the slot's map from every structural line of its database, replacing the map it had. When no
-/// line names an origin, or a read fails, nothing is built and the slot keeps what it had.
+/// line names an origin, or a read fails, nothing is built and the slot keeps what it had. When memory runs
+/// out, the failed allocation is reported as "QDB_GEO_SDV_INIT" (`q::AllocationFailed`) and nothing is built.
 void QDB_GEO_SLN_SUBDIV_INIT(int slot);
 
 /// Where a chain query writes; each list may be absent.

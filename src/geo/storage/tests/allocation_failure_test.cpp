@@ -1,0 +1,89 @@
+// Running out of memory in the storage routines. This program replaces the global operator new by one that
+// fails one chosen allocation, so that a test can make each allocation of a routine fail in turn.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "line_fixture.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/line_subdivision.h"
+#include "qvx/q/messages.h"
+#include "storage_fixture.h"
+
+namespace {
+
+/// The allocations to let pass before the one that fails; negative: none fails.
+long allocations_before_failure = -1;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocations_before_failure == 0) {
+        allocations_before_failure = -1;
+        throw std::bad_alloc();
+    }
+    if (allocations_before_failure > 0) {
+        --allocations_before_failure;
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+// The replacement pair allocates with malloc and frees with free, which the compiler cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace qvx::geo {
+namespace {
+
+using namespace line_fixture;
+
+class AllocationFailure : public StorageTest {};
+
+TEST_F(AllocationFailure, ASubdivisionMapThatCannotBeBuiltIsReportedAndLeavesNone) {
+    for (int number = 11; number <= 14; ++number) {
+        put(31, number,
+            {head(number, number + 1), single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1)), list({10, 20})});
+    }
+    ASSERT_TRUE(QDB_GEO_GET_GLN(0, line_kind::structural));
+    Slot& slot = *geometry_store().slot(0);
+    int reported = 0;
+    for (long failing = 0;; ++failing) {
+        slot.subdivision.reset();
+        allocations_before_failure = failing;
+        try {
+            QDB_GEO_SLN_SUBDIV_INIT(0);
+        } catch (const q::AllocationFailed& failure) {
+            allocations_before_failure = -1;
+            EXPECT_EQ(failure.routine(), "QDB_GEO_SDV_INIT") << failing;
+            EXPECT_FALSE(slot.subdivision) << failing;
+            ++reported;
+            continue;
+        }
+        const bool every_allocation_failed_once = allocations_before_failure > 0;
+        allocations_before_failure = -1;
+        if (every_allocation_failed_once) {
+            break;
+        }
+    }
+    EXPECT_GT(reported, 0);
+    ASSERT_TRUE(slot.subdivision);
+    EXPECT_EQ(slot.subdivision->pieces(20).size(), 4u);
+}
+
+}  // namespace
+}  // namespace qvx::geo
