@@ -85,5 +85,39 @@ TEST_F(AllocationFailure, ASubdivisionMapThatCannotBeBuiltIsReportedAndLeavesNon
     EXPECT_EQ(slot.subdivision->pieces(20).size(), 4u);
 }
 
+TEST_F(AllocationFailure, ALineThatRunsOutOfMemoryIsNeitherKeptHalfReadNorLost) {
+    put(3, 1000007, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    put(31, 7, {head(1, 2), reference(1000007, 0, 2, 8), list({3})});
+    Slot& slot = *geometry_store().slot(0);
+    int failures = 0;
+    for (long failing = 0;; ++failing) {
+        QDB_GEO_DATA_FREE(0);
+        const long long lines_before = geometry_store().counts.lines;
+        LineHandle line;
+        allocations_before_failure = failing;
+        try {
+            line = QDB_GEO_GET_GLN(0, line_kind::structural, 7);
+        } catch (const std::bad_alloc&) {
+        } catch (const q::AllocationFailed&) {
+        }
+        const bool no_allocation_failed = allocations_before_failure > 0;
+        allocations_before_failure = -1;
+        if (!line) {
+            ++failures;
+            EXPECT_FALSE(slot.lines.find_raw(7)) << failing;
+            const long long axes_kept = slot.axes.find_raw(1000007) ? 1 : 0;
+            EXPECT_EQ(geometry_store().counts.lines, lines_before + axes_kept) << "nothing half read lives on";
+            continue;
+        }
+        ASSERT_TRUE(line->ref) << failing;
+        EXPECT_EQ(line->smax, 8);
+        EXPECT_EQ(slot.lines.find_raw(7), line.get());
+        if (no_allocation_failed) {
+            break;
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
+
 }  // namespace
 }  // namespace qvx::geo
