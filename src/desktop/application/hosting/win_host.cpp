@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/native_windows.h"
+
 QWinHost::QWinHost(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -12,8 +14,9 @@ QWinHost::QWinHost(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, fla
 }
 
 void QWinHost::setWindow(WId window) {
-    hosted_ = window;
-    host(window == 0 ? nullptr : QWindow::fromWinId(window));
+    // A window destroyed behind the host's back is forgotten.
+    hosted_ = window != 0 && qvx::qt::platform::native_window_exists(window) ? window : 0;
+    host(hosted_ == 0 ? nullptr : QWindow::fromWinId(hosted_));
 }
 
 WId QWinHost::window() const {
@@ -25,6 +28,9 @@ WId QWinHost::createWindow(WId) {
 }
 
 bool QWinHost::event(QEvent* event) {
+    if (event->type() == QEvent::Polish && hosted_ != 0 && !qvx::qt::platform::native_window_exists(hosted_)) {
+        setWindow(0);
+    }
     if (event->type() == QEvent::Polish && hosted_ == 0) {
         if (const WId created = createWindow(winId())) {
             setWindow(created);

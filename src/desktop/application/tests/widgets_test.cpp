@@ -366,6 +366,20 @@ TEST(NativeHosting, AWinHostKeepsItsWindowAtItsOwnSize) {
     EXPECT_EQ(container->geometry(), host.rect());
 }
 
+TEST(NativeHosting, AWinHostForgetsAWindowThatIsGone) {
+    WId gone = 0;
+    {
+        QWindow window;
+        window.create();
+        gone = window.winId();
+    }
+    QTest::qWait(50);
+    QWinHost host;
+    host.setWindow(gone);
+    EXPECT_EQ(host.window(), 0u);
+    EXPECT_EQ(host.findChild<QWidget*>(), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

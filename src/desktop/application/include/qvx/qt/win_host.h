@@ -9,9 +9,10 @@ class QWinHost : public QWidget {
   public:
     explicit QWinHost(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-    /// Hosts the native window `window` (not owned).
+    /// Hosts the native window `window` (not owned); a window that no longer exists is not taken.
     void setWindow(WId window);
-    /// The hosted window; 0 when there is none.
+    /// The hosted window; 0 when there is none. One destroyed behind the host's back is forgotten when the
+    /// host is polished or given another.
     WId window() const;
 
   protected:
