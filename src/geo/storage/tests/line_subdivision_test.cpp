@@ -59,6 +59,9 @@ TEST_F(Subdivision, OrdersThePiecesOfAnOriginIntoAChain) {
     const SubdivisionEntry& reversed = geometry_store().slot(0)->subdivision->pieces(10)[1];
     EXPECT_THAT(reversed.sta, ElementsAre(2.0f, 0.0f));
 
+    // The map stays built: a query reads nothing from the database.
+    q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
+    EXPECT_EQ(chain(10, 5).lines, found.lines);
     const SubdivisionItem second = QDB_GEO_SLN_SUBDIV_ITEM(0, 10, 2);
     EXPECT_EQ(second.line, 12);
     EXPECT_THAT(second.points, ElementsAre(2, 3));
@@ -161,6 +164,10 @@ TEST_F(Subdivision, CopiesTheOriginsOfALine) {
     origins.assign(10, -7);
     EXPECT_EQ(QDB_GEO_SLN_ORIGINS(std::nullopt, 20, origins), 5);
     EXPECT_THAT(origins, ElementsAre(5, 4, 3, 2, 1, -7, -7, -7, -7, -7));
+    {
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_SLN_ORIGINS(0, 20, origins), 5) << "found in the table again, not read";
+    }
     EXPECT_EQ(QDB_GEO_SLN_ORIGINS(0, 21, origins), 0);
     EXPECT_EQ(QDB_GEO_SLN_ORIGINS(0, 0, origins), 0);
     EXPECT_EQ(QDB_GEO_SLN_ORIGINS(100, 20, origins), 0);
