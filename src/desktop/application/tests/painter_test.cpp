@@ -90,7 +90,11 @@ void draw_sample_page(QVX_QT_Painter& painter, QVX_QT_PageLayout& layout, int nu
     painter.drawLine(at(head[0]), at(head[1]));
     painter.drawRect(QRectF(at(mark[0]), at(mark[1])));
     painter.setPen(QPen(Qt::darkGray, 0.2 * scale, Qt::DashLine));
-    painter.drawRect(QRectF(area[0].topLeft() * scale, area[0].size() * scale));
+    for (const QRectF& place : area) {
+        if (!place.isEmpty()) {
+            painter.drawRect(QRectF(place.topLeft() * scale, place.size() * scale));
+        }
+    }
 
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(static_cast<int>(3.5 * scale));
@@ -271,6 +275,21 @@ TEST(Painter, PaintsFramedPagesOneTwoAndFourToASheet) {
     const int frame_left = 420 + 20 * 2;
     EXPECT_LT(four.pixelColor(frame_left, 594 + 200).lightness(), 128);
     EXPECT_EQ(four.pixelColor(frame_left - 3, 594 + 200), Qt::white);
+}
+
+TEST(Painter, DrawsTheZtvFrameAtTheRightOfAnA3Sheet) {
+    QImage image(1680, 1188, QImage::Format_RGB32);
+    image.fill(paper_grey);
+    QVX_QT_PageLayout layout = sample_layout();
+    layout.setFrameFlag(QVX_QT_PageLayout::ZtvkFrame);
+    layout.setPaperSize(420, 297);
+    QVX_QT_Painter painter(&image);
+    draw_sample_page(painter, layout, 1);
+    painter.end();
+    EXPECT_TRUE(image.save(screenshots() + "/printing_ztv_a3.png"));
+    const int frame_left = 230 * 4;
+    EXPECT_LT(image.pixelColor(frame_left, 600).lightness(), 128);
+    EXPECT_EQ(image.pixelColor(frame_left + 3, 600), Qt::white);
 }
 
 QString pdf_text(const QString& file, int page) {
