@@ -1,0 +1,277 @@
+// The tree view as a user drives it: dragging items with the mouse onto others, resting over a closed item
+// during a drag, the tips of cut-off texts and the expand and collapse entries of a menu.
+
+#include <gtest/gtest.h>
+#include <qvx/qt/action.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/pictures.h>
+#include <qvx/qt/tree_view.h>
+
+#include <QDir>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <functional>
+
+#include "active_window.h"
+
+namespace {
+
+// Beams with their spans, and supports; every item has a picture.
+struct TreeFixture {
+    QStandardItemModel model;
+    QVX_QT_TreeView view{nullptr, "structureTree"};
+
+    TreeFixture() {
+        auto* beams = add(model.invisibleRootItem(), "Beams", 1201);
+        for (const char* span : {"Span 1", "Span 2", "Span 3"}) {
+            add(beams, span, 1202);
+        }
+        auto* supports = add(model.invisibleRootItem(), "Supports", 1203);
+        add(supports, "Support A with a long name that the view cuts off at its right edge", 1204);
+        view.setModel(&model);
+        view.setHeaderHidden(true);
+        view.resize(260, 220);
+        view.expand(beams->index());
+    }
+
+    static QStandardItem* add(QStandardItem* parent, const char* text, int picture) {
+        auto* item = new QStandardItem(qvx_qt_icon(picture, 16), text);
+        parent->appendRow(item);
+        return item;
+    }
+
+    QModelIndex item(const char* text) const {
+        return model.match(model.index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchRecursive).value(0);
+    }
+
+    QPoint centre(const QModelIndex& index, int dy = 0) const {
+        return view.visualRect(index).center() + QPoint(0, dy);
+    }
+
+    void move_mouse(const QPoint& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    // Presses the left button on `from`, moves the mouse far enough to drag and, while the drag runs over
+    // the view, `during` (which points the cursor where it wants); then the drag is called off.
+    void drag(const QModelIndex& from, const std::function<void()>& during) {
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(from));
+        QTimer::singleShot(0, [&] {
+            QDrag* running = view.findChild<QDrag*>();
+            ASSERT_NE(running, nullptr);
+            QDragEnterEvent enter(centre(from), Qt::MoveAction, running->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(view.viewport(), &enter);
+            during();
+            QDrag::cancel();
+        });
+        move_mouse(centre(from) + QPoint(QApplication::startDragDistance() + 5, 0), Qt::LeftButton);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(from));
+    }
+
+    // Inside a drag: moves over `at` and drops there.
+    void drop_at(const QPoint& at) {
+        QCursor::setPos(view.viewport()->mapToGlobal(at));
+        QDrag* running = view.findChild<QDrag*>();
+        ASSERT_NE(running, nullptr);
+        QDragMoveEvent move(at, Qt::MoveAction, running->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        QDropEvent drop(at, Qt::MoveAction, running->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &drop);
+    }
+};
+
+TEST(TreeView, ReportsWhereADraggedItemWasDropped) {
+    struct Case {
+        const char* target;
+        int dy;  // from the target's centre
+        bool before;
+    };
+    for (const Case& c :
+         {Case{"Span 3", -4, true}, Case{"Span 3", 0, true}, Case{"Span 3", 4, false}, Case{"Supports", 3, false}}) {
+        SCOPED_TRACE(c.target + std::to_string(c.dy));
+        TreeFixture tree;
+        tree.view.setInternalDragDropEnabled(true, true);
+        ASSERT_TRUE(qvx::testing::show_active(tree.view));
+        QSignalSpy dropped(&tree.view, &QVX_QT_TreeView::signalDroped);
+        const QModelIndex from = tree.item("Span 1");
+        const QModelIndex target = tree.item(c.target);
+        QString text;
+        tree.drag(from, [&] {
+            text = tree.view.findChild<QDrag*>()->mimeData()->text();
+            tree.drop_at(tree.centre(target, c.dy));
+        });
+        EXPECT_EQ(text, "Span 1");
+        ASSERT_EQ(dropped.size(), 1);
+        EXPECT_EQ(dropped[0][0].toModelIndex(), from);
+        EXPECT_EQ(dropped[0][1].toModelIndex(), target);
+        EXPECT_EQ(dropped[0][2].toBool(), c.before);
+        EXPECT_EQ(tree.model.rowCount(tree.item("Beams")), 3) << "the view moves nothing itself";
+        EXPECT_FALSE(tree.view.dragEnabled());
+    }
+}
+
+TEST(TreeView, RefusesADropOnTheDraggedItemItselfAndDragsFromElsewhere) {
+    TreeFixture tree;
+    tree.view.setInternalDragDropEnabled(true, false);
+    ASSERT_TRUE(qvx::testing::show_active(tree.view));
+    QSignalSpy dropped(&tree.view, &QVX_QT_TreeView::signalDroped);
+    const QModelIndex span = tree.item("Span 2");
+    bool refused = false;
+    tree.drag(span, [&] {
+        QDrag* running = tree.view.findChild<QDrag*>();
+        QDragMoveEvent move(tree.centre(span), Qt::MoveAction, running->mimeData(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree.view.viewport(), &move);
+        refused = !move.isAccepted();
+        tree.drop_at(tree.centre(span));
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(dropped.size(), 0);
+
+    QMimeData from_elsewhere;
+    from_elsewhere.setText("a file");
+    QDragEnterEvent enter(tree.centre(span), Qt::MoveAction, &from_elsewhere, Qt::LeftButton, {});
+    QApplication::sendEvent(tree.view.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "only the view's own items are dragged";
+}
+
+TEST(TreeView, StartsNoDragWithoutInternalDragAndDrop) {
+    TreeFixture tree;
+    ASSERT_TRUE(qvx::testing::show_active(tree.view));
+    const QPoint start = tree.centre(tree.item("Span 1"));
+    QTest::mousePress(tree.view.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    tree.move_mouse(start + QPoint(0, 60), Qt::LeftButton);
+    EXPECT_EQ(tree.view.findChild<QDrag*>(), nullptr);
+    EXPECT_FALSE(tree.view.dragEnabled());
+    QTest::mouseRelease(tree.view.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 60));
+    EXPECT_EQ(tree.view.buttonState(), Qt::LeftButton);
+    QTest::mouseClick(tree.view.viewport(), Qt::RightButton, Qt::NoModifier, start);
+    EXPECT_EQ(tree.view.buttonState(), Qt::RightButton);
+}
+
+TEST(TreeView, OpensAClosedItemThatTheDragRestsOver) {
+    TreeFixture tree;
+    tree.view.setInternalDragDropEnabled(true, true);
+    ASSERT_TRUE(qvx::testing::show_active(tree.view));
+    const QModelIndex supports = tree.item("Supports");
+    bool open_early = true;
+    tree.drag(tree.item("Span 1"), [&] {
+        const QPoint over = tree.centre(supports);
+        QCursor::setPos(tree.view.viewport()->mapToGlobal(over));
+        QDragMoveEvent move(over, Qt::MoveAction, tree.view.findChild<QDrag*>()->mimeData(), Qt::LeftButton, {});
+        QApplication::sendEvent(tree.view.viewport(), &move);
+        QTest::qWait(500);
+        open_early = tree.view.isExpanded(supports);
+        QTest::qWait(500);
+    });
+    EXPECT_FALSE(open_early);
+    EXPECT_TRUE(tree.view.isExpanded(supports));
+}
+
+TEST(TreeView, EnablesExpandAndCollapseAllWhenTheyChangeSomething) {
+    TreeFixture tree;
+    QVX_QT_Menu menu(nullptr, "treeMenu");
+    QVX_QT_Action* expand = tree.view.addExpandAll(&menu);
+    QVX_QT_Action* collapse = tree.view.addCollapseAll(&menu);
+    EXPECT_TRUE(expand->isEnabled()) << "Supports is closed";
+    EXPECT_TRUE(collapse->isEnabled()) << "Beams is open";
+    EXPECT_EQ(expand->text(), "&Expand All");
+    EXPECT_EQ(collapse->text(), "&Collapse All");
+    EXPECT_EQ(expand->objectName(), "action_expand");
+    EXPECT_EQ(menu.actions(), (QList<QAction*>{expand, collapse}));
+
+    expand->trigger();
+    EXPECT_TRUE(tree.view.isExpanded(tree.item("Supports")));
+    EXPECT_FALSE(tree.view.addExpandAll(&menu)->isEnabled());
+    EXPECT_EQ(tree.view.addExpandAll(&menu), expand) << "made once";
+
+    collapse->trigger();
+    EXPECT_TRUE(tree.view.addExpandAll(&menu)->isEnabled());
+    EXPECT_FALSE(tree.view.addCollapseAll(&menu)->isEnabled());
+}
+
+TEST(TreeView, FindsAClosedBranchDeepBelowAnOpenOne) {
+    QStandardItemModel model;
+    auto* top = new QStandardItem("Top");
+    auto* middle = new QStandardItem("Middle");
+    middle->appendRow(new QStandardItem("Leaf"));
+    top->appendRow(middle);
+    model.appendRow(top);
+    model.appendRow(new QStandardItem("Last"));
+    QVX_QT_TreeView view;
+    view.setModel(&model);
+    view.expand(top->index());
+    EXPECT_TRUE(view.addExpandAll(nullptr)->isEnabled());
+    view.expand(middle->index());
+    EXPECT_FALSE(view.addExpandAll(nullptr)->isEnabled());
+    view.collapse(top->index());
+    EXPECT_TRUE(view.addExpandAll(nullptr)->isEnabled());
+    EXPECT_TRUE(view.addCollapseAll(nullptr)->isEnabled()) << "Middle stays open below a closed item";
+}
+
+QWidget* shown_tip(const QWidget& view) {
+    for (QWidget* child : view.findChildren<QWidget*>()) {
+        if (child->windowType() == Qt::ToolTip && child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void ask_for_tip(QVX_QT_TreeView& view, const QPoint& at) {
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+}
+
+TEST(TreeView, ShowsTheWholeTextOfACutOffItemInItsTip) {
+    TreeFixture tree;
+    tree.view.expand(tree.item("Supports"));
+    tree.model.itemFromIndex(tree.item("Span 1"))->setToolTip("The model's own tip");
+    tree.view.setTreeTipEnabled(true);
+    EXPECT_TRUE(tree.view.treeTipEnabled());
+    ASSERT_TRUE(qvx::testing::show_active(tree.view));
+
+    ask_for_tip(tree.view, tree.centre(tree.item("Span 1")));
+    EXPECT_EQ(shown_tip(tree.view), nullptr) << "the text fits";
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    const QModelIndex cut = tree.item("Support A with a long name that the view cuts off at its right edge");
+    const QRect rect = tree.view.visualRect(cut);
+    ask_for_tip(tree.view, rect.topLeft() + QPoint(4, 4));
+    EXPECT_EQ(shown_tip(tree.view), nullptr) << "over the picture";
+    ask_for_tip(tree.view, tree.centre(cut));
+    QWidget* tip = shown_tip(tree.view);
+    ASSERT_NE(tip, nullptr);
+    const int picture_width = qvx_qt_icon(1204, 16).actualSize(QSize(64, 64)).width();
+    EXPECT_EQ(tip->pos(), tree.view.viewport()->mapToGlobal(rect.topLeft()) + QPoint(picture_width + 7, -1));
+    EXPECT_GT(tip->width(), tree.view.width());
+
+    const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(tree.view.grab().save(folder + "/tree_view.png"));
+    const QRect both = tree.view.frameGeometry().united(tip->geometry()).adjusted(-4, -4, 4, 4);
+    QTest::qWait(50);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+                    .save(folder + "/tree_tip.png"));
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(tip, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tip, &leave);
+    EXPECT_FALSE(tip->isVisible());
+
+    tree.view.setTreeTipEnabled(false);
+    EXPECT_FALSE(tree.view.treeTipEnabled());
+    EXPECT_EQ(tree.view.findChildren<QWidget*>().count(shown_tip(tree.view)), 0);
+}
+
+}  // namespace
