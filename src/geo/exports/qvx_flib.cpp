@@ -1,11 +1,13 @@
-// The flat QVX_FLIB_ routines: frames, the plane frame of a polygon, the circle through three points and
-// axis labels, in single precision. A frame is nine reals, the local x, y and z axes one after the other.
+// The flat QVX_FLIB_ routines: frames (also of beams and quads), the plane frame of a polygon, the circle
+// through three points and axis labels, in single precision except where the name ends in 8. A frame is nine
+// reals, the local x, y and z axes one after the other.
 
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "exports/forward.h"
+#include "qvx/geo/builders/element_frames.h"
 #include "qvx/geo/numeric/flat_frames.h"
 
 using namespace qvx::geo;
@@ -64,4 +66,20 @@ QVX_GEO_API void QVX_FLIB_GAXTXT(const int* axis, char* text) noexcept {
         std::memcpy(text, QVX_FLIB_GAXTXT(*axis).data(), 6);
         return 0;
     });
+}
+
+/// On entry the frame's x holds the unit tangent and its y the reference of codes 13 to 15; ANGLE (full
+/// turns) may be null; MODE -1 takes the current slot's frame mode.
+QVX_GEO_API void QVX_FLIB_GSET_TGBEAM8(double* frame, const int* code, const double* angle, const int* mode) noexcept {
+    store9(QVX_FLIB_GSET_TGBEAM8(load9(frame), *code, optional_argument(angle), *mode), frame);
+}
+
+QVX_GEO_API void QVX_FLIB_GSET_TGBEAM(float* frame, const int* code, const float* angle, const int* mode) noexcept {
+    store9(QVX_FLIB_GSET_TGBEAM(load9(frame), *code, optional_argument(angle), *mode), frame);
+}
+
+/// On entry the frame's z holds the quad's normal (spatial systems) and its x the hint or the components the
+/// code leaves (plane systems); ANGLE (full turns) may be null.
+QVX_GEO_API void QVX_FLIB_GSET_TGQUAD(float* frame, const int* code, const float* angle) noexcept {
+    store9(QVX_FLIB_GSET_TGQUAD(load9(frame), *code, optional_argument(angle)), frame);
 }

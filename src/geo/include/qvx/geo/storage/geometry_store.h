@@ -132,9 +132,16 @@ struct ItemCounts {
     long long areas = 0;
 };
 
-/// Bits of `GeometryStore::debug`.
+/// Bits of `GeometryStore::debug`, the trace switches of the geometry routines. The evaluation reads them
+/// from the core library's option group 18 whenever it initialises a slot; values 32 to 256 are read too but
+/// switch nothing.
 namespace debug_bit {
-inline constexpr int release_trace = 1;  ///< a line for every table released whole
+inline constexpr int release_trace = 1;  ///< a line for every table released whole; the area parameter grid
+inline constexpr int searches = 2;       ///< feet, stations at a distance, tangents, intersections, projections
+inline constexpr int evaluators = 4;     ///< line evaluation, axis frames, area evaluation
+inline constexpr int seed_search = 8;    ///< the seed search of the area-area intersection
+inline constexpr int integrator = 16;    ///< the integrator's own trace in that intersection's march
+inline constexpr int highest_read = 256;
 }  // namespace debug_bit
 
 /// The process's geometry store.

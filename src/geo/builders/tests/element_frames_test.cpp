@@ -1,0 +1,234 @@
+#include "qvx/geo/builders/element_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr float single_precision = 1e-6f;
+
+void expect_near(const Vec3f& actual, const Vec3f& expected, const char* axis) {
+    SCOPED_TRACE(axis);
+    EXPECT_NEAR(actual.x, expected.x, single_precision);
+    EXPECT_NEAR(actual.y, expected.y, single_precision);
+    EXPECT_NEAR(actual.z, expected.z, single_precision);
+}
+
+void expect_frame(const Framef& frame, const Vec3f& x, const Vec3f& y, const Vec3f& z) {
+    expect_near(frame.column(0), x, "x");
+    expect_near(frame.column(1), y, "y");
+    expect_near(frame.column(2), z, "z");
+}
+
+/// A frame whose x is `tangent` and whose y is `reference`.
+Framef handed(const Vec3f& tangent, const Vec3f& reference = {}) {
+    return {{{tangent, reference, {}}}};
+}
+
+const FrameSettings spatial{};
+
+FrameSettings plane(int kind, int sense) {
+    FrameSettings settings;
+    settings.system_kind = kind;
+    settings.plane_sense = sense;
+    return settings;
+}
+
+constexpr Vec3f along_x{1, 0, 0};
+constexpr Vec3f along_z{0, 0, 1};
+constexpr Vec3f up{0, 0, 1};
+
+TEST(BeamFrames, FollowTheDefaultOfTheirMode) {
+    struct Case {
+        Vec3f tangent;
+        int mode;
+        Vec3f y;
+    };
+    const float h = std::sqrt(0.5f);
+    for (const Case& c : {
+             Case{along_x, 0, {0, -1, 0}}, Case{along_z, 0, {1, 0, 0}},
+             Case{{0, 0, -1}, 0, {1, 0, 0}},  // whichever way it points
+             Case{along_z, 1, {0, -1, 0}}, Case{{0, 0, -1}, 1, {0, 1, 0}}, Case{{h, h, 0}, 1, {h, -h, 0}},
+             Case{along_x, 2, {0, 1, 0}}, Case{along_z, 2, {0, -1, 0}}, Case{{0, 0, -1}, 2, {0, 1, 0}},
+             Case{along_z, 3, {1, 0, 0}}, Case{{0, 0, -1}, 3, {-1, 0, 0}},
+             Case{along_x, 5, {0, -1, 0}},  // the mode's low bits
+         }) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " t " << c.tangent.x << " " << c.tangent.z);
+        const Framef frame = QVX_FLIB_GSET_TGBEAM(handed(c.tangent), 0, std::nullopt, c.mode, spatial);
+        expect_frame(frame, c.tangent, c.y, cross(c.tangent, c.y));
+    }
+}
+
+TEST(BeamFrames, TakeTheDefaultModeOfTheSlotForModeMinusOne) {
+    FrameSettings settings;
+    settings.frame_mode = 3;
+    const Framef frame = QVX_FLIB_GSET_TGBEAM(handed(along_z), 0, std::nullopt, default_frame_mode, settings);
+    expect_frame(frame, along_z, {1, 0, 0}, {0, 1, 0});
+}
+
+TEST(BeamFrames, UseTheAxesOfTheConvention) {
+    // Convention -2: Y vertical, Z the first and X the second horizontal axis.
+    FrameSettings settings;
+    settings.axis_first = 3;
+    settings.axis_second = 1;
+    settings.axis_vertical = 2;
+    const Framef horizontal = QVX_FLIB_GSET_TGBEAM(handed(along_x), 0, std::nullopt, 0, settings);
+    expect_frame(horizontal, along_x, {0, 0, 1}, {0, -1, 0});
+    const Framef vertical = QVX_FLIB_GSET_TGBEAM(handed({0, 1, 0}), 0, std::nullopt, 0, settings);
+    expect_frame(vertical, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+}
+
+TEST(BeamFrames, TurnTowardsTheDirectionOfTheirCode) {
+    struct Case {
+        int code;
+        Vec3f tangent;
+        Vec3f reference;
+        int mode;
+        Vec3f y;
+    };
+    for (const Case& c : {
+             Case{9, along_x, {}, 0, {0, 0, 1}},          // y along +Z
+             Case{9, along_x, {}, 1, {0, 1, 0}},          // odd modes: z along +Z
+             Case{12, along_x, {}, 0, {0, 0, -1}},        // y along -Z
+             Case{4, along_x, {}, 0, {0, 1, 0}},          // Z x t
+             Case{1, along_x, {}, 1, {0, 0, 1}},          // z along t x Z
+             Case{14, along_x, {0, 0, 1}, 0, {0, 1, 0}},  // z along the reference in every mode
+             Case{14, along_x, {0, 0, 1}, 3, {0, 1, 0}},
+             Case{13, along_x, {0, 1, 1}, 1, {0, std::sqrt(0.5f), std::sqrt(0.5f)}},
+             Case{15, along_x, {2, 0, 3}, 1, {0, 0, 1}},  // the reference's part across t
+             Case{9, along_z, {}, 0, {1, 0, 0}},          // parallel: the default of the mode
+         }) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " mode " << c.mode);
+        const Framef frame =
+            QVX_FLIB_GSET_TGBEAM(handed(c.tangent, c.reference), c.code, std::nullopt, c.mode, spatial);
+        expect_frame(frame, c.tangent, c.y, cross(c.tangent, c.y));
+    }
+}
+
+TEST(BeamFrames, RotateAboutTheTangentByFullTurns) {
+    const Framef quarter = QVX_FLIB_GSET_TGBEAM(handed(along_x), 16, 0.25f, 0, spatial);
+    expect_frame(quarter, along_x, {0, 0, -1}, {0, 1, 0});
+    const float h = std::sqrt(0.5f);
+    const Framef eighth = QVX_FLIB_GSET_TGBEAM(handed(along_x), 16 + 9, 0.125f, 0, spatial);
+    expect_frame(eighth, along_x, {0, -h, h}, {0, -h, -h});
+    expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x), 16, std::nullopt, 0, spatial), along_x, {0, -1, 0}, {0, 0, -1});
+    expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x), 9, 0.25f, 0, spatial), along_x, {0, 0, 1}, {0, -1, 0});
+}
+
+TEST(BeamFrames, InPlaneSystemsPointYAlongTheFixedDirection) {
+    for (const Vec3f& tangent : {along_x, Vec3f{0, 1, 0}}) {
+        expect_frame(QVX_FLIB_GSET_TGBEAM(handed(tangent), 16 + 9, 0.25f, 0, plane(1, 0)), tangent, {0, 0, -1},
+                     cross(tangent, Vec3f{0, 0, -1}));
+        expect_frame(QVX_FLIB_GSET_TGBEAM(handed(tangent), 0, std::nullopt, 2, plane(1, 3)), tangent, {0, 0, 1},
+                     cross(tangent, Vec3f{0, 0, 1}));
+    }
+    // Other plane systems ignore codes and rotation and take the default.
+    expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x), 16 + 9, 0.25f, 0, plane(2, 0)), along_x, {0, -1, 0}, {0, 0, -1});
+}
+
+TEST(BeamFrames, GiveAFrameForATangentWithoutDirection) {
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        const Framef frame = QVX_FLIB_GSET_TGBEAM(handed({}), 0, std::nullopt, mode, spatial);
+        const Vec3f y = mode <= 1 ? Vec3f{0, -1, 0} : Vec3f{0, 1, 0};
+        expect_frame(frame, along_x, y, cross(along_x, y));
+    }
+}
+
+TEST(BeamFrames, InDoublePrecisionKeepTheTangentAsHandedIn) {
+    const double third = 1.0 / 3.0;
+    const Vec3 tangent{third, 2 * third, 2 * third};
+    const Frame frame = QVX_FLIB_GSET_TGBEAM8({{{tangent, {}, {}}}}, 0, std::nullopt, 0, spatial);
+    EXPECT_EQ(frame.column(0), tangent);
+    // y = (t2, -t1, 0) / |(t1, t2)| computed in single precision.
+    const float r = std::sqrt(static_cast<float>(third) * static_cast<float>(third) +
+                              static_cast<float>(2 * third) * static_cast<float>(2 * third));
+    EXPECT_EQ(frame.column(1).x, static_cast<double>(static_cast<float>(2 * third) / r));
+    EXPECT_NEAR(frame.column(1).y, -1 / std::sqrt(5.0), 1e-7);
+    EXPECT_NEAR(dot(frame.column(1), tangent), 0, 1e-7);
+
+    const Frame rotated = QVX_FLIB_GSET_TGBEAM8({{{{1, 0, 0}, {}, {}}}}, 16, 0.25, 0, spatial);
+    EXPECT_NEAR(rotated.column(1).z, -1, 1e-7);
+    const Frame unset = QVX_FLIB_GSET_TGBEAM8({{{Vec3{}, {}, {}}}}, 0, std::nullopt, 0, spatial);
+    EXPECT_EQ(unset.column(0), (Vec3{1, 0, 0}));
+}
+
+TEST(BeamFrames, ReadTheCurrentSlotOrItsDefaults) {
+    q::testkit::FreshProcess process;
+    geometry_store().reset();
+    QDB_GEO_INITIALIZE(0, std::nullopt, 1, 1);
+    expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x), 0, std::nullopt, 0), along_x, {0, 0, 1}, {0, -1, 0});
+    QDB_GEO_INITIALIZE(0, std::nullopt, 0, 4 + 8 * 2);
+    expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x), 0, std::nullopt, default_frame_mode), along_x, {0, 1, 0},
+                 {0, 0, 1});
+    geometry_store().reset();
+}
+
+TEST(QuadFrames, InPlaneSystemsAreLeftHandedOnlyForSenseZero) {
+    struct Case {
+        int sense;
+        Vec3f y;
+        Vec3f z;
+    };
+    for (const Case& c : {Case{0, {0, -1, 0}, {0, 0, 1}}, Case{1, {0, -1, 0}, {0, 0, -1}},
+                          Case{2, {0, 1, 0}, {0, 0, 1}}, Case{3, {0, 1, 0}, {0, 0, 1}}}) {
+        SCOPED_TRACE(c.sense);
+        const Framef frame = QVX_FLIB_GSET_TGQUAD(Framef{}, 0, std::nullopt, plane(1, c.sense));
+        expect_frame(frame, along_x, c.y, c.z);
+        EXPECT_EQ(dot(cross(frame.column(0), frame.column(1)), frame.column(2)) > 0, c.sense != 0);
+    }
+}
+
+TEST(QuadFrames, InPlaneSystemsSetTheComponentsTheirCodeNames) {
+    struct Case {
+        int code;
+        Vec3f x_in;
+        int sense;
+        Vec3f x;
+        Vec3f y;
+    };
+    const float h = std::sqrt(0.5f);
+    for (const Case& c : {
+             Case{3, {0, 0.5f, 0}, 2, {1, 0.5f, 0}, {-0.5f, 1, 0}},  // only the lower horizontal axis is set
+             Case{8, {}, 2, {0, -1, 0}, {1, 0, 0}},
+             Case{9, {}, 2, {0, 0, 1}, {0, 0, 0}},  // a vertical x has no horizontal turn
+             Case{10, {}, 1, {1, 0, 0}, {0, -1, 0}},
+             Case{13, {3, 4, 0}, 2, {0.6f, 0.8f, 0}, {-0.8f, 0.6f, 0}},
+             Case{14, {1, 1, 0}, 1, {-h, h, 0}, {h, h, 0}},
+             Case{14, {1, 1, 0}, 2, {-h, h, 0}, {-h, -h, 0}},
+             Case{14, {1, 1, 0}, 0, {h, -h, 0}, {-h, -h, 0}},
+         }) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " sense " << c.sense);
+        const Framef frame = QVX_FLIB_GSET_TGQUAD({{{c.x_in, {}, {}}}}, c.code, std::nullopt, plane(1, c.sense));
+        expect_near(frame.column(0), c.x, "x");
+        expect_near(frame.column(1), c.y, "y");
+    }
+}
+
+TEST(QuadFrames, InSpatialSystemsFaceAgainstTheNormalForLowSenses) {
+    const Framef normal_up{{{{}, {}, up}}};
+    const Framef reversed = QVX_FLIB_GSET_TGQUAD(normal_up, 13, std::nullopt, plane(0, 0));
+    expect_near(reversed.column(2), {0, 0, -1}, "z");
+    const Framef kept = QVX_FLIB_GSET_TGQUAD(normal_up, 13, std::nullopt, plane(0, 2));
+    expect_near(kept.column(2), up, "z");
+    for (const Framef& frame : {reversed, kept}) {
+        EXPECT_NEAR(dot(cross(frame.column(0), frame.column(1)), frame.column(2)), 1, single_precision);
+        EXPECT_NEAR(dot(frame.column(0), frame.column(2)), 0, single_precision);
+    }
+}
+
+TEST(QuadFrames, TurnXAndYAboutTheNormal) {
+    const Framef frame = QVX_FLIB_GSET_TGQUAD(Framef{}, 0, 0.25f, plane(1, 2));
+    expect_frame(frame, {0, 1, 0}, {-1, 0, 0}, up);
+    const Framef unturned = QVX_FLIB_GSET_TGQUAD(Framef{}, 0, 0.0f, plane(1, 2));
+    expect_frame(unturned, along_x, {0, 1, 0}, up);
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,73 @@
+// The C face of slot set-up and element frames, called as other programs call it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+extern "C" {
+void QDB_GEO_mp_QDB_GEO_INITIALIZE(const int* slot, const int* axes, const int* system, const int* flags);
+void QDB_GEOG_INITIALIZE(const int* slot, const int* axes, const int* system, const int* flags);
+void QDB_GEO_mp_QDB_GEO_FINALIZE(const int* slot);
+void QVX_FLIB_GSET_TGBEAM8(double* frame, const int* code, const double* angle, const int* mode);
+void QVX_FLIB_GSET_TGBEAM(float* frame, const int* code, const float* angle, const int* mode);
+void QVX_FLIB_GSET_TGQUAD(float* frame, const int* code, const float* angle);
+}
+
+namespace qvx::geo {
+namespace {
+
+class EvaluationExports : public testing::Test {
+  protected:
+    EvaluationExports() { geometry_store().reset(); }
+    ~EvaluationExports() override { geometry_store().reset(); }
+
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(EvaluationExports, SetUpSlotsWithOrWithoutTheOptionalArguments) {
+    const int slot = 0;
+    const std::array axes{-2, 0, 0, 0};
+    const int system = 1;
+    const int flags = 4 + 8 * 3 + 1;
+    QDB_GEO_mp_QDB_GEO_INITIALIZE(&slot, axes.data(), &system, &flags);
+    const Slot& set = *QDB_GEO_DATA_GET_QDB(0);
+    EXPECT_EQ(set.axis_convention, -2);
+    EXPECT_EQ(set.axis_order, (std::array<int, 3>{3, 1, 2}));
+    EXPECT_EQ(set.system, 1);
+    EXPECT_EQ(set.system_mode, 1);
+    EXPECT_EQ(set.system_divisions, 3);
+
+    QDB_GEOG_INITIALIZE(&slot, nullptr, nullptr, nullptr);
+    EXPECT_EQ(set.axis_convention, 3);
+    EXPECT_EQ(set.axis_order, (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(set.system_divisions, 1);
+    EXPECT_TRUE(set.indexed());
+    QDB_GEO_mp_QDB_GEO_FINALIZE(nullptr);
+    EXPECT_FALSE(set.indexed());
+}
+
+TEST_F(EvaluationExports, CompleteFramesInPlace) {
+    const int slot = 0;
+    QDB_GEO_mp_QDB_GEO_INITIALIZE(&slot, nullptr, nullptr, nullptr);
+    const int code = 16;
+    const int mode = -1;
+    std::array<double, 9> beam{0, 1, 0};
+    QVX_FLIB_GSET_TGBEAM8(beam.data(), &code, nullptr, &mode);
+    EXPECT_EQ(beam, (std::array<double, 9>{0, 1, 0, 1, 0, 0, 0, 0, -1}));
+    const float quarter = 0.25f;
+    std::array<float, 9> single{1, 0, 0};
+    QVX_FLIB_GSET_TGBEAM(single.data(), &code, &quarter, &mode);
+    EXPECT_NEAR(single[5], -1, 1e-6);
+    EXPECT_NEAR(single[7], 1, 1e-6);
+
+    const int quad_code = 13;
+    std::array<float, 9> quad{1, 0, 0, 0, 0, 0, 0, 0, 1};
+    QVX_FLIB_GSET_TGQUAD(quad.data(), &quad_code, nullptr);
+    EXPECT_NEAR(quad[8], -1, 1e-6);  // plane sense 0 faces against the normal
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,51 @@
+// The trace lines of the evaluation routines.
+
+#include <string>
+
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
+
+namespace qvx::geo {
+
+namespace {
+
+constexpr int routine_name_width = 16;
+constexpr int code_width = 3;
+/// Fixed point, 10 characters with 3 decimals.
+constexpr double real_format = 10.3;
+
+}  // namespace
+
+TraceLine::TraceLine(std::string_view routine, std::string_view item_label, int number, int type, int options) {
+    printer_.text(routine, routine_name_width);
+    printer_.text(": " + std::string(item_label) + "=");
+    printer_.text(QDB_GIDTXT(number));
+    integer("TYP=", type, code_width);
+    integer("MODE=", options, code_width);
+}
+
+TraceLine& TraceLine::real(std::string_view label, double value) {
+    printer_.text(" " + std::string(label));
+    printer_.real(value, real_format);
+    return *this;
+}
+
+TraceLine& TraceLine::vector(std::string_view label, const Vec3& value) {
+    printer_.text(" " + std::string(label));
+    for (int axis = 0; axis < 3; ++axis) {
+        printer_.real(value[axis], real_format);
+    }
+    return *this;
+}
+
+TraceLine& TraceLine::integer(std::string_view label, int value, int width) {
+    printer_.text(" " + std::string(label));
+    printer_.integer(value, width);
+    return *this;
+}
+
+void TraceLine::write() {
+    printer_.end();
+}
+
+}  // namespace qvx::geo
