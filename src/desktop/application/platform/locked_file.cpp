@@ -31,6 +31,9 @@ bool QtLockedFile::lock(LockMode mode, bool block) {
     if (mode == mode_) {
         return true;
     }
+    // flock would convert the lock and drop it when the new mode cannot be had; this way the mode held
+    // is always the one recorded.
+    unlock();
     const int operation = (mode == WriteLock ? LOCK_EX : LOCK_SH) | (block ? 0 : LOCK_NB);
     int result = 0;
     while ((result = ::flock(descriptor_, operation)) != 0 && errno == EINTR) {

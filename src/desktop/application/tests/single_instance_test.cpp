@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/locked_file.h"
 #include "x11_desktop.h"
 
 namespace {
@@ -112,6 +113,21 @@ TEST(SingleInstance, BuildsTheIdFromTheNameAndInstanceSwitches) {
         SCOPED_TRACE(each.arguments.join(' ').toStdString());
         EXPECT_EQ(QtSingleApplication::applicationInstanceId("Beam Tool", each.arguments), each.id);
     }
+}
+
+TEST(SingleInstance, LocksShareReadingAndExcludeWriting) {
+    const QString path = QString::fromStdString((qvx::os::private_folder() / "test-lockfile").string());
+    QtLockedFile first(path);
+    QtLockedFile second(path);
+    ASSERT_TRUE(first.isOpen() && second.isOpen());
+    EXPECT_TRUE(first.lock(QtLockedFile::ReadLock, false));
+    EXPECT_TRUE(second.lock(QtLockedFile::ReadLock, false)) << "readers share";
+    EXPECT_FALSE(first.lock(QtLockedFile::WriteLock, false)) << "another reader holds it";
+    EXPECT_EQ(first.lockMode(), QtLockedFile::NoLock) << "the read lock went before the write lock was tried";
+    EXPECT_TRUE(second.lock(QtLockedFile::WriteLock, false));
+    EXPECT_FALSE(first.lock(QtLockedFile::ReadLock, false));
+    EXPECT_TRUE(second.lock(QtLockedFile::NoLock, false));
+    EXPECT_TRUE(first.lock(QtLockedFile::WriteLock, false));
 }
 
 TEST(SingleInstance, NamesTheSocketAfterTheProgramAndTheChecksumOfItsId) {
