@@ -53,7 +53,6 @@ struct QVX_QT_Dialog::Private {
 
 QVX_QT_Dialog::QVX_QT_Dialog(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QVX_QT_Dialog(parent, name, false, flags) {
-    setModal(false);
     setWindowTitle(product);
 }
 

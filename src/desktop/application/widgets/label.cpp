@@ -9,6 +9,7 @@ void name_widget(QWidget& widget, const char* name) {
 }
 
 }  // namespace
+
 QVX_QT_Label::QVX_QT_Label(const QString& text, QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QLabel(text, parent, flags) {
     name_widget(*this, name);
