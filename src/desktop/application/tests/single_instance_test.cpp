@@ -48,6 +48,7 @@ class Host {
         process_.waitForFinished(15000);
         return process_.exitCode();
     }
+    void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
     void kill_hard() {
         ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
         process_.waitForFinished();
@@ -238,6 +239,15 @@ TEST(SingleInstance, PublishesTheFirstInstancesWindowAndActivatesItOnAMessage) {
     Host next({"Beam Tool"});
     ASSERT_EQ(next.next_line(), "listening");
     EXPECT_FALSE(fs::exists(published)) << "a later start never activates the window of a killed instance";
+}
+
+TEST(SingleInstance, RunsOnItsOwnWhenTheFirstDoesNotAnswer) {
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    first.signal(SIGSTOP);
+    Host second({"Beam Tool", "x.dat"});
+    EXPECT_EQ(second.next_line(20000), "listening") << "no answer within the time-out: this start runs";
+    first.signal(SIGCONT);
 }
 
 TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
