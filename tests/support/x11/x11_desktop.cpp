@@ -56,7 +56,10 @@ PrivateXServer::PrivateXServer() {
             continue;
         }
         const std::string display = ":" + std::to_string(number);
-        auto process = qvx::os::Process::start({"Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        // Without -noreset the server starts afresh whenever its last client leaves, and refuses the next one
+        // meanwhile.
+        auto process =
+            qvx::os::Process::start({"Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (process.running() && lock_holder(number) != process.id() &&
                std::chrono::steady_clock::now() < deadline) {
