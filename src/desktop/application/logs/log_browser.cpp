@@ -1,0 +1,174 @@
+#include <qvx/qt/log_browser.h>
+#include <qvx/qt/pictures.h>
+#include <qvx/qt/push_button.h>
+#include <qvx/qt/win_widget.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "logs/log_text_browser.h"
+
+namespace {
+
+constexpr int icon_size = 16;
+
+QUrl log_source(const QString& baseName) {
+    return QUrl(baseName.toLower() + ".htm");
+}
+
+}  // namespace
+
+struct QVX_QT_LogBrowser::Private {
+    QClipboard* clipboard = QApplication::clipboard();
+    myTextBrowser* browser = nullptr;
+    QLineEdit* find = nullptr;
+    QString baseName;
+    QString searchText;
+    int previousLength = 0;
+};
+
+QVX_QT_LogBrowser::QVX_QT_LogBrowser(QWidget* parent, const QString& baseName, const QString& folder)
+    : QVX_QT_Dialog(parent, nullptr, Qt::WindowFlags()), d_(std::make_unique<Private>()) {
+    set_up(baseName, folder);
+}
+
+QVX_QT_LogBrowser::QVX_QT_LogBrowser(QWidget* parent, const QString& baseName, const QString& folder, const char* name)
+    : QVX_QT_Dialog(parent, name, false), d_(std::make_unique<Private>()) {
+    set_up(baseName, folder);
+}
+
+QVX_QT_LogBrowser::QVX_QT_LogBrowser(const QString& baseName, const QPixmap& /*pixmap*/, const QString& folder)
+    : QVX_QT_Dialog(nullptr, nullptr, Qt::WindowFlags()), d_(std::make_unique<Private>()) {
+    set_up(baseName, folder);
+}
+
+QVX_QT_LogBrowser::~QVX_QT_LogBrowser() = default;
+
+void QVX_QT_LogBrowser::set_up(const QString& baseName, const QString& folder) {
+    d_->baseName = baseName;
+    auto* layout = new QVBoxLayout(this);
+    d_->browser = new myTextBrowser(this);
+    d_->browser->setOpenLinks(false);
+    d_->browser->setSearchPaths({folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder});
+    d_->browser->setSource(log_source(baseName));
+    setCaption(tr("Log File") + " " + baseName.toUpper());
+    connect(d_->browser, SIGNAL(anchorClicked(const QUrl&)), this, SLOT(slotOpenLink(const QUrl&)));
+    layout->addWidget(d_->browser, 1);
+
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    row->addWidget(new QLabel(tr("Find:"), this));
+    d_->find = new QLineEdit(this);
+    d_->find->setFixedWidth(fontMetrics().horizontalAdvance("__Torsionsbiegeschwingung__"));
+    row->addWidget(d_->find);
+    auto* previous =
+        new QVX_QT_PushButton(QIcon(qvx_qt_pixmap(2048, icon_size)), tr("Find Previous"), this, "btn_prev");
+    previous->setFixedSize(previous->sizeHint());
+    connect(previous, SIGNAL(clicked()), this, SLOT(slotFindPrev()));
+    row->addWidget(previous);
+    auto* next = new QVX_QT_PushButton(QIcon(qvx_qt_pixmap(2047, icon_size)), tr("Find Next"), this, "btn_next");
+    next->setShortcut(Qt::Key_F3);
+    // Return in the find field finds the next match; no other button is pressed by it.
+    next->setDefault(true);
+    next->setFixedSize(next->sizeHint());
+    connect(next, SIGNAL(clicked()), this, SLOT(slotFindNext()));
+    row->addWidget(next);
+    row->addStretch();
+    auto* copyText = new QVX_QT_PushButton(qvx_qt_icon(1101, icon_size), tr("Text"), this, "btn_copytext");
+    connect(copyText, SIGNAL(clicked()), this, SLOT(slotCopy2ClipboardTEXT()));
+    row->addWidget(copyText);
+    auto* copyHtml = new QVX_QT_PushButton(qvx_qt_icon(1101, icon_size), tr("HTML"), this, "btn_copyhtml");
+    connect(copyHtml, SIGNAL(clicked()), this, SLOT(slotCopy2ClipboardHTML()));
+    row->addWidget(copyHtml);
+    row->addStretch();
+    auto* close = new QVX_QT_PushButton(qvx_qt_icon(1204, icon_size), tr("Close"), this, "btn_close");
+    close->setFixedSize(close->sizeHint());
+    connect(close, SIGNAL(clicked()), this, SLOT(accept()));
+    row->addWidget(close);
+
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(button == next);
+    }
+    connect(d_->find, SIGNAL(textChanged(const QString&)), this, SLOT(slotSearchInstantly(const QString&)));
+    connect(d_->find, SIGNAL(editingFinished()), this, SLOT(slotSearchEditingFinished()));
+
+    d_->browser->moveCursor(QTextCursor::Start);
+    restoreGeometry(1000, 600);
+    d_->find->setFocus();
+    show();
+}
+
+void QVX_QT_LogBrowser::mark_field(const QColor& colour) {
+    QPalette palette;
+    palette.setColor(d_->find->backgroundRole(), colour);
+    d_->find->setPalette(palette);
+}
+
+void QVX_QT_LogBrowser::slotSearchEditingFinished() {}
+
+void QVX_QT_LogBrowser::slotSearchInstantly(const QString& text) {
+    d_->searchText = text;
+    // The search starts again where the previous match began, so a longer text grows the same match.
+    QTextCursor cursor = d_->browser->textCursor();
+    cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, text.size());
+    d_->browser->setTextCursor(cursor);
+    if (d_->browser->find(text)) {
+        mark_field(Qt::white);
+    } else if (!text.isEmpty()) {
+        mark_field(Qt::red);
+        if (text.size() >= d_->previousLength) {
+            QApplication::beep();
+        }
+    }
+    d_->previousLength = text.size();
+}
+
+void QVX_QT_LogBrowser::slotFindNext() {
+    if (!d_->browser->find(d_->searchText)) {
+        d_->browser->moveCursor(QTextCursor::Start);
+        d_->browser->find(d_->searchText);
+    }
+}
+
+void QVX_QT_LogBrowser::slotFindPrev() {
+    if (!d_->browser->find(d_->searchText, QTextDocument::FindBackward)) {
+        d_->browser->moveCursor(QTextCursor::End);
+        d_->browser->find(d_->searchText, QTextDocument::FindBackward);
+    }
+}
+
+void QVX_QT_LogBrowser::slotCopy2ClipboardHTML() {
+    auto* data = new QMimeData;
+    data->setHtml(d_->browser->document()->toHtml());
+    data->setText(d_->browser->document()->toPlainText());
+    d_->clipboard->setMimeData(data);
+}
+
+void QVX_QT_LogBrowser::slotCopy2ClipboardTEXT() {
+    d_->clipboard->setText(d_->browser->document()->toPlainText());
+}
+
+void QVX_QT_LogBrowser::slotOpenLink(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+    d_->browser->setSource(log_source(d_->baseName));
+}
+
+void qvx_qt_showLogFile(QWidget* parent, const QString& baseName, const QString& folder) {
+    auto* browser = new QVX_QT_LogBrowser(parent, baseName, folder, "logbrowser");
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void qvx_qt_showLogFile(WId window, const QString& baseName, const QString& folder) {
+    auto* host = new QWinWidget(window);
+    host->center();
+    auto* browser = new QVX_QT_LogBrowser(host, baseName, folder, "logbrowser");
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(browser, &QObject::destroyed, host, &QObject::deleteLater);
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/log_browser.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "active_window.h"
+#include "screenshots.h"
+
+namespace {
+
+const char* const log_text =
+    "<html><body><h2>Beam 1</h2><p>Load case 1: <b>ab</b> passed.</p><p>Load case 2: ab passed.</p>"
+    "<p>Load case 3: see <a href=\"qvxtest://manual/loads\">the manual</a>.</p></body></html>";
+
+// The log's folder, with the log of the run "Run1" that the calculation program wrote.
+class LogFolder {
+  public:
+    LogFolder() {
+        QFile log(folder_.filePath("run1.htm"));
+        log.open(QIODevice::WriteOnly);
+        log.write(log_text);
+    }
+    QString path() const { return folder_.path(); }
+
+  private:
+    QTemporaryDir folder_;
+};
+
+QTextBrowser& browser_of(QWidget& window) {
+    return *window.findChild<QTextBrowser*>();
+}
+
+QLineEdit& field_of(QWidget& window) {
+    return *window.findChild<QLineEdit*>();
+}
+
+QPushButton& button(QWidget& window, const char* name) {
+    return *window.findChild<QPushButton*>(name);
+}
+
+// Where the current match begins, or -1 without one.
+int match_start(QWidget& window) {
+    const QTextCursor cursor = browser_of(window).textCursor();
+    return cursor.hasSelection() ? cursor.selectionStart() : -1;
+}
+
+QColor field_colour(QWidget& window) {
+    QLineEdit& field = field_of(window);
+    return field.palette().color(field.backgroundRole());
+}
+
+TEST(LogBrowser, ShowsTheLogOfARun) {
+    LogFolder folder;
+    QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path(), "runlog");
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_FALSE(browser.isModal());
+    EXPECT_EQ(browser.windowTitle(), "Quorvex: Log File RUN1");
+    EXPECT_TRUE(browser_of(browser).toPlainText().startsWith("Beam 1\nLoad case 1: ab passed."));
+    EXPECT_EQ(browser.size(), QSize(1000, 600));
+    for (const char* name : {"btn_prev", "btn_next", "btn_copytext", "btn_copyhtml", "btn_close"}) {
+        EXPECT_FALSE(button(browser, name).icon().isNull()) << name;
+    }
+    QVX_QT_LogBrowser without_folder("Run1", QPixmap(), "");
+    EXPECT_EQ(browser_of(without_folder).searchPaths(), QStringList{QCoreApplication::applicationDirPath()});
+    EXPECT_TRUE(browser_of(without_folder).toPlainText().isEmpty());
+}
+
+TEST(LogBrowser, FindsAsTheUserTypes) {
+    LogFolder folder;
+    QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());
+    ASSERT_TRUE(qvx::testing::show_active(browser));
+    QLineEdit& field = field_of(browser);
+    ASSERT_TRUE(field.hasFocus());
+    QTest::keyClicks(&field, "ab");
+    const int first = match_start(browser);
+    EXPECT_EQ(browser_of(browser).textCursor().selectedText(), "ab");
+    EXPECT_EQ(field_colour(browser), QColor(Qt::white));
+    QTest::keyClick(&field, 'c');
+    EXPECT_EQ(field_colour(browser), QColor(Qt::red));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field_colour(browser), QColor(Qt::white));
+    EXPECT_EQ(match_start(browser), first);
+
+    field.clear();
+    browser_of(browser).moveCursor(QTextCursor::Start);
+    QTest::keyClicks(&field, "load case");
+    const int one = match_start(browser);
+    // The shortcut clicks its button once the button has shown itself pressed.
+    QSignalSpy next(&button(browser, "btn_next"), &QPushButton::clicked);
+    QTest::keyClick(&field, Qt::Key_F3);
+    ASSERT_TRUE(next.wait(1000));
+    const int two = match_start(browser);
+    button(browser, "btn_next").click();
+    const int three = match_start(browser);
+    EXPECT_TRUE(one < two && two < three) << one << " " << two << " " << three;
+    button(browser, "btn_next").click();
+    EXPECT_EQ(match_start(browser), one);
+    button(browser, "btn_prev").click();
+    EXPECT_EQ(match_start(browser), three);
+    button(browser, "btn_prev").click();
+    EXPECT_EQ(match_start(browser), two);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(match_start(browser), three);
+    EXPECT_TRUE(browser.isVisible());
+}
+
+TEST(LogBrowser, MarksMatchesYellowWhileTheFieldHasTheFocus) {
+    LogFolder folder;
+    QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());
+    ASSERT_TRUE(qvx::testing::show_active(browser));
+    QTextBrowser& view = browser_of(browser);
+    EXPECT_EQ(view.palette().color(QPalette::Highlight), QColor(Qt::yellow));
+    EXPECT_EQ(view.palette().color(QPalette::HighlightedText), QColor(Qt::black));
+    view.setFocus();
+    EXPECT_NE(view.palette().color(QPalette::Highlight), QColor(Qt::yellow));
+    field_of(browser).setFocus();
+    EXPECT_EQ(view.palette().color(QPalette::Highlight), QColor(Qt::yellow));
+}
+
+TEST(LogBrowser, CopiesTheLogAsPlainTextOrFormatted) {
+    LogFolder folder;
+    QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());
+    const QString plain = browser_of(browser).toPlainText();
+    QClipboard* clipboard = QApplication::clipboard();
+    button(browser, "btn_copytext").click();
+    EXPECT_EQ(clipboard->text(), plain);
+    EXPECT_FALSE(clipboard->mimeData()->hasHtml());
+    button(browser, "btn_copyhtml").click();
+    ASSERT_TRUE(clipboard->mimeData()->hasHtml());
+    EXPECT_TRUE(clipboard->mimeData()->html().contains("font-weight:600;\">ab</span>"));
+    EXPECT_EQ(clipboard->text(), plain);
+    EXPECT_FALSE(browser_of(browser).textCursor().hasSelection());
+}
+
+}  // namespace
+
+// Takes the links that the desktop would open.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    QList<QUrl> opened;
+
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+namespace {
+
+TEST(LogBrowser, OpensLinksOnTheDesktopAndStaysOnTheLog) {
+    LogFolder folder;
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("qvxtest", &catcher, "open");
+    QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());
+    ASSERT_TRUE(qvx::testing::show_active(browser));
+    QTextBrowser& view = browser_of(browser);
+    QTextCursor link = view.document()->find("the manual");
+    link.setPosition(link.selectionStart() + 3);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(link).center());
+    QDesktopServices::unsetUrlHandler("qvxtest");
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("qvxtest://manual/loads")});
+    EXPECT_EQ(view.source(), QUrl("run1.htm"));
+    EXPECT_TRUE(view.toPlainText().startsWith("Beam 1"));
+}
+
+TEST(LogBrowser, GoesWhenTheUserClosesIt) {
+    LogFolder folder;
+    qvx_qt_showLogFile(static_cast<QWidget*>(nullptr), "Run1", folder.path());
+    QPointer<QWidget> browser = QApplication::topLevelWidgets().isEmpty() ? nullptr : [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "logbrowser" && widget->isVisible()) {
+                return widget;
+            }
+        }
+        return static_cast<QWidget*>(nullptr);
+    }();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+    qvx::testing::save_screenshot(*browser, "log_browser.png");
+    button(*browser, "btn_close").click();
+    QTest::qWait(50);
+    EXPECT_TRUE(browser.isNull());
+}
+
+}  // namespace
+
+#include "log_browser_test.moc"
