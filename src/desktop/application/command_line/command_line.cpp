@@ -171,53 +171,69 @@ bool QVX_QT_CommandLine::parse(const QString& runString, const QStringList* valu
     return true;
 }
 
+namespace {
+
+// "+" and "++" stand for the most recent files; anything else is a file name.
+void read_file_name(QStringList& files, const QString& argument) {
+    if (argument != "+" && argument != "++") {
+        files << argument;
+        return;
+    }
+    const QString file = recent_file(argument.size() - 1);
+    if (!file.isEmpty()) {
+        files << file;
+    }
+}
+
+}  // namespace
+
+// Takes the switch at `index`, and the following argument when the switch takes it as its value (then
+// `index` moves on to it). False when parsing ends here: a value switch without its value.
+bool QVX_QT_CommandLine::read_switch(int& index) {
+    const QStringList& arguments = d_->arguments;
+    const QString& argument = arguments[index];
+    const Switch found = split_switch(argument);
+    const QString name = found.name.toLower();
+    if (name.isEmpty()) {
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= QChar('0' + highest_instance_switch) &&
+        found.value.isEmpty()) {
+        d_->instance = name[0].digitValue();
+    } else if (name == "test") {
+        d_->test_state = found.value.isEmpty() ? 1 : number_of(found.value);
+    } else if (const auto folder = name.startsWith('s') ? joined_suite_folder(argument) : std::nullopt) {
+        d_->suite_folder = *folder;
+    } else if (!found.value.isEmpty()) {
+        if (name == "s") {
+            d_->suite_folder = found.value;
+        } else if (name == "instance") {
+            d_->instance = number_of(found.value);
+        } else if (name == "cwd") {
+            d_->current_folder = found.value;
+        }
+    } else if (name == "stylesheet" || d_->value_switches.contains(name, Qt::CaseInsensitive)) {
+        // The next argument is the switch's value, never a file name.
+        if (index + 1 >= arguments.size()) {
+            return false;
+        }
+        if (name == "stylesheet" || !is_switch(arguments[index + 1])) {
+            ++index;
+        }
+    }
+    return true;
+}
+
 void QVX_QT_CommandLine::parse_arguments(const QStringList* valueSwitches) {
     if (valueSwitches != nullptr) {
         d_->value_switches = *valueSwitches;
     }
     d_->files.clear();
-    const QStringList& arguments = d_->arguments;
-    for (int index = 0; index < arguments.size(); ++index) {
-        const QString& argument = arguments[index];
-        if (!is_switch(argument)) {
-            if (argument == "+" || argument == "++") {
-                const QString file = recent_file(argument.size() - 1);
-                if (!file.isEmpty()) {
-                    d_->files << file;
-                }
-            } else {
-                d_->files << argument;
-            }
-            continue;
-        }
-        const Switch found = split_switch(argument);
-        const QString name = found.name.toLower();
-        if (name.isEmpty()) {
-            continue;
-        }
-        if (name.size() == 1 && name[0] >= '1' && name[0] <= QChar('0' + highest_instance_switch) &&
-            found.value.isEmpty()) {
-            d_->instance = name[0].digitValue();
-        } else if (name == "test") {
-            d_->test_state = found.value.isEmpty() ? 1 : number_of(found.value);
-        } else if (const auto folder = name.startsWith('s') ? joined_suite_folder(argument) : std::nullopt) {
-            d_->suite_folder = *folder;
-        } else if (!found.value.isEmpty()) {
-            if (name == "s") {
-                d_->suite_folder = found.value;
-            } else if (name == "instance") {
-                d_->instance = number_of(found.value);
-            } else if (name == "cwd") {
-                d_->current_folder = found.value;
-            }
-        } else if (name == "stylesheet" || d_->value_switches.contains(name, Qt::CaseInsensitive)) {
-            // The next argument is the switch's value, never a file name.
-            if (index + 1 >= arguments.size()) {
-                break;
-            }
-            if (name == "stylesheet" || !is_switch(arguments[index + 1])) {
-                ++index;
-            }
+    for (int index = 0; index < d_->arguments.size(); ++index) {
+        if (!is_switch(d_->arguments[index])) {
+            read_file_name(d_->files, d_->arguments[index]);
+        } else if (!read_switch(index)) {
+            return;
         }
     }
 }

@@ -67,6 +67,7 @@ class QVX_QT_CommandLine {
 
   private:
     void parse_arguments(const QStringList* valueSwitches);
+    bool read_switch(int& index);
 
     struct Private;
     std::unique_ptr<Private> d_;
