@@ -19,7 +19,7 @@ constexpr float vertical_limit = 0.999f;
 /// A horizontal part of the tangent shorter than this counts as none.
 constexpr float least_horizontal = 1e-10f;
 
-/// Direction codes of the beam frame.
+/// Direction codes that take the vector handed in: as the y reference (13, 15) or the z reference (14).
 constexpr int code_y_reference = 13;
 constexpr int code_z_reference = 14;
 constexpr int code_y_cross_reference = 15;
@@ -158,7 +158,7 @@ Framef plane_quad_frame(const Framef& frame, int code, const FrameSettings& sett
     Vec3f y = frame.column(1);
     Vec3f z;
     at(z, a) = sense == 1 ? -1.0f : 1.0f;
-    if (code >= code_y_reference) {
+    if (code >= code_y_reference) {  // x handed in
         const float size = length(x);
         if (size > 0) {
             x = x / size;

@@ -212,15 +212,12 @@ TEST(QuadFrames, InPlaneSystemsSetTheComponentsTheirCodeNames) {
 }
 
 TEST(QuadFrames, InSpatialSystemsFaceAgainstTheNormalForLowSenses) {
-    const Framef normal_up{{{{}, {}, up}}};
-    const Framef reversed = QVX_FLIB_GSET_TGQUAD(normal_up, 13, std::nullopt, plane(0, 0));
-    expect_near(reversed.column(2), {0, 0, -1}, "z");
-    const Framef kept = QVX_FLIB_GSET_TGQUAD(normal_up, 13, std::nullopt, plane(0, 2));
-    expect_near(kept.column(2), up, "z");
-    for (const Framef& frame : {reversed, kept}) {
-        EXPECT_NEAR(dot(cross(frame.column(0), frame.column(1)), frame.column(2)), 1, single_precision);
-        EXPECT_NEAR(dot(frame.column(0), frame.column(2)), 0, single_precision);
-    }
+    // Code 13 takes x from the hint; y = z x x keeps the frame right-handed.
+    const Framef normal_up{{{{1, 0, 0}, {}, up}}};
+    expect_frame(QVX_FLIB_GSET_TGQUAD(normal_up, 13, std::nullopt, plane(0, 0)), along_x, {0, -1, 0}, {0, 0, -1});
+    expect_frame(QVX_FLIB_GSET_TGQUAD(normal_up, 13, std::nullopt, plane(-1, 1)), along_x, {0, -1, 0}, {0, 0, -1});
+    expect_frame(QVX_FLIB_GSET_TGQUAD(normal_up, 13, std::nullopt, plane(0, 2)), along_x, {0, 1, 0}, up);
+    expect_frame(QVX_FLIB_GSET_TGQUAD(normal_up, 13, 0.25f, plane(0, 3)), {0, 1, 0}, {-1, 0, 0}, up);
 }
 
 TEST(QuadFrames, TurnXAndYAboutTheNormal) {
