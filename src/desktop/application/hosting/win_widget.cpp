@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/native_windows.h"
+
 QWinWidget::QWinWidget(WId parentWindow, QObject* parent, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), parent_window_(parentWindow) {
     if (parent != nullptr) {
@@ -43,7 +45,8 @@ void QWinWidget::center() {
     if (QWidget* own = QWidget::find(parent_window_)) {
         area = own->frameGeometry();
     } else if (foreign_parent_ != nullptr) {
-        area = foreign_parent_->geometry();
+        // The foreign window's own geometry is relative to the frame that its window manager put it in.
+        area = qvx::qt::platform::native_window_screen_rect(parent_window_).value_or(foreign_parent_->geometry());
     }
     if (area.isValid()) {
         setGeometry(area.x() + area.width() / 2, area.y() + area.height() / 2, 0, 0);

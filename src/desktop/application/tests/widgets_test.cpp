@@ -350,6 +350,21 @@ TEST(NativeHosting, DialogsOnAForeignWindowAreItsTransientsAndTheWrapperGoesWith
     EXPECT_TRUE(foreign.isVisible()) << "the foreign window itself stays";
 }
 
+TEST(NativeHosting, AWinWidgetCentresOnAForeignWindowInsideAFrame) {
+    // A frame such as a window manager puts a program's window in.
+    QWindow frame;
+    frame.setGeometry(100, 100, 420, 330);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QWindow foreign(&frame);
+    foreign.setGeometry(10, 20, 400, 300);
+    foreign.show();
+    QTest::qWait(50);
+    QWinWidget host(foreign.winId());
+    host.center();
+    EXPECT_EQ(host.pos(), QPoint(110 + 200, 120 + 150));
+}
+
 TEST(NativeHosting, AWinHostKeepsItsWindowAtItsOwnSize) {
     QWidget native;
     native.resize(50, 50);
