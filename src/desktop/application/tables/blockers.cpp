@@ -1,4 +1,5 @@
 #include <qvx/qt/blockers.h>
+#include <qvx/qt/table_widget.h>
 
 #include <QTableView>
 
@@ -10,6 +11,14 @@ bool SortingSwitch::isOn(const QTableView& target) {
 
 void SortingSwitch::set(QTableView& target, bool on) {
     target.setSortingEnabled(on);
+}
+
+bool UpdateSwitch::isOn(const QVX_QT_TableWidget& target) {
+    return target.updatesEnabled();
+}
+
+void UpdateSwitch::set(QVX_QT_TableWidget& target, bool on) {
+    target.setUpdatesEnabled(on);
 }
 
 }  // namespace qvx::qt

@@ -5,13 +5,15 @@
 //     const QVX_QT_SignalBlocker quiet(combo);   // no signals of combo until the end of the scope
 //
 // QVX_QT_SignalBlocker blocks the signals of a QObject, QVX_QT_SortingBlocker switches off the sorting of a
-// QTableView. Blockers nest: an inner one restores what the outer one set, so the outer effect lasts until
-// the outer blocker ends. A null target gives a blocker that does nothing. The target must outlive the
-// blocker, which does not watch it; blockers are used on the thread that owns their target.
+// QTableView and QVX_QT_UpdateBlocker suspends the painting of a QVX_QT_TableWidget. Blockers nest: an inner one
+// restores what the outer one set, so the outer effect lasts until the outer blocker ends. A null target gives a
+// blocker that does nothing. The target must outlive the blocker, which does not watch it; blockers are used on the
+// thread that owns their target.
 
 #include <QObject>
 
 class QTableView;
+class QVX_QT_TableWidget;
 
 namespace qvx::qt {
 
@@ -64,6 +66,14 @@ struct SortingSwitch {
     static void set(QTableView& target, bool on);
 };
 
+/// The table's own switch, which also keeps row heights while painting is suspended.
+struct UpdateSwitch {
+    using Target = QVX_QT_TableWidget;
+    static constexpr bool blocked = false;
+    static bool isOn(const QVX_QT_TableWidget& target);
+    static void set(QVX_QT_TableWidget& target, bool on);
+};
+
 }  // namespace qvx::qt
 
 /// Blocks the signals of a QObject.
@@ -74,6 +84,12 @@ class QVX_QT_SignalBlocker : public qvx::qt::ScopeBlocker<qvx::qt::SignalSwitch>
 
 /// Switches off the sorting of a table view.
 class QVX_QT_SortingBlocker : public qvx::qt::ScopeBlocker<qvx::qt::SortingSwitch> {
+  public:
+    using ScopeBlocker::ScopeBlocker;
+};
+
+/// Suspends the painting of a table widget, and the sizing of its rows to their contents.
+class QVX_QT_UpdateBlocker : public qvx::qt::ScopeBlocker<qvx::qt::UpdateSwitch> {
   public:
     using ScopeBlocker::ScopeBlocker;
 };

@@ -1,0 +1,105 @@
+#pragma once
+// The table of the desktop programs: a QTableWidget with pasting of tab-separated text, a search dialog
+// with next and previous search, a context menu with a column menu that hides and shows columns and the
+// renaming of column titles, the state text of its editable cells, tool tips of column titles for cells
+// without their own, and suspended painting for bulk filling. Result and input tables of other libraries
+// derive from it.
+
+#include <qvx/qt/stateful_control.h>
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <memory>
+#include <set>
+
+class QVX_QT_Menu;
+class QVX_QT_SearchDialog;
+struct QVX_QT_TableWidgetData;
+
+class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
+    Q_OBJECT
+
+  public:
+    /// The conditional format of a column.
+    enum Formats { NoFormat = 0, CenterBar = 1, RightBar = 2, LeftBar = 3, FillColor = 4 };
+
+    explicit QVX_QT_TableWidget(QWidget* parent = nullptr, const char* name = nullptr);
+    QVX_QT_TableWidget(int rows, int columns, QWidget* parent = nullptr, const char* name = nullptr);
+    ~QVX_QT_TableWidget() override;
+
+    /// The part "<name>_table", holding a part "<row>_<column>" for every cell that has a line edit as its
+    /// cell widget or an editable item, row by row; each value is encoded by qvx_qt_encodeXMLvalue.
+    QString writeXMLstring() const override;
+    /// Gives the stored cells their texts, adding the rows that are missing (up to row 1,000,000) and the
+    /// items that are missing; columns are never added. Unreadable cell parts are skipped.
+    void readXMLstring(const QString& text) override;
+    StateKind stateKind() const override;
+
+    /// The context menu; rebuilt at every request while reset-on-creation is set (the default).
+    virtual QVX_QT_Menu* getContextMenu();
+
+    /// Switches of the context menu, taking effect at its next build.
+    void activateMenuColumnsVisibility(bool on);
+    void activateMenuColumnsRename(bool on);
+    void activateConditionalFormattingEnabled(bool on);
+    void activateSearchEnabled(bool on);
+    void setResetContextMenuOnCreation(bool on);
+    bool isResetContextMenuOnCreation() const;
+
+    /// Whether the conditional formats are drawn; the cells show a change at their next repaint.
+    void setConditionalFormatting(bool on);
+    bool getConditionalFormatting() const;
+
+    /// With `enabled` a new Ctrl+V action pastes into the table while it has the focus; else the current
+    /// action no longer pastes.
+    void setPasteEnabled(bool enabled);
+    /// Suspends or resumes painting. While painting is suspended rows keep their heights (the vertical
+    /// header is Interactive); resuming restores the header's mode found when painting was suspended.
+    void setUpdatesEnabled(bool enabled);
+
+    /// The rows of all selected cells.
+    std::set<int> getSelectetRows() const;
+    bool isRowSelected(int row) const;
+
+  signals:
+    void signalGotFocus();
+    void signalColumnRenamed(int logicalIndex, const QString& newName);
+    void signalColumnVisibilityChanged(int logicalIndex, bool visible);
+
+  public slots:
+    /// Pastes the clipboard's tab-separated lines from the first selected cell on, into editable cells
+    /// only, skipping hidden columns; the table never grows.
+    void slotPasteClipboard();
+    /// Toggles the drawing of the conditional formats.
+    void slotConditionalFormatting();
+    /// Runs the search dialog with the current cell's text.
+    virtual void slotSearch();
+    /// Makes the next (previous) cell holding the search text current, wrapping around the table once.
+    virtual void slotSearchNext();
+    virtual void slotSearchPrev();
+
+  protected slots:
+    /// Asks for a new title of the current column.
+    virtual void slotRenameCurrentColumn();
+    /// Shows or hides the column that the sending action carries as its data.
+    virtual void slotShowTableColumn(bool show);
+
+  protected:
+    /// The search dialog, made when missing.
+    QVX_QT_SearchDialog* getSearchDialog();
+
+    /// Shows the tool tip of a cell's column title when the cell has none.
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void set_up(const char* name);
+    QVX_QT_Menu* getHideColumnsMenu();
+    QAction* getRenameColumnAction();
+    bool matches(int row, int column, const QString& text) const;
+    void make_current(int row, int column);
+
+    std::unique_ptr<QVX_QT_TableWidgetData> d_;
+};

@@ -1,0 +1,190 @@
+#include <qvx/qt/action.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/blockers.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/search_dialog.h>
+#include <qvx/qt/table_widget.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <algorithm>
+
+#include "table_widget_data.h"
+
+namespace {
+
+// The point size of the small font that the user chose for all tables, read once per process; 0 for none.
+int small_font_size() {
+    static const int size = [] {
+        int stored = 0;
+        if (dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance()) != nullptr)
+            QVX_QT_ApplicationInterface::getGeneralSettings("Konfiguration", "UseSmallFont", stored, 0);
+        return stored > 0 ? stored : 0;
+    }();
+    return size;
+}
+
+bool apply_small_font(QWidget& widget) {
+    const int size = small_font_size();
+    if (size <= 0)
+        return false;
+    QFont font = widget.font();
+    font.setPointSize(size);
+    widget.setFont(font);
+    return true;
+}
+
+}  // namespace
+
+QVX_QT_TableWidget::QVX_QT_TableWidget(QWidget* parent, const char* name)
+    : QTableWidget(parent), d_(std::make_unique<QVX_QT_TableWidgetData>()) {
+    set_up(name);
+}
+
+QVX_QT_TableWidget::QVX_QT_TableWidget(int rows, int columns, QWidget* parent, const char* name)
+    : QTableWidget(rows, columns, parent), d_(std::make_unique<QVX_QT_TableWidgetData>()) {
+    set_up(name);
+}
+
+QVX_QT_TableWidget::~QVX_QT_TableWidget() = default;
+
+void QVX_QT_TableWidget::set_up(const char* name) {
+    d_->owner = this;
+    setObjectName(QString::fromUtf8(name));
+    if (apply_small_font(*this)) {
+        apply_small_font(*horizontalHeader());
+        apply_small_font(*verticalHeader());
+    }
+    if (verticalHeader() != nullptr)
+        verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setPasteEnabled(true);
+    d_->conditional_formatting = false;
+    getSearchDialog();
+}
+
+QVX_QT_StatefulControl::StateKind QVX_QT_TableWidget::stateKind() const {
+    return StateKind::table;
+}
+
+void QVX_QT_TableWidget::activateMenuColumnsVisibility(bool on) {
+    d_->columns_visibility_entry = on;
+}
+
+void QVX_QT_TableWidget::activateMenuColumnsRename(bool on) {
+    d_->columns_rename_entry = on;
+}
+
+void QVX_QT_TableWidget::activateConditionalFormattingEnabled(bool on) {
+    d_->conditional_formatting_entry = on;
+}
+
+void QVX_QT_TableWidget::activateSearchEnabled(bool on) {
+    d_->search_entry = on;
+}
+
+void QVX_QT_TableWidget::setResetContextMenuOnCreation(bool on) {
+    d_->reset_context_menu = on;
+}
+
+bool QVX_QT_TableWidget::isResetContextMenuOnCreation() const {
+    return d_->reset_context_menu;
+}
+
+void QVX_QT_TableWidget::setConditionalFormatting(bool on) {
+    d_->conditional_formatting = on;
+}
+
+bool QVX_QT_TableWidget::getConditionalFormatting() const {
+    return d_->conditional_formatting;
+}
+
+void QVX_QT_TableWidget::slotConditionalFormatting() {
+    d_->conditional_formatting = !d_->conditional_formatting;
+}
+
+void QVX_QT_TableWidget::setPasteEnabled(bool enabled) {
+    if (enabled) {
+        d_->paste_action = new QVX_QT_Action(
+            QString(), QKeySequence(QStringLiteral("Ctrl+V"), QKeySequence::PortableText), this, nullptr);
+        connect(d_->paste_action, SIGNAL(triggered()), this, SLOT(slotPasteClipboard()));
+        addAction(d_->paste_action);
+        d_->paste_action->setEnabled(false);
+    } else if (d_->paste_action != nullptr) {
+        disconnect(d_->paste_action, SIGNAL(triggered()), this, SLOT(slotPasteClipboard()));
+        removeAction(d_->paste_action);
+    }
+}
+
+void QVX_QT_TableWidget::setUpdatesEnabled(bool enabled) {
+    QHeaderView* rows = verticalHeader();
+    if (rows == nullptr) {
+        QWidget::setUpdatesEnabled(enabled);
+        return;
+    }
+    if (!enabled) {
+        if (updatesEnabled()) {
+            const bool empty = rowCount() == 0;
+            if (empty)
+                setRowCount(1);
+            d_->saved_row_mode = rows->sectionResizeMode(0);
+            if (empty)
+                setRowCount(0);
+        }
+        QWidget::setUpdatesEnabled(false);
+        rows->setSectionResizeMode(QHeaderView::Interactive);
+    } else {
+        rows->setSectionResizeMode(d_->saved_row_mode);
+        QWidget::setUpdatesEnabled(true);
+    }
+}
+
+std::set<int> QVX_QT_TableWidget::getSelectetRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : selectedIndexes())
+        rows.insert(index.row());
+    return rows;
+}
+
+bool QVX_QT_TableWidget::isRowSelected(int row) const {
+    const QModelIndexList selected = selectedIndexes();
+    return std::any_of(selected.begin(), selected.end(),
+                       [row](const QModelIndex& index) { return index.row() == row; });
+}
+
+void QVX_QT_TableWidget::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    if (event->gotFocus()) {
+        emit signalGotFocus();
+        if (d_->paste_action != nullptr)
+            d_->paste_action->setEnabled(true);
+    }
+}
+
+void QVX_QT_TableWidget::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    if (event->lostFocus() && d_->paste_action != nullptr)
+        d_->paste_action->setEnabled(false);
+}
+
+bool QVX_QT_TableWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTableWidget::event(event);
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    const int header_height = horizontalHeader() != nullptr ? horizontalHeader()->height() : 0;
+    const int header_width = verticalHeader() != nullptr ? verticalHeader()->width() : 0;
+    const int row = rowAt(at.y() - header_height);
+    const int column = columnAt(at.x() - header_width);
+    QString tip;
+    if (const QTableWidgetItem* cell = item(row, column))
+        tip = cell->toolTip();
+    if (tip.isEmpty() && horizontalHeader() != nullptr && row >= 0) {
+        if (const QTableWidgetItem* title = horizontalHeaderItem(column))
+            tip = title->toolTip();
+    }
+    if (tip.isEmpty())
+        return QTableWidget::event(event);
+    QToolTip::showText(mapToGlobal(at), tip, parentWidget());
+    return true;
+}

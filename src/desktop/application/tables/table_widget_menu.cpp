@@ -1,0 +1,93 @@
+#include <qvx/qt/action.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/table_widget.h>
+
+#include <QContextMenuEvent>
+#include <QInputDialog>
+
+#include "table_widget_data.h"
+
+QVX_QT_Menu* QVX_QT_TableWidget::getContextMenu() {
+    if (d_->context_menu != nullptr && d_->reset_context_menu) {
+        delete d_->columns_menu;
+        delete d_->rename_action;
+        delete d_->context_menu;
+    }
+    if (d_->context_menu != nullptr)
+        return d_->context_menu;
+
+    auto* menu = new QVX_QT_Menu(this, nullptr);
+    if (d_->search_entry) {
+        menu->addSeparator();
+        menu->addAction(tr("Search"), this, SLOT(slotSearch()));
+        menu->addSeparator();
+    }
+    if (d_->conditional_formatting_entry) {
+        menu->addAction(d_->conditional_formatting ? tr("Deactivate Conditional Formatting")
+                                                   : tr("Activate Conditional Formatting"),
+                        this, SLOT(slotConditionalFormatting()));
+    }
+    if (d_->columns_visibility_entry || d_->columns_rename_entry)
+        menu->addSeparator();
+    if (d_->columns_visibility_entry)
+        menu->addMenu(getHideColumnsMenu());
+    if (d_->columns_rename_entry)
+        menu->addAction(getRenameColumnAction());
+    d_->context_menu = menu;
+    return menu;
+}
+
+QVX_QT_Menu* QVX_QT_TableWidget::getHideColumnsMenu() {
+    auto* menu = new QVX_QT_Menu(tr("Columns"), this, nullptr);
+    const QHeaderView* titles = horizontalHeader();
+    for (int position = 0; position < columnCount(); ++position) {
+        const int column = titles != nullptr ? titles->logicalIndex(position) : position;
+        const QTableWidgetItem* title = horizontalHeaderItem(column);
+        const QString text = title != nullptr ? title->text() : tr("Column %1").arg(position + 1);
+        auto* entry = new QVX_QT_Action(text, menu, nullptr);
+        entry->setCheckable(true);
+        entry->setChecked(!isColumnHidden(column));
+        entry->setData(column);
+        connect(entry, SIGNAL(toggled(bool)), this, SLOT(slotShowTableColumn(bool)));
+        menu->addAction(entry);
+    }
+    d_->columns_menu = menu;
+    return menu;
+}
+
+QAction* QVX_QT_TableWidget::getRenameColumnAction() {
+    auto* action = new QVX_QT_Action(tr("Rename"), this, nullptr);
+    connect(action, SIGNAL(triggered(bool)), this, SLOT(slotRenameCurrentColumn()));
+    d_->rename_action = action;
+    return action;
+}
+
+void QVX_QT_TableWidget::contextMenuEvent(QContextMenuEvent* event) {
+    getContextMenu()->exec(event->globalPos());
+}
+
+void QVX_QT_TableWidget::slotShowTableColumn(bool show) {
+    const auto* entry = qobject_cast<const QAction*>(sender());
+    if (entry == nullptr)
+        return;
+    bool is_number = false;
+    const int column = entry->data().toInt(&is_number);
+    if (!is_number)
+        return;
+    setColumnHidden(column, !show);
+    emit signalColumnVisibilityChanged(column, show);
+}
+
+void QVX_QT_TableWidget::slotRenameCurrentColumn() {
+    const int column = currentColumn();
+    QTableWidgetItem* title = horizontalHeaderItem(column);
+    if (title == nullptr)
+        return;
+    bool confirmed = false;
+    const QString name =
+        QInputDialog::getText(this, tr("Rename"), tr("Name"), QLineEdit::Normal, title->text(), &confirmed);
+    if (!confirmed)
+        return;
+    title->setText(name);
+    emit signalColumnRenamed(column, name);
+}

@@ -1,0 +1,140 @@
+#include <qvx/qt/line_edit.h>
+#include <qvx/qt/table_widget.h>
+#include <qvx/qt/xml_string.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Stored rows beyond this one are ignored, so a damaged state text cannot make a table of any size.
+constexpr int last_stored_row = 1'000'000;
+
+QString table_part_name(const QObject& table) {
+    return QStringLiteral("%1_%2").arg(table.objectName(), QStringLiteral("table"));
+}
+
+std::optional<int> cell_number(QStringView digits) {
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool converted = false;
+    const int number = digits.toString().toInt(&converted, 10);
+    return converted ? std::optional<int>(number) : std::nullopt;
+}
+
+struct StoredCell {
+    int row;
+    int column;
+    QString value;
+};
+
+// The cell of the part `name`(`value`); empty unless the name is "<row>_<column>" of two numbers.
+std::optional<StoredCell> stored_cell(QStringView name, const QString& value) {
+    const int separator = static_cast<int>(name.lastIndexOf(QLatin1Char('_')));
+    if (separator < 0)
+        return std::nullopt;
+    const std::optional<int> row = cell_number(name.left(separator));
+    const std::optional<int> column = cell_number(name.mid(separator + 1));
+    if (!row || !column)
+        return std::nullopt;
+    return StoredCell{*row, *column, qvx_qt_decodeXMLvalue(value)};
+}
+
+// The paste text with one final line break dropped and every line break as "\n" alone.
+QString paste_text(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+QString QVX_QT_TableWidget::writeXMLstring() const {
+    QString cells;
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            QString value;
+            if (const auto* edit = qobject_cast<const QVX_QT_LineEdit*>(cellWidget(row, column)))
+                value = edit->text();
+            else if (const QTableWidgetItem* cell = item(row, column);
+                     cell != nullptr && (cell->flags() & Qt::ItemIsEditable))
+                value = cell->text();
+            else
+                continue;
+            cells += qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(value), QStringLiteral("%1_%2").arg(row).arg(column));
+        }
+    }
+    return qvx_qt_writeXMLpart(cells, table_part_name(*this));
+}
+
+void QVX_QT_TableWidget::readXMLstring(const QString& text) {
+    const QString cells = qvx_qt_readXMLpart(text, 0, table_part_name(*this));
+    int position = 0;
+    while (position < cells.size()) {
+        if (cells.at(position) == QLatin1Char(' ')) {
+            ++position;
+            continue;
+        }
+        const int open = cells.indexOf(QLatin1Char('('), position);
+        int close = 0;
+        bool found = false;
+        int status = 0;
+        const QString value = qvx_qt_readXMLbraces(cells, position, &close, &found, &status);
+        if (open < 0 || status != 0)
+            return;
+        const std::optional<StoredCell> cell = stored_cell(QStringView(cells).mid(position, open - position), value);
+        position = close + 1;
+        if (!cell || cell->row > last_stored_row)
+            continue;
+        if (cell->row >= rowCount()) {
+            // A first row keeps the header's default height.
+            setRowCount(cell->row + 1);
+            if (cell->row > 0)
+                setRowHeight(cell->row, rowHeight(cell->row - 1));
+        }
+        if (auto* edit = qobject_cast<QVX_QT_LineEdit*>(cellWidget(cell->row, cell->column))) {
+            edit->setText(cell->value);
+        } else if (QTableWidgetItem* existing = item(cell->row, cell->column)) {
+            existing->setText(cell->value);
+        } else if (cell->column < columnCount()) {
+            const QTableWidgetItem* prototype = itemPrototype();
+            QTableWidgetItem* made = prototype != nullptr ? prototype->clone() : new QTableWidgetItem(0);
+            made->setText(cell->value);
+            setItem(cell->row, cell->column, made);
+        }
+    }
+}
+
+void QVX_QT_TableWidget::slotPasteClipboard() {
+    const QString text = paste_text(QApplication::clipboard()->text());
+    if (text.isEmpty())
+        return;
+    const QModelIndexList selected = selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    int row = selected.first().row();
+    const int first_column = selected.first().column();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (row >= rowCount())
+            return;
+        int column = first_column;
+        for (const QString& value : line.split(QLatin1Char('\t'))) {
+            if (column >= columnCount())
+                break;
+            QTableWidgetItem* cell = item(row, column);
+            if (cell == nullptr) {
+                cell = new QTableWidgetItem(0);
+                setItem(row, column, cell);
+            }
+            if (cell->flags() & Qt::ItemIsEditable)
+                cell->setText(value);
+            do
+                ++column;
+            while (column < columnCount() && isColumnHidden(column));
+        }
+        ++row;
+    }
+}

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/blockers.h>
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/line_edit.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/search_dialog.h>
+#include <qvx/qt/table_widget.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "active_window.h"
+
+namespace {
+
+QTableWidgetItem* fixed_item(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QStringList texts(const QVX_QT_TableWidget& table) {
+    QStringList rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << (table.item(row, column) != nullptr ? table.item(row, column)->text() : "-");
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+TEST(TableWidget, SavesItsEditableCellsAndRestoresThemIntoMissingRows) {
+    QVX_QT_TableWidget table(2, 3, nullptr, "tab");
+    table.setItem(0, 0, new QTableWidgetItem("a"));
+    table.setItem(0, 1, fixed_item("fixed"));
+    table.setItem(1, 2, new QTableWidgetItem("b"));
+    EXPECT_EQ(table.stateKind(), QVX_QT_StatefulControl::StateKind::table);
+    const QString state = table.writeXMLstring();
+    EXPECT_EQ(state, " tab_table( 0_0(a) 1_2(b))");
+
+    QVX_QT_TableWidget restored(0, 3, nullptr, "tab");
+    restored.readXMLstring(" other(1)" + state);
+    EXPECT_EQ(texts(restored), QStringList({"a|-|-", "-|-|b"}));
+    restored.readXMLstring(" tab_table()");
+    restored.readXMLstring(" x_table( 0_0(z))");
+    EXPECT_EQ(texts(restored), QStringList({"a|-|-", "-|-|b"}));
+}
+
+TEST(TableWidget, KeepsAnyTypedTextThroughItsState) {
+    for (const QString value : {"a_b", "a)b", "(x", "f(1)", "%%28", ""}) {
+        SCOPED_TRACE(value.toStdString());
+        QVX_QT_TableWidget table(1, 2, nullptr, "t");
+        table.setItem(0, 0, new QTableWidgetItem(value));
+        table.setCellWidget(0, 1, new QVX_QT_LineEdit(value + "!", nullptr, "e"));
+        const QString state = table.writeXMLstring() + " after(1)";
+        QVX_QT_TableWidget restored(1, 2, nullptr, "t");
+        auto* edit = new QVX_QT_LineEdit(nullptr, "e");
+        restored.setCellWidget(0, 1, edit);
+        restored.readXMLstring(state);
+        ASSERT_NE(restored.item(0, 0), nullptr);
+        EXPECT_EQ(restored.item(0, 0)->text(), value);
+        EXPECT_EQ(edit->text(), value + "!");
+    }
+}
+
+TEST(TableWidget, SkipsStoredCellsThatNameNoCellOrTooLargeARow) {
+    QVX_QT_TableWidget table(1, 2, nullptr, "t");
+    table.setItemPrototype(fixed_item("proto"));
+    table.readXMLstring(" t_table( 0_x(bad) _1(bad) 0-1(bad) 0_5(beyond) 1000001_0(far) 2_1(c) 0_0(d))");
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(texts(table), QStringList({"d|-", "-|-", "-|c"}));
+    EXPECT_FALSE(table.item(2, 1)->flags() & Qt::ItemIsEditable) << "new items are copies of the prototype";
+    table.readXMLstring(" t_table( 0_0(e) 0_1(unclosed");
+    EXPECT_EQ(table.item(0, 0)->text(), "e") << "the cells before one without its close are read";
+    EXPECT_EQ(table.item(0, 1), nullptr);
+}
+
+TEST(TableWidget, PastesTabSeparatedLinesIntoEditableVisibleCells) {
+    const struct {
+        const char* clipboard;
+        QStringList expected;
+    } cases[] = {
+        {"1\t2\t3", {"1|2|-|-", "-|-|-|-", "-|-|-|-"}},
+        {"\tx\r\ny\t\r\n", {"|x|-|-", "y||-|-", "-|-|-|-"}},
+        {"1\n2\n3\n4\n", {"1|-|-|-", "2|-|-|-", "3|-|-|-"}},
+        {"p\tq\n\n", {"p|q|-|-", "|-|-|-", "-|-|-|-"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.clipboard);
+        QVX_QT_TableWidget table(3, 4, nullptr, "t");
+        table.setColumnHidden(2, true);
+        table.setColumnHidden(3, true);
+        table.setCurrentCell(0, 0);
+        QApplication::clipboard()->setText(QString::fromUtf8(row.clipboard));
+        table.slotPasteClipboard();
+        EXPECT_EQ(texts(table), row.expected);
+    }
+}
+
+TEST(TableWidget, PastesAroundHiddenColumnsAndIntoEditableCellsOnly) {
+    QVX_QT_TableWidget table(1, 3, nullptr, "t");
+    table.setColumnHidden(1, true);
+    table.setItem(0, 2, fixed_item("kept"));
+    table.setCurrentCell(0, 0);
+    QApplication::clipboard()->setText("a\tb\tc");
+    table.slotPasteClipboard();
+    EXPECT_EQ(texts(table), QStringList({"a|-|kept"}));
+    EXPECT_TRUE(table.item(0, 0)->flags() & Qt::ItemIsEditable);
+
+    table.clearSelection();
+    table.setCurrentItem(nullptr);
+    QApplication::clipboard()->setText("z");
+    table.slotPasteClipboard();
+    EXPECT_EQ(texts(table), QStringList({"a|-|kept"}));
+}
+
+TEST(TableWidget, PastesWithCtrlVOnlyWhileItHasTheFocus) {
+    QWidget window;
+    auto* table = new QVX_QT_TableWidget(2, 2, &window, "t");
+    auto* other = new QVX_QT_LineEdit(&window, "other");
+    table->move(0, 40);
+    QSignalSpy got_focus(table, &QVX_QT_TableWidget::signalGotFocus);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    table->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return got_focus.count() == 1; }));
+    table->setCurrentCell(1, 1);
+    QApplication::clipboard()->setText("v");
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(table->item(1, 1), nullptr);
+    EXPECT_EQ(table->item(1, 1)->text(), "v");
+    other->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    table->setPasteEnabled(false);
+    table->setCurrentCell(0, 0);
+    table->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }));
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(table->item(0, 0), nullptr);
+}
+
+// A 3 x 2 table: beam, Beam / column, slab / Beam 2, -.
+void fill_search_table(QVX_QT_TableWidget& table) {
+    table.setItem(0, 0, new QTableWidgetItem("beam"));
+    table.setItem(0, 1, new QTableWidgetItem("Beam"));
+    table.setItem(1, 0, new QTableWidgetItem("column"));
+    table.setItem(1, 1, new QTableWidgetItem("slab"));
+    table.setItem(2, 0, new QTableWidgetItem("Beam 2"));
+}
+
+TEST(TableWidget, SearchesOnwardAndBackWrappingAroundOnce) {
+    QVX_QT_TableWidget table(3, 2, nullptr, "t");
+    fill_search_table(table);
+    auto* dialog = table.findChild<QVX_QT_SearchDialog*>("TableSearchDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->setSearchText("beam");
+    QSignalSpy changed(&table, &QTableWidget::currentCellChanged);
+
+    const std::pair<int, int> onward[] = {{0, 0}, {0, 1}, {2, 0}, {0, 0}};
+    for (const auto& [row, column] : onward) {
+        table.slotSearchNext();
+        EXPECT_EQ(table.currentRow(), row);
+        EXPECT_EQ(table.currentColumn(), column);
+        EXPECT_EQ(table.selectedItems(), QList<QTableWidgetItem*>({table.item(row, column)}));
+    }
+    const std::pair<int, int> back[] = {{2, 0}, {0, 1}, {0, 0}, {2, 0}};
+    for (const auto& [row, column] : back) {
+        table.slotSearchPrev();
+        EXPECT_EQ(table.currentRow(), row);
+        EXPECT_EQ(table.currentColumn(), column);
+    }
+    EXPECT_EQ(changed.count(), 0) << "the search moves the current cell quietly";
+
+    dialog->findChild<QVX_QT_CheckBox*>("chkMatchCase")->setChecked(true);
+    dialog->findChild<QVX_QT_CheckBox*>("chkMatchWholeText")->setChecked(true);
+    dialog->setSearchText("Beam");
+    table.slotSearchNext();
+    EXPECT_EQ(table.currentRow(), 0);
+    EXPECT_EQ(table.currentColumn(), 1);
+    table.slotSearchNext();
+    EXPECT_EQ(table.currentColumn(), 1) << "only the whole text counts";
+    dialog->setSearchText("girder");
+    table.slotSearchPrev();
+    EXPECT_EQ(table.currentRow(), 0);
+    EXPECT_EQ(table.currentColumn(), 1);
+}
+
+QStringList entries(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts << (action->isSeparator() ? "|" : action->text());
+    return texts;
+}
+
+TEST(TableWidget, BuildsItsContextMenuFromItsSwitches) {
+    QVX_QT_TableWidget table(1, 3, nullptr, "t");
+    EXPECT_EQ(entries(*table.getContextMenu()), QStringList({"|", "Search", "|"}));
+    EXPECT_NE(table.getContextMenu(), nullptr);
+
+    table.setHorizontalHeaderItem(0, new QTableWidgetItem("A"));
+    table.setHorizontalHeaderItem(1, new QTableWidgetItem("B"));
+    table.horizontalHeader()->moveSection(0, 1);  // visual order B, A, (none)
+    table.activateMenuColumnsVisibility(true);
+    table.activateMenuColumnsRename(true);
+    table.activateConditionalFormattingEnabled(true);
+    table.activateSearchEnabled(false);
+    table.setConditionalFormatting(true);
+    QVX_QT_Menu* menu = table.getContextMenu();
+    EXPECT_EQ(entries(*menu), QStringList({"Deactivate Conditional Formatting", "|", "Columns", "Rename"}));
+    QMenu* columns = menu->actions().at(2)->menu();
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(entries(*columns), QStringList({"B", "A", "Column 3"}));
+
+    QSignalSpy visibility(&table, &QVX_QT_TableWidget::signalColumnVisibilityChanged);
+    columns->actions().at(1)->toggle();
+    EXPECT_TRUE(table.isColumnHidden(0));
+    columns->actions().at(2)->toggle();
+    EXPECT_TRUE(table.isColumnHidden(2));
+    ASSERT_EQ(visibility.count(), 2);
+    EXPECT_EQ(visibility.at(0), QVariantList({0, false}));
+    EXPECT_EQ(visibility.at(1), QVariantList({2, false}));
+
+    table.slotConditionalFormatting();
+    EXPECT_EQ(entries(*table.getContextMenu()).first(), "Activate Conditional Formatting");
+    table.setResetContextMenuOnCreation(false);
+    QVX_QT_Menu* kept = table.getContextMenu();
+    table.slotConditionalFormatting();
+    EXPECT_EQ(table.getContextMenu(), kept);
+    EXPECT_EQ(entries(*kept).first(), "Activate Conditional Formatting");
+}
+
+TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
+    QVX_QT_TableWidget table(1, 2, nullptr, "t");
+    table.setHorizontalHeaderItem(1, new QTableWidgetItem("Old"));
+    table.setCurrentCell(0, 1);
+    QSignalSpy renamed(&table, &QVX_QT_TableWidget::signalColumnRenamed);
+    QTimer::singleShot(100, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* line = dialog->findChild<QLineEdit*>();
+        line->selectAll();
+        QTest::keyClicks(line, "New");
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    table.activateMenuColumnsRename(true);
+    for (QAction* action : table.getContextMenu()->actions()) {
+        if (action->text() == "Rename")
+            action->trigger();
+    }
+    EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "New");
+    ASSERT_EQ(renamed.count(), 1);
+    EXPECT_EQ(renamed.at(0), QVariantList({1, QString("New")}));
+}
+
+TEST(UpdateBlocker, SuspendsPaintingAndRowSizingUntilTheOuterBlockerEnds) {
+    for (const int rows : {0, 3}) {
+        SCOPED_TRACE(rows);
+        QVX_QT_TableWidget table(rows, 2, nullptr, "t");
+        {
+            const QVX_QT_UpdateBlocker outer(&table);
+            {
+                const QVX_QT_UpdateBlocker inner(&table);
+                EXPECT_FALSE(table.updatesEnabled());
+                if (rows > 0) {
+                    EXPECT_EQ(table.verticalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+                }
+            }
+            EXPECT_FALSE(table.updatesEnabled());
+        }
+        EXPECT_TRUE(table.updatesEnabled());
+        EXPECT_EQ(table.rowCount(), rows);
+        table.setRowCount(1);
+        EXPECT_EQ(table.verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    }
+}
+
+TEST(TableWidget, ReportsTheRowsOfItsSelection) {
+    QVX_QT_TableWidget table(4, 2, nullptr, "t");
+    table.setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 1), true);
+    table.setRangeSelected(QTableWidgetSelectionRange(3, 1, 3, 1), true);
+    EXPECT_EQ(table.getSelectetRows(), std::set<int>({1, 3}));
+    EXPECT_TRUE(table.isRowSelected(3));
+    EXPECT_FALSE(table.isRowSelected(2));
+}
+
+}  // namespace
