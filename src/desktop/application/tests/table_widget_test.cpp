@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/check_box.h>
+#include <qvx/qt/group_box.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
@@ -8,9 +9,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "active_window.h"
 
@@ -284,6 +288,75 @@ TEST(TableWidget, ReportsTheRowsOfItsSelection) {
     EXPECT_EQ(table.getSelectetRows(), std::set<int>({1, 3}));
     EXPECT_TRUE(table.isRowSelected(3));
     EXPECT_FALSE(table.isRowSelected(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableWidget, SearchesFromTheCurrentTextWithTheTableTextsToComplete) {
+    QVX_QT_TableWidget table(3, 2, nullptr, "t");
+    fill_search_table(table);
+    table.setItem(2, 1, new QTableWidgetItem("beam"));
+    table.setCurrentCell(1, 0);
+    auto* dialog = table.findChild<QVX_QT_SearchDialog*>("TableSearchDialog");
+    const QColor highlight = table.palette().color(QPalette::Highlight);
+    QColor highlight_while_open;
+    QStringList completions;
+    QTimer::singleShot(100, [&] {
+        highlight_while_open = table.palette().color(QPalette::Highlight);
+        QCompleter* completer = dialog->findChild<QVX_QT_LineEdit*>("search_lineedit")->completer();
+        if (completer != nullptr) {
+            for (int row = 0; row < completer->model()->rowCount(); ++row)
+                completions << completer->model()->index(row, 0).data().toString();
+        }
+        dialog->reject();
+    });
+    table.slotSearch();
+    EXPECT_EQ(dialog->getSearchText(), "column");
+    EXPECT_EQ(completions, QStringList({"beam", "Beam", "column", "slab", "Beam 2"}));
+    EXPECT_EQ(highlight_while_open, QColor(Qt::yellow));
+    EXPECT_EQ(table.palette().color(QPalette::Highlight), highlight);
+
+    table.activateSearchEnabled(false);
+    table.slotSearch();  // returns at once; a dialog left open would hang the test
+}
+
+TEST(TableWidget, ShowsTheColumnTitlesTipForACellWithoutItsOwn) {
+    QVX_QT_TableWidget table(2, 2, nullptr, "t");
+    auto* title = new QTableWidgetItem("As");
+    title->setToolTip("Area of steel");
+    table.setHorizontalHeaderItem(1, title);
+    auto* own = new QTableWidgetItem("7");
+    own->setToolTip("measured");
+    table.setItem(1, 1, own);
+    table.resize(300, 200);
+    ASSERT_TRUE(qvx::testing::show_active(table));
+
+    const auto tip_at = [&](int row, int column) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(an earlier tip stays)");
+        const QRect cell = table.visualRect(table.model()->index(row, column));
+        const QPoint at = cell.center() + QPoint(table.verticalHeader()->width(), table.horizontalHeader()->height());
+        QHelpEvent help(QEvent::ToolTip, at, table.mapToGlobal(at));
+        QApplication::sendEvent(&table, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tip_at(0, 1), "Area of steel");
+    EXPECT_EQ(tip_at(1, 1), "measured");
+    EXPECT_EQ(tip_at(0, 0), "");
+}
+
+TEST(TableWidget, IsSavedWithTheGroupBoxItLiesIn) {
+    QVX_QT_GroupBox group("Loads", nullptr, "grp");
+    auto* table = new QVX_QT_TableWidget(1, 1, &group, "loads");
+    table->setItem(0, 0, new QTableWidgetItem("a)b"));
+    const QString state = group.writeXMLstring();
+    EXPECT_NE(state.indexOf(" loads_table( 0_0(%%a%29b))"), -1) << state.toStdString();
+    table->item(0, 0)->setText("changed");
+    group.readXMLstring(state);
+    EXPECT_EQ(table->item(0, 0)->text(), "a)b");
 }
 
 }  // namespace
