@@ -113,11 +113,11 @@ void QVX_QT_Dialog::restoreGeometry(int width, int height) {
 void QVX_QT_Dialog::restoreGeometry(int x, int y, int width, int height) {
     d_->geometry_managed = true;
     QVX_QT_Application* app = application();
-    if (app == nullptr) {
+    QVX_QT_Settings* settings = app != nullptr ? app->getAppSettings() : nullptr;
+    if (settings == nullptr) {
         resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
         return;
     }
-    QVX_QT_Settings* settings = app->getAppSettings();
     settings->restoreGeometry(this, x, y, width, height);
     for (QSplitter* splitter : named_splitters(*this)) {
         settings->restoreSplitterPosition(splitter, objectName());

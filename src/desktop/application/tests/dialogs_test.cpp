@@ -85,6 +85,19 @@ TEST(Dialog, KeepsItsGeometryUnderItsName) {
     EXPECT_TRUE(settings().contains("Geometry/explicit/width"));
 }
 
+TEST(Dialog, OnlyTakesItsSizeInAProgramWithoutSettings) {
+    auto& app = *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
+    const QString name = app.getAppSettings()->applicationName();
+    app.setAppSettings(nullptr);
+    {
+        QVX_QT_Dialog dialog(nullptr, "unsettled");
+        dialog.setMinimumSize(200, 350);
+        dialog.restoreGeometry(400, 300);
+        EXPECT_EQ(dialog.size(), QSize(400, 350));
+    }
+    app.setAppSettings(new QVX_QT_Settings(name));
+}
+
 TEST(Dialog, CtrlAltHomeCentresEveryDialogAndForgetsItsPlace) {
     QVX_QT_Dialog hidden(nullptr, "hidden");
     hidden.setMinimumSize(200, 100);
