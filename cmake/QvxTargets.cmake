@@ -120,6 +120,11 @@ function(_qvx_register_test name display outside_leaks timeout labels)
     TIMEOUT ${timeout}
     LABELS "${labels}"
     ENVIRONMENT "${environment}")
+  if(display)
+    # The display tests share one X server; run at once, their windows would take each other's focus and
+    # input. Console tests still run beside them.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK qvx_shared_display)
+  endif()
 endfunction()
 
 # A GoogleTest program, run by CTest in private XDG, HOME and TEMP folders (see run-test.sh).
