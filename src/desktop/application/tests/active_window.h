@@ -13,9 +13,15 @@ inline bool show_active(QWidget& window) {
     if (!QTest::qWaitForWindowExposed(&window)) {
         return false;
     }
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    return QTest::qWaitForWindowActive(&window);
+    // Without a window manager a request for the focus can be lost while the X server is busy; ask again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        if (QTest::qWaitForWindowActive(&window, 1000)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace qvx::testing

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/tab_dialog.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include "active_window.h"
+#include "screenshots.h"
+
+namespace {
+
+QList<QPushButton*> push_buttons(QWidget& dialog) {
+    return dialog.findChildren<QPushButton*>();
+}
+
+TEST(TabDialog, StartsWithAnOkButtonThatAppliesAndCloses) {
+    QVX_QT_TabDialog dialog(nullptr, "settings");
+    dialog.addTab(new QLabel("loads"), "Loads");
+    ASSERT_EQ(push_buttons(dialog).size(), 1);
+    EXPECT_TRUE(dialog.hasOkButton());
+    EXPECT_EQ(dialog.getOkButton()->objectName(), "ok");
+    EXPECT_TRUE(dialog.getOkButton()->isDefault());
+    EXPECT_FALSE(dialog.hasCancelButton() || dialog.hasHelpButton() || dialog.hasApplyButton() ||
+                 dialog.hasCalcButton() || dialog.hasApplyCombo() || dialog.hasAdditionalButton());
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QSignalSpy shown(&dialog, &QVX_QT_TabDialog::aboutToShow);
+    QSignalSpy applied(&dialog, &QVX_QT_TabDialog::applyButtonPressed);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    EXPECT_EQ(shown.count(), 1);
+    QTest::mouseClick(dialog.getOkButton(), Qt::LeftButton);
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(TabDialog, RemovesAndRemakesItsButtonsByTheirTexts) {
+    QVX_QT_TabDialog dialog;
+    QSignalSpy applied(&dialog, &QVX_QT_TabDialog::applyButtonPressed);
+    dialog.setOkButton("");
+    EXPECT_FALSE(dialog.hasOkButton());
+    dialog.setOkButton("OK");
+    ASSERT_TRUE(dialog.hasOkButton());
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    QTest::mouseClick(dialog.getOkButton(), Qt::LeftButton);
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.setApplyButton("");
+    ASSERT_TRUE(dialog.hasApplyButton());
+    EXPECT_EQ(dialog.getApplyButton()->text(), "");
+    EXPECT_EQ(dialog.getApplyButton()->objectName(), "apply settings");
+    QTest::mouseClick(dialog.getApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(applied.count(), 2);
+    dialog.setApplyButton("");
+    EXPECT_FALSE(dialog.hasApplyButton());
+    dialog.setOKButton("");
+    EXPECT_EQ(dialog.getOkButton()->text(), "OK");
+
+    QSignalSpy cancelled(&dialog, &QVX_QT_TabDialog::cancelButtonPressed);
+    dialog.setCancelButton();
+    EXPECT_EQ(dialog.getCancelButton()->objectName(), "cancel dialog");
+    QTest::mouseClick(dialog.getCancelButton(), Qt::LeftButton);
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TabDialog, AsksForHelpOnF1) {
+    QVX_QT_TabDialog dialog;
+    QSignalSpy help(&dialog, &QVX_QT_TabDialog::helpButtonPressed);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    EXPECT_EQ(help.count(), 1);
+    dialog.setHelpButton();
+    EXPECT_EQ(dialog.getHelpButton()->text(), "Help");
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QTest::mouseClick(dialog.getHelpButton(), Qt::LeftButton);
+    EXPECT_EQ(help.count(), 3);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// The horizontal stretches of the button row, the layout below the pages.
+int stretches_of_row(QWidget& dialog) {
+    QLayout* row = dialog.layout()->itemAt(3)->layout();
+    int stretches = 0;
+    if (!row) {
+        return -1;
+    }
+    for (int i = 0; i < row->count(); ++i) {
+        QSpacerItem* spacer = row->itemAt(i)->spacerItem();
+        stretches += spacer && spacer->expandingDirections().testFlag(Qt::Horizontal);
+    }
+    return stretches;
+}
+
+TEST(TabDialog, LaysOutEveryElementOfItsButtonRow) {
+    QVX_QT_TabDialog dialog(nullptr, "export");
+    dialog.addTab(new QLabel("Which loads to export"), "Loads");
+    dialog.addTab(new QLabel("Which results"), "Results");
+    QPointer<QVX_QT4_ComboBox> mine = new QVX_QT4_ComboBox(nullptr, "mine");
+    dialog.SetQvxButton(true, true, true, true, true, true, mine);
+    dialog.setAdditionalButton("Defaults", "defaults", "Take the defaults");
+    dialog.setCalcButton("Export at once");
+    EXPECT_EQ(dialog.getApplyCombo(), mine.data());
+    EXPECT_EQ(dialog.getCalcCheck()->objectName(), "calc");
+    EXPECT_TRUE(dialog.getCalcCheck()->isChecked());
+    EXPECT_EQ(dialog.getAdditionalButton()->toolTip(), "Take the defaults");
+    dialog.SetQvxButton(false, false, false, false, false, false, nullptr);
+    EXPECT_TRUE(dialog.hasOkButton() && dialog.hasCancelButton() && dialog.hasHelpButton() && dialog.hasApplyButton() &&
+                dialog.hasCalcButton() && dialog.hasApplyCombo());
+    dialog.resize(640, 300);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    EXPECT_EQ(stretches_of_row(dialog), 2);
+    const auto x = [&](QWidget* widget) { return widget->mapTo(&dialog, QPoint()).x(); };
+    EXPECT_EQ(x(dialog.getCalcCheck()), 8);
+    EXPECT_LT(x(dialog.getCalcCheck()), x(dialog.getAdditionalButton()));
+    EXPECT_LT(x(dialog.getAdditionalButton()), x(mine));
+    EXPECT_LT(x(mine), x(dialog.getOkButton()));
+    EXPECT_LT(x(dialog.getOkButton()), x(dialog.getApplyButton()));
+    EXPECT_LT(x(dialog.getApplyButton()), x(dialog.getCancelButton()));
+    EXPECT_LT(x(dialog.getCancelButton()), x(dialog.getHelpButton()));
+    EXPECT_EQ(x(dialog.getHelpButton()) + dialog.getHelpButton()->width(), dialog.width() - 7);
+    qvx::testing::save_screenshot(dialog, "tab_dialog.png");
+
+    QSignalSpy calc(&dialog, &QVX_QT_TabDialog::calcButtonPressed);
+    QTest::mouseClick(dialog.getCalcCheck(), Qt::LeftButton);
+    EXPECT_EQ(calc.count(), 1);
+    dialog.setApplyCombo("", new QVX_QT4_ComboBox(nullptr, "ignored"));
+    EXPECT_FALSE(dialog.hasApplyCombo());
+    EXPECT_TRUE(mine.isNull());
+    dialog.setCalcButton("");
+    EXPECT_FALSE(dialog.hasCalcButton());
+    dialog.setApplyCombo("On:", nullptr);
+    EXPECT_EQ(dialog.getApplyCombo()->objectName(), "applyCombo");
+}
+
+TEST(TabDialog, ReportsTheCurrentPage) {
+    QVX_QT_TabDialog dialog;
+    auto* loads = new QLabel("loads");
+    auto* results = new QLabel("results");
+    dialog.addTab(loads, "Loads");
+    dialog.addTab(results, "Results");
+    QSignalSpy pages(&dialog, qOverload<QWidget*>(&QVX_QT_TabDialog::currentChanged));
+    QSignalSpy indexes(&dialog, qOverload<int>(&QVX_QT_TabDialog::currentChanged));
+    dialog.showTab(1);
+    EXPECT_EQ(dialog.currentPage(), results);
+    ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(pages[0][0].value<QWidget*>(), results);
+    EXPECT_EQ(indexes[0][0].toInt(), 1);
+    dialog.changeTab(loads, "All loads");
+    EXPECT_EQ(dialog.tabLabel(loads), "All loads");
+    dialog.setTabEnabled(loads, false);
+    EXPECT_FALSE(dialog.isTabEnabled(loads));
+    EXPECT_EQ(dialog.widget(0), loads);
+
+    QVX_QT_TabDialog modal(nullptr, "modal", true);
+    modal.addTab(new QLabel("a"), "A");
+    modal.addTab(new QLabel("b"), "B");
+    QSignalSpy no_pages(&modal, qOverload<QWidget*>(&QVX_QT_TabDialog::currentChanged));
+    QSignalSpy modal_indexes(&modal, qOverload<int>(&QVX_QT_TabDialog::currentChanged));
+    modal.showTab(1);
+    EXPECT_EQ(no_pages.count(), 0);
+    EXPECT_EQ(modal_indexes.count(), 1);
+    EXPECT_TRUE(modal.isModal());
+}
+
+}  // namespace
