@@ -9,9 +9,10 @@
 
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QHelpEvent>
-#include <QScreen>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -64,6 +65,8 @@ struct TreeFixture {
     // Presses the left button on `from`, moves the mouse far enough to drag and, while the drag runs over
     // the view, `during` (which points the cursor where it wants); then the drag is called off.
     void drag(const QModelIndex& from, const std::function<void()>& during) {
+        QCursor::setPos(view.viewport()->mapToGlobal(centre(from)));
+        QTest::qWait(20);
         QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(from));
         QTimer::singleShot(0, [&] {
             QDrag* running = view.findChild<QDrag*>();
@@ -163,17 +166,24 @@ TEST(TreeView, OpensAClosedItemThatTheDragRestsOver) {
     ASSERT_TRUE(qvx::testing::show_active(tree.view));
     const QModelIndex supports = tree.item("Supports");
     bool open_early = true;
+    qint64 opened_after = -1;
     tree.drag(tree.item("Span 1"), [&] {
         const QPoint over = tree.centre(supports);
         QCursor::setPos(tree.view.viewport()->mapToGlobal(over));
+        QTest::qWait(100);  // the drag's own moves to the new place
         QDragMoveEvent move(over, Qt::MoveAction, tree.view.findChild<QDrag*>()->mimeData(), Qt::LeftButton, {});
         QApplication::sendEvent(tree.view.viewport(), &move);
+        QElapsedTimer resting;
+        resting.start();
         QTest::qWait(500);
         open_early = tree.view.isExpanded(supports);
-        QTest::qWait(500);
+        while (!tree.view.isExpanded(supports) && resting.elapsed() < 3000) {
+            QTest::qWait(10);
+        }
+        opened_after = tree.view.isExpanded(supports) ? resting.elapsed() : -1;
     });
     EXPECT_FALSE(open_early);
-    EXPECT_TRUE(tree.view.isExpanded(supports));
+    EXPECT_GE(opened_after, 700) << "750 ms, less the 5 % a coarse timer may fire early";
 }
 
 TEST(TreeView, EnablesExpandAndCollapseAllWhenTheyChangeSomething) {
