@@ -7,6 +7,7 @@
 
 #include <qvx/qt/stateful_control.h>
 
+#include <QColor>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <memory>
@@ -56,6 +57,21 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// Suspends or resumes painting. While painting is suspended rows keep their heights (the vertical
     /// header is Interactive); resuming restores the header's mode found when painting was suspended.
     void setUpdatesEnabled(bool enabled);
+
+    /// The conditional format of a column, kept by its horizontal header item when that is a
+    /// QVX_QT_TableWidgetItem; for any other column these do nothing.
+    void setFormatInCol(int column, Formats format);
+    /// The scale of the column's bars: the larger of |min| and max.
+    void setMinMaxInCol(int column, double min, double max);
+    void setRange(int column, double min, double max, bool showWithinRange);
+    void setRangeActive(int column, bool active);
+    void setUseMin(int column, bool use);
+    void setUseMax(int column, bool use);
+    void setColorInCol(int column, const QColor& positive, const QColor& negative);
+    /// Scales the column to its values (text read as numbers, 0 for no number): min the smallest of them
+    /// and 0, max the largest of them, 0 and -min. Rows without an item count no value. Nothing happens
+    /// unless the current row has an item in the column.
+    void updateMinMax(int column);
 
     /// The rows of all selected cells.
     std::set<int> getSelectetRows() const;
