@@ -105,4 +105,15 @@
         <translation>Zum Aktivieren ist ein Neustart nötig.</translation>
     </message>
 </context>
+<context>
+    <name>QVX_QT_TreeView</name>
+    <message>
+        <source>&amp;Expand All</source>
+        <translation>Alle &amp;aufklappen</translation>
+    </message>
+    <message>
+        <source>&amp;Collapse All</source>
+        <translation>Alle &amp;zuklappen</translation>
+    </message>
+</context>
 </TS>

@@ -9,6 +9,8 @@
 
 namespace {
 
+// The entries' pictures. Their texts are the same for the tree view and the tree widget, translated in the tree
+// view's context.
 constexpr int expand_all_picture = 2431;
 constexpr int collapse_all_picture = 2432;
 
