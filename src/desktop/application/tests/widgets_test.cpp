@@ -302,6 +302,10 @@ TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
     EXPECT_FALSE(progress.isTextVisible());
     progress.setStatusBarMode(true);
     EXPECT_TRUE(progress.statusBarMode());
+
+    QVX_QT_ProgressBar orphan(nullptr, "orphan");
+    orphan.setStatusBarMode(true);
+    EXPECT_EQ(orphan.maximumHeight(), 18);
 }
 
 TEST(NativeHosting, AWinWidgetOnOurOwnWindowIsItsChildAndSitsAtItsCentre) {

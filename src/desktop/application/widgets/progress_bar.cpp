@@ -35,7 +35,9 @@ void QVX_QT_ProgressBar::setStatusBarMode(bool on) {
     status_bar_mode_ = on;
     setTextVisible(false);
     setMaximum(status_bar_steps);
-    setMaximumHeight(std::min(parentWidget()->sizeHint().height(), largest_status_height) - 2);
+    // A bar that has no status bar (yet) is as high as one in a standard status bar.
+    const int parent_height = parentWidget() != nullptr ? parentWidget()->sizeHint().height() : largest_status_height;
+    setMaximumHeight(std::min(parent_height, largest_status_height) - 2);
     setMaximumWidth(status_width);
 }
 

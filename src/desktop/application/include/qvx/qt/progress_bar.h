@@ -14,7 +14,7 @@ class QVX_QT_ProgressBar : public QProgressBar {
     int totalSteps() const;
 
     /// Hides the text, goes from 0 to 100 and fits into its parent (at most 100 wide, and 2 less than the
-    /// parent's height hint, at most 18 high), whether `on` is set or not; the parent must exist.
+    /// parent's height hint, at most 18 high), whether `on` is set or not; without a parent, 18 high.
     void setStatusBarMode(bool on);
     bool statusBarMode() const;
 
