@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/did_you_know.h>
+#include <qvx/qt/settings.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "screenshots.h"
+
+namespace {
+
+QVX_QT_Settings& settings() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getAppSettings();
+}
+
+// Shows the hint and acts on its box once it is open; true when a box was shown.
+bool show_hint(int kind, const char* name, std::function<void(QDialog&)> act) {
+    bool shown = false;
+    QTimer finder;
+    finder.setInterval(20);
+    QObject::connect(&finder, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            finder.stop();
+            shown = true;
+            act(*box);
+        }
+    });
+    finder.start();
+    QVX_QT_DidYouKnow::show(kind, "Bars of one mark may be bent on one machine run.", nullptr, name);
+    return shown;
+}
+
+void uncheck_and_press_ok(QDialog& box) {
+    QTest::mouseClick(box.findChild<QCheckBox*>(), Qt::LeftButton);
+    QTest::mouseClick(box.findChild<QPushButton*>(), Qt::LeftButton);
+}
+
+void press_ok(QDialog& box) {
+    QTest::mouseClick(box.findChild<QPushButton*>(), Qt::LeftButton);
+}
+
+TEST(DidYouKnow, ShowsAHintUntilTheUserSwitchesItOff) {
+    QVX_QT_DidYouKnow::reset();
+    EXPECT_TRUE(show_hint(1, "bending", press_ok));
+    EXPECT_TRUE(show_hint(1, "bending", uncheck_and_press_ok));
+    EXPECT_EQ(settings().value("DidYouKnow/bending").toInt(), 0);
+    EXPECT_FALSE(show_hint(1, "bending", press_ok));
+    EXPECT_TRUE(show_hint(0, "marks", [](QDialog& box) {
+        QTest::mouseClick(box.findChild<QCheckBox*>(), Qt::LeftButton);
+        QTest::keyClick(&box, Qt::Key_Escape);
+    }));
+    EXPECT_FALSE(show_hint(0, "marks", press_ok));
+    QVX_QT_DidYouKnow::reset();
+    EXPECT_FALSE(settings().childGroups().contains("DidYouKnow"));
+    EXPECT_TRUE(show_hint(1, "bending", press_ok));
+    EXPECT_TRUE(show_hint(0, "marks", press_ok));
+    settings().setValue("DidYouKnow/odd", 2);
+    EXPECT_FALSE(show_hint(2, "odd", press_ok));
+}
+
+TEST(DidYouKnow, TitlesAndPicturesTheHintByItsKind) {
+    QVX_QT_DidYouKnow::reset();
+    struct Kind {
+        int kind;
+        const char* title;
+        int picture;
+    };
+    const Kind kinds[] = {{0, "Quorvex: Tip of The Day", 48},
+                          {1, "Quorvex: Did you know ...", 48},
+                          {2, "Quorvex: Warning", 32},
+                          {7, "Quorvex", 0}};
+    for (const Kind& kind : kinds) {
+        EXPECT_TRUE(show_hint(kind.kind, "kinds", [&](QDialog& box) {
+            EXPECT_EQ(box.windowTitle(), kind.title);
+            EXPECT_EQ(box.objectName(), "kinds");
+            QLabel* picture = box.findChildren<QLabel*>().value(0);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).width(), kind.picture);
+            EXPECT_TRUE(box.findChild<QCheckBox*>()->isChecked());
+            EXPECT_EQ(box.findChild<QCheckBox*>()->text(), "Show again");
+            qvx::testing::save_screenshot(box, QString("hint_%1.png").arg(kind.kind));
+            press_ok(box);
+        }));
+    }
+}
+
+}  // namespace
