@@ -1,6 +1,7 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/blockers.h>
+#include <qvx/qt/item_delegate.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
 #include <qvx/qt/table_widget.h>
@@ -60,6 +61,7 @@ void QVX_QT_TableWidget::set_up(const char* name) {
     if (verticalHeader() != nullptr)
         verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setPasteEnabled(true);
+    setItemDelegate(new QVX_QT_ItemDelegate(this));
     d_->conditional_formatting = false;
     getSearchDialog();
 }

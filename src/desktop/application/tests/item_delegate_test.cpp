@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/table_widget.h>
+#include <qvx/qt/table_widget_item.h>
+
+#include <QImage>
+
+#include "screenshots.h"
+
+namespace {
+
+enum class Seen { white, blue, red, other };
+
+Seen seen(QRgb pixel) {
+    if (qRed(pixel) > 235 && qGreen(pixel) > 235 && qBlue(pixel) > 235)
+        return Seen::white;
+    if (qBlue(pixel) > qRed(pixel) + 60)
+        return Seen::blue;
+    if (qRed(pixel) > qBlue(pixel) + 60 && qRed(pixel) > qGreen(pixel) + 60)
+        return Seen::red;
+    return Seen::other;
+}
+
+// Columns of every format over a scale of 10 (the last has no scale); row 0 holds 5, row 1 holds -5.
+struct FormattedTable {
+    static constexpr int width = 100;
+    QVX_QT_TableWidget table{2, 5, nullptr, "formats"};
+
+    FormattedTable() {
+        const QVX_QT_TableWidget::Formats formats[] = {QVX_QT_TableWidget::LeftBar, QVX_QT_TableWidget::RightBar,
+                                                       QVX_QT_TableWidget::CenterBar, QVX_QT_TableWidget::FillColor,
+                                                       QVX_QT_TableWidget::LeftBar};
+        for (int column = 0; column < 5; ++column) {
+            table.setHorizontalHeaderItem(column, new QVX_QT_TableWidgetItem(QString("c%1").arg(column)));
+            table.setFormatInCol(column, formats[column]);
+            table.setMinMaxInCol(column, 0, column == 4 ? 0 : 10);
+            table.setColumnWidth(column, width);
+            table.setItem(0, column, new QTableWidgetItem("5"));
+            table.setItem(1, column, new QTableWidgetItem("-5"));
+        }
+        table.resize(620, 160);
+        table.setConditionalFormatting(true);
+    }
+
+    // What the cell shows at `dx` pixels from its left edge, near its top.
+    Seen at(const QImage& picture, int row, int column, int dx) const {
+        const QRect cell = table.visualRect(table.model()->index(row, column));
+        return seen(picture.pixel(cell.left() + dx, cell.top() + 2));
+    }
+};
+
+TEST(ItemDelegate, DrawsBarsAndFillsByTheColumnsFormat) {
+    FormattedTable formatted;
+    const QImage picture = formatted.table.viewport()->grab().toImage();
+    qvx::testing::save_screenshot(formatted.table, "table_conditional_formats.png");
+    const struct {
+        int row;
+        int column;
+        int dx;
+        Seen expected;
+    } cases[] = {
+        {0, 0, 5, Seen::blue},  {0, 0, 80, Seen::white}, {1, 0, 95, Seen::red},  {1, 0, 5, Seen::white},
+        {0, 1, 95, Seen::blue}, {0, 1, 5, Seen::white},  {1, 1, 5, Seen::red},   {1, 1, 95, Seen::white},
+        {0, 2, 45, Seen::blue}, {0, 2, 55, Seen::white}, {1, 2, 55, Seen::red},  {1, 2, 45, Seen::white},
+        {0, 3, 90, Seen::blue}, {1, 3, 5, Seen::red},    {0, 4, 5, Seen::white}, {1, 4, 95, Seen::white},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << "cell " << row.row << "," << row.column << " at " << row.dx);
+        EXPECT_EQ(formatted.at(picture, row.row, row.column, row.dx), row.expected);
+    }
+}
+
+TEST(ItemDelegate, DrawsNothingWhileFormattingIsOffOrOutsideTheRange) {
+    FormattedTable formatted;
+    formatted.table.setConditionalFormatting(false);
+    QImage picture = formatted.table.viewport()->grab().toImage();
+    EXPECT_EQ(formatted.at(picture, 0, 0, 5), Seen::white);
+    EXPECT_EQ(formatted.at(picture, 1, 3, 5), Seen::white);
+
+    formatted.table.setConditionalFormatting(true);
+    formatted.table.setRange(0, 0, 10, true);
+    formatted.table.setRangeActive(0, true);
+    formatted.table.setRange(3, 0, 10, false);
+    formatted.table.setRangeActive(3, true);
+    picture = formatted.table.viewport()->grab().toImage();
+    EXPECT_EQ(formatted.at(picture, 0, 0, 5), Seen::blue) << "inside the range, shown within";
+    EXPECT_EQ(formatted.at(picture, 1, 0, 95), Seen::white) << "below the range";
+    EXPECT_EQ(formatted.at(picture, 0, 3, 5), Seen::white) << "inside the range, shown outside";
+    EXPECT_EQ(formatted.at(picture, 1, 3, 5), Seen::red);
+}
+
+}  // namespace
