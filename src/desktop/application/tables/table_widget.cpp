@@ -60,6 +60,11 @@ void QVX_QT_TableWidget::set_up(const char* name) {
     }
     if (verticalHeader() != nullptr)
         verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    d_->copy_action =
+        new QVX_QT_Action(QString(), QKeySequence(QStringLiteral("Ctrl+C"), QKeySequence::PortableText), this, nullptr);
+    connect(d_->copy_action, SIGNAL(triggered()), this, SLOT(slotCopyExcelSelection()));
+    addAction(d_->copy_action);
+    d_->copy_action->setEnabled(false);
     setPasteEnabled(true);
     setItemDelegate(new QVX_QT_ItemDelegate(this));
     d_->conditional_formatting = false;
@@ -159,6 +164,7 @@ void QVX_QT_TableWidget::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     if (event->gotFocus()) {
         emit signalGotFocus();
+        d_->copy_action->setEnabled(true);
         if (d_->paste_action != nullptr)
             d_->paste_action->setEnabled(true);
     }
@@ -166,7 +172,10 @@ void QVX_QT_TableWidget::focusInEvent(QFocusEvent* event) {
 
 void QVX_QT_TableWidget::focusOutEvent(QFocusEvent* event) {
     QTableWidget::focusOutEvent(event);
-    if (event->lostFocus() && d_->paste_action != nullptr)
+    if (!event->lostFocus())
+        return;
+    d_->copy_action->setEnabled(false);
+    if (d_->paste_action != nullptr)
         d_->paste_action->setEnabled(false);
 }
 

@@ -14,6 +14,7 @@ class QVX_QT_TableWidget;
 struct QVX_QT_TableWidgetData {
     QVX_QT_TableWidget* owner = nullptr;
     QVX_QT_Action* paste_action = nullptr;
+    QVX_QT_Action* copy_action = nullptr;
     QVX_QT_SearchDialog* search_dialog = nullptr;
     bool conditional_formatting = false;
     QPointer<QVX_QT_Menu> context_menu;

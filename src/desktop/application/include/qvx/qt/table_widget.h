@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+class QVX_QT_Action;
 class QVX_QT_Menu;
 class QVX_QT_SearchDialog;
 struct QVX_QT_TableWidgetData;
@@ -35,6 +36,20 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// items that are missing; columns are never added. Unreadable cell parts are skipped.
     void readXMLstring(const QString& text) override;
     StateKind stateKind() const override;
+
+    /// The copy text of the selected cells' rows and columns (`selectedOnly`, empty without selection) or of
+    /// the whole table, hidden cells included: with `withHeader` a first line of the column titles, then a
+    /// line per row, the values joined by `separator`. With `pad` each value is right-aligned in its
+    /// column's width (getMaxTextLength); with `replaceDecimalPoint` every "." of a value (not of a title)
+    /// becomes `decimalPoint`. Every row and every separator is kept, also for a column without title.
+    QString getClipboardString(bool selectedOnly, bool withHeader, bool pad, const QString& separator,
+                               bool replaceDecimalPoint, const QString& decimalPoint) const;
+    /// The text form: padded, two blanks between values, numbers as they stand.
+    virtual QString getClipboardTextString(bool selectedOnly, bool withHeader, const QString& decimalPoint) const;
+    /// The spreadsheet form: tab-separated, "." written as `decimalPoint`.
+    virtual QString getClipboardExcelString(bool selectedOnly, bool withHeader, const QString& decimalPoint) const;
+    /// For each column, the greatest length of its texts (its title's too with `withHeader`); 0 for none.
+    QList<int> getMaxTextLength(bool withHeader) const;
 
     /// The context menu; rebuilt at every request while reset-on-creation is set (the default).
     virtual QVX_QT_Menu* getContextMenu();
@@ -83,6 +98,16 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void signalColumnVisibilityChanged(int logicalIndex, bool visible);
 
   public slots:
+    /// Put the text form on the clipboard: of the selection or the whole table, without or with titles.
+    void slotCopyClipboardSelection();
+    void slotCopyClipboardSelectionWithHead();
+    void slotCopyClipboardTable();
+    void slotCopyClipboardTableWithHead();
+    /// Put the spreadsheet form, with the locale's decimal point, on the clipboard; the first is Ctrl+C.
+    void slotCopyExcelSelection();
+    void slotCopyExcelSelectionWithHead();
+    void slotCopyExcelTable();
+    void slotCopyExcelTableWithHead();
     /// Pastes the clipboard's tab-separated lines from the first selected cell on, into editable cells
     /// only, skipping hidden columns; the table never grows.
     void slotPasteClipboard();
@@ -101,6 +126,10 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     virtual void slotShowTableColumn(bool show);
 
   protected:
+    /// The columns (rows) of the selected cells with `selectedOnly`, else all of them.
+    virtual std::set<int> getColsToCopy(bool selectedOnly) const;
+    virtual std::set<int> getRowsToCopy(bool selectedOnly) const;
+
     /// The search dialog, made when missing.
     QVX_QT_SearchDialog* getSearchDialog();
 
@@ -116,6 +145,11 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     QAction* getRenameColumnAction();
     bool matches(int row, int column, const QString& text) const;
     void make_current(int row, int column);
+    void copy_text(bool selected_only, bool with_header) const;
+    void copy_to_excel(bool selected_only, bool with_header) const;
 
     std::unique_ptr<QVX_QT_TableWidgetData> d_;
 };
+
+/// The decimal point of the default locale, as a one-character text.
+QString qvx_qt_decimalPoint();

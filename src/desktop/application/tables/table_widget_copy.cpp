@@ -1,0 +1,144 @@
+#include <qvx/qt/table_widget.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+const QString text_separator = QStringLiteral("  ");
+const QString spreadsheet_separator = QStringLiteral("\t");
+
+}  // namespace
+
+QString qvx_qt_decimalPoint() {
+    return QString(QLocale().decimalPoint());
+}
+
+std::set<int> QVX_QT_TableWidget::getColsToCopy(bool selectedOnly) const {
+    std::set<int> columns;
+    if (selectedOnly) {
+        for (const QModelIndex& index : selectedIndexes())
+            columns.insert(index.column());
+    } else {
+        for (int column = 0; column < columnCount(); ++column)
+            columns.insert(column);
+    }
+    return columns;
+}
+
+std::set<int> QVX_QT_TableWidget::getRowsToCopy(bool selectedOnly) const {
+    if (selectedOnly)
+        return getSelectetRows();
+    std::set<int> rows;
+    for (int row = 0; row < rowCount(); ++row)
+        rows.insert(row);
+    return rows;
+}
+
+QList<int> QVX_QT_TableWidget::getMaxTextLength(bool withHeader) const {
+    QList<int> widths;
+    for (int column = 0; column < columnCount(); ++column) {
+        int width = 0;
+        if (const QTableWidgetItem* title = horizontalHeaderItem(column); withHeader && title != nullptr)
+            width = title->text().size();
+        for (int row = 0; row < rowCount(); ++row) {
+            if (const QTableWidgetItem* cell = item(row, column))
+                width = std::max(width, static_cast<int>(cell->text().size()));
+        }
+        widths.append(width);
+    }
+    return widths;
+}
+
+QString QVX_QT_TableWidget::getClipboardString(bool selectedOnly, bool withHeader, bool pad, const QString& separator,
+                                               bool replaceDecimalPoint, const QString& decimalPoint) const {
+    if (rowCount() == 0 || columnCount() == 0)
+        return QString();
+    const std::set<int> rows = getRowsToCopy(selectedOnly);
+    const std::set<int> columns = getColsToCopy(selectedOnly);
+    if (rows.empty() || columns.empty())
+        return QString();
+    const QList<int> widths = getMaxTextLength(withHeader);
+    const auto field = [&](const QString& value, int column) {
+        return pad ? value.rightJustified(widths.at(column), QLatin1Char(' ')) : value;
+    };
+
+    const bool titled = std::any_of(columns.begin(), columns.end(),
+                                    [this](int column) { return horizontalHeaderItem(column) != nullptr; });
+    QStringList lines;
+    if (withHeader && titled) {
+        QStringList titles;
+        for (const int column : columns) {
+            const QTableWidgetItem* title = horizontalHeaderItem(column);
+            titles.append(field(title != nullptr ? title->text() : QString(), column));
+        }
+        lines.append(titles.join(separator));
+    }
+    for (const int row : rows) {
+        QStringList values;
+        for (const int column : columns) {
+            const QTableWidgetItem* cell = item(row, column);
+            QString value = field(cell != nullptr ? cell->text() : QString(), column);
+            if (replaceDecimalPoint)
+                value.replace(QLatin1Char('.'), decimalPoint);
+            values.append(value);
+        }
+        lines.append(values.join(separator));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString QVX_QT_TableWidget::getClipboardTextString(bool selectedOnly, bool withHeader,
+                                                   const QString& decimalPoint) const {
+    return getClipboardString(selectedOnly, withHeader, true, text_separator, false, decimalPoint);
+}
+
+QString QVX_QT_TableWidget::getClipboardExcelString(bool selectedOnly, bool withHeader,
+                                                    const QString& decimalPoint) const {
+    return getClipboardString(selectedOnly, withHeader, false, spreadsheet_separator, true, decimalPoint);
+}
+
+void QVX_QT_TableWidget::copy_text(bool selected_only, bool with_header) const {
+    // The text form writes numbers as they stand, so its decimal point is never used.
+    QApplication::clipboard()->setText(getClipboardTextString(selected_only, with_header, text_separator),
+                                       QClipboard::Clipboard);
+}
+
+void QVX_QT_TableWidget::copy_to_excel(bool selected_only, bool with_header) const {
+    QApplication::clipboard()->setText(getClipboardExcelString(selected_only, with_header, qvx_qt_decimalPoint()),
+                                       QClipboard::Clipboard);
+}
+
+void QVX_QT_TableWidget::slotCopyClipboardSelection() {
+    copy_text(true, false);
+}
+
+void QVX_QT_TableWidget::slotCopyClipboardSelectionWithHead() {
+    copy_text(true, true);
+}
+
+void QVX_QT_TableWidget::slotCopyClipboardTable() {
+    copy_text(false, false);
+}
+
+void QVX_QT_TableWidget::slotCopyClipboardTableWithHead() {
+    copy_text(false, true);
+}
+
+void QVX_QT_TableWidget::slotCopyExcelSelection() {
+    copy_to_excel(true, false);
+}
+
+void QVX_QT_TableWidget::slotCopyExcelSelectionWithHead() {
+    copy_to_excel(true, true);
+}
+
+void QVX_QT_TableWidget::slotCopyExcelTable() {
+    copy_to_excel(false, false);
+}
+
+void QVX_QT_TableWidget::slotCopyExcelTableWithHead() {
+    copy_to_excel(false, true);
+}
