@@ -24,6 +24,38 @@
         <source>Please check if the file exists and if the path is correct.</source>
         <translation>Bitte prüfen Sie, ob die Datei existiert und der Pfad stimmt.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Tip of The Day</source>
+        <translation>Tipp des Tages</translation>
+    </message>
+    <message>
+        <source>Did you know ...</source>
+        <translation>Wussten Sie schon ...</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Show again</source>
+        <translation>Wieder anzeigen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Cannot open: %1</source>
+        <translation>Kann nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>not available</source>
+        <translation>nicht verfügbar</translation>
+    </message>
 </context>
 <context>
     <name>QVX_QT_Ok</name>
@@ -114,6 +146,76 @@
     <message>
         <source>&amp;Collapse All</source>
         <translation>Alle &amp;zuklappen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_LogBrowser</name>
+    <message>
+        <source>Log File</source>
+        <translation>Protokolldatei</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Find Previous</source>
+        <translation>Vorheriges suchen</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Nächstes suchen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>HTML</source>
+        <translation>HTML</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_TabDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Process immediately</source>
+        <translation>Sofort verarbeiten</translation>
+    </message>
+    <message>
+        <source>Apply on:</source>
+        <comment>Anwenden auf:</comment>
+        <translation>Anwenden auf:</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_HelpBrowser</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Manual about </source>
+        <translation>Handbuch zu </translation>
     </message>
 </context>
 </TS>
