@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <memory>
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr int invalid_recipients = 25;
 constexpr int helper_not_startable = 1000;
 constexpr int helper_without_mail_program = 1001;
 constexpr int most_attachments = 2;
+// How long the helper may take to hand the message over; it fails at once when it cannot.
+constexpr int handover_wait_ms = 10000;
 
 struct ErrorName {
     int code;
@@ -102,17 +105,24 @@ int send(const QString& address, const QString& subject, const QString& text, co
     if (address.trimmed().startsWith('-')) {
         return invalid_recipients;
     }
-    QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedChannels);
-    helper.start("xdg-email", helper_arguments(address, subject, text, attachments));
-    if (!helper.waitForStarted(-1)) {
+    auto helper = std::make_unique<QProcess>();
+    helper->setProcessChannelMode(QProcess::ForwardedChannels);
+    helper->start("xdg-email", helper_arguments(address, subject, text, attachments));
+    if (!helper->waitForStarted(-1)) {
         return helper_not_startable;
     }
-    helper.waitForFinished(-1);
-    if (helper.exitStatus() != QProcess::NormalExit) {
+    if (!helper->waitForFinished(handover_wait_ms)) {
+        // The mail program runs in the helper's place until the user closes it: it has the message, and
+        // it is let be.
+        QProcess* running = helper.release();
+        QObject::connect(running, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), running,
+                         &QObject::deleteLater);
+        return sent;
+    }
+    if (helper->exitStatus() != QProcess::NormalExit) {
         return failure;
     }
-    return code_of_exit(helper.exitCode());
+    return code_of_exit(helper->exitCode());
 }
 
 const QString forbidden_characters = QStringLiteral(" \u00e4\u00fc\u00f6\u00dc\u00d6\u00c4#+*~\u00b4`\"!^|\u00b0,;:'/");
