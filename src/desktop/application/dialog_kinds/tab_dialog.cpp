@@ -345,22 +345,22 @@ void QVX_QT_TabDialog::slotCurrentChanged(int index) {
 }
 
 bool QVX_QT_TabDialog::event(QEvent* event) {
-    return QWidget::event(event);
+    return QVX_QT_Dialog::event(event);
 }
 
 void QVX_QT_TabDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         emit helpButtonPressed();
     }
-    QDialog::keyPressEvent(event);
+    QVX_QT_Dialog::keyPressEvent(event);
 }
 
 void QVX_QT_TabDialog::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
+    QVX_QT_Dialog::paintEvent(event);
 }
 
 void QVX_QT_TabDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    QVX_QT_Dialog::resizeEvent(event);
 }
 
 // The row of buttons is laid out from the right: Help, Cancel, Apply and OK, then the selector, the
