@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
+#include "modal_watcher.h"
 #include "screenshots.h"
 
 namespace {
@@ -21,19 +21,9 @@ QVX_QT_Settings& settings() {
 
 // Shows the hint and acts on its box once it is open; true when a box was shown.
 bool show_hint(int kind, const char* name, std::function<void(QDialog&)> act) {
-    bool shown = false;
-    QTimer finder;
-    finder.setInterval(20);
-    QObject::connect(&finder, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            finder.stop();
-            shown = true;
-            act(*box);
-        }
-    });
-    finder.start();
+    qvx::testing::ModalWatcher watcher([&](QWidget& box) { act(static_cast<QDialog&>(box)); });
     QVX_QT_DidYouKnow::show(kind, "Bars of one mark may be bent on one machine run.", nullptr, name);
-    return shown;
+    return watcher.seen() == 1;
 }
 
 void uncheck_and_press_ok(QDialog& box) {

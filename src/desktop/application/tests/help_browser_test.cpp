@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 
+#include "modal_watcher.h"
 #include "screenshots.h"
 
 namespace {
@@ -50,18 +50,16 @@ TEST(HelpBrowser, ShowsAHelpTextAndGoesWhenClosed) {
 
 TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
     QStringList warnings;
-    QTimer finder;
-    finder.setInterval(20);
-    QObject::connect(&finder, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            warnings << box->windowTitle() + " | " + box->text();
-            box->accept();
-        }
-    });
-    finder.start();
     QFile missing("/nonexistent/manual.htm");
-    QPointer<QVX_QT_HelpBrowser> browser = new QVX_QT_HelpBrowser(nullptr, missing, "Loads");
-    finder.stop();
+    QPointer<QVX_QT_HelpBrowser> browser;
+    {
+        qvx::testing::ModalWatcher watcher([&](QWidget& window) {
+            auto& box = static_cast<QMessageBox&>(window);
+            warnings << box.windowTitle() + " | " + box.text();
+            box.accept();
+        });
+        browser = new QVX_QT_HelpBrowser(nullptr, missing, "Loads");
+    }
     EXPECT_EQ(warnings, QStringList{"Quorvex: Error | Cannot open: /nonexistent/manual.htm"});
     EXPECT_TRUE(browser->isVisible());
     EXPECT_EQ(browser->windowTitle(), "Quorvex: Manual about Loads");
