@@ -87,6 +87,10 @@ void QVX_QT_TableWidget::activateConditionalFormattingEnabled(bool on) {
     d_->conditional_formatting_entry = on;
 }
 
+void QVX_QT_TableWidget::activateConfiguredCopyAction(bool on) {
+    d_->configured_copy = on;
+}
+
 void QVX_QT_TableWidget::activateSearchEnabled(bool on) {
     d_->search_entry = on;
 }

@@ -10,6 +10,50 @@ namespace {
 const QString text_separator = QStringLiteral("  ");
 const QString spreadsheet_separator = QStringLiteral("\t");
 
+struct ValueForm {
+    bool pad;
+    bool replace_decimal_point;
+    QString decimal_point;
+};
+
+QString field(const QString& value, const QList<int>& widths, int column, bool pad) {
+    return pad ? value.rightJustified(widths.at(column), QLatin1Char(' ')) : value;
+}
+
+bool has_title(const QTableWidget& table, const std::set<int>& columns) {
+    return std::any_of(columns.begin(), columns.end(),
+                       [&table](int column) { return table.horizontalHeaderItem(column) != nullptr; });
+}
+
+// The titles of the columns; a column without title keeps its place.
+QString titles_line(const QTableWidget& table, const QString& separator, const QList<int>& widths,
+                    const std::set<int>& columns, bool pad) {
+    QStringList titles;
+    for (const int column : columns) {
+        const QTableWidgetItem* title = table.horizontalHeaderItem(column);
+        titles.append(field(title != nullptr ? title->text() : QString(), widths, column, pad));
+    }
+    return titles.join(separator);
+}
+
+// A line for every row, empty ones too.
+QStringList row_lines(const QTableWidget& table, const QString& separator, const std::set<int>& rows,
+                      const std::set<int>& columns, const QList<int>& widths, const ValueForm& form) {
+    QStringList lines;
+    for (const int row : rows) {
+        QStringList values;
+        for (const int column : columns) {
+            const QTableWidgetItem* cell = table.item(row, column);
+            QString value = field(cell != nullptr ? cell->text() : QString(), widths, column, form.pad);
+            if (form.replace_decimal_point)
+                value.replace(QLatin1Char('.'), form.decimal_point);
+            values.append(value);
+        }
+        lines.append(values.join(separator));
+    }
+    return lines;
+}
+
 }  // namespace
 
 QString qvx_qt_decimalPoint() {
@@ -61,32 +105,10 @@ QString QVX_QT_TableWidget::getClipboardString(bool selectedOnly, bool withHeade
     if (rows.empty() || columns.empty())
         return QString();
     const QList<int> widths = getMaxTextLength(withHeader);
-    const auto field = [&](const QString& value, int column) {
-        return pad ? value.rightJustified(widths.at(column), QLatin1Char(' ')) : value;
-    };
-
-    const bool titled = std::any_of(columns.begin(), columns.end(),
-                                    [this](int column) { return horizontalHeaderItem(column) != nullptr; });
     QStringList lines;
-    if (withHeader && titled) {
-        QStringList titles;
-        for (const int column : columns) {
-            const QTableWidgetItem* title = horizontalHeaderItem(column);
-            titles.append(field(title != nullptr ? title->text() : QString(), column));
-        }
-        lines.append(titles.join(separator));
-    }
-    for (const int row : rows) {
-        QStringList values;
-        for (const int column : columns) {
-            const QTableWidgetItem* cell = item(row, column);
-            QString value = field(cell != nullptr ? cell->text() : QString(), column);
-            if (replaceDecimalPoint)
-                value.replace(QLatin1Char('.'), decimalPoint);
-            values.append(value);
-        }
-        lines.append(values.join(separator));
-    }
+    if (withHeader && has_title(*this, columns))
+        lines.append(titles_line(*this, separator, widths, columns, pad));
+    lines.append(row_lines(*this, separator, rows, columns, widths, {pad, replaceDecimalPoint, decimalPoint}));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -141,4 +163,16 @@ void QVX_QT_TableWidget::slotCopyExcelTable() {
 
 void QVX_QT_TableWidget::slotCopyExcelTableWithHead() {
     copy_to_excel(false, true);
+}
+
+QString QVX_QT_TableWidget::createTableContentText(const QString& separator, const std::set<int>& rows,
+                                                   const std::set<int>& columns, const QList<int>& widths,
+                                                   bool pad) const {
+    return row_lines(*this, separator, rows, columns, widths, {pad, !pad, qvx_qt_decimalPoint()})
+        .join(QLatin1Char('\n'));
+}
+
+QString QVX_QT_TableWidget::createHeaderText(const QString& separator, const QList<int>& widths,
+                                             const std::set<int>& columns, bool pad) const {
+    return has_title(*this, columns) ? titles_line(*this, separator, widths, columns, pad) : QString();
 }

@@ -3,9 +3,15 @@
 // points to are Qt children of the table.
 
 #include <QHeaderView>
+#include <QList>
 #include <QPointer>
+#include <QString>
 
 class QAction;
+class QGroupBox;
+class QWidget;
+class QVX_QT4_ButtonGroup;
+class QVX_QT_CheckBox;
 class QVX_QT_Action;
 class QVX_QT_Menu;
 class QVX_QT_SearchDialog;
@@ -26,6 +32,21 @@ struct QVX_QT_TableWidgetData {
     bool conditional_formatting_entry = false;
     bool search_entry = true;
     bool reset_context_menu = true;
+
+    bool configured_copy = false;
+    QVX_QT_Action* configured_copy_action = nullptr;
+
+    /// The options of one configured copy, and its texts.
+    QList<QGroupBox*> option_groups;
+    QList<QWidget*> option_widgets;
+    QGroupBox* additional_group = nullptr;
+    QVX_QT4_ButtonGroup* format_group = nullptr;
+    QVX_QT4_ButtonGroup* extent_group = nullptr;
+    QString content_text;
+    QVX_QT_CheckBox* header_check = nullptr;
+    QString header_text;
+    QVX_QT_CheckBox* date_check = nullptr;
+    QString date_text;
 
     /// The vertical header's mode while painting is suspended.
     QHeaderView::ResizeMode saved_row_mode = QHeaderView::ResizeToContents;

@@ -1,11 +1,18 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/menu.h>
+#include <qvx/qt/pictures.h>
 #include <qvx/qt/table_widget.h>
 
 #include <QContextMenuEvent>
 #include <QInputDialog>
 
 #include "table_widget_data.h"
+
+namespace {
+
+constexpr int copy_picture = 1101;
+
+}  // namespace
 
 QVX_QT_Menu* QVX_QT_TableWidget::getContextMenu() {
     if (d_->context_menu != nullptr && d_->reset_context_menu) {
@@ -17,6 +24,17 @@ QVX_QT_Menu* QVX_QT_TableWidget::getContextMenu() {
         return d_->context_menu;
 
     auto* menu = new QVX_QT_Menu(this, nullptr);
+    menu->addAction(qvx_qt_icon(copy_picture, 16), tr("Copy To Clipboard..."), this, SLOT(slotCopyToClipboard()));
+    if (d_->configured_copy) {
+        if (d_->configured_copy_action == nullptr) {
+            d_->configured_copy_action =
+                new QVX_QT_Action(tr("Configured Copy"),
+                                  QKeySequence(QStringLiteral("Ctrl+K"), QKeySequence::PortableText), this, nullptr);
+            connect(d_->configured_copy_action, SIGNAL(triggered()), this, SLOT(slotCopyConfiguratedToClipboard()));
+            addAction(d_->configured_copy_action);
+        }
+        menu->addAction(d_->configured_copy_action);
+    }
     if (d_->search_entry) {
         menu->addSeparator();
         menu->addAction(tr("Search"), this, SLOT(slotSearch()));

@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/info_text.h>
+#include <qvx/qt/settings.h>
 #include <qvx/qt/table_widget.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "active_window.h"
 
@@ -98,6 +108,109 @@ TEST(TableCopy, CopiesTheSelectionWithCtrlCWhileTheTableHasTheFocus) {
     QApplication::clipboard()->setText("before");
     QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "22");
+}
+
+}  // namespace
+
+namespace {
+
+QSettings& settings() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getAppSettings();
+}
+
+// Runs `act` on the options dialog once it is open.
+void when_options_open(std::function<void(QDialog&)> act) {
+    auto* finder = new QTimer;
+    finder->setInterval(20);
+    QObject::connect(finder, &QTimer::timeout, [finder, act] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            finder->stop();
+            finder->deleteLater();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            act(*dialog);
+        }
+    });
+    finder->start();
+}
+
+template <typename Widget>
+Widget& in(QDialog& dialog, const char* name) {
+    auto* widget = dialog.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return *widget;
+}
+
+// Radio buttons and check boxes take clicks on their indicator and text only.
+void click_indicator(QAbstractButton& button) {
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(6, button.height() / 2));
+}
+
+TEST(ConfiguredCopy, CopiesAsChosenInTheDialogAndAgainWithCtrlK) {
+    settings().remove("Settings/TableExportDlg");
+    ExampleTable example;
+    QVX_QT_TableWidget& table = example.table;
+    table.activateConfiguredCopyAction(true);
+    bool note_shown = false;
+    when_options_open([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "TableExportDlg");
+        EXPECT_EQ(dialog.windowTitle(), "Quorvex: Copy To Clipboard...");
+        note_shown = dialog.findChild<QVX_QT_InfoText*>() != nullptr;
+        EXPECT_TRUE(in<QAbstractButton>(dialog, "copyExcel").isChecked());
+        EXPECT_TRUE(in<QAbstractButton>(dialog, "selectedValues").isChecked());
+        EXPECT_TRUE(in<QAbstractButton>(dialog, "headline").isChecked());
+        click_indicator(in<QAbstractButton>(dialog, "copyText"));
+        click_indicator(in<QAbstractButton>(dialog, "allValues"));
+        click_indicator(in<QAbstractButton>(dialog, "dateAndTime"));
+        EXPECT_TRUE(in<QAbstractButton>(dialog, "copyText").isChecked());
+        EXPECT_FALSE(in<QAbstractButton>(dialog, "copyExcel").isChecked());
+        QTest::mouseClick(&in<QPushButton>(dialog, "Button Ok"), Qt::LeftButton);
+    });
+    EXPECT_EQ(copied([&] { table.slotCopyToClipboard(); }), "  A  Bee\n1.5    x\n 22     ");
+    EXPECT_TRUE(note_shown);
+    EXPECT_EQ(settings().value("Settings/TableExportDlg/copyText").toString(), "1");
+    EXPECT_EQ(settings().value("Settings/TableExportDlg/dateAndTime").toString(), "0");
+
+    QVX_QT_TableWidget later(1, 1, nullptr, "later");
+    later.setItem(0, 0, new QTableWidgetItem("2.5"));
+    later.activateConfiguredCopyAction(true);
+    later.getContextMenu();
+    QAction* configured = nullptr;
+    for (QAction* action : later.actions()) {
+        if (action->shortcut() == QKeySequence("Ctrl+K"))
+            configured = action;
+    }
+    ASSERT_NE(configured, nullptr);
+    later.getContextMenu();
+    const QList<QAction*> actions = later.actions();
+    EXPECT_EQ(std::count_if(actions.begin(), actions.end(),
+                            [](QAction* action) { return action->shortcut() == QKeySequence("Ctrl+K"); }),
+              1);
+    EXPECT_EQ(copied([&] { configured->trigger(); }), "2.5");
+}
+
+TEST(ConfiguredCopy, CancelledDialogCopiesAndKeepsNothing) {
+    settings().remove("Settings/TableExportDlg");
+    ExampleTable example;
+    bool note_shown = true;
+    when_options_open([&](QDialog& dialog) {
+        note_shown = dialog.findChild<QVX_QT_InfoText*>() != nullptr;
+        click_indicator(in<QAbstractButton>(dialog, "copyText"));
+        QTest::mouseClick(&in<QPushButton>(dialog, "Button Cancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(copied([&] { example.table.slotCopyToClipboard(); }), "before");
+    EXPECT_FALSE(note_shown);
+    EXPECT_FALSE(settings().contains("Settings/TableExportDlg/copyText"));
+}
+
+TEST(ConfiguredCopy, CopiesTheSelectionWithTitlesAndDateAtFirst) {
+    settings().remove("Settings/TableExportDlg");
+    ExampleTable example;
+    example.table.setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 0), true);
+    const QStringList lines = copied([&] { example.table.slotCopyConfiguratedToClipboard(); }).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(QDateTime::fromString(lines[0], Qt::TextDate).isValid()) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "A");
+    EXPECT_EQ(lines[2], "22");
 }
 
 }  // namespace

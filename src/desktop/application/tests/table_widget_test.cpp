@@ -201,7 +201,7 @@ QStringList entries(const QMenu& menu) {
 
 TEST(TableWidget, BuildsItsContextMenuFromItsSwitches) {
     QVX_QT_TableWidget table(1, 3, nullptr, "t");
-    EXPECT_EQ(entries(*table.getContextMenu()), QStringList({"|", "Search", "|"}));
+    EXPECT_EQ(entries(*table.getContextMenu()), QStringList({"Copy To Clipboard...", "|", "Search", "|"}));
     EXPECT_NE(table.getContextMenu(), nullptr);
 
     table.setHorizontalHeaderItem(0, new QTableWidgetItem("A"));
@@ -213,8 +213,9 @@ TEST(TableWidget, BuildsItsContextMenuFromItsSwitches) {
     table.activateSearchEnabled(false);
     table.setConditionalFormatting(true);
     QVX_QT_Menu* menu = table.getContextMenu();
-    EXPECT_EQ(entries(*menu), QStringList({"Deactivate Conditional Formatting", "|", "Columns", "Rename"}));
-    QMenu* columns = menu->actions().at(2)->menu();
+    EXPECT_EQ(entries(*menu),
+              QStringList({"Copy To Clipboard...", "Deactivate Conditional Formatting", "|", "Columns", "Rename"}));
+    QMenu* columns = menu->actions().at(3)->menu();
     ASSERT_NE(columns, nullptr);
     EXPECT_EQ(entries(*columns), QStringList({"B", "A", "Column 3"}));
 
@@ -228,12 +229,12 @@ TEST(TableWidget, BuildsItsContextMenuFromItsSwitches) {
     EXPECT_EQ(visibility.at(1), QVariantList({2, false}));
 
     table.slotConditionalFormatting();
-    EXPECT_EQ(entries(*table.getContextMenu()).first(), "Activate Conditional Formatting");
+    EXPECT_EQ(entries(*table.getContextMenu()).at(1), "Activate Conditional Formatting");
     table.setResetContextMenuOnCreation(false);
     QVX_QT_Menu* kept = table.getContextMenu();
     table.slotConditionalFormatting();
     EXPECT_EQ(table.getContextMenu(), kept);
-    EXPECT_EQ(entries(*kept).first(), "Activate Conditional Formatting");
+    EXPECT_EQ(entries(*kept).at(1), "Activate Conditional Formatting");
 }
 
 TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {

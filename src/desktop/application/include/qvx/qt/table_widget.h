@@ -59,6 +59,9 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void activateMenuColumnsRename(bool on);
     void activateConditionalFormattingEnabled(bool on);
     void activateSearchEnabled(bool on);
+    /// Offers "Configured Copy" (Ctrl+K, from the first menu build on): the copy chosen last in the
+    /// "Copy To Clipboard..." dialog, without the dialog.
+    void activateConfiguredCopyAction(bool on);
     void setResetContextMenuOnCreation(bool on);
     bool isResetContextMenuOnCreation() const;
 
@@ -108,6 +111,10 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void slotCopyExcelSelectionWithHead();
     void slotCopyExcelTable();
     void slotCopyExcelTableWithHead();
+    /// Copies as the user chooses in the options dialog, and keeps the choice in the settings.
+    void slotCopyToClipboard();
+    /// Copies as last chosen, without the dialog.
+    void slotCopyConfiguratedToClipboard();
     /// Pastes the clipboard's tab-separated lines from the first selected cell on, into editable cells
     /// only, skipping hidden columns; the table never grows.
     void slotPasteClipboard();
@@ -126,6 +133,28 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     virtual void slotShowTableColumn(bool show);
 
   protected:
+    /// Builds fresh option widgets of the configured copy: the groups "Format", "Extent" and "Additional
+    /// Data". A derived table calls this and then adds its own widgets with addDialogWidget.
+    virtual void addDialogWidgets();
+    /// Places a widget in the "Additional Data" group, two a row, and makes it an option widget.
+    void addDialogWidget(QWidget* widget);
+    QList<QWidget*> getTableExportWidget() const;
+    /// Fills the three texts of the configured copy from the option widgets.
+    virtual void setCopyToClipboardTexts();
+    /// The rows of a copy, the values padded (`pad`, numbers as they stand) or with the locale's decimal point.
+    virtual QString createTableContentText(const QString& separator, const std::set<int>& rows,
+                                           const std::set<int>& columns, const QList<int>& widths, bool pad) const;
+    /// The titles line; empty when no column has a title item.
+    virtual QString createHeaderText(const QString& separator, const QList<int>& widths, const std::set<int>& columns,
+                                     bool pad) const;
+    /// The local date and time in Qt's text form.
+    virtual QString createDateAndTimeText() const;
+    /// The configured copy: the date line, the titles line, then the rows; lines left empty are left out.
+    virtual QString getClipboardString() const;
+    QString getTableContentText() const;
+    QString getHeaderText() const;
+    QString getDateAndTimeText() const;
+
     /// The columns (rows) of the selected cells with `selectedOnly`, else all of them.
     virtual std::set<int> getColsToCopy(bool selectedOnly) const;
     virtual std::set<int> getRowsToCopy(bool selectedOnly) const;
@@ -147,6 +176,7 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void make_current(int row, int column);
     void copy_text(bool selected_only, bool with_header) const;
     void copy_to_excel(bool selected_only, bool with_header) const;
+    void copyToClipboard(bool showDialog);
 
     std::unique_ptr<QVX_QT_TableWidgetData> d_;
 };
