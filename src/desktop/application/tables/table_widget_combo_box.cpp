@@ -1,0 +1,18 @@
+#include <qvx/qt/formatting.h>
+#include <qvx/qt/table_widget_combo_box.h>
+
+#include <QTableWidgetItem>
+
+QVX_QT_TableWidgetComboBox::QVX_QT_TableWidgetComboBox(QWidget* parent, QTableWidgetItem* item,
+                                                       const QList<ComboList>& entries, int currentId)
+    : QVX_QT4_ComboBox(parent, "tablecombobox"), item_(item) {
+    addItems(entries);
+    setCurrentId(currentId);
+    setFocusPolicy(Qt::NoFocus);
+    qvx_connect(this, SIGNAL(currentIdChanged(int)), this, SLOT(slot_comboChanged(int)));
+}
+
+void QVX_QT_TableWidgetComboBox::slot_comboChanged(int /*id*/) {
+    if (item_ != nullptr)
+        emit signal_comboIdChanged(item_->row(), item_->column(), getCurrentId());
+}
