@@ -1,3 +1,4 @@
+#include <qvx/qt/blockers.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/qt/table_widget.h>
 #include <qvx/qt/xml_string.h>
@@ -6,6 +7,7 @@
 #include <QClipboard>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,31 @@ std::optional<StoredCell> stored_cell(QStringView name, const QString& value) {
     return StoredCell{*row, *column, qvx_qt_decodeXMLvalue(value)};
 }
 
+// The cells of a table part's value, in their order: blanks between parts are skipped, parts that name no
+// cell or too large a row are left out, and a part without its close ends the value.
+std::vector<StoredCell> stored_cells(const QString& value) {
+    std::vector<StoredCell> cells;
+    int position = 0;
+    while (position < value.size()) {
+        if (value.at(position) == QLatin1Char(' ')) {
+            ++position;
+            continue;
+        }
+        const int open = value.indexOf(QLatin1Char('('), position);
+        int close = 0;
+        bool found = false;
+        int status = 0;
+        const QString content = qvx_qt_readXMLbraces(value, position, &close, &found, &status);
+        if (open < 0 || status != 0)
+            break;
+        std::optional<StoredCell> cell = stored_cell(QStringView(value).mid(position, open - position), content);
+        position = close + 1;
+        if (cell && cell->row <= last_stored_row)
+            cells.push_back(std::move(*cell));
+    }
+    return cells;
+}
+
 // The paste text with one final line break dropped and every line break as "\n" alone.
 QString paste_text(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -71,39 +98,34 @@ QString QVX_QT_TableWidget::writeXMLstring() const {
 }
 
 void QVX_QT_TableWidget::readXMLstring(const QString& text) {
-    const QString cells = qvx_qt_readXMLpart(text, 0, table_part_name(*this));
-    int position = 0;
-    while (position < cells.size()) {
-        if (cells.at(position) == QLatin1Char(' ')) {
-            ++position;
-            continue;
+    const std::vector<StoredCell> cells = stored_cells(qvx_qt_readXMLpart(text, 0, table_part_name(*this)));
+    if (cells.empty())
+        return;
+    // Rows are added at once and filled without painting, however many are stored.
+    const QVX_QT_UpdateBlocker quiet(this);
+    const int last_row = std::max_element(cells.begin(), cells.end(), [](const StoredCell& a, const StoredCell& b) {
+                             return a.row < b.row;
+                         })->row;
+    if (last_row >= rowCount()) {
+        const int first_new = rowCount();
+        setRowCount(last_row + 1);
+        // New rows take the height of the row before them; a first row keeps the header's default.
+        if (first_new > 0) {
+            const int height = rowHeight(first_new - 1);
+            for (int row = first_new; row <= last_row; ++row)
+                setRowHeight(row, height);
         }
-        const int open = cells.indexOf(QLatin1Char('('), position);
-        int close = 0;
-        bool found = false;
-        int status = 0;
-        const QString value = qvx_qt_readXMLbraces(cells, position, &close, &found, &status);
-        if (open < 0 || status != 0)
-            return;
-        const std::optional<StoredCell> cell = stored_cell(QStringView(cells).mid(position, open - position), value);
-        position = close + 1;
-        if (!cell || cell->row > last_stored_row)
-            continue;
-        if (cell->row >= rowCount()) {
-            // A first row keeps the header's default height.
-            setRowCount(cell->row + 1);
-            if (cell->row > 0)
-                setRowHeight(cell->row, rowHeight(cell->row - 1));
-        }
-        if (auto* edit = qobject_cast<QVX_QT_LineEdit*>(cellWidget(cell->row, cell->column))) {
-            edit->setText(cell->value);
-        } else if (QTableWidgetItem* existing = item(cell->row, cell->column)) {
-            existing->setText(cell->value);
-        } else if (cell->column < columnCount()) {
+    }
+    for (const StoredCell& cell : cells) {
+        if (auto* edit = qobject_cast<QVX_QT_LineEdit*>(cellWidget(cell.row, cell.column))) {
+            edit->setText(cell.value);
+        } else if (QTableWidgetItem* existing = item(cell.row, cell.column)) {
+            existing->setText(cell.value);
+        } else if (cell.column < columnCount()) {
             const QTableWidgetItem* prototype = itemPrototype();
             QTableWidgetItem* made = prototype != nullptr ? prototype->clone() : new QTableWidgetItem(0);
-            made->setText(cell->value);
-            setItem(cell->row, cell->column, made);
+            made->setText(cell.value);
+            setItem(cell.row, cell.column, made);
         }
     }
 }
