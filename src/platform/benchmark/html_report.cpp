@@ -1,3 +1,5 @@
+#include <qvx/html/escape.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,32 +15,6 @@ constexpr double plot_width = 640;
 constexpr double plot_height = 240;
 constexpr double plot_margin = 48;
 constexpr double plot_left = 80;  // room for the time labels
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 struct TimeUnit {
     const char* symbol;
@@ -117,9 +93,10 @@ std::string samples_plot(const BenchmarkResult& result, const TimeUnit& unit) {
 
 std::string section(const BenchmarkResult& result, std::size_t index, double confidence) {
     std::ostringstream html;
-    html << "<section class=\"benchmark\" id=\"benchmark-" << index << "\">\n<h2>" << escaped(result.name) << "</h2>\n";
+    html << "<section class=\"benchmark\" id=\"benchmark-" << index << "\">\n<h2>" << qvx::html::escaped(result.name)
+         << "</h2>\n";
     if (!result.error.empty()) {
-        html << "<p class=\"failed\">Failed: " << escaped(result.error) << "</p>\n</section>\n";
+        html << "<p class=\"failed\">Failed: " << qvx::html::escaped(result.error) << "</p>\n</section>\n";
         return html.str();
     }
     const TimeUnit unit = unit_for(result.mean.point);
@@ -143,7 +120,7 @@ std::string summary(const RunResults& results) {
     html << "<table class=\"summary\">\n<tr><th>benchmark</th><th>mean</th><th>standard deviation</th></tr>\n";
     for (std::size_t i = 0; i < results.benchmarks.size(); ++i) {
         const BenchmarkResult& result = results.benchmarks[i];
-        html << "<tr><td><a href=\"#benchmark-" << i << "\">" << escaped(result.name) << "</a></td>";
+        html << "<tr><td><a href=\"#benchmark-" << i << "\">" << qvx::html::escaped(result.name) << "</a></td>";
         if (result.error.empty()) {
             const TimeUnit unit = unit_for(result.mean.point);
             html << "<td>" << duration(result.mean.point, unit) << "</td><td>"
@@ -164,11 +141,12 @@ std::string readable_duration(double nanoseconds) {
 
 std::string html_report(const RunResults& results) {
     std::ostringstream html;
-    html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << escaped(results.title)
+    html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+         << qvx::html::escaped(results.title)
          << "</title>\n<style>\nbody { font-family: sans-serif; margin: 2em; }\n"
             "table { border-collapse: collapse; }\nth, td { border: 1px solid #ccc; padding: 0.2em 0.6em; }\n"
             ".failed { color: #c33; }\nsvg text { font-size: 11px; }\n</style>\n</head>\n<body>\n<h1>"
-         << escaped(results.title) << "</h1>\n<p class=\"settings\">" << results.samples << " samples, "
+         << qvx::html::escaped(results.title) << "</h1>\n<p class=\"settings\">" << results.samples << " samples, "
          << results.resamples << " bootstrap resamples, " << number(results.confidence_interval * 100, 1)
          << " % confidence interval; clock resolution " << number(results.clock_resolution, 1) << " ns, clock cost "
          << number(results.clock_cost, 1) << " ns.</p>\n"

@@ -1,3 +1,4 @@
+#include <qvx/html/escape.h>
 #include <qvx/log/record.h>
 #include <qvx/model/cad/create_pixmap.h>
 #include <qvx/tools/model_server_launcher.h>
@@ -84,32 +85,6 @@ FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
     return images;
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 // Two decimals, with "." whatever the process's locale.
 std::string fixed2(double value) {
     std::array<char, 400> text{};  // the widest double in fixed notation fits
@@ -118,13 +93,13 @@ std::string fixed2(double value) {
 }
 
 void write_hook(std::ostream& out, const Hook& hook, const char* where) {
-    out << " hook " << escaped(hook.type) << where << whole_degrees(hook.angle) << '\xB0';
+    out << " hook " << qvx::html::escaped(hook.type) << where << whole_degrees(hook.angle) << '\xB0';
 }
 
 void write_report_cell(std::ostream& out, const fs::path& root, const FolderImages& folder, const BarFile& file) {
     const Rebar& bar = file.bar;
-    out << "<td valign='top'>Shape Code '" << escaped(bar.shape_code.has_value() ? *bar.shape_code : "") << "' ("
-        << escaped(file.json.filename().string()) << ")";
+    out << "<td valign='top'>Shape Code '" << qvx::html::escaped(bar.shape_code.has_value() ? *bar.shape_code : "")
+        << "' (" << qvx::html::escaped(file.json.filename().string()) << ")";
     const auto& p = bar.parameters_rounded;
     const std::pair<const char*, const bond::nullable<double>*> labels[] = {
         {" A=", &p.a}, {" B=", &p.b}, {" C=", &p.c}, {" D=", &p.d}, {" E=", &p.e}, {" F=", &p.f}, {" R=", &p.r}};
@@ -139,7 +114,7 @@ void write_report_cell(std::ostream& out, const fs::path& root, const FolderImag
     if (bar.end_hook.has_value())
         write_hook(out, *bar.end_hook, " at end ");
     const auto relative = (fs::path(".") / (folder.folder / file.image_name).lexically_relative(root)).string();
-    out << "<img width=" << image_width << " src=\"" << escaped(relative) << "\"><br/></td>\n";
+    out << "<img width=" << image_width << " src=\"" << qvx::html::escaped(relative) << "\"><br/></td>\n";
 }
 
 void write_report(const fs::path& root, std::vector<FolderImages>& folders) {
@@ -153,8 +128,8 @@ void write_report(const fs::path& root, std::vector<FolderImages>& folders) {
         std::stable_sort(folder.bars.begin(), folder.bars.end(), [](const BarFile& left, const BarFile& right) {
             return std::tie(left.order_name, left.image_name) < std::tie(right.order_name, right.image_name);
         });
-        out << "<tr><td class='directory' colspan='" << cells_per_row << "'><h2>" << escaped(folder.folder.string())
-            << "</h2></td></tr><tr>";
+        out << "<tr><td class='directory' colspan='" << cells_per_row << "'><h2>"
+            << qvx::html::escaped(folder.folder.string()) << "</h2></td></tr><tr>";
         for (std::size_t i = 0; i < folder.bars.size(); ++i) {
             if (i != 0 && i % cells_per_row == 0)
                 out << "</tr><tr>";
