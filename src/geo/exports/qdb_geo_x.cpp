@@ -2,9 +2,11 @@
 // distances, the solver, polygons, frame rotation and oriented boxes.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "exports/forward.h"
@@ -305,11 +307,15 @@ using qvx_geo_objective = int (*)(void* context, const int* n, const double* x, 
 
 namespace {
 
-class ExportedObjective : public QDB_GEOX_SOLVER {
+template <int N>
+class ExportedObjective : public QDB_GEOX_SOLVER<N> {
   public:
+    using typename QDB_GEOX_SOLVER<N>::Vector;
+    using typename QDB_GEOX_SOLVER<N>::Matrix;
+
     ExportedObjective(qvx_geo_objective evaluate, void* context) : evaluate_(evaluate), context_(context) {}
-    int EVAL(std::span<const double> x, double& value, std::span<double> gradient, std::span<double> hessian) override {
-        const int n = static_cast<int>(x.size());
+    int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
+        const int n = N;
         return evaluate_(context_, &n, x.data(), &value, gradient.data(), hessian.data());
     }
 
@@ -318,18 +324,45 @@ class ExportedObjective : public QDB_GEOX_SOLVER {
     void* context_;
 };
 
+template <int N>
+SolverResult solve_exported(qvx_geo_objective evaluate, void* context, int options, double* x, const double* limits,
+                            double determinant_tolerance) {
+    ExportedObjective<N> problem(evaluate, context);
+    std::array<double, N> start{};
+    SolverLimits<N> bounds{};
+    std::copy(x, x + N, start.begin());
+    std::copy(limits, limits + 2 * N, bounds.begin());
+    const SolverResult solved = QDB_GEOX_SOLVE<N>(problem, options, start, bounds, determinant_tolerance);
+    std::copy(start.begin(), start.end(), x);
+    return solved;
+}
+
+using ExportedSolve = SolverResult (*)(qvx_geo_objective, void*, int, double*, const double*, double);
+
+template <std::size_t... N>
+constexpr std::array<ExportedSolve, sizeof...(N)> exported_solves(std::index_sequence<N...>) {
+    return {&solve_exported<static_cast<int>(N)>...};
+}
+
+// The solve of each count of unknowns, from 0 to the most the solver is built for.
+constexpr auto solves_by_unknowns =
+    exported_solves(std::make_index_sequence<static_cast<std::size_t>(most_solver_unknowns) + 1>());
+
 }  // namespace
 
 /// QDB_GEOX_SOLVE for C callers: the evaluation is a function with a context in place of the solver object.
-/// LIMITS holds the lower and the upper bound of each unknown in turn.
+/// LIMITS holds the lower and the upper bound of each unknown in turn. More unknowns than the solver is
+/// built for (8) answer 128 with nothing evaluated or written.
 QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const int* n, const int* options,
                                             double* x, const double* limits, const double* determinant_tolerance,
                                             double* objective, int* iterations) noexcept {
     return guarded([&] {
-        ExportedObjective problem(evaluate, context);
         const std::size_t unknowns = count_of(*n);
-        const SolverResult solved = QDB_GEOX_SOLVE(problem, *options, std::span(x, unknowns),
-                                                   std::span(limits, 2 * unknowns), *determinant_tolerance);
+        if (unknowns >= solves_by_unknowns.size()) {
+            return solver_status::failed;
+        }
+        const SolverResult solved =
+            solves_by_unknowns[unknowns](evaluate, context, *options, x, limits, *determinant_tolerance);
         *objective = solved.objective;
         *iterations = solved.iterations;
         return solved.status;

@@ -102,10 +102,10 @@ int CSOL2(std::span<float> matrix, std::span<float> right_sides, int order, int 
     return eliminate_and_substitute(matrix, right_sides, order, right_side_count, mode);
 }
 
-GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const double> right_side) {
+int GEOX_GAUSS_IN_PLACE(int order, std::span<double> matrix, std::span<double> solution, std::span<int> exchanges,
+                        double& determinant) {
     const ColumnMajor<double> a(matrix, order);
-    std::vector<int> exchanges(static_cast<std::size_t>(std::max(order, 0)));
-    double determinant = 1;
+    determinant = 1;
     for (int k = 0; k + 1 < order; ++k) {
         int pivot_row = k;
         double best_ratio = -1;
@@ -115,7 +115,8 @@ GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const do
                 scale += std::fabs(a(row, column));
             }
             if (scale == 0) {
-                return {1, {}, 0};
+                determinant = 0;
+                return 1;
             }
             const double ratio = std::fabs(a(row, k)) / scale;
             if (ratio > best_ratio) {
@@ -124,7 +125,7 @@ GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const do
             }
         }
         if (best_ratio < singular_threshold) {
-            return {1, {}, determinant};
+            return 1;
         }
         if (pivot_row != k) {
             for (int column = 0; column < order; ++column) {
@@ -145,24 +146,36 @@ GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const do
         determinant *= a(order - 1, order - 1);
     }
     if (std::fabs(determinant) < singular_threshold) {
-        return {1, {}, determinant};
+        return 1;
     }
-    std::vector<double> x(right_side.begin(), right_side.begin() + order);
+    const auto x = [&](int index) -> double& { return solution[static_cast<std::size_t>(index)]; };
     for (int k = 0; k + 1 < order; ++k) {
-        std::swap(x[static_cast<std::size_t>(k)], x[static_cast<std::size_t>(exchanges[static_cast<std::size_t>(k)])]);
+        std::swap(x(k), x(exchanges[static_cast<std::size_t>(k)]));
     }
     for (int row = 1; row < order; ++row) {
         for (int column = 0; column < row; ++column) {
-            x[static_cast<std::size_t>(row)] -= a(row, column) * x[static_cast<std::size_t>(column)];
+            x(row) -= a(row, column) * x(column);
         }
     }
     for (int row = order - 1; row >= 0; --row) {
         for (int column = row + 1; column < order; ++column) {
-            x[static_cast<std::size_t>(row)] -= a(row, column) * x[static_cast<std::size_t>(column)];
+            x(row) -= a(row, column) * x(column);
         }
-        x[static_cast<std::size_t>(row)] /= a(row, row);
+        x(row) /= a(row, row);
     }
-    return {0, std::move(x), determinant};
+    return 0;
+}
+
+GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const double> right_side) {
+    const std::size_t size = static_cast<std::size_t>(std::max(order, 0));
+    std::vector<int> exchanges(size);
+    std::vector<double> x(right_side.begin(), right_side.begin() + static_cast<std::ptrdiff_t>(size));
+    GaussSolution solved;
+    solved.status = GEOX_GAUSS_IN_PLACE(order, matrix, x, exchanges, solved.determinant);
+    if (solved.status == 0) {
+        solved.solution = std::move(x);
+    }
+    return solved;
 }
 
 LeastSquaresFit DLFIT(std::span<double> matrix, int unknowns, int equations, int leading_dimension) {

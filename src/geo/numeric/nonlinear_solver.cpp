@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <vector>
+#include <span>
+#include <type_traits>
+#include <utility>
 
 #include "qvx/geo/numeric/linear_systems.h"
 
@@ -26,9 +28,11 @@ constexpr double relative_step_tolerance = 1e-7f;
 constexpr double gradient_change = 1e-6f;
 constexpr double fallback_step_fraction = 0.1f;
 
-using Values = std::vector<double>;
+template <int N>
+using Values = std::array<double, N>;
 
-double dot_product(const Values& a, const Values& b) {
+template <int N>
+double dot_product(const Values<N>& a, const Values<N>& b) {
     double sum = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         sum += a[i] * b[i];
@@ -36,25 +40,28 @@ double dot_product(const Values& a, const Values& b) {
     return sum;
 }
 
-double norm(const Values& a) {
-    return std::sqrt(dot_product(a, a));
+template <int N>
+double norm(const Values<N>& a) {
+    return std::sqrt(dot_product<N>(a, a));
 }
 
 // The bounds of the unknowns and what the solve derives from them.
+template <int N>
 struct Bounds {
-    Values lower;
-    Values upper;
-    Values width;
+    Values<N> lower{};
+    Values<N> upper{};
+    Values<N> width{};
     double smallest_width = 0;
     double largest_width = 0;
 };
 
-Bounds bounds_of(std::span<const double> limits, std::size_t unknowns) {
-    Bounds bounds;
-    for (std::size_t i = 0; i < unknowns; ++i) {
-        bounds.lower.push_back(limits[2 * i]);
-        bounds.upper.push_back(limits[2 * i + 1]);
-        bounds.width.push_back(std::fabs(limits[2 * i + 1] - limits[2 * i]));
+template <int N>
+Bounds<N> bounds_of(const SolverLimits<N>& limits) {
+    Bounds<N> bounds;
+    for (std::size_t i = 0; i < N; ++i) {
+        bounds.lower[i] = limits[2 * i];
+        bounds.upper[i] = limits[2 * i + 1];
+        bounds.width[i] = std::fabs(limits[2 * i + 1] - limits[2 * i]);
     }
     bounds.smallest_width = *std::min_element(bounds.width.begin(), bounds.width.end());
     bounds.largest_width = *std::max_element(bounds.width.begin(), bounds.width.end());
@@ -62,183 +69,215 @@ Bounds bounds_of(std::span<const double> limits, std::size_t unknowns) {
 }
 
 // The state carried from one iteration to the next.
+template <int N>
 struct Iterate {
-    Values x;
-    Values previous_x;
-    Values gradient;
-    Values previous_gradient;
-    Values hessian;
+    Values<N> x{};
+    Values<N> previous_x{};
+    Values<N> gradient{};
+    Values<N> previous_gradient{};
+    Values<N * N> hessian{};
     double previous_gradient_norm = std::numeric_limits<double>::max();
     double tolerance = 0;
     int iteration = 0;
 };
 
 // The step when Newton's is refused.
-Values fallback_step(const Iterate& at, const Bounds& bounds) {
-    const std::size_t n = at.x.size();
-    const double gradient_norm = norm(at.gradient);
-    Values step(n);
+template <int N>
+Values<N> fallback_step(const Iterate<N>& at, const Bounds<N>& bounds) {
+    const double gradient_norm = norm<N>(at.gradient);
+    Values<N> step{};
     if (at.iteration == 1) {
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < N; ++i) {
             step[i] = -(at.gradient[i] / gradient_norm) * fallback_step_fraction * bounds.smallest_width;
         }
         return step;
     }
-    if (dot_product(at.gradient, at.previous_gradient) < 0) {
+    if (dot_product<N>(at.gradient, at.previous_gradient) < 0) {
         // Where the gradient would vanish between the previous point and this one.
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < N; ++i) {
             step[i] = (at.previous_x[i] * gradient_norm + at.x[i] * at.previous_gradient_norm) /
                           (gradient_norm + at.previous_gradient_norm) -
                       at.x[i];
         }
         return step;
     }
-    Values gradient_change_vector(n);
-    Values move(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    Values<N> gradient_change_vector{};
+    Values<N> move{};
+    for (std::size_t i = 0; i < N; ++i) {
         gradient_change_vector[i] = at.gradient[i] - at.previous_gradient[i];
         move[i] = at.x[i] - at.previous_x[i];
     }
-    const double change = norm(gradient_change_vector);
-    for (std::size_t i = 0; i < n; ++i) {
-        step[i] = change > gradient_change ? -at.gradient[i] * norm(move) / change
+    const double change = norm<N>(gradient_change_vector);
+    for (std::size_t i = 0; i < N; ++i) {
+        step[i] = change > gradient_change ? -at.gradient[i] * norm<N>(move) / change
                                            : -at.gradient[i] * fallback_step_fraction * bounds.smallest_width;
     }
     return step;
 }
 
-}  // namespace
+// The Newton step -H⁻¹ G, or nothing when the system is singular, nearly flat or the step climbs.
+template <int N>
+bool newton_step(const Iterate<N>& at, double squared_tolerance, Values<N>& step, double& determinant) {
+    Values<N * N> factors = at.hessian;
+    std::array<int, N> exchanges{};
+    for (std::size_t i = 0; i < N; ++i) {
+        step[i] = -at.gradient[i];
+    }
+    const int status = GEOX_GAUSS_IN_PLACE(N, factors, step, exchanges, determinant);
+    return status == 0 && !(std::fabs(determinant) < at.tolerance) &&
+           !(dot_product<N>(at.gradient, step) > squared_tolerance);
+}
 
-SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER& problem, int options, std::span<double> x, std::span<const double> limits,
-                            double determinant_tolerance) {
-    const std::size_t n = x.size();
+template <int N>
+SolverResult solve_without_unknowns(QDB_GEOX_SOLVER<N>& problem) {
     SolverResult result;
-    if (n == 0) {
-        double value = 0;
-        const int status = problem.EVAL({}, value, {}, {});
-        result.iterations = 1;
-        result.objective = value;
-        result.status = status >= solver_status::failed ? status : 0;
-        return result;
-    }
-    const bool enforce_bounds = (options & (solver_options::unbounded | solver_options::unbounded_too)) == 0;
-    const bool seek_largest = (options & solver_options::largest_value) != 0;
-    const Bounds bounds = bounds_of(limits, n);
-
-    Iterate at;
-    at.x.assign(x.begin(), x.end());
-    at.previous_x = at.x;
-    at.gradient.assign(n, 0);
-    at.hessian.assign(n * n, 0);
-    if (enforce_bounds) {
-        for (std::size_t i = 0; i < n; ++i) {
-            at.x[i] = std::max(bounds.lower[i], std::min(at.x[i], bounds.upper[i]));
-        }
-    }
-    at.tolerance = std::max(smallest_step_tolerance, relative_step_tolerance * bounds.largest_width);
-    Values best_x = at.x;
-    double best = seek_largest ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-    std::vector<int> lower_cuts(n, 0);
-    std::vector<int> upper_cuts(n, 0);
-    int cut_bits = 0;
-    bool factorised = false;
-    double last_determinant = 0;
-    int failure = 0;
-
-    while (true) {
-        ++at.iteration;
-        at.previous_gradient = at.gradient;
-        double value = 0;
-        const int status = problem.EVAL(at.x, value, at.gradient, at.hessian);
-        if (status >= solver_status::failed) {
-            failure = status;
-            break;
-        }
-        if (seek_largest ? value > best : value < best) {
-            best_x = at.x;
-            best = value;
-        }
-        const double squared_tolerance = at.tolerance * at.tolerance;
-        if (std::fabs(value) < squared_tolerance || norm(at.gradient) < at.tolerance) {
-            break;
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            if (lower_cuts[i] > freezing_cuts || upper_cuts[i] > freezing_cuts) {
-                at.gradient[i] = 0;
-                at.hessian[i * n + i] = bounds.width[i] * frozen_stiffness;
-            }
-        }
-        Values negative_gradient(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            negative_gradient[i] = -at.gradient[i];
-        }
-        Values factors = at.hessian;
-        GaussSolution newton = GEOX_GAUSS(static_cast<int>(n), factors, negative_gradient);
-        factorised = true;
-        last_determinant = newton.determinant;
-        Values step;
-        if (newton.status == 0 && !(std::fabs(newton.determinant) < at.tolerance) &&
-            !(dot_product(at.gradient, newton.solution) > squared_tolerance)) {
-            step = std::move(newton.solution);
-        } else {
-            step = fallback_step(at, bounds);
-        }
-        bool stop = false;
-        if (enforce_bounds) {
-            for (std::size_t i = 0; i < n && !stop; ++i) {
-                if (step[i] < bounds.lower[i] - at.x[i] - at.tolerance) {
-                    if (lower_cuts[i] > most_cuts) {
-                        stop = true;
-                        break;
-                    }
-                    ++lower_cuts[i];
-                    cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
-                    step[i] = bounds.lower[i] - at.x[i];
-                }
-                if (step[i] > bounds.upper[i] - at.x[i] + at.tolerance) {
-                    if (upper_cuts[i] > most_cuts) {
-                        stop = true;
-                        break;
-                    }
-                    ++upper_cuts[i];
-                    cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
-                    step[i] = bounds.upper[i] - at.x[i];
-                }
-            }
-        }
-        if (stop || dot_product(step, step) < squared_tolerance) {
-            break;
-        }
-        at.previous_x = at.x;
-        for (std::size_t i = 0; i < n; ++i) {
-            at.x[i] += step[i];
-        }
-        const double gradient_norm = norm(at.gradient);
-        if (at.iteration < loosening_from) {
-            at.previous_gradient_norm = gradient_norm;
-            continue;
-        }
-        if (at.iteration % halving_period == 0) {
-            for (std::size_t i = 0; i < n; ++i) {
-                at.x[i] = (at.x[i] + at.previous_x[i]) / 2;
-            }
-        }
-        if (at.iteration >= most_evaluations) {
-            break;
-        }
-        at.tolerance *= loosening;
-        at.previous_gradient_norm = gradient_norm;
-    }
-
-    std::copy(best_x.begin(), best_x.end(), x.begin());
-    result.objective = best;
-    result.iterations = at.iteration;
-    result.status = cut_bits;
-    if (factorised && std::fabs(last_determinant) < determinant_tolerance) {
-        result.status |= solver_status::flat;
-    }
-    result.status |= failure;
+    typename QDB_GEOX_SOLVER<N>::Vector none{};
+    typename QDB_GEOX_SOLVER<N>::Vector no_gradient{};
+    typename QDB_GEOX_SOLVER<N>::Matrix no_hessian{};
+    double value = 0;
+    const int status = problem.EVAL(none, value, no_gradient, no_hessian);
+    result.iterations = 1;
+    result.objective = value;
+    result.status = status >= solver_status::failed ? status : 0;
     return result;
 }
+
+}  // namespace
+
+template <int N>
+SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
+                            std::type_identity_t<std::array<double, N>>& x,
+                            const std::type_identity_t<SolverLimits<N>>& limits, double determinant_tolerance) {
+    if constexpr (N == 0) {
+        return solve_without_unknowns(problem);
+    } else {
+        const bool enforce_bounds = (options & (solver_options::unbounded | solver_options::unbounded_too)) == 0;
+        const bool seek_largest = (options & solver_options::largest_value) != 0;
+        const Bounds<N> bounds = bounds_of<N>(limits);
+
+        Iterate<N> at;
+        at.x = x;
+        at.previous_x = at.x;
+        if (enforce_bounds) {
+            for (std::size_t i = 0; i < N; ++i) {
+                at.x[i] = std::max(bounds.lower[i], std::min(at.x[i], bounds.upper[i]));
+            }
+        }
+        at.tolerance = std::max(smallest_step_tolerance, relative_step_tolerance * bounds.largest_width);
+        Values<N> best_x = at.x;
+        double best = seek_largest ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+        std::array<int, N> lower_cuts{};
+        std::array<int, N> upper_cuts{};
+        int cut_bits = 0;
+        bool factorised = false;
+        double last_determinant = 0;
+        int failure = 0;
+
+        while (true) {
+            ++at.iteration;
+            at.previous_gradient = at.gradient;
+            double value = 0;
+            const int status = problem.EVAL(at.x, value, at.gradient, at.hessian);
+            if (status >= solver_status::failed) {
+                failure = status;
+                break;
+            }
+            if (seek_largest ? value > best : value < best) {
+                best_x = at.x;
+                best = value;
+            }
+            const double squared_tolerance = at.tolerance * at.tolerance;
+            if (std::fabs(value) < squared_tolerance || norm<N>(at.gradient) < at.tolerance) {
+                break;
+            }
+            for (std::size_t i = 0; i < N; ++i) {
+                if (lower_cuts[i] > freezing_cuts || upper_cuts[i] > freezing_cuts) {
+                    at.gradient[i] = 0;
+                    at.hessian[i * N + i] = bounds.width[i] * frozen_stiffness;
+                }
+            }
+            Values<N> step{};
+            factorised = true;
+            if (!newton_step<N>(at, squared_tolerance, step, last_determinant)) {
+                step = fallback_step<N>(at, bounds);
+            }
+            bool stop = false;
+            if (enforce_bounds) {
+                for (std::size_t i = 0; i < N && !stop; ++i) {
+                    if (step[i] < bounds.lower[i] - at.x[i] - at.tolerance) {
+                        if (lower_cuts[i] > most_cuts) {
+                            stop = true;
+                            break;
+                        }
+                        ++lower_cuts[i];
+                        cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
+                        step[i] = bounds.lower[i] - at.x[i];
+                    }
+                    if (step[i] > bounds.upper[i] - at.x[i] + at.tolerance) {
+                        if (upper_cuts[i] > most_cuts) {
+                            stop = true;
+                            break;
+                        }
+                        ++upper_cuts[i];
+                        cut_bits |= solver_status::cut_at_bound(static_cast<int>(i));
+                        step[i] = bounds.upper[i] - at.x[i];
+                    }
+                }
+            }
+            if (stop || dot_product<N>(step, step) < squared_tolerance) {
+                break;
+            }
+            at.previous_x = at.x;
+            for (std::size_t i = 0; i < N; ++i) {
+                at.x[i] += step[i];
+            }
+            const double gradient_norm = norm<N>(at.gradient);
+            if (at.iteration < loosening_from) {
+                at.previous_gradient_norm = gradient_norm;
+                continue;
+            }
+            if (at.iteration % halving_period == 0) {
+                for (std::size_t i = 0; i < N; ++i) {
+                    at.x[i] = (at.x[i] + at.previous_x[i]) / 2;
+                }
+            }
+            if (at.iteration >= most_evaluations) {
+                break;
+            }
+            at.tolerance *= loosening;
+            at.previous_gradient_norm = gradient_norm;
+        }
+
+        x = best_x;
+        SolverResult result;
+        result.objective = best;
+        result.iterations = at.iteration;
+        result.status = cut_bits;
+        if (factorised && std::fabs(last_determinant) < determinant_tolerance) {
+            result.status |= solver_status::flat;
+        }
+        result.status |= failure;
+        return result;
+    }
+}
+
+template SolverResult QDB_GEOX_SOLVE<0>(QDB_GEOX_SOLVER<0>&, int, std::array<double, 0>&,
+                                        const SolverLimits<0>&, double);
+template SolverResult QDB_GEOX_SOLVE<1>(QDB_GEOX_SOLVER<1>&, int, std::array<double, 1>&,
+                                        const SolverLimits<1>&, double);
+template SolverResult QDB_GEOX_SOLVE<2>(QDB_GEOX_SOLVER<2>&, int, std::array<double, 2>&,
+                                        const SolverLimits<2>&, double);
+template SolverResult QDB_GEOX_SOLVE<3>(QDB_GEOX_SOLVER<3>&, int, std::array<double, 3>&,
+                                        const SolverLimits<3>&, double);
+template SolverResult QDB_GEOX_SOLVE<4>(QDB_GEOX_SOLVER<4>&, int, std::array<double, 4>&,
+                                        const SolverLimits<4>&, double);
+template SolverResult QDB_GEOX_SOLVE<5>(QDB_GEOX_SOLVER<5>&, int, std::array<double, 5>&,
+                                        const SolverLimits<5>&, double);
+template SolverResult QDB_GEOX_SOLVE<6>(QDB_GEOX_SOLVER<6>&, int, std::array<double, 6>&,
+                                        const SolverLimits<6>&, double);
+template SolverResult QDB_GEOX_SOLVE<7>(QDB_GEOX_SOLVER<7>&, int, std::array<double, 7>&,
+                                        const SolverLimits<7>&, double);
+template SolverResult QDB_GEOX_SOLVE<8>(QDB_GEOX_SOLVER<8>&, int, std::array<double, 8>&,
+                                        const SolverLimits<8>&, double);
 
 }  // namespace qvx::geo

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <vector>
+#include <array>
 
 namespace qvx::geo {
 namespace {
 
 // (x - 3)² of one unknown, counting its evaluations.
-class Parabola : public QDB_GEOX_SOLVER {
+class Parabola : public QDB_GEOX_SOLVER<1> {
   public:
     explicit Parabola(double sign = 1) : sign_(sign) {}
-    int EVAL(std::span<const double> x, double& value, std::span<double> gradient, std::span<double> hessian) override {
+    int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
         ++evaluations;
         value = sign_ * (x[0] - 3) * (x[0] - 3);
         gradient[0] = sign_ * 2 * (x[0] - 3);
@@ -27,9 +26,9 @@ class Parabola : public QDB_GEOX_SOLVER {
 };
 
 // A smooth bowl of two unknowns with its minimum at (1, -2).
-class Bowl : public QDB_GEOX_SOLVER {
+class Bowl : public QDB_GEOX_SOLVER<2> {
   public:
-    int EVAL(std::span<const double> x, double& value, std::span<double> gradient, std::span<double> hessian) override {
+    int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
         const double dx = x[0] - 1;
         const double dy = x[1] + 2;
         value = std::cosh(dx) - 1 + 2 * dy * dy + dx * dy;
@@ -43,15 +42,15 @@ class Bowl : public QDB_GEOX_SOLVER {
     }
 };
 
-class Failing : public QDB_GEOX_SOLVER {
+class Failing : public QDB_GEOX_SOLVER<1> {
   public:
-    int EVAL(std::span<const double>, double&, std::span<double>, std::span<double>) override { return 130; }
+    int EVAL(const Vector&, double&, Vector&, Matrix&) override { return 130; }
 };
 
 TEST(Solver, ReachesAnInteriorMinimumInOneNewtonStep) {
     Parabola parabola;
-    std::vector<double> x = {0};
-    const SolverResult solved = QDB_GEOX_SOLVE(parabola, 0, x, std::vector<double>{0, 10}, 1e-4);
+    std::array<double, 1> x = {0};
+    const SolverResult solved = QDB_GEOX_SOLVE(parabola, 0, x, SolverLimits<1>{0, 10}, 1e-4);
     EXPECT_EQ(x[0], 3);
     EXPECT_EQ(solved.objective, 0);
     EXPECT_EQ(solved.iterations, 2);
@@ -60,29 +59,29 @@ TEST(Solver, ReachesAnInteriorMinimumInOneNewtonStep) {
 
 TEST(Solver, StopsAtABoundAndSaysSo) {
     Parabola parabola;
-    std::vector<double> x = {0};
-    const SolverResult solved = QDB_GEOX_SOLVE(parabola, 0, x, std::vector<double>{0, 2}, 1e-4);
+    std::array<double, 1> x = {0};
+    const SolverResult solved = QDB_GEOX_SOLVE(parabola, 0, x, SolverLimits<1>{0, 2}, 1e-4);
     EXPECT_EQ(x[0], 2);
     EXPECT_EQ(solved.objective, 1);
     EXPECT_EQ(solved.iterations, 2);
     EXPECT_EQ(solved.status, solver_status::cut_at_bound(0));
     // Without bounds the minimum outside them is found.
     x = {0};
-    EXPECT_EQ(QDB_GEOX_SOLVE(parabola, solver_options::unbounded, x, std::vector<double>{0, 2}, 1e-4).status, 0);
+    EXPECT_EQ(QDB_GEOX_SOLVE(parabola, solver_options::unbounded, x, SolverLimits<1>{0, 2}, 1e-4).status, 0);
     EXPECT_EQ(x[0], 3);
 }
 
 TEST(Solver, ClampsTheStartIntoTheBounds) {
     Parabola parabola;
-    std::vector<double> x = {-50};
-    QDB_GEOX_SOLVE(parabola, 0, x, std::vector<double>{2.5, 10}, 1e-4);
+    std::array<double, 1> x = {-50};
+    QDB_GEOX_SOLVE(parabola, 0, x, SolverLimits<1>{2.5, 10}, 1e-4);
     EXPECT_EQ(x[0], 3);
 }
 
 TEST(Solver, FindsTheMinimumOfTwoUnknowns) {
     Bowl bowl;
-    std::vector<double> x = {3, 3};
-    const SolverResult solved = QDB_GEOX_SOLVE(bowl, 0, x, std::vector<double>{-5, 5, -5, 5}, 1e-6);
+    std::array<double, 2> x = {3, 3};
+    const SolverResult solved = QDB_GEOX_SOLVE(bowl, 0, x, SolverLimits<2>{-5, 5, -5, 5}, 1e-6);
     EXPECT_LT(solved.status, solver_status::failed);
     EXPECT_NEAR(x[0], 1, 1e-5);
     EXPECT_NEAR(x[1], -2, 1e-5);
@@ -93,9 +92,9 @@ TEST(Solver, OnlyPicksTheLargestValueInThatMode) {
     // The steps are those of the minimisation: on a downward parabola the Newton step to its vertex climbs and
     // is refused, the gradient step runs into the lower bound, and the largest value met there is kept.
     Parabola peak(-1);
-    std::vector<double> x = {1};
+    std::array<double, 1> x = {1};
     const SolverResult solved =
-        QDB_GEOX_SOLVE(peak, solver_options::largest_value, x, std::vector<double>{0, 10}, 1e-4);
+        QDB_GEOX_SOLVE(peak, solver_options::largest_value, x, SolverLimits<1>{0, 10}, 1e-4);
     EXPECT_EQ(x[0], 1);
     EXPECT_EQ(solved.objective, -4);
     EXPECT_EQ(solved.status & solver_status::cut_at_bound(0), solver_status::cut_at_bound(0));
@@ -103,26 +102,25 @@ TEST(Solver, OnlyPicksTheLargestValueInThatMode) {
 
 TEST(Solver, PassesOnAFailedEvaluation) {
     Failing failing;
-    std::vector<double> x = {1};
-    const SolverResult solved = QDB_GEOX_SOLVE(failing, 0, x, std::vector<double>{0, 2}, 1e-4);
+    std::array<double, 1> x = {1};
+    const SolverResult solved = QDB_GEOX_SOLVE(failing, 0, x, SolverLimits<1>{0, 2}, 1e-4);
     EXPECT_EQ(solved.status, 130);
     EXPECT_EQ(solved.iterations, 1);
 }
 
 TEST(Solver, FlagsAFlatHessian) {
     // A value that never falls below the tolerance, with a zero Hessian: no Newton step is possible.
-    class Ramp : public QDB_GEOX_SOLVER {
+    class Ramp : public QDB_GEOX_SOLVER<1> {
       public:
-        int EVAL(std::span<const double> x, double& value, std::span<double> gradient,
-                 std::span<double> hessian) override {
+        int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override {
             value = 5 + x[0];
             gradient[0] = 1;
             hessian[0] = 0;
             return 0;
         }
     } ramp;
-    std::vector<double> x = {1};
-    const SolverResult solved = QDB_GEOX_SOLVE(ramp, 0, x, std::vector<double>{0, 2}, 1e-4);
+    std::array<double, 1> x = {1};
+    const SolverResult solved = QDB_GEOX_SOLVE(ramp, 0, x, SolverLimits<1>{0, 2}, 1e-4);
     EXPECT_NEAR(x[0], 0, 1e-7);
     EXPECT_NEAR(solved.objective, 5, 1e-7);
     EXPECT_EQ(solved.status & solver_status::flat, solver_status::flat);

@@ -42,6 +42,12 @@ struct GaussSolution {
 /// the best scaled pivot is below 1e-15, or when |determinant| < 1e-15.
 GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const double> right_side);
 
+/// `GEOX_GAUSS` without allocating: `solution` (order values) holds b on entry and x on return when the
+/// result is 0; `exchanges` (order values) is working space. Answers 0 solved, 1 singular (`solution` then
+/// holds b, or b partly exchanged); `determinant` as far as the factorisation got.
+int GEOX_GAUSS_IN_PLACE(int order, std::span<double> matrix, std::span<double> solution, std::span<int> exchanges,
+                        double& determinant);
+
 /// The outcome of `DLFIT`.
 struct LeastSquaresFit {
     std::vector<double> solution;       ///< one value for each unknown

@@ -2,7 +2,8 @@
 
 // A bounded Newton solver for objectives of a few unknowns that give their value, gradient and Hessian.
 
-#include <span>
+#include <array>
+#include <type_traits>
 
 namespace qvx::geo {
 
@@ -28,17 +29,28 @@ constexpr int cut_at_bound(int index) {
 }
 }  // namespace solver_status
 
-/// An objective of the solver. Each problem of the library (a station at a distance, the crossing of an
+/// The largest number of unknowns the solver is built for.
+inline constexpr int most_solver_unknowns = 8;
+
+/// An objective of `N` unknowns. Each problem of the library (a station at a distance, the crossing of an
 /// axis with a plane, ...) derives its own and holds what its evaluation needs.
+template <int N>
 class QDB_GEOX_SOLVER {
   public:
+    static_assert(N >= 0 && N <= most_solver_unknowns);
+    using Vector = std::array<double, N>;
+    using Matrix = std::array<double, N * N>;
+
     virtual ~QDB_GEOX_SOLVER() = default;
 
-    /// The objective at `x`: its value, its gradient (one value for each unknown) and its Hessian (column by
-    /// column, unknowns x unknowns). Answers 0, or `solver_status::failed` or more when it cannot evaluate.
-    virtual int EVAL(std::span<const double> x, double& value, std::span<double> gradient,
-                     std::span<double> hessian) = 0;
+    /// The objective at `x`: its value, its gradient and its Hessian (column by column). Answers 0, or
+    /// `solver_status::failed` or more when it cannot evaluate.
+    virtual int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) = 0;
 };
+
+/// The lower and then the upper bound of each unknown in turn.
+template <int N>
+using SolverLimits = std::array<double, 2 * N>;
 
 /// The outcome of `QDB_GEOX_SOLVE`.
 struct SolverResult {
@@ -50,13 +62,14 @@ struct SolverResult {
 
 /// Finds the smallest (or, with `solver_options::largest_value`, the largest) value of `problem` by Newton
 /// steps with fallbacks (interpolation where the gradient changes sign, secant and gradient steps), within
-/// `limits` unless the options disable them: `limits` holds the lower and then the upper bound of each
-/// unknown. `x` is the start point on entry and the best point found on return (not to be used when the
-/// result is a failure). Ends when the value or the gradient is negligible, the step vanishes, an unknown
-/// was cut at a bound more than 20 times, an evaluation failed, or after 50 evaluations. A Hessian whose
-/// determinant is below `determinant_tolerance` sets the `flat` bit. With no unknowns the objective is
-/// evaluated once.
-SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER& problem, int options, std::span<double> x, std::span<const double> limits,
-                            double determinant_tolerance);
+/// `limits` unless the options disable them. `x` is the start point on entry and the best point found on
+/// return (not to be used when the result is a failure). Ends when the value or the gradient is negligible,
+/// the step vanishes, an unknown was cut at a bound more than 20 times, an evaluation failed, or after 50
+/// evaluations. A Hessian whose determinant is below `determinant_tolerance` sets the `flat` bit. With no
+/// unknowns the objective is evaluated once. Allocates nothing. Built for 0 to `most_solver_unknowns` unknowns.
+template <int N>
+SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
+                            std::type_identity_t<std::array<double, N>>& x,
+                            const std::type_identity_t<SolverLimits<N>>& limits, double determinant_tolerance);
 
 }  // namespace qvx::geo
