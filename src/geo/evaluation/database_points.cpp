@@ -1,0 +1,128 @@
+// The points of a QDB: placement, properties and text, and the nearest point.
+
+#include "qvx/geo/evaluation/database_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/core_calls.h"
+#include "qvx/q/record_view.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// The records of a point key are read into this many words, enough for the text record.
+constexpr std::size_t point_text_record_words = 36;
+/// The first word of a text record, and where its integer and its text are.
+constexpr q::Word text_record = 0;
+constexpr std::size_t text_value_word = 1;
+constexpr std::size_t text_first_word = 19;
+
+PointText text_of(const q::RecordView& record) {
+    PointText found{record.word(text_value_word), {}};
+    for (std::size_t index = 0; index < found.text.size(); ++index) {
+        found.text[index] = record.word(text_first_word + index);
+    }
+    return found;
+}
+
+/// The last text record of the point, if it has one.
+std::optional<PointText> text_record_of(const Point& point) {
+    const q::Key key{point.kind, point.nr};
+    std::optional<PointText> found;
+    std::array<q::Word, point_text_record_words> buffer{};
+    for (int position = 0;; position = 1) {
+        const q::ReadResult read = q::CORE_QDB_READ_WORDS(point.slot, key, buffer, position);
+        if (!q::delivered(read.status)) {
+            break;
+        }
+        const q::RecordView record(std::span<const q::Word>(buffer.data(), read.delivered));
+        if (record.word(0) == text_record) {
+            found = text_of(record);
+        }
+    }
+    q::CORE_QDB_RELEASE_KEY(point.slot, key);
+    return found;
+}
+
+/// The squared distance as the search compares it: in single precision, summed x, y, z.
+float squared_distance(const Vec3f& a, const Vec3f& b) {
+    const Vec3f d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+/// The candidates of a search around `coordinates`: the points whose octree entries the cube of half side
+/// twice the tolerance reaches, or every point of the database when the slot has no octree.
+template <class Visit>
+void for_each_candidate(Slot& slot, const Vec3f& coordinates, float tolerance, Visit&& visit) {
+    if (!slot.indexed()) {
+        for_each_key(slot.index, record_kind::point, [&](std::int32_t number) {
+            visit(number);
+            return true;
+        });
+        return;
+    }
+    OctIterator iterator;
+    OCT_ITERATE_INIT(slot.octree, iterator, {2 * tolerance, coordinates}, record_kind::point);
+    std::array<std::int32_t, 2> key{};
+    while (OCT_ITERATE(iterator, key)) {
+        visit(key[1]);
+    }
+}
+
+}  // namespace
+
+int QDB_GEO_GPT1(std::span<const int> descriptor, PointPlacement& result) {
+    result.coordinates = {missing_point_coordinate, missing_point_coordinate, missing_point_coordinate};
+    const std::shared_ptr<Point> point = QDB_GEO_GET_GPT_ITEM(descriptor);
+    if (!point) {
+        return eval_code::failed;
+    }
+    result.coordinates = point->coordinates;
+    result.axes = point->directions;
+    return eval_code::done;
+}
+
+int QDB_GEO_GPT_PROPERTIES1(std::span<const int> descriptor, bool with_text, PointProperties& result) {
+    const std::shared_ptr<Point> point = QDB_GEO_GET_GPT_ITEM(descriptor);
+    if (!point) {
+        return eval_code::failed;
+    }
+    result.codes = point->shapes;
+    result.blocks = point->dimensions;
+    result.text = with_text ? text_record_of(*point) : std::nullopt;
+    return eval_code::done;
+}
+
+NearestPoint QDB_GEO_FIND_GPT2(int slot, const Vec3f& coordinates, float tolerance) {
+    NearestPoint nearest;
+    float best = std::numeric_limits<float>::max();
+    if (Slot* found = geometry_store().slot(slot)) {
+        for_each_candidate(*found, coordinates, tolerance, [&](std::int32_t number) {
+            std::shared_ptr<Point> point = QDB_GEO_GET_GPT(slot, record_kind::point, number);
+            if (!point) {
+                return;
+            }
+            if (const float squared = squared_distance(point->coordinates, coordinates); squared < best) {
+                best = squared;
+                nearest.point = std::move(point);
+            }
+        });
+    }
+    if (best > tolerance * tolerance) {
+        nearest.point = nullptr;
+    }
+    nearest.distance = std::sqrt(best);
+    return nearest;
+}
+
+NearestPointNumber QDB_GEO_FIND_GPT1(int slot, const Vec3f& coordinates, float tolerance) {
+    const NearestPoint nearest = QDB_GEO_FIND_GPT2(slot, coordinates, tolerance);
+    return {nearest.point ? nearest.point->nr : 0, nearest.distance};
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,168 @@
+// The points of a database: placement, properties and text, the nearest point.
+
+#include "qvx/geo/evaluation/database_points.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "query_fixture.h"
+#include "qvx/geo/storage/point_item.h"
+
+extern "C" {
+int QDB_GEO_0_mp_QDB_GEO_GPT1(const int* descriptor, const int* length, float* coordinates, float* axes);
+int QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(const int* descriptor, const int* length, int* codes, float* blocks, int* zero,
+                                         int* value, char* text, int text_length);
+int QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(const int* slot, const float* coordinates, const float* tolerance, int* number,
+                                   float* distance);
+}
+
+namespace qvx::geo {
+namespace {
+
+using q::Record;
+using q::testkit::RecordBuilder;
+
+/// A main point record of the short form: coordinates, the x and y directions, one size `size`, and the
+/// text record's integer and text (word 1, words 19 on).
+Record point_record(Vec3f at, float size = 0, q::Word value = 0, const char* text = "") {
+    return RecordBuilder(36)
+        .integer(0, 0)
+        .integer(1, value)
+        .real(2, at.x)
+        .real(3, at.y)
+        .real(4, at.z)
+        .real(5, 1)
+        .real(9, 1)
+        .real(13, 1)
+        .real(14, size)
+        .text(19, 68, text)
+        .record();
+}
+
+class DatabasePoints : public QueryTest {
+  protected:
+    static void put_point(int number, Vec3f at) { put(30, number, {point_record(at)}); }
+};
+
+TEST_F(DatabasePoints, GiveThePlacementOfAPointOrMarkAMissingOne) {
+    put(30, 4, {point_record({1, 2, 3})});
+    PointPlacement placement;
+    const int descriptor[] = {4};
+    EXPECT_EQ(QDB_GEO_GPT1(descriptor, placement), 0);
+    EXPECT_EQ(placement.coordinates, (Vec3f{1, 2, 3}));
+    EXPECT_EQ(placement.axes[0], (Vec3f{1, 0, 0}));
+    EXPECT_EQ(placement.axes[1], (Vec3f{0, 1, 0}));
+
+    const int missing[] = {0, 30, 5};
+    EXPECT_EQ(QDB_GEO_GPT1(missing, placement), 128);
+    EXPECT_EQ(placement.coordinates, (Vec3f{-1e30f, -1e30f, -1e30f}));
+    EXPECT_EQ(QDB_GEO_GPT1({}, placement), 128);
+}
+
+TEST_F(DatabasePoints, TakeTheTextOfTheLastRecordThatBeginsWithZero) {
+    const Record later = RecordBuilder(36).integer(0, 0).integer(1, 9).text(19, 68, "second text").record();
+    put(30, 1,
+        {point_record({0, 0, 0}, 2, 7, "first text"), RecordBuilder(6).integer(0, 1).real(2, 4).record(), later});
+    PointProperties properties;
+    const int descriptor[] = {1};
+    ASSERT_EQ(QDB_GEO_GPT_PROPERTIES1(descriptor, true, properties), 0);
+    ASSERT_TRUE(properties.text);
+    EXPECT_EQ(properties.text->value, 9);
+    EXPECT_EQ(unpacked(properties.text->text, 11), "second text");
+    EXPECT_EQ(properties.codes[1], point_shape::one_size);  // from the dimension record of block 1
+    EXPECT_EQ(properties.blocks[1].u_max, 2);
+
+    EXPECT_EQ(QDB_GEO_GPT_PROPERTIES1(descriptor, false, properties), 0);
+    EXPECT_FALSE(properties.text);
+}
+
+TEST_F(DatabasePoints, HandALongTextBackBlankPaddedAndLeaveOutputsWithoutTextRecord) {
+    const std::string full(68, 'x');
+    put(30, 1, {point_record({0, 0, 0}, 0, 3, full.c_str())});
+    const int descriptor[] = {1};
+    const int length = 1;
+    std::string text(100, '?');
+    int value = -5;
+    int zero = -5;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(descriptor, &length, nullptr, nullptr, &zero, &value, text.data(),
+                                                   static_cast<int>(text.size())),
+              0);
+    EXPECT_EQ(text, full + std::string(32, ' '));
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(zero, 0);
+
+    // A point whose only record does not begin with 0 is not one the store reads: 128, nothing written.
+    put(30, 2, {RecordBuilder(6).integer(0, 1).record()});
+    const int other[] = {2};
+    value = -5;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(other, &length, nullptr, nullptr, nullptr, &value, nullptr, 0), 128);
+    EXPECT_EQ(value, -5);
+}
+
+TEST_F(DatabasePoints, FindTheNearestPointWithinTheTolerance) {
+    put_point(5, {3, 4, 0});  // at 5 from the origin
+    put_point(2, {0, 0, 5});  // as far, and met first in number order
+    put_point(9, {0, 0, 5.01f});
+    put_point(11, {40, 0, 0});
+    struct Case {
+        Vec3f at;
+        float tolerance;
+        int number;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 5, 2, 5},      // a tie goes to the first point met; exactly at the tolerance counts
+        {{0, 0, 0}, 4.99f, 0, 5},  // beyond the tolerance: none, but the distance is reported
+        {{40, 0, 0.5f}, 1, 11, 0.5f},
+        {{0, 0, 5.009f}, 0.01f, 9, 0.001f},
+    };
+    for (const bool with_octree : {false, true}) {
+        if (with_octree) {
+            QDB_GEO_DATA_INIT(0, 1);  // every point read and entered in the slot's octree
+            ASSERT_TRUE(geometry_store().slot(0)->indexed());
+        }
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << with_octree << ": " << test.at.x << " " << test.at.z);
+            const NearestPointNumber found = QDB_GEO_FIND_GPT1(0, test.at, test.tolerance);
+            if (with_octree && test.number == 2) {
+                EXPECT_THAT(found.number, testing::AnyOf(2, 5));  // the first met in the octree's order
+                continue;
+            }
+            EXPECT_EQ(found.number, test.number);
+            EXPECT_NEAR(found.distance, test.distance, 2e-4f);
+            const NearestPoint item = QDB_GEO_FIND_GPT2(0, test.at, test.tolerance);
+            EXPECT_EQ(item.point ? item.point->nr : 0, test.number);
+        }
+    }
+}
+
+TEST_F(DatabasePoints, ReportTheRootOfTheLargestFloatWithoutAnyPoint) {
+    const int slot = 0;
+    const float at[] = {1, 2, 3};
+    const float tolerance = 1;
+    int number = -1;
+    float distance = 0;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(&slot, at, &tolerance, &number, &distance), 0);
+    EXPECT_EQ(number, 0);
+    EXPECT_FLOAT_EQ(distance, 1.8446743e19f);
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(&slot, at, &tolerance, &number, nullptr), 0);
+}
+
+TEST_F(DatabasePoints, ExportThePlacementWithOrWithoutAxes) {
+    put(30, 3, {point_record({1, 2, 3})});
+    const int descriptor[] = {0, 30, 3};
+    const int length = 3;
+    float coordinates[3] = {};
+    float axes[9] = {};
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GPT1(descriptor, &length, coordinates, axes), 0);
+    EXPECT_EQ(coordinates[2], 3);
+    EXPECT_EQ(axes[0], 1);
+    EXPECT_EQ(axes[4], 1);
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GPT1(descriptor, &length, coordinates, nullptr), 0);
+}
+
+}  // namespace
+}  // namespace qvx::geo

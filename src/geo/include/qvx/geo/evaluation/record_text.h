@@ -1,0 +1,25 @@
+#pragma once
+
+// The descriptive text that point and structural-line records carry: 68 characters packed into 17 words.
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "qvx/q/key.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+
+/// The characters of a record's descriptive text.
+inline constexpr std::size_t record_text_characters = 68;
+
+/// A record's descriptive text, packed four characters a word.
+using RecordText = std::array<q::Word, q::words_for(record_text_characters)>;
+
+/// The first `characters` characters of `text`; a caller who asks for more than its 68 gets them blank-padded.
+inline std::string unpacked(const RecordText& text, std::size_t characters) {
+    return q::unpack_text(text, characters);
+}
+
+}  // namespace qvx::geo
