@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/option_collector.h>
+#include <qvx/qt/option_gathering_widget.h>
+#include <qvx/qt/option_widget.h>
+#include <qvx/qt/splitter.h>
+#include <qvx/qt/tree_dialog.h>
+#include <qvx/qt/tree_widget.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "active_window.h"
+#include "screenshots.h"
+
+namespace {
+
+QWidget* titled_page(const QString& title, const QString& text = "a page") {
+    auto* page = new QLabel(text);
+    page->setWindowTitle(title);
+    return page;
+}
+
+// The title label above a page added as a section of its own.
+QString title_above(const QWidget* page) {
+    const QLayout* column = page->parentWidget()->layout();
+    const auto* title = qobject_cast<const QLabel*>(column->itemAt(0)->widget());
+    return title != nullptr ? title->text() : "(no title)";
+}
+
+QStackedWidget* page_stack(QVX_QT_TreeDialog& dialog) {
+    return dialog.findChild<QStackedWidget*>();
+}
+
+void click_entry(QVX_QT_TreeWidget* tree, QTreeWidgetItem* entry) {
+    tree->scrollToItem(entry);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+}
+
+TEST(TreeDialog, HangsSectionsUnderTheCaptionAddedLast) {
+    QVX_QT_TreeDialog dialog;
+    EXPECT_EQ(dialog.objectName(), "tree_dialog");
+    EXPECT_TRUE(dialog.isModal());
+    QWidget* beams = titled_page("Beams");
+    QWidget* columns = titled_page("Columns");
+    QWidget* colours = titled_page("Colours");
+    dialog.addCaption("Design");
+    dialog.addSection(beams);
+    dialog.addSection(columns);
+    dialog.addCaption(QIcon(), "Display");
+    dialog.addSection("Colours", colours);
+
+    QVX_QT_TreeWidget* tree = dialog.getDialogTree();
+    EXPECT_EQ(tree->objectName(), "option_tree");
+    EXPECT_TRUE(tree->header()->isHidden());
+    EXPECT_FALSE(tree->isSortingEnabled());
+    EXPECT_NE(dialog.findChild<QVX_QT_Splitter*>("spliter"), nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* design = tree->topLevelItem(0);
+    QTreeWidgetItem* display = tree->topLevelItem(1);
+    EXPECT_TRUE(design->font(0).bold());
+    ASSERT_EQ(design->childCount(), 2);
+    EXPECT_EQ(design->child(1)->text(0), "Columns");
+    ASSERT_EQ(display->childCount(), 1);
+    EXPECT_EQ(dialog.getDialogWidget(display->child(0)), colours);
+    EXPECT_EQ(dialog.getDialogWidget(design), nullptr);
+    EXPECT_EQ(page_stack(dialog)->count(), 3);
+
+    tree->expandAll();
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    click_entry(tree, display->child(0));
+    EXPECT_EQ(dialog.getCurrentSectionId(), 2);
+    EXPECT_EQ(dialog.getDialogWidget(), colours);
+    EXPECT_TRUE(colours->isVisible());
+    click_entry(tree, design);
+    EXPECT_EQ(dialog.getCurrentSectionId(), -1);
+    EXPECT_EQ(dialog.getDialogWidget(), colours) << "a caption leaves the page shown";
+    click_entry(tree, design->child(0));
+    EXPECT_EQ(dialog.getDialogWidget(), beams);
+    EXPECT_FALSE(colours->isVisible());
+}
+
+TEST(TreeDialog, ShowsAPageAndItsEntryBySection) {
+    QVX_QT_TreeDialog dialog(nullptr, "options");
+    EXPECT_EQ(dialog.objectName(), "options");
+    dialog.addCaption("General");
+    QWidget* first = titled_page("First");
+    QWidget* second = titled_page("Second");
+    dialog.addSection(first);
+    dialog.addSection(second);
+    dialog.showSection(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.getCurrentSectionId(), 1);
+    EXPECT_EQ(dialog.getDialogTree()->currentItem()->text(0), "Second");
+    EXPECT_TRUE(second->isVisible());
+    dialog.showSection(-1);
+    EXPECT_EQ(dialog.getCurrentSectionId(), 0);
+    EXPECT_EQ(dialog.getDialogWidget(), first);
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST(TreeDialog, TitlesAPageByItsOwnTitleElseByTheSectionText) {
+    struct Case {
+        QString window_title;
+        QString text;
+        bool with_text;
+        QString title;
+        QString entry;
+    };
+    const Case cases[] = {
+        {"", "", false, "", ""},
+        {"", "Loads", true, "Loads", "Loads"},
+        {"Load cases", "Loads", true, "Load cases", "Loads"},
+        {"Load cases", "", false, "Load cases", "Load cases"},
+    };
+    QVX_QT_TreeDialog dialog;
+    dialog.addCaption("Loads");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.window_title.toStdString() + " / " + test.text.toStdString());
+        QWidget* page = titled_page(test.window_title);
+        if (test.with_text)
+            dialog.addSection(test.text, page);
+        else
+            dialog.addSection(page);
+        QTreeWidgetItem* caption = dialog.getDialogTree()->topLevelItem(0);
+        EXPECT_EQ(caption->child(caption->childCount() - 1)->text(0), test.entry);
+        EXPECT_EQ(title_above(page), test.title);
+        EXPECT_TRUE(page->parentWidget()->parentWidget()->parentWidget()->inherits("QScrollArea"));
+    }
+}
+
+TEST(TreeDialog, RejectsOnCancelAndLeavesOkAndHelpToItsOwner) {
+    QVX_QT_TreeDialog dialog;
+    dialog.addCaption("General");
+    dialog.addSection(titled_page("Units"));
+    for (QPushButton* button : {dialog.getOkButton(), dialog.getHelpButton()}) {
+        ASSERT_TRUE(qvx::testing::show_active(dialog));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible()) << button->text().toStdString();
+    }
+    EXPECT_EQ(dialog.getCancelButton()->text(), "Cancel");
+    QTest::mouseClick(dialog.getCancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// An option page with a check box, valid as it is told.
+class Page : public QVX_QT_OptionWidget {
+  public:
+    Page(const char* name, const QString& title, bool valid) : QVX_QT_OptionWidget(nullptr, name), valid_(valid) {
+        setWindowTitle(title);
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(new QCheckBox("Show " + title.toLower(), this));
+        column->addWidget(new QLineEdit(title, this));
+    }
+    bool isInputValid() override { return valid_; }
+
+  private:
+    bool valid_;
+};
+
+TEST(TreeDialog, GathersSeveralPagesInOneSection) {
+    QVX_QT_TreeDialog dialog;
+    dialog.addCaption("Display");
+    auto* grid = new Page("grid", "Grid", true);
+    auto* rulers = new Page("rulers", "Rulers", false);
+    dialog.addSection({grid, rulers}, "Drawing");
+    auto* gathering = qobject_cast<QVX_QT_OptionGatheringWidget*>(
+        dialog.getDialogWidget(dialog.getDialogTree()->topLevelItem(0)->child(0)));
+    ASSERT_NE(gathering, nullptr);
+    EXPECT_EQ(grid->parentWidget(), gathering);
+    EXPECT_EQ(rulers->parentWidget(), gathering);
+    EXPECT_FALSE(gathering->isInputValid());
+    QStringList titles;
+    for (const QLabel* label : gathering->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        titles << label->text();
+    EXPECT_EQ(titles, (QStringList{"Grid", "Rulers"}));
+    EXPECT_EQ(dialog.getDialogTree()->topLevelItem(0)->child(0)->text(0), "Drawing");
+}
+
+// A module's collector: it contributes to the options dialog of kind 1 only.
+class DisplayOptions : public QVX_QT_OptionCollector {
+  public:
+    DisplayOptions() : QVX_QT_OptionCollector(0) {}
+    bool addOptions(QVX_QT_TreeDialog* dialog, int kind) override {
+        if (kind != 1)
+            return false;
+        dialog->addCaption("Display");
+        dialog->addSection(new Page("grid", "Grid", true));
+        dialog->addSection({new Page("colours", "Colours", true), new Page("fonts", "Fonts", true)}, "Looks");
+        return true;
+    }
+};
+
+// The options dialog of a program, built from whatever its modules registered.
+class OptionsDialog : public QVX_QT_TreeDialog {
+  public:
+    explicit OptionsDialog(int kind) {
+        for (QVX_QT_OptionCollector* collector : QVX_QT_OptionCollector::getOptionCollectorList())
+            contributed += collector->addOptions(this, kind);
+    }
+    int contributed = 0;
+};
+
+TEST(TreeDialog, TakesTheSectionsThatTheRegisteredCollectorsAdd) {
+    DisplayOptions display;
+    QVX_QT_OptionCollector silent(1);
+    OptionsDialog other_kind(2);
+    EXPECT_EQ(other_kind.contributed, 0);
+    EXPECT_EQ(other_kind.getDialogTree()->topLevelItemCount(), 0);
+
+    OptionsDialog options(1);
+    EXPECT_EQ(options.contributed, 1);
+    QTreeWidgetItem* caption = options.getDialogTree()->topLevelItem(0);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(0), "Display");
+    ASSERT_EQ(caption->childCount(), 2);
+    EXPECT_EQ(caption->child(0)->text(0), "Grid");
+    EXPECT_EQ(caption->child(1)->text(0), "Looks");
+    options.getDialogTree()->expandAll();
+    options.setWindowTitle("Settings");
+    options.resize(620, 360);
+    options.showSection(1);
+    ASSERT_TRUE(qvx::testing::show_active(options));
+    QTest::qWait(50);
+    EXPECT_TRUE(qvx::testing::save_screenshot(options, "tree_dialog.png"));
+}
+
+}  // namespace
