@@ -1,0 +1,10 @@
+#pragma once
+// The library's built-in self test of its formatting helpers, which a program can run from a switch.
+
+#include <QStringList>
+
+/// Runs the self test and writes its report to "QVX_QT_Util_UnitTest.log" in the folder of the last
+/// argument that holds "logpath:" (in any letter case; the word is taken out and the rest is the folder),
+/// else in the temporary folder. The report file is created owner-only, and a symbolic link in its place is
+/// never followed: the report is then not written. 0 when every check passed, else 1.
+int qvx_unittests(const QStringList& arguments);

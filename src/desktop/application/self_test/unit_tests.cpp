@@ -1,0 +1,52 @@
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/unit_tests.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/private_file.h"
+#include "self_test/unit_test.h"
+
+namespace {
+
+const QString log_name = QStringLiteral("QVX_QT_Util_UnitTest.log");
+const QString folder_switch = QStringLiteral("logpath:");
+
+// The folder of the last "logpath:" argument, else the temporary folder, ending in "/".
+QString log_folder(const QStringList& arguments) {
+    QString folder;
+    for (const QString& argument : arguments) {
+        if (argument.contains(folder_switch, Qt::CaseInsensitive))
+            folder = QString(argument).remove(folder_switch, Qt::CaseInsensitive);
+    }
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return qvx_qt_backSlash(QDir::toNativeSeparators(folder), true);
+}
+
+// The report goes where the caller asked only through a file that this process created or emptied
+// without following a link; the test framework itself would follow one.
+bool copy_report(const QString& report, const QString& target) {
+    QFile source(report);
+    QFile log;
+    if (!source.open(QIODevice::ReadOnly) || !qvx::qt::platform::open_emptied_without_links(log, target))
+        return false;
+    const QByteArray text = source.readAll();
+    return log.write(text) == text.size();
+}
+
+}  // namespace
+
+int qvx_unittests(const QStringList& arguments) {
+    const QString target = log_folder(arguments) + log_name;
+    const QTemporaryDir scratch;  // owner-only
+    const QString report = scratch.isValid() ? scratch.filePath(log_name) : QString();
+    QVX_QT_Util_UnitTest checks;
+    const QStringList test_arguments{"UNITTEST", "-o", report.isEmpty() ? QStringLiteral("-") : report};
+    const int failures = QTest::qExec(&checks, test_arguments);
+    if (report.isEmpty() || !copy_report(report, target))
+        qWarning("The self test's report could not be written to %s", qPrintable(target));
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/unit_tests.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString log_name = "QVX_QT_Util_UnitTest.log";
+
+QString read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("(missing)");
+}
+
+TEST(SelfTest, PassesAndReportsToTheTemporaryFolderByDefault) {
+    const QString log = QDir::temp().filePath(log_name);
+    QFile::remove(log);
+    EXPECT_EQ(qvx_unittests({}), 0);
+    const QString report = read(log);
+    for (const char* line : {"PASS   : QVX_QT_Util_UnitTest::check_qrc_system()",
+                             "PASS   : QVX_QT_Util_UnitTest::check_FormattedStringFunctions()", "4 passed, 0 failed"})
+        EXPECT_TRUE(report.contains(line)) << line << " in " << report.toStdString();
+    EXPECT_EQ(QFile::permissions(log) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+}
+
+TEST(SelfTest, ReportsToTheFolderOfTheLastLogPathInAnyLetterCase) {
+    const QTemporaryDir first, second;
+    const std::pair<QStringList, QString> cases[] = {
+        {{"-x", "logpath:" + first.path(), "LOGPATH:" + second.path()}, second.path()},
+        {{"LogPath:" + first.path() + "/"}, first.path()},
+    };
+    for (const auto& [arguments, folder] : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QFile::remove(first.filePath(log_name));
+        QFile::remove(second.filePath(log_name));
+        EXPECT_EQ(qvx_unittests(arguments), 0);
+        EXPECT_TRUE(read(folder + "/" + log_name).contains("0 failed"));
+        EXPECT_EQ(QFile::exists(first.filePath(log_name)) + QFile::exists(second.filePath(log_name)), 1);
+    }
+}
+
+TEST(SelfTest, NeverWritesThroughALinkPlantedInPlaceOfTheReport) {
+    const QTemporaryDir shared, elsewhere;
+    const QString victim = elsewhere.filePath("settings.ini");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\n");
+    file.close();
+    ASSERT_TRUE(QFile::link(victim, shared.filePath(log_name)));
+    EXPECT_EQ(qvx_unittests({"logpath:" + shared.path()}), 0);
+    EXPECT_EQ(read(victim), "[General]\n");
+    EXPECT_TRUE(QFileInfo(shared.filePath(log_name)).isSymLink());
+}
+
+}  // namespace
