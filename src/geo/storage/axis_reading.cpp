@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "qvx/geo/numeric/axis_variable_table.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/record_conversion.h"
+#include "qvx/geo/storage/secondary_axis_offsets.h"
 #include "qvx/q/text.h"
 #include "storage/line_record_reading.h"
 
@@ -229,35 +229,11 @@ void link_secondary_axes(Line& item) {
     }
 }
 
-/// The variable segments as the kernel evaluates them.
-std::vector<AxisVariableSegment> evaluation_table(const std::vector<AxisVariableEntry>& variables) {
-    std::vector<AxisVariableSegment> table;
-    table.reserve(variables.size());
-    for (const AxisVariableEntry& entry : variables) {
-        table.push_back({entry.vkind,
-                         entry.vs0,
-                         {entry.coef[0], entry.coef[1], entry.coef[2], entry.coef[3]},
-                         q::unpack_text(entry.formula, 4 * entry.formula.size())});
-    }
-    return table;
-}
-
-/// The offset of a secondary axis at `station`: its own value, or that of the variable named.
-double offset_at(std::span<const AxisVariableSegment> table, double own, int first, int last, double station) {
-    if (first == 0) {
-        return own;
-    }
-    return QDB_GEOX_EVAL_VAR(&table, first - 1, last - 1, station).value;
-}
-
 /// Widens the box by the offset curve of every secondary axis along every segment.
 void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
-    const std::vector<AxisVariableSegment> table = evaluation_table(item.var);
+    const std::vector<AxisVariableSegment> table = axis_variable_table(item.var);
     auto offset_point = [&](const SecondaryAxis& axis, const Vec3& point, const Vec3& tangent, double station) {
-        const Frame frame = QVX_FLIB_GSET_TGXUP8(tangent, item.tnorm);
-        const double dy = offset_at(table, axis.dy, axis.var1_first, axis.var1_last, station);
-        const double dz = offset_at(table, axis.dz, axis.var2_first, axis.var2_last, station);
-        return point + dy * frame.column(1) + dz * frame.column(2);
+        return secondary_axis_point(axis, table, point, QVX_FLIB_GSET_TGXUP8(tangent, item.tnorm), station);
     };
     for (const LineSegment& segment : item.geo) {
         for (const SecondaryAxis& axis : item.sec) {
