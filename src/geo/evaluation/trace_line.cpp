@@ -25,8 +25,12 @@ TraceLine::TraceLine(std::string_view routine, std::string_view item_label, int 
 }
 
 TraceLine& TraceLine::real(std::string_view label, double value) {
+    return real(label, value, real_format);
+}
+
+TraceLine& TraceLine::real(std::string_view label, double value, double format) {
     printer_.text(" " + std::string(label));
-    printer_.real(value, real_format);
+    printer_.real(value, format);
     return *this;
 }
 

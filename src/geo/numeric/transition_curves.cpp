@@ -62,36 +62,46 @@ FehlbergStep fehlberg_step(Integrand& integrand, double t, const Vec2& y, const 
 
 }  // namespace
 
-TransitionDerivative FUNC(double s, int kind, double start_angle, const TransitionElement& element) {
+double transition_turning(double s, int kind, const TransitionElement& element) {
     const double k1 = element.start_curvature;
     const double dk = element.end_curvature - k1;
     const double length = element.length;
     const double xi = s / length;
-    const double clothoid_angle = start_angle + length * (k1 * xi + dk * xi * xi / 2);
     switch (kind) {
         case transition_kind::clothoid:
-            return {direction(clothoid_angle), true, k1 + dk * xi};
+        case transition_kind::cubic_parabola:
+            return length * (k1 * xi + dk * xi * xi / 2);
+        case transition_kind::bloss:
+            return length * (k1 * xi + dk * xi * xi * xi * (1 - xi / 2));
+        case transition_kind::sine_wave:
+            return length * (k1 * xi + dk * (xi * xi / 2 + (std::cos(two_pi * xi) - 1) * inverse_four_pi_squared));
+        case transition_kind::cosine:
+            return length * (k1 * xi + dk * (xi - std::sin(pi * xi) * inverse_pi) / 2);
+        default:
+            return 0;
+    }
+}
+
+TransitionDerivative FUNC(double s, int kind, double start_angle, const TransitionElement& element) {
+    const double k1 = element.start_curvature;
+    const double dk = element.end_curvature - k1;
+    const double xi = s / element.length;
+    const double theta = start_angle + transition_turning(s, kind, element);
+    switch (kind) {
+        case transition_kind::clothoid:
+            return {direction(theta), true, k1 + dk * xi};
         case transition_kind::cubic_parabola: {
-            const double theta = clothoid_angle;
             const double cosine = std::cos(theta);
             const double curvature =
-                std::sqrt(2 * (k1 + element.end_curvature) * std::sin(theta) * std::pow(cosine, 5) / length);
+                std::sqrt(2 * (k1 + element.end_curvature) * std::sin(theta) * std::pow(cosine, 5) / element.length);
             return {{1, theta}, true, curvature};
         }
-        case transition_kind::bloss: {
-            const double theta = start_angle + length * (k1 * xi + dk * xi * xi * xi * (1 - xi / 2));
+        case transition_kind::bloss:
             return {direction(theta), true, k1 + dk * xi * xi * (3 - 2 * xi)};
-        }
-        case transition_kind::sine_wave: {
-            const double theta =
-                start_angle +
-                length * (k1 * xi + dk * (xi * xi / 2 + (std::cos(two_pi * xi) - 1) * inverse_four_pi_squared));
+        case transition_kind::sine_wave:
             return {direction(theta), true, k1 + dk * (xi - std::sin(two_pi * xi) * inverse_two_pi)};
-        }
-        case transition_kind::cosine: {
-            const double theta = start_angle + length * (k1 * xi + dk * (xi - std::sin(pi * xi) * inverse_pi) / 2);
+        case transition_kind::cosine:
             return {direction(theta), true, k1 + dk * (1 - std::cos(pi * xi)) / 2};
-        }
         default:
             return {{1, 0}, false, 0};
     }

@@ -9,6 +9,7 @@
 // (`view_line`), widens its inputs (`convert`, qvx/geo/numeric/vector.h), calls member 8 and narrows what it
 // gives back. Vectors are 0-based; indices that are results or stored count from 1.
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -17,6 +18,7 @@
 namespace qvx::geo {
 
 struct Line;
+struct LineCaches;
 
 /// The result codes of the evaluation routines. 0 is done; 1 to 127 done with information bits, which the
 /// routine that gives them defines and which are OR-ed together (so they are plain integers, not
@@ -122,6 +124,9 @@ struct LineView {
     const Line* given = nullptr;     ///< null for a line that does not exist
     const Line* geometry = nullptr;  ///< null exactly when `given` is
     int secondary = 0;               ///< secondary-axis number; 0 (or below) the main axis
+    /// What evaluations through this view and its copies work out once and keep (the running segment
+    /// lengths, the axis-variable table), made on first use; the geometry must not change meanwhile.
+    mutable std::shared_ptr<LineCaches> caches{};
 
     /// Whether the line exists.
     explicit operator bool() const { return given != nullptr; }

@@ -62,6 +62,8 @@ class TraceLine {
 
     /// " <label>" and `value` in fixed point, 10 wide with 3 decimals.
     TraceLine& real(std::string_view label, double value);
+    /// " <label>" and `value` in the core library's fixed-point `format` (12.5: 12 wide with 5 decimals).
+    TraceLine& real(std::string_view label, double value, double format);
     /// " <label>" and the three components, each 10 wide with 3 decimals.
     TraceLine& vector(std::string_view label, const Vec3& value);
     /// " <label>" and `value` right-aligned in `width` digits.

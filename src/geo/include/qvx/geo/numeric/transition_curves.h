@@ -32,6 +32,10 @@ struct TransitionDerivative {
     double curvature = 0;
 };
 
+/// How far the direction has turned from the element's start to arc length `s` (radians): the integral of
+/// the curvature law. 0 for the straight kinds; for the cubic parabola the clothoid's, a slope there.
+double transition_turning(double s, int kind, const TransitionElement& element);
+
 /// The derivative of the position along the element at arc length `s` (from its start), for an element
 /// whose direction angle at its start is `start_angle` (radians). The direction angle at s follows from
 /// the integrated curvature law; the derivative is (cos, sin) of it, (1, theta) for the cubic parabola and

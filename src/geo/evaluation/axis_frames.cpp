@@ -1,0 +1,148 @@
+// A line's Frenet frame and curvature at a station, beside the point, the length and the local frame.
+
+#include "qvx/geo/evaluation/axis_frames.h"
+
+#include "qvx/geo/evaluation/frenet_frame.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// A tangent shorter than this share of the station domain has no direction for a Frenet frame.
+constexpr double shortest_tangent_share = 1.0e-8;
+
+/// The curvature in the trace: 12 characters with 5 decimals.
+constexpr double curvature_format = 12.5;
+
+constexpr AxisRequest every_output{true, true, true, true};
+
+/// The descriptor entries from which one selects the secondary axis.
+constexpr std::size_t entries_with_secondary = 4;
+
+void trace(const LineView& line, Options options, double station, const AxisRequest& request,
+           const AxisPoint& result, int code) {
+    if (!tracing(debug_bit::evaluators)) {
+        return;
+    }
+    TraceLine trace_line("QDB_GEO_GAXISX", "GLN", line.given->nr, line.geometry->type, options.word());
+    trace_line.real("S=", station).vector("XYZ=", result.point);
+    if (request.length) {
+        trace_line.real("AL=", result.length);
+    }
+    if (request.curvature) {
+        trace_line.real("CUR=", result.curvature, curvature_format);
+    }
+    trace_line.integer("IER=", code, 5).write();
+}
+
+/// How an axis evaluation ended: its code, whether the point, length and local frame were written, and
+/// whether the curvature and the Frenet frame were.
+struct Outcome {
+    int code = eval_code::failed;
+    bool written = false;
+    bool turned = false;
+};
+
+Outcome evaluate_axis(const LineView& line, Options options, double station, const AxisRequest& request,
+                      AxisPoint& result) {
+    if (!line || line.given->type < 0) {
+        return {};
+    }
+    const bool turning = request.curvature || request.frenet;
+    LinePoint at;
+    const LineRequest wanted{turning, turning, request.length, request.frame};
+    const int code = QDB_GEO_GAXIS8(line, options, station, wanted, at);
+    if (is_failure(code)) {
+        return {as_failure(code)};
+    }
+    result.point = at.point;
+    if (request.length) {
+        result.length = at.length;
+    }
+    if (request.frame) {
+        result.frame = at.frame;
+    }
+    if (turning) {
+        const double shortest = (line.given->smax - line.given->smin) * shortest_tangent_share;
+        if (length(at.tangent) < shortest) {
+            return {as_failure(code), true, false};
+        }
+        const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative);
+        if (request.frenet) {
+            result.frenet = frenet.frame;
+        }
+        if (request.curvature) {
+            result.curvature = frenet.curvature;
+        }
+    }
+    trace(line, options, station, request, result, code);
+    return {code, true, true};
+}
+
+/// Narrows what `request` asks for of what `outcome` says was written; a curvature not computed is 0.
+void narrow(const AxisPoint& wide, const AxisRequest& request, const Outcome& outcome, AxisPointf& result) {
+    if (!outcome.written) {
+        return;
+    }
+    result.point = convert<float>(wide.point);
+    if (request.length) {
+        result.length = static_cast<float>(wide.length);
+    }
+    if (request.curvature) {
+        result.curvature = outcome.turned ? static_cast<float>(wide.curvature) : 0.0f;
+    }
+    if (request.frenet && outcome.turned) {
+        result.frenet = convert<float>(wide.frenet);
+    }
+    if (request.frame) {
+        result.frame = convert<float>(wide.frame);
+    }
+}
+
+/// `request` in double precision, narrowed; with `every` all outputs are computed.
+int evaluate_narrowed(const LineView& line, Options options, float station, const AxisRequest& request, bool every,
+                      AxisPointf& result) {
+    AxisPoint wide;
+    const Outcome outcome = evaluate_axis(line, options, station, every ? every_output : request, wide);
+    narrow(wide, request, outcome, result);
+    return outcome.code;
+}
+
+}  // namespace
+
+int QDB_GEO_GAXISX8(const LineView& line, Options options, double station, const AxisRequest& request,
+                    AxisPoint& result) {
+    return evaluate_axis(line, options, station, request, result).code;
+}
+
+int QDB_GEO_GAXISX1(std::span<const int> descriptor, Options options, float station, const AxisRequest& request,
+                    AxisPointf& result) {
+    return evaluate_narrowed(view_line(descriptor), options, station, request,
+                             descriptor.size() < entries_with_secondary, result);
+}
+
+int QDB_GEO_GAXISX2(const Line* item, Options options, float station, const AxisRequest& request,
+                    AxisPointf& result) {
+    return evaluate_narrowed(view_line(item), options, station, request, true, result);
+}
+
+int QDB_GEO_GAXISX3(const Line* item, int secondary, Options options, float station, const AxisRequest& request,
+                    AxisPointf& result) {
+    return evaluate_narrowed(view_line(item, secondary), options, station, request, true, result);
+}
+
+int QDB_GEO_GAXISX6(const Line* item, int secondary, Options options, double station, const AxisRequest& request,
+                    AxisPoint& result) {
+    return QDB_GEO_GAXISX8(view_line(item, secondary), options, station, request, result);
+}
+
+int QDB_GEO_GAXISX7(std::span<const int> descriptor, Options options, double station, const AxisRequest& request,
+                    AxisPoint& result) {
+    return QDB_GEO_GAXISX8(view_line(descriptor), options, station, request, result);
+}
+
+}  // namespace qvx::geo

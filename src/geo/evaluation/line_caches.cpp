@@ -1,0 +1,46 @@
+// The running segment lengths and the axis-variable table of a line view.
+
+#include "evaluation/line_caches.h"
+
+#include <memory>
+
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/secondary_axis_offsets.h"
+
+namespace qvx::geo {
+
+namespace {
+
+LineCaches& caches_of(const LineView& line) {
+    if (!line.caches) {
+        line.caches = std::make_shared<LineCaches>();
+    }
+    return *line.caches;
+}
+
+}  // namespace
+
+std::span<const double> length_sums(const LineView& line) {
+    LineCaches& caches = caches_of(line);
+    if (!caches.has_length_sums) {
+        double sum = 0;
+        caches.length_sums.reserve(line.geometry->geo.size());
+        for (const LineSegment& segment : line.geometry->geo) {
+            sum += segment.du;
+            caches.length_sums.push_back(sum);
+        }
+        caches.has_length_sums = true;
+    }
+    return caches.length_sums;
+}
+
+std::span<const AxisVariableSegment> variable_table(const LineView& line) {
+    LineCaches& caches = caches_of(line);
+    if (!caches.has_variable_table) {
+        caches.variable_table = axis_variable_table(line.geometry->var);
+        caches.has_variable_table = true;
+    }
+    return caches.variable_table;
+}
+
+}  // namespace qvx::geo

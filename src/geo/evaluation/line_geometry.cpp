@@ -1,0 +1,166 @@
+// The geometry of a line at one station, by its type.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "evaluation/line_geometry.h"
+#include "qvx/geo/classes/nurbs_derivatives.h"
+#include "qvx/geo/numeric/knot_spans.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// A straight whose ends lie closer in station than this is its start point.
+constexpr double shortest_straight = 1.0e-10f;
+
+/// Values per derivative order in the NURBS evaluation's result.
+constexpr int nurbs_row = 6;
+
+/// The segment holding `station` by bisection on the start stations: the last whose start is not above it
+/// (so at a joint the later one), else the first. `segments` is not empty.
+std::size_t bisected_segment(std::span<const LineSegment> segments, double station) {
+    std::size_t low = 0;
+    std::size_t high = segments.size();
+    while (low + 1 < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (segments[middle].s0 > station) {
+            high = middle;
+        } else {
+            low = middle;
+        }
+    }
+    return low;
+}
+
+/// The segment holding `station` as the length measures it: the first whose end is not below it (so at a
+/// joint the earlier one), else the last. `segments` is not empty and their stations ascend.
+std::size_t measured_segment(std::span<const LineSegment> segments, double station) {
+    const auto found = std::partition_point(segments.begin(), segments.end(),
+                                            [station](const LineSegment& segment) { return segment.s1 < station; });
+    return found == segments.end() ? segments.size() - 1 : static_cast<std::size_t>(found - segments.begin());
+}
+
+/// The share of segment `segment`'s length that lies between `from` and `to` (stations).
+double length_between(const LineSegment& segment, double from, double to) {
+    const double span = segment.s1 - segment.s0;
+    return span != 0 ? segment.du * (to - from) / span : 0;
+}
+
+int evaluate_straight(const Line& geometry, double station, const GeometryRequest& request, LinePoint& result) {
+    if (geometry.geo.empty()) {
+        return eval_code::failed;
+    }
+    const LineSegment& segment = geometry.geo.front();
+    const double a = geometry.smin;
+    const double b = geometry.smax;
+    if (std::abs(b - a) > shortest_straight) {
+        for (int axis = 0; axis < 3; ++axis) {
+            result.point[axis] = (segment.p0[axis] * (b - station) + segment.p1[axis] * (station - a)) / (b - a);
+        }
+        result.tangent = segment.t0;
+    } else {
+        result.point = segment.p0;
+    }
+    if (request.length) {
+        result.length = (station - request.length_origin) * segment.du / std::abs(b - a);
+    }
+    return eval_code::done;
+}
+
+int evaluate_segments(const Line& geometry, double station, const GeometryRequest& request, const Vec3& up,
+                      LinePoint& result) {
+    const std::span<const LineSegment> segments = geometry.geo;
+    if (segments.empty()) {
+        return eval_code::failed;
+    }
+    std::size_t index = 0;
+    if (request.length) {
+        index = measured_segment(segments, station);
+        const LineSegment& segment = segments[index];
+        result.length = request.length_sums[index] - length_between(segment, station, segment.s1);
+    } else {
+        index = bisected_segment(segments, station);
+    }
+    evaluate_segment(segments[index], station, up, request.order, result);
+    return eval_code::done;
+}
+
+/// The NURBS span of `geometry` at `station`: its knots and control points, or nothing when the data do not
+/// form a curve of the type.
+std::optional<NurbsCurveSpan> nurbs_span(const Line& geometry, double station) {
+    const int degree = geometry.degree;
+    const int points = geometry.cpt_columns();
+    const bool rational = geometry.type != line_type::nurbs;
+    const int dimension = geometry.type == line_type::rational_nurbs_7 ? 6 : 3;
+    if (degree < 1 || degree > nurbs_max_degree || points <= degree ||
+        geometry.knot.size() < static_cast<std::size_t>(points + degree - 1) ||
+        geometry.cpt_rows < dimension + (rational ? 1 : 0)) {
+        return std::nullopt;
+    }
+    const int first = QDB_GEO_IS_IN_SPAN(station, geometry.knot, points, degree) - 1;
+    if (first < 0 || first + degree >= points) {
+        return std::nullopt;
+    }
+    return NurbsCurveSpan{dimension,
+                          degree + 1,
+                          rational,
+                          geometry.cpt.data() + static_cast<std::size_t>(first * geometry.cpt_rows),
+                          geometry.cpt_rows,
+                          geometry.knot.data() + first};
+}
+
+int evaluate_nurbs(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
+                   LinePoint& result) {
+    const std::optional<NurbsCurveSpan> span = nurbs_span(geometry, station);
+    std::array<double, 3 * nurbs_row> values{};
+    if (!span || nurbs_curve_span_derivs(*span, station, values.data(), nurbs_row, request.order) !=
+                     nurbs_status::done) {
+        return eval_code::failed;
+    }
+    result.point = load3(values.data());
+    if (request.order >= 1) {
+        result.tangent = load3(values.data() + nurbs_row);
+    }
+    if (request.order >= 2) {
+        result.second_derivative = load3(values.data() + 2 * nurbs_row);
+    }
+    if (geometry.type == line_type::rational_nurbs_7) {
+        const Vec3 carried = load3(values.data() + 3);
+        const double carried_length = length(carried);
+        if (carried_length > 0) {
+            up = carried / carried_length;
+        }
+    }
+    if (request.length) {
+        if (geometry.geo.empty()) {
+            result.length = station;
+        } else {
+            const LineSegment& segment = geometry.geo[bisected_segment(geometry.geo, station)];
+            result.length = length_between(segment, segment.s0, station) + segment.u0;
+        }
+    }
+    return eval_code::done;
+}
+
+}  // namespace
+
+int evaluate_geometry(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
+                      LinePoint& result) {
+    result.point = {};
+    result.tangent = {};
+    result.second_derivative = {};
+    if (geometry.type == line_type::straight) {
+        return evaluate_straight(geometry, station, request, result);
+    }
+    if (geometry.type >= line_type::arcs && geometry.type <= line_type::largest_segment_type) {
+        return evaluate_segments(geometry, station, request, up, result);
+    }
+    if (is_nurbs_type(geometry.type)) {
+        return evaluate_nurbs(geometry, station, request, up, result);
+    }
+    return eval_code::failed;
+}
+
+}  // namespace qvx::geo

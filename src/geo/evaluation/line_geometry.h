@@ -1,0 +1,35 @@
+#pragma once
+
+// The geometry of a line at one station, by its type: straights, lines of segments and NURBS curves. The
+// line evaluation (qvx/geo/evaluation/line_evaluation.h) wraps station handling, frames and secondary axes
+// around it.
+
+#include <span>
+
+#include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+/// What a geometry evaluation computes besides the point.
+struct GeometryRequest {
+    int order = 0;             ///< the highest derivative: 0, 1 or 2
+    bool length = false;       ///< the length along the line from its start
+    double length_origin = 0;  ///< the station a straight measures its length from
+    /// The running segment lengths of the line (`length_sums`); read for lines of segments asked for a length.
+    std::span<const double> length_sums;
+};
+
+/// The point, derivatives up to `request.order` and, when asked for, the length of `geometry` (the end of a
+/// line's reference chain) at `station`, into `result`'s point, tangent, second derivative and length; the
+/// derivatives not computed are 0. `up` is the line's z reference; a type-7 NURBS line replaces it by the
+/// direction it carries at the station. Answers 0, or 128 for a negative or unknown type, a line of segments
+/// without segments and NURBS data that do not fit or cannot be evaluated.
+int evaluate_geometry(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
+                      LinePoint& result);
+
+/// Evaluates one segment at `station` with derivatives up to `order` and z reference `up` into `result`'s
+/// point, tangent and second derivative.
+void evaluate_segment(const LineSegment& segment, double station, const Vec3& up, int order, LinePoint& result);
+
+}  // namespace qvx::geo

@@ -1,0 +1,195 @@
+// One segment of a line: cubic Hermite segments, and plane segments (straights, arcs, transitions with the
+// height profile of an alignment) evaluated in the segment's own frame.
+
+#include <cmath>
+
+#include "evaluation/line_geometry.h"
+#include "qvx/geo/numeric/flat_frames.h"
+#include "qvx/geo/numeric/integration_rules.h"
+#include "qvx/geo/numeric/transition_curves.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// Segment kinds.
+namespace segment_kind {
+inline constexpr int arc = 1;            ///< a circular arc, or a straight for radius 0
+inline constexpr int alignment = 2;      ///< an alignment element with its height profile
+inline constexpr int first_cubic = 3;    ///< 3 to 7: cubic Hermite segments
+inline constexpr int last_cubic = 7;
+}  // namespace segment_kind
+
+/// A chord shorter than this gives no direction; the start tangent is taken instead.
+constexpr double shortest_chord = 1.0e-6f;
+/// A normal of the segment plane shorter than this gives no plane; the z reference is taken instead.
+constexpr double shortest_normal = 1.0e-6;
+
+/// The segment's results in its own frame.
+struct Local {
+    Vec3 point;
+    Vec3 tangent;
+    Vec3 second;
+};
+
+/// 1 / the segment's station span; 0 for a segment of no span, whose derivatives by the station are then 0.
+double per_station(const LineSegment& segment) {
+    const double span = segment.s1 - segment.s0;
+    return span != 0 ? 1 / span : 0;
+}
+
+/// The parameter along the segment, 0 at its start and 1 at its end.
+double segment_parameter(const LineSegment& segment, double station) {
+    return (station - segment.s0) * per_station(segment);
+}
+
+/// The segment's length per unit of station.
+double stretch_of(const LineSegment& segment) {
+    return segment.du * per_station(segment);
+}
+
+void evaluate_cubic(const LineSegment& segment, double station, int order, LinePoint& result) {
+    const double h = segment.s1 - segment.s0;
+    const double per_h = per_station(segment);
+    const double t = segment_parameter(segment, station);
+    const std::optional<HermiteValues> basis = CFUNH(t, 1.0, order + 1, 4);
+    auto combination = [&](int derivative) {
+        const HermiteValues& b = *basis;
+        return b(0, derivative) * segment.p0 + b(1, derivative) * h * segment.t0 + b(2, derivative) * segment.p1 +
+               b(3, derivative) * h * segment.t1;
+    };
+    result.point = combination(0);
+    if (order >= 1) {
+        result.tangent = combination(1) * per_h;
+    }
+    if (order >= 2) {
+        result.second_derivative = combination(2) * (per_h * per_h);
+    }
+}
+
+/// The frame of a plane segment: x along the chord, z across the segment's plane (for an alignment element
+/// the z reference, the chord made horizontal).
+Frame segment_frame(const LineSegment& segment, const Vec3& up) {
+    const Vec3 chord = segment.p1 - segment.p0;
+    Vec3 x_source = length(chord) < shortest_chord ? segment.t0 : chord;
+    Vec3 z_source = up;
+    if (segment.type == segment_kind::alignment) {
+        const double up_squared = squared_length(up);
+        if (up_squared > 0) {
+            x_source = x_source - dot(x_source, up) / up_squared * up;
+        }
+    } else {
+        const double sense = segment.radius < 0 ? -1.0 : 1.0;
+        const Vec3 normal = sense * cross(segment.t0, x_source);
+        const double normal_length = length(normal);
+        if (normal_length > shortest_normal) {
+            z_source = normal / normal_length;
+        }
+    }
+    return QVX_FLIB_GSET_TGXUP8(x_source, z_source);
+}
+
+Vec3 in_frame(const Frame& frame, const Vec3& global) {
+    return {dot(global, frame.column(0)), dot(global, frame.column(1)), dot(global, frame.column(2))};
+}
+
+Vec3 from_frame(const Frame& frame, const Vec3& local) {
+    return local.x * frame.column(0) + local.y * frame.column(1) + local.z * frame.column(2);
+}
+
+/// A circular arc of radius r through the start, tangent to the start tangent's part in the plane.
+Local arc_point(const LineSegment& segment, const Vec3& start_tangent, double t) {
+    const double r = segment.radius;
+    const double stretch = stretch_of(segment);
+    double qx = start_tangent.x;
+    double qy = start_tangent.y;
+    const double q_length = std::hypot(qx, qy);
+    if (q_length != 0) {
+        qx /= q_length;
+        qy /= q_length;
+    }
+    const double phi = t * segment.du / r;
+    const double s = std::sin(phi);
+    const double c = std::cos(phi);
+    Local local;
+    local.point = {r * s * qx - r * (1 - c) * qy, r * (1 - c) * qx + r * s * qy, 0};
+    local.tangent = Vec3{qx * c - qy * s, qx * s + qy * c, 0} * stretch;
+    local.second = Vec3{-(qx * s + qy * c), qx * c - qy * s, 0} * (stretch * stretch / r);
+    return local;
+}
+
+/// A transition element, the segment starting `extra2` along it. The direction there is the segment's own
+/// start direction, so the transition's start direction lies that far back along its curvature law.
+Local transition_point(const LineSegment& segment, const Vec3& start_tangent, double t) {
+    const double stretch = stretch_of(segment);
+    const double offset = segment.extra2;
+    const TransitionElement element{segment.k0, segment.k1,
+                                    std::abs(segment.radius * segment.radius * (segment.k1 - segment.k0))};
+    const double own_angle = std::atan2(start_tangent.y, start_tangent.x);
+    const double start_angle = own_angle - transition_turning(offset, segment.subtype, element);
+    const TransitionPoint end = QDB_GEOX_EVAL_TRANS(segment.subtype, offset, offset + t * segment.du, start_angle,
+                                                    element, {0, 0}, {start_tangent.x, start_tangent.y});
+    Local local;
+    local.point = {end.position.x, end.position.y, 0};
+    local.tangent = Vec3{end.tangent.x, end.tangent.y, 0} * stretch;
+    local.second = Vec3{-end.tangent.y, end.tangent.x, 0} * (end.curvature * stretch * stretch);
+    return local;
+}
+
+/// The height profile of an alignment element over its length L: a parabola from the start grade g (the
+/// start tangent's z, a slope against the length) to the end point's height.
+void add_height(const LineSegment& segment, const Vec3& chord, const Vec3& start_tangent, double t,
+                Local& local) {
+    const double per_h = per_station(segment);
+    const double run = segment.du;
+    const double grade = start_tangent.z;
+    const double bend = chord.z - run * grade;
+    local.point.z = bend * t * t + grade * run * t;
+    local.tangent.z = (2 * bend * t + grade * run) * per_h;
+    local.second.z = 2 * bend * (per_h * per_h);
+}
+
+void evaluate_plane_segment(const LineSegment& segment, double station, const Vec3& up, int order,
+                            LinePoint& result) {
+    const Frame frame = segment_frame(segment, up);
+    const Vec3 chord = in_frame(frame, segment.p1 - segment.p0);
+    const Vec3 start_tangent = in_frame(frame, segment.t0);
+    const Vec3 end_tangent = in_frame(frame, segment.t1);
+    const double t = segment_parameter(segment, station);
+    const bool alignment = segment.type == segment_kind::alignment;
+
+    Local local;
+    if (segment.radius == 0) {
+        // An alignment element stores its tangent by length, the other kinds by station.
+        const double stretch = alignment ? stretch_of(segment) : 1.0;
+        local.point = chord * t;
+        local.tangent = Vec3{start_tangent.x, end_tangent.y, 0} * stretch;
+    } else if (segment.type == segment_kind::arc || segment.k0 == segment.k1) {
+        local = arc_point(segment, start_tangent, t);
+    } else if (alignment) {
+        local = transition_point(segment, start_tangent, t);
+    }
+    if (alignment) {
+        add_height(segment, chord, start_tangent, t, local);
+    }
+    result.point = segment.p0 + from_frame(frame, local.point);
+    if (order >= 1) {
+        result.tangent = from_frame(frame, local.tangent);
+    }
+    if (order >= 2) {
+        result.second_derivative = from_frame(frame, local.second);
+    }
+}
+
+}  // namespace
+
+void evaluate_segment(const LineSegment& segment, double station, const Vec3& up, int order, LinePoint& result) {
+    result.point = {};
+    if (segment.type >= segment_kind::first_cubic && segment.type <= segment_kind::last_cubic) {
+        evaluate_cubic(segment, station, order, result);
+    } else {
+        evaluate_plane_segment(segment, station, up, order, result);
+    }
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,192 @@
+#include "qvx/geo/evaluation/axis_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "line_fixtures.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace testing_lines;
+
+constexpr AxisRequest every_output{true, true, true, true};
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class AxisFrames : public testing::Test {
+  protected:
+    AxisFrames() { geometry_store().reset(); }
+    ~AxisFrames() override { geometry_store().reset(); }
+
+    /// Enters `line` into slot 0's axes, where secondary axes find their replacing lines.
+    static void keep(const LineHandle& line) {
+        Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+        slot.enter(slot.axes, line, line_kind::axis, line->nr, octree_cube(*line));
+    }
+
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(AxisFrames, GiveTheCurvatureAndFrenetFrameOfACircle) {
+    const LineHandle circle = line_of(line_type::arcs, {arc(5, 0, std::numbers::pi, 0)});
+    for (const double angle : {0.3, 1.0, 2.5}) {
+        SCOPED_TRACE(angle);
+        AxisPoint result;
+        ASSERT_EQ(QDB_GEO_GAXISX8(view_line(circle.get()), Options(), 5 * angle, every_output, result), 0);
+        EXPECT_NEAR(result.curvature, 0.2, 1e-12);
+        EXPECT_NEAR(result.length, 5 * angle, 1e-12);
+        const Vec3 inwards{-std::cos(angle), -std::sin(angle), 0};
+        expect_near(result.frenet.column(0), {-std::sin(angle), std::cos(angle), 0}, 1e-12);
+        expect_near(result.frenet.column(1), inwards, 1e-12);
+        expect_near(result.frenet.column(2), {0, 0, 1}, 1e-12);
+        expect_near(result.point, -5.0 * inwards, 1e-12);
+    }
+}
+
+TEST_F(AxisFrames, GiveAStraightNoNormal) {
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {3, 4, 0}, 0, 5)});
+    AxisPoint result;
+    result.curvature = 1;
+    ASSERT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), 2, every_output, result), 0);
+    EXPECT_EQ(result.curvature, 0);
+    expect_near(result.frenet.column(0), {0.6, 0.8, 0}, 1e-15);
+    EXPECT_EQ(result.frenet.column(1), Vec3{});
+    EXPECT_EQ(result.frenet.column(2), Vec3{});
+}
+
+TEST_F(AxisFrames, RefuseATangentTooShortForAFrenetFrame) {
+    // A straight whose tangent was stored as zero: the point is written, the Frenet frame is not.
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)});
+    line->geo[0].t0 = {};
+    AxisPoint result;
+    result.curvature = 3;
+    EXPECT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), 4, every_output, result), 128);
+    EXPECT_EQ(result.point, (Vec3{4, 0, 0}));
+    EXPECT_EQ(result.curvature, 3);
+    EXPECT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), 4, {.length = true}, result), 0);
+
+    AxisPointf narrow;
+    narrow.curvature = 3;
+    narrow.frenet.column(0) = {9, 9, 9};
+    EXPECT_EQ(QDB_GEO_GAXISX2(line.get(), Options(), 4, every_output, narrow), 128);
+    EXPECT_EQ(narrow.point, (Vec3f{4, 0, 0}));
+    EXPECT_EQ(narrow.curvature, 0);
+    EXPECT_EQ(narrow.frenet.column(0), (Vec3f{9, 9, 9}));
+}
+
+TEST_F(AxisFrames, TraceTheLengthAndCurvatureWhereComputed) {
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)});
+    geometry_store().debug = debug_bit::evaluators;
+    AxisPointf narrow;
+    QDB_GEO_GAXISX2(line.get(), Options(), 4, {}, narrow);
+    AxisPoint wide;
+    QDB_GEO_GAXISX8(view_line(line.get()), Options(), 4, {}, wide);
+    std::vector<std::string> axis_lines;
+    for (const std::string& text : process_.lines()) {
+        if (text.starts_with("QDB_GEO_GAXISX")) {
+            axis_lines.push_back(text);
+        }
+    }
+    ASSERT_EQ(axis_lines.size(), 2u);
+    EXPECT_EQ(axis_lines[0],
+              "QDB_GEO_GAXISX  : GLN= 1000001 TYP=  0 MODE=  0 S=     4.000 XYZ=     4.000     0.000     0.000"
+              " AL=     4.000 CUR=     0.00000 IER=    0");
+    EXPECT_EQ(axis_lines[1].find("AL="), std::string::npos);
+    EXPECT_EQ(axis_lines[1].find("CUR="), std::string::npos);
+}
+
+TEST_F(AxisFrames, LiftSecondaryAxesByTheirEccentricitiesInTheLineFrame) {
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)});
+    SecondaryAxis lifted;
+    lifted.id = 1;
+    lifted.dz = 0.5;
+    SecondaryAxis varying;
+    varying.id = 3;
+    varying.dy = 7;  // replaced by the variable
+    varying.var1_first = varying.var1_last = 1;
+    AxisVariableEntry offset;
+    offset.coef = {1, 0.5, 0, 0};  // 1 + (s - 2) / 2 from station 2
+    offset.vs0 = 2;
+    line->var = {offset};
+    line->sec = {lifted, varying};
+    for (const double station : {0.0, 6.0}) {
+        LinePoint result;
+        ASSERT_EQ(QDB_GEO_GAXIS6(line.get(), 1, Options(), station, {.tangent = true}, result), 0);
+        EXPECT_EQ(result.point, (Vec3{station, 0, 0.5}));
+        EXPECT_EQ(result.tangent, (Vec3{1, 0, 0}));
+        ASSERT_EQ(QDB_GEO_GAXIS6(line.get(), 3, Options(), station, {}, result), 0);
+        expect_near(result.point, {station, 1 + std::max(station - 2, 0.0) / 2, 0}, 1e-15);
+    }
+
+    // A frame of the caller's; a number the line has no axis for changes nothing.
+    Frame frame = Frame::identity();
+    LinePoint point;
+    point.point = {1, 2, 3};
+    point.tangent = {0, 0, 1};
+    lifted.dy = 2;
+    lifted.dz = 0;
+    line->sec = {lifted};
+    ASSERT_EQ(QDB_GEO_EVAL_SECONDARY8(view_line(line.get()), 1, 0, point, &frame), 0);
+    EXPECT_EQ(point.point, (Vec3{1, 4, 3}));
+    ASSERT_EQ(QDB_GEO_EVAL_SECONDARY8(view_line(line.get()), 5, 0, point, &frame), 0);
+    EXPECT_EQ(point.point, (Vec3{1, 4, 3}));
+    Vec3f narrow_point{1, 2, 3};
+    Vec3f narrow_tangent{1, 0, 0};
+    ASSERT_EQ(QDB_GEO_EVAL_SECONDARY1(view_line(line.get()), 1, 0, narrow_point, narrow_tangent, nullptr), 0);
+    EXPECT_EQ(narrow_point, (Vec3f{1, 4, 3}));  // y = z x x = (0, 1, 0)
+}
+
+TEST_F(AxisFrames, FollowReplacingLinesExtendedBeyondTheirEnds) {
+    const LineHandle replacing = line_of(line_type::straight, {straight({0, 1, 0}, {5, 1, 0}, 0, 5)}, 1000002);
+    keep(replacing);
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)});
+    SecondaryAxis replaced;
+    replaced.id = 1;
+    replaced.ref_nr = 1000002;
+    SecondaryAxis unknown = replaced;
+    unknown.id = 2;
+    unknown.ref_nr = 1000099;
+    unknown.dy = 3;
+    line->sec = {replaced, unknown};
+    LinePoint result;
+    ASSERT_EQ(QDB_GEO_GAXIS6(line.get(), 1, Options(), 8, {.tangent = true}, result), 0);
+    EXPECT_EQ(result.point, (Vec3{8, 1, 0}));
+    ASSERT_EQ(QDB_GEO_GAXIS6(line.get(), 2, Options(), 8, {}, result), 0);
+    EXPECT_EQ(result.point, (Vec3{8, 3, 0}));  // no such line: the eccentricities apply
+}
+
+TEST_F(AxisFrames, RefuseReplacingLinesThatLeadBackToTheirAxis) {
+    // Axis 1 of line A is replaced by line B, which follows axis 1 of A again.
+    const LineHandle a = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, 1000003);
+    const LineHandle b = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000004);
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*b, a));
+    b->smax = 10;
+    b->type = a->type;
+    b->secondary = 1;
+    keep(b);
+    SecondaryAxis replaced;
+    replaced.id = 1;
+    replaced.ref_nr = 1000004;
+    a->sec = {replaced};
+    LinePoint result;
+    result.point = {7, 7, 7};
+    EXPECT_EQ(QDB_GEO_GAXIS6(a.get(), 1, Options(), 2, {}, result), 128);
+    EXPECT_EQ(result.point, Vec3{});
+    EXPECT_EQ(QDB_GEO_GAXIS8(view_line(b.get()), Options(), 2, {}, result), 128);
+    EXPECT_EQ(QDB_GEO_EVAL_SECONDARY8(view_line(a.get()), 1, 2, result, nullptr), 128);
+    ASSERT_EQ(QDB_GEO_GAXIS6(a.get(), 0, Options(), 2, {}, result), 0);
+    EXPECT_EQ(result.point, (Vec3{2, 0, 0}));
+}
+
+}  // namespace
+}  // namespace qvx::geo

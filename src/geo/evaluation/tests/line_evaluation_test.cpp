@@ -1,0 +1,313 @@
+#include "qvx/geo/evaluation/line_evaluation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "line_fixtures.h"
+#include "qvx/geo/numeric/transition_curves.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace testing_lines;
+
+constexpr LineRequest everything{true, true, true, true};
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class LineEvaluation : public testing::Test {
+  protected:
+    LineEvaluation() { geometry_store().reset(); }
+    ~LineEvaluation() override { geometry_store().reset(); }
+
+    LinePoint at(const Line& line, double station, int options = 0, LineRequest request = everything) {
+        LinePoint result;
+        code_ = QDB_GEO_GAXIS8(view_line(&line), Options(options), station, request, result);
+        return result;
+    }
+
+    q::testkit::FreshProcess process_;
+    int code_ = -1;
+};
+
+TEST_F(LineEvaluation, ClampsExtendsOrPassesStationsOnAStraight) {
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)});
+    struct Case {
+        double station;
+        int options;
+        double x;
+    };
+    for (const Case& c : {Case{4, 0, 4}, Case{12, 0, 10}, Case{12, 1, 12}, Case{12, 2, 12}, Case{-3, 3, -3},
+                          Case{-3, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.station << " " << c.options);
+        const LinePoint result = at(*line, c.station, c.options);
+        EXPECT_EQ(code_, 0);
+        expect_near(result.point, {c.x, 0, 0}, 1e-12);
+        EXPECT_NEAR(result.length, c.x, 1e-12);
+        expect_near(result.tangent, {1, 0, 0}, 1e-15);
+        EXPECT_EQ(result.second_derivative, Vec3{});
+    }
+}
+
+TEST_F(LineEvaluation, SuppressesACoordinateAndLeavesAStraightsTangentUnrepaired) {
+    const LineHandle vertical = line_of(line_type::straight, {straight({0, 0, 0}, {0, 0, 5}, 0, 5)});
+    const LinePoint result = at(*vertical, 2, 4);
+    EXPECT_EQ(result.point, Vec3{});
+    EXPECT_EQ(result.tangent, Vec3{});
+
+    const LineHandle arcs = line_of(line_type::arcs, {arc(5, 0, std::numbers::pi / 2, 0)});
+    const double mid = 5 * std::numbers::pi / 4;
+    for (const auto& [options, zeroed] : {std::pair{8, 1}, std::pair{12, 0}}) {
+        const LinePoint suppressed = at(*arcs, mid, options);
+        EXPECT_EQ(suppressed.point[zeroed], 0);
+        EXPECT_EQ(suppressed.tangent[zeroed], 0);
+        EXPECT_EQ(suppressed.second_derivative[zeroed], 0);
+        EXPECT_NEAR(suppressed.point[1 - zeroed], 5 * std::sqrt(0.5), 1e-12);
+    }
+}
+
+TEST_F(LineEvaluation, FollowsArcsWhateverTheSignOfTheirRadius) {
+    const double quarter = std::numbers::pi / 2;
+    for (const double stored : {5.0, -5.0}) {
+        SCOPED_TRACE(stored);
+        const LineHandle line = line_of(line_type::arcs, {arc(5, 0, quarter, 0, stored)});
+        for (const double angle : {0.0, 0.3, quarter / 2, quarter}) {
+            const LinePoint result = at(*line, 5 * angle);
+            expect_near(result.point, {5 * std::cos(angle), 5 * std::sin(angle), 0}, 1e-12);
+            expect_near(result.tangent, {-std::sin(angle), std::cos(angle), 0}, 1e-12);
+            expect_near(result.second_derivative, Vec3{-std::cos(angle), -std::sin(angle), 0} / 5.0, 1e-12);
+            EXPECT_NEAR(result.length, 5 * angle, 1e-12);
+        }
+    }
+}
+
+TEST_F(LineEvaluation, MeasuresLengthsAlongSegmentsOfOtherStations) {
+    // Two straights of lengths 3 and 4, the second running over 8 stations: a station covers half a unit.
+    const LineHandle line = line_of(line_type::arcs, {straight({0, 0, 0}, {3, 0, 0}, 0, 3),
+                                                      straight({3, 0, 0}, {3, 4, 0}, 3, 11)});
+    line->geo[1].t0 = line->geo[1].t1 = {0, 0.5, 0};
+    for (const auto& [station, expected] : {std::pair{1.5, 1.5}, std::pair{3.0, 3.0}, std::pair{7.0, 5.0},
+                                            std::pair{11.0, 7.0}}) {
+        SCOPED_TRACE(station);
+        const LinePoint result = at(*line, station);
+        EXPECT_NEAR(result.length, expected, 1e-12);
+        EXPECT_NEAR(result.point.x + result.point.y, expected, 1e-12);
+    }
+    expect_near(at(*line, 7.0).tangent, {0, 0.5, 0}, 1e-15);
+    expect_near(at(*line, 12.0, 1).point, {3, 4.5, 0}, 1e-12);
+}
+
+TEST_F(LineEvaluation, InterpolatesCubicSegments) {
+    LineSegment cubic = straight({0, 0, 0}, {1, 0, 0}, 0, 1, 3);
+    cubic.t0 = {0, 1, 0};  // leaves upwards, arrives along x
+    const LineHandle line = line_of(3, {cubic});
+    // The Hermite cubic: x = (3 t^2 - 2 t^3) + (t^3 - t^2), y = t - 2 t^2 + t^3.
+    const double t = 0.25;
+    const LinePoint result = at(*line, t);
+    expect_near(result.point, {2 * t * t - t * t * t, t - 2 * t * t + t * t * t, 0}, 1e-14);
+    expect_near(result.tangent, {4 * t - 3 * t * t, 1 - 4 * t + 3 * t * t, 0}, 1e-14);
+    expect_near(result.second_derivative, {4 - 6 * t, -4 + 6 * t, 0}, 1e-14);
+}
+
+TEST_F(LineEvaluation, RaisesAlignmentElementsAlongTheirLengthNotTheirStations) {
+    // A crest of radius 2000 between grades 0.02 and -0.02 from 60 to 140 (heights 0, 2, 0 at 0, 100,
+    // 200), cut at 100; the second half runs over twice as many stations as its length.
+    LineSegment rise = straight({60, 0, 1.2}, {100, 0, 1.6}, 60, 100, 2);
+    rise.t0 = rise.t1 = {1, 0, 0.02};
+    rise.du = 40;
+    LineSegment fall = straight({100, 0, 1.6}, {140, 0, 1.2}, 100, 180, 2);
+    fall.t0 = fall.t1 = {1, 0, 0};
+    fall.du = 40;
+    const LineHandle line = line_of(2, {rise, fall});
+    const auto crest = [](double x) { return 1.2 + 0.02 * (x - 60) - (x - 60) * (x - 60) / 4000; };
+    for (const auto& [station, x] : {std::pair{80.0, 80.0}, std::pair{100.0, 100.0}, std::pair{140.0, 120.0},
+                                     std::pair{180.0, 140.0}}) {
+        SCOPED_TRACE(station);
+        const LinePoint result = at(*line, station);
+        expect_near(result.point, {x, 0, crest(x)}, 1e-12);
+        const double per_station = station > 100 ? 0.5 : 1.0;
+        EXPECT_NEAR(result.tangent.x, per_station, 1e-14);
+        EXPECT_NEAR(result.tangent.z, (0.02 - (x - 60) / 2000) * per_station, 1e-14);
+        EXPECT_NEAR(result.second_derivative.z, -per_station * per_station / 2000, 1e-14);
+    }
+}
+
+/// A straight of 100 along x, then a transition of `kind` of 100 from it to radius 300, split at `cut`
+/// (0 for none) into two segments as an alignment stores them.
+LineHandle transition_line(int kind, double cut, const Vec3& end) {
+    const double parameter = std::sqrt(300.0 * 100);
+    const TransitionElement element{0, 1.0 / 300, 100};
+    std::vector<LineSegment> segments{straight({0, 0, 0}, {100, 0, 0}, 0, 100, 2)};
+    const auto piece = [&](double from, double to, const Vec3& p0, const Vec3& p1) {
+        LineSegment segment = straight(p0, p1, 100 + from, 100 + to, 2);
+        const double start_turn = transition_turning(from, kind, element);
+        const double end_turn = transition_turning(to, kind, element);
+        segment.subtype = kind;
+        segment.radius = parameter;
+        segment.du = to - from;
+        segment.k1 = 1.0 / 300;
+        segment.extra2 = from;
+        segment.t0 = {std::cos(start_turn), std::sin(start_turn), 0};
+        segment.t1 = {std::cos(end_turn), std::sin(end_turn), 0};
+        return segment;
+    };
+    if (cut == 0) {
+        segments.push_back(piece(0, 100, {100, 0, 0}, end));
+    } else {
+        LinePoint middle;
+        const LineHandle whole = transition_line(kind, 0, end);
+        QDB_GEO_GAXIS8(view_line(whole.get()), Options(), 100 + cut, {}, middle);
+        segments.push_back(piece(0, cut, {100, 0, 0}, middle.point));
+        segments.push_back(piece(cut, 100, middle.point, end));
+    }
+    return line_of(2, segments);
+}
+
+TEST_F(LineEvaluation, FollowsTransitionsAlsoFromInsideThem) {
+    // End points by the Fresnel integrals (clothoid) and by quadrature of the direction angle (SciPy, once).
+    struct Case {
+        int kind;
+        Vec3 end;
+        Vec3 middle;  ///< at station 150
+    };
+    for (const Case& c : {Case{transition_kind::clothoid, {199.72257921782744, 5.5445423656288035, 0},
+                               {149.9913201421206, 0.6943583325787989, 0}},
+                          Case{transition_kind::bloss, {199.74680641746025, 4.989811042384949, 0},
+                               {149.9962110370024, 0.4166387925376007, 0}},
+                          Case{transition_kind::sine_wave, {199.75698050971553, 4.701320702484417, 0},
+                               {149.99807413644183, 0.27226168663247563, 0}},
+                          Case{transition_kind::cosine, {199.74845535773653, 4.945820687722724, 0},
+                               {149.9965364029406, 0.394622286404052, 0}}}) {
+        SCOPED_TRACE(c.kind);
+        const LineHandle whole = transition_line(c.kind, 0, c.end);
+        expect_near(at(*whole, 150).point, c.middle, 3e-4);
+        const LinePoint end = at(*whole, 200);
+        expect_near(end.point, c.end, 3e-4);
+        EXPECT_NEAR(std::atan2(end.tangent.y, end.tangent.x), 1.0 / 6, 1e-8);
+        EXPECT_NEAR(length(cross(end.tangent, end.second_derivative)), 1.0 / 300, 1e-9);
+
+        // Split at 30, the second segment starts 30 along its transition and must go on the same curve (the
+        // integrator holds 1e-4 absolute on each piece).
+        const LineHandle split = transition_line(c.kind, 30, c.end);
+        for (const double station : {150.0, 200.0}) {
+            expect_near(at(*split, station).point, at(*whole, station).point, 3e-4);
+        }
+    }
+}
+
+TEST_F(LineEvaluation, EvaluatesNurbsLinesLikeSciPysBSpline) {
+    // Degree 3, knots 0 0 0 0 1 2 2 2 2 (stored without the outer two); BSpline of the (weighted) points.
+    const std::array<Vec3, 5> points{Vec3{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}};
+    const std::array<double, 5> weights{1, 2, 0.5, 1.5, 1};
+    struct Case {
+        int type;
+        double u;
+        Vec3 point, d1, d2;
+    };
+    const Case cases[] = {
+        {5, 0.3, {0.89325, 1.41525, 0.1215}, {2.9325, 3.5025, 0.765}, {-0.45, -7.65, 2.1}},
+        {5, 1.0, {2.75, 2.25, 1.0}, {2.25, -0.75, 1.5}, {-1.5, -4.5, 0.0}},
+        {5, 1.7, {4.55775, 0.87975, 1.1925}, {3.7725, -2.7975, -2.175}, {5.85, -1.35, -10.5}},
+        {6, 0.3, {0.8628173971339981, 1.5695131148914774, 0.04977792675773067},
+         {1.656677082817681, 2.256080906601566, 0.33054326220079766},
+         {-2.3173699399709937, -8.964304265842012, 1.2973159064473911}},
+        {6, 1.0, {2.4444444444444446, 1.8888888888888888, 0.8888888888888888},
+         {3.481481481481482, -1.0370370370370372, 2.2962962962962963},
+         {0.8395061728395048, -3.654320987654321, 1.2345679012345683}},
+        {6, 1.7, {4.48330099070575, 0.819017465018895, 1.3733020120518846},
+         {3.0452930343870275, -1.8466847731415617, -1.9952645048128288},
+         {6.0718777354407765, -2.589297370739399, -10.851420457992866}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.u);
+        const LineHandle line = line_of(c.type, {});
+        line->degree = 3;
+        line->nseg = 5;
+        line->knot = {0, 0, 0, 1, 2, 2, 2};
+        line->smax = 2;
+        line->cpt_rows = c.type == 5 ? 3 : 4;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double w = c.type == 5 ? 1.0 : weights[i];
+            for (int row = 0; row < 3; ++row) {
+                line->cpt.push_back(points[i][row] * w);
+            }
+            if (c.type == 6) {
+                line->cpt.push_back(w);
+            }
+        }
+        const LinePoint result = at(*line, c.u);
+        EXPECT_EQ(code_, 0);
+        expect_near(result.point, c.point, 1e-12);
+        expect_near(result.tangent, c.d1, 1e-12);
+        expect_near(result.second_derivative, c.d2, 1e-11);
+        EXPECT_DOUBLE_EQ(result.length, c.u);  // no spans stored: the parameter
+    }
+}
+
+TEST_F(LineEvaluation, FailsOnLinesItCannotEvaluate) {
+    const LineHandle empty_arcs = line_of(line_type::arcs, {});
+    empty_arcs->smax = 10;
+    const LineHandle unknown = line_of(9, {straight({0, 0, 0}, {1, 0, 0}, 0, 1)});
+    const LineHandle negative = line_of(-1, {straight({0, 0, 0}, {1, 0, 0}, 0, 1)});
+    const LineHandle bad_nurbs = line_of(line_type::nurbs, {});
+    bad_nurbs->degree = 3;
+    bad_nurbs->smax = 1;
+    for (const Line* line : {empty_arcs.get(), unknown.get(), negative.get(), bad_nurbs.get()}) {
+        LinePoint result;
+        result.point = {7, 7, 7};
+        result.length = 5;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line), Options(), 0.5, everything, result), 128);
+        EXPECT_EQ(result.point, Vec3{});
+        EXPECT_EQ(result.length, 5);
+    }
+    LinePoint result;
+    EXPECT_EQ(QDB_GEO_GAXIS8(view_line(nullptr), Options(), 0, {}, result), 128);
+}
+
+TEST_F(LineEvaluation, GivesTheStartOfALineWithoutStationSpan) {
+    const LineHandle line = line_of(line_type::arcs, {straight({1, 2, 3}, {4, 2, 3}, 5, 5)});
+    const LinePoint result = at(*line, 9);
+    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(result.point, (Vec3{1, 2, 3}));
+    EXPECT_EQ(result.tangent, Vec3{});
+}
+
+TEST_F(LineEvaluation, RepairsAVanishingTangentFromItsNeighbours) {
+    // A cubic that stops at its start (zero start tangent): the tangent there is the mean of those at 0.1
+    // and 0 (the station clamped), i.e. half the tangent at 0.1 of 6 t - 6 t^2 along x.
+    LineSegment cubic = straight({0, 0, 0}, {1, 0, 0}, 0, 1, 3);
+    cubic.t0 = {};
+    cubic.t1 = {};
+    const LineHandle line = line_of(3, {cubic});
+    const double t = 0.1f;
+    expect_near(at(*line, 0).tangent, {(6 * t - 6 * t * t) / 2, 0, 0}, 1e-15);
+    expect_near(at(*line, 0).second_derivative, {6, 0, 0}, 1e-12);
+}
+
+TEST_F(LineEvaluation, BuildsFramesFromTheZReferenceOrTheBeamRule) {
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {0, 10, 0}, 0, 10)});
+    Frame expected;
+    expected.column(0) = {0, 1, 0};
+    expected.column(1) = {-1, 0, 0};
+    expected.column(2) = {0, 0, 1};
+    EXPECT_EQ(at(*line, 3).frame, expected);
+
+    // Rule 15 with reference (0, 0, 1): y = R x t = (-1, 0, 0), the same frame; rule 8 takes global Y as y,
+    // which the tangent already is, so the beam default (x along y, y = (t2, -t1) / ..) applies.
+    line->orient = 15;
+    line->orient_dir = {0, 0, 1};
+    EXPECT_EQ(at(*line, 3).frame, expected);
+    EXPECT_EQ(at(*line, 3, Options::frame_from_tangent).frame, expected);
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,47 @@
+#include "line_fixtures.h"
+
+#include <cmath>
+
+namespace qvx::geo::testing_lines {
+
+LineHandle line_of(int type, std::vector<LineSegment> segments, int number) {
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, number);
+    line->type = type;
+    line->nseg = static_cast<int>(segments.size());
+    line->tnorm = {0, 0, 1};
+    if (!segments.empty()) {
+        line->smin = segments.front().s0;
+        line->smax = segments.back().s1;
+    }
+    line->geo = std::move(segments);
+    return line;
+}
+
+LineSegment straight(Vec3 p0, Vec3 p1, double s0, double s1, int kind) {
+    LineSegment segment;
+    segment.type = kind;
+    segment.s0 = s0;
+    segment.s1 = s1;
+    segment.p0 = p0;
+    segment.p1 = p1;
+    segment.du = length(p1 - p0);
+    segment.t0 = segment.t1 = (p1 - p0) / segment.du;
+    return segment;
+}
+
+LineSegment arc(double radius, double from, double to, double s0, double stored_radius) {
+    LineSegment segment;
+    segment.type = 1;
+    segment.radius = stored_radius != 0 ? stored_radius : radius;
+    segment.du = radius * (to - from);
+    segment.s0 = s0;
+    segment.s1 = s0 + segment.du;
+    segment.p0 = {radius * std::cos(from), radius * std::sin(from), 0};
+    segment.p1 = {radius * std::cos(to), radius * std::sin(to), 0};
+    segment.t0 = {-std::sin(from), std::cos(from), 0};
+    segment.t1 = {-std::sin(to), std::cos(to), 0};
+    segment.k0 = segment.k1 = 1 / radius;
+    return segment;
+}
+
+}  // namespace qvx::geo::testing_lines

@@ -1,0 +1,23 @@
+#pragma once
+
+// Lines written directly as items, for the tests of the line evaluation.
+
+#include <vector>
+
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo::testing_lines {
+
+/// An axis of slot 0 with `segments`, its domain from the first start to the last end station.
+LineHandle line_of(int type, std::vector<LineSegment> segments, int number = 1000001);
+
+/// A segment of `kind` from `p0` at station `s0` to `p1` at `s1`, of length |p1 - p0|, with the unit
+/// direction as both tangents.
+LineSegment straight(Vec3 p0, Vec3 p1, double s0, double s1, int kind = 1);
+
+/// An arc segment (kind 1) of `radius` about the origin in the XY plane, counter-clockwise from `from` to `to`
+/// (radians), stations by arc length from `s0`; `stored_radius` is the signed radius written (default the
+/// radius).
+LineSegment arc(double radius, double from, double to, double s0, double stored_radius = 0);
+
+}  // namespace qvx::geo::testing_lines
