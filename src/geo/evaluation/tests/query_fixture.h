@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -37,6 +38,20 @@ class QueryTest : public testing::Test {
         EXPECT_NE(read, nullptr);
         return read;
     }
+
+    /// The axis `number` (above 1,000,000) as `QDB_GEO_GLN_SETUPARC` makes it from the three points with
+    /// `options` about the z axis, written and read back.
+    static LineHandle axis_from_points(int number, int options, Vec3 first, Vec3 second, Vec3 third = {}) {
+        LineHandle item = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, number);
+        EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*item, options, first, second, third, Vec3{0, 0, 1}), GeoStatus::ok);
+        return written_and_read(*item);
+    }
+
+    /// The quarter circle of radius 5 about the origin from (5, 0, 0) to (0, 5, 0), stations 0 to 2.5 pi.
+    static LineHandle quarter_circle(int number = 1000001) { return axis_from_points(number, 1, {5, 0, 0}, {0, 5, 0}); }
+
+    /// A straight axis from `a` to `b`.
+    static LineHandle straight_axis(int number, Vec3 a, Vec3 b) { return axis_from_points(number, 0, a, b); }
 
   private:
     q::testkit::FreshProcess process_;
