@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <memory>
 
+class QVX_QT_Action;
+class QVX_QT_Printer;
+
 /// Every desktop program builds one. It runs as one instance per program or per document when its flags
 /// ask for it, keeps the program's settings, maps the keypad's decimal key to "." while
 /// getMapKommaToPunkt() is on, and reports the chords Ctrl+Alt+Home and Ctrl+Alt+End. The numeric format of
@@ -53,6 +56,25 @@ class QVX_QT_Application : public QtSingleApplication,
     bool addToRecentFileList(const QString& path);
     bool removeFromRecentFileList(const QString& path);
 
+    /// The program's one printer, made and restored from the settings on the first request; it is saved
+    /// when the application ends.
+    QVX_QT_Printer* getPrinter();
+    /// With a printer present, true. Otherwise makes the printer (high resolution, full page) and answers
+    /// whether its settings could be restored.
+    bool restorePrinter();
+    /// False without a printer.
+    bool savePrinter();
+    /// Emits signalPrinterChanged when a printer exists.
+    void emitPrinterChanged();
+    /// The full print preview shown now, or null.
+    QWidget* activePrintPreview() const;
+    void setActivePrintPreview(QWidget* preview);
+    /// New actions owned by `parent`: "&Print..." (Ctrl+P), "Print Pre&view" (Ctrl+Shift+P) and "Printer
+    /// Set&up...". The owner connects them; the set-up action opens nothing by itself.
+    static QVX_QT_Action* newPrintAction(QObject* parent, const char* name);
+    static QVX_QT_Action* newPrintPreviewAction(QObject* parent, const char* name);
+    static QVX_QT_Action* newPrinterSetupAction(QObject* parent, const char* name);
+
   signals:
     void signalCtrlAltHome();
     void signalCtrlAltEnd();
@@ -61,6 +83,12 @@ class QVX_QT_Application : public QtSingleApplication,
 
   private:
     void start(const QString& programName, bool full);
+
+    struct Printing;
+    struct PrintingDeleter {
+        void operator()(Printing* printing) const;
+    };
+    std::unique_ptr<Printing, PrintingDeleter> printing_;
 };
 
 /// The application object of a console tool: no settings, no single instance.

@@ -1,0 +1,48 @@
+#pragma once
+// The state of one print run or preview, handed to a view's print operations: which step it is in, the
+// page to draw and whether the pages go to the screen.
+
+class QVX_QT_Printer;
+
+class QVX_QT_PrintInfo {
+  public:
+    /// The step that a view is told about through preparePrint.
+    enum ToDo {
+        Prepare = 1,       ///< prepare the pages; a preview reads the page range and current page after it
+        Start = 2,         ///< the run or preview starts; a preview paints while this is set
+        Finish = 3,        ///< the run or preview ends: release what was prepared
+        PrintRequest = 4,  ///< the preview's Print button: the view may print by itself and answer true
+        PageStart = 5,     ///< the current page is about to be printed
+        PageEnd = 6,       ///< the current page has been printed
+    };
+
+    QVX_QT_PrintInfo();
+    QVX_QT_PrintInfo(const QVX_QT_PrintInfo&) = delete;
+    QVX_QT_PrintInfo& operator=(const QVX_QT_PrintInfo&) = delete;
+    ~QVX_QT_PrintInfo();
+
+    /// Not owned; null when none was set.
+    QVX_QT_Printer* printer() const;
+    void setPrinter(QVX_QT_Printer* printer);
+    ToDo todo() const;
+    void setTodo(ToDo todo);
+    int curPage() const;
+    void setCurPage(int page);
+    /// True when the pages go to a screen preview.
+    bool preview() const;
+    void setPreview(bool preview);
+    /// Set by a view to end a print run early.
+    bool finished() const;
+    void setFinished(bool finished);
+    /// The view's own data; not owned.
+    void* getData() const;
+    void setData(void* data);
+
+  private:
+    QVX_QT_Printer* printer_ = nullptr;
+    ToDo todo_ = Prepare;
+    int current_page_ = 0;
+    bool preview_ = false;
+    bool finished_ = false;
+    void* data_ = nullptr;
+};

@@ -1,0 +1,174 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/printer.h>
+#include <qvx/qt/wide_string.h>
+
+#include <QPageSize>
+#include <QPrinterInfo>
+
+#include "platform/printers.h"
+
+namespace {
+
+const QString printer_section = "Printer";
+const QString device_key = "PrinterDevice";
+const QString orientation_key = "Orientation";
+const QString paper_size_key = "Papersize";
+const QString output_format_key = "OutputFormat";
+const QString black_white_key = "BlackWhite";
+const QString adjust_option_key = "SizeAdjustOption";
+
+constexpr int stored_portrait = 1;
+constexpr int stored_landscape = 2;
+
+QVX_QT_Application* application() {
+    return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+// Whether the printer took `name` and can print on it. Qt falls back to PDF output, which counts as
+// valid, when the name is unknown, so the name must also have been kept.
+bool usable(const QPrinter& printer, const QString& name) {
+    return (printer.isValid() && printer.printerName() == name) || qvx::qt::platform::printer_known(name);
+}
+
+// Sets `name`, falling back to the system's default printer when no such printer exists.
+bool choose_printer(QPrinter& printer, const QString& name) {
+    printer.setPrinterName(name);
+    if (usable(printer, name)) {
+        return true;
+    }
+    const QString fallback = QPrinterInfo::defaultPrinterName();
+    if (fallback.isEmpty()) {
+        return false;
+    }
+    printer.setPrinterName(fallback);
+    return usable(printer, fallback);
+}
+
+// "<Qt paper size>,<Windows paper size>"; the second number, when given, names the size the printer had.
+void apply_paper_size(QPrinter& printer, const QString& text) {
+    bool ok = false;
+    const int size = qvx_qt_getWord(text, 1, ',', false).toInt(&ok);
+    if (ok && size >= 0 && size < QPageSize::LastPageSize + 1) {
+        printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(size)));
+    }
+    if (qvx_qt_words(text, ',') <= 1) {
+        return;
+    }
+    const int windows_size = qvx_qt_getWord(text, 2, ',', false).toInt(&ok);
+    const QPageSize::PageSizeId id = QPageSize::id(windows_size);
+    if (ok && id != QPageSize::Custom) {
+        printer.setPageSize(QPageSize(id));
+    }
+}
+
+void apply_orientation(QPrinter& printer, const QString& text) {
+    const int stored = text.toInt();
+    if (stored == stored_portrait) {
+        printer.setPageOrientation(QPageLayout::Portrait);
+    } else if (stored == stored_landscape) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+    }
+}
+
+QVX_QT_Printer::PaperSizeAdjustOption stored_adjust_option(int value) {
+    if (value >= QVX_QT_Printer::AdaptedPagesOnly && value <= QVX_QT_Printer::AdjustPages) {
+        return static_cast<QVX_QT_Printer::PaperSizeAdjustOption>(value);
+    }
+    return QVX_QT_Printer::AskBeforeAdjust;
+}
+
+}  // namespace
+
+struct QVX_QT_Printer::Options {
+    int pages_per_sheet = 1;
+    bool black_white = true;
+    PaperSizeAdjustOption adjust_option = AdjustPages;
+};
+
+QVX_QT_Printer::QVX_QT_Printer(QPrinter::PrinterMode mode) : QPrinter(mode), options_(std::make_unique<Options>()) {}
+
+QVX_QT_Printer::~QVX_QT_Printer() = default;
+
+int QVX_QT_Printer::pagesPerPage() const {
+    return options_->pages_per_sheet;
+}
+
+void QVX_QT_Printer::setPagesPerPage(int pages) {
+    options_->pages_per_sheet = pages;
+}
+
+bool QVX_QT_Printer::printBlackWhite() const {
+    return options_->black_white;
+}
+
+void QVX_QT_Printer::setPrintBlackWhite(bool on) {
+    options_->black_white = on;
+}
+
+QVX_QT_Printer::PaperSizeAdjustOption QVX_QT_Printer::paperSizeAdjustOption() const {
+    return options_->adjust_option;
+}
+
+void QVX_QT_Printer::setPaperSizeAdjustOption(PaperSizeAdjustOption option) {
+    options_->adjust_option = option;
+}
+
+bool QVX_QT_Printer::savePrinter() {
+    QVX_QT_Application* app = application();
+    if (app == nullptr) {
+        return false;
+    }
+    // A null text would remove the key; a PDF-only printer has no name but its options are still saved.
+    app->setAppSettings(printer_section, device_key, printerName().isNull() ? QString("") : printerName());
+    app->setAppSettings(printer_section, orientation_key,
+                        pageLayout().orientation() == QPageLayout::Landscape ? stored_landscape : stored_portrait);
+    app->setAppSettings(printer_section, paper_size_key,
+                        QString("%1,%2").arg(pageLayout().pageSize().id()).arg(pageLayout().pageSize().windowsId()));
+    if (outputFormat() == QPrinter::NativeFormat) {
+        app->removeAppSettings(printer_section, output_format_key);
+    } else {
+        app->setAppSettings(printer_section, output_format_key, static_cast<int>(outputFormat()));
+    }
+    if (printBlackWhite()) {
+        app->setAppSettings(printer_section, black_white_key, 1);
+    } else {
+        app->removeAppSettings(printer_section, black_white_key);
+    }
+    const int option = paperSizeAdjustOption();
+    app->setAppSettings(printer_section, adjust_option_key,
+                        option >= AdaptedPagesOnly && option <= AskBeforeAdjust ? option : 0);
+    return true;
+}
+
+bool QVX_QT_Printer::restorePrinter() {
+    QVX_QT_Application* app = application();
+    if (app == nullptr) {
+        return false;
+    }
+    QString name;
+    const bool saved = app->getAppSettings(printer_section, device_key, name, QString());
+    // Without any printer the output is PDF and the stored name is empty; the options still return then.
+    const bool pdf_only = saved && name.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty();
+    if (!pdf_only && (name.isEmpty() || !choose_printer(*this, name))) {
+        return false;
+    }
+    QString orientation;
+    QString paper_size;
+    int output_format = QPrinter::NativeFormat;
+    int black_white = 0;
+    int adjust_option = 0;
+    app->getAppSettings(printer_section, orientation_key, orientation, QString());
+    app->getAppSettings(printer_section, paper_size_key, paper_size, QString());
+    app->getAppSettings(printer_section, output_format_key, output_format, QPrinter::NativeFormat);
+    app->getAppSettings(printer_section, black_white_key, black_white, 0);
+    const bool has_adjust_option = app->getAppSettings(printer_section, adjust_option_key, adjust_option, 0);
+
+    setOutputFormat(output_format == QPrinter::PdfFormat ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+    setPrintBlackWhite(black_white != 0);
+    apply_paper_size(*this, paper_size);
+    apply_orientation(*this, orientation);
+    if (has_adjust_option) {
+        setPaperSizeAdjustOption(stored_adjust_option(adjust_option));
+    }
+    return true;
+}
