@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "line_fixtures.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/testkit/fresh_process.h"
 
@@ -14,6 +15,12 @@ void QDB_GEO_mp_QDB_GEO_FINALIZE(const int* slot);
 void QVX_FLIB_GSET_TGBEAM8(double* frame, const int* code, const double* angle, const int* mode);
 void QVX_FLIB_GSET_TGBEAM(float* frame, const int* code, const float* angle, const int* mode);
 void QVX_FLIB_GSET_TGQUAD(float* frame, const int* code, const float* angle);
+int QDB_GEO_0_mp_QDB_GEO_GAXIS8(const qvx::geo::Line* const* item, const int* options, const double* station,
+                                double* point, double* tangent, double* second, double* length, double* frame);
+int QDB_GEO_0_mp_QDB_GEO_GAXIS2(const qvx::geo::Line* const* item, const int* options, const float* station,
+                                float* point, float* tangent, float* second, float* length, float* frame);
+int QDB_GEO_0_mp_QDB_GEO_GAXISX2(const qvx::geo::Line* const* item, const int* options, const float* station,
+                                 float* point, float* length, float* curvature, float* frenet, float* frame);
 }
 
 namespace qvx::geo {
@@ -67,6 +74,45 @@ TEST_F(EvaluationExports, CompleteFramesInPlace) {
     std::array<float, 9> quad{1, 0, 0, 0, 0, 0, 0, 0, 1};
     QVX_FLIB_GSET_TGQUAD(quad.data(), &quad_code, nullptr);
     EXPECT_NEAR(quad[8], -1, 1e-6);  // plane sense 0 faces against the normal
+}
+
+TEST_F(EvaluationExports, EvaluateLinesWithTheOutputsGiven) {
+    const LineHandle line =
+        testing_lines::line_of(line_type::straight, {testing_lines::straight({0, 0, 0}, {3, 4, 0}, 0, 5)});
+    const Line* item = line.get();
+    const int options = 1;
+    const double station = 7.5;
+    std::array<double, 3> point{};
+    double length = 0;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXIS8(&item, &options, &station, point.data(), nullptr, nullptr, &length,
+                                          nullptr),
+              0);
+    EXPECT_EQ(point, (std::array<double, 3>{4.5, 6, 0}));
+    EXPECT_EQ(length, 7.5);
+
+    const float single_station = 2.5f;
+    std::array<float, 3> single{};
+    std::array<float, 3> tangent{};
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXIS2(&item, &options, &single_station, single.data(), tangent.data(), nullptr,
+                                          nullptr, nullptr),
+              0);
+    EXPECT_EQ(single, (std::array<float, 3>{1.5f, 2, 0}));
+    EXPECT_EQ(tangent, (std::array<float, 3>{0.6f, 0.8f, 0}));
+
+    float curvature = 7;
+    std::array<float, 9> frenet{};
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXISX2(&item, &options, &single_station, single.data(), nullptr, &curvature,
+                                           frenet.data(), nullptr),
+              0);
+    EXPECT_EQ(curvature, 0);
+    EXPECT_EQ(frenet, (std::array<float, 9>{0.6f, 0.8f, 0}));
+
+    const Line* missing = nullptr;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXIS8(&missing, &options, &station, point.data(), nullptr, nullptr, &length,
+                                          nullptr),
+              128);
+    EXPECT_EQ(point, (std::array<double, 3>{}));
+    EXPECT_EQ(length, 7.5);
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+// The exported routines of the line evaluation and the axis frames. A line is handed as the address of a
+// variable holding the item (a null item is a missing line), or as a descriptor of COUNT entries. Absent
+// outputs are null; the outputs given are what the call computes beyond the point.
+
+#include <span>
+
+#include "exports/forward.h"
+#include "qvx/geo/evaluation/axis_frames.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+
+using namespace qvx::geo;
+
+namespace {
+
+/// The caller's outputs of a line evaluation in one precision.
+template <class Real>
+struct LineOutputs {
+    Real* point;
+    Real* tangent;
+    Real* second;
+    Real* length;
+    Real* frame;
+
+    LineRequest request() const { return {tangent != nullptr, second != nullptr, length != nullptr, frame != nullptr}; }
+
+    template <class Result>
+    int write(int code, const Result& result) const {
+        store3(result.point, point);
+        if (!is_failure(code)) {
+            if (tangent) {
+                store3(result.tangent, tangent);
+            }
+            if (second) {
+                store3(result.second_derivative, second);
+            }
+            exports::store_optional(length, result.length);
+            if (frame) {
+                store9(result.frame, frame);
+            }
+        }
+        return code;
+    }
+};
+
+/// The caller's outputs of an axis evaluation in one precision.
+template <class Real>
+struct AxisOutputs {
+    Real* point;
+    Real* length;
+    Real* curvature;
+    Real* frenet;
+    Real* frame;
+
+    AxisRequest request() const {
+        return {length != nullptr, curvature != nullptr, frenet != nullptr, frame != nullptr};
+    }
+
+    /// Writes what the call set in `result`, which starts as the caller's values.
+    void write(const AxisPointT<Real>& result) const {
+        store3(result.point, point);
+        exports::store_optional(length, result.length);
+        exports::store_optional(curvature, result.curvature);
+        if (frenet) {
+            store9(result.frenet, frenet);
+        }
+        if (frame) {
+            store9(result.frame, frame);
+        }
+    }
+
+    AxisPointT<Real> current() const {
+        AxisPointT<Real> result;
+        result.point = load3(point);
+        result.length = length ? *length : 0;
+        result.curvature = curvature ? *curvature : 0;
+        if (frenet) {
+            result.frenet = load9(frenet);
+        }
+        if (frame) {
+            result.frame = load9(frame);
+        }
+        return result;
+    }
+};
+
+const Line* item_of(const Line* const* item) {
+    return item ? *item : nullptr;
+}
+
+std::span<const int> descriptor_of(const int* descriptor, const int* count) {
+    return {descriptor, exports::count_of(*count)};
+}
+
+/// Runs `call` on the caller's current outputs and writes back what it set, so that outputs a failing call
+/// does not reach stay as they were.
+template <class Real, class Call>
+int axis_call(const AxisOutputs<Real>& outputs, Call&& call) {
+    return exports::guarded([&] {
+        AxisPointT<Real> result = outputs.current();
+        const int code = call(outputs.request(), result);
+        outputs.write(result);
+        return code;
+    });
+}
+
+}  // namespace
+
+/// Evaluates the line ITEM at STATION with option word OPTIONS: 0, or 128 for a missing line.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS8(const Line* const* item, const int* options, const double* station,
+                                            double* point, double* tangent, double* second, double* length,
+                                            double* frame) noexcept {
+    const LineOutputs<double> outputs{point, tangent, second, length, frame};
+    return exports::guarded([&] {
+        LinePoint result;
+        return outputs.write(
+            QDB_GEO_GAXIS8(view_line(item_of(item)), Options(*options), *station, outputs.request(), result),
+            result);
+    });
+}
+
+/// As the double-precision routine on the line a descriptor names, in single precision.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS1(const int* descriptor, const int* count, const int* options,
+                                            const float* station, float* point, float* tangent, float* second,
+                                            float* length, float* frame) noexcept {
+    const LineOutputs<float> outputs{point, tangent, second, length, frame};
+    return exports::guarded([&] {
+        LinePointf result;
+        result.point = load3(point);
+        return outputs.write(QDB_GEO_GAXIS1(descriptor_of(descriptor, count), Options(*options), *station,
+                                            outputs.request(), result),
+                             result);
+    });
+}
+
+/// As the double-precision routine on ITEM, in single precision.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS2(const Line* const* item, const int* options, const float* station,
+                                            float* point, float* tangent, float* second, float* length,
+                                            float* frame) noexcept {
+    const LineOutputs<float> outputs{point, tangent, second, length, frame};
+    return exports::guarded([&] {
+        LinePointf result;
+        return outputs.write(
+            QDB_GEO_GAXIS2(item_of(item), Options(*options), *station, outputs.request(), result), result);
+    });
+}
+
+/// As the single-precision routine on ITEM following secondary axis SECONDARY.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS3(const Line* const* item, const int* secondary, const int* options,
+                                            const float* station, float* point, float* tangent, float* second,
+                                            float* length, float* frame) noexcept {
+    const LineOutputs<float> outputs{point, tangent, second, length, frame};
+    return exports::guarded([&] {
+        LinePointf result;
+        result.point = load3(point);
+        return outputs.write(QDB_GEO_GAXIS3(item_of(item), *secondary, Options(*options), *station,
+                                            outputs.request(), result),
+                             result);
+    });
+}
+
+/// The point at POSITION (station, y, z) in the local frame of the line a descriptor names.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS4(const int* descriptor, const int* count, const int* options,
+                                            const float* position, float* point, float* tangent, float* second,
+                                            float* length, float* frame) noexcept {
+    const LineOutputs<float> outputs{point, tangent, second, length, frame};
+    return exports::guarded([&] {
+        LinePointf result;
+        result.point = load3(point);
+        return outputs.write(QDB_GEO_GAXIS4(descriptor_of(descriptor, count), Options(*options), load3(position),
+                                            outputs.request(), result),
+                             result);
+    });
+}
+
+/// As the double-precision routine on ITEM following secondary axis SECONDARY.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS6(const Line* const* item, const int* secondary, const int* options,
+                                            const double* station, double* point, double* tangent, double* second,
+                                            double* length, double* frame) noexcept {
+    const LineOutputs<double> outputs{point, tangent, second, length, frame};
+    return exports::guarded([&] {
+        LinePoint result;
+        result.point = load3(point);
+        return outputs.write(QDB_GEO_GAXIS6(item_of(item), *secondary, Options(*options), *station,
+                                            outputs.request(), result),
+                             result);
+    });
+}
+
+/// The point, length, curvature, Frenet frame and local frame of the line a descriptor names, in single
+/// precision: 0, or 128.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXISX1(const int* descriptor, const int* count, const int* options,
+                                             const float* station, float* point, float* length, float* curvature,
+                                             float* frenet, float* frame) noexcept {
+    return axis_call(AxisOutputs<float>{point, length, curvature, frenet, frame},
+                     [&](const AxisRequest& request, AxisPointf& result) {
+                         return QDB_GEO_GAXISX1(descriptor_of(descriptor, count), Options(*options), *station,
+                                                request, result);
+                     });
+}
+
+/// As the descriptor routine on ITEM.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXISX2(const Line* const* item, const int* options, const float* station,
+                                             float* point, float* length, float* curvature, float* frenet,
+                                             float* frame) noexcept {
+    return axis_call(AxisOutputs<float>{point, length, curvature, frenet, frame},
+                     [&](const AxisRequest& request, AxisPointf& result) {
+                         return QDB_GEO_GAXISX2(item_of(item), Options(*options), *station, request, result);
+                     });
+}
