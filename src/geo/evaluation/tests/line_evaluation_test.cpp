@@ -261,7 +261,13 @@ TEST_F(LineEvaluation, FailsOnLinesItCannotEvaluate) {
     const LineHandle bad_nurbs = line_of(line_type::nurbs, {});
     bad_nurbs->degree = 3;
     bad_nurbs->smax = 1;
-    for (const Line* line : {empty_arcs.get(), unknown.get(), negative.get(), bad_nurbs.get()}) {
+    const LineHandle weightless = line_of(line_type::rational_nurbs, {});  // a weight of 0 everywhere
+    weightless->degree = 1;
+    weightless->smax = 1;
+    weightless->knot = {0, 1};
+    weightless->cpt_rows = 4;
+    weightless->cpt = {1, 0, 0, 0, 2, 0, 0, 0};
+    for (const Line* line : {empty_arcs.get(), unknown.get(), negative.get(), bad_nurbs.get(), weightless.get()}) {
         LinePoint result;
         result.point = {7, 7, 7};
         result.length = 5;
