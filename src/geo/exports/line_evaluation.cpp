@@ -91,6 +91,17 @@ std::span<const int> descriptor_of(const int* descriptor, const int* count) {
     return {descriptor, exports::count_of(*count)};
 }
 
+/// Runs `call` with the caller's point as it stands and writes back what it set: the point, and the
+/// outputs asked for when the call did not fail.
+template <class Result, class Real, class Call>
+int line_call(const LineOutputs<Real>& outputs, Call&& call) {
+    return exports::guarded([&] {
+        Result result;
+        result.point = load3(outputs.point);
+        return outputs.write(call(outputs.request(), result), result);
+    });
+}
+
 /// Runs `call` on the caller's current outputs and writes back what it set, so that outputs a failing call
 /// does not reach stay as they were.
 template <class Real, class Call>
@@ -109,81 +120,66 @@ int axis_call(const AxisOutputs<Real>& outputs, Call&& call) {
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS8(const Line* const* item, const int* options, const double* station,
                                             double* point, double* tangent, double* second, double* length,
                                             double* frame) noexcept {
-    const LineOutputs<double> outputs{point, tangent, second, length, frame};
-    return exports::guarded([&] {
-        LinePoint result;
-        return outputs.write(
-            QDB_GEO_GAXIS8(view_line(item_of(item)), Options(*options), *station, outputs.request(), result),
-            result);
-    });
+    return line_call<LinePoint>(LineOutputs<double>{point, tangent, second, length, frame},
+                                [&](const LineRequest& request, LinePoint& result) {
+                                    return QDB_GEO_GAXIS8(view_line(item_of(item)), Options(*options), *station,
+                                                          request, result);
+                                });
 }
 
 /// As the double-precision routine on the line a descriptor names, in single precision.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS1(const int* descriptor, const int* count, const int* options,
                                             const float* station, float* point, float* tangent, float* second,
                                             float* length, float* frame) noexcept {
-    const LineOutputs<float> outputs{point, tangent, second, length, frame};
-    return exports::guarded([&] {
-        LinePointf result;
-        result.point = load3(point);
-        return outputs.write(QDB_GEO_GAXIS1(descriptor_of(descriptor, count), Options(*options), *station,
-                                            outputs.request(), result),
-                             result);
-    });
+    return line_call<LinePointf>(LineOutputs<float>{point, tangent, second, length, frame},
+                                 [&](const LineRequest& request, LinePointf& result) {
+                                     return QDB_GEO_GAXIS1(descriptor_of(descriptor, count), Options(*options),
+                                                           *station, request, result);
+                                 });
 }
 
 /// As the double-precision routine on ITEM, in single precision.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS2(const Line* const* item, const int* options, const float* station,
                                             float* point, float* tangent, float* second, float* length,
                                             float* frame) noexcept {
-    const LineOutputs<float> outputs{point, tangent, second, length, frame};
-    return exports::guarded([&] {
-        LinePointf result;
-        return outputs.write(
-            QDB_GEO_GAXIS2(item_of(item), Options(*options), *station, outputs.request(), result), result);
-    });
+    return line_call<LinePointf>(LineOutputs<float>{point, tangent, second, length, frame},
+                                 [&](const LineRequest& request, LinePointf& result) {
+                                     return QDB_GEO_GAXIS2(item_of(item), Options(*options), *station, request,
+                                                           result);
+                                 });
 }
 
 /// As the single-precision routine on ITEM following secondary axis SECONDARY.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS3(const Line* const* item, const int* secondary, const int* options,
                                             const float* station, float* point, float* tangent, float* second,
                                             float* length, float* frame) noexcept {
-    const LineOutputs<float> outputs{point, tangent, second, length, frame};
-    return exports::guarded([&] {
-        LinePointf result;
-        result.point = load3(point);
-        return outputs.write(QDB_GEO_GAXIS3(item_of(item), *secondary, Options(*options), *station,
-                                            outputs.request(), result),
-                             result);
-    });
+    return line_call<LinePointf>(LineOutputs<float>{point, tangent, second, length, frame},
+                                 [&](const LineRequest& request, LinePointf& result) {
+                                     return QDB_GEO_GAXIS3(item_of(item), *secondary, Options(*options), *station,
+                                                           request, result);
+                                 });
 }
 
 /// The point at POSITION (station, y, z) in the local frame of the line a descriptor names.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS4(const int* descriptor, const int* count, const int* options,
                                             const float* position, float* point, float* tangent, float* second,
                                             float* length, float* frame) noexcept {
-    const LineOutputs<float> outputs{point, tangent, second, length, frame};
-    return exports::guarded([&] {
-        LinePointf result;
-        result.point = load3(point);
-        return outputs.write(QDB_GEO_GAXIS4(descriptor_of(descriptor, count), Options(*options), load3(position),
-                                            outputs.request(), result),
-                             result);
-    });
+    return line_call<LinePointf>(LineOutputs<float>{point, tangent, second, length, frame},
+                                 [&](const LineRequest& request, LinePointf& result) {
+                                     return QDB_GEO_GAXIS4(descriptor_of(descriptor, count), Options(*options),
+                                                           load3(position), request, result);
+                                 });
 }
 
 /// As the double-precision routine on ITEM following secondary axis SECONDARY.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS6(const Line* const* item, const int* secondary, const int* options,
                                             const double* station, double* point, double* tangent, double* second,
                                             double* length, double* frame) noexcept {
-    const LineOutputs<double> outputs{point, tangent, second, length, frame};
-    return exports::guarded([&] {
-        LinePoint result;
-        result.point = load3(point);
-        return outputs.write(QDB_GEO_GAXIS6(item_of(item), *secondary, Options(*options), *station,
-                                            outputs.request(), result),
-                             result);
-    });
+    return line_call<LinePoint>(LineOutputs<double>{point, tangent, second, length, frame},
+                                [&](const LineRequest& request, LinePoint& result) {
+                                    return QDB_GEO_GAXIS6(item_of(item), *secondary, Options(*options), *station,
+                                                          request, result);
+                                });
 }
 
 /// The point, length, curvature, Frenet frame and local frame of the line a descriptor names, in single

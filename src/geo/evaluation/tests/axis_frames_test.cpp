@@ -17,12 +17,6 @@ using namespace testing_lines;
 
 constexpr AxisRequest every_output{true, true, true, true};
 
-void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 class AxisFrames : public testing::Test {
   protected:
     AxisFrames() { geometry_store().reset(); }

@@ -18,12 +18,6 @@ using namespace testing_lines;
 
 constexpr LineRequest everything{true, true, true, true};
 
-void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 class LineEvaluation : public testing::Test {
   protected:
     LineEvaluation() { geometry_store().reset(); }

@@ -1,5 +1,7 @@
 #include "line_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace qvx::geo::testing_lines {
@@ -42,6 +44,12 @@ LineSegment arc(double radius, double from, double to, double s0, double stored_
     segment.t1 = {-std::sin(to), std::cos(to), 0};
     segment.k0 = segment.k1 = 1 / radius;
     return segment;
+}
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 }  // namespace qvx::geo::testing_lines

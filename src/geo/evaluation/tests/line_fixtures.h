@@ -20,4 +20,7 @@ LineSegment straight(Vec3 p0, Vec3 p1, double s0, double s1, int kind = 1);
 /// radius).
 LineSegment arc(double radius, double from, double to, double s0, double stored_radius = 0);
 
+/// Expects each component of `actual` within `tolerance` of `expected`.
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance);
+
 }  // namespace qvx::geo::testing_lines
