@@ -1,0 +1,60 @@
+#pragma once
+
+// What the searches along lines share: the line's derivatives at a station, the coordinate suppression of
+// the option word applied to the search's own points, and the view of a descriptor's line on its main
+// item's own axis.
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+#include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo::search {
+
+/// The trace switch of the searches and intersections.
+inline constexpr int trace_switch = 2;
+
+/// The point and its first and second derivatives by the station, with the evaluator's code.
+struct Derivatives {
+    Vec3 point;
+    Vec3 first;
+    Vec3 second;
+    int code = 0;
+};
+
+/// `line` at `station` with `options`, through the line evaluation.
+inline Derivatives derivatives_at(const LineView& line, Options options, double station) {
+    LinePoint evaluated;
+    Derivatives result;
+    result.code = QDB_GEO_GAXIS8(line, options, station, {.tangent = true, .second_derivative = true}, evaluated);
+    result.point = evaluated.point;
+    result.first = evaluated.tangent;
+    result.second = evaluated.second_derivative;
+    return result;
+}
+
+/// `value` with the component that `options` suppress set to 0, as the evaluation sets it in its points.
+inline Vec3 suppressed(Vec3 value, Options options) {
+    if (const auto component = options.suppressed_component()) {
+        value[*component] = 0;
+    }
+    return value;
+}
+
+/// The view of the line a descriptor names on the axis the item itself follows: a fourth entry of the
+/// descriptor is not read.
+inline LineView view_of_item(std::span<const int> descriptor) {
+    constexpr std::size_t item_entries = 3;
+    return view_line(descriptor.first(std::min(descriptor.size(), item_entries)));
+}
+
+/// Whether a search can work on the line: it exists, its type is not negative and its geometry has
+/// segments.
+inline bool searchable(const LineView& line) {
+    return line && line.given->type >= 0 && !line.geometry->geo.empty();
+}
+
+}  // namespace qvx::geo::search

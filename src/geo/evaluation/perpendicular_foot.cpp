@@ -1,0 +1,502 @@
+// The perpendicular foot of a point on a line.
+
+#include "qvx/geo/evaluation/perpendicular_foot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+
+#include "line_search_support.h"
+#include "qvx/geo/evaluation/line_queries.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+namespace {
+
+using search::suppressed;
+
+constexpr double largest = std::numeric_limits<double>::max();
+/// A point nearer than this part of the length tolerance to a piece end is on it.
+constexpr double hit_fraction = 0.1;
+/// A piece end beyond the range by more than this part of the length tolerance is cut.
+constexpr double cut_fraction = 0.01;
+/// Arcs are searched in pieces of at most this turning, so that chord and tangents tell the side.
+constexpr double largest_piece_turn = std::numbers::pi / 2;
+/// Cosines of the end tangents with the chord below these mark a strongly curved piece: for segments of
+/// higher types (alignment elements, NURBS), and for straights and arcs.
+constexpr double curved_cosine_high_types = 0.001;
+constexpr double curved_cosine = 0.01;
+constexpr int first_high_type = 3;
+constexpr int chord_steps = 10;
+/// The foot's direction from an end, as a cosine with the end tangent, below which it lies behind it.
+constexpr double behind_end = 0.001;
+constexpr double arc_cosine_bias = 1.0001f;
+constexpr double smallest_arc_sine = 0.02f;
+/// Solver runs of more iterations than this mark the trace line's code with `slow_run_mark`.
+constexpr int slow_run_iterations = 20;
+constexpr int slow_run_mark = 64;
+
+/// What one call works with.
+struct Search {
+    const LineView& line;
+    Options options;
+    Vec3 point;  ///< suppressed
+    double low = 0;
+    double high = 0;
+    double tolerance = 0;
+
+    bool extends() const { return options.station_handling() != 0; }
+};
+
+/// A foot or a candidate for it.
+struct Foot {
+    double station = largest;
+    double distance = largest;
+    int code = eval_code::done;
+    int iterations = 0;  ///< of the solver run that gave it
+};
+
+/// The foot and what the trace line reports.
+struct Outcome {
+    Foot foot;
+    bool slow = false;  ///< some solver run needed more than `slow_run_iterations`
+};
+
+/// One piece of a segment as the search walks it.
+struct Piece {
+    double a = 0;
+    double b = 0;
+    Vec3 start;
+    Vec3 start_tangent;
+    Vec3 end;
+    Vec3 end_tangent;
+    bool open_start = false;
+    bool open_end = false;
+};
+
+Vec3 unit(const Vec3& value) {
+    const double size = length(value);
+    return size > 0 ? value / size : value;
+}
+
+/// One solver run from `start`: the station it ends at and the distance there, or nothing when it failed.
+std::optional<Foot> run_solver(const Search& search, double start) {
+    QDB_GEO_GAXLOT_SOLVER objective(search.line, search.options, search.point);
+    std::array<double, 1> x{start};
+    const SolverResult solved = QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, {search.low, search.high},
+                                                  search.tolerance);
+    if (is_failure(solved.status)) {
+        return std::nullopt;
+    }
+    return Foot{x[0], std::sqrt(solved.objective), solved.status, solved.iterations};
+}
+
+// The straight line on its main axis: the foot in closed form between the points at the domain's ends.
+Foot straight_foot(const Search& search, const Line& given, const Line& geometry) {
+    Vec3 start;
+    Vec3 end;
+    Vec3 tangent;
+    GLN_EVAL_STRAIGHT(geometry, given.smin, start, tangent);
+    GLN_EVAL_STRAIGHT(geometry, given.smax, end, tangent);
+    start = suppressed(start, search.options);
+    end = suppressed(end, search.options);
+    const SegmentDistance nearest =
+        QDB_GEOX_PLDIST(search.options.word(), search.point, start, end, hit_fraction * search.tolerance);
+    const double t = nearest.parameter;
+    Foot foot;
+    foot.station = given.smin * (1 - t) / 2 + given.smax * (1 + t) / 2;
+    foot.distance = nearest.distance;
+    if (!search.extends()) {
+        const double clamped = std::clamp(foot.station, search.low, search.high);
+        if (clamped != foot.station) {
+            foot.station = clamped;
+            GLN_EVAL_STRAIGHT(geometry, clamped, start, tangent);
+            foot.distance = length(search.point - suppressed(start, search.options));
+        }
+    }
+    return foot;
+}
+
+/// The point and unit tangent of the line at `station`, or nothing when the evaluation failed.
+std::optional<std::pair<Vec3, Vec3>> point_and_tangent(const Search& search, Options options, double station) {
+    LinePoint evaluated;
+    if (is_failure(QDB_GEO_GAXIS8(search.line, options, station, {.tangent = true}, evaluated))) {
+        return std::nullopt;
+    }
+    return std::pair{evaluated.point, evaluated.tangent};
+}
+
+/// The pieces the search walks for segment `index`, cut to the range; empty when the segment is skipped or
+/// an evaluation at a cut end failed. Arcs turning more than a quarter are split, their joints evaluated on
+/// the line; on a secondary axis every piece end is evaluated there.
+std::vector<Piece> pieces_of(const Search& search, std::size_t index) {
+    const std::vector<LineSegment>& segments = search.line.geometry->geo;
+    const LineSegment& segment = segments[index];
+    const bool first = index == 0;
+    const bool last = index + 1 == segments.size();
+    if (segment.s0 == segment.s1 || (!first && segment.s0 > search.high) || (!last && segment.s1 < search.low)) {
+        return {};
+    }
+    Piece whole{segment.s0, segment.s1, segment.p0, segment.t0, segment.p1, segment.t1, first, last};
+    const bool on_secondary = search.line.secondary > 0;
+    // Piece ends on a secondary axis belong to their stations exactly, whatever the domain of the item.
+    const Options exact((search.options.word() & ~3) | Options::unclamped);
+    if (!on_secondary) {
+        if (segment.s0 < search.low - cut_fraction * search.tolerance) {
+            const auto cut = point_and_tangent(search, search.options, search.low);
+            if (!cut) {
+                return {};
+            }
+            whole.a = search.low;
+            std::tie(whole.start, whole.start_tangent) = *cut;
+            whole.open_start = whole.open_start || segment.s0 < search.low - search.tolerance;
+        }
+        if (segment.s1 > search.high + cut_fraction * search.tolerance) {
+            const auto cut = point_and_tangent(search, search.options, search.high);
+            if (!cut) {
+                return {};
+            }
+            whole.b = search.high;
+            std::tie(whole.end, whole.end_tangent) = *cut;
+            whole.open_end = whole.open_end || segment.s1 > search.high + search.tolerance;
+        }
+    }
+    const bool arc = segment.type == 1 && segment.radius != 0;
+    const double turn = arc ? std::fabs(whole.b - whole.a) / std::fabs(segment.radius) : 0;
+    const int count = std::max(1, static_cast<int>(std::ceil(turn / largest_piece_turn)));
+    std::vector<Piece> pieces;
+    pieces.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        Piece piece = whole;
+        piece.a = k == 0 ? whole.a : pieces.back().b;
+        piece.b = k + 1 == count ? whole.b : whole.a + (whole.b - whole.a) * (k + 1) / count;
+        piece.open_start = whole.open_start && k == 0;
+        piece.open_end = whole.open_end && k + 1 == count;
+        if (k > 0) {
+            piece.start = pieces.back().end;
+            piece.start_tangent = pieces.back().end_tangent;
+        } else if (on_secondary) {
+            const auto start = point_and_tangent(search, exact, piece.a);
+            if (!start) {
+                return {};
+            }
+            std::tie(piece.start, piece.start_tangent) = *start;
+        }
+        if (k + 1 < count || on_secondary) {
+            const auto end = point_and_tangent(search, exact, piece.b);
+            if (!end) {
+                return {};
+            }
+            std::tie(piece.end, piece.end_tangent) = *end;
+        }
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+/// What one piece gives: nothing, a candidate, or the foot itself (a point on an end), which ends the
+/// search.
+struct PieceResult {
+    enum class Kind { none, candidate, foot } kind = Kind::none;
+    Foot foot;
+};
+
+PieceResult candidate(double station, double distance) {
+    return {PieceResult::Kind::candidate, {station, distance}};
+}
+
+PieceResult solved_from(const Search& search, double start, Outcome& outcome) {
+    const std::optional<Foot> found = run_solver(search, start);
+    if (!found) {
+        return {};
+    }
+    outcome.slow = outcome.slow || found->iterations > slow_run_iterations;
+    Foot foot = *found;
+    foot.code = eval_code::done;
+    return {PieceResult::Kind::candidate, foot};
+}
+
+// The start value on the piece: from the circle through its ends with its end tangents, or, where the piece
+// is nearly straight, by linear interpolation of where the foot passes the ends.
+double estimated_start(const Piece& piece, const Search& search, const Vec3& chord, double chord_length,
+                       double start_cosine, double end_cosine, double start_side, double end_side,
+                       double start_distance, double end_distance) {
+    const double c = (start_cosine + end_cosine) / 2;
+    const double q = std::sqrt(arc_cosine_bias - c * c);
+    if (q >= smallest_arc_sine) {
+        const Vec3 normal = (cross(chord, piece.start_tangent) + cross(piece.end_tangent, chord)) / 2.0;
+        const double normal_length = length(normal);
+        if (normal_length >= hit_fraction * search.tolerance) {
+            const Vec3 along = chord / chord_length;
+            const Vec3 across = cross(normal / normal_length, along);
+            const Vec3 centre = (piece.start + piece.end) / 2.0 - across * (chord_length / 2 * c / q);
+            const Vec3 from_centre = search.point - centre;
+            const double r = std::atan2(dot(along, from_centre), dot(across, from_centre)) / std::atan2(q, c);
+            return std::clamp(piece.a * (1 - r) / 2 + piece.b * (1 + r) / 2, piece.a, piece.b);
+        }
+    }
+    const double r = (start_side * start_distance + end_side * end_distance) /
+                     (start_side * start_distance - end_side * end_distance);
+    return piece.a * (1 - r) / 2 + piece.b * (1 + r) / 2;
+}
+
+PieceResult search_piece(const Search& search, Piece piece, Outcome& outcome) {
+    const Options options = search.options;
+    const Vec3& p = search.point;
+    piece.start = suppressed(piece.start, options);
+    piece.end = suppressed(piece.end, options);
+    piece.start_tangent = unit(suppressed(piece.start_tangent, options));
+    piece.end_tangent = unit(suppressed(piece.end_tangent, options));
+    double start_distance = length(p - piece.start);
+    double end_distance = length(p - piece.end);
+    const double hit = hit_fraction * search.tolerance;
+    if (start_distance < hit) {
+        return {PieceResult::Kind::foot, {piece.a, start_distance}};
+    }
+    if (end_distance < hit) {
+        return {PieceResult::Kind::foot, {piece.b, end_distance}};
+    }
+    const Vec3 chord = piece.end - piece.start;
+    const double chord_length = length(chord);
+    if (chord_length < hit) {
+        return candidate(piece.a, start_distance);
+    }
+    const double start_cosine = dot(piece.start_tangent, chord) / chord_length;
+    const double end_cosine = dot(piece.end_tangent, chord) / chord_length;
+    double start_side = dot(p - piece.start, piece.start_tangent) / start_distance;
+    double end_side = dot(p - piece.end, piece.end_tangent) / end_distance;
+    const double least_cosine = std::min(start_cosine, end_cosine);
+    const int type = search.line.geometry->type;
+
+    if (type >= first_high_type && least_cosine < curved_cosine_high_types) {
+        // Nearest of ten chords along the piece.
+        double nearest = largest;
+        double start = piece.a;
+        Vec3 previous = piece.start;
+        double previous_station = piece.a;
+        for (int j = 1; j <= chord_steps; ++j) {
+            const double station = piece.a + j * (piece.b - piece.a) / chord_steps;
+            LinePoint evaluated;
+            QDB_GEO_GAXIS8(search.line, options, station, {}, evaluated);
+            const SegmentDistance to_chord = QDB_GEOX_PLDIST(0, p, previous, evaluated.point, hit);
+            if (to_chord.distance < nearest) {
+                nearest = to_chord.distance;
+                const double t = to_chord.parameter;
+                start = previous_station * (1 - t) / 2 + station * (1 + t) / 2;
+            }
+            previous = evaluated.point;
+            previous_station = station;
+        }
+        if (nearest > start_distance) {
+            return candidate(piece.a, start_distance);
+        }
+        if (nearest > end_distance) {
+            return candidate(piece.b, end_distance);
+        }
+        return solved_from(search, start, outcome);
+    }
+    if (type < first_high_type && least_cosine < curved_cosine) {
+        // Halve the piece towards the foot's side of its middle.
+        const double middle_station = (piece.a + piece.b) / 2;
+        const auto middle = point_and_tangent(search, options, middle_station);
+        if (!middle) {
+            return {};
+        }
+        const Vec3 tangent = unit(middle->second);
+        const double side = dot(tangent, p - middle->first);
+        const double distance = length(p - middle->first);
+        if (side < 0) {
+            piece.b = middle_station;
+            piece.end = middle->first;
+            piece.end_tangent = tangent;
+            end_distance = distance;
+            if (end_distance < hit) {
+                return {PieceResult::Kind::foot, {middle_station, end_distance}};
+            }
+            end_side = side / end_distance;
+        } else {
+            piece.a = middle_station;
+            piece.start = middle->first;
+            piece.start_tangent = tangent;
+            start_distance = distance;
+            if (start_distance < hit) {
+                return {PieceResult::Kind::foot, {middle_station, start_distance}};
+            }
+            start_side = side / start_distance;
+        }
+    }
+    if (start_side < behind_end) {
+        return piece.open_start && search.extends() ? solved_from(search, piece.a, outcome)
+                                                    : candidate(piece.a, start_distance);
+    }
+    if (end_side > -behind_end) {
+        return piece.open_end && search.extends() ? solved_from(search, piece.b, outcome)
+                                                  : candidate(piece.b, end_distance);
+    }
+    const double start = estimated_start(piece, search, chord, chord_length, start_cosine, end_cosine, start_side,
+                                         end_side, start_distance, end_distance);
+    return solved_from(search, start, outcome);
+}
+
+// Every piece of the line gives a candidate; the nearest is the foot. A point on a piece end, or a candidate
+// nearer than the tolerance, ends the walk.
+Outcome piecewise_foot(const Search& search) {
+    Outcome outcome;
+    const std::size_t count = search.line.geometry->geo.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        for (const Piece& piece : pieces_of(search, index)) {
+            const PieceResult found = search_piece(search, piece, outcome);
+            if (found.kind == PieceResult::Kind::foot) {
+                outcome.foot = found.foot;
+                return outcome;
+            }
+            if (found.kind == PieceResult::Kind::candidate && found.foot.distance < outcome.foot.distance) {
+                outcome.foot = found.foot;
+            }
+            if (outcome.foot.distance < search.tolerance) {
+                return outcome;
+            }
+        }
+    }
+    return outcome;
+}
+
+void trace_foot(const Search& search, const Vec3& point, double station, double distance, int iterations,
+                int code) {
+    const Line& given = *search.line.given;
+    TraceLine("QDB_GEO_GAXLOT", is_failure(code) ? "ERROR: GLN" : "GLN", given.nr, search.line.geometry->type, search.options.word())
+        .vector("XYZ=", point)
+        .real("S=", station)
+        .real("DIST=", distance)
+        .integer("ITER=", iterations, 4)
+        .integer("IER=", code, 4)
+        .write();
+}
+
+}  // namespace
+
+int QDB_GEO_GAXLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
+    const search::Derivatives at = search::derivatives_at(line_, options_, x[0]);
+    if (is_failure(at.code)) {
+        return at.code;
+    }
+    const Vec3 r = point_ - at.point;
+    value = dot(r, r);
+    gradient[0] = -2 * dot(r, at.first);
+    hessian[0] = 2 * dot(at.first, at.first) - 2 * dot(r, at.second);
+    return eval_code::done;
+}
+
+int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, double& station, double* distance,
+                    std::optional<StationRange> range) {
+    if (!search::searchable(line)) {
+        if (line && tracing(search::trace_switch)) {
+            trace_foot({line, options, point}, point, station, 0, 0, eval_code::failed);
+        }
+        return eval_code::failed;
+    }
+    const Line& given = *line.given;
+    StationRange limits = range.value_or(StationRange{given.smin, given.smax});
+    if (limits[0] > limits[1]) {
+        QDB_GEOX_DSWAP(limits[0], limits[1]);
+    }
+    const Search search{line, options, suppressed(point, options), limits[0], limits[1], QDB_GEOX_GET_DLTOL()};
+
+    Outcome outcome;
+    if (line.geometry->type == line_type::straight && line.secondary <= 0) {
+        outcome.foot = straight_foot(search, given, *line.geometry);
+    } else if (options.has(Options::start_value_mode)) {
+        const std::optional<Foot> found = run_solver(search, station);
+        if (!found) {
+            if (tracing(search::trace_switch)) {
+                trace_foot(search, point, station, 0, 0, eval_code::failed);
+            }
+            return eval_code::failed;
+        }
+        outcome.foot = *found;
+        outcome.slow = found->iterations > slow_run_iterations;
+        outcome.foot.iterations = 0;
+    } else {
+        outcome = piecewise_foot(search);
+        if (outcome.foot.station == largest) {
+            // Every piece failed to evaluate.
+            return eval_code::failed;
+        }
+    }
+
+    station = outcome.foot.station;
+    if (distance) {
+        *distance = outcome.foot.distance;
+    }
+    int code = outcome.foot.code;
+    if (station < search.low + search.tolerance || station > search.high - search.tolerance) {
+        code |= foot_code::at_range_end;
+    }
+    if (tracing(search::trace_switch | 1)) {
+        trace_foot(search, point, station, outcome.foot.distance, outcome.foot.iterations,
+                   code + (outcome.slow ? slow_run_mark : 0));
+    }
+    return code;
+}
+
+int QDB_GEO_GAXLOT7(std::span<const int> descriptor, Options options, const Vec3& point, double& station,
+                    double* distance) {
+    return QDB_GEO_GAXLOT8(view_line(descriptor), options, point, station, distance);
+}
+
+int QDB_GEO_GAXLOT6(const Line* item, int secondary, Options options, const Vec3& point, double& station,
+                    double* distance) {
+    return QDB_GEO_GAXLOT8(view_line(item, secondary), options, point, station, distance);
+}
+
+namespace {
+
+/// A member in single precision: the station widened when it is the start value, narrowed back on success.
+template <class Search>
+int in_single_precision(Options options, float& station, float* distance, Search&& search) {
+    double wide_station = options.has(Options::start_value_mode) ? station : 0.0;
+    double wide_distance = 0;
+    const int code = search(wide_station, distance ? &wide_distance : nullptr);
+    if (!is_failure(code)) {
+        station = static_cast<float>(wide_station);
+        if (distance) {
+            *distance = static_cast<float>(wide_distance);
+        }
+    }
+    return code;
+}
+
+}  // namespace
+
+int QDB_GEO_GAXLOT1(std::span<const int> descriptor, Options options, const Vec3f& point, float& station,
+                    float* distance) {
+    return in_single_precision(options, station, distance, [&](double& s, double* d) {
+        return QDB_GEO_GAXLOT7(descriptor, options, convert<double>(point), s, d);
+    });
+}
+
+int QDB_GEO_GAXLOT2(const Line* item, Options options, const Vec3f& point, float& station, float* distance,
+                    std::optional<std::array<float, 2>> range) {
+    std::optional<StationRange> wide_range;
+    if (range) {
+        wide_range = StationRange{(*range)[0], (*range)[1]};
+    }
+    return in_single_precision(options, station, distance, [&](double& s, double* d) {
+        return QDB_GEO_GAXLOT8(view_line(item), options, convert<double>(point), s, d, wide_range);
+    });
+}
+
+int QDB_GEO_GAXLOT3(const Line* item, int secondary, Options options, const Vec3f& point, float& station,
+                    float* distance) {
+    return in_single_precision(options, station, distance, [&](double& s, double* d) {
+        return QDB_GEO_GAXLOT6(item, secondary, options, convert<double>(point), s, d);
+    });
+}
+
+}  // namespace qvx::geo

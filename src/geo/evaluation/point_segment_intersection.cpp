@@ -1,0 +1,97 @@
+// A chord of given length on a line with a chosen point of it in a plane.
+
+#include "qvx/geo/evaluation/point_segment_intersection.h"
+
+#include <algorithm>
+
+#include "line_search_support.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// The determinant below which the system counts as flat, relative to the domain's length squared.
+constexpr double flat_relative = 1e-8;
+
+}  // namespace
+
+int QDB_GEO_GAXPSEGMENT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
+    const search::Derivatives first = search::derivatives_at(line_, options_, x[0]);
+    if (is_failure(first.code)) {
+        return first.code;
+    }
+    const search::Derivatives second = search::derivatives_at(line_, options_, x[1]);
+    if (is_failure(second.code)) {
+        return second.code;
+    }
+    const double e = fraction_;
+    const Vec3 chord_point = (1 - e) * first.point + e * second.point;
+    const Vec3 chord = first.point - second.point;
+    const double r1 = dot(chord_point - plane_point_, normal_);
+    const double r2 = dot(chord, chord) - chord_ * chord_;
+    value = r1 * r1 + r2 * r2;
+    // The Jacobian by rows (r1, r2) and columns (s1, s2).
+    const double a = (1 - e) * dot(first.first, normal_);
+    const double b = 2 * dot(chord, first.first);
+    const double c = e * dot(second.first, normal_);
+    const double d = -2 * dot(chord, second.first);
+    gradient = {a * r1 + b * r2, c * r1 + d * r2};
+    hessian = {a * a + b * b, a * c + b * d, a * c + b * d, c * c + d * d};
+    return eval_code::done;
+}
+
+namespace {
+
+int place_chord(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal, double chord,
+                double fraction, double& s1, double& s2) {
+    if (!line) {
+        return eval_code::failed;
+    }
+    const double start = line.given->smin;
+    const double end = line.given->smax;
+    const double margin = options.station_handling() != 0 ? chord : 0;
+    const double low = start - margin;
+    const double high = end + margin;
+    QDB_GEO_GAXPSEGMENT_SOLVER objective(line, options, plane_point, normal, chord, fraction);
+    std::array<double, 2> x{s1, std::min(s1 + chord, end)};
+    const double flat = (end - start) * flat_relative;
+    const SolverResult solved = QDB_GEOX_SOLVE<2>(objective, options.word(), x, {low, high, low, high}, flat * flat);
+    if (is_failure(solved.status)) {
+        return eval_code::failed;
+    }
+    s1 = x[0];
+    s2 = x[1];
+    if (tracing(search::trace_switch)) {
+        TraceLine("QDB_GEO_GAXPSEGM", "GLN", line.given->nr, line.geometry->type, options.word())
+            .vector("X0=", plane_point)
+            .real("S1=", s1)
+            .real("S2=", s2)
+            .integer("IER=", solved.status, 4)
+            .write();
+    }
+    return solved.status;
+}
+
+}  // namespace
+
+int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point,
+                         const Vec3& normal, double chord, double fraction, double& s1, double& s2) {
+    return place_chord(search::view_of_item(descriptor), options, plane_point, normal, chord, fraction, s1, s2);
+}
+
+int QDB_GEO_GAXPSEGMENT1(std::span<const int> descriptor, Options options, const Vec3f& plane_point,
+                         const Vec3f& normal, float chord, float fraction, float& s1, float& s2) {
+    double wide_s1 = s1;
+    double wide_s2 = s2;
+    const int code = QDB_GEO_GAXPSEGMENT8(descriptor, options, convert<double>(plane_point), convert<double>(normal),
+                                          chord, fraction, wide_s1, wide_s2);
+    if (!is_failure(code)) {
+        s1 = static_cast<float>(wide_s1);
+        s2 = static_cast<float>(wide_s2);
+    }
+    return code;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,115 @@
+// Arc length, turning and curvature along lines. On a circle of radius r parametrised by arc length the
+// length between stations is their difference, the turning that over r, and the curvature 1 / r.
+
+#include "qvx/geo/evaluation/line_integration.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numbers>
+#include <vector>
+
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+
+class LineIntegration : public SearchTest {};
+
+TEST_F(LineIntegration, IntegratesAQuarterCircleReadBack) {
+    written_and_read(*axis({arc(5, 0, pi / 2)}));
+    const std::array<double, 3> stations{0, 1, 2.5 * pi};
+    std::array<double, 9> results{};
+    std::array<double, 9> points{};
+    std::array<double, 9> tangents{};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE7(descriptor, stations, {results, 3}, std::nullopt, {points, 3}, {tangents, 3}), 0);
+    const std::array<double, 9> expected{0, 0, 0.2, 1, 0.2, 0.2, 2.5 * pi, pi / 2, 0.2};
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_NEAR(results[i], expected[i], 1e-9) << i;
+    }
+    EXPECT_NEAR(points[6], 0, 1e-12);
+    EXPECT_NEAR(points[7], 5, 1e-12);
+    EXPECT_NEAR(tangents[6], -1, 1e-12);
+    EXPECT_NEAR(tangents[7], 0, 1e-12);
+}
+
+TEST_F(LineIntegration, GivesLengthsAlongAStraight) {
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    const std::array<double, 3> stations{0, 2, 5};
+    std::array<double, 9> results;
+    results.fill(-1);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(line.get()), stations, {results, 3}), 0);
+    EXPECT_EQ(results, (std::array<double, 9>{0, 0, 0, 2, 0, 0, 5, 0, 0}));
+}
+
+TEST_F(LineIntegration, WritesOnlyTheRowsAndStationsItHas) {
+    const LineHandle quarter = axis({arc(5, 0, pi / 2)});
+    const LineView line = view_line(quarter.get());
+    const std::array<double, 2> stations{0, 2.5 * pi};
+    // One row: arc lengths only.
+    std::array<double, 2> lengths{-1, -1};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(line, stations, {lengths, 1}), 0);
+    EXPECT_EQ(lengths[0], 0);
+    EXPECT_NEAR(lengths[1], 2.5 * pi, 1e-9);
+    // Four rows: the fourth is zeroed in the first column only.
+    std::array<double, 8> wide;
+    wide.fill(-1);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(line, stations, {wide, 4}), 0);
+    EXPECT_EQ(wide[3], 0);
+    EXPECT_EQ(wide[7], -1);
+    // One station, or a missing line: nothing written.
+    std::array<double, 3> single{-1, -1, -1};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(line, std::span(stations).first(1), {single, 3}), 0);
+    EXPECT_EQ(single, (std::array<double, 3>{-1, -1, -1}));
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(LineView{}, stations, {wide, 4}), 128);
+}
+
+TEST_F(LineIntegration, CapsTheOrderAtEightPoints) {
+    // There are Gauss rules of up to 16 points, so an uncapped order of 20 would find none.
+    const LineHandle half = axis({arc(5, 0, pi)});
+    const std::array<double, 2> stations{0, 5 * pi};
+    std::array<double, 6> eight{};
+    std::array<double, 6> twenty{};
+    std::array<double, 6> one{};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(half.get()), stations, {eight, 3}, 8), 0);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(half.get()), stations, {twenty, 3}, 20), 0);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(half.get()), stations, {one, 3}, 1), 0);
+    EXPECT_EQ(eight, twenty);
+    EXPECT_NEAR(eight[4], pi, 1e-9);
+    // One Gauss point between the ends counts two turns of a quarter each; the total is still π.
+    EXPECT_NEAR(one[4], pi, 1e-9);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(half.get()), stations, {one, 3}, 0), 128);
+}
+
+TEST_F(LineIntegration, GivesTheSameResultsInSinglePrecision) {
+    const LineHandle stored = written_and_read(*axis({arc(5, 0, pi / 2)}));
+    const std::array<double, 3> stations{0, 1, 2.5 * pi};
+    std::array<double, 9> results{};
+    ASSERT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(stored.get()), stations, {results, 3}), 0);
+    const std::array<float, 3> narrow_stations{0, 1, static_cast<float>(2.5 * pi)};
+    std::array<double, 9> from_narrow{};
+    ASSERT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(stored.get()),
+                                    std::vector<double>(narrow_stations.begin(), narrow_stations.end()),
+                                    {from_narrow, 3}),
+              0);
+    std::array<float, 9> narrow{};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE1(descriptor, narrow_stations, {narrow, 3}), 0);
+    for (std::size_t i = 0; i < narrow.size(); ++i) {
+        EXPECT_EQ(narrow[i], static_cast<float>(from_narrow[i])) << i;
+    }
+    narrow.fill(0);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE2(stored.get(), narrow_stations, {narrow, 3}), 0);
+    EXPECT_EQ(narrow[6], static_cast<float>(from_narrow[6]));
+    const std::array<int, 3> missing{0, line_kind::axis, axis_number + 1};
+    std::array<float, 9> untouched;
+    untouched.fill(-1);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE1(missing, narrow_stations, {untouched, 3}), 128);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE2(nullptr, narrow_stations, {untouched, 3}), 128);
+    EXPECT_EQ(untouched[0], -1);
+}
+
+}  // namespace
+}  // namespace qvx::geo

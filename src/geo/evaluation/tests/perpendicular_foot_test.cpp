@@ -1,0 +1,191 @@
+// The perpendicular foot on lines. Expected stations and distances are closed forms of circles and
+// straights: on an arc of radius r about the origin the foot of P lies at r times P's polar angle from the
+// arc's start, at the distance | |P| - r |.
+
+#include "qvx/geo/evaluation/perpendicular_foot.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <numbers>
+
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+
+class PerpendicularFoot : public SearchTest {};
+
+TEST_F(PerpendicularFoot, FindsTheFootOnAQuarterCircleReadBack) {
+    const LineHandle stored = written_and_read(*axis({arc(5, 0, pi / 2)}));
+    double station = 0;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_GAXLOT7(descriptor, Options(), {6, 8, 0}, station, &distance), 0);
+    EXPECT_NEAR(station, 4.636476090, 1e-9);
+    EXPECT_NEAR(distance, 5, 1e-9);
+}
+
+TEST_F(PerpendicularFoot, WalksArcsOfMoreThanAHalfTurnInPieces) {
+    // One segment each: a full circle of radius 5 and a three-quarter arc of radius 3.
+    const LineHandle circle = axis({arc(5, 0, 2 * pi)});
+    double station = 0;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(circle.get()), Options(), {-6, 0, 0}, station, &distance), 0);
+    EXPECT_NEAR(station, 5 * pi, 1e-8);
+    EXPECT_NEAR(distance, 1, 1e-9);
+
+    const LineHandle three_quarters = axis({arc(3, 0, 1.5 * pi)});
+    const double angle = 85 * pi / 180;
+    EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(three_quarters.get()), Options(), on_circle(4, angle), station, &distance), 0);
+    EXPECT_NEAR(station, 3 * angle, 1e-8);
+    EXPECT_NEAR(distance, 1, 1e-9);
+}
+
+TEST_F(PerpendicularFoot, FindsFeetOnEveryPieceOfASplitArc) {
+    const LineHandle half = axis(arcs(10, 0, pi, 4));
+    for (const double degrees : {1.0, 30.0, 45.0, 100.0, 179.0}) {
+        SCOPED_TRACE(degrees);
+        const double angle = degrees * pi / 180;
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(half.get()), Options(), on_circle(7, angle), station, &distance), 0);
+        EXPECT_NEAR(station, 10 * angle, 1e-8);
+        EXPECT_NEAR(distance, 3, 1e-9);
+    }
+}
+
+TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    struct Case {
+        const char* name;
+        Vec3 point;
+        int options;
+        std::optional<StationRange> range;
+        double station;
+        double distance;
+        int code;
+    };
+    const Case cases[] = {
+        {"between the ends", {4, 3, 0}, 0, std::nullopt, 4, 3, 0},
+        {"beyond the end", {13, 4, 0}, 0, std::nullopt, 10, 5, foot_code::at_range_end},
+        {"beyond the end, extended", {13, 4, 0}, Options::extend, std::nullopt, 13, 4, foot_code::at_range_end},
+        {"outside a narrower range", {8, 4, 0}, 0, StationRange{5, 2}, 5, 5, foot_code::at_range_end},
+        {"in plan", {4, 0, 7}, 4, std::nullopt, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double station = -1;
+        double distance = -1;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(c.options), c.point, station, &distance, c.range),
+                  c.code);
+        EXPECT_NEAR(station, c.station, 1e-12);
+        EXPECT_NEAR(distance, c.distance, 1e-12);
+    }
+}
+
+TEST_F(PerpendicularFoot, StopsAtAPieceEndThatThePointLiesOn) {
+    const LineHandle line = axis({straight({0, 0, 0}, {4, 0, 0}, 0, 4), straight({4, 0, 0}, {4, 6, 0}, 4, 10)});
+    double station = 0;
+    double distance = -1;
+    EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), {4, 0, 0}, station, &distance), 0);
+    EXPECT_EQ(station, 4);
+    EXPECT_EQ(distance, 0);
+    // A point past the corner's outer side has its foot at the corner.
+    EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), {6, -1, 0}, station, &distance), 0);
+    EXPECT_NEAR(station, 4, 1e-9);
+    EXPECT_NEAR(distance, std::sqrt(5.0), 1e-9);
+}
+
+TEST_F(PerpendicularFoot, StartsFromTheCallersStationWhenAsked) {
+    const LineHandle quarter = axis({arc(5, 0, pi / 2)});
+    const Options from_start(Options::start_value_mode);
+    double station = 1;
+    double distance = 0;
+    EXPECT_LT(QDB_GEO_GAXLOT8(view_line(quarter.get()), from_start, {6, 8, 0}, station, &distance), 128);
+    EXPECT_NEAR(station, 4.636476090, 1e-7);
+    EXPECT_NEAR(distance, 5, 1e-9);
+    // From the centre every station is a foot: the gradient vanishes and the start stays.
+    station = 2;
+    EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(quarter.get()), from_start, {0, 0, 0}, station, &distance) & 2, 0);
+    EXPECT_EQ(station, 2);
+    EXPECT_NEAR(distance, 5, 1e-12);
+}
+
+TEST_F(PerpendicularFoot, FindsTheFootOnASecondaryAxisInEitherMode) {
+    // The main axis is a quarter circle; its secondary axis 1 lies 1 to the left (towards the centre).
+    const LineHandle main_axis = axis({arc(5, 0, pi / 2)});
+    SecondaryAxis offset;
+    offset.id = 1;
+    offset.dy = 1;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*main_axis, offset);
+    const LineView secondary = view_line(main_axis.get(), 1);
+    for (const int options : {0, Options::start_value_mode}) {
+        SCOPED_TRACE(options);
+        double station = 1;
+        double distance = 0;
+        EXPECT_LT(QDB_GEO_GAXLOT8(secondary, Options(options), {6, 8, 0}, station, &distance), 128);
+        LinePoint there;
+        ASSERT_EQ(QDB_GEO_GAXIS8(secondary, Options(), station, {.tangent = true}, there), 0);
+        const Vec3 offset_to_point = Vec3{6, 8, 0} - there.point;
+        // The solve stops when the gradient falls below 1e-7 of the domain's width.
+        EXPECT_NEAR(dot(offset_to_point, there.tangent), 0, 1e-6);
+        EXPECT_NEAR(distance, length(offset_to_point), 1e-9);
+        EXPECT_NEAR(station, 4.636476090, 1e-6);
+    }
+}
+
+TEST_F(PerpendicularFoot, RefusesLinesWithoutGeometry) {
+    const LineHandle empty = axis({}, line_type::straight);
+    const LineHandle unusable = axis({arc(5, 0, pi / 2)}, -1);
+    for (const LineView& line : {view_line(empty.get()), view_line(unusable.get()), LineView{}}) {
+        double station = 7;
+        double distance = 8;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(line, Options(), {1, 1, 0}, station, &distance), 128);
+        EXPECT_EQ(station, 7);
+        EXPECT_EQ(distance, 8);
+    }
+}
+
+TEST_F(PerpendicularFoot, GivesTheSameFootThroughEveryMember) {
+    const LineHandle stored = written_and_read(*axis(arcs(10, 0, pi, 2)));
+    const Vec3f point{3, 9, 0};
+    double station = 0;
+    double distance = 0;
+    ASSERT_EQ(QDB_GEO_GAXLOT8(view_line(stored.get()), Options(), convert<double>(point), station, &distance), 0);
+    const auto single = [&](auto&& member) {
+        float s = 0;
+        float d = 0;
+        EXPECT_EQ(member(s, d), 0);
+        EXPECT_EQ(s, static_cast<float>(station));
+        EXPECT_EQ(d, static_cast<float>(distance));
+    };
+    const auto wide = [&](auto&& member) {
+        double s = 0;
+        double d = 0;
+        EXPECT_EQ(member(s, d), 0);
+        EXPECT_EQ(s, station);
+        EXPECT_EQ(d, distance);
+    };
+    const Vec3 wide_point = convert<double>(point);
+    wide([&](double& s, double& d) { return QDB_GEO_GAXLOT7(descriptor, Options(), wide_point, s, &d); });
+    wide([&](double& s, double& d) { return QDB_GEO_GAXLOT6(stored.get(), 0, Options(), wide_point, s, &d); });
+    single([&](float& s, float& d) { return QDB_GEO_GAXLOT1(descriptor, Options(), point, s, &d); });
+    single([&](float& s, float& d) { return QDB_GEO_GAXLOT2(stored.get(), Options(), point, s, &d); });
+    single([&](float& s, float& d) { return QDB_GEO_GAXLOT3(stored.get(), 0, Options(), point, s, &d); });
+
+    float s = 0;
+    const std::array<int, 3> missing{0, line_kind::axis, axis_number + 1};
+    EXPECT_EQ(QDB_GEO_GAXLOT1(missing, Options(), point, s), 128);
+    EXPECT_EQ(QDB_GEO_GAXLOT2(nullptr, Options(), point, s), 128);
+    EXPECT_EQ(QDB_GEO_GAXLOT3(nullptr, 0, Options(), point, s), 128);
+    double ds = 0;
+    EXPECT_EQ(QDB_GEO_GAXLOT6(nullptr, 0, Options(), wide_point, ds), 128);
+    EXPECT_EQ(QDB_GEO_GAXLOT7(missing, Options(), wide_point, ds), 128);
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,85 @@
+// A chord of given length on a line with a chosen point of it in a plane. On the x axis the chord's point
+// at fraction e lies on the plane x = 50 when s1 = 50 - e L; on a half circle of radius 10 about the origin
+// a chord of 5 centred on x = 0 spans the angles 90° ± asin(1/4).
+
+#include "qvx/geo/evaluation/point_segment_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+
+class PointSegmentIntersection : public SearchTest {};
+
+TEST_F(PointSegmentIntersection, PlacesTheChordPointInThePlane) {
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    struct Case {
+        double fraction;
+        double start;
+        double s1;
+    };
+    for (const Case& c : {Case{0.5, 40, 45}, Case{0, 40, 50}, Case{1, 40, 40}, Case{0.5, 95, 45}}) {
+        SCOPED_TRACE(testing::Message() << c.fraction << " from " << c.start);
+        double s1 = c.start;
+        double s2 = 0;
+        EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {50, 0, 0}, {1, 0, 0}, 10, c.fraction, s1, s2), 128);
+        EXPECT_NEAR(s1, c.s1, 1e-6);
+        EXPECT_NEAR(s2, c.s1 + 10, 1e-6);
+    }
+}
+
+TEST_F(PointSegmentIntersection, ConvergesOnAnArcFromEveryStart) {
+    const LineHandle half = written_and_read(*axis(arcs(10, 0, pi, 2)));
+    const double half_angle = std::asin(0.25);
+    for (const double start : {5.0, 14.0, 16.0}) {
+        SCOPED_TRACE(start);
+        double s1 = start;
+        double s2 = 0;
+        EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {0, 0, 0}, {1, 0, 0}, 5, 0.5, s1, s2), 128);
+        // The solve stops when r1² + r2² falls below (1e-7 of the bounds' width)².
+        EXPECT_NEAR(s1, 10 * (pi / 2 - half_angle), 1e-5);
+        EXPECT_NEAR(s2, 10 * (pi / 2 + half_angle), 1e-5);
+    }
+}
+
+TEST_F(PointSegmentIntersection, HoldsBothStationsAtTheEndsWhenNoChordFits) {
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    // The plane x = 200 lies beyond the line: both stations are held at its end.
+    double s1 = 50;
+    double s2 = 0;
+    const int code = QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {200, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2);
+    EXPECT_LT(code, 128);
+    EXPECT_NE(code & 6, 0);
+}
+
+TEST_F(PointSegmentIntersection, GivesTheSameStationsInSinglePrecision) {
+    written_and_read(*axis(arcs(10, 0, pi, 2)));
+    double s1 = 14;
+    double s2 = 0;
+    ASSERT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {0, 0, 0}, {1, 0, 0}, 5, 0.5, s1, s2), 128);
+    float f1 = 14;
+    float f2 = 0;
+    EXPECT_LT(QDB_GEO_GAXPSEGMENT1(descriptor, Options(), {0, 0, 0}, {1, 0, 0}, 5, 0.5f, f1, f2), 128);
+    EXPECT_EQ(f1, static_cast<float>(s1));
+    EXPECT_EQ(f2, static_cast<float>(s2));
+
+    const std::array<int, 3> missing{0, line_kind::axis, axis_number + 1};
+    f1 = 1;
+    f2 = 2;
+    EXPECT_EQ(QDB_GEO_GAXPSEGMENT1(missing, Options(), {0, 0, 0}, {1, 0, 0}, 5, 0.5f, f1, f2), 128);
+    EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(missing, Options(), {0, 0, 0}, {1, 0, 0}, 5, 0.5, s1, s2), 128);
+    EXPECT_EQ(f1, 1);
+    EXPECT_EQ(f2, 2);
+}
+
+}  // namespace
+}  // namespace qvx::geo

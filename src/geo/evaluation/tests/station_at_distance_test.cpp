@@ -1,0 +1,80 @@
+// The station at a distance from a point. Expected stations are closed forms: on the x axis the station at
+// distance d from (0, 3, 0) is sqrt(d² - 9); on a circle of radius r the chord d spans 2 asin(d / 2r).
+
+#include "qvx/geo/evaluation/station_at_distance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+
+class StationAtDistance : public SearchTest {};
+
+TEST_F(StationAtDistance, FindsWhereACircleCutsAStraight) {
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    struct Case {
+        double start;
+        double station;
+        int code;
+    };
+    // From 2 the first step overshoots and is cut at 0, from where the solve still reaches 4; from -2 the
+    // start is clamped to 0, where the gradient vanishes.
+    for (const Case& c : {Case{5, 4, 0}, Case{2, 4, 2}, Case{-2, 0, 0}}) {
+        SCOPED_TRACE(c.start);
+        double station = c.start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 5, station), c.code);
+        EXPECT_NEAR(station, c.station, 1e-7);
+    }
+}
+
+TEST_F(StationAtDistance, ConvergesOnAFullCircle) {
+    // From the point at station 0 of a full circle of radius 10, the chord d ends at 20 asin(d / 20).
+    const LineHandle circle = axis(arcs(10, 0, 2 * pi, 4));
+    double station = 20;
+    EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(circle.get()), Options(), {10, 0, 0}, 12.85, station), 0);
+    EXPECT_NEAR(station, 20 * std::asin(12.85 / 20), 1e-7);
+}
+
+TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    double station = 3;
+    const int code = QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 50, station);
+    EXPECT_LT(code, 128);
+    EXPECT_NEAR(station, 10, 1e-7);
+}
+
+TEST_F(StationAtDistance, GivesTheSameStationThroughEveryMember) {
+    const LineHandle stored = written_and_read(*axis(arcs(10, 0, pi, 2)));
+    const Vec3f point{10, 0, 0};
+    double station = 12;
+    ASSERT_LT(QDB_GEO_GAXDIST8(view_line(stored.get()), Options(), convert<double>(point), 10, station), 128);
+    EXPECT_NEAR(station, 10 * pi / 3, 1e-7);
+    double wide = 12;
+    EXPECT_LT(QDB_GEO_GAXDIST7(descriptor, Options(), convert<double>(point), 10, wide), 128);
+    EXPECT_EQ(wide, station);
+    float narrow = 12;
+    EXPECT_LT(QDB_GEO_GAXDIST1(descriptor, Options(), point, 10, narrow), 128);
+    EXPECT_EQ(narrow, static_cast<float>(station));
+    narrow = 12;
+    EXPECT_LT(QDB_GEO_GAXDIST2(stored.get(), Options(), point, 10, narrow), 128);
+    EXPECT_EQ(narrow, static_cast<float>(station));
+
+    const std::array<int, 3> missing{0, line_kind::axis, axis_number + 1};
+    narrow = 3;
+    EXPECT_EQ(QDB_GEO_GAXDIST1(missing, Options(), point, 10, narrow), 128);
+    EXPECT_EQ(QDB_GEO_GAXDIST2(nullptr, Options(), point, 10, narrow), 128);
+    EXPECT_EQ(narrow, 3);
+    EXPECT_EQ(QDB_GEO_GAXDIST7(missing, Options(), convert<double>(point), 10, wide), 128);
+}
+
+}  // namespace
+}  // namespace qvx::geo

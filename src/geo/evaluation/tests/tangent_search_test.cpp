@@ -1,0 +1,82 @@
+// The tangent through a point. From P at distance D from the centre of a circle of radius r the tangents
+// touch at the polar angles ± acos(r / D) from P's direction.
+
+#include "qvx/geo/evaluation/tangent_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+
+class TangentSearch : public SearchTest {};
+
+TEST_F(TangentSearch, FindsTheTouchingPointOnEitherQuarterArc) {
+    struct Case {
+        const char* name;
+        double from;
+        Vec3 point;
+        double angle;
+    };
+    const Case cases[] = {
+        {"upper quarter", 0, {20, 0, 0}, pi / 3},
+        {"lower quarter", -pi / 2, {20, 0, 0}, -pi / 3},
+        {"far point", 0, {200, 0, 0}, std::acos(0.05)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle quarter = axis({arc(10, c.from, c.from + pi / 2)});
+        double station = 0;
+        // The far point's first step runs into the arc's end before the solve turns back.
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(quarter.get()), Options(), c.point, station) & ~2, 0);
+        EXPECT_NEAR(station, 10 * (c.angle - c.from), 1e-6);
+    }
+}
+
+TEST_F(TangentSearch, StartsFromTheCallersStationWhenAsked) {
+    // A half circle has both touching points; the start value picks the one the solve runs into.
+    const LineHandle half = axis(arcs(10, -pi / 2, pi / 2, 2));
+    double station = 2;
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(half.get()), Options(Options::start_value_mode), {20, 0, 0}, station), 0);
+    EXPECT_NEAR(station, 10 * pi / 6, 1e-6);
+    station = 28;
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(half.get()), Options(Options::start_value_mode), {20, 0, 0}, station), 0);
+    EXPECT_NEAR(station, 10 * 5 * pi / 6, 1e-6);
+}
+
+TEST_F(TangentSearch, LeavesAStraightAtTheMiddleOfItsNearestPiece) {
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10), straight({10, 0, 0}, {10, 10, 0}, 10, 20)});
+    double station = -1;
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(), {20, 1, 0}, station), 0);
+    EXPECT_EQ(station, 5);
+}
+
+TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {
+    const LineHandle stored = written_and_read(*axis({arc(10, 0, pi / 2)}));
+    double station = 0;
+    ASSERT_EQ(QDB_GEO_GAXTAN8(view_line(stored.get()), Options(), {20, 0, 0}, station), 0);
+    float narrow = 0;
+    EXPECT_EQ(QDB_GEO_GAXTAN1(descriptor, Options(), {20, 0, 0}, narrow), 0);
+    EXPECT_EQ(narrow, static_cast<float>(station));
+    narrow = 0;
+    EXPECT_EQ(QDB_GEO_GAXTAN2(stored.get(), Options(), {20, 0, 0}, narrow), 0);
+    EXPECT_EQ(narrow, static_cast<float>(station));
+
+    const std::array<int, 3> missing{0, line_kind::axis, axis_number + 1};
+    narrow = 3;
+    EXPECT_EQ(QDB_GEO_GAXTAN1(missing, Options(), {20, 0, 0}, narrow), 128);
+    EXPECT_EQ(QDB_GEO_GAXTAN2(nullptr, Options(), {20, 0, 0}, narrow), 128);
+    EXPECT_EQ(narrow, 3);
+    const LineHandle empty = axis({});
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(empty.get()), Options(), {20, 0, 0}, station), 128);
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,52 @@
+#pragma once
+
+// A chord of given length placed on a line so that a chosen point of it lies in a plane: two stations s1
+// and s2 with |X(s1) - X(s2)| = L whose point X(s1) + e (X(s2) - X(s1)) lies in the plane through X0 with
+// normal V.
+
+#include <span>
+
+#include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/numeric/nonlinear_solver.h"
+
+namespace qvx::geo {
+
+/// The two conditions as a least-squares objective of (s1, s2): residuals r1 = ((1 - e) X1 + e X2 - X0).V
+/// (the offset from the plane times |V|) and r2 = |X1 - X2|² - L², value r1² + r2², gradient Jᵀr and
+/// Hessian JᵀJ with J the residuals' Jacobian.
+class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
+  public:
+    QDB_GEO_GAXPSEGMENT_SOLVER(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
+                               double chord, double fraction)
+        : line_(line),
+          options_(options),
+          plane_point_(plane_point),
+          normal_(normal),
+          chord_(chord),
+          fraction_(fraction) {}
+    int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override;
+
+  private:
+    const LineView& line_;
+    Options options_;
+    Vec3 plane_point_;
+    Vec3 normal_;
+    double chord_;
+    double fraction_;
+};
+
+/// Places the chord of length `chord` with its point at `fraction` (0 at X1, 1 at X2) in the plane through
+/// `plane_point` with normal `normal`, on the line a descriptor names (on the item's own axis; a fourth
+/// entry is not read). `s1` is the start of the first station; the second starts at min(s1 + chord, end).
+/// Both stay in the given item's domain, or within `chord` beyond it when a station-handling bit is set.
+/// Where no chord fits the stations end at the best pair found. Answers the solver's bits (1 flat, 2 s1
+/// and 4 s2 held at a bound at some time); 128 with `s1` and `s2` unchanged for a missing line or a failed
+/// evaluation. Traces with switch 2.
+int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point,
+                         const Vec3& normal, double chord, double fraction, double& s1, double& s2);
+
+/// `QDB_GEO_GAXPSEGMENT8` in single precision.
+int QDB_GEO_GAXPSEGMENT1(std::span<const int> descriptor, Options options, const Vec3f& plane_point,
+                         const Vec3f& normal, float chord, float fraction, float& s1, float& s2);
+
+}  // namespace qvx::geo
