@@ -7,6 +7,9 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "line_search_support.h"
 #include "qvx/geo/evaluation/line_queries.h"
@@ -132,16 +135,18 @@ std::optional<std::pair<Vec3, Vec3>> point_and_tangent(const Search& search, Opt
     return std::pair{evaluated.point, evaluated.tangent};
 }
 
-/// The pieces the search walks for segment `index`, cut to the range; empty when the segment is skipped or
-/// an evaluation at a cut end failed. Arcs turning more than a quarter are split, their joints evaluated on
-/// the line; on a secondary axis every piece end is evaluated there.
-std::vector<Piece> pieces_of(const Search& search, std::size_t index) {
+/// Hands the pieces of segment `index` to `visit` in turn, cut to the range, until `visit` answers false;
+/// none when the segment is skipped or an evaluation at a cut end failed. Arcs turning more than a quarter
+/// are split, their joints evaluated on the line; on a secondary axis every piece end is evaluated there.
+/// Answers whether the walk may go on.
+template <class Visit>
+bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     const std::vector<LineSegment>& segments = search.line.geometry->geo;
     const LineSegment& segment = segments[index];
     const bool first = index == 0;
     const bool last = index + 1 == segments.size();
     if (segment.s0 == segment.s1 || (!first && segment.s0 > search.high) || (!last && segment.s1 < search.low)) {
-        return {};
+        return true;
     }
     Piece whole{segment.s0, segment.s1, segment.p0, segment.t0, segment.p1, segment.t1, first, last};
     const bool on_secondary = search.line.secondary > 0;
@@ -151,7 +156,7 @@ std::vector<Piece> pieces_of(const Search& search, std::size_t index) {
         if (segment.s0 < search.low - cut_fraction * search.tolerance) {
             const auto cut = point_and_tangent(search, search.options, search.low);
             if (!cut) {
-                return {};
+                return true;
             }
             whole.a = search.low;
             std::tie(whole.start, whole.start_tangent) = *cut;
@@ -160,7 +165,7 @@ std::vector<Piece> pieces_of(const Search& search, std::size_t index) {
         if (segment.s1 > search.high + cut_fraction * search.tolerance) {
             const auto cut = point_and_tangent(search, search.options, search.high);
             if (!cut) {
-                return {};
+                return true;
             }
             whole.b = search.high;
             std::tie(whole.end, whole.end_tangent) = *cut;
@@ -170,34 +175,37 @@ std::vector<Piece> pieces_of(const Search& search, std::size_t index) {
     const bool arc = segment.type == 1 && segment.radius != 0;
     const double turn = arc ? std::fabs(whole.b - whole.a) / std::fabs(segment.radius) : 0;
     const int count = std::max(1, static_cast<int>(std::ceil(turn / largest_piece_turn)));
-    std::vector<Piece> pieces;
-    pieces.reserve(static_cast<std::size_t>(count));
+    Piece piece = whole;
     for (int k = 0; k < count; ++k) {
-        Piece piece = whole;
-        piece.a = k == 0 ? whole.a : pieces.back().b;
-        piece.b = k + 1 == count ? whole.b : whole.a + (whole.b - whole.a) * (k + 1) / count;
-        piece.open_start = whole.open_start && k == 0;
-        piece.open_end = whole.open_end && k + 1 == count;
         if (k > 0) {
-            piece.start = pieces.back().end;
-            piece.start_tangent = pieces.back().end_tangent;
+            piece.a = piece.b;
+            piece.start = piece.end;
+            piece.start_tangent = piece.end_tangent;
         } else if (on_secondary) {
             const auto start = point_and_tangent(search, exact, piece.a);
             if (!start) {
-                return {};
+                return true;
             }
             std::tie(piece.start, piece.start_tangent) = *start;
         }
+        piece.open_start = whole.open_start && k == 0;
+        piece.open_end = whole.open_end && k + 1 == count;
+        piece.b = k + 1 == count ? whole.b : whole.a + (whole.b - whole.a) * (k + 1) / count;
         if (k + 1 < count || on_secondary) {
             const auto end = point_and_tangent(search, exact, piece.b);
             if (!end) {
-                return {};
+                return true;
             }
             std::tie(piece.end, piece.end_tangent) = *end;
+        } else {
+            piece.end = whole.end;
+            piece.end_tangent = whole.end_tangent;
         }
-        pieces.push_back(piece);
+        if (!visit(piece)) {
+            return false;
+        }
     }
-    return pieces;
+    return true;
 }
 
 /// What one piece gives: nothing, a candidate, or the foot itself (a point on an end), which ends the
@@ -350,18 +358,19 @@ Outcome piecewise_foot(const Search& search) {
     Outcome outcome;
     const std::size_t count = search.line.geometry->geo.size();
     for (std::size_t index = 0; index < count; ++index) {
-        for (const Piece& piece : pieces_of(search, index)) {
+        const bool go_on = walk_pieces(search, index, [&](const Piece& piece) {
             const PieceResult found = search_piece(search, piece, outcome);
             if (found.kind == PieceResult::Kind::foot) {
                 outcome.foot = found.foot;
-                return outcome;
+                return false;
             }
             if (found.kind == PieceResult::Kind::candidate && found.foot.distance < outcome.foot.distance) {
                 outcome.foot = found.foot;
             }
-            if (outcome.foot.distance < search.tolerance) {
-                return outcome;
-            }
+            return outcome.foot.distance >= search.tolerance;
+        });
+        if (!go_on) {
+            break;
         }
     }
     return outcome;

@@ -1,0 +1,112 @@
+// The C face of the searches along lines, called as other programs call it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "search_fixture.h"
+
+namespace qvx::geo {
+struct Line;
+}
+
+extern "C" {
+int QDB_GEO_1_mp_QDB_GEO_GAXDIST8(const qvx::geo::Line* item, const int* options, const double* point,
+                                  const double* distance, double* station);
+int QDB_GEO_1_mp_QDB_GEO_GAXDIST2(const qvx::geo::Line* item, const int* options, const float* point,
+                                  const float* distance, float* station);
+int QDB_GEO_1_mp_QDB_GEO_GAXDIST1(const int* descriptor, const int* length, const int* options, const float* point,
+                                  const float* distance, float* station);
+int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(const int* descriptor, const int* length, const int* options,
+                                      const float* plane_point, const float* normal, const float* chord,
+                                      const float* fraction, float* s1, float* s2);
+int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const qvx::geo::Line* item, const float* stations, const int* count,
+                                       float* results, const int* rows, const int* columns, const int* order,
+                                       float* points, const int* point_rows, const int* point_columns,
+                                       float* tangents, const int* tangent_rows, const int* tangent_columns);
+int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE1(const int* descriptor, const int* length, const float* stations,
+                                       const int* count, float* results, const int* rows, const int* columns,
+                                       const int* order, float* points, const int* point_rows,
+                                       const int* point_columns, float* tangents, const int* tangent_rows,
+                                       const int* tangent_columns);
+}
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+
+class SearchExports : public SearchTest {};
+
+TEST_F(SearchExports, FindStationsAtADistance) {
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    const int options = 0;
+    const std::array<double, 3> point{0, 3, 0};
+    const double distance = 5;
+    double station = 5;
+    EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXDIST8(line.get(), &options, point.data(), &distance, &station), 0);
+    EXPECT_NEAR(station, 4, 1e-7);
+    const std::array<float, 3> narrow_point{0, 3, 0};
+    const float narrow_distance = 5;
+    float narrow = 5;
+    EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXDIST2(line.get(), &options, narrow_point.data(), &narrow_distance, &narrow), 0);
+    EXPECT_NEAR(narrow, 4, 1e-6);
+
+    written_and_read(*line);
+    const int length = 3;
+    narrow = 5;
+    EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXDIST1(descriptor.data(), &length, &options, narrow_point.data(),
+                                            &narrow_distance, &narrow),
+              0);
+    EXPECT_NEAR(narrow, 4, 1e-6);
+    EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXDIST2(nullptr, &options, narrow_point.data(), &narrow_distance, &narrow), 128);
+}
+
+TEST_F(SearchExports, PlaceChordsAndIntegrate) {
+    const LineHandle stored = written_and_read(*axis({arc(5, 0, pi / 2)}));
+    const int length = 3;
+    const int options = 0;
+    const std::array<float, 3> plane_point{0, 0, 0};
+    const std::array<float, 3> normal{1, -1, 0};
+    const float chord = 2;
+    const float fraction = 0.5f;
+    float s1 = 1;
+    float s2 = 0;
+    EXPECT_LT(QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(descriptor.data(), &length, &options, plane_point.data(),
+                                                normal.data(), &chord, &fraction, &s1, &s2),
+              128);
+    // The chord of 2 centred on the diagonal spans 45° ± asin(1/5).
+    EXPECT_NEAR(s1, 5 * (pi / 4 - std::asin(0.2)), 1e-4);
+    EXPECT_NEAR(s2, 5 * (pi / 4 + std::asin(0.2)), 1e-4);
+
+    const std::array<float, 2> stations{0, static_cast<float>(2.5 * pi)};
+    const int count = 2;
+    const int rows = 3;
+    const int columns = 2;
+    std::array<float, 6> results{};
+    std::array<float, 6> points{};
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE1(descriptor.data(), &length, stations.data(), &count, results.data(),
+                                                 &rows, &columns, nullptr, points.data(), &rows, &columns, nullptr,
+                                                 nullptr, nullptr),
+              0);
+    EXPECT_NEAR(results[3], 2.5 * pi, 1e-5);
+    EXPECT_NEAR(results[4], pi / 2, 1e-5);
+    EXPECT_NEAR(results[5], 0.2, 1e-6);
+    EXPECT_NEAR(points[4], 5, 1e-5);
+    const int order = 8;
+    results.fill(0);
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(stored.get(), stations.data(), &count, results.data(), &rows,
+                                                 &columns, &order, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr),
+              0);
+    EXPECT_NEAR(results[3], 2.5 * pi, 1e-5);
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(nullptr, stations.data(), &count, results.data(), &rows, &columns,
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              128);
+}
+
+}  // namespace
+}  // namespace qvx::geo

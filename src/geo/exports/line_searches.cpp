@@ -1,0 +1,91 @@
+// The exported searches along lines: the station at a distance from a point, the chord with a point in a
+// plane, and the integration of length, turning and curvature.
+
+#include <span>
+
+#include "exports/forward.h"
+#include "qvx/geo/evaluation/line_integration.h"
+#include "qvx/geo/evaluation/point_segment_intersection.h"
+#include "qvx/geo/evaluation/station_at_distance.h"
+
+using namespace qvx::geo;
+
+namespace {
+
+std::span<const int> descriptor_of(const int* descriptor, const int* length) {
+    return {descriptor, exports::count_of(*length)};
+}
+
+/// A table of ROWS x COLUMNS values at VALUES, or none for a null address.
+ColumnTable<float> table_of(float* values, const int* rows, const int* columns) {
+    if (!values || !rows || !columns) {
+        return {};
+    }
+    return {std::span(values, exports::count_of(*rows) * exports::count_of(*columns)), *rows};
+}
+
+}  // namespace
+
+/// The station of line ITEM at DISTANCE from POINT, starting at STATION: the solver's bits, or 128 and more.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXDIST8(const Line* item, const int* options, const double* point,
+                                              const double* distance, double* station) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXDIST8(view_line(item), Options(*options), load3(point), *distance, *station);
+    });
+}
+
+/// `QDB_GEO_1_mp_QDB_GEO_GAXDIST8` in single precision.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXDIST2(const Line* item, const int* options, const float* point,
+                                              const float* distance, float* station) noexcept {
+    return exports::guarded(
+        [&] { return QDB_GEO_GAXDIST2(item, Options(*options), load3(point), *distance, *station); });
+}
+
+/// `QDB_GEO_1_mp_QDB_GEO_GAXDIST2` on the line the descriptor of LENGTH entries names.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXDIST1(const int* descriptor, const int* length, const int* options,
+                                              const float* point, const float* distance, float* station) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXDIST1(descriptor_of(descriptor, length), Options(*options), load3(point), *distance,
+                                *station);
+    });
+}
+
+/// Stations S1 and S2 of the line the descriptor names, CHORD apart, whose chord point at FRACTION lies in the
+/// plane through PLANE_POINT with NORMAL; S1 holds the start. The solver's bits, or 128.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(const int* descriptor, const int* length, const int* options,
+                                                  const float* plane_point, const float* normal, const float* chord,
+                                                  const float* fraction, float* s1, float* s2) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXPSEGMENT1(descriptor_of(descriptor, length), Options(*options), load3(plane_point),
+                                    load3(normal), *chord, *fraction, *s1, *s2);
+    });
+}
+
+/// Arc length, turning and curvature of line ITEM at COUNT STATIONS into RESULTS (ROWS x COLUMNS, column by
+/// column); ORDER (null: 4), POINTS and TANGENTS (null: none) optional. 0, or 128.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const Line* item, const float* stations, const int* count,
+                                                   float* results, const int* rows, const int* columns,
+                                                   const int* order, float* points, const int* point_rows,
+                                                   const int* point_columns, float* tangents,
+                                                   const int* tangent_rows, const int* tangent_columns) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXINTEGRATE2(item, std::span(stations, exports::count_of(*count)),
+                                     table_of(results, rows, columns), exports::optional_argument(order),
+                                     table_of(points, point_rows, point_columns),
+                                     table_of(tangents, tangent_rows, tangent_columns));
+    });
+}
+
+/// `QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2` on the line the descriptor of LENGTH entries names.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE1(const int* descriptor, const int* length, const float* stations,
+                                                   const int* count, float* results, const int* rows,
+                                                   const int* columns, const int* order, float* points,
+                                                   const int* point_rows, const int* point_columns, float* tangents,
+                                                   const int* tangent_rows, const int* tangent_columns) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXINTEGRATE1(descriptor_of(descriptor, length), std::span(stations, exports::count_of(*count)),
+                                     table_of(results, rows, columns), exports::optional_argument(order),
+                                     table_of(points, point_rows, point_columns),
+                                     table_of(tangents, tangent_rows, tangent_columns));
+    });
+}
