@@ -1,0 +1,127 @@
+// The desktop table with 100,000 rows of 10 columns beside ten tables of 10,000: filling it, copying it in
+// both clipboard forms and as configured, and saving and restoring its state text. Work that grows faster
+// than the cells (rows sized to their contents while filling, a table grown row by row, a lookup that scans
+// per cell, settings read afresh per option) shows as a ratio above 1.
+
+#include <qvx/bench/side_by_side.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/blockers.h>
+#include <qvx/qt/settings.h>
+#include <qvx/qt/table_widget.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int columns = 10;
+constexpr int small_rows = 10'000;
+constexpr int large_rows = 100'000;
+// Filling and restoring take seconds a round, copying a fraction of one.
+constexpr int slow_rounds = 3;
+constexpr int rounds = 5;
+
+// Numbers with a decimal point, so that the spreadsheet form replaces it, and a few texts.
+QString cell_text(int row, int column) {
+    return column == 0 ? QStringLiteral("Beam %1").arg(row) : QString::number(row * 0.25 + column, 'f', 2);
+}
+
+std::unique_ptr<QVX_QT_TableWidget> filled_table(int rows) {
+    auto table = std::make_unique<QVX_QT_TableWidget>(0, columns, nullptr, "results");
+    table->activateConfiguredCopyAction(true);
+    for (int column = 0; column < columns; ++column)
+        table->setHorizontalHeaderItem(column, new QTableWidgetItem(QStringLiteral("C%1").arg(column)));
+    {
+        const QVX_QT_UpdateBlocker quiet(table.get());
+        table->setRowCount(rows);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column)
+                table->setItem(row, column, new QTableWidgetItem(cell_text(row, column)));
+        }
+    }
+    // Whatever the table defers to the event loop, such as sizing its rows, belongs to filling it.
+    QCoreApplication::processEvents();
+    return table;
+}
+
+void restore(const QString& state) {
+    QVX_QT_TableWidget table(0, columns, nullptr, "results");
+    table.readXMLstring(state);
+    QCoreApplication::processEvents();
+}
+
+bool compare_fill() {
+    return qvx::bench::grows_with_records(
+        "table fill of 100,000 x 10 vs ten of 10,000 x 10", [] { filled_table(large_rows); },
+        [] { filled_table(small_rows); }, slow_rounds);
+}
+
+// The configured copy takes the whole table in the spreadsheet form with titles and date, as if the user had
+// chosen so in its dialog once.
+void choose_configured_copy(QVX_QT_Settings& settings) {
+    for (const auto& [option, chosen] : {std::pair{"copyExcel", "1"},
+                                         {"copyText", "0"},
+                                         {"selectedValues", "0"},
+                                         {"allValues", "1"},
+                                         {"headline", "1"},
+                                         {"dateAndTime", "1"}})
+        settings.setValue(QStringLiteral("Settings/TableExportDlg/") + option, chosen);
+}
+
+bool compare_copies() {
+    const auto large = filled_table(large_rows);
+    const auto small = filled_table(small_rows);
+    bool within = true;
+    const std::pair<const char*, void (QVX_QT_TableWidget::*)()> copies[] = {
+        {"spreadsheet", &QVX_QT_TableWidget::slotCopyExcelTableWithHead},
+        {"text", &QVX_QT_TableWidget::slotCopyClipboardTableWithHead},
+        {"configured", &QVX_QT_TableWidget::slotCopyConfiguratedToClipboard},
+    };
+    small->slotCopyConfiguratedToClipboard();
+    if (QApplication::clipboard()->text().count(QLatin1Char('\n')) != small_rows + 1) {
+        std::printf("the configured copy did not take the whole table with titles and date\n");
+        return false;
+    }
+    for (const auto& [form, copy] : copies) {
+        within &= qvx::bench::grows_with_records(
+            std::string("table copy (") + form + ") of 100,000 x 10 vs ten of 10,000 x 10",
+            [&, copy = copy] { (large.get()->*copy)(); }, [&, copy = copy] { (small.get()->*copy)(); }, rounds);
+    }
+    return within;
+}
+
+bool compare_state() {
+    QString large_state, small_state;
+    {
+        large_state = filled_table(large_rows)->writeXMLstring();
+        small_state = filled_table(small_rows)->writeXMLstring();
+    }
+    bool within = qvx::bench::grows_with_records(
+        "table restore of 100,000 x 10 vs ten of 10,000 x 10", [&] { restore(large_state); },
+        [&] { restore(small_state); }, slow_rounds);
+    const auto large = filled_table(large_rows);
+    const auto small = filled_table(small_rows);
+    within &= qvx::bench::grows_with_records(
+        "table save of 100,000 x 10 vs ten of 10,000 x 10", [&] { large->writeXMLstring(); },
+        [&] { small->writeXMLstring(); }, rounds);
+    return within;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Private settings, as the configured copy keeps its choice there; no display is needed.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QVX_QT_Application application("Table Benchmark", argc, argv, 0);
+    choose_configured_copy(*application.getAppSettings());
+    const bool fill = compare_fill();
+    const bool copies = compare_copies();
+    const bool state = compare_state();
+    return fill && copies && state ? 0 : 1;
+}
