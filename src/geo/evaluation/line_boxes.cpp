@@ -1,0 +1,131 @@
+// The box of a line from the Bezier points of its segments.
+
+#include "qvx/geo/evaluation/line_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/numeric/nurbs_construction.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// Where the running extremes start. A single-precision constant.
+constexpr double far_away = static_cast<double>(1.0e20f);
+/// A box of a secondary axis, which its segments do not describe, is made this much larger.
+constexpr double secondary_growth = 1.5;
+
+/// The running extremes of the points folded in.
+struct Extremes {
+    Vec3 lower{far_away, far_away, far_away};
+    Vec3 upper{-far_away, -far_away, -far_away};
+
+    void fold(const Vec3& point) {
+        for (int axis = 0; axis < 3; ++axis) {
+            lower[axis] = std::min(lower[axis], point[axis]);
+            upper[axis] = std::max(upper[axis], point[axis]);
+        }
+    }
+};
+
+/// A point of the line and its tangent.
+struct PieceEnd {
+    Vec3 point;
+    Vec3 tangent;
+};
+
+class BoxBuilder {
+  public:
+    BoxBuilder(const LineView& line, double tolerance) : line_(line), tolerance_(tolerance) {}
+
+    /// Folds in the Bezier points of the segment's part in [from, to]: its stored ends where the part
+    /// reaches them, else evaluated ends; an arc of more than 180 degrees in pieces of at most 90.
+    void fold_segment(const LineSegment& segment, double from, double to) {
+        const std::vector<double> stations = arc_piece_stations(segment, from, to);
+        PieceEnd start = end_at(segment, stations.front());
+        for (std::size_t index = 1; index < stations.size(); ++index) {
+            const PieceEnd end = end_at(segment, stations[index]);
+            const double span = stations[index] - stations[index - 1];
+            for (const Vec3& point :
+                 QDB_GEOX_SEGMENT_TO_BEZIER(start.point, start.tangent, end.point, end.tangent, span)) {
+                extremes_.fold(point);
+            }
+            start = end;
+        }
+    }
+
+    ItemBox box() const {
+        ItemBox box;
+        for (int axis = 0; axis < 3; ++axis) {
+            box.centre[axis] = (extremes_.lower[axis] + extremes_.upper[axis]) / 2;
+            box.half_extents[axis] = std::fabs(extremes_.upper[axis] - extremes_.lower[axis]) / 2 + tolerance_;
+        }
+        if (line_.secondary > 0) {
+            box.half_extents = box.half_extents * secondary_growth;
+        }
+        return box;
+    }
+
+  private:
+    PieceEnd end_at(const LineSegment& segment, double station) const {
+        if (line_.secondary <= 0 && station == segment.s0) {
+            return {segment.p0, segment.t0};
+        }
+        if (line_.secondary <= 0 && station == segment.s1) {
+            return {segment.p1, segment.t1};
+        }
+        LinePoint evaluated;
+        QDB_GEO_GAXIS8(line_, Options(), station, {.tangent = true}, evaluated);
+        return {evaluated.point, evaluated.tangent};
+    }
+
+    const LineView& line_;
+    double tolerance_;
+    Extremes extremes_;
+};
+
+}  // namespace
+
+std::optional<ItemBox> QDB_GEO_BBOX8(const LineView& line, std::optional<std::array<double, 2>> window) {
+    if (!line || line.geometry->geo.empty()) {
+        return std::nullopt;
+    }
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    auto [s1, s2] = window.value_or(std::array{line.given->smin, line.given->smax});
+    if (s1 > s2) {
+        QDB_GEOX_DSWAP(s1, s2);
+    }
+    // Segments run in station order: the first one that ends inside the window is found by bisection.
+    const std::vector<LineSegment>& segments = line.geometry->geo;
+    auto segment = std::partition_point(segments.begin(), segments.end(),
+                                        [&](const LineSegment& each) { return s1 > each.s1 - tolerance; });
+    BoxBuilder builder(line, tolerance);
+    for (; segment != segments.end() && segment->s0 + tolerance <= s2; ++segment) {
+        const double a = segment->s0;
+        const double b = segment->s1;
+        const double from = a + tolerance < s1 && s1 < b - tolerance ? s1 : a;
+        const double to = from + tolerance < s2 && s2 < b - tolerance ? s2 : b;
+        builder.fold_segment(*segment, from, to);
+    }
+    return builder.box();
+}
+
+std::optional<ItemBoxf> QDB_GEO_BBOX(const LineView& line, std::optional<std::array<float, 2>> window) {
+    std::optional<std::array<double, 2>> wide;
+    if (window) {
+        wide = std::array<double, 2>{(*window)[0], (*window)[1]};
+    }
+    const std::optional<ItemBox> box = QDB_GEO_BBOX8(line, wide);
+    if (!box) {
+        return std::nullopt;
+    }
+    return ItemBoxf{convert<float>(box->centre), convert<float>(box->half_extents)};
+}
+
+}  // namespace qvx::geo

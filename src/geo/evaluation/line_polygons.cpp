@@ -1,0 +1,237 @@
+// Lines as polylines: adaptive halving of the segments, and equal station steps.
+
+#include "qvx/geo/evaluation/line_polygons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/line_reading.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// The most points one segment is halved into.
+constexpr std::size_t most_segment_points = 1024;
+/// Parts shorter than this many length tolerances are not halved.
+constexpr double shortest_halved = 10;
+/// A tangent is taken no shorter than this when made a unit vector.
+constexpr double shortest_tangent = 1e-10;
+/// A chord whose squared length is at most this (or the squared length tolerance) is not halved.
+constexpr double shortest_squared_chord = 1e-4;
+/// The flatness test: the turning of the tangent and the chord's distance from the curve, against the chord
+/// tolerance; cubic segments are halved at least this often.
+constexpr double turning_factor = 40;
+constexpr double deviation_factor = 4;
+constexpr int least_cubic_depth = 3;
+/// Segment types up to this one need not be halved to `least_cubic_depth`.
+constexpr int largest_conic_type = 2;
+/// Five points a segment when sampling at equal steps.
+constexpr std::size_t samples_per_segment = 5;
+
+/// One point of a segment's list.
+struct Entry {
+    double station = 0;
+    Vec3 point;
+    Vec3 tangent;
+    Vec3 unit_tangent;
+    int flag = polygon_flag::inserted;
+};
+
+class SegmentHalver {
+  public:
+    SegmentHalver(const LineView& line, Options options, const LineSegment& segment, double chord, double length)
+        : line_(line), options_(options), segment_(segment), chord_(chord), length_(length) {}
+
+    /// The list of [from, to]: the ends (segment ends), the joints of an arc's pieces (inserted points)
+    /// and the midpoints the halving keeps, in station order.
+    std::vector<Entry> points(double from, double to) {
+        const std::vector<double> stations = arc_piece_stations(segment_, from, to);
+        for (std::size_t index = 0; index < stations.size(); ++index) {
+            const bool end = index == 0 || index + 1 == stations.size();
+            entries_.push_back(evaluated(stations[index], end ? polygon_flag::segment_end : polygon_flag::inserted));
+        }
+        const bool straight = segment_.type == 1 && segment_.radius == 0;
+        for (std::size_t index = 1; index < stations.size() && !straight; ++index) {
+            halve(entries_[index - 1], entries_[index], 0);
+        }
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.station < b.station; });
+        return std::move(entries_);
+    }
+
+  private:
+    Entry evaluated(double station, int flag) const {
+        LinePoint point;
+        QDB_GEO_GAXIS8(line_, options_, station, {.tangent = true}, point);
+        return entry(station, point, flag);
+    }
+
+    static Entry entry(double station, const LinePoint& point, int flag) {
+        const double tangent_length = std::max(length(point.tangent), shortest_tangent);
+        return {station, point.point, point.tangent, point.tangent / tangent_length, flag};
+    }
+
+    // Entries are taken by value: the list grows while they are in use.
+    void halve(Entry a, Entry b, int depth) {
+        if (entries_.size() >= most_segment_points || std::fabs(b.station - a.station) < shortest_halved * length_) {
+            return;
+        }
+        ++depth;
+        const double middle = (a.station + b.station) / 2;
+        LinePoint point;
+        if (is_failure(QDB_GEO_GAXIS8(line_, options_, middle, {.tangent = true}, point))) {
+            return;
+        }
+        const Vec3 chord = b.point - a.point;
+        const double squared = squared_length(chord);
+        if (squared <= std::min(length_ * length_, shortest_squared_chord)) {
+            return;
+        }
+        const Vec3 off = point.point - (a.point + b.point) / 2.0;
+        const double deviation = length(off - chord * (dot(off, chord) / squared));
+        const Entry m = entry(middle, point, polygon_flag::inserted);
+        entries_.push_back(m);
+        const Vec3 mean_direction = (a.unit_tangent + b.unit_tangent) / 2.0;
+        const double turning = length(cross(mean_direction, m.unit_tangent));
+        const bool flat = turning < turning_factor * chord_ / squared && deviation < deviation_factor * chord_;
+        if (flat && (segment_.type <= largest_conic_type || depth >= least_cubic_depth)) {
+            return;
+        }
+        halve(a, m, depth);
+        halve(m, b, depth);
+    }
+
+    const LineView& line_;
+    Options options_;
+    const LineSegment& segment_;
+    double chord_;
+    double length_;
+    std::vector<Entry> entries_;
+};
+
+template <class Real>
+PolygonPoint<Real> polygon_point(const Entry& entry) {
+    return {static_cast<Real>(entry.station), convert<Real>(entry.point), convert<Real>(entry.tangent), entry.flag};
+}
+
+LinePolygon<float> narrowed(const LinePolygon<double>& wide) {
+    LinePolygon<float> result;
+    result.points.reserve(wide.points.size());
+    for (const PolygonPoint<double>& point : wide.points) {
+        result.points.push_back({static_cast<float>(point.station), convert<float>(point.point),
+                                 convert<float>(point.tangent), point.flag});
+    }
+    result.station = static_cast<float>(wide.station);
+    return result;
+}
+
+/// `QDB_GEO_GAX8` in single precision, without a window; the station starts at the line's start.
+int single_precision_polygon(const LineView& line, Options options, std::size_t capacity, LinePolygon<float>& result,
+                             std::optional<float> station, float tolerance) {
+    try {
+        LinePolygon<double> wide;
+        const std::optional<double> from = station ? std::optional<double>(*station) : std::nullopt;
+        const int code = QDB_GEO_GAX8(line, options, capacity, wide, from, tolerance);
+        if (code == 0) {
+            result = narrowed(wide);
+        }
+        return code;
+    } catch (const std::bad_alloc&) {
+        return polygon_code::no_memory;
+    }
+}
+
+}  // namespace
+
+int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, LinePolygon<double>& result,
+                 std::optional<double> station, double tolerance, std::optional<std::array<double, 2>> window) {
+    if (!line || line.given->type < 0) {
+        return polygon_code::no_line;
+    }
+    const double lo = window ? std::max(line.given->smin, (*window)[0]) : line.given->smin;
+    const double hi = window ? std::min(line.given->smax, (*window)[1]) : line.given->smax;
+    const double length_tolerance = QDB_GEOX_GET_DLTOL();
+    double chord = tolerance == 0 ? default_chord_tolerance : tolerance;
+    if (chord < 0) {
+        chord = std::fabs(chord) * std::fabs(hi - lo);
+    }
+    const double start = std::max(station.value_or(lo), lo);
+
+    LinePolygon<double> polygon;
+    polygon.station = station.value_or(lo);
+    std::size_t previous_points = 0;
+    double previous_end = start;
+    for (const LineSegment& segment : line.geometry->geo) {
+        if (!polygon.points.empty() && capacity - polygon.points.size() < previous_points) {
+            break;
+        }
+        const double a = std::max(start, segment.s0);
+        const double b = std::min(hi, segment.s1);
+        if (start + length_tolerance > b || a > hi - length_tolerance) {
+            continue;
+        }
+        const std::vector<Entry> entries = SegmentHalver(line, options, segment, chord, length_tolerance).points(a, b);
+        if (polygon.points.empty() && capacity > 0) {
+            polygon.points.push_back(polygon_point<double>(entries.front()));
+        }
+        bool full = polygon.points.size() >= capacity;
+        for (auto entry = entries.begin() + 1; entry != entries.end() && !full; ++entry) {
+            if (entry->station > previous_end + length_tolerance) {
+                polygon.points.push_back(polygon_point<double>(*entry));
+                full = polygon.points.size() >= capacity;
+            }
+        }
+        if (full && capacity > 0) {
+            polygon.station = polygon.points.back().station;
+            break;
+        }
+        previous_points = entries.size();
+        previous_end = b;
+        polygon.station = b;
+    }
+    result = std::move(polygon);
+    return eval_code::done;
+}
+
+int QDB_GEO_GAX4(const Line* item, int secondary, Options options, std::size_t capacity, LinePolygon<float>& result,
+                 std::optional<float> station, float tolerance) {
+    const LineView line = secondary > 0 ? view_line(item, secondary) : view_line(item);
+    return single_precision_polygon(line, options, capacity, result, station, tolerance);
+}
+
+int QDB_GEO_GAX3(std::span<const int> descriptor, int secondary, Options options, std::size_t capacity,
+                 LinePolygon<float>& result, std::optional<float> station, float tolerance) {
+    return QDB_GEO_GAX4(QDB_GEO_GET_GLN_ITEM(descriptor).get(), secondary, options, capacity, result, station,
+                        tolerance);
+}
+
+int QDB_GEO_GAXIS5(const Line* item, std::size_t capacity, std::vector<Vec3f>& points, std::optional<float> start,
+                   std::optional<float> end) {
+    points.clear();
+    if (capacity < 2) {
+        return polygon_code::too_few_points;
+    }
+    if (!item) {
+        return eval_code::failed;
+    }
+    const Line& geometry = chain_end(*item);
+    const float s1 = start.value_or(static_cast<float>(geometry.smin));
+    const float s2 = end.value_or(static_cast<float>(geometry.smax));
+    std::size_t intervals = 1;
+    if (item->type != line_type::straight) {
+        intervals = std::max<std::size_t>(1, std::min(samples_per_segment * geometry.geo.size(), capacity - 1));
+    }
+    LinePointf point;
+    for (std::size_t index = 0; index <= intervals; ++index) {
+        const float station = s1 + static_cast<float>(index) * (s2 - s1) / static_cast<float>(intervals);
+        QDB_GEO_GAXIS2(item, Options(), station, {}, point);
+        points.push_back(point.point);
+    }
+    return eval_code::done;
+}
+
+}  // namespace qvx::geo

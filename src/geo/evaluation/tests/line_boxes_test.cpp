@@ -1,0 +1,112 @@
+// The box of a line.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "qvx/geo/evaluation/line_boxes.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "query_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using std::numbers::pi;
+
+class LineBoxes : public QueryTest {};
+
+/// Whether `box` holds every point of `line` at 1,000 stations in its domain.
+void expect_holds(const ItemBox& box, const LineView& line) {
+    for (int step = 0; step <= 1000; ++step) {
+        const double station = line.given->smin + (line.given->smax - line.given->smin) * step / 1000;
+        LinePoint point;
+        ASSERT_EQ(QDB_GEO_GAXIS8(line, Options(), station, {}, point), 0);
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_LE(std::fabs(point.point[axis] - box.centre[axis]), box.half_extents[axis]) << station;
+        }
+    }
+}
+
+TEST_F(LineBoxes, WidenTheBoxOfAStraightLineByTheTolerance) {
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {10, 0, 0});
+    const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(straight.get()));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->centre, (Vec3{5, 0, 0}));
+    EXPECT_EQ(box->half_extents, (Vec3{5 + tolerance, tolerance, tolerance}));
+
+    // A window in either order; part of the line evaluated at its ends.
+    for (const std::array<double, 2> window : {std::array<double, 2>{2, 6}, std::array<double, 2>{6, 2}}) {
+        const std::optional<ItemBox> part = QDB_GEO_BBOX8(view_line(straight.get()), window);
+        ASSERT_TRUE(part);
+        EXPECT_NEAR(part->centre.x, 4, 1e-12);
+        EXPECT_NEAR(part->half_extents.x, 2 + tolerance, 1e-12);
+    }
+
+    // A window that no segment reaches.
+    const std::optional<ItemBox> none = QDB_GEO_BBOX8(view_line(straight.get()), std::array<double, 2>{-5, -2});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->centre, Vec3{});
+    EXPECT_EQ(none->half_extents.y, static_cast<double>(1.0e20f) + tolerance);
+
+    Line empty(0, 3, 1000009);
+    EXPECT_FALSE(QDB_GEO_BBOX8(view_line(&empty)));
+    EXPECT_FALSE(QDB_GEO_BBOX8(LineView{}));
+}
+
+TEST_F(LineBoxes, HoldArcsOfAnyTurning) {
+    // A quarter circle, and circles of one segment over 270 degrees and the full turn.
+    const LineHandle lines[] = {
+        quarter_circle(),
+        axis_from_points(1000003, 1, {3, 0, 0}, {0, -3, 0}),
+        axis_from_points(1000004, 1, {3, 0, 0}, {3, 0, 0}),
+    };
+    for (const LineHandle& line : lines) {
+        SCOPED_TRACE(line->nr);
+        ASSERT_EQ(line->geo.size(), 1u);
+        const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(line.get()));
+        ASSERT_TRUE(box);
+        expect_holds(*box, view_line(line.get()));
+    }
+    const std::optional<ItemBox> full = QDB_GEO_BBOX8(view_line(lines[2].get()));
+    EXPECT_NEAR(full->centre.x, 0, 0.1);
+    EXPECT_LT(full->half_extents.x, 3.5);
+}
+
+TEST_F(LineBoxes, HoldASecondaryAxisAndGrowItsBox) {
+    // A circle of radius 5 in seven arcs with a secondary axis 2 outwards (its local y axis points to the
+    // centre): each arc's box comes from its own ends.
+    LineHandle arc = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000001);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, 1 | 4, {5, 0, 0}, {5, 0, 0}, {}, Vec3{0, 0, 1}), GeoStatus::ok);
+    ASSERT_EQ(arc->geo.size(), 7u);
+    SecondaryAxis offset;
+    offset.id = 1;
+    offset.dy = -2;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*arc, offset);
+    const LineView main_axis = view_line(arc.get());
+    const LineView secondary = view_line(arc.get(), 1);
+    LinePoint start;
+    ASSERT_EQ(QDB_GEO_GAXIS8(secondary, Options(), 0, {}, start), 0);
+    ASSERT_NEAR(length(start.point), 7, 1e-9);
+
+    const std::optional<ItemBox> plain = QDB_GEO_BBOX8(main_axis);
+    const std::optional<ItemBox> grown = QDB_GEO_BBOX8(secondary, std::array<double, 2>{0, 10 * pi});
+    ASSERT_TRUE(plain && grown);
+    expect_holds(*plain, main_axis);
+    expect_holds(*grown, secondary);
+    // The Bezier points of a 51 degree arc lie up to 2.3 % outside it.
+    EXPECT_GT(grown->half_extents.y, 1.5 * 7);
+    EXPECT_LT(grown->half_extents.y, 1.5 * 7 * 1.03);
+}
+
+TEST_F(LineBoxes, NarrowTheBoxToSinglePrecision) {
+    const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {10, 0, 0});
+    const std::optional<ItemBoxf> box = QDB_GEO_BBOX(view_line(straight.get()), std::array<float, 2>{2, 6});
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(box->centre.x, 4);
+}
+
+}  // namespace
+}  // namespace qvx::geo

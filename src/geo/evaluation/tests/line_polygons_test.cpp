@@ -1,0 +1,156 @@
+// Lines as polylines.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "qvx/geo/evaluation/line_polygons.h"
+#include "query_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using std::numbers::pi;
+
+std::vector<int> flags_of(const LinePolygon<double>& polygon) {
+    std::vector<int> flags;
+    for (const auto& point : polygon.points) {
+        flags.push_back(point.flag);
+    }
+    return flags;
+}
+
+/// The largest distance of the chords' midpoints from the circle of `radius` about the origin.
+double largest_sag(const LinePolygon<double>& polygon, double radius) {
+    double sag = 0;
+    for (std::size_t index = 1; index < polygon.points.size(); ++index) {
+        const Vec3 middle = (polygon.points[index - 1].point + polygon.points[index].point) / 2.0;
+        sag = std::max(sag, radius - length(middle));
+    }
+    return sag;
+}
+
+class LinePolygons : public QueryTest {};
+
+TEST_F(LinePolygons, HalveAQuarterCircleUntilItsChordsLieWithinTheTolerance) {
+    const LineHandle arc = quarter_circle();
+    LinePolygon<double> polygon;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 100, polygon, std::nullopt, 0.01), 0);
+    EXPECT_EQ(polygon.points.size(), 17u);
+    EXPECT_EQ(polygon.points.front().flag, 1);
+    EXPECT_EQ(polygon.points.back().flag, 1);
+    EXPECT_EQ(polygon.points[8].flag, 0);
+    EXPECT_NEAR(polygon.points[8].station, 1.25 * pi, 1e-12);  // sixteen equal halvings
+    EXPECT_NEAR(polygon.station, 2.5 * pi, 1e-12);
+    EXPECT_LT(largest_sag(polygon, 5), 0.01);
+    EXPECT_NEAR(polygon.points[4].tangent.x, -std::sin(pi / 8), 1e-9);  // the evaluator's tangent
+}
+
+TEST_F(LinePolygons, KeepTheEndsOfStraightSegments) {
+    const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {10, 0, 0});
+    LinePolygon<double> polygon;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(straight.get()), Options(), 10, polygon), 0);
+    EXPECT_EQ(flags_of(polygon), (std::vector<int>{1, 1}));
+
+    // Two straight segments: start, joint and end.
+    Line two(0, 3, 1000003);
+    QDB_GEO_GLN_COPY(*straight, two);
+    LineSegment second = two.geo.front();
+    second.s0 = 10;
+    second.s1 = 20;
+    second.p0 = {10, 0, 0};
+    second.p1 = {10, 10, 0};
+    second.t0 = second.t1 = {0, 1, 0};
+    two.geo.push_back(second);
+    two.type = 1;
+    two.smax = 20;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(&two), Options(), 10, polygon), 0);
+    EXPECT_EQ(flags_of(polygon), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(polygon.points[1].point, (Vec3{10, 0, 0}));
+}
+
+TEST_F(LinePolygons, WalkAnArcOfMoreThanHalfATurnInQuarterPieces) {
+    // A full circle of one segment: its ends coincide, so without pieces it would give a chord of length 0.
+    const LineHandle circle = axis_from_points(1000004, 1, {3, 0, 0}, {3, 0, 0});
+    ASSERT_EQ(circle->geo.size(), 1u);
+    LinePolygon<double> polygon;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(circle.get()), Options(), 200, polygon, std::nullopt, 0.01), 0);
+    ASSERT_GT(polygon.points.size(), 8u);
+    EXPECT_LT(largest_sag(polygon, 3), 0.01);
+    int ends = 0;
+    for (const auto& point : polygon.points) {
+        ends += point.flag;
+        EXPECT_NEAR(length(point.point), 3, 1e-9);
+    }
+    EXPECT_EQ(ends, 2);  // the joints of the pieces are inserted points
+
+    // The opposite point of the circle is a joint of the pieces.
+    const auto opposite = std::find_if(polygon.points.begin(), polygon.points.end(),
+                                       [](const auto& point) { return std::fabs(point.station - 3 * pi) < 1e-9; });
+    ASSERT_NE(opposite, polygon.points.end());
+    EXPECT_NEAR(opposite->point.x, -3, 1e-9);
+}
+
+TEST_F(LinePolygons, GoOnWhereTheCapacityRanOut) {
+    const LineHandle arc = quarter_circle();
+    LinePolygon<double> whole;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 100, whole, std::nullopt, 0.01), 0);
+    LinePolygon<double> first;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 4, first, std::nullopt, 0.01), 0);
+    ASSERT_EQ(first.points.size(), 4u);
+    EXPECT_EQ(first.station, first.points[3].station);
+    EXPECT_EQ(first.points[3].station, whole.points[3].station);
+
+    LinePolygon<double> rest;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 100, rest, first.station, 0.01), 0);
+    EXPECT_EQ(rest.points.front().station, first.station);  // the last point again, as the first
+    EXPECT_NEAR(rest.points.back().station, 2.5 * pi, 1e-12);
+
+    for (const std::size_t capacity : {std::size_t{1}, std::size_t{0}}) {
+        ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), capacity, first, std::nullopt, 0.01), 0);
+        EXPECT_EQ(first.points.size(), capacity);
+    }
+}
+
+TEST_F(LinePolygons, TakeADefaultToleranceRelativeToTheWindow) {
+    const LineHandle arc = quarter_circle();
+    LinePolygon<double> relative;
+    LinePolygon<double> defaulted;
+    const double length = 2.5 * pi;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 100, relative, std::nullopt, 0.0005 * length), 0);
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 100, defaulted), 0);
+    EXPECT_EQ(defaulted.points.size(), relative.points.size());
+
+    // A window inside the line: from its start to its end.
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 100, relative, std::nullopt, 0.01,
+                           std::array<double, 2>{1, 3}),
+              0);
+    EXPECT_EQ(relative.points.front().station, 1);
+    EXPECT_EQ(relative.points.back().station, 3);
+    EXPECT_EQ(relative.station, 3);
+}
+
+TEST_F(LinePolygons, SampleAtEqualStationSteps) {
+    // 150 degrees in three arcs.
+    const LineHandle arc = axis_from_points(1000005, 1 | 4, {5, 0, 0}, {-std::sqrt(3.0), 1, 0});
+    ASSERT_EQ(arc->geo.size(), 3u);
+    std::vector<Vec3f> points;
+    EXPECT_EQ(QDB_GEO_GAXIS5(arc.get(), 100, points), 0);
+    EXPECT_EQ(points.size(), 16u);
+    EXPECT_NEAR(points[9].x, 0, 1e-5);  // 15 steps of 10 degrees
+    EXPECT_NEAR(points[9].y, 5, 1e-5);
+    EXPECT_EQ(QDB_GEO_GAXIS5(arc.get(), 10, points), 0);
+    EXPECT_EQ(points.size(), 10u);
+    EXPECT_EQ(QDB_GEO_GAXIS5(arc.get(), 1, points), 256);
+    EXPECT_TRUE(points.empty());
+
+    const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {10, 0, 0});
+    EXPECT_EQ(QDB_GEO_GAXIS5(straight.get(), 100, points, 2.0f, 4.0f), 0);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1], (Vec3f{4, 0, 0}));
+}
+
+}  // namespace
+}  // namespace qvx::geo
