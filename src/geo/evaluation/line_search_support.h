@@ -10,12 +10,10 @@
 
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo::search {
-
-/// The trace switch of the searches and intersections.
-inline constexpr int trace_switch = 2;
 
 /// The point and its first and second derivatives by the station, with the evaluator's code.
 struct Derivatives {

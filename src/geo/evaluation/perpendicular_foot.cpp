@@ -405,7 +405,7 @@ int QDB_GEO_GAXLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, double& station, double* distance,
                     std::optional<StationRange> range) {
     if (!search::searchable(line)) {
-        if (line && tracing(search::trace_switch)) {
+        if (line && tracing(debug_bit::searches)) {
             trace_foot({line, options, point}, point, station, 0, 0, eval_code::failed);
         }
         return eval_code::failed;
@@ -423,7 +423,7 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
     } else if (options.has(Options::start_value_mode)) {
         const std::optional<Foot> found = run_solver(search, station);
         if (!found) {
-            if (tracing(search::trace_switch)) {
+            if (tracing(debug_bit::searches)) {
                 trace_foot(search, point, station, 0, 0, eval_code::failed);
             }
             return eval_code::failed;
@@ -447,7 +447,8 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
     if (station < search.low + search.tolerance || station > search.high - search.tolerance) {
         code |= foot_code::at_range_end;
     }
-    if (tracing(search::trace_switch | 1)) {
+    // The foot is traced with either switch.
+    if (tracing(debug_bit::searches | debug_bit::release_trace)) {
         trace_foot(search, point, station, outcome.foot.distance, outcome.foot.iterations,
                    code + (outcome.slow ? slow_run_mark : 0));
     }

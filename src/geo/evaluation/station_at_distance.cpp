@@ -50,7 +50,7 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
         return solved.status <= eval_code::failed ? eval_code::failed : solved.status;
     }
     station = x[0];
-    if (tracing(search::trace_switch)) {
+    if (tracing(debug_bit::searches)) {
         TraceLine("QDB_GEO_GAXDIST", "GLN", line.given->nr, line.geometry->type, options.word())
             .vector("XYZ=", point)
             .real("DIST=", std::sqrt(solved.objective))

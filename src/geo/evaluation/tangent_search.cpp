@@ -76,7 +76,7 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
     const SolverResult solved = QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax},
                                                   QDB_GEOX_GET_DLTOL());
     station = x[0];
-    if (tracing(search::trace_switch)) {
+    if (tracing(debug_bit::searches)) {
         TraceLine("QDB_GEO_GAXTAN", "GLN", line.given->nr, line.geometry->type, options.word())
             .vector("XYZ=", point)
             .real("S=", station)

@@ -10,6 +10,8 @@
 #include <numbers>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/q/settings.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -115,14 +117,22 @@ TEST_F(PerpendicularFoot, StartsFromTheCallersStationWhenAsked) {
     EXPECT_NEAR(distance, 5, 1e-12);
 }
 
-TEST_F(PerpendicularFoot, FindsTheFootOnASecondaryAxisInEitherMode) {
-    // The main axis is a quarter circle; its secondary axis 1 lies 1 to the left (towards the centre).
+TEST_F(PerpendicularFoot, FindsTheFootOnALinkedSecondaryAxisInEitherMode) {
+    // The main axis is a quarter circle with a secondary axis 1 offset by 1 across it; a second item links
+    // to it and follows that secondary axis. The offset axis is concentric, so only the distance tells the
+    // axes apart.
     const LineHandle main_axis = axis({arc(5, 0, pi / 2)});
     SecondaryAxis offset;
     offset.id = 1;
     offset.dy = 1;
     QDB_GEO_GLN_ADD_SECONDARY_AXIS(*main_axis, offset);
-    const LineView secondary = view_line(main_axis.get(), 1);
+    const LineHandle linking = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number + 1);
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*linking, main_axis));
+    linking->type = main_axis->type;
+    linking->smin = main_axis->smin;
+    linking->smax = main_axis->smax;
+    linking->secondary = 1;
+    const LineView secondary = view_line(linking.get());
     for (const int options : {0, Options::start_value_mode}) {
         SCOPED_TRACE(options);
         double station = 1;
@@ -134,6 +144,7 @@ TEST_F(PerpendicularFoot, FindsTheFootOnASecondaryAxisInEitherMode) {
         // The solve stops when the gradient falls below 1e-7 of the domain's width.
         EXPECT_NEAR(dot(offset_to_point, there.tangent), 0, 1e-6);
         EXPECT_NEAR(distance, length(offset_to_point), 1e-9);
+        EXPECT_NEAR(std::fabs(distance - 5), 1, 1e-9);
         EXPECT_NEAR(station, 4.636476090, 1e-6);
     }
 }
@@ -185,6 +196,23 @@ TEST_F(PerpendicularFoot, GivesTheSameFootThroughEveryMember) {
     double ds = 0;
     EXPECT_EQ(QDB_GEO_GAXLOT6(nullptr, 0, Options(), wide_point, ds), 128);
     EXPECT_EQ(QDB_GEO_GAXLOT7(missing, Options(), wide_point, ds), 128);
+}
+
+TEST_F(PerpendicularFoot, TracesFeetAndFailures) {
+    q::settings().set_options(trace_option_group, debug_bit::searches);
+    QDB_GEO_INITIALIZE(0);
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    const LineHandle empty = axis({}, line_type::straight);
+    double station = 1;
+    QDB_GEO_GAXLOT8(view_line(line.get()), Options(), {4, 3, 0}, station);
+    QDB_GEO_GAXLOT8(view_line(empty.get()), Options(), {4, 3, 0}, station);
+    ASSERT_EQ(process_.lines().size(), 2u);
+    EXPECT_EQ(process_.lines()[0],
+              "QDB_GEO_GAXLOT  : GLN= 1000007 TYP=  0 MODE=  0 XYZ=     4.000     3.000     0.000 S=     4.000 "
+              "DIST=     3.000 ITER=   0 IER=   0");
+    EXPECT_EQ(process_.lines()[1],
+              "QDB_GEO_GAXLOT  : ERROR: GLN= 1000007 TYP=  0 MODE=  0 XYZ=     4.000     3.000     0.000 S=     4.000 "
+              "DIST=     0.000 ITER=   0 IER= 128");
 }
 
 }  // namespace
