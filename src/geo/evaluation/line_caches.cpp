@@ -22,23 +22,23 @@ LineCaches& caches_of(const LineView& line) {
 
 std::span<const double> length_sums(const LineView& line) {
     LineCaches& caches = caches_of(line);
-    if (!caches.has_length_sums) {
+    // Made again when the count of segments differs: at first, and rather than read past a changed geometry.
+    if (caches.length_sums.size() != line.geometry->geo.size()) {
         double sum = 0;
+        caches.length_sums.clear();
         caches.length_sums.reserve(line.geometry->geo.size());
         for (const LineSegment& segment : line.geometry->geo) {
             sum += segment.du;
             caches.length_sums.push_back(sum);
         }
-        caches.has_length_sums = true;
     }
     return caches.length_sums;
 }
 
 std::span<const AxisVariableSegment> variable_table(const LineView& line) {
     LineCaches& caches = caches_of(line);
-    if (!caches.has_variable_table) {
+    if (caches.variable_table.size() != line.geometry->var.size()) {
         caches.variable_table = axis_variable_table(line.geometry->var);
-        caches.has_variable_table = true;
     }
     return caches.variable_table;
 }
