@@ -10,6 +10,8 @@
 #include <numbers>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/curves/line_from_points.h"
+#include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -57,6 +59,26 @@ TEST_F(PerpendicularFoot, FindsFeetOnEveryPieceOfASplitArc) {
         EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(half.get()), Options(), on_circle(7, angle), station, &distance), 0);
         EXPECT_NEAR(station, 10 * angle, 1e-8);
         EXPECT_NEAR(distance, 3, 1e-9);
+    }
+}
+
+TEST_F(PerpendicularFoot, FindsFeetOnANurbsArc) {
+    // A half circle of radius 5 about the origin through (0, 5, 0), held as a rational NURBS curve.
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {5, 0, 0}, {-5, 0, 0}, {0, 5, 0}), GeoStatus::ok);
+    QDB_GEO_GLN_TONURBS(*line);
+    ASSERT_TRUE(is_nurbs_type(line->type));
+    const LineView view = view_line(line.get());
+    for (const double degrees : {10.0, 60.0, 95.0, 170.0}) {
+        SCOPED_TRACE(degrees);
+        const Vec3 point = on_circle(6.5, degrees * pi / 180);
+        double station = 0;
+        double distance = 0;
+        EXPECT_LT(QDB_GEO_GAXLOT8(view, Options(), point, station, &distance), 128);
+        EXPECT_NEAR(distance, 1.5, 1e-7);
+        LinePoint foot;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view, Options(), station, {}, foot), 0);
+        EXPECT_NEAR(length(foot.point - on_circle(5, degrees * pi / 180)), 0, 1e-6);
     }
 }
 
