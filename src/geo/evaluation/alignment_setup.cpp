@@ -1,0 +1,437 @@
+// The set-up of an alignment's line item.
+
+#include "qvx/geo/evaluation/alignment_setup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "evaluation/station_table.h"
+#include "qvx/geo/builders/alignment_elements.h"
+#include "qvx/geo/evaluation/alignment_derivation.h"
+#include "qvx/geo/evaluation/alignment_planes.h"
+#include "qvx/geo/storage/geometry_store.h"
+
+namespace qvx::geo {
+namespace {
+
+namespace given = alignment_given;
+
+/// The line type of an alignment and the segment type of its segments.
+constexpr int alignment_type = 2;
+
+// Limits, in single precision where the suite's programs compare with such values.
+constexpr double entry_tolerance = 1e-4f;       ///< stations this near are one while elements are entered
+constexpr double domain_tolerance = 1e-10f;     ///< then this part of the station domain
+constexpr double reversal_product = -0.01;      ///< RA RE below this: the transition reverses its sense
+constexpr double shortest_reversal_part = 0.1;  ///< a reversal is split only between 10 % and 90 %
+constexpr double same_sense_product = 1e-12f;
+constexpr double no_arc_radius = 1e-10f;
+constexpr double far_station = 1e20f;
+constexpr double same_length = 1e-6;  ///< vertical points nearer in length have no grade between them
+constexpr double no_grade_change = 1e-8;
+constexpr double straight_grade = 1e-8;  ///< vertical radii below this are no curve
+constexpr double curve_reach = 1.0001;   ///< a vertical curve reaches this many tangent lengths
+constexpr double curve_depth = 0.001;    ///< a segment end this far inside a curve carries its radius
+
+double curvature_of(double radius) {
+    return radius == 0 ? 0 : 1 / radius;
+}
+
+/// The given main points in local coordinates, reversing transitions split and identifiers mended.
+std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int code, int& result) {
+    std::vector<CGAXD_ATB> working;
+    working.reserve(2 * main_points.size() + 1);
+    for (const CGAXD_ATB& given_point : main_points) {
+        CGAXD_ATB record = QDB_GEO_GAXA_ATB_G2L(code, given_point);
+        if (record.record_type != alignment_record::main_point) {
+            record.record_type = alignment_record::main_point;
+            result |= setup_status::wrong_record_kind;
+        }
+        const double ra = record.start_radius;
+        const double re = record.end_radius;
+        const double fraction = (record.options & given::length) != 0 && ra * re < reversal_product
+                                    ? curvature_of(ra) / (curvature_of(ra) - curvature_of(re))
+                                    : 0;
+        if (fraction > shortest_reversal_part && fraction < 1 - shortest_reversal_part) {
+            CGAXD_ATB first = record;
+            first.length = fraction * record.length;
+            first.arc_radius = ra;
+            first.end_radius = 0;
+            CGAXD_ATB second = record;
+            second.length = (1 - fraction) * record.length;
+            second.arc_radius = re;
+            second.start_radius = 0;
+            working.push_back(first);
+            working.push_back(second);
+        } else {
+            working.push_back(record);
+        }
+        CGAXD_ATB& last = working.back();
+        if (last.start_radius * last.end_radius > same_sense_product && std::abs(last.arc_radius) < no_arc_radius) {
+            last.arc_radius = last.start_radius;
+        }
+    }
+    if (working.back().options == alignment_record::closing_bits) {
+        working.pop_back();
+    }
+    return working;
+}
+
+/// Points the end direction of a main point without one at the next main point, when that is given.
+void direct_towards_next(CGAXD_ATB& record, const CGAXD_ATB& next) {
+    if ((record.options & given::direction) != 0) {
+        return;
+    }
+    if ((next.options & given::point) != 0) {
+        record.options |= given::direction;
+        record.direction = next.point - record.point;
+    }
+    const double size = length(record.direction);
+    if (size > 0) {
+        record.direction = record.direction / size;
+    }
+}
+
+/// Derives every element and enters its stations; the status of the first element that fails, else 0.
+int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
+    table.tolerance = entry_tolerance;
+    table.smin = far_station;
+    table.smax = -far_station;
+    double cumulative_length = 0;
+    for (std::size_t e = 0; e < working.size(); ++e) {
+        if (e + 1 < working.size()) {
+            direct_towards_next(working[e], working[e + 1]);
+        }
+        if (e == 0) {
+            ADD_S(table, working[0].station, 0.0);
+            table.smin = std::min(table.smin, working[0].station);
+            table.smax = std::max(table.smax, working[0].station);
+            continue;
+        }
+        const ElementDerivation derivation = QDB_GEO_GAXD_NEWS(working[e - 1], working[e]);
+        if (derivation.status != 0) {
+            return derivation.status;
+        }
+        cumulative_length += working[e].length;
+        table.smin = std::min(table.smin, working[e].station);
+        table.smax = std::max(table.smax, working[e].station);
+        ADD_S(table, working[e].station, cumulative_length);
+        for (const std::size_t inner : {1, 2, 3}) {
+            ADD_S(table, derivation.breakpoints[inner]);
+        }
+    }
+    return 0;
+}
+
+/// The label after `label`: its last character that is not blank advanced by one, '9' becoming 'a'.
+std::array<char, 4> next_label(const std::array<char, 4>& label) {
+    std::array<char, 4> next = label;
+    for (auto it = next.rbegin(); it != next.rend(); ++it) {
+        if (*it != ' ' && *it != '\0') {
+            *it = *it == '9' ? 'a' : static_cast<char>(*it + 1);
+            return next;
+        }
+    }
+    return {};
+}
+
+/// Closes the alignment with a main point at the end of its last element, unless that point was given.
+void append_closing_point(std::vector<CGAXD_ATB>& working) {
+    const CGAXD_ATB& last = working.back();
+    if ((last.options & given::point) != 0) {
+        return;
+    }
+    CGAXD_ATB closing;
+    closing.options = alignment_record::closing_bits;
+    closing.point = last.point + last.start_offset * last.direction;
+    closing.direction = last.direction;
+    closing.label = next_label(last.label);
+    const CGAXD_ATB before = last;
+    QDB_GEO_GAXD_NEWS(before, closing);  // its status does not matter: it only marks the end
+    working.push_back(closing);
+}
+
+/// The largest station of the records from the second up to each one (the first is never looked up).
+template <class Record, class Station>
+std::vector<double> running_maxima(const std::vector<Record>& records, Station station_of) {
+    std::vector<double> maxima;
+    maxima.reserve(records.size());
+    double running = -std::numeric_limits<double>::infinity();
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (index > 0) {
+            running = std::max(running, station_of(records[index]));
+        }
+        maxima.push_back(running);
+    }
+    return maxima;
+}
+
+/// The vertical points with their lengths, radii and tangent lengths, and the grades before and after each.
+struct Profile {
+    std::vector<CGAXD_VTB> points;
+    std::vector<double> grade_before;
+    std::vector<double> grade_after;
+    std::vector<double> running_station_max;  ///< the largest station up to each point, for lookups
+};
+
+double grade_between(const CGAXD_VTB& a, const CGAXD_VTB& b) {
+    const double run = b.length - a.length;
+    return std::abs(run) > same_length ? (b.height - a.height) / run : 0;
+}
+
+/// Rounds the grade corner at `point` and enters the ends of its vertical curve.
+void round_corner(CGAXD_VTB& point, double grade_change, StationTable& table) {
+    if ((point.options & vertical_given::tangent_length) != 0) {
+        point.radius = std::abs(grade_change) < no_grade_change ? 0 : 2 * point.tangent_length / grade_change;
+    } else {
+        point.radius = std::copysign(std::abs(point.radius), grade_change);
+        point.tangent_length = grade_change * 0.5 * point.radius;
+    }
+    if (std::abs(point.radius) >= straight_grade) {
+        ADD_S(table, S_X(table, point.length - point.tangent_length));
+        ADD_S(table, S_X(table, point.length + point.tangent_length));
+    }
+}
+
+Profile vertical_profile(std::span<const CGAXD_VTB> vertical_points, StationTable& table) {
+    Profile profile;
+    profile.points.assign(vertical_points.begin(), vertical_points.end());
+    auto& points = profile.points;
+    const std::size_t m = points.size();
+    for (CGAXD_VTB& point : points) {
+        if (point.record_type == alignment_record::vertical_point) {
+            ADD_S(table, point.station);
+            point.length = X_S(table, point.station);
+        }
+    }
+    profile.grade_before.assign(m, 0);
+    profile.grade_after.assign(m, 0);
+    if (m > 2) {
+        for (std::size_t i = 1; i + 1 < m; ++i) {
+            profile.grade_before[i] = grade_between(points[i - 1], points[i]);
+            profile.grade_after[i] = grade_between(points[i], points[i + 1]);
+            round_corner(points[i], profile.grade_before[i] - profile.grade_after[i], table);
+        }
+        profile.grade_before[0] = profile.grade_after[0] = profile.grade_before[1];
+        profile.grade_before[m - 1] = profile.grade_after[m - 1] = profile.grade_after[m - 2];
+    } else if (m == 2 && std::abs(points[1].length - points[0].length) > same_length) {
+        const double grade = (points[1].height - points[0].height) / (points[1].length - points[0].length);
+        profile.grade_before.assign(2, grade);
+        profile.grade_after.assign(2, grade);
+    }
+    profile.running_station_max = running_maxima(points, [](const CGAXD_VTB& point) { return point.station; });
+    return profile;
+}
+
+/// The first index in [first, last] whose running maximum exceeds `value`, else `last` + 1; running
+/// maxima rise, and from `first` on the first to exceed `value` is the first record whose own station does.
+std::size_t first_beyond(const std::vector<double>& running_max, std::size_t first, std::size_t last, double value) {
+    if (first > last) {
+        return last + 1;
+    }
+    const auto begin = running_max.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = running_max.begin() + static_cast<std::ptrdiff_t>(last + 1);
+    return static_cast<std::size_t>(std::upper_bound(begin, end, value) - running_max.begin());
+}
+
+/// The height and grade of the profile at `station`, and the vertical radius when the station lies
+/// inside a vertical curve.
+struct Height {
+    double height = 0;
+    double grade = 0;
+    std::optional<double> radius;
+};
+
+/// The grade line runs straight over the length along the alignment, so the height between two vertical
+/// points is interpolated on the length at the station, which need not be linear in the station.
+Height height_at(const Profile& profile, const StationTable& table, double station, bool segment_start) {
+    const auto& points = profile.points;
+    const std::size_t m = points.size();
+    const std::size_t i = first_beyond(profile.running_station_max, 1, m - 2, station);
+    const CGAXD_VTB& a = points[i - 1];
+    const CGAXD_VTB& b = points[i];
+    const double span = b.length - a.length;
+    const double xi_at_station = X_S(table, station);
+    const double t = span > same_length ? (xi_at_station - a.length) / span : 0.5;
+    Height result;
+    result.height = (1 - t) * a.height + t * b.height;
+    const double xi = (1 - t) * a.length + t * b.length;
+    if (xi < a.length + curve_reach * a.tangent_length && std::abs(a.radius) > straight_grade) {
+        const double d = a.length + a.tangent_length - xi;
+        result.height -= d * d / (2 * a.radius);
+        result.grade = profile.grade_after[i - 1] + d / a.radius;
+        if (d > curve_depth) {
+            result.radius = a.radius;
+        }
+    } else if (xi > b.length - curve_reach * b.tangent_length && std::abs(b.radius) > straight_grade) {
+        const double d = xi - b.length + b.tangent_length;
+        result.height -= d * d / (2 * b.radius);
+        result.grade = profile.grade_before[i] - d / b.radius;
+        if (d > curve_depth) {
+            result.radius = b.radius;
+        }
+    } else {
+        result.grade = segment_start ? profile.grade_after[i - 1] : profile.grade_before[i];
+    }
+    return result;
+}
+
+/// Builds the segments between consecutive table stations.
+class SegmentBuilder {
+  public:
+    SegmentBuilder(const std::vector<CGAXD_ATB>& working, const StationTable& table, const Profile& profile, int code)
+        : working_(working),
+          table_(table),
+          profile_(profile),
+          code_(code),
+          running_station_max_(running_maxima(working, [](const CGAXD_ATB& record) { return record.station; })) {}
+
+    LineSegment segment(std::size_t j) const {
+        const double sa = table_.entries[j - 1].station;
+        const double sb = table_.entries[j].station;
+        LineSegment segment;
+        segment.type = alignment_type;
+        segment.s0 = sa;
+        segment.s1 = sb;
+        segment.du = table_.entries[j].length - table_.entries[j - 1].length;
+        const std::size_t i = element_beyond(1, sa + table_.tolerance);
+        const std::size_t i_end = element_beyond(i, sb - table_.tolerance);
+        const ElementPoint start = QDB_GEO_GAXD_EVAL0(working_[i - 1], working_[i], sa);
+        const ElementPoint end = QDB_GEO_GAXD_EVAL_ATB(working_[i_end - 1], working_[i_end], sb);
+        segment.p0 = QDB_GEO_GAXA_VEC_L2G(code_, start.position);
+        segment.t0 = QDB_GEO_GAXA_VEC_L2G(code_, start.direction);
+        segment.p1 = QDB_GEO_GAXA_VEC_L2G(code_, end.position);
+        segment.t1 = QDB_GEO_GAXA_VEC_L2G(code_, end.direction);
+        set_horizontal_kind(segment, working_[i], start, end);
+        if (profile_.points.size() > 1) {
+            set_heights(segment);
+        }
+        return segment;
+    }
+
+  private:
+    /// The first element from `first` on (counting the pair (i - 1, i) as element i) whose end station
+    /// exceeds `station`, else the last.
+    std::size_t element_beyond(std::size_t first, double station) const {
+        const std::size_t last = working_.size() - 1;
+        return std::min(first_beyond(running_station_max_, first, last - 1, station), last);
+    }
+
+    void set_horizontal_kind(LineSegment& segment, const CGAXD_ATB& element, const ElementPoint& start,
+                             const ElementPoint& end) const {
+        const double ka = start.part.curvature;
+        const double kb = end.part.curvature;
+        segment.k0 = ka;
+        if (ka == kb) {
+            segment.k1 = kb;
+            segment.radius = ka == 0 ? 0 : 1 / ka;
+        } else if (element.transition_kind == transition_kind_clothoid) {
+            segment.k1 = kb;
+            segment.radius = std::copysign(std::sqrt(std::abs(segment.du / (kb - ka))), kb - ka);
+        } else {
+            const double k1 = end.part.part_start_curvature;
+            const double k2 = end.part.part_end_curvature;
+            segment.subtype = element.transition_kind;
+            segment.k0 = k1;
+            segment.k1 = k2;
+            segment.radius = std::copysign(std::sqrt(std::abs(end.part.part_length / (k2 - k1))), k2 - k1);
+            segment.extra2 = start.transition_distance.value_or(0);
+        }
+    }
+
+    void set_heights(LineSegment& segment) const {
+        const PlaneAxes axes = plane_axes(code_);
+        const double sense = code_ > 0 ? -1 : 1;
+        const double radius_sense = code_ > 0 ? 1 : -1;
+        const Height start = height_at(profile_, table_, segment.s0, true);
+        const Height end = height_at(profile_, table_, segment.s1, false);
+        segment.p0[axes.normal] = start.height * sense;
+        segment.t0[axes.normal] = start.grade * sense;
+        segment.p1[axes.normal] = end.height * sense;
+        segment.t1[axes.normal] = end.grade * sense;
+        const std::optional<double> radius = end.radius ? end.radius : start.radius;
+        segment.u0 = radius ? *radius * radius_sense : 0;
+    }
+
+    static constexpr int transition_kind_clothoid = 0;
+
+    const std::vector<CGAXD_ATB>& working_;
+    const StationTable& table_;
+    const Profile& profile_;
+    int code_;
+    std::vector<double> running_station_max_;
+};
+
+std::vector<LineSegment> segments_of(const std::vector<CGAXD_ATB>& working, const StationTable& table,
+                                     const Profile& profile, int code) {
+    std::vector<LineSegment> segments;
+    const std::size_t n = table.entries.size();
+    if (n < 2) {
+        LineSegment single;
+        single.type = alignment_type;
+        single.p0 = to_global(code, working[0].point);
+        single.p1 = to_global(code, working[1].point);
+        segments.push_back(single);
+        return segments;
+    }
+    segments.reserve(n - 1);
+    const SegmentBuilder builder(working, table, profile, code);
+    for (std::size_t j = 1; j < n; ++j) {
+        segments.push_back(builder.segment(j));
+    }
+    return segments;
+}
+
+void store(Line& item, std::vector<CGAXD_ATB>& working, const Profile& profile, std::vector<LineSegment> segments,
+           const StationTable& table, int code) {
+    item.type = alignment_type;
+    item.tnorm = {};
+    item.tnorm[plane_axes(code).normal] = code > 0 ? 1 : -1;
+    item.smin = table.smin;
+    item.smax = table.smax;
+    item.geo = std::move(segments);
+    item.nseg = static_cast<int>(item.geo.size());
+    item.atb.clear();
+    for (CGAXD_ATB& record : working) {
+        CONVERT_ATB_TO_GLOBAL(code, record);
+        item.atb.push_back(entry_of(record));
+    }
+    item.vtb.clear();
+    for (const CGAXD_VTB& point : profile.points) {
+        item.vtb.push_back(entry_of(point));
+    }
+    item.knot.clear();
+    item.cpt.clear();
+    item.cpt_rows = 0;
+}
+
+}  // namespace
+
+int QDB_GEO_GLN_SETUPALIGNMENT(Line* item, std::span<const CGAXD_ATB> main_points,
+                               std::span<const CGAXD_VTB> vertical_points, int axis_code) {
+    if (!item) {
+        return setup_status::failed;
+    }
+    const int code = is_plane_code(axis_code) ? axis_code : QDB_GEO_DATA_GET_IACHS(item->slot);
+    if (main_points.size() < 2) {
+        return setup_status::failed;
+    }
+    int result = 0;
+    std::vector<CGAXD_ATB> working = working_list(main_points, code, result);
+    StationTable table;
+    if (const int status = derive_elements(working, table); status != 0) {
+        return result | status;
+    }
+    append_closing_point(working);
+    table.tolerance = (table.smax - table.smin) * domain_tolerance;
+    const Profile profile = vertical_profile(vertical_points, table);
+    std::vector<LineSegment> segments = segments_of(working, table, profile, code);
+    store(*item, working, profile, std::move(segments), table, code);
+    return result;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,255 @@
+// Reference values from closed forms: the parameter of a clothoid is sqrt(L R), a crest of radius R between
+// grades g1 and g2 has tangent length (g1 - g2) R / 2 and lies d² / (2 R) below the corner at d from its end.
+
+#include "qvx/geo/evaluation/alignment_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "qvx/geo/evaluation/alignment_derivation.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+namespace given = alignment_given;
+
+CGAXD_ATB chain_start(double station = 0) {
+    CGAXD_ATB start;
+    start.direction = {1, 0, 0};
+    start.station = station;
+    start.label = {'P', '1', ' ', ' '};
+    return start;
+}
+
+CGAXD_ATB straight(double length) {
+    CGAXD_ATB record;
+    record.options = given::length;
+    record.length = length;
+    return record;
+}
+
+/// An element of transitions of `transition` each around an arc of `arc`, radius `radius`.
+CGAXD_ATB curve(double transition, double arc, double radius) {
+    CGAXD_ATB record;
+    record.options = given::length | given::transition_lengths;
+    record.entry_transition_length = record.exit_transition_length = transition;
+    record.length = 2 * transition + arc;
+    record.arc_radius = radius;
+    return record;
+}
+
+CGAXD_VTB vertical_point(double station, double height, double radius = 0) {
+    CGAXD_VTB point;
+    point.station = station;
+    point.height = height;
+    point.radius = radius;
+    return point;
+}
+
+std::vector<double> cuts(const Line& item) {
+    std::vector<double> stations;
+    for (const LineSegment& segment : item.geo) {
+        stations.push_back(segment.s0);
+    }
+    stations.push_back(item.geo.back().s1);
+    return stations;
+}
+
+class AlignmentSetup : public testing::Test {
+  protected:
+    AlignmentSetup() { geometry_store().reset(); }
+    ~AlignmentSetup() override { geometry_store().reset(); }
+
+    LineHandle item = QDB_GEO_GLN_ALLOCATE(0, 3, 7);
+};
+
+TEST_F(AlignmentSetup, BuildsOneStraightAndClosesIt) {
+    std::vector<CGAXD_ATB> records{chain_start(), straight(100)};
+    records[1].label = {'K', '9', ' ', ' '};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    EXPECT_EQ(item->type, 2);
+    EXPECT_EQ(item->smin, 0);
+    EXPECT_EQ(item->smax, 100);
+    EXPECT_EQ(item->tnorm, (Vec3{0, 0, 1}));
+    ASSERT_EQ(item->geo.size(), 1u);
+    const LineSegment& segment = item->geo[0];
+    EXPECT_EQ(segment.type, 2);
+    EXPECT_EQ(segment.radius, 0);
+    EXPECT_EQ(segment.du, 100);
+    EXPECT_EQ(segment.p1, (Vec3{100, 0, 0}));
+    EXPECT_EQ(segment.t1, (Vec3{1, 0, 0}));
+    ASSERT_EQ(item->atb.size(), 3u);
+    const CGAXD_ATB closing = alignment_record_of(item->atb[2]);
+    EXPECT_EQ(closing.options, alignment_record::closing_bits);
+    EXPECT_EQ(closing.point, (Vec3{100, 0, 0}));
+    EXPECT_EQ(std::string(closing.label.begin(), closing.label.end()), "Ka  ");
+}
+
+TEST_F(AlignmentSetup, CutsASegmentForEachPartOfAnElement) {
+    const std::vector<CGAXD_ATB> records{chain_start(), straight(100), curve(60, 100, 300)};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    EXPECT_EQ(cuts(*item), (std::vector<double>{0, 100, 160, 260, 320}));
+    const double parameter = std::sqrt(60.0 * 300);
+    const double radii[] = {0, parameter, 300, -parameter};
+    ASSERT_EQ(item->geo.size(), 4u);
+    for (std::size_t part = 0; part < 4; ++part) {
+        SCOPED_TRACE(part);
+        EXPECT_NEAR(item->geo[part].radius, radii[part], 1e-9);
+        EXPECT_EQ(item->geo[part].subtype, 0);
+        EXPECT_NEAR(item->geo[part].du, item->geo[part].s1 - item->geo[part].s0, 1e-9);
+    }
+    EXPECT_NEAR(item->geo[2].k0, 1.0 / 300, 1e-12);
+    EXPECT_NEAR(item->geo[3].k1, 0, 1e-12);
+    // Consecutive segments join.
+    for (std::size_t part = 1; part < 4; ++part) {
+        EXPECT_NEAR(item->geo[part].p0.x, item->geo[part - 1].p1.x, 1e-9);
+        EXPECT_NEAR(item->geo[part].p0.y, item->geo[part - 1].p1.y, 1e-9);
+    }
+}
+
+TEST_F(AlignmentSetup, KeepsTheTransitionKindAndOffsetOfOtherCurves) {
+    CGAXD_ATB bloss = curve(60, 100, 300);
+    bloss.transition_kind = 2;
+    const std::vector<CGAXD_ATB> records{chain_start(), bloss};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    ASSERT_EQ(item->geo.size(), 3u);
+    EXPECT_EQ(item->geo[0].subtype, 2);
+    EXPECT_NEAR(item->geo[0].radius, std::sqrt(60.0 * 300), 1e-9);
+    EXPECT_EQ(item->geo[0].extra2, 0);
+    EXPECT_EQ(item->geo[1].subtype, 0);
+    EXPECT_EQ(item->geo[2].subtype, 2);
+}
+
+TEST_F(AlignmentSetup, SplitsATransitionThatReversesItsSenseInTheMiddle) {
+    CGAXD_ATB reversing = straight(200);
+    reversing.start_radius = 400;
+    reversing.end_radius = -400;
+    std::vector<CGAXD_ATB> records{chain_start(), reversing};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    ASSERT_EQ(item->atb.size(), 4u);
+    const CGAXD_ATB first = alignment_record_of(item->atb[1]);
+    const CGAXD_ATB second = alignment_record_of(item->atb[2]);
+    EXPECT_NEAR(first.length, 100, 1e-12);
+    EXPECT_EQ(first.arc_radius, 400);
+    EXPECT_EQ(first.end_radius, 0);
+    EXPECT_EQ(second.start_radius, 0);
+    EXPECT_EQ(second.arc_radius, -400);
+    ASSERT_EQ(item->geo.size(), 2u);
+    EXPECT_NEAR(item->geo[0].radius, -200, 1e-9);
+    EXPECT_NEAR(item->geo[1].radius, -200, 1e-9);
+
+    records[1].start_radius = 100;
+    records[1].end_radius = -1000;  // the sense changes at 91 %: one element
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    EXPECT_EQ(item->atb.size(), 3u);
+}
+
+TEST_F(AlignmentSetup, RunsATransitionBetweenRadiiOfOneSenseWithoutAnArc) {
+    CGAXD_ATB transition = straight(100);
+    transition.start_radius = 300;
+    transition.end_radius = 600;
+    const std::vector<CGAXD_ATB> records{chain_start(), transition};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    ASSERT_EQ(item->geo.size(), 1u);
+    EXPECT_NEAR(item->geo[0].k0, 1.0 / 300, 1e-12);
+    EXPECT_NEAR(item->geo[0].k1, 1.0 / 600, 1e-12);
+    EXPECT_EQ(alignment_record_of(item->atb[1]).arc_length, 0);
+}
+
+TEST_F(AlignmentSetup, MapsGivenStationsOntoTheLengths) {
+    CGAXD_ATB stretched = straight(100);
+    stretched.options |= given::station;
+    stretched.station = 200;
+    const std::vector<CGAXD_ATB> records{chain_start(), stretched, straight(50)};
+    const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(250, 3)};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, profile, 3), 0);
+    ASSERT_EQ(item->geo.size(), 2u);
+    EXPECT_EQ(item->geo[0].s1, 200);
+    EXPECT_EQ(item->geo[0].du, 100);
+    EXPECT_EQ(item->geo[1].s1, 250);
+    EXPECT_EQ(item->geo[1].du, 50);
+    // The grade line runs over the length: 3 over 150, so 2 at the station 200 after 100.
+    EXPECT_NEAR(item->geo[0].t0.z, -0.02, 1e-12);
+    EXPECT_NEAR(item->geo[0].p1.z, -2, 1e-12);
+}
+
+TEST_F(AlignmentSetup, RoundsVerticalCornersWithTheirRadius) {
+    const std::vector<CGAXD_ATB> records{chain_start(), straight(200)};
+    const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(100, 2, 2000), vertical_point(200, 0)};
+    for (const int code : {3, -3}) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, profile, code), 0);
+        EXPECT_EQ(cuts(*item), (std::vector<double>{0, 60, 100, 140, 200}));
+        const double down = code > 0 ? -1 : 1;
+        EXPECT_EQ(item->tnorm, (Vec3{0, 0, -down}));
+        EXPECT_NEAR(item->geo[1].p1.z, 1.6 * down, 1e-12);
+        EXPECT_NEAR(item->geo[1].t1.z, 0, 1e-12);
+        EXPECT_NEAR(item->geo[0].p1.z, 1.2 * down, 1e-12);
+        EXPECT_NEAR(item->geo[0].t1.z, 0.02 * down, 1e-12);
+        EXPECT_NEAR(item->geo[3].t1.z, -0.02 * down, 1e-12);
+        const double radius = code > 0 ? 2000 : -2000;
+        EXPECT_EQ(item->geo[0].u0, 0);
+        EXPECT_EQ(item->geo[1].u0, radius);
+        EXPECT_EQ(item->geo[2].u0, radius);
+        EXPECT_EQ(item->geo[3].u0, 0);
+        const CGAXD_VTB corner = vertical_record_of(item->vtb[1]);
+        EXPECT_NEAR(corner.tangent_length, 40, 1e-12);
+        EXPECT_EQ(corner.length, 100);
+    }
+}
+
+TEST_F(AlignmentSetup, TakesAsManyStationsAsTheAlignmentNeeds) {
+    std::vector<CGAXD_ATB> records{chain_start()};
+    for (int element = 0; element < 1500; ++element) {
+        records.push_back(straight(1));
+    }
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    EXPECT_EQ(item->geo.size(), 1500u);
+    EXPECT_EQ(item->smax, 1500);
+    EXPECT_EQ(item->geo.back().p1, (Vec3{1500, 0, 0}));
+}
+
+TEST_F(AlignmentSetup, KeepsADomainOfNegativeStations) {
+    const std::vector<CGAXD_ATB> records{chain_start(-500), straight(100)};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+    EXPECT_EQ(item->smin, -500);
+    EXPECT_EQ(item->smax, -400);
+}
+
+TEST_F(AlignmentSetup, PlacesTheAlignmentInThePlaneOfItsCode) {
+    CGAXD_ATB start = chain_start();
+    start.direction = {0, 1, 0};
+    const std::vector<CGAXD_ATB> records{start, straight(100)};
+    const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(100, 5)};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, profile, 1), 0);
+    EXPECT_EQ(item->tnorm, (Vec3{1, 0, 0}));
+    EXPECT_NEAR(item->geo[0].p1.y, 100, 1e-12);
+    EXPECT_NEAR(item->geo[0].p1.x, -5, 1e-12);
+    EXPECT_EQ(alignment_record_of(item->atb[1]).point, (Vec3{0, 100, 0}));
+}
+
+TEST_F(AlignmentSetup, ReportsWhatItCouldNotBuild) {
+    EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(nullptr, std::vector<CGAXD_ATB>{chain_start(), straight(1)}, {}, 3), 128);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), std::vector<CGAXD_ATB>{chain_start()}, {}, 3), 128);
+
+    std::vector<CGAXD_ATB> records{chain_start(), straight(10)};
+    records[1].record_type = 101;
+    EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), setup_status::wrong_record_kind);
+    EXPECT_EQ(item->type, 2);
+    EXPECT_EQ(alignment_record_of(item->atb[1]).record_type, 121);
+
+    // An element that cannot be derived leaves the item as it was.
+    const std::size_t segments = item->geo.size();
+    CGAXD_ATB unknown;  // neither length nor end point
+    records.push_back(unknown);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3),
+              setup_status::wrong_record_kind | derivation_status::underdetermined);
+    EXPECT_EQ(item->geo.size(), segments);
+}
+
+}  // namespace
+}  // namespace qvx::geo
