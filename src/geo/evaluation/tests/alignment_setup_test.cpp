@@ -1,14 +1,19 @@
-// Reference values from closed forms: the parameter of a clothoid is sqrt(L R), a crest of radius R between
-// grades g1 and g2 has tangent length (g1 - g2) R / 2 and lies d² / (2 R) below the corner at d from its end.
+// Reference values from closed forms, and for the transitions from alignment_oracles.py (the Fresnel
+// integrals for the clothoid, scipy's quadrature of the direction angle for the Bloss curve): the parameter of a
+// clothoid is sqrt(L R), a crest of radius R between grades g1 and g2 has tangent length (g1 - g2) R / 2 and lies d² /
+// (2 R) below the corner at d from its end.
 
 #include "qvx/geo/evaluation/alignment_setup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "qvx/geo/evaluation/alignment_derivation.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/testkit/fresh_process.h"
 
@@ -230,6 +235,46 @@ TEST_F(AlignmentSetup, PlacesTheAlignmentInThePlaneOfItsCode) {
     EXPECT_NEAR(item->geo[0].p1.y, 100, 1e-12);
     EXPECT_NEAR(item->geo[0].p1.x, -5, 1e-12);
     EXPECT_EQ(alignment_record_of(item->atb[1]).point, (Vec3{0, 100, 0}));
+}
+
+TEST_F(AlignmentSetup, GivesLinesThatTheLineEvaluationFollows) {
+    struct Case {
+        int kind;
+        Vec3 end;
+    };
+    for (const Case& c : {Case{transition_kind::clothoid, {199.722579, 5.544542, 0}},
+                          Case{transition_kind::bloss, {199.746806, 4.989811, 0}}}) {
+        SCOPED_TRACE(c.kind);
+        CGAXD_ATB transition = straight(100);
+        transition.transition_kind = c.kind;
+        transition.arc_radius = transition.end_radius = 300;
+        const std::vector<CGAXD_ATB> records{chain_start(), straight(100), transition};
+        const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(100, 2, 2000),
+                                             vertical_point(200, 0)};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, profile, 3), 0);
+        EXPECT_EQ(cuts(*item), (std::vector<double>{0, 60, 100, 140, 200}));
+
+        const LineRequest request{.tangent = true};
+        LinePoint end;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), 200, request, end), 0);
+        EXPECT_NEAR(end.point.x, c.end.x, 3e-4);
+        EXPECT_NEAR(end.point.y, c.end.y, 3e-4);
+        EXPECT_NEAR(end.point.z, 0, 1e-9);
+        EXPECT_NEAR(std::atan2(end.tangent.y, end.tangent.x), 1.0 / 6, 1e-8);
+        LinePoint top;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), 100, request, top), 0);
+        EXPECT_NEAR(top.point.z, -1.6, 1e-9);
+        EXPECT_NEAR(top.tangent.z, 0, 1e-9);
+        for (const double station : {130.0, 150.0, 170.0}) {
+            SCOPED_TRACE(station);
+            LinePoint on_curve;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), station, {}, on_curve), 0);
+            const double after_curve = std::max(station - 140, 0.0);
+            const double in_curve = std::min(station, 140.0) - 60;
+            const double height = 1.2 + 0.02 * in_curve - in_curve * in_curve / 4000 - 0.02 * after_curve;
+            EXPECT_NEAR(on_curve.point.z, -height, 1e-9);
+        }
+    }
 }
 
 TEST_F(AlignmentSetup, ReportsWhatItCouldNotBuild) {
