@@ -118,6 +118,12 @@ void QVX_QT_ApplicationInterface::setAppSettings(QVX_QT_Settings* settings) {
     }
 }
 
+QVX_QT_Settings* QVX_QT_ApplicationInterface::exchangeAppSettings(QVX_QT_Settings* settings) {
+    QVX_QT_Settings* held = d_->settings.release();
+    d_->settings.reset(settings);
+    return held;
+}
+
 bool QVX_QT_ApplicationInterface::getAppSettings(const QString& section, const QString& key, int& value,
                                                  int default_value) {
     return read_int(*d_->settings, section, key, value, default_value);

@@ -10,4 +10,11 @@ namespace qvx::qt::platform {
 /// `path` is never followed: the open then fails. False when the file cannot be opened.
 bool open_emptied_without_links(QFile& file, const QString& path);
 
+/// Removes what is at `path` and creates the file anew, owner-only, for reading and writing. False when
+/// something else took the name in between.
+bool open_new_without_links(QFile& file, const QString& path);
+
+/// Opens `path` for appending, creating it owner-only when missing; never through a symbolic link.
+bool open_appending_without_links(QFile& file, const QString& path);
+
 }  // namespace qvx::qt::platform

@@ -11,6 +11,8 @@
 
 class QVX_QT_Action;
 class QVX_QT_Printer;
+class QVX_QT_MainWindow;
+class QVX_QT_Menu;
 
 /// Every desktop program builds one. It runs as one instance per program or per document when its flags
 /// ask for it, keeps the program's settings, maps the keypad's decimal key to "." while
@@ -46,6 +48,8 @@ class QVX_QT_Application : public QtSingleApplication,
 
     static QWidget* mainWidget();
     static void setMainWidget(QWidget* widget);
+    /// The main widget when it is a main window, else null.
+    static QVX_QT_MainWindow* mainWindow();
 
     static bool getMapKommaToPunkt();
     static void setMapKommaToPunkt(bool on);
@@ -55,6 +59,15 @@ class QVX_QT_Application : public QtSingleApplication,
     /// The interface's operations, announcing a change with signalRecentFileListChanged.
     bool addToRecentFileList(const QString& path);
     bool removeFromRecentFileList(const QString& path);
+    /// Adds the first 8 recent files to `menu` as "&1 <path>", ... (only the file name for those in the
+    /// folder of the main window's document); choosing one opens it. False, adding nothing, without a main
+    /// window or recent files.
+    bool addRecentFilesToMenu(QVX_QT_Menu* menu);
+
+  public slots:
+    /// Opens the recent file at `index` in the main window; one that no longer exists may be taken off the
+    /// list.
+    void slotOpenRecentFile(int index);
 
     /// The program's one printer, made and restored from the settings on the first request; it is saved
     /// when the application ends.

@@ -119,3 +119,8 @@ int qvx_qt_words(const QString& text, QChar separator);
 /// The word with the 1-based `number`, or an empty text. `trim` removes blanks from both ends of a word
 /// that another separator than the blank delimits.
 QString qvx_qt_getWord(const QString& text, int number, QChar separator, bool trim);
+
+/// The 8-bit text read as UTF-8 up to its terminator; empty for null.
+QString qvx_qt_qstring(const char* text);
+/// The 16-bit text read as UTF-16 up to its terminator; empty for null.
+QString qvx_qt_qstring(const qvx_qt_wchar* text);

@@ -1,0 +1,57 @@
+#include <qvx/qt/action.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/main_window.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/message_box.h>
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+constexpr int entries_in_menu = 8;
+
+}  // namespace
+
+QVX_QT_MainWindow* QVX_QT_Application::mainWindow() {
+    return qobject_cast<QVX_QT_MainWindow*>(mainWidget());
+}
+
+bool QVX_QT_Application::addRecentFilesToMenu(QVX_QT_Menu* menu) {
+    QVX_QT_MainWindow* window = mainWindow();
+    if (window == nullptr || menu == nullptr || getRecentFileList().isEmpty()) {
+        return false;
+    }
+    const QString current_folder = qvx_qt_splitPathName(window->getFileName(), false);
+    const int count = qMin(entries_in_menu, getRecentFileList().size());
+    for (int index = 0; index < count; ++index) {
+        const QString path = getRecentFile(index);
+        const bool beside = !current_folder.isEmpty() &&
+                            qvx_qt_compareFileName(current_folder, qvx_qt_splitPathName(path, false));
+        const QString shown = beside ? qvx_qt_splitFileName(path) : path;
+        menu->addActionId(QString("&%1 %2").arg(index + 1).arg(shown), index);
+    }
+    disconnect(menu, SIGNAL(signalTriggeredId(int)), this, SLOT(slotOpenRecentFile(int)));
+    connect(menu, SIGNAL(signalTriggeredId(int)), this, SLOT(slotOpenRecentFile(int)));
+    return true;
+}
+
+void QVX_QT_Application::slotOpenRecentFile(int index) {
+    QVX_QT_MainWindow* window = mainWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const QString path = getRecentFile(index);
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        window->openFile(path, 0);
+        return;
+    }
+    const int answer = QVX_QT_MessageBox::question(
+        window, tr("Recent File List"),
+        tr("%1 does not exist.\n\nShould the file name be removed from the recent file list?").arg(path),
+        QMessageBox::Yes, QMessageBox::No, 0);
+    if (answer == QMessageBox::Yes) {
+        removeFromRecentFileList(path);
+    }
+}

@@ -1,0 +1,67 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/main_window.h>
+#include <qvx/qt/mdi_sub_window.h>
+#include <qvx/qt/view.h>
+
+struct QVX_QT_View::Impl {
+    QVX_QT_Document* document = nullptr;
+    QVX_QT_MdiSubWindow* sub_window = nullptr;
+    QVX_QT_PageLayout* page_layout = nullptr;
+};
+
+QVX_QT_View::QVX_QT_View(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QWidget(parent, flags), impl_(std::make_unique<Impl>()) {
+    setObjectName(QString::fromUtf8(name));
+    for (QWidget* widget = parent; widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* sub = qobject_cast<QVX_QT_MdiSubWindow*>(widget)) {
+            impl_->sub_window = sub;
+            break;
+        }
+    }
+}
+
+QVX_QT_View::~QVX_QT_View() = default;
+
+QVX_QT_Document* QVX_QT_View::getDocument() {
+    return impl_->document;
+}
+
+void QVX_QT_View::setDocument(QVX_QT_Document* document) {
+    impl_->document = document;
+}
+
+QVX_QT_MdiSubWindow* QVX_QT_View::getSubWindow() {
+    return impl_->sub_window;
+}
+
+QVX_QT_MainWindow* QVX_QT_View::getMainWindow() {
+    for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* window = qobject_cast<QVX_QT_MainWindow*>(widget)) {
+            return window;
+        }
+    }
+    return QVX_QT_Application::mainWindow();
+}
+
+QVX_QT_PageLayout* QVX_QT_View::getPageLayout() const {
+    return impl_->page_layout;
+}
+
+void QVX_QT_View::setPageLayout(QVX_QT_PageLayout* layout) {
+    if (layout != impl_->page_layout) {
+        impl_->page_layout = layout;
+        emit signalPageLayoutChanged();
+    }
+}
+
+bool QVX_QT_View::addToMenu(QVX_QT_Menu*, int, int) {
+    return false;
+}
+
+bool QVX_QT_View::preparePrint(QVX_QT_PrintInfo*) {
+    return false;
+}
+
+bool QVX_QT_View::paint(QVX_QT_Painter&, QVX_QT_PrintInfo*) {
+    return false;
+}

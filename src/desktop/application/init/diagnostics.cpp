@@ -1,0 +1,71 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/diagnostics.h>
+#include <qvx/qt/file_names.h>
+
+#include <QFile>
+#include <QMessageBox>
+#include <cstdarg>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/private_file.h"
+
+namespace {
+
+// The most a trace record (line feed, number and message) may take.
+constexpr std::size_t record_limit = 8191;
+
+int debug_records = 0;
+
+// The message, cut to what fits into one record.
+std::string format_message(const char* format, std::va_list arguments) {
+    std::string text(record_limit, '\0');
+    const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(length < 0 ? 0 : std::min(static_cast<std::size_t>(length), record_limit - 1));
+    return text;
+}
+
+}  // namespace
+
+bool qvx_qt_assert(const char* expression, const char* file, int line) {
+    if (qEnvironmentVariableIsSet("QVX_QS_TEST")) {
+        return false;
+    }
+    bool owns_parent = false;
+    QWidget* parent = resolveParentWidget(true, owns_parent, nullptr);
+    const QString text = QString::fromUtf8(expression) + "\nfailed in file\n" + QString::fromUtf8(file) + "(" +
+                         QString::number(line) + ")";
+    QMessageBox box(QMessageBox::Critical, "Quorvex Assertion failed", text,
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, parent);
+    box.setDefaultButton(QMessageBox::Retry);
+    box.setEscapeButton(QMessageBox::Ignore);
+    const int answer = box.exec();
+    if (owns_parent && parent != nullptr) {
+        parent->deleteLater();
+    }
+    return answer != QMessageBox::Ignore;
+}
+
+void write_debug(const char* format, ...) {
+    ++debug_records;
+    const QString path = qvx_qt_getTempPath(false) + "/debug.out";
+    QFile file;
+    const bool first = debug_records == 1;
+    const bool opened = first ? qvx::qt::platform::open_new_without_links(file, path)
+                              : qvx::qt::platform::open_appending_without_links(file, path);
+    if (!opened) {
+        return;
+    }
+    std::va_list arguments;
+    va_start(arguments, format);
+    const std::string message = format_message(format, arguments);
+    va_end(arguments);
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d: ", debug_records);
+    std::string record = (first ? std::string() : std::string("\n")) + number + message;
+    if (record.size() > record_limit) {
+        record.resize(record_limit);
+    }
+    file.write(record.data(), static_cast<qint64>(record.size()));
+}

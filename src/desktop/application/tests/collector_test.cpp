@@ -1,0 +1,178 @@
+#include <qvx/qt/action.h>
+#include <qvx/qt/collector.h>
+#include <qvx/qt/dock_widget.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/tool_bar.h>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include "frame_fixture.h"
+
+using qvx::testing::TestMainWindow;
+
+namespace {
+
+QStringList menu_bar_titles(QMainWindow& window) {
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions()) {
+        titles << action->text();
+    }
+    return titles;
+}
+
+struct CollectorFixture : ::testing::Test {
+    TestMainWindow window;
+    QVX_QT_Collector& collector = *window.getCollector();
+
+    void SetUp() override {
+        window.resize(800, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+}  // namespace
+
+TEST_F(CollectorFixture, BuildsTheMenuBarInItsFixedOrderWithTheMenusOfNoKindAsFallback) {
+    collector.createMenu(&window, 0, 8);  // Help first
+    collector.createMenu(&window, 0, 1);
+    collector.createMenu("&Beam", &window, 1, 2);
+    collector.showMenuBar(&window, 1);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"&File", "&Beam", "&Help"}));
+    collector.showMenuBar(&window, 0);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"&File", "&Help"}));
+
+    QVX_QT_Menu* own_file = collector.createMenu("Beam &File", &window, 1, 1);
+    collector.showMenuBar(&window, 1);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"Beam &File", "&Beam", "&Help"}));
+    collector.showMenuBarItem(&window, 1, 1, false);
+    EXPECT_EQ(menu_bar_titles(window), QStringList({"&File", "&Beam", "&Help"})) << "the fallback takes its place";
+    EXPECT_NE(collector.getMenu(1, 1), own_file);
+    collector.showMenuBarItem(&window, 1, 1, true);
+    EXPECT_EQ(collector.getMenu(1, 1), own_file);
+    EXPECT_EQ(menu_bar_titles(window).first(), "Beam &File");
+    EXPECT_EQ(collector.menuBarCount(1), 2);
+}
+
+TEST_F(CollectorFixture, AMenuOpeningLetsTheActiveViewFillIt) {
+    QVX_QT_Menu* edit = collector.createMenu(&window, 1, 2);
+    const qvx::testing::Opened opened = qvx::testing::open_document(window, 1, "/tmp/a.beam");
+    window.updateGUI();
+    emit edit->aboutToShow();
+    EXPECT_EQ(opened.view->menus_filled, QList<int>({2}));
+    ASSERT_EQ(edit->actions().size(), 1);
+    EXPECT_EQ(edit->actions().first()->text(), "filled by the view");
+}
+
+TEST_F(CollectorFixture, BringsBackTheToolBarsThatWereShowingWhenTheirKindWasLeft) {
+    auto* shown = new QVX_QT_ToolBar("Shown", &window, "shown");
+    auto* closed = new QVX_QT_ToolBar("Closed", &window, "closed");
+    auto* own = new QVX_QT_ToolBar("Own", &window, "own");
+    for (QVX_QT_ToolBar* bar : {shown, closed, own}) {
+        window.addToolBar(bar);
+        bar->show();
+    }
+    collector.addToolBar(shown, 1, 0);
+    collector.addToolBar(closed, 1, 0);
+    collector.addToolBar(own, 1, QVX_QT_Collector::notManaged);
+    collector.showToolBars(1);
+    closed->hide();  // by the user
+    collector.showToolBars(2);
+    EXPECT_TRUE(shown->isHidden());
+    EXPECT_FALSE(own->isHidden()) << "not managed";
+    collector.showToolBars(1);
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE(closed->isHidden());
+    EXPECT_EQ(collector.getActiveToolBarId(), 1);
+    EXPECT_EQ(collector.toolBarCount(1), 3);
+}
+
+TEST_F(CollectorFixture, DisablesTheShortcutsOfInactiveKinds) {
+    QVX_QT_Action with_key("Save", QKeySequence("Ctrl+S"), &window, "save");
+    QVX_QT_Action without_key("Other", &window, "other");
+    collector.addAction(&with_key, 1);
+    collector.addAction(&without_key, 1);
+    collector.activateActions(1);
+    collector.activateActions(2);
+    EXPECT_FALSE(with_key.isEnabled());
+    EXPECT_TRUE(without_key.isEnabled());
+    collector.activateActions(1);
+    EXPECT_TRUE(with_key.isEnabled());
+}
+
+TEST_F(CollectorFixture, ShowsTheStatusLabelsOfTheActiveKind) {
+    QLabel beam("beam");
+    QLabel sketch("sketch");
+    collector.addStatusLabel(&beam, 1);
+    collector.addStatusLabel(&sketch, 2);
+    collector.activateStatusBar(2);
+    EXPECT_TRUE(beam.isHidden());
+    EXPECT_FALSE(sketch.isHidden());
+
+    window.setStatusBar(new QStatusBar(&window));  // not the library's
+    collector.activateStatusBar(1);
+    EXPECT_EQ(collector.getActiveStatusBarId(), 2);
+    EXPECT_FALSE(sketch.isHidden());
+}
+
+TEST_F(CollectorFixture, ListsToolBarsAndDocksInTheViewMenuAndTogglesTheOneChosen) {
+    auto* first = new QVX_QT_ToolBar("First", &window, "first");
+    auto* second = new QVX_QT_ToolBar("Second", &window, "second");
+    window.addToolBar(first);
+    window.addToolBar(second);
+    auto* dock = new QVX_QT_DockWidget("Dock", &window, "dock");
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    for (QWidget* element : std::initializer_list<QWidget*>{first, second, dock}) {
+        element->show();
+    }
+    qRegisterMetaType<QVX_QT_DockWidget*>();
+    collector.addToolBar(first, 0, 0);
+    collector.addToolBar(second, 0, 0);
+    collector.addDockWidget(dock, 0);
+    collector.showToolBars(0);
+    collector.showDockWidgets(0);
+
+    QSignalSpy toggled(&collector, qOverload<QVX_QT_DockWidget*>(&QVX_QT_Collector::signalVisibilityToggled));
+    QVX_QT_Menu menu(&window, "view");
+    for (int round = 0; round < 2; ++round) {  // refilled as it opens
+        menu.clear();
+        EXPECT_EQ(collector.insertToolBars(&menu), 3);
+    }
+    const QList<QAction*> entries = menu.actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0]->text(), "First");
+    EXPECT_TRUE(entries[2]->isSeparator());
+    EXPECT_TRUE(entries[3]->isChecked());
+    entries[3]->trigger();
+    EXPECT_TRUE(dock->isHidden()) << "toggled once, however often the menu was filled";
+    EXPECT_EQ(toggled.count(), 1);
+
+    QVX_QT_Menu other(&window, "otherView");  // every menu is connected, not only the first
+    collector.insertToolBars(&other);
+    other.actionId(1)->trigger();
+    EXPECT_TRUE(first->isHidden());
+}
+
+TEST_F(CollectorFixture, DisablesTheToolBarsWidgetsAndRestoresTheirStates) {
+    auto* bar = new QVX_QT_ToolBar("Bar", &window, "bar");
+    auto* on = new QLabel("on", bar);
+    auto* off = new QLabel("off", bar);
+    off->setEnabled(false);
+    collector.addToolBar(bar, 0, 0);
+    EXPECT_FALSE(collector.isEmpty());
+    collector.disableGUI();
+    EXPECT_FALSE(on->isEnabled());
+    collector.enableGUI();
+    EXPECT_TRUE(on->isEnabled());
+    EXPECT_FALSE(off->isEnabled());
+    collector.changeToolBarLabels(true);
+    EXPECT_EQ(bar->windowTitle(), "bar");
+    collector.changeToolBarLabels(false);
+    EXPECT_EQ(bar->windowTitle(), "Bar");
+}

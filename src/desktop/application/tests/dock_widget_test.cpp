@@ -1,0 +1,80 @@
+#include <qvx/qt/dock_widget.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+
+namespace {
+
+QWidget* title_text(QDockWidget& dock) {
+    return dock.titleBarWidget()->findChild<QWidget*>("titleTextLabel");
+}
+
+}  // namespace
+
+TEST(DockWidget, ShowsQtsTitleBarUntilInit) {
+    QVX_QT_DockWidget dock("Properties", nullptr, "properties");
+    dock.setTitle("Changed");
+    dock.addIntoTitleWidget(new QLabel("x", &dock), Qt::AlignLeft);
+    EXPECT_EQ(dock.titleBarWidget(), nullptr);
+    dock.init();
+    ASSERT_NE(dock.titleBarWidget(), nullptr);
+    EXPECT_EQ(dock.objectName(), "properties");
+}
+
+TEST(DockWidget, PutsEachExtraTitleWidgetBeforeTheOnesAddedEarlier) {
+    QVX_QT_DockWidget dock("Properties", nullptr, "properties");
+    dock.init();
+    QLabel* a = new QLabel("A");
+    QLabel* b = new QLabel("B");
+    QLabel* c = new QLabel("C");
+    for (QLabel* label : {a, b, c}) {
+        dock.addIntoTitleWidget(label, Qt::AlignLeft);
+    }
+    auto* layout = static_cast<QHBoxLayout*>(dock.titleBarWidget()->layout());
+    QList<QWidget*> order;
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QWidget* widget = layout->itemAt(index)->widget()) {
+            order << widget;
+        }
+    }
+    ASSERT_GE(order.size(), 5);
+    EXPECT_EQ(order[1], title_text(dock));
+    EXPECT_EQ(order.mid(2, 3), QList<QWidget*>({c, b, a}));
+}
+
+TEST(DockWidget, HidesTheFloatButtonWhileFloating) {
+    QMainWindow window;
+    auto* dock = new QVX_QT_DockWidget("Properties", &window, "properties");
+    dock->setWidget(new QLabel("content"));
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->init();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto buttons = dock->titleBarWidget()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    QAbstractButton* float_button = buttons[0];
+    EXPECT_FALSE(float_button->isHidden());
+    dock->slot_toggleTopLevel();
+    EXPECT_TRUE(dock->isFloating());
+    EXPECT_TRUE(float_button->isHidden());
+    EXPECT_EQ(dock->minimumHeight(), dock->titleBarWidget()->height() + 35);
+    QTest::mouseClick(buttons[1], Qt::LeftButton);  // close
+    EXPECT_TRUE(dock->isHidden());
+    dock->show();
+    dock->slot_toggleTopLevel();
+    EXPECT_FALSE(float_button->isHidden());
+}
+
+TEST(DockWidget, WidensTheTitleWithItsText) {
+    QVX_QT_DockWidget dock("P", nullptr, "properties");
+    dock.init();
+    const QFontMetrics metrics(title_text(dock)->font());
+    const QString longer = "Properties of the selected beam";
+    dock.setTitle(longer);
+    EXPECT_EQ(title_text(dock)->minimumWidth(), static_cast<int>(metrics.boundingRect(longer).width() * 1.2));
+}

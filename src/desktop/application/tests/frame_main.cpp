@@ -1,0 +1,11 @@
+// The frame's tests run in one application object of the library, as a program's windows do.
+
+#include <qvx/qt/application.h>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QVX_QT_Application application("Frame Test", argc, argv, 0);
+    return RUN_ALL_TESTS();
+}

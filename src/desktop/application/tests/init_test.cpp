@@ -1,0 +1,149 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/button_group.h>
+#include <qvx/qt/diagnostics.h>
+#include <qvx/qt/dimensions_dialog.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/init.h>
+#include <qvx/qt/settings.h>
+#include <qvx/qt/wide_string.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "modal_watcher.h"
+
+namespace {
+
+QVX_QT_Application& application() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+// Notes which settings file the application had while the module set itself up and tore itself down.
+class Module : public QVX_QT_Init {
+  public:
+    using QVX_QT_Init::QVX_QT_Init;
+    QStringList settings_seen;
+    int initialised = 0;
+
+  protected:
+    void doInitialize() override {
+        ++initialised;
+        settings_seen << QFileInfo(application().getAppSettings()->fileName()).baseName();
+    }
+    void doTerminate() override { settings_seen << QFileInfo(application().getAppSettings()->fileName()).baseName(); }
+};
+
+QString read_all(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+TEST(Init, RunsTheModuleOnceWithItsOwnSettings) {
+    Module module("Beam Module");
+    QVX_QT_Settings* program_settings = application().getAppSettings();
+    module.initialize(0x2);
+    module.initialize(0x1);
+    EXPECT_EQ(module.initialised, 1);
+    EXPECT_TRUE(module.isInitialized());
+    EXPECT_TRUE(module.zpdSupport());
+    EXPECT_FALSE(module.exeSupport()) << "the second call changed nothing";
+    EXPECT_EQ(application().getAppSettings(), program_settings);
+    module.slotLastWindowClosed();
+    EXPECT_FALSE(module.isInitialized());
+    EXPECT_EQ(module.settings_seen, QStringList({"Beam Module", "Beam Module"}));
+    EXPECT_EQ(application().getAppSettings(), program_settings);
+
+    Module same(QCoreApplication::applicationName());
+    Module own_program("Other Module");
+    same.initialize(0);
+    own_program.initialize(0x1);
+    const QString program = QFileInfo(program_settings->fileName()).baseName();
+    EXPECT_EQ(same.settings_seen, QStringList({program}));
+    EXPECT_EQ(own_program.settings_seen, QStringList({program}));
+}
+
+TEST(DimensionsDialog, PreselectsTheUnitSetAndAnswersTheOneChosen) {
+    const struct {
+        int given;
+        const char* preselected;  // null: none
+        int answer;
+    } cases[] = {{3, "bridgeEng", 3}, {12, nullptr, -1}, {20, "mechanicalEng", 6}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.given);
+        qvx::testing::ModalWatcher accept([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Quorvex: Dimensions");
+            const auto buttons = dialog.findChildren<QRadioButton*>();
+            EXPECT_EQ(buttons.size(), 8);
+            QString checked;
+            for (QRadioButton* button : buttons) {
+                checked += button->isChecked() ? button->objectName() : QString();
+            }
+            EXPECT_EQ(checked, QString(one.preselected));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        EXPECT_EQ(QVX_QT_DimensionsDialog::lib_einheiten(nullptr, one.given), one.answer);
+    }
+    qvx::testing::ModalWatcher cancel([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+    EXPECT_EQ(QVX_QT_DimensionsDialog::lib_einheiten(nullptr, 1), -1);
+}
+
+TEST(Diagnostics, NumbersTheDebugRecordsOfAProcessInAFreshFile) {
+    const QString path = qvx_qt_getTempPath(false) + "/debug.out";
+    QFile::remove(path);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.path() + "/victim";
+    QFile(victim).open(QIODevice::WriteOnly);
+    QFile::link(victim, path);  // planted before the first record
+    write_debug("first %d", 1);
+    write_debug("%s", "second");
+    write_debug("third");
+    EXPECT_EQ(read_all(path), "  1: first 1\n  2: second\n  3: third");
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(read_all(victim), "");
+
+    QFile::remove(path);
+    QFile::link(victim, path);  // planted between records
+    write_debug("fourth");
+    EXPECT_EQ(read_all(victim), "");
+
+    QFile::remove(path);
+    const std::string long_message(20000, 'x');
+    write_debug("%s", long_message.c_str());
+    EXPECT_EQ(QFileInfo(path).size(), 8191);
+}
+
+TEST(Diagnostics, ShowsNoAssertionBoxInAutomatedRuns) {
+    qputenv("QVX_QS_TEST", "1");
+    EXPECT_FALSE(qvx_qt_assert("x > 0", "lib/qt/src/box", 12));
+    qunsetenv("QVX_QS_TEST");
+}
+
+TEST(Diagnostics, AnswersWhetherTheUserIgnoredTheAssertion) {
+    for (const auto button : {QMessageBox::Retry, QMessageBox::Ignore}) {
+        qvx::testing::ModalWatcher choose([button](QWidget& box) {
+            auto& message = static_cast<QMessageBox&>(box);
+            EXPECT_EQ(message.windowTitle(), "Quorvex Assertion failed");
+            EXPECT_EQ(message.text(), "x > 0\nfailed in file\nlib/qt/src/box(12)");
+            message.button(button)->click();
+        });
+        EXPECT_EQ(qvx_qt_assert("x > 0", "lib/qt/src/box", 12), button != QMessageBox::Ignore);
+    }
+}
+
+TEST(TextConversion, ReadsUtf8AndUtf16UpToTheTerminator) {
+    const qvx_qt_wchar wide[] = {0x42, 0xe4, 0x6d, 0};
+    EXPECT_EQ(qvx_qt_qstring("B\xc3\xa4m"), QString::fromUtf8("B\xc3\xa4m"));
+    EXPECT_EQ(qvx_qt_qstring(wide), QString::fromUtf8("B\xc3\xa4m"));
+    EXPECT_TRUE(qvx_qt_qstring(static_cast<const char*>(nullptr)).isEmpty());
+}

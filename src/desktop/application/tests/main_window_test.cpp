@@ -1,0 +1,253 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/collector.h>
+#include <qvx/qt/command_line.h>
+#include <qvx/qt/main_window.h>
+#include <qvx/qt/mdi_area.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/settings.h>
+#include <qvx/qt/status_bar.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "frame_fixture.h"
+#include "modal_watcher.h"
+
+using qvx::testing::open_document;
+using qvx::testing::TestMainWindow;
+
+namespace {
+
+QVX_QT_Application& application() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+}  // namespace
+
+TEST(MainWindow, IsTheApplicationsMainWindowWhileItLives) {
+    {
+        TestMainWindow window;
+        EXPECT_EQ(QVX_QT_Application::mainWindow(), &window);
+        TestMainWindow second;
+        EXPECT_EQ(QVX_QT_Application::mainWindow(), &window) << "only the first one";
+        EXPECT_EQ(window.getStatusBar()->objectName(), "statusbar");
+        EXPECT_EQ(window.getSupportFlag(), 1);
+    }
+    EXPECT_EQ(QVX_QT_Application::mainWindow(), nullptr);
+}
+
+TEST(MainWindow, ReadsTheFileNameOffItsTitle) {
+    TestMainWindow window;
+    const struct {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"Beam Tool - [/data/a.dat *]", "/data/a.dat"},
+        {"Beam Tool - [/data/a.dat] *", "[/data/a.dat]"},
+        {"Beam Tool", ""},
+        {"Beam Tool - /data/b.dat", "/data/b.dat"},
+    };
+    for (const auto& one : cases) {
+        window.setWindowTitle(one.title);
+        EXPECT_EQ(window.getFileName(), one.name) << one.title;
+    }
+    window.setFileName("/data/set.dat");
+    EXPECT_EQ(window.getFileName(), "/data/set.dat");
+}
+
+TEST(MainWindow, KeepsTheSubWindowsTitleBehindItsOwn) {
+    TestMainWindow window;
+    QVX_QT_MdiSubWindow sub(nullptr, "sub");
+    window.setWindowTitle("Beam Tool");
+    window.addSubWindowTitle(nullptr);
+    EXPECT_EQ(window.windowTitle(), "Beam Tool");
+    sub.setWindowTitle("a.dat");
+    window.addSubWindowTitle(&sub);
+    EXPECT_EQ(window.windowTitle(), "Beam Tool - a.dat");
+    sub.setWindowTitle("b.dat");
+    window.addSubWindowTitle(&sub);
+    EXPECT_EQ(window.windowTitle(), "Beam Tool - b.dat");
+    window.addSubWindowTitle(nullptr);
+    EXPECT_EQ(window.windowTitle(), "Beam Tool");
+
+    window.area->addSubWindow(&sub);
+    sub.showMaximized();
+    window.setWindowTitle("Beam Tool - b.dat");
+    window.addSubWindowTitle(&sub);
+    EXPECT_EQ(window.windowTitle(), "Beam Tool") << "the frame of a maximised sub-window shows its title";
+    window.addSubWindowTitle(&sub);
+    EXPECT_EQ(window.windowTitle(), "Beam Tool - b.dat");
+    window.area->removeSubWindow(&sub);
+}
+
+TEST(MainWindow, ActivatesTheSubWindowOfAFileOpenAlready) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/Beam.dat";
+    QFile(path).open(QIODevice::WriteOnly);
+    const qvx::testing::Opened beam = open_document(window, 1, path);
+    const qvx::testing::Opened sketch = open_document(window, 2, folder.path() + "/b.sketch");
+    EXPECT_EQ(window.getActiveSubWindow(), sketch.sub);
+    EXPECT_EQ(window.openFile(folder.path() + "/beam.DAT", 2), nullptr) << "another kind";
+    EXPECT_EQ(window.openFile(folder.path() + "/beam.DAT", 0), beam.sub);
+    EXPECT_EQ(window.getActiveSubWindow(), beam.sub);
+    EXPECT_EQ(window.area->subWindowList().size(), 2);
+}
+
+TEST(MainWindow, OpensTheFirstFileThatALaterStartHandsOver) {
+    TestMainWindow window;
+    QVX_QT_CommandLine run;
+    run.addArgument("-nologo");
+    window.handleMessage(run.getRunstring());
+    EXPECT_TRUE(window.opened.isEmpty());
+    EXPECT_TRUE(window.getCommandLine()->hasArg("nologo"));
+
+    emit application().messageReceived("\"my file.dat\" second.dat -cwd:/data/project");
+    EXPECT_EQ(window.opened, QStringList({"/data/project/my file.dat"}));
+}
+
+TEST(MainWindow, FillsTheMenusOfTheActiveKindAsTheyOpen) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QVX_QT_Menu* edit = window.getCollector()->createMenu(&window, 0, 2);
+    const qvx::testing::Opened opened = open_document(window, 1, "<beam>");
+    EXPECT_EQ(opened.view->created, 1);
+    EXPECT_EQ(opened.view->support_flag, 1);
+    window.editMenuAboutToShow();
+    window.extended8MenuAboutToShow();  // no menu of id 16: nothing
+    EXPECT_EQ(opened.view->menus_filled, QList<int>({2}));
+    EXPECT_EQ(edit->actions().size(), 1);
+}
+
+TEST(MainWindow, StopsClosingAtADocumentThatRefuses) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const qvx::testing::Opened kept = open_document(window, 1, "<kept>");
+    open_document(window, 1, "<closed>");  // active, closed first
+    kept.document->may_close = false;
+    kept.document->setTestRefresh(true);
+    EXPECT_FALSE(window.close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.area->subWindowList().size(), 1);
+    EXPECT_FALSE(kept.document->refresh_while_closing);
+    EXPECT_TRUE(kept.document->testRefresh()) << "the flag survives the close";
+    kept.document->may_close = true;
+    EXPECT_TRUE(window.close());
+}
+
+TEST(MainWindow, SavesEveryDocument) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const qvx::testing::Opened first = open_document(window, 1, "<a>");
+    const qvx::testing::Opened second = open_document(window, 2, "<b>");
+    window.slotFileSaveAll();
+    EXPECT_EQ(first.document->saved + second.document->saved, 2);
+}
+
+TEST(MainWindow, ResetsToACentredWindowAndWritesItsDefaultsOnce) {
+    QVX_QT_Settings& settings = *application().getAppSettings();
+    {
+        TestMainWindow window;
+        window.resize(700, 400);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.saveGeometry();
+        window.saveGeometryDefault();
+        EXPECT_TRUE(settings.contains("Geometry/main"));
+        emit application().signalCtrlAltHome();
+        EXPECT_EQ(window.size(), QSize(600, 500));
+        const QRect screen = QGuiApplication::screens().first()->geometry();
+        EXPECT_EQ(window.geometry().x(), qMax(100, screen.center().x() + 1 - 300));
+        EXPECT_FALSE(settings.contains("Geometry/main"));
+    }
+    const QByteArray defaults = settings.value("Geometry/mainDefault").toByteArray();
+    {
+        TestMainWindow window;
+        window.resize(300, 300);
+    }
+    EXPECT_EQ(settings.value("Geometry/mainDefault").toByteArray(), defaults);
+}
+
+TEST(MainWindow, RestoresItsGeometryOrTakesTheRectangleGiven) {
+    QVX_QT_Settings& settings = *application().getAppSettings();
+    settings.remove("Geometry/main");
+    {
+        TestMainWindow window;
+        EXPECT_FALSE(window.restoreGeometry(120, 130, 640, 480));
+        EXPECT_EQ(window.geometry().size(), QSize(640, 480));
+        EXPECT_FALSE(window.restoreGeometry(-5000, -5000, 10, 10)) << "on no screen";
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QVX_QT_MdiSubWindow::setShowStatus(0);
+        window.saveGeometry();
+    }
+    QVX_QT_MdiSubWindow::setShowStatus(1);
+    TestMainWindow window;
+    EXPECT_TRUE(window.restoreGeometry());
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    EXPECT_EQ(QVX_QT_MdiSubWindow::getShowStatus(), 0);
+    QVX_QT_MdiSubWindow::setShowStatus(1);
+}
+
+TEST(MainWindow, ScalesItsIconsWithTheDisplayOnce) {
+    TestMainWindow window;
+    QSignalSpy changed(&window, &QVX_QT_MainWindow::dpiChanged);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int expected = static_cast<int>(QVX_QT_MainWindow::displayScale(&window) * 16);
+    for (int paint = 0; paint < 3; ++paint) {
+        window.repaint();
+    }
+    EXPECT_EQ(window.iconSize(), QSize(expected, expected));
+    EXPECT_LE(changed.count(), 1);
+}
+
+TEST(RecentFileMenu, ShowsFilesBesideTheDocumentByNameAndOpensThem) {
+    QTemporaryDir folder;
+    const QString beside = folder.path() + "/beam.dat";
+    QFile(beside).open(QIODevice::WriteOnly);
+    TestMainWindow window;
+    window.setFileName(folder.path() + "/current.dat");
+    QVX_QT_Menu menu(&window, "recent");
+    EXPECT_TRUE(application().getRecentFileList().isEmpty());
+    EXPECT_FALSE(application().addRecentFilesToMenu(&menu));
+    application().addToRecentFileList(beside);
+    application().addToRecentFileList("/elsewhere/gone.dat");
+    for (int round = 0; round < 2; ++round) {
+        menu.clear();
+        EXPECT_TRUE(application().addRecentFilesToMenu(&menu));
+    }
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text(), "&1 /elsewhere/gone.dat");
+    EXPECT_EQ(menu.actions()[1]->text(), "&2 beam.dat");
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(window.opened, QStringList({beside})) << "opened once";
+
+    QSignalSpy changed(&application(), &QVX_QT_Application::signalRecentFileListChanged);
+    qvx::testing::ModalWatcher answer([](QWidget& box) {
+        EXPECT_TRUE(static_cast<QMessageBox&>(box).text().startsWith("/elsewhere/gone.dat does not exist."));
+        static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
+    });
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(answer.seen(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(application().getRecentFileList(), QStringList({beside}));
+    application().removeFromRecentFileList(beside);
+}

@@ -1,0 +1,144 @@
+#include <qvx/qt/mdi_area.h>
+#include <qvx/qt/mdi_sub_window.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "frame_fixture.h"
+
+using qvx::testing::TestMainWindow;
+
+namespace {
+
+struct ShowStatus {
+    explicit ShowStatus(int status) { QVX_QT_MdiSubWindow::setShowStatus(status); }
+    ~ShowStatus() { QVX_QT_MdiSubWindow::setShowStatus(1); }
+};
+
+struct AreaFixture : ::testing::Test {
+    QMainWindow window;
+    QVX_QT_MdiArea* area = new QVX_QT_MdiArea(&window, "mdiArea");
+
+    void SetUp() override {
+        window.setCentralWidget(area);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        area->setFixedSize(800, 600);
+    }
+    QMdiSubWindow* add() {
+        auto* sub = new QVX_QT_MdiSubWindow(nullptr, "sub");
+        sub->setWidget(new QLabel("document"));
+        return area->addSubWindow(sub);
+    }
+};
+
+}  // namespace
+
+TEST_F(AreaFixture, PlacesEachNewSubWindowBelowAndRightOfTheOneBefore) {
+    const ShowStatus normal(0);
+    QMdiSubWindow* first = add();
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 640, 480));
+    EXPECT_TRUE(first->isHidden()) << "shown on the next turn of the event loop";
+    QMdiSubWindow* second = add();
+    EXPECT_EQ(second->pos(), QPoint(20, 22));
+    for (int index = 2; index < 6; ++index) {
+        add();
+    }
+    QMdiSubWindow* seventh = add();  // 22 * 6 + 480 passes 600
+    EXPECT_EQ(seventh->pos(), QPoint(120, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isMaximized());
+}
+
+TEST_F(AreaFixture, OpensSubWindowsMaximisedWhenTheLastWasAndKeepsTheStatusInRange) {
+    const ShowStatus maximised(1);
+    QMdiSubWindow* sub = add();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized());
+    QVX_QT_MdiSubWindow::setShowStatus(5);
+    EXPECT_EQ(QVX_QT_MdiSubWindow::getShowStatus(), 0);
+    sub->showNormal();
+    EXPECT_EQ(QVX_QT_MdiSubWindow::getShowStatus(), 0);
+    sub->showMaximized();
+    EXPECT_EQ(QVX_QT_MdiSubWindow::getShowStatus(), 1) << "a sub-window's state becomes the status";
+}
+
+TEST_F(AreaFixture, SwitchesSubWindowsWithControlTab) {
+    const ShowStatus normal(0);
+    QMdiSubWindow* first = add();
+    QMdiSubWindow* second = add();
+    QCoreApplication::processEvents();
+    area->setActiveSubWindow(first);
+    area->setActiveSubWindow(second);
+    QTest::keyClick(second, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area->activeSubWindow(), first);
+    QTest::keyClick(first, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area->activeSubWindow(), second);
+    QTest::keyClick(second, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(area->activeSubWindow(), second);
+}
+
+TEST_F(AreaFixture, TilesSubWindowsTopToBottom) {
+    const ShowStatus normal(0);
+    QMdiSubWindow* first = add();
+    QMdiSubWindow* second = add();
+    QCoreApplication::processEvents();
+    area->tileHorizontal();
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 800, 300));
+    EXPECT_EQ(second->geometry(), QRect(0, 300, 800, 300));
+}
+
+TEST(SubWindow, TakesItsFileNameFromTheTitleWithoutADocument) {
+    QVX_QT_MdiSubWindow sub(nullptr, "sub");
+    const struct {
+        QString title;
+        QString name;
+    } cases[] = {{"beam.dat *", "beam.dat"}, {"*", "*"}, {"beam.dat", "beam.dat"}};
+    for (const auto& one : cases) {
+        sub.setWindowTitle(one.title);
+        EXPECT_EQ(sub.getFileName(), one.name) << one.title.toStdString();
+    }
+}
+
+TEST(SubWindow, MarksAModifiedDocumentInItsTitleUnlessTold) {
+    TestMainWindow window;
+    const qvx::testing::Opened opened = qvx::testing::open_document(window, 1, "<new beam>");
+    opened.document->setModified(true);
+    EXPECT_EQ(opened.sub->windowTitle(), "<new beam> *");
+    opened.sub->setAddToTitel(false);
+    opened.document->setModified(false);
+    EXPECT_EQ(opened.sub->windowTitle(), "<new beam> *");
+}
+
+TEST(Document, MakesItsFolderCurrentUnlessItsNameIsNoFile) {
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    qvx::testing::TestDocument document;
+    document.setFileName("<" + folder.path() + "/new>");
+    EXPECT_EQ(QDir::currentPath(), before);
+    document.setFileName(folder.path() + "/a.beam");
+    EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+    QDir::setCurrent(before);
+}
+
+TEST(Document, TellsOfAnActivationOnce) {
+    TestMainWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const qvx::testing::Opened first = qvx::testing::open_document(window, 1, "<a>");
+    qvx::testing::open_document(window, 1, "<b>");
+    QSignalSpy refreshed(first.document, &QVX_QT_Document::signalTestRefresh);
+    first.document->testRefresh();
+    window.area->setActiveSubWindow(first.sub);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }));
+    EXPECT_TRUE(first.document->testRefresh());
+    EXPECT_FALSE(first.document->testRefresh());
+}
