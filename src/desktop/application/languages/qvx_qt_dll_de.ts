@@ -2,11 +2,18 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>QDialogButtonBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>OK</source>
         <comment>Dialog</comment>
-        <translation>OK</translation>
+        <translation type="vanished">OK</translation>
     </message>
     <message>
         <source>cannot be executed.</source>
@@ -55,6 +62,144 @@
     <message>
         <source>not available</source>
         <translation>nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>The file name contains a directory which does not exist.</source>
+        <translation>Der Dateiname enthält einen Ordner, der nicht existiert.</translation>
+    </message>
+    <message>
+        <source>Invalid filename (this name is a reseverd device name).</source>
+        <translation>Ungültiger Dateiname (dieser Name ist ein reservierter Gerätename).</translation>
+    </message>
+    <message>
+        <source>Invalid filename, a filename cannot contain any of the
+following characters: %1</source>
+        <translation>Ungültiger Dateiname, ein Dateiname darf keines der
+folgenden Zeichen enthalten: %1</translation>
+    </message>
+    <message>
+        <source>Filename includes invalid characters.</source>
+        <translation>Der Dateiname enthält ungültige Zeichen.</translation>
+    </message>
+    <message>
+        <source>Cannot open file.</source>
+        <translation>Die Datei kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Some data could not be saved. Please inform the support with this project file.</source>
+        <translation>Einige Daten konnten nicht gespeichert werden. Bitte wenden Sie sich mit dieser Projektdatei an den Support.</translation>
+    </message>
+    <message>
+        <source>Quorvex: Error</source>
+        <translation>Quorvex: Fehler</translation>
+    </message>
+    <message>
+        <source>Variable name is not allowed!</source>
+        <translation>Dieser Variablenname ist nicht zulässig!</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT4_ComboBox</name>
+    <message>
+        <source>*VARIES*</source>
+        <translation>*VERSCHIEDEN*</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_BusyDialog</name>
+    <message>
+        <source>This operation will perhaps take a few minutes or more.</source>
+        <translation>Dieser Vorgang dauert vielleicht einige Minuten oder länger.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_ExtendedComboWidget</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Delete current multi-selection?</source>
+        <translation>Aktuelle Mehrfachauswahl löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_FontSelector</name>
+    <message>
+        <source>Font Name</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>Font Style</source>
+        <translation>Schriftschnitt</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Schriftgrad</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_HelpBrowser</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Manual about </source>
+        <translation>Handbuch zu </translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_InfoText</name>
+    <message>
+        <source>Restart is required to activate.</source>
+        <translation>Zum Aktivieren ist ein Neustart nötig.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_LogBrowser</name>
+    <message>
+        <source>Log File</source>
+        <translation>Protokolldatei</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Find Previous</source>
+        <translation>Vorheriges suchen</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Nächstes suchen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>HTML</source>
+        <translation>HTML</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_MessageBox</name>
+    <message>
+        <source>Error!</source>
+        <translation>Fehler!</translation>
     </message>
 </context>
 <context>
@@ -105,78 +250,68 @@
     </message>
 </context>
 <context>
-    <name>QVX_QT_FontSelector</name>
+    <name>QVX_QT_PushButton</name>
     <message>
-        <source>Font Name</source>
-        <translation>Schriftart</translation>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
     </message>
     <message>
-        <source>Font Style</source>
-        <translation>Schriftschnitt</translation>
+        <source>New...</source>
+        <translation>Neu...</translation>
     </message>
     <message>
-        <source>Font Size</source>
-        <translation>Schriftgrad</translation>
-    </message>
-</context>
-<context>
-    <name>QVX_QT_ExtendedComboWidget</name>
-    <message>
-        <source>Warning</source>
-        <translation>Warnung</translation>
+        <source>New</source>
+        <translation>Neu</translation>
     </message>
     <message>
-        <source>Delete current multi-selection?</source>
-        <translation>Aktuelle Mehrfachauswahl löschen?</translation>
+        <source>Properties...</source>
+        <translation>Eigenschaften...</translation>
     </message>
-</context>
-<context>
-    <name>QVX_QT_InfoText</name>
     <message>
-        <source>Restart is required to activate.</source>
-        <translation>Zum Aktivieren ist ein Neustart nötig.</translation>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete...</source>
+        <translation>Löschen...</translation>
     </message>
 </context>
 <context>
-    <name>QVX_QT_TreeView</name>
+    <name>QVX_QT_SearchDialog</name>
     <message>
-        <source>&amp;Expand All</source>
-        <translation>Alle &amp;aufklappen</translation>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
     </message>
     <message>
-        <source>&amp;Collapse All</source>
-        <translation>Alle &amp;zuklappen</translation>
+        <source>Match whole text</source>
+        <translation>Nur ganzen Text</translation>
+    </message>
+    <message>
+        <source>Use wild cards</source>
+        <translation>Platzhalter verwenden</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorheriges</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächstes</translation>
+    </message>
+    <message>
+        <source>Search options</source>
+        <translation>Suchoptionen</translation>
     </message>
 </context>
 <context>
-    <name>QVX_QT_LogBrowser</name>
+    <name>QVX_QT_StatusBar</name>
     <message>
-        <source>Log File</source>
-        <translation>Protokolldatei</translation>
-    </message>
-    <message>
-        <source>Find:</source>
-        <translation>Suchen:</translation>
-    </message>
-    <message>
-        <source>Find Previous</source>
-        <translation>Vorheriges suchen</translation>
-    </message>
-    <message>
-        <source>Find Next</source>
-        <translation>Nächstes suchen</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>HTML</source>
-        <translation>HTML</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>&amp;Statusbar</source>
+        <translation>&amp;Statusleiste</translation>
     </message>
 </context>
 <context>
@@ -208,14 +343,115 @@
     </message>
 </context>
 <context>
-    <name>QVX_QT_HelpBrowser</name>
+    <name>QVX_QT_TableWidget</name>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>Copy To Clipboard...</source>
+        <translation>In die Zwischenablage kopieren...</translation>
     </message>
     <message>
-        <source>Manual about </source>
-        <translation>Handbuch zu </translation>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Extent</source>
+        <translation>Umfang</translation>
+    </message>
+    <message>
+        <source>Selected Values</source>
+        <translation>Ausgewählte Werte</translation>
+    </message>
+    <message>
+        <source>All Values</source>
+        <translation>Alle Werte</translation>
+    </message>
+    <message>
+        <source>Additional Data</source>
+        <translation>Zusätzliche Angaben</translation>
+    </message>
+    <message>
+        <source>Column Titles</source>
+        <translation>Spaltentitel</translation>
+    </message>
+    <message>
+        <source>Date and Time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Configured Copy</source>
+        <translation>Kopieren wie eingestellt</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Deactivate Conditional Formatting</source>
+        <translation>Bedingte Formatierung ausschalten</translation>
+    </message>
+    <message>
+        <source>Activate Conditional Formatting</source>
+        <translation>Bedingte Formatierung einschalten</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Spalten</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_ToolButton</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>New...</source>
+        <translation>Neu...</translation>
+    </message>
+    <message>
+        <source>Properties...</source>
+        <translation>Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>System Visualisation...</source>
+        <translation>Systemdarstellung...</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_TreeView</name>
+    <message>
+        <source>&amp;Expand All</source>
+        <translation>Alle &amp;aufklappen</translation>
+    </message>
+    <message>
+        <source>&amp;Collapse All</source>
+        <translation>Alle &amp;zuklappen</translation>
+    </message>
+</context>
+<context>
+    <name>TableExportDialog</name>
+    <message>
+        <source>Settings made in this dialog will be also applied when the shortcut CTRL+K is used for copy into the clipboard.</source>
+        <translation>Die Einstellungen dieses Dialogs gelten auch, wenn mit der Tastenkombination STRG+K in die Zwischenablage kopiert wird.</translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 #include <qvx/os/paths.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/search_dialog.h>
+#include <qvx/qt/table_widget.h>
 #include <qvx/qt/translations.h>
+#include <qvx/qt/tree_dialog.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,6 +33,45 @@ TEST(Translations, InstallsTheGermanCataloguesOfQtAndTheLibraries) {
     EXPECT_EQ(QCoreApplication::translate("QObject", "does not exist."), "existiert nicht.");
     EXPECT_EQ(QCoreApplication::translate("QVX_QT_Ok", "Retry"), "Wiederholen");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen") << "Qt's own catalogue";
+}
+
+QStringList action_texts(const QWidget& widget) {
+    QStringList texts;
+    for (const QAction* action : widget.actions()) {
+        if (!action->text().isEmpty())
+            texts << action->text();
+    }
+    return texts;
+}
+
+TEST(Translations, ShowsTablesTheirSearchAndTreeDialogsInGerman) {
+    QVX_QT_ApplicationInterface::setGeneralLanguage(0);
+    QVX_QT_ApplicationInterface::installAllTranslators(nullptr, QVX_RUN_DIR);
+    QVX_QT_TableWidget table(2, 2, nullptr, "loads");
+    table.activateConfiguredCopyAction(true);
+    table.activateConditionalFormattingEnabled(true);
+    table.activateMenuColumnsVisibility(true);
+    table.activateMenuColumnsRename(true);
+    QVX_QT_Menu* menu = table.getContextMenu();
+    EXPECT_EQ(action_texts(*menu),
+              (QStringList{"In die Zwischenablage kopieren...", "Kopieren wie eingestellt", "Suchen",
+                           "Bedingte Formatierung einschalten", "Spalten", "Umbenennen"}));
+    const QList<QAction*> entries = menu->actions();
+    const auto columns =
+        std::find_if(entries.begin(), entries.end(), [](const QAction* action) { return action->menu() != nullptr; });
+    ASSERT_NE(columns, entries.end());
+    EXPECT_EQ(action_texts(*(*columns)->menu()), (QStringList{"Spalte 1", "Spalte 2"}));
+
+    QVX_QT_SearchDialog search("", nullptr, "search");
+    QStringList buttons;
+    for (const QAbstractButton* button : search.findChildren<QAbstractButton*>())
+        buttons << button->text();
+    EXPECT_TRUE(buttons.contains("Nächstes") && buttons.contains("Vorheriges")) << buttons.join(", ").toStdString();
+
+    QVX_QT_TreeDialog options;
+    EXPECT_EQ(options.getCancelButton()->text(), "Abbrechen");
+    EXPECT_EQ(options.getHelpButton()->text(), "Hilfe");
+    EXPECT_EQ(QCoreApplication::translate("QVX_QT4_ComboBox", "*VARIES*"), "*VERSCHIEDEN*");
 }
 
 TEST(Translations, LooksInTheLanguageFoldersAndNeverInTheCurrentFolder) {
