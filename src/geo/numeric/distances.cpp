@@ -25,8 +25,8 @@ Vec3 on_segment(const Vec3& e1, const Vec3& e2, double parameter) {
     return ((1 - parameter) * e1 + (1 + parameter) * e2) / 2.0;
 }
 
-// Weight w is pulled to 0: the other two are divided by (1 - w); then if `next` became negative it is pulled
-// in the same way onto `last`.
+// Weight w is pulled to 0: the other two are divided by (1 - w); then if one of them became negative, `next`
+// first, it is pulled in the same way onto the other, so that the foot lies in the triangle.
 void pull_in(double& w, double& next, double& last) {
     next /= 1 - w;
     last /= 1 - w;
@@ -34,6 +34,9 @@ void pull_in(double& w, double& next, double& last) {
     if (next < 0) {
         last /= 1 - next;
         next = 0;
+    } else if (last < 0) {
+        next /= 1 - last;
+        last = 0;
     }
 }
 

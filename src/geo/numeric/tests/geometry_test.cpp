@@ -163,6 +163,7 @@ TEST(PointToTriangle, WeighsTheProjectedPoint) {
         {{2, 0, 0}, {0, 1, 0}, 1},
         {{0, 0, 0}, {1, 0, 0}, 0},
         {{0.5, 0.5, 0}, {0, 0.5, 0.5}, 0},
+        {{-0.5, 3, 0}, {0, 0, 1}, std::sqrt(4.25)},  // beyond BC and past C: the corner, not a point beyond it
     };
     for (const auto& row : cases) {
         const auto found = QDB_GEOX_TRIDIST(row.point, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});

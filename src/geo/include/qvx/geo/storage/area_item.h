@@ -67,12 +67,17 @@ struct ControlNet {
     }
 };
 
+/// The boxes of a parameter grid's cells, which the start point search of the evaluation layer makes.
+struct ParameterGridCells;
+
 /// The parameter grid the evaluation layer builds on an area for fast point lookup: the grid values of
 /// each parameter and the surface point at each pair, `u` fastest.
 struct ParameterGrid {
     std::vector<double> u;     ///< `GU`; its size is `NGU`
     std::vector<double> v;     ///< `GV`; its size is `NGV`
     std::vector<Vec3> points;  ///< `GPTS`: point (i, j) at i + u.size() * j
+    /// The cells' boxes, made by the first start point search; whoever changes the grid resets them.
+    std::shared_ptr<const ParameterGridCells> cells;
 };
 
 /// An area of a slot (`CGEO_GAR`).

@@ -1,0 +1,193 @@
+// The members of the area evaluation by precision and addressing, the centre evaluation and the property
+// queries.
+
+#include "qvx/geo/evaluation/area_entry_points.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "qvx/geo/evaluation/area_item_queries.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/q/core_calls.h"
+#include "qvx/q/record_view.h"
+
+namespace qvx::geo {
+
+namespace {
+
+const Area* named_area(std::span<const int> descriptor) {
+    return QDB_GEO_GET_GAR_ITEM(descriptor).get();
+}
+
+bool wants_more_than_point(const AreaRequest& request) {
+    return request.frame || request.element || request.second_derivatives;
+}
+
+void narrow_requested(const AreaPoint& wide, const AreaRequest& request, AreaPointf& result) {
+    result.point = convert<float>(wide.point);
+    if (request.frame) {
+        result.normal = convert<float>(wide.normal);
+        result.du = convert<float>(wide.du);
+        result.dv = convert<float>(wide.dv);
+    }
+    if (request.element) {
+        result.element = static_cast<float>(wide.element);
+    }
+    if (request.second_derivatives) {
+        result.duu = convert<float>(wide.duu);
+        result.duv = convert<float>(wide.duv);
+        result.dvv = convert<float>(wide.dvv);
+    }
+}
+
+/// Where the values of a structural area's record lie, by the area's kind, word 1 and the record's length.
+/// Positions count words from 0; -1 is a value the layout lacks.
+struct RecordLayout {
+    int kind;
+    std::array<q::Word, 2> first_words;  ///< the values of word 1 (index 0) it takes
+    int length;                          ///< the record's length it takes; 0 any
+    int values;
+    int integer;
+    int real;
+    int reals;
+    int text;
+};
+
+/// The layouts, the first that fits taking the record. A kind-32 record of word 1 = 200 and another length
+/// than 48 fits none.
+constexpr RecordLayout record_layouts[] = {
+    {record_kind::large_area, {0, 0}, 0, -1, -1, -1, -1, 43},
+    {record_kind::structural_area, {0, 200}, 48, 3, 8, 20, 21, 31},
+    {record_kind::structural_area, {0, 0}, 0, 1, -1, 13, -1, 17},
+};
+
+constexpr std::size_t record_capacity = 256;
+
+const RecordLayout* layout_for(int kind, const q::RecordView& record) {
+    for (const RecordLayout& layout : record_layouts) {
+        const bool word_fits = record.word(0) == layout.first_words[0] || record.word(0) == layout.first_words[1];
+        const bool length_fits = layout.length == 0 || record.size() == static_cast<std::size_t>(layout.length);
+        if (layout.kind == kind && word_fits && length_fits) {
+            return &layout;
+        }
+    }
+    return nullptr;
+}
+
+StructuralAreaValues values_of(const RecordLayout* layout, const q::RecordView& record) {
+    StructuralAreaValues result;
+    if (!layout) {
+        return result;
+    }
+    const auto word = [&](int position, std::size_t offset) {
+        return record.word(static_cast<std::size_t>(position) + offset);
+    };
+    if (layout->values >= 0) {
+        for (std::size_t k = 0; k < result.values.size(); ++k) {
+            result.values[k] = word(layout->values, k);
+        }
+    }
+    if (layout->integer >= 0) {
+        result.integer = word(layout->integer, 0);
+    }
+    if (layout->real >= 0) {
+        result.real = std::bit_cast<float>(word(layout->real, 0));
+    }
+    if (layout->reals >= 0) {
+        for (std::size_t k = 0; k < result.reals.size(); ++k) {
+            result.reals[k] = std::bit_cast<float>(word(layout->reals, k));
+        }
+    }
+    for (std::size_t k = 0; k < result.text.size(); ++k) {
+        result.text[k] = word(layout->text, k);
+    }
+    return result;
+}
+
+}  // namespace
+
+int QDB_GEO_GAREA7(std::span<const int> descriptor, Options options, double u, double v, const AreaRequest& request,
+                   AreaPoint& result) {
+    return QDB_GEO_GAREA8(named_area(descriptor), options, u, v, request, result);
+}
+
+int QDB_GEO_GAREA2(const Area* area, Options options, float u, float v, const AreaRequest& request,
+                   AreaPointf& result) {
+    const AreaRequest wide_request = wants_more_than_point(request) ? AreaRequest::all() : AreaRequest{};
+    AreaPoint wide;
+    const int code = QDB_GEO_GAREA8(area, options, u, v, wide_request, wide);
+    if (area) {
+        narrow_requested(wide, request, result);
+    }
+    return code;
+}
+
+int QDB_GEO_GAREA1(std::span<const int> descriptor, Options options, float u, float v, const AreaRequest& request,
+                   AreaPointf& result) {
+    return QDB_GEO_GAREA2(named_area(descriptor), options, u, v, request, result);
+}
+
+int QDB_GEO_GAREA0(std::span<const int> descriptor, Options options, AreaCentre& result) {
+    const Area* area = named_area(descriptor);
+    if (!area) {
+        return eval_code::failed;
+    }
+    const std::vector<double>& p = last_area(*area).parameters;
+    if (p.size() < 5) {
+        return eval_code::failed;
+    }
+    const float u = static_cast<float>((p[1] + p[2]) / 2);
+    const float v = static_cast<float>((p[3] + p[4]) / 2);
+    AreaPoint centre;
+    const int code = QDB_GEO_GAREA8(area, options, u, v, AreaRequest::all(), centre);
+    result.point = convert<float>(centre.point);
+    result.normal = convert<float>(centre.normal);
+    result.du = convert<float>(centre.du);
+    result.dv = convert<float>(centre.dv);
+    if (!is_failure(code)) {
+        result.estimate = static_cast<float>(static_cast<float>(centre.element) * (p[2] - p[1]) * (p[4] - p[3]));
+    }
+    return code;
+}
+
+int QDB_GEO_GAR_TYPE1(std::span<const int> descriptor) {
+    const Area* area = named_area(descriptor);
+    return area ? GAR_TYPE(*area) : -1;
+}
+
+int QDB_GEO_GAR_PROPERTIES1(std::span<const int> descriptor, AreaProperties& result) {
+    const Area* area = named_area(descriptor);
+    if (!area) {
+        return eval_code::failed;
+    }
+    if (area->parameters.size() < 5) {
+        return area_without_parameters;
+    }
+    result.type = GAR_TYPE(*area);
+    result.domain = GAR_BDPAR(*area);
+    result.value = static_cast<float>(area->parameters[0]);
+    result.axes = GAR_TA(*area);
+    result.origin = GAR_X0(*area);
+    result.box = GAR_EBOX(*area);
+    return eval_code::done;
+}
+
+int QDB_GEO_SAR_PROPERTIES1(std::span<const int> descriptor, StructuralAreaValues& result) {
+    const Area* area = named_area(descriptor);
+    if (!area) {
+        return eval_code::failed;
+    }
+    const q::Key key{area->kind, area->nr};
+    std::array<q::Word, record_capacity> buffer{};
+    const q::ReadResult read = q::CORE_QDB_READ_WORDS(area->slot, key, buffer, 0);
+    if (!q::delivered(read.status)) {
+        q::CORE_QDB_RELEASE_KEY(area->slot, key);
+        return eval_code::failed;
+    }
+    const q::RecordView record(std::span<const q::Word>(buffer.data(), read.delivered));
+    result = values_of(layout_for(area->kind, record), record);
+    q::CORE_QDB_RELEASE_KEY(area->slot, key);
+    return eval_code::done;
+}
+
+}  // namespace qvx::geo

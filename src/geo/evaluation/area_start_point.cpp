@@ -1,0 +1,259 @@
+// The start point search on an area's parameter grid, pruned by a hierarchy of cell boxes.
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/storage/area_item.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// A cell box is widened by this share of its largest coordinate, so that it holds the nearest points the
+/// triangle distance gives, which may lie outside a triangle by rounding.
+constexpr double box_margin = 1e-6;
+/// Enough for any grid that fits in memory: the hierarchy halves a cell range at every level.
+constexpr std::size_t stack_depth = 128;
+
+struct Box {
+    Vec3 low;
+    Vec3 high;
+
+    void enclose(const Vec3& point) {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], point[axis]);
+            high[axis] = std::max(high[axis], point[axis]);
+        }
+    }
+    void widen() {
+        double largest = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            largest = std::max({largest, std::abs(low[axis]), std::abs(high[axis])});
+        }
+        const Vec3 margin{box_margin * largest, box_margin * largest, box_margin * largest};
+        low -= margin;
+        high += margin;
+    }
+    /// The distance of `point` from the box; 0 inside.
+    double distance(const Vec3& point) const {
+        double squared = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double gap = std::max({low[axis] - point[axis], 0.0, point[axis] - high[axis]});
+            squared += gap * gap;
+        }
+        return std::sqrt(squared);
+    }
+    static Box empty() {
+        constexpr double huge = std::numeric_limits<double>::max();
+        return {{huge, huge, huge}, {-huge, -huge, -huge}};
+    }
+};
+
+/// The cells i0 <= i < i1, j0 <= j < j1 (cell (i, j) has the grid points (i, j) to (i + 1, j + 1)).
+struct CellRange {
+    int i0 = 0;
+    int i1 = 0;
+    int j0 = 0;
+    int j1 = 0;
+
+    bool single() const { return i1 - i0 == 1 && j1 - j0 == 1; }
+    bool meets(const CellRange& other) const {
+        return i0 < other.i1 && other.i0 < i1 && j0 < other.j1 && other.j0 < j1;
+    }
+};
+
+struct CellNode {
+    Box box;
+    CellRange cells;
+    int first_child = -1;  ///< the two children follow one another; -1 for a single cell
+};
+
+}  // namespace
+
+/// A binary hierarchy of the grid's cells, each node with the box of its cells' grid points.
+struct ParameterGridCells {
+    int nu = 0;
+    int nv = 0;
+    std::vector<CellNode> nodes;  ///< the root first
+};
+
+namespace {
+
+class CellTreeBuilder {
+  public:
+    explicit CellTreeBuilder(const ParameterGrid& grid) : grid_(grid) {}
+
+    std::shared_ptr<const ParameterGridCells> build() {
+        auto tree = std::make_shared<ParameterGridCells>();
+        tree->nu = static_cast<int>(grid_.u.size());
+        tree->nv = static_cast<int>(grid_.v.size());
+        tree->nodes.reserve(2 * static_cast<std::size_t>(tree->nu - 1) * static_cast<std::size_t>(tree->nv - 1));
+        tree->nodes.emplace_back();
+        fill(*tree, 0, {0, tree->nu - 1, 0, tree->nv - 1});
+        return tree;
+    }
+
+  private:
+    const Vec3& point(int i, int j) const {
+        return grid_.points[static_cast<std::size_t>(i) + grid_.u.size() * static_cast<std::size_t>(j)];
+    }
+
+    void fill(ParameterGridCells& tree, std::size_t index, const CellRange& cells) {
+        if (cells.single()) {
+            Box box = Box::empty();
+            for (const int di : {0, 1}) {
+                for (const int dj : {0, 1}) {
+                    box.enclose(point(cells.i0 + di, cells.j0 + dj));
+                }
+            }
+            box.widen();
+            tree.nodes[index] = {box, cells, -1};
+            return;
+        }
+        CellRange first = cells;
+        CellRange second = cells;
+        if (cells.i1 - cells.i0 >= cells.j1 - cells.j0) {
+            first.i1 = second.i0 = (cells.i0 + cells.i1) / 2;
+        } else {
+            first.j1 = second.j0 = (cells.j0 + cells.j1) / 2;
+        }
+        const auto child = static_cast<int>(tree.nodes.size());
+        tree.nodes.emplace_back();
+        tree.nodes.emplace_back();
+        fill(tree, static_cast<std::size_t>(child), first);
+        fill(tree, static_cast<std::size_t>(child) + 1, second);
+        Box box = tree.nodes[static_cast<std::size_t>(child)].box;
+        box.enclose(tree.nodes[static_cast<std::size_t>(child) + 1].box.low);
+        box.enclose(tree.nodes[static_cast<std::size_t>(child) + 1].box.high);
+        tree.nodes[index] = {box, cells, child};
+    }
+
+    const ParameterGrid& grid_;
+};
+
+bool usable(const ParameterGrid& grid) {
+    return grid.u.size() >= 2 && grid.v.size() >= 2 && grid.points.size() == grid.u.size() * grid.v.size();
+}
+
+const ParameterGridCells& cells_of(ParameterGrid& grid) {
+    if (!grid.cells || grid.cells->nu != static_cast<int>(grid.u.size()) ||
+        grid.cells->nv != static_cast<int>(grid.v.size())) {
+        grid.cells = CellTreeBuilder(grid).build();
+    }
+    return *grid.cells;
+}
+
+/// The cells k (0-based) of ascending grid values whose interval [values(k), values(k + 1)] meets [low, high].
+std::array<int, 2> cells_meeting(const std::vector<double>& values, double low, double high) {
+    const auto first = std::lower_bound(values.begin() + 1, values.end(), low) - (values.begin() + 1);
+    const auto end = std::upper_bound(values.begin(), values.end() - 1, high) - values.begin();
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+/// The nearest triangle found so far. `order` ranks the triangles as the cells are listed, v outer.
+struct Nearest {
+    double distance = std::numeric_limits<double>::max();
+    long long order = std::numeric_limits<long long>::max();
+    int i = 0;
+    int j = 0;
+    int triangle = 0;
+    Vec3 weights;
+    bool found = false;
+};
+
+class StartPointSearch {
+  public:
+    StartPointSearch(const ParameterGrid& grid, const ParameterGridCells& cells, const Vec3& point)
+        : grid_(grid), cells_(cells), point_(point) {}
+
+    Nearest run(const CellRange& range) {
+        std::array<int, stack_depth> stack{};
+        std::size_t size = 0;
+        stack[size++] = 0;
+        while (size > 0) {
+            const CellNode& node = cells_.nodes[static_cast<std::size_t>(stack[--size])];
+            if (!node.cells.meets(range) || node.box.distance(point_) > nearest_.distance) {
+                continue;
+            }
+            if (node.first_child < 0) {
+                try_cell(node.cells.i0, node.cells.j0);
+                continue;
+            }
+            const CellNode& first = cells_.nodes[static_cast<std::size_t>(node.first_child)];
+            const CellNode& second = cells_.nodes[static_cast<std::size_t>(node.first_child) + 1];
+            const bool first_nearer = first.box.distance(point_) <= second.box.distance(point_);
+            assert(size + 2 <= stack.size());
+            stack[size++] = first_nearer ? node.first_child + 1 : node.first_child;
+            stack[size++] = first_nearer ? node.first_child : node.first_child + 1;
+        }
+        return nearest_;
+    }
+
+  private:
+    const Vec3& point(int i, int j) const {
+        return grid_.points[static_cast<std::size_t>(i) + grid_.u.size() * static_cast<std::size_t>(j)];
+    }
+
+    void try_cell(int i, int j) {
+        const long long cell_order = 2 * (static_cast<long long>(j) * (cells_.nu - 1) + i);
+        consider(QDB_GEOX_TRIDIST(point_, point(i, j), point(i + 1, j), point(i, j + 1)), cell_order, i, j, 1);
+        consider(QDB_GEOX_TRIDIST(point_, point(i + 1, j + 1), point(i, j + 1), point(i + 1, j)), cell_order + 1, i, j,
+                 2);
+    }
+
+    void consider(const TriangleDistance& found, long long order, int i, int j, int triangle) {
+        if (found.distance < nearest_.distance || (found.distance == nearest_.distance && order < nearest_.order)) {
+            nearest_ = {found.distance, order, i, j, triangle, found.weights, true};
+        }
+    }
+
+    const ParameterGrid& grid_;
+    const ParameterGridCells& cells_;
+    Vec3 point_;
+    Nearest nearest_;
+};
+
+/// The parameters of the nearest point on the triangle, from the grid values of its corners.
+std::array<double, 2> parameters_of(const ParameterGrid& grid, const Nearest& nearest) {
+    const auto at = [](const std::vector<double>& values, int index) {
+        return values[static_cast<std::size_t>(index)];
+    };
+    const double u0 = at(grid.u, nearest.i);
+    const double u1 = at(grid.u, nearest.i + 1);
+    const double v0 = at(grid.v, nearest.j);
+    const double v1 = at(grid.v, nearest.j + 1);
+    const auto& [w1, w2, w3] = nearest.weights;
+    if (nearest.triangle == 1) {
+        return {w1 * u0 + w2 * u1 + w3 * u0, w1 * v0 + w2 * v0 + w3 * v1};
+    }
+    return {w1 * u1 + w2 * u0 + w3 * u1, w1 * v1 + w2 * v1 + w3 * v0};
+}
+
+}  // namespace
+
+std::array<double, 2> QDB_GEO_GAR_STARTPOINT(Area& area, const ParameterRange& range, const Vec3& point) {
+    const std::array<double, 2> centre{(range.u_low + range.u_high) / 2, (range.v_low + range.v_high) / 2};
+    ParameterGrid& grid = area.grid;
+    if (!usable(grid)) {
+        return centre;
+    }
+    const auto [i0, i1] = cells_meeting(grid.u, range.u_low, range.u_high);
+    const auto [j0, j1] = cells_meeting(grid.v, range.v_low, range.v_high);
+    if (i0 >= i1 || j0 >= j1) {
+        return centre;
+    }
+    const Nearest nearest = StartPointSearch(grid, cells_of(grid), point).run({i0, i1, j0, j1});
+    if (!nearest.found) {
+        return centre;
+    }
+    const auto [u, v] = parameters_of(grid, nearest);
+    return {std::min(std::max(u, range.u_low), range.u_high), std::min(std::max(v, range.v_low), range.v_high)};
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "area_fixture.h"
+#include "qvx/geo/numeric/distances.h"
+
+namespace qvx::geo {
+namespace {
+
+/// A grid over [0, 2] x [0, 1] on the wavy surface (u, v, sin 3u cos 2v), `nu` by `nv` values.
+ParameterGrid wavy_grid(int nu, int nv) {
+    ParameterGrid grid;
+    for (int i = 0; i < nu; ++i) {
+        grid.u.push_back(2.0 * i / (nu - 1));
+    }
+    for (int j = 0; j < nv; ++j) {
+        grid.v.push_back(1.0 * j / (nv - 1));
+    }
+    for (const double v : grid.v) {
+        for (const double u : grid.u) {
+            grid.points.push_back({u, v, std::sin(3 * u) * std::cos(2 * v)});
+        }
+    }
+    return grid;
+}
+
+/// The search written as a plain scan of every triangle of every cell that meets the range.
+std::array<double, 2> scan_all(const ParameterGrid& grid, const ParameterRange& range, const Vec3& point) {
+    const std::size_t nu = grid.u.size();
+    const auto at = [&](std::size_t i, std::size_t j) { return grid.points[i + nu * j]; };
+    double best = std::numeric_limits<double>::max();
+    std::array<double, 2> found{(range.u_low + range.u_high) / 2, (range.v_low + range.v_high) / 2};
+    for (std::size_t j = 0; j + 1 < grid.v.size(); ++j) {
+        if (range.v_low > grid.v[j + 1] || grid.v[j] > range.v_high) {
+            continue;
+        }
+        for (std::size_t i = 0; i + 1 < nu; ++i) {
+            if (range.u_low > grid.u[i + 1] || grid.u[i] > range.u_high) {
+                continue;
+            }
+            const TriangleDistance first = QDB_GEOX_TRIDIST(point, at(i, j), at(i + 1, j), at(i, j + 1));
+            const TriangleDistance second = QDB_GEOX_TRIDIST(point, at(i + 1, j + 1), at(i, j + 1), at(i + 1, j));
+            if (first.distance < best) {
+                best = first.distance;
+                const auto& w = first.weights;
+                found = {w.x * grid.u[i] + w.y * grid.u[i + 1] + w.z * grid.u[i],
+                         w.x * grid.v[j] + w.y * grid.v[j] + w.z * grid.v[j + 1]};
+            }
+            if (second.distance < best) {
+                best = second.distance;
+                const auto& w = second.weights;
+                found = {w.x * grid.u[i + 1] + w.y * grid.u[i] + w.z * grid.u[i + 1],
+                         w.x * grid.v[j + 1] + w.y * grid.v[j + 1] + w.z * grid.v[j]};
+            }
+        }
+    }
+    return {std::clamp(found[0], range.u_low, range.u_high), std::clamp(found[1], range.v_low, range.v_high)};
+}
+
+class AreaStartPoint : public AreaTest {
+  protected:
+    std::shared_ptr<Area> area_ = add_area(1, AreaType::nurbs, {0, 2, 0, 1});
+};
+
+TEST_F(AreaStartPoint, FindsWhatAScanOfEveryTriangleFinds) {
+    area_->grid = wavy_grid(41, 23);
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<double> coordinate(-0.5, 2.5);
+    std::uniform_real_distribution<double> low(-0.2, 1.5);
+    for (int k = 0; k < 400; ++k) {
+        const Vec3 point{coordinate(generator), coordinate(generator) / 2, coordinate(generator) - 1};
+        const double u0 = low(generator);
+        const double v0 = low(generator) / 2;
+        const ParameterRange range = k % 2 ? ParameterRange{0, 2, 0, 1} : ParameterRange{u0, u0 + 0.6, v0, v0 + 0.3};
+        SCOPED_TRACE(k);
+        EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, range, point), scan_all(area_->grid, range, point));
+    }
+}
+
+TEST_F(AreaStartPoint, TiesKeepTheFirstTriangleInCellOrder) {
+    // A flat grid: every point above it has the same distance from several cells at a grid node.
+    area_->grid = wavy_grid(5, 5);
+    for (Vec3& point : area_->grid.points) {
+        point.z = 0;
+    }
+    for (const Vec3& point : {Vec3{1, 0.5, 3}, Vec3{0.5, 0.25, -1}, Vec3{2, 1, 1}}) {
+        SCOPED_TRACE(point.x);
+        const ParameterRange all{0, 2, 0, 1};
+        EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, all, point), scan_all(area_->grid, all, point));
+    }
+}
+
+TEST_F(AreaStartPoint, GivesTheParametersOfAPointOnTheGrid) {
+    area_->grid = wavy_grid(21, 11);
+    const Vec3 node = area_->grid.points[7 + 21 * 4];
+    const auto [u, v] = QDB_GEO_GAR_STARTPOINT(*area_, {0, 2, 0, 1}, node);
+    EXPECT_NEAR(u, area_->grid.u[7], 1e-12);
+    EXPECT_NEAR(v, area_->grid.v[4], 1e-12);
+}
+
+TEST_F(AreaStartPoint, GivesTheCentreWithoutAGridOrACellInTheRange) {
+    const ParameterRange range{0.5, 1.5, 0.25, 0.5};
+    EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, range, {1, 1, 1}), (std::array{1.0, 0.375}));
+    area_->grid = wavy_grid(5, 5);
+    EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, {3, 4, 0.25, 0.5}, {1, 1, 1}), (std::array{3.5, 0.375}));
+}
+
+}  // namespace
+}  // namespace qvx::geo
