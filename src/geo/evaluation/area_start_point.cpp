@@ -15,8 +15,8 @@ namespace qvx::geo {
 
 namespace {
 
-/// A cell box is widened by this share of its largest coordinate, so that it holds the nearest points the
-/// triangle distance gives, which may lie outside a triangle by rounding.
+/// A cell's boxes are widened by this share of its largest coordinate, so that they hold the nearest points
+/// the triangle distance gives, which may lie outside a triangle by rounding.
 constexpr double box_margin = 1e-6;
 /// Enough for any grid that fits in memory: the hierarchy halves a cell range at every level.
 constexpr std::size_t stack_depth = 128;
@@ -31,11 +31,8 @@ struct Box {
             high[axis] = std::max(high[axis], point[axis]);
         }
     }
-    void widen() {
-        double largest = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            largest = std::max({largest, std::abs(low[axis]), std::abs(high[axis])});
-        }
+    /// Widens the box by the margin for points whose largest coordinate is `largest`.
+    void widen(double largest) {
         const Vec3 margin{box_margin * largest, box_margin * largest, box_margin * largest};
         low -= margin;
         high += margin;
@@ -55,6 +52,40 @@ struct Box {
     }
 };
 
+/// A box along the plane of a patch of cells: along the diagonal of its corners, across it and along the
+/// normal. It hugs a patch that is nearly flat, so that the patches beside the nearest one are skipped however
+/// fine the grid.
+class OrientedBox {
+  public:
+    OrientedBox() = default;
+    /// An empty box in the frame of the corners (i0, j0), (i1, j0), (i0, j1), (i1, j1) of a patch.
+    explicit OrientedBox(const std::array<Vec3, 4>& corners) {
+        const Vec3 diagonal = corners[3] - corners[0];
+        const Vec3 normal = cross(diagonal, corners[2] - corners[1]);
+        if (length(diagonal) > 0 && length(normal) > 0) {
+            const Vec3 x = diagonal / length(diagonal);
+            const Vec3 z = normal / length(normal);
+            axes_ = {x, cross(z, x), z};
+        }
+    }
+
+    void enclose(const Vec3& point) {
+        extents_.enclose(local(point));
+        largest_ = std::max({largest_, std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+    }
+    /// Widens the box by the margin for the points it encloses.
+    void widen() { extents_.widen(largest_); }
+    /// The distance of `point` from the box; 0 inside.
+    double distance(const Vec3& point) const { return extents_.distance(local(point)); }
+
+  private:
+    Vec3 local(const Vec3& point) const { return {dot(axes_[0], point), dot(axes_[1], point), dot(axes_[2], point)}; }
+
+    std::array<Vec3, 3> axes_{Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};  ///< unit vectors
+    Box extents_ = Box::empty();
+    double largest_ = 0;
+};
+
 /// The cells i0 <= i < i1, j0 <= j < j1 (cell (i, j) has the grid points (i, j) to (i + 1, j + 1)).
 struct CellRange {
     int i0 = 0;
@@ -68,15 +99,18 @@ struct CellRange {
     }
 };
 
+/// A node of the hierarchy: the cells and two boxes of their grid points, one along the axes, quick to test,
+/// and one along the cells' plane, tight on a nearly flat patch.
 struct CellNode {
     Box box;
+    OrientedBox patch;
     CellRange cells;
     int first_child = -1;  ///< the two children follow one another; -1 for a single cell
 };
 
 }  // namespace
 
-/// A binary hierarchy of the grid's cells, each node with the box of its cells' grid points.
+/// A binary hierarchy of the grid's cells, each node with the boxes of its cells' grid points.
 struct ParameterGridCells {
     int nu = 0;
     int nv = 0;
@@ -105,33 +139,48 @@ class CellTreeBuilder {
     }
 
     void fill(ParameterGridCells& tree, std::size_t index, const CellRange& cells) {
-        if (cells.single()) {
-            Box box = Box::empty();
-            for (const int di : {0, 1}) {
-                for (const int dj : {0, 1}) {
-                    box.enclose(point(cells.i0 + di, cells.j0 + dj));
-                }
+        int child = -1;
+        if (!cells.single()) {
+            CellRange first = cells;
+            CellRange second = cells;
+            if (cells.i1 - cells.i0 >= cells.j1 - cells.j0) {
+                first.i1 = second.i0 = (cells.i0 + cells.i1) / 2;
+            } else {
+                first.j1 = second.j0 = (cells.j0 + cells.j1) / 2;
             }
-            box.widen();
-            tree.nodes[index] = {box, cells, -1};
-            return;
+            child = static_cast<int>(tree.nodes.size());
+            tree.nodes.emplace_back();
+            tree.nodes.emplace_back();
+            fill(tree, static_cast<std::size_t>(child), first);
+            fill(tree, static_cast<std::size_t>(child) + 1, second);
         }
-        CellRange first = cells;
-        CellRange second = cells;
-        if (cells.i1 - cells.i0 >= cells.j1 - cells.j0) {
-            first.i1 = second.i0 = (cells.i0 + cells.i1) / 2;
-        } else {
-            first.j1 = second.j0 = (cells.j0 + cells.j1) / 2;
+        tree.nodes[index] = {axis_box_of(cells), patch_box_of(cells), cells, child};
+    }
+
+    Box axis_box_of(const CellRange& cells) const {
+        Box box = Box::empty();
+        double largest = 0;
+        for (int j = cells.j0; j <= cells.j1; ++j) {
+            for (int i = cells.i0; i <= cells.i1; ++i) {
+                const Vec3& at = point(i, j);
+                box.enclose(at);
+                largest = std::max({largest, std::abs(at.x), std::abs(at.y), std::abs(at.z)});
+            }
         }
-        const auto child = static_cast<int>(tree.nodes.size());
-        tree.nodes.emplace_back();
-        tree.nodes.emplace_back();
-        fill(tree, static_cast<std::size_t>(child), first);
-        fill(tree, static_cast<std::size_t>(child) + 1, second);
-        Box box = tree.nodes[static_cast<std::size_t>(child)].box;
-        box.enclose(tree.nodes[static_cast<std::size_t>(child) + 1].box.low);
-        box.enclose(tree.nodes[static_cast<std::size_t>(child) + 1].box.high);
-        tree.nodes[index] = {box, cells, child};
+        box.widen(largest);
+        return box;
+    }
+
+    OrientedBox patch_box_of(const CellRange& cells) const {
+        OrientedBox box({point(cells.i0, cells.j0), point(cells.i1, cells.j0), point(cells.i0, cells.j1),
+                         point(cells.i1, cells.j1)});
+        for (int j = cells.j0; j <= cells.j1; ++j) {
+            for (int i = cells.i0; i <= cells.i1; ++i) {
+                box.enclose(point(i, j));
+            }
+        }
+        box.widen();
+        return box;
     }
 
     const ParameterGrid& grid_;
@@ -173,24 +222,30 @@ class StartPointSearch {
         : grid_(grid), cells_(cells), point_(point) {}
 
     Nearest run(const CellRange& range) {
-        std::array<int, stack_depth> stack{};
+        struct Pending {
+            int node;
+            double distance;  ///< of the node's box
+        };
+        std::array<Pending, stack_depth> stack{};
         std::size_t size = 0;
-        stack[size++] = 0;
+        stack[size++] = {0, child_distance(0)};
         while (size > 0) {
-            const CellNode& node = cells_.nodes[static_cast<std::size_t>(stack[--size])];
-            if (!node.cells.meets(range) || node.box.distance(point_) > nearest_.distance) {
+            const Pending next = stack[--size];
+            const CellNode& node = cells_.nodes[static_cast<std::size_t>(next.node)];
+            if (!node.cells.meets(range) || next.distance > nearest_.distance ||
+                node.patch.distance(point_) > nearest_.distance) {
                 continue;
             }
             if (node.first_child < 0) {
                 try_cell(node.cells.i0, node.cells.j0);
                 continue;
             }
-            const CellNode& first = cells_.nodes[static_cast<std::size_t>(node.first_child)];
-            const CellNode& second = cells_.nodes[static_cast<std::size_t>(node.first_child) + 1];
-            const bool first_nearer = first.box.distance(point_) <= second.box.distance(point_);
+            const Pending first{node.first_child, child_distance(node.first_child)};
+            const Pending second{node.first_child + 1, child_distance(node.first_child + 1)};
             assert(size + 2 <= stack.size());
-            stack[size++] = first_nearer ? node.first_child + 1 : node.first_child;
-            stack[size++] = first_nearer ? node.first_child : node.first_child + 1;
+            // The nearer child on top, so that it is searched first.
+            stack[size++] = first.distance <= second.distance ? second : first;
+            stack[size++] = first.distance <= second.distance ? first : second;
         }
         return nearest_;
     }
@@ -198,6 +253,10 @@ class StartPointSearch {
   private:
     const Vec3& point(int i, int j) const {
         return grid_.points[static_cast<std::size_t>(i) + grid_.u.size() * static_cast<std::size_t>(j)];
+    }
+
+    double child_distance(int index) const {
+        return cells_.nodes[static_cast<std::size_t>(index)].box.distance(point_);
     }
 
     void try_cell(int i, int j) {
