@@ -47,7 +47,7 @@ int outside_bits(const Domain& domain, double u, double v) {
 }
 
 /// The type's evaluation; the `area_code` bits or a failure. An unknown type leaves `result` zero.
-int evaluate_type(const Area& area, Options, double u, double v, AreaDerivatives derivatives,
+int evaluate_type(const Area& area, Options options, double u, double v, AreaDerivatives derivatives,
                   AreaPoint& result) {
     const AreaType type = area.type;
     if (type == AreaType::plane) {
@@ -57,7 +57,15 @@ int evaluate_type(const Area& area, Options, double u, double v, AreaDerivatives
     if (is_nurbs(type)) {
         return evaluate_nurbs(area, u, v, derivatives, result);
     }
-    return eval_code::done;
+    int status = eval_code::done;
+    if (is_coons(type)) {
+        status = QDB_GEO_EVAL_COON(area, options, derivatives, u, v, result);
+    } else if (type == AreaType::rotation) {
+        status = QDB_GEO_GAREA_ROT(area, u, v, derivatives, result);
+    } else if (type == AreaType::sweep) {
+        status = QDB_GEO_GAREA_SWEE(area, u, v, derivatives, result);
+    }
+    return is_failure(status) ? eval_code::failed : eval_code::done;
 }
 
 /// How far `given` lies beyond [low, high] (by more than `slack`): negative below, positive above, else 0.
