@@ -1,0 +1,168 @@
+// Structural lines as flagged polylines with section boxes.
+
+#include "qvx/geo/evaluation/structural_line_polygons.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "query_fixture.h"
+#include "qvx/geo/storage/record_layouts.h"
+
+namespace qvx::geo {
+namespace {
+
+using q::Record;
+using q::testkit::RecordBuilder;
+
+/// The first record of a structural line (39 words, beginning with 0): its attributes, the sixth header
+/// value and the text. The record writer keeps such a record but does not make one.
+Record head(const char* text = "", int sixth = 0) {
+    return RecordBuilder(39).integer(0, 0).integer(1, 11).integer(2, 12).integer(5, sixth).text(22, 68, text).record();
+}
+
+Record reference_to(int axis) {
+    return records::record_of(records::LineReference{-axis, 0, 0, 0});
+}
+
+/// Record 100 with the fourth and fifth header values (the fifth is the section number).
+Record attributes(int fourth, int section) {
+    return RecordBuilder(42).integer(0, 100).integer(1, fourth).integer(2, section).record();
+}
+
+std::vector<int> flags_of(const StructuralPolygon& polygon) {
+    std::vector<int> flags;
+    for (const StructuralPoint& point : polygon.points) {
+        flags.push_back(point.flag);
+    }
+    return flags;
+}
+
+class StructuralLinePolygons : public QueryTest {
+  protected:
+    /// An arc of radius 10 about (0, 10, 0) from the origin through `angle` radians, counter-clockwise.
+    static LineHandle arc(int number, double angle) {
+        return axis_from_points(number, 1, {0, 0, 0}, {10 * std::sin(angle), 10 - 10 * std::cos(angle), 0}, {0, 10, 0});
+    }
+
+    /// Joins the segments of `second` to the end of `first`, stations following on, as axis `number`.
+    static LineHandle joined(int number, const Line& first, const Line& second) {
+        LineHandle item = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, number);
+        QDB_GEO_GLN_COPY(first, *item);
+        for (LineSegment segment : second.geo) {
+            segment.s0 += first.smax;
+            segment.s1 += first.smax;
+            item->geo.push_back(segment);
+        }
+        item->type = line_type::arcs;
+        item->smax = first.smax + second.smax;
+        return written_and_read(*item);
+    }
+};
+
+TEST_F(StructuralLinePolygons, GiveTheEndsOfAStraightSegmentWithHeaderAndText) {
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    put(31, 1, {head("girder", 5), attributes(3, 0), reference_to(1000001)});
+    StructuralPolygon polygon;
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), 0);
+    EXPECT_EQ(polygon.header, (std::array<int, 6>{11, 12, 0, 3, 0, 5}));
+    const int end = 3 * 128 + 1;
+    EXPECT_EQ(flags_of(polygon), (std::vector<int>{end, end}));
+    EXPECT_EQ(polygon.points[1].station, 10);
+    EXPECT_EQ(polygon.points[1].point, (Vec3f{10, 0, 0}));
+    EXPECT_EQ(polygon.points[0].section, tiny_section_box);
+    EXPECT_EQ(q::trim_blanks(unpacked(polygon.text, 68)), "girder");
+}
+
+TEST_F(StructuralLinePolygons, PlaceInteriorPointsByTheSagOfTheChord) {
+    // Sag over chord is tan(angle / 4) / 2: 0.05 for 4 atan(0.1), which asks for five interior points.
+    arc(1000001, 4 * std::atan(0.1));
+    put(31, 1, {head(), reference_to(1000001)});
+    StructuralPolygon polygon;
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{1}, 100, polygon), 0);
+    ASSERT_EQ(polygon.points.size(), 7u);
+    EXPECT_EQ(flags_of(polygon), (std::vector<int>{1 + 2, 0, 0, 0, 0, 0, 1 + 2}));
+    EXPECT_NEAR(length(polygon.points[0].centre), 10, 1e-4);
+    EXPECT_NEAR(polygon.points[3].station, 2 * std::atan(0.1) * 10, 1e-5);
+
+    // The capacity bounds the interior points and then the output.
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{1}, 5, polygon), 0);
+    EXPECT_EQ(polygon.points.size(), 5u);  // three interior points leave room for the end
+    EXPECT_EQ(polygon.points.back().flag, 3);
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{1}, 0, polygon), 0);
+    EXPECT_TRUE(polygon.points.empty());
+}
+
+TEST_F(StructuralLinePolygons, MarkWhereTheCurvatureChanges) {
+    // An arc of curvature 0.1 through 0.5 radians, then its mirror image of curvature -0.1.
+    const LineHandle left = arc(1000001, 0.5);
+    const Vec3 joint = left->geo.back().p1;
+    const Vec3 centre = joint * 2.0 - Vec3{0, 10, 0};
+    LineHandle right = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000002);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*right, 1 | 32, joint, centre + Vec3{0, 10, 0}, centre, Vec3{0, 0, 1}),
+              GeoStatus::ok);
+    joined(1000003, *left, *right);
+    put(31, 3, {head(), reference_to(1000003)});
+    StructuralPolygon polygon;
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{3}, 100, polygon), 0);
+    // tan(0.5 / 4) / 2 = 0.0628: six interior points for each arc; the joint twice.
+    const std::vector<int> flags{3, 0, 0, 0, 0, 0, 0, 3, 2, 0, 0, 0, 0, 0, 0, 3};
+    ASSERT_EQ(flags_of(polygon), flags);
+    const StructuralPoint& end_of_left = polygon.points[7];
+    const StructuralPoint& start_of_right = polygon.points[8];
+    EXPECT_EQ(end_of_left.point, start_of_right.point);
+    EXPECT_NEAR(length(end_of_left.centre), 10, 1e-4);
+    EXPECT_NEAR(length(end_of_left.centre + start_of_right.centre), 0, 1e-4);  // to either side
+
+    // A straight, then the arc: the joint carries the arc's centre vector, and no point is added.
+    const LineHandle straight = straight_axis(1000004, {-10, 0, 0}, {0, 0, 0});
+    joined(1000005, *straight, *left);
+    put(31, 5, {head(), reference_to(1000005)});
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{5}, 100, polygon), 0);
+    EXPECT_EQ(flags_of(polygon), (std::vector<int>{1, 3, 0, 0, 0, 0, 0, 0, 3}));
+    EXPECT_NEAR(length(polygon.points[1].centre), 10, 1e-4);
+}
+
+TEST_F(StructuralLinePolygons, TakeTheSectionBoxFromTheSectionOrTheWidth) {
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    const Record outline =
+        RecordBuilder(8).integer(0, 4).real(4, -0.2f).real(5, 0.2f).real(6, -0.3f).real(7, 0.5f).record();
+    put(9, 7, {RecordBuilder(3).integer(0, 1).record(), outline});
+    put(9, 8, {RecordBuilder(3).integer(0, 1).record(), RecordBuilder(8).integer(0, 5).record()});
+    struct Case {
+        const char* name;
+        std::vector<Record> records;
+        SectionBox box;
+    };
+    const Case cases[] = {
+        {"section outline", {head(), attributes(0, 7), reference_to(1000001)}, {-0.2f, 0.2f, -0.3f, 0.5f}},
+        {"section without outline", {head(), attributes(0, 8), reference_to(1000001)}, tiny_section_box},
+        {"missing section", {head(), attributes(0, 9), reference_to(1000001)}, tiny_section_box},
+        {"width",
+         {head(), RecordBuilder(26).integer(0, 102).real(7, 0.4f).record(), reference_to(1000001)},
+         {-0.2f, 0.2f, -0.2f, 0.2f}},
+    };
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        put(31, ++number, test.records);
+        StructuralPolygon polygon;
+        ASSERT_EQ(QDB_GEO_GAX1(std::array{number}, 10, polygon), 0);
+        ASSERT_EQ(polygon.points.size(), 2u);
+        EXPECT_EQ(polygon.points[1].section, test.box);
+    }
+}
+
+TEST_F(StructuralLinePolygons, RefuseLinesWithoutAHeadOrThatDoNotExist) {
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    put(31, 1, {RecordBuilder(42).integer(0, 100).record(), reference_to(1000001)});
+    put(31, 2, {reference_to(1000001)});
+    StructuralPolygon polygon;
+    EXPECT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), structural_code::no_head);
+    EXPECT_EQ(QDB_GEO_GAX1(std::array{2}, 10, polygon), structural_code::no_head);
+    EXPECT_EQ(QDB_GEO_GAX1(std::array{3}, 10, polygon), structural_code::no_line);
+    EXPECT_TRUE(polygon.points.empty());
+}
+
+}  // namespace
+}  // namespace qvx::geo
