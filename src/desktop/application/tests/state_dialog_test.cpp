@@ -24,10 +24,13 @@
 #include <qvx/qt/radio_button_group.h>
 #include <qvx/qt/spin_box.h>
 #include <qvx/qt/tab_widget.h>
+#include <qvx/qt/table_widget.h>
 #include <qvx/qt/xml_string.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <optional>
@@ -78,6 +81,7 @@ class StateDialog : public QVX_QT_Dialog {
     QVX_QT4_ComboBox* material = nullptr;
     QVX_QT4_ComboBox* code = nullptr;
     QVX_QT_PathComboBox* file = nullptr;
+    QVX_QT_TableWidget* spans = nullptr;
     QVX_QT_SpinBox* copies = nullptr;
     QVX_QT4_ButtonGroup* support = nullptr;
     QVX_QT_RadioButtonGroup* kinds = nullptr;
@@ -108,9 +112,15 @@ class StateDialog : public QVX_QT_Dialog {
         file = new QVX_QT_PathComboBox(loads, "file");
         file->addItem("/home/engineer/projects/bridge/level 2/beams.dat", -99999);
         file->addItem("/home/engineer/projects/hall/roof.dat", -99999);
-        const std::pair<const char*, QWidget*> rows[] = {
-            {nullptr, chkA}, {nullptr, three},   {nullptr, dead},        {nullptr, live}, {"Note", note},
-            {"Bars", count}, {"Factor", factor}, {"Material", material}, {"Code", code},  {"File", file}};
+        spans = new QVX_QT_TableWidget(2, 2, loads, "spans");
+        spans->setHorizontalHeaderLabels({"Span", "Mark"});
+        spans->setItem(0, 0, new QTableWidgetItem("4.5"));
+        spans->setItem(1, 0, new QTableWidgetItem("6.0"));
+        spans->setMaximumHeight(3 * spans->verticalHeader()->defaultSectionSize() + 4);
+        const std::pair<const char*, QWidget*> rows[] = {{nullptr, chkA},    {nullptr, three},       {nullptr, dead},
+                                                         {nullptr, live},    {"Note", note},         {"Bars", count},
+                                                         {"Factor", factor}, {"Material", material}, {"Code", code},
+                                                         {"File", file},     {"Spans", spans}};
         int line = 0;
         for (const auto& [text, widget] : rows) {
             if (text != nullptr) {
@@ -187,6 +197,21 @@ class StateDialog : public QVX_QT_Dialog {
     }
 };
 
+// Opens the cell's editor with F2, types the text and takes it with Return.
+void type_into_cell(QVX_QT_TableWidget& table, int row, int column, const QString& text) {
+    table.setFocus();
+    table.setCurrentCell(row, column);
+    QTest::keyClick(&table, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : table.viewport()->findChildren<QLineEdit*>()) {
+        if (!open->isHidden())  // an editor closed before waits hidden for its deletion
+            editor = open;
+    }
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
 // What a user changes in the dialog, clicking and typing.
 void change_everything(StateDialog& dialog) {
     dialog.tabs->setCurrentIndex(0);
@@ -204,6 +229,8 @@ void change_everything(StateDialog& dialog) {
     dialog.code->lineEdit()->selectAll();
     QTest::keyClicks(dialog.code->lineEdit(), "DIN (1045");
     dialog.file->setCurrentIndex(1);
+    type_into_cell(*dialog.spans, 1, 1, "B(1");
+    type_into_cell(*dialog.spans, 0, 1, "a)b");
     dialog.copies->setFocus();
     QTest::keyClick(dialog.copies, Qt::Key_Up);
     QTest::keyClick(dialog.copies, Qt::Key_Up);
@@ -220,6 +247,7 @@ void change_back(StateDialog& dialog, const StateDialog& fresh) {
     dialog.note->clear();
     dialog.count->clear();
     dialog.factor->clear();
+    dialog.spans->clearContents();
 }
 
 TEST(StateDialog, RestoresEveryControlFromItsStateTextInAnyLocale) {
@@ -237,7 +265,8 @@ TEST(StateDialog, RestoresEveryControlFromItsStateTextInAnyLocale) {
         for (const char* part :
              {" grp_radio(1)", " chkA_check(1)", " snow_check(1)", " rbDead_radio(0)", " rbLive_radio(1)",
               " note_edit(%%a%29b %28c)", " count_edit(1000)", " factor_edit(1.35)", " material_comboboxID(30)",
-              " code_comboEdit(%%DIN %281045)", " file_comboIndex(1)", " tabs_tab(1)", " cntCopies_spinbox(3)",
+              " code_comboEdit(%%DIN %281045)", " file_comboIndex(1)",
+              " spans_table( 0_0(4.5) 0_1(%%a%29b) 1_0(6.0) 1_1(%%B%281))", " tabs_tab(1)", " cntCopies_spinbox(3)",
               " support(1)", " kinds(1)", " geometry_0_edit(%%f%28x%29%29)"}) {
             EXPECT_TRUE(state.contains(part)) << part << " in " << state.toStdString();
         }
@@ -251,6 +280,7 @@ TEST(StateDialog, RestoresEveryControlFromItsStateTextInAnyLocale) {
         EXPECT_EQ(dialog.note->text(), "a)b (c");
         EXPECT_EQ(dialog.code->currentText(), "DIN (1045");
         EXPECT_EQ(dialog.named->text(), "f(x))");
+        EXPECT_EQ(dialog.spans->item(0, 1)->text(), "a)b");
         EXPECT_EQ(dialog.count->value(), 1000);
         EXPECT_TRUE(dialog.kinds->getWidget(1)->isEnabled());
         QLocale::setDefault(previous);
