@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "area_fixture.h"
@@ -52,20 +53,34 @@ void expect_narrowed(const AreaPointf& narrow, const AreaPoint& wide) {
 }
 
 TEST_F(AreaEntryPoints, MembersGiveWhatTheCoreGivesAndEachFamilysCodeForAMissingArea) {
+    // A half circle turned about the x axis, so that every output is in use.
+    add_arc(31, {1, 2, 0}, {3, 2, 0}, {2, 2, 0}, {0, 0, 1});
+    auto turned = add_area(7, AreaType::rotation, {0, 3, 0, 4});
+    turned->definition[0] = 31;
+    turned->parameters[11] = 1;
+    turned->parameters[13] = 2;
+    const std::array<int, 3> named{0, 32, 7};
     AreaPoint core;
-    const int code = QDB_GEO_GAREA8(plane_.get(), Options(0), 1.5, 3.5, AreaRequest::all(), core);
+    const int code = QDB_GEO_GAREA8(turned.get(), Options(0), 1.25, 4.5, AreaRequest::all(), core);
     ASSERT_EQ(code, area_code::outside_v);
 
-    AreaPoint by_descriptor;
-    EXPECT_EQ(QDB_GEO_GAREA7(descriptor_, Options(0), 1.5, 3.5, AreaRequest::all(), by_descriptor), code);
-    expect_near(by_descriptor.point, core.point, 0);
-    expect_near(by_descriptor.normal, core.normal, 0);
-    for (const bool by_item : {true, false}) {
-        SCOPED_TRACE(by_item);
+    AreaPoint wide;
+    EXPECT_EQ(QDB_GEO_GAREA7(named, Options(0), 1.25, 4.5, AreaRequest::all(), wide), code);
+    for (const auto& [found, expected] : {std::pair{wide.point, core.point}, std::pair{wide.duv, core.duv}}) {
+        expect_near(found, expected, 0);
+    }
+    const struct {
+        const char* member;
+        std::function<int(AreaPointf&)> call;
+    } narrow_members[] = {
+        {"2",
+         [&](AreaPointf& r) { return QDB_GEO_GAREA2(turned.get(), Options(0), 1.25f, 4.5f, AreaRequest::all(), r); }},
+        {"1", [&](AreaPointf& r) { return QDB_GEO_GAREA1(named, Options(0), 1.25f, 4.5f, AreaRequest::all(), r); }},
+    };
+    for (const auto& row : narrow_members) {
+        SCOPED_TRACE(row.member);
         AreaPointf narrow;
-        EXPECT_EQ(by_item ? QDB_GEO_GAREA2(plane_.get(), Options(0), 1.5f, 3.5f, AreaRequest::all(), narrow)
-                          : QDB_GEO_GAREA1(descriptor_, Options(0), 1.5f, 3.5f, AreaRequest::all(), narrow),
-                  code);
+        EXPECT_EQ(row.call(narrow), code);
         expect_narrowed(narrow, core);
     }
 
@@ -74,18 +89,29 @@ TEST_F(AreaEntryPoints, MembersGiveWhatTheCoreGivesAndEachFamilysCodeForAMissing
     AreaPointf untouched_narrow;
     untouched_narrow.point = {5, 5, 5};
     AreaCentre centre;
-    EXPECT_EQ(QDB_GEO_GAREA7(missing_, Options(0), 0, 0, {}, untouched), eval_code::failed);
-    EXPECT_EQ(QDB_GEO_GAREA1(missing_, Options(0), 0, 0, {}, untouched_narrow), eval_code::failed);
-    EXPECT_EQ(QDB_GEO_GAREA2(nullptr, Options(0), 0, 0, {}, untouched_narrow), eval_code::failed);
-    EXPECT_EQ(QDB_GEO_GAREA0(missing_, Options(0), centre), eval_code::failed);
+    AreaProperties properties;
+    StructuralAreaValues values;
+    const struct {
+        const char* member;
+        std::function<int()> call;
+        int code;
+    } missing_members[] = {
+        {"7", [&] { return QDB_GEO_GAREA7(missing_, Options(0), 0, 0, {}, untouched); }, eval_code::failed},
+        {"1", [&] { return QDB_GEO_GAREA1(missing_, Options(0), 0, 0, {}, untouched_narrow); }, eval_code::failed},
+        {"2", [&] { return QDB_GEO_GAREA2(nullptr, Options(0), 0, 0, {}, untouched_narrow); }, eval_code::failed},
+        {"8", [&] { return QDB_GEO_GAREA8(nullptr, Options(0), 0, 0, {}, untouched); }, eval_code::failed},
+        {"0", [&] { return QDB_GEO_GAREA0(missing_, Options(0), centre); }, eval_code::failed},
+        {"type", [&] { return QDB_GEO_GAR_TYPE1(missing_); }, -1},
+        {"properties", [&] { return QDB_GEO_GAR_PROPERTIES1(missing_, properties); }, eval_code::failed},
+        {"record", [&] { return QDB_GEO_SAR_PROPERTIES1(missing_, values); }, eval_code::failed},
+    };
+    for (const auto& row : missing_members) {
+        SCOPED_TRACE(row.member);
+        EXPECT_EQ(row.call(), row.code);
+    }
     expect_near(untouched.point, {5, 5, 5}, 0);
     EXPECT_EQ(untouched_narrow.point, (Vec3f{5, 5, 5}));
     EXPECT_FALSE(centre.estimate);
-    AreaProperties properties;
-    EXPECT_EQ(QDB_GEO_GAR_PROPERTIES1(missing_, properties), eval_code::failed);
-    EXPECT_EQ(QDB_GEO_GAR_TYPE1(missing_), -1);
-    StructuralAreaValues values;
-    EXPECT_EQ(QDB_GEO_SAR_PROPERTIES1(missing_, values), eval_code::failed);
 }
 
 TEST_F(AreaEntryPoints, SinglePrecisionMembersWriteOnlyWhatIsAskedFor) {
