@@ -1,0 +1,79 @@
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/info_text.h>
+#include <qvx/qt/paper_adaption_dialog.h>
+#include <qvx/qt/radio_button.h>
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+struct QVX_QT_PaperAdaptionDialog::Impl {
+    QVX_QT_InfoText* info_text = nullptr;
+    QVX_QT_RadioButton* do_not_print = nullptr;
+    QVX_QT_RadioButton* adjust_page = nullptr;
+    QVX_QT_RadioButton* adjust_printer = nullptr;
+};
+
+QVX_QT_PaperAdaptionDialog::QVX_QT_PaperAdaptionDialog(QWidget* parent, const char* name)
+    : QVX_QT_Dialog(parent, name), impl_(std::make_unique<Impl>()) {
+    auto* column = new QVBoxLayout(this);
+    impl_->info_text = new QVX_QT_InfoText(QString(), this, "infoText");
+    // Both choices of the printer carry one name, as stored dialog states expect.
+    impl_->do_not_print = new QVX_QT_RadioButton(tr("Do not print"), this, "radio_adjustPrinter");
+    impl_->adjust_page = new QVX_QT_RadioButton(tr("Adjust page"), this, "radio_adjustPage");
+    impl_->adjust_printer = new QVX_QT_RadioButton(tr("Try to adjust printer"), this, "radio_adjustPrinter");
+    auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "ok_cancel");
+    column->addWidget(impl_->info_text);
+    column->addWidget(impl_->do_not_print);
+    column->addWidget(impl_->adjust_page);
+    column->addWidget(impl_->adjust_printer);
+    column->addStretch();
+    column->addWidget(buttons);
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+    setWindowTitle(tr("Paper adaption"));
+}
+
+QVX_QT_PaperAdaptionDialog::~QVX_QT_PaperAdaptionDialog() = default;
+
+void QVX_QT_PaperAdaptionDialog::setInfoText(const QString& text) {
+    impl_->info_text->setText(text);
+}
+
+QString QVX_QT_PaperAdaptionDialog::getInfoText() const {
+    return impl_->info_text->getText();
+}
+
+void QVX_QT_PaperAdaptionDialog::setOption(QVX_QT_Printer::PaperSizeAdjustOption option) {
+    if (option == QVX_QT_Printer::AdaptedPagesOnly) {
+        impl_->do_not_print->setChecked(true);
+    } else if (option == QVX_QT_Printer::AdjustPrinter) {
+        impl_->adjust_printer->setChecked(true);
+    } else {
+        impl_->adjust_page->setChecked(true);
+    }
+}
+
+QVX_QT_Printer::PaperSizeAdjustOption QVX_QT_PaperAdaptionDialog::getOption() const {
+    if (impl_->do_not_print->isChecked()) {
+        return QVX_QT_Printer::AdaptedPagesOnly;
+    }
+    if (impl_->adjust_page->isChecked()) {
+        return QVX_QT_Printer::AdjustPages;
+    }
+    if (impl_->adjust_printer->isChecked()) {
+        return QVX_QT_Printer::AdjustPrinter;
+    }
+    return QVX_QT_Printer::AdjustPages;
+}
+
+int QVX_QT_PaperAdaptionDialog::DoDialog(QWidget* parent, const QString& text,
+                                         QVX_QT_Printer::PaperSizeAdjustOption& option) {
+    QVX_QT_PaperAdaptionDialog dialog(parent, "dlg");
+    dialog.setInfoText(text);
+    dialog.setOption(option);
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted) {
+        option = dialog.getOption();
+    }
+    return result;
+}

@@ -1,0 +1,831 @@
+#include <qvx/qt/advanced_slider.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/blockers.h>
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/date_notification.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/info_text.h>
+#include <qvx/qt/label.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/page_layout.h>
+#include <qvx/qt/page_numbering.h>
+#include <qvx/qt/page_preview.h>
+#include <qvx/qt/print_dialog.h>
+#include <qvx/qt/print_info.h>
+#include <qvx/qt/printer.h>
+#include <qvx/qt/push_button.h>
+#include <qvx/qt/radio_button.h>
+#include <qvx/qt/spin_box.h>
+#include <qvx/qt/stacked_widget.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+#include "printing/page_order_pictures.h"
+
+namespace {
+
+const char* const printer_states[] = {
+    QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Ready"), QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Busy"),
+    QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Aborted"), QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Error")};
+
+// Printers whose driver writes a file name the document name after the file.
+const char* const pdf_writing_printers[] = {"Adobe PDF Converter", "PDFCreator", "FreePDF"};
+
+struct AdaptionChoice {
+    const char* text;
+    const char* name;
+    QVX_QT_Printer::PaperSizeAdjustOption option;
+};
+
+const AdaptionChoice adaption_choices[] = {
+    {QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Print only adapted pages"), "radio_adaptedPages",
+     QVX_QT_Printer::AdaptedPagesOnly},
+    {QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Try to adjust printer"), "radio_adjustPrinter",
+     QVX_QT_Printer::AdjustPrinter},
+    {QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Adjust page"), "radio_adjustPages", QVX_QT_Printer::AdjustPages},
+    {QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Ask for changes"), "radio_askBeforeAdjust",
+     QVX_QT_Printer::AskBeforeAdjust},
+};
+
+QVX_QT_Application* application() {
+    return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+void announce_printer_change() {
+    if (QVX_QT_Application* app = application()) {
+        app->emitPrinterChanged();
+    }
+}
+
+}  // namespace
+
+FromToEdit::FromToEdit(QAbstractButton* pagesRadio, QWidget* parent, const char* name)
+    : QVX_QT_IntEdit(parent, name), pages_radio_(pagesRadio) {
+    setFixedWidth(fontMetrics().horizontalAdvance("12345678"));
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void FromToEdit::focusInEvent(QFocusEvent* event) {
+    if (!pages_radio_->isChecked()) {
+        if (event->reason() != Qt::MouseFocusReason) {
+            // Passed by keyboard: go on to the next widget that is no range edit.
+            for (QWidget* next = nextInFocusChain(); next != nullptr && next != this; next = next->nextInFocusChain()) {
+                if (qobject_cast<FromToEdit*>(next) == nullptr && (next->focusPolicy() & Qt::TabFocus) != 0 &&
+                    next->isVisible() && next->isEnabled()) {
+                    next->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+            return;
+        }
+        pages_radio_->setChecked(true);
+    }
+    QVX_QT_LineEdit::focusInEvent(event);
+}
+
+struct QVX_QT_PrintDialog::Impl {
+    QList<QPrinterInfo> printers;
+    QVX_QT_Printer* printer = nullptr;
+    QVX_QT_PageLayout* layout = nullptr;
+    int flags = 0;
+
+    QGridLayout* grid = nullptr;
+    QVX_QT_GroupBox* printer_box = nullptr;
+    QVX_QT4_ComboBox* printer_names = nullptr;
+    QVX_QT_PushButton* properties = nullptr;
+    QVX_QT_Label* status = nullptr;
+    QVX_QT_Label* type = nullptr;
+    QVX_QT_RadioButton* direct = nullptr;
+    QVX_QT_RadioButton* pdf = nullptr;
+    QVX_QT_GroupBox* range_box = nullptr;
+    QVX_QT_RadioButton* all = nullptr;
+    QVX_QT_RadioButton* selection = nullptr;
+    QVX_QT_RadioButton* current = nullptr;
+    QVX_QT_AdvancedSlider* current_slider = nullptr;
+    QVX_QT_RadioButton* pages = nullptr;
+    FromToEdit* from = nullptr;
+    FromToEdit* to = nullptr;
+    QVX_QT_GroupBox* copies_box = nullptr;
+    QVX_QT_SpinBox* copies = nullptr;
+    QVX_QT_StackedWidget* order_pictures = nullptr;
+    QVX_QT_CheckBox* order = nullptr;
+    QVX_QT_GroupBox* adaptation_box = nullptr;
+    QVX_QT_Label* pages_per_sheet_label = nullptr;
+    QVX_QT4_ComboBox* pages_per_sheet = nullptr;
+    QVX_QT_CheckBox* black_white = nullptr;
+    QVX_QT_PageNumbering* numbering = nullptr;
+    QVX_QT_DateNotification* date_line = nullptr;
+    QVX_QT_GroupBox* right_box = nullptr;
+    QVX_QT_PagePreview* preview = nullptr;
+    QVX_QT_RadioButton* portrait = nullptr;
+    QVX_QT_RadioButton* landscape = nullptr;
+    QVX_QT_InfoText* info_text = nullptr;
+    std::vector<QVX_QT_RadioButton*> adaption_radios;
+    QVX_QT_Ok* buttons = nullptr;
+
+    QString file_name = QDir::toNativeSeparators(QDir::tempPath() + "/print");
+    QString initial_name;
+    QPrinter::OutputFormat initial_format = QPrinter::NativeFormat;
+    QPageLayout::Orientation initial_orientation = QPageLayout::Portrait;
+    bool initial_black_white = true;
+    int page_offset = 0;
+    int current_page = 1;
+    int saved_from = -1;
+    int saved_to = -1;
+    bool setup = false;
+    bool current_changeable = false;
+
+    bool paper_adaption() const { return (flags & PaperAdaption) != 0; }
+    void repaint_preview() const {
+        if (preview != nullptr) {
+            preview->update();
+        }
+    }
+    void reset_preview() const {
+        if (preview != nullptr) {
+            preview->reset();
+        }
+    }
+    void enable_apply() const {
+        if (buttons->cmdApply()->isVisible()) {
+            buttons->cmdApply()->setEnabled(true);
+        }
+    }
+};
+
+QVX_QT_PrintDialog::QVX_QT_PrintDialog(QVX_QT_Printer* printer, int flags, QWidget* parent, const char* name)
+    : QVX_QT_Dialog(parent, name), impl_(std::make_unique<Impl>()) {
+    impl_->printer = printer;
+    impl_->flags = flags;
+    printer->setPagesPerPage(1);
+    impl_->printers = QPrinterInfo::availablePrinters();
+    impl_->initial_name = printer->printerName().isNull() ? QString("") : printer->printerName();
+    impl_->initial_format = printer->outputFormat();
+    impl_->initial_orientation = printer->pageLayout().orientation();
+    impl_->initial_black_white = printer->printBlackWhite();
+    build();
+    setWindowTitle(tr("Print"));
+    fill_printers();
+    connect_all();
+    slotPrinterChanged(impl_->printer_names->currentIndex());
+    impl_->all->setChecked(true);
+    setFromTo(printer->fromPage(), printer->toPage());
+    // Without any printer Qt writes PDF only.
+    if ((flags & PdfOnly) != 0 || impl_->printers.isEmpty()) {
+        impl_->pdf->setChecked(true);
+        impl_->direct->setEnabled(!impl_->printers.isEmpty());
+    } else {
+        impl_->direct->setChecked(true);
+    }
+}
+
+QVX_QT_PrintDialog::~QVX_QT_PrintDialog() {
+    resetPrinterSettings(true);
+}
+
+void QVX_QT_PrintDialog::build() {
+    impl_->grid = new QGridLayout(this);
+    build_printer_box();
+    build_range_box();
+    build_copies_box();
+    build_adaptation_box();
+    impl_->numbering = new QVX_QT_PageNumbering(this, "page_numbering");
+    impl_->numbering->setDralixPAGEVisible(false);
+    impl_->date_line = new QVX_QT_DateNotification(this, "date_notification");
+    impl_->grid->addWidget(impl_->numbering, 4, 0);
+    impl_->grid->addWidget(impl_->date_line, 4, 1);
+    build_right_box();
+    impl_->buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel | QVX_QT_Ok::apply, "ok_cancel");
+    impl_->buttons->cmdOk()->setText(tr("Print"));
+    impl_->buttons->cmdApply()->setEnabled(false);
+    impl_->buttons->cmdApply()->setVisible((impl_->flags & PdfOnly) == 0);
+    impl_->grid->addWidget(impl_->buttons, 6, 0, 1, 3);
+    impl_->grid->setRowStretch(5, 1);
+    impl_->grid->setColumnStretch(2, 100);
+}
+
+void QVX_QT_PrintDialog::build_printer_box() {
+    impl_->printer_box = new QVX_QT_GroupBox(tr("Printer"), this, "box_printer");
+    impl_->printer_box->setVisible((impl_->flags & PdfOnly) == 0);
+    auto* grid = new QGridLayout(impl_->printer_box);
+    grid->setColumnStretch(1, 1);
+    impl_->printer_names = new QVX_QT4_ComboBox(impl_->printer_box, "cb_printers");
+    impl_->properties = new QVX_QT_PushButton(tr("Properties..."), impl_->printer_box, "button_properties");
+    impl_->status = new QVX_QT_Label(impl_->printer_box, "label_status");
+    impl_->type = new QVX_QT_Label(impl_->printer_box, "label_type");
+    grid->addWidget(new QVX_QT_Label(tr("Name:"), impl_->printer_box, nullptr, Qt::AutoText), 0, 0);
+    grid->addWidget(impl_->printer_names, 0, 1);
+    grid->addWidget(impl_->properties, 0, 2);
+    grid->addWidget(new QVX_QT_Label(tr("Status:"), impl_->printer_box, nullptr, Qt::AutoText), 1, 0);
+    grid->addWidget(impl_->status, 1, 1);
+    grid->addWidget(new QVX_QT_Label(tr("Type:"), impl_->printer_box, nullptr, Qt::AutoText), 2, 0);
+    grid->addWidget(impl_->type, 2, 1);
+    auto* column = new QVBoxLayout;
+    column->addStretch();
+    impl_->direct = new QVX_QT_RadioButton(tr("Directly to Printer"), impl_->printer_box, "radio_direct");
+    impl_->pdf = new QVX_QT_RadioButton(tr("Generate PDF File"), impl_->printer_box, "radio_pdf");
+    column->addWidget(impl_->direct);
+    column->addWidget(impl_->pdf);
+    column->addStretch();
+    grid->addLayout(column, 1, 2, 2, 1);
+    const bool output_choice = (impl_->flags & NoOutputChoice) == 0;
+    impl_->direct->setVisible(output_choice);
+    impl_->pdf->setVisible(output_choice);
+    impl_->grid->addWidget(impl_->printer_box, 0, 0, 1, 3);
+}
+
+void QVX_QT_PrintDialog::build_range_box() {
+    impl_->range_box = new QVX_QT_GroupBox(tr("Range"), this, "box_range");
+    auto* grid = new QGridLayout(impl_->range_box);
+    impl_->all = new QVX_QT_RadioButton(tr("All Pages"), impl_->range_box, "radio_all");
+    impl_->selection = new QVX_QT_RadioButton(tr("Selection"), impl_->range_box, "radio_selection");
+    impl_->current = new QVX_QT_RadioButton(tr("Current Page"), impl_->range_box, "radio_current");
+    impl_->current->setEnabled(false);
+    impl_->current_slider = new QVX_QT_AdvancedSlider(impl_->range_box, 0, "slider_current");
+    impl_->current_slider->setVisible(false);
+    impl_->pages = new QVX_QT_RadioButton(tr("Pages:"), impl_->range_box, "radio_pages");
+    impl_->from = new FromToEdit(impl_->pages, impl_->range_box, "edit_from");
+    impl_->to = new FromToEdit(impl_->pages, impl_->range_box, "edit_to");
+    grid->addWidget(impl_->all, 0, 0);
+    grid->addWidget(impl_->selection, 1, 0);
+    auto* current_row = new QHBoxLayout;
+    current_row->addWidget(impl_->current);
+    current_row->addWidget(impl_->current_slider);
+    current_row->addStretch();
+    grid->addLayout(current_row, 0, 1);
+    auto* pages_row = new QHBoxLayout;
+    pages_row->addWidget(impl_->pages);
+    pages_row->addWidget(impl_->from);
+    pages_row->addWidget(new QVX_QT_Label(tr("to:"), impl_->range_box, nullptr, Qt::AutoText));
+    pages_row->addWidget(impl_->to);
+    pages_row->addStretch();
+    grid->addLayout(pages_row, 1, 1);
+    impl_->grid->addWidget(impl_->range_box, 1, 0, 1, 2);
+}
+
+void QVX_QT_PrintDialog::build_copies_box() {
+    impl_->copies_box = new QVX_QT_GroupBox(tr("Copies"), this, "box_copies");
+    auto* grid = new QGridLayout(impl_->copies_box);
+    grid->setColumnStretch(2, 1);
+    impl_->copies = new QVX_QT_SpinBox(impl_->copies_box, "spin_copies");
+    impl_->copies->setMinimum(1);
+    grid->addWidget(new QVX_QT_Label(tr("Number of copies:"), impl_->copies_box, nullptr, Qt::AutoText), 0, 0);
+    grid->addWidget(impl_->copies, 0, 1);
+    impl_->order_pictures = new QVX_QT_StackedWidget(impl_->copies_box, "stack_order");
+    for (const bool last_first : {false, true}) {
+        auto* picture = new QVX_QT_Label(impl_->order_pictures, nullptr, Qt::AutoText);
+        picture->setPixmap(qvx::qt::page_order_picture(last_first));
+        impl_->order_pictures->addWidget(picture, last_first ? 1 : 0);
+    }
+    impl_->order = new QVX_QT_CheckBox(tr("Order (last page first)"), impl_->copies_box, "check_order");
+    grid->addWidget(impl_->order_pictures, 1, 0);
+    grid->addWidget(impl_->order, 1, 1, 1, 2);
+    impl_->grid->addWidget(impl_->copies_box, 2, 0, 1, 2);
+}
+
+void QVX_QT_PrintDialog::build_adaptation_box() {
+    impl_->adaptation_box = new QVX_QT_GroupBox(tr("Adaptation"), this, "box_adaptation");
+    impl_->adaptation_box->setEnabled(false);
+    auto* row = new QHBoxLayout(impl_->adaptation_box);
+    impl_->pages_per_sheet_label =
+        new QVX_QT_Label(tr("Pages per Page:"), impl_->adaptation_box, nullptr, Qt::AutoText);
+    impl_->pages_per_sheet_label->setEnabled(false);
+    impl_->pages_per_sheet = new QVX_QT4_ComboBox(impl_->adaptation_box, "cb_pagesperpage");
+    impl_->pages_per_sheet->addItem(tr("1 Page"), 1);
+    impl_->pages_per_sheet->addItem(tr("2 Pages"), 2);
+    impl_->pages_per_sheet->addItem(tr("4 Pages"), 4);
+    impl_->pages_per_sheet->setEnabled(false);
+    impl_->black_white = new QVX_QT_CheckBox(tr("Print black and white"), impl_->adaptation_box, "check_blackwhite",
+                                             impl_->printer->printBlackWhite());
+    impl_->black_white->setEnabled(false);
+    row->addWidget(impl_->pages_per_sheet_label);
+    row->addWidget(impl_->pages_per_sheet);
+    row->addStretch();
+    row->addWidget(impl_->black_white);
+    impl_->grid->addWidget(impl_->adaptation_box, 3, 0, 1, 2);
+}
+
+void QVX_QT_PrintDialog::build_right_box() {
+    impl_->right_box =
+        new QVX_QT_GroupBox(impl_->paper_adaption() ? tr("Pagesize") : tr("Preview"), this, "box_preview");
+    auto* column = new QVBoxLayout(impl_->right_box);
+    if (!impl_->paper_adaption()) {
+        column->setSpacing(0);
+        impl_->preview = new QVX_QT_PagePreview(impl_->printer, impl_->right_box, "print_preview");
+        column->addWidget(impl_->preview, 1);
+        auto* row = new QHBoxLayout;
+        impl_->portrait = new QVX_QT_RadioButton(tr("Portrait"), impl_->right_box, "radio_hoch");
+        impl_->landscape = new QVX_QT_RadioButton(tr("Landscape"), impl_->right_box, "radio_quer");
+        row->addStretch();
+        row->addWidget(impl_->portrait);
+        row->addWidget(impl_->landscape);
+        row->addStretch();
+        column->addLayout(row);
+        const bool landscape = impl_->printer->pageLayout().orientation() == QPageLayout::Landscape;
+        (landscape ? impl_->landscape : impl_->portrait)->setChecked(true);
+    } else {
+        column->setSpacing(5);
+        impl_->info_text = new QVX_QT_InfoText(QString(), impl_->right_box, "infoText");
+        column->addWidget(impl_->info_text);
+        column->addSpacing(impl_->grid->spacing());
+        for (const AdaptionChoice& choice : adaption_choices) {
+            auto* radio = new QVX_QT_RadioButton(tr(choice.text), impl_->right_box, choice.name);
+            radio->setChecked(choice.option == impl_->printer->paperSizeAdjustOption());
+            column->addWidget(radio);
+            impl_->adaption_radios.push_back(radio);
+        }
+        column->addStretch();
+    }
+    impl_->grid->addWidget(impl_->right_box, 1, 2, 4, 1);
+}
+
+void QVX_QT_PrintDialog::connect_all() {
+    connect(impl_->properties, &QPushButton::clicked, this, &QVX_QT_PrintDialog::slotProperties);
+    for (QVX_QT_RadioButton* radio : {impl_->direct, impl_->pdf}) {
+        connect(radio, &QRadioButton::toggled, this, &QVX_QT_PrintDialog::slotOutputToggled);
+    }
+    for (QVX_QT_RadioButton* radio : {impl_->all, impl_->current, impl_->selection, impl_->pages}) {
+        connect(radio, &QRadioButton::toggled, this, &QVX_QT_PrintDialog::slotPageSelectionToggled);
+    }
+    for (FromToEdit* edit : {impl_->from, impl_->to}) {
+        connect(edit, &QLineEdit::editingFinished, this, &QVX_QT_PrintDialog::signalPageSelectionChanged);
+    }
+    connect(impl_->order, &QCheckBox::stateChanged, this, &QVX_QT_PrintDialog::slotPageOrder);
+    connect(impl_->pages_per_sheet, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &QVX_QT_PrintDialog::slotPagePerPageChanged);
+    connect(impl_->black_white, &QCheckBox::toggled, this, &QVX_QT_PrintDialog::slotBlackWhiteToggled);
+    for (QVX_QT_RadioButton* radio : impl_->adaption_radios) {
+        connect(radio, &QRadioButton::toggled, this, &QVX_QT_PrintDialog::slotPaperSizeAdaptionToggled);
+    }
+    if (!impl_->paper_adaption()) {
+        for (QVX_QT_RadioButton* radio : {impl_->portrait, impl_->landscape}) {
+            connect(radio, &QRadioButton::toggled, this, &QVX_QT_PrintDialog::slotOrientationToggled);
+        }
+        connect(impl_->current_slider, &QVX_QT_AdvancedSlider::valueChanged, this,
+                &QVX_QT_PrintDialog::slotCurrentPageChanged);
+    }
+    connect(impl_->buttons->cmdOk(), &QPushButton::clicked, this, &QVX_QT_PrintDialog::slotOk);
+    connect(impl_->buttons->cmdApply(), &QPushButton::clicked, this, &QVX_QT_PrintDialog::slotOk);
+    connect(impl_->buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(impl_->printer_names, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &QVX_QT_PrintDialog::slotPrinterChanged);
+}
+
+void QVX_QT_PrintDialog::fill_printers() {
+    int chosen = -1;
+    for (int index = 0; index < impl_->printers.size(); ++index) {
+        const QPrinterInfo& info = impl_->printers[index];
+        impl_->printer_names->addItem(info.printerName(), index);
+        if (info.printerName() == impl_->printer->printerName() || (chosen < 0 && info.isDefault())) {
+            chosen = index;
+        }
+    }
+    impl_->printer_names->setCurrentIndex(chosen);
+}
+
+bool QVX_QT_PrintDialog::apply_printer(int index, const QPageSize* driver_size) {
+    if (index < 0 || index >= impl_->printers.size()) {
+        return false;
+    }
+    const QPrinterInfo& info = impl_->printers[index];
+    QVX_QT_Printer& printer = *impl_->printer;
+    const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
+    printer.setPrinterName(info.printerName());
+    printer.setPageLayout(QPageLayout(info.defaultPageSize(), orientation, QMarginsF()));
+    if (driver_size != nullptr && driver_size->windowsId() != info.defaultPageSize().windowsId()) {
+        for (const QPageSize& size : info.supportedPageSizes()) {
+            if (size.windowsId() == driver_size->windowsId()) {
+                printer.setPageLayout(QPageLayout(size, orientation, QMarginsF()));
+                break;
+            }
+        }
+    }
+    if (!impl_->paper_adaption()) {
+        printer.setPageOrientation(orientation);
+    }
+    const int state = info.state();
+    if (state >= 0 && state < int(std::size(printer_states))) {
+        impl_->status->setText(tr(printer_states[state]));
+    }
+    impl_->type->setText(info.makeAndModel());
+    impl_->reset_preview();
+    return true;
+}
+
+// The title of the right-hand box follows the paper of the printer.
+void QVX_QT_PrintDialog::printer_changed(bool reset_preview) {
+    QString title = tr("Pagesize %1 x %2 mm").arg(impl_->printer->widthMM()).arg(impl_->printer->heightMM());
+    if (impl_->paper_adaption()) {
+        title += ", " + (impl_->printer->pageLayout().orientation() == QPageLayout::Landscape ? tr("Landscape")
+                                                                                              : tr("Portrait"));
+    }
+    impl_->right_box->setTitle(title);
+    impl_->repaint_preview();
+    announce_printer_change();
+    if (reset_preview) {
+        impl_->reset_preview();
+    }
+}
+
+void QVX_QT_PrintDialog::save_range() {
+    getFromTo(impl_->saved_from, impl_->saved_to);
+}
+
+void QVX_QT_PrintDialog::put_range_back() {
+    if (impl_->saved_from > 0 && impl_->saved_to > 0) {
+        const int to = std::min(impl_->saved_to, impl_->to->value());
+        const int from = std::min(impl_->saved_from, to);
+        impl_->from->setValue(from);
+        impl_->to->setValue(to);
+    }
+    impl_->saved_from = -1;
+    impl_->saved_to = -1;
+}
+
+void QVX_QT_PrintDialog::slotPrinterChanged(int index) {
+    const QVX_QT_SignalBlocker quiet(impl_->current_slider);
+    save_range();
+    if (apply_printer(index)) {
+        printer_changed(true);
+        put_range_back();
+        impl_->enable_apply();
+    } else {
+        impl_->saved_from = -1;
+        impl_->saved_to = -1;
+    }
+}
+
+void QVX_QT_PrintDialog::slotOutputToggled(bool checked) {
+    if (!checked) {
+        return;
+    }
+    save_range();
+    const bool to_pdf = impl_->pdf->isChecked();
+    impl_->printer->setOutputFormat(to_pdf ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+    impl_->printer_names->setEnabled(!to_pdf);
+    apply_printer(impl_->printer_names->currentIndex());
+    printer_changed(true);
+    put_range_back();
+    impl_->enable_apply();
+}
+
+void QVX_QT_PrintDialog::slotOrientationToggled(bool checked) {
+    if (!checked || impl_->portrait == nullptr) {
+        return;
+    }
+    impl_->printer->setPageOrientation(impl_->portrait->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape);
+    apply_printer(impl_->printer_names->currentIndex());
+    printer_changed(true);
+    impl_->enable_apply();
+}
+
+void QVX_QT_PrintDialog::slotBlackWhiteToggled(bool checked) {
+    impl_->printer->setPrintBlackWhite(checked);
+    impl_->repaint_preview();
+    announce_printer_change();
+    impl_->enable_apply();
+}
+
+void QVX_QT_PrintDialog::slotPagePerPageChanged(int index) {
+    bool ok = false;
+    int pages = impl_->pages_per_sheet->getId(index, &ok);
+    if (!ok) {
+        pages = 1;
+    }
+    if (pages != impl_->printer->pagesPerPage()) {
+        impl_->printer->setPagesPerPage(pages);
+    }
+    impl_->repaint_preview();
+    announce_printer_change();
+}
+
+void QVX_QT_PrintDialog::slotPaperSizeAdaptionToggled(bool checked) {
+    if (!checked) {
+        return;
+    }
+    for (std::size_t index = 0; index < impl_->adaption_radios.size(); ++index) {
+        if (impl_->adaption_radios[index]->isChecked()) {
+            impl_->printer->setPaperSizeAdjustOption(adaption_choices[index].option);
+        }
+    }
+}
+
+void QVX_QT_PrintDialog::slotPageOrder(int state) {
+    impl_->order_pictures->setCurrentIndex(state == Qt::Checked ? 1 : 0);
+}
+
+void QVX_QT_PrintDialog::slotPageSelectionToggled(bool checked) {
+    if (checked) {
+        emit signalPageSelectionChanged();
+    }
+}
+
+void QVX_QT_PrintDialog::slotCurrentPageChanged() {
+    impl_->current->setChecked(true);
+    impl_->current_page = impl_->current_slider->getRangeValue();
+    if (impl_->preview != nullptr && impl_->preview->preview() != nullptr) {
+        impl_->preview->info()->setCurPage(impl_->current_page);
+        impl_->preview->update();
+    }
+}
+
+void QVX_QT_PrintDialog::slotPageLayoutChanged() {
+    if (impl_->layout == nullptr || impl_->preview == nullptr) {
+        return;
+    }
+    const int shift = impl_->layout->getPageOffset() - impl_->page_offset;
+    if (shift != 0) {
+        const QVX_QT_SignalBlocker quiet(impl_->current_slider);
+        QVX_QT_Printer& printer = *impl_->printer;
+        printer.setFromTo(printer.fromPage() + shift, printer.toPage() + shift);
+        impl_->current_slider->setRange(printer.fromPage(), printer.toPage(), 1);
+        for (FromToEdit* edit : {impl_->from, impl_->to}) {
+            if (!edit->text().isEmpty()) {
+                edit->setValue(edit->value() + shift);
+            }
+        }
+        impl_->preview->info()->setCurPage(impl_->preview->info()->curPage() + shift);
+        setCurrentPage(impl_->current_page + shift);
+        impl_->page_offset = impl_->layout->getPageOffset();
+    }
+    impl_->preview->update();
+}
+
+void QVX_QT_PrintDialog::slotProperties() {
+    save_range();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(impl_->printer_names->currentText());
+    if (info.isNull()) {
+        QVX_QT_MessageBox::information(this, tr("Failed to access printer properties"),
+                                       tr("Please configure your network printer via Windows Control Center."),
+                                       QMessageBox::Ok);
+        return;
+    }
+    QPageSetupDialog driver(impl_->printer, this);
+    if (driver.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QPageSize chosen = impl_->printer->pageLayout().pageSize();
+    apply_printer(impl_->printer_names->currentIndex(), &chosen);
+    printer_changed(true);
+    put_range_back();
+    impl_->enable_apply();
+    emit signalPrinterSettingsChanged();
+}
+
+void QVX_QT_PrintDialog::slotOk() {
+    if (impl_->preview != nullptr) {
+        impl_->preview->endPreview();
+    }
+    if (sender() == impl_->buttons->cmdApply()) {
+        resetPrinterSettings(false);
+        if (!impl_->buttons->cmdOk()->isVisible()) {
+            done(2);
+        }
+        impl_->buttons->cmdApply()->setEnabled(false);
+        impl_->initial_name.clear();
+        return;
+    }
+    if (accept_print()) {
+        accept();
+    }
+}
+
+// Hands copies, order, range and output to the printer; false when the user cancels the file name.
+bool QVX_QT_PrintDialog::accept_print() {
+    QVX_QT_Printer& printer = *impl_->printer;
+    printer.setCopyCount(impl_->copies->value());
+    printer.setPageOrder(impl_->order->isChecked() ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    if (impl_->all->isChecked()) {
+        printer.setPrintRange(QPrinter::AllPages);
+    } else if (impl_->selection->isChecked()) {
+        printer.setPrintRange(QPrinter::Selection);
+    } else if (impl_->current->isChecked()) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(impl_->current_page, impl_->current_page);
+    } else if (impl_->pages->isChecked()) {
+        const int from = impl_->from->value() > 0 ? impl_->from->value() : 1;
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, std::max(from, impl_->to->value()));
+    }
+    printer.setOutputFileName(QString());
+    for (const char* maker : pdf_writing_printers) {
+        if (impl_->type->text().contains(maker, Qt::CaseSensitive)) {
+            printer.setDocName(qvx_qt_splitBaseName(impl_->file_name));
+        }
+    }
+    if (impl_->pdf->isChecked()) {
+        const QPageLayout paper = printer.pageLayout();
+        printer.setOutputFileName(qvx_qt_changeExtension(impl_->file_name, ".pdf"));
+        printer.setPageLayout(paper);
+        if (!impl_->setup) {
+            const QString chosen =
+                QFileDialog::getSaveFileName(this, tr("Output Filename"), printer.outputFileName(),
+                                             tr("PDF Files") + " (*.pdf)\n" + tr("All Files") + " (*.*)");
+            if (chosen.isEmpty()) {
+                return false;
+            }
+            printer.setOutputFileName(chosen);
+        }
+    }
+    if (impl_->setup) {
+        impl_->initial_name.clear();
+    }
+    return true;
+}
+
+bool QVX_QT_PrintDialog::resetPrinterSettings(bool restore) {
+    if (!impl_->paper_adaption()) {
+        if (impl_->initial_name.isNull()) {
+            return false;
+        }
+        if (restore) {
+            QVX_QT_Printer& printer = *impl_->printer;
+            if (impl_->printer_names->currentText() != impl_->initial_name) {
+                const int index = impl_->printer_names->findText(impl_->initial_name);
+                apply_printer(index);
+            }
+            if (!impl_->initial_name.isEmpty()) {
+                printer.setPrinterName(impl_->initial_name);
+            }
+            printer.setOutputFormat(impl_->initial_format);
+            printer.setPageOrientation(impl_->initial_orientation);
+            printer.setPrintBlackWhite(impl_->initial_black_white);
+        }
+    }
+    announce_printer_change();
+    impl_->initial_name = QString();
+    return true;
+}
+
+void QVX_QT_PrintDialog::setPreview(QVX_QT_View* view) {
+    if (impl_->preview == nullptr) {
+        return;
+    }
+    impl_->preview->setPreview(view);
+    if (impl_->preview->info()->curPage() > 0) {
+        setCurrentPage(impl_->preview->info()->curPage());
+    }
+}
+
+void QVX_QT_PrintDialog::setPageLayout(QVX_QT_PageLayout* layout) {
+    if (impl_->layout != nullptr) {
+        disconnect(impl_->layout, &QVX_QT_PageLayout::signalDataChanged, this,
+                   &QVX_QT_PrintDialog::slotPageLayoutChanged);
+    }
+    impl_->layout = layout;
+    impl_->numbering->setPageLayout(layout);
+    impl_->date_line->setPageLayout(layout);
+    if (layout == nullptr) {
+        return;
+    }
+    impl_->page_offset = layout->getPageOffset();
+    if ((layout->getPageFlag() & QVX_QT_PageLayout::PageNumbersFromInput) != 0) {
+        impl_->current_slider->setEnabled(false);
+    }
+    connect(layout, &QVX_QT_PageLayout::signalDataChanged, this, &QVX_QT_PrintDialog::slotPageLayoutChanged);
+}
+
+void QVX_QT_PrintDialog::setFileName(const QString& name) {
+    impl_->file_name = name;
+}
+
+void QVX_QT_PrintDialog::setFromTo(int from, int to) {
+    if (from > 0) {
+        impl_->from->setValue(from);
+    }
+    if (to > 0) {
+        impl_->to->setValue(to);
+    }
+    const QVX_QT_SignalBlocker quiet(impl_->current_slider);
+    impl_->current_slider->setRange(std::min(from, to), to, 1);
+}
+
+void QVX_QT_PrintDialog::getFromTo(int& from, int& to) const {
+    from = impl_->from->value();
+    to = impl_->to->value();
+}
+
+void QVX_QT_PrintDialog::setCurrentPage(int page) {
+    impl_->current->setEnabled(page > 0);
+    impl_->current_slider->setVisible(page > 0 && impl_->current_changeable);
+    impl_->current_page = page;
+    // Only the user's move of the slider chooses "Current Page".
+    const QVX_QT_SignalBlocker quiet(impl_->current_slider);
+    impl_->current_slider->setRangeValue(page);
+}
+
+void QVX_QT_PrintDialog::setCurrentPageChangeable(bool changeable) {
+    impl_->current_changeable = changeable;
+    impl_->current_slider->setVisible(changeable);
+}
+
+void QVX_QT_PrintDialog::setPrintRange(int range) {
+    QVX_QT_RadioButton* const radios[] = {impl_->all, impl_->selection, impl_->pages, impl_->current};
+    if (range >= 0 && range < int(std::size(radios))) {
+        radios[range]->setChecked(true);
+    }
+}
+
+int QVX_QT_PrintDialog::printRange() const {
+    if (impl_->selection->isChecked()) {
+        return QPrinter::Selection;
+    }
+    if (impl_->current->isChecked()) {
+        return QPrinter::CurrentPage;
+    }
+    if (impl_->pages->isChecked()) {
+        return QPrinter::PageRange;
+    }
+    return QPrinter::AllPages;
+}
+
+void QVX_QT_PrintDialog::setOutputTo(int output) {
+    if (output == 0) {
+        impl_->direct->setChecked(true);
+    } else if (output == 2) {
+        impl_->pdf->setChecked(true);
+    }
+}
+
+int QVX_QT_PrintDialog::outputTo() const {
+    return impl_->pdf->isChecked() ? 2 : 0;
+}
+
+void QVX_QT_PrintDialog::setSelectionEnabled(bool enabled) {
+    impl_->selection->setEnabled(enabled);
+}
+
+void QVX_QT_PrintDialog::setPageAdaptationEnabled(bool enabled) {
+    if (enabled) {
+        impl_->adaptation_box->setEnabled(true);
+    }
+    impl_->pages_per_sheet_label->setEnabled(enabled);
+    impl_->pages_per_sheet->setEnabled(enabled);
+}
+
+void QVX_QT_PrintDialog::setBlackWhiteEnabled(bool enabled) {
+    if (enabled) {
+        impl_->adaptation_box->setEnabled(true);
+    }
+    impl_->black_white->setEnabled(enabled);
+}
+
+void QVX_QT_PrintDialog::setBlackWhiteChecked(bool checked) {
+    impl_->black_white->setChecked(checked);
+}
+
+bool QVX_QT_PrintDialog::isBlackWhiteChecked() const {
+    return impl_->black_white->isChecked();
+}
+
+void QVX_QT_PrintDialog::setPageNumberingEnabled(bool enabled) {
+    impl_->numbering->setEnabled(enabled);
+}
+
+void QVX_QT_PrintDialog::setDateNotificationEnabled(bool enabled) {
+    impl_->date_line->setEnabled(enabled);
+}
+
+void QVX_QT_PrintDialog::setDralixPAGEEnabled(bool enabled) {
+    impl_->numbering->setDralixPAGEEnabled(enabled);
+}
+
+void QVX_QT_PrintDialog::setDralixPAGEVisible(bool visible) {
+    impl_->numbering->setDralixPAGEVisible(visible);
+}
+
+void QVX_QT_PrintDialog::setPaperSizeAdaptionEnabled(bool enabled) {
+    if (impl_->paper_adaption()) {
+        impl_->right_box->setEnabled(enabled);
+    }
+}
+
+void QVX_QT_PrintDialog::setInfoText(const QString& text) {
+    if (impl_->info_text != nullptr) {
+        impl_->info_text->setText(text);
+    }
+}
+
+void QVX_QT_PrintDialog::setSetupDialog(bool setup) {
+    setWindowTitle(setup ? tr("Printer Setup") : tr("Print"));
+    impl_->range_box->setEnabled(!setup);
+    impl_->copies_box->setEnabled(!setup);
+    if (setup) {
+        impl_->adaptation_box->setEnabled(true);
+        impl_->black_white->setEnabled(true);
+        impl_->buttons->cmdOk()->setText(tr("OK"));
+        impl_->buttons->cmdApply()->setVisible(false);
+    }
+    impl_->setup = setup;
+}
+
+void QVX_QT_PrintDialog::setRtfEnabled(bool) {}

@@ -1,0 +1,206 @@
+#include <qvx/qt/application.h>
+#include <qvx/qt/error_messages.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/painter.h>
+#include <qvx/qt/preview_widget.h>
+#include <qvx/qt/print_info.h>
+#include <qvx/qt/printer.h>
+#include <qvx/qt/view.h>
+
+#include <QFile>
+#include <QProgressDialog>
+
+namespace {
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("QVX_QT_PreviewWidget", text);
+}
+
+// The pages and sheets of one run, read from the printer before the view prepares.
+struct Sheets {
+    int copies = 1;
+    int first = 1;
+    int last = 1;
+    int per_sheet = 1;
+    bool last_page_first = false;
+
+    int count() const { return last - first + 1; }
+    // The first page of the first sheet. Backwards, the sheets are those of the forward order taken from
+    // the end, so that every sheet starts inside the range and no page is printed twice.
+    int start() const { return last_page_first ? first + (count() - 1) / per_sheet * per_sheet : first; }
+    int step() const { return last_page_first ? -per_sheet : per_sheet; }
+};
+
+Sheets sheets_of(const QVX_QT_Printer& printer) {
+    Sheets sheets;
+    sheets.copies = std::max(1, printer.copyCount());
+    sheets.first = std::max(1, printer.fromPage());
+    sheets.last = std::max(sheets.first, printer.toPage());
+    sheets.per_sheet = std::max(1, printer.pagesPerPage());
+    sheets.last_page_first = printer.pageOrder() == QPrinter::LastPageFirst;
+    return sheets;
+}
+
+bool tell(QVX_QT_View& view, QVX_QT_PrintInfo& info, QVX_QT_PrintInfo::ToDo todo) {
+    info.setTodo(todo);
+    return view.preparePrint(&info);
+}
+
+bool writes_rtf(const QVX_QT_Printer& printer) {
+    const QString file = printer.outputFileName();
+    return !file.isEmpty() && qvx_qt_splitFileExt(file, false).compare("rtf", Qt::CaseInsensitive) == 0;
+}
+
+// Puts the printer's margins back when the run ends, however it ends.
+class ZeroMargins {
+  public:
+    explicit ZeroMargins(QPrinter& printer) : printer_(printer), saved_(printer.pageLayout().margins()) {
+        printer_.setPageMargins(QMarginsF(), printer_.pageLayout().units());
+    }
+    ~ZeroMargins() { printer_.setPageMargins(saved_, printer_.pageLayout().units()); }
+    ZeroMargins(const ZeroMargins&) = delete;
+    ZeroMargins& operator=(const ZeroMargins&) = delete;
+
+  private:
+    QPrinter& printer_;
+    QMarginsF saved_;
+};
+
+class PrintRun {
+  public:
+    PrintRun(QVX_QT_View& view, QVX_QT_Printer& printer)
+        : view_(view), printer_(printer), sheets_(sheets_of(printer)), rtf_(writes_rtf(printer)) {
+        info_.setPrinter(&printer);
+        info_.setPreview(false);
+    }
+
+    void run() {
+        if (!tell(view_, info_, QVX_QT_PrintInfo::Prepare)) {
+            qvx_qt_errorMessage("Error: Prepare printing failed. Printing aborted.");
+            return;
+        }
+        painter_.setPrinting(true);
+        QProgressDialog progress(translated("Printing..."), translated("Abort"), 0, sheets_.count(), &view_);
+        progress.setWindowTitle("Quorvex: " + translated("Printing"));
+        progress.setMinimumDuration(0);
+        progress_ = &progress;
+        tell(view_, info_, QVX_QT_PrintInfo::Start);
+        if (!print_copies()) {
+            return;
+        }
+        finish();
+    }
+
+  private:
+    // Native output makes its copies itself; PDF output gets each copy drawn.
+    int drawn_copies() const { return printer_.supportsMultipleCopies() ? 1 : sheets_.copies; }
+
+    // False when printing could not begin.
+    bool print_copies() {
+        for (int copy = 0; copy < drawn_copies() && !aborted_; ++copy) {
+            info_.setFinished(false);
+            int page = sheets_.start();
+            for (int sheet = 0; sheet < sheets_.count(); sheet += sheets_.per_sheet, page += sheets_.step()) {
+                info_.setCurPage(page);
+                tell(view_, info_, QVX_QT_PrintInfo::PageStart);
+                info_.setTodo(QVX_QT_PrintInfo::Start);
+                if (!start_sheet()) {
+                    return false;
+                }
+                show_progress(sheet);
+                if (progress_->wasCanceled() || !draw_sheet()) {
+                    abort();
+                    break;
+                }
+                if (info_.finished()) {
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Begins the painter on the first sheet of the run, later sheets start a new page.
+    bool start_sheet() {
+        if (rtf_) {
+            return true;
+        }
+        if (!painter_.isActive()) {
+            if (!painter_.begin(&printer_)) {
+                qvx_qt_errorMessage("Error: Begin printing failed, printing aborted.");
+                return false;
+            }
+            return true;
+        }
+        return printer_.newPage();
+    }
+
+    void show_progress(int sheet) {
+        progress_->setValue(sheet);
+        progress_->show();
+        progress_->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    bool draw_sheet() {
+        painter_.save();
+        const bool painted = view_.paint(painter_, &info_);
+        painter_.restore();
+        tell(view_, info_, QVX_QT_PrintInfo::PageEnd);
+        return painted;
+    }
+
+    // A PDF printer cannot abort, so its file is finished and removed.
+    void abort() {
+        aborted_ = true;
+        printer_.abort();
+        if (painter_.isActive() && printer_.printerState() != QPrinter::Aborted) {
+            painter_.end();
+        }
+        if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+            QFile::remove(printer_.outputFileName());
+        }
+    }
+
+    void finish() {
+        if (!rtf_ && painter_.isActive() && printer_.printerState() != QPrinter::Aborted) {
+            painter_.end();
+        }
+        progress_->reset();
+        if (!tell(view_, info_, QVX_QT_PrintInfo::Finish) || aborted_ || info_.preview() ||
+            printer_.outputFormat() != QPrinter::PdfFormat) {
+            return;
+        }
+        const QString file = printer_.outputFileName();
+        if (QFile::exists(file)) {
+            qvx_qt_executeAcrobat(file);
+        } else {
+            qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" +
+                                            translated("File \"%1\" does not exist.").arg(file));
+        }
+    }
+
+    QVX_QT_View& view_;
+    QVX_QT_Printer& printer_;
+    const Sheets sheets_;
+    const bool rtf_;
+    QVX_QT_PrintInfo info_;
+    QVX_QT_Painter painter_;
+    QProgressDialog* progress_ = nullptr;
+    bool aborted_ = false;
+};
+
+}  // namespace
+
+void QVX_QT_PreviewWidget::startPrint(QVX_QT_View* view) {
+    auto* application = dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
+    if (application == nullptr || view == nullptr) {
+        return;
+    }
+    QVX_QT_Printer* printer = application->getPrinter();
+    if (printer == nullptr) {
+        return;
+    }
+    const ZeroMargins margins(*printer);
+    PrintRun(*view, *printer).run();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A view of numbered pages, "Page 1" to "Page n", that prints and previews as the frame's views do and
+// records the steps it is told.
+
+#include <qvx/qt/painter.h>
+#include <qvx/qt/print_info.h>
+#include <qvx/qt/printer.h>
+#include <qvx/qt/view.h>
+
+#include <QFont>
+#include <functional>
+#include <vector>
+
+namespace qvx::testing {
+
+class NumberedView : public QVX_QT_View {
+  public:
+    explicit NumberedView(int pages, QWidget* parent = nullptr) : QVX_QT_View(parent, "numbered"), pages_(pages) {}
+
+    void createActions(QVX_QT_MainWindow*, int) override {}
+
+    bool preparePrint(QVX_QT_PrintInfo* info) override {
+        steps.push_back(info->todo());
+        if (info->todo() == QVX_QT_PrintInfo::PrintRequest) {
+            return print_by_itself;
+        }
+        if (info->todo() == QVX_QT_PrintInfo::Prepare && info->preview()) {
+            info->printer()->setFromTo(1, pages_);
+            info->setCurPage(current_page);
+        }
+        return info->todo() == QVX_QT_PrintInfo::Finish ? finish_answer : can_prepare;
+    }
+
+    /// Draws the sheet that starts at the current page: as many pages as the printer puts on one sheet.
+    bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override {
+        const int per_sheet = std::max(1, info->printer()->pagesPerPage());
+        const QRect sheet = painter.window();
+        QFont font = painter.font();
+        font.setPixelSize(std::max(1, sheet.height() / 20));
+        painter.setFont(font);
+        for (int index = 0; index < per_sheet; ++index) {
+            const int page = info->curPage() + index;
+            const int last = info->preview() ? pages_ : std::max(1, info->printer()->toPage());
+            if (page > last) {
+                break;
+            }
+            painter.scalePagePerPages(index, per_sheet);
+            painter.drawRect(sheet.adjusted(10, 10, -10, -10));
+            painter.drawText(sheet.center(), QString("Page %1").arg(page), Qt::AlignCenter);
+            painted.push_back(page);
+        }
+        if (on_paint) {
+            on_paint(info->curPage());
+        }
+        return true;
+    }
+
+    std::vector<int> steps;
+    std::vector<int> painted;
+    std::function<void(int)> on_paint;
+    bool can_prepare = true;
+    bool finish_answer = false;
+    bool print_by_itself = false;
+    int current_page = 0;
+
+  private:
+    int pages_;
+};
+
+}  // namespace qvx::testing

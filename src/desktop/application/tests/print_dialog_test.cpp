@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/date_notification.h>
+#include <qvx/qt/page_layout.h>
+#include <qvx/qt/page_numbering.h>
+#include <qvx/qt/paper_adaption_dialog.h>
+#include <qvx/qt/print_dialog.h>
+#include <qvx/qt/print_margins.h>
+#include <qvx/qt/printer.h>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "tests/modal_watcher.h"
+#include "tests/numbered_view.h"
+#include "tests/screenshots.h"
+
+namespace {
+
+using qvx::testing::NumberedView;
+
+QVX_QT_Printer& printer() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getPrinter();
+}
+
+template <typename Widget>
+Widget* child(QWidget& parent, const char* name) {
+    auto* found = parent.findChild<Widget*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QPushButton* button(QWidget& dialog, const QString& text) {
+    for (QPushButton* found : dialog.findChildren<QPushButton*>()) {
+        if (found->text() == text) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class PrintDialog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        printer().setPageSize(QPageSize(QPageSize::A4));
+        printer().setPageOrientation(QPageLayout::Portrait);
+        printer().setPrintBlackWhite(true);
+        printer().setOutputFileName(QString());
+    }
+};
+
+// The machine of the tests has no printer, so the dialog offers PDF output only.
+TEST_F(PrintDialog, ShowsThePreviewAndTheRangeOfTheView) {
+    QWidget window;
+    NumberedView view(12, &window);
+    view.current_page = 3;
+    QVX_QT_PageLayout layout;
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    dialog.setPageLayout(&layout);
+    dialog.setPageNumberingEnabled(true);
+    dialog.setDateNotificationEnabled(true);
+    dialog.setPageAdaptationEnabled(true);
+    dialog.setBlackWhiteEnabled(true);
+    dialog.setCurrentPageChangeable(true);
+    dialog.setPreview(&view);
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex: Print");
+    EXPECT_TRUE(child<QRadioButton>(dialog, "radio_pdf")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog, "radio_all")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog, "radio_current")->isEnabled());
+    int from = 0;
+    int to = 0;
+    dialog.getFromTo(from, to);
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 12);
+    EXPECT_EQ(button(dialog, "Print"), child<QPushButton>(dialog, "Button Ok"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(50);
+    ASSERT_TRUE(qvx::testing::save_screenshot(dialog, "print_dialog.png"));
+    EXPECT_EQ(view.painted.back(), 3);
+}
+
+TEST_F(PrintDialog, PassesOverTheRangeEditsByKeyboardUntilPagesIsChosen) {
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    auto* from = child<QLineEdit>(dialog, "edit_from");
+    auto* pages = child<QRadioButton>(dialog, "radio_pages");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    from->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(from->hasFocus());
+    EXPECT_FALSE(child<QLineEdit>(dialog, "edit_to")->hasFocus());
+    EXPECT_FALSE(pages->isChecked());
+    from->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(from->hasFocus());
+    EXPECT_TRUE(pages->isChecked());
+}
+
+TEST_F(PrintDialog, MovesTheRangeWithThePageOffsetOfTheLayout) {
+    QWidget window;
+    NumberedView view(12, &window);
+    QVX_QT_PageLayout layout;
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    dialog.setPageLayout(&layout);
+    dialog.setPreview(&view);
+    child<QLineEdit>(dialog, "edit_from")->setText("2");
+    child<QLineEdit>(dialog, "edit_to")->setText("5");
+    layout.setPageOffset(4);
+    int from = 0;
+    int to = 0;
+    dialog.getFromTo(from, to);
+    EXPECT_EQ(from, 5);
+    EXPECT_EQ(to, 8);
+    EXPECT_EQ(printer().fromPage(), 4);
+    EXPECT_EQ(printer().toPage(), 15);
+}
+
+TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
+    struct Case {
+        const char* name;
+        int range;
+        QString from, to;
+        QPrinter::PrintRange expected_range;
+        int expected_from, expected_to;
+    };
+    const Case cases[] = {
+        {"pages from 0", 2, "0", "4", QPrinter::PageRange, 1, 4},
+        {"to below from", 2, "5", "2", QPrinter::PageRange, 5, 5},
+        {"all pages", 0, "", "", QPrinter::AllPages, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+        dialog.setFileName(QDir::tempPath() + "/out");
+        dialog.setPrintRange(c.range);
+        dialog.setPrintRange(4);
+        EXPECT_EQ(dialog.printRange(), c.range);
+        if (!c.from.isEmpty()) {
+            child<QLineEdit>(dialog, "edit_from")->setText(c.from);
+            child<QLineEdit>(dialog, "edit_to")->setText(c.to);
+        }
+        child<QSpinBox>(dialog, "spin_copies")->setValue(2);
+        child<QCheckBox>(dialog, "check_order")->setChecked(true);
+        QString proposed;
+        const qvx::testing::ModalWatcher watcher([&](QWidget& window) {
+            if (auto* files = qobject_cast<QFileDialog*>(&window)) {
+                proposed = files->selectedFiles().value(0);
+                files->findChild<QLineEdit*>("fileNameEdit")->setText(QDir::tempPath() + "/chosen.pdf");
+                QMetaObject::invokeMethod(files, "accept");
+            }
+        });
+        button(dialog, "Print")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(proposed.endsWith("/out.pdf")) << proposed.toStdString();
+        EXPECT_EQ(printer().outputFileName(), QDir::tempPath() + "/chosen.pdf");
+        EXPECT_EQ(printer().copyCount(), 2);
+        EXPECT_EQ(printer().pageOrder(), QPrinter::LastPageFirst);
+        EXPECT_EQ(printer().printRange(), c.expected_range);
+        if (c.expected_range == QPrinter::PageRange) {
+            EXPECT_EQ(printer().fromPage(), c.expected_from);
+            EXPECT_EQ(printer().toPage(), c.expected_to);
+        }
+    }
+}
+
+TEST_F(PrintDialog, StaysOpenWhenTheFileNameIsCancelled) {
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    dialog.show();
+    const qvx::testing::ModalWatcher watcher([](QWidget& window) {
+        if (auto* files = qobject_cast<QFileDialog*>(&window)) {
+            files->reject();
+        }
+    });
+    button(dialog, "Print")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_F(PrintDialog, PutsThePrinterBackUnlessTheSetUpWasConfirmed) {
+    for (const bool setup : {false, true}) {
+        SCOPED_TRACE(setup ? "set-up" : "print");
+        printer().setPageOrientation(QPageLayout::Portrait);
+        printer().setPrintBlackWhite(true);
+        {
+            QVX_QT_PrintDialog dialog(&printer(), QVX_QT_PrintDialog::NoOutputChoice, nullptr, "print_dialog");
+            dialog.setSetupDialog(setup);
+            EXPECT_EQ(dialog.windowTitle(), setup ? "Quorvex: Printer Setup" : "Quorvex: Print");
+            child<QRadioButton>(dialog, "radio_quer")->setChecked(true);
+            child<QCheckBox>(dialog, "check_blackwhite")->setChecked(false);
+            EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Landscape);
+            const qvx::testing::ModalWatcher watcher([](QWidget& window) {
+                if (auto* files = qobject_cast<QFileDialog*>(&window)) {
+                    files->selectFile(QDir::tempPath() + "/kept.pdf");
+                    QMetaObject::invokeMethod(files, "accept");
+                }
+            });
+            child<QPushButton>(dialog, "Button Ok")->click();
+        }
+        EXPECT_EQ(printer().pageLayout().orientation(), setup ? QPageLayout::Landscape : QPageLayout::Portrait);
+        EXPECT_EQ(printer().printBlackWhite(), !setup);
+    }
+}
+
+TEST_F(PrintDialog, OffersOnlyPdfWithFlagsFiveAndThePaperChoicesWithTwo) {
+    QVX_QT_PrintDialog pdf(&printer(), QVX_QT_PrintDialog::NoOutputChoice | QVX_QT_PrintDialog::PdfOnly, nullptr,
+                           "print_dialog");
+    pdf.show();
+    EXPECT_FALSE(child<QGroupBox>(pdf, "box_printer")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(pdf, "Button Apply")->isVisible());
+    EXPECT_EQ(pdf.outputTo(), 2);
+
+    printer().setPaperSizeAdjustOption(QVX_QT_Printer::AdjustPrinter);
+    QVX_QT_PrintDialog adaption(&printer(), QVX_QT_PrintDialog::PaperAdaption, nullptr, "print_dialog");
+    EXPECT_EQ(adaption.findChild<QWidget*>("print_preview"), nullptr);
+    EXPECT_TRUE(child<QRadioButton>(adaption, "radio_adjustPrinter")->isChecked());
+    EXPECT_TRUE(child<QGroupBox>(adaption, "box_preview")->title().startsWith("Pagesize 210 x 297 mm, Portrait"));
+    child<QRadioButton>(adaption, "radio_askBeforeAdjust")->setChecked(true);
+    EXPECT_EQ(printer().paperSizeAdjustOption(), QVX_QT_Printer::AskBeforeAdjust);
+}
+
+TEST(PaperAdaptionDialog, AnswersTheChosenOptionOnlyWhenAccepted) {
+    struct Case {
+        QVX_QT_Printer::PaperSizeAdjustOption given, shown;
+    };
+    for (const Case c : {Case{QVX_QT_Printer::AdaptedPagesOnly, QVX_QT_Printer::AdaptedPagesOnly},
+                         Case{QVX_QT_Printer::AdjustPrinter, QVX_QT_Printer::AdjustPrinter},
+                         Case{QVX_QT_Printer::AskBeforeAdjust, QVX_QT_Printer::AdjustPages}}) {
+        QVX_QT_PaperAdaptionDialog dialog(nullptr, "dlg");
+        dialog.setOption(c.given);
+        EXPECT_EQ(dialog.getOption(), c.shown);
+    }
+    for (const bool accept : {true, false}) {
+        QVX_QT_Printer::PaperSizeAdjustOption option = QVX_QT_Printer::AdjustPages;
+        const qvx::testing::ModalWatcher watcher([accept](QWidget& window) {
+            window.findChildren<QRadioButton*>("radio_adjustPrinter").last()->setChecked(true);
+            accept ? static_cast<QDialog&>(window).accept() : static_cast<QDialog&>(window).reject();
+        });
+        EXPECT_EQ(QVX_QT_PaperAdaptionDialog::DoDialog(nullptr, "A3 page on A4 paper", option), accept ? 1 : 0);
+        // The last of the two radios of that name is "Try to adjust printer".
+        EXPECT_EQ(option, accept ? QVX_QT_Printer::AdjustPrinter : QVX_QT_Printer::AdjustPages);
+    }
+}
+
+TEST(PageNumbering, WritesTheWidgetsStateIntoTheLayout) {
+    QVX_QT_PageLayout layout;
+    layout.setPageFlag(1 | 8);
+    QVX_QT_PageNumbering numbering(nullptr, "numbering");
+    numbering.setEnabled(true);
+    numbering.setPageLayout(&layout);
+    EXPECT_EQ(numbering.findChild<QRadioButton*>("radio_continous"), nullptr);
+    // Without the continuous choice bit 8 checks nothing; loading changed no choice, so nothing is written.
+    EXPECT_TRUE(child<QRadioButton>(numbering, "radio_first")->isChecked());
+    EXPECT_EQ(layout.getPageFlag(), 1 | 8);
+
+    auto* group = child<QGroupBox>(numbering, "box_pagenumbering");
+    group->setChecked(false);
+    EXPECT_EQ(layout.getPageFlag(), 8);
+    group->setChecked(true);
+    child<QRadioButton>(numbering, "radio_nurtext")->setChecked(true);
+    EXPECT_EQ(layout.getPageFlag(), 1 | 2);
+
+    auto* first = child<QLineEdit>(numbering, "edit_firstpage");
+    first->clear();
+    emit first->editingFinished();
+    EXPECT_EQ(layout.getPageOffset(), 1);
+    first->setText("7");
+    child<QLineEdit>(numbering, "edit_format")->setText("S. #");
+    int signals_seen = 0;
+    QObject::connect(&layout, &QVX_QT_PageLayout::signalDataChanged, [&] { ++signals_seen; });
+    emit first->editingFinished();
+    EXPECT_EQ(layout.getPageOffset(), 7);
+    EXPECT_EQ(layout.getPageFormat(), "S. #");
+    EXPECT_EQ(signals_seen, 1);
+
+    QVX_QT_PageNumbering continuous(1, nullptr, "numbering");
+    layout.setPageFlag(1 | 8);
+    continuous.setPageLayout(&layout);
+    EXPECT_TRUE(child<QRadioButton>(continuous, "radio_continous")->isChecked());
+    EXPECT_EQ(layout.getPageFlag(), 1 | 8);
+}
+
+TEST(DateNotification, ChoosesTheUsersDateWhenItsEditIsEntered) {
+    QVX_QT_PageLayout layout;
+    QVX_QT_DateNotification date_line(nullptr, "date");
+    date_line.setEnabled(true);
+    date_line.setPageLayout(&layout);
+    EXPECT_TRUE(child<QRadioButton>(date_line, "radio_calc")->isChecked());
+    auto* edit = child<QLineEdit>(date_line, "edit_user");
+    QFocusEvent entered(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(edit, &entered);
+    EXPECT_TRUE(child<QRadioButton>(date_line, "radio_user")->isChecked());
+    EXPECT_EQ(layout.getDateFlag(), 9);
+    edit->setText("01.02.2026");
+    emit edit->editingFinished();
+    EXPECT_EQ(layout.getDateText(), "01.02.2026");
+    child<QGroupBox>(date_line, "box_datenotification")->setChecked(false);
+    EXPECT_EQ(layout.getDateFlag(), 8);
+}
+
+TEST(PrintMargins, PutsTheOrientationBackUnlessAccepted) {
+    for (const bool accepted : {false, true}) {
+        printer().setPageOrientation(QPageLayout::Portrait);
+        {
+            QVX_QT_PrintMargins margins(nullptr, "margins");
+            EXPECT_EQ(margins.leftMargin(), 20);
+            EXPECT_EQ(margins.topMargin(), 10);
+            child<QRadioButton>(margins, "radio_quer")->setChecked(true);
+            EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Landscape);
+            child<QSpinBox>(margins, "spin_left")->setValue(25);
+            EXPECT_TRUE(margins.isModified());
+            margins.setToOk(accepted);
+        }
+        EXPECT_EQ(printer().pageLayout().orientation(), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto* application = new QVX_QT_Application("Print Dialog", argc, argv, 0x007);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    delete application;
+    return result;
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/page_preview.h>
+#include <qvx/qt/preview_widget.h>
+#include <qvx/qt/printer.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/numbered_view.h"
+#include "tests/screenshots.h"
+
+namespace {
+
+using qvx::testing::NumberedView;
+using ToDo = QVX_QT_PrintInfo::ToDo;
+
+QVX_QT_Application& application() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+QToolButton* button(QWidget& preview, const QString& text) {
+    for (QToolButton* found : preview.findChildren<QToolButton*>()) {
+        if (found->text() == text) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class FullPreview : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        application().getPrinter()->setPageSize(QPageSize(QPageSize::A4));
+        application().getPrinter()->setPageOrientation(QPageLayout::Portrait);
+        application().getPrinter()->setPagesPerPage(1);
+        window_.resize(900, 700);
+        window_.show();
+        window_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        QVX_QT_PreviewWidget::startPreview(&view_);
+        preview_ = application().activePrintPreview();
+        ASSERT_NE(preview_, nullptr);
+        QTest::qWait(50);
+    }
+
+    void close_and_settle() {
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString page_label() const { return preview_->findChild<QLabel*>("page_label")->text(); }
+
+    QWidget window_;
+    NumberedView view_{10, &window_};
+    QWidget* preview_ = nullptr;
+};
+
+TEST_F(FullPreview, PagesThroughTheRangeWithItsButtons) {
+    EXPECT_EQ(preview_->objectName(), "qvx_qt_previewwidget");
+    EXPECT_EQ(preview_->parentWidget(), &window_);
+    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start}));
+    EXPECT_EQ(page_label(), "Page 1 of 10");
+    EXPECT_FALSE(button(*preview_, "First")->isEnabled());
+    EXPECT_FALSE(button(*preview_, "Previous")->isEnabled());
+    EXPECT_TRUE(button(*preview_, "Next")->isEnabled());
+    ASSERT_TRUE(qvx::testing::save_screenshot(window_, "print_preview.png"));
+    EXPECT_EQ(view_.painted.back(), 1);
+
+    QTest::mouseClick(button(*preview_, "Next"), Qt::LeftButton);
+    EXPECT_EQ(page_label(), "Page 2 of 10");
+    QTest::mouseClick(button(*preview_, "Last"), Qt::LeftButton);
+    EXPECT_EQ(page_label(), "Page 10 of 10");
+    EXPECT_FALSE(button(*preview_, "Next")->isEnabled());
+    QTest::mouseClick(button(*preview_, "Next"), Qt::LeftButton);
+    EXPECT_EQ(page_label(), "Page 10 of 10");
+    // A button's shortcut clicks it a moment later.
+    QTest::keyClick(preview_, Qt::Key_Home);
+    QTest::qWait(300);
+    EXPECT_EQ(page_label(), "Page 1 of 10");
+    EXPECT_EQ(view_.painted.back(), 1);
+
+    QTest::keyClick(preview_, Qt::Key_Escape);
+    close_and_settle();
+    EXPECT_EQ(application().activePrintPreview(), nullptr);
+    EXPECT_EQ(std::count(view_.steps.begin(), view_.steps.end(), ToDo::Finish), 1);
+}
+
+TEST_F(FullPreview, ZoomKeepsTheScrollPlaceAndBackToFullSizeClearsIt) {
+    auto* zoom = preview_->findChild<QComboBox*>();
+    const auto bars = preview_->findChildren<QScrollBar*>();
+    ASSERT_EQ(bars.size(), 2);
+    zoom->setCurrentIndex(2);
+    emit zoom->activated(2);
+    for (QScrollBar* bar : bars) {
+        EXPECT_GT(bar->maximum(), 0) << bar->orientation();
+    }
+    QScrollBar* vertical = bars[0]->orientation() == Qt::Vertical ? bars[0] : bars[1];
+    vertical->setValue(vertical->maximum() / 2);
+    const double place = double(vertical->value()) / vertical->maximum();
+    zoom->setCurrentIndex(4);
+    emit zoom->activated(4);
+    EXPECT_NEAR(double(vertical->value()) / vertical->maximum(), place, 0.05);
+    ASSERT_TRUE(qvx::testing::save_screenshot(window_, "print_preview_zoomed.png"));
+    zoom->setCurrentIndex(0);
+    emit zoom->activated(0);
+    for (QScrollBar* bar : bars) {
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+    }
+    preview_->close();
+    static_cast<QVX_QT_PreviewWidget*>(preview_)->slotCloseWanted();
+    close_and_settle();
+}
+
+TEST_F(FullPreview, ClosingTheWindowBelowClosesOnlyThePreview) {
+    window_.close();
+    close_and_settle();
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(application().activePrintPreview(), nullptr);
+    EXPECT_EQ(view_.steps.back(), ToDo::Finish);
+}
+
+TEST_F(FullPreview, PrintLetsTheViewPrintByItselfOrPrintsIt) {
+    view_.print_by_itself = true;
+    QTest::mouseClick(button(*preview_, "Print"), Qt::LeftButton);
+    close_and_settle();
+    EXPECT_EQ(application().activePrintPreview(), nullptr);
+    EXPECT_EQ(view_.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish, ToDo::PrintRequest}));
+}
+
+TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {
+    QVX_QT_Printer* printer = application().getPrinter();
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    NumberedView view(10);
+    view.current_page = 3;
+    {
+        QVX_QT_PagePreview preview(printer, nullptr, "print_preview");
+        EXPECT_EQ(preview.objectName(), "print_preview");
+        EXPECT_EQ(preview.sizeHint(), QSize(210, 297));
+        const QRect port = preview.getPageport(QRect(0, 0, 220, 220));
+        EXPECT_EQ(port.height(), 200);
+        EXPECT_EQ(port.width(), 141);
+        EXPECT_EQ(port.center(), QRect(0, 0, 220, 220).center());
+        preview.setZoom(200);
+        EXPECT_EQ(preview.getPageport(QRect(0, 0, 220, 220)).topLeft(), QPoint(10, 10));
+
+        preview.setPreview(nullptr);
+        EXPECT_EQ(preview.preview(), nullptr);
+        preview.setPreview(&view);
+        EXPECT_EQ(preview.preview(), &view);
+        EXPECT_EQ(preview.info()->curPage(), 3);
+        preview.reset();
+        EXPECT_EQ(view.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::Finish, ToDo::Prepare, ToDo::Start}));
+    }
+    EXPECT_EQ(view.steps.back(), ToDo::Finish);
+
+    NumberedView refusing(10);
+    refusing.can_prepare = false;
+    QVX_QT_PagePreview preview(printer, nullptr, "print_preview");
+    preview.setPreview(&refusing);
+    EXPECT_EQ(preview.preview(), nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto* application = new QVX_QT_Application("Print Preview", argc, argv, 0x007);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    delete application;
+    return result;
+}

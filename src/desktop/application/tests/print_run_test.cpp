@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/preview_widget.h>
+#include <qvx/qt/printer.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+
+#include "tests/modal_watcher.h"
+#include "tests/numbered_view.h"
+
+namespace {
+
+using qvx::testing::NumberedView;
+using ToDo = QVX_QT_PrintInfo::ToDo;
+
+QVX_QT_Printer& printer() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getPrinter();
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The numbers of "Page N" in the order that the PDF gives them.
+std::vector<int> page_numbers(const QString& file) {
+    std::vector<int> numbers;
+    const QString text = run("pdftotext", {"-layout", file, "-"});
+    for (const QString& word : text.split(QRegExp("\\s+"), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = word.toInt(&ok);
+        if (ok) {
+            numbers.push_back(number);
+        }
+    }
+    return numbers;
+}
+
+class PrintRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        file_ = folder_.filePath("pages.pdf");
+        printer().setOutputFileName(file_);
+        printer().setPageSize(QPageSize(QPageSize::A4));
+        printer().setPageOrientation(QPageLayout::Portrait);
+        printer().setFromTo(1, 10);
+        printer().setPagesPerPage(4);
+        printer().setCopyCount(2);
+        printer().setPageOrder(QPrinter::FirstPageFirst);
+    }
+    void TearDown() override {
+        printer().setPagesPerPage(1);
+        printer().setCopyCount(1);
+    }
+
+    QTemporaryDir folder_;
+    QString file_;
+};
+
+TEST_F(PrintRun, PrintsEachCopyOfAPdfAndEveryPageOnce) {
+    ASSERT_EQ(printer().outputFormat(), QPrinter::PdfFormat);
+    ASSERT_FALSE(printer().supportsMultipleCopies()) << "PDF output draws its copies itself";
+    NumberedView view(10);
+    QVX_QT_PreviewWidget::startPrint(&view);
+    ASSERT_TRUE(QFile::exists(file_));
+    const QString info = run("pdfinfo", {file_});
+    EXPECT_TRUE(info.contains(QRegExp("Pages:\\s+6\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    const std::vector<int> order{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(page_numbers(file_), order);
+    const std::vector<int> steps{ToDo::Prepare,   ToDo::Start,     ToDo::PageStart, ToDo::PageEnd,   ToDo::PageStart,
+                                 ToDo::PageEnd,   ToDo::PageStart, ToDo::PageEnd,   ToDo::PageStart, ToDo::PageEnd,
+                                 ToDo::PageStart, ToDo::PageEnd,   ToDo::PageStart, ToDo::PageEnd,   ToDo::Finish};
+    EXPECT_EQ(view.steps, steps);
+}
+
+TEST_F(PrintRun, PrintsLastPageFirstWithEverySheetInsideTheRange) {
+    struct Case {
+        int from, to, per_sheet;
+        std::vector<int> sheets;
+    };
+    const Case cases[] = {
+        {1, 10, 4, {9, 10, 5, 6, 7, 8, 1, 2, 3, 4}},
+        {1, 10, 1, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {3, 3, 2, {3}},
+        {2, 5, 2, {4, 5, 2, 3}},
+    };
+    printer().setCopyCount(1);
+    printer().setPageOrder(QPrinter::LastPageFirst);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << ", " << c.per_sheet << " a sheet");
+        printer().setFromTo(c.from, c.to);
+        printer().setPagesPerPage(c.per_sheet);
+        NumberedView view(10);
+        QVX_QT_PreviewWidget::startPrint(&view);
+        EXPECT_EQ(view.painted, c.sheets);
+        EXPECT_EQ(page_numbers(file_), c.sheets);
+    }
+}
+
+TEST_F(PrintRun, AbortEndsEveryCopyAndLeavesNoFile) {
+    NumberedView view(10);
+    view.on_paint = [](int page) {
+        if (page == 5) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+                    progress->cancel();
+                }
+            }
+        }
+    };
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_FALSE(QFile::exists(file_));
+    // The third sheet and the second copy are never drawn.
+    EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(view.steps.back(), ToDo::Finish);
+}
+
+TEST_F(PrintRun, AViewThatEndsTheRunStopsThatCopy) {
+    printer().setCopyCount(1);
+    struct Finisher : NumberedView {
+        using NumberedView::NumberedView;
+        bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override {
+            NumberedView::paint(painter, info);
+            info->setFinished(true);
+            return true;
+        }
+    } finisher(10);
+    QVX_QT_PreviewWidget::startPrint(&finisher);
+    EXPECT_EQ(finisher.painted, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(run("pdfinfo", {file_}).contains(QRegExp("Pages:\\s+1\\n")));
+}
+
+TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
+    NumberedView view(10);
+    view.can_prepare = false;
+    QString message;
+    const qvx::testing::ModalWatcher watcher([&](QWidget& box) {
+        if (auto* shown = qobject_cast<QMessageBox*>(&box)) {
+            message = shown->text();
+            shown->accept();
+        }
+    });
+    const QMarginsF margins(5, 6, 7, 8);
+    printer().setPageMargins(margins, QPageLayout::Millimeter);
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(message, "Error: Prepare printing failed. Printing aborted.");
+    EXPECT_EQ(view.steps, std::vector<int>{ToDo::Prepare});
+    EXPECT_FALSE(QFile::exists(file_));
+    EXPECT_EQ(printer().pageLayout().margins(QPageLayout::Millimeter), margins) << "the margins return";
+    printer().setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+}
+
+TEST_F(PrintRun, AFileThatCannotBeWrittenEndsTheRunBeforeAnyPage) {
+    printer().setOutputFileName(folder_.filePath("missing/pages.pdf"));
+    NumberedView view(10);
+    QString message;
+    const qvx::testing::ModalWatcher watcher([&](QWidget& box) {
+        if (auto* shown = qobject_cast<QMessageBox*>(&box)) {
+            message = shown->text();
+            shown->accept();
+        }
+    });
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(message, "Error: Begin printing failed, printing aborted.");
+    EXPECT_TRUE(view.painted.empty());
+    // Printing never began, so the view is not told that it ended.
+    EXPECT_EQ(view.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::PageStart}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto* application = new QVX_QT_Application("Print Run", argc, argv, 0x007);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    delete application;
+    return result;
+}
