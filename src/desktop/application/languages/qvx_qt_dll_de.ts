@@ -454,4 +454,372 @@ folgenden Zeichen enthalten: %1</translation>
         <translation>Die Einstellungen dieses Dialogs gelten auch, wenn mit der Tastenkombination STRG+K in die Zwischenablage kopiert wird.</translation>
     </message>
 </context>
+<context>
+    <name>QVX_QT_Application</name>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>Seiten&amp;ansicht</translation>
+    </message>
+    <message>
+        <source>Printer Set&amp;up...</source>
+        <translation>Drucker&amp;einrichtung...</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_PreviewWidget</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erste</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorherige</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächste</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letzte</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Error while creating the PDF file.</source>
+        <translation>Fehler beim Erzeugen der PDF-Datei.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; does not exist.</source>
+        <translation>Die Datei &quot;%1&quot; existiert nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewWidgetView</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_PrintDialog</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>Drucker</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Properties...</source>
+        <translation>Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Directly to Printer</source>
+        <translation>Direkt zum Drucker</translation>
+    </message>
+    <message>
+        <source>Generate PDF File</source>
+        <translation>PDF-Datei erzeugen</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>All Pages</source>
+        <translation>Alle Seiten</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Current Page</source>
+        <translation>Aktuelle Seite</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>Seiten:</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>bis:</translation>
+    </message>
+    <message>
+        <source>Copies</source>
+        <translation>Exemplare</translation>
+    </message>
+    <message>
+        <source>Number of copies:</source>
+        <translation>Anzahl Exemplare:</translation>
+    </message>
+    <message>
+        <source>Order (last page first)</source>
+        <translation>Reihenfolge (letzte Seite zuerst)</translation>
+    </message>
+    <message>
+        <source>Adaptation</source>
+        <translation>Anpassung</translation>
+    </message>
+    <message>
+        <source>Pages per Page:</source>
+        <translation>Seiten pro Blatt:</translation>
+    </message>
+    <message>
+        <source>1 Page</source>
+        <translation>1 Seite</translation>
+    </message>
+    <message>
+        <source>2 Pages</source>
+        <translation>2 Seiten</translation>
+    </message>
+    <message>
+        <source>4 Pages</source>
+        <translation>4 Seiten</translation>
+    </message>
+    <message>
+        <source>Print black and white</source>
+        <translation>Schwarzweiß drucken</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Pagesize</source>
+        <translation>Papierformat</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Print only adapted pages</source>
+        <translation>Nur angepasste Seiten drucken</translation>
+    </message>
+    <message>
+        <source>Try to adjust printer</source>
+        <translation>Drucker anzupassen versuchen</translation>
+    </message>
+    <message>
+        <source>Adjust page</source>
+        <translation>Seite anpassen</translation>
+    </message>
+    <message>
+        <source>Ask for changes</source>
+        <translation>Vor Änderungen fragen</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Pagesize %1 x %2 mm</source>
+        <translation>Papierformat %1 x %2 mm</translation>
+    </message>
+    <message>
+        <source>Failed to access printer properties</source>
+        <translation>Zugriff auf die Druckereigenschaften fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Please configure your network printer via Windows Control Center.</source>
+        <translation>Bitte richten Sie Ihren Netzwerkdrucker über die Systemsteuerung ein.</translation>
+    </message>
+    <message>
+        <source>Output Filename</source>
+        <translation>Ausgabedatei</translation>
+    </message>
+    <message>
+        <source>PDF Files</source>
+        <translation>PDF-Dateien</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Printer Setup</source>
+        <translation>Druckereinrichtung</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_PaperAdaptionDialog</name>
+    <message>
+        <source>Do not print</source>
+        <translation>Nicht drucken</translation>
+    </message>
+    <message>
+        <source>Adjust page</source>
+        <translation>Seite anpassen</translation>
+    </message>
+    <message>
+        <source>Try to adjust printer</source>
+        <translation>Drucker anzupassen versuchen</translation>
+    </message>
+    <message>
+        <source>Paper adaption</source>
+        <translation>Papieranpassung</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_PageNumbering</name>
+    <message>
+        <source>Page Numbering</source>
+        <translation>Seitennummerierung</translation>
+    </message>
+    <message>
+        <source>Only Text:</source>
+        <translation>Nur Text:</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>First Page:</source>
+        <translation>Erste Seite:</translation>
+    </message>
+    <message>
+        <source>Current Page:</source>
+        <translation>Aktuelle Seite:</translation>
+    </message>
+    <message>
+        <source>Page #</source>
+        <translation>Seite #</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>DRALIX input PAGE...</source>
+        <translation>DRALIX-Eingabe PAGE...</translation>
+    </message>
+    <message>
+        <source>Continous Page</source>
+        <translation>Fortlaufende Seite</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_DateNotification</name>
+    <message>
+        <source>Date Notification</source>
+        <translation>Datumsangabe</translation>
+    </message>
+    <message>
+        <source>Date of calculation</source>
+        <translation>Datum der Berechnung</translation>
+    </message>
+    <message>
+        <source>Date of today</source>
+        <translation>Heutiges Datum</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_PrintMargins</name>
+    <message>
+        <source>Print Margins</source>
+        <translation>Druckränder</translation>
+    </message>
+    <message>
+        <source>Margins</source>
+        <translation>Ränder</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Pagesize %1 x %2 mm</source>
+        <translation>Papierformat %1 x %2 mm</translation>
+    </message>
+    <message>
+        <source>Changing these settings may require a recalculation in order to properly display graphics to scale.</source>
+        <translation>Nach einer Änderung dieser Einstellungen kann eine Neuberechnung nötig sein, damit Grafiken maßstäblich erscheinen.</translation>
+    </message>
+</context>
 </TS>
