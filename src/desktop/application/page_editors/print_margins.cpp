@@ -99,7 +99,10 @@ QVX_QT_PrintMargins::QVX_QT_PrintMargins(QWidget* parent, const char* name)
     auto* preview_box = new QVX_QT_GroupBox(tr("Preview"), this, "box_preview");
     impl_->grid->addWidget(preview_box, 0, 1, 4, 1);
     if (impl_->printer != nullptr) {
-        preview_box->setTitle(impl_->printer->printerName());
+        // PDF output has no printer name; the box keeps its title then.
+        if (!impl_->printer->printerName().isEmpty()) {
+            preview_box->setTitle(impl_->printer->printerName());
+        }
         auto* column = new QVBoxLayout(preview_box);
         impl_->preview = new PagePreview(impl_->printer, preview_box);
         column->addWidget(impl_->preview, 1);
