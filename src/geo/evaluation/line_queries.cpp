@@ -92,8 +92,13 @@ BoxCube GLN_SBOX(const Line& item) {
 }
 
 double GLN_AL(const Line& item) {
-    const LineRequest length_only{.length = true};
-    return std::fabs(evaluated(item, item.smax, length_only).length - evaluated(item, item.smin, length_only).length);
+    // One view for both ends, so that the running segment lengths are summed once.
+    const LineView line = view_line(&item);
+    LinePoint start;
+    LinePoint end;
+    QDB_GEO_GAXIS8(line, Options(), item.smin, {.length = true}, start);
+    QDB_GEO_GAXIS8(line, Options(), item.smax, {.length = true}, end);
+    return std::fabs(end.length - start.length);
 }
 
 int GLN_EVAL_STRAIGHT(const Line& item, double station, Vec3& point, Vec3& tangent) {
