@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -223,6 +224,22 @@ TEST_F(PrintDialog, OffersOnlyPdfWithFlagsFiveAndThePaperChoicesWithTwo) {
     EXPECT_TRUE(child<QGroupBox>(adaption, "box_preview")->title().startsWith("Pagesize 210 x 297 mm, Portrait"));
     child<QRadioButton>(adaption, "radio_askBeforeAdjust")->setChecked(true);
     EXPECT_EQ(printer().paperSizeAdjustOption(), QVX_QT_Printer::AskBeforeAdjust);
+}
+
+TEST_F(PrintDialog, SaysSoWhenThePrinterPropertiesCannotBeReached) {
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    QString title;
+    QString text;
+    const qvx::testing::ModalWatcher watcher([&](QWidget& window) {
+        if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    child<QPushButton>(dialog, "button_properties")->click();
+    EXPECT_TRUE(title.endsWith("Failed to access printer properties")) << title.toStdString();
+    EXPECT_EQ(text, "Please configure your network printer via Windows Control Center.");
 }
 
 TEST(PaperAdaptionDialog, AnswersTheChosenOptionOnlyWhenAccepted) {

@@ -6,7 +6,10 @@
 #include <qvx/qt/settings.h>
 
 #include <QPageSize>
+#include <QProcess>
 #include <QSignalSpy>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -185,11 +188,45 @@ TEST(ApplicationPrinter, MakesThePrintActionsWithTheirShortcutsAndPictures) {
     EXPECT_TRUE(setup->icon().isNull());
 }
 
+// A second start of this program as another tool: "save" changes the printer and ends, "report" prints the
+// printer that the next start finds.
+const char* const child_switch = "--printer-child=";
+
+int run_child(const QString& mode, int argc, char** argv) {
+    QVX_QT_Application child("Print Tool Child", argc, argv, 0x008);
+    QVX_QT_Printer* printer = child.getPrinter();
+    if (mode == "save") {
+        printer->setPageSize(QPageSize(QPageSize::A3));
+        printer->setPageOrientation(QPageLayout::Landscape);
+        printer->setPrintBlackWhite(false);
+        printer->setPaperSizeAdjustOption(QVX_QT_Printer::AdaptedPagesOnly);
+        return 0;
+    }
+    std::printf("%d %d %d %d\n", printer->pageLayout().pageSize().id(), printer->pageLayout().orientation(),
+                printer->printBlackWhite() ? 1 : 0, printer->paperSizeAdjustOption());
+    return 0;
+}
+
+TEST(ApplicationPrinter, SavesThePrinterAsTheProgramEndsAndRestoresItOnTheNextStart) {
+    const auto start = [](const char* mode) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString(child_switch) + mode});
+        EXPECT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitCode(), 0);
+        return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    };
+    start("save");
+    EXPECT_EQ(start("report"), QString("%1 %2 0 0").arg(QPageSize::A3).arg(QPageLayout::Landscape));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        QString::fromLocal8Bit(qgetenv("TEMP")) + "/machine-settings");
+    if (argc > 1 && QString(argv[1]).startsWith(child_switch)) {
+        return run_child(QString(argv[1]).mid(int(std::strlen(child_switch))), argc, argv);
+    }
     auto* application = new QVX_QT_Application("Print Tool", argc, argv, 0x007);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
