@@ -79,7 +79,7 @@ void FromToEdit::focusInEvent(QFocusEvent* event) {
         if (event->reason() != Qt::MouseFocusReason) {
             // Passed by keyboard: go on to the next widget that is no range edit.
             for (QWidget* next = nextInFocusChain(); next != nullptr && next != this; next = next->nextInFocusChain()) {
-                if (qobject_cast<FromToEdit*>(next) == nullptr && (next->focusPolicy() & Qt::TabFocus) != 0 &&
+                if (qobject_cast<FromToEdit*>(next) == nullptr && (next->focusPolicy() & Qt::StrongFocus) != 0 &&
                     next->isVisible() && next->isEnabled()) {
                     next->setFocus(Qt::TabFocusReason);
                     break;
