@@ -128,11 +128,6 @@ class ElementWalk {
     ElementPoint result_;
 };
 
-alignment_part_f narrowed(const alignment_part& part) {
-    return {static_cast<float>(part.curvature), static_cast<float>(part.part_start_curvature),
-            static_cast<float>(part.part_end_curvature), static_cast<float>(part.part_length)};
-}
-
 }  // namespace
 
 ElementPoint QDB_GEO_GAXD_EVAL0(const tagQDB_GAXD_ATB& from, const tagQDB_GAXD_ATB& to, double station) {
@@ -146,12 +141,14 @@ ElementPoint QDB_GEO_GAXD_EVAL_ATB(const tagQDB_GAXD_ATB& from, const tagQDB_GAX
 ElementPointf QDB_GEO_GAXA_EVAL0(const tagQDB_AXIS_ATB& from, const tagQDB_AXIS_ATB& to, float station) {
     const ElementPoint point = QDB_GEO_GAXD_EVAL0(widened(from, alignment_record::main_point, 0),
                                                   widened(to, alignment_record::main_point, 0), station);
-    ElementPointf result{{static_cast<float>(point.position.x), static_cast<float>(point.position.y)},
-                         {static_cast<float>(point.direction.x), static_cast<float>(point.direction.y)},
-                         narrowed(point.part),
+    auto narrow = [](double value) { return static_cast<float>(value); };
+    ElementPointf result{{narrow(point.position.x), narrow(point.position.y)},
+                         {narrow(point.direction.x), narrow(point.direction.y)},
+                         {narrow(point.part.curvature), narrow(point.part.part_start_curvature),
+                          narrow(point.part.part_end_curvature), narrow(point.part.part_length)},
                          std::nullopt};
     if (point.transition_distance) {
-        result.transition_distance = static_cast<float>(*point.transition_distance);
+        result.transition_distance = narrow(*point.transition_distance);
     }
     return result;
 }

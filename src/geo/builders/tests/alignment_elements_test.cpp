@@ -8,6 +8,13 @@
 #include <cmath>
 #include <numbers>
 
+extern "C" {
+void QDB_GEO_GAXD_EVAL0(const qvx::geo::tagQDB_GAXD_ATB* pair, const double* station, double* position,
+                        double* direction, double* part, double* transition_distance);
+void QDB_GEO_GAXG_EVAL0(const int* plane_code, const qvx::geo::tagQDB_GAXD_ATB* pair, const double* station,
+                        double* position, double* direction, double* part, double* transition_distance);
+}
+
 namespace qvx::geo {
 namespace {
 
@@ -159,6 +166,31 @@ TEST(AlignmentElements, LieInThePlaneOfTheirPlaneCode) {
         EXPECT_NEAR(end.position.y, c.end.y, 1e-12);
         EXPECT_NEAR(end.position.z, c.end.z, 1e-12);
     }
+}
+
+TEST(AlignmentElements, AreCallableFromCWithTheirPairInOneArray) {
+    const tagQDB_GAXD_ATB pair[] = {origin, element_end({.entry = 20, .arc = 50, .arc_radius = 100})};
+    const double in_transition = 15;
+    const double in_arc = 40;
+    double position[3] = {};
+    double direction[3] = {};
+    double part[4] = {};
+    double distance = -1;
+    ::QDB_GEO_GAXD_EVAL0(pair, &in_arc, position, direction, part, &distance);
+    EXPECT_EQ(distance, -1);
+    EXPECT_EQ(part[3], 50);
+    const ElementPoint expected = QDB_GEO_GAXD_EVAL0(pair[0], pair[1], in_arc);
+    EXPECT_EQ(position[0], expected.position.x);
+    EXPECT_EQ(direction[1], expected.direction.y);
+    ::QDB_GEO_GAXD_EVAL0(pair, &in_transition, position, direction, part, &distance);
+    EXPECT_EQ(distance, 15);
+
+    const int code = -3;
+    ::QDB_GEO_GAXG_EVAL0(&code, pair, &in_arc, position, direction, part, &distance);
+    const ElementPoint3 spatial = QDB_GEO_GAXG_EVAL0(code, pair[0], pair[1], in_arc);
+    EXPECT_EQ(position[0], spatial.position.x);
+    EXPECT_EQ(position[1], spatial.position.y);
+    EXPECT_EQ(position[2], 0);
 }
 
 TEST(AlignmentPolylines, SpreadAboutThirtyPointsOverTheCurvedParts) {

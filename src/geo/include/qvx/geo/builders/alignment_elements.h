@@ -21,12 +21,15 @@ namespace qvx::geo {
 /// An element at one station: position and unit direction in the alignment's plane, the part the station
 /// lies in with the curvature there, and, when that part is a transition, the station's distance from the
 /// transition's start.
-struct ElementPoint {
-    Vec2 position;
-    Vec2 direction;
-    alignment_part part;
-    std::optional<double> transition_distance;
+template <class Real>
+struct ElementPointOf {
+    Vector2<Real> position;
+    Vector2<Real> direction;
+    AlignmentPart<Real> part;
+    std::optional<Real> transition_distance;
 };
+using ElementPoint = ElementPointOf<double>;
+using ElementPointf = ElementPointOf<float>;
 
 /// The element at `station`. At a part boundary (within 1e-10 of the element's length) the part that starts
 /// there is reported; beyond the element's last part, and at its end, the part is (0, 0, 0, 0).
@@ -34,14 +37,6 @@ ElementPoint QDB_GEO_GAXD_EVAL0(const tagQDB_GAXD_ATB& from, const tagQDB_GAXD_A
 
 /// As `QDB_GEO_GAXD_EVAL0`, except that at a part boundary the part that ends there is reported.
 ElementPoint QDB_GEO_GAXD_EVAL_ATB(const tagQDB_GAXD_ATB& from, const tagQDB_GAXD_ATB& to, double station);
-
-/// `ElementPoint` in single precision.
-struct ElementPointf {
-    Vec2f position;
-    Vec2f direction;
-    alignment_part_f part;
-    std::optional<float> transition_distance;
-};
 
 /// `QDB_GEO_GAXD_EVAL0` on a single-precision pair, computed in double precision. The records' integers
 /// are not read: every element is evaluated with no given-bits and clothoid transitions.

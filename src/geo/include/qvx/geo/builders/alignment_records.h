@@ -105,38 +105,27 @@ inline constexpr std::int32_t tangent_length = 4;  ///< the tangent length is gi
 }  // namespace vertical_given
 
 /// Which part of an element a station lies in, and its curvature there.
-struct alignment_part {
-    double curvature = 0;  ///< at the station
-    double part_start_curvature = 0;
-    double part_end_curvature = 0;
-    double part_length = 0;
+template <class Real>
+struct AlignmentPart {
+    Real curvature = 0;  ///< at the station
+    Real part_start_curvature = 0;
+    Real part_end_curvature = 0;
+    Real part_length = 0;
 };
+using alignment_part = AlignmentPart<double>;
+using alignment_part_f = AlignmentPart<float>;
 
-/// `alignment_part` in single precision.
-struct alignment_part_f {
-    float curvature = 0;
-    float part_start_curvature = 0;
-    float part_end_curvature = 0;
-    float part_length = 0;
+/// A point of an element's polyline in the alignment's plane.
+template <class Real>
+struct PolylinePoint {
+    Real x = 0;
+    Real y = 0;
+    Real tx = 0;
+    Real ty = 0;
+    Real curvature = 0;
 };
-
-/// A point of an element's polyline in single precision.
-struct p_struct {
-    float x = 0;
-    float y = 0;
-    float tx = 0;
-    float ty = 0;
-    float curvature = 0;
-};
-
-/// A point of an element's polyline in double precision.
-struct atb_dpoints {
-    double x = 0;
-    double y = 0;
-    double tx = 0;
-    double ty = 0;
-    double curvature = 0;
-};
+using p_struct = PolylinePoint<float>;
+using atb_dpoints = PolylinePoint<double>;
 
 /// A point of an element's polyline in three coordinates.
 struct atb_gpoints {
