@@ -1,6 +1,7 @@
 #include <qvx/qt/pictures.h>
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <algorithm>
 #include <iterator>
 
@@ -93,8 +94,16 @@ const char* const* qvx_qt_xpmptr(int id, int size) {
 }
 
 QPixmap qvx_qt_pixmap(int id, int size) {
+    // Windows and menus ask for the same few pictures over and over; reading XPM data is slow.
+    const QString key = QString("qvx_qt_pixmap/%1/%2").arg(id).arg(size);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture)) {
+        return picture;
+    }
     const Source source = source_of(id, size);
-    return to_standard_size(source.resource != nullptr ? QPixmap(source.resource) : QPixmap(source.xpm));
+    picture = to_standard_size(source.resource != nullptr ? QPixmap(source.resource) : QPixmap(source.xpm));
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 QIcon qvx_qt_icon(int id, int size) {

@@ -1,0 +1,346 @@
+#include "host_kinds.h"
+
+#include <qvx/qt/action.h>
+#include <qvx/qt/collector.h>
+#include <qvx/qt/dock_widget.h>
+#include <qvx/qt/main_window.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/multiplexer.h>
+#include <qvx/qt/pictures.h>
+#include <qvx/qt/tool_bar.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QTextStream>
+
+namespace qvx::host {
+
+namespace {
+
+// A command of a kind: its entry in the Edit menu and on the kind's tool bar, wired through the
+// multiplexer to the slot of the active document of the kind.
+struct Command {
+    const char* text;
+    const char* shortcut;
+    int picture;
+    const char* slot;
+};
+
+constexpr Command beam_commands[] = {
+    {"&Add Span", "Ctrl+Shift+A", 2001, SLOT(slotAddSpan())},
+    {"&Remove Last Span", "Ctrl+Shift+R", 2002, SLOT(slotRemoveSpan())},
+};
+constexpr Command sketch_commands[] = {
+    {"&Add Line", "Ctrl+Shift+L", 2003, SLOT(slotAddLine())},
+    {"&Clear Sheet", "Ctrl+Shift+K", 2004, SLOT(slotClear())},
+};
+
+struct KindFrame {
+    int kind;
+    const char* document_class;
+    const char* tool_bar_title;
+    const char* tool_bar_name;
+    const char* dock_title;
+    const char* dock_name;
+    const Command* commands;
+    int command_count;
+};
+
+const KindFrame beam_frame{beamKind, "qvx::host::BeamDocument", "Beam", "beamToolBar", "Spans", "spansDock",
+                           beam_commands, 2};
+const KindFrame sketch_frame{sketchKind, "qvx::host::SketchDocument", "Sketch", "sketchToolBar", "Sheet",
+                             "sheetDock", sketch_commands, 2};
+
+QList<QAction*> kind_actions(QVX_QT_MainWindow* window, int kind) {
+    return window->findChildren<QAction*>(QString("kind%1Command").arg(kind));
+}
+
+// The tool bar, dock, status label and commands of a kind, registered once per main window.
+void register_kind(QVX_QT_MainWindow* window, const KindFrame& frame) {
+    QVX_QT_Collector* collector = window->getCollector();
+    if (collector->toolBarCount(frame.kind) > 0) {
+        return;
+    }
+    QVX_QT_Multiplexer* multiplexer = window->getMultiplexer();
+    auto* tool_bar = new QVX_QT_ToolBar(frame.tool_bar_title, window, frame.tool_bar_name);
+    window->addToolBar(tool_bar);
+    for (int index = 0; index < frame.command_count; ++index) {
+        const Command& command = frame.commands[index];
+        auto* action = new QVX_QT_Action(qvx_qt_icon(command.picture, 16), QObject::tr(command.text),
+                                         QKeySequence(command.shortcut), window,
+                                         qPrintable(QString("kind%1Command").arg(frame.kind)));
+        tool_bar->addAction(action);
+        collector->addAction(action, frame.kind);
+        multiplexer->connect(action, SIGNAL(triggered()), command.slot, frame.document_class);
+    }
+    collector->addToolBar(tool_bar, frame.kind, QVX_QT_Collector::showWithKind);
+
+    auto* dock = new QVX_QT_DockWidget(qvx_qt_pixmap(frame.commands[0].picture, 16), frame.dock_title, window,
+                                       frame.dock_name);
+    auto* summary = new QLabel(dock);
+    summary->setObjectName("summary");
+    summary->setMargin(6);
+    summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (frame.kind == beamKind) {
+        auto* list = new SpanList(dock);
+        list->setObjectName("spans");
+        dock->setWidget(list);
+        multiplexer->connect(SIGNAL(signalSpansChanged(QStringList)), list, SLOT(setSpans(QStringList)),
+                             frame.document_class);
+    } else {
+        dock->setWidget(summary);
+        multiplexer->connect(SIGNAL(signalSummary(QString)), summary, SLOT(setText(QString)), frame.document_class);
+    }
+    dock->init();
+    window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    collector->addDockWidget(dock, frame.kind);
+
+    auto* status = new QLabel(window);
+    status->setObjectName(QString("kind%1Status").arg(frame.kind));
+    collector->addStatusLabel(status, frame.kind);
+    multiplexer->connect(SIGNAL(signalSummary(QString)), status, SLOT(setText(QString)), frame.document_class);
+}
+
+bool add_edit_entries(QVX_QT_MainWindow* window, QVX_QT_Menu* menu, int menu_id, int kind) {
+    if (menu_id != 2) {
+        return false;
+    }
+    menu->addActions(kind_actions(window, kind));
+    return true;
+}
+
+QStringList read_lines(const QString& path, bool& ok) {
+    QFile file(path);
+    ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    QStringList lines;
+    QTextStream stream(&file);
+    while (ok && !stream.atEnd()) {
+        const QString line = stream.readLine().trimmed();
+        if (!line.isEmpty()) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+bool write_lines(const QString& path, const QStringList& lines) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        return false;
+    }
+    QTextStream(&file) << lines.join('\n') << '\n';
+    return true;
+}
+
+bool is_new(const QString& path) {
+    return path.startsWith('<');
+}
+
+template <typename View, typename Document>
+QVX_QT_MdiSubWindow* make_linked(int kind, const QString& path) {
+    auto* sub = new QVX_QT_MdiSubWindow(nullptr, kind == beamKind ? "beamWindow" : "sketchWindow");
+    sub->setChildId(kind);
+    auto* document = new Document(sub, "document");
+    if (!is_new(path) && !document->load(path)) {
+        delete sub;
+        return nullptr;
+    }
+    auto* view = new View(sub, "view");
+    sub->setWidget(view);
+    sub->setDocument(document);
+    sub->setView(view);
+    document->setView(view);
+    view->setDocument(document);
+    document->setFileName(path);
+    return sub;
+}
+
+}  // namespace
+
+bool BeamDocument::load(const QString& path) {
+    bool ok = false;
+    spans_.clear();
+    for (const QString& line : read_lines(path, ok)) {
+        spans_ << line.toDouble();
+    }
+    return ok;
+}
+
+void BeamDocument::emitAllSignals() {
+    QStringList texts;
+    double length = 0;
+    for (const double span : spans_) {
+        texts << QString("%1 m").arg(span, 0, 'f', 2);
+        length += span;
+    }
+    emit signalSpansChanged(texts);
+    emit signalSummary(QString("%1 spans, %2 m").arg(spans_.size()).arg(length, 0, 'f', 2));
+}
+
+void BeamDocument::slotFileSave() {
+    QStringList lines;
+    for (const double span : spans_) {
+        lines << QString::number(span);
+    }
+    if (!is_new(getFileName()) && write_lines(getFileName(), lines)) {
+        setModified(false);
+    }
+}
+
+void BeamDocument::slotAddSpan() {
+    spans_ << (spans_.isEmpty() ? 5.0 : spans_.last() * 0.8 + 1.0);
+    changed();
+}
+
+void BeamDocument::slotRemoveSpan() {
+    if (!spans_.isEmpty()) {
+        spans_.removeLast();
+        changed();
+    }
+}
+
+void BeamDocument::changed() {
+    setModified(true);
+    emitAllSignals();
+    if (getView() != nullptr) {
+        getView()->update();
+    }
+}
+
+bool SketchDocument::load(const QString& path) {
+    bool ok = false;
+    lines_.clear();
+    for (const QString& line : read_lines(path, ok)) {
+        const QStringList numbers = line.split(' ', Qt::SkipEmptyParts);
+        if (numbers.size() == 4) {
+            lines_ << QLineF(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(),
+                             numbers[3].toDouble());
+        }
+    }
+    return ok;
+}
+
+void SketchDocument::emitAllSignals() {
+    emit signalSummary(QString("%1 lines").arg(lines_.size()));
+}
+
+void SketchDocument::slotFileSave() {
+    QStringList texts;
+    for (const QLineF& line : lines_) {
+        texts << QString("%1 %2 %3 %4").arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2());
+    }
+    if (!is_new(getFileName()) && write_lines(getFileName(), texts)) {
+        setModified(false);
+    }
+}
+
+void SketchDocument::slotAddLine() {
+    const int n = lines_.size();
+    lines_ << QLineF(10 + 7 * (n % 9), 10 + 11 * (n % 5), 90 - 5 * (n % 7), 80 - 9 * (n % 4));
+    changed();
+}
+
+void SketchDocument::slotClear() {
+    lines_.clear();
+    changed();
+}
+
+void SketchDocument::changed() {
+    setModified(true);
+    emitAllSignals();
+    if (getView() != nullptr) {
+        getView()->update();
+    }
+}
+
+void BeamView::createActions(QVX_QT_MainWindow* mainWindow, int) {
+    register_kind(mainWindow, beam_frame);
+}
+
+bool BeamView::addToMenu(QVX_QT_Menu* menu, int menuId, int) {
+    return add_edit_entries(getMainWindow(), menu, menuId, beamKind);
+}
+
+void BeamView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto* document = qobject_cast<BeamDocument*>(getDocument());
+    if (document == nullptr || document->spans().isEmpty()) {
+        painter.drawText(rect(), Qt::AlignCenter, tr("No spans yet: Edit, Add Span"));
+        return;
+    }
+    double length = 0;
+    for (const double span : document->spans()) {
+        length += span;
+    }
+    const double left = 40;
+    const double scale = (width() - 2 * left) / length;
+    const double y = height() / 2.0;
+    painter.setPen(QPen(QColor(40, 60, 120), 6));
+    painter.drawLine(QPointF(left, y), QPointF(left + length * scale, y));
+    painter.setPen(QPen(Qt::black, 1));
+    double x = left;
+    const auto support = [&](double at) {
+        const QPointF tip(at, y + 3);
+        painter.setBrush(QColor(220, 200, 120));
+        painter.drawPolygon(QPolygonF({tip, tip + QPointF(-10, 18), tip + QPointF(10, 18)}));
+    };
+    support(x);
+    for (const double span : document->spans()) {
+        const double next = x + span * scale;
+        painter.drawText(QRectF(x, y - 40, next - x, 20), Qt::AlignCenter, QString("%1 m").arg(span, 0, 'f', 2));
+        support(next);
+        x = next;
+    }
+}
+
+void SketchView::createActions(QVX_QT_MainWindow* mainWindow, int) {
+    register_kind(mainWindow, sketch_frame);
+}
+
+bool SketchView::addToMenu(QVX_QT_Menu* menu, int menuId, int) {
+    return add_edit_entries(getMainWindow(), menu, menuId, sketchKind);
+}
+
+void SketchView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(250, 250, 240));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(200, 200, 190), 1));
+    for (int step = 0; step <= 10; ++step) {
+        painter.drawLine(QPointF(width() * step / 10.0, 0), QPointF(width() * step / 10.0, height()));
+        painter.drawLine(QPointF(0, height() * step / 10.0), QPointF(width(), height() * step / 10.0));
+    }
+    const auto* document = qobject_cast<SketchDocument*>(getDocument());
+    if (document == nullptr) {
+        return;
+    }
+    painter.scale(width() / 100.0, height() / 100.0);
+    QPen pen(QColor(170, 30, 30), 2);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    for (const QLineF& line : document->lines()) {
+        painter.drawLine(line);
+    }
+}
+
+int kind_of(const QString& path) {
+    const QString extension = QFileInfo(path.endsWith('>') ? path.chopped(1) : path).suffix().toLower();
+    return extension == "beam" ? beamKind : extension == "sketch" ? sketchKind : 0;
+}
+
+QVX_QT_MdiSubWindow* make_sub_window(int kind, const QString& path) {
+    if (kind == beamKind) {
+        return make_linked<BeamView, BeamDocument>(kind, path);
+    }
+    if (kind == sketchKind) {
+        return make_linked<SketchView, SketchDocument>(kind, path);
+    }
+    return nullptr;
+}
+
+}  // namespace qvx::host

@@ -1,0 +1,115 @@
+#pragma once
+// The two kinds of document of the test host: beams (child id 1), a row of spans drawn with their supports,
+// and sketches (child id 2), lines on a sheet. Each kind brings its tool bar, dock, status label and the
+// entries of its Edit menu.
+
+#include <qvx/qt/document.h>
+#include <qvx/qt/mdi_sub_window.h>
+#include <qvx/qt/view.h>
+
+#include <QLineF>
+#include <QListWidget>
+#include <QStringList>
+#include <QVector>
+
+namespace qvx::host {
+
+enum Kind { beamKind = 1, sketchKind = 2 };
+
+/// Spans in metres, one a line in a ".beam" file.
+class BeamDocument : public QVX_QT_Document {
+    Q_OBJECT
+
+  public:
+    using QVX_QT_Document::QVX_QT_Document;
+
+    bool load(const QString& path);
+    const QVector<double>& spans() const { return spans_; }
+    void emitAllSignals() override;
+
+  signals:
+    void signalSpansChanged(QStringList spans);
+    void signalSummary(QString summary);
+
+  public slots:
+    void slotFileSave() override;
+    void slotAddSpan();
+    void slotRemoveSpan();
+
+  private:
+    void changed();
+    QVector<double> spans_;
+};
+
+/// Lines "x1 y1 x2 y2", in millimetres on the sheet, one a line in a ".sketch" file.
+class SketchDocument : public QVX_QT_Document {
+    Q_OBJECT
+
+  public:
+    using QVX_QT_Document::QVX_QT_Document;
+
+    bool load(const QString& path);
+    const QVector<QLineF>& lines() const { return lines_; }
+    void emitAllSignals() override;
+
+  signals:
+    void signalSummary(QString summary);
+
+  public slots:
+    void slotFileSave() override;
+    void slotAddLine();
+    void slotClear();
+
+  private:
+    void changed();
+    QVector<QLineF> lines_;
+};
+
+class BeamView : public QVX_QT_View {
+    Q_OBJECT
+
+  public:
+    using QVX_QT_View::QVX_QT_View;
+
+    void createActions(QVX_QT_MainWindow* mainWindow, int supportFlag) override;
+    bool addToMenu(QVX_QT_Menu* menu, int menuId, int supportFlag) override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class SketchView : public QVX_QT_View {
+    Q_OBJECT
+
+  public:
+    using QVX_QT_View::QVX_QT_View;
+
+    void createActions(QVX_QT_MainWindow* mainWindow, int supportFlag) override;
+    bool addToMenu(QVX_QT_Menu* menu, int menuId, int supportFlag) override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// The spans of the active beam, in the beams' dock.
+class SpanList : public QListWidget {
+    Q_OBJECT
+
+  public:
+    using QListWidget::QListWidget;
+
+  public slots:
+    void setSpans(const QStringList& spans) {
+        clear();
+        addItems(spans);
+    }
+};
+
+/// The kind of a file by its extension; 0 for none of the host's.
+int kind_of(const QString& path);
+
+/// A sub-window with a document of `kind` read from `path` (a new, empty one for a name in "<>"), or
+/// null when the file cannot be read.
+QVX_QT_MdiSubWindow* make_sub_window(int kind, const QString& path);
+
+}  // namespace qvx::host

@@ -1,0 +1,113 @@
+// A small desktop program for the tests: beams and sketches in one main window, one instance per user and
+// display. A later start hands its files to the running one.
+//   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-tile] [-activate:<n>] [-menu:<title>] [-screenshot:<png>] [-quit]
+// prints "restored: x y w h" (the geometry it came up with), "recent: <file>" for each recent file and
+// "printer: <orientation> bw=<0|1> adjust=<option>" (the stored print options), and with -quit closes once
+// the files are open, as the user would. -printer:landscape sets landscape, colour and "ask before adjusting".
+
+#include <qvx/qt/application.h>
+#include <qvx/qt/command_line.h>
+#include <qvx/qt/mdi_area.h>
+#include <qvx/qt/printer.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "host_window.h"
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString printer_text(const QVX_QT_Printer& printer) {
+    return QString("printer: %1 bw=%2 adjust=%3")
+        .arg(printer.pageLayout().orientation() == QPageLayout::Landscape ? "landscape" : "portrait")
+        .arg(printer.printBlackWhite() ? 1 : 0)
+        .arg(static_cast<int>(printer.paperSizeAdjustOption()));
+}
+
+QString geometry_text(const QWidget& window) {
+    const QRect frame = window.geometry();
+    return QString("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+}
+
+// What the test switches ask for once the window shows.
+void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_line) {
+    QString value;
+    if (command_line.hasArg("move", value)) {
+        const QStringList numbers = value.split(',');
+        if (numbers.size() == 4) {
+            window.setGeometry(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+        }
+    }
+    if (command_line.hasArg("printer", value) && value == "landscape") {
+        QVX_QT_Printer& printer = *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getPrinter();
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setPrintBlackWhite(false);
+        printer.setPaperSizeAdjustOption(QVX_QT_Printer::AskBeforeAdjust);
+    }
+    if (command_line.hasArg("tile")) {
+        window.getMdiArea()->tileHorizontal();
+    }
+    if (command_line.hasArg("activate", value)) {
+        const QList<QMdiSubWindow*> windows = window.getMdiArea()->subWindowList(QMdiArea::CreationOrder);
+        const int index = value.toInt();
+        if (index >= 0 && index < windows.size()) {
+            window.getMdiArea()->setActiveSubWindow(windows[index]);
+        }
+    }
+    if (command_line.hasArg("menu", value)) {
+        // Opens a menu of the menu bar by its title, as a click would, for the screenshots.
+        for (QAction* entry : window.menuBar()->actions()) {
+            if (entry->text().remove('&') == value && entry->menu() != nullptr) {
+                window.menuBar()->setActiveAction(entry);
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    if (command_line.hasArg("screenshot", value)) {
+        // The screen, so that open menus and the window's frame show too.
+        QTest::qWait(200);
+        const QRect frame = window.frameGeometry();
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(value);
+        say("screenshot: " + value);
+    }
+    if (command_line.hasArg("quit")) {
+        say("closing: " + geometry_text(window));
+        window.close();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    constexpr int one_instance_per_program = 0x100;
+    QVX_QT_Application application("Desktop Host", argc, argv, one_instance_per_program);
+    if (!application.isFirstInstance(5000)) {
+        say("handed over");
+        return 0;
+    }
+    qvx::host::HostWindow window;
+    window.restoreGeometry(100, 100, 1100, 750);
+    window.show();
+    say("restored: " + geometry_text(window));
+    for (const QString& file : application.getRecentFileList()) {
+        say("recent: " + file);
+    }
+    application.restorePrinter();
+    say(printer_text(*application.getPrinter()));
+    QVX_QT_CommandLine& command_line = *window.getCommandLine();
+    for (int index = 0; index < command_line.getFileNameCount(); ++index) {
+        window.openFile(command_line.getFileName(index), 0);
+    }
+    QTimer::singleShot(300, &window, [&window, &command_line] { act_on_switches(window, command_line); });
+    return application.exec();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The main window of the test host: beams and sketches in the document area, the menus File, Edit, View,
+// the kinds' own, Windows and Help, a standard tool bar and one per kind, a dock per kind.
+
+#include <qvx/qt/main_window.h>
+
+class QVX_QT_Menu;
+
+namespace qvx::host {
+
+class HostWindow : public QVX_QT_MainWindow {
+    Q_OBJECT
+
+  public:
+    HostWindow();
+
+    /// The sub-window of the file, opened when it is not shown yet; null for a file of no kind of the host or
+    /// one that cannot be read.
+    QWidget* openFile(const QString& fileName, int childId) override;
+    void updateGUI() override;
+
+  public slots:
+    void fileMenuAboutToShow() override;
+    void viewMenuAboutToShow() override;
+    void slotNewBeam();
+    void slotNewSketch();
+    void slotOpen();
+    void slotAbout();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildStandardToolBar();
+    QWidget* addDocument(int kind, const QString& path);
+
+    QVX_QT_Menu* file_menu_ = nullptr;
+    QVX_QT_Menu* recent_menu_ = nullptr;
+    QVX_QT_Menu* view_menu_ = nullptr;
+    int new_documents_ = 0;
+};
+
+}  // namespace qvx::host

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The test host's geometry, its recent files (the newest 8 of 9) and its print options return after a restart.
+
+Runs on an X server and window manager of its own (Xvfb and openbox, with a private configuration), since a
+window manager decides where windows go.
+  host_restart_test.py <desktop host> <screenshot folder>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def start_desktop(root):
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                            pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        display = ":" + pipe.readline().strip()
+    manager = None
+    if shutil.which("openbox"):
+        environment = dict(os.environ, DISPLAY=display, HOME=root, XDG_CONFIG_HOME=os.path.join(root, "openbox"))
+        manager = subprocess.Popen(["openbox"], env=environment, stderr=subprocess.DEVNULL)
+    return display, [p for p in (manager, xvfb) if p]
+
+
+def run_host(host, display, arguments):
+    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    done = subprocess.run([host] + arguments, env=environment, capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    lines = done.stdout.splitlines()
+    return {
+        "restored": next(line[10:] for line in lines if line.startswith("restored: ")),
+        "closing": next(line[9:] for line in lines if line.startswith("closing: ")),
+        "recent": [line[8:] for line in lines if line.startswith("recent: ")],
+        "printer": next(line for line in lines if line.startswith("printer: ")),
+    }
+
+
+def main():
+    host, screenshots = sys.argv[1], sys.argv[2]
+    os.makedirs(screenshots, exist_ok=True)
+    root = tempfile.mkdtemp(prefix="host-restart-")
+    display, processes = start_desktop(root)
+    try:
+        files = []
+        for number in range(9):
+            path = os.path.join(root, f"part{number}.beam" if number % 2 == 0 else f"part{number}.sketch")
+            with open(path, "w") as output:
+                output.write("4\n6.5\n" if number % 2 == 0 else "10 10 90 10\n50 10 50 90\n")
+            files.append(path)
+        first = run_host(host, display, files + ["-move:210,160,900,640", "-printer:landscape", "-tile",
+                                                 "-screenshot:" + os.path.join(screenshots, "host_first_run.png"),
+                                                 "-quit"])
+        assert first["recent"] == [], first
+        second = run_host(host, display, ["-quit"])
+        assert second["restored"] == first["closing"], (first, second)
+        assert second["recent"] == list(reversed(files))[:8], second["recent"]
+        assert second["printer"] == "printer: landscape bw=0 adjust=3", second["printer"]
+        third = run_host(host, display, ["-quit"])
+        assert third["restored"] == second["restored"], (second, third)
+        print("restored", second["restored"], "with", len(second["recent"]), "recent files;", second["printer"])
+    finally:
+        for process in processes:
+            process.terminate()
+            process.wait()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
