@@ -207,6 +207,18 @@ TEST_F(AlignmentSetup, RoundsVerticalCornersWithTheirRadius) {
     }
 }
 
+TEST_F(AlignmentSetup, RoundsVerticalCornersOfAGivenTangentLength) {
+    const std::vector<CGAXD_ATB> records{chain_start(), straight(200)};
+    CGAXD_VTB corner = vertical_point(100, 2);
+    corner.options = vertical_given::tangent_length;
+    corner.tangent_length = 40;
+    const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), corner, vertical_point(200, 0)};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, profile, 3), 0);
+    EXPECT_EQ(cuts(*item), (std::vector<double>{0, 60, 100, 140, 200}));
+    EXPECT_NEAR(vertical_record_of(item->vtb[1]).radius, 2000, 1e-9);
+    EXPECT_NEAR(item->geo[1].p1.z, -1.6, 1e-12);
+}
+
 TEST_F(AlignmentSetup, TakesAsManyStationsAsTheAlignmentNeeds) {
     std::vector<CGAXD_ATB> records{chain_start()};
     for (int element = 0; element < 1500; ++element) {

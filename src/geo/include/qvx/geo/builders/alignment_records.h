@@ -101,7 +101,7 @@ static_assert(sizeof(tagQDB_GAXD_VTB) == 56);
 using CGAXD_VTB = tagQDB_GAXD_VTB;
 
 namespace vertical_given {
-inline constexpr std::int32_t tangent_length = 4;  ///< the tangent length is given, else the radius
+inline constexpr std::int32_t tangent_length = 2;  ///< the tangent length is given, else the radius
 }  // namespace vertical_given
 
 /// Which part of an element a station lies in, and its curvature there.
