@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <set>
+#include <vector>
 
 #include "active_window.h"
 
@@ -107,13 +108,35 @@ TEST(TreeWidget, ChangesNothingElseWithoutTheAutomaticUpdate) {
 struct CountingItem : QVX_QT_TreeWidgetItem {
     using QVX_QT_TreeWidgetItem::QVX_QT_TreeWidgetItem;
     static inline std::set<const QTreeWidgetItem*> read;
+    static inline int reads = 0;
     QVariant data(int column, int role) const override {
         if (role == Qt::CheckStateRole) {
             read.insert(this);
+            ++reads;
         }
         return QVX_QT_TreeWidgetItem::data(column, role);
     }
 };
+
+TEST(TreeWidget, ReadsTheNeighboursOfAChangedItemFirst) {
+    // Ticking the leaves of a long group one after the other: the state of the group is clear from the next
+    // leaf, however many were ticked before.
+    constexpr int leaves = 400;
+    QVX_QT_TreeWidget tree;
+    auto* group = new CountingItem(&tree);
+    group->setCheckState(0, Qt::Unchecked);
+    std::vector<CountingItem*> members;
+    for (int l = 0; l < leaves; ++l) {
+        members.push_back(new CountingItem(group));
+        members.back()->setCheckState(0, Qt::Unchecked);
+    }
+    tree.setAutomaticCheckStateUpdate(true);
+    CountingItem::reads = 0;
+    for (CountingItem* member : members)
+        member->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(group->checkState(0), Qt::Checked);
+    EXPECT_LT(CountingItem::reads, 10 * leaves) << "a scan from the first leaf would read " << leaves * leaves / 2;
+}
 
 TEST(TreeWidget, ReadsOnlyTheChangedBranchAndTheChildrenOfTheItemsAboveIt) {
     // 20 groups of 20 members of 20 leaves; one leaf changes.

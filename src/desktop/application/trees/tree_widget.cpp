@@ -11,18 +11,24 @@
 
 namespace {
 
-// The state that an item's children give it: checked or unchecked when all are, else partly checked.
-Qt::CheckState state_of_children(const QTreeWidgetItem& item, const int column) {
-    const Qt::CheckState first = item.child(0)->checkState(column);
-    if (first == Qt::PartiallyChecked) {
-        return first;
+// The state that an item's children give it, once `changed`, one of them, has changed: checked or unchecked
+// when all are, else partly checked. A partly checked child decides at once; otherwise the children are read
+// outwards from the changed one, where the next different state usually is, up to the first that differs.
+Qt::CheckState state_after_change(const QTreeWidgetItem& item, QTreeWidgetItem* changed, const int column) {
+    const Qt::CheckState state = changed->checkState(column);
+    if (state == Qt::PartiallyChecked) {
+        return state;
     }
-    for (int index = 1; index < item.childCount(); ++index) {
-        if (item.child(index)->checkState(column) != first) {
-            return Qt::PartiallyChecked;
+    const int at = item.indexOfChild(changed);
+    const int count = item.childCount();
+    for (int distance = 1; at - distance >= 0 || at + distance < count; ++distance) {
+        for (const int index : {at - distance, at + distance}) {
+            if (index >= 0 && index < count && item.child(index)->checkState(column) != state) {
+                return Qt::PartiallyChecked;
+            }
         }
     }
-    return first;
+    return state;
 }
 
 }  // namespace
@@ -45,16 +51,18 @@ void QVX_QT_TreeWidget::setAutomaticCheckStateUpdate(const bool enabled) {
     impl_->automatic_check_state_update = enabled;
 }
 
-// Only the changed item's branch is walked down, and only the children of each item above it are read on
-// the way up: everything else keeps the states it had, which already agree with their children.
+// Only the changed item's branch is walked down, and each item above it is given the state of its children
+// on the way up, read from the child on the way: everything else keeps the states it had, which already
+// agree with their children.
 void QVX_QT_TreeWidget::updateCheckState(QTreeWidgetItem* item, const int col) {
     if (!impl_->automatic_check_state_update || item == nullptr) {
         return;
     }
     const QVX_QT_SignalBlocker quiet(this);
     setCheckStateOnChildren(item, col);
-    for (QTreeWidgetItem* above = item->parent(); above != nullptr; above = above->parent()) {
-        above->setCheckState(col, state_of_children(*above, col));
+    QTreeWidgetItem* changed = item;
+    for (QTreeWidgetItem* above = item->parent(); above != nullptr; changed = above, above = above->parent()) {
+        above->setCheckState(col, state_after_change(*above, changed, col));
     }
 }
 
