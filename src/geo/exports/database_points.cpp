@@ -10,20 +10,8 @@
 #include "exports/forward.h"
 
 using namespace qvx::geo;
-
-namespace {
-
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, exports::count_of(*length)};
-}
-
-/// Writes the text into the caller's LENGTH characters, blank-padded.
-void store_text(const RecordText& text, char* target, int length) {
-    const std::string characters = unpacked(text, exports::count_of(length));
-    std::memcpy(target, characters.data(), characters.size());
-}
-
-}  // namespace
+using exports::count_of;
+using exports::descriptor_of;
 
 /// The coordinates (and, unless AXES is null, the nine values of the local axes) of the point the
 /// descriptor of LENGTH entries names: 0, or 128 with coordinates of -1e30 when it does not exist.
@@ -71,7 +59,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(const int* descriptor, cons
         if (properties.text) {
             exports::store_optional(value, properties.text->value);
             if (text && text_length > 1) {
-                store_text(properties.text->text, text, text_length);
+                copy_text(properties.text->text, text, count_of(text_length));
             }
         }
         exports::store_optional(zero, 0);

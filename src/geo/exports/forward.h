@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <new>
 #include <optional>
+#include <span>
 
 #include "qvx/geo/numeric/vector.h"
 
@@ -19,6 +20,11 @@ inline constexpr int allocation_failed_status = 128;
 /// A count or extent that a caller passes as an integer; a negative one counts as none.
 inline std::size_t count_of(int value) {
     return value > 0 ? static_cast<std::size_t>(value) : 0;
+}
+
+/// The descriptor of `length` entries at `descriptor`; none for a negative length.
+inline std::span<const int> descriptor_of(const int* descriptor, const int* length) {
+    return {descriptor, count_of(*length)};
 }
 
 /// A logical result as the exported routines give it: -1 (all bits set) for true, 0 for false.

@@ -8,12 +8,9 @@
 
 using namespace qvx::geo;
 using exports::count_of;
+using exports::descriptor_of;
 
 namespace {
-
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, count_of(*length)};
-}
 
 template <class Real>
 void store_circle(const LineCircle<Real>& circle, Real* start, Real* end, Real* centre, Real* radius, Real* normal) {

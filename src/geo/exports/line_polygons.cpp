@@ -11,19 +11,16 @@
 
 using namespace qvx::geo;
 using exports::count_of;
+using exports::descriptor_of;
 using exports::optional_argument;
 using exports::store_optional;
 
 namespace {
 
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, count_of(*length)};
-}
-
 /// Writes a polyline's points, ROWS values a point (station, point, and the tangent when there are 7 rows
-/// or more; further values 0), and their flags.
+/// or more; further values 0), their flags and number, and the station reached (unless STATION is null).
 template <class Real>
-void store_polygon(const LinePolygon<Real>& polygon, int* flags, Real* records, int rows) {
+void store_polygon(const LinePolygon<Real>& polygon, int* flags, Real* records, int rows, int* count, Real* station) {
     const std::size_t size = count_of(rows);
     for (std::size_t index = 0; index < polygon.points.size(); ++index) {
         const PolygonPoint<Real>& point = polygon.points[index];
@@ -35,6 +32,8 @@ void store_polygon(const LinePolygon<Real>& polygon, int* flags, Real* records, 
         std::copy_n(values, taken, column.begin());
         flags[index] = point.flag;
     }
+    *count = static_cast<int>(polygon.points.size());
+    store_optional(station, polygon.station);
 }
 
 /// The room of a polyline call: the smaller of the flag array and the points the records hold.
@@ -61,9 +60,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX8(const Line* item, const int* secondary
         const int code = QDB_GEO_GAX8(line, Options(*options), capacity_of(flag_count, columns), polygon,
                                       optional_argument(station), optional_argument(tolerance).value_or(0), stations);
         if (code == 0) {
-            store_polygon(polygon, flags, records, *rows);
-            *count = static_cast<int>(polygon.points.size());
-            store_optional(station, polygon.station);
+            store_polygon(polygon, flags, records, *rows, count, station);
         }
         return code;
     });
@@ -78,9 +75,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX4(const Line* item, const int* secondary
         const int code = QDB_GEO_GAX4(item, *secondary, Options(*options), capacity_of(flag_count, columns), polygon,
                                       optional_argument(station), optional_argument(tolerance).value_or(0));
         if (code == 0) {
-            store_polygon(polygon, flags, records, *rows);
-            *count = static_cast<int>(polygon.points.size());
-            store_optional(station, polygon.station);
+            store_polygon(polygon, flags, records, *rows, count, station);
         }
         return code;
     });
@@ -97,9 +92,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX3(const int* descriptor, const int* leng
                                       capacity_of(flag_count, columns), polygon, optional_argument(station),
                                       optional_argument(tolerance).value_or(0));
         if (code == 0) {
-            store_polygon(polygon, flags, records, *rows);
-            *count = static_cast<int>(polygon.points.size());
-            store_optional(station, polygon.station);
+            store_polygon(polygon, flags, records, *rows, count, station);
         }
         return code;
     });

@@ -10,22 +10,11 @@
 
 using namespace qvx::geo;
 using exports::count_of;
+using exports::descriptor_of;
 using exports::optional_argument;
 using exports::store_optional;
 
 namespace {
-
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, count_of(*length)};
-}
-
-/// Writes the text into the caller's LENGTH characters, blank-padded, when there is room for more than one.
-void store_text(const RecordText& text, char* target, int length) {
-    if (target && length > 1) {
-        const std::string characters = unpacked(text, count_of(length));
-        std::memcpy(target, characters.data(), characters.size());
-    }
-}
 
 template <class Real>
 void store_optional3(Real* target, const Vector3<Real>& value) {
@@ -108,7 +97,9 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_SLN_PROPERTIES1(const int* descriptor, cons
         store_optional(axis_code, data.axis_code);
         store_optional(axis_value, data.axis_value);
         store_optional3(axis_direction, data.axis_direction);
-        store_text(data.text, text, text_length);
+        if (text && text_length > 1) {
+            copy_text(data.text, text, count_of(text_length));
+        }
         return code;
     });
 }

@@ -10,24 +10,9 @@
 
 using namespace qvx::geo;
 using exports::count_of;
+using exports::descriptor_of;
 using exports::optional_argument;
 using exports::store_optional;
-
-namespace {
-
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, count_of(*length)};
-}
-
-/// Writes the text into the caller's LENGTH characters, blank-padded, when there is room for more than one.
-void store_text(const RecordText& text, char* target, int length) {
-    if (target && length > 1) {
-        const std::string characters = unpacked(text, count_of(length));
-        std::memcpy(target, characters.data(), characters.size());
-    }
-}
-
-}  // namespace
 
 /// The structural polyline of the line the descriptor names, with room for CAPACITY points: HEADER (6),
 /// COUNT, FLAGS and RECORDS (11 values a point: station, point, section box, and the centre vector, written
@@ -55,7 +40,9 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX1(const int* descriptor, const int* leng
         }
         *count = static_cast<int>(polygon.points.size());
         if (code == structural_code::done) {
-            store_text(polygon.text, text, text_length);
+            if (text && text_length > 1) {
+                copy_text(polygon.text, text, count_of(text_length));
+            }
         }
         return code;
     });

@@ -59,9 +59,10 @@ struct NearestPoint {
 };
 
 /// The point of slot `slot` nearest to `coordinates`, if it lies within `tolerance` (a point at exactly
-/// that distance is found). With the slot's octree only the points near the coordinates are looked at;
-/// without one every point of the database is read. Of points at the same distance the first met wins:
-/// the octree's order, or else ascending numbers. Distances are computed in single precision.
+/// that distance is found). With the slot's octree only the points it holds near the coordinates (in the
+/// cube of twice the tolerance about them) are looked at; without one every point of the database is read. Of points at
+/// the same distance the first met wins: the octree's order, or else ascending numbers. Distances are computed in
+/// single precision.
 NearestPoint QDB_GEO_FIND_GPT2(int slot, const Vec3f& coordinates, float tolerance);
 
 /// The number of the point `QDB_GEO_FIND_GPT2` finds (0 for none), and the distance.

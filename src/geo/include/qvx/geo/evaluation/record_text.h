@@ -2,6 +2,7 @@
 
 // The descriptive text that point and structural-line records carry: 68 characters packed into 17 words.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -20,6 +21,12 @@ using RecordText = std::array<q::Word, q::words_for(record_text_characters)>;
 /// The first `characters` characters of `text`; a caller who asks for more than its 68 gets them blank-padded.
 inline std::string unpacked(const RecordText& text, std::size_t characters) {
     return q::unpack_text(text, characters);
+}
+
+/// Writes the first `characters` characters of `text` to `target`, blank-padded beyond its 68.
+inline void copy_text(const RecordText& text, char* target, std::size_t characters) {
+    const std::string unpacked_text = unpacked(text, characters);
+    std::copy(unpacked_text.begin(), unpacked_text.end(), target);
 }
 
 }  // namespace qvx::geo
