@@ -20,10 +20,6 @@ enum class Side {
     ending,     ///< the part that ends there
 };
 
-double curvature_of(double radius) {
-    return radius == 0 ? 0 : 1 / radius;
-}
-
 Vec2 in_plane(const Vec3& vector) {
     return {vector.x, vector.y};
 }

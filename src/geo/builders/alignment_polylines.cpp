@@ -23,8 +23,7 @@ ElementPolyline<atb_dpoints> polyline(const tagQDB_GAXD_ATB& from, const tagQDB_
     ElementPolyline<atb_dpoints> line;
     const double length = to.length;
     if (length == 0) {
-        const double radius = to.start_radius;
-        line.points.push_back({to.point.x, to.point.y, to.direction.x, to.direction.y, radius == 0 ? 0 : 1 / radius});
+        line.points.push_back({to.point.x, to.point.y, to.direction.x, to.direction.y, curvature_of(to.start_radius)});
         return line;
     }
     const double span = to.station - from.station;

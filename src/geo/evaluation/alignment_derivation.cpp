@@ -26,10 +26,6 @@ constexpr double longest_transition_ratio = 2.5;
 constexpr double negative_length = -1e-14;
 constexpr double relative_arc_floor = 1e-14;
 
-double curvature_of(double radius) {
-    return radius == 0 ? 0 : 1 / radius;
-}
-
 /// |value| with the sign of `sign`.
 double with_sign(double value, double sign) {
     return std::copysign(std::abs(value), sign);

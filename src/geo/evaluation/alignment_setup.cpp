@@ -13,6 +13,7 @@
 #include "qvx/geo/builders/alignment_elements.h"
 #include "qvx/geo/evaluation/alignment_derivation.h"
 #include "qvx/geo/evaluation/alignment_planes.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 
 namespace qvx::geo {
@@ -36,10 +37,6 @@ constexpr double no_grade_change = 1e-8;
 constexpr double straight_grade = 1e-8;  ///< vertical radii below this are no curve
 constexpr double curve_reach = 1.0001;   ///< a vertical curve reaches this many tangent lengths
 constexpr double curve_depth = 0.001;    ///< a segment end this far inside a curve carries its radius
-
-double curvature_of(double radius) {
-    return radius == 0 ? 0 : 1 / radius;
-}
 
 /// The given main points in local coordinates, reversing transitions split and identifiers mended.
 std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int code, int& result) {
@@ -329,7 +326,7 @@ class SegmentBuilder {
         if (ka == kb) {
             segment.k1 = kb;
             segment.radius = ka == 0 ? 0 : 1 / ka;
-        } else if (element.transition_kind == transition_kind_clothoid) {
+        } else if (element.transition_kind == transition_kind::clothoid) {
             segment.k1 = kb;
             segment.radius = std::copysign(std::sqrt(std::abs(segment.du / (kb - ka))), kb - ka);
         } else {
@@ -356,8 +353,6 @@ class SegmentBuilder {
         const std::optional<double> radius = end.radius ? end.radius : start.radius;
         segment.u0 = radius ? *radius * radius_sense : 0;
     }
-
-    static constexpr int transition_kind_clothoid = 0;
 
     const std::vector<CGAXD_ATB>& working_;
     const StationTable& table_;

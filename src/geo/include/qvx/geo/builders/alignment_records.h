@@ -28,6 +28,11 @@ inline constexpr std::int32_t vertical_point = 122;
 inline constexpr std::int32_t closing_bits = 48;
 }  // namespace alignment_record
 
+/// The curvature of a signed radius: 1 / radius, and 0 for the radius 0 that stands for a straight.
+constexpr double curvature_of(double radius) {
+    return radius == 0 ? 0 : 1 / radius;
+}
+
 /// The given-bits (`tagQDB_GAXD_ATB::options`): which values of the element ending at a main point the user
 /// gave; the element derivation completes the others.
 namespace alignment_given {
