@@ -37,11 +37,18 @@ bool copy_report(const QString& report, const QString& target) {
     return log.write(text) == text.size();
 }
 
+// A private folder for the test framework's own report. The framework reads a "," in its output argument as
+// the start of a format name and ends the process on one it does not know, so the folder holds none.
+QString scratch_folder_template() {
+    const QString temporary = QDir::tempPath();
+    return (temporary.contains(QLatin1Char(',')) ? QStringLiteral("/tmp") : temporary) + "/qvx_self_test-XXXXXX";
+}
+
 }  // namespace
 
 int qvx_unittests(const QStringList& arguments) {
     const QString target = log_folder(arguments) + log_name;
-    const QTemporaryDir scratch;  // owner-only
+    const QTemporaryDir scratch(scratch_folder_template());  // owner-only
     const QString report = scratch.isValid() ? scratch.filePath(log_name) : QString();
     QVX_QT_Util_UnitTest checks;
     const QStringList test_arguments{"UNITTEST", "-o", report.isEmpty() ? QStringLiteral("-") : report};

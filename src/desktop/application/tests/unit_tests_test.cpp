@@ -41,6 +41,17 @@ TEST(SelfTest, ReportsToTheFolderOfTheLastLogPathInAnyLetterCase) {
     }
 }
 
+TEST(SelfTest, RunsWhereTheTemporaryFolderHoldsACommaInItsName) {
+    const QTemporaryDir shared;
+    const QString odd = shared.filePath("a,b");
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", odd.toLocal8Bit());
+    EXPECT_EQ(qvx_unittests({}), 0);
+    qputenv("TMPDIR", previous);
+    EXPECT_TRUE(read(odd + "/" + log_name).contains("0 failed"));
+}
+
 TEST(SelfTest, NeverWritesThroughALinkPlantedInPlaceOfTheReport) {
     const QTemporaryDir shared, elsewhere;
     const QString victim = elsewhere.filePath("settings.ini");
