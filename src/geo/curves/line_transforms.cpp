@@ -80,6 +80,26 @@ void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
         enclosing_mapped_box(line.cbox, [&](const Vec3& point) { return QDB_GEO_TRANS_3DPOINT(matrix, point).point; });
 }
 
+void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b) {
+    auto moved = [&](const Vec3& point) { return m * (point + a) + b; };
+    for (LineSegment& segment : line.geo) {
+        segment.p0 = moved(segment.p0);
+        segment.p1 = moved(segment.p1);
+        segment.t0 = m * segment.t0;
+        segment.t1 = m * segment.t1;
+    }
+    if (line.type == line_type::nurbs) {
+        for_each_control_point(line, [&](double* values) { store3(moved(load3(values)), values); });
+    } else if (line.type == line_type::rational_nurbs || line.type == line_type::rational_nurbs_7) {
+        const int weight_row = control_rows_for(line.type) - 1;
+        for_each_control_point(line, [&](double* values) {
+            const double w = values[weight_row];
+            const Vec3 weighted = load3(values);
+            store3(w == 0 ? m * weighted : w * moved(weighted / w), values);
+        });
+    }
+}
+
 void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
     if (line.geo.empty()) {
         return;

@@ -51,6 +51,18 @@ QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(Line* line, const double* ma
     }
 }
 
+/// M: nine reals column by column; the shifts A and B may be null (0). A null line does nothing.
+QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(Line* line, const double* m, const double* a,
+                                                     const double* b) noexcept {
+    if (line) {
+        Mat3 matrix;
+        for (int column = 0; column < 3; ++column) {
+            matrix.column(column) = load3(m + 3 * column);
+        }
+        QDB_GEO_GLN_TRANS_0(*line, matrix, optional_vector(a).value_or(Vec3{}), optional_vector(b).value_or(Vec3{}));
+    }
+}
+
 /// H0 and H1: the shifts at the start and at the end. A null line does nothing.
 QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(Line* line, const double* at_start, const double* at_end) noexcept {
     if (line) {

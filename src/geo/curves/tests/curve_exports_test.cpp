@@ -12,6 +12,7 @@ using qvx::geo::Line;
 
 extern "C" {
 void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(Line* line, const double* matrix);
+void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(Line* line, const double* m, const double* a, const double* b);
 void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(Line* line, const double* at_start, const double* at_end);
 int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(Line* line);
 int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRIM(const Line* line, Line* result, const double* from, const double* to);
@@ -47,6 +48,17 @@ TEST(CurveExports, MoveShiftAndReverseALine) {
     QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(nullptr, translation.data());
     QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(nullptr, back, back);
     EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(nullptr), failed);
+}
+
+TEST(CurveExports, MoveDefinitionPointsWithAbsentShifts) {
+    const LineHandle line = testing::sample_cubic();
+    const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};  // column by column
+    const double shift[3] = {0, 0, 5};
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(line.get(), turn, nullptr, shift);
+    EXPECT_EQ(testing::control_point(*line, 1), (Vec3{-4, 2, 5}));
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(line.get(), turn, shift, nullptr);
+    EXPECT_EQ(testing::control_point(*line, 1), (Vec3{-2, -4, 10}));
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(nullptr, turn, nullptr, nullptr);
 }
 
 TEST(CurveExports, SetUpAndTrimANurbsLine) {

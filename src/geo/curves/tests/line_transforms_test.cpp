@@ -81,6 +81,54 @@ TEST(Transform, KeepsRadiiAndCurvaturesUnderAMirror) {
     EXPECT_EQ(arc->geo[0].t0, (Vec3{0, 1, 0}));
 }
 
+Mat3 quarter_turn_about_z() {
+    return {{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}};
+}
+
+TEST(PointTransform, ShiftsAndTurnsSegmentsAboutAnAxis) {
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {1, 0, 0}, {}), GeoStatus::ok);
+    const ItemBox box = line->cbox;
+    QDB_GEO_GLN_TRANS_0(*line, Mat3::identity(), {1, 2, 3});
+    EXPECT_EQ(line->geo[0].p0, (Vec3{1, 2, 3}));
+    EXPECT_EQ(line->geo[0].p1, (Vec3{2, 2, 3}));
+    EXPECT_EQ(line->geo[0].t0, (Vec3{1, 0, 0}));
+    EXPECT_EQ(line->cbox.centre, box.centre);  // the box is the caller's to renew
+
+    const LineHandle straight = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*straight, arc_setup::straight, {11, 0, 0}, {12, 0, 0}, {}), GeoStatus::ok);
+    const Vec3 centre{10, 0, 0};
+    QDB_GEO_GLN_TRANS_0(*straight, quarter_turn_about_z(), -centre, centre);
+    EXPECT_EQ(straight->geo[0].p0, (Vec3{10, 1, 0}));
+    EXPECT_EQ(straight->geo[0].p1, (Vec3{10, 2, 0}));
+    EXPECT_EQ(straight->geo[0].t0, (Vec3{0, 1, 0}));
+    EXPECT_EQ(straight->geo[0].t1, (Vec3{0, 1, 0}));
+}
+
+TEST(PointTransform, MovesControlPointsOfEveryNurbsType) {
+    const LineHandle polynomial = rising_cubic();
+    QDB_GEO_GLN_TRANS_0(*polynomial, quarter_turn_about_z(), {0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(testing::control_point(*polynomial, 2), (Vec3{0, 2, 3}));
+
+    const LineHandle rational = testing::new_line();
+    rational->type = line_type::rational_nurbs;
+    rational->cpt = {2, 4, 6, 2};
+    rational->cpt_rows = 4;
+    rational->nseg = 1;
+    QDB_GEO_GLN_TRANS_0(*rational, Mat3::identity(), {1, 1, 1});
+    EXPECT_EQ(rational->cpt, (std::vector<double>{4, 6, 8, 2}));
+
+    // Type 7: three weighted values follow the point, the weight is the last row; a weight of 0 (a
+    // direction) is turned but not shifted.
+    const LineHandle seven = testing::new_line();
+    seven->type = line_type::rational_nurbs_7;
+    seven->cpt = {2, 4, 6, 8, 10, 12, 2, 1, 0, 0, 5, 5, 5, 0};
+    seven->cpt_rows = 7;
+    seven->nseg = 2;
+    QDB_GEO_GLN_TRANS_0(*seven, quarter_turn_about_z(), {1, 1, 1}, {0, 0, 0});
+    EXPECT_EQ(seven->cpt, (std::vector<double>{-6, 4, 8, 8, 10, 12, 2, 0, 1, 0, 5, 5, 5, 0}));
+}
+
 TEST(Shift, MovesPointsLinearlyAlongTheChordAndTheBoxWithThem) {
     const LineHandle line = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}), GeoStatus::ok);

@@ -21,6 +21,13 @@ namespace qvx::geo {
 /// scales or mirrors: axis variables, placements and tables are keyed by station.
 void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
+/// Moves the definition points of the line in place: every segment point and control point X becomes
+/// `m` (X + `a`) + `b`, every segment tangent T becomes `m` T. Rational control points (types 6 and 7) are
+/// moved as Cartesian points and keep their weight (the last row); one of weight 0, a direction, is only
+/// multiplied by `m`. The further rows of type 7, the stations, the domain, the box and all tables stay.
+/// With `m` a rotation, `a` = -C and `b` = C the line turns about an axis through C.
+void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a = {}, const Vec3& b = {});
+
 /// Moves every segment point and control point P of the line by (1 - t) `at_start` + t `at_end`, t being the
 /// position of P's foot along the chord from the first segment's start to the last segment's end (not
 /// clamped: points beyond the ends are extrapolated). Rational control points are moved as Cartesian points
