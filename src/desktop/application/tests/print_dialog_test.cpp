@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "mesa_driver.h"
 #include "tests/modal_watcher.h"
 #include "tests/numbered_view.h"
 #include "tests/screenshots.h"
@@ -341,6 +342,7 @@ TEST(PrintMargins, PutsTheOrientationBackUnlessAccepted) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     auto* application = new QVX_QT_Application("Print Dialog", argc, argv, 0x007);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "mesa_driver.h"
 #include "tests/numbered_view.h"
 #include "tests/screenshots.h"
 
@@ -169,6 +170,7 @@ TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     auto* application = new QVX_QT_Application("Print Preview", argc, argv, 0x007);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
