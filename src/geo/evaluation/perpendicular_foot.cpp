@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "line_search_support.h"
+#include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/line_queries.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
@@ -29,8 +29,6 @@ constexpr double largest = std::numeric_limits<double>::max();
 constexpr double hit_fraction = 0.1;
 /// A piece end beyond the range by more than this part of the length tolerance is cut.
 constexpr double cut_fraction = 0.01;
-/// Arcs are searched in pieces of at most this turning, so that chord and tangents tell the side.
-constexpr double largest_piece_turn = std::numbers::pi / 2;
 /// Cosines of the end tangents with the chord below these mark a strongly curved piece: for segments of
 /// higher types (alignment elements, NURBS), and for straights and arcs.
 constexpr double curved_cosine_high_types = 0.001;
@@ -136,8 +134,9 @@ std::optional<std::pair<Vec3, Vec3>> point_and_tangent(const Search& search, Opt
 }
 
 /// Hands the pieces of segment `index` to `visit` in turn, cut to the range, until `visit` answers false;
-/// none when the segment is skipped or an evaluation at a cut end failed. Arcs turning more than a quarter
-/// are split, their joints evaluated on the line; on a secondary axis every piece end is evaluated there.
+/// none when the segment is skipped or an evaluation at a cut end failed. Arcs turning more than half a turn
+/// are split (qvx/geo/evaluation/arc_pieces.h), their joints evaluated on the line; on a secondary axis every
+/// piece end is evaluated there.
 /// Answers whether the walk may go on.
 template <class Visit>
 bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
@@ -172,9 +171,7 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
             whole.open_end = whole.open_end || segment.s1 > search.high + search.tolerance;
         }
     }
-    const bool arc = segment.type == 1 && segment.radius != 0;
-    const double turn = arc ? std::fabs(whole.b - whole.a) / std::fabs(segment.radius) : 0;
-    const int count = std::max(1, static_cast<int>(std::ceil(turn / largest_piece_turn)));
+    const int count = arc_piece_count(segment, whole.a, whole.b);
     Piece piece = whole;
     for (int k = 0; k < count; ++k) {
         if (k > 0) {

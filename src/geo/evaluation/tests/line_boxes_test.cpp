@@ -73,6 +73,14 @@ TEST_F(LineBoxes, HoldArcsOfAnyTurning) {
     const std::optional<ItemBox> full = QDB_GEO_BBOX8(view_line(lines[2].get()));
     EXPECT_NEAR(full->centre.x, 0, 0.1);
     EXPECT_LT(full->half_extents.x, 3.5);
+
+    // The full turn as the circular element of an alignment is the same arc.
+    lines[2]->geo[0].type = 2;
+    lines[2]->type = 2;
+    const std::optional<ItemBox> element = QDB_GEO_BBOX8(view_line(lines[2].get()));
+    ASSERT_TRUE(element);
+    expect_holds(*element, view_line(lines[2].get()));
+    EXPECT_NEAR(element->centre.x, 0, 0.1);
 }
 
 TEST_F(LineBoxes, HoldASecondaryAxisAndGrowItsBox) {

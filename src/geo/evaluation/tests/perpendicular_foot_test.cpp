@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <numbers>
 
@@ -47,6 +48,27 @@ TEST_F(PerpendicularFoot, WalksArcsOfMoreThanAHalfTurnInPieces) {
     EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(three_quarters.get()), Options(), on_circle(4, angle), station, &distance), 0);
     EXPECT_NEAR(station, 3 * angle, 1e-8);
     EXPECT_NEAR(distance, 1, 1e-9);
+}
+
+TEST_F(PerpendicularFoot, WalksFullCirclesOfEverySegmentKindThatIsAnArc) {
+    // Kind 1, kind 0 with equal curvatures and an alignment's circular element (kind 2) are one arc to the
+    // evaluation alike.
+    for (const int kind : {1, 0, 2}) {
+        SCOPED_TRACE(kind);
+        LineSegment segment = arc(3, 0, 2 * pi);
+        segment.type = kind;
+        const LineHandle circle = axis({segment}, std::max(kind, line_type::arcs));  // the largest kind
+        for (const double degrees : {10.0, 135.0, 200.0, 300.0}) {
+            SCOPED_TRACE(degrees);
+            const double angle = degrees * pi / 180;
+            double station = 0;
+            double distance = 0;
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(circle.get()), Options(), on_circle(4, angle), station, &distance),
+                      0);
+            EXPECT_NEAR(station, 3 * angle, 3e-6);  // the solve stops on a small gradient
+            EXPECT_NEAR(distance, 1, 1e-9);
+        }
+    }
 }
 
 TEST_F(PerpendicularFoot, FindsFeetOnEveryPieceOfASplitArc) {

@@ -46,8 +46,8 @@ class QDB_GEO_GAXLOT_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// - A plain straight on its main axis is solved in closed form; the distance is that to the foot after it
 ///   was clamped into the range.
 /// - With `Options::start_value_mode` one solver run starts at the caller's `station`.
-/// - Otherwise each segment in the range (arcs in pieces of at most a quarter turn) gives a candidate: an
-///   end, or a solver run from an estimate on its arc or chord; the nearest candidate wins.
+/// - Otherwise each segment in the range (arcs of more than half a turn in quarter pieces) gives a
+///   candidate: an end, or a solver run from an estimate on its arc or chord; the nearest candidate wins.
 ///
 /// Answers 0 or `foot_code` bits; 128 with `station` and `distance` unchanged for a missing line, a negative
 /// type, a line without segments or a failed solver run of the start-value mode. Traces with switch 1 or 2.
