@@ -117,6 +117,15 @@ TEST_F(FullPreview, ZoomKeepsTheScrollPlaceAndBackToFullSizeClearsIt) {
     close_and_settle();
 }
 
+TEST_F(FullPreview, CoversTheWindowBelowAsItIsResized) {
+    EXPECT_EQ(preview_->size(), window_.size());
+    window_.resize(700, 500);
+    QTest::qWait(50);
+    EXPECT_EQ(preview_->size(), QSize(700, 500));
+    static_cast<QVX_QT_PreviewWidget*>(preview_)->slotCloseWanted();
+    close_and_settle();
+}
+
 TEST_F(FullPreview, ClosingTheWindowBelowClosesOnlyThePreview) {
     window_.close();
     close_and_settle();
