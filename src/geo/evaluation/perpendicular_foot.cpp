@@ -376,13 +376,43 @@ Outcome piecewise_foot(const Search& search) {
 void trace_foot(const Search& search, const Vec3& point, double station, double distance, int iterations,
                 int code) {
     const Line& given = *search.line.given;
-    TraceLine("QDB_GEO_GAXLOT", is_failure(code) ? "ERROR: GLN" : "GLN", given.nr, search.line.geometry->type, search.options.word())
+    TraceLine::search("QDB_GEO_GAXLOT", is_failure(code) ? "ERROR: GLN" : "GLN", given.nr, search.options.word())
         .vector("XYZ=", point)
         .real("S=", station)
         .real("DIST=", distance)
         .integer("ITER=", iterations, 4)
         .integer("IER=", code, 4)
         .write();
+}
+
+/// The error line of a search that failed.
+void trace_failure(const Search& search, const Vec3& point, double station) {
+    if (tracing(debug_bit::searches)) {
+        trace_foot(search, point, station, 0, 0, eval_code::failed);
+    }
+}
+
+/// The foot in the mode that the line and the options call for; nothing when the run of the start-value
+/// mode, or every piece of the piece-wise search, failed.
+std::optional<Outcome> find_foot(const Search& search, double start) {
+    const LineView& line = search.line;
+    if (line.geometry->type == line_type::straight && line.secondary <= 0) {
+        return Outcome{straight_foot(search, *line.given, *line.geometry)};
+    }
+    if (search.options.has(Options::start_value_mode)) {
+        const std::optional<Foot> found = run_solver(search, start);
+        if (!found) {
+            return std::nullopt;
+        }
+        Outcome outcome{*found, found->iterations > slow_run_iterations};
+        outcome.foot.iterations = 0;  // the trace counts the runs of the piece-wise search only
+        return outcome;
+    }
+    const Outcome outcome = piecewise_foot(search);
+    if (outcome.foot.station == largest) {
+        return std::nullopt;
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -402,8 +432,8 @@ int QDB_GEO_GAXLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, double& station, double* distance,
                     std::optional<StationRange> range) {
     if (!search::searchable(line)) {
-        if (line && tracing(debug_bit::searches)) {
-            trace_foot({line, options, point}, point, station, 0, 0, eval_code::failed);
+        if (line) {
+            trace_failure({line, options, point}, point, station);
         }
         return eval_code::failed;
     }
@@ -413,41 +443,24 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
         QDB_GEOX_DSWAP(limits[0], limits[1]);
     }
     const Search search{line, options, suppressed(point, options), limits[0], limits[1], QDB_GEOX_GET_DLTOL()};
-
-    Outcome outcome;
-    if (line.geometry->type == line_type::straight && line.secondary <= 0) {
-        outcome.foot = straight_foot(search, given, *line.geometry);
-    } else if (options.has(Options::start_value_mode)) {
-        const std::optional<Foot> found = run_solver(search, station);
-        if (!found) {
-            if (tracing(debug_bit::searches)) {
-                trace_foot(search, point, station, 0, 0, eval_code::failed);
-            }
-            return eval_code::failed;
-        }
-        outcome.foot = *found;
-        outcome.slow = found->iterations > slow_run_iterations;
-        outcome.foot.iterations = 0;
-    } else {
-        outcome = piecewise_foot(search);
-        if (outcome.foot.station == largest) {
-            // Every piece failed to evaluate.
-            return eval_code::failed;
-        }
+    const std::optional<Outcome> outcome = find_foot(search, station);
+    if (!outcome) {
+        trace_failure(search, point, station);
+        return eval_code::failed;
     }
 
-    station = outcome.foot.station;
+    station = outcome->foot.station;
     if (distance) {
-        *distance = outcome.foot.distance;
+        *distance = outcome->foot.distance;
     }
-    int code = outcome.foot.code;
+    int code = outcome->foot.code;
     if (station < search.low + search.tolerance || station > search.high - search.tolerance) {
         code |= foot_code::at_range_end;
     }
     // The foot is traced with either switch.
     if (tracing(debug_bit::searches | debug_bit::release_trace)) {
-        trace_foot(search, point, station, outcome.foot.distance, outcome.foot.iterations,
-                   code + (outcome.slow ? slow_run_mark : 0));
+        trace_foot(search, point, station, outcome->foot.distance, outcome->foot.iterations,
+                   code + (outcome->slow ? slow_run_mark : 0));
     }
     return code;
 }

@@ -64,7 +64,7 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     s1 = x[0];
     s2 = x[1];
     if (tracing(debug_bit::searches)) {
-        TraceLine("QDB_GEO_GAXPSEGM", "GLN", line.given->nr, line.geometry->type, options.word())
+        TraceLine::search("QDB_GEO_GAXPSEGM", "GLN", line.given->nr, options.word())
             .vector("X0=", plane_point)
             .real("S1=", s1)
             .real("S2=", s2)

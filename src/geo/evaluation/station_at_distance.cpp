@@ -51,7 +51,7 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
     }
     station = x[0];
     if (tracing(debug_bit::searches)) {
-        TraceLine("QDB_GEO_GAXDIST", "GLN", line.given->nr, line.geometry->type, options.word())
+        TraceLine::search("QDB_GEO_GAXDIST", "GLN", line.given->nr, options.word())
             .vector("XYZ=", point)
             .real("DIST=", std::sqrt(solved.objective))
             .real("S=", station)

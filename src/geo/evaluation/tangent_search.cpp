@@ -77,7 +77,7 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
                                                   QDB_GEOX_GET_DLTOL());
     station = x[0];
     if (tracing(debug_bit::searches)) {
-        TraceLine("QDB_GEO_GAXTAN", "GLN", line.given->nr, line.geometry->type, options.word())
+        TraceLine::search("QDB_GEO_GAXTAN", "GLN", line.given->nr, options.word())
             .vector("XYZ=", point)
             .real("S=", station)
             .real("DIST=", std::sqrt(solved.objective))

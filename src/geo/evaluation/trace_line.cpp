@@ -16,12 +16,23 @@ constexpr double real_format = 10.3;
 
 }  // namespace
 
-TraceLine::TraceLine(std::string_view routine, std::string_view item_label, int number, int type, int options) {
+TraceLine::TraceLine(std::string_view routine, std::string_view item_label, int number) {
     printer_.text(routine, routine_name_width);
     printer_.text(": " + std::string(item_label) + "=");
     printer_.text(QDB_GIDTXT(number));
+}
+
+TraceLine::TraceLine(std::string_view routine, std::string_view item_label, int number, int type, int options)
+    : TraceLine(routine, item_label, number) {
     integer("TYP=", type, code_width);
     integer("MODE=", options, code_width);
+}
+
+TraceLine TraceLine::search(std::string_view routine, std::string_view item_label, int number, int options) {
+    TraceLine line(routine, item_label, number);
+    line.integer("MODE=", options, code_width);
+    line.printer_.text(":");
+    return line;
 }
 
 TraceLine& TraceLine::real(std::string_view label, double value) {

@@ -252,10 +252,10 @@ TEST_F(PerpendicularFoot, TracesFeetAndFailures) {
     QDB_GEO_GAXLOT8(view_line(empty.get()), Options(), {4, 3, 0}, station);
     ASSERT_EQ(process_.lines().size(), 2u);
     EXPECT_EQ(process_.lines()[0],
-              "QDB_GEO_GAXLOT  : GLN= 1000007 TYP=  0 MODE=  0 XYZ=     4.000     3.000     0.000 S=     4.000 "
+              "QDB_GEO_GAXLOT  : GLN= 1000007 MODE=  0: XYZ=     4.000     3.000     0.000 S=     4.000 "
               "DIST=     3.000 ITER=   0 IER=   0");
     EXPECT_EQ(process_.lines()[1],
-              "QDB_GEO_GAXLOT  : ERROR: GLN= 1000007 TYP=  0 MODE=  0 XYZ=     4.000     3.000     0.000 S=     4.000 "
+              "QDB_GEO_GAXLOT  : ERROR: GLN= 1000007 MODE=  0: XYZ=     4.000     3.000     0.000 S=     4.000 "
               "DIST=     0.000 ITER=   0 IER= 128");
 }
 

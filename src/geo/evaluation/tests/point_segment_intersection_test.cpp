@@ -10,6 +10,8 @@
 #include <numbers>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/q/settings.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -59,6 +61,18 @@ TEST_F(PointSegmentIntersection, HoldsBothStationsAtTheEndsWhenNoChordFits) {
     const int code = QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {200, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2);
     EXPECT_LT(code, 128);
     EXPECT_NE(code & 6, 0);
+}
+
+TEST_F(PointSegmentIntersection, TracesThePlanePointAndTheStations) {
+    q::settings().set_options(trace_option_group, debug_bit::searches);
+    QDB_GEO_INITIALIZE(0);
+    written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
+    double s1 = 40;
+    double s2 = 0;
+    QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {50, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2);
+    ASSERT_EQ(process_.lines().size(), 1u);
+    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXPSEGM: GLN= 1000007 MODE=  0: X0=    50.000     0.000     0.000 "
+                                   "S1=    45.000 S2=    55.000 IER=   0");
 }
 
 TEST_F(PointSegmentIntersection, GivesTheSameStationsInSinglePrecision) {

@@ -9,6 +9,8 @@
 #include <numbers>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/q/settings.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -50,6 +52,17 @@ TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
     const int code = QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 50, station);
     EXPECT_LT(code, 128);
     EXPECT_NEAR(station, 10, 1e-7);
+}
+
+TEST_F(StationAtDistance, TracesTheStationFound) {
+    q::settings().set_options(trace_option_group, debug_bit::searches);
+    QDB_GEO_INITIALIZE(0);
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    double station = 5;
+    QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 5, station);
+    ASSERT_EQ(process_.lines().size(), 1u);
+    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXDIST : GLN= 1000007 MODE=  0: XYZ=     0.000     3.000     0.000 "
+                                   "DIST=     0.000 S=     4.000 IER=   0");
 }
 
 TEST_F(StationAtDistance, GivesTheSameStationThroughEveryMember) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/q/settings.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -56,6 +58,17 @@ TEST_F(TangentSearch, LeavesAStraightAtTheMiddleOfItsNearestPiece) {
     double station = -1;
     EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get()), Options(), {20, 1, 0}, station), 0);
     EXPECT_EQ(station, 5);
+}
+
+TEST_F(TangentSearch, TracesTheStationAndTheMiss) {
+    q::settings().set_options(trace_option_group, debug_bit::searches);
+    QDB_GEO_INITIALIZE(0);
+    const LineHandle quarter = axis({arc(10, 0, pi / 2)});
+    double station = 0;
+    QDB_GEO_GAXTAN8(view_line(quarter.get()), Options(), {20, 0, 0}, station);
+    ASSERT_EQ(process_.lines().size(), 1u);
+    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXTAN  : GLN= 1000007 MODE=  0: XYZ=    20.000     0.000     0.000 "
+                                   "S=    10.472 DIST=     0.000 IER=   0");
 }
 
 TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {

@@ -60,6 +60,10 @@ class TraceLine {
   public:
     TraceLine(std::string_view routine, std::string_view item_label, int number, int type, int options);
 
+    /// The line of a search: as above without the type, the mode followed by ":" (so that the search's first
+    /// field reads "MODE=  0: XYZ=").
+    static TraceLine search(std::string_view routine, std::string_view item_label, int number, int options);
+
     /// " <label>" and `value` in fixed point, 10 wide with 3 decimals.
     TraceLine& real(std::string_view label, double value);
     /// " <label>" and `value` in the core library's fixed-point `format` (12.5: 12 wide with 5 decimals).
@@ -72,6 +76,9 @@ class TraceLine {
     void write();
 
   private:
+    /// The routine's name and the item.
+    TraceLine(std::string_view routine, std::string_view item_label, int number);
+
     q::LinePrinter printer_;
 };
 
