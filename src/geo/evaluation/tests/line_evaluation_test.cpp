@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "line_fixtures.h"
+#include "qvx/geo/builders/element_frames.h"
 #include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -247,6 +248,29 @@ TEST_F(LineEvaluation, EvaluatesNurbsLinesLikeSciPysBSpline) {
     }
 }
 
+TEST_F(LineEvaluation, TurnsTheFrameOfANurbsLineCarryingItsZReference) {
+    // Degree 1 along x from 0 to 2, the carried direction turning from (0, 0, 1) to (0, 1, 0): at u = 1 it is
+    // (0, 1, 1) / sqrt 2, which the frame's z axis follows. One span of length 4 from length 1 on.
+    const LineHandle line = line_of(line_type::rational_nurbs_7, {});
+    line->degree = 1;
+    line->nseg = 2;
+    line->knot = {0, 2};
+    line->smax = 2;
+    line->cpt_rows = 7;
+    line->cpt = {0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0, 1, 0, 1};
+    LineSegment span = straight({0, 0, 0}, {2, 0, 0}, 0, 2);
+    span.du = 4;
+    span.u0 = 1;
+    line->geo = {span};
+    const LinePoint result = at(*line, 1);
+    EXPECT_EQ(code_, 0);
+    expect_near(result.point, {1, 0, 0}, 1e-15);
+    const double half = std::sqrt(0.5);
+    expect_near(result.frame.column(2), {0, half, half}, 1e-15);
+    expect_near(result.frame.column(1), {0, half, -half}, 1e-15);
+    EXPECT_DOUBLE_EQ(result.length, 3);
+}
+
 TEST_F(LineEvaluation, FailsOnLinesItCannotEvaluate) {
     const LineHandle empty_arcs = line_of(line_type::arcs, {});
     empty_arcs->smax = 10;
@@ -301,12 +325,35 @@ TEST_F(LineEvaluation, BuildsFramesFromTheZReferenceOrTheBeamRule) {
     expected.column(2) = {0, 0, 1};
     EXPECT_EQ(at(*line, 3).frame, expected);
 
-    // Rule 15 with reference (0, 0, 1): y = R x t = (-1, 0, 0), the same frame; rule 8 takes global Y as y,
-    // which the tangent already is, so the beam default (x along y, y = (t2, -t1) / ..) applies.
+    // Rule 15 with reference (0, 0, 1): y = R x t = (-1, 0, 0), the same frame.
     line->orient = 15;
     line->orient_dir = {0, 0, 1};
     EXPECT_EQ(at(*line, 3).frame, expected);
+
+    // Rule 13 takes the reference as y, across the tangent: y = (1, 0, 1) / sqrt 2, z = t x y. With the
+    // rotation bit y and z then turn by a quarter about x (frames are made in single precision).
+    line->orient = 13;
+    line->orient_dir = {1, 0, 1};
+    const double half = std::sqrt(0.5);
+    const Frame beam = at(*line, 3).frame;
+    expect_near(beam.column(0), {0, 1, 0}, 1e-7);
+    expect_near(beam.column(1), {half, 0, half}, 1e-7);
+    expect_near(beam.column(2), {half, 0, -half}, 1e-7);
+    line->orient = 13 + element_code::rotate;
+    line->orient_value = 0.25;
+    const Frame turned = at(*line, 3).frame;
+    expect_near(turned.column(1), beam.column(2), 1e-7);
+    expect_near(turned.column(2), -1.0 * beam.column(1), 1e-7);
     EXPECT_EQ(at(*line, 3, Options::frame_from_tangent).frame, expected);
+}
+
+TEST_F(LineEvaluation, TracesTheCallersStationAndTheGeometrysType) {
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)});
+    geometry_store().debug = debug_bit::evaluators;
+    at(*line, 12);
+    ASSERT_EQ(process_.lines().size(), 1u);
+    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXIS   : GLN= 1000001 TYP=  0 MODE=  0 S=    12.000 XYZ=    10.000"
+                                   "     0.000     0.000 IER=    0");
 }
 
 }  // namespace
