@@ -352,8 +352,9 @@ TEST_F(LineEvaluation, TracesTheCallersStationAndTheGeometrysType) {
     geometry_store().debug = debug_bit::evaluators;
     at(*line, 12);
     ASSERT_EQ(process_.lines().size(), 1u);
-    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXIS   : GLN= 1000001 TYP=  0 MODE=  0 S=    12.000 XYZ=    10.000"
-                                   "     0.000     0.000 IER=    0");
+    EXPECT_EQ(process_.lines()[0],
+              "QDB_GEO_GAXIS   : GLN= 1000001 TYP=  0 MODE=  0 S=    12.000 XYZ=    10.000"
+              "     0.000     0.000 IER=    0");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -43,6 +44,25 @@ TEST_F(LineIntegration, GivesLengthsAlongAStraight) {
     results.fill(-1);
     EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(line.get()), stations, {results, 3}), 0);
     EXPECT_EQ(results, (std::array<double, 9>{0, 0, 0, 2, 0, 0, 5, 0, 0}));
+}
+
+TEST_F(LineIntegration, IntegratesAParabolaByItsGaussRule) {
+    // The cubic segment with ends (0, 0), (1, 1) and tangents (1, 0), (1, 2) is the parabola y = x² at
+    // x = station. Its lengths are the 4-point Gauss-Legendre sums of sqrt(1 + 4 x²) over [0, 0.5] and
+    // [0.5, 1] (computed in Python; the true length to 1 is 1.4789428575); its turning is atan(2x) and its
+    // curvature 2 / (1 + 4 x²)^1.5.
+    LineSegment segment = straight({0, 0, 0}, {1, 1, 0}, 0, 1, 3);
+    segment.t0 = {1, 0, 0};
+    segment.t1 = {1, 2, 0};
+    const LineHandle parabola = axis({segment}, 3);
+    const std::array<double, 3> stations{0, 0.5, 1};
+    std::array<double, 9> results{};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(parabola.get()), stations, {results, 3}), 0);
+    const std::array<double, 9> expected{
+        0, 0, 2, 0.5738966290043218, pi / 4, std::sqrt(0.5), 1.4789427026797957, std::atan(2.0), 0.17888543819998318};
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_NEAR(results[i], expected[i], 1e-12) << i;
+    }
 }
 
 TEST_F(LineIntegration, WritesOnlyTheRowsAndStationsItHas) {

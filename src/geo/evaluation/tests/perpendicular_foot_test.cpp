@@ -10,9 +10,9 @@
 #include <limits>
 #include <numbers>
 
-#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -63,8 +63,7 @@ TEST_F(PerpendicularFoot, WalksFullCirclesOfEverySegmentKindThatIsAnArc) {
             const double angle = degrees * pi / 180;
             double station = 0;
             double distance = 0;
-            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(circle.get()), Options(), on_circle(4, angle), station, &distance),
-                      0);
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(circle.get()), Options(), on_circle(4, angle), station, &distance), 0);
             EXPECT_NEAR(station, 3 * angle, 3e-6);  // the solve stops on a small gradient
             EXPECT_NEAR(distance, 1, 1e-9);
         }
@@ -81,6 +80,40 @@ TEST_F(PerpendicularFoot, FindsFeetOnEveryPieceOfASplitArc) {
         EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(half.get()), Options(), on_circle(7, angle), station, &distance), 0);
         EXPECT_NEAR(station, 10 * angle, 1e-8);
         EXPECT_NEAR(distance, 3, 1e-9);
+    }
+}
+
+TEST_F(PerpendicularFoot, KeepsCurvedFeetInTheRangeOrOnTheExtension) {
+    // A half circle of radius 10 in four arcs, stations 0 to 10 pi, ending at (-10, 0, 0) along -y.
+    const LineHandle half = axis(arcs(10, 0, pi, 4));
+    const auto chord = [](double radius, double a, double b) {  // between two polar points of radius 10 and r
+        return std::sqrt(radius * radius + 100 - 20 * radius * std::cos(a - b));
+    };
+    struct Case {
+        const char* name;
+        Vec3 point;
+        int options;
+        std::optional<StationRange> range;
+        double station;
+        double distance;
+        int code;
+    };
+    const Case cases[] = {
+        {"inside a range", on_circle(7, pi / 4), 0, StationRange{5, 12}, 2.5 * pi, 3, 0},
+        {"a range reversed", on_circle(7, pi / 4), 0, StationRange{12, 5}, 2.5 * pi, 3, 0},
+        {"beyond a range", on_circle(7, 5 * pi / 9), 0, StationRange{5, 12}, 12, chord(7, 5 * pi / 9, 1.2),
+         foot_code::at_range_end},
+        {"on the extension", {-13, -4, 0}, Options::extend, std::nullopt, 10 * pi + 4, 3, foot_code::at_range_end},
+        {"in plan", on_circle(7, pi / 4) + Vec3{0, 0, 5}, 4, std::nullopt, 2.5 * pi, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double station = -1;
+        double distance = -1;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(half.get()), Options(c.options), c.point, station, &distance, c.range),
+                  c.code);
+        EXPECT_NEAR(station, c.station, 3e-6);
+        EXPECT_NEAR(distance, c.distance, 1e-9);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -25,15 +26,21 @@ class PointSegmentIntersection : public SearchTest {};
 TEST_F(PointSegmentIntersection, PlacesTheChordPointInThePlane) {
     written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
     struct Case {
+        double plane;
         double fraction;
         double start;
+        int options;
         double s1;
     };
-    for (const Case& c : {Case{0.5, 40, 45}, Case{0, 40, 50}, Case{1, 40, 40}, Case{0.5, 95, 45}}) {
-        SCOPED_TRACE(testing::Message() << c.fraction << " from " << c.start);
+    // With extension the chord may reach beyond the end by up to its length.
+    for (const Case& c : {Case{50, 0.5, 40, 0, 45}, Case{50, 0, 40, 0, 50}, Case{50, 1, 40, 0, 40},
+                          Case{50, 0.5, 95, 0, 45}, Case{98, 0.5, 90, Options::extend, 93}}) {
+        SCOPED_TRACE(testing::Message() << c.plane << " " << c.fraction << " from " << c.start);
         double s1 = c.start;
         double s2 = 0;
-        EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {50, 0, 0}, {1, 0, 0}, 10, c.fraction, s1, s2), 128);
+        EXPECT_LT(
+            QDB_GEO_GAXPSEGMENT8(descriptor, Options(c.options), {c.plane, 0, 0}, {1, 0, 0}, 10, c.fraction, s1, s2),
+            128);
         EXPECT_NEAR(s1, c.s1, 1e-6);
         EXPECT_NEAR(s2, c.s1 + 10, 1e-6);
     }
@@ -61,6 +68,12 @@ TEST_F(PointSegmentIntersection, HoldsBothStationsAtTheEndsWhenNoChordFits) {
     const int code = QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {200, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2);
     EXPECT_LT(code, 128);
     EXPECT_NE(code & 6, 0);
+    EXPECT_EQ(std::max(s1, s2), 100);
+
+    // Without extension a chord centred on x = 98 cannot reach beyond 100: the second station is held there.
+    s1 = 90;
+    EXPECT_NE(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {98, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2) & 4, 0);
+    EXPECT_NEAR(s2, 100, 1e-6);
 }
 
 TEST_F(PointSegmentIntersection, TracesThePlanePointAndTheStations) {
@@ -71,8 +84,9 @@ TEST_F(PointSegmentIntersection, TracesThePlanePointAndTheStations) {
     double s2 = 0;
     QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {50, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2);
     ASSERT_EQ(process_.lines().size(), 1u);
-    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXPSEGM: GLN= 1000007 MODE=  0: X0=    50.000     0.000     0.000 "
-                                   "S1=    45.000 S2=    55.000 IER=   0");
+    EXPECT_EQ(process_.lines()[0],
+              "QDB_GEO_GAXPSEGM: GLN= 1000007 MODE=  0: X0=    50.000     0.000     0.000 "
+              "S1=    45.000 S2=    55.000 IER=   0");
 }
 
 TEST_F(PointSegmentIntersection, GivesTheSameStationsInSinglePrecision) {

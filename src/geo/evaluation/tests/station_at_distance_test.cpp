@@ -61,8 +61,9 @@ TEST_F(StationAtDistance, TracesTheStationFound) {
     double station = 5;
     QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 5, station);
     ASSERT_EQ(process_.lines().size(), 1u);
-    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXDIST : GLN= 1000007 MODE=  0: XYZ=     0.000     3.000     0.000 "
-                                   "DIST=     0.000 S=     4.000 IER=   0");
+    EXPECT_EQ(process_.lines()[0],
+              "QDB_GEO_GAXDIST : GLN= 1000007 MODE=  0: XYZ=     0.000     3.000     0.000 "
+              "DIST=     0.000 S=     4.000 IER=   0");
 }
 
 TEST_F(StationAtDistance, GivesTheSameStationThroughEveryMember) {

@@ -67,8 +67,9 @@ TEST_F(TangentSearch, TracesTheStationAndTheMiss) {
     double station = 0;
     QDB_GEO_GAXTAN8(view_line(quarter.get()), Options(), {20, 0, 0}, station);
     ASSERT_EQ(process_.lines().size(), 1u);
-    EXPECT_EQ(process_.lines()[0], "QDB_GEO_GAXTAN  : GLN= 1000007 MODE=  0: XYZ=    20.000     0.000     0.000 "
-                                   "S=    10.472 DIST=     0.000 IER=   0");
+    EXPECT_EQ(process_.lines()[0],
+              "QDB_GEO_GAXTAN  : GLN= 1000007 MODE=  0: XYZ=    20.000     0.000     0.000 "
+              "S=    10.472 DIST=     0.000 IER=   0");
 }
 
 TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {
