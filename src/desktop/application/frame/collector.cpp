@@ -67,22 +67,26 @@ struct SavedState {
 };
 
 // Shows the elements of `next` that were showing when their kind was left, and hides the others,
-// remembering which of them were showing.
+// remembering which of them were showing. The new ones show first: a row of tool bars that keeps its height
+// leaves the document area its size, so its sub-windows need not be laid out again.
 template <typename Element>
 void switch_elements(std::vector<Shown<Element>>& entries, int& active, int next) {
     if (next == active) {
         return;
     }
+    const auto managed = [](const Shown<Element>& entry) {
+        return entry.element != nullptr && (entry.flags & not_managed) == 0;
+    };
     for (Shown<Element>& entry : entries) {
-        if (entry.element == nullptr || (entry.flags & not_managed) != 0) {
+        if (managed(entry) && entry.child_id == next && (entry.flags & QVX_QT_Collector::showWithKind) != 0) {
+            entry.element->show();
+        }
+    }
+    for (Shown<Element>& entry : entries) {
+        if (!managed(entry) || entry.child_id == next) {
             continue;
         }
-        const bool visible = showing(entry.element);
-        if (entry.child_id == next) {
-            if ((entry.flags & QVX_QT_Collector::showWithKind) != 0) {
-                entry.element->show();
-            }
-        } else if (visible) {
+        if (showing(entry.element)) {
             entry.flags |= QVX_QT_Collector::showWithKind;
             entry.element->hide();
         } else if (entry.child_id == active) {

@@ -224,9 +224,9 @@ void QVX_QT_MainWindow::addSubWindowTitle(QVX_QT_MdiSubWindow* sub) {
         }
         title += title_separator + sub->windowTitle();
     } else {
-        if (at > 0) {
-            title.truncate(at);
-        }
+        // A title that starts with the separator holds only a sub-window part: replace it, or the titles of
+        // all sub-windows ever shown would pile up.
+        title.truncate(at);
         if (!sub->windowTitle().isEmpty()) {
             title += title_separator + sub->windowTitle();
         }

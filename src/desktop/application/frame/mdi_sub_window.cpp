@@ -38,6 +38,9 @@ QVX_QT_MdiSubWindow::QVX_QT_MdiSubWindow(QWidget* parent, const char* name, Qt::
     : QMdiSubWindow(parent, flags), impl_(std::make_unique<Impl>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QString::fromUtf8(name));
+    // Opaque, so that painting the area skips the sub-windows that others cover: maximised ones all lie on
+    // top of each other.
+    setAutoFillBackground(true);
     // Qt tells of a sub-window's activation inside the area only by this signal, not by an activation event.
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { noteActivation(true); });
 }

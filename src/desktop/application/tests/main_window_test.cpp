@@ -80,6 +80,13 @@ TEST(MainWindow, KeepsTheSubWindowsTitleBehindItsOwn) {
     EXPECT_EQ(window.windowTitle(), "Beam Tool - b.dat");
     window.addSubWindowTitle(nullptr);
     EXPECT_EQ(window.windowTitle(), "Beam Tool");
+    window.setWindowTitle(QString());
+    for (const char* title : {"a.dat", "b.dat"}) {
+        sub.setWindowTitle(title);
+        window.addSubWindowTitle(&sub);
+    }
+    EXPECT_EQ(window.windowTitle(), " - b.dat") << "without a base title the last sub-window's stands alone";
+    window.setWindowTitle("Beam Tool");
 
     window.area->addSubWindow(&sub);
     sub.showMaximized();
