@@ -133,6 +133,31 @@ std::optional<std::pair<Vec3, Vec3>> point_and_tangent(const Search& search, Opt
     return std::pair{evaluated.point, evaluated.tangent};
 }
 
+/// Cuts a segment's `whole` piece to the range where it reaches beyond it by more than a small part of the
+/// tolerance, its new ends evaluated there; an end cut by more than the tolerance becomes open. False when
+/// an evaluation failed.
+bool cut_to_range(const Search& search, Piece& whole) {
+    if (whole.a < search.low - cut_fraction * search.tolerance) {
+        const auto cut = point_and_tangent(search, search.options, search.low);
+        if (!cut) {
+            return false;
+        }
+        whole.open_start = whole.open_start || whole.a < search.low - search.tolerance;
+        whole.a = search.low;
+        std::tie(whole.start, whole.start_tangent) = *cut;
+    }
+    if (whole.b > search.high + cut_fraction * search.tolerance) {
+        const auto cut = point_and_tangent(search, search.options, search.high);
+        if (!cut) {
+            return false;
+        }
+        whole.open_end = whole.open_end || whole.b > search.high + search.tolerance;
+        whole.b = search.high;
+        std::tie(whole.end, whole.end_tangent) = *cut;
+    }
+    return true;
+}
+
 /// Hands the pieces of segment `index` to `visit` in turn, cut to the range, until `visit` answers false;
 /// none when the segment is skipped or an evaluation at a cut end failed. Arcs turning more than half a turn
 /// are split (qvx/geo/evaluation/arc_pieces.h), their joints evaluated on the line; on a secondary axis every
@@ -151,25 +176,8 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     const bool on_secondary = search.line.secondary > 0;
     // Piece ends on a secondary axis belong to their stations exactly, whatever the domain of the item.
     const Options exact((search.options.word() & ~3) | Options::unclamped);
-    if (!on_secondary) {
-        if (segment.s0 < search.low - cut_fraction * search.tolerance) {
-            const auto cut = point_and_tangent(search, search.options, search.low);
-            if (!cut) {
-                return true;
-            }
-            whole.a = search.low;
-            std::tie(whole.start, whole.start_tangent) = *cut;
-            whole.open_start = whole.open_start || segment.s0 < search.low - search.tolerance;
-        }
-        if (segment.s1 > search.high + cut_fraction * search.tolerance) {
-            const auto cut = point_and_tangent(search, search.options, search.high);
-            if (!cut) {
-                return true;
-            }
-            whole.b = search.high;
-            std::tie(whole.end, whole.end_tangent) = *cut;
-            whole.open_end = whole.open_end || segment.s1 > search.high + search.tolerance;
-        }
+    if (!on_secondary && !cut_to_range(search, whole)) {
+        return true;
     }
     const int count = arc_piece_count(segment, whole.a, whole.b);
     Piece piece = whole;
@@ -227,126 +235,167 @@ PieceResult solved_from(const Search& search, double start, Outcome& outcome) {
     return {PieceResult::Kind::candidate, foot};
 }
 
+/// How the point lies to a piece's ends: its distances from them, and the cosines of its directions from
+/// them with their tangents (below `behind_end` it lies behind the start, above -`behind_end` beyond the end).
+struct Sides {
+    double start_distance = 0;
+    double end_distance = 0;
+    double start_cosine = 0;
+    double end_cosine = 0;
+};
+
+/// A piece's chord from its start to its end, and the cosines of the end tangents with it.
+struct Chord {
+    Vec3 vector;
+    double length = 0;
+    double start_cosine = 0;
+    double end_cosine = 0;
+};
+
+/// The piece with its points and tangents as the comparison sees them: suppressed, the tangents of unit length.
+Piece compared(Piece piece, Options options) {
+    piece.start = suppressed(piece.start, options);
+    piece.end = suppressed(piece.end, options);
+    piece.start_tangent = unit(suppressed(piece.start_tangent, options));
+    piece.end_tangent = unit(suppressed(piece.end_tangent, options));
+    return piece;
+}
+
+Sides sides_of(const Vec3& point, const Piece& piece) {
+    Sides sides;
+    sides.start_distance = length(point - piece.start);
+    sides.end_distance = length(point - piece.end);
+    sides.start_cosine = dot(point - piece.start, piece.start_tangent) / sides.start_distance;
+    sides.end_cosine = dot(point - piece.end, piece.end_tangent) / sides.end_distance;
+    return sides;
+}
+
+Chord chord_of(const Piece& piece) {
+    Chord chord;
+    chord.vector = piece.end - piece.start;
+    chord.length = length(chord.vector);
+    chord.start_cosine = dot(piece.start_tangent, chord.vector) / chord.length;
+    chord.end_cosine = dot(piece.end_tangent, chord.vector) / chord.length;
+    return chord;
+}
+
 // The start value on the piece: from the circle through its ends with its end tangents, or, where the piece
 // is nearly straight, by linear interpolation of where the foot passes the ends.
-double estimated_start(const Piece& piece, const Search& search, const Vec3& chord, double chord_length,
-                       double start_cosine, double end_cosine, double start_side, double end_side,
-                       double start_distance, double end_distance) {
-    const double c = (start_cosine + end_cosine) / 2;
+double estimated_start(const Search& search, const Piece& piece, const Chord& chord, const Sides& sides) {
+    const double c = (chord.start_cosine + chord.end_cosine) / 2;
     const double q = std::sqrt(arc_cosine_bias - c * c);
     if (q >= smallest_arc_sine) {
-        const Vec3 normal = (cross(chord, piece.start_tangent) + cross(piece.end_tangent, chord)) / 2.0;
+        const Vec3 normal = (cross(chord.vector, piece.start_tangent) + cross(piece.end_tangent, chord.vector)) / 2.0;
         const double normal_length = length(normal);
         if (normal_length >= hit_fraction * search.tolerance) {
-            const Vec3 along = chord / chord_length;
+            const Vec3 along = chord.vector / chord.length;
             const Vec3 across = cross(normal / normal_length, along);
-            const Vec3 centre = (piece.start + piece.end) / 2.0 - across * (chord_length / 2 * c / q);
+            const Vec3 centre = (piece.start + piece.end) / 2.0 - across * (chord.length / 2 * c / q);
             const Vec3 from_centre = search.point - centre;
             const double r = std::atan2(dot(along, from_centre), dot(across, from_centre)) / std::atan2(q, c);
             return std::clamp(piece.a * (1 - r) / 2 + piece.b * (1 + r) / 2, piece.a, piece.b);
         }
     }
-    const double r = (start_side * start_distance + end_side * end_distance) /
-                     (start_side * start_distance - end_side * end_distance);
+    const double past_start = sides.start_cosine * sides.start_distance;
+    const double past_end = sides.end_cosine * sides.end_distance;
+    const double r = (past_start + past_end) / (past_start - past_end);
     return piece.a * (1 - r) / 2 + piece.b * (1 + r) / 2;
 }
 
-PieceResult search_piece(const Search& search, Piece piece, Outcome& outcome) {
-    const Options options = search.options;
-    const Vec3& p = search.point;
-    piece.start = suppressed(piece.start, options);
-    piece.end = suppressed(piece.end, options);
-    piece.start_tangent = unit(suppressed(piece.start_tangent, options));
-    piece.end_tangent = unit(suppressed(piece.end_tangent, options));
-    double start_distance = length(p - piece.start);
-    double end_distance = length(p - piece.end);
+/// A strongly curved piece of a NURBS or spline line: the end when the nearest of ten chords along it lies
+/// farther than that end, else a solver run from the nearest point of that chord.
+PieceResult settled_by_chords(const Search& search, const Piece& piece, const Sides& sides, Outcome& outcome) {
     const double hit = hit_fraction * search.tolerance;
-    if (start_distance < hit) {
-        return {PieceResult::Kind::foot, {piece.a, start_distance}};
+    double nearest = largest;
+    double start = piece.a;
+    Vec3 previous = piece.start;
+    double previous_station = piece.a;
+    for (int j = 1; j <= chord_steps; ++j) {
+        const double station = piece.a + j * (piece.b - piece.a) / chord_steps;
+        LinePoint evaluated;
+        QDB_GEO_GAXIS8(search.line, search.options, station, {}, evaluated);
+        const SegmentDistance to_chord = QDB_GEOX_PLDIST(0, search.point, previous, evaluated.point, hit);
+        if (to_chord.distance < nearest) {
+            nearest = to_chord.distance;
+            const double t = to_chord.parameter;
+            start = previous_station * (1 - t) / 2 + station * (1 + t) / 2;
+        }
+        previous = evaluated.point;
+        previous_station = station;
     }
-    if (end_distance < hit) {
-        return {PieceResult::Kind::foot, {piece.b, end_distance}};
+    if (nearest > sides.start_distance) {
+        return candidate(piece.a, sides.start_distance);
     }
-    const Vec3 chord = piece.end - piece.start;
-    const double chord_length = length(chord);
-    if (chord_length < hit) {
-        return candidate(piece.a, start_distance);
+    if (nearest > sides.end_distance) {
+        return candidate(piece.b, sides.end_distance);
     }
-    const double start_cosine = dot(piece.start_tangent, chord) / chord_length;
-    const double end_cosine = dot(piece.end_tangent, chord) / chord_length;
-    double start_side = dot(p - piece.start, piece.start_tangent) / start_distance;
-    double end_side = dot(p - piece.end, piece.end_tangent) / end_distance;
-    const double least_cosine = std::min(start_cosine, end_cosine);
-    const int type = search.line.geometry->type;
+    return solved_from(search, start, outcome);
+}
 
+/// Halves a strongly curved piece of straights and arcs towards the point's side of its middle, with the
+/// sides of the new end. Answers what ends the piece there: no candidate when the middle cannot be
+/// evaluated, the foot when the point lies on the middle; nothing when the halved piece goes on.
+std::optional<PieceResult> halve(const Search& search, Piece& piece, Sides& sides) {
+    const double middle_station = (piece.a + piece.b) / 2;
+    const auto middle = point_and_tangent(search, search.options, middle_station);
+    if (!middle) {
+        return PieceResult{};
+    }
+    const Vec3 tangent = unit(middle->second);
+    const double side = dot(tangent, search.point - middle->first);
+    const double distance = length(search.point - middle->first);
+    if (distance < hit_fraction * search.tolerance) {
+        return PieceResult{PieceResult::Kind::foot, {middle_station, distance}};
+    }
+    if (side < 0) {
+        piece.b = middle_station;
+        piece.end = middle->first;
+        piece.end_tangent = tangent;
+        sides.end_distance = distance;
+        sides.end_cosine = side / distance;
+    } else {
+        piece.a = middle_station;
+        piece.start = middle->first;
+        piece.start_tangent = tangent;
+        sides.start_distance = distance;
+        sides.start_cosine = side / distance;
+    }
+    return std::nullopt;
+}
+
+PieceResult search_piece(const Search& search, const Piece& walked, Outcome& outcome) {
+    Piece piece = compared(walked, search.options);
+    Sides sides = sides_of(search.point, piece);
+    const double hit = hit_fraction * search.tolerance;
+    if (sides.start_distance < hit) {
+        return {PieceResult::Kind::foot, {piece.a, sides.start_distance}};
+    }
+    if (sides.end_distance < hit) {
+        return {PieceResult::Kind::foot, {piece.b, sides.end_distance}};
+    }
+    const Chord chord = chord_of(piece);
+    if (chord.length < hit) {
+        return candidate(piece.a, sides.start_distance);
+    }
+    const double least_cosine = std::min(chord.start_cosine, chord.end_cosine);
+    const int type = search.line.geometry->type;
     if (type >= first_high_type && least_cosine < curved_cosine_high_types) {
-        // Nearest of ten chords along the piece.
-        double nearest = largest;
-        double start = piece.a;
-        Vec3 previous = piece.start;
-        double previous_station = piece.a;
-        for (int j = 1; j <= chord_steps; ++j) {
-            const double station = piece.a + j * (piece.b - piece.a) / chord_steps;
-            LinePoint evaluated;
-            QDB_GEO_GAXIS8(search.line, options, station, {}, evaluated);
-            const SegmentDistance to_chord = QDB_GEOX_PLDIST(0, p, previous, evaluated.point, hit);
-            if (to_chord.distance < nearest) {
-                nearest = to_chord.distance;
-                const double t = to_chord.parameter;
-                start = previous_station * (1 - t) / 2 + station * (1 + t) / 2;
-            }
-            previous = evaluated.point;
-            previous_station = station;
-        }
-        if (nearest > start_distance) {
-            return candidate(piece.a, start_distance);
-        }
-        if (nearest > end_distance) {
-            return candidate(piece.b, end_distance);
-        }
-        return solved_from(search, start, outcome);
+        return settled_by_chords(search, piece, sides, outcome);
     }
     if (type < first_high_type && least_cosine < curved_cosine) {
-        // Halve the piece towards the foot's side of its middle.
-        const double middle_station = (piece.a + piece.b) / 2;
-        const auto middle = point_and_tangent(search, options, middle_station);
-        if (!middle) {
-            return {};
-        }
-        const Vec3 tangent = unit(middle->second);
-        const double side = dot(tangent, p - middle->first);
-        const double distance = length(p - middle->first);
-        if (side < 0) {
-            piece.b = middle_station;
-            piece.end = middle->first;
-            piece.end_tangent = tangent;
-            end_distance = distance;
-            if (end_distance < hit) {
-                return {PieceResult::Kind::foot, {middle_station, end_distance}};
-            }
-            end_side = side / end_distance;
-        } else {
-            piece.a = middle_station;
-            piece.start = middle->first;
-            piece.start_tangent = tangent;
-            start_distance = distance;
-            if (start_distance < hit) {
-                return {PieceResult::Kind::foot, {middle_station, start_distance}};
-            }
-            start_side = side / start_distance;
+        if (const std::optional<PieceResult> ended = halve(search, piece, sides)) {
+            return *ended;
         }
     }
-    if (start_side < behind_end) {
+    if (sides.start_cosine < behind_end) {
         return piece.open_start && search.extends() ? solved_from(search, piece.a, outcome)
-                                                    : candidate(piece.a, start_distance);
+                                                    : candidate(piece.a, sides.start_distance);
     }
-    if (end_side > -behind_end) {
+    if (sides.end_cosine > -behind_end) {
         return piece.open_end && search.extends() ? solved_from(search, piece.b, outcome)
-                                                  : candidate(piece.b, end_distance);
+                                                  : candidate(piece.b, sides.end_distance);
     }
-    const double start = estimated_start(piece, search, chord, chord_length, start_cosine, end_cosine, start_side,
-                                         end_side, start_distance, end_distance);
-    return solved_from(search, start, outcome);
+    return solved_from(search, estimated_start(search, piece, chord, sides), outcome);
 }
 
 // Every piece of the line gives a candidate; the nearest is the foot. A point on a piece end, or a candidate

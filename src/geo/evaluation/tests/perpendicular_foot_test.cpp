@@ -71,15 +71,18 @@ TEST_F(PerpendicularFoot, WalksFullCirclesOfEverySegmentKindThatIsAnArc) {
 }
 
 TEST_F(PerpendicularFoot, FindsFeetOnEveryPieceOfASplitArc) {
-    const LineHandle half = axis(arcs(10, 0, pi, 4));
-    for (const double degrees : {1.0, 30.0, 45.0, 100.0, 179.0}) {
-        SCOPED_TRACE(degrees);
-        const double angle = degrees * pi / 180;
-        double station = 0;
-        double distance = 0;
-        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(half.get()), Options(), on_circle(7, angle), station, &distance), 0);
-        EXPECT_NEAR(station, 10 * angle, 1e-8);
-        EXPECT_NEAR(distance, 3, 1e-9);
+    // In four pieces, and whole: a half turn's end tangents are across its chord, so the search halves it.
+    for (const int pieces : {4, 1}) {
+        const LineHandle half = axis(arcs(10, 0, pi, pieces));
+        for (const double degrees : {1.0, 30.0, 45.0, 90.0, 100.0, 179.0}) {
+            SCOPED_TRACE(testing::Message() << pieces << " " << degrees);
+            const double angle = degrees * pi / 180;
+            double station = 0;
+            double distance = 0;
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(half.get()), Options(), on_circle(7, angle), station, &distance), 0);
+            EXPECT_NEAR(station, 10 * angle, pieces == 1 ? 3e-7 : 1e-8);  // the solve stops on a small gradient
+            EXPECT_NEAR(distance, 3, 1e-9);
+        }
     }
 }
 
