@@ -38,6 +38,8 @@ constexpr Command sketch_commands[] = {
     {"&Clear Sheet", "Ctrl+Shift+K", 2004, SLOT(slotClear())},
 };
 
+constexpr int edit_menu = 2;
+
 struct KindFrame {
     int kind;
     const char* document_class;
@@ -104,14 +106,6 @@ void register_kind(QVX_QT_MainWindow* window, const KindFrame& frame) {
     multiplexer->connect(SIGNAL(signalSummary(QString)), status, SLOT(setText(QString)), frame.document_class);
 }
 
-bool add_edit_entries(QVX_QT_MainWindow* window, QVX_QT_Menu* menu, int menu_id, int kind) {
-    if (menu_id != 2) {
-        return false;
-    }
-    menu->addActions(kind_actions(window, kind));
-    return true;
-}
-
 QStringList read_lines(const QString& path, bool& ok) {
     QFile file(path);
     ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
@@ -148,7 +142,7 @@ QVX_QT_MdiSubWindow* make_linked(int kind, const QString& path) {
         delete sub;
         return nullptr;
     }
-    auto* view = new View(sub, "view");
+    auto* view = new View(sub);
     sub->setWidget(view);
     sub->setDocument(document);
     sub->setView(view);
@@ -202,7 +196,7 @@ void BeamDocument::slotRemoveSpan() {
     }
 }
 
-void BeamDocument::changed() {
+void KindDocument::changed() {
     setModified(true);
     emitAllSignals();
     if (getView() != nullptr) {
@@ -248,20 +242,16 @@ void SketchDocument::slotClear() {
     changed();
 }
 
-void SketchDocument::changed() {
-    setModified(true);
-    emitAllSignals();
-    if (getView() != nullptr) {
-        getView()->update();
+void KindView::createActions(QVX_QT_MainWindow* mainWindow, int) {
+    register_kind(mainWindow, kind_ == beamKind ? beam_frame : sketch_frame);
+}
+
+bool KindView::addToMenu(QVX_QT_Menu* menu, int menuId, int) {
+    if (menuId != edit_menu) {
+        return false;
     }
-}
-
-void BeamView::createActions(QVX_QT_MainWindow* mainWindow, int) {
-    register_kind(mainWindow, beam_frame);
-}
-
-bool BeamView::addToMenu(QVX_QT_Menu* menu, int menuId, int) {
-    return add_edit_entries(getMainWindow(), menu, menuId, beamKind);
+    menu->addActions(kind_actions(getMainWindow(), kind_));
+    return true;
 }
 
 void BeamView::paintEvent(QPaintEvent*) {
@@ -296,14 +286,6 @@ void BeamView::paintEvent(QPaintEvent*) {
         support(next);
         x = next;
     }
-}
-
-void SketchView::createActions(QVX_QT_MainWindow* mainWindow, int) {
-    register_kind(mainWindow, sketch_frame);
-}
-
-bool SketchView::addToMenu(QVX_QT_Menu* menu, int menuId, int) {
-    return add_edit_entries(getMainWindow(), menu, menuId, sketchKind);
 }
 
 void SketchView::paintEvent(QPaintEvent*) {

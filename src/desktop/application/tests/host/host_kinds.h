@@ -16,12 +16,24 @@ namespace qvx::host {
 
 enum Kind { beamKind = 1, sketchKind = 2 };
 
-/// Spans in metres, one a line in a ".beam" file.
-class BeamDocument : public QVX_QT_Document {
+/// What both kinds of document share: a change marks them modified and goes out to the view and the
+/// receivers of their signals.
+class KindDocument : public QVX_QT_Document {
     Q_OBJECT
 
   public:
     using QVX_QT_Document::QVX_QT_Document;
+
+  protected:
+    void changed();
+};
+
+/// Spans in metres, one a line in a ".beam" file.
+class BeamDocument : public KindDocument {
+    Q_OBJECT
+
+  public:
+    using KindDocument::KindDocument;
 
     bool load(const QString& path);
     const QVector<double>& spans() const { return spans_; }
@@ -37,16 +49,15 @@ class BeamDocument : public QVX_QT_Document {
     void slotRemoveSpan();
 
   private:
-    void changed();
     QVector<double> spans_;
 };
 
-/// Lines "x1 y1 x2 y2", in millimetres on the sheet, one a line in a ".sketch" file.
-class SketchDocument : public QVX_QT_Document {
+/// Lines "x1 y1 x2 y2", in hundredths of the sheet, one a line in a ".sketch" file.
+class SketchDocument : public KindDocument {
     Q_OBJECT
 
   public:
-    using QVX_QT_Document::QVX_QT_Document;
+    using KindDocument::KindDocument;
 
     bool load(const QString& path);
     const QVector<QLineF>& lines() const { return lines_; }
@@ -61,31 +72,38 @@ class SketchDocument : public QVX_QT_Document {
     void slotClear();
 
   private:
-    void changed();
     QVector<QLineF> lines_;
 };
 
-class BeamView : public QVX_QT_View {
+/// What both kinds of view share: the tool bar, dock, status label and Edit entries of their kind.
+class KindView : public QVX_QT_View {
     Q_OBJECT
 
   public:
-    using QVX_QT_View::QVX_QT_View;
+    KindView(QWidget* parent, int kind) : QVX_QT_View(parent, "view"), kind_(kind) {}
 
     void createActions(QVX_QT_MainWindow* mainWindow, int supportFlag) override;
     bool addToMenu(QVX_QT_Menu* menu, int menuId, int supportFlag) override;
+
+  private:
+    int kind_;
+};
+
+class BeamView : public KindView {
+    Q_OBJECT
+
+  public:
+    explicit BeamView(QWidget* parent) : KindView(parent, beamKind) {}
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class SketchView : public QVX_QT_View {
+class SketchView : public KindView {
     Q_OBJECT
 
   public:
-    using QVX_QT_View::QVX_QT_View;
-
-    void createActions(QVX_QT_MainWindow* mainWindow, int supportFlag) override;
-    bool addToMenu(QVX_QT_Menu* menu, int menuId, int supportFlag) override;
+    explicit SketchView(QWidget* parent) : KindView(parent, sketchKind) {}
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -54,15 +54,16 @@ void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_
         printer.setPrintBlackWhite(false);
         printer.setPaperSizeAdjustOption(QVX_QT_Printer::AskBeforeAdjust);
     }
-    if (command_line.hasArg("tile")) {
-        window.getMdiArea()->tileHorizontal();
-    }
     if (command_line.hasArg("activate", value)) {
         const QList<QMdiSubWindow*> windows = window.getMdiArea()->subWindowList(QMdiArea::CreationOrder);
         const int index = value.toInt();
         if (index >= 0 && index < windows.size()) {
             window.getMdiArea()->setActiveSubWindow(windows[index]);
         }
+    }
+    // After the activation, which shows the kind's dock and so narrows the area.
+    if (command_line.hasArg("tile")) {
+        window.getMdiArea()->tileHorizontal();
     }
     if (command_line.hasArg("menu", value)) {
         // Opens a menu of the menu bar by its title, as a click would, for the screenshots.
