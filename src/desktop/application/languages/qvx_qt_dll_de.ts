@@ -457,6 +457,18 @@ folgenden Zeichen enthalten: %1</translation>
 <context>
     <name>QVX_QT_Application</name>
     <message>
+        <source>Recent File List</source>
+        <translation>Liste der zuletzt geöffneten Dateien</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.
+
+Should the file name be removed from the recent file list?</source>
+        <translation>%1 existiert nicht.
+
+Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden?</translation>
+    </message>
+    <message>
         <source>&amp;Print...</source>
         <translation>&amp;Drucken...</translation>
     </message>
@@ -820,6 +832,91 @@ folgenden Zeichen enthalten: %1</translation>
     <message>
         <source>Changing these settings may require a recalculation in order to properly display graphics to scale.</source>
         <translation>Nach einer Änderung dieser Einstellungen kann eine Neuberechnung nötig sein, damit Grafiken maßstäblich erscheinen.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_Collector</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>E&amp;xtras</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>&amp;Quorvex</source>
+        <translation>&amp;Quorvex</translation>
+    </message>
+    <message>
+        <source>&amp;Windows</source>
+        <translation>&amp;Fenster</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_MainWindow</name>
+    <message>
+        <source>Restore default</source>
+        <translation>Standard wiederherstellen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_DimensionsDialog</name>
+    <message>
+        <source>Dimensions</source>
+        <translation>Einheiten</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Standard units (m, kN, sec with some historic deviations)</source>
+        <translation>Standardeinheiten (m, kN, sec mit einigen historischen Abweichungen)</translation>
+    </message>
+    <message>
+        <source>German buildings (sections in cm, system in m)</source>
+        <translation>Hochbau (Querschnitte in cm, System in m)</translation>
+    </message>
+    <message>
+        <source>German steel construction, (sections mm,cm2,dm4, system in m)</source>
+        <translation>Stahlbau (Querschnitte mm,cm2,dm4, System in m)</translation>
+    </message>
+    <message>
+        <source>Bridge construction (like 0 but internal forces in MN instead of kN)</source>
+        <translation>Brückenbau (wie 0, aber Schnittgrößen in MN statt kN)</translation>
+    </message>
+    <message>
+        <source>Soil Mechanics (m, kN, sec)</source>
+        <translation>Bodenmechanik (m, kN, sec)</translation>
+    </message>
+    <message>
+        <source>Structural Engineering (sections in mm, system in m)</source>
+        <translation>Ingenieurbau (Querschnitte in mm, System in m)</translation>
+    </message>
+    <message>
+        <source>Metric system (All dimensions in mm, loads in kN)</source>
+        <translation>Metrisch (alle Abmessungen in mm, Lasten in kN)</translation>
+    </message>
+    <message>
+        <source>Mechanical (All dimensions in mm, loads in N)</source>
+        <translation>Maschinenbau (alle Abmessungen in mm, Lasten in N)</translation>
     </message>
 </context>
 </TS>

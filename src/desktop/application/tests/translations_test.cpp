@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <qvx/os/paths.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/dimensions_dialog.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
 #include <qvx/qt/table_widget.h>
@@ -72,6 +73,12 @@ TEST(Translations, ShowsTablesTheirSearchAndTreeDialogsInGerman) {
     EXPECT_EQ(options.getCancelButton()->text(), "Abbrechen");
     EXPECT_EQ(options.getHelpButton()->text(), "Hilfe");
     EXPECT_EQ(QCoreApplication::translate("QVX_QT4_ComboBox", "*VARIES*"), "*VERSCHIEDEN*");
+
+    QVX_QT_DimensionsDialog units;
+    EXPECT_EQ(units.windowTitle(), "Quorvex: Einheiten");
+    EXPECT_EQ(QCoreApplication::translate("QVX_QT_Collector", "&Windows"), "&Fenster");
+    EXPECT_EQ(QCoreApplication::translate("QVX_QT_Application", "Recent File List"),
+              "Liste der zuletzt geöffneten Dateien");
 }
 
 TEST(Translations, LooksInTheLanguageFoldersAndNeverInTheCurrentFolder) {
