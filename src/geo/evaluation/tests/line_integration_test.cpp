@@ -85,6 +85,22 @@ TEST_F(LineIntegration, WritesOnlyTheRowsAndStationsItHas) {
     EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(line, std::span(stations).first(1), {single, 3}), 0);
     EXPECT_EQ(single, (std::array<double, 3>{-1, -1, -1}));
     EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(LineView{}, stations, {wide, 4}), 128);
+
+    // A straight stored without a tangent (which the evaluation does not repair): the points are written,
+    // the results and tangents beyond the first column are not.
+    const LineHandle still = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    still->geo[0].t0 = {};
+    std::array<double, 6> results;
+    results.fill(-1);
+    std::array<double, 6> points{};
+    std::array<double, 6> tangents;
+    tangents.fill(-1);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE8(view_line(still.get()), std::array<double, 2>{2, 5}, {results, 3}, std::nullopt,
+                                    {points, 3}, {tangents, 3}),
+              0);
+    EXPECT_EQ(results, (std::array<double, 6>{0, 0, 0, -1, -1, -1}));
+    EXPECT_EQ(points, (std::array<double, 6>{2, 0, 0, 5, 0, 0}));
+    EXPECT_EQ(tangents, (std::array<double, 6>{-1, -1, -1, -1, -1, -1}));
 }
 
 TEST_F(LineIntegration, CapsTheOrderAtEightPoints) {

@@ -24,6 +24,8 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
           normal_(normal),
           chord_(chord),
           fraction_(fraction) {}
+    /// The objective refers to the view, which must outlive it.
+    QDB_GEO_GAXPSEGMENT_SOLVER(LineView&&, Options, const Vec3&, const Vec3&, double, double) = delete;
     int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override;
 
   private:

@@ -17,6 +17,8 @@ class QDB_GEO_GAXDIST_SOLVER : public QDB_GEOX_SOLVER<1> {
   public:
     QDB_GEO_GAXDIST_SOLVER(const LineView& line, Options options, const Vec3& point, double distance)
         : line_(line), options_(options), point_(point), distance_(distance) {}
+    /// The objective refers to the view, which must outlive it.
+    QDB_GEO_GAXDIST_SOLVER(LineView&&, Options, const Vec3&, double) = delete;
     int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override;
 
   private:

@@ -18,6 +18,8 @@ class QDB_GEO_GAXTAN_SOLVER : public QDB_GEOX_SOLVER<1> {
   public:
     QDB_GEO_GAXTAN_SOLVER(const LineView& line, Options options, const Vec3& point)
         : line_(line), options_(options), point_(point) {}
+    /// The objective refers to the view, which must outlive it.
+    QDB_GEO_GAXTAN_SOLVER(LineView&&, Options, const Vec3&) = delete;
     int EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) override;
 
   private:
