@@ -409,6 +409,11 @@ QVX_GEO_API void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(float* frame, const float* azimu
     store9(QDB_GEO_GSET_ROTP4(load9(frame), load3(azimuths), load3(rotations), exported_vertical_axis(iax)), frame);
 }
 
+/// The single-precision rotation under its second name.
+QVX_GEO_API void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP4(float* frame, const float* azimuths, const float* rotations,
+                                                 const int* iax) noexcept
+    __attribute__((alias("QDB_GEO_X_mp_QDB_GEO_GSET_ROTP")));
+
 // Oriented boxes
 
 /// Nothing is written for N <= 0 or LD < 3; EV may be null.

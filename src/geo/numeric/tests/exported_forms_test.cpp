@@ -11,6 +11,7 @@
 extern "C" {
 void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(double* frame, const double* azimuths, const double* rotations, const int* iax);
 void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(float* frame, const float* azimuths, const float* rotations, const int* iax);
+void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP4(float* frame, const float* azimuths, const float* rotations, const int* iax);
 void QDB_GEOX_R2D(const float* source, double* destination, const int* n);
 void QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(const double* start, const double* start_tangent, const double* end,
                                         const double* end_tangent, double* control_points, const int* rows,
@@ -45,6 +46,14 @@ TEST(ExportedFrameRotation, MeasuresAzimuthsClockwiseWithoutAUsableVerticalCode)
     const float single_none[] = {0, 0, 0};
     QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(single.data(), single_azimuths, single_none, nullptr);
     EXPECT_NEAR(single[1], -std::sin(0.3f), 1e-7);
+    // Under its second name, with the sign of a usable code kept: about -Y, local z from global Z.
+    std::array<float, 9> about_y = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int minus_y = -2;
+    QDB_GEO_X_mp_QDB_GEO_GSET_ROTP4(about_y.data(), single_azimuths, single_none, &minus_y);
+    std::array<float, 9> expected = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(expected.data(), single_azimuths, single_none, &minus_y);
+    EXPECT_EQ(about_y, expected);
+    EXPECT_NE(about_y, single);
 }
 
 TEST(ExportedPrecisionCopies, WidenInPlace) {

@@ -1,0 +1,47 @@
+// The flat entry points on areas: evaluation and perpendicular foot.
+
+#include "qvx/geo/evaluation/flat_entry_points.h"
+
+#include <algorithm>
+
+#include "qvx/geo/evaluation/area_entry_points.h"
+#include "qvx/geo/storage/area_item.h"
+
+namespace qvx::geo {
+
+namespace {
+
+std::shared_ptr<Area> area_numbered(int number) {
+    const int descriptor[] = {number};
+    return QDB_GEO_GET_GAR_ITEM(descriptor);
+}
+
+}  // namespace
+
+int QVX_FLIB_GAREA(int number, float u, float v, int control, FlatAreaPoint& result) {
+    const auto area = area_numbered(number);
+    if (!area) {
+        return flat_status::invalid;
+    }
+    const bool wants_frame = (control & (flat_area_request::normal | flat_area_request::derivatives)) != 0;
+    AreaPointf point;
+    const int code = QDB_GEO_GAREA2(area.get(), Options(0), u, v, AreaRequest{wants_frame, true, false}, point);
+    result.point = point.point;
+    result.element[0] = point.element;
+    if ((control & flat_area_request::normal) != 0) {
+        store3(point.normal, result.derivatives.data());
+    }
+    if ((control & flat_area_request::derivatives) != 0) {
+        store3(point.du, result.derivatives.data() + 3);
+        store3(point.dv, result.derivatives.data() + 6);
+    }
+    if ((control & flat_area_request::mark) != 0) {
+        result.element[1] = 1.0f;
+    }
+    if (is_failure(code)) {
+        return flat_status::invalid;
+    }
+    return (code & 3) != 0 ? flat_status::remark : flat_status::done;
+}
+
+}  // namespace qvx::geo
