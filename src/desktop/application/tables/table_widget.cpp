@@ -117,11 +117,15 @@ void QVX_QT_TableWidget::slotConditionalFormatting() {
 
 void QVX_QT_TableWidget::setPasteEnabled(bool enabled) {
     if (enabled) {
-        d_->paste_action = new QVX_QT_Action(
-            QString(), QKeySequence(QStringLiteral("Ctrl+V"), QKeySequence::PortableText), this, nullptr);
-        connect(d_->paste_action, SIGNAL(triggered()), this, SLOT(slotPasteClipboard()));
+        // One action serves every call: a second Ctrl+V action on the table would make the shortcut ambiguous,
+        // and neither would paste.
+        if (d_->paste_action == nullptr) {
+            d_->paste_action = new QVX_QT_Action(
+                QString(), QKeySequence(QStringLiteral("Ctrl+V"), QKeySequence::PortableText), this, nullptr);
+        }
+        connect(d_->paste_action, SIGNAL(triggered()), this, SLOT(slotPasteClipboard()), Qt::UniqueConnection);
         addAction(d_->paste_action);
-        d_->paste_action->setEnabled(false);
+        d_->paste_action->setEnabled(hasFocus());
     } else if (d_->paste_action != nullptr) {
         disconnect(d_->paste_action, SIGNAL(triggered()), this, SLOT(slotPasteClipboard()));
         removeAction(d_->paste_action);

@@ -146,6 +146,25 @@ TEST(TableWidget, PastesWithCtrlVOnlyWhileItHasTheFocus) {
     EXPECT_EQ(table->item(0, 0), nullptr);
 }
 
+TEST(TableWidget, KeepsOneCtrlVHoweverOftenPasteIsEnabled) {
+    QVX_QT_TableWidget table(1, 1, nullptr, "t");
+    table.setPasteEnabled(true);  // a second Ctrl+V action would make the shortcut ambiguous
+    table.setPasteEnabled(false);
+    table.setPasteEnabled(true);
+    QList<QAction*> pasting;
+    for (QAction* action : table.actions()) {
+        if (action->shortcut() == QKeySequence("Ctrl+V"))
+            pasting << action;
+    }
+    ASSERT_EQ(pasting.size(), 1);
+    table.setCurrentCell(0, 0);
+    QApplication::clipboard()->setText("once");
+    pasting.first()->setEnabled(true);
+    pasting.first()->trigger();
+    ASSERT_NE(table.item(0, 0), nullptr);
+    EXPECT_EQ(table.item(0, 0)->text(), "once");
+}
+
 // A 3 x 2 table: beam, Beam / column, slab / Beam 2, -.
 void fill_search_table(QVX_QT_TableWidget& table) {
     table.setItem(0, 0, new QTableWidgetItem("beam"));

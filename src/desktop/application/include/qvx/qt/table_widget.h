@@ -69,8 +69,8 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void setConditionalFormatting(bool on);
     bool getConditionalFormatting() const;
 
-    /// With `enabled` a new Ctrl+V action pastes into the table while it has the focus; else the current
-    /// action no longer pastes.
+    /// With `enabled` Ctrl+V pastes into the table while it has the focus, however often this is called;
+    /// else Ctrl+V no longer pastes.
     void setPasteEnabled(bool enabled);
     /// Suspends or resumes painting. While painting is suspended rows keep their heights (the vertical
     /// header is Interactive); resuming restores the header's mode found when painting was suspended.
