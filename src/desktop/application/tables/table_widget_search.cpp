@@ -4,7 +4,6 @@
 #include <qvx/qt/table_widget.h>
 
 #include <QSet>
-#include <algorithm>
 
 #include "table_widget_data.h"
 
@@ -12,6 +11,33 @@ namespace {
 
 // Tables of this many rows or more offer no completion of the search text.
 constexpr int completed_rows_limit = 2000;
+
+// The different non-empty texts of the cells, row by row, in the order first met.
+QStringList distinct_texts(const QTableWidget& table) {
+    QStringList texts;
+    QSet<QString> seen;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QTableWidgetItem* cell = table.item(row, column);
+            if (cell != nullptr && !cell->text().isEmpty() && !seen.contains(cell->text())) {
+                seen.insert(cell->text());
+                texts.append(cell->text());
+            }
+        }
+    }
+    return texts;
+}
+
+// Whether the cell's text holds `text` under the dialog's options; "Match whole text" compares letter case.
+bool matches(const QTableWidgetItem* cell, const QString& text, const QVX_QT_SearchOptions& options) {
+    if (cell == nullptr)
+        return false;
+    const Qt::CaseSensitivity letter_case =
+        options.value[QVX_QT_SearchOptions::matchCase] != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!cell->text().contains(text, letter_case))
+        return false;
+    return options.value[QVX_QT_SearchOptions::matchWholeText] == 0 || cell->text() == text;
+}
 
 }  // namespace
 
@@ -43,20 +69,8 @@ void QVX_QT_TableWidget::slotSearch() {
     QVX_QT_SearchDialog* dialog = getSearchDialog();
     const QTableWidgetItem* current = currentItem();
     dialog->setSearchText(current != nullptr ? current->text() : QString());
-    if (rowCount() < completed_rows_limit) {
-        QStringList texts;
-        QSet<QString> seen;
-        for (int row = 0; row < rowCount(); ++row) {
-            for (int column = 0; column < columnCount(); ++column) {
-                const QTableWidgetItem* cell = item(row, column);
-                if (cell == nullptr || cell->text().isEmpty() || seen.contains(cell->text()))
-                    continue;
-                seen.insert(cell->text());
-                texts.append(cell->text());
-            }
-        }
-        dialog->setCompleterText(texts);
-    }
+    if (rowCount() < completed_rows_limit)
+        dialog->setCompleterText(distinct_texts(*this));
     const QPalette before = palette();
     QPalette searching = before;
     searching.setColor(QPalette::Highlight, Qt::yellow);
@@ -65,72 +79,33 @@ void QVX_QT_TableWidget::slotSearch() {
     setPalette(before);
 }
 
-bool QVX_QT_TableWidget::matches(int row, int column, const QString& text) const {
-    const QTableWidgetItem* cell = item(row, column);
-    if (cell == nullptr)
-        return false;
+void QVX_QT_TableWidget::find_cell(int step) {
+    const QString text = getSearchDialog()->getSearchText();
+    const int columns = columnCount();
+    const qint64 cells = static_cast<qint64>(rowCount()) * columns;
+    if (text.isEmpty() || cells == 0)
+        return;
     const QVX_QT_SearchOptions options = d_->search_dialog->getSearchOptions();
-    const Qt::CaseSensitivity letter_case =
-        options.value[QVX_QT_SearchOptions::matchCase] != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (!cell->text().contains(text, letter_case))
-        return false;
-    return options.value[QVX_QT_SearchOptions::matchWholeText] == 0 || cell->text() == text;
-}
-
-void QVX_QT_TableWidget::make_current(int row, int column) {
-    const QVX_QT_SignalBlocker quiet(this);
-    setCurrentItem(item(row, column), QItemSelectionModel::ClearAndSelect);
+    // Cells are counted row by row; without a current cell the walk begins at the first cell onward and at
+    // the last one backward. The current cell itself comes last.
+    const bool has_current = currentRow() >= 0 && currentColumn() >= 0;
+    qint64 at = has_current ? static_cast<qint64>(currentRow()) * columns + currentColumn() : (step > 0 ? -1 : cells);
+    for (qint64 visited = 0; visited < cells; ++visited) {
+        at = (at + step + cells) % cells;
+        const int row = static_cast<int>(at / columns);
+        const int column = static_cast<int>(at % columns);
+        if (matches(item(row, column), text, options)) {
+            const QVX_QT_SignalBlocker quiet(this);
+            setCurrentItem(item(row, column), QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
 }
 
 void QVX_QT_TableWidget::slotSearchNext() {
-    const QString text = getSearchDialog()->getSearchText();
-    if (text.isEmpty())
-        return;
-    const int rows = rowCount();
-    const int columns = columnCount();
-    int start_row = currentRow();
-    int start_column = currentColumn() + 1;
-    if (start_column == columns) {
-        start_row = start_row + 1 < rows ? start_row + 1 : 0;
-        start_column = 0;
-    }
-    start_row = std::max(start_row, 0);
-    // From the start to the end of the table, then once more from its beginning.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int row = pass == 0 ? start_row : 0; row < rows; ++row) {
-            for (int column = pass == 0 && row == start_row ? start_column : 0; column < columns; ++column) {
-                if (matches(row, column, text)) {
-                    make_current(row, column);
-                    return;
-                }
-            }
-        }
-    }
+    find_cell(1);
 }
 
 void QVX_QT_TableWidget::slotSearchPrev() {
-    const QString text = getSearchDialog()->getSearchText();
-    if (text.isEmpty())
-        return;
-    const int rows = rowCount();
-    const int columns = columnCount();
-    int start_row = currentRow();
-    int start_column = currentColumn() - 1;
-    if (currentColumn() == 0) {
-        start_row -= 1;
-        start_column = columns - 1;
-    }
-    if (start_row < 0)
-        start_row = rows - 1;
-    // From the start back to the beginning of the table, then once more from its end.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int row = pass == 0 ? start_row : rows - 1; row >= 0; --row) {
-            for (int column = pass == 0 && row == start_row ? start_column : columns - 1; column >= 0; --column) {
-                if (matches(row, column, text)) {
-                    make_current(row, column);
-                    return;
-                }
-            }
-        }
-    }
+    find_cell(-1);
 }

@@ -180,6 +180,10 @@ TEST(TableWidget, SearchesOnwardAndBackWrappingAroundOnce) {
     auto* dialog = table.findChild<QVX_QT_SearchDialog*>("TableSearchDialog");
     ASSERT_NE(dialog, nullptr);
     dialog->setSearchText("beam");
+    table.slotSearchPrev();
+    EXPECT_EQ(table.currentRow(), 2) << "without a current cell the search back begins at the last cell";
+    EXPECT_EQ(table.currentColumn(), 0);
+    table.setCurrentItem(nullptr);
     QSignalSpy changed(&table, &QTableWidget::currentCellChanged);
 
     const std::pair<int, int> onward[] = {{0, 0}, {0, 1}, {2, 0}, {0, 0}};

@@ -172,8 +172,9 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void set_up(const char* name);
     QVX_QT_Menu* getHideColumnsMenu();
     QAction* getRenameColumnAction();
-    bool matches(int row, int column, const QString& text) const;
-    void make_current(int row, int column);
+    /// Makes the next cell (`step` 1) or the previous one (-1) that holds the search text current, going
+    /// once around the table from the current cell.
+    void find_cell(int step);
     void copy_text(bool selected_only, bool with_header) const;
     void copy_to_excel(bool selected_only, bool with_header) const;
     void copyToClipboard(bool showDialog);
