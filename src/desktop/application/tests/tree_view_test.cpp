@@ -63,8 +63,9 @@ struct TreeFixture {
     }
 
     // Presses the left button on `from`, moves the mouse far enough to drag and, while the drag runs over
-    // the view, `during` (which points the cursor where it wants); then the drag is called off.
-    void drag(const QModelIndex& from, const std::function<void()>& during) {
+    // the view, `during` (which points the cursor where it wants); then the drag is called off. The button
+    // goes up afterwards unless `release` is false (a real drag takes the release itself).
+    void drag(const QModelIndex& from, const std::function<void()>& during, bool release = true) {
         QCursor::setPos(view.viewport()->mapToGlobal(centre(from)));
         QTest::qWait(20);
         QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(from));
@@ -77,7 +78,9 @@ struct TreeFixture {
             QDrag::cancel();
         });
         move_mouse(centre(from) + QPoint(QApplication::startDragDistance() + 5, 0), Qt::LeftButton);
-        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(from));
+        if (release) {
+            QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre(from));
+        }
     }
 
     // Inside a drag: moves over `at` and drops there.
@@ -144,6 +147,19 @@ TEST(TreeView, RefusesADropOnTheDraggedItemItselfAndDragsFromElsewhere) {
     QDragEnterEvent enter(tree.centre(span), Qt::MoveAction, &from_elsewhere, Qt::LeftButton, {});
     QApplication::sendEvent(tree.view.viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted()) << "only the view's own items are dragged";
+}
+
+TEST(TreeView, EndsDraggingWithTheDragAlsoWhenTheDropFellBesideTheItems) {
+    TreeFixture tree;
+    tree.view.setInternalDragDropEnabled(true, true);
+    ASSERT_TRUE(qvx::testing::show_active(tree.view));
+    QSignalSpy dropped(&tree.view, &QVX_QT_TreeView::signalDroped);
+    const QPoint below_the_items(20, tree.view.viewport()->height() - 5);
+    ASSERT_FALSE(tree.view.indexAt(below_the_items).isValid());
+    tree.drag(tree.item("Span 1"), [&] { tree.drop_at(below_the_items); }, false);
+    EXPECT_EQ(dropped.size(), 0);
+    // Left on, the view's own drag would start at the next move and move the item in the model.
+    EXPECT_FALSE(tree.view.dragEnabled());
 }
 
 TEST(TreeView, StartsNoDragWithoutInternalDragAndDrop) {

@@ -152,6 +152,9 @@ void QVX_QT_TreeView::runDrag() {
         drag->setPixmap(icon.pixmap(drag_picture_size, drag_picture_size));
     }
     drag->exec(Qt::MoveAction);
+    // The drag is over however it ended: a drop beside the items or on the dragged one leaves the flag on,
+    // and the next move would start the base view's own drag, which moves the item in the model.
+    setDragEnabled(false);
     if (showDropIndicator()) {
         updateRow(indexUnderCursor(), 1);  // removes the insertion line
     }
