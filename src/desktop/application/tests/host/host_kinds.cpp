@@ -6,7 +6,10 @@
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/multiplexer.h>
+#include <qvx/qt/painter.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/qt/print_info.h>
+#include <qvx/qt/printer.h>
 #include <qvx/qt/tool_bar.h>
 
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QTextStream>
+#include <algorithm>
 
 namespace qvx::host {
 
@@ -246,6 +250,33 @@ void KindView::createActions(QVX_QT_MainWindow* mainWindow, int) {
     register_kind(mainWindow, kind_ == beamKind ? beam_frame : sketch_frame);
 }
 
+void KindView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter, rect());
+}
+
+bool KindView::preparePrint(QVX_QT_PrintInfo* info) {
+    if (info->todo() == QVX_QT_PrintInfo::PrintRequest) {
+        return false;  // the print run of the library prints it
+    }
+    if (info->todo() == QVX_QT_PrintInfo::Prepare) {
+        info->printer()->setFromTo(1, 1);
+        info->setCurPage(1);
+    }
+    return true;
+}
+
+bool KindView::paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo*) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet = painter.window();
+    // The picture keeps the view's proportions on the sheet.
+    const double scale = std::min(sheet.width() / std::max(1, width()), sheet.height() / std::max(1, height()));
+    const QSizeF size(width() * scale, height() * scale);
+    draw(painter, QRectF(sheet.topLeft(), size));
+    return true;
+}
+
 bool KindView::addToMenu(QVX_QT_Menu* menu, int menuId, int) {
     if (menuId != edit_menu) {
         return false;
@@ -254,60 +285,65 @@ bool KindView::addToMenu(QVX_QT_Menu* menu, int menuId, int) {
     return true;
 }
 
-void BeamView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing);
+void BeamView::draw(QPainter& painter, const QRectF& area) {
+    painter.fillRect(area, Qt::white);
     const auto* document = qobject_cast<BeamDocument*>(getDocument());
     if (document == nullptr || document->spans().isEmpty()) {
-        painter.drawText(rect(), Qt::AlignCenter, tr("No spans yet: Edit, Add Span"));
+        painter.drawText(area, Qt::AlignCenter, tr("No spans yet: Edit, Add Span"));
         return;
     }
     double length = 0;
     for (const double span : document->spans()) {
         length += span;
     }
-    const double left = 40;
-    const double scale = (width() - 2 * left) / length;
-    const double y = height() / 2.0;
-    painter.setPen(QPen(QColor(40, 60, 120), 6));
-    painter.drawLine(QPointF(left, y), QPointF(left + length * scale, y));
-    painter.setPen(QPen(Qt::black, 1));
-    double x = left;
+    const double margin = area.width() / 25;
+    const double scale = (area.width() - 2 * margin) / length;
+    const double y = area.center().y();
+    const double unit = area.height() / 30;  // support size and text height
+    painter.setPen(QPen(QColor(40, 60, 120), unit / 3));
+    painter.drawLine(QPointF(area.left() + margin, y), QPointF(area.left() + margin + length * scale, y));
+    painter.setPen(QPen(Qt::black, 0));
     const auto support = [&](double at) {
-        const QPointF tip(at, y + 3);
+        const QPointF tip(at, y + unit / 6);
         painter.setBrush(QColor(220, 200, 120));
-        painter.drawPolygon(QPolygonF({tip, tip + QPointF(-10, 18), tip + QPointF(10, 18)}));
+        painter.drawPolygon(QPolygonF({tip, tip + QPointF(-unit / 2, unit), tip + QPointF(unit / 2, unit)}));
     };
+    double x = area.left() + margin;
     support(x);
     for (const double span : document->spans()) {
         const double next = x + span * scale;
-        painter.drawText(QRectF(x, y - 40, next - x, 20), Qt::AlignCenter, QString("%1 m").arg(span, 0, 'f', 2));
+        painter.drawText(QRectF(x, y - 2.5 * unit, next - x, 1.5 * unit), Qt::AlignCenter,
+                         QString("%1 m").arg(span, 0, 'f', 2));
         support(next);
         x = next;
     }
 }
 
-void SketchView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(250, 250, 240));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(200, 200, 190), 1));
+void SketchView::draw(QPainter& painter, const QRectF& area) {
+    painter.fillRect(area, QColor(250, 250, 240));
+    QPen grid(QColor(200, 200, 190), 1);
+    grid.setCosmetic(true);
+    painter.setPen(grid);
     for (int step = 0; step <= 10; ++step) {
-        painter.drawLine(QPointF(width() * step / 10.0, 0), QPointF(width() * step / 10.0, height()));
-        painter.drawLine(QPointF(0, height() * step / 10.0), QPointF(width(), height() * step / 10.0));
+        const double x = area.left() + area.width() * step / 10.0;
+        const double y = area.top() + area.height() * step / 10.0;
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
     const auto* document = qobject_cast<SketchDocument*>(getDocument());
     if (document == nullptr) {
         return;
     }
-    painter.scale(width() / 100.0, height() / 100.0);
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(area.width() / 100.0, area.height() / 100.0);
     QPen pen(QColor(170, 30, 30), 2);
     pen.setCosmetic(true);
     painter.setPen(pen);
     for (const QLineF& line : document->lines()) {
         painter.drawLine(line);
     }
+    painter.restore();
 }
 
 int kind_of(const QString& path) {

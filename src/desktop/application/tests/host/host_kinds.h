@@ -8,6 +8,7 @@
 #include <qvx/qt/view.h>
 
 #include <QLineF>
+#include <QPainter>
 #include <QListWidget>
 #include <QStringList>
 #include <QVector>
@@ -84,6 +85,14 @@ class KindView : public QVX_QT_View {
 
     void createActions(QVX_QT_MainWindow* mainWindow, int supportFlag) override;
     bool addToMenu(QVX_QT_Menu* menu, int menuId, int supportFlag) override;
+    /// One page: the picture of the document.
+    bool preparePrint(QVX_QT_PrintInfo* info) override;
+    bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override;
+
+  protected:
+    /// Draws the document into `area`, on the screen and on paper alike.
+    virtual void draw(QPainter& painter, const QRectF& area) = 0;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     int kind_;
@@ -96,7 +105,7 @@ class BeamView : public KindView {
     explicit BeamView(QWidget* parent) : KindView(parent, beamKind) {}
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
+    void draw(QPainter& painter, const QRectF& area) override;
 };
 
 class SketchView : public KindView {
@@ -106,7 +115,7 @@ class SketchView : public KindView {
     explicit SketchView(QWidget* parent) : KindView(parent, sketchKind) {}
 
   protected:
-    void paintEvent(QPaintEvent* event) override;
+    void draw(QPainter& painter, const QRectF& area) override;
 };
 
 /// The spans of the active beam, in the beams' dock.

@@ -1,6 +1,6 @@
 // A small desktop program for the tests: beams and sketches in one main window, one instance per user and
 // display. A later start hands its files to the running one.
-//   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-tile] [-activate:<n>] [-menu:<title>] [-screenshot:<png>] [-quit]
+//   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-tile] [-activate:<n>] [-preview] [-menu:<title>] [-screenshot:<png>] [-quit]
 // prints "restored: x y w h" (the geometry it came up with), "recent: <file>" for each recent file and
 // "printer: <orientation> bw=<0|1> adjust=<option>" (the stored print options), and with -quit closes once
 // the files are open, as the user would. -printer:landscape sets landscape, colour and "ask before adjusting".
@@ -64,6 +64,10 @@ void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_
     // After the activation, which shows the kind's dock and so narrows the area.
     if (command_line.hasArg("tile")) {
         window.getMdiArea()->tileHorizontal();
+    }
+    if (command_line.hasArg("preview")) {
+        window.slotPrintPreview();
+        QTest::qWait(300);
     }
     if (command_line.hasArg("menu", value)) {
         // Opens a menu of the menu bar by its title, as a click would, for the screenshots.

@@ -9,6 +9,8 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/multiplexer.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/qt/preview_widget.h>
+#include <qvx/qt/print_dialog.h>
 #include <qvx/qt/tool_bar.h>
 #include <qvx/qt/view.h>
 
@@ -39,6 +41,10 @@ HostWindow::HostWindow() : QVX_QT_MainWindow(nullptr, "hostWindow") {
     auto* area = new QVX_QT_MdiArea(this, "mdiArea");
     setCentralWidget(area);
     setMdiArea(area);
+    print_ = QVX_QT_Application::newPrintAction(this, "print");
+    connect(print_, &QAction::triggered, this, &HostWindow::slotPrint);
+    preview_ = QVX_QT_Application::newPrintPreviewAction(this, "printPreview");
+    connect(preview_, &QAction::triggered, this, &HostWindow::slotPrintPreview);
     buildMenus();
     buildStandardToolBar();
     getProgressBar();
@@ -93,6 +99,11 @@ void HostWindow::fileMenuAboutToShow() {
     file_menu_->addAction(tr("Save A&ll"), this, &HostWindow::slotFileSaveAll)->setEnabled(getActiveSubWindow() != nullptr);
     file_menu_->addAction(tr("&Close"), this, &HostWindow::slotFileClose)->setEnabled(getActiveSubWindow() != nullptr);
     file_menu_->addSeparator();
+    for (QAction* printing : {print_, preview_}) {
+        printing->setEnabled(getActiveSubWindow() != nullptr);
+        file_menu_->addAction(printing);
+    }
+    file_menu_->addSeparator();
     file_menu_->addAction(tr("E&xit"), this, &QWidget::close);
 }
 
@@ -143,6 +154,29 @@ void HostWindow::slotOpen() {
         QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Beams and sketches (*.beam *.sketch)"));
     if (!path.isEmpty()) {
         openFile(path, 0);
+    }
+}
+
+QVX_QT_View* HostWindow::activeView() {
+    QVX_QT_MdiSubWindow* sub = getActiveSubWindow();
+    return sub != nullptr ? sub->getView() : nullptr;
+}
+
+void HostWindow::slotPrint() {
+    QVX_QT_View* view = activeView();
+    if (view == nullptr) {
+        return;
+    }
+    QVX_QT_PrintDialog dialog(application()->getPrinter(), 0, this, "printDialog");
+    dialog.setPreview(view);
+    if (dialog.exec() == QDialog::Accepted) {
+        QVX_QT_PreviewWidget::startPrint(view);
+    }
+}
+
+void HostWindow::slotPrintPreview() {
+    if (QVX_QT_View* view = activeView()) {
+        QVX_QT_PreviewWidget::startPreview(view);
     }
 }
 

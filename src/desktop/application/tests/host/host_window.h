@@ -4,7 +4,9 @@
 
 #include <qvx/qt/main_window.h>
 
+class QAction;
 class QVX_QT_Menu;
+class QVX_QT_View;
 
 namespace qvx::host {
 
@@ -25,6 +27,9 @@ class HostWindow : public QVX_QT_MainWindow {
     void slotNewBeam();
     void slotNewSketch();
     void slotOpen();
+    /// The print dialog for the active document, and its print run when the user chooses to print.
+    void slotPrint();
+    void slotPrintPreview();
     void slotAbout();
 
   protected:
@@ -34,10 +39,13 @@ class HostWindow : public QVX_QT_MainWindow {
     void buildMenus();
     void buildStandardToolBar();
     QWidget* addDocument(int kind, const QString& path);
+    QVX_QT_View* activeView();
 
     QVX_QT_Menu* file_menu_ = nullptr;
     QVX_QT_Menu* recent_menu_ = nullptr;
     QVX_QT_Menu* view_menu_ = nullptr;
+    QAction* print_ = nullptr;
+    QAction* preview_ = nullptr;
     int new_documents_ = 0;
 };
 
