@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
@@ -24,6 +25,29 @@ using namespace search_fixture;
 constexpr double pi = std::numbers::pi;
 
 class PerpendicularFoot : public SearchTest {};
+
+/// A point, the options and range of its search, and the foot expected.
+struct FootCase {
+    const char* name;
+    Vec3 point;
+    int options;
+    std::optional<StationRange> range;
+    double station;
+    double distance;
+    int code;
+};
+
+void expect_feet(const LineView& line, std::span<const FootCase> cases, double station_tolerance,
+                 double distance_tolerance) {
+    for (const FootCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        double station = -1;
+        double distance = -1;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(line, Options(c.options), c.point, station, &distance, c.range), c.code);
+        EXPECT_NEAR(station, c.station, station_tolerance);
+        EXPECT_NEAR(distance, c.distance, distance_tolerance);
+    }
+}
 
 TEST_F(PerpendicularFoot, FindsTheFootOnAQuarterCircleReadBack) {
     const LineHandle stored = written_and_read(*axis({arc(5, 0, pi / 2)}));
@@ -92,16 +116,7 @@ TEST_F(PerpendicularFoot, KeepsCurvedFeetInTheRangeOrOnTheExtension) {
     const auto chord = [](double radius, double a, double b) {  // between two polar points of radius 10 and r
         return std::sqrt(radius * radius + 100 - 20 * radius * std::cos(a - b));
     };
-    struct Case {
-        const char* name;
-        Vec3 point;
-        int options;
-        std::optional<StationRange> range;
-        double station;
-        double distance;
-        int code;
-    };
-    const Case cases[] = {
+    const FootCase cases[] = {
         {"inside a range", on_circle(7, pi / 4), 0, StationRange{5, 12}, 2.5 * pi, 3, 0},
         {"a range reversed", on_circle(7, pi / 4), 0, StationRange{12, 5}, 2.5 * pi, 3, 0},
         {"beyond a range", on_circle(7, 5 * pi / 9), 0, StationRange{5, 12}, 12, chord(7, 5 * pi / 9, 1.2),
@@ -109,15 +124,7 @@ TEST_F(PerpendicularFoot, KeepsCurvedFeetInTheRangeOrOnTheExtension) {
         {"on the extension", {-13, -4, 0}, Options::extend, std::nullopt, 10 * pi + 4, 3, foot_code::at_range_end},
         {"in plan", on_circle(7, pi / 4) + Vec3{0, 0, 5}, 4, std::nullopt, 2.5 * pi, 3, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        double station = -1;
-        double distance = -1;
-        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(half.get()), Options(c.options), c.point, station, &distance, c.range),
-                  c.code);
-        EXPECT_NEAR(station, c.station, 3e-6);
-        EXPECT_NEAR(distance, c.distance, 1e-9);
-    }
+    expect_feet(view_line(half.get()), cases, 3e-6, 1e-9);  // the solve stops on a small gradient
 }
 
 TEST_F(PerpendicularFoot, FindsFeetOnANurbsArc) {
@@ -142,31 +149,14 @@ TEST_F(PerpendicularFoot, FindsFeetOnANurbsArc) {
 
 TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
-    struct Case {
-        const char* name;
-        Vec3 point;
-        int options;
-        std::optional<StationRange> range;
-        double station;
-        double distance;
-        int code;
-    };
-    const Case cases[] = {
+    const FootCase cases[] = {
         {"between the ends", {4, 3, 0}, 0, std::nullopt, 4, 3, 0},
         {"beyond the end", {13, 4, 0}, 0, std::nullopt, 10, 5, foot_code::at_range_end},
         {"beyond the end, extended", {13, 4, 0}, Options::extend, std::nullopt, 13, 4, foot_code::at_range_end},
         {"outside a narrower range", {8, 4, 0}, 0, StationRange{5, 2}, 5, 5, foot_code::at_range_end},
         {"in plan", {4, 0, 7}, 4, std::nullopt, 4, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        double station = -1;
-        double distance = -1;
-        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(c.options), c.point, station, &distance, c.range),
-                  c.code);
-        EXPECT_NEAR(station, c.station, 1e-12);
-        EXPECT_NEAR(distance, c.distance, 1e-12);
-    }
+    expect_feet(view_line(line.get()), cases, 1e-12, 1e-12);
 }
 
 TEST_F(PerpendicularFoot, StopsAtAPieceEndThatThePointLiesOn) {
