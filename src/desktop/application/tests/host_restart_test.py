@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The test host's geometry, its recent files (the newest 8 of 9) and its print options return after a restart.
+"""The test host's geometry, its recent files (the newest 8 of 9) and its print options return after a restart;
+with -scale:1.5 its icons are 24 pixels.
 
 Runs on an X server and window manager of its own (Xvfb and openbox, with a private configuration), since a
 window manager decides where windows go.
@@ -36,6 +37,7 @@ def run_host(host, display, arguments):
         "closing": next(line[9:] for line in lines if line.startswith("closing: ")),
         "recent": [line[8:] for line in lines if line.startswith("recent: ")],
         "printer": next(line for line in lines if line.startswith("printer: ")),
+        "icons": next(line[7:] for line in lines if line.startswith("icons: ")),
     }
 
 
@@ -59,8 +61,9 @@ def main():
         assert second["restored"] == first["closing"], (first, second)
         assert second["recent"] == list(reversed(files))[:8], second["recent"]
         assert second["printer"] == "printer: landscape bw=0 adjust=3", second["printer"]
-        third = run_host(host, display, ["-quit"])
+        third = run_host(host, display, ["-scale:1.5", "-quit"])
         assert third["restored"] == second["restored"], (second, third)
+        assert third["icons"] == "24", third["icons"]
         print("restored", second["restored"], "with", len(second["recent"]), "recent files;", second["printer"])
     finally:
         for process in processes:

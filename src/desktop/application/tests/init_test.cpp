@@ -4,6 +4,7 @@
 #include <qvx/qt/dimensions_dialog.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/init.h>
+#include <qvx/qt/main_window.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/wide_string.h>
 
@@ -71,6 +72,16 @@ TEST(Init, RunsTheModuleOnceWithItsOwnSettings) {
     const QString program = QFileInfo(program_settings->fileName()).baseName();
     EXPECT_EQ(same.settings_seen, QStringList({program}));
     EXPECT_EQ(own_program.settings_seen, QStringList({program}));
+}
+
+TEST(Init, EndsTheModuleWithTheWindowItWasToldToEndWith) {
+    Module module("Beam Module");
+    auto* window = new QVX_QT_MainWindow(nullptr, "moduleWindow");
+    module.initialize(QVX_QT_Init::endWithWindow, window);
+    EXPECT_EQ(module.mainWindow(), window);
+    delete window;
+    EXPECT_FALSE(module.isInitialized());
+    EXPECT_EQ(module.settings_seen.size(), 2);
 }
 
 TEST(DimensionsDialog, PreselectsTheUnitSetAndAnswersTheOneChosen) {

@@ -87,6 +87,7 @@ void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_
     }
     if (command_line.hasArg("quit")) {
         say("closing: " + geometry_text(window));
+        say(QString("icons: %1").arg(window.iconSize().width()));
         window.close();
     }
 }
