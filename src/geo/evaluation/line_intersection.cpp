@@ -1,0 +1,593 @@
+// Where two lines meet: one solver run from given stations, closed forms for two straights, or a search over
+// the pairs of their segments.
+
+#include "qvx/geo/evaluation/line_intersection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "line_intersection_support.h"
+#include "qvx/geo/evaluation/evaluation_distance.h"
+#include "qvx/geo/evaluation/line_queries.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+
+namespace {
+
+using intersection::Chord;
+using intersection::Setting;
+
+/// Lines within this many angle tolerances of parallel are tested for sharing a stretch.
+constexpr double parallel_factor = 10;
+/// Segments ending closer than this to a range end, or starting closer to its start, are skipped.
+constexpr double clip_margin = 1e-6;
+/// A chord not longer than this has the length tolerance as its bulge.
+constexpr double shortest_chord = 1e-6;
+/// A pair of segments whose solver run finds nothing is halved this many times at most.
+constexpr int halving_levels = 4;
+/// Two lines whose feet lie farther than this many length tolerances apart only touch.
+constexpr double touching_factor = 10;
+/// The middle of a shared stretch lying within this many length tolerances confirms an overlap.
+constexpr double confirming_factor = 2;
+/// Below this sine the closest points of two lines are not defined well enough to be a crossing.
+constexpr double least_crossing_sine = 1e-6;
+
+constexpr int routine_name_width = 16;
+constexpr double real_format = 10.3;
+
+/// What a call found.
+struct Outcome {
+    std::vector<IntersectionRow> rows;
+    int result = 0;
+    int iterations = 0;  ///< the largest of the piece search's solver runs
+};
+
+// ---- Two straights ----
+
+/// Whether two points coincide: each coordinate within `tolerance`.
+bool coincide(const Vec3& a, const Vec3& b, double tolerance) {
+    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance && std::fabs(a.z - b.z) < tolerance;
+}
+
+/// A straight of the call between the ends of its range.
+struct Straight {
+    double low = 0;
+    double high = 0;
+    Vec3 start;
+    Vec3 end;
+    Vec3 direction;  ///< the derivative by the station
+
+    Vec3 at(double station) const {
+        return high != low ? start + (end - start) * ((station - low) / (high - low)) : start;
+    }
+    /// The station of the foot of `point`, clamped into the range.
+    double foot(const Vec3& point, const Vec3& from, double from_station) const {
+        return std::clamp(from_station + dot(direction, point - from) / squared_length(direction), low, high);
+    }
+};
+
+Straight straight_of(const LineView& line, const StationRange& range) {
+    Straight straight;
+    straight.low = range[0];
+    straight.high = range[1];
+    Vec3 tangent;
+    GLN_EVAL_STRAIGHT(*line.geometry, range[0], straight.start, straight.direction);
+    GLN_EVAL_STRAIGHT(*line.geometry, range[1], straight.end, tangent);
+    return straight;
+}
+
+/// The rows of two straights before they are written: all share one distance and one class.
+struct StraightMeetings {
+    std::vector<std::array<double, 2>> stations;
+    double distance = 0;
+    int kind = meeting_class::crossing;
+};
+
+// The stretch two nearly parallel straights share: the feet of line 2's ends on line 1 and back. Only when
+// both of its ends lie within the tolerance is it an overlap.
+std::optional<StraightMeetings> shared_stretch(const Setting& setting, const Straight& one, const Straight& two) {
+    const double s1a = one.foot(two.start, one.start, one.low);
+    const double s1b = one.foot(two.end, one.end, one.high);
+    const Vec3 p1a = one.at(s1a);
+    const Vec3 p1b = one.at(s1b);
+    const double s2a = two.foot(p1a, two.start, two.low);
+    const double s2b = two.foot(p1b, two.end, two.high);
+    const double distance = length(p1a - two.at(s2a));
+    if (distance > setting.tolerance || length(p1b - two.at(s2b)) > setting.tolerance) {
+        return std::nullopt;
+    }
+    const double lt = setting.length_tolerance;
+    if (std::fabs(s1a - s1b) < lt && std::fabs(s2a - s2b) < lt) {
+        return StraightMeetings{{{s1a, s2a}}, distance, meeting_class::at_both_ends};
+    }
+    return StraightMeetings{{{s1a, s2a}, {s1b, s2b}}, distance, meeting_class::overlap};
+}
+
+// The closest points of the two lines, each clamped into its range unless the ranges are lifted.
+StraightMeetings crossing_of(const Setting& setting, const Straight& one, const Straight& two) {
+    LineClosestPoints closest = QDB_GEOX_LDIST1(one.start, one.end, two.start, two.end, setting.angle_tolerance);
+    if (closest.status == line_result::parallel && closest.sine > least_crossing_sine) {
+        // Within the angle tolerance but not sharing a stretch: the lines may still cross at a small angle.
+        closest = QDB_GEOX_LDIST1(one.start, one.end, two.start, two.end, 0.0);
+    }
+    double p1 = closest.s;
+    double p2 = closest.t;
+    if (!setting.extends()) {
+        p1 = std::clamp(p1, -1.0, 1.0);
+        p2 = std::clamp(p2, -1.0, 1.0);
+    }
+    const Vec3 a = (one.start * (1 - p1) + one.end * (1 + p1)) / 2.0;
+    const Vec3 b = (two.start * (1 - p2) + two.end * (1 + p2)) / 2.0;
+    StraightMeetings meetings;
+    meetings.distance = length(a - b);
+    if (meetings.distance <= setting.tolerance) {
+        meetings.stations.push_back({intersection::station_at(one.low, one.high, p1),
+                                     intersection::station_at(two.low, two.high, p2)});
+    }
+    return meetings;
+}
+
+StraightMeetings straight_meetings(const Setting& setting) {
+    const Straight one = straight_of(setting.line1, setting.range1);
+    const Straight two = straight_of(setting.line2, setting.range2);
+    const double lt = setting.length_tolerance;
+    StraightMeetings ends;
+    int matched = 0;
+    if (!setting.extends()) {
+        // The ends in turn; a later match of the same end of line 1 takes the first place.
+        const struct {
+            const Vec3& a;
+            const Vec3& b;
+            double s1;
+            double s2;
+        } pairs[] = {{one.start, two.start, one.low, two.low},
+                     {one.end, two.end, one.high, two.high},
+                     {one.start, two.end, one.low, two.high},
+                     {one.end, two.start, one.high, two.low}};
+        for (int k = 0; k < 4; ++k) {
+            if (!coincide(pairs[k].a, pairs[k].b, lt)) {
+                continue;
+            }
+            const bool second = k % 2 == 1 && (matched & (1 << (k - 1))) != 0;
+            ends.stations.resize(second ? 2 : std::max<std::size_t>(ends.stations.size(), 1));
+            ends.stations[second ? 1 : 0] = {pairs[k].s1, pairs[k].s2};
+            ends.distance = length(pairs[k].a - pairs[k].b);
+            matched |= 1 << k;
+        }
+    }
+    constexpr int same_sense = 3;
+    constexpr int opposite_sense = 12;
+    if (matched == same_sense || matched == opposite_sense) {
+        ends.stations.resize(2);
+        ends.kind = meeting_class::overlap;
+        return ends;
+    }
+    const double sine = QDB_GEOX_DSINVEC(one.direction, two.direction);
+    if (matched != 0 && sine > setting.angle_tolerance) {
+        ends.stations.resize(1);
+        ends.kind = meeting_class::at_both_ends;
+        return ends;
+    }
+    if (sine < parallel_factor * setting.angle_tolerance) {
+        if (auto stretch = shared_stretch(setting, one, two)) {
+            return *stretch;
+        }
+    }
+    return crossing_of(setting, one, two);
+}
+
+// ---- The piece search ----
+
+/// A part of a segment as the piece search tries it: its chord and the stations it is confined to.
+struct Piece {
+    Chord chord;
+    double a = 0;
+    double b = 0;
+    double band = 0;  ///< bulge and tolerance
+};
+
+/// The piece of a stored segment cut to `range`, or none when it lies outside.
+std::optional<Piece> piece_of(const Setting& setting, const LineView& line, const LineSegment& segment,
+                              const StationRange& range) {
+    Piece piece;
+    piece.a = std::max(range[0], segment.s0);
+    piece.b = std::min(range[1], segment.s1);
+    if (piece.a > range[1] - clip_margin || range[0] + clip_margin > piece.b) {
+        return std::nullopt;
+    }
+    piece.chord = intersection::chord_of(line, segment, shortest_chord, setting.length_tolerance);
+    piece.band = piece.chord.bulge + setting.tolerance;
+    return piece;
+}
+
+/// The halves of `piece` from evaluations at its ends and its middle; none when an evaluation fails.
+std::optional<std::array<Piece, 2>> halves_of(const Setting& setting, const LineView& line, const Piece& piece) {
+    const double middle = (piece.a + piece.b) / 2;
+    const intersection::Evaluated at[] = {intersection::evaluated_at(line, piece.a),
+                                          intersection::evaluated_at(line, middle),
+                                          intersection::evaluated_at(line, piece.b)};
+    const double stations[] = {piece.a, middle, piece.b};
+    std::array<Piece, 2> halves;
+    for (int k = 0; k < 2; ++k) {
+        if (is_failure(at[k].code) || is_failure(at[k + 1].code)) {
+            return std::nullopt;
+        }
+        Piece& half = halves[static_cast<std::size_t>(k)];
+        half.a = stations[k];
+        half.b = stations[k + 1];
+        const double third = (half.b - half.a) / 3;
+        half.chord = {half.a, half.b, at[k].point, at[k + 1].point, at[k].tangent * third, at[k + 1].tangent * third};
+        half.chord.bulge = intersection::bulge_of(half.chord, shortest_chord, setting.length_tolerance);
+        half.band = half.chord.bulge + setting.tolerance;
+    }
+    return halves;
+}
+
+/// Whether the boxes of two pieces' control points, grown by the tolerance, overlap: where they do not, the
+/// pieces cannot meet.
+bool boxes_overlap(const Piece& one, const Piece& two, double tolerance) {
+    const auto bounds = [](const Chord& chord, int axis) {
+        const double values[] = {chord.start[axis], chord.start[axis] + chord.start_handle[axis],
+                                 chord.end[axis] - chord.end_handle[axis], chord.end[axis]};
+        const auto [low, high] = std::minmax_element(std::begin(values), std::end(values));
+        return std::pair{*low, *high};
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto [low1, high1] = bounds(one.chord, axis);
+        const auto [low2, high2] = bounds(two.chord, axis);
+        if (low1 > high2 + tolerance || low2 > high1 + tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class PieceSearch {
+  public:
+    PieceSearch(const Setting& setting, std::size_t capacity) : setting_(setting), capacity_(capacity) {}
+
+    Outcome run() {
+        if (capacity_ == 0) {
+            return {};
+        }
+        // Line 2's pieces once for all of line 1's.
+        std::vector<Piece> pieces2;
+        for (const LineSegment& segment : setting_.line2.geometry->geo) {
+            if (auto piece = piece_of(setting_, setting_.line2, segment, setting_.range2)) {
+                pieces2.push_back(*piece);
+            }
+        }
+        for (const LineSegment& segment : setting_.line1.geometry->geo) {
+            const std::optional<Piece> piece1 = piece_of(setting_, setting_.line1, segment, setting_.range1);
+            if (!piece1) {
+                continue;
+            }
+            for (const Piece& piece2 : pieces2) {
+                try_pair(*piece1, piece2, 0, nullptr);
+                if (ended_) {
+                    return std::move(outcome_);
+                }
+            }
+        }
+        return std::move(outcome_);
+    }
+
+  private:
+    /// A meeting the pair gave: the stations and distance of the solver's end.
+    struct Meeting {
+        double s1 = 0;
+        double s2 = 0;
+        double distance = 0;
+    };
+
+    // Whether the chords' lines pass within both bands; then a solver run confined to the two pieces. A pair
+    // that passes but finds nothing is halved on its more curved side and its halves tried.
+    std::optional<Meeting> try_pair(const Piece& one, const Piece& two, int level, const Meeting* known) {
+        const LineClosestPoints closest =
+            QDB_GEOX_LDIST1(one.chord.start, one.chord.end, two.chord.start, two.chord.end, setting_.angle_tolerance);
+        if (std::sqrt(closest.squared_distance) - one.band - two.band > setting_.tolerance) {
+            return std::nullopt;
+        }
+        if (level > 0 && !boxes_overlap(one, two, setting_.tolerance)) {
+            return std::nullopt;
+        }
+        std::array<double, 2> x{
+            intersection::station_at(one.a, one.b, std::clamp(closest.s, -1.0, 1.0)),
+            intersection::station_at(two.a, two.b, std::clamp(closest.t, -1.0, 1.0)),
+        };
+        const SolverResult solved = intersection::solve_pair(setting_, x, {one.a, one.b, two.a, two.b});
+        outcome_.iterations = std::max(outcome_.iterations, solved.iterations);
+        const Meeting found{x[0], x[1], std::sqrt(solved.objective)};
+        if (found.distance <= setting_.tolerance) {
+            meet(found, known);
+            return found;
+        }
+        return level < halving_levels ? try_halves(one, two, level, known) : std::nullopt;
+    }
+
+    std::optional<Meeting> try_halves(const Piece& one, const Piece& two, int level, const Meeting* known) {
+        const bool halve_one = one.chord.bulge != two.chord.bulge ? one.chord.bulge > two.chord.bulge
+                                                                  : one.b - one.a >= two.b - two.a;
+        const auto halves = halves_of(setting_, halve_one ? setting_.line1 : setting_.line2, halve_one ? one : two);
+        if (!halves) {
+            return std::nullopt;
+        }
+        std::optional<Meeting> first;
+        for (const Piece& half : *halves) {
+            if (ended_) {
+                break;
+            }
+            // A meeting at the joint of the halves is found from both; it counts once.
+            const std::optional<Meeting> found =
+                try_pair(halve_one ? half : one, halve_one ? two : half, level + 1, first ? &*first : known);
+            if (!first) {
+                first = found;
+            }
+        }
+        return first;
+    }
+
+    // A crossing is stored; where the lines run together (or nearly, at a range end) the meeting is a contact,
+    // which replaces what was found and ends the search.
+    void meet(const Meeting& found, const Meeting* known) {
+        const double lt = setting_.length_tolerance;
+        // At a small angle the two runs may end apart along the lines by more than the length tolerance.
+        const double same = setting_.tolerance;
+        if (known && std::fabs(found.s1 - known->s1) < same && std::fabs(found.s2 - known->s2) < same) {
+            return;
+        }
+        intersection::Evaluated one = intersection::evaluated_at(setting_.line1, found.s1);
+        intersection::Evaluated two = intersection::evaluated_at(setting_.line2, found.s2);
+        const double sine = QDB_GEOX_DSINVEC(one.tangent, two.tangent);
+        const StationRange& r1 = setting_.range1;
+        const StationRange& r2 = setting_.range2;
+        const bool at_end1 = std::fabs(found.s1 - r1[0]) < lt || std::fabs(found.s1 - r1[1]) < lt;
+        const bool at_end2 = std::fabs(found.s2 - r2[0]) < lt || std::fabs(found.s2 - r2[1]) < lt;
+        const double at = setting_.angle_tolerance;
+        const bool contact = sine < parallel_factor * at && (sine < at || at_end1 || at_end2);
+        if (!contact) {
+            store({found.distance, found.s1, found.s2, two.code});
+            return;
+        }
+        outcome_.rows.clear();
+        capacity_ = std::min<std::size_t>(capacity_, 1);
+        int kind = meeting_class::crossing;
+        if (at_end1) {
+            kind |= meeting_class::at_end_1;
+            if (std::fabs(found.s1 - r1[1]) < lt) {
+                one.tangent = -one.tangent;
+            }
+        }
+        if (at_end2) {
+            kind |= meeting_class::at_end_2;
+            if (std::fabs(found.s2 - r2[1]) < lt) {
+                two.tangent = -two.tangent;
+            }
+        }
+        if (kind == meeting_class::at_both_ends && dot(one.tangent, two.tangent) < 0) {
+            store({found.distance, found.s1, found.s2, kind});
+            return;
+        }
+        touch_or_overlap(found, kind);
+    }
+
+    // The feet of line 2's ends on line 1 and back tell a touch from a shared stretch; the stretch's ends are
+    // its two rows.
+    void touch_or_overlap(const Meeting& found, int kind) {
+        const LineView& line1 = setting_.line1;
+        const LineView& line2 = setting_.line2;
+        const StationRange& r1 = setting_.range1;
+        const double lt = setting_.length_tolerance;
+        const auto foot_on_1 = [&](double s2) {
+            const double foot = intersection::foot_on(line1, intersection::evaluated_at(line2, s2).point).station;
+            return std::clamp(foot, r1[0], r1[1]);
+        };
+        const double sa = foot_on_1(setting_.range2[0]);
+        const double sb = foot_on_1(setting_.range2[1]);
+        const intersection::FootOn ta = intersection::foot_on(line2, intersection::evaluated_at(line1, sa).point);
+        const intersection::FootOn tb = intersection::foot_on(line2, intersection::evaluated_at(line1, sb).point);
+        if (std::max(ta.distance, tb.distance) > touching_factor * lt) {
+            store({found.distance, found.s1, found.s2, kind});
+            return;
+        }
+        const double middle = (sa + sb) / 2;
+        if (intersection::foot_on(line2, intersection::evaluated_at(line1, middle).point).distance <
+            confirming_factor * lt) {
+            kind |= meeting_class::overlap;
+        }
+        capacity_ = std::min<std::size_t>(requested_, 2);
+        store({tb.distance, sb, tb.station, kind});
+        IntersectionRow start{ta.distance, sa, ta.station, kind};
+        check_bounds(start);
+        store(start);
+        ended_ = true;
+    }
+
+    // Outside the ranges (and not an overlap) a station is moved onto the range's end, which its class records.
+    void check_bounds(IntersectionRow& row) const {
+        if (setting_.extends() || (row.kind & meeting_class::overlap) != 0) {
+            return;
+        }
+        const auto onto = [&row](double& station, const StationRange& range, int bit) {
+            if (station < range[0] || station > range[1]) {
+                station = std::clamp(station, range[0], range[1]);
+                row.kind |= bit;
+            }
+        };
+        onto(row.s1, setting_.range1, meeting_class::at_end_1);
+        onto(row.s2, setting_.range2, meeting_class::at_end_2);
+    }
+
+    void store(const IntersectionRow& row) {
+        if (outcome_.rows.size() < capacity_) {
+            outcome_.rows.push_back(row);
+            outcome_.result |= row.kind;
+        }
+        if (outcome_.rows.size() >= capacity_) {
+            ended_ = true;
+        }
+    }
+
+    const Setting& setting_;
+    std::size_t capacity_;
+    const std::size_t requested_ = capacity_;
+    Outcome outcome_;
+    bool ended_ = false;
+};
+
+// ---- The call ----
+
+void trace_meetings(const Setting& setting, const Outcome& outcome) {
+    q::LinePrinter printer;
+    printer.text("QDB_GEO_GAXSCT", routine_name_width);
+    printer.text(": GLN1=" + QDB_GIDTXT(setting.line1.given->nr));
+    printer.text(" GLN2=" + QDB_GIDTXT(setting.line2.given->nr));
+    printer.text(" MODE=");
+    printer.integer(setting.options.word(), 3);
+    printer.text(" ITER=");
+    printer.integer(outcome.iterations, 3);
+    printer.text(" IER=");
+    printer.integer(outcome.result, 4);
+    printer.end();
+    int number = 0;
+    for (const IntersectionRow& row : outcome.rows) {
+        printer.integer(++number, routine_name_width);
+        printer.text(": S1=");
+        printer.real(row.s1, real_format);
+        printer.text(" S2=");
+        printer.real(row.s2, real_format);
+        printer.text(" DIST=");
+        printer.real(row.distance, real_format);
+        printer.end();
+    }
+}
+
+Outcome straight_outcome(const Setting& setting, std::size_t capacity) {
+    const StraightMeetings meetings = straight_meetings(setting);
+    Outcome outcome;
+    for (const auto& stations : meetings.stations) {
+        if (outcome.rows.size() == capacity) {
+            break;
+        }
+        outcome.rows.push_back({meetings.distance, stations[0], stations[1], meetings.kind});
+        outcome.result |= meetings.kind;
+    }
+    return outcome;
+}
+
+bool straight_pair(const Setting& setting) {
+    return GLN_ISSTRAIGHT(*setting.line1.geometry) && GLN_ISSTRAIGHT(*setting.line2.geometry) &&
+           setting.line1.secondary <= 0 && setting.line2.secondary <= 0;
+}
+
+}  // namespace
+
+int QDB_GEO_GAXSCT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
+    const search::Derivatives one = search::derivatives_at(line1_, options_, x[0]);
+    if (is_failure(one.code)) {
+        return one.code;
+    }
+    const search::Derivatives two = search::derivatives_at(line2_, options_, x[1]);
+    if (is_failure(two.code)) {
+        return two.code;
+    }
+    distance_of_two_evaluations<1, 1>({one.point, {one.first}, {one.second}},
+                                      {two.point, {two.first}, {two.second}}, value, gradient, hessian);
+    return eval_code::done;
+}
+
+int QDB_GEO_GAXSCT8(const LineView& line1, const LineView& line2, Options options, std::span<IntersectionRow> rows,
+                    int& count, std::optional<double> tolerance, std::optional<StationRange> range1,
+                    std::optional<StationRange> range2) {
+    if (!intersection::usable(line1) || !intersection::usable(line2)) {
+        return eval_code::failed;
+    }
+    const double lt = QDB_GEOX_GET_DLTOL();
+    const double meeting = tolerance && *tolerance != 0 ? *tolerance : intersection::default_tolerance_factor * lt;
+    const Setting setting = intersection::setting_of(line1, line2, options, meeting, range1, range2);
+
+    Outcome outcome;
+    if (options.has(Options::start_value_mode)) {
+        if (rows.empty()) {
+            return eval_code::failed;
+        }
+        std::array<double, 2> x{rows[0].s1, rows[0].s2};
+        const SolverResult solved = intersection::solve_pair(
+            setting, x, {setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]});
+        if (is_failure(solved.status)) {
+            return eval_code::failed;
+        }
+        outcome.rows.push_back({std::sqrt(solved.objective), x[0], x[1], solved.status});
+        outcome.result = solved.status;
+    } else if (straight_pair(setting)) {
+        outcome = straight_outcome(setting, rows.size());
+    } else {
+        outcome = PieceSearch(setting, rows.size()).run();
+    }
+
+    std::copy(outcome.rows.begin(), outcome.rows.end(), rows.begin());
+    count = static_cast<int>(outcome.rows.size());
+    if (tracing(debug_bit::searches)) {
+        trace_meetings(setting, outcome);
+    }
+    return outcome.result;
+}
+
+int QDB_GEO_GAXSCT7(std::span<const int> descriptor1, std::span<const int> descriptor2, Options options,
+                    std::span<IntersectionRow> rows, int& count, std::optional<double> tolerance) {
+    return QDB_GEO_GAXSCT8(search::view_of_item(descriptor1), search::view_of_item(descriptor2), options, rows,
+                           count, tolerance);
+}
+
+namespace {
+
+/// A single-precision member: every row of the capacity widened, the core, the rows written narrowed back.
+template <class Core>
+int in_single_precision(std::span<IntersectionRowf> rows, int& count, std::optional<float> tolerance, Core&& core) {
+    std::vector<IntersectionRow> wide(rows.size());
+    std::transform(rows.begin(), rows.end(), wide.begin(), [](const IntersectionRowf& row) {
+        return IntersectionRow{row.distance, row.s1, row.s2, row.kind};
+    });
+    int written = 0;
+    const int code = core(std::span(wide), written, static_cast<double>(tolerance.value_or(0.0f)));
+    if (is_failure(code)) {
+        return code;
+    }
+    for (int k = 0; k < written; ++k) {
+        const IntersectionRow& row = wide[static_cast<std::size_t>(k)];
+        rows[static_cast<std::size_t>(k)] = {static_cast<float>(row.distance), static_cast<float>(row.s1),
+                                             static_cast<float>(row.s2), row.kind};
+    }
+    count = written;
+    return code;
+}
+
+std::optional<StationRange> widened(const std::optional<std::array<float, 2>>& range) {
+    return range ? std::optional<StationRange>(StationRange{(*range)[0], (*range)[1]}) : std::nullopt;
+}
+
+}  // namespace
+
+int QDB_GEO_GAXSCT1(std::span<const int> descriptor1, std::span<const int> descriptor2, Options options,
+                    std::span<IntersectionRowf> rows, int& count, std::optional<float> tolerance) {
+    return in_single_precision(rows, count, tolerance, [&](std::span<IntersectionRow> wide, int& n, double tol) {
+        return QDB_GEO_GAXSCT7(descriptor1, descriptor2, options, wide, n, tol);
+    });
+}
+
+int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::span<IntersectionRowf> rows,
+                    int& count, std::optional<float> tolerance, std::optional<std::array<float, 2>> range1,
+                    std::optional<std::array<float, 2>> range2) {
+    return in_single_precision(rows, count, tolerance, [&](std::span<IntersectionRow> wide, int& n, double tol) {
+        return QDB_GEO_GAXSCT8(view_line(item1), view_line(item2), options, wide, n, tol, widened(range1),
+                               widened(range2));
+    });
+}
+
+}  // namespace qvx::geo

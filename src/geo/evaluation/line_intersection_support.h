@@ -1,0 +1,146 @@
+#pragma once
+
+// What both forms of the line-line intersection share: the tolerances and ranges of a call, the segments of
+// a line as chords with the band their curve may bulge into, the solver run on a pair of stations, and the
+// evaluations they make of their own.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "line_search_support.h"
+#include "qvx/geo/evaluation/axis_frames.h"
+#include "qvx/geo/evaluation/line_intersection.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo::intersection {
+
+/// The tolerance of a call without one, in length tolerances.
+inline constexpr double default_tolerance_factor = 100;
+
+/// What one call works with.
+struct Setting {
+    const LineView& line1;
+    const LineView& line2;
+    Options options;
+    double length_tolerance = 0;
+    double angle_tolerance = 0;  ///< a sine
+    double tolerance = 0;        ///< the greatest distance of two points that meet
+    StationRange range1{};
+    StationRange range2{};
+
+    /// Whether a station-handling bit lifts the ranges.
+    bool extends() const { return options.station_handling() != 0; }
+};
+
+/// Whether a line can be intersected: it exists and its type is not negative.
+inline bool usable(const LineView& line) {
+    return line && line.given->type >= 0;
+}
+
+/// `range`, or the domain of the line's given item, in order.
+inline StationRange ordered_range(const LineView& line, const std::optional<StationRange>& range) {
+    StationRange result = range.value_or(StationRange{line.given->smin, line.given->smax});
+    if (result[0] > result[1]) {
+        QDB_GEOX_DSWAP(result[0], result[1]);
+    }
+    return result;
+}
+
+/// The setting of a call with the meeting tolerance `tolerance`.
+inline Setting setting_of(const LineView& line1, const LineView& line2, Options options, double tolerance,
+                          const std::optional<StationRange>& range1, const std::optional<StationRange>& range2) {
+    return {line1,          line2,     options, QDB_GEOX_GET_DLTOL(), QDB_GEOX_GET_DATOL(),
+            tolerance,      ordered_range(line1, range1), ordered_range(line2, range2)};
+}
+
+/// A segment of a line, or a part of one, as its chord: the band about the chord holds the curve.
+struct Chord {
+    double s0 = 0;  ///< the stations of its ends
+    double s1 = 0;
+    Vec3 start;
+    Vec3 end;
+    /// The offsets of the inner control points of the segment's cubic from its ends: a third of the
+    /// segment's length along its end tangents.
+    Vec3 start_handle;
+    Vec3 end_handle;
+    double bulge = 0;  ///< how far the inner control points lie from the chord
+};
+
+/// The larger distance of the inner control points from the chord; `short_bulge` for a chord not longer
+/// than `shortest`.
+inline double bulge_of(const Chord& chord, double shortest, double short_bulge) {
+    const Vec3 along = chord.end - chord.start;
+    const double size = length(along);
+    if (size <= shortest) {
+        return short_bulge;
+    }
+    const Vec3 unit = along / size;
+    const auto across = [&](const Vec3& handle) { return length(handle - dot(handle, unit) * unit); };
+    return std::max(across(chord.start_handle), across(chord.end_handle));
+}
+
+/// The end points of `segment` on the line's secondary axis when one is followed, else as stored.
+inline Vec3 on_axis(const LineView& line, double station, const Vec3& point, const Vec3& tangent) {
+    if (line.secondary <= 0) {
+        return point;
+    }
+    LinePoint moved;
+    moved.point = point;
+    moved.tangent = tangent;
+    QDB_GEO_EVAL_SECONDARY8(line, line.secondary, station, moved, nullptr);
+    return moved.point;
+}
+
+/// The chord of a stored segment, its bulge counted when it is longer than `shortest`, else `short_bulge`.
+inline Chord chord_of(const LineView& line, const LineSegment& segment, double shortest, double short_bulge) {
+    Chord chord;
+    chord.s0 = segment.s0;
+    chord.s1 = segment.s1;
+    chord.start = on_axis(line, segment.s0, segment.p0, segment.t0);
+    chord.end = on_axis(line, segment.s1, segment.p1, segment.t1);
+    chord.start_handle = segment.t0 * (segment.du / 3);
+    chord.end_handle = segment.t1 * (segment.du / 3);
+    chord.bulge = bulge_of(chord, shortest, short_bulge);
+    return chord;
+}
+
+/// One solver run on the stations `x` within `bounds` (lower and upper station of line 1, then line 2).
+inline SolverResult solve_pair(const Setting& setting, std::array<double, 2>& x, const SolverLimits<2>& bounds) {
+    QDB_GEO_GAXSCT_SOLVER objective(setting.line1, setting.line2, setting.options);
+    return QDB_GEOX_SOLVE<2>(objective, setting.options.word(), x, bounds, setting.length_tolerance);
+}
+
+/// The point and tangent of `line` at `station` with option word 0, and the evaluation's code.
+struct Evaluated {
+    Vec3 point;
+    Vec3 tangent;
+    int code = 0;
+};
+
+inline Evaluated evaluated_at(const LineView& line, double station) {
+    LinePoint result;
+    const int code = QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, result);
+    return {result.point, result.tangent, code};
+}
+
+/// The foot of `point` on `line` with option word 0 within its domain: station and distance.
+struct FootOn {
+    double station = 0;
+    double distance = 0;
+};
+
+inline FootOn foot_on(const LineView& line, const Vec3& point) {
+    FootOn foot;
+    QDB_GEO_GAXLOT8(line, Options(), point, foot.station, &foot.distance);
+    return foot;
+}
+
+/// The station at parameter `p` (-1 at `a`, 1 at `b`) of the station interval from `a` to `b`.
+inline double station_at(double a, double b, double p) {
+    return a * (1 - p) / 2 + b * (1 + p) / 2;
+}
+
+}  // namespace qvx::geo::intersection

@@ -1,0 +1,210 @@
+// The crossing of a line with a plane.
+
+#include "qvx/geo/evaluation/line_plane_intersection.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "line_search_support.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+
+namespace {
+
+constexpr double largest = std::numeric_limits<double>::max();
+constexpr int routine_name_width = 16;
+constexpr double real_format = 10.3;
+
+/// The best run so far: its squared distance, station and solver bits.
+struct Crossing {
+    double value = largest;
+    double station = 0;
+    int code = eval_code::done;
+};
+
+/// One solver run from `start` within the given item's domain, or nothing when it failed.
+std::optional<SolverResult> run_from(const LineView& line, Options options, const Vec3& normal, double constant,
+                                     double& start) {
+    QDB_GEO_GAXPLANE_SOLVER objective(line, options, normal, constant);
+    std::array<double, 1> x{start};
+    const SolverResult solved = QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax},
+                                                  QDB_GEOX_GET_DLTOL());
+    if (is_failure(solved.status)) {
+        return std::nullopt;
+    }
+    start = x[0];
+    return solved;
+}
+
+// Segment by segment: only those whose chord meets the plane (or runs parallel to it) cost a run, started at
+// the chord's crossing. `station` follows the best run, so that a failure leaves the best station so far.
+int search_segments(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
+                    double constant, double& station, Crossing& best) {
+    const double low = line.given->smin;
+    const double high = line.given->smax;
+    const double length_tolerance = QDB_GEOX_GET_DLTOL();
+    const double relative_tolerance = QDB_GEOX_GET_DSTOL();
+    station = 0;
+    for (const LineSegment& segment : line.geometry->geo) {
+        if (segment.s0 > high || segment.s1 < low || segment.s0 == segment.s1) {
+            continue;
+        }
+        // The stored ends of the line itself, also on a secondary axis: only the objective follows the axis.
+        const Vec3 a = search::suppressed(segment.p0, options);
+        const Vec3 b = search::suppressed(segment.p1, options);
+        const LinePlaneCrossing chord = QDB_GEOX_LPLSCT1(a, b, plane_point, normal, relative_tolerance);
+        double t = 0;
+        if (chord.status != line_result::parallel) {
+            t = chord.parameter;
+            if (t < -length_tolerance || t > 1 + length_tolerance) {
+                continue;
+            }
+        }
+        double x = segment.s0 + (segment.s1 - segment.s0) * t;
+        const std::optional<SolverResult> solved = run_from(line, options, normal, constant, x);
+        if (!solved) {
+            return eval_code::failed;
+        }
+        if (best.value > solved->objective) {
+            best = {solved->objective, x, solved->status};
+            station = x;
+        }
+        // The squared distance against the length tolerance itself.
+        if (best.value < length_tolerance) {
+            break;
+        }
+    }
+    return best.code;
+}
+
+void trace_crossing(const LineView& line, Options options, const Vec3& plane_point, double station, int code) {
+    q::LinePrinter printer;
+    printer.text("QDB_GEO_GAXPLANE", routine_name_width);
+    printer.text(": GLN=" + QDB_GIDTXT(line.given->nr));
+    printer.text(" MODE=");
+    printer.integer(options.word(), 3);
+    printer.text(": PL0=");
+    for (int axis = 0; axis < 3; ++axis) {
+        printer.real(plane_point[axis], real_format);
+    }
+    printer.text(" S=");
+    printer.real(station, real_format);
+    printer.text(" IER=");
+    printer.integer(code, 4);
+    printer.end();
+}
+
+/// `value` narrowed to single precision; beyond its range the infinity of the sign.
+float narrowed(double value) {
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::copysign(std::numeric_limits<float>::infinity(), value);
+    }
+    return static_cast<float>(value);
+}
+
+/// A single-precision member: the core on the widened inputs; the station and the distance are written back
+/// on every path, the distance 0 on failure.
+template <class Core>
+int in_single_precision(const Vec3f& plane_point, const Vec3f& normal, float& station, float* distance,
+                        Core&& core) {
+    double wide_station = station;
+    double wide_distance = 0;
+    const int code = core(convert<double>(plane_point), convert<double>(normal), wide_station, wide_distance);
+    station = narrowed(wide_station);
+    if (distance) {
+        *distance = is_failure(code) ? 0.0f : narrowed(wide_distance);
+    }
+    return code;
+}
+
+}  // namespace
+
+int QDB_GEO_GAXPLANE_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
+    const search::Derivatives at = search::derivatives_at(line_, options_, x[0]);
+    if (is_failure(at.code)) {
+        return at.code;
+    }
+    const double offset = dot(normal_, at.point) - constant_;
+    const double slope = dot(normal_, at.first);
+    value = offset * offset;
+    gradient[0] = 2 * offset * slope;
+    hessian[0] = 2 * slope * slope + 2 * offset * dot(normal_, at.second);
+    return eval_code::done;
+}
+
+int QDB_GEO_GAXPLANE8(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
+                      double& station, double* distance) {
+    if (!line || line.given->type < 0) {
+        return eval_code::failed;
+    }
+    const double constant = dot(normal, plane_point);
+    Crossing best;
+    if (options.has(Options::start_value_mode)) {
+        double x = station;
+        const std::optional<SolverResult> solved = run_from(line, options, normal, constant, x);
+        if (!solved) {
+            return eval_code::failed;
+        }
+        station = x;
+        best = {solved->objective, x, solved->status};
+    } else if (is_failure(search_segments(line, options, plane_point, normal, constant, station, best))) {
+        return eval_code::failed;
+    }
+    if (distance) {
+        *distance = std::sqrt(best.value);
+    }
+    if (tracing(debug_bit::searches)) {
+        trace_crossing(line, options, plane_point, station, best.code);
+    }
+    return best.code;
+}
+
+int QDB_GEO_GAXPLANE7(std::span<const int> descriptor, Options options, const Vec3& plane_point, const Vec3& normal,
+                      double& station, double* distance) {
+    return QDB_GEO_GAXPLANE8(view_line(descriptor), options, plane_point, normal, station, distance);
+}
+
+int QDB_GEO_GAXPLANE6(const Line* item, int secondary, Options options, const Vec3& plane_point,
+                      const Vec3& normal, double& station, double* distance) {
+    return QDB_GEO_GAXPLANE8(view_line(item, secondary), options, plane_point, normal, station, distance);
+}
+
+int QDB_GEO_GAXPLANE1(std::span<const int> descriptor, Options options, const Vec3f& plane_point,
+                      const Vec3f& normal, float& station, float* distance) {
+    constexpr std::size_t with_secondary = 4;
+    const LineView line = view_line(descriptor);
+    if (!line && descriptor.size() >= with_secondary) {
+        return eval_code::failed;
+    }
+    return in_single_precision(plane_point, normal, station, distance, [&](const Vec3& q, const Vec3& n, double& s,
+                                                                           double& d) {
+        return QDB_GEO_GAXPLANE8(line, options, q, n, s, &d);
+    });
+}
+
+int QDB_GEO_GAXPLANE2(const Line* item, Options options, const Vec3f& plane_point, const Vec3f& normal,
+                      float& station, float* distance) {
+    return in_single_precision(plane_point, normal, station, distance, [&](const Vec3& q, const Vec3& n, double& s,
+                                                                           double& d) {
+        return QDB_GEO_GAXPLANE8(view_line(item), options, q, n, s, &d);
+    });
+}
+
+int QDB_GEO_GAXPLANE3(const Line* item, int secondary, Options options, const Vec3f& plane_point,
+                      const Vec3f& normal, float& station, float* distance) {
+    if (!item) {
+        return eval_code::failed;
+    }
+    return in_single_precision(plane_point, normal, station, distance, [&](const Vec3& q, const Vec3& n, double& s,
+                                                                           double& d) {
+        return QDB_GEO_GAXPLANE6(item, secondary, options, q, n, s, &d);
+    });
+}
+
+}  // namespace qvx::geo

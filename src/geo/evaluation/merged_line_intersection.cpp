@@ -1,0 +1,245 @@
+// Where two lines meet, from candidates of all pairs of segments that are merged before and after they are
+// refined.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "line_intersection_support.h"
+#include "qvx/geo/evaluation/line_intersection.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+
+namespace {
+
+using intersection::Setting;
+
+/// The candidates of one call; the pairs of segments beyond these are not looked at.
+constexpr std::size_t most_candidates = 64;
+/// A chord not longer than this (a single-precision value) has the length tolerance as its bulge.
+constexpr double shortest_chord = 1e-6f;
+/// The distance of a candidate not yet refined.
+constexpr double unrefined_distance = 1e10;
+/// Refined candidates farther apart than this many length tolerances are not looked at further.
+constexpr double near_factor = 10;
+/// The ends of line 1 lie on line 2 when their distances are below this many length tolerances.
+constexpr double on_line_factor = 10;
+/// The middle of line 1 confirms a shared stretch within this many length tolerances.
+constexpr double middle_factor = 20;
+/// Rows after the first start with this many blanks in the trace.
+constexpr int continued_indent = 58;
+constexpr int routine_name_width = 16;
+constexpr double real_format = 10.3;
+
+struct Candidate {
+    double s1 = 0;
+    double s2 = 0;
+    double distance = unrefined_distance;
+    int iterations = 0;
+    int kind = meeting_class::crossing;
+};
+
+/// The candidates, held by the call; `count` of them are in use, the others keep what they held.
+struct Candidates {
+    std::array<Candidate, most_candidates> list{};
+    std::size_t count = 0;
+
+    std::span<Candidate> used() { return std::span(list).first(count); }
+};
+
+/// A station interval and its chord.
+struct Span {
+    intersection::Chord chord;
+    double band = 0;
+};
+
+std::vector<Span> spans_of(const Setting& setting, const LineView& line, const StationRange& range) {
+    std::vector<Span> spans;
+    for (const LineSegment& segment : line.geometry->geo) {
+        if (segment.s0 > range[1] || segment.s1 < range[0]) {
+            continue;
+        }
+        const intersection::Chord chord =
+            intersection::chord_of(line, segment, shortest_chord, setting.length_tolerance);
+        spans.push_back({chord, chord.bulge + setting.tolerance});
+    }
+    return spans;
+}
+
+// A candidate from each pair of segments whose chords, clamped to their ends, pass within both bands.
+void collect(const Setting& setting, Candidates& candidates) {
+    const std::vector<Span> spans2 = spans_of(setting, setting.line2, setting.range2);
+    for (const Span& one : spans_of(setting, setting.line1, setting.range1)) {
+        for (const Span& two : spans2) {
+            const LineClosestPoints closest = QDB_GEOX_LDIST2(0, one.chord.start, one.chord.end, two.chord.start,
+                                                              two.chord.end, setting.angle_tolerance);
+            if (std::sqrt(closest.squared_distance) - one.band - two.band > setting.tolerance) {
+                continue;
+            }
+            Candidate& added = candidates.list[candidates.count++];
+            added = {};
+            added.s1 = std::clamp(intersection::station_at(one.chord.s0, one.chord.s1, closest.s),
+                                  setting.range1[0], setting.range1[1]);
+            added.s2 = std::clamp(intersection::station_at(two.chord.s0, two.chord.s1, closest.t),
+                                  setting.range2[0], setting.range2[1]);
+            if (candidates.count == most_candidates) {
+                return;
+            }
+        }
+    }
+}
+
+void sort_by_stations(Candidates& candidates) {
+    std::stable_sort(candidates.used().begin(), candidates.used().end(), [](const Candidate& a, const Candidate& b) {
+        return a.s1 != b.s1 ? a.s1 < b.s1 : a.s2 < b.s2;
+    });
+}
+
+/// Drops each candidate whose stations come within `tolerance` of the one before it on either line.
+void COMPACT(Candidates& candidates, double tolerance) {
+    std::size_t k = 0;
+    while (k + 1 < candidates.count) {
+        const Candidate& here = candidates.list[k];
+        const Candidate& next = candidates.list[k + 1];
+        if (std::min(std::fabs(here.s1 - next.s1), std::fabs(here.s2 - next.s2)) < tolerance) {
+            std::move(candidates.list.begin() + static_cast<std::ptrdiff_t>(k + 2),
+                      candidates.list.begin() + static_cast<std::ptrdiff_t>(candidates.count),
+                      candidates.list.begin() + static_cast<std::ptrdiff_t>(k + 1));
+            --candidates.count;
+        } else {
+            ++k;
+        }
+    }
+}
+
+/// What the test for line 1 lying along line 2 makes of a tangential candidate.
+enum class Along { no, short_line, overlap };
+
+// Line 1's ends and their feet on line 2 and back: the ends lie on line 2, then its middle must too.
+Along along_line_2(const Setting& setting, Candidates& candidates) {
+    const LineView& line1 = setting.line1;
+    const LineView& line2 = setting.line2;
+    const double lt = setting.length_tolerance;
+    const Vec3 p1lo = intersection::evaluated_at(line1, setting.range1[0]).point;
+    const Vec3 p1hi = intersection::evaluated_at(line1, setting.range1[1]).point;
+    const double tlo = intersection::foot_on(line2, p1lo).station;
+    const double thi = intersection::foot_on(line2, p1hi).station;
+    const Vec3 q2lo = intersection::evaluated_at(line2, tlo).point;
+    const Vec3 q2hi = intersection::evaluated_at(line2, thi).point;
+    const double slo = intersection::foot_on(line1, q2lo).station;
+    const double shi = intersection::foot_on(line1, q2hi).station;
+    const double m = length(p1lo - q2lo);
+    const double t = length(p1hi - q2hi);
+    if (std::max(m, t) > on_line_factor * lt) {
+        return Along::no;
+    }
+    if (std::fabs(shi - slo) < on_line_factor * lt && std::fabs(thi - tlo) < on_line_factor * lt) {
+        candidates.list[0] = {(slo + shi) / 2, (tlo + thi) / 2, (m + t) / 2, 0, meeting_class::at_both_ends};
+        candidates.count = 1;
+        return Along::short_line;
+    }
+    const Vec3 pm = intersection::evaluated_at(line1, (slo + shi) / 2).point;
+    const Vec3 qm = intersection::evaluated_at(line2, intersection::foot_on(line2, pm).station).point;
+    if (length(pm - qm) > middle_factor * lt) {
+        return Along::no;
+    }
+    candidates.list[0] = {slo, tlo, m, 0, meeting_class::overlap};
+    candidates.list[1] = {shi, thi, t, 0, meeting_class::overlap};
+    candidates.count = 2;
+    return Along::overlap;
+}
+
+// Each candidate in turn: a solver run over both ranges; one where the lines run together may show line 1
+// lying along line 2, which then replaces the candidates.
+void refine(const Setting& setting, Candidates& candidates) {
+    const std::size_t first_count = candidates.count;
+    const SolverLimits<2> bounds{setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]};
+    for (std::size_t k = 0; k < first_count; ++k) {
+        Candidate& candidate = candidates.list[k];
+        std::array<double, 2> x{candidate.s1, candidate.s2};
+        const SolverResult solved = intersection::solve_pair(setting, x, bounds);
+        candidate = {x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status};
+        if (candidate.distance > near_factor * setting.length_tolerance) {
+            continue;
+        }
+        const Vec3 t1 = intersection::evaluated_at(setting.line1, candidate.s1).tangent;
+        const Vec3 t2 = intersection::evaluated_at(setting.line2, candidate.s2).tangent;
+        if (QDB_GEOX_DSINVEC(t1, t2) >= setting.angle_tolerance) {
+            continue;
+        }
+        if (along_line_2(setting, candidates) == Along::overlap) {
+            return;
+        }
+    }
+}
+
+void trace_rows(const Setting& setting, std::span<const Candidate> written) {
+    q::LinePrinter printer;
+    bool first = true;
+    for (const Candidate& row : written) {
+        if (first) {
+            printer.text("QDB_GEO_GAXSCTX", routine_name_width);
+            printer.text(": GLN1=" + QDB_GIDTXT(setting.line1.given->nr));
+            printer.text(" GLN2=" + QDB_GIDTXT(setting.line2.given->nr) + ":  ");
+            first = false;
+        } else {
+            printer.text("", continued_indent);
+        }
+        printer.text("S1=");
+        printer.real(row.s1, real_format);
+        printer.text(" S2=");
+        printer.real(row.s2, real_format);
+        printer.text(" DIST=");
+        printer.real(row.distance, real_format);
+        printer.text(" ITER=");
+        printer.integer(row.iterations, 3);
+        printer.text(" IER=");
+        printer.integer(row.kind, 2);
+        printer.end();
+    }
+}
+
+}  // namespace
+
+int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options options, std::span<IntersectionRow> rows,
+                    int& count, std::optional<double> tolerance, std::optional<StationRange> range1,
+                    std::optional<StationRange> range2) {
+    if (!intersection::usable(line1) || !intersection::usable(line2)) {
+        return eval_code::failed;
+    }
+    const double meeting = tolerance.value_or(intersection::default_tolerance_factor * QDB_GEOX_GET_DLTOL());
+    const Setting setting = intersection::setting_of(line1, line2, options, meeting, range1, range2);
+
+    Candidates candidates;
+    collect(setting, candidates);
+    sort_by_stations(candidates);
+    COMPACT(candidates, setting.length_tolerance);
+    refine(setting, candidates);
+    COMPACT(candidates, setting.length_tolerance);
+
+    std::vector<Candidate> written;
+    int result = 0;
+    for (const Candidate& candidate : candidates.used()) {
+        if (written.size() == rows.size()) {
+            break;
+        }
+        if (candidate.distance <= setting.tolerance) {
+            rows[written.size()] = {candidate.distance, candidate.s1, candidate.s2, candidate.kind};
+            written.push_back(candidate);
+            result |= candidate.kind;
+        }
+    }
+    count = static_cast<int>(written.size());
+    if (tracing(debug_bit::searches)) {
+        trace_rows(setting, written);
+    }
+    return result;
+}
+
+}  // namespace qvx::geo

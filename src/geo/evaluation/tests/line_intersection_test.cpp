@@ -1,0 +1,340 @@
+// Where two lines meet. Expected stations are closed forms of straights and circles: a circle of radius r
+// about the origin meets the line y = h where sin(angle) = h / r, at the station r angle from its start on the
+// x axis; a straight meets another where their parametric equations agree.
+
+#include "qvx/geo/evaluation/line_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+constexpr double degree = pi / 180;
+
+/// An arc about `centre`, counter-clockwise from `from` to `to` (radians), stations by arc length from `s0`.
+LineSegment arc_about(const Vec3& centre, double radius, double from, double to, double s0) {
+    LineSegment segment = arc(radius, from, to, s0);
+    segment.p0 = segment.p0 + centre;
+    segment.p1 = segment.p1 + centre;
+    return segment;
+}
+
+/// A straight line item through `through` along the unit `direction`, `before` back and `after` ahead, its
+/// stations the distance from its start.
+LineHandle straight_through(const Vec3& through, const Vec3& direction, double before, double after,
+                            int number = axis_number + 1) {
+    return testing_lines::line_of(
+        line_type::straight, {straight(through - direction * before, through + direction * after, 0, before + after)},
+        number);
+}
+
+Vec3 heading(double angle) {
+    return {std::cos(angle), std::sin(angle), 0};
+}
+
+struct Found {
+    int code = 0;
+    std::vector<IntersectionRow> rows;
+};
+
+Found intersect(const LineHandle& one, const LineHandle& two, Options options = Options(), std::size_t capacity = 8,
+                std::optional<double> tolerance = std::nullopt) {
+    std::vector<IntersectionRow> rows(capacity);
+    int count = -1;
+    const int code =
+        QDB_GEO_GAXSCT8(view_line(one.get()), view_line(two.get()), options, rows, count, tolerance);
+    rows.resize(code >= 128 ? 0 : static_cast<std::size_t>(count));
+    return {code, rows};
+}
+
+Found merged(const LineHandle& one, const LineHandle& two, std::size_t capacity = 8,
+             std::optional<double> tolerance = std::nullopt, std::optional<StationRange> range1 = std::nullopt) {
+    std::vector<IntersectionRow> rows(capacity);
+    int count = -1;
+    const int code =
+        QDB_GEO_GAXSCTX(view_line(one.get()), view_line(two.get()), Options(), rows, count, tolerance, range1);
+    rows.resize(code >= 128 ? 0 : static_cast<std::size_t>(count));
+    return {code, rows};
+}
+
+/// Expected rows: stations and class.
+struct Expected {
+    double s1;
+    double s2;
+    int kind;
+};
+
+void expect_rows(const Found& found, const std::vector<Expected>& expected, double accuracy) {
+    ASSERT_EQ(found.rows.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(found.rows[k].s1, expected[k].s1, accuracy);
+        EXPECT_NEAR(found.rows[k].s2, expected[k].s2, accuracy);
+        EXPECT_EQ(found.rows[k].kind, expected[k].kind);
+        EXPECT_LE(found.rows[k].distance, 1e-5);
+    }
+}
+
+class LineIntersection : public SearchTest {};
+
+TEST_F(LineIntersection, FindsBothCrossingsOfAHalfCircleInPieces) {
+    // Radius 5 in four segments against the line y = 3 from x = -6 to 6: at x = 4 and x = -4.
+    const LineHandle half = axis(arcs(5, 0, pi, 4));
+    const LineHandle across = straight_through({0, 3, 0}, {1, 0, 0}, 6, 6);
+    const Found found = intersect(half, across);
+    EXPECT_EQ(found.code, 0);
+    expect_rows(found, {{3.217505544, 10, 0}, {12.490457724, 2, 0}}, 1e-8);
+}
+
+TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
+    // Line 1 runs along the x axis from 0 to 10.
+    const LineHandle x_axis = straight_through({0, 0, 0}, {1, 0, 0}, 0, 10);
+    const double angle40 = 40 * degree;
+    const struct {
+        const char* name;
+        LineHandle other;
+        std::vector<Expected> rows;
+        Options options = Options();
+    } cases[] = {
+        {"90 degrees", straight_through({3, 0, 0}, heading(pi / 2), 2, 2), {{3, 2, 0}}},
+        {"15 degrees", straight_through({2, 0, 0}, heading(15 * degree), 3, 3), {{2, 3, 0}}},
+        {"1 degree", straight_through({2, 0, 0}, heading(1 * degree), 3, 3), {{2, 3, 0}}},
+        {"a T-joint at 15 degrees", straight_through({2, 0, 0}, heading(15 * degree), 0, 5), {{2, 0, 0}}},
+        {"collinear", straight_through({4, 0, 0}, {1, 0, 0}, 0, 10), {{4, 0, 1}, {10, 6, 1}}},
+        {"identical, opposite", straight_through({10, 0, 0}, {-1, 0, 0}, 0, 10), {{0, 10, 1}, {10, 0, 1}}},
+        {"apart", straight_through({0, 1, 0}, {1, 0, 0}, 0, 10), {}},
+        {"sharing an end", straight_through({10, 0, 0}, heading(angle40), 0, 5), {{10, 0, 6}}},
+        {"end to end", straight_through({10, 0, 0}, {1, 0, 0}, 0, 10), {{10, 0, 6}}},
+        {"beyond the end", straight_through({12, 0, 0}, heading(pi / 2), 2, 2), {}},
+        {"beyond the end, extended", straight_through({12, 0, 0}, heading(pi / 2), 2, 2), {{12, 2, 0}}, Options(1)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        expect_rows(intersect(x_axis, row.other, row.options), row.rows, 1e-9);
+    }
+}
+
+TEST_F(LineIntersection, MeasuresTheSharedStretchInStations) {
+    // Line 1 covers x = 0 to 10 with stations 0 to 20, its tangent the derivative by the station.
+    LineSegment slow = straight({0, 0, 0}, {10, 0, 0}, 0, 20);
+    slow.t0 = slow.t1 = {0.5, 0, 0};
+    const LineHandle one = testing_lines::line_of(line_type::straight, {slow}, axis_number);
+    const LineHandle two = straight_through({4, 0, 0}, {1, 0, 0}, 0, 16);
+    expect_rows(intersect(one, two), {{8, 0, 1}, {20, 6, 1}}, 1e-9);
+}
+
+TEST_F(LineIntersection, FindsCrossingsAtSmallAnglesOnAQuarterArc) {
+    // A quarter circle of radius 10 in one segment, crossed at many points by short straights at an angle to
+    // its tangent; each straight ends before it could meet the circle a second time (2 r sin(angle) on).
+    const LineHandle quarter = axis({arc(10, 0, pi / 2)});
+    for (const double angle : {10.0, 21.0, 28.0, 35.0, 45.0}) {
+        for (int k = 0; k < 58; ++k) {
+            const double at = (5 + 80.0 * k / 57) * degree;
+            SCOPED_TRACE(testing::Message() << angle << " degrees at " << at / degree);
+            const Vec3 tangent{-std::sin(at), std::cos(at), 0};
+            const Vec3 outwards{std::cos(at), std::sin(at), 0};
+            const Vec3 direction = tangent * std::cos(angle * degree) - outwards * std::sin(angle * degree);
+            const double half = std::min(2.0, 10 * std::sin(angle * degree));
+            const LineHandle across = straight_through(on_circle(10, at), direction, half, half);
+            const Found found = intersect(quarter, across);
+            EXPECT_EQ(found.code, 0);
+            // The solver stops with the points about 1e-6 apart, and its steps then are below 1e-6: along the lines
+            // that leaves a few times 1e-6 / sin(angle).
+            expect_rows(found, {{10 * at, half, 0}}, 2e-5 / std::sin(angle * degree));
+        }
+    }
+}
+
+TEST_F(LineIntersection, KeepsOnlyATouchAndStopsThere) {
+    // Line 1: a straight crossing the x axis at -2.5, a half circle of radius 5 about (5, 5) touching it at
+    // (5, 0), then a straight crossing it again at 12.5. Line 2: the x axis from -20 to 20.
+    const double first = std::sqrt(125.0);
+    const double arc_end = first + 5 * pi;
+    const LineHandle one = axis({straight({-5, -5, 0}, {0, 5, 0}, 0, first),
+                                 arc_about({5, 5, 0}, 5, pi, 2 * pi, first),
+                                 straight({10, 5, 0}, {15, -5, 0}, arc_end, arc_end + first)});
+    const LineHandle two = straight_through({0, 0, 0}, {1, 0, 0}, 20, 20);
+    const Found found = intersect(one, two);
+    ASSERT_EQ(found.rows.size(), 1u);
+    // The touch is flat: its stations are as good as the square root of the solver's accuracy.
+    EXPECT_NEAR(found.rows[0].s1, first + 2.5 * pi, 0.05);
+    EXPECT_NEAR(found.rows[0].s2, 25, 0.05);
+    EXPECT_EQ(found.rows[0].kind, 0);
+}
+
+TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
+    // Line 1: the quarter circle of radius 5 in two segments; line 2 the same circle from 45 to 135 degrees.
+    const LineHandle one = axis(arcs(5, 0, pi / 2, 2));
+    const LineHandle two = testing_lines::line_of(line_type::arcs, {arc(5, pi / 4, 3 * pi / 4, 0)}, axis_number + 1);
+    const Found found = intersect(one, two);
+    ASSERT_EQ(found.rows.size(), 2u);
+    EXPECT_NE(found.code & meeting_class::overlap, 0);
+    EXPECT_NEAR(found.rows[0].s1, 5 * pi / 2, 1e-7);
+    EXPECT_NEAR(found.rows[0].s2, 5 * pi / 4, 1e-7);
+    EXPECT_NEAR(found.rows[1].s1, 5 * pi / 4, 1e-7);
+    EXPECT_NEAR(found.rows[1].s2, 0, 1e-7);
+    for (const IntersectionRow& row : found.rows) {
+        EXPECT_NE(row.kind & meeting_class::overlap, 0);
+    }
+
+    // Never more rows than the caller has room for, in either form and for straights.
+    const LineHandle x_axis = straight_through({0, 0, 0}, {1, 0, 0}, 0, 10, axis_number + 2);
+    const LineHandle collinear = straight_through({4, 0, 0}, {1, 0, 0}, 0, 10, axis_number + 3);
+    const LineHandle along = testing_lines::line_of(line_type::arcs, {arc(5, 0, 3 * pi / 4, 0)}, axis_number + 4);
+    const LineHandle part = testing_lines::line_of(line_type::arcs, {arc(5, pi / 4, pi / 2, 0)}, axis_number + 5);
+    for (const std::size_t capacity : {0u, 1u}) {
+        SCOPED_TRACE(capacity);
+        EXPECT_EQ(intersect(one, two, Options(), capacity).rows.size(), capacity);
+        EXPECT_EQ(intersect(x_axis, collinear, Options(), capacity).rows.size(), capacity);
+        EXPECT_EQ(merged(part, along, capacity).rows.size(), capacity);
+    }
+}
+
+TEST_F(LineIntersection, StartsFromTheFirstRowsStations) {
+    const LineHandle half = axis(arcs(5, 0, pi, 4));
+    const LineHandle across = straight_through({0, 3, 0}, {1, 0, 0}, 6, 6);
+    std::vector<IntersectionRow> rows(2);
+    rows[0].s1 = 12;
+    rows[0].s2 = 2.5;
+    int count = 0;
+    const int code = QDB_GEO_GAXSCT8(view_line(half.get()), view_line(across.get()),
+                                     Options(Options::start_value_mode), rows, count);
+    EXPECT_LT(code, 128);
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(rows[0].s1, 12.490457724, 1e-7);
+    EXPECT_NEAR(rows[0].s2, 2, 1e-7);
+    EXPECT_EQ(rows[0].kind, code);
+
+    // No row to start from.
+    count = 5;
+    EXPECT_EQ(QDB_GEO_GAXSCT8(view_line(half.get()), view_line(across.get()), Options(Options::start_value_mode), {},
+                              count),
+              128);
+    EXPECT_EQ(count, 5);
+}
+
+TEST_F(LineIntersection, MergesCandidatesBeforeAndAfterRefining) {
+    const LineHandle half = axis(arcs(5, 0, pi, 4));
+    // Both crossings of y = 3, in the order of line 1's stations.
+    Found found = merged(half, straight_through({0, 3, 0}, {1, 0, 0}, 6, 6));
+    ASSERT_EQ(found.rows.size(), 2u);
+    EXPECT_NEAR(found.rows[0].s1, 3.217505544, 1e-7);
+    EXPECT_NEAR(found.rows[1].s1, 12.490457724, 1e-7);
+
+    // A meeting at the joint of two segments gives one row.
+    found = merged(half, straight_through({0, 5, 0}, heading(pi / 2), 3, 3));
+    ASSERT_EQ(found.rows.size(), 1u);
+    EXPECT_NEAR(found.rows[0].s1, 2.5 * pi, 1e-7);
+    EXPECT_NEAR(found.rows[0].s2, 3, 1e-7);
+
+    // A range given backwards gives the same rows.
+    found = merged(half, straight_through({0, 3, 0}, {1, 0, 0}, 6, 6), 8, std::nullopt, StationRange{5 * pi, 0});
+    EXPECT_EQ(found.rows.size(), 2u);
+}
+
+TEST_F(LineIntersection, FindsLine1LyingAlongLine2) {
+    // The arc from 45 to 90 degrees on the arc from 0 to 135 degrees of the same circle: its two ends.
+    const LineHandle part = axis({arc(5, pi / 4, pi / 2, 0)});
+    const LineHandle along = testing_lines::line_of(line_type::arcs, arcs(5, 0, 3 * pi / 4, 3), axis_number + 1);
+    expect_rows(merged(part, along), {{0, 5 * pi / 4, 1}, {5 * pi / 4, 5 * pi / 2, 1}}, 1e-7);
+
+    // A line 1 shorter than ten length tolerances lying on line 2: one row between its ends.
+    const LineHandle tiny = axis({straight({5, 0, 0}, {5.0005, 0, 0}, 0, 0.0005)}, line_type::arcs);
+    const LineHandle x_axis = straight_through({0, 0, 0}, {1, 0, 0}, 0, 10);
+    expect_rows(merged(tiny, x_axis), {{0.00025, 5.00025, 6}}, 1e-7);
+}
+
+TEST_F(LineIntersection, TakesAToleranceOfZeroAsGivenOnlyInTheMergedForm) {
+    // Two parallel lines 0.001 apart meet within the default tolerance of 0.01.
+    const LineHandle one = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::arcs);
+    const LineHandle two = straight_through({0, 0.001, 0}, {1, 0, 0}, 0, 10);
+    EXPECT_FALSE(intersect(one, two, Options(), 8, 0.0).rows.empty());
+    EXPECT_FALSE(merged(one, two).rows.empty());
+    EXPECT_TRUE(merged(one, two, 8, 0.0).rows.empty());
+}
+
+TEST_F(LineIntersection, GivesTheSameRowsThroughEveryMember) {
+    const LineHandle half = axis(arcs(5, 0, pi, 4));
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*half), GeoStatus::ok);
+    const LineHandle across = straight_through({0, 3, 0}, {1, 0, 0}, 6, 6);
+    EXPECT_EQ(QDB_GEO_WRITE_GLN(*across), GeoStatus::ok);
+    const std::array<int, 3> first{0, line_kind::axis, axis_number};
+    const std::array<int, 4> second{0, line_kind::axis, axis_number + 1, 1};
+    const LineHandle one = QDB_GEO_GET_GLN_ITEM(first);
+    const LineHandle two = QDB_GEO_GET_GLN_ITEM(std::span(second).first(3));
+    ASSERT_TRUE(one && two);
+
+    std::vector<IntersectionRow> wide(4);
+    int expected_count = 0;
+    const int expected = QDB_GEO_GAXSCT8(view_line(one.get()), view_line(two.get()), Options(), wide, expected_count);
+    ASSERT_EQ(expected_count, 2);
+
+    using Member = int (*)(const Line*, const Line*, std::vector<IntersectionRow>&, int&);
+    const struct {
+        const char* name;
+        Member call;
+    } members[] = {
+        {"7",
+         [](const Line*, const Line*, std::vector<IntersectionRow>& rows, int& count) {
+             const std::array<int, 3> d1{0, line_kind::axis, axis_number};
+             const std::array<int, 4> d2{0, line_kind::axis, axis_number + 1, 1};
+             return QDB_GEO_GAXSCT7(d1, d2, Options(), rows, count);
+         }},
+        {"1",
+         [](const Line*, const Line*, std::vector<IntersectionRow>& rows, int& count) {
+             const std::array<int, 3> d1{0, line_kind::axis, axis_number};
+             const std::array<int, 4> d2{0, line_kind::axis, axis_number + 1, 1};
+             std::vector<IntersectionRowf> narrow(rows.size());
+             const int code = QDB_GEO_GAXSCT1(d1, d2, Options(), narrow, count);
+             for (std::size_t k = 0; k < rows.size(); ++k) {
+                 rows[k] = {narrow[k].distance, narrow[k].s1, narrow[k].s2, narrow[k].kind};
+             }
+             return code;
+         }},
+        {"2",
+         [](const Line* a, const Line* b, std::vector<IntersectionRow>& rows, int& count) {
+             std::vector<IntersectionRowf> narrow(rows.size());
+             const int code = QDB_GEO_GAXSCT2(a, b, Options(), narrow, count);
+             for (std::size_t k = 0; k < rows.size(); ++k) {
+                 rows[k] = {narrow[k].distance, narrow[k].s1, narrow[k].s2, narrow[k].kind};
+             }
+             return code;
+         }},
+    };
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.name);
+        std::vector<IntersectionRow> rows(4);
+        int count = 0;
+        EXPECT_EQ(member.call(one.get(), two.get(), rows, count), expected);
+        ASSERT_EQ(count, expected_count);
+        for (int k = 0; k < count; ++k) {
+            EXPECT_NEAR(rows[k].s1, wide[k].s1, 1e-5);
+            EXPECT_NEAR(rows[k].s2, wide[k].s2, 1e-5);
+            EXPECT_EQ(rows[k].kind, wide[k].kind);
+        }
+    }
+
+    // A missing line: 128 and the count untouched, in every member and in the merged form.
+    const std::array<int, 3> missing{0, line_kind::axis, axis_number + 50};
+    std::vector<IntersectionRow> rows(2);
+    std::vector<IntersectionRowf> narrow(2);
+    int count = 7;
+    EXPECT_EQ(QDB_GEO_GAXSCT8(view_line(one.get()), LineView{}, Options(), rows, count), 128);
+    EXPECT_EQ(QDB_GEO_GAXSCT7(first, missing, Options(), rows, count), 128);
+    EXPECT_EQ(QDB_GEO_GAXSCT1(missing, first, Options(), narrow, count), 128);
+    EXPECT_EQ(QDB_GEO_GAXSCT2(one.get(), nullptr, Options(), narrow, count), 128);
+    EXPECT_EQ(QDB_GEO_GAXSCTX(LineView{}, view_line(one.get()), Options(), rows, count), 128);
+    EXPECT_EQ(count, 7);
+}
+
+}  // namespace
+}  // namespace qvx::geo

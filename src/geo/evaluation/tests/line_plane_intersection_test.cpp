@@ -1,0 +1,215 @@
+// The crossing of lines with planes. Expected stations are closed forms of straights and circles: a circle of
+// radius r about the origin meets the plane y = h at the angle asin(h / r), so at the station r asin(h / r)
+// from its start on the x axis.
+
+#include "qvx/geo/evaluation/line_plane_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+constexpr double pi = std::numbers::pi;
+
+class LinePlaneIntersection : public SearchTest {};
+
+TEST_F(LinePlaneIntersection, FindsTheFirstCrossingOfAHalfCircleInPieces) {
+    // Radius 5 from (5, 0, 0) to (-5, 0, 0) in four segments; the plane y = 3 is crossed twice.
+    const LineHandle half = axis(arcs(5, 0, pi, 4));
+    const LineView view = view_line(half.get());
+    double station = 7;
+    double distance = -1;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view, Options(), {0, 3, 0}, {0, 1, 0}, station, &distance), 128);
+    EXPECT_NEAR(station, 3.217505544, 1e-8);
+    EXPECT_NEAR(distance, 0, 1e-8);
+
+    // From a start near the second crossing one run finds that one.
+    station = 12;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view, Options(Options::start_value_mode), {0, 3, 0}, {0, 1, 0}, station, &distance),
+              128);
+    // The solver stops where the plane lies within 1e-7 of the domain.
+    EXPECT_NEAR(station, 12.490457724, 2e-6);
+    EXPECT_NEAR(distance, 0, 2e-6);
+}
+
+TEST_F(LinePlaneIntersection, ReportsTheHeightOfAParallelLineByTheNormalGiven) {
+    // A straight from x = 2 to 12 at height 1.5 above the plane z = 0: its start, distance h |N|.
+    const LineHandle line = axis({straight({0, 0, 1.5}, {10, 0, 1.5}, 2, 12)}, line_type::straight);
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        double station = 7;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), {0, 0, 0}, {0, 0, scale}, station, &distance),
+                  0);
+        EXPECT_DOUBLE_EQ(station, 2);
+        EXPECT_NEAR(distance, 1.5 * scale, 1e-12);
+    }
+}
+
+TEST_F(LinePlaneIntersection, AnswersNoCrossingWithStationZeroAndAHugeDistance) {
+    const struct {
+        const char* name;
+        LineHandle line;
+    } cases[] = {
+        // The chord meets the plane x = 20 far beyond its end.
+        {"ends before the plane", axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight)},
+        {"no segments", axis({})},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        double station = 4;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXPLANE8(view_line(row.line.get()), Options(), {20, 0, 0}, {1, 0, 0}, station, &distance),
+                  0);
+        EXPECT_EQ(station, 0);
+        EXPECT_EQ(distance, 1.3407807929942596e154);
+    }
+}
+
+TEST_F(LinePlaneIntersection, ComparesInPlanWithTheHeightSuppressed) {
+    // A straight rising at 45 degrees along x, and the tilted plane x + z = 8: in space they meet at x = 4,
+    // in plan (z taken as 0) at x = 8.
+    const double length = 10 * std::sqrt(2.0);
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 10}, 0, length)}, line_type::straight);
+    const Vec3 normal{1 / std::sqrt(2.0), 0, 1 / std::sqrt(2.0)};
+    const struct {
+        int options;
+        double station;
+    } cases[] = {{0, 4 * std::sqrt(2.0)}, {4, 8 * std::sqrt(2.0)}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.options);
+        double station = 0;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(row.options), {4, 0, 4}, normal, station), 128);
+        EXPECT_NEAR(station, row.station, 1e-8);
+    }
+}
+
+TEST_F(LinePlaneIntersection, GivesTheSameCrossingThroughEveryMember) {
+    // A quarter circle of radius 10 with its secondary axis 1 offset 2 outwards (the frame's y points to the
+    // left of the tangent, towards the centre). The plane x = 6 meets the main axis at the angle acos(0.6),
+    // the offset axis of radius 12 at acos(0.5): at the stations 10 acos(0.6) and 10 acos(0.5).
+    const LineHandle stored = written_and_read(*axis({arc(10, 0, pi / 2)}));
+    SecondaryAxis offset;
+    offset.id = 1;
+    offset.dy = -2;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*stored, offset);
+    const Vec3 q{6, 0, 0};
+    const Vec3 n{1, 0, 0};
+
+    const struct {
+        const char* name;
+        int secondary;
+        int (*call)(const Line*, double&, double&);
+    } members[] = {
+        {"7", 0,
+         [](const Line*, double& s, double& d) {
+             return QDB_GEO_GAXPLANE7(descriptor, Options(), {6, 0, 0}, {1, 0, 0}, s, &d);
+         }},
+        {"7 with an axis", 1,
+         [](const Line*, double& s, double& d) {
+             const std::array<int, 4> entries{0, line_kind::axis, axis_number, 1};
+             return QDB_GEO_GAXPLANE7(entries, Options(), {6, 0, 0}, {1, 0, 0}, s, &d);
+         }},
+        {"6", 1,
+         [](const Line* item, double& s, double& d) {
+             return QDB_GEO_GAXPLANE6(item, 1, Options(), {6, 0, 0}, {1, 0, 0}, s, &d);
+         }},
+        {"1", 0,
+         [](const Line*, double& s, double& d) {
+             float narrow_station = 0;
+             float narrow_distance = 0;
+             const int code =
+                 QDB_GEO_GAXPLANE1(descriptor, Options(), {6, 0, 0}, {1, 0, 0}, narrow_station, &narrow_distance);
+             s = narrow_station;
+             d = narrow_distance;
+             return code;
+         }},
+        {"2", 0,
+         [](const Line* item, double& s, double& d) {
+             float narrow_station = 0;
+             float narrow_distance = 0;
+             const int code =
+                 QDB_GEO_GAXPLANE2(item, Options(), {6, 0, 0}, {1, 0, 0}, narrow_station, &narrow_distance);
+             s = narrow_station;
+             d = narrow_distance;
+             return code;
+         }},
+        {"3", 1,
+         [](const Line* item, double& s, double& d) {
+             float narrow_station = 0;
+             float narrow_distance = 0;
+             const int code =
+                 QDB_GEO_GAXPLANE3(item, 1, Options(), {6, 0, 0}, {1, 0, 0}, narrow_station, &narrow_distance);
+             s = narrow_station;
+             d = narrow_distance;
+             return code;
+         }},
+    };
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.name);
+        double expected = 0;
+        double expected_distance = 0;
+        const int code = QDB_GEO_GAXPLANE8(view_line(stored.get(), member.secondary), Options(), q, n, expected,
+                                           &expected_distance);
+        EXPECT_LT(code, 128);
+        EXPECT_NEAR(expected, 10 * std::acos(member.secondary == 0 ? 0.6 : 0.5), 2e-6);
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(member.call(stored.get(), station, distance), code);
+        EXPECT_NEAR(station, expected, 1e-5);
+        EXPECT_NEAR(distance, expected_distance, 1e-6);
+    }
+}
+
+TEST_F(LinePlaneIntersection, WritesBackTheStationAndADistanceOfZeroInSinglePrecision) {
+    const LineHandle unusable = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    unusable->type = -1;
+    float station = 3.25f;
+    float distance = 9;
+    EXPECT_EQ(QDB_GEO_GAXPLANE2(unusable.get(), Options(), {5, 0, 0}, {1, 0, 0}, station, &distance), 128);
+    EXPECT_EQ(station, 3.25f);
+    EXPECT_EQ(distance, 0);
+
+    // A null item: member 2 and member 1 with a short descriptor still write back; member 3 and member 1
+    // with a secondary axis answer without writing.
+    distance = 9;
+    EXPECT_EQ(QDB_GEO_GAXPLANE2(nullptr, Options(), {5, 0, 0}, {1, 0, 0}, station, &distance), 128);
+    EXPECT_EQ(distance, 0);
+    distance = 9;
+    EXPECT_EQ(QDB_GEO_GAXPLANE1(descriptor, Options(), {5, 0, 0}, {1, 0, 0}, station, &distance), 128);
+    EXPECT_EQ(distance, 0);
+    distance = 9;
+    EXPECT_EQ(QDB_GEO_GAXPLANE3(nullptr, 1, Options(), {5, 0, 0}, {1, 0, 0}, station, &distance), 128);
+    EXPECT_EQ(distance, 9);
+    const std::array<int, 4> with_axis{0, line_kind::axis, axis_number, 1};
+    EXPECT_EQ(QDB_GEO_GAXPLANE1(with_axis, Options(), {5, 0, 0}, {1, 0, 0}, station, &distance), 128);
+    EXPECT_EQ(distance, 9);
+    EXPECT_EQ(station, 3.25f);
+
+    // Without a crossing the huge distance narrows to infinity.
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    EXPECT_EQ(QDB_GEO_GAXPLANE2(line.get(), Options(), {20, 0, 0}, {1, 0, 0}, station, &distance), 0);
+    EXPECT_EQ(station, 0);
+    EXPECT_EQ(distance, std::numeric_limits<float>::infinity());
+}
+
+TEST_F(LinePlaneIntersection, FailsForAMissingLineWithoutTouchingTheOutputs) {
+    double station = 2;
+    double distance = 3;
+    EXPECT_EQ(QDB_GEO_GAXPLANE8(LineView{}, Options(), {0, 0, 0}, {1, 0, 0}, station, &distance), 128);
+    EXPECT_EQ(QDB_GEO_GAXPLANE7(descriptor, Options(Options::start_value_mode), {0, 0, 0}, {1, 0, 0}, station,
+                                &distance),
+              128);
+    EXPECT_EQ(station, 2);
+    EXPECT_EQ(distance, 3);
+}
+
+}  // namespace
+}  // namespace qvx::geo
