@@ -286,15 +286,16 @@ class PieceSearch {
         double distance = 0;
     };
 
-    // Whether the chords' lines pass within both bands; then a solver run confined to the two pieces. A pair
-    // that passes but finds nothing is halved on its more curved side and its halves tried.
+    // Whether the chords' lines pass within both bands and the pieces' boxes meet; then a solver run confined
+    // to the two pieces. A pair that passes but finds nothing is halved on its more curved side and its halves
+    // tried.
     std::optional<Meeting> try_pair(const Piece& one, const Piece& two, int level, const Meeting* known) {
         const LineClosestPoints closest =
             QDB_GEOX_LDIST1(one.chord.start, one.chord.end, two.chord.start, two.chord.end, setting_.angle_tolerance);
         if (std::sqrt(closest.squared_distance) - one.band - two.band > setting_.tolerance) {
             return std::nullopt;
         }
-        if (level > 0 && !boxes_overlap(one, two, setting_.tolerance)) {
+        if (!boxes_overlap(one, two, setting_.tolerance)) {
             return std::nullopt;
         }
         std::array<double, 2> x{

@@ -1,0 +1,140 @@
+// The meetings of two long wavy lines of 400 segments each (straights and arcs turning either way) in one
+// plane, crossing each other many times, against a plain loop over the same pairs of
+// segments that makes the test every pair needs: the distance of the two chords' lines against the bands
+// their arcs may bulge into, with both lines' bands worked out once. The search makes that test and a solver
+// run for the pairs that pass; work that grows per pair (the second line's bands made again for each pair)
+// shows as a growing ratio.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "qvx/bench/side_by_side.h"
+#include "qvx/geo/evaluation/line_intersection.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace {
+
+using namespace qvx::geo;
+
+constexpr int segments = 400;
+
+/// The shape of a wavy line: straights and arcs in turn, its heading swinging between +swing and -swing.
+struct Wave {
+    Vec3 start;
+    double swing = 0;
+    double straight_length = 0;
+    double radius = 0;
+};
+
+Vec3 left_of(double heading) {
+    return {-std::sin(heading), std::cos(heading), 0};
+}
+
+Vec3 ahead(double heading) {
+    return {std::cos(heading), std::sin(heading), 0};
+}
+
+LineHandle make_line(int number, const Wave& wave) {
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, number);
+    line->type = line_type::arcs;
+    line->tnorm = {0, 0, 1};
+    Vec3 at = wave.start;
+    double heading = wave.swing;
+    double station = 0;
+    const double arc_length = 2 * wave.swing * wave.radius;
+    for (int k = 0; k < segments; ++k) {
+        LineSegment segment;
+        segment.type = 1;
+        segment.s0 = station;
+        segment.p0 = at;
+        segment.t0 = ahead(heading);
+        if (k % 2 == 0) {
+            at += ahead(heading) * wave.straight_length;
+            station += wave.straight_length;
+        } else {
+            segment.radius = k % 4 == 1 ? -wave.radius : wave.radius;
+            const Vec3 centre = at + left_of(heading) * segment.radius;
+            heading += arc_length / segment.radius;
+            at = centre - left_of(heading) * segment.radius;
+            station += arc_length;
+        }
+        segment.s1 = station;
+        segment.du = segment.s1 - segment.s0;
+        segment.p1 = at;
+        segment.t1 = ahead(heading);
+        line->geo.push_back(segment);
+    }
+    line->nseg = segments;
+    line->smin = 0;
+    line->smax = station;
+    return line;
+}
+
+struct Band {
+    Vec3 start;
+    Vec3 end;
+    double width = 0;
+};
+
+// The chord of each segment and how far its arc may bulge from it, plus the tolerance.
+std::vector<Band> bands_of(const Line& line, double tolerance) {
+    std::vector<Band> bands;
+    for (const LineSegment& segment : line.geo) {
+        const Vec3 unit = (segment.p1 - segment.p0) / length(segment.p1 - segment.p0);
+        const auto across = [&](const Vec3& t) {
+            const Vec3 handle = t * (segment.du / 3);
+            return length(handle - dot(handle, unit) * unit);
+        };
+        bands.push_back({segment.p0, segment.p1, std::max(across(segment.t0), across(segment.t1)) + tolerance});
+    }
+    return bands;
+}
+
+int loop_over_pairs(const Line& one, const Line& two, double tolerance) {
+    const std::vector<Band> bands1 = bands_of(one, tolerance);
+    const std::vector<Band> bands2 = bands_of(two, tolerance);
+    const double angle = QDB_GEOX_GET_DATOL();
+    int passing = 0;
+    for (const Band& a : bands1) {
+        for (const Band& b : bands2) {
+            const LineClosestPoints closest = QDB_GEOX_LDIST1(a.start, a.end, b.start, b.end, angle);
+            passing += std::sqrt(closest.squared_distance) - a.width - b.width <= tolerance ? 1 : 0;
+        }
+    }
+    return passing;
+}
+
+int search(const LineView& one, const LineView& two) {
+    std::vector<IntersectionRow> rows(1000);
+    int count = 0;
+    const int code = QDB_GEO_GAXSCT8(one, two, Options(), rows, count);
+    return code >= 128 ? -1 : count;
+}
+
+}  // namespace
+
+int main() {
+    // The second wave swings wider over a shorter period and starts before the first, so that the lines cross
+    // on its flanks, at angles of 25 to 45 degrees, never at an end.
+    const LineHandle one = make_line(axis_number_base + 1, {{0, -0.8, 0}, 0.15, 5, 20});
+    const LineHandle two = make_line(axis_number_base + 2, {{-3, -2, 0}, 0.6, 3, 6});
+    const LineView view1 = view_line(one.get());
+    const LineView view2 = view_line(two.get());
+    const double tolerance = 100 * QDB_GEOX_GET_DLTOL();
+    const int found = search(view1, view2);
+    const int passing = loop_over_pairs(*one, *two, tolerance);
+    if (found < 10) {
+        std::fprintf(stderr, "the lines should meet: %d rows\n", found);
+        return 1;
+    }
+    std::printf("%d meetings; %d of %d pairs of segments pass the band test\n", found, passing, segments * segments);
+    volatile int sink = 0;
+    const auto comparison = qvx::bench::compare(
+        "meetings of two lines of 400 segments, against a plain loop testing each pair of their segments",
+        [&] { sink = sink + search(view1, view2); }, [&] { sink = sink + loop_over_pairs(*one, *two, tolerance); });
+    return qvx::bench::report(comparison, {.at_most = 3}) ? 0 : 1;
+}
