@@ -4,6 +4,8 @@
 // tangents no longer follows it, and its chord no longer tells on which side a point lies, so boxes,
 // polygons and searches that rely on that walk it in pieces.
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "qvx/geo/storage/line_item.h"
@@ -17,12 +19,27 @@ inline constexpr double largest_arc_piece = longest_whole_arc / 2;
 
 /// Whether the line evaluation takes `segment` as a circular arc: a plane segment (no cubic) with a radius,
 /// of type 1 or with equal curvatures at its ends (so also the circular elements of an alignment).
-bool is_arc_segment(const LineSegment& segment);
+inline bool is_arc_segment(const LineSegment& segment) {
+    const bool cubic = segment.type >= 3 && segment.type <= 7;  // Hermite segments
+    return !cubic && segment.radius != 0 && (segment.type == 1 || segment.k0 == segment.k1);
+}
 
 /// The number of equal pieces that the part [from, to] of `segment` is walked in: 1 for a part that is no
 /// arc or turns by at most half a turn; otherwise pieces of at most a quarter turn (at most 64 for a radius
-/// that disagrees with the stations).
-int arc_piece_count(const LineSegment& segment, double from, double to);
+/// that disagrees with the stations). The turning is the part's share of the length over the radius. Inline
+/// and without a division for the common case: the searches ask for every segment they visit.
+inline int arc_piece_count(const LineSegment& segment, double from, double to) {
+    constexpr double most_pieces = 64;
+    if (!is_arc_segment(segment)) {
+        return 1;
+    }
+    const double swept = std::fabs(segment.du * (to - from));  // the angle times scale
+    const double scale = std::fabs((segment.s1 - segment.s0) * segment.radius);
+    if (!(scale > 0 && swept > longest_whole_arc * scale)) {
+        return 1;
+    }
+    return static_cast<int>(std::min(std::ceil(swept / scale / largest_arc_piece), most_pieces));
+}
 
 /// The stations that cut the part [from, to] of `segment` into its `arc_piece_count` pieces, from and to
 /// included.
