@@ -1,0 +1,29 @@
+// The exported axis builders and the axis check. The input is 17 reals; the status is written last.
+
+#include "qvx/geo/builders/axis_builders.h"
+
+#include "exports/forward.h"
+
+using namespace qvx::geo;
+using qvx::geo::exports::guarded;
+
+QVX_GEO_API void QDB_GEO_GAXB(const int* slot, const int* kwh, const int* kwl, const int* options, float* input,
+                              const int* default_axis_code, int* status) noexcept {
+    *status = guarded([&] {
+        return qvx::geo::QDB_GEO_GAXB(*slot, *kwh, *kwl, *options, std::span<float, axis_input::reals>(input, 17),
+                                      *default_axis_code);
+    });
+}
+
+QVX_GEO_API void QDB_GEO_GAXB8(const int* slot, const int* kwh, const int* kwl, const int* options, double* input,
+                               const int* default_axis_code, int* status) noexcept {
+    *status = guarded([&] {
+        return qvx::geo::QDB_GEO_GAXB8(*slot, *kwh, *kwl, *options, std::span<double, axis_input::reals>(input, 17),
+                                       *default_axis_code);
+    });
+}
+
+QVX_GEO_API void QDB_GEO_GAXB_CHECK(const int* slot, const int* kwh, const int* kwl, const int* options,
+                                    int* status) noexcept {
+    *status = guarded([&] { return qvx::geo::QDB_GEO_GAXB_CHECK(*slot, *kwh, *kwl, *options); });
+}
