@@ -203,3 +203,25 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXISX2(const Line* const* item, const int*
                          return QDB_GEO_GAXISX2(item_of(item), Options(*options), *station, request, result);
                      });
 }
+
+/// As the single-precision descriptor routine, in double precision.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS7(const int* descriptor, const int* count, const int* options,
+                                            const double* station, double* point, double* tangent, double* second,
+                                            double* length, double* frame) noexcept {
+    return line_call<LinePoint>(LineOutputs<double>{point, tangent, second, length, frame},
+                                [&](const LineRequest& request, LinePoint& result) {
+                                    return QDB_GEO_GAXIS7(descriptor_of(descriptor, count), Options(*options),
+                                                          *station, request, result);
+                                });
+}
+
+/// As the single-precision descriptor routine, in double precision.
+QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXISX7(const int* descriptor, const int* count, const int* options,
+                                             const double* station, double* point, double* length, double* curvature,
+                                             double* frenet, double* frame) noexcept {
+    return axis_call(AxisOutputs<double>{point, length, curvature, frenet, frame},
+                     [&](const AxisRequest& request, AxisPoint& result) {
+                         return QDB_GEO_GAXISX7(descriptor_of(descriptor, count), Options(*options), *station,
+                                                request, result);
+                     });
+}

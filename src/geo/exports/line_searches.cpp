@@ -5,6 +5,7 @@
 
 #include "exports/forward.h"
 #include "qvx/geo/evaluation/line_integration.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/evaluation/point_segment_intersection.h"
 #include "qvx/geo/evaluation/station_at_distance.h"
 
@@ -50,6 +51,34 @@ QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXDIST1(const int* descriptor, const int* 
     });
 }
 
+/// `QDB_GEO_1_mp_QDB_GEO_GAXDIST1` in double precision.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXDIST7(const int* descriptor, const int* length, const int* options,
+                                              const double* point, const double* distance, double* station) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXDIST7(descriptor_of(descriptor, length), Options(*options), load3(point), *distance,
+                                *station);
+    });
+}
+
+/// The foot of POINT on the line the descriptor of LENGTH entries names: its STATION (the start value in the
+/// start-value mode) and DISTANCE (may be null). The solver's bits, or 128 and more.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXLOT1(const int* descriptor, const int* length, const int* options,
+                                             const float* point, float* station, float* distance) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXLOT1(descriptor_of(descriptor, length), Options(*options), load3(point), *station,
+                               distance);
+    });
+}
+
+/// `QDB_GEO_1_mp_QDB_GEO_GAXLOT1` in double precision.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXLOT7(const int* descriptor, const int* length, const int* options,
+                                             const double* point, double* station, double* distance) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXLOT7(descriptor_of(descriptor, length), Options(*options), load3(point), *station,
+                               distance);
+    });
+}
+
 /// Stations S1 and S2 of the line the descriptor names, CHORD apart, whose chord point at FRACTION lies in the
 /// plane through PLANE_POINT with NORMAL; S1 holds the start. The solver's bits, or 128.
 QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(const int* descriptor, const int* length, const int* options,
@@ -57,6 +86,17 @@ QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(const int* descriptor, const i
                                                   const float* fraction, float* s1, float* s2) noexcept {
     return exports::guarded([&] {
         return QDB_GEO_GAXPSEGMENT1(descriptor_of(descriptor, length), Options(*options), load3(plane_point),
+                                    load3(normal), *chord, *fraction, *s1, *s2);
+    });
+}
+
+/// `QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1` in double precision.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT8(const int* descriptor, const int* length, const int* options,
+                                                  const double* plane_point, const double* normal,
+                                                  const double* chord, const double* fraction, double* s1,
+                                                  double* s2) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXPSEGMENT8(descriptor_of(descriptor, length), Options(*options), load3(plane_point),
                                     load3(normal), *chord, *fraction, *s1, *s2);
     });
 }

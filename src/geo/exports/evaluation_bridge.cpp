@@ -1,0 +1,287 @@
+// The bridge entries of the flat functions: each names its item by a descriptor of three entries (slot, kind,
+// number), takes every argument by address and calls one evaluation routine, whose status it answers
+// unchanged. The names ending in 4 work in single precision, those ending in 8 in double precision.
+
+#include <algorithm>
+#include <array>
+
+#include "exports/evaluation_bridge.h"
+#include "exports/forward.h"
+#include "qvx/geo/evaluation/alignment_derivation.h"
+#include "qvx/geo/evaluation/area_entry_points.h"
+#include "qvx/geo/evaluation/record_text.h"
+
+using namespace qvx::geo;
+using namespace qvx::geo::exports;
+
+namespace {
+
+/// The entries of an item descriptor.
+constexpr int item_entries = 3;
+
+/// A text length as the routines take it: none for a negative one.
+int text_length_of(int length) {
+    return std::max(length, 0);
+}
+
+/// The descriptor of `item` with secondary axis `secondary` as its fourth entry.
+std::array<int, 4> with_secondary(const int* item, int secondary) {
+    return {item[0], item[1], item[2], secondary};
+}
+
+/// A count read once to size an array; none for a negative one.
+int capacity_of(const int* count) {
+    return std::max(*count, 0);
+}
+
+template <class Real, std::size_t N>
+void store_values(const std::array<Real, N>& values, Real* target) {
+    std::copy(values.begin(), values.end(), target);
+}
+
+}  // namespace
+
+QVX_GEO_API void QDB_GEOG_FINALIZE(const int* slot) noexcept {
+    QDB_GEO_mp_QDB_GEO_FINALIZE(slot);
+}
+
+// Alignment elements: the five break stations of the completed element, and the status.
+
+QVX_GEO_API void QDB_GEOG_GAXD_NEWS(tagQDB_GAXD_ATB* pair, double* values, int* status) noexcept {
+    *status = guarded([&] {
+        const ElementDerivation derivation = QDB_GEO_GAXD_NEWS(pair[0], pair[1]);
+        store_values(derivation.breakpoints, values);
+        return derivation.status;
+    });
+}
+
+QVX_GEO_API void QDB_GEOG_GAXA_NEWS(tagQDB_AXIS_ATB* pair, float* values, int* status) noexcept {
+    *status = guarded([&] {
+        const ElementDerivationf derivation = QDB_GEO_GAXA_NEWS(pair[0], pair[1]);
+        store_values(derivation.breakpoints, values);
+        return derivation.status;
+    });
+}
+
+QVX_GEO_API void QDB_GEOG_GAXG_NEWS(const int* plane_code, tagQDB_GAXD_ATB* pair, double* values,
+                                    int* status) noexcept {
+    *status = guarded([&] {
+        const ElementDerivation derivation = QDB_GEO_GAXG_NEWS(*plane_code, pair[0], pair[1]);
+        store_values(derivation.breakpoints, values);
+        return derivation.status;
+    });
+}
+
+// Points
+
+/// VALUES (nine reals, the point's three directions) may be null.
+QVX_GEO_API int QDB_GEOG_GPT(const int* item, float* coordinates, float* values) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GPT1(item, &item_entries, coordinates, values);
+}
+
+/// BLOCK: 20 reals; TEXT_LENGTH characters of text (a negative length counts as none).
+QVX_GEO_API int QDB_GEOG_GPT_PROPERTIES(const int* item, int* integers, float* block, int* a, int* b, char* text,
+                                        const int* text_length) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(item, &item_entries, integers, block, a, b, text,
+                                                text_length_of(*text_length));
+}
+
+QVX_GEO_API int QDB_GEOG_FIND_GPT(const int* slot, const float* coordinates, const float* tolerance,
+                                  int* number) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(slot, coordinates, tolerance, number, nullptr);
+}
+
+// Line queries
+
+/// The line's type code, -1 for a missing line.
+QVX_GEO_API int QDB_GEOG_GLN_TYPE(const int* item) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GLN_TYPE1(item, &item_entries);
+}
+
+/// Every output may be null.
+QVX_GEO_API int QDB_GEOG_GLN_PROPERTIES(const int* item, float* start, float* end, float* start_point,
+                                        float* end_point, float* length, float* z_reference,
+                                        int* segments) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GLN_PROPERTIES1(item, &item_entries, start, end, start_point, end_point, length,
+                                                z_reference, segments);
+}
+
+/// A and B: 12 integers each.
+QVX_GEO_API int QDB_GEOG_SLN_PROPERTIES(const int* item, int* a, int* b, int* c, float* d, float* e, char* text,
+                                        const int* text_length) noexcept {
+    const int block = 12;
+    return QDB_GEO_0_mp_QDB_GEO_SLN_PROPERTIES1(item, &item_entries, a, &block, b, &block, c, d, e, text,
+                                                text_length_of(*text_length));
+}
+
+QVX_GEO_API int QDB_GEOG_GET_GLN_STRAIGHT(const int* item, const int* mode, float* start, float* end) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GET_GLN_STRAIGHT1(item, &item_entries, mode, start, end);
+}
+
+QVX_GEO_API int QDB_GEOG_GET_GLN_CIRCLE(const int* item, const int* mode, float* first, float* second, float* third,
+                                        float* radius, float* fourth) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GET_GLN_CIRCLE1(item, &item_entries, mode, first, second, third, radius, fourth);
+}
+
+/// POINT_COUNT and KNOT_COUNT give the room (4 reals a control point) and receive the counts.
+QVX_GEO_API int QDB_GEOG_GET_GLN_NURBS(const int* item, const int* mode, int* degree, float* points,
+                                       int* point_count, float* knots, int* knot_count) noexcept {
+    const int point_capacity = capacity_of(point_count);
+    const int knot_capacity = capacity_of(knot_count);
+    return QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(item, &item_entries, mode, degree, points, &point_capacity,
+                                               point_count, knots, &knot_capacity, knot_count);
+}
+
+// Line evaluation. Outputs after the point may be null.
+
+QVX_GEO_API int X_QDB_GEO_GAXIS_4(const int* item, const int* mode, const float* station, float* point,
+                                  float* tangent, float* second, float* length, float* axes) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAXIS1(item, &item_entries, mode, station, point, tangent, second, length, axes);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXIS_8(const int* item, const int* mode, const double* station, double* point,
+                                  double* tangent, double* second, double* length, double* axes) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAXIS7(item, &item_entries, mode, station, point, tangent, second, length, axes);
+}
+
+/// SECONDARY: 1 to 26 for the secondary axis A to Z; the caller's descriptor is not changed.
+QVX_GEO_API int X_QDB_GEO_GAXISS_4(const int* item, const int* secondary, const int* mode, const float* station,
+                                   float* point, float* tangent, float* second, float* length, float* axes) noexcept {
+    const std::array<int, 4> descriptor = with_secondary(item, *secondary);
+    const int entries = static_cast<int>(descriptor.size());
+    return QDB_GEO_0_mp_QDB_GEO_GAXIS1(descriptor.data(), &entries, mode, station, point, tangent, second, length,
+                                       axes);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXISS_8(const int* item, const int* secondary, const int* mode, const double* station,
+                                   double* point, double* tangent, double* second, double* length,
+                                   double* axes) noexcept {
+    const std::array<int, 4> descriptor = with_secondary(item, *secondary);
+    const int entries = static_cast<int>(descriptor.size());
+    return QDB_GEO_0_mp_QDB_GEO_GAXIS7(descriptor.data(), &entries, mode, station, point, tangent, second, length,
+                                       axes);
+}
+
+/// A: the length from the start; B: the curvature; FIRST_AXES: the Frenet frame; SECOND_AXES: the local frame.
+QVX_GEO_API int X_QDB_GEO_GAXISX_4(const int* item, const int* mode, const float* station, float* point, float* a,
+                                   float* b, float* first_axes, float* second_axes) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAXISX1(item, &item_entries, mode, station, point, a, b, first_axes, second_axes);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXISX_8(const int* item, const int* mode, const double* station, double* point,
+                                   double* a, double* b, double* first_axes, double* second_axes) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAXISX7(item, &item_entries, mode, station, point, a, b, first_axes, second_axes);
+}
+
+/// MODE: the secondary axis, SECOND_MODE the option word of the polyline; FLAGS: COLUMNS integers; POINTS:
+/// ROWS x COLUMNS reals.
+QVX_GEO_API int QDB_GEOG_GAX3(const int* item, const int* mode, const int* second_mode, int* flags, float* points,
+                              const int* rows, const int* columns, int* count, float* start,
+                              const float* tolerance) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAX3(item, &item_entries, mode, second_mode, flags, columns, points, rows, columns,
+                                     count, start, tolerance);
+}
+
+// Searches along lines
+
+/// The station is set to 0 before the search; DISTANCE may be null.
+QVX_GEO_API int X_QDB_GEO_GAXLOT_4(const int* item, const int* mode, const float* point, float* station,
+                                   float* distance) noexcept {
+    *station = 0;
+    return QDB_GEO_1_mp_QDB_GEO_GAXLOT1(item, &item_entries, mode, point, station, distance);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXLOT_8(const int* item, const int* mode, const double* point, double* station,
+                                   double* distance) noexcept {
+    *station = 0;
+    return QDB_GEO_1_mp_QDB_GEO_GAXLOT7(item, &item_entries, mode, point, station, distance);
+}
+
+/// STATION: the start value in, the result out.
+QVX_GEO_API int X_QDB_GEO_GAXDIST_4(const int* item, const int* mode, const float* point, const float* distance,
+                                    float* station) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXDIST1(item, &item_entries, mode, point, distance, station);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXDIST_8(const int* item, const int* mode, const double* point, const double* distance,
+                                    double* station) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXDIST7(item, &item_entries, mode, point, distance, station);
+}
+
+/// The plane through SEGMENT_START with normal SEGMENT_END; A the chord, B the fraction, C and D the stations.
+QVX_GEO_API int X_QDB_GEO_GAXPSEGMENT_4(const int* item, const int* mode, const float* segment_start,
+                                        const float* segment_end, const float* a, const float* b, float* c,
+                                        float* d) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(item, &item_entries, mode, segment_start, segment_end, a, b, c, d);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXPSEGMENT_8(const int* item, const int* mode, const double* segment_start,
+                                        const double* segment_end, const double* a, const double* b, double* c,
+                                        double* d) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT8(item, &item_entries, mode, segment_start, segment_end, a, b, c, d);
+}
+
+// Areas
+
+/// The area's type code, -1 for a missing area.
+QVX_GEO_API int QDB_GEOG_GAR_TYPE(const int* item) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAR_TYPE1(item, &item_entries);
+}
+
+/// The five reals are the domain (u min, u max, v min, v max) and parameter 0; FIRST_AXES the area's axes,
+/// POINT its origin, SECOND_AXES its box (six reals); those three may be null.
+QVX_GEO_API int QDB_GEOG_GAR_PROPERTIES(const int* item, int* type, float* r1, float* r2, float* r3, float* r4,
+                                        float* r5, float* first_axes, float* point, float* second_axes) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAR_PROPERTIES1(item, &item_entries, type, r1, r2, r3, r4, r5, first_axes, point,
+                                                second_axes);
+}
+
+/// BLOCK: the five values of the area's first record (of a room of 12); A the integer, B the real, C three
+/// reals; TEXT_LENGTH characters of text (a negative length counts as none).
+QVX_GEO_API int QDB_GEOG_SAR_PROPERTIES(const int* item, int* block, int* a, float* b, float* c, char* text,
+                                        const int* text_length) noexcept {
+    return guarded([&] {
+        StructuralAreaValues values;
+        const int code = QDB_GEO_SAR_PROPERTIES1(std::span(item, item_entries), values);
+        if (code != 0) {
+            return code;
+        }
+        store_values(values.values, block);
+        *a = values.integer;
+        *b = values.real;
+        store_values(values.reals, c);
+        if (text) {
+            copy_text(values.text, text, count_of(text_length_of(*text_length)));
+        }
+        return code;
+    });
+}
+
+QVX_GEO_API int X_QDB_GEO_GAREA0_4(const int* item, const int* mode, float* point, float* axes,
+                                   float* value) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAREA0(item, &item_entries, mode, point, axes, value);
+}
+
+/// Outputs after the point may be null: AXES the normal and the derivatives, VALUE the area element,
+/// SECOND_AXES the second derivatives.
+QVX_GEO_API int X_QDB_GEO_GAREA_4(const int* item, const int* mode, const float* u, const float* v, float* point,
+                                  float* axes, float* value, float* second_axes) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAREA1(item, &item_entries, mode, u, v, point, axes, value, second_axes);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAREA_8(const int* item, const int* mode, const double* u, const double* v, double* point,
+                                  double* axes, double* value, double* second_axes) noexcept {
+    return QDB_GEO_0_mp_QDB_GEO_GAREA7(item, &item_entries, mode, u, v, point, axes, value, second_axes);
+}
+
+// Frame rotation
+
+QVX_GEO_API void X_QDB_GEO_GSET_ROTP_4(float* matrix, const float* first, const float* second,
+                                       const int* axis_code) noexcept {
+    QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(matrix, first, second, axis_code);
+}
+
+QVX_GEO_API void X_QDB_GEO_GSET_ROTP_8(double* matrix, const double* first, const double* second,
+                                       const int* axis_code) noexcept {
+    QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(matrix, first, second, axis_code);
+}
