@@ -269,7 +269,7 @@ class PieceSearch {
                 continue;
             }
             for (const Piece& piece2 : pieces2) {
-                try_pair(*piece1, piece2, 0, nullptr);
+                try_pair(*piece1, piece2, {piece1->a, piece1->b, piece2.a, piece2.b}, 0, nullptr);
                 if (ended_) {
                     return std::move(outcome_);
                 }
@@ -286,10 +286,11 @@ class PieceSearch {
         double distance = 0;
     };
 
-    // Whether the chords' lines pass within both bands and the pieces' boxes meet; then a solver run confined
-    // to the two pieces. A pair that passes but finds nothing is halved on its more curved side and its halves
-    // tried.
-    std::optional<Meeting> try_pair(const Piece& one, const Piece& two, int level, const Meeting* known) {
+    // Whether the chords' lines pass within both bands and the pieces' boxes meet; then a solver run from the
+    // chords' closest points, confined to the pair of segments (`bounds`). A pair that passes but finds nothing
+    // is halved on its more curved side, and the halves give the runs their starts.
+    std::optional<Meeting> try_pair(const Piece& one, const Piece& two, const SolverLimits<2>& bounds, int level,
+                                    const Meeting* known) {
         const LineClosestPoints closest =
             QDB_GEOX_LDIST1(one.chord.start, one.chord.end, two.chord.start, two.chord.end, setting_.angle_tolerance);
         if (std::sqrt(closest.squared_distance) - one.band - two.band > setting_.tolerance) {
@@ -302,17 +303,18 @@ class PieceSearch {
             intersection::station_at(one.a, one.b, std::clamp(closest.s, -1.0, 1.0)),
             intersection::station_at(two.a, two.b, std::clamp(closest.t, -1.0, 1.0)),
         };
-        const SolverResult solved = intersection::solve_pair(setting_, x, {one.a, one.b, two.a, two.b});
+        const SolverResult solved = intersection::solve_pair(setting_, x, bounds);
         outcome_.iterations = std::max(outcome_.iterations, solved.iterations);
         const Meeting found{x[0], x[1], std::sqrt(solved.objective)};
         if (found.distance <= setting_.tolerance) {
             meet(found, known);
             return found;
         }
-        return level < halving_levels ? try_halves(one, two, level, known) : std::nullopt;
+        return level < halving_levels ? try_halves(one, two, bounds, level, known) : std::nullopt;
     }
 
-    std::optional<Meeting> try_halves(const Piece& one, const Piece& two, int level, const Meeting* known) {
+    std::optional<Meeting> try_halves(const Piece& one, const Piece& two, const SolverLimits<2>& bounds, int level,
+                                      const Meeting* known) {
         const bool halve_one = one.chord.bulge != two.chord.bulge ? one.chord.bulge > two.chord.bulge
                                                                   : one.b - one.a >= two.b - two.a;
         const auto halves = halves_of(setting_, halve_one ? setting_.line1 : setting_.line2, halve_one ? one : two);
@@ -326,7 +328,7 @@ class PieceSearch {
             }
             // A meeting at the joint of the halves is found from both; it counts once.
             const std::optional<Meeting> found =
-                try_pair(halve_one ? half : one, halve_one ? two : half, level + 1, first ? &*first : known);
+                try_pair(halve_one ? half : one, halve_one ? two : half, bounds, level + 1, first ? &*first : known);
             if (!first) {
                 first = found;
             }

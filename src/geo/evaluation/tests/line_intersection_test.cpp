@@ -9,8 +9,12 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/settings.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -73,14 +77,15 @@ struct Expected {
     int kind;
 };
 
-void expect_rows(const Found& found, const std::vector<Expected>& expected, double accuracy) {
+void expect_rows(const Found& found, const std::vector<Expected>& expected, double accuracy,
+                 double largest_distance = 1e-6) {
     ASSERT_EQ(found.rows.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(found.rows[k].s1, expected[k].s1, accuracy);
         EXPECT_NEAR(found.rows[k].s2, expected[k].s2, accuracy);
         EXPECT_EQ(found.rows[k].kind, expected[k].kind);
-        EXPECT_LE(found.rows[k].distance, 1e-5);
+        EXPECT_LE(found.rows[k].distance, largest_distance);
     }
 }
 
@@ -136,7 +141,7 @@ TEST_F(LineIntersection, FindsCrossingsAtSmallAnglesOnAQuarterArc) {
     // A quarter circle of radius 10 in one segment, crossed at many points by short straights at an angle to
     // its tangent; each straight ends before it could meet the circle a second time (2 r sin(angle) on).
     const LineHandle quarter = axis({arc(10, 0, pi / 2)});
-    for (const double angle : {10.0, 21.0, 28.0, 35.0, 45.0}) {
+    for (const double angle : {3.0, 10.0, 21.0, 28.0, 35.0, 45.0}) {
         for (int k = 0; k < 58; ++k) {
             const double at = (5 + 80.0 * k / 57) * degree;
             SCOPED_TRACE(testing::Message() << angle << " degrees at " << at / degree);
@@ -147,9 +152,11 @@ TEST_F(LineIntersection, FindsCrossingsAtSmallAnglesOnAQuarterArc) {
             const LineHandle across = straight_through(on_circle(10, at), direction, half, half);
             const Found found = intersect(quarter, across);
             EXPECT_EQ(found.code, 0);
-            // The solver stops with the points about 1e-6 apart, and its steps then are below 1e-6: along the lines
-            // that leaves a few times 1e-6 / sin(angle).
-            expect_rows(found, {{10 * at, half, 0}}, 2e-5 / std::sin(angle * degree));
+            // The solver stops where its gradient falls below 1e-7 of the widest range, 1.6e-6: at a small angle
+            // that leaves the points some 1.6e-6 / sin apart and the stations some 1.6e-6 / sin² off (the limit grows
+            // by a tenth an iteration after the seventh).
+            const double sine = std::sin(angle * degree);
+            expect_rows(found, {{10 * at, half, 0}}, 4e-6 / (sine * sine), 4e-6 / sine);
         }
     }
 }
@@ -334,6 +341,25 @@ TEST_F(LineIntersection, GivesTheSameRowsThroughEveryMember) {
     EXPECT_EQ(QDB_GEO_GAXSCT2(one.get(), nullptr, Options(), narrow, count), 128);
     EXPECT_EQ(QDB_GEO_GAXSCTX(LineView{}, view_line(one.get()), Options(), rows, count), 128);
     EXPECT_EQ(count, 7);
+}
+
+TEST_F(LineIntersection, TracesTheCallAndEachRow) {
+    q::settings().set_options(trace_option_group, debug_bit::searches);
+    QDB_GEO_INITIALIZE(0);
+    const LineHandle x_axis = straight_through({0, 0, 0}, {1, 0, 0}, 0, 10, axis_number);
+    const LineHandle across = straight_through({3, 0, 0}, heading(pi / 2), 2, 2);
+    intersect(x_axis, across);
+    merged(x_axis, across);
+    intersect(x_axis, nullptr);
+    const std::vector<std::string>& lines = process_.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "QDB_GEO_GAXSCT  : GLN1= 1000007 GLN2= 1000008 MODE=  0 ITER=  0 IER=   0");
+    EXPECT_EQ(lines[1], "               1: S1=     3.000 S2=     2.000 DIST=     0.000");
+    // The merged form's line ends with the solver's iteration count and the row's class.
+    const std::string head = "QDB_GEO_GAXSCTX : GLN1= 1000007 GLN2= 1000008:  S1=     3.000 S2=     2.000 "
+                             "DIST=     0.000 ITER=";
+    EXPECT_EQ(lines[2].substr(0, head.size()), head);
+    EXPECT_EQ(lines[2].substr(head.size() + 3), " IER= 0");
 }
 
 }  // namespace

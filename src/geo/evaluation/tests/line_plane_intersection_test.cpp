@@ -10,6 +10,9 @@
 #include <limits>
 #include <numbers>
 
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/settings.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -209,6 +212,18 @@ TEST_F(LinePlaneIntersection, FailsForAMissingLineWithoutTouchingTheOutputs) {
               128);
     EXPECT_EQ(station, 2);
     EXPECT_EQ(distance, 3);
+}
+
+TEST_F(LinePlaneIntersection, TracesTheCrossingButNoFailure) {
+    q::settings().set_options(trace_option_group, debug_bit::searches);
+    QDB_GEO_INITIALIZE(0);
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    double station = 0;
+    QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), {4, 0, 0}, {1, 0, 0}, station);
+    QDB_GEO_GAXPLANE8(LineView{}, Options(), {4, 0, 0}, {1, 0, 0}, station);
+    ASSERT_EQ(process_.lines().size(), 1u);
+    EXPECT_EQ(process_.lines()[0],
+              "QDB_GEO_GAXPLANE: GLN= 1000007 MODE=  0: PL0=     4.000     0.000     0.000 S=     4.000 IER=   0");
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 ///   point at an angle (6), or, when both ends of the stretch two parallel lines share lie within the
 ///   tolerance, an overlap (two rows of class 1; one of class 6 when the stretch is a point).
 /// - Otherwise every pair of segments whose chords pass within the segments' bulges and the tolerance gets a
-///   solver run; where it finds nothing, the more curved segment is halved and the halves tried, down to a
-///   sixteenth. Rows follow line 1's segments, then line 2's; a meeting at a joint of segments may give a
+///   solver run confined to the pair; where it finds nothing, the more curved segment is halved, down to a
+///   sixteenth, and the halves' chords give the starts of further runs. Rows follow line 1's segments, then line 2's; a meeting at a joint of segments may give a
 ///   row for each. A meeting where the lines run together within the angle tolerance, or within ten times
 ///   it at an end of a range, is a contact: it replaces the rows found so far and ends the search, as one
 ///   row (class bits of the ends it lies at), or as the two ends of the stretch the lines share.
