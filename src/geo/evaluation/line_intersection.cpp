@@ -68,7 +68,9 @@ struct Straight {
     }
     /// The station of the foot of `point`, clamped into the range.
     double foot(const Vec3& point, const Vec3& from, double from_station) const {
-        return std::clamp(from_station + dot(direction, point - from) / squared_length(direction), low, high);
+        const double scale = squared_length(direction);
+        const double along = scale > 0 ? dot(direction, point - from) / scale : 0;
+        return std::clamp(from_station + along, low, high);
     }
 };
 
@@ -529,6 +531,10 @@ int QDB_GEO_GAXSCT8(const LineView& line1, const LineView& line2, Options option
         outcome.rows.push_back({std::sqrt(solved.objective), x[0], x[1], solved.status});
         outcome.result = solved.status;
     } else if (straight_pair(setting)) {
+        // A straight is held by its one segment; without it there is nothing to meet.
+        if (line1.geometry->geo.empty() || line2.geometry->geo.empty()) {
+            return eval_code::failed;
+        }
         outcome = straight_outcome(setting, rows.size());
     } else {
         outcome = PieceSearch(setting, rows.size()).run();

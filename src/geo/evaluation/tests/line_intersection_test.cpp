@@ -340,6 +340,9 @@ TEST_F(LineIntersection, GivesTheSameRowsThroughEveryMember) {
     EXPECT_EQ(QDB_GEO_GAXSCT1(missing, first, Options(), narrow, count), 128);
     EXPECT_EQ(QDB_GEO_GAXSCT2(one.get(), nullptr, Options(), narrow, count), 128);
     EXPECT_EQ(QDB_GEO_GAXSCTX(LineView{}, view_line(one.get()), Options(), rows, count), 128);
+    // A straight without its segment is no line to meet either.
+    const LineHandle hollow = testing_lines::line_of(line_type::straight, {}, axis_number + 9);
+    EXPECT_EQ(QDB_GEO_GAXSCT8(view_line(hollow.get()), view_line(hollow.get()), Options(), rows, count), 128);
     EXPECT_EQ(count, 7);
 }
 
