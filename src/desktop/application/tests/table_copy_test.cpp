@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "active_window.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ TEST(ConfiguredCopy, CopiesAsChosenInTheDialogAndAgainWithCtrlK) {
         EXPECT_EQ(dialog.objectName(), "TableExportDlg");
         EXPECT_EQ(dialog.windowTitle(), "Quorvex: Copy To Clipboard...");
         note_shown = dialog.findChild<QVX_QT_InfoText*>() != nullptr;
+        qvx::testing::save_screenshot(dialog, "table_copy_options.png");
         EXPECT_TRUE(in<QAbstractButton>(dialog, "copyExcel").isChecked());
         EXPECT_TRUE(in<QAbstractButton>(dialog, "selectedValues").isChecked());
         EXPECT_TRUE(in<QAbstractButton>(dialog, "headline").isChecked());

@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "active_window.h"
+#include "screenshots.h"
 
 namespace {
 
@@ -329,6 +330,7 @@ TEST(TableWidget, SearchesFromTheCurrentTextWithTheTableTextsToComplete) {
     QStringList completions;
     QTimer::singleShot(100, [&] {
         highlight_while_open = table.palette().color(QPalette::Highlight);
+        qvx::testing::save_screenshot(*dialog, "search_dialog.png");
         QCompleter* completer = dialog->findChild<QVX_QT_LineEdit*>("search_lineedit")->completer();
         if (completer != nullptr) {
             for (int row = 0; row < completer->model()->rowCount(); ++row)
