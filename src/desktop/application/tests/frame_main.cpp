@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "mesa_driver.h"
+
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     ::testing::InitGoogleTest(&argc, argv);
     QVX_QT_Application application("Frame Test", argc, argv, 0);
     return RUN_ALL_TESTS();
