@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/evaluation/parameter_grid.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/storage/area_item.h"
 
@@ -296,8 +297,11 @@ std::array<double, 2> parameters_of(const ParameterGrid& grid, const Nearest& ne
 
 }  // namespace
 
-std::array<double, 2> QDB_GEO_GAR_STARTPOINT(Area& area, const ParameterRange& range, const Vec3& point) {
+std::array<double, 2> QDB_GEO_GAR_STARTPOINT(const Area& area, const ParameterRange& range, const Vec3& point) {
     const std::array<double, 2> centre{(range.u_low + range.u_high) / 2, (range.v_low + range.v_high) / 2};
+    if (area.grid.u.empty()) {
+        QDB_GEO_GAR_INIT_PGRID(area);
+    }
     ParameterGrid& grid = area.grid;
     if (!usable(grid)) {
         return centre;

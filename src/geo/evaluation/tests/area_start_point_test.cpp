@@ -101,9 +101,12 @@ TEST_F(AreaStartPoint, GivesTheParametersOfAPointOnTheGrid) {
     EXPECT_NEAR(v, area_->grid.v[4], 1e-12);
 }
 
-TEST_F(AreaStartPoint, GivesTheCentreWithoutAGridOrACellInTheRange) {
+TEST_F(AreaStartPoint, GivesTheCentreOnAPlaneOrWithoutACellInTheRange) {
+    // A plane gets no grid.
     const ParameterRange range{0.5, 1.5, 0.25, 0.5};
-    EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, range, {1, 1, 1}), (std::array{1.0, 0.375}));
+    const std::shared_ptr<Area> plane = add_area(2, AreaType::plane, {0, 2, 0, 1});
+    EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*plane, range, {1, 1, 1}), (std::array{1.0, 0.375}));
+    EXPECT_TRUE(plane->grid.u.empty());
     area_->grid = wavy_grid(5, 5);
     EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, {3, 4, 0.25, 0.5}, {1, 1, 1}), (std::array{3.5, 0.375}));
 }

@@ -82,10 +82,12 @@ struct ParameterRange {
 /// parameter grid (`Area::grid`): each grid cell that meets the range is split into two triangles, and the
 /// triangle nearest to `point` gives (u, v) by the weights of its nearest point, clamped to the range. Ties
 /// keep the first triangle in the order of the cells (v outer, u inner; the cell's lower triangle first).
-/// The centre of the range when the area has no grid or no cell meets the range. The grid values must
+/// An area without a grid gets one first (`QDB_GEO_GAR_INIT_PGRID`, qvx/geo/evaluation/parameter_grid.h),
+/// which stays with it. The centre of the range when the area still has none (a plane, an area that copies
+/// another) or no cell meets the range. The grid values must
 /// ascend. The search skips cells whose box is farther than the best triangle found, through a hierarchy of
 /// cell boxes made on the first search and kept with the grid, so it costs little more on a fine grid than on
 /// a coarse one.
-std::array<double, 2> QDB_GEO_GAR_STARTPOINT(Area& area, const ParameterRange& range, const Vec3& point);
+std::array<double, 2> QDB_GEO_GAR_STARTPOINT(const Area& area, const ParameterRange& range, const Vec3& point);
 
 }  // namespace qvx::geo

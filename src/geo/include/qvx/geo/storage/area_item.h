@@ -104,7 +104,8 @@ struct Area : ItemIdentity {
     std::vector<double> u_knots;               ///< `UKNOT`: nu + ku - 1 knots, the clamped ends left out
     std::vector<double> v_knots;               ///< `VKNOT`: nv + kv - 1 knots
     ControlNet control_points;                 ///< `CPT`
-    ParameterGrid grid;
+    /// A cache of the evaluation layer, built on areas that are otherwise read only.
+    mutable ParameterGrid grid;
     /// `REF`: the base area this one copies its geometry from, kept alive by this share. Knots, control
     /// points and Coons values stay with the base.
     std::shared_ptr<const Area> base;

@@ -1,0 +1,222 @@
+// The perpendicular foot of a point on an area.
+
+#include "qvx/geo/evaluation/area_foot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/evaluation/area_entry_points.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// A projected plane axis shorter than this makes the projection degenerate.
+constexpr double shortest_axis = 1e-6f;
+/// Projected axes whose cross product is below this share of their lengths' product count as parallel.
+constexpr double parallel_sine = 1e-9;
+constexpr std::size_t rotation_parameters = 14;
+
+/// What the trace line of a foot reports.
+struct Outcome {
+    double distance = 0;
+    double objective = 0;  ///< the solver's value on failure
+    int iterations = 0;
+    int code = eval_code::done;
+    bool closed_form = false;  ///< on a plane
+};
+
+Vec3 projected(Vec3 vector, Options options) {
+    if (const std::optional<int> component = options.suppressed_component()) {
+        vector[*component] = 0;
+    }
+    return vector;
+}
+
+/// The rectangle of `area` as the solver bounds: u low, u high, v low, v high.
+SolverLimits<2> rectangle_of(const Area& area) {
+    const std::vector<double>& p = area.parameters;
+    return {p[1], p[2], p[3], p[4]};
+}
+
+/// The foot on a plane: the 2 x 2 system of the (projected) axes, the foot clamped into the rectangle when
+/// both domain-handling bits are clear, the distance to the clamped foot.
+Outcome plane_foot(const Area& plane, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
+                   double& u, double& v) {
+    const Vec3 e1 = projected(plane.axes[0], options);
+    const Vec3 e2 = projected(plane.axes[1], options);
+    const Vec3 d = projected(point - plane.origin, options);
+    const double a11 = dot(e1, e1);
+    const double a12 = dot(e1, e2);
+    const double a22 = dot(e2, e2);
+    const double determinant = a11 * a22 - a12 * a12;
+    if (std::sqrt(a11) < shortest_axis || std::sqrt(a22) < shortest_axis ||
+        determinant <= parallel_sine * parallel_sine * a11 * a22) {
+        return {.code = area_foot_code::degenerate_projection};
+    }
+    const double b1 = dot(e1, d);
+    const double b2 = dot(e2, d);
+    const double free_u = (a22 * b1 - a12 * b2) / determinant;
+    const double free_v = (a11 * b2 - a12 * b1) / determinant;
+    Outcome outcome{.closed_form = true};
+    u = free_u;
+    v = free_v;
+    if (options.station_handling() == 0) {
+        const auto clamp = [&](double free, double low, double high, double& value, int bit) {
+            value = std::clamp(free, low, high);
+            if (free < low - tol || free > high + tol) {
+                outcome.code |= bit;
+            }
+        };
+        clamp(free_u, limits[0], limits[1], u, area_foot_code::held_u);
+        clamp(free_v, limits[2], limits[3], v, area_foot_code::held_v);
+    }
+    outcome.distance = length(d - u * e1 - v * e2);
+    return outcome;
+}
+
+/// One solver run from (u, v), which it overwrites with the foot.
+Outcome solved_foot(const Area& end, const SolverLimits<2>& limits, Options options, const Vec3& point, double tol,
+                    double& u, double& v) {
+    QDB_GEO_GARLOT_SOLVER objective(end, options, projected(point, options));
+    std::array<double, 2> x{u, v};
+    const SolverResult solved = QDB_GEOX_SOLVE<2>(objective, options.word(), x, limits, tol);
+    if (is_failure(solved.status)) {
+        return {.objective = solved.objective, .iterations = solved.iterations, .code = solved.status};
+    }
+    u = x[0];
+    v = x[1];
+    return {std::sqrt(solved.objective), solved.objective, solved.iterations, solved.status & ~solver_status::flat};
+}
+
+bool starts_on_grid(AreaType type) {
+    const int code = static_cast<int>(type);
+    return (code >= 3 && code <= 8) || type == AreaType::sweep;
+}
+
+Outcome foot_on(const Area& area, Options options, const Vec3& point, double tol, double& u, double& v) {
+    const Area& end = last_area(area);
+    SolverLimits<2> limits = rectangle_of(area);
+    if (end.type == AreaType::plane) {
+        return plane_foot(end, limits, options, point, tol, u, v);
+    }
+    const bool start_given = options.has(Options::start_value_mode);
+    if (starts_on_grid(end.type) && !start_given) {
+        const std::array<double, 2> start =
+            QDB_GEO_GAR_STARTPOINT(end, {limits[0], limits[1], limits[2], limits[3]}, point);
+        u = start[0];
+        v = start[1];
+    } else if (end.type == AreaType::rotation && end.parameters.size() >= rotation_parameters) {
+        if (options.has(Options::unclamped)) {
+            const double half_turn = std::numbers::pi * end.parameters[13];
+            limits[2] -= half_turn;
+            limits[3] += half_turn;
+        }
+        if (!start_given) {
+            const std::array<double, 2> start = QDB_GEO_GARLOT_ROT(end, options, point);
+            u = start[0];
+            v = start[1];
+        }
+    }
+    return solved_foot(end, limits, options, point, tol, u, v);
+}
+
+void trace(const Area* area, Options options, const Vec3& point, double u, double v, double tol,
+           const Outcome& outcome) {
+    const bool failed = is_failure(outcome.code);
+    q::LinePrinter line;
+    line.text("QDB_GEO_GARLOT", 16);
+    line.text(failed ? ": ERROR: GAR=" : ": GAR=");
+    line.text(QDB_GIDTXT(area ? area->nr : 0));
+    line.text(" MODE=");
+    line.integer(options.word(), 3);
+    line.text(failed ? ": GLTOL=" : ":");
+    if (failed) {
+        line.real(tol, 10.3);
+    }
+    line.text(" XYZ=");
+    for (int axis = 0; axis < 3; ++axis) {
+        line.real(point[axis], 10.3);
+    }
+    line.text(" S=");
+    line.real(u, 10.3);
+    line.text(" T=");
+    line.real(v, 10.3);
+    line.text(failed ? " DST=" : " DIST=");
+    line.real(failed ? outcome.objective : outcome.distance, 10.3);
+    line.text(" ITER=");
+    line.integer(outcome.iterations, failed ? 4 : 3);
+    line.text(" IER=");
+    line.integer(outcome.code, 4);
+    line.end();
+}
+
+}  // namespace
+
+int QDB_GEO_GARLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
+    AreaPoint at;
+    const int code = QDB_GEO_GAREA8(&area_, options_, x[0], x[1], AreaRequest::all(), at);
+    if (is_failure(code)) {
+        return code;
+    }
+    const Vec3 d = at.point - point_;
+    value = dot(d, d);
+    gradient = {dot(d, at.du), dot(d, at.dv)};
+    const double cross_term = dot(at.du, at.dv) + dot(d, at.duv);
+    hessian = {dot(at.du, at.du) + dot(d, at.duu), cross_term, cross_term, dot(at.dv, at.dv) + dot(d, at.dvv)};
+    return eval_code::done;
+}
+
+int QDB_GEO_GARLOT8(const Area* area, Options options, const Vec3& point, double& u, double& v, double* distance) {
+    const double tol = QDB_GEOX_GET_LTOL();
+    Outcome outcome{.code = eval_code::failed};
+    if (area && area->parameters.size() >= 5) {
+        outcome = foot_on(*area, options, point, tol, u, v);
+    }
+    if (is_failure(outcome.code)) {
+        u = 0;
+        v = 0;
+    } else if (distance) {
+        *distance = outcome.distance;
+    }
+    if (tracing(debug_bit::searches)) {
+        if (!distance && outcome.closed_form) {
+            outcome.distance = 0;  // not computed for the caller
+        }
+        trace(area, options, point, u, v, tol, outcome);
+    }
+    return outcome.code;
+}
+
+int QDB_GEO_GARLOT7(std::span<const int> descriptor, Options options, const Vec3& point, double& u, double& v,
+                    double* distance) {
+    return QDB_GEO_GARLOT8(QDB_GEO_GET_GAR_ITEM(descriptor).get(), options, point, u, v, distance);
+}
+
+int QDB_GEO_GARLOT2(const Area* area, Options options, const Vec3f& point, float& u, float& v, float* distance) {
+    double wide_u = u;
+    double wide_v = v;
+    double wide_distance = 0;
+    const int code = QDB_GEO_GARLOT8(area, options, convert<double>(point), wide_u, wide_v, &wide_distance);
+    u = static_cast<float>(wide_u);
+    v = static_cast<float>(wide_v);
+    if (distance && !is_failure(code)) {
+        *distance = static_cast<float>(wide_distance);
+    }
+    return code;
+}
+
+int QDB_GEO_GARLOT1(std::span<const int> descriptor, Options options, const Vec3f& point, float& u, float& v,
+                    float* distance) {
+    return QDB_GEO_GARLOT2(QDB_GEO_GET_GAR_ITEM(descriptor).get(), options, point, u, v, distance);
+}
+
+}  // namespace qvx::geo

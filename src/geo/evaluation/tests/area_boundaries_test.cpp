@@ -1,0 +1,261 @@
+// Areas as drawable geometry: boundary polygons from the area's records, and shells over its parameters.
+
+#include "qvx/geo/evaluation/area_boundaries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "query_fixture.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/record_layouts.h"
+
+namespace qvx::geo {
+namespace {
+
+using q::Record;
+using q::testkit::RecordBuilder;
+
+class AreaDrawing : public QueryTest {
+  protected:
+    static Slot& slot() { return *geometry_store().slot(0); }
+
+    static std::shared_ptr<Area> add_area(int kind, int number, AreaType type, std::array<double, 4> domain) {
+        auto area = std::make_shared<Area>(0, kind, number);
+        area->type = type;
+        area->parameters.assign(16, 0.0);
+        std::copy(domain.begin(), domain.end(), area->parameters.begin() + 1);
+        area->axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
+        slot().enter(kind == record_kind::large_area ? slot().large_areas : slot().areas, area, kind, number,
+                     octree_cube(*area));
+        return area;
+    }
+
+    /// Structural line `number` on the axis `number` + 1,000,000, which the caller made. Its first record
+    /// begins with 0, as the polygon of a structural line needs.
+    static void structural_line(int number) {
+        put(line_kind::structural, number,
+            {RecordBuilder(39).integer(0, 0).record(),
+             records::record_of(records::LineReference{-(number + axis_number_base), 0, 0, 0})});
+    }
+
+    static void point(int number, Vec3f at) {
+        put(30, number, {RecordBuilder(36).integer(0, 0).real(2, at.x).real(3, at.y).real(4, at.z).record()});
+    }
+
+    /// The records of structural area 1: a main record (word 1 = 0), then (kind, line, point) for each
+    /// boundary.
+    static void boundaries(const std::vector<std::array<int, 3>>& rows) {
+        std::vector<Record> records{RecordBuilder(48).integer(0, 0).record()};
+        for (const auto& [kind, line, reference] : rows) {
+            records.push_back(RecordBuilder(11).integer(0, kind).integer(1, line).integer(2, reference).record());
+        }
+        put(record_kind::structural_area, 1, records);
+    }
+
+    struct Drawn {
+        int code = 0;
+        int boundaries = -1;
+        int points = -1;
+        std::vector<AreaBoundary> rows;
+        std::vector<Vec3f> coordinates;
+    };
+
+    static Drawn drawn(float tolerance, std::size_t rows = 10, std::size_t points = 100) {
+        Drawn result;
+        result.rows.resize(rows);
+        result.coordinates.resize(points);
+        result.code = QDB_GEO_GARBOUND1(std::array{1}, tolerance, result.rows, result.coordinates, result.boundaries,
+                                        result.points);
+        return result;
+    }
+
+    /// Three straight boundaries of a rectangle 10 x 5, their reference points at the start of the first,
+    /// the end of the second and halfway between the ends of the third.
+    static void rectangle() {
+        add_area(record_kind::structural_area, 1, AreaType::plane, {0, 10, 0, 5});
+        straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+        straight_axis(1000002, {10, 0, 0}, {10, 5, 0});
+        straight_axis(1000003, {10, 5, 0}, {0, 5, 0});
+        for (int line = 1; line <= 3; ++line) {
+            structural_line(line);
+        }
+        point(1, {0, 0, 1});
+        point(2, {10, 5, 0});
+        point(3, {5, 8, 0});
+        boundaries({{1, 1, 1}, {7, 1, 1}, {2, 2, 2}, {3, 99, 1}, {4, 3, 99}, {3, 3, 3}});
+    }
+};
+
+TEST_F(AreaDrawing, ListBoundaryPolygonsFromTheEndNearerToTheirReferencePoint) {
+    rectangle();
+    const Drawn result = drawn(0.5f);
+    ASSERT_EQ(result.code, 0);
+    // Records of kind 7, of a missing line and of a missing reference point are skipped.
+    ASSERT_EQ(result.boundaries, 3);
+    ASSERT_EQ(result.points, 6);
+    EXPECT_EQ(result.rows[0].line, 1);
+    EXPECT_EQ(result.rows[1].kind, 2);
+    EXPECT_EQ(result.rows[2].first_point, 5);
+    EXPECT_EQ(result.rows[2].point_count, 2);
+    const std::vector<Vec3f> expected{{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}};
+    EXPECT_EQ(std::vector<Vec3f>(result.coordinates.begin(), result.coordinates.begin() + 6), expected);
+}
+
+TEST_F(AreaDrawing, CountOneAboveTheTableThatOverflowed) {
+    rectangle();
+    const Drawn rows_full = drawn(0.5f, 2);
+    EXPECT_EQ(rows_full.boundaries, 3);
+    EXPECT_EQ(rows_full.points, 4);
+    const Drawn points_full = drawn(0.5f, 10, 3);
+    EXPECT_EQ(points_full.boundaries, 2);
+    EXPECT_EQ(points_full.points, 4);
+    EXPECT_EQ(points_full.coordinates[2], (Vec3f{10, 5, 0}));
+}
+
+TEST_F(AreaDrawing, GiveEachBoundaryRoomForPointsByItsLengthInSinglePrecision) {
+    // A half circle of length 10 asks for 52 points by its sag. 10 x 1.2 / 0.5 is 24 in single precision
+    // (25 in double); a length of 0.1 gets the least room, 2 points.
+    add_area(record_kind::structural_area, 1, AreaType::plane, {0, 10, 0, 5});
+    const double radius = 10 / std::numbers::pi;
+    axis_from_points(1000001, 1, {radius, 0, 0}, {-radius, 0, 0});
+    structural_line(1);
+    const double small = 0.1 / std::numbers::pi;
+    axis_from_points(1000002, 1, {small, 0, 0}, {-small, 0, 0});
+    structural_line(2);
+    point(1, {0, 0, 0});
+    boundaries({{1, 1, 1}, {1, 2, 1}});
+    const Drawn coarse = drawn(0.5f);
+    EXPECT_EQ(coarse.rows[0].point_count, 24);
+    EXPECT_EQ(coarse.rows[1].point_count, 2);
+    // A tolerance so fine that its count would overflow an integer leaves the sag to decide.
+    EXPECT_EQ(drawn(1e-30f).rows[0].point_count, 52);
+}
+
+TEST_F(AreaDrawing, GiveLongBoundariesAllTheirPoints) {
+    // 1,500 straight segments give 1,501 polygon points.
+    add_area(record_kind::structural_area, 1, AreaType::plane, {0, 10, 0, 5});
+    const LineHandle unit = straight_axis(1000002, {0, 0, 0}, {1, 0, 0});
+    LineHandle item = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000001);
+    QDB_GEO_GLN_COPY(*unit, *item);
+    item->geo.clear();
+    for (int k = 0; k < 1500; ++k) {
+        LineSegment segment = unit->geo.front();
+        segment.s0 += k;
+        segment.s1 += k;
+        segment.p0.x += k;
+        segment.p1.x += k;
+        item->geo.push_back(segment);
+    }
+    item->smax = 1500;
+    written_and_read(*item);
+    structural_line(1);
+    point(1, {0, 0, 0});
+    boundaries({{1, 1, 1}});
+    const Drawn result = drawn(0.1f, 1, 4000);
+    EXPECT_EQ(result.points, 1501);
+    EXPECT_EQ(result.coordinates[1500], (Vec3f{1500, 0, 0}));
+}
+
+TEST_F(AreaDrawing, RefuseAToleranceThatIsNotAboveZeroAndSkipOtherLists) {
+    rectangle();
+    for (const float tolerance : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const Drawn result = drawn(tolerance);
+        EXPECT_EQ(result.code, no_chord_tolerance);
+        EXPECT_EQ(result.boundaries, -1);
+    }
+    add_area(record_kind::large_area, 1000005, AreaType::plane, {0, 1, 0, 1});
+    std::vector<AreaBoundary> rows(4);
+    std::vector<Vec3f> points(8);
+    int boundary_count = -1;
+    int point_count = -1;
+    EXPECT_EQ(QDB_GEO_GARBOUND1(std::array{5, 1000005}, 0.5f, rows, points, boundary_count, point_count), 0);
+    EXPECT_EQ(boundary_count, -1);
+    EXPECT_EQ(QDB_GEO_GARBOUND1(std::array{9}, 0.5f, rows, points, boundary_count, point_count), eval_code::failed);
+}
+
+class AreaShells : public AreaDrawing {
+  protected:
+    struct Shell {
+        int code = 0;
+        int entries = -1;
+        int points = -1;
+        std::vector<std::int32_t> cells;
+        std::vector<Vec3f> coordinates;
+    };
+
+    static Shell shell(int number, float tolerance, std::size_t cells = 1000, std::size_t points = 1000, int option = 0) {
+        Shell result;
+        result.cells.resize(cells);
+        result.coordinates.resize(points);
+        result.code = QDB_GEO_GARSHELL1(std::array{number}, option, tolerance, result.cells, result.coordinates,
+                                        result.entries, result.points);
+        return result;
+    }
+
+    /// The flat NURBS (u, v, 0) over [0, 10] x [0, 5].
+    static void flat_nurbs(int number) {
+        auto area = add_area(record_kind::structural_area, number, AreaType::nurbs_7, {0, 10, 0, 5});
+        area->definition = {2, 2, 1, 1, 0};
+        area->u_knots = {0, 10};
+        area->v_knots = {0, 5};
+        area->control_points = ControlNet(4, 2, 2);
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                area->control_points.at(0, i, j) = 10.0 * i;
+                area->control_points.at(1, i, j) = 5.0 * j;
+                area->control_points.at(3, i, j) = 1;
+            }
+        }
+    }
+};
+
+TEST_F(AreaShells, SampleAreasByTheToleranceAndPlanesOnAThreeByThreeGrid) {
+    add_area(record_kind::structural_area, 1, AreaType::plane, {0, 1, 0, 1});
+    flat_nurbs(2);
+    struct Case {
+        int area;
+        float tolerance;
+        std::size_t cells;
+        int points;
+        int entries;
+    };
+    const Case cases[] = {
+        {1, 0.0f, 1000, 9, 20},   // a plane needs no tolerance
+        {2, 1.2f, 1000, 66, 250},  // 10 x 5 intervals
+        {2, 1.2f, 100, 15, 40},    // scaled by 100 / 250 to 4 x 2
+        {2, 1e-30f, 1000, 1, 0},   // counts capped, then scaled down to nothing
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.points);
+        const Shell result = shell(test.area, test.tolerance, test.cells);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.points, test.points);
+        EXPECT_EQ(result.entries, test.entries);
+    }
+    // Points run u outer, v inner, and lie on the area.
+    const Shell fine = shell(2, 1.2f);
+    EXPECT_EQ(fine.coordinates[6 * 3 + 4], (Vec3f{3, 4, 0}));
+    EXPECT_EQ(std::vector<std::int32_t>(fine.cells.begin(), fine.cells.begin() + 5), (std::vector<std::int32_t>{4, 0, 6, 7, 1}));
+    const Shell from_one = shell(2, 1.2f, 1000, 1000, shell_option::numbers_from_one);
+    EXPECT_EQ(std::vector<std::int32_t>(from_one.cells.begin(), from_one.cells.begin() + 5),
+              (std::vector<std::int32_t>{4, 1, 7, 8, 2}));
+    EXPECT_EQ(from_one.cells[249], 1 + 9 * 6 + 5);  // (9, 5), the last cell's fourth corner
+}
+
+TEST_F(AreaShells, WriteNothingWithoutRoomAndRefuseAToleranceThatIsNotAboveZero) {
+    flat_nurbs(2);
+    const Shell no_room = shell(2, 1.2f, 0);
+    EXPECT_EQ(no_room.code, 0);
+    EXPECT_EQ(no_room.points, -1);
+    EXPECT_EQ(shell(2, 0.0f).code, no_chord_tolerance);
+    EXPECT_EQ(shell(2, -0.5f).points, -1);
+    EXPECT_EQ(shell(9, 1.2f).code, eval_code::failed);
+}
+
+}  // namespace
+}  // namespace qvx::geo

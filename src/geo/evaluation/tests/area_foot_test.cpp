@@ -1,0 +1,236 @@
+// The perpendicular foot on areas: planes in closed form, the solver from the grid and from the generating line.
+
+#include "qvx/geo/evaluation/area_foot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "area_search_fixture.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+
+namespace qvx::geo {
+namespace {
+
+using std::numbers::pi;
+
+class AreaFoot : public AreaSearchTest {
+  protected:
+    /// A plane through `origin` spanned by `e1` and `e2` over [0, 10] x [0, 5].
+    static std::shared_ptr<Area> plane(int number, Vec3 e1, Vec3 e2, Vec3 e3, Vec3 origin = {}) {
+        auto area = add_area(number, AreaType::plane, {0, 10, 0, 5});
+        area->axes = {e1, e2, e3};
+        area->origin = origin;
+        return area;
+    }
+};
+
+TEST_F(AreaFoot, SolvesAPlaneInClosedFormAndHoldsTheFootInItsRectangle) {
+    const auto area = plane(1, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1});
+    const double tol = QDB_GEOX_GET_LTOL();
+    struct Case {
+        int options;
+        Vec3 point;
+        double u, v, distance;
+        int code;
+    };
+    const Case cases[] = {
+        {0, {3, 2, 8}, 3, 2, 7, 0},
+        {0, {12, 2, 2}, 10, 2, std::sqrt(5.0), area_foot_code::held_u},
+        {0, {10 + tol / 2, 2, 2}, 10, 2, std::hypot(tol / 2, 1), 0},  // held, but within the length tolerance
+        {0, {3, -1, 1}, 3, 0, 1, area_foot_code::held_v},
+        {1, {12, 2, 2}, 12, 2, 1, 0},  // on the continuation
+        {4, {3, 2, 8}, 3, 2, 0, 0},    // in plan the point lies on the plane
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.point.x);
+        double u = -1;
+        double v = -1;
+        double distance = -1;
+        EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(test.options), test.point, u, v, &distance), test.code);
+        EXPECT_NEAR(u, test.u, 1e-12);
+        EXPECT_NEAR(v, test.v, 1e-12);
+        EXPECT_NEAR(distance, test.distance, 1e-12);
+    }
+}
+
+TEST_F(AreaFoot, SolvesPlanesWhoseAxesAreNotOrthonormal) {
+    // Plane points are origin + u e1 + v e2; the point lies 4 along e3 above (2, 3).
+    const Vec3 e1{1, 0, 0};
+    const Vec3 e2{1, 2, 0};
+    const Vec3 origin{1, 1, 1};
+    const auto skew = plane(1, e1, e2, {0, 0, 1}, origin);
+    double u = 0;
+    double v = 0;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_GARLOT8(skew.get(), Options(0), origin + 2.0 * e1 + 3.0 * e2 + Vec3{0, 0, 4}, u, v, &distance),
+              0);
+    EXPECT_NEAR(u, 2, 1e-12);
+    EXPECT_NEAR(v, 3, 1e-12);
+    EXPECT_NEAR(distance, 4, 1e-12);
+
+    // A tilted plane in plan: its projected axes (1, 0, 0) and (1, 1, 0) are not orthogonal either.
+    const Vec3 t1{1, 0, 1};
+    const Vec3 t2{1, 1, 1};
+    const auto tilted = plane(2, t1, t2, unit_vector(cross(t1, t2)), origin);
+    EXPECT_EQ(QDB_GEO_GARLOT8(tilted.get(), Options(4), origin + 2.0 * t1 + 3.0 * t2 + Vec3{0, 0, 7}, u, v, &distance),
+              0);
+    EXPECT_NEAR(u, 2, 1e-12);
+    EXPECT_NEAR(v, 3, 1e-12);
+    EXPECT_NEAR(distance, 0, 1e-12);  // measured in plan
+}
+
+TEST_F(AreaFoot, FailsOnAPlaneThatTheProjectionFlattensAndWithoutAnArea) {
+    const auto wall = plane(1, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});
+    double u = 7;
+    double v = 7;
+    double distance = 7;
+    EXPECT_EQ(QDB_GEO_GARLOT8(wall.get(), Options(4), {1, 1, 1}, u, v, &distance),
+              area_foot_code::degenerate_projection);
+    EXPECT_EQ(u, 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(distance, 7);
+    u = v = 7;
+    EXPECT_EQ(QDB_GEO_GARLOT8(nullptr, Options(0), {1, 1, 1}, u, v, &distance), eval_code::failed);
+    EXPECT_EQ(u, 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(distance, 7);
+}
+
+TEST_F(AreaFoot, FindsTheFootOnACylinderOfRotationAtTheDistanceFromItsRadius) {
+    const auto area = cylinder(1, 21);
+    struct Case {
+        double x, rho, angle;
+    };
+    const Case cases[] = {{3, 7, 0.4}, {6.5, 2, 2.5}, {1, 5.5, 4}, {9, 12, 5.9}, {4, 3, -0.3 + 2 * pi}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.angle);
+        const Vec3 point{test.x, test.rho * std::cos(test.angle), test.rho * std::sin(test.angle)};
+        double u = 0;
+        double v = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(0), point, u, v, &distance), 0);
+        EXPECT_NEAR(distance, std::abs(test.rho - 5), 1e-9);
+        EXPECT_NEAR(u, test.x, 1e-9);
+        EXPECT_NEAR(v, test.angle, 1e-9);
+    }
+    // On the axis every angle is nearest; the search starts and stays at the stored angle.
+    double u = 0;
+    double v = 1;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(0), {3, 0, 0}, u, v, &distance), 0);
+    EXPECT_NEAR(distance, 5, 1e-12);
+    EXPECT_NEAR(u, 3, 1e-12);
+    EXPECT_NEAR(v, 0, 1e-12);
+}
+
+TEST_F(AreaFoot, StartsOnTheParameterGridOfANurbsAreaAndKeepsIt) {
+    const auto area = quarter_cylinder(1);
+    ASSERT_TRUE(area->grid.u.empty());
+    for (const double rho : {3.0, 5.0, 8.0}) {
+        for (const double angle : {0.1, 0.7, 1.3}) {
+            SCOPED_TRACE(rho + angle);
+            const Vec3 point{rho * std::cos(angle), rho * std::sin(angle), 3.7};
+            double u = 0;
+            double v = 0;
+            double distance = 0;
+            EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(0), point, u, v, &distance), 0);
+            EXPECT_NEAR(distance, std::abs(rho - 5), 1e-7);
+            AreaPoint foot;
+            QDB_GEO_GAREA8(area.get(), Options(0), u, v, {}, foot);
+            // The squared distance is flat at the foot, so its place is good to the root of the solver's tolerance.
+            expect_near(foot.point, {5 * std::cos(angle), 5 * std::sin(angle), 3.7}, 1e-6);
+        }
+    }
+    // A half turn of control polygon: 8 intervals in u; the straight v direction gets 2.
+    EXPECT_EQ(area->grid.u.size(), 8u);
+    EXPECT_EQ(area->grid.v.size(), 2u);
+    const Vec3* kept = area->grid.points.data();
+    double u = 0;
+    double v = 0;
+    QDB_GEO_GARLOT8(area.get(), Options(0), {1, 1, 1}, u, v);
+    EXPECT_EQ(area->grid.points.data(), kept);
+}
+
+TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
+    const auto area = quarter_cylinder(1);
+    double u = 0.9;
+    double v = 0.5;
+    double distance = 0;
+    const Vec3 point{6 * std::cos(1.2), 6 * std::sin(1.2), 5};
+    EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(Options::start_value_mode), point, u, v, &distance), 0);
+    EXPECT_NEAR(distance, 1, 1e-9);
+    EXPECT_TRUE(area->grid.u.empty());
+}
+
+TEST_F(AreaFoot, TracesTheFootWithTheSearchesSwitch) {
+    const auto area = plane(7, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    geometry_store().debug = debug_bit::searches;
+    double u = 0;
+    double v = 0;
+    QDB_GEO_GARLOT8(area.get(), Options(0), {3, 2, 1}, u, v);
+    QDB_GEO_GARLOT8(nullptr, Options(0), {3, 2, 1}, u, v);
+    geometry_store().debug = 0;
+    ASSERT_EQ(printed().size(), 2u);
+    EXPECT_EQ(printed()[0], "QDB_GEO_GARLOT  : GAR=       7 MODE=  0: XYZ=     3.000     2.000     1.000 S=     3.000 "
+                            "T=     2.000 DIST=     0.000 ITER=  0 IER=   0");
+    EXPECT_EQ(printed()[1].substr(0, 31), "QDB_GEO_GARLOT  : ERROR: GAR=  ");
+    EXPECT_NE(printed()[1].find(" IER= 128"), std::string::npos);
+}
+
+TEST_F(AreaFoot, MembersAgreeWithTheCoreAndAnswer128WithoutAnArea) {
+    const auto area = quarter_cylinder(1);
+    const Vec3 point{2, 6, 4};
+    double u8 = 0;
+    double v8 = 0;
+    double d8 = 0;
+    const int code = QDB_GEO_GARLOT8(area.get(), Options(0), point, u8, v8, &d8);
+    double u7 = 0;
+    double v7 = 0;
+    double d7 = 0;
+    EXPECT_EQ(QDB_GEO_GARLOT7(std::array{1}, Options(0), point, u7, v7, &d7), code);
+    EXPECT_EQ(u7, u8);
+    EXPECT_EQ(v7, v8);
+    EXPECT_EQ(d7, d8);
+    for (const bool by_descriptor : {false, true}) {
+        SCOPED_TRACE(by_descriptor);
+        float u = 0;
+        float v = 0;
+        float distance = 0;
+        const Vec3f narrow{2, 6, 4};
+        EXPECT_EQ(by_descriptor ? QDB_GEO_GARLOT1(std::array{1}, Options(0), narrow, u, v, &distance)
+                                : QDB_GEO_GARLOT2(area.get(), Options(0), narrow, u, v, &distance),
+                  code);
+        EXPECT_EQ(u, static_cast<float>(u8));
+        EXPECT_EQ(v, static_cast<float>(v8));
+        EXPECT_EQ(distance, static_cast<float>(d8));
+        u = v = 3;
+        EXPECT_EQ(by_descriptor ? QDB_GEO_GARLOT1(std::array{99}, Options(0), narrow, u, v)
+                                : QDB_GEO_GARLOT2(nullptr, Options(0), narrow, u, v),
+                  eval_code::failed);
+        EXPECT_EQ(u, 0);
+        EXPECT_EQ(v, 0);
+    }
+    EXPECT_EQ(QDB_GEO_GARLOT7(std::array{99}, Options(0), point, u7, v7), eval_code::failed);
+}
+
+TEST_F(AreaFoot, GivesSweepStartValuesFromItsLines) {
+    // A profile along y at x = 0, swept along x: the start values are the point's x and y.
+    add_straight(31, {0, 0, 0}, {0, 4, 0});
+    auto area = add_area(1, AreaType::sweep, {0, 10, 0, 4});
+    area->definition[0] = 31;
+    area->parameters[9] = 1;
+    area->parameters[10] = 1;
+    const SweepStart start = QDB_GEO_GARLOT_SWEE(*area, Options(0), {3, 1.5, 2});
+    EXPECT_NEAR(start.u, 3, 1e-12);
+    EXPECT_NEAR(start.v, 1.5, 1e-12);
+    EXPECT_NEAR(start.distance, 2, 1e-12);
+    EXPECT_FALSE(is_failure(start.code));
+    area->definition[1] = 98;  // a missing path
+    EXPECT_EQ(QDB_GEO_GARLOT_SWEE(*area, Options(0), {3, 1.5, 2}).code, eval_code::failed);
+}
+
+}  // namespace
+}  // namespace qvx::geo

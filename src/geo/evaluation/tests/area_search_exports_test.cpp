@@ -1,0 +1,89 @@
+// The C face of the searches and queries on areas, called as other programs call it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "area_search_fixture.h"
+
+extern "C" {
+int QDB_GEO_2_mp_QDB_GEO_GARLOT8(qvx::geo::Area* const* item, const int* options, const double* point, double* u,
+                                 double* v, double* distance);
+int QDB_GEO_2_mp_QDB_GEO_GARLOT1(const int* descriptor, const int* length, const int* options, const float* point,
+                                 float* u, float* v, float* distance);
+int QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(const int* descriptor, const int* length, const int* option, float* points,
+                                        const int* extent_u, const int* extent_v, int* nu, int* nv);
+int QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(const int* descriptor, const int* length, const int* options, int* degree_u,
+                                        int* degree_v, float* points, const int* room_u, const int* room_v, int* nu,
+                                        int* nv, float* u_knots, const int* u_room, int* u_count, float* v_knots,
+                                        const int* v_room, int* v_count);
+int QDB_GEO_0_mp_QDB_GEO_GARSHELL1(const int* descriptor, const int* length, const int* options,
+                                   const float* tolerance, int* cells, const int* cell_room, float* points,
+                                   const int* point_room, int* entry_count, int* point_count);
+}
+
+namespace qvx::geo {
+namespace {
+
+class AreaSearchExports : public AreaSearchTest {};
+
+TEST_F(AreaSearchExports, FindFeetGridsDataAndShellsOfAnArea) {
+    const auto area = quarter_cylinder(1);
+    Area* item = area.get();
+    const int options = 0;
+    const double point[] = {6 * std::cos(0.5), 6 * std::sin(0.5), 2};
+    double u = 0;
+    double v = 0;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARLOT8(&item, &options, point, &u, &v, &distance), 0);
+    EXPECT_NEAR(distance, 1, 1e-7);
+    EXPECT_NEAR(v, 0.2, 1e-7);
+
+    const int descriptor[] = {1};
+    const int length = 1;
+    const float narrow[] = {0, 7, 5};
+    float fu = 0;
+    float fv = 0;
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARLOT1(descriptor, &length, &options, narrow, &fu, &fv, nullptr), 0);
+    EXPECT_NEAR(fu, 1, 1e-6);
+    EXPECT_NEAR(fv, 0.5, 1e-6);
+
+    const int lookup = 1;
+    const int extent = 0;
+    int nu = 0;
+    int nv = 0;
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(descriptor, &length, &lookup, nullptr, &extent, &extent, &nu, &nv), 0);
+    EXPECT_EQ(nu, 8);
+    EXPECT_EQ(nv, 2);
+
+    int degree_u = 0;
+    int degree_v = 0;
+    int room = 0;
+    int counts[4] = {0, 0, 0, 0};
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(descriptor, &length, &options, &degree_u, &degree_v, nullptr, &room,
+                                                  &room, &counts[0], &counts[1], nullptr, &room, &counts[2], nullptr,
+                                                  &room, &counts[3]),
+              0);
+    EXPECT_EQ(degree_u, 2);
+    EXPECT_EQ(counts[0], 3);
+    EXPECT_EQ(counts[2], 4);
+
+    std::vector<int> cells(100);
+    std::vector<float> points(3 * 100);
+    const float tolerance = 0.3f;
+    const int cell_room = 100;
+    const int point_room = 100;
+    int entries = 0;
+    int shell_points = 0;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GARSHELL1(descriptor, &length, &options, &tolerance, cells.data(), &cell_room,
+                                             points.data(), &point_room, &entries, &shell_points),
+              0);
+    EXPECT_EQ(entries, 5 * 4 * 4);  // 1.2 / 0.3 intervals each way
+    EXPECT_EQ(shell_points, 25);
+    EXPECT_NEAR(points[3 * 24 + 2], 10, 1e-6);
+}
+
+}  // namespace
+}  // namespace qvx::geo
