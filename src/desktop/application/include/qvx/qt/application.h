@@ -64,11 +64,6 @@ class QVX_QT_Application : public QtSingleApplication,
     /// window or recent files.
     bool addRecentFilesToMenu(QVX_QT_Menu* menu);
 
-  public slots:
-    /// Opens the recent file at `index` in the main window; one that no longer exists may be taken off the
-    /// list.
-    void slotOpenRecentFile(int index);
-
     /// The program's one printer, made and restored from the settings on the first request; it is saved
     /// when the application ends.
     QVX_QT_Printer* getPrinter();
@@ -87,6 +82,11 @@ class QVX_QT_Application : public QtSingleApplication,
     static QVX_QT_Action* newPrintAction(QObject* parent, const char* name);
     static QVX_QT_Action* newPrintPreviewAction(QObject* parent, const char* name);
     static QVX_QT_Action* newPrinterSetupAction(QObject* parent, const char* name);
+
+  public slots:
+    /// Opens the recent file at `index` in the main window; one that no longer exists may be taken off the
+    /// list.
+    void slotOpenRecentFile(int index);
 
   signals:
     void signalCtrlAltHome();
