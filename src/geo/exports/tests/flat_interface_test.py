@@ -1,19 +1,17 @@
 #!/usr/bin/env python3
-"""Calls the geometry library's C face from Python through ctypes, with no C++ in between: an axis written
-into the work database as raw records is evaluated through the bridge entries of the flat functions.
+"""Calls the geometry library's C face from Python through ctypes, with no C++ in between: an axis built by
+the axis builder in the work database is evaluated through the bridge entries of the flat functions.
 
-Usage: flat_interface_test.py <libqvx_geo> <libqvx_q>
+Usage: flat_interface_test.py <libqvx_geo>
 The expected values are closed forms: a quarter circle of radius 1 about the origin in the x-y plane.
 """
 
 import ctypes
 import math
-import struct
 import sys
 import unittest
 
 GEO = None
-CORE = None
 
 AXIS_KIND = 3
 AXIS = 1000001
@@ -31,39 +29,30 @@ def floats(*values):
     return (ctypes.c_float * len(values))(*values)
 
 
-def axis_head(origin, normal, centre, half):
-    """The head record of an axis: 23 single-precision words."""
-    return struct.pack("<5i18f", 9, 0, 0, 0, 0, *origin, *normal, 0, 0, 0, *centre, *half, 0, 0, 0)
-
-
-def arc_segment(radius, start_station, start, start_tangent, end_station, end, end_tangent):
-    """A double-precision arc segment (type 181): the type, four spare bytes and 22 doubles."""
-    values = [radius, 0, end_station - start_station, start_station, *start, *start_tangent, 1 / radius, 0,
-              end_station, *end, *end_tangent, 1 / radius, 0, 0]
-    return struct.pack("<ii22d", 181, 0, *values)
-
-
-def put(kwh, kwl, record, position):
-    status = CORE.qvx_qdb_put(0, kwh, kwl, record, len(record), position)
-    assert status == 0, status
-
-
-def write_quarter_circle():
-    """The quarter circle of radius 1 about the origin from (1, 0, 0) to (0, 1, 0), in two segments, as the
-    axis builder writes it for options 6."""
-    c = math.sqrt(0.5)
-    half = math.pi / 4
-    put(AXIS_KIND, AXIS, axis_head((0, 0, 0), (0, 0, 1), (0.5, 0.5, 0), (0.6, 0.6, 0)), 0)
-    put(AXIS_KIND, AXIS, arc_segment(1, 0, (1, 0, 0), (0, 1, 0), half, (c, c, 0), (-c, c, 0)), 1)
-    put(AXIS_KIND, AXIS, arc_segment(1, half, (c, c, 0), (-c, c, 0), 2 * half, (0, 1, 0), (-1, 0, 0)), 1)
+def build_quarter_circle():
+    """The axis builder's arc about the origin from (1, 0, 0) towards (0, 2, 0), counter-clockwise about z, in
+    pieces (options 6): a quarter circle of radius 1."""
+    values = [0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0]
+    status = ctypes.c_int(-1)
+    GEO.QDB_GEO_GAXB8(ints(0), ints(AXIS_KIND), ints(AXIS), ints(6), doubles(*values), ints(3), ctypes.byref(status))
+    return status.value
 
 
 class BridgeEntries(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        write_quarter_circle()
+        assert build_quarter_circle() == 0
+
+    def test_builds_an_arc_of_two_segments(self):
         item = ints(0, AXIS_KIND, AXIS)
-        assert GEO.QDB_GEOG_GLN_TYPE(item) == 1
+        self.assertEqual(GEO.QDB_GEOG_GLN_TYPE(item), 1)
+        segments = ctypes.c_int(0)
+        end = ctypes.c_float(0)
+        code = GEO.QDB_GEOG_GLN_PROPERTIES(item, None, ctypes.byref(end), None, None, None, None,
+                                           ctypes.byref(segments))
+        self.assertEqual(code, 0)
+        self.assertEqual(segments.value, 2)
+        self.assertAlmostEqual(end.value, math.pi / 2, places=6)
 
     def test_evaluates_the_axis_in_double_precision(self):
         item = ints(0, AXIS_KIND, AXIS)
@@ -111,7 +100,4 @@ class BridgeEntries(unittest.TestCase):
 
 if __name__ == "__main__":
     GEO = ctypes.CDLL(sys.argv[1])
-    CORE = ctypes.CDLL(sys.argv[2])
-    CORE.qvx_qdb_put.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_int,
-                                 ctypes.c_int]
     unittest.main(argv=sys.argv[:1])
