@@ -221,6 +221,29 @@ QVX_GEO_API int X_QDB_GEO_GAXPSEGMENT_8(const int* item, const int* mode, const 
     return QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT8(item, &item_entries, mode, segment_start, segment_end, a, b, c, d);
 }
 
+/// STATION: the start value in, the crossing out; SECOND: the distance (may be null).
+QVX_GEO_API int X_QDB_GEO_GAXPLANE_4(const int* item, const int* mode, const float* plane_point,
+                                     const float* plane_normal, float* station, float* second) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXPLANE1(item, &item_entries, mode, plane_point, plane_normal, station, second);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXPLANE_8(const int* item, const int* mode, const double* plane_point,
+                                     const double* plane_normal, double* station, double* second) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXPLANE7(item, &item_entries, mode, plane_point, plane_normal, station, second);
+}
+
+/// TABLE: rows of four reals (distance, station on each line, class); ROWS: the room in, the rows written out;
+/// VALUE: the tolerance.
+QVX_GEO_API int X_QDB_GEO_GAXSCT_4(const int* first, const int* second, const int* mode, float* table, int* rows,
+                                   const float* value) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXSCT1(first, &item_entries, second, &item_entries, mode, table, rows, value);
+}
+
+QVX_GEO_API int X_QDB_GEO_GAXSCT_8(const int* first, const int* second, const int* mode, double* table, int* rows,
+                                   const double* value) noexcept {
+    return QDB_GEO_1_mp_QDB_GEO_GAXSCT7(first, &item_entries, second, &item_entries, mode, table, rows, value);
+}
+
 // Areas
 
 /// The area's type code, -1 for a missing area.

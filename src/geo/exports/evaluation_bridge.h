@@ -54,6 +54,18 @@ int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT1(const int* descriptor, const int* length, 
 int QDB_GEO_1_mp_QDB_GEO_GAXPSEGMENT8(const int* descriptor, const int* length, const int* options,
                                       const double* plane_point, const double* normal, const double* chord,
                                       const double* fraction, double* s1, double* s2) noexcept;
+int QDB_GEO_1_mp_QDB_GEO_GAXPLANE1(const int* descriptor, const int* length, const int* options,
+                                   const float* plane_point, const float* normal, float* station,
+                                   float* distance) noexcept;
+int QDB_GEO_1_mp_QDB_GEO_GAXPLANE7(const int* descriptor, const int* length, const int* options,
+                                   const double* plane_point, const double* normal, double* station,
+                                   double* distance) noexcept;
+int QDB_GEO_1_mp_QDB_GEO_GAXSCT1(const int* descriptor1, const int* length1, const int* descriptor2,
+                                 const int* length2, const int* options, float* rows, int* count,
+                                 const float* tolerance) noexcept;
+int QDB_GEO_1_mp_QDB_GEO_GAXSCT7(const int* descriptor1, const int* length1, const int* descriptor2,
+                                 const int* length2, const int* options, double* rows, int* count,
+                                 const double* tolerance) noexcept;
 int QDB_GEO_0_mp_QDB_GEO_GAR_TYPE1(const int* descriptor, const int* length) noexcept;
 int QDB_GEO_0_mp_QDB_GEO_GAR_PROPERTIES1(const int* descriptor, const int* length, int* type, float* u0, float* u1,
                                          float* v0, float* v1, float* p0, float* axes, float* origin,

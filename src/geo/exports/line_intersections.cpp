@@ -81,6 +81,16 @@ QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXPLANE1(const int* descriptor, const int*
     });
 }
 
+/// `QDB_GEO_1_mp_QDB_GEO_GAXPLANE1` in double precision.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXPLANE7(const int* descriptor, const int* length, const int* options,
+                                               const double* plane_point, const double* normal, double* station,
+                                               double* distance) noexcept {
+    return exports::guarded([&] {
+        return QDB_GEO_GAXPLANE7(descriptor_of(descriptor, length), Options(*options), load3(plane_point),
+                                 load3(normal), *station, distance);
+    });
+}
+
 /// The meetings of lines ITEM1 and ITEM2 into ROWS (COUNT: capacity in, rows out); TOLERANCE, RANGE1 and
 /// RANGE2 (two stations each) may be null. The OR of the row classes, or 128.
 QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXSCT8(const Line* item1, const Line* item2, const int* options, double* rows,
@@ -115,6 +125,18 @@ QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXSCT1(const int* descriptor1, const int* 
         return with_rows<IntersectionRowf>(rows, count, [&](std::span<IntersectionRowf> narrow, int& written) {
             return QDB_GEO_GAXSCT1(descriptor_of(descriptor1, length1), descriptor_of(descriptor2, length2),
                                    Options(*options), narrow, written, exports::optional_argument(tolerance));
+        });
+    });
+}
+
+/// `QDB_GEO_1_mp_QDB_GEO_GAXSCT1` in double precision.
+QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GAXSCT7(const int* descriptor1, const int* length1, const int* descriptor2,
+                                             const int* length2, const int* options, double* rows, int* count,
+                                             const double* tolerance) noexcept {
+    return exports::guarded([&] {
+        return with_rows<IntersectionRow>(rows, count, [&](std::span<IntersectionRow> wide, int& written) {
+            return QDB_GEO_GAXSCT7(descriptor_of(descriptor1, length1), descriptor_of(descriptor2, length2),
+                                   Options(*options), wide, written, exports::optional_argument(tolerance));
         });
     });
 }

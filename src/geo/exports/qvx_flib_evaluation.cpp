@@ -99,3 +99,10 @@ QVX_GEO_API void QVX_FLIB_GAX(const int* number, int* header3, int* header12, in
         return polygon.code;
     });
 }
+
+QVX_GEO_API void QVX_FLIB_GAXSCT(const int* number1, const int* control1, const int* number2, const int* control2,
+                                 const float* point, float* station1, float* station2, int* status) noexcept {
+    *status = guarded([&] {
+        return QVX_FLIB_GAXSCT(*number1, *control1, *number2, *control2, load3(point), *station1, *station2);
+    });
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <tuple>
 
 #include "area_fixture.h"
 #include "query_fixture.h"
@@ -158,6 +159,27 @@ TEST_F(FlatLines, ReportTheFootSearchByStatus) {
     EXPECT_EQ(station, 10);
     EXPECT_EQ(QVX_FLIB_GAXLOT(2, 0, {}, {1, 1, 0}, station, distance), flat_status::invalid);
     EXPECT_EQ(QVX_FLIB_GAXLOT(0, 0, {}, {1, 1, 0}, station, distance), flat_status::invalid);
+}
+
+TEST_F(FlatLines, FindTheCrossingNearAPointWithItsStatus) {
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    straight_axis(1000002, {5, -5, 0}, {5, 5, 0});
+    straight_axis(1000003, {7, -5, 0.05}, {7, 5, 0.05});  // passes line 1 at 0.05, within 0.01 x 10
+    straight_axis(1000004, {8, -5, 1}, {8, 5, 1});
+    float s1 = -1;
+    float s2 = -1;
+    EXPECT_EQ(QVX_FLIB_GAXSCT(1, 0, 2, 0, {4, 1, 0}, s1, s2), flat_status::done);
+    EXPECT_FLOAT_EQ(s1, 5);
+    EXPECT_FLOAT_EQ(s2, 5);
+    EXPECT_EQ(QVX_FLIB_GAXSCT(1, 0, 3, 0, {7, 0, 0}, s1, s2), flat_status::remark);
+    EXPECT_NEAR(s1, 7, 1e-5);
+    s1 = -1;
+    EXPECT_EQ(QVX_FLIB_GAXSCT(1, 0, 4, 0, {8, 0, 0}, s1, s2), flat_status::failed);
+    EXPECT_EQ(s1, -1);
+    EXPECT_EQ(QVX_FLIB_GAXSCT(1, 0, 9, 0, {8, 0, 0}, s1, s2), flat_status::failed);
+    for (const auto& [c1, c2, n2] : {std::tuple{256, 0, 2}, std::tuple{0, 256, 2}, std::tuple{0, 0, -1}}) {
+        EXPECT_EQ(QVX_FLIB_GAXSCT(1, c1, n2, c2, {4, 1, 0}, s1, s2), flat_status::invalid);
+    }
 }
 
 TEST_F(FlatLines, OfferNoTangentSearch) {

@@ -88,6 +88,13 @@ class BridgeEntries(unittest.TestCase):
         self.assertAlmostEqual(point[0], math.sqrt(0.5), places=12)
         self.assertEqual(list(item), [0, AXIS_KIND, AXIS])
 
+    def test_crosses_the_axis_with_a_plane(self):
+        station = ctypes.c_double(0.1)
+        code = GEO.X_QDB_GEO_GAXPLANE_8(ints(0, AXIS_KIND, AXIS), ints(0), doubles(0, 0, 0),
+                                        doubles(1, -1, 0), ctypes.byref(station), None)
+        self.assertLess(code, 128)
+        self.assertAlmostEqual(station.value, math.pi / 4, places=6)
+
     def test_finds_the_foot_from_station_zero(self):
         station = ctypes.c_double(99)
         distance = ctypes.c_double(-1)

@@ -68,6 +68,13 @@ int QVX_FLIB_GAXLOT(int number, int control, std::span<const DefinitionRecord> r
 /// The tangent search is not offered here: status 3 always; `value` becomes 0 when `control` is at most 256.
 int QVX_FLIB_GAXTAN(int control, float& value);
 
+/// The crossing of lines `number1` and `number2` near `point`: both feet of the point as start stations,
+/// then the intersection of the lines within 1 % of the shorter domain. Status 0, 1 for a near miss (distance
+/// above 1 % of that tolerance) or an approximate meeting, 2 for no meeting or a missing line, 3 for
+/// negative numbers or control words of 256 and more (`control1` up to 255).
+int QVX_FLIB_GAXSCT(int number1, int control1, int number2, int control2, const Vec3f& point, float& station1,
+                    float& station2);
+
 /// What `QVX_FLIB_GAREA` writes. `derivatives` holds the normal, then the u and the v derivative.
 struct FlatAreaPoint {
     Vec3f point;
