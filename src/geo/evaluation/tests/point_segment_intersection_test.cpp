@@ -55,8 +55,8 @@ TEST_F(PointSegmentIntersection, ConvergesOnAnArcFromEveryStart) {
         double s2 = 0;
         EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {0, 0, 0}, {1, 0, 0}, 5, 0.5, s1, s2), 128);
         // The solve stops when r1² + r2² falls below (1e-7 of the bounds' width)².
-        EXPECT_NEAR(s1, 10 * (pi / 2 - half_angle), 1e-5);
-        EXPECT_NEAR(s2, 10 * (pi / 2 + half_angle), 1e-5);
+        EXPECT_NEAR(s1, 10 * (pi / 2 - half_angle), 3e-6);
+        EXPECT_NEAR(s2, 10 * (pi / 2 + half_angle), 3e-6);
     }
 }
 
