@@ -98,6 +98,11 @@ TEST_F(LineIntersection, FindsBothCrossingsOfAHalfCircleInPieces) {
     const Found found = intersect(half, across);
     EXPECT_EQ(found.code, 0);
     expect_rows(found, {{3.217505544, 10, 0}, {12.490457724, 2, 0}}, 1e-8);
+
+    // y = 4.8 is crossed at 16 degrees, at x = 1.4 and -1.4: two crossings, neither a contact.
+    const double angle = std::asin(0.96);
+    const Found shallow = intersect(half, straight_through({0, 4.8, 0}, {1, 0, 0}, 6, 6));
+    expect_rows(shallow, {{5 * angle, 7.4, 0}, {5 * (pi - angle), 4.6, 0}}, 1e-4, 1e-5);
 }
 
 TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
