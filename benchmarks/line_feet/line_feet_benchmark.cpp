@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
+#include "qvx/bench/wavy_lines.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/storage/line_item.h"
 
@@ -26,46 +27,6 @@ constexpr int points = 100;
 
 Vec3 left_of(double heading) {
     return {-std::sin(heading), std::cos(heading), 0};
-}
-
-Vec3 ahead(double heading) {
-    return {std::cos(heading), std::sin(heading), 0};
-}
-
-// Straights and arcs in turn, the arcs turning left and right alternately.
-LineHandle make_line() {
-    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number_base + 1);
-    line->type = line_type::arcs;
-    line->tnorm = {0, 0, 1};
-    Vec3 at{};
-    double heading = 0;
-    double station = 0;
-    for (int k = 0; k < segments; ++k) {
-        LineSegment segment;
-        segment.type = 1;
-        segment.s0 = station;
-        segment.p0 = at;
-        segment.t0 = ahead(heading);
-        if (k % 2 == 0) {
-            at += ahead(heading) * straight_length;
-            station += straight_length;
-        } else {
-            segment.radius = k % 4 == 1 ? radius : -radius;
-            const Vec3 centre = at + left_of(heading) * segment.radius;
-            heading += arc_length / segment.radius;
-            at = centre - left_of(heading) * segment.radius;
-            station += arc_length;
-        }
-        segment.s1 = station;
-        segment.du = segment.s1 - segment.s0;
-        segment.p1 = at;
-        segment.t1 = ahead(heading);
-        line->geo.push_back(segment);
-    }
-    line->nseg = segments;
-    line->smin = 0;
-    line->smax = station;
-    return line;
 }
 
 // Points scattered beside the line, a few units off it.
@@ -122,7 +83,8 @@ double search_feet(const LineView& line, const std::vector<Vec3>& targets) {
 }  // namespace
 
 int main() {
-    const LineHandle line = make_line();
+    const LineHandle line =
+        qvx::bench::wavy_line(axis_number_base + 1, segments, {{}, 0, straight_length, arc_length, radius});
     const LineView view = view_line(line.get());
     const std::vector<Vec3> targets = make_points(*line);
     const double searched = search_feet(view, targets);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
+#include "qvx/bench/wavy_lines.h"
 #include "qvx/geo/evaluation/line_intersection.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -21,58 +22,6 @@ namespace {
 using namespace qvx::geo;
 
 constexpr int segments = 400;
-
-/// The shape of a wavy line: straights and arcs in turn, its heading swinging between +swing and -swing.
-struct Wave {
-    Vec3 start;
-    double swing = 0;
-    double straight_length = 0;
-    double radius = 0;
-};
-
-Vec3 left_of(double heading) {
-    return {-std::sin(heading), std::cos(heading), 0};
-}
-
-Vec3 ahead(double heading) {
-    return {std::cos(heading), std::sin(heading), 0};
-}
-
-LineHandle make_line(int number, const Wave& wave) {
-    LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, number);
-    line->type = line_type::arcs;
-    line->tnorm = {0, 0, 1};
-    Vec3 at = wave.start;
-    double heading = wave.swing;
-    double station = 0;
-    const double arc_length = 2 * wave.swing * wave.radius;
-    for (int k = 0; k < segments; ++k) {
-        LineSegment segment;
-        segment.type = 1;
-        segment.s0 = station;
-        segment.p0 = at;
-        segment.t0 = ahead(heading);
-        if (k % 2 == 0) {
-            at += ahead(heading) * wave.straight_length;
-            station += wave.straight_length;
-        } else {
-            segment.radius = k % 4 == 1 ? -wave.radius : wave.radius;
-            const Vec3 centre = at + left_of(heading) * segment.radius;
-            heading += arc_length / segment.radius;
-            at = centre - left_of(heading) * segment.radius;
-            station += arc_length;
-        }
-        segment.s1 = station;
-        segment.du = segment.s1 - segment.s0;
-        segment.p1 = at;
-        segment.t1 = ahead(heading);
-        line->geo.push_back(segment);
-    }
-    line->nseg = segments;
-    line->smin = 0;
-    line->smax = station;
-    return line;
-}
 
 struct Band {
     Vec3 start;
@@ -120,8 +69,8 @@ int search(const LineView& one, const LineView& two) {
 int main() {
     // The second wave swings wider over a shorter period and starts before the first, so that the lines cross
     // on its flanks, at angles of 25 to 45 degrees, never at an end.
-    const LineHandle one = make_line(axis_number_base + 1, {{0, -0.8, 0}, 0.15, 5, 20});
-    const LineHandle two = make_line(axis_number_base + 2, {{-3, -2, 0}, 0.6, 3, 6});
+    const LineHandle one = qvx::bench::wavy_line(axis_number_base + 1, segments, {{0, -0.8, 0}, 0.15, 5, 6, -20});
+    const LineHandle two = qvx::bench::wavy_line(axis_number_base + 2, segments, {{-3, -2, 0}, 0.6, 3, 7.2, -6});
     const LineView view1 = view_line(one.get());
     const LineView view2 = view_line(two.get());
     const double tolerance = 100 * QDB_GEOX_GET_DLTOL();

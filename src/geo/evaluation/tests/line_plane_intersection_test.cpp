@@ -23,6 +23,17 @@ constexpr double pi = std::numbers::pi;
 
 class LinePlaneIntersection : public SearchTest {};
 
+/// The station and distance of a single-precision member, widened.
+template <class Call>
+int widened(double& station, double& distance, Call&& call) {
+    float narrow_station = 0;
+    float narrow_distance = 0;
+    const int code = call(narrow_station, narrow_distance);
+    station = narrow_station;
+    distance = narrow_distance;
+    return code;
+}
+
 TEST_F(LinePlaneIntersection, FindsTheFirstCrossingOfAHalfCircleInPieces) {
     // Radius 5 from (5, 0, 0) to (-5, 0, 0) in four segments; the plane y = 3 is crossed twice.
     const LineHandle half = axis(arcs(5, 0, pi, 4));
@@ -126,33 +137,21 @@ TEST_F(LinePlaneIntersection, GivesTheSameCrossingThroughEveryMember) {
          }},
         {"1", 0,
          [](const Line*, double& s, double& d) {
-             float narrow_station = 0;
-             float narrow_distance = 0;
-             const int code =
-                 QDB_GEO_GAXPLANE1(descriptor, Options(), {6, 0, 0}, {1, 0, 0}, narrow_station, &narrow_distance);
-             s = narrow_station;
-             d = narrow_distance;
-             return code;
+             return widened(s, d, [](float& fs, float& fd) {
+                 return QDB_GEO_GAXPLANE1(descriptor, Options(), {6, 0, 0}, {1, 0, 0}, fs, &fd);
+             });
          }},
         {"2", 0,
          [](const Line* item, double& s, double& d) {
-             float narrow_station = 0;
-             float narrow_distance = 0;
-             const int code =
-                 QDB_GEO_GAXPLANE2(item, Options(), {6, 0, 0}, {1, 0, 0}, narrow_station, &narrow_distance);
-             s = narrow_station;
-             d = narrow_distance;
-             return code;
+             return widened(s, d, [item](float& fs, float& fd) {
+                 return QDB_GEO_GAXPLANE2(item, Options(), {6, 0, 0}, {1, 0, 0}, fs, &fd);
+             });
          }},
         {"3", 1,
          [](const Line* item, double& s, double& d) {
-             float narrow_station = 0;
-             float narrow_distance = 0;
-             const int code =
-                 QDB_GEO_GAXPLANE3(item, 1, Options(), {6, 0, 0}, {1, 0, 0}, narrow_station, &narrow_distance);
-             s = narrow_station;
-             d = narrow_distance;
-             return code;
+             return widened(s, d, [item](float& fs, float& fd) {
+                 return QDB_GEO_GAXPLANE3(item, 1, Options(), {6, 0, 0}, {1, 0, 0}, fs, &fd);
+             });
          }},
     };
     for (const auto& member : members) {
