@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "host_window.h"
+#include "mesa_driver.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     constexpr int one_instance_per_program = 0x100;
     QVX_QT_Application application("Desktop Host", argc, argv, one_instance_per_program);
     if (!application.isFirstInstance(5000)) {
