@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "qvx/geo/evaluation/area_entry_points.h"
+#include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/storage/area_item.h"
 
 namespace qvx::geo {
@@ -42,6 +43,21 @@ int QVX_FLIB_GAREA(int number, float u, float v, int control, FlatAreaPoint& res
         return flat_status::invalid;
     }
     return (code & 3) != 0 ? flat_status::remark : flat_status::done;
+}
+
+int QVX_FLIB_GARLOT(int number, const Vec3f& point, float& u, float& v, float& distance) {
+    const auto area = area_numbered(number);
+    if (!area) {
+        return flat_status::invalid;
+    }
+    const int code = QDB_GEO_GARLOT2(area.get(), Options(Options::extend), point, u, v, &distance);
+    if ((code & eval_code::failed) != 0) {
+        return flat_status::invalid;
+    }
+    if (code < eval_code::failed) {
+        return (code & 6) != 0 ? flat_status::remark : flat_status::done;
+    }
+    return flat_status::failed;
 }
 
 }  // namespace qvx::geo

@@ -3,10 +3,10 @@
 #include "qvx/geo/evaluation/line_coordinate_systems.h"
 
 #include <cmath>
-#include <span>
 
 #include "qvx/geo/builders/element_frames.h"
 #include "qvx/geo/evaluation/area_entry_points.h"
+#include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/numeric/flat_frames.h"
@@ -28,16 +28,6 @@ constexpr int object_bits = 12;
 constexpr int object_line = 4;
 constexpr int object_area = 8;
 constexpr int per_object = 32;
-
-/// The parameters of the foot of `origin` on the area a descriptor names; false when there is none. The
-/// library has no area foot search to call on, so an area reference takes the reference direction.
-bool area_foot(std::span<const int> descriptor, const Vec3& origin, double& u, double& v) {
-    (void)descriptor;
-    (void)origin;
-    (void)u;
-    (void)v;
-    return false;
-}
 
 /// The vector from `origin` to `foot`, or `own` when the foot is closer than `touching`.
 Vec3 towards(const Vec3& origin, const Vec3& foot, const Vec3& own) {
@@ -63,7 +53,7 @@ Vec3 area_hint(int number, const Vec3& origin, const Vec3& reference) {
     const int descriptor[] = {number};
     double u = 0;
     double v = 0;
-    if (!area_foot(descriptor, origin, u, v)) {
+    if (is_failure(QDB_GEO_GARLOT7(descriptor, Options(0), origin, u, v))) {
         return reference;
     }
     AreaPoint foot;

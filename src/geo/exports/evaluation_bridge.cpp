@@ -297,6 +297,59 @@ QVX_GEO_API int X_QDB_GEO_GAREA_8(const int* item, const int* mode, const double
     return QDB_GEO_0_mp_QDB_GEO_GAREA7(item, &item_entries, mode, u, v, point, axes, value, second_axes);
 }
 
+/// U and V: the start values in, the foot's parameters out; DISTANCE may be null.
+QVX_GEO_API int X_QDB_GEO_GARLOT_4(const int* item, const int* mode, const float* point, float* u, float* v,
+                                   float* distance) noexcept {
+    return QDB_GEO_2_mp_QDB_GEO_GARLOT1(item, &item_entries, mode, point, u, v, distance);
+}
+
+QVX_GEO_API int X_QDB_GEO_GARLOT_8(const int* item, const int* mode, const double* point, double* u, double* v,
+                                   double* distance) noexcept {
+    return QDB_GEO_2_mp_QDB_GEO_GARLOT7(item, &item_entries, mode, point, u, v, distance);
+}
+
+/// GRID: the points, COUNT_U x COUNT_V of them (the room in, the counts given out).
+QVX_GEO_API int QDB_GEOG_GET_GAR_PGRID(const int* item, const int* mode, float* grid, int* count_u,
+                                       int* count_v) noexcept {
+    const int room_u = capacity_of(count_u);
+    const int room_v = capacity_of(count_v);
+    return QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(item, &item_entries, mode, grid, &room_u, &room_v, count_u, count_v);
+}
+
+/// CONTROL_POINTS: four reals each, COUNT_U x COUNT_V; the knot arrays KNOT_COUNT_U and KNOT_COUNT_V long; every
+/// count the room in and the count given out.
+QVX_GEO_API int QDB_GEOG_GET_GAR_NURBS(const int* item, const int* mode, int* degree_u, int* degree_v,
+                                       float* control_points, int* count_u, int* count_v, float* knots_u,
+                                       int* knot_count_u, float* knots_v, int* knot_count_v) noexcept {
+    const int room_u = capacity_of(count_u);
+    const int room_v = capacity_of(count_v);
+    const int knot_room_u = capacity_of(knot_count_u);
+    const int knot_room_v = capacity_of(knot_count_v);
+    return QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(item, &item_entries, mode, degree_u, degree_v, control_points, &room_u,
+                                               &room_v, count_u, count_v, knots_u, &knot_room_u, knot_count_u,
+                                               knots_v, &knot_room_v, knot_count_v);
+}
+
+/// TABLE: TABLE_COLUMNS rows of four integers; POINTS: POINT_COUNT points of three reals.
+QVX_GEO_API int QDB_GEOG_GARBOUND(const int* item, const int* mode, const float* tolerance, int* table,
+                                  const int* table_columns, float* points, const int* point_count, int* count1,
+                                  int* count2) noexcept {
+    const int table_room = capacity_of(table_columns);
+    const int point_room = capacity_of(point_count);
+    return QDB_GEO_0_mp_QDB_GEO_GARBOUND1(item, &item_entries, mode, tolerance, table, &table_room, points,
+                                          &point_room, count1, count2);
+}
+
+/// INTEGERS: INTEGER_COUNT of them; POINTS: POINT_COUNT points of three reals.
+QVX_GEO_API int QDB_GEOG_GARSHELL(const int* item, const int* mode, const float* tolerance, int* integers,
+                                  const int* integer_count, float* points, const int* point_count, int* count1,
+                                  int* count2) noexcept {
+    const int integer_room = capacity_of(integer_count);
+    const int point_room = capacity_of(point_count);
+    return QDB_GEO_0_mp_QDB_GEO_GARSHELL1(item, &item_entries, mode, tolerance, integers, &integer_room, points,
+                                          &point_room, count1, count2);
+}
+
 // Frame rotation
 
 QVX_GEO_API void X_QDB_GEO_GSET_ROTP_4(float* matrix, const float* first, const float* second,

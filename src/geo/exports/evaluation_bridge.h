@@ -77,6 +77,22 @@ int QDB_GEO_0_mp_QDB_GEO_GAREA1(const int* descriptor, const int* length, const 
 int QDB_GEO_0_mp_QDB_GEO_GAREA7(const int* descriptor, const int* length, const int* options, const double* u,
                                 const double* v, double* point, double* frame, double* element,
                                 double* second) noexcept;
+int QDB_GEO_2_mp_QDB_GEO_GARLOT1(const int* descriptor, const int* length, const int* options, const float* point,
+                                 float* u, float* v, float* distance) noexcept;
+int QDB_GEO_2_mp_QDB_GEO_GARLOT7(const int* descriptor, const int* length, const int* options, const double* point,
+                                 double* u, double* v, double* distance) noexcept;
+int QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(const int* descriptor, const int* length, const int* option, float* points,
+                                        const int* extent_u, const int* extent_v, int* nu, int* nv) noexcept;
+int QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(const int* descriptor, const int* length, const int* options,
+                                        int* degree_u, int* degree_v, float* points, const int* room_u,
+                                        const int* room_v, int* nu, int* nv, float* u_knots, const int* u_room,
+                                        int* u_count, float* v_knots, const int* v_room, int* v_count) noexcept;
+int QDB_GEO_0_mp_QDB_GEO_GARBOUND1(const int* descriptor, const int* length, const int* unused,
+                                   const float* tolerance, int* table, const int* table_room, float* points,
+                                   const int* point_room, int* boundary_count, int* point_count) noexcept;
+int QDB_GEO_0_mp_QDB_GEO_GARSHELL1(const int* descriptor, const int* length, const int* options,
+                                   const float* tolerance, int* cells, const int* cell_room, float* points,
+                                   const int* point_room, int* entry_count, int* point_count) noexcept;
 void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP(float* frame, const float* azimuths, const float* rotations,
                                     const int* iax) noexcept;
 void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(double* frame, const double* azimuths, const double* rotations,

@@ -2,12 +2,14 @@
 // through three points and axis labels, in single precision except where the name ends in 8. A frame is nine
 // reals, the local x, y and z axes one after the other.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "exports/forward.h"
 #include "qvx/geo/builders/element_frames.h"
+#include "qvx/geo/builders/node_frames.h"
 #include "qvx/geo/numeric/flat_frames.h"
 
 using namespace qvx::geo;
@@ -82,4 +84,15 @@ QVX_GEO_API void QVX_FLIB_GSET_TGBEAM(float* frame, const int* code, const float
 /// code leaves (plane systems); ANGLE (full turns) may be null.
 QVX_GEO_API void QVX_FLIB_GSET_TGQUAD(float* frame, const int* code, const float* angle) noexcept {
     store9(QVX_FLIB_GSET_TGQUAD(load9(frame), *code, optional_argument(angle)), frame);
+}
+
+/// RECORD: the twelve reals of a node frame (the frame, then the position); REFERENCE: item 256 + kind 64.
+QVX_GEO_API void QVX_FLIB_GSET_TGNODE(float* record, const int* node, const int* reference, int* status) noexcept {
+    *status = guarded([&] {
+        NodeFrame frame;
+        std::copy_n(record, frame.size(), frame.begin());
+        const int outcome = QVX_FLIB_GSET_TGNODE(frame, *node, *reference);
+        std::copy(frame.begin(), frame.end(), record);
+        return outcome;
+    });
 }

@@ -106,3 +106,8 @@ QVX_GEO_API void QVX_FLIB_GAXSCT(const int* number1, const int* control1, const 
         return QVX_FLIB_GAXSCT(*number1, *control1, *number2, *control2, load3(point), *station1, *station2);
     });
 }
+
+QVX_GEO_API void QVX_FLIB_GARLOT(const int* number, const float* point, float* u, float* v, float* distance,
+                                 int* status) noexcept {
+    *status = guarded([&] { return QVX_FLIB_GARLOT(*number, load3(point), *u, *v, *distance); });
+}

@@ -293,5 +293,20 @@ TEST_F(FlatAreas, EvaluateWhatTheControlWordAsksFor) {
     EXPECT_EQ(QVX_FLIB_GAREA(4, 1, 2, 0, point), flat_status::invalid);
 }
 
+TEST_F(FlatAreas, FindTheFootOfAPointWithItsStatus) {
+    float u = 0;
+    float v = 0;
+    float distance = 0;
+    EXPECT_EQ(QVX_FLIB_GARLOT(3, {2.5f, 3, 7}, u, v, distance), flat_status::done);
+    EXPECT_FLOAT_EQ(u, 1.5f);
+    EXPECT_FLOAT_EQ(v, 1);
+    EXPECT_FLOAT_EQ(distance, 4);
+    // The search runs on the area extended beyond its domain.
+    EXPECT_EQ(QVX_FLIB_GARLOT(3, {9, 3, 3}, u, v, distance), flat_status::done);
+    EXPECT_FLOAT_EQ(u, 8);
+    EXPECT_FLOAT_EQ(distance, 0);
+    EXPECT_EQ(QVX_FLIB_GARLOT(4, {2.5f, 3, 7}, u, v, distance), flat_status::invalid);
+}
+
 }  // namespace
 }  // namespace qvx::geo

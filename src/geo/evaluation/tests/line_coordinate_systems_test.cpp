@@ -111,6 +111,22 @@ TEST_F(LineCoordinateSystems, TurnTowardsAReferencePointOrAlongItsDirection) {
     expect_frame(frame_at(2.5), {1, 0, 0}, {0, 0, 1}, {0, -1, 0});
 }
 
+TEST_F(LineCoordinateSystems, TurnTowardsAReferenceAreaOrAgainstItsNormal) {
+    const auto plane_area = [](int number, double height) {
+        auto area = add_area(number, AreaType::plane, {-20, 20, -20, 20});
+        area->origin = {0, 0, height};
+    };
+    plane_area(3, -2);  // below the beam
+    plane_area(4, 0);   // through it
+    beam_->orient_dir = {0, 1, 0};
+    beam_->orient = 3 * 32 + 8 + 1;
+    expect_frame(frame_at(2.5), {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    beam_->orient = 4 * 32 + 8 + 1;
+    expect_frame(frame_at(2.5), {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    beam_->orient = 5 * 32 + 8 + 1;  // no area 5: the reference direction
+    expect_frame(frame_at(2.5), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+}
+
 TEST_F(LineCoordinateSystems, BuildTheFrameOfAnAxisHandedIn) {
     struct Case {
         int code;

@@ -94,6 +94,10 @@ inline constexpr int mark = 4;         ///< the second area-element value set to
 /// failed evaluation.
 int QVX_FLIB_GAREA(int number, float u, float v, int control, FlatAreaPoint& result);
 
+/// The foot of `point` on area `number`: its parameters and distance. Status 0, 1 when the search reports a
+/// boundary or an approximate foot, 2 for a failure, 3 for no area.
+int QVX_FLIB_GARLOT(int number, const Vec3f& point, float& u, float& v, float& distance);
+
 /// One point of `QVX_FLIB_GAX`: its flag (the section number min(F / 1024, 999) plus 8192 times the fourth
 /// header value (F / 128) AND 7) and station, point and section box.
 struct FlatPolygonPoint {
