@@ -139,8 +139,11 @@ double even_value(double low, double high, int index, int count) {
 
 int even_net(const Area& area, const GridPoints<double>& result, int& nu, int& nv) {
     nu = std::min(nu, result.extent_u);
+    if (nu < 2) {
+        return too_few_grid_points;
+    }
     nv = std::min(nv, result.extent_v);
-    if (nu < 2 || nv < 2) {
+    if (nv < 2) {
         return too_few_grid_points;
     }
     const std::vector<double>& p = area.parameters;

@@ -156,7 +156,9 @@ TEST_F(ParameterGrids, HandOutTheLookupGridOrAnEvenNet) {
     EXPECT_NEAR(room[0 + 5][2], 10, 1e-12);
     EXPECT_NEAR(room[1][0], 5 * std::sqrt(0.5), 1e-12);  // u = 0.5 is the middle of the arc
     nu = 1;
+    nv = 7;
     EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), 0, {room, 5, 3}, nu, nv), too_few_grid_points);
+    EXPECT_EQ(nv, 7);
     nu = 9;
     nv = 9;
     EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), 0, {room, 5, 1}, nu, nv), too_few_grid_points);

@@ -54,8 +54,8 @@ struct GridPoints {
 /// `QDB_GEO_GET_GAR_PGRID8`: points of `area` into `result`, `nu` x `nv` (in: wanted, out: given).
 ///
 /// - Without `grid_option::lookup_grid`: a net of evenly spaced parameters over the whole rectangle, as many as
-///   wanted and the array holds; `too_few_grid_points` (the counts written back) when that is below 2 either
-///   way.
+///   wanted and the array holds; `too_few_grid_points` when that is below 2 either way (u is limited and
+///   checked first: `nu` is written back, and `nv` too when u passed).
 /// - With it: the grid of the end of the area's chain, built first when it has none. With `nu` and `nv` both 0
 ///   only its counts are given (0 and 0 for a plane); else its first `nu` x `nv` points as far as the grid and
 ///   the array reach.
