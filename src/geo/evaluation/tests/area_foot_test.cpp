@@ -126,6 +126,25 @@ TEST_F(AreaFoot, FindsTheFootOnACylinderOfRotationAtTheDistanceFromItsRadius) {
     EXPECT_NEAR(v, 0, 1e-12);
 }
 
+TEST_F(AreaFoot, FindsTheFootOnADiscOfRotationInPolarForm) {
+    // The line from the origin along y turned about x: (u, v) are the y and z of the disc's points.
+    add_straight(22, {0, 0, 0}, {0, 5, 0});
+    auto disc = add_area(1, AreaType::rotation, {-5, 5, -5, 5});
+    disc->definition[0] = 22;
+    disc->parameters[11] = 1;
+    disc->parameters[12] = 1;
+    const std::array<double, 2> start = QDB_GEO_GARLOT_ROT(*disc, Options(0), {3, 1.5, -2});
+    EXPECT_NEAR(start[0], 1.5, 1e-12);
+    EXPECT_NEAR(start[1], -2, 1e-12);
+    double u = 0;
+    double v = 0;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_GARLOT8(disc.get(), Options(0), {3, 1.5, -2}, u, v, &distance), 0);
+    EXPECT_NEAR(u, 1.5, 1e-9);
+    EXPECT_NEAR(v, -2, 1e-9);
+    EXPECT_NEAR(distance, 3, 1e-9);
+}
+
 TEST_F(AreaFoot, StartsOnTheParameterGridOfANurbsAreaAndKeepsIt) {
     const auto area = quarter_cylinder(1);
     ASSERT_TRUE(area->grid.u.empty());
