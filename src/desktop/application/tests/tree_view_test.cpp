@@ -276,8 +276,8 @@ TEST(TreeView, ShowsTheWholeTextOfACutOffItemInItsTip) {
     ask_for_tip(tree.view, tree.centre(cut));
     QWidget* tip = shown_tip(tree.view);
     ASSERT_NE(tip, nullptr);
-    const int picture_width = qvx_qt_icon(1204, 16).actualSize(QSize(64, 64)).width();
-    EXPECT_EQ(tip->pos(), tree.view.viewport()->mapToGlobal(rect.topLeft()) + QPoint(picture_width + 7, -1));
+    // Over the text, beside the 16-pixel picture that the view draws (the icon also has larger sizes).
+    EXPECT_EQ(tip->pos(), tree.view.viewport()->mapToGlobal(rect.topLeft()) + QPoint(16 + 7, -1));
     EXPECT_GT(tip->width(), tree.view.width());
 
     const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");

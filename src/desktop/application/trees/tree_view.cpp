@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -229,6 +230,16 @@ void QVX_QT_TreeView::slotAutoOpenItem() {
     }
 }
 
+// The size the view draws its items' pictures at. The library's icons come in several sizes, so the largest
+// one that would fit a bigger request is wider than the picture beside the text.
+QSize QVX_QT_TreeView::decorationSize() const {
+    if (iconSize().isValid()) {
+        return iconSize();
+    }
+    const int extent = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    return QSize(extent, extent);
+}
+
 QModelIndex QVX_QT_TreeView::indexUnderCursor() const {
     return indexAt(viewport()->mapFromGlobal(QCursor::pos()));
 }
@@ -295,7 +306,7 @@ bool QVX_QT_TreeView::viewportEvent(QEvent* event) {
     if (const QModelIndex index = indexAt(help->pos()); index.isValid()) {
         TreeTipItem item{visualRect(index), -1, index.data(Qt::DisplayRole).toString()};
         if (const QIcon icon = decoration_icon(index); !icon.isNull()) {
-            item.icon_width = icon.actualSize(QSize(64, 64)).width() + 7;
+            item.icon_width = icon.actualSize(decorationSize()).width() + 7;
         }
         offerTreeTip(*tip, *this, item, viewport()->width(), help->globalPos());
     }

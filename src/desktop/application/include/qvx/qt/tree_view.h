@@ -82,6 +82,7 @@ class QVX_QT_TreeView : public QTreeView {
   private:
     QVX_QT_TreeViewData::Fields& fields() const;
     QModelIndex indexUnderCursor() const;
+    QSize decorationSize() const;
     void runDrag();
     void updateRow(const QModelIndex& index, int extraBelow);
     int itemExtent(const QModelIndex& index) const;
