@@ -10,15 +10,13 @@
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/record_view.h"
+#include "qvx/q/text.h"
 
 namespace qvx::geo {
 namespace {
 
 /// Gaps up to this distance between consecutive segments count as joined.
 constexpr double largest_joint_gap = static_cast<double>(1e-4f);
-
-/// The word that fresh records hold where nothing was written: four blank characters.
-constexpr q::Word blank_word = 0x20202020;
 
 /// A segment record with its layout; words beyond the layout are kept as they were read.
 template <class Layout>
@@ -57,7 +55,7 @@ Vec3 end_of(const LineSegment& record) {
 /// blank as in a fresh record.
 records::SegmentRecord connecting(const records::SegmentRecord& before, const records::SegmentRecord& after,
                                   double gap) {
-    const q::Record blank(sizeof(records::SegmentRecord) / sizeof(q::Word), blank_word);
+    const q::Record blank(sizeof(records::SegmentRecord) / sizeof(q::Word), q::blank_word);
     auto record = records::layout_of<records::SegmentRecord>(blank);
     record.kind = axis_segment::single_gap;
     record.du = static_cast<float>(gap);
@@ -71,7 +69,7 @@ records::SegmentRecord connecting(const records::SegmentRecord& before, const re
 }
 
 LineSegment connecting(const LineSegment& before, const LineSegment& after, double gap) {
-    const q::Record blank(sizeof(LineSegment) / sizeof(q::Word), blank_word);
+    const q::Record blank(sizeof(LineSegment) / sizeof(q::Word), q::blank_word);
     auto record = records::layout_of<LineSegment>(blank);
     record.type = axis_segment::double_gap;
     record.du = gap;

@@ -1,8 +1,10 @@
-// The exported axis builders and the axis check. The input is 17 reals; the status is written last.
+// The exported axis builders, the axis check and the generation of points and lines along axes. The
+// builders take 17 reals; the status is written last.
 
 #include "qvx/geo/builders/axis_builders.h"
 
 #include "exports/forward.h"
+#include "qvx/geo/builders/axis_points.h"
 
 using namespace qvx::geo;
 using qvx::geo::exports::guarded;
@@ -26,4 +28,13 @@ QVX_GEO_API void QDB_GEO_GAXB8(const int* slot, const int* kwh, const int* kwl, 
 QVX_GEO_API void QDB_GEO_GAXB_CHECK(const int* slot, const int* kwh, const int* kwl, const int* options,
                                     int* status) noexcept {
     *status = guarded([&] { return qvx::geo::QDB_GEO_GAXB_CHECK(*slot, *kwh, *kwl, *options); });
+}
+
+QVX_GEO_API void QDB_GEO_GAXP(const int* slot, const int* key_class, const int* first_key, const int* flags,
+                              const int* number_base, int* status) noexcept {
+    const int result = guarded(
+        [&] { return qvx::geo::QDB_GEO_GAXP(*slot, *key_class, *first_key, *flags, *number_base).value_or(-1); });
+    if (result >= 0) {
+        *status = result;
+    }
 }

@@ -1,0 +1,374 @@
+#include "qvx/geo/builders/axis_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "builders/axis_placements.h"
+#include "builders/structural_records.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/line_plane_intersection.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
+#include "qvx/geo/numeric/flat_frames.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/transforms.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/messages.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+
+std::string_view axis_point_message_text(int number) {
+    switch (number) {
+        case axis_point_message::station_outside:
+            return "the station lies outside the axis: no point is made there";
+        case axis_point_message::point_of_other_owner:
+            return "the point belongs to another owner: a new point is made under another number";
+        case axis_point_message::line_of_other_owner:
+            return "the line belongs to another owner: the segment is not written";
+        default:
+            return {};
+    }
+}
+
+namespace {
+
+using namespace axis_placements;
+using namespace structural_records;
+
+/// The axes are named: their keys are packed text, four blanks or above.
+constexpr q::Word lowest_axis_key = q::blank_word;
+constexpr int axis_key_high = 3;
+/// Automatic point numbers start at a multiple of this, and step by `automatic_step` from station to station.
+constexpr int automatic_base_step = 1000;
+constexpr int automatic_step = 100;
+/// Stations may lie this part of the axis length (at least 1) beyond its ends.
+constexpr float range_tolerance = 0.001f;
+/// The plane search of a secondary point of a turned section starts from the caller's station.
+constexpr int plane_search_options = 33;
+
+/// What the generation of one call shares between its axes.
+struct Call {
+    int slot = 0;
+    q::Database* database = nullptr;
+    int flags = 0;
+    int automatic_base = 0;
+    mutable bool failed = false;
+
+    bool writes_points() const { return (flags & axis_points::write_points) != 0; }
+};
+
+/// One axis being worked on.
+struct Axis {
+    Call& call;  // the failure flag is set also through a const axis
+    q::Word key;
+    const Line& item;
+    Grid grid;
+    float tolerance;
+    Vec3f z_reference;
+    int axis_convention;
+    std::string name;
+
+    bool in_range(float station) const {
+        return station >= static_cast<float>(item.smin) - tolerance &&
+               station <= static_cast<float>(item.smax) + tolerance;
+    }
+    void report(int number, std::optional<int> value = std::nullopt) const {
+        q::Message message = q::make_message(number, axis_points::routine_tag,
+                                             name + " " + std::string(axis_point_message_text(number)));
+        if (value) {
+            message.integers.push_back(*value);
+        }
+        q::report_message(message);
+    }
+};
+
+/// The state of the section at the station being worked on: the axis point, its frame and whether the
+/// placement turns the section. Kept from the last evaluated station when the axis point is not evaluated.
+struct Section {
+    bool rotated = false;
+    Vec3f point;
+    Framef frame = Framef::identity();
+};
+
+bool turns_section(const Placement& entry) {
+    for (std::size_t index = word::rotation_z; index < word::rotation_vector + 3; ++index) {
+        if (real(entry, index) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The frame at a point with tangent `tangent`, turned by the placement's rotations.
+Framef placed_frame(const Axis& axis, const Vec3f& tangent, const Placement& entry) {
+    const Framef frame = QVX_FLIB_GSET_TGZ(axis.z_reference, tangent);
+    const Vec3f azimuths{0, 0, real(entry, word::rotation_z)};
+    const Vec3f rotations = {real(entry, word::rotation_vector), real(entry, word::rotation_vector + 1),
+                             real(entry, word::rotation_vector + 2)};
+    return QDB_GEO_GSET_ROTP4(frame, azimuths, rotations, axis.axis_convention);
+}
+
+/// A point record to be written: a new one, or the stored one to be rewritten.
+struct PointTarget {
+    int number = 0;
+    StoredRecords stored;  ///< the key's records, or the new point's record
+};
+
+/// The point record of `number`, or a new one; a point of another numbered owner gives message 38 and a
+/// new point under `replacement` (the next number no other owner holds when `replacement` is `number`).
+/// None when the point cannot be read.
+std::optional<PointTarget> point_target(const Axis& axis, int number, q::Word owner_flag, int replacement,
+                                        q::Word replacement_flag) {
+    const q::Database& database = *axis.call.database;
+    std::optional<StoredRecords> stored = read_records(database, {point_key_high, number});
+    if (!stored) {
+        axis.call.failed = true;
+        return std::nullopt;
+    }
+    if (stored->empty()) {
+        return PointTarget{number, {{new_record(point_words, axis.key, owner_flag)}, true}};
+    }
+    if (!of_other_owner(stored->records.front())) {
+        return PointTarget{number, std::move(*stored)};
+    }
+    axis.report(axis_point_message::point_of_other_owner, number);
+    return PointTarget{free_point_number(database, replacement, number),
+                       {{new_record(point_words, axis.key, replacement_flag)}, true}};
+}
+
+void write_point(Axis& axis, std::optional<PointTarget>& target, const Vec3f& position, const Framef& frame) {
+    if (!target) {
+        return;
+    }
+    q::Record& record = target->stored.records.front();
+    record.resize(std::max(record.size(), point_words), q::blank_word);
+    store_reals(record, point_word::position, {position.x, position.y, position.z});
+    for (int column = 0; column < 3; ++column) {
+        const Vec3f& axis_vector = frame.column(column);
+        store_reals(record, point_word::frame + 3 * static_cast<std::size_t>(column),
+                    {axis_vector.x, axis_vector.y, axis_vector.z});
+    }
+    if (!write_records(*axis.call.database, {point_key_high, target->number}, target->stored.records)) {
+        axis.call.failed = true;
+    }
+}
+
+/// The axis point at station index `station`: numbered, evaluated, framed and written.
+void make_axis_point(Axis& axis, std::size_t station, Section& section) {
+    Placement& entry = axis.grid.entry(0, station);
+    const int automatic = axis.call.automatic_base + automatic_step * static_cast<int>(station + 1);
+    q::Word owner_flag = owner_bit;
+    if (entry[word::number] == 0) {
+        entry[word::number] = automatic;
+        owner_flag = 0;
+    }
+    const float station_value = axis.grid.stations[station];
+    set_real(entry, word::station, station_value);
+    std::optional<PointTarget> target = point_target(axis, entry[word::number], owner_flag, automatic, 0);
+    if (!axis.in_range(station_value)) {
+        axis.report(axis_point_message::station_outside);
+        return;
+    }
+    LinePointf point;
+    if (is_failure(QDB_GEO_GAXIS2(&axis.item, Options{}, station_value, {.tangent = true}, point))) {
+        return;
+    }
+    axis.grid.position(0, station) = point.point;
+    section.point = point.point;
+    section.frame = placed_frame(axis, point.tangent, entry);
+    section.rotated = turns_section(entry);
+    if (holds_placement(entry) && axis.call.writes_points()) {
+        write_point(axis, target, point.point, section.frame);
+    }
+}
+
+/// The point of secondary row `row` at station index `station`.
+void make_secondary_point(Axis& axis, std::size_t row, std::size_t station, const Section& section) {
+    Placement& entry = axis.grid.entry(row, station);
+    const Row& secondary = axis.grid.rows[row];
+    const int own_number = axis.grid.entry(0, station)[word::number] + secondary.number_offset;
+    if (entry[word::number] == 0) {
+        entry[word::number] = own_number;
+    }
+    std::optional<PointTarget> target = point_target(axis, entry[word::number], owner_bit, own_number, owner_bit);
+    float station_value = real(entry, word::station);
+    if (!axis.in_range(station_value)) {
+        axis.report(axis_point_message::station_outside);
+        return;
+    }
+    if (section.rotated) {
+        const Vec3f normal = section.frame.column(0);
+        if (is_failure(QDB_GEO_GAXPLANE3(&axis.item, secondary.letter, Options{plane_search_options}, section.point,
+                                         normal, station_value))) {
+            return;
+        }
+    }
+    LinePointf point;
+    if (is_failure(QDB_GEO_GAXIS3(&axis.item, secondary.letter, Options{}, station_value, {.tangent = true}, point))) {
+        return;
+    }
+    const Framef frame =
+        section.rotated && !turns_section(entry) ? section.frame : placed_frame(axis, point.tangent, entry);
+    axis.grid.position(row, station) = point.point;
+    if (axis.call.writes_points()) {
+        write_point(axis, target, point.point, frame);
+    }
+}
+
+void make_points(Axis& axis) {
+    Section section;
+    for (std::size_t station = 0; station < axis.grid.station_count(); ++station) {
+        make_axis_point(axis, station, section);
+        for (std::size_t row = 1; row < axis.grid.rows.size(); ++row) {
+            if (holds_placement(axis.grid.entry(row, station))) {
+                make_secondary_point(axis, row, station, section);
+            }
+        }
+    }
+}
+
+/// What a row carries from one placement to the next: where the next segment starts.
+struct Carried {
+    q::Word number = 0;      ///< the start point's number, also the line's
+    q::Word number_out = 0;  ///< the segment number leaving the start point
+    float station = 0;
+    Vec3f position;
+    q::Word group = 0;
+};
+
+/// The station on secondary axis `letter` nearest to `position`, starting from `station`.
+float station_on_secondary(const Axis& axis, int letter, const Vec3f& position, float station) {
+    QDB_GEO_GAXLOT3(&axis.item, letter, Options{}, position, station);
+    return station;
+}
+
+/// The line of the segment from the carried start to `entry` at station index `station` of `row`. False
+/// when the line belongs to another owner (message 39): the row's start then stays where it was.
+bool make_segment(Axis& axis, std::size_t row, std::size_t station, const Carried& start) {
+    q::Database& database = *axis.call.database;
+    const q::Key key{line_key_high, start.number};
+    const std::optional<StoredRecords> stored = read_records(database, key);
+    if (!stored) {
+        axis.call.failed = true;
+        return true;
+    }
+    if (!stored->empty() && of_other_owner(stored->records.front())) {
+        axis.report(axis_point_message::line_of_other_owner, start.number);
+        return false;
+    }
+    const Placement& entry = axis.grid.entry(row, station);
+    const Row& line_row = axis.grid.rows[row];
+    SegmentEnds ends{start.number, entry[word::number], start.number_out, entry[word::number_in]};
+    float end_station = real(entry, word::station);
+    float start_station = start.station;
+    if (row > 0) {
+        start_station = station_on_secondary(axis, line_row.letter, start.position, start_station);
+        end_station = station_on_secondary(axis, line_row.letter, axis.grid.position(row, station), end_station);
+    }
+    const LineRecords records{
+        main_line_record(axis.key, axis.item.nr, line_row.letter, axis.call.writes_points() ? &ends : nullptr),
+        beam_record(stored->first_of(line_kind_beam), ends, start.group + line_row.group_offset, axis.z_reference),
+        reference_record(axis.item.nr, line_row.letter, start_station, end_station)};
+    if (!write_records(database, key, merged_line(*stored, records))) {
+        axis.call.failed = true;
+    }
+    return true;
+}
+
+void make_lines(Axis& axis, std::size_t row) {
+    continue_numbers(axis.grid, row);
+    Carried carried;
+    carried.station = static_cast<float>(axis.item.smin);
+    const bool join_all = (axis.call.flags & axis_points::join_all) != 0;
+    for (std::size_t station = 0; station < axis.grid.station_count(); ++station) {
+        const Placement& entry = axis.grid.entry(row, station);
+        if (!holds_placement(entry)) {
+            continue;
+        }
+        const bool joins = carried.number_out != 0 || (station >= 1 && join_all);
+        // A segment needs a start point: before the row's first placement there is none.
+        if (joins && carried.number != 0 && !make_segment(axis, row, station, carried)) {
+            continue;
+        }
+        carried.number = entry[word::number];
+        carried.number_out = entry[word::number_out];
+        carried.station = real(entry, word::station);
+        carried.position = axis.grid.position(row, station);
+        if (entry[word::group] >= 1) {
+            carried.group = entry[word::group];
+        }
+    }
+}
+
+void generate(Call& call, q::Word key) {
+    const LineHandle item = QDB_GEO_GET_GLN(call.slot, axis_key_high, key);
+    if (!item) {
+        return;
+    }
+    const std::optional<StoredRecords> stored = read_records(*call.database, {axis_key_high, key});
+    if (!stored) {
+        call.failed = true;
+        return;
+    }
+    std::optional<Grid> grid = grid_of(stored->records);
+    if (!grid) {
+        return;
+    }
+    const float extent = std::abs(static_cast<float>(item->smax) - static_cast<float>(item->smin));
+    Axis axis{call,
+              key,
+              *item,
+              std::move(*grid),
+              range_tolerance * std::max(1.0f, extent),
+              convert<float>(item->tnorm),
+              QDB_GEO_DATA_GET_IACHS(call.slot),
+              QDB_GIDTXT(key)};
+    make_points(axis);
+    if ((call.flags & (axis_points::write_lines | axis_points::join_all)) != 0) {
+        for (std::size_t row = 0; row < axis.grid.rows.size(); ++row) {
+            make_lines(axis, row);
+        }
+    }
+}
+
+/// The keys of the axes to work on, ascending.
+std::vector<q::Word> axis_keys(const q::Database& database, int first_key) {
+    const q::Word after = std::max(first_key - 1, lowest_axis_key);
+    std::vector<q::Word> keys;
+    try {
+        for (const q::Word key : database.keys(axis_key_high)) {
+            if (key > after && (first_key < 1 || key == first_key)) {
+                keys.push_back(key);
+            }
+        }
+    } catch (const q::StorageError&) {
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::optional<int> QDB_GEO_GAXP(int slot, int key_class, int first_key, int flags, int number_base) {
+    if (flags == 0) {
+        return std::nullopt;
+    }
+    Call call;
+    call.slot = slot;
+    call.database = q::databases().find(slot);
+    call.flags = flags;
+    call.automatic_base = (number_base + automatic_base_step - 1) / automatic_base_step * automatic_base_step;
+    if (!call.database || key_class != axis_key_high) {
+        return 0;
+    }
+    for (const q::Word key : axis_keys(*call.database, first_key)) {
+        generate(call, key);
+    }
+    return call.failed ? axis_points::failed : 0;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,291 @@
+#include "qvx/geo/builders/axis_points.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/record_view.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr q::Word owner_bit = 1024;
+
+q::Word name(std::string_view text) {
+    return q::packed_text(text, 4).front();
+}
+
+float real(const q::Record& record, std::size_t word) {
+    return std::bit_cast<float>(q::RecordView(record).word(word));
+}
+
+Vec3f reals3(const q::Record& record, std::size_t word) {
+    return {real(record, word), real(record, word + 1), real(record, word + 2)};
+}
+
+/// A placement record: zero words but those given.
+struct Placement {
+    float station = 0;
+    q::Word row = 0;
+    q::Word number = 0;
+    q::Word number_in = 0;
+    q::Word number_out = 0;
+
+    q::Record record() const {
+        q::Record words(47, 0);
+        words[0] = 107;
+        words[1] = row;
+        words[3] = number;
+        words[5] = number_in;
+        words[6] = number_out;
+        words[16] = std::bit_cast<q::Word>(station);
+        return words;
+    }
+};
+
+/// A secondary axis of the axis, offset by `dy` along its local y axis.
+q::Record secondary_axis(q::Word letter, q::Word number_offset, float dy) {
+    q::Record words(15, 0);
+    words[0] = 104;
+    words[1] = letter;
+    words[3] = number_offset;
+    words[5] = std::bit_cast<q::Word>(dy);
+    return words;
+}
+
+class AxisPoints : public testing::Test {
+  protected:
+    AxisPoints() { geometry_store().reset(); }
+    ~AxisPoints() override { geometry_store().reset(); }
+
+    static q::Database& work() { return q::databases().work(); }
+    static std::vector<q::Record> point(int number) { return work().records({30, number}); }
+    static std::vector<q::Record> line(int number) { return work().records({31, number}); }
+
+    /// A straight axis from (0, 0, 0) along x of `length`, carrying `records`.
+    static void axis(q::Word key, float length, const std::vector<q::Record>& records) {
+        std::array<float, axis_input::reals> input{};
+        input[axis_input::end] = length;
+        input[axis_input::normal + 2] = 1;
+        ASSERT_EQ(QDB_GEO_GAXB(0, 3, key, axis_build::straight, input, 3), 0);
+        for (const q::Record& record : records) {
+            work().append({3, key}, record);
+        }
+    }
+    const std::vector<q::Message>& messages() const { return process_.messages(); }
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(AxisPoints, NumbersPointsByStationAndJoinsThemByLines) {
+    const q::Word key = name("AX  ");
+    axis(key, 10, {Placement{10}.record(), Placement{0}.record(), Placement{5}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 2500), 0);
+    EXPECT_TRUE(messages().empty());
+    for (const int station : {0, 1, 2}) {
+        SCOPED_TRACE(station);
+        const std::vector<q::Record> records = point(3100 + 100 * station);
+        ASSERT_EQ(records.size(), 1u);
+        const q::Record& record = records[0];
+        EXPECT_EQ(record.size(), 46u);
+        EXPECT_EQ(record[0], 0);
+        EXPECT_EQ(record[1], key);
+        EXPECT_EQ(record[6], q::blank_word);  // numbered automatically
+        EXPECT_EQ(reals3(record, 10), (Vec3f{5.0f * station, 0, 0}));
+        EXPECT_EQ(reals3(record, 13), (Vec3f{1, 0, 0}));
+        EXPECT_EQ(reals3(record, 19), (Vec3f{0, 0, 1}));
+        EXPECT_EQ(record[30], q::blank_word);
+    }
+    EXPECT_TRUE(line(3300).empty());
+    const std::vector<q::Record> second = line(3200);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[0].size(), 42u);
+    EXPECT_EQ((std::vector<q::Word>(second[0].begin(), second[0].begin() + 7)),
+              (std::vector<q::Word>{100, key, key, 0, 3200, 3300, q::blank_word | owner_bit}));
+    const q::Record& beam = second[1];
+    EXPECT_EQ(beam.size(), 26u);
+    EXPECT_EQ((std::vector<q::Word>(beam.begin(), beam.begin() + 8)),
+              (std::vector<q::Word>{101, 1, 0, 0, 0, q::blank_word, q::blank_word, q::blank_word}));
+    EXPECT_EQ(real(beam, 11), 15.0f);
+    EXPECT_EQ(reals3(beam, 23), (Vec3f{0, 0, 1}));
+    EXPECT_EQ(second[2], (q::Record{-key, 0, std::bit_cast<q::Word>(5.0f), std::bit_cast<q::Word>(10.0f)}));
+}
+
+TEST_F(AxisPoints, PlacesPointsOnSecondaryAxes) {
+    const q::Word key = name("AX  ");
+    Placement everywhere{5, -1};
+    Placement given{7, 3, 45};
+    axis(key, 10, {secondary_axis(3, 0, 2), secondary_axis(4, 5, -1), everywhere.record(), given.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 1), 0);
+    // The axis point of the first station is 1100, its secondary points take the offsets 3 and 5.
+    for (const auto& [number, position] : {std::pair{1100, Vec3f{5, 0, 0}}, std::pair{1103, Vec3f{5, 2, 0}},
+                                           std::pair{1105, Vec3f{5, -1, 0}}, std::pair{45, Vec3f{7, 2, 0}}}) {
+        SCOPED_TRACE(number);
+        const std::vector<q::Record> records = point(number);
+        ASSERT_EQ(records.size(), 1u);
+        const Vec3f stored = reals3(records[0], 10);
+        EXPECT_NEAR(stored.x, position.x, 1e-6);
+        EXPECT_NEAR(stored.y, position.y, 1e-6);
+        EXPECT_NEAR(stored.z, position.z, 1e-6);
+        EXPECT_EQ(records[0][6] & owner_bit, number == 1100 ? 0 : owner_bit);
+    }
+    EXPECT_TRUE(point(1200).empty());  // the second station has no axis placement
+}
+
+TEST_F(AxisPoints, PlacesTemplatesWhereTheirReferencesAsk) {
+    const q::Word key = name("AX  ");
+    q::Record pattern = Placement{0, 0, 0}.record();
+    pattern[4] = 8;  // group
+    const q::Record id = q::packed_text("PATTERN", 16);
+    std::copy(id.begin(), id.end(), pattern.begin() + 25);
+    q::Record reference(7, 0);
+    reference[0] = 110;
+    std::copy(id.begin(), id.end(), reference.begin() + 1);
+    reference[6] = std::bit_cast<q::Word>(4.0f);
+    q::Record unknown = reference;
+    unknown[1] = name("XX  ");
+    unknown[6] = std::bit_cast<q::Word>(6.0f);
+    axis(key, 10, {pattern, reference, unknown, Placement{2}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), 0);
+    // Stations 2 and 4: the template's own station 0 and the unknown reference's 6 are none.
+    EXPECT_EQ(reals3(point(100).at(0), 10), (Vec3f{2, 0, 0}));
+    EXPECT_EQ(reals3(point(200).at(0), 10), (Vec3f{4, 0, 0}));
+    EXPECT_TRUE(point(300).empty());
+}
+
+TEST_F(AxisPoints, FindsSecondaryPointsOfATurnedSectionInItsPlane) {
+    const q::Word key = name("AX  ");
+    const float azimuth = 0.3f;
+    q::Record turned = Placement{5, -1}.record();
+    turned[19] = std::bit_cast<q::Word>(azimuth);
+    axis(key, 10, {secondary_axis(1, 0, 2), turned});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), 0);
+    const Vec3f local_x = reals3(point(100).at(0), 13);
+    EXPECT_NEAR(std::atan2(std::abs(local_x.y), local_x.x), azimuth, 1e-6);
+    // The plane through (5, 0, 0) across the turned local x meets the offset axis y = 2 here.
+    const Vec3f secondary = reals3(point(101).at(0), 10);
+    EXPECT_NEAR(secondary.x, 5 - 2 * std::tan(azimuth) * (local_x.y > 0 ? 1 : -1), 1e-5);
+    EXPECT_NEAR(secondary.y, 2, 1e-6);
+}
+
+TEST_F(AxisPoints, ReportsStationsOutsideTheAxis) {
+    const q::Word key = name("AX  ");
+    axis(key, 10, {Placement{10.005f}.record(), Placement{10.02f}.record(), Placement{-0.02f}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), 0);
+    ASSERT_EQ(messages().size(), 2u);
+    for (const q::Message& message : messages()) {
+        EXPECT_EQ(message.number, 37);
+        EXPECT_EQ(message.routine, "SM_READ_GAXP    ");
+        EXPECT_EQ(message.text.substr(0, 8), "    AX  ");
+        EXPECT_TRUE(message.integers.empty());
+    }
+    EXPECT_TRUE(point(100).empty());
+    EXPECT_EQ(point(200).size(), 1u);
+    EXPECT_TRUE(point(300).empty());
+}
+
+TEST_F(AxisPoints, LeavesPointsAndLinesOfOtherOwnersAlone) {
+    const q::Word key = name("AX  ");
+    const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
+    for (const int number : {1200, 1201, 5000}) {
+        work().replace({30, number}, std::vector<q::Record>{foreign});
+    }
+    work().replace({31, 1100}, std::vector<q::Record>{foreign});
+    axis(key, 10, {Placement{0}.record(), Placement{5}.record(), Placement{10, 0, 5000}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 1000), 0);
+    std::vector<int> numbers;
+    std::vector<int> values;
+    for (const q::Message& message : messages()) {
+        numbers.push_back(message.number);
+        values.insert(values.end(), message.integers.begin(), message.integers.end());
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{38, 38, 39, 39}));
+    EXPECT_EQ(values, (std::vector<int>{1200, 5000, 1100, 1100}));
+    for (const int number : {1200, 1201, 5000}) {
+        EXPECT_EQ(point(number), std::vector<q::Record>{foreign});
+    }
+    EXPECT_EQ(line(1100), std::vector<q::Record>{foreign});
+    // The automatic 1200 goes to the next free number, the given 5000 to the station's automatic one.
+    EXPECT_EQ(reals3(point(1202).at(0), 10), (Vec3f{5, 0, 0}));
+    EXPECT_EQ(reals3(point(1300).at(0), 10), (Vec3f{10, 0, 0}));
+    // The line from the first point is dropped; the start stays there, so the second segment is too.
+    EXPECT_TRUE(line(1200).empty());
+}
+
+TEST_F(AxisPoints, ContinuesSegmentNumbersIntoTheBeamRecords) {
+    const q::Word key = name("AX  ");
+    axis(key, 10, {Placement{0, 0, 0, 0, 4}.record(), Placement{5}.record(), Placement{10, 0, 0, 6, 2}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 3, 0), 0);
+    const q::Record into = line(100).at(1);
+    const q::Record out_of = line(200).at(1);
+    EXPECT_EQ(into[3], 4);
+    EXPECT_EQ(into[4], 6);
+    EXPECT_EQ(into[6], q::blank_word);
+    EXPECT_EQ(into[7], q::blank_word | owner_bit);
+    EXPECT_EQ(out_of[3], 4);
+    EXPECT_EQ(out_of[4], 6);
+    EXPECT_EQ(out_of[6], q::blank_word | owner_bit);
+    EXPECT_EQ(out_of[7], q::blank_word);
+}
+
+TEST_F(AxisPoints, RewritesItsOwnLinesInPlace) {
+    const q::Word key = name("AX  ");
+    axis(key, 10, {Placement{0}.record(), Placement{5}.record()});
+    q::Record beam(30, 0);
+    beam[0] = 101;
+    beam[1] = 9;
+    beam[3] = 11;
+    beam[4] = 12;
+    beam[11] = std::bit_cast<q::Word>(2.5f);
+    work().replace({31, 100}, std::vector<q::Record>{q::Record(39, 0), q::Record{102, 1}, beam, q::Record{-5, 0}});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 4, 0), 0);
+    const std::vector<q::Record> records = line(100);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].size(), 39u);
+    EXPECT_EQ(records[0][0], 100);
+    EXPECT_EQ(records[1], (q::Record{102, 1}));
+    EXPECT_EQ(records[2].size(), 30u);
+    EXPECT_EQ((std::vector<q::Word>(records[2].begin(), records[2].begin() + 5)),
+              (std::vector<q::Word>{101, 9, 0, 11, 12}));
+    EXPECT_EQ(real(records[2], 11), 2.5f);
+    EXPECT_EQ(records[3], (q::Record{-key, 0}));
+}
+
+TEST_F(AxisPoints, TakesOnlyTheNamedAxisAndDoesNothingWithoutFlags) {
+    axis(name("AA  "), 10, {Placement{1}.record()});
+    axis(name("BB  "), 10, {Placement{2}.record()});
+    EXPECT_EQ(QDB_GEO_GAXP(0, 3, 0, 0, 0), std::nullopt);
+    EXPECT_TRUE(point(100).empty());
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, name("BB  "), 1, 0), 0);
+    EXPECT_EQ(reals3(point(100).at(0), 10), (Vec3f{2, 0, 0}));
+    EXPECT_EQ(point(100).at(0)[1], name("BB  "));
+}
+
+TEST_F(AxisPoints, ReportsAFailedWriteAndKeepsTheStoredPoint) {
+    const q::Word key = name("AX  ");
+    axis(key, 10, {Placement{0}.record()});
+    const q::Record stored{0, key, 0};
+    work().replace({30, 100}, std::vector<q::Record>{stored, q::Record{1, 2}});
+    {
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), axis_points::failed);
+    }
+    EXPECT_EQ(point(100), (std::vector<q::Record>{stored, q::Record{1, 2}}));
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), 0);
+    EXPECT_EQ(point(100).size(), 2u);
+    EXPECT_EQ(point(100)[0].size(), 46u);
+}
+
+}  // namespace
+}  // namespace qvx::geo
