@@ -1,0 +1,86 @@
+// Secondary axes fitted through the cuts of a reference line with the normal planes of a primary axis.
+
+#include "qvx/geo/evaluation/synchronized_axes.h"
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/line_plane_intersection.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// Below this length the logarithmic spacing gives no usable count (e, where it gives 25 itself).
+constexpr double shortest_logarithmic_length = 2.72;
+constexpr int short_domain_samples = 25;
+
+/// Option words of the cut (start value and extension beyond the reference's ends) and of the evaluation of
+/// the reference at the cut (extension).
+constexpr Options cut_options{Options::start_value_mode | Options::extend};
+constexpr Options extended{Options::extend};
+
+/// The cut points and the primary stations at which they were taken.
+struct Samples {
+    std::vector<double> points;  ///< x, y, z a point
+    std::vector<double> stations;
+};
+
+Samples sample(const LineView& primary, const LineView& reference, double start, double length, int count) {
+    Samples samples;
+    const auto entries = static_cast<std::size_t>(count + 1);
+    samples.points.reserve(3 * entries);
+    samples.stations.reserve(entries);
+
+    LinePoint at_start;
+    QDB_GEO_GAXIS8(primary, Options{}, start, {}, at_start);
+    double sigma = 0;
+    QDB_GEO_GAXLOT8(reference, Options{}, at_start.point, sigma);
+
+    for (int i = 0; i <= count; ++i) {
+        const double fraction = static_cast<float>(i) / static_cast<float>(count);
+        const double station = start + fraction * length;
+        samples.stations.push_back(station);
+        LinePoint on_primary;
+        QDB_GEO_GAXIS8(primary, Options{}, station, {.frame = true}, on_primary);
+        double distance = 0;
+        QDB_GEO_GAXPLANE8(reference, cut_options, on_primary.point, on_primary.frame.column(0), sigma, &distance);
+        LinePoint cut;
+        QDB_GEO_GAXIS8(reference, extended, sigma, {}, cut);
+        samples.points.insert(samples.points.end(), {cut.point.x, cut.point.y, cut.point.z});
+    }
+    return samples;
+}
+
+}  // namespace
+
+int synchronized_sample_count(double length) {
+    if (!(length >= shortest_logarithmic_length)) {
+        return short_domain_samples;
+    }
+    return static_cast<int>(length / (0.25 * std::log10(length)));
+}
+
+int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, Line* secondary) {
+    if (!secondary) {
+        return -1;
+    }
+    const double start = primary.smin;
+    const double length = std::abs(primary.smax - primary.smin);
+    try {
+        const Samples samples = sample(view_line(&primary), view_line(&reference), start,
+                                       length, synchronized_sample_count(length));
+        const GeoStatus fitted =
+            QDB_GEO_GLN_SPLINEINTER(*secondary, line_interpolation::keep_parameters, spline_mode::global,
+                                    PointList{samples.points, 3}, std::span<const double>(samples.stations));
+        return fitted == GeoStatus::ok ? 0 : -1;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+}  // namespace qvx::geo

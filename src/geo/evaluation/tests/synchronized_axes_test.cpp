@@ -1,0 +1,79 @@
+// Secondary axes synchronised with a primary axis. Expected points are closed forms: the normal plane of a
+// straight along x at station s is x = s, and that of an arc of radius r about the origin at station s is
+// the ray at the angle s / r, which meets a concentric reference of radius R at R (cos, sin) of that angle.
+
+#include "qvx/geo/evaluation/synchronized_axes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "search_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+using namespace search_fixture;
+using testing_lines::expect_near;
+using testing_lines::line_of;
+
+class SynchronizedAxes : public SearchTest {
+  protected:
+    LineHandle secondary = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 4000001);
+
+    Vec3 secondary_at(double station) const {
+        LinePoint result;
+        EXPECT_LT(QDB_GEO_GAXIS8(view_line(secondary.get()), Options{}, station, {}, result), 128);
+        return result.point;
+    }
+};
+
+TEST_F(SynchronizedAxes, SamplesAtALogarithmicSpacingAndTwentyFiveTimesOnShortDomains) {
+    EXPECT_EQ(synchronized_sample_count(100), 200);
+    EXPECT_EQ(synchronized_sample_count(1000), 1333);
+    EXPECT_EQ(synchronized_sample_count(10000), 10000);
+    EXPECT_EQ(synchronized_sample_count(10), 40);
+    // No valid spacing at or below 1, and an unbounded one just above.
+    for (const double length : {0.0, 0.5, 1.0, 1.0001, 2.0, 2.7199}) {
+        EXPECT_EQ(synchronized_sample_count(length), 25) << length;
+    }
+    EXPECT_EQ(synchronized_sample_count(2.72), 25);
+}
+
+TEST_F(SynchronizedAxes, FollowsAParallelReferenceAtThePrimaryStations) {
+    const LineHandle primary = line_of(line_type::straight, {straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
+    const LineHandle reference =
+        line_of(line_type::straight, {straight({20, 5, 0}, {60, 5, 0}, 0, 40)}, 1000002);
+    ASSERT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*primary, *reference, secondary.get()), 0);
+    EXPECT_DOUBLE_EQ(secondary->smin, 0);
+    EXPECT_DOUBLE_EQ(secondary->smax, 100);
+    // Beyond the reference's ends the cuts lie on its extension.
+    for (const double station : {0.0, 10.0, 33.3, 77.7, 100.0}) {
+        SCOPED_TRACE(station);
+        expect_near(secondary_at(station), {station, 5, 0}, 1e-8);
+    }
+}
+
+TEST_F(SynchronizedAxes, KeepsTheAngleOnConcentricArcs) {
+    const LineHandle primary = line_of(line_type::arcs, {arc(100, 0, 1.5, 0)});
+    const LineHandle reference = line_of(line_type::arcs, {arc(105, 0, 1.5, 0)}, 1000002);
+    ASSERT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*primary, *reference, secondary.get()), 0);
+    for (const double station : {0.0, 12.5, 50.0, 99.9, 150.0}) {
+        SCOPED_TRACE(station);
+        const Vec3 point = secondary_at(station);
+        EXPECT_NEAR(std::hypot(point.x, point.y), 105, 1e-3);
+        EXPECT_NEAR(std::atan2(point.y, point.x), station / 100, 1e-3);
+    }
+}
+
+TEST_F(SynchronizedAxes, FitsShortPrimariesAndFailsWithoutASecondary) {
+    const LineHandle primary = line_of(line_type::straight, {straight({0, 0, 0}, {1, 0, 0}, 0, 1)});
+    const LineHandle reference = line_of(line_type::straight, {straight({0, 2, 0}, {1, 2, 0}, 0, 1)}, 1000002);
+    ASSERT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*primary, *reference, secondary.get()), 0);
+    expect_near(secondary_at(0.5), {0.5, 2, 0}, 1e-9);
+    EXPECT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*primary, *reference, nullptr), -1);
+}
+
+}  // namespace
+}  // namespace qvx::geo

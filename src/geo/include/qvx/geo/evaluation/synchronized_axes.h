@@ -1,0 +1,24 @@
+#pragma once
+
+// A secondary axis that follows a primary axis station by station: at every station of the primary it lies
+// where a reference line crosses the plane perpendicular to the primary there, so that the two are evaluated
+// at the same station.
+
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+/// The number of sample intervals over a primary domain of length `length`: length / (0.25 log10 length)
+/// truncated, so that samples lie 0.25 log10 length station units apart; 25 below a length of 2.72, where
+/// that spacing would vanish or turn negative.
+int synchronized_sample_count(double length);
+
+/// Replaces the geometry of `secondary` by a cubic spline whose parameters are the stations of `primary`:
+/// the domain is sampled at `synchronized_sample_count` + 1 stations, each sample cutting `reference` (on its
+/// extension where needed) with the plane through the primary's point and normal to its tangent, each cut
+/// starting from the station of the one before (the first from the foot of the primary's start point on the
+/// reference). A cut that fails keeps the station it started from. Answers 0, or -1 for a null secondary, no
+/// memory or a spline that cannot be fitted (the secondary is then left as it was).
+int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, Line* secondary);
+
+}  // namespace qvx::geo
