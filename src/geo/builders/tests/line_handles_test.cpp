@@ -1,0 +1,256 @@
+// Line items behind handles: ownership and release, the members read and written directly, secondary axes,
+// and the forwarding of set-ups, writes and evaluations.
+
+#include "qvx/geo/builders/line_handles.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr int axis_kind = line_kind::axis;
+constexpr int axis_number = 1000011;
+
+Line& item(QvxLineHandle handle) {
+    return *static_cast<Line*>(handle);
+}
+
+/// A private item that is released at the end of the scope.
+struct Handle {
+    QvxLineHandle value = nullptr;
+    Handle() { Y_QDB_GEO_GLN_ALLOCATE(&value); }
+    Handle(const Handle&) = delete;
+    ~Handle() { Y_QDB_GEO_GLN_FREE(value); }
+    std::weak_ptr<Line> watch() const { return item(value).weak_from_this(); }
+};
+
+int set_up_straight(QvxLineHandle handle, const std::array<double, 3>& start, const std::array<double, 3>& end) {
+    const int kind = 0;
+    const double zero[3] = {};
+    const double stations[2] = {};
+    return Y_QDB_GEO_GLN_SETUPARC(handle, &kind, start.data(), end.data(), zero, zero, stations);
+}
+
+int add_secondary(QvxLineHandle primary, char letter, const std::string& name = "DY", double dy = 0.5) {
+    const double dz = 0;
+    return Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(primary, letter, &dy, &dz, name.data(), static_cast<int>(name.size()),
+                                            "", 0);
+}
+
+class LineHandles : public testing::Test {
+  protected:
+    LineHandles() { geometry_store().reset(); }
+    ~LineHandles() override { geometry_store().reset(); }
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(LineHandles, AllocatesPrivateUndefinedItemsAndReleasesThem) {
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(nullptr), 0);
+    std::weak_ptr<Line> watched;
+    {
+        Handle handle;
+        EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(handle.value), line_type::undefined);
+        EXPECT_EQ(item(handle.value).options, 0);
+        watched = handle.watch();
+        EXPECT_FALSE(watched.expired());
+    }
+    EXPECT_TRUE(watched.expired());
+    Y_QDB_GEO_GLN_FREE(nullptr);
+}
+
+TEST_F(LineHandles, KeepsAFreedPrimaryForItsSecondaryAndCountsTheReference) {
+    QvxLineHandle primary = nullptr;
+    Y_QDB_GEO_GLN_ALLOCATE(&primary);
+    ASSERT_EQ(set_up_straight(primary, {0, 0, 0}, {10, 0, 0}), 0);
+    ASSERT_EQ(add_secondary(primary, 'b'), 1);
+    const std::weak_ptr<Line> watched = item(primary).weak_from_this();
+
+    Handle secondary;
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary, secondary.value, 'B'), 2);
+    EXPECT_EQ(item(primary).ref_count, 1);
+    EXPECT_EQ(item(secondary.value).secondary, 2);
+    EXPECT_EQ(item(secondary.value).type, line_type::straight);
+
+    Y_QDB_GEO_GLN_FREE(primary);
+    ASSERT_FALSE(watched.expired());
+    // The secondary still evaluates through the primary: the straight moved by 0.5 along its local y axis.
+    const int mode = 0;
+    const double station = 4;
+    double point[3] = {};
+    EXPECT_LT(Y_QDB_GEO_GAXIS_8(secondary.value, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 128);
+    EXPECT_NEAR(point[0], 4, 1e-12);
+    EXPECT_NEAR(std::hypot(point[1], point[2]), 0.5, 1e-12);
+
+    Y_QDB_GEO_GLN_FREE(secondary.value);
+    secondary.value = nullptr;
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(LineHandles, RefusesUnknownLettersAndLeavesTheSecondaryCleared) {
+    Handle primary;
+    Handle secondary;
+    ASSERT_EQ(set_up_straight(primary.value, {0, 0, 0}, {1, 0, 0}), 0);
+    ASSERT_EQ(set_up_straight(secondary.value, {0, 0, 0}, {1, 0, 0}), 0);
+    EXPECT_EQ(add_secondary(primary.value, '1'), -1);
+    ASSERT_EQ(add_secondary(primary.value, 'a'), 1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary.value, secondary.value, 'C'), -1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(secondary.value), line_type::undefined);
+    EXPECT_EQ(item(primary.value).ref_count, 0);
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(nullptr, secondary.value, 'A'), -1);
+}
+
+TEST_F(LineHandles, StoresSecondaryNamesBlankPaddedToSixteenCharacters) {
+    Handle primary;
+    ASSERT_EQ(add_secondary(primary.value, 'd', "ECC1"), 1);
+    ASSERT_EQ(add_secondary(primary.value, 'e', "ABCDEFGHIJKLMNOPQRST"), 2);
+    const auto& axes = item(primary.value).sec;
+    EXPECT_EQ(axes[0].id, 4);
+    EXPECT_EQ(q::unpack_text(axes[0].text1, 16), "ECC1            ");
+    EXPECT_EQ(q::unpack_text(axes[1].text1, 16), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(q::unpack_text(axes[1].text2, 16), std::string(16, ' '));
+}
+
+TEST_F(LineHandles, NormalisesTheZReferenceAboveOneMillionth) {
+    Handle handle;
+    item(handle.value).tnorm = {0, 1, 0};
+    const double tiny[3] = {0, 0, 1e-7};
+    Y_QDB_GEO_GLN_SET_LOCALZ(handle.value, tiny);
+    EXPECT_EQ(item(handle.value).tnorm, (Vec3{0, 1, 0}));
+    const double longer[3] = {0, 0, 5};
+    Y_QDB_GEO_GLN_SET_LOCALZ(handle.value, longer);
+    EXPECT_EQ(item(handle.value).tnorm, (Vec3{0, 0, 1}));
+    Y_QDB_GEO_GLN_SET_LOCALZ(nullptr, longer);
+}
+
+TEST_F(LineHandles, HandsOutKnotsAndTheRootsControlPoints) {
+    Handle curve;
+    const double points[15] = {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 0};
+    const double knots[7] = {0, 0, 0, 1, 2, 2, 2};
+    const int type = 5, degree = 3, rows = 3, count = 5, knot_count = 7;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPNURBS(curve.value, &type, &degree, points, &rows, &count, knots, &knot_count), 0);
+    const double* knot_values = nullptr;
+    int knot_total = 0;
+    item(curve.value).knot.resize(9, 2.0);  // a stored array longer than the curve uses
+    Y_QDB_GEO_GLN_GET_KNOTS(curve.value, &knot_values, &knot_total);
+    EXPECT_EQ(knot_total, 7);
+
+    ASSERT_EQ(add_secondary(curve.value, 'A'), 1);
+    Handle secondary;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(curve.value, secondary.value, 'A'), 1);
+    const double* control = nullptr;
+    int control_rows = 0;
+    int control_count = 0;
+    Y_QDB_GEO_GLN_GET_CPT(secondary.value, &control, &control_rows, &control_count);
+    EXPECT_EQ(control, item(curve.value).cpt.data());
+    EXPECT_EQ(control_rows, 3);
+    EXPECT_EQ(control_count, 5);
+    int values[3] = {-1, -1, -1};
+    Y_QDB_GEO_GLN_IAG(curve.value, values);
+    EXPECT_EQ(values[0], 5);
+    EXPECT_EQ(values[1], 3);
+}
+
+TEST_F(LineHandles, ConvertsToNurbsOnlyWhereTheTypeBecomesOne) {
+    Handle straight;
+    ASSERT_EQ(set_up_straight(straight.value, {0, 0, 0}, {3, 4, 0}), 0);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(straight.value), 0);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(straight.value), line_type::nurbs);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(straight.value), 0);
+    Handle undefined;
+    EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(undefined.value), 128);
+}
+
+TEST_F(LineHandles, WritesUnderTheGivenKeyAndReadsPrivateOrTableItems) {
+    Handle line;
+    ASSERT_EQ(set_up_straight(line.value, {0, 0, 0}, {3, 4, 0}), 0);
+    const int slot = 0, kind = axis_kind, number = axis_number;
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(line.value, &slot, &kind, &number), 0);
+    EXPECT_EQ(item(line.value).slot, 0);
+    EXPECT_EQ(item(line.value).kind, 0);
+    EXPECT_EQ(item(line.value).nr, 0);
+
+    QvxLineHandle own = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &kind, &number, &own, 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(own), line_type::straight);
+    const std::weak_ptr<Line> watched = item(own).weak_from_this();
+    Y_QDB_GEO_GLN_FREE(own);
+    EXPECT_TRUE(watched.expired());
+
+    QvxLineHandle kept = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &kind, &number, &kept, 1);
+    ASSERT_NE(kept, nullptr);
+    const std::weak_ptr<Line> table_item = item(kept).weak_from_this();
+    Y_QDB_GEO_GLN_FREE(kept);
+    EXPECT_FALSE(table_item.expired());
+
+    const int missing = axis_number + 1;
+    QvxLineHandle none = const_cast<int*>(&missing);  // overwritten
+    Y_QDB_GEO_GET_GLN(&slot, &kind, &missing, &none, 0);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(LineHandles, AnswersTheNullHandleResults) {
+    const int mode = 0, slot = 0, kind = 3, number = 1000001;
+    double station = 5, value = 7;
+    double vector[3] = {9, 9, 9}, other[3] = {9, 9, 9};
+    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(nullptr, &mode, &station, vector, nullptr, nullptr, nullptr, nullptr), 128);
+    EXPECT_EQ(Y_QDB_GEO_GAXLOT_8(nullptr, &mode, vector, &station, &value), 128);
+    EXPECT_EQ(station, 0);
+    EXPECT_EQ(Y_QDB_GEO_GAXPLANE_8(nullptr, &mode, vector, other, &station, &value), 128);
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(nullptr, &slot, &kind, &number), 128);
+    EXPECT_EQ(Y_QDB_GEO_GLN_REVERSE(nullptr), 128);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(nullptr), 128);
+    EXPECT_EQ(Y_QDB_GEO_GLN_GET_BBOX(nullptr, vector, other), -1);
+    EXPECT_EQ(vector[0], 9);
+    EXPECT_EQ(add_secondary(nullptr, 'A'), -1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(nullptr, nullptr, nullptr), -1);
+    double start = 1, end = 2;
+    Y_QDB_GEO_GLN_DOMAIN(nullptr, &start, &end);
+    EXPECT_EQ(start, 1);
+    const void* records = &start;
+    int count = 3;
+    Y_QDB_GEO_GLN_GET_ATB(nullptr, &records, &count);
+    EXPECT_EQ(records, nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(LineHandles, ApproximatesInCallsThatGoOnWhereTheCapacityRanOut) {
+    Handle line;
+    const int kind = 7;
+    const double a[3] = {10, 0, 0}, b[3] = {-10, 0, 0}, through[3] = {0, 10, 0}, zero[3] = {};
+    const double stations[2] = {};
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(line.value, &kind, a, b, through, zero, stations), 0);
+    const int mode = 0;
+    const double tolerance = 0.001;
+    double range[2] = {};
+    Y_QDB_GEO_GLN_DOMAIN(line.value, &range[0], &range[1]);
+    double start = range[0];
+    int total = 0;
+    for (int call = 0; call < 100 && start < range[1] - 1e-10; ++call) {
+        int flags[8] = {};
+        double points[32] = {};
+        int count = 8;
+        ASSERT_EQ(Y_QDB_GEO_GLN_POLYAPPROX(line.value, &mode, flags, points, &count, &start, &tolerance, range), 0);
+        ASSERT_GT(count, 0);
+        for (int k = 0; k < count; ++k) {
+            EXPECT_NEAR(std::hypot(points[4 * k + 1], points[4 * k + 2]), 10, 1e-9);
+        }
+        total += count;
+    }
+    EXPECT_GT(total, 16);
+    EXPECT_NEAR(start, range[1], 1e-9);
+}
+
+}  // namespace
+}  // namespace qvx::geo
