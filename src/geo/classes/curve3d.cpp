@@ -1,0 +1,347 @@
+// The base of the 3D curves and the operations of every curve over a line item.
+
+#include "qvx/geo/classes/curve3d.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "qvx/geo/builders/line_handles.h"
+#include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/classes/alignment_curve3d.h"
+#include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// Stations this close below the domain's end count as the end.
+constexpr double end_margin = 1e-10;
+/// Points a call of the polyline routine gives at most: for the caller's points and for the station lists.
+constexpr int point_batch = 32;
+constexpr int station_batch = 128;
+/// The polyline modes: within the domain, and extended beyond its ends.
+constexpr int polygon_within = 0;
+constexpr int polygon_extended = 1;
+/// Axis-variable segments of these types are polynomials; the others are formulas.
+constexpr int last_polynomial_kind = 4;
+/// The chord tolerance of trimming by re-interpolation.
+constexpr double reinterpolation_tolerance = 0.001;
+constexpr int given_stations = 128;
+
+bool evaluated(int status) {
+    return status < eval_code::failed;
+}
+
+/// One batch of polyline points: four reals a point (station, x, y, z).
+struct PolygonBatch {
+    std::vector<double> values;
+    std::vector<int> flags;
+    int count = 0;
+};
+
+/// Up to `capacity` points of the polyline from `start` on; `start` moves to where the next call goes on.
+int polygon_batch(void* handle, int mode, int capacity, double& start, double tolerance, const Interval& range,
+                  PolygonBatch& batch) {
+    batch.values.resize(4 * static_cast<std::size_t>(capacity));
+    batch.flags.resize(static_cast<std::size_t>(capacity));
+    batch.count = capacity;
+    const double window[2] = {range.start(), range.end()};
+    return Y_QDB_GEO_GLN_POLYAPPROX(handle, &mode, batch.flags.data(), batch.values.data(), &batch.count, &start,
+                                    &tolerance, window);
+}
+
+/// The first point of a batch that goes on where the previous one ran full repeats that batch's last point.
+int first_new_point(const PolygonBatch& batch, std::optional<double> last_station) {
+    return last_station && batch.count > 0 && batch.values[0] == *last_station ? 1 : 0;
+}
+
+double domain_end(const Curve3d& curve) {
+    const Interval domain = curve.domain();
+    return std::max(domain.start(), domain.end()) - end_margin;
+}
+
+}  // namespace
+
+bool Curve3d::writeQdb(int, int, int) const {
+    return false;
+}
+
+std::unique_ptr<Curve3d> Curve3d::loadQdb(int slot, int listKind, int number) {
+    void* handle = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &listKind, &number, &handle, 0);
+    if (!handle) {
+        return nullptr;
+    }
+    switch (Y_QDB_GEO_GLN_TYPE(handle)) {
+        case line_type::straight:
+            return std::unique_ptr<Curve3d>(new Line3d(handle));
+        case line_type::arcs:
+            return std::unique_ptr<Curve3d>(new Arc3d(handle));
+        case 2:
+            return std::unique_ptr<Curve3d>(new AlignmentCurve3d(handle));
+        case line_type::nurbs:
+        case line_type::rational_nurbs:
+        case line_type::rational_nurbs_7:
+            return std::unique_ptr<Curve3d>(new NurbsCurve3d(handle));
+        default:
+            Y_QDB_GEO_GLN_FREE(handle);
+            return nullptr;
+    }
+}
+
+IFCurve3d::IFCurve3d() {
+    Y_QDB_GEO_GLN_ALLOCATE(&m_data);
+}
+
+IFCurve3d::IFCurve3d(const IFCurve3d& other) : Curve3d(other) {
+    Y_QDB_GEO_GLN_ALLOCATE(&m_data);
+    Y_QDB_GEO_GLN_COPY(other.m_data, m_data);
+}
+
+IFCurve3d::IFCurve3d(void* data) : m_data(data) {}
+
+IFCurve3d::~IFCurve3d() {
+    Y_QDB_GEO_GLN_FREE(m_data);
+}
+
+bool IFCurve3d::writeQdb(int slot, int listKind, int number) const {
+    return Y_QDB_GEO_GLN_WRITE(m_data, &slot, &listKind, &number) == 0;
+}
+
+Interval IFCurve3d::domain() const {
+    double start = 0;
+    double end = 0;
+    Y_QDB_GEO_GLN_DOMAIN(m_data, &start, &end);
+    return {start, end};
+}
+
+BoundingBox IFCurve3d::extents() const {
+    std::array<double, 3> centre{};
+    std::array<double, 3> half{};
+    Y_QDB_GEO_GLN_GET_BBOX(m_data, centre.data(), half.data());
+    return BoundingBox(Point3d(centre.data()), Vector3d(half.data()));
+}
+
+bool IFCurve3d::eval(double station, Xform& frame, EvaluationMode mode) const {
+    const int word = mode;
+    std::array<double, 3> point{};
+    std::array<double, 3> tangent{};
+    std::array<double, 9> axes{};
+    const int status =
+        Y_QDB_GEO_GAXIS_8(m_data, &word, &station, point.data(), tangent.data(), nullptr, nullptr, axes.data());
+    frame = Xform::frame(Point3d(point.data()), Vector3d(&axes[0]), Vector3d(&axes[3]), Vector3d(&axes[6]));
+    return evaluated(status);
+}
+
+bool IFCurve3d::eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode) const {
+    const int word = mode;
+    std::array<double, 3> p{};
+    std::array<double, 3> t{};
+    const int status = Y_QDB_GEO_GAXIS_8(m_data, &word, &station, p.data(), t.data(), nullptr, nullptr, nullptr);
+    point = Point3d(p.data());
+    tangent = Vector3d(t.data());
+    return evaluated(status);
+}
+
+bool IFCurve3d::nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode) const {
+    const int word = mode;
+    const std::array<double, 3> p{point.x(), point.y(), point.z()};
+    return evaluated(Y_QDB_GEO_GAXLOT_8(m_data, &word, p.data(), &station, &distance));
+}
+
+bool IFCurve3d::intersectWith(const InfinitePlane& plane, double& station, double& second,
+                              EvaluationMode mode) const {
+    const int word = mode;
+    const std::array<double, 3> origin{plane.origin().x(), plane.origin().y(), plane.origin().z()};
+    const std::array<double, 3> normal{plane.normal().x(), plane.normal().y(), plane.normal().z()};
+    return evaluated(Y_QDB_GEO_GAXPLANE_8(m_data, &word, origin.data(), normal.data(), &station, &second));
+}
+
+Point3d IFCurve3d::startPoint() const {
+    Point3d point;
+    Vector3d tangent;
+    return eval(domain().start(), point, tangent) ? point : Point3d();
+}
+
+Point3d IFCurve3d::endPoint() const {
+    Point3d point;
+    Vector3d tangent;
+    return eval(domain().end(), point, tangent) ? point : Point3d();
+}
+
+bool IFCurve3d::reverse() {
+    return Y_QDB_GEO_GLN_REVERSE(m_data) == 0;
+}
+
+void IFCurve3d::transform(const Xform& x) {
+    std::array<double, 16> matrix{};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            matrix[static_cast<std::size_t>(4 * row + column)] = x(row, column);
+        }
+    }
+    Y_QDB_GEO_GLN_TRANS(m_data, matrix.data());
+}
+
+std::unique_ptr<Curve3d> IFCurve3d::trim(Interval range) const {
+    auto part = std::make_unique<NurbsCurve3d>();
+    const double start = range.start();
+    const double end = range.end();
+    if (Y_QDB_GEO_GLN_TRIM(m_data, part->pData(), &start, &end) != 0) {
+        return nullptr;
+    }
+    return part;
+}
+
+bool IFCurve3d::trim(Curve3d*& result, Interval range) const {
+    result = trim(range).release();
+    return result != nullptr;
+}
+
+bool IFCurve3d::split(Curve3d*& first, Curve3d*& second, double station) const {
+    auto before = std::make_unique<NurbsCurve3d>();
+    auto after = std::make_unique<NurbsCurve3d>();
+    if (Y_QDB_GEO_GLN_SPLIT(m_data, before->pData(), after->pData(), &station) != 0) {
+        return false;
+    }
+    first = before.release();
+    second = after.release();
+    return true;
+}
+
+std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> IFCurve3d::split(double station) const {
+    Curve3d* first = nullptr;
+    Curve3d* second = nullptr;
+    split(first, second, station);
+    return {std::unique_ptr<Curve3d>(first), std::unique_ptr<Curve3d>(second)};
+}
+
+bool IFCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
+                                          double tolerance) const {
+    double start = range.minVal();
+    if (!(start < domain_end(*this))) {
+        return false;
+    }
+    PolygonBatch batch;
+    std::optional<double> last_station;
+    int appended = 0;
+    int status = 0;
+    do {
+        status = polygon_batch(m_data, polygon_within, point_batch, start, tolerance, range, batch);
+        if (status != 0 || batch.count == 0) {
+            break;
+        }
+        for (int k = first_new_point(batch, last_station); k < batch.count; ++k) {
+            const double* value = &batch.values[4 * static_cast<std::size_t>(k)];
+            points.emplace_back(value[1], value[2], value[3]);
+            ++appended;
+        }
+        last_station = batch.values[4 * static_cast<std::size_t>(batch.count - 1)];
+    } while (start < domain_end(*this));
+    return appended > 1 && status == 0;
+}
+
+bool IFCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const {
+    return getPolygonalApproximation(points, domain(), tolerance);
+}
+
+std::vector<Point3d> IFCurve3d::getPolygonalApproximation(const Interval& range, double tolerance) const {
+    std::vector<Point3d> points;
+    getPolygonalApproximation(points, range, tolerance);
+    return points;
+}
+
+std::vector<Point3d> IFCurve3d::getPolygonalApproximation(double tolerance) const {
+    std::vector<Point3d> points;
+    getPolygonalApproximation(points, tolerance);
+    return points;
+}
+
+int IFCurve3d::getPolygonalApproximation(std::vector<double>& stations, std::vector<double>& coordinates,
+                                         const Interval& range, double tolerance) const {
+    if (stations.capacity() < station_batch) {
+        stations.reserve(station_batch);
+    }
+    if (coordinates.capacity() < 3 * station_batch) {
+        coordinates.reserve(3 * station_batch);
+    }
+    double start = range.minVal();
+    PolygonBatch batch;
+    std::optional<double> last_station;
+    int appended = 0;
+    while (start < domain_end(*this)) {
+        if (polygon_batch(m_data, polygon_extended, station_batch, start, tolerance, range, batch) != 0 ||
+            batch.count == 0) {
+            break;
+        }
+        for (int k = first_new_point(batch, last_station); k < batch.count; ++k) {
+            const double* value = &batch.values[4 * static_cast<std::size_t>(k)];
+            stations.push_back(value[0]);
+            coordinates.insert(coordinates.end(), value + 1, value + 4);
+            ++appended;
+        }
+        last_station = batch.values[4 * static_cast<std::size_t>(batch.count - 1)];
+    }
+    return appended;
+}
+
+bool IFCurve3d::trimByInterpolation(Curve3d*& result, Interval range) const {
+    std::vector<double> stations;
+    std::vector<double> coordinates;
+    const int reported = getPolygonalApproximation(stations, coordinates, range, reinterpolation_tolerance);
+    const int count = std::min(reported, static_cast<int>(stations.size()));
+    if (count < 2) {
+        return false;
+    }
+    auto curve = std::make_unique<NurbsCurve3d>();
+    if (!curve->createNurbsByInterpolation(given_stations, coordinates.data(), 3, count, stations.data(), count)) {
+        result = nullptr;
+        return false;
+    }
+    result = curve.release();
+    return true;
+}
+
+void IFCurve3d::setLocalZ(const Vector3d& z) {
+    const std::array<double, 3> values{z.x(), z.y(), z.z()};
+    Y_QDB_GEO_GLN_SET_LOCALZ(m_data, values.data());
+}
+
+std::vector<std::unique_ptr<math::ScalarFunction>> IFCurve3d::getVariables() const {
+    using Segment = math::SegmentalBezierFunction::SplineSegment;
+    std::vector<std::unique_ptr<math::ScalarFunction>> functions;
+    const void* records = nullptr;
+    int count = 0;
+    Y_QDB_GEO_GLN_GET_PRP(m_data, &records, &count);
+    const auto* entries = static_cast<const AxisVariableEntry*>(records);
+
+    std::string current;
+    std::vector<Segment> segments;
+    auto finish = [&] {
+        if (!segments.empty()) {
+            if (auto function = math::SegmentalBezierFunction::create(segments, current)) {
+                functions.push_back(std::move(function));
+            }
+        }
+        segments.clear();
+    };
+    for (int i = 0; i < count; ++i) {
+        const AxisVariableEntry& entry = entries[i];
+        std::string name;
+        q::qvx_lib_stdunpack(entry.name.data(), static_cast<int>(entry.name.size()), name);
+        if (name != current) {
+            finish();
+            current = name;
+        }
+        if (entry.vkind <= last_polynomial_kind) {
+            segments.emplace_back(entry.vs0, entry.coef[0], entry.coef[1], entry.coef[2], entry.coef[3]);
+        }
+    }
+    finish();
+    return functions;
+}
+
+}  // namespace qvx::geo

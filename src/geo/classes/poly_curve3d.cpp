@@ -1,0 +1,434 @@
+// Chains of 3D curves on one station axis.
+
+#include "qvx/geo/classes/poly_curve3d.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+
+
+namespace qvx::geo {
+
+namespace {
+
+/// Stations this close before a joint belong to the following piece; also the margin of trimming and
+/// splitting.
+constexpr double joint_margin = 1e-10;
+/// A foot or crossing this close ends the search over the pieces.
+constexpr double close_enough = 1e-6;
+constexpr double far_away = 1e30;
+/// Polyline points of two pieces this close are one joint.
+constexpr double joint_tolerance = 1e-9;
+
+/// Appends `piece` to `points`, taking a joint that both share once.
+void join(std::vector<Point3d>& points, const std::vector<Point3d>& piece) {
+    auto first = piece.begin();
+    if (!points.empty() && first != piece.end() && points.back().isEqualTo(*first, joint_tolerance)) {
+        ++first;
+    }
+    points.insert(points.end(), first, piece.end());
+}
+
+}  // namespace
+
+struct PolyCurve3d::Impl {
+    std::deque<std::unique_ptr<Curve3d>> curves;
+    std::deque<double> stations;
+    /// The start of each piece's domain, which the chain's operations leave as it is.
+    std::deque<double> starts;
+    /// The piece the last lookup found: stations are mostly asked for in order.
+    mutable std::size_t last_piece = 0;
+
+    /// The station after the last piece; 0 when the stations were cleared.
+    double back() {
+        if (stations.empty()) {
+            stations.push_back(0.0);
+        }
+        return stations.back();
+    }
+    double front() {
+        if (stations.empty()) {
+            stations.push_back(0.0);
+        }
+        return stations.front();
+    }
+};
+
+PolyCurve3d::PolyCurve3d(double start) : m_impl(std::make_unique<Impl>()) {
+    m_impl->stations.push_back(start);
+}
+
+PolyCurve3d::PolyCurve3d(const PolyCurve3d& other) : Curve3d(other), m_impl(std::make_unique<Impl>()) {
+    if (!other.m_impl->stations.empty()) {
+        m_impl->stations.push_back(other.m_impl->stations.front());
+    }
+    for (const auto& piece : other.m_impl->curves) {
+        push_back(piece->duplicate());
+    }
+}
+
+PolyCurve3d::~PolyCurve3d() = default;
+
+std::unique_ptr<PolyCurve3d> PolyCurve3d::create(double start) {
+    return std::make_unique<PolyCurve3d>(start);
+}
+
+void PolyCurve3d::push_back(Curve3d* c) {
+    push_back(std::unique_ptr<Curve3d>(c));
+}
+
+void PolyCurve3d::push_back(std::unique_ptr<Curve3d> c) {
+    if (!c) {
+        return;
+    }
+    const Interval piece = c->domain();
+    m_impl->stations.push_back(m_impl->back() + piece.length());
+    m_impl->starts.push_back(piece.start());
+    m_impl->curves.push_back(std::move(c));
+}
+
+void PolyCurve3d::append(Curve3d* c) {
+    push_back(c);
+}
+
+void PolyCurve3d::push_front(Curve3d* c) {
+    push_front(std::unique_ptr<Curve3d>(c));
+}
+
+void PolyCurve3d::push_front(std::unique_ptr<Curve3d> c) {
+    if (!c) {
+        return;
+    }
+    const Interval piece = c->domain();
+    m_impl->stations.push_front(m_impl->front() - piece.length());
+    m_impl->starts.push_front(piece.start());
+    m_impl->curves.push_front(std::move(c));
+}
+
+std::unique_ptr<Curve3d> PolyCurve3d::pop_back() {
+    if (m_impl->curves.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.back());
+    m_impl->curves.pop_back();
+    m_impl->stations.pop_back();
+    m_impl->starts.pop_back();
+    return piece;
+}
+
+std::unique_ptr<Curve3d> PolyCurve3d::pop_front() {
+    if (m_impl->curves.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.front());
+    m_impl->curves.pop_front();
+    m_impl->stations.pop_front();
+    m_impl->starts.pop_front();
+    return piece;
+}
+
+void PolyCurve3d::clear() {
+    m_impl->curves.clear();
+    m_impl->stations.clear();
+    m_impl->starts.clear();
+}
+
+int PolyCurve3d::size() const {
+    return static_cast<int>(m_impl->curves.size());
+}
+
+int PolyCurve3d::nCurves() const {
+    return size();
+}
+
+bool PolyCurve3d::empty() const {
+    return m_impl->curves.empty();
+}
+
+const Curve3d* PolyCurve3d::at(int i) const {
+    if (i < 0) {
+        throw std::out_of_range("PolyCurve3d::at");
+    }
+    return m_impl->curves.at(static_cast<std::size_t>(i)).get();
+}
+
+const Curve3d* PolyCurve3d::curve(int i) const {
+    return at(i);
+}
+
+const Curve3d* PolyCurve3d::front() const {
+    return empty() ? nullptr : m_impl->curves.front().get();
+}
+
+const Curve3d* PolyCurve3d::back() const {
+    return empty() ? nullptr : m_impl->curves.back().get();
+}
+
+double PolyCurve3d::sParameter(int i) const {
+    if (i < 0) {
+        throw std::out_of_range("PolyCurve3d::sParameter");
+    }
+    return m_impl->stations.at(static_cast<std::size_t>(i));
+}
+
+Interval PolyCurve3d::domain(int i) const {
+    if (m_impl->stations.size() <= 1) {
+        return {0, 0};
+    }
+    if (i < 0 || i >= size()) {
+        throw std::out_of_range("PolyCurve3d::domain");
+    }
+    const auto [a, b] = pieceStations(static_cast<std::size_t>(i));
+    return {a, b};
+}
+
+std::pair<double, double> PolyCurve3d::pieceStations(std::size_t i) const {
+    const auto& stations = m_impl->stations;
+    if (stations.size() <= 1) {
+        return {0, 0};
+    }
+    return {stations[i], stations[i + 1]};
+}
+
+double PolyCurve3d::chainStation(std::size_t i, double t) const {
+    return t - m_impl->starts[i] + m_impl->stations[i];
+}
+
+double PolyCurve3d::pieceParameter(std::size_t i, double s) const {
+    return s - m_impl->stations[i] + m_impl->starts[i];
+}
+
+PolyCurve3d* PolyCurve3d::duplicate() const {
+    return new PolyCurve3d(*this);
+}
+
+Interval PolyCurve3d::domain() const {
+    const auto& stations = m_impl->stations;
+    return stations.empty() ? Interval(0, 0) : Interval(stations.front(), stations.back());
+}
+
+BoundingBox PolyCurve3d::extents() const {
+    BoundingBox box;
+    for (const auto& piece : m_impl->curves) {
+        box.extendBy(piece->extents());
+    }
+    return box;
+}
+
+std::size_t PolyCurve3d::pieceAt(double station) const {
+    // Halving for the first joint that the station has not passed; pieces are in station order.
+    const auto& stations = m_impl->stations;
+    const std::size_t last = m_impl->curves.size() - 1;
+    auto passed = [&](std::size_t joint) { return station > stations[joint] - joint_margin; };
+    const std::size_t hint = m_impl->last_piece;
+    if (hint <= last && (hint == 0 || passed(hint)) && (hint == last || !passed(hint + 1))) {
+        return hint;
+    }
+    std::size_t low = 0;     // the station has passed the joints up to this piece
+    std::size_t high = last;  // and not those beyond this one
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (passed(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    m_impl->last_piece = low;
+    return low;
+}
+
+bool PolyCurve3d::eval(double station, Xform& frame, EvaluationMode mode) const {
+    if (empty()) {
+        throw std::out_of_range("PolyCurve3d::eval");
+    }
+    const std::size_t n = pieceAt(station);
+    return m_impl->curves[n]->eval(pieceParameter(n, station), frame, mode);
+}
+
+bool PolyCurve3d::eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode) const {
+    if (empty()) {
+        return false;
+    }
+    const std::size_t n = pieceAt(station);
+    return m_impl->curves[n]->eval(pieceParameter(n, station), point, tangent, mode);
+}
+
+bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode) const {
+    distance = far_away;
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
+        double s = 0;
+        double d = 0;
+        if (!m_impl->curves[i]->nearest(point, s, d)) {
+            continue;
+        }
+        if (d < distance) {
+            distance = d;
+            station = chainStation(i, s);
+            best = i;
+            if (distance < close_enough) {
+                return true;
+            }
+        }
+    }
+    if (mode == CLAMPED || !best) {
+        return true;
+    }
+    double s = 0;
+    double d = 0;
+    if (m_impl->curves[*best]->nearest(point, s, d, mode)) {
+        distance = d;
+        station = chainStation(*best, s);
+    }
+    return true;
+}
+
+bool PolyCurve3d::intersectWith(const InfinitePlane& plane, double& station, double& second,
+                                EvaluationMode mode) const {
+    if (empty()) {
+        return false;
+    }
+    second = far_away;
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
+        double s = 0;
+        double d = 0;
+        if (!m_impl->curves[i]->intersectWith(plane, s, d, mode)) {
+            return false;
+        }
+        if (d < second) {
+            second = d;
+            station = chainStation(i, s);
+            best = i;
+            if (second < close_enough) {
+                return true;
+            }
+        }
+    }
+    if (mode == CLAMPED) {
+        return true;
+    }
+    double s = 0;
+    double d = 0;
+    if (!m_impl->curves[best]->intersectWith(plane, s, d, mode)) {
+        return false;
+    }
+    second = d;
+    station = chainStation(best, s);
+    return true;
+}
+
+Point3d PolyCurve3d::startPoint() const {
+    return empty() ? Point3d() : m_impl->curves.front()->startPoint();
+}
+
+Point3d PolyCurve3d::endPoint() const {
+    return empty() ? Point3d() : m_impl->curves.back()->endPoint();
+}
+
+bool PolyCurve3d::reverse() {
+    return false;
+}
+
+std::unique_ptr<Curve3d> PolyCurve3d::trim(Interval range) const {
+    auto result = std::make_unique<PolyCurve3d>(0.0);
+    for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
+        const auto [a, b] = pieceStations(i);
+        if (range.start() + joint_margin > b) {
+            continue;
+        }
+        if (a > range.end() - joint_margin) {
+            break;
+        }
+        const Interval piece(a, b);
+        const Curve3d& c = *m_impl->curves[i];
+        if (!piece.contains(range.start(), -joint_margin) && !piece.contains(range.end(), -joint_margin)) {
+            result->push_back(c.duplicate());
+        } else {
+            result->push_back(c.trim(Interval(pieceParameter(i, range.start()), pieceParameter(i, range.end()))));
+        }
+    }
+    return result;
+}
+
+bool PolyCurve3d::trim(Curve3d*& result, Interval range) const {
+    result = trim(range).release();
+    return result != nullptr;
+}
+
+std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> PolyCurve3d::split(double station) const {
+    auto first = std::make_unique<PolyCurve3d>(0.0);
+    auto second = std::make_unique<PolyCurve3d>(0.0);
+    for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
+        const auto [a, b] = pieceStations(i);
+        const Curve3d& c = *m_impl->curves[i];
+        if (station > a + joint_margin && station < b - joint_margin) {
+            auto [before, after] = c.split(pieceParameter(i, station));
+            first->push_back(std::move(before));
+            second->push_back(std::move(after));
+        } else if (station > a + joint_margin) {
+            first->push_back(c.duplicate());
+        } else {
+            second->push_back(c.duplicate());
+        }
+    }
+    return {std::move(first), std::move(second)};
+}
+
+bool PolyCurve3d::split(Curve3d*& first, Curve3d*& second, double station) const {
+    auto [before, after] = split(station);
+    first = before.release();
+    second = after.release();
+    return first && second;
+}
+
+bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
+                                            double tolerance) const {
+    const double last = range.maxVal();
+    for (std::size_t k = 0; k < m_impl->curves.size(); ++k) {
+        const double start = m_impl->stations[k];
+        if (start > last) {
+            break;
+        }
+        const Interval piece(pieceParameter(k, range.start()), pieceParameter(k, range.end()));
+        join(points, m_impl->curves[k]->getPolygonalApproximation(piece, tolerance));
+    }
+    return true;
+}
+
+bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const {
+    for (const auto& piece : m_impl->curves) {
+        join(points, piece->getPolygonalApproximation(tolerance));
+    }
+    return true;
+}
+
+std::vector<Point3d> PolyCurve3d::getPolygonalApproximation(const Interval& range, double tolerance) const {
+    std::vector<Point3d> points;
+    getPolygonalApproximation(points, range, tolerance);
+    return points;
+}
+
+std::vector<Point3d> PolyCurve3d::getPolygonalApproximation(double tolerance) const {
+    std::vector<Point3d> points;
+    getPolygonalApproximation(points, tolerance);
+    return points;
+}
+
+void PolyCurve3d::transform(const Xform& x) {
+    for (auto& piece : m_impl->curves) {
+        piece->transform(x);
+    }
+}
+
+void PolyCurve3d::setLocalZ(const Vector3d& z) {
+    for (auto& piece : m_impl->curves) {
+        if (auto* line = dynamic_cast<IFCurve3d*>(piece.get())) {
+            line->setLocalZ(z);
+        }
+    }
+}
+
+}  // namespace qvx::geo

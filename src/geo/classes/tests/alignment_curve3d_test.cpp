@@ -1,0 +1,195 @@
+// Alignment curves and their vertical profiles. Expected pieces are worked by hand: gradients are height
+// differences over station differences, a vertical curve of radius R between gradients g and c has the
+// tangent length R (g - c) / 2, and the parabola below the tangent at distance u is u² / (2 R).
+
+#include "qvx/geo/classes/alignment_curve3d.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+using Segment = AlignmentCurve3d::VtbCalculatedSegment;
+
+tagQDB_GAXD_VTB vertical(double station, double height, double radius = 0) {
+    tagQDB_GAXD_VTB record;
+    record.station = station;
+    record.height = height;
+    record.radius = radius;
+    return record;
+}
+
+void expect_segment(const Segment& s, std::array<double, 2> stations, std::array<double, 2> heights,
+                    std::array<double, 2> gradients, double radius) {
+    EXPECT_NEAR(s.station[0], stations[0], 1e-9);
+    EXPECT_NEAR(s.station[1], stations[1], 1e-9);
+    EXPECT_NEAR(s.height[0], heights[0], 1e-9);
+    EXPECT_NEAR(s.height[1], heights[1], 1e-9);
+    EXPECT_NEAR(s.inclination[0], gradients[0], 1e-12);
+    EXPECT_NEAR(s.inclination[1], gradients[1], 1e-12);
+    EXPECT_NEAR(s.length, stations[1] - stations[0], 1e-9);
+    EXPECT_DOUBLE_EQ(s.radius, radius);
+}
+
+TEST(VerticalProfiles, GivesOneStraightForOnePointAndNoneForNone) {
+    EXPECT_TRUE(AlignmentCurve3d::calculateVtbSegments({}).empty());
+    const auto one = AlignmentCurve3d::calculateVtbSegments({vertical(100, 5)});
+    ASSERT_EQ(one.size(), 1u);
+    expect_segment(one[0], {0, 100}, {0, 5}, {0, 0}, 0);
+}
+
+TEST(VerticalProfiles, RoundsACrestOverTheWholeProfileWhateverTheRadiusSign) {
+    for (const double radius : {5000.0, -5000.0}) {
+        SCOPED_TRACE(radius);
+        const auto pieces =
+            AlignmentCurve3d::calculateVtbSegments({vertical(0, 0), vertical(100, 2, radius), vertical(200, 0)});
+        ASSERT_EQ(pieces.size(), 1u);
+        expect_segment(pieces[0], {0, 200}, {0, 0}, {0.02, -0.02}, 5000);
+        EXPECT_TRUE(pieces[0].isCurved());
+        const auto points = pieces[0].getPolygonalApproximation(5);
+        const double heights[] = {0, 0.75, 1, 0.75, 0};
+        ASSERT_EQ(points.size(), 5u);
+        for (std::size_t k = 0; k < 5; ++k) {
+            EXPECT_NEAR(points[k].x(), 50.0 * static_cast<double>(k), 1e-9);
+            EXPECT_NEAR(points[k].y(), heights[k], 1e-9);
+        }
+    }
+}
+
+TEST(VerticalProfiles, FitsTheLargestCurveIntoTheShorterStraightOfAKink) {
+    const auto pieces = AlignmentCurve3d::calculateVtbSegments({vertical(0, 0), vertical(100, 1), vertical(200, 0)});
+    ASSERT_EQ(pieces.size(), 2u);
+    expect_segment(pieces[0], {0, 100}, {0, 1}, {0.01, -0.01}, 0);
+    expect_segment(pieces[1], {100, 200}, {1, 0}, {-0.01, -0.01}, 0);
+    const std::vector<double> radii = AlignmentCurve3d::calculateMaxRadii(pieces);
+    ASSERT_EQ(radii.size(), 3u);
+    EXPECT_DOUBLE_EQ(radii[0], 0);
+    EXPECT_NEAR(radii[1], 10000, 1e-6);
+    EXPECT_DOUBLE_EQ(radii[2], 0);
+    EXPECT_EQ(AlignmentCurve3d::calculateMaxRadii({}), std::vector<double>({0, 0}));
+}
+
+TEST(VerticalProfiles, GivesTheRoomOfACurveBetweenItsStraights) {
+    // Gradients 0.02 and -0.02 with R = 1000: T = 20, the curve from 80 to 120 between straights of 80.
+    const auto pieces =
+        AlignmentCurve3d::calculateVtbSegments({vertical(0, 0), vertical(100, 2, 1000), vertical(200, 0)});
+    ASSERT_EQ(pieces.size(), 3u);
+    expect_segment(pieces[1], {80, 120}, {1.6, 1.6}, {0.02, -0.02}, 1000);
+    const std::vector<double> radii = AlignmentCurve3d::calculateMaxRadii(pieces);
+    // The curve may grow over both straights: 2 * 100 / 0.04.
+    ASSERT_EQ(radii.size(), 3u);
+    EXPECT_NEAR(radii[1], 5000, 1e-9);
+}
+
+TEST(VerticalProfiles, StartsAtTheFirstUsablePoint) {
+    // Two points at one station: the profile starts at the second, not at (0, 0).
+    const auto pieces = AlignmentCurve3d::calculateVtbSegments(
+        {vertical(50, 3), vertical(50, 4), vertical(150, 5), vertical(250, 4)});
+    ASSERT_EQ(pieces.size(), 2u);
+    expect_segment(pieces[0], {50, 150}, {4, 5}, {0.01, -0.01}, 0);
+    expect_segment(pieces[1], {150, 250}, {5, 4}, {-0.01, -0.01}, 0);
+    EXPECT_EQ(AlignmentCurve3d::getVtbTangentialPoints({vertical(50, 3), vertical(50, 4)}).size(), 2u);
+}
+
+TEST(VerticalProfiles, SamplesPiecesAtTheirEndsAndAloneAtTheStart) {
+    Segment straight;
+    straight.station[0] = 10;
+    straight.station[1] = 20;
+    straight.height[0] = 1;
+    straight.inclination[0] = 0.1;
+    const auto two = straight.getPolygonalApproximation(2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_DOUBLE_EQ(two[1].x(), 20);
+    EXPECT_DOUBLE_EQ(two[1].y(), 2);
+    const auto one = straight.getPolygonalApproximation(1);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_DOUBLE_EQ(one[0].x(), 10);
+    EXPECT_DOUBLE_EQ(one[0].y(), 1);
+    EXPECT_TRUE(straight.getPolygonalApproximation(0).empty());
+    EXPECT_TRUE(straight.isStraight());
+}
+
+class AlignmentCurves : public testing::Test {
+  protected:
+    AlignmentCurves() { geometry_store().reset(); }
+    ~AlignmentCurves() override { geometry_store().reset(); }
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(AlignmentCurves, BuildsFromTheMakersElements) {
+    AlignmentCurve3dMaker maker;
+    maker.set_station(1000).set_origin({5, 5, 0}).line(100).arc(50, 200).add_elevation_point(1000, 0, 0)
+        .add_elevation_point(1150, 3, 0);
+    ASSERT_EQ(maker.atb.size(), 3u);
+    EXPECT_EQ(maker.atb[2].arc_radius, 200);
+    const auto curve = maker.create();
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->objectType(), Curve3d::ALIGNMENTCURVE3D);
+    EXPECT_NEAR(curve->domain().start(), 1000, 1e-9);
+    EXPECT_NEAR(curve->domain().end(), 1150, 1e-6);
+    Point3d point;
+    Vector3d tangent;
+    ASSERT_TRUE(curve->eval(1050, point, tangent));
+    EXPECT_NEAR(point.x(), 55, 1e-6);
+    EXPECT_NEAR(point.y(), 5, 1e-6);
+    EXPECT_NEAR(std::abs(point.z()), 1, 1e-6);  // heights run along -z for axis 3
+
+    const auto vertical_points = curve->getVtbRecords();
+    ASSERT_EQ(vertical_points.size(), 2u);
+    EXPECT_NEAR(vertical_points[1].length, 150, 1e-6);
+    EXPECT_GE(curve->getAtbRecords().size(), 3u);
+
+    // The copy keeps the records.
+    const std::unique_ptr<AlignmentCurve3d> copy(curve->duplicate());
+    EXPECT_EQ(copy->getVtbRecords().size(), 2u);
+    EXPECT_EQ(copy->getAtbRecords().size(), curve->getAtbRecords().size());
+    ASSERT_TRUE(copy->eval(1050, point, tangent));
+    EXPECT_NEAR(point.x(), 55, 1e-6);
+
+    const std::unique_ptr<Curve3d> part = curve->trim(Interval(1020, 1120));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->objectType(), Curve3d::NURBSCURVE3D);
+    EXPECT_NEAR(part->domain().start(), 1020, 1e-9);
+    Point3d on_part;
+    ASSERT_TRUE(part->eval(1100, on_part, tangent));
+    ASSERT_TRUE(curve->eval(1100, point, tangent));
+    EXPECT_LT(on_part.distanceTo(point), 2e-3);
+}
+
+TEST_F(AlignmentCurves, RefusesTooFewMainPointsAndInconsistentStarts) {
+    AlignmentCurve3dMaker maker;
+    EXPECT_FALSE(maker.create());
+    AlignmentCurve3d curve;
+    EXPECT_EQ(curve.createAlignmentCurve(maker.atb.data(), 1), AlignmentCurve3d::NO_ITEM);
+    maker.atb.clear();
+    EXPECT_THROW(maker.set_station(3), std::runtime_error);
+    maker.line(10);
+    try {
+        maker.set_origin({1, 2, 3});
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "inconsistent data");
+    }
+    EXPECT_EQ(maker.atb[0].point, (Vec3{0, 0, 0}));
+}
+
+TEST_F(AlignmentCurves, WritesTransitionFamiliesIntoTheElementRecords) {
+    AlignmentCurve3dMaker maker;
+    maker.clothoid(10, 0, 100).bloss(10, 100, 200).sinus(10, 200, 0).cosinus(10, 0, -50).set_origin_direction({0, 2, 0});
+    const int kinds[] = {0, 2, 4, 5};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(maker.atb[static_cast<std::size_t>(k + 1)].transition_kind, kinds[k]);
+        EXPECT_EQ(maker.atb[static_cast<std::size_t>(k + 1)].options, alignment_given::length);
+    }
+    EXPECT_EQ(maker.atb[4].end_radius, -50);
+    EXPECT_EQ(maker.atb[0].direction, (Vec3{0, 2, 0}));
+    EXPECT_EQ(maker.atb[0].options, 25);
+}
+
+}  // namespace
+}  // namespace qvx::geo

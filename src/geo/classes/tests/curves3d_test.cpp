@@ -1,0 +1,367 @@
+// The 3D curves over line items. Expected values are closed forms of straights and circles: on an arc of
+// radius r from angle 0 the station of angle phi is r phi, and the foot of a point at height h above the
+// arc's plane and radial distance rho at an angle within the arc lies at that angle, at the distance
+// sqrt(h² + (rho - r)²).
+
+#include "qvx/geo/classes/curves3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "qvx/geo/classes/alignment_curve3d.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr int axis_kind = 3;
+
+void expect_point(const Point3d& actual, const Point3d& expected, double tolerance = 1e-9) {
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+    EXPECT_NEAR(actual.z(), expected.z(), tolerance);
+}
+
+Line& item_of(const IFCurve3d& curve) {
+    return *static_cast<Line*>(curve.pData());
+}
+
+class Curves3d : public testing::Test {
+  protected:
+    Curves3d() { geometry_store().reset(); }
+    ~Curves3d() override { geometry_store().reset(); }
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(Curves3d, MakesStraightsWhoseStationArgumentLeavesTheDomain) {
+    const auto line = Line3d::create({1, 2, 3}, {4, 6, 3}, 100);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->objectType(), Curve3d::LINE3D);
+    expect_point(line->startPoint(), {1, 2, 3});
+    expect_point(line->endPoint(), {4, 6, 3});
+    EXPECT_DOUBLE_EQ(line->domain().start(), 0);
+    EXPECT_DOUBLE_EQ(line->domain().end(), 5);
+
+    Point3d point;
+    Vector3d tangent;
+    ASSERT_TRUE(line->eval(2.5, point, tangent));
+    expect_point(point, {2.5, 4, 3});
+    Xform frame;
+    ASSERT_TRUE(line->eval(2.5, frame));
+    EXPECT_NEAR(frame(0, 0), 0.6, 1e-12);
+    EXPECT_NEAR(frame(1, 0), 0.8, 1e-12);
+    EXPECT_NEAR(frame(0, 3), 2.5, 1e-12);
+    EXPECT_EQ(frame(3, 3), 1);
+
+    const BoundingBox box = line->extents();
+    EXPECT_NEAR(box.center().x(), 2.5, 1e-9);
+    EXPECT_NEAR(box.halfwidth().y(), 2, 1e-9);
+}
+
+TEST_F(Curves3d, MakesArcsAboutACentreAndThroughAPoint) {
+    const auto through = Arc3d::create({1, 0, 0}, {-1, 0, 0}, {0, 1, 0});
+    ASSERT_TRUE(through);
+    EXPECT_EQ(through->objectType(), Curve3d::ARC3D);
+    double station = 0;
+    double distance = 0;
+    ASSERT_TRUE(through->nearest({0, 2, 0}, station, distance));
+    EXPECT_NEAR(station, pi / 2, 1e-9);
+    EXPECT_NEAR(distance, 1, 1e-9);
+
+    const auto about = Arc3d::create({5, 0, 0}, {0, 5, 0}, {0, 0, 0}, {0, 0, 1}, 7);
+    ASSERT_TRUE(about);
+    EXPECT_NEAR(about->domain().end(), 5 * pi / 2, 1e-9);
+    Point3d point;
+    Vector3d tangent;
+    ASSERT_TRUE(about->eval(5 * pi / 4, point, tangent));
+    expect_point(point, {5 * std::sqrt(0.5), 5 * std::sqrt(0.5), 0});
+    // Collinear points span no arc: no curve.
+    EXPECT_FALSE(Arc3d::create({0, 0, 0}, {2, 0, 0}, {1, 0, 0}));
+}
+
+TEST_F(Curves3d, FindsFeetOnRandomArcsAsTheClosedForm) {
+    std::mt19937 random(20261228);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> fraction(0, 1);
+    for (int trial = 0; trial < 500; ++trial) {
+        SCOPED_TRACE(trial);
+        const Point3d centre(10 * unit(random), 10 * unit(random), 10 * unit(random));
+        Vector3d normal(unit(random), unit(random), unit(random));
+        if (normal.length() < 0.1) {
+            normal = Vector3d(0, 0, 1);
+        }
+        normal.normalize();
+        Vector3d u = crossProduct(normal, std::abs(normal.x()) < 0.9 ? Vector3d(1, 0, 0) : Vector3d(0, 1, 0));
+        u.normalize();
+        const Vector3d v = crossProduct(normal, u);
+        const double r = 0.5 + 20 * fraction(random);
+        const double span = 0.3 + 2.7 * fraction(random);
+        auto on_circle = [&](double radius, double angle) {
+            return centre + u * (radius * std::cos(angle)) + v * (radius * std::sin(angle));
+        };
+        const auto arc = Arc3d::create(on_circle(r, 0), on_circle(r, span), centre, normal);
+        ASSERT_TRUE(arc);
+
+        const double phi = span * (0.1 + 0.8 * fraction(random));
+        const double rho = r * (0.2 + 1.8 * fraction(random));
+        const double h = r * unit(random);
+        const Point3d point = on_circle(rho, phi) + normal * h;
+        double station = 0;
+        double distance = 0;
+        ASSERT_TRUE(arc->nearest(point, station, distance));
+        // Within the foot search's length tolerance.
+        EXPECT_NEAR(station, r * phi, 1e-6 * r);
+        EXPECT_NEAR(distance, std::hypot(h, rho - r), 1e-6 * r);
+    }
+}
+
+TEST_F(Curves3d, TrimsAndSplitsIntoNurbsCurvesOnTheOriginal) {
+    const auto arc = Arc3d::create({10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
+    ASSERT_TRUE(arc);
+    const double length = arc->domain().end();
+
+    const std::unique_ptr<Curve3d> part = arc->trim(Interval(2, 12));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->objectType(), Curve3d::NURBSCURVE3D);
+    for (const Point3d& p : part->getPolygonalApproximation(1e-4)) {
+        EXPECT_NEAR(p.asVector().length(), 10, 1e-6);
+    }
+    // The cut is made at the parameter of the arc's rational form, which follows the arc length only
+    // nearly.
+    expect_point(part->startPoint(), {10 * std::cos(0.2), 10 * std::sin(0.2), 0}, 0.03);
+    EXPECT_NEAR(part->startPoint().asVector().length(), 10, 1e-9);
+
+    auto [first, second] = arc->split(length / 3);
+    ASSERT_TRUE(first && second);
+    expect_point(first->endPoint(), second->startPoint(), 1e-9);
+    expect_point(first->endPoint(), {10 * std::cos(pi / 3), 10 * std::sin(pi / 3), 0}, 0.03);
+    EXPECT_NEAR(first->endPoint().asVector().length(), 10, 1e-9);
+
+    // Outside the domain nothing is cut, and the outputs stay as they were.
+    Curve3d* a = nullptr;
+    Curve3d* b = reinterpret_cast<Curve3d*>(arc.get());
+    EXPECT_FALSE(arc->split(a, b, length + 1));
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, reinterpret_cast<Curve3d*>(arc.get()));
+    Curve3d* trimmed = nullptr;
+    EXPECT_FALSE(arc->trim(trimmed, Interval(length + 1, length + 2)));
+    EXPECT_FALSE(arc->split(length + 1).first);
+}
+
+TEST_F(Curves3d, ApproximatesWithinTheToleranceAndRefusesRangesBeyondTheEnd) {
+    const auto arc = Arc3d::create({100, 0, 0}, {-100, 0, 0}, {0, 100, 0});
+    ASSERT_TRUE(arc);
+    std::vector<Point3d> points;
+    ASSERT_TRUE(arc->getPolygonalApproximation(points, 1e-3));
+    ASSERT_GT(points.size(), 64u);  // more than two batches of the routine
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        const Point3d middle((points[k].x() + points[k + 1].x()) / 2, (points[k].y() + points[k + 1].y()) / 2, 0);
+        EXPECT_GT(points[k].distanceTo(points[k + 1]), 1e-9) << k;  // no point repeated
+        EXPECT_LT(100 - middle.asVector().length(), 1e-3 + 1e-9) << k;
+    }
+    expect_point(points.front(), {100, 0, 0});
+    expect_point(points.back(), {-100, 0, 0}, 1e-8);
+
+    const std::size_t before = points.size();
+    const double end = arc->domain().end();
+    EXPECT_FALSE(arc->getPolygonalApproximation(points, Interval(end - 1e-11, end + 5), 1e-3));
+    EXPECT_EQ(points.size(), before);
+}
+
+TEST_F(Curves3d, WritesAndLoadsEachTypeAsItsClass) {
+    const auto line = Line3d::create({0, 0, 0}, {3, 4, 0});
+    const auto arc = Arc3d::create({1, 0, 0}, {-1, 0, 0}, {0, 1, 0});
+    double points[12] = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
+    const auto nurbs = NurbsCurve3d::create(5, 3, points, 3, 4);
+    ASSERT_TRUE(line && arc && nurbs);
+    ASSERT_TRUE(line->writeQdb(0, axis_kind, 1000001));
+    ASSERT_TRUE(arc->writeQdb(0, axis_kind, 1000002));
+    ASSERT_TRUE(nurbs->writeQdb(0, axis_kind, 1000003));
+    EXPECT_EQ(item_of(*line).nr, 0);
+
+    const struct {
+        int number;
+        Curve3d::Type type;
+        const Curve3d* original;
+    } cases[] = {{1000001, Curve3d::LINE3D, line.get()},
+                 {1000002, Curve3d::ARC3D, arc.get()},
+                 {1000003, Curve3d::NURBSCURVE3D, nurbs.get()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::unique_ptr<Curve3d> loaded = Curve3d::loadQdb(0, axis_kind, c.number);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->objectType(), c.type);
+        EXPECT_NEAR(loaded->domain().end(), c.original->domain().end(), 1e-9);
+        const double middle = c.original->domain().mid();
+        Point3d expected, actual;
+        Vector3d tangent;
+        ASSERT_TRUE(c.original->eval(middle, expected, tangent));
+        ASSERT_TRUE(loaded->eval(middle, actual, tangent));
+        expect_point(actual, expected, 1e-9);
+    }
+    EXPECT_FALSE(Curve3d::loadQdb(0, axis_kind, 1000099));
+}
+
+TEST_F(Curves3d, LoadsNothingForLinesOfSegmentTypes) {
+    double points[12] = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
+    double parameters[4] = {0, 1, 2, 3};
+    // A line of cubic segments (type 3) has no curve class.
+    const auto cubic = NurbsCurve3d::createByInterpolation(0, points, 3, 4, parameters, 4);
+    ASSERT_TRUE(cubic);
+    Line& item = item_of(*cubic);
+    item.type = 3;
+    ASSERT_TRUE(cubic->writeQdb(0, axis_kind, 1000004));
+    EXPECT_FALSE(Curve3d::loadQdb(0, axis_kind, 1000004));
+}
+
+TEST_F(Curves3d, GivesNurbsDataAndConvertsLineItemCurves) {
+    double points[15] = {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 0};
+    const auto curve = NurbsCurve3d::create(5, 3, points, 3, 5);
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->degree(), 3);
+    EXPECT_EQ(curve->controlPointCount(), 5);
+    EXPECT_EQ(curve->knotCount(), 7);
+    int count = 0;
+    ASSERT_NE(curve->getKnots(count), nullptr);
+    EXPECT_EQ(count, 7);
+    int rows = 0;
+    const double* control = curve->getControlPoints(rows, count);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(count, 5);
+    item_of(*curve).cpt_rows = 2;
+    EXPECT_EQ(curve->getControlPoints(rows, count), nullptr);
+
+    const auto arc = Arc3d::create({1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1});
+    const auto converted = NurbsCurve3d::convertFrom(*arc);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->objectType(), Curve3d::NURBSCURVE3D);
+    Point3d point;
+    Vector3d tangent;
+    ASSERT_TRUE(converted->eval(converted->domain().mid(), point, tangent));
+    EXPECT_NEAR(point.asVector().length(), 1, 1e-9);
+
+    const std::unique_ptr<NurbsCurve3d> copy(converted->duplicate());
+    EXPECT_NE(copy->pData(), converted->pData());
+    EXPECT_NEAR(copy->domain().end(), converted->domain().end(), 1e-12);
+}
+
+TEST_F(Curves3d, InterpolatesPointsAtGivenStations) {
+    const std::vector<Point3d> points{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    const auto chosen = NurbsCurve3d::createByInterpolation(points);
+    ASSERT_TRUE(chosen);
+    const auto stationed = NurbsCurve3d::createByInterpolation(points, std::vector<double>{10, 12, 14, 16, 18});
+    ASSERT_TRUE(stationed);
+    EXPECT_DOUBLE_EQ(stationed->domain().start(), 10);
+    EXPECT_DOUBLE_EQ(stationed->domain().end(), 16);
+    Point3d point;
+    Vector3d tangent;
+    ASSERT_TRUE(stationed->eval(14, point, tangent));
+    expect_point(point, {2, 0, 0});
+    EXPECT_FALSE(NurbsCurve3d::createByInterpolation(std::vector<Point3d>{}));
+    EXPECT_FALSE(NurbsCurve3d::createByInterpolation(points, std::vector<Vector3d>{}));
+    EXPECT_TRUE(NurbsCurve3d::createByInterpolation(points, std::vector<Vector3d>{{1, 0, 0}, {1, 0, 0}}));
+}
+
+TEST_F(Curves3d, FollowsSecondaryAxesOfAPrimary) {
+    auto primary = Line3d::create({0, 0, 0}, {10, 0, 0});
+    primary->setLocalZ({0, 0, 1});
+    const auto offset = SecondaryCurve3d::create(*primary, 'c', 0, 2, "", "");
+    ASSERT_TRUE(offset);
+    EXPECT_EQ(offset->objectType(), Curve3d::SECONDARYCURVE3D);
+    EXPECT_EQ(offset->duplicate(), nullptr);
+    EXPECT_FALSE(offset->split(3).first);
+    Curve3d* first = nullptr;
+    Curve3d* second = nullptr;
+    EXPECT_FALSE(offset->split(first, second, 3));
+
+    // The primary goes first; its item lives on for the secondary.
+    primary.reset();
+    Point3d point;
+    Vector3d tangent;
+    ASSERT_TRUE(offset->eval(4, point, tangent));
+    EXPECT_NEAR(point.x(), 4, 1e-12);
+    EXPECT_NEAR(std::hypot(point.y(), point.z()), 2, 1e-12);
+
+    const std::unique_ptr<Curve3d> part = offset->trim(Interval(2, 6));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->objectType(), Curve3d::NURBSCURVE3D);
+    EXPECT_NEAR(part->domain().start(), 2, 1e-12);
+    EXPECT_NEAR(part->domain().end(), 6, 1e-12);
+    expect_point(part->startPoint(), offset->eval(2, point, tangent) ? point : Point3d(), 1e-9);
+    // A range beyond the end yields no polyline points: no curve, and the slot-13 form answers false.
+    Curve3d* none = nullptr;
+    EXPECT_FALSE(offset->trim(none, Interval(20, 30)));
+    EXPECT_FALSE(offset->trim(Interval(20, 30)));
+}
+
+TEST_F(Curves3d, FollowsAReferenceLineAlongAPrimary) {
+    const auto primary = Arc3d::create({100, 0, 0}, {0, 100, 0}, {0, 0, 0}, {0, 0, 1});
+    const auto reference = Arc3d::create({105, 0, 0}, {0, 105, 0}, {0, 0, 0}, {0, 0, 1});
+    const auto synchronized = SecondaryCurve3d::create(*primary, *reference);
+    ASSERT_TRUE(synchronized);
+    Point3d point;
+    Vector3d tangent;
+    for (const double station : {0.0, 40.0, 100.0, 157.0}) {
+        ASSERT_TRUE(synchronized->eval(station, point, tangent));
+        EXPECT_NEAR(point.asVector().length(), 105, 1e-3);
+        EXPECT_NEAR(std::atan2(point.y(), point.x()), station / 100, 1e-3);
+    }
+    EXPECT_TRUE(SecondaryCurve3d::create(*primary, 'A', 0, 0, "", ""));
+    EXPECT_FALSE(SecondaryCurve3d::create(*primary, '?', 0, 0, "", ""));
+}
+
+TEST_F(Curves3d, TurnsRunsOfEquallyNamedAxisVariablesIntoFunctions) {
+    const auto line = Line3d::create({0, 0, 0}, {30, 0, 0});
+    auto record = [](const char* name, double start, double value, int kind = 0) {
+        AxisVariableEntry entry;
+        q::pack_text(name, 16, entry.name);
+        entry.vkind = kind;
+        entry.vs0 = start;
+        entry.coef = {value, 1, 0, 0};
+        return entry;
+    };
+    item_of(*line).var = {record("A", 0, 0), record("A", 10, 10), record("B", 0, 5), record("B", 10, 6),
+                          record("B", 20, 0, 5), record("A", 20, 1), record("A", 25, 2)};
+    const auto functions = line->getVariables();
+    // A with two segments, B with two (the formula adds nothing), then A again.
+    ASSERT_EQ(functions.size(), 3u);
+    EXPECT_EQ(q::trim_blanks(functions[0]->name()), "A");
+    EXPECT_EQ(q::trim_blanks(functions[1]->name()), "B");
+    EXPECT_EQ(q::trim_blanks(functions[2]->name()), "A");
+    EXPECT_DOUBLE_EQ(functions[0]->eval(5), 5);
+    EXPECT_DOUBLE_EQ(functions[1]->x_range().end(), 10);
+    EXPECT_TRUE(Line3d().getVariables().empty());
+}
+
+TEST_F(Curves3d, MovesAndReversesTheItem) {
+    auto line = Line3d::create({0, 0, 0}, {2, 0, 0});
+    line->transform(Xform::translation(1, 2, 3));
+    expect_point(line->startPoint(), {1, 2, 3});
+    ASSERT_TRUE(line->reverse());
+    expect_point(line->startPoint(), {3, 2, 3});
+    double station = 0;
+    double second = 0;
+    ASSERT_TRUE(line->intersectWith(InfinitePlane({2.5, 0, 0}, {1, 0, 0}), station, second));
+    EXPECT_NEAR(station, 0.5, 1e-9);
+}
+
+TEST_F(Curves3d, AnswersTheNullItemResults) {
+    Line3d unset;
+    EXPECT_EQ(unset.domain().end(), 0);
+    expect_point(unset.startPoint(), {0, 0, 0});
+    EXPECT_FALSE(unset.trim(Interval(0, 1)));
+    EXPECT_FALSE(unset.writeQdb(0, axis_kind, 1000005));
+    const BoundingBox box = unset.extents();
+    EXPECT_EQ(box.halfwidth().x(), 0);  // not the empty box
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,238 @@
+// Chains of curves: stations, piece lookup, searches, trimming, splitting and polylines, worked by hand from
+// the pieces' domains (a straight of length L has the domain (0, L), an arc of radius r and angle a (0, r a)).
+
+#include "qvx/geo/classes/poly_curve3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+void expect_point(const Point3d& actual, const Point3d& expected, double tolerance = 1e-9) {
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+    EXPECT_NEAR(actual.z(), expected.z(), tolerance);
+}
+
+/// A straight along x from (0, 0, 0) to (10, 0, 0), then a quarter arc of radius 6 / pi (length 3) turning
+/// left about (10, 6 / pi, 0).
+class PolyCurves : public testing::Test {
+  protected:
+    PolyCurves() {
+        geometry_store().reset();
+        chain = PolyCurve3d::create(5.0);
+        chain->push_back(Line3d::create({0, 0, 0}, {10, 0, 0}));
+        chain->push_back(std::unique_ptr<Curve3d>(
+            Arc3d::create({10, 0, 0}, {10 + r, r, 0}, {10, r, 0}, {0, 0, 1}).release()));
+    }
+    ~PolyCurves() override {
+        chain.reset();
+        geometry_store().reset();
+    }
+
+    q::testkit::FreshProcess process_;
+    const double r = 6 / pi;
+    std::unique_ptr<PolyCurve3d> chain;
+};
+
+TEST_F(PolyCurves, GivesEachPieceItsStretchOfStations) {
+    ASSERT_EQ(chain->size(), 2);
+    EXPECT_EQ(chain->objectType(), Curve3d::POLYCURVE3D);
+    EXPECT_DOUBLE_EQ(chain->sParameter(0), 5);
+    EXPECT_DOUBLE_EQ(chain->sParameter(1), 15);
+    EXPECT_NEAR(chain->sParameter(2), 18, 1e-12);
+    EXPECT_NEAR(chain->domain().end(), 18, 1e-12);
+    EXPECT_DOUBLE_EQ(chain->domain(1).start(), 15);
+    EXPECT_THROW(chain->at(2), std::out_of_range);
+    EXPECT_THROW(chain->at(-1), std::out_of_range);
+    EXPECT_THROW(chain->sParameter(3), std::out_of_range);
+
+    chain->push_front(Line3d::create({0, -4, 0}, {0, 0, 0}));
+    EXPECT_DOUBLE_EQ(chain->sParameter(0), 1);
+    EXPECT_DOUBLE_EQ(chain->sParameter(1), 5);
+    const std::unique_ptr<Curve3d> first = chain->pop_front();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->objectType(), Curve3d::LINE3D);
+
+    const std::unique_ptr<Curve3d> arc = chain->pop_back();
+    EXPECT_EQ(arc->objectType(), Curve3d::ARC3D);
+    EXPECT_DOUBLE_EQ(chain->domain().end(), 15);
+    chain->push_back(static_cast<Curve3d*>(nullptr));
+    EXPECT_EQ(chain->size(), 1);
+}
+
+TEST_F(PolyCurves, EvaluatesTheFollowingPieceAtAJoint) {
+    Point3d point;
+    Vector3d tangent;
+    const struct {
+        double station;
+        Point3d expected;
+    } cases[] = {{15, {10, 0, 0}},
+                 {15 - 1e-11, {10, 0, 0}},
+                 {14.9, {9.9, 0, 0}},
+                 {16.5, {10 + r * std::sin(pi / 4), r - r * std::cos(pi / 4), 0}},
+                 {0, {0, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        ASSERT_TRUE(chain->eval(c.station, point, tangent));
+        expect_point(point, c.expected);
+    }
+    // At 15 - 1e-11 the arc is evaluated (its tangent turns left of x).
+    Xform frame;
+    ASSERT_TRUE(chain->eval(17.9999, frame));
+    EXPECT_NEAR(frame(1, 3), r, 1e-3);
+
+    PolyCurve3d none;
+    EXPECT_FALSE(none.eval(0, point, tangent));
+    EXPECT_THROW(none.eval(0, frame), std::out_of_range);
+}
+
+TEST_F(PolyCurves, FindsTheNearestPieceAndSkipsFailedSearches) {
+    double station = 0;
+    double distance = 0;
+    ASSERT_TRUE(chain->nearest({4, 1, 0}, station, distance));
+    EXPECT_NEAR(station, 9, 1e-9);
+    EXPECT_NEAR(distance, 1, 1e-9);
+    // Twice the radius from the arc's centre, an eighth turn along it.
+    ASSERT_TRUE(chain->nearest({10 + 2 * r * std::sin(pi / 4), r - 2 * r * std::cos(pi / 4), 0}, station, distance));
+    EXPECT_NEAR(station, 16.5, 1e-7);
+    EXPECT_NEAR(distance, r, 1e-7);
+
+    // A piece that is not set up fails its search and contributes nothing.
+    chain->push_front(new Line3d());
+    ASSERT_TRUE(chain->nearest({4, 1, 0}, station, distance));
+    EXPECT_NEAR(distance, 1, 1e-9);
+
+    PolyCurve3d none;
+    station = 7;
+    ASSERT_TRUE(none.nearest({0, 0, 0}, station, distance));
+    EXPECT_EQ(distance, 1e30);
+    EXPECT_EQ(station, 7);
+}
+
+TEST_F(PolyCurves, IntersectsPlanesAndFailsWithAnyPiece) {
+    double station = 0;
+    double second = 0;
+    ASSERT_TRUE(chain->intersectWith(InfinitePlane({3, 0, 0}, {1, 0, 0}), station, second));
+    EXPECT_NEAR(station, 8, 1e-9);
+    chain->push_front(new Line3d());
+    EXPECT_FALSE(chain->intersectWith(InfinitePlane({3, 0, 0}, {1, 0, 0}), station, second));
+    EXPECT_FALSE(PolyCurve3d().intersectWith(InfinitePlane({3, 0, 0}, {1, 0, 0}), station, second));
+}
+
+TEST_F(PolyCurves, TrimsToAChainFromZero) {
+    const std::unique_ptr<Curve3d> part = chain->trim(Interval(8, 16.5));
+    const auto* trimmed = dynamic_cast<const PolyCurve3d*>(part.get());
+    ASSERT_NE(trimmed, nullptr);
+    ASSERT_EQ(trimmed->size(), 2);
+    EXPECT_DOUBLE_EQ(trimmed->sParameter(0), 0);
+    EXPECT_NEAR(trimmed->domain().end(), 8.5, 1e-9);
+    expect_point(trimmed->startPoint(), {3, 0, 0});
+    expect_point(trimmed->endPoint(), {10 + r * std::sin(pi / 4), r - r * std::cos(pi / 4), 0}, 1e-8);
+
+    const std::unique_ptr<Curve3d> whole = chain->trim(Interval(0, 40));
+    EXPECT_EQ(dynamic_cast<const PolyCurve3d&>(*whole).at(0)->objectType(), Curve3d::LINE3D);
+    Curve3d* nothing = nullptr;
+    ASSERT_TRUE(chain->trim(nothing, Interval(100, 200)));
+    EXPECT_TRUE(dynamic_cast<PolyCurve3d*>(nothing)->empty());
+    delete nothing;
+}
+
+TEST_F(PolyCurves, SplitsIntoTwoChains) {
+    auto [before, after] = chain->split(10);
+    const auto& first = dynamic_cast<const PolyCurve3d&>(*before);
+    const auto& second = dynamic_cast<const PolyCurve3d&>(*after);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 2);
+    expect_point(first.endPoint(), {5, 0, 0});
+    expect_point(second.startPoint(), {5, 0, 0});
+    EXPECT_NEAR(second.domain().end(), 8, 1e-9);
+
+    auto [none, all] = chain->split(2);
+    EXPECT_TRUE(dynamic_cast<const PolyCurve3d&>(*none).empty());
+    EXPECT_EQ(dynamic_cast<const PolyCurve3d&>(*all).size(), 2);
+}
+
+TEST_F(PolyCurves, JoinsPolylinesAtTrueJointsOnly) {
+    const std::vector<Point3d> points = chain->getPolygonalApproximation(1e-4);
+    int at_joint = 0;
+    for (const Point3d& p : points) {
+        at_joint += p.isEqualTo({10, 0, 0}, 1e-9) ? 1 : 0;
+    }
+    EXPECT_EQ(at_joint, 1);
+    const std::vector<Point3d> ranged = chain->getPolygonalApproximation(Interval(8, 17), 1e-4);
+    expect_point(ranged.front(), {3, 0, 0});
+    at_joint = 0;
+    for (const Point3d& p : ranged) {
+        at_joint += p.isEqualTo({10, 0, 0}, 1e-9) ? 1 : 0;
+    }
+    EXPECT_EQ(at_joint, 1);
+
+    // Two pieces that do not meet keep both ends.
+    PolyCurve3d gap;
+    gap.push_back(Line3d::create({0, 0, 0}, {1, 0, 0}));
+    gap.push_back(Line3d::create({2, 0, 0}, {3, 0, 0}));
+    EXPECT_EQ(gap.getPolygonalApproximation(1e-3).size(), 4u);
+}
+
+TEST_F(PolyCurves, RestartsAtZeroAfterClearing) {
+    chain->clear();
+    EXPECT_TRUE(chain->empty());
+    EXPECT_EQ(chain->domain().end(), 0);
+    chain->push_back(Line3d::create({0, 0, 0}, {4, 0, 0}));
+    EXPECT_DOUBLE_EQ(chain->sParameter(0), 0);
+    EXPECT_DOUBLE_EQ(chain->sParameter(1), 4);
+    chain->clear();
+    chain->push_front(Line3d::create({0, 0, 0}, {4, 0, 0}));
+    EXPECT_DOUBLE_EQ(chain->sParameter(0), -4);
+    EXPECT_DOUBLE_EQ(chain->sParameter(1), 0);
+}
+
+TEST_F(PolyCurves, DuplicatesKeepTheirStationsInStepWithoutSecondaries) {
+    const auto primary = Line3d::create({0, 0, 0}, {2, 0, 0});
+    chain->push_front(SecondaryCurve3d::create(*primary, 'A', 0, 1, "", ""));
+    ASSERT_EQ(chain->size(), 3);
+    const std::unique_ptr<PolyCurve3d> copy(chain->duplicate());
+    ASSERT_EQ(copy->size(), 2);
+    EXPECT_DOUBLE_EQ(copy->sParameter(0), 3);
+    EXPECT_DOUBLE_EQ(copy->sParameter(1), 13);
+    EXPECT_NE(copy->at(0), chain->at(1));
+}
+
+TEST_F(PolyCurves, ConvertsChainsOfLineItemsIntoOneNurbsCurve) {
+    const auto nurbs = NurbsCurve3d::convertFrom(*chain);
+    ASSERT_TRUE(nurbs);
+    expect_point(nurbs->startPoint(), {0, 0, 0});
+    expect_point(nurbs->endPoint(), {10 + r, r, 0}, 1e-8);
+
+    PolyCurve3d nested;
+    nested.push_back(Line3d::create({0, 0, 0}, {1, 0, 0}));
+    nested.push_back(chain->duplicate());
+    EXPECT_FALSE(NurbsCurve3d::convertFrom(nested));
+    EXPECT_FALSE(SecondaryCurve3d::create(nested, 'A', 0, 0, "", ""));
+    EXPECT_TRUE(NurbsCurve3d().createFrom(PolyCurve3d()));
+}
+
+TEST_F(PolyCurves, TransformsEveryPieceAndNeverReverses) {
+    chain->transform(Xform::translation(0, 0, 2));
+    expect_point(chain->startPoint(), {0, 0, 2});
+    EXPECT_DOUBLE_EQ(chain->sParameter(1), 15);
+    EXPECT_FALSE(chain->reverse());
+    expect_point(chain->startPoint(), {0, 0, 2});
+    const BoundingBox box = chain->extents();
+    EXPECT_NEAR(box.maximumCorner().x(), 10 + r, 1e-6);
+    EXPECT_EQ(PolyCurve3d().extents().halfwidth().x(), -1);  // the empty box
+}
+
+}  // namespace
+}  // namespace qvx::geo

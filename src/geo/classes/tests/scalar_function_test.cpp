@@ -1,0 +1,85 @@
+// Segmental Bezier functions. Expected values are worked by hand from the Bernstein form: a segment with
+// ordinates P0..P3 over [x0, x1] has the value (P0 + 3 P1 + 3 P2 + P3) / 8 at its middle.
+
+#include "qvx/geo/classes/scalar_function.h"
+
+#include <gtest/gtest.h>
+
+namespace qvx::math {
+namespace {
+
+using Segment = SegmentalBezierFunction::SplineSegment;
+using Support = SegmentalBezierFunction::SupportingPoint;
+
+Support point(double x, double y, int type = 0, double dy = 0) {
+    return {type, x, y, dy};
+}
+
+TEST(SegmentalBezierFunction, RunsStraightBetweenPlainPointsAndClampsOutside) {
+    const auto f = SegmentalBezierFunction::create(std::vector{point(0, 0), point(3, 3)}, "S");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->name(), "S");
+    EXPECT_DOUBLE_EQ(f->eval(1.5), 1.5);
+    EXPECT_DOUBLE_EQ((*f)(-1), 0);
+    EXPECT_NEAR(f->eval(3), 3, 1e-11);
+    EXPECT_NEAR(f->eval(5), 3, 1e-11);
+    EXPECT_EQ(f->x_range().start(), 0);
+    EXPECT_EQ(f->x_range().end(), 3);
+}
+
+TEST(SegmentalBezierFunction, JumpsWherePointsShareAnAbscissa) {
+    const auto f = SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 0), point(1, 1), point(2, 1)});
+    ASSERT_TRUE(f);
+    EXPECT_DOUBLE_EQ(f->eval(1), 1);
+    EXPECT_DOUBLE_EQ(f->eval(0.999), 0);
+    const std::vector<geo::Point2d> expected{{0, 0}, {0.5, 0}, {1, 0}, {1, 1}, {1, 1}, {1.5, 1}, {2, 1}};
+    const std::vector<geo::Point2d> points = f->getPolygonalApproximation(2);
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_NEAR(points[k].x(), expected[k].x(), 1e-12) << k;
+        EXPECT_NEAR(points[k].y(), expected[k].y(), 1e-12) << k;
+    }
+}
+
+TEST(SegmentalBezierFunction, BuildsFromSplineSegmentsInPowerForm) {
+    // P0 = 0, P1 = 2/3, P2 = 4/3, P3 = 4: (0 + 2 + 4 + 4) / 8 at the middle.
+    const auto f = SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1), Segment(2, 4)});
+    ASSERT_TRUE(f);
+    EXPECT_DOUBLE_EQ(f->eval(1), 1.25);
+    // ddy is the coefficient of d²: y = d² is reproduced exactly.
+    const auto square = SegmentalBezierFunction::create(std::vector{Segment(0, 0, 0, 1), Segment(3, 9)});
+    EXPECT_NEAR(square->eval(1.2), 1.44, 1e-12);
+}
+
+TEST(SegmentalBezierFunction, RefusesTooLittleInput) {
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(0, 1)}));
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(0, 1)}));
+    // Segments that all start at one abscissa leave nothing to evaluate.
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(1, 1), Segment(1, 2), Segment(1, 3)}));
+}
+
+TEST(SegmentalBezierFunction, EstimatesSlopesOverEachPointsOwnInterval) {
+    const auto square = SegmentalBezierFunction::create(
+        std::vector{point(0, 0, 4), point(1, 1, 4), point(2, 4, 4), point(3, 9, 4)});
+    ASSERT_TRUE(square);
+    // Slope 2 at x = 1 and 4 at x = 2: P1 = 1 + 2/3, P2 = 4 - 4/3 on [1, 2].
+    EXPECT_DOUBLE_EQ(square->ordinates()[4], 1 + 2.0 / 3);
+    EXPECT_DOUBLE_EQ(square->ordinates()[5], 4 - 4.0 / 3);
+    // y = x at 0, 1, 3: the slope at 1 is 1, not 4/3.
+    const auto line = SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 1, 4), point(3, 3)});
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->ordinates()[2], 1 - 1.0 / 3);
+    EXPECT_DOUBLE_EQ(line->eval(0.5), 0.5);
+}
+
+TEST(SegmentalBezierFunction, TakesGivenSlopesOnOneSideOrBoth) {
+    // Leaving slope 3 at 0: P1 = 1, P2 = (3 + 1) / 2 = 2; value at the middle (0 + 3 + 6 + 3) / 8.
+    const auto leaving = SegmentalBezierFunction::create(std::vector{point(0, 0, 2, 3), point(1, 3)});
+    EXPECT_DOUBLE_EQ(leaving->eval(0.5), 1.5);
+    // Arriving slope 0 at 1: P2 = 3, P1 = 1.5.
+    const auto arriving = SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 3, 1, 0)});
+    EXPECT_DOUBLE_EQ(arriving->eval(0.5), (4.5 + 9 + 3) / 8);
+}
+
+}  // namespace
+}  // namespace qvx::math
