@@ -12,10 +12,15 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <memory>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -124,6 +129,32 @@ TEST(MainWindow, OpensTheFirstFileThatALaterStartHandsOver) {
 
     emit application().messageReceived("\"my file.dat\" second.dat -cwd:/data/project");
     EXPECT_EQ(window.opened, QStringList({"/data/project/my file.dat"}));
+}
+
+TEST(MainWindow, OpensTheFilesDroppedOnIt) {
+    TestMainWindow window;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/data/a b.dat"), QUrl("https://example.org/x.dat"),
+                  QUrl::fromLocalFile("/data/c.dat")});
+    // As a drag arrives: it enters the window, which accepts it, and drops.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    EXPECT_EQ(window.opened, QStringList({"/data/a b.dat", "/data/c.dat"}));
+}
+
+TEST(MainWindow, OffersTheStatusBarAndTheDefaultToolBarsInItsContextMenu) {
+    TestMainWindow window;
+    window.addToolBar("Standard");
+    const std::unique_ptr<QMenu> menu(window.createPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << action->text();
+    }
+    EXPECT_EQ(texts.mid(texts.size() - 3), QStringList({"&Statusbar", "", "Restore default"}));
 }
 
 TEST(MainWindow, FillsTheMenusOfTheActiveKindAsTheyOpen) {

@@ -77,6 +77,9 @@ class QVX_QT_MainWindow : public QMainWindow {
     /// Places the sub-window in the area and lets its view register its menus and actions.
     virtual void addSubWindow(QVX_QT_MdiSubWindow* sub);
 
+    /// Qt's menu of the tool bars and docks, with the status bar and "Restore default" (the default tool bars).
+    QMenu* createPopupMenu() override;
+
     /// The display scale of the screen showing `widget` (the "scale" switch when given), 1.0 without one.
     static double displayScale(const QWidget* widget);
 
@@ -126,7 +129,6 @@ class QVX_QT_MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    QMenu* createPopupMenu() override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
