@@ -1,0 +1,63 @@
+// The generation of points and lines along an axis: ten times the stations must take at most 1.2 times ten
+// times as long. Sorting the stations by exchange, or looking each placement's station up from the start of
+// the list, would make ten times the stations take a hundred times as long.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+#include <vector>
+
+#include "qvx/bench/side_by_side.h"
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/builders/axis_points.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/text.h"
+
+namespace {
+
+constexpr int small_count = 1000;
+constexpr int large_count = 10 * small_count;
+
+/// An axis along x, one unit a station, with placements at every station in shuffled order, a secondary
+/// axis and a second placement at every tenth station on it.
+qvx::q::Word make_axis(std::string_view name, int stations) {
+    const qvx::q::Word key = qvx::q::packed_text(name, 4).front();
+    std::array<float, qvx::geo::axis_input::reals> input{};
+    input[qvx::geo::axis_input::end] = static_cast<float>(stations);
+    input[qvx::geo::axis_input::normal + 2] = 1;
+    qvx::geo::QDB_GEO_GAXB(0, 3, key, qvx::geo::axis_build::straight, input, 3);
+    qvx::q::Database& work = qvx::q::databases().work();
+    work.append({3, key}, qvx::q::Record{104, 1, 0, 0, 0, std::bit_cast<qvx::q::Word>(1.5f)});
+    std::vector<int> order(static_cast<std::size_t>(stations));
+    for (int index = 0; index < stations; ++index) {
+        order[static_cast<std::size_t>(index)] = index;
+    }
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (const int station : order) {
+        qvx::q::Record placement(47, 0);
+        placement[0] = 107;
+        placement[1] = station % 10 == 0 ? -1 : 0;
+        placement[16] = std::bit_cast<qvx::q::Word>(static_cast<float>(station));
+        work.append({3, key}, placement);
+    }
+    return key;
+}
+
+void generate(qvx::q::Word key, int number_base) {
+    qvx::geo::QDB_GEO_GAXP(0, 3, key, 7, number_base);
+}
+
+}  // namespace
+
+int main() {
+    const qvx::q::Word small = make_axis("AS  ", small_count);
+    const qvx::q::Word large = make_axis("AL  ", large_count);
+    // The first runs write the points and lines; the timed ones rewrite them, as a repeated generation does.
+    generate(small, 1'000'000);
+    generate(large, 0);
+    const bool grows = qvx::bench::grows_with_records(
+        "points and lines of 10,000 stations against 10 x 1,000", [&] { generate(large, 0); },
+        [&] { generate(small, 1'000'000); }, 7);
+    return grows ? 0 : 1;
+}
