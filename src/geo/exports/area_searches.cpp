@@ -15,12 +15,9 @@
 
 using namespace qvx::geo;
 using exports::count_of;
+using exports::descriptor_of;
 
 namespace {
-
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, count_of(*length)};
-}
 
 template <class Real>
 std::span<Vector3<Real>> points_of(Real* values, int count) {

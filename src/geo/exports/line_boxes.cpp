@@ -8,11 +8,6 @@
 #include "exports/forward.h"
 
 using namespace qvx::geo;
-using exports::count_of;
-using exports::optional_argument;
-using exports::store_optional;
-
-namespace {}  // namespace
 
 /// The box of ITEM (centre, then half extents) between the two stations of WINDOW (null: its domain). The
 /// box is left alone for a line without segments.

@@ -9,6 +9,7 @@
 #include "qvx/geo/evaluation/line_evaluation.h"
 
 using namespace qvx::geo;
+using exports::descriptor_of;
 
 namespace {
 
@@ -85,10 +86,6 @@ struct AxisOutputs {
 
 const Line* item_of(const Line* const* item) {
     return item ? *item : nullptr;
-}
-
-std::span<const int> descriptor_of(const int* descriptor, const int* count) {
-    return {descriptor, exports::count_of(*count)};
 }
 
 /// Runs `call` with the caller's point as it stands and writes back what it set: the point, and the

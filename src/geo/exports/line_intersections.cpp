@@ -12,14 +12,11 @@
 #include "qvx/geo/evaluation/line_plane_intersection.h"
 
 using namespace qvx::geo;
+using exports::descriptor_of;
 
 namespace {
 
 constexpr std::size_t row_values = 4;
-
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, exports::count_of(*length)};
-}
 
 template <class Real>
 std::optional<std::array<Real, 2>> range_of(const Real* values) {

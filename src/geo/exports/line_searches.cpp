@@ -10,12 +10,9 @@
 #include "qvx/geo/evaluation/station_at_distance.h"
 
 using namespace qvx::geo;
+using exports::descriptor_of;
 
 namespace {
-
-std::span<const int> descriptor_of(const int* descriptor, const int* length) {
-    return {descriptor, exports::count_of(*length)};
-}
 
 /// A table of ROWS x COLUMNS values at VALUES, or none for a null address.
 ColumnTable<float> table_of(float* values, const int* rows, const int* columns) {
