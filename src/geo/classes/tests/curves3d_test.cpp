@@ -339,6 +339,13 @@ TEST_F(Curves3d, TurnsRunsOfEquallyNamedAxisVariablesIntoFunctions) {
     EXPECT_DOUBLE_EQ(functions[0]->eval(5), 5);
     EXPECT_DOUBLE_EQ(functions[1]->x_range().end(), 10);
     EXPECT_TRUE(Line3d().getVariables().empty());
+
+    // A, A, B, A: the runs of B and of the last A have one segment each, which make no function.
+    item_of(*line).var = {record("A", 0, 0), record("A", 10, 10), record("B", 0, 5), record("A", 20, 1)};
+    const auto single = line->getVariables();
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(q::trim_blanks(single[0]->name()), "A");
+    EXPECT_DOUBLE_EQ(single[0]->x_range().end(), 10);
 }
 
 TEST_F(Curves3d, MovesAndReversesTheItem) {
