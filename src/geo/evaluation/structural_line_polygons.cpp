@@ -226,7 +226,8 @@ class PolygonBuilder {
             return 0;
         }
         const float sag = length(at((a + b) / 2) - (p1 + p2) / 2.0f);
-        const double share = std::floor(static_cast<double>(b - a) * static_cast<double>(capacity_) / (hi - lo));
+        // In single precision, as the share decides the count.
+        const double share = std::floor((b - a) * static_cast<float>(capacity_) / (hi - lo));
         const double room = static_cast<double>(capacity_) - static_cast<double>(points_.size()) - 2;
         const double count = std::min({std::round(static_cast<double>(sag * sag_scale / chord)), share, room});
         return count > 0 ? static_cast<std::size_t>(count) : 0;

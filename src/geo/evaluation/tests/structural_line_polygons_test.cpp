@@ -93,6 +93,20 @@ TEST_F(StructuralLinePolygons, PlaceInteriorPointsByTheSagOfTheChord) {
     EXPECT_TRUE(polygon.points.empty());
 }
 
+TEST_F(StructuralLinePolygons, ShareTheCapacityInSinglePrecision) {
+    // Three arcs of 0.491 radians, radius 10, each asking for six interior points, with room for 15. A
+    // segment's share of the room, 4.91 * 15 / 14.73, is 5 exactly but 4.9999995 in single precision
+    // (Python's struct module rounding each step to float): four interior points each, until the room runs
+    // short for the last arc.
+    const LineHandle one = arc(1000001, 0.491);
+    const LineHandle two = joined(1000002, *one, *one);
+    joined(1000003, *two, *one);
+    put(31, 3, {head(), reference_to(1000003)});
+    StructuralPolygon polygon;
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{3}, 15, polygon), 0);
+    EXPECT_EQ(flags_of(polygon), (std::vector<int>{3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 3}));
+}
+
 TEST_F(StructuralLinePolygons, MarkWhereTheCurvatureChanges) {
     // An arc of curvature 0.1 through 0.5 radians, then its mirror image of curvature -0.1.
     const LineHandle left = arc(1000001, 0.5);
