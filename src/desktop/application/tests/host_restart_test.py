@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The test host's geometry, its recent files (the newest 8 of 9) and its print options return after a restart;
-with -scale:1.5 its icons are 24 pixels.
+with -scale:1.5 its icons are 24 pixels; a later start hands its file over to the running one.
 
 Runs on an X server and window manager of its own (Xvfb and openbox, with a private configuration), since a
 window manager decides where windows go.
@@ -41,6 +41,27 @@ def run_host(host, display, arguments):
     }
 
 
+def check_hand_over(host, display, path):
+    """A later start hands its file, named relative to its own folder, to the running host and ends."""
+    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    first = subprocess.Popen([host], env=environment, stdout=subprocess.PIPE, text=True)
+    try:
+        assert first.stdout.readline().startswith("restored: ")
+        later = subprocess.run([host, os.path.basename(path)], cwd=os.path.dirname(path), env=environment,
+                               capture_output=True, text=True, timeout=60)
+        assert later.stdout.strip() == "handed over", later.stdout
+        line = ""
+        while not line.startswith("opened: "):
+            line = first.stdout.readline()
+            assert line, "the running host ended without opening the file"
+        assert line.strip() == "opened: " + path, line
+        subprocess.run([host, "-quit"], env=environment, capture_output=True, timeout=60)
+        assert first.wait(timeout=30) == 0
+    finally:
+        if first.poll() is None:
+            first.kill()
+
+
 def main():
     host, screenshots = sys.argv[1], sys.argv[2]
     os.makedirs(screenshots, exist_ok=True)
@@ -64,6 +85,7 @@ def main():
         third = run_host(host, display, ["-scale:1.5", "-quit"])
         assert third["restored"] == second["restored"], (second, third)
         assert third["icons"] == "24", third["icons"]
+        check_hand_over(host, display, files[0])
         print("restored", second["restored"], "with", len(second["recent"]), "recent files;", second["printer"])
     finally:
         for process in processes:

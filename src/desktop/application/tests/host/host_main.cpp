@@ -3,7 +3,8 @@
 //   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-tile] [-activate:<n>] [-preview] [-menu:<title>] [-screenshot:<png>] [-quit]
 // prints "restored: x y w h" (the geometry it came up with), "recent: <file>" for each recent file and
 // "printer: <orientation> bw=<0|1> adjust=<option>" (the stored print options), and with -quit closes once
-// the files are open, as the user would. -printer:landscape sets landscape, colour and "ask before adjusting".
+// the files are open, as the user would. It prints "opened: <file>" for each document it opens, also for
+// the files that later starts hand over; a later start with -quit closes it. -printer:landscape sets landscape, colour and "ask before adjusting".
 
 #include <qvx/qt/application.h>
 #include <qvx/qt/command_line.h>
@@ -112,7 +113,9 @@ int main(int argc, char** argv) {
     }
     application.restorePrinter();
     say(printer_text(*application.getPrinter()));
-    QVX_QT_CommandLine& command_line = *window.getCommandLine();
+    // The program's own start; the window's command line changes with each later start.
+    QVX_QT_CommandLine command_line(0);
+    command_line.parse();
     for (int index = 0; index < command_line.getFileNameCount(); ++index) {
         window.openFile(command_line.getFileName(index), 0);
     }

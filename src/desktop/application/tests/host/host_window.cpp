@@ -4,6 +4,7 @@
 #include <qvx/qt/action.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/collector.h>
+#include <qvx/qt/command_line.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/menu.h>
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMdiSubWindow>
+#include <cstdio>
 
 #include "host_kinds.h"
 
@@ -129,11 +131,20 @@ QWidget* HostWindow::openFile(const QString& fileName, int childId) {
     return addDocument(kind, fileName);
 }
 
+void HostWindow::handleMessage(const QString& message) {
+    QVX_QT_MainWindow::handleMessage(message);
+    if (getCommandLine()->hasArg("quit")) {
+        close();
+    }
+}
+
 QWidget* HostWindow::addDocument(int kind, const QString& path) {
     QVX_QT_MdiSubWindow* sub = make_sub_window(kind, path);
     if (sub == nullptr) {
         return nullptr;
     }
+    std::printf("opened: %s\n", path.toUtf8().constData());
+    std::fflush(stdout);
     addSubWindow(sub);
     if (!path.startsWith('<')) {
         application()->addToRecentFileList(path);

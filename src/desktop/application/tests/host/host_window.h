@@ -22,6 +22,8 @@ class HostWindow : public QVX_QT_MainWindow {
     void updateGUI() override;
 
   public slots:
+    /// Opens the first file that a later start names; its switch -quit closes the window.
+    void handleMessage(const QString& message) override;
     void fileMenuAboutToShow() override;
     void viewMenuAboutToShow() override;
     void slotNewBeam();
