@@ -200,6 +200,8 @@ TEST(MainWindow, SavesEveryDocument) {
 
 TEST(MainWindow, ResetsToACentredWindowAndWritesItsDefaultsOnce) {
     QVX_QT_Settings& settings = *application().getAppSettings();
+    settings.remove("Geometry/mainDefault");  // written by the windows of earlier tests
+    settings.remove("Geometry/ToolbarDefault");
     {
         TestMainWindow window;
         window.resize(700, 400);
@@ -214,6 +216,11 @@ TEST(MainWindow, ResetsToACentredWindowAndWritesItsDefaultsOnce) {
         const QRect screen = QGuiApplication::screens().first()->geometry();
         EXPECT_EQ(window.geometry().x(), qMax(100, screen.center().x() + 1 - 300));
         EXPECT_FALSE(settings.contains("Geometry/main"));
+        window.getStatusBar()->hide();
+        emit application().signalCtrlAltEnd();
+        EXPECT_EQ(window.size(), QSize(700, 400)) << "the defaults";
+        window.slotRestoreToolbars();
+        EXPECT_FALSE(window.getStatusBar()->isHidden());
     }
     const QByteArray defaults = settings.value("Geometry/mainDefault").toByteArray();
     {
