@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,7 +94,8 @@ void QVX_QT_ItemDelegate::paint_format(QPainter& painter, const QStyleOptionView
     // A column without a scale has no bars.
     if (format->getMax() == 0)
         return;
-    const double v = t / format->getMax();
+    // A value beyond the scale fills its cell and no more: a longer bar would run into the next cells.
+    const double v = std::clamp(t / format->getMax(), -1.0, 1.0);
     if (v == 0 || !std::isfinite(v))
         return;
     const Bar drawn = bar(format->getFormat(), option.rect, w, h, v, w * v);

@@ -69,6 +69,32 @@ TEST(ItemDelegate, DrawsBarsAndFillsByTheColumnsFormat) {
     }
 }
 
+TEST(ItemDelegate, DrawsAValueBeyondTheScaleAsAFullCellAndNoFurther) {
+    QVX_QT_TableWidget table(3, 2, nullptr, "beyond");
+    table.setHorizontalHeaderItem(0, new QVX_QT_TableWidgetItem("c0"));
+    table.setHorizontalHeaderItem(1, new QTableWidgetItem("c1"));
+    table.setFormatInCol(0, QVX_QT_TableWidget::LeftBar);
+    table.setMinMaxInCol(0, 0, 10);
+    for (int row = 0; row < 3; ++row) {
+        table.setItem(row, 0, new QTableWidgetItem(QStringList{"50", "1e12", "-1e12"}[row]));
+        table.setItem(row, 1, new QTableWidgetItem(""));
+    }
+    table.setColumnWidth(0, 100);
+    table.setColumnWidth(1, 100);
+    table.resize(300, 160);
+    table.setConditionalFormatting(true);
+    const QImage picture = table.viewport()->grab().toImage();
+    const auto at = [&](int row, int column, int dx) {
+        const QRect cell = table.visualRect(table.model()->index(row, column));
+        return seen(picture.pixel(cell.left() + dx, cell.top() + 2));
+    };
+    EXPECT_EQ(at(0, 0, 50), Seen::blue);
+    EXPECT_EQ(at(1, 0, 50), Seen::blue);
+    EXPECT_EQ(at(2, 0, 50), Seen::red);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(at(row, 1, 5), Seen::white) << "the next cell of row " << row;
+}
+
 TEST(ItemDelegate, DrawsNothingWhileFormattingIsOffOrOutsideTheRange) {
     FormattedTable formatted;
     formatted.table.setConditionalFormatting(false);
