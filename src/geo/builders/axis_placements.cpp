@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "builders/axis_record_writing.h"
 #include "qvx/geo/storage/record_conversion.h"
 #include "qvx/q/record_view.h"
 
@@ -22,14 +23,9 @@ constexpr int letter_count = 26;
 
 /// A placement record in the current layout, cut or padded to 47 words.
 Placement placement_of(const q::Record& record) {
-    q::Record buffer(read_buffer_words, 0);
-    const auto copied = std::min(record.size(), buffer.size());
-    std::copy_n(record.begin(), copied, buffer.begin());
-    int length = static_cast<int>(copied);
-    QDB_GEO_DATA_CONVERT(converted_kind::axis, buffer, static_cast<int>(buffer.size()), length);
+    const q::Record current = in_current_layout(record, converted_kind::axis, read_buffer_words);
     Placement placement{};
-    std::copy_n(buffer.begin(), std::min<std::size_t>(placement_words, static_cast<std::size_t>(length)),
-                placement.begin());
+    std::copy_n(current.begin(), std::min(placement_words, current.size()), placement.begin());
     return placement;
 }
 

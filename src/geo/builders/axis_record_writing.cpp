@@ -1,5 +1,8 @@
 #include "builders/axis_record_writing.h"
 
+#include <algorithm>
+
+#include "qvx/geo/storage/record_conversion.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
 
@@ -15,6 +18,28 @@ std::optional<std::vector<q::Record>> read_axis_records(int slot, q::Key key) {
     } catch (const q::StorageError&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::vector<q::Word>> axis_keys(int slot, std::int32_t high) {
+    const q::Database* database = q::databases().find(slot);
+    if (!database) {
+        return std::nullopt;
+    }
+    try {
+        return database->keys(high);
+    } catch (const q::StorageError&) {
+        return std::nullopt;
+    }
+}
+
+q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity) {
+    q::Record buffer(capacity, 0);
+    const std::size_t copied = std::min(record.size(), buffer.size());
+    std::copy_n(record.begin(), copied, buffer.begin());
+    int length = static_cast<int>(copied);
+    QDB_GEO_DATA_CONVERT(kind, buffer, static_cast<int>(buffer.size()), length);
+    buffer.resize(std::min(buffer.size(), static_cast<std::size_t>(std::max(length, 0))));
+    return buffer;
 }
 
 bool append_axis_records(int slot, q::Key key, std::span<const q::Record> records) {

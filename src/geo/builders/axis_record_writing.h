@@ -1,8 +1,10 @@
 #pragma once
 
-// Whole-key reads and writes of the records of an axis for the builders: each write changes the key
-// completely or not at all, so that a failed write leaves the stored records as they were.
+// Whole-key reads and writes of the records of an axis for the builders (each write changes the key
+// completely or not at all, so that a failed write leaves the stored records as they were), and the
+// current layout of a record read.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,6 +16,14 @@ namespace qvx::geo {
 /// The records of `key` in the database of data slot `slot`; none when no database is open there or
 /// its records cannot be read.
 std::optional<std::vector<q::Record>> read_axis_records(int slot, q::Key key);
+
+/// The key lows of `high` that hold records in the database of slot `slot`, ascending; none when no
+/// database is open there or it cannot be read.
+std::optional<std::vector<q::Word>> axis_keys(int slot, std::int32_t high);
+
+/// `record` in the current layout of its kind (key high) `kind`, read into a buffer of `capacity` words:
+/// longer records are cut.
+q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity);
 
 /// Adds `records` behind the key's records. False, and nothing written, when that fails.
 bool append_axis_records(int slot, q::Key key, std::span<const q::Record> records);

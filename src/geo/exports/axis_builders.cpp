@@ -1,10 +1,11 @@
-// The exported axis builders, the axis check and the generation of points and lines along axes. The
-// builders take 17 reals; the status is written last.
+// The exported axis builders, the axis check, the generation of points and lines along axes, the spline
+// axes and the set-up of secondary axes. The builders take 17 reals; the status is written last.
 
 #include "qvx/geo/builders/axis_builders.h"
 
 #include "exports/forward.h"
 #include "qvx/geo/builders/axis_points.h"
+#include "qvx/geo/builders/spline_axes.h"
 
 using namespace qvx::geo;
 using qvx::geo::exports::guarded;
@@ -37,4 +38,13 @@ QVX_GEO_API void QDB_GEO_GAXP(const int* slot, const int* key_class, const int* 
     if (result >= 0) {
         *status = result;
     }
+}
+
+QVX_GEO_API void QDB_GEO_GAXC(const int* slot, const int* kwh, const int* kwl, const int* options, const int* kind,
+                              const int* axis_code, int* status) noexcept {
+    *status = guarded([&] { return qvx::geo::QDB_GEO_GAXC(*slot, *kwh, *kwl, *options, *kind, *axis_code); });
+}
+
+QVX_GEO_API void QDB_GEO_SETUP_GAXS(const int* slot, const int* kwh, const int* kwl) noexcept {
+    guarded([&] { return qvx::geo::QDB_GEO_SETUP_GAXS(*slot, *kwh, *kwl); });
 }

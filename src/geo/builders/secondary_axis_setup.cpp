@@ -1,0 +1,109 @@
+// The secondary axes that a primary line asks for in its records.
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "builders/axis_record_writing.h"
+#include "builders/structural_records.h"
+#include "qvx/geo/builders/spline_axes.h"
+#include "qvx/geo/evaluation/synchronized_axes.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/line_writing.h"
+#include "qvx/q/record_view.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr q::Word request_kind = 104;
+/// Word 2 of a request: minus the reference line until the axis is set up, then the new axis.
+constexpr std::size_t request_line_word = 2;
+constexpr int axis_key_high = 3;
+/// New secondary axes are numbered from here up to `last_secondary_number`.
+constexpr int first_secondary_number = 4'000'001;
+constexpr int last_secondary_number = 5'000'000;
+/// The first record of a new secondary axis: word 0 is 0, the others blank.
+constexpr std::size_t head_words = 23;
+
+/// One above the highest axis number from `first_secondary_number` below `last_secondary_number`, or
+/// `first_secondary_number`.
+std::optional<int> next_secondary_number(int slot) {
+    const std::optional<std::vector<q::Word>> keys = axis_keys(slot, axis_key_high);
+    if (!keys) {
+        return std::nullopt;
+    }
+    int highest = 0;
+    for (const q::Word key : *keys) {
+        if (key < last_secondary_number) {
+            highest = std::max(highest, key);
+        }
+    }
+    return highest >= first_secondary_number ? highest + 1 : first_secondary_number;
+}
+
+/// Builds and stores the secondary axis of the request; answers its number, or none.
+std::optional<int> set_up_request(int slot, int kwh, const Line& primary, q::Word reference_number, bool& failed) {
+    const LineHandle reference = QDB_GEO_GET_GLN(slot, kwh, reference_number);
+    if (!reference) {
+        return std::nullopt;
+    }
+    const std::optional<int> number = next_secondary_number(slot);
+    if (!number) {
+        failed = true;
+        return std::nullopt;
+    }
+    const LineHandle axis = QDB_GEO_GLN_ALLOCATE(slot, axis_key_high, *number);
+    if (QDB_GEO_GAX_CREATE_SYNCHRONIZED(primary, *reference, axis.get()) != 0) {
+        return std::nullopt;
+    }
+    const q::Record head = structural_records::new_record(head_words, q::blank_word, 0);
+    const q::Key key{axis_key_high, *number};
+    if (!replace_axis_records(slot, key, std::vector<q::Record>{head}) || QDB_GEO_WRITE_GLN(*axis) != GeoStatus::ok) {
+        replace_axis_records(slot, key, {});
+        failed = true;
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
+
+int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
+    const LineHandle primary = QDB_GEO_GET_GLN(slot, kwh, kwl);
+    if (!primary) {
+        return 0;
+    }
+    const q::Key key{kwh, kwl};
+    bool failed = false;
+    int set_up = 0;
+    for (std::size_t index = 0;; ++index) {
+        // Read again for every request: setting one up may add keys, and rewrites this one.
+        const std::optional<std::vector<q::Record>> records = read_axis_records(slot, key);
+        if (!records) {
+            return -1;
+        }
+        if (index >= records->size()) {
+            break;
+        }
+        q::Record request = (*records)[index];
+        const q::RecordView view(request);
+        if (view.word(0) != request_kind || view.word(request_line_word) >= 0) {
+            continue;
+        }
+        const std::optional<int> number = set_up_request(slot, kwh, *primary, -view.word(request_line_word), failed);
+        if (!number) {
+            continue;
+        }
+        std::vector<q::Record> updated = *records;
+        updated[index][request_line_word] = *number;
+        if (!replace_axis_records(slot, key, updated)) {
+            replace_axis_records(slot, {axis_key_high, *number}, {});
+            failed = true;
+            continue;
+        }
+        ++set_up;
+    }
+    return failed ? -1 : set_up;
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,190 @@
+#include "qvx/geo/builders/spline_axes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/record_view.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr q::Key line_key{3, 500};
+
+/// A record of kind `kind` with the doubles `values` from word 2.
+q::Record doubles_record(q::Word kind, std::initializer_list<double> values, q::Word word1 = 0) {
+    q::Record record(2 + 2 * values.size(), 0);
+    record[0] = kind;
+    record[1] = word1;
+    std::memcpy(record.data() + 2, std::data(values), values.size() * sizeof(double));
+    return record;
+}
+
+q::Record point(double parameter, Vec3 xyz) {
+    return doubles_record(192, {parameter, xyz.x, xyz.y, xyz.z, 0, 0, 0});
+}
+
+q::Record control_point(double weight, Vec3 xyz) {
+    return doubles_record(191, {weight, xyz.x, xyz.y, xyz.z, 0, 0, 0});
+}
+
+class SplineAxes : public testing::Test {
+  protected:
+    SplineAxes() { geometry_store().reset(); }
+    ~SplineAxes() override { geometry_store().reset(); }
+
+    static q::Database& work() { return q::databases().work(); }
+    static void put(const std::vector<q::Record>& records) { work().replace(line_key, records); }
+    static LineHandle stored_line() {
+        geometry_store().reset();
+        return QDB_GEO_GET_GLN(0, line_key.high, line_key.low);
+    }
+    static Vec3 at(const Line& line, int secondary, double station) {
+        LinePoint result;
+        EXPECT_EQ(QDB_GEO_GAXIS6(&line, secondary, Options{}, station, {}, result), 0);
+        return result.point;
+    }
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+const std::vector<Vec3> through{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+
+TEST_F(SplineAxes, InterpolatesPointRecordsAndKeepsTheirParametersOnRequest) {
+    std::vector<q::Record> records{q::Record{0}};
+    for (std::size_t index = 0; index < through.size(); ++index) {
+        records.push_back(point(static_cast<double>(index), through[index]));
+    }
+    put(records);
+    ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 0, 3), 0);
+    LineHandle line = stored_line();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->type, 5);
+    EXPECT_GT(line->smax, 3.5);  // the arc length of the spline
+    expect_near(at(*line, 0, line->smax), through.back(), 1e-9);
+    EXPECT_EQ(line->tnorm, (Vec3{0, 0, 1}));
+
+    put(records);
+    ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, spline_axis::use_parameters, 0, -2), 0);
+    line = stored_line();
+    EXPECT_EQ(line->smax, 3);
+    expect_near(at(*line, 0, 1), through[1], 1e-9);
+    EXPECT_EQ(line->tnorm, (Vec3{0, -1, 0}));
+}
+
+TEST_F(SplineAxes, SetsUpNurbsFromControlPointsAndKnots) {
+    struct Case {
+        int kind;
+        double weight;
+        std::vector<double> knots;
+        int status;
+        int type;
+    };
+    // Four control points of degree 3 take fewer than 7 knots; a weight other than 1 asks for weights.
+    const std::vector<double> bezier{0, 0, 0, 1, 1, 1};
+    for (const Case& row : {Case{5, 1, bezier, 0, 5}, Case{4, 2, bezier, 0, 6}, Case{0, 1, bezier, 0, 5},
+                            Case{5, 1, {0, 0, 0, 0.5, 1, 1, 1}, 128, 0}, Case{9, 1, bezier, 128, 0}}) {
+        SCOPED_TRACE(row.kind);
+        SCOPED_TRACE(row.knots.size());
+        std::vector<q::Record> records{q::Record{0}};
+        for (const Vec3& xyz : through) {
+            records.push_back(control_point(row.weight, xyz));
+        }
+        q::Record knot_record(2 + 2 * row.knots.size(), 0);
+        knot_record[0] = 190;
+        knot_record[1] = 3;
+        std::memcpy(knot_record.data() + 2, row.knots.data(), row.knots.size() * sizeof(double));
+        records.push_back(knot_record);
+        put(records);
+        EXPECT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, row.kind, 3), row.status);
+        const LineHandle line = stored_line();
+        if (row.status != 0) {
+            EXPECT_TRUE(!line || line->type < 5);
+            continue;
+        }
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->type, row.type);
+        EXPECT_EQ(line->degree, 3);
+        expect_near(at(*line, 0, line->smin), through.front(), 1e-9);
+        expect_near(at(*line, 0, line->smax), through.back(), 1e-9);
+    }
+}
+
+TEST_F(SplineAxes, ReportsAFailedWriteAndKeepsTheRecords) {
+    std::vector<q::Record> records{q::Record{0}};
+    for (const Vec3& xyz : through) {
+        records.push_back(point(0, xyz));
+    }
+    put(records);
+    {
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 0, 3), spline_axis::failed);
+    }
+    EXPECT_EQ(work().records(line_key), records);
+}
+
+/// A straight axis `number` from `start` along x.
+void straight_axis(int number, Vec3f start, float length) {
+    std::array<float, axis_input::reals> input{};
+    store3(start, input.data() + axis_input::start);
+    store3(start + Vec3f{length, 0, 0}, input.data() + axis_input::end);
+    input[axis_input::normal + 2] = 1;
+    ASSERT_EQ(QDB_GEO_GAXB(0, 3, number, axis_build::straight, input, 3), 0);
+}
+
+q::Record request(q::Word letter, q::Word line) {
+    q::Record record(15, 0);
+    record[0] = 104;
+    record[1] = letter;
+    record[2] = line;
+    return record;
+}
+
+TEST_F(SplineAxes, SetsUpTheSecondaryAxesThatALineAsksFor) {
+    straight_axis(10, {0, 0, 0}, 10);
+    straight_axis(20, {-1, 2, 0}, 12);
+    work().append({3, 10}, request(1, -20));
+    work().append({3, 10}, request(2, -20));
+    work().append({3, 10}, request(3, -99));  // no such reference
+    work().append({3, 10}, request(4, 7));    // already set up
+    EXPECT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), 2);
+    std::vector<q::Word> lines;
+    for (const q::Record& record : work().records({3, 10})) {
+        if (record[0] == 104) {
+            lines.push_back(record[2]);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<q::Word>{4'000'001, 4'000'002, -99, 7}));
+    geometry_store().reset();
+    const LineHandle secondary = QDB_GEO_GET_GLN(0, 3, 4'000'001);
+    ASSERT_TRUE(secondary);
+    EXPECT_EQ(work().records({3, 4'000'001}).front()[0], 0);
+    for (const double station : {0.0, 2.5, 10.0}) {
+        expect_near(at(*secondary, 0, station), {station, 2, 0}, 1e-6);
+    }
+    EXPECT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), 0);
+    EXPECT_EQ(work().keys(3).back(), 4'000'002);
+}
+
+}  // namespace
+}  // namespace qvx::geo
