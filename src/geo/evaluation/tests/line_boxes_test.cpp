@@ -70,9 +70,16 @@ TEST_F(LineBoxes, HoldArcsOfAnyTurning) {
         ASSERT_TRUE(box);
         expect_holds(*box, view_line(line.get()));
     }
-    const std::optional<ItemBox> full = QDB_GEO_BBOX8(view_line(lines[2].get()));
-    EXPECT_NEAR(full->centre.x, 0, 0.1);
-    EXPECT_LT(full->half_extents.x, 3.5);
+    // Pieces of a quarter turn end on the axes, and their Bezier points lie within the circle's square: the
+    // box of 270 degrees and of the full turn is that square. Halves of 180 degrees would reach out to pi.
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    for (const LineHandle& line : {lines[1], lines[2]}) {
+        SCOPED_TRACE(line->nr);
+        const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(line.get()));
+        EXPECT_NEAR(length(box->centre), 0, 1e-12);
+        EXPECT_NEAR(box->half_extents.x, 3 + tolerance, 1e-12);
+        EXPECT_NEAR(box->half_extents.y, 3 + tolerance, 1e-12);
+    }
 
     // The full turn as the circular element of an alignment is the same arc.
     lines[2]->geo[0].type = 2;
