@@ -151,6 +151,18 @@ function(qvx_script_test name)
   _qvx_register_test(${name} "${ARG_DISPLAY}" "" "${ARG_TIMEOUT}" "${ARG_LABELS}" ${ARG_COMMAND})
 endfunction()
 
+# Lets the Python script of test `name` load our libraries in a sanitized build: Python is not built with
+# the sanitizers, so their runtime has to be loaded first, and the interpreter's own allocations are not ours
+# to check for leaks.
+function(qvx_python_loads_our_libraries name)
+  if(QVX_SANITIZE)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libasan.so
+                    OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "LD_PRELOAD=${asan_runtime}" "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()
+
 # Lets the tests named set the locale de_DE.UTF-8, which writes a decimal comma, to show that their files do
 # not depend on the locale. The locale is made once for the build where the system has none installed; where
 # it cannot be made, the tests skip those checks.

@@ -95,6 +95,10 @@ class BridgeEntries(unittest.TestCase):
         self.assertLess(code, 128)
         self.assertAlmostEqual(station.value, math.pi / 4, places=6)
 
+    def test_evaluates_axis_variables_through_a_c_function(self):
+        GEO.qvx_geo_gaxvar_eval.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_float]
+        self.assertEqual(GEO.qvx_geo_gaxvar_eval(0, AXIS, 0.5), 0)  # the arc carries no variables
+
     def test_finds_the_foot_from_station_zero(self):
         station = ctypes.c_double(99)
         distance = ctypes.c_double(-1)

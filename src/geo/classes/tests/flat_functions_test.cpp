@@ -1,0 +1,134 @@
+// The flat functions as a caller by item number uses them: texts ended as C strings, the short overloads,
+// the axis from points, the transforms of components.
+
+#include "qvx/geo/classes/flat_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/testkit/record_builder.h"
+
+namespace {
+
+using qvx::q::Record;
+using qvx::q::testkit::RecordBuilder;
+
+class FlatFunctions : public testing::Test {
+  protected:
+    FlatFunctions() { qvx::geo::geometry_store().reset(); }
+    ~FlatFunctions() override { qvx::geo::geometry_store().reset(); }
+
+    /// The quarter circle of radius 2 about the origin from (2, 0, 0) towards +y as axis 1000001, built
+    /// from points.
+    static int quarter_circle() {
+        float points[6][3] = {{0, 0, 0}, {2, 0, 0}, {0, 5, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}};
+        int status = -1;
+        return qvx_geo_gaxb(0, 3, 1000001, 2, points, 3, status);
+    }
+
+    /// The structural line 1 from (0, 0, 0) to (4, 0, 0) whose first record carries `text`.
+    static void structural_line(const char* text) {
+        const Record head = RecordBuilder(39).integer(0, 0).text(22, 68, text).record();
+        const Record segment =
+            RecordBuilder(22).integer(0, 1).real(3, 4).real(8, 1).real(13, 4).real(14, 4).real(17, 1).record();
+        const std::vector<Record> records{head, segment};
+        qvx::q::databases().work().replace({31, 1}, records);
+    }
+
+  private:
+    qvx::q::testkit::FreshProcess process_;
+};
+
+TEST_F(FlatFunctions, EndATextAtItsLastLetter) {
+    structural_line("abc");
+    int line[3] = {0, 31, 1};
+    int a[12] = {};
+    int b[12] = {};
+    int c = 0;
+    float d = 0;
+    float e[3] = {};
+    char text[8];
+    std::memset(text, 'x', sizeof text);
+    ASSERT_EQ(qvx_geo_sln_properties(line, a, b, c, d, e, text, 8), 0);
+    EXPECT_EQ(std::string(text, 8), std::string("abc\0\0\0\0\0", 8));
+
+    std::memset(text, 'x', sizeof text);
+    ASSERT_EQ(qvx_geo_sln_properties(line, a, b, c, d, e, text, 0), 0);
+    EXPECT_EQ(std::string(text, 8), "xxxxxxxx");
+    ASSERT_EQ(qvx_geo_sln_properties(line, a, b, c, d, e, text, -3), 0);
+    EXPECT_EQ(std::string(text, 8), "xxxxxxxx");
+}
+
+TEST_F(FlatFunctions, EvaluateAnAxisFromPointsThroughEveryForm) {
+    ASSERT_EQ(quarter_circle(), 0);
+    int axis[3] = {0, 3, 1000001};
+    EXPECT_EQ(qvx_geo_gln_type(axis), QVX_GEO_GLN_ARCS);
+    int missing[3] = {0, 3, 1000002};
+    EXPECT_EQ(qvx_geo_gln_type(missing), QVX_GEO_GLN_MISSING);
+
+    float start = -1;
+    float end = -1;
+    ASSERT_EQ(qvx_geo_gln_properties(axis, start, end), 0);
+    EXPECT_EQ(start, 0);
+    EXPECT_NEAR(end, std::numbers::pi, 1e-6);
+
+    double station = std::numbers::pi / 2;
+    double point[3] = {};
+    double length = 0;
+    double frame[3][3] = {};
+    ASSERT_EQ(qvx_geo_gaxis(axis, 0, station, point, length, frame), 0);
+    EXPECT_NEAR(point[0], std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(point[1], std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(length, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(frame[0][0], -std::sqrt(0.5), 1e-12);  // the local x axis along the tangent
+
+    float foot_station = 7;
+    float distance = 0;
+    float outside[3] = {3, 0, 0};
+    ASSERT_LT(qvx_geo_gaxlot(axis, 0, outside, foot_station, distance), 128);
+    EXPECT_NEAR(foot_station, 0, 1e-6);
+    EXPECT_NEAR(distance, 1, 1e-6);
+
+    float value = 5;
+    float vector[3] = {};
+    EXPECT_EQ(qvx_geo_gaxtan(axis, 0, vector, value), 3);
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(FlatFunctions, MapComponentsBetweenLocalAndGlobalAxes) {
+    float axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+    float local[3] = {1, 0, 0};
+    float global[3];
+    qvx_geo_trans_to_global(local, axes, global);
+    EXPECT_EQ((std::vector<float>(global, global + 3)), (std::vector<float>{0, 1, 0}));
+    float back[3];
+    qvx_geo_trans_to_local(global, axes, back);
+    EXPECT_EQ((std::vector<float>(back, back + 3)), (std::vector<float>{1, 0, 0}));
+    float mixed[3] = {1, 2, 3};
+    qvx_geo_trans_to_global(mixed, axes, global);
+    EXPECT_EQ((std::vector<float>(global, global + 3)), (std::vector<float>{-2, 1, 3}));
+}
+
+TEST_F(FlatFunctions, ConvertRecordLengthsInBytes) {
+    // A record of another kind is left as it is; the length comes back in whole words.
+    int record[4] = {7, 1, 2, 3};
+    int length = 14;
+    qvx_geo_data_convert(30, record, 10, length);
+    EXPECT_EQ(length, 12);
+    EXPECT_EQ(record[0], 7);
+}
+
+TEST_F(FlatFunctions, ExposeTheAxisVariableEvaluationToC) {
+    ASSERT_EQ(quarter_circle(), 0);
+    EXPECT_EQ(qvx_geo_gaxvar_eval(0, 1000001, 1.0f), 0);  // an axis without variables sets none
+}
+
+}  // namespace
