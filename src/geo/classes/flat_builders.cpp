@@ -77,6 +77,11 @@ int qvx_geo_gaxb_check(int a, int b, int c, int d, int& status) {
     return status;
 }
 
+int qvx_geo_gaxp(int a, int b, int c, int d, int e, int& status) {
+    QDB_GEO_GAXP(&a, &b, &c, &d, &e, &status);
+    return status;
+}
+
 extern "C" int qvx_geo_gaxvar_eval(int slot, int number, float station) {
     int count = 0;
     GAXVAR_EVAL(&slot, &number, &station, &count);
