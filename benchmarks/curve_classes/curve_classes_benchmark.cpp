@@ -1,5 +1,5 @@
 // The 3D curve classes against the procedural routines doing the same work on the same line items: a chain
-// of 1,000 straights and arcs evaluated at 10,000 stations (the chain finds the piece and evaluates its item;
+// of 1,000 straights and arcs evaluated at 10,000 stations, in order and scrambled (the chain finds the piece and evaluates its item;
 // the reference looks the piece up in a sorted station list and evaluates the item directly), feet of points
 // on one arc, and the polyline of a long arc in batches of 32 points. Work that grows with the chain (a
 // linear piece lookup) or with the polyline (a reservation of exactly the room needed for each batch) shows
@@ -28,6 +28,9 @@ constexpr int pieces = 1000;
 constexpr int stations = 10000;
 constexpr int feet = 2000;
 constexpr double limit = 1.3;
+/// Stations out of order reach the pieces at random; the chain's pieces are objects of their own, which the
+/// reference's arrays are not. A lookup that walks the pieces would give several times the reference.
+constexpr double scrambled_limit = 1.6;
 
 const Line* item_of(const Curve3d& curve) {
     return static_cast<const Line*>(dynamic_cast<const IFCurve3d&>(curve).pData());
@@ -72,26 +75,28 @@ Procedural procedural_of(const PolyCurve3d& chain) {
     return made;
 }
 
-double chain_stations(const PolyCurve3d& chain, int k) {
-    return chain.domain().length() * (k + 0.5) / stations;
+/// Station k of `stations` along the chain; scrambled, the k-th of them in an order that jumps about.
+double chain_stations(const PolyCurve3d& chain, int k, bool scrambled = false) {
+    const int index = scrambled ? static_cast<int>((k * 7919LL) % stations) : k;
+    return chain.domain().length() * (index + 0.5) / stations;
 }
 
-double eval_chain(const PolyCurve3d& chain) {
+double eval_chain(const PolyCurve3d& chain, bool scrambled = false) {
     double sum = 0;
     Point3d point;
     Vector3d tangent;
     for (int k = 0; k < stations; ++k) {
-        chain.eval(chain_stations(chain, k), point, tangent);
+        chain.eval(chain_stations(chain, k, scrambled), point, tangent);
         sum += point.x() + tangent.y();
     }
     return sum;
 }
 
-double eval_procedural(const PolyCurve3d& chain, const Procedural& items) {
+double eval_procedural(const PolyCurve3d& chain, const Procedural& items, bool scrambled = false) {
     double sum = 0;
     LinePoint result;
     for (int k = 0; k < stations; ++k) {
-        const double s = chain_stations(chain, k);
+        const double s = chain_stations(chain, k, scrambled);
         const auto above = std::upper_bound(items.starts.begin() + 1, items.starts.end(), s + 1e-10);
         const auto i = static_cast<std::size_t>(above - items.starts.begin() - 1);
         QDB_GEO_GAXIS8(items.views[i], Options{}, s - items.starts[i] + items.offsets[i], {.tangent = true}, result);
@@ -167,6 +172,7 @@ int main() {
         double by_class;
         double by_routine;
     } checks[] = {{"evaluations", eval_chain(*chain), eval_procedural(*chain, items)},
+                  {"scrambled evaluations", eval_chain(*chain, true), eval_procedural(*chain, items, true)},
                   {"feet", nearest_curve(*arc), nearest_procedural(arc_view)},
                   {"polyline points", polygon_curve(*arc), polygon_procedural(arc_view)}};
     for (const auto& check : checks) {
@@ -185,6 +191,11 @@ int main() {
                             [&] { sink = sink + eval_chain(*chain); },
                             [&] { sink = sink + eval_procedural(*chain, items); }),
         {.at_most = limit});
+    within &= qvx::bench::report(
+        qvx::bench::compare("the same at the 10,000 stations in scrambled order",
+                            [&] { sink = sink + eval_chain(*chain, true); },
+                            [&] { sink = sink + eval_procedural(*chain, items, true); }),
+        {.at_most = scrambled_limit});
     within &= qvx::bench::report(
         qvx::bench::compare("nearest of 2,000 points on an arc, against the perpendicular foot on its item",
                             [&] { sink = sink + nearest_curve(*arc); },

@@ -33,10 +33,14 @@ void join(std::vector<Point3d>& points, const std::vector<Point3d>& piece) {
 }  // namespace
 
 struct PolyCurve3d::Impl {
-    std::deque<std::unique_ptr<Curve3d>> curves;
+    /// A piece and the start of its domain, which the chain's operations leave as it is.
+    struct Piece {
+        std::unique_ptr<Curve3d> curve;
+        double start = 0;
+        Curve3d* operator->() const { return curve.get(); }
+    };
+    std::deque<Piece> curves;
     std::deque<double> stations;
-    /// The start of each piece's domain, which the chain's operations leave as it is.
-    std::deque<double> starts;
     /// The piece the last lookup found: stations are mostly asked for in order.
     mutable std::size_t last_piece = 0;
 
@@ -84,8 +88,7 @@ void PolyCurve3d::push_back(std::unique_ptr<Curve3d> c) {
     }
     const Interval piece = c->domain();
     m_impl->stations.push_back(m_impl->back() + piece.length());
-    m_impl->starts.push_back(piece.start());
-    m_impl->curves.push_back(std::move(c));
+    m_impl->curves.push_back({std::move(c), piece.start()});
 }
 
 void PolyCurve3d::append(Curve3d* c) {
@@ -102,18 +105,16 @@ void PolyCurve3d::push_front(std::unique_ptr<Curve3d> c) {
     }
     const Interval piece = c->domain();
     m_impl->stations.push_front(m_impl->front() - piece.length());
-    m_impl->starts.push_front(piece.start());
-    m_impl->curves.push_front(std::move(c));
+    m_impl->curves.push_front({std::move(c), piece.start()});
 }
 
 std::unique_ptr<Curve3d> PolyCurve3d::pop_back() {
     if (m_impl->curves.empty()) {
         return nullptr;
     }
-    std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.back());
+    std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.back().curve);
     m_impl->curves.pop_back();
     m_impl->stations.pop_back();
-    m_impl->starts.pop_back();
     return piece;
 }
 
@@ -121,17 +122,15 @@ std::unique_ptr<Curve3d> PolyCurve3d::pop_front() {
     if (m_impl->curves.empty()) {
         return nullptr;
     }
-    std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.front());
+    std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.front().curve);
     m_impl->curves.pop_front();
     m_impl->stations.pop_front();
-    m_impl->starts.pop_front();
     return piece;
 }
 
 void PolyCurve3d::clear() {
     m_impl->curves.clear();
     m_impl->stations.clear();
-    m_impl->starts.clear();
 }
 
 int PolyCurve3d::size() const {
@@ -150,7 +149,7 @@ const Curve3d* PolyCurve3d::at(int i) const {
     if (i < 0) {
         throw std::out_of_range("PolyCurve3d::at");
     }
-    return m_impl->curves.at(static_cast<std::size_t>(i)).get();
+    return m_impl->curves.at(static_cast<std::size_t>(i)).curve.get();
 }
 
 const Curve3d* PolyCurve3d::curve(int i) const {
@@ -158,11 +157,11 @@ const Curve3d* PolyCurve3d::curve(int i) const {
 }
 
 const Curve3d* PolyCurve3d::front() const {
-    return empty() ? nullptr : m_impl->curves.front().get();
+    return empty() ? nullptr : m_impl->curves.front().curve.get();
 }
 
 const Curve3d* PolyCurve3d::back() const {
-    return empty() ? nullptr : m_impl->curves.back().get();
+    return empty() ? nullptr : m_impl->curves.back().curve.get();
 }
 
 double PolyCurve3d::sParameter(int i) const {
@@ -192,11 +191,11 @@ std::pair<double, double> PolyCurve3d::pieceStations(std::size_t i) const {
 }
 
 double PolyCurve3d::chainStation(std::size_t i, double t) const {
-    return t - m_impl->starts[i] + m_impl->stations[i];
+    return t - m_impl->curves[i].start + m_impl->stations[i];
 }
 
 double PolyCurve3d::pieceParameter(std::size_t i, double s) const {
-    return s - m_impl->stations[i] + m_impl->starts[i];
+    return s - m_impl->stations[i] + m_impl->curves[i].start;
 }
 
 PolyCurve3d* PolyCurve3d::duplicate() const {
@@ -225,15 +224,12 @@ std::size_t PolyCurve3d::pieceAt(double station) const {
     if (hint <= last && (hint == 0 || passed(hint)) && (hint == last || !passed(hint + 1))) {
         return hint;
     }
-    std::size_t low = 0;     // the station has passed the joints up to this piece
-    std::size_t high = last;  // and not those beyond this one
-    while (low < high) {
-        const std::size_t middle = (low + high + 1) / 2;
-        if (passed(middle)) {
-            low = middle;
-        } else {
-            high = middle - 1;
-        }
+    // The last piece whose starting joint the station has passed, by halving without branches.
+    std::size_t low = 0;
+    for (std::size_t count = last + 1; count > 1;) {
+        const std::size_t half = count / 2;
+        low = passed(low + half) ? low + half : low;
+        count -= half;
     }
     m_impl->last_piece = low;
     return low;
@@ -343,7 +339,7 @@ std::unique_ptr<Curve3d> PolyCurve3d::trim(Interval range) const {
             break;
         }
         const Interval piece(a, b);
-        const Curve3d& c = *m_impl->curves[i];
+        const Curve3d& c = *m_impl->curves[i].curve;
         if (!piece.contains(range.start(), -joint_margin) && !piece.contains(range.end(), -joint_margin)) {
             result->push_back(c.duplicate());
         } else {
@@ -363,7 +359,7 @@ std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> PolyCurve3d::split
     auto second = std::make_unique<PolyCurve3d>(0.0);
     for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
         const auto [a, b] = pieceStations(i);
-        const Curve3d& c = *m_impl->curves[i];
+        const Curve3d& c = *m_impl->curves[i].curve;
         if (station > a + joint_margin && station < b - joint_margin) {
             auto [before, after] = c.split(pieceParameter(i, station));
             first->push_back(std::move(before));
@@ -425,7 +421,7 @@ void PolyCurve3d::transform(const Xform& x) {
 
 void PolyCurve3d::setLocalZ(const Vector3d& z) {
     for (auto& piece : m_impl->curves) {
-        if (auto* line = dynamic_cast<IFCurve3d*>(piece.get())) {
+        if (auto* line = dynamic_cast<IFCurve3d*>(piece.curve.get())) {
             line->setLocalZ(z);
         }
     }
