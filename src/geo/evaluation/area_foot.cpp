@@ -13,7 +13,6 @@
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
-#include "qvx/q/printer.h"
 
 namespace qvx::geo {
 
@@ -132,31 +131,18 @@ Outcome foot_on(const Area& area, Options options, const Vec3& point, double tol
 void trace(const Area* area, Options options, const Vec3& point, double u, double v, double tol,
            const Outcome& outcome) {
     const bool failed = is_failure(outcome.code);
-    q::LinePrinter line;
-    line.text("QDB_GEO_GARLOT", 16);
-    line.text(failed ? ": ERROR: GAR=" : ": GAR=");
-    line.text(QDB_GIDTXT(area ? area->nr : 0));
-    line.text(" MODE=");
-    line.integer(options.word(), 3);
-    line.text(failed ? ": GLTOL=" : ":");
+    TraceLine line = TraceLine::search("QDB_GEO_GARLOT", failed ? "ERROR: GAR" : "GAR", area ? area->nr : 0,
+                                       options.word());
     if (failed) {
-        line.real(tol, 10.3);
+        line.real("GLTOL=", tol);
     }
-    line.text(" XYZ=");
-    for (int axis = 0; axis < 3; ++axis) {
-        line.real(point[axis], 10.3);
-    }
-    line.text(" S=");
-    line.real(u, 10.3);
-    line.text(" T=");
-    line.real(v, 10.3);
-    line.text(failed ? " DST=" : " DIST=");
-    line.real(failed ? outcome.objective : outcome.distance, 10.3);
-    line.text(" ITER=");
-    line.integer(outcome.iterations, failed ? 4 : 3);
-    line.text(" IER=");
-    line.integer(outcome.code, 4);
-    line.end();
+    line.vector("XYZ=", point)
+        .real("S=", u)
+        .real("T=", v)
+        .real(failed ? "DST=" : "DIST=", failed ? outcome.objective : outcome.distance)
+        .integer("ITER=", outcome.iterations, failed ? 4 : 3)
+        .integer("IER=", outcome.code, 4)
+        .write();
 }
 
 }  // namespace

@@ -195,8 +195,8 @@ TEST_F(AreaFoot, TracesTheFootWithTheSearchesSwitch) {
     ASSERT_EQ(printed().size(), 2u);
     EXPECT_EQ(printed()[0], "QDB_GEO_GARLOT  : GAR=       7 MODE=  0: XYZ=     3.000     2.000     1.000 S=     3.000 "
                             "T=     2.000 DIST=     0.000 ITER=  0 IER=   0");
-    EXPECT_EQ(printed()[1].substr(0, 31), "QDB_GEO_GARLOT  : ERROR: GAR=  ");
-    EXPECT_NE(printed()[1].find(" IER= 128"), std::string::npos);
+    EXPECT_EQ(printed()[1], "QDB_GEO_GARLOT  : ERROR: GAR=       0 MODE=  0: GLTOL=     0.000 XYZ=     3.000     "
+                            "2.000     1.000 S=     0.000 T=     0.000 DST=     0.000 ITER=   0 IER= 128");
 }
 
 TEST_F(AreaFoot, MembersAgreeWithTheCoreAndAnswer128WithoutAnArea) {
