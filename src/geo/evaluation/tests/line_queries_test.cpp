@@ -131,6 +131,17 @@ TEST_F(LineQueries, GiveEndsFromTheSegmentsOrEvaluatedForAReferringLine) {
     const Vec3 end_tangent = GLN_DXYZE(part);
     EXPECT_NEAR(end_tangent.x, -std::numbers::sqrt2 / 2, 1e-9);
     EXPECT_NEAR(GLN_AL(part), 1.25 * std::numbers::pi, 1e-9);
+
+    // An item with neither segments nor a line to refer to: its evaluation fails without reading any, so
+    // the ends, end tangents and length are zero.
+    Line bare(0, 3, 1000002);
+    bare.type = line_type::arcs;
+    bare.smax = 4;
+    EXPECT_EQ(GLN_XYZA(bare), Vec3{});
+    EXPECT_EQ(GLN_XYZE(bare), Vec3{});
+    EXPECT_EQ(GLN_DXYZA(bare), Vec3{});
+    EXPECT_EQ(GLN_DXYZE(bare), Vec3{});
+    EXPECT_EQ(GLN_AL(bare), 0);
 }
 
 }  // namespace
