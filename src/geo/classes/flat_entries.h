@@ -103,6 +103,6 @@ int X_QDB_GEO_GAXSCT_8(const int* first, const int* second, const int* mode, dou
                        const double* value) noexcept;
 void X_QDB_GEO_GSET_ROTP_4(float* matrix, const float* first, const float* second, const int* axis_code) noexcept;
 void X_QDB_GEO_GSET_ROTP_8(double* matrix, const double* first, const double* second, const int* axis_code) noexcept;
-void QDB_GEO_GAXP(const int* slot, const int* key_class, const int* first_key, const int* flags,
-                  const int* number_base, int* status) noexcept;
+void QDB_GEO_GAXP(const int* slot, const int* key_class, const int* first_key, const int* flags, const int* number_base,
+                  int* status) noexcept;
 }

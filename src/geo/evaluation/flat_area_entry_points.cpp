@@ -1,11 +1,10 @@
 // The flat entry points on areas: evaluation and perpendicular foot.
 
-#include "qvx/geo/evaluation/flat_entry_points.h"
-
 #include <algorithm>
 
 #include "qvx/geo/evaluation/area_entry_points.h"
 #include "qvx/geo/evaluation/area_foot.h"
+#include "qvx/geo/evaluation/flat_entry_points.h"
 #include "qvx/geo/storage/area_item.h"
 
 namespace qvx::geo {

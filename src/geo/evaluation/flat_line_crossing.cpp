@@ -1,10 +1,9 @@
 // The flat entry point of the crossing of two lines near a point.
 
-#include "qvx/geo/evaluation/flat_entry_points.h"
-
 #include <array>
 #include <cmath>
 
+#include "qvx/geo/evaluation/flat_entry_points.h"
 #include "qvx/geo/evaluation/line_intersection.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/storage/line_reading.h"

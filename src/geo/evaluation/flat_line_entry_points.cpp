@@ -1,13 +1,12 @@
 // The flat entry points on lines: evaluation, perpendicular foot, the refused tangent search and the
 // structural polyline.
 
-#include "qvx/geo/evaluation/flat_entry_points.h"
-
 #include <algorithm>
 #include <new>
 
 #include "evaluation/flat_lines.h"
 #include "qvx/geo/evaluation/axis_frames.h"
+#include "qvx/geo/evaluation/flat_entry_points.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/evaluation/structural_line_polygons.h"
 #include "qvx/q/messages.h"
@@ -59,8 +58,7 @@ bool reserved(StructuralPolygon& polygon, int capacity) {
         polygon.points.reserve(static_cast<std::size_t>(std::max(capacity, 0)));
         return true;
     } catch (const std::bad_alloc&) {
-        q::Message message =
-            q::make_message(allocation_failed_message, "QVX_FLIB_GAX", {}, q::MessageKind::error);
+        q::Message message = q::make_message(allocation_failed_message, "QVX_FLIB_GAX", {}, q::MessageKind::error);
         message.integers = {words_per_polygon_point * capacity};
         q::report_message(message);
         return false;
@@ -136,7 +134,7 @@ FlatPolygon QVX_FLIB_GAX(int number, int capacity) {
     for (const StructuralPoint& point : polygon.points) {
         FlatPolygonPoint& flat = result.points.emplace_back();
         flat.flag = flat_flag(point.flag);
-        flat.values = {point.station, point.point.x, point.point.y, point.point.z,
+        flat.values = {point.station,    point.point.x,    point.point.y,    point.point.z,
                        point.section[0], point.section[1], point.section[2], point.section[3]};
     }
     result.text = polygon.text;

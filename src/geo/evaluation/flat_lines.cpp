@@ -21,8 +21,8 @@ int write_mode(int position) {
 /// Writes the records as line `number` of kind 31 of slot 0; false when a write fails.
 bool write_definition(int number, std::span<const DefinitionRecord> records) {
     for (const DefinitionRecord& record : records) {
-        const q::Status status = q::CORE_QDB_WRITE<std::int32_t>(
-            definition_slot, {line_kind::structural, number}, record.geometry, write_mode(record.key));
+        const q::Status status = q::CORE_QDB_WRITE<std::int32_t>(definition_slot, {line_kind::structural, number},
+                                                                 record.geometry, write_mode(record.key));
         if (status != q::Status::ok) {
             return false;
         }

@@ -109,8 +109,7 @@ Frame QDB_GEO_GET_LINE_COORDSYST(int code, const Vec3& reference, double rotatio
     return QVX_FLIB_GSET_TGBEAM8(frame, hint.rule, rotation, default_frame_mode);
 }
 
-int QDB_GEO_EVAL_GLN(const Line* item, Options options, double station, Vec3& point, double* length_out,
-                     Frame* frame) {
+int QDB_GEO_EVAL_GLN(const Line* item, Options options, double station, Vec3& point, double* length_out, Frame* frame) {
     LinePoint evaluated;
     const LineRequest request{true, false, length_out != nullptr, false};
     const int code = QDB_GEO_GAXIS8(view_line(item), options, station, request, evaluated);

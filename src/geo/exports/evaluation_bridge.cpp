@@ -2,10 +2,11 @@
 // number), takes every argument by address and calls one evaluation routine, whose status it answers
 // unchanged. The names ending in 4 work in single precision, those ending in 8 in double precision.
 
+#include "exports/evaluation_bridge.h"
+
 #include <algorithm>
 #include <array>
 
-#include "exports/evaluation_bridge.h"
 #include "exports/forward.h"
 #include "qvx/geo/evaluation/alignment_derivation.h"
 #include "qvx/geo/evaluation/area_entry_points.h"
@@ -99,9 +100,8 @@ QVX_GEO_API int QDB_GEOG_GLN_TYPE(const int* item) noexcept {
 }
 
 /// Every output may be null.
-QVX_GEO_API int QDB_GEOG_GLN_PROPERTIES(const int* item, float* start, float* end, float* start_point,
-                                        float* end_point, float* length, float* z_reference,
-                                        int* segments) noexcept {
+QVX_GEO_API int QDB_GEOG_GLN_PROPERTIES(const int* item, float* start, float* end, float* start_point, float* end_point,
+                                        float* length, float* z_reference, int* segments) noexcept {
     return QDB_GEO_0_mp_QDB_GEO_GLN_PROPERTIES1(item, &item_entries, start, end, start_point, end_point, length,
                                                 z_reference, segments);
 }
@@ -124,18 +124,18 @@ QVX_GEO_API int QDB_GEOG_GET_GLN_CIRCLE(const int* item, const int* mode, float*
 }
 
 /// POINT_COUNT and KNOT_COUNT give the room (4 reals a control point) and receive the counts.
-QVX_GEO_API int QDB_GEOG_GET_GLN_NURBS(const int* item, const int* mode, int* degree, float* points,
-                                       int* point_count, float* knots, int* knot_count) noexcept {
+QVX_GEO_API int QDB_GEOG_GET_GLN_NURBS(const int* item, const int* mode, int* degree, float* points, int* point_count,
+                                       float* knots, int* knot_count) noexcept {
     const int point_capacity = capacity_of(point_count);
     const int knot_capacity = capacity_of(knot_count);
-    return QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(item, &item_entries, mode, degree, points, &point_capacity,
-                                               point_count, knots, &knot_capacity, knot_count);
+    return QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(item, &item_entries, mode, degree, points, &point_capacity, point_count,
+                                               knots, &knot_capacity, knot_count);
 }
 
 // Line evaluation. Outputs after the point may be null.
 
-QVX_GEO_API int X_QDB_GEO_GAXIS_4(const int* item, const int* mode, const float* station, float* point,
-                                  float* tangent, float* second, float* length, float* axes) noexcept {
+QVX_GEO_API int X_QDB_GEO_GAXIS_4(const int* item, const int* mode, const float* station, float* point, float* tangent,
+                                  float* second, float* length, float* axes) noexcept {
     return QDB_GEO_0_mp_QDB_GEO_GAXIS1(item, &item_entries, mode, station, point, tangent, second, length, axes);
 }
 
@@ -168,8 +168,8 @@ QVX_GEO_API int X_QDB_GEO_GAXISX_4(const int* item, const int* mode, const float
     return QDB_GEO_0_mp_QDB_GEO_GAXISX1(item, &item_entries, mode, station, point, a, b, first_axes, second_axes);
 }
 
-QVX_GEO_API int X_QDB_GEO_GAXISX_8(const int* item, const int* mode, const double* station, double* point,
-                                   double* a, double* b, double* first_axes, double* second_axes) noexcept {
+QVX_GEO_API int X_QDB_GEO_GAXISX_8(const int* item, const int* mode, const double* station, double* point, double* a,
+                                   double* b, double* first_axes, double* second_axes) noexcept {
     return QDB_GEO_0_mp_QDB_GEO_GAXISX7(item, &item_entries, mode, station, point, a, b, first_axes, second_axes);
 }
 
@@ -280,8 +280,7 @@ QVX_GEO_API int QDB_GEOG_SAR_PROPERTIES(const int* item, int* block, int* a, flo
     });
 }
 
-QVX_GEO_API int X_QDB_GEO_GAREA0_4(const int* item, const int* mode, float* point, float* axes,
-                                   float* value) noexcept {
+QVX_GEO_API int X_QDB_GEO_GAREA0_4(const int* item, const int* mode, float* point, float* axes, float* value) noexcept {
     return QDB_GEO_0_mp_QDB_GEO_GAREA0(item, &item_entries, mode, point, axes, value);
 }
 
@@ -326,8 +325,8 @@ QVX_GEO_API int QDB_GEOG_GET_GAR_NURBS(const int* item, const int* mode, int* de
     const int knot_room_u = capacity_of(knot_count_u);
     const int knot_room_v = capacity_of(knot_count_v);
     return QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(item, &item_entries, mode, degree_u, degree_v, control_points, &room_u,
-                                               &room_v, count_u, count_v, knots_u, &knot_room_u, knot_count_u,
-                                               knots_v, &knot_room_v, knot_count_v);
+                                               &room_v, count_u, count_v, knots_u, &knot_room_u, knot_count_u, knots_v,
+                                               &knot_room_v, knot_count_v);
 }
 
 /// TABLE: TABLE_COLUMNS rows of four integers; POINTS: POINT_COUNT points of three reals.
@@ -336,8 +335,8 @@ QVX_GEO_API int QDB_GEOG_GARBOUND(const int* item, const int* mode, const float*
                                   int* count2) noexcept {
     const int table_room = capacity_of(table_columns);
     const int point_room = capacity_of(point_count);
-    return QDB_GEO_0_mp_QDB_GEO_GARBOUND1(item, &item_entries, mode, tolerance, table, &table_room, points,
-                                          &point_room, count1, count2);
+    return QDB_GEO_0_mp_QDB_GEO_GARBOUND1(item, &item_entries, mode, tolerance, table, &table_room, points, &point_room,
+                                          count1, count2);
 }
 
 /// INTEGERS: INTEGER_COUNT of them; POINTS: POINT_COUNT points of three reals.

@@ -47,8 +47,7 @@ QVX_GEO_API void QVX_FLIB_GAXIS(const int* number, const int* records, float* st
 QVX_GEO_API void QVX_FLIB_GAXLOT(const int* number, const int* records, const float* point, float* station,
                                  float* distance, int* status) noexcept {
     *status = guarded([&] {
-        return QVX_FLIB_GAXLOT(*number, records[0], definition_records(records), load3(point), *station,
-                               *distance);
+        return QVX_FLIB_GAXLOT(*number, records[0], definition_records(records), load3(point), *station, *distance);
     });
 }
 
@@ -78,9 +77,8 @@ QVX_GEO_API void QVX_FLIB_GAREA(const int* number, const float* u, const float* 
 /// The structural polyline of line NUMBER with room for CAPACITY points: header values 3, 1 and 2, and 4;
 /// FLAGS and RECORDS (8 values a point: station, point, section box); COUNT; the text in TEXT_LENGTH
 /// characters (TEXT may be null) when the polyline was made; the polyline operation's code in CODE.
-QVX_GEO_API void QVX_FLIB_GAX(const int* number, int* header3, int* header12, int* header4, int* flags,
-                              float* records, int* count, const int* capacity, char* text, int text_length,
-                              int* code) noexcept {
+QVX_GEO_API void QVX_FLIB_GAX(const int* number, int* header3, int* header12, int* header4, int* flags, float* records,
+                              int* count, const int* capacity, char* text, int text_length, int* code) noexcept {
     *count = 0;
     *code = guarded([&] {
         const FlatPolygon polygon = QVX_FLIB_GAX(*number, *capacity);
@@ -102,9 +100,8 @@ QVX_GEO_API void QVX_FLIB_GAX(const int* number, int* header3, int* header12, in
 
 QVX_GEO_API void QVX_FLIB_GAXSCT(const int* number1, const int* control1, const int* number2, const int* control2,
                                  const float* point, float* station1, float* station2, int* status) noexcept {
-    *status = guarded([&] {
-        return QVX_FLIB_GAXSCT(*number1, *control1, *number2, *control2, load3(point), *station1, *station2);
-    });
+    *status = guarded(
+        [&] { return QVX_FLIB_GAXSCT(*number1, *control1, *number2, *control2, load3(point), *station1, *station2); });
 }
 
 QVX_GEO_API void QVX_FLIB_GARLOT(const int* number, const float* point, float* u, float* v, float* distance,

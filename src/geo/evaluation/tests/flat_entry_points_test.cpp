@@ -16,11 +16,11 @@
 #include "qvx/q/core_calls.h"
 
 extern "C" {
-void QVX_FLIB_GAXIS(const int* number, const int* records, float* station, float* length, float* point,
-                    float* x_axis, float* side_axis, float* curvature, int* status);
+void QVX_FLIB_GAXIS(const int* number, const int* records, float* station, float* length, float* point, float* x_axis,
+                    float* side_axis, float* curvature, int* status);
 void QVX_FLIB_GAXTAN(const int* number, const int* control, const void* unused, float* value, int* status);
-void QVX_FLIB_GAX(const int* number, int* header3, int* header12, int* header4, int* flags, float* records,
-                  int* count, const int* capacity, char* text, int text_length, int* code);
+void QVX_FLIB_GAX(const int* number, int* header3, int* header12, int* header4, int* flags, float* records, int* count,
+                  const int* capacity, char* text, int text_length, int* code);
 }
 
 namespace qvx::geo {

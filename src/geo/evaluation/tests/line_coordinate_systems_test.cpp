@@ -134,8 +134,8 @@ TEST_F(LineCoordinateSystems, BuildTheFrameOfAnAxisHandedIn) {
         Vec3 y;
     };
     // The reference is used as it is (a zero one is not replaced), with the slot's frame mode 1.
-    for (const Case& c : {Case{15, {0, 0, 1}, {0, 1, 0}}, Case{13, {0, 1, 1}, {0, 1, 1}}, Case{8, {0, 0, 1}, {0, 0, -1}},
-                          Case{14, {0, 0, 1}, {0, 1, 0}}}) {
+    for (const Case& c : {Case{15, {0, 0, 1}, {0, 1, 0}}, Case{13, {0, 1, 1}, {0, 1, 1}},
+                          Case{8, {0, 0, 1}, {0, 0, -1}}, Case{14, {0, 0, 1}, {0, 1, 0}}}) {
         SCOPED_TRACE(c.code);
         const Frame frame = QDB_GEO_GET_LINE_COORDSYST(c.code, c.reference, 0, {1, 2, 3}, {1, 0, 0});
         expect_near(frame.column(1), c.y / length(c.y), 1e-7);
