@@ -189,6 +189,11 @@ ShellCounts fitted(ShellCounts counts, std::size_t cells, std::size_t points) {
     if (static_cast<double>(points) < grid_points) {
         scale(counts, static_cast<float>(points) / static_cast<float>(grid_points));
     }
+    // The scale in single precision can round one interval too many into a long, thin grid.
+    while (static_cast<double>(entries_per_cell) * counts.nu * counts.nv > static_cast<double>(cells) ||
+           (counts.nu + 1.0) * (counts.nv + 1.0) > static_cast<double>(points)) {
+        --(counts.nu >= counts.nv ? counts.nu : counts.nv);
+    }
     return counts;
 }
 

@@ -247,6 +247,15 @@ TEST_F(AreaShells, SampleAreasByTheToleranceAndPlanesOnAThreeByThreeGrid) {
     EXPECT_EQ(from_one.cells[249], 1 + 9 * 6 + 5);  // (9, 5), the last cell's fourth corner
 }
 
+TEST_F(AreaShells, StayInTheirListsWhenTheScaleRoundsUp) {
+    // 502,017,144 x 0 intervals scaled in single precision to the 11,995 points would give one point more.
+    add_area(record_kind::structural_area, 3, static_cast<AreaType>(9), {0, 502017144, 0, 0.5});
+    const Shell strip = shell(3, 1.2f, 174712, 11995);
+    EXPECT_EQ(strip.code, 0);
+    EXPECT_EQ(strip.points, 11995);
+    EXPECT_EQ(strip.entries, 0);
+}
+
 TEST_F(AreaShells, WriteNothingWithoutRoomAndRefuseAToleranceThatIsNotAboveZero) {
     flat_nurbs(2);
     const Shell no_room = shell(2, 1.2f, 0);
