@@ -197,6 +197,7 @@ TEST_F(AreaTypes, DerivativesAgreeWithCentralDifferences) {
         {curved_coons(3, 2), 1.3, 0.6, false},
         {rotation(4, 22, false, {0, 5, 0, 12}), 1.2, 2.5, true},
         {rotation(5, 23, true, {-5, 5, -5, 5}), 1.5, -2.2, true},
+        {rotation(8, 22, true, {-5, 5, -5, 5}), 1.5, -2.2, true},  // a curved generating line
         {sweep(6, 21, 0, {0, 8, 0, 4}), 2.5, 1.1, true},
         {sweep(7, 21, 24, {0, 6, 0, 4}), 2.5, 1.1, true},  // a straight path: its axes do not turn
     };
@@ -217,6 +218,25 @@ TEST_F(AreaTypes, DerivativesAgreeWithCentralDifferences) {
             expect_near(centre.duv, (u_plus.dv - u_minus.dv) / (2 * h), 1e-7);
             expect_near(centre.dvv, (v_plus.dv - v_minus.dv) / (2 * h), 1e-7);
         }
+    }
+}
+
+TEST_F(AreaTypes, ContinueLinearlyBeyondTheDomainWithoutSecondDerivatives) {
+    add_arc(22, {1, 2, 0}, {3, 2, 0}, {2, 2, 0}, {0, 0, 1});
+    const auto area = rotation(1, 22, false, {0, 3, 0, 2});
+    for (const auto& [u, v, edge_u, edge_v] :
+         {std::array{4.0, 1.0, 3.0, 1.0}, std::array{1.0, -0.5, 1.0, 0.0}, std::array{-1.0, 2.5, 0.0, 2.0}}) {
+        SCOPED_TRACE(testing::Message() << u << " " << v);
+        const AreaPoint edge = at(*area, edge_u, edge_v);
+        AreaPoint beyond;
+        ASSERT_EQ(QDB_GEO_GAREA8(area.get(), Options(1), u, v, AreaRequest::all(), beyond), 0);
+        expect_near(beyond.point, edge.point + (u - edge_u) * edge.du + (v - edge_v) * edge.dv, 1e-12);
+        expect_near(beyond.du, edge.du, 0);
+        expect_near(beyond.dv, edge.dv, 0);
+        EXPECT_EQ(beyond.element, edge.element);
+        expect_near(beyond.duu, {}, 0);
+        expect_near(beyond.duv, {}, 0);
+        expect_near(beyond.dvv, {}, 0);
     }
 }
 
