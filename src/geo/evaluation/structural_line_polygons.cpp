@@ -165,8 +165,12 @@ class PolygonBuilder {
           box_(box),
           points_(points) {}
 
-    /// Adds the points of `segment` within [lo, hi]; false once the capacity is reached.
+    /// Adds the points of `segment` within [lo, hi]; false once the capacity is reached. A full polyline is
+    /// left as it is: its last point stays the end of the segment before, with that segment's centre vector.
     bool add_segment(const LineSegment& segment, float lo, float hi) {
+        if (full()) {
+            return false;
+        }
         const float a = std::max(static_cast<float>(segment.s0), lo);
         const float b = std::min(static_cast<float>(segment.s1), hi);
         const Vec3f p1 = at(a);

@@ -128,6 +128,14 @@ TEST_F(StructuralLinePolygons, MarkWhereTheCurvatureChanges) {
     EXPECT_NEAR(length(end_of_left.centre), 10, 1e-4);
     EXPECT_NEAR(length(end_of_left.centre + start_of_right.centre), 0, 1e-4);  // to either side
 
+    // Room for the first arc only (its half share of 4 points, two interior): its end keeps its own centre
+    // vector, not the second arc's.
+    StructuralPolygon first;
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{3}, 4, first), 0);
+    ASSERT_EQ(flags_of(first), (std::vector<int>{3, 0, 0, 3}));
+    EXPECT_EQ(first.points[3].station, end_of_left.station);
+    EXPECT_NEAR(length(first.points[3].centre - end_of_left.centre), 0, 1e-6);
+
     // A straight, then the arc: the joint carries the arc's centre vector, and no point is added.
     const LineHandle straight = straight_axis(1000004, {-10, 0, 0}, {0, 0, 0});
     joined(1000005, *straight, *left);
