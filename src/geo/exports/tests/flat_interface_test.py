@@ -99,6 +99,26 @@ class BridgeEntries(unittest.TestCase):
         GEO.qvx_geo_gaxvar_eval.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_float]
         self.assertEqual(GEO.qvx_geo_gaxvar_eval(0, AXIS, 0.5), 0)  # the arc carries no variables
 
+    def test_gives_the_curvature_and_frenet_frame(self):
+        length = ctypes.c_double(0)
+        curvature = ctypes.c_double(0)
+        frenet = doubles(*[0] * 9)
+        code = GEO.X_QDB_GEO_GAXISX_8(ints(0, AXIS_KIND, AXIS), ints(0), doubles(math.pi / 4), doubles(0, 0, 0),
+                                      ctypes.byref(length), ctypes.byref(curvature), frenet, None)
+        self.assertEqual(code, 0)
+        self.assertAlmostEqual(curvature.value, 1, places=9)
+        self.assertAlmostEqual(frenet[3], -math.sqrt(0.5), places=9)  # the normal towards the centre
+        self.assertAlmostEqual(frenet[4], -math.sqrt(0.5), places=9)
+
+    def test_describes_negative_counts_as_empty_arrays(self):
+        degree = ctypes.c_int(-1)
+        count = ctypes.c_int(-4)
+        knot_count = ctypes.c_int(-4)
+        GEO.QDB_GEOG_GET_GLN_NURBS(ints(0, AXIS_KIND, AXIS), ints(0), ctypes.byref(degree), None,
+                                   ctypes.byref(count), None, ctypes.byref(knot_count))
+        self.assertLessEqual(count.value, 0)
+        self.assertLessEqual(knot_count.value, 0)
+
     def test_finds_the_foot_from_station_zero(self):
         station = ctypes.c_double(99)
         distance = ctypes.c_double(-1)
