@@ -131,23 +131,40 @@ TEST_F(NurbsArea, AgreesWithAnIndependentBSplineEvaluation) {
 }
 
 TEST_F(NurbsArea, TakesAVanishingDerivativeFromNearbyOnACollapsedEdge) {
-    const auto area = make(1, AreaType::nurbs);
-    for (int i = 0; i < 5; ++i) {
-        for (int axis = 0; axis < 4; ++axis) {
-            area->control_points.at(axis, i, 0) = axis == 3 ? 1 : 0.5;
+    // 1 % of the way from the edge towards the middle of the range, with the single-precision 0.99: from
+    // v = -1 towards 0, and from u = 0 towards 1.
+    struct Case {
+        bool along_u;  // the collapsed edge is v = -1, where du vanishes; else u = 0, where dv does
+        double u, v;
+        double nearby_u, nearby_v;
+        int code;
+    };
+    const Case cases[] = {
+        {true, 1.1, -1, 1.1, -static_cast<double>(0.99f), area_code::repaired_du},
+        {false, 0, 0.2, static_cast<double>((1.0f - 0.99f) / 2.0f) * 2, 0.2, area_code::repaired_dv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto area = make(c.code, AreaType::nurbs);
+        for (int k = 0; k < (c.along_u ? 5 : 4); ++k) {
+            for (int axis = 0; axis < 4; ++axis) {
+                (c.along_u ? area->control_points.at(axis, k, 0) : area->control_points.at(axis, 0, k)) =
+                    axis == 3 ? 1 : 0.5;
+            }
         }
+        AreaPoint edge;
+        EXPECT_EQ(QDB_GEO_GAREA8(area.get(), Options(0), c.u, c.v, AreaRequest::all(), edge), c.code);
+        AreaPoint nearby;
+        ASSERT_EQ(QDB_GEO_GAREA8(area.get(), Options(0), c.nearby_u, c.nearby_v, AreaRequest::all(), nearby), 0);
+        expect_near(edge.point, {0.5, 0.5, 0.5}, 1e-14);
+        const Vec3& repaired = c.along_u ? edge.du : edge.dv;
+        expect_near(repaired, c.along_u ? nearby.du : nearby.dv, 0);
+        EXPECT_GT(length(repaired), 1e-3);
+        expect_near(edge.normal, cross(edge.du, edge.dv), 0);
+        expect_near(edge.duu, {}, 0);
+        expect_near(edge.duv, {}, 0);
+        expect_near(edge.dvv, {}, 0);
     }
-    AreaPoint edge;
-    EXPECT_EQ(QDB_GEO_GAREA8(area.get(), Options(0), 1.1, -1, AreaRequest::all(), edge), area_code::repaired_du);
-    // 1 % of the way from v = -1 towards the middle 0, with the single-precision 0.99.
-    const double nearby_v = -static_cast<double>(0.99f);
-    AreaPoint nearby;
-    ASSERT_EQ(QDB_GEO_GAREA8(area.get(), Options(0), 1.1, nearby_v, AreaRequest::all(), nearby), 0);
-    expect_near(edge.point, {0.5, 0.5, 0.5}, 1e-14);
-    expect_near(edge.du, nearby.du, 0);
-    EXPECT_GT(length(edge.du), 1e-3);
-    expect_near(edge.duu, {}, 0);
-    expect_near(edge.dvv, {}, 0);
 }
 
 TEST_F(NurbsArea, FailsOnDataThatDoNotFitItsCounts) {
