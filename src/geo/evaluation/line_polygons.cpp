@@ -118,6 +118,30 @@ PolygonPoint<Real> polygon_point(const Entry& entry) {
     return {static_cast<Real>(entry.station), convert<Real>(entry.point), convert<Real>(entry.tangent), entry.flag};
 }
 
+/// The chord tolerance of a window of length `window`: 0 is the default, and a negative one is relative.
+double chord_tolerance(double tolerance, double window) {
+    const double chord = tolerance == 0 ? default_chord_tolerance : tolerance;
+    return chord < 0 ? std::fabs(chord) * std::fabs(window) : chord;
+}
+
+/// Appends a segment's `entries` beyond station `after` to `polygon`, its first entry too when the polygon has
+/// no point yet, until it holds `capacity` (at least 1) points; false when it ran full.
+bool append_entries(LinePolygon<double>& polygon, const std::vector<Entry>& entries, double after,
+                    std::size_t capacity) {
+    if (polygon.points.empty()) {
+        polygon.points.push_back(polygon_point<double>(entries.front()));
+    }
+    for (auto entry = entries.begin() + 1; entry != entries.end(); ++entry) {
+        if (polygon.points.size() >= capacity) {
+            return false;
+        }
+        if (entry->station > after) {
+            polygon.points.push_back(polygon_point<double>(*entry));
+        }
+    }
+    return polygon.points.size() < capacity;
+}
+
 LinePolygon<float> narrowed(const LinePolygon<double>& wide) {
     LinePolygon<float> result;
     result.points.reserve(wide.points.size());
@@ -155,10 +179,7 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
     const double lo = window ? std::max(line.given->smin, (*window)[0]) : line.given->smin;
     const double hi = window ? std::min(line.given->smax, (*window)[1]) : line.given->smax;
     const double length_tolerance = QDB_GEOX_GET_DLTOL();
-    double chord = tolerance == 0 ? default_chord_tolerance : tolerance;
-    if (chord < 0) {
-        chord = std::fabs(chord) * std::fabs(hi - lo);
-    }
+    const double chord = chord_tolerance(tolerance, hi - lo);
     const double start = std::max(station.value_or(lo), lo);
 
     LinePolygon<double> polygon;
@@ -166,7 +187,8 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
     std::size_t previous_points = 0;
     double previous_end = start;
     for (const LineSegment& segment : line.geometry->geo) {
-        if (!polygon.points.empty() && capacity - polygon.points.size() < previous_points) {
+        const std::size_t room = capacity - polygon.points.size();
+        if (room == 0 || (!polygon.points.empty() && room < previous_points)) {
             break;
         }
         const double a = std::max(start, segment.s0);
@@ -175,17 +197,7 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
             continue;
         }
         const std::vector<Entry> entries = SegmentHalver(line, options, segment, chord, length_tolerance).points(a, b);
-        if (polygon.points.empty() && capacity > 0) {
-            polygon.points.push_back(polygon_point<double>(entries.front()));
-        }
-        bool full = polygon.points.size() >= capacity;
-        for (auto entry = entries.begin() + 1; entry != entries.end() && !full; ++entry) {
-            if (entry->station > previous_end + length_tolerance) {
-                polygon.points.push_back(polygon_point<double>(*entry));
-                full = polygon.points.size() >= capacity;
-            }
-        }
-        if (full && capacity > 0) {
+        if (!append_entries(polygon, entries, previous_end + length_tolerance, capacity)) {
             polygon.station = polygon.points.back().station;
             break;
         }

@@ -112,6 +112,7 @@ TEST_F(LinePolygons, GoOnWhereTheCapacityRanOut) {
         ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), capacity, first, std::nullopt, 0.01), 0);
         EXPECT_EQ(first.points.size(), capacity);
     }
+    EXPECT_EQ(first.station, 0);  // without room nothing is passed over: a further call starts afresh
 }
 
 TEST_F(LinePolygons, TakeADefaultToleranceRelativeToTheWindow) {
