@@ -116,14 +116,17 @@ TEST_F(AreaFoot, FindsTheFootOnACylinderOfRotationAtTheDistanceFromItsRadius) {
         EXPECT_NEAR(u, test.x, 1e-9);
         EXPECT_NEAR(v, test.angle, 1e-9);
     }
-    // On the axis every angle is nearest; the search starts and stays at the stored angle.
+    // On the axis every angle is nearest; the search starts and stays at the stored angle p7 p13.
+    area->parameters[7] = 0.75;
+    area->parameters[13] = 2;
+    area->parameters[4] = 4 * pi;
     double u = 0;
     double v = 1;
     double distance = 0;
     EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(0), {3, 0, 0}, u, v, &distance), 0);
     EXPECT_NEAR(distance, 5, 1e-12);
     EXPECT_NEAR(u, 3, 1e-12);
-    EXPECT_NEAR(v, 0, 1e-12);
+    EXPECT_NEAR(v, 1.5, 1e-12);
 }
 
 TEST_F(AreaFoot, FindsTheFootOnADiscOfRotationInPolarForm) {
