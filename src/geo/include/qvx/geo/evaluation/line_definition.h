@@ -74,8 +74,8 @@ inline constexpr int no_nurbs_data = 256;
 /// The NURBS data of the end of `item`'s reference chain. With both counts 0 only the degree and the stored
 /// numbers of control points and knots are given. Otherwise as many control points as asked for, the arrays
 /// hold and the line has, divided by their weight (above 1e-8) unless `definition_option::weighted` is set
-/// (with weight 1 throughout for a line of three values a point), and as many knots alike: the stored
-/// knot vector, without its two outermost values. 0; 128 (degree 0) for a null item; `no_nurbs_data`.
+/// (with weight 1 throughout for a line of three values a point), and as many knots alike, as stored (the
+/// stored vector lacks the first and the last knot). 0; 128 (degree 0) for a null item; `no_nurbs_data`.
 int QDB_GEO_GET_GLN_NURBS8(const Line* item, int options, NurbsArrays<double>& arrays);
 /// The same in single precision; a control-point count below 1 only asks for the degree and the counts.
 int QDB_GEO_GET_GLN_NURBS2(const Line* item, int options, NurbsArrays<float>& arrays);
