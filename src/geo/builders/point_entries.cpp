@@ -1,0 +1,101 @@
+// The plain readers of point records and of the records of any key.
+
+#include <algorithm>
+
+#include "builders/entry_reads.h"
+#include "qvx/q/core_calls.h"
+#include "qvx/q/databases.h"
+
+namespace qvx::geo {
+namespace entry_reads {
+namespace {
+
+/// A stored point record is read into a buffer of this many words; a longer main record than the short
+/// form is mapped onto it.
+constexpr std::size_t stored_point_words = 46;
+
+/// Where the short form takes the words of the long one: ranges of (first long word, first short word,
+/// count). Words 17 and 18 of the short form have no counterpart and are 0.
+struct WordRange {
+    std::size_t from;
+    std::size_t to;
+    std::size_t count;
+};
+constexpr WordRange long_to_short[] = {{0, 0, 1}, {7, 1, 1}, {10, 2, 15}, {29, 19, 1}, {30, 20, 16}};
+
+/// The record that ends a key's records in the work database's reading: the single word -1.
+bool is_end_mark(std::span<const q::Word> buffer, int length) {
+    return length == 1 && !buffer.empty() && buffer[0] == -1;
+}
+
+}  // namespace
+
+Read read_record(int index, q::Key key, std::span<q::Word> buffer, int position) {
+    const q::ReadResult result = q::CORE_QDB_READ_WORDS(index, key, buffer, position);
+    return {q::to_int(result.status), result.delivered};
+}
+
+Read read_default(q::Key key, std::span<q::Word> buffer, int position) {
+    return read_record(q::databases().current(), key, buffer, position);
+}
+
+Read read_point_main(int number, PointRecord36& record) {
+    std::array<q::Word, stored_point_words> stored{};
+    const q::Key key{point_key_high, number};
+    Read read = read_record(q::Databases::work_index, key, stored, 0);
+    if (read.status != 0) {
+        stored.fill(0);
+        read = read_default(key, stored, 0);
+    }
+    record.fill(0);
+    if (read.length <= point_record_words) {
+        std::copy_n(stored.begin(), point_record_words, record.begin());
+    } else {
+        for (const WordRange& range : long_to_short) {
+            std::copy_n(stored.begin() + range.from, range.count, record.begin() + range.to);
+        }
+    }
+    return read;
+}
+
+bool read_next(q::Key key, std::span<q::Word> buffer, int& length) {
+    length = static_cast<int>(buffer.size());
+    const int status = QVX_FLIB_GCDGET(0, key.high, key.low, buffer, length, 1);
+    return status < 0;
+}
+
+}  // namespace entry_reads
+
+using namespace entry_reads;
+
+int QVX_FLIB_GPTGET(int number, PointRecord36& buffer) {
+    const Read read = read_point_main(number, buffer);
+    if (read.status >= no_record) {
+        return read.status;
+    }
+    return buffer[0] != 0 ? no_record : read.status;
+}
+
+int QVX_FLIB_GCDGET(int index, int kwh, int kwl, std::span<q::Word> buffer, int& length, int position) {
+    const std::span<q::Word> room =
+        buffer.first(std::min(buffer.size(), static_cast<std::size_t>(std::max(length, 0))));
+    const q::Key key{kwh, kwl};
+    if (index != 0) {
+        const Read read = read_record(index, key, room, position);
+        length = static_cast<int>(read.length);
+        return read.status;
+    }
+    Read read = read_record(0, key, room, position);
+    if (read.status >= no_key) {
+        read = read_default(key, room, position);
+        length = static_cast<int>(read.length);
+        return read.status;
+    }
+    length = static_cast<int>(read.length);
+    if (is_end_mark(room, length)) {
+        return position == 0 ? no_key : no_record;
+    }
+    return read.status < no_record ? read.status - 2 : read.status;
+}
+
+}  // namespace qvx::geo

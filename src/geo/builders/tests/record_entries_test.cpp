@@ -1,0 +1,242 @@
+#include "qvx/geo/builders/record_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/builders/axis_points.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
+
+namespace qvx::geo {
+namespace {
+
+q::Word bits(float value) {
+    return std::bit_cast<q::Word>(value);
+}
+
+/// A main point record of the short form at `position` with the identity frame and sizes A and B.
+q::Record main_point(Vec3f position, float a, float b, q::Word code = 5) {
+    q::Record record(36, 0);
+    record[1] = code;
+    for (int axis = 0; axis < 3; ++axis) {
+        record[2 + static_cast<std::size_t>(axis)] = bits(position[axis]);
+        record[5 + 4 * static_cast<std::size_t>(axis)] = bits(1);
+    }
+    record[14] = bits(a);
+    record[15] = bits(b);
+    record[16] = 0x1234;
+    const q::Record text = q::packed_text("CORNER", 8);
+    std::copy(text.begin(), text.end(), record.begin() + 19);
+    return record;
+}
+
+q::Record layer_record(q::Word layer, q::Word section, float d1, float d2, q::Word tag = 0) {
+    return {layer, section, bits(d1), bits(d2), 0, tag};
+}
+
+struct Extents {
+    float e1_max, e2_max, e1_min, e2_min;
+};
+
+void expect_extents(const ExtentLayer& layer, Extents expected) {
+    EXPECT_FLOAT_EQ(layer.e1_max, expected.e1_max);
+    EXPECT_FLOAT_EQ(layer.e2_max, expected.e2_max);
+    EXPECT_FLOAT_EQ(layer.e1_min, expected.e1_min);
+    EXPECT_FLOAT_EQ(layer.e2_min, expected.e2_min);
+}
+
+class RecordEntries : public testing::Test {
+  protected:
+    RecordEntries() { geometry_store().reset(); }
+    ~RecordEntries() override { geometry_store().reset(); }
+
+    static q::Database& work() { return q::databases().work(); }
+    static void put(q::Key key, const std::vector<q::Record>& records) { work().replace(key, records); }
+
+    int point_geometry(int number, int reference = 0) {
+        reference_ = reference;
+        return QVX_FLIB_GPT(number, reference_, geometry_, frame_, text_);
+    }
+
+    PointGeometry geometry_;
+    NodeFrame frame_{};
+    std::string text_ = std::string(8, '?');
+    int reference_ = 0;
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(RecordEntries, GivesAPointsFrameRectangleAndText) {
+    put({30, 7}, {main_point({1, 2, 3}, 4, 2)});
+    ASSERT_EQ(point_geometry(7), 0);
+    EXPECT_EQ(geometry_.code, 5);
+    EXPECT_EQ(text_, "CORNER  ");
+    EXPECT_EQ(geometry_.layers[0].tag, 0x1234);
+    for (const ExtentLayer& layer : geometry_.layers) {
+        expect_extents(layer, {2, 1, -2, -1});
+    }
+    EXPECT_EQ(geometry_.counters, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(frame_, (NodeFrame{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}));
+}
+
+TEST_F(RecordEntries, EnclosesTheLayersOfSubRecordsAndSections) {
+    q::Record section(8, 0);
+    section[4] = bits(-1);
+    section[5] = bits(5);
+    section[6] = bits(-3);
+    section[7] = bits(4);
+    put({9, 70}, {q::Record{0}, section});
+    // A square point of 2 with two unsectioned sub-records on layer 1, a section on layer 3.
+    put({30, 7}, {main_point({0, 0, 0}, 2, 0, 0), layer_record(1, 0, 1, 3, 0x77), layer_record(1, 0, -2, -1),
+                  layer_record(3, 70, 0, 0), q::Record{-1}});
+    ASSERT_EQ(point_geometry(7), 0);
+    EXPECT_EQ(geometry_.code, -32768);
+    EXPECT_EQ(geometry_.counters, (std::array<int, 4>{-2, -2, 0, 70}));
+    EXPECT_EQ(geometry_.layers[1].tag, 0x77);
+    expect_extents(geometry_.layers[0], {1, 1, -1, -1});
+    expect_extents(geometry_.layers[1], {1.414214f, 3, -2, -1.414214f});
+    expect_extents(geometry_.layers[2], {1.414214f, 3, -2, -1.414214f});
+    expect_extents(geometry_.layers[3], {5, 4, -2, -3});
+
+    put({30, 8}, {main_point({0, 0, 0}, 2, 2), layer_record(2, 71, 0, 0)});
+    EXPECT_EQ(point_geometry(8), point_geometry::section_missing);
+}
+
+TEST_F(RecordEntries, LeavesEverythingForAReferenceWithoutItem) {
+    put({30, 7}, {main_point({1, 2, 3}, 4, 2)});
+    geometry_.code = 99;
+    EXPECT_EQ(point_geometry(7, 100), point_geometry::reference_only);
+    EXPECT_EQ(geometry_.code, 99);
+    EXPECT_EQ(text_, "????????");
+    EXPECT_EQ(point_geometry(8), 3);  // no such point
+    EXPECT_EQ(geometry_.code, 0);
+    put({30, 9}, {q::Record{4, 1}});
+    EXPECT_EQ(point_geometry(9), 2);
+}
+
+TEST_F(RecordEntries, TrimsTheLayersAgainstAnAxis) {
+    std::array<float, axis_input::reals> input{};
+    store3(Vec3f{-50, 10, 0}, input.data() + axis_input::start);
+    store3(Vec3f{50, 10, 0}, input.data() + axis_input::end);
+    input[axis_input::normal + 2] = 1;
+    ASSERT_EQ(QDB_GEO_GAXB(0, 31, 40, axis_build::straight, input, 3), 0);
+    struct Case {
+        float size;
+        int status;
+        int reference;
+        float square;  ///< 0: the layers stay
+    };
+    // The point lies 10 from the axis: corners 8, 4 and 1 from it.
+    for (const Case& row : {Case{4, 0, 0, 0}, Case{12, 0, -40, 6}, Case{18, 1, -40, 0}}) {
+        SCOPED_TRACE(row.size);
+        put({30, 7}, {main_point({0, 0, 0}, row.size, row.size)});
+        EXPECT_EQ(point_geometry(7, -40), row.status);
+        EXPECT_EQ(reference_, row.reference);
+        const float half = row.square != 0 ? row.square : row.size / 2;
+        expect_extents(geometry_.layers[0], {half, half, -half, -half});
+        if (row.square != 0) {
+            EXPECT_NEAR(frame_[0], 0, 1e-6);  // local x towards the axis
+            EXPECT_NEAR(frame_[1], 1, 1e-6);
+        }
+    }
+    put({30, 7}, {main_point({0, 0, 0}, 4, 4)});
+    EXPECT_EQ(point_geometry(7, -41), 0);  // no such axis
+    EXPECT_EQ(reference_, 0);
+}
+
+TEST_F(RecordEntries, ReadsThePointsThatAxesGenerate) {
+    std::array<float, axis_input::reals> input{};
+    input[axis_input::end] = 10;
+    input[axis_input::normal + 2] = 1;
+    const q::Word key = q::packed_text("AX  ", 4).front();
+    ASSERT_EQ(QDB_GEO_GAXB(0, 3, key, axis_build::straight, input, 3), 0);
+    q::Record placement(47, 0);
+    placement[0] = 107;
+    placement[16] = bits(4);
+    work().append({3, key}, placement);
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), 0);
+    PointRecord36 record{};
+    ASSERT_EQ(QVX_FLIB_GPTGET(100, record), 0);
+    EXPECT_EQ(record[0], 0);
+    EXPECT_EQ(std::bit_cast<float>(record[2]), 4);
+    EXPECT_EQ(std::bit_cast<float>(record[5]), 1);   // local x
+    EXPECT_EQ(std::bit_cast<float>(record[13]), 1);  // local z
+    EXPECT_EQ(record[17], 0);
+    ASSERT_EQ(point_geometry(100), 0);
+    EXPECT_EQ(frame_[9], 4);
+}
+
+TEST_F(RecordEntries, ReadsRecordsOfAnyKeyWithTheirStatuses) {
+    put({12, 3}, {q::Record{1, 2, 3}, q::Record{-1}});
+    std::array<q::Word, 8> buffer{};
+    int length = 8;
+    EXPECT_EQ(QVX_FLIB_GCDGET(0, 12, 3, buffer, length, 0), -2);
+    EXPECT_EQ(length, 3);
+    length = 2;
+    EXPECT_EQ(QVX_FLIB_GCDGET(0, 12, 3, buffer, length, 0), -1);  // cut to the length given
+    length = 8;
+    EXPECT_EQ(QVX_FLIB_GCDGET(0, 12, 3, buffer, length, 1), 2);  // the end mark
+    put({12, 4}, {q::Record{-1}});
+    EXPECT_EQ(QVX_FLIB_GCDGET(0, 12, 4, buffer, length, 0), 3);
+    EXPECT_EQ(QVX_FLIB_GCDGET(0, 12, 5, buffer, length, 0), 3);
+    length = 8;
+    EXPECT_EQ(QVX_FLIB_GCDGET(1, 12, 3, buffer, length, 0), 5);  // no database under index 1
+}
+
+TEST_F(RecordEntries, GivesALinesRecordsBeamAndGeometryClass) {
+    q::Record main(39, 0);
+    main[3] = 8;
+    q::Record kind_0(39, 0);
+    kind_0[2] = 2;
+    kind_0[5] = 7;
+    q::Record beam(26, 0);
+    beam[0] = 101;
+    beam[1] = 11;
+    beam[2] = 33;
+    beam[3] = 4;
+    beam[4] = 6;
+    beam[5] = 9;
+    beam[6] = 1024 + 3;
+    beam[7] = 5;
+    beam[9] = 1;
+    beam[10] = 7;
+    beam[17] = bits(1.5f);
+    beam[21] = bits(-2);
+    put({31, 5}, {main, kind_0, q::Record{1, bits(0), bits(2.5f)}, q::Record{5, bits(9)}, beam, q::Record{102}});
+    LineRecordEntry entry;
+    ASSERT_EQ(QVX_FLIB_GAXP(5, entry), 0);
+    EXPECT_EQ(entry.geometry_class, 3);
+    EXPECT_EQ(entry.values, (std::array<float, 2>{0, 2.5f}));
+    EXPECT_EQ(entry.records[3], 33);
+    EXPECT_EQ(entry.records[39], 0);
+    EXPECT_EQ(entry.records[39 + 5], 7 + 2 * 32768);
+    EXPECT_EQ(
+        (std::vector<q::Word>(entry.beam.begin(), entry.beam.begin() + 11)),
+        (std::vector<q::Word>{100, 11, 6004, 9, 5 * 128 + 3 + 16384, 5, bits(1.5f), 0, 0, bits(-2), q::blank_word}));
+
+    // Without beam data, an older main record of 24 words and a reference kind.
+    q::Record older(24, 0);
+    older[7] = 70;
+    older[16] = 16;
+    older[23] = 23;
+    put({31, 6}, {older, q::Record{-4, 1}});
+    ASSERT_EQ(QVX_FLIB_GAXP(6, entry), 1);
+    EXPECT_EQ(entry.geometry_class, -4);
+    EXPECT_EQ(entry.records[22], 70);
+    EXPECT_EQ(entry.records[38], 23);
+    EXPECT_EQ(entry.records[16], 0);
+    EXPECT_EQ(entry.records[39], -1);
+    EXPECT_EQ(entry.beam[0], 0);
+    EXPECT_EQ(entry.beam[18], q::blank_word);
+    EXPECT_EQ(QVX_FLIB_GAXP(7, entry), 3);
+}
+
+}  // namespace
+}  // namespace qvx::geo
