@@ -113,17 +113,15 @@ Outcome foot_on(const Area& area, Options options, const Vec3& point, double tol
             QDB_GEO_GAR_STARTPOINT(end, {limits[0], limits[1], limits[2], limits[3]}, point);
         u = start[0];
         v = start[1];
-    } else if (end.type == AreaType::rotation && end.parameters.size() >= rotation_parameters) {
+    } else if (end.type == AreaType::rotation && end.parameters.size() >= rotation_parameters && !start_given) {
         if (options.has(Options::unclamped)) {
             const double half_turn = std::numbers::pi * end.parameters[13];
             limits[2] -= half_turn;
             limits[3] += half_turn;
         }
-        if (!start_given) {
-            const std::array<double, 2> start = QDB_GEO_GARLOT_ROT(end, options, point);
-            u = start[0];
-            v = start[1];
-        }
+        const std::array<double, 2> start = QDB_GEO_GARLOT_ROT(end, options, point);
+        u = start[0];
+        v = start[1];
     }
     return solved_foot(end, limits, options, point, tol, u, v);
 }

@@ -185,6 +185,19 @@ TEST_F(AreaFoot, StartsFromTheCallersValuesInStartValueMode) {
     EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(Options::start_value_mode), point, u, v, &distance), 0);
     EXPECT_NEAR(distance, 1, 1e-9);
     EXPECT_TRUE(area->grid.u.empty());
+
+    // On an area of rotation the caller's v keeps the rectangle's own bounds: the solver's steps, which
+    // follow the width of the bounds, stay near the start rather than many turns away.
+    const auto turned = cylinder(2, 21, 2);
+    u = 5;
+    v = 0.1;
+    const Vec3 beside{3, 7 * std::cos(4.0), 7 * std::sin(4.0)};
+    EXPECT_EQ(QDB_GEO_GARLOT8(turned.get(), Options(Options::unclamped | Options::start_value_mode), beside, u, v,
+                              &distance),
+              0);
+    EXPECT_NEAR(distance, 2, 1e-9);
+    EXPECT_NEAR(u, 3, 1e-9);
+    EXPECT_NEAR(v, 4 - 2 * pi, 1e-9);
 }
 
 TEST_F(AreaFoot, TracesTheFootWithTheSearchesSwitch) {
