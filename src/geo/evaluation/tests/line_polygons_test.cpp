@@ -86,6 +86,12 @@ TEST_F(LinePolygons, WalkAnArcOfMoreThanHalfATurnInQuarterPieces) {
     }
     EXPECT_EQ(ends, 2);  // the joints of the pieces are inserted points
 
+    // Nor do the joints begin segments for the rule of room: short of room, the circle fills it to the last.
+    LinePolygon<double> short_of_room;
+    const std::size_t room = polygon.points.size() - 2;
+    ASSERT_EQ(QDB_GEO_GAX8(view_line(circle.get()), Options(), room, short_of_room, std::nullopt, 0.01), 0);
+    EXPECT_EQ(short_of_room.points.size(), room);
+
     // The opposite point of the circle is a joint of the pieces.
     const auto opposite = std::find_if(polygon.points.begin(), polygon.points.end(),
                                        [](const auto& point) { return std::fabs(point.station - 3 * pi) < 1e-9; });
