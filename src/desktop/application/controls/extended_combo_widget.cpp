@@ -168,6 +168,11 @@ void QVX_QT_ExtendedComboWidget::upDown(int step) {
         if (answer != QMessageBox::Ok) {
             return;
         }
+        // Out first, so that the step lands on an entry and not on the multi entry that stood beside it.
+        {
+            const QVX_QT_SignalBlocker quiet(impl_->combo);
+            removeMultiEntry();
+        }
         const QList<int>& selected = impl_->selected;
         start =
             selected.isEmpty() ? 0 : impl_->combo->getIndexOfId(*std::min_element(selected.begin(), selected.end()));

@@ -179,6 +179,21 @@ TEST(ExtendedCombo, SelectsOneOrSeveralEntries) {
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
+TEST(ExtendedCombo, StepsFromAMultiSelectionOverTheEntriesAndNeverOntoItsOwnEntry) {
+    // Sorted in, "*VARIES*" stands between "#1" and "Beam", right above the smaller id's entry.
+    QVX_QT_ExtendedComboWidget widget(nullptr, 1);
+    QVX_QT4_ComboBox* combo = widget.getComboBox();
+    combo->setSorting(true);
+    widget.setData({{"#1", 2, 0}, {"Beam", 1, 0}});
+    widget.setSelected(QList<int>{1, 2});
+    ASSERT_EQ(combo->getStringList(), (QStringList{"#1", "*VARIES*", "Beam"}));
+    when_modal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
+    widget.slotDown();
+    EXPECT_EQ(widget.getSelected(), QList<int>{2});
+    EXPECT_EQ(combo->currentText(), "#1");
+    EXPECT_EQ(combo->getStringList(), (QStringList{"#1", "Beam"}));
+}
+
 TEST(ExtendedCombo, IgnoresSelectionsFromItsOwnSignalAndFollowsTheUser) {
     QVX_QT_ExtendedComboWidget widget(nullptr, 1);
     widget.setData(entries({2, 4}));
