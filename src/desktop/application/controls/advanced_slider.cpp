@@ -2,8 +2,10 @@
 #include <qvx/qt/blockers.h>
 
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "advanced_slider_parts.h"
 
@@ -15,14 +17,18 @@ constexpr int quadratic_law = 3;
 constexpr int default_decimals = 2;
 
 // The whole part of a number that should be whole but for the error of its computation: 100 x 0.29 is
-// 28.999999999999996 and means position 29, while 123.9 means 123.
+// 28.999999999999996 and means position 29, while 123.9 means 123. Beyond the range of int it is the
+// nearest int; a number that is none (the root of a negative number) gives 0.
 int whole_part(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
     const double nearest = std::round(value);
     constexpr double relative_error = 1e-9;
-    if (std::abs(value - nearest) <= relative_error * std::max(1.0, std::abs(nearest))) {
-        return static_cast<int>(nearest);
-    }
-    return static_cast<int>(std::trunc(value));
+    const bool nearly_whole = std::abs(value - nearest) <= relative_error * std::max(1.0, std::abs(nearest));
+    const double whole = nearly_whole ? nearest : std::trunc(value);
+    return static_cast<int>(std::clamp(whole, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 // Keeps a rounded display value of the quadratic law.

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "active_window.h"
 
@@ -92,6 +93,25 @@ TEST(AdvancedSlider, FollowsTheQuadraticLaw) {
         widget.setRangeValue(position);
         EXPECT_NEAR(widget.getDisplayValue(), display, display * 1e-5) << position;
     }
+}
+
+TEST(AdvancedSlider, GivesEveryNumberAPositionThatAnIntHolds) {
+    QVX_QT_AdvancedSlider scaled(nullptr, 2, "scaled");
+    scaled.setRange(0.0, 1e10, 1.0, 2);
+    EXPECT_EQ(slider_of(scaled)->maximum(), std::numeric_limits<int>::max());
+    scaled.setDisplayValue(-1e12);
+    EXPECT_EQ(scaled.getRangeValue(), std::numeric_limits<int>::min());
+    scaled.setDisplayValue(1e12);
+    EXPECT_EQ(scaled.getRangeValue(), std::numeric_limits<int>::max());
+
+    // No position of the law gives a negative number: the nearest is 0.
+    QVX_QT_AdvancedSlider law(nullptr, 3, "law");
+    law.setRange(-10.0, 100.0, 1.0, 0);
+    law.setAdditionalValue(0, 50.0f);
+    law.setAdditionalValue(1, 2.0f);
+    law.setRangeValue(20);
+    law.setDisplayValue(-2.0);
+    EXPECT_EQ(law.getRangeValue(), 0);
 }
 
 TEST(AdvancedSlider, StacksABoxOverASliderThatShowsABar) {
