@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "builders/axis_record_writing.h"
 #include "qvx/geo/builders/alignment_records.h"
 #include "qvx/geo/evaluation/alignment_setup.h"
 #include "qvx/geo/storage/line_writing.h"
-#include "qvx/geo/storage/record_conversion.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
@@ -40,12 +40,7 @@ std::optional<std::vector<q::Record>> records_of(int slot, int kwh, int kwl) {
 
 /// The record in its current layout, as the reading buffer holds it.
 q::Record current_layout(const q::Record& record, int kwh) {
-    q::Record buffer(read_buffer_words, 0);
-    std::copy_n(record.begin(), std::min(record.size(), buffer.size()), buffer.begin());
-    int length = static_cast<int>(std::min(record.size(), buffer.size()));
-    QDB_GEO_DATA_CONVERT(kwh, buffer, static_cast<int>(buffer.size()), length);
-    buffer.resize(static_cast<std::size_t>(length));
-    return buffer;
+    return in_current_layout(record, kwh, read_buffer_words);
 }
 
 /// The first `N` words of `record`, zero where it is shorter.
