@@ -472,17 +472,7 @@ QString QVX_QT4_ComboBox::writeXMLstring() const {
 void QVX_QT4_ComboBox::readXMLstring(const QString& text) {
     const QString edited = qvx_qt_decodeXMLvalue(qvx_qt_readXMLpart(text, 0, partName(*this, "comboEdit")));
     if (!edited.isEmpty()) {
-        int index = QComboBox::findText(edited, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index < 0 && impl_->expanded_text) {
-            index = QComboBox::findText(edited + expansion, Qt::MatchStartsWith);
-        }
-        if (index >= 0) {
-            setCurrentIndex(index);
-        } else if (isEditable()) {
-            setEditText(edited);
-        } else {
-            setItemText(currentIndex(), edited);
-        }
+        setCurrentText(edited);
         return;
     }
     const QString position = qvx_qt_readXMLpart(text, 0, partName(*this, "comboIndex"));
