@@ -27,6 +27,12 @@ struct Slot {
     QLabel* label = nullptr;
 };
 
+// A place in the group box's grid.
+struct Cell {
+    int row;
+    int column;
+};
+
 int pointing_back_to(int button_id) {
     return -4 - button_id;
 }
@@ -54,7 +60,96 @@ struct QVX_QT_RadioButtonGroup::Impl {
     const Slot* at(int number) const {
         return number >= 0 && number < static_cast<int>(table.size()) ? &table[number] : nullptr;
     }
+
+    /// The column of the extra widgets after their button's.
+    int widgetOffset() const { return widget_labels > 0 ? 2 : 1; }
+
+    void placeButton(const StructRadioButtonGrup& entry, Slot& slot, QVX_QT_GridLayout& grid, Cell& cell);
+    void placeButtonWidget(const StructRadioButtonGrup& entry, Slot& slot, QVX_QT_GridLayout& grid, Cell& cell,
+                           QVX_QT_HBoxLayout* line);
+    void placeLabelEntry(const StructRadioButtonGrup& entry, Slot& slot, QVX_QT_GridLayout& grid, const Cell& cell);
+    void moveOn(const StructRadioButtonGrup& entry, int handled, int start_row, Cell& cell) const;
 };
+
+// In aligned columns the button takes the cell itself, else a line of its own that its widget joins.
+void QVX_QT_RadioButtonGroup::Impl::placeButton(const StructRadioButtonGrup& entry, Slot& slot, QVX_QT_GridLayout& grid,
+                                                Cell& cell) {
+    auto* button = new QVX_QT_RadioButton(entry.strText, box, nullptr);
+    button->setToolTip(entry.strTooltip.trimmed().isEmpty() ? entry.strText : entry.strTooltip);
+    slot.button = button;
+    buttons->addButton(button, slot.id);
+    QVX_QT_HBoxLayout* line = nullptr;
+    if (grid_mode) {
+        grid.addWidget(button, cell.row, cell.column);
+    } else {
+        line = new QVX_QT_HBoxLayout();
+        grid.addLayout(line, cell.row, cell.column);
+        line->addWidget(button);
+    }
+    if (entry.bWidget && slot.widget != nullptr) {
+        placeButtonWidget(entry, slot, grid, cell, line);
+    }
+}
+
+// The widget label and the widget: after the button in its line, or in the columns after the button's; in
+// a horizontal grid they take those columns from the entries after them.
+void QVX_QT_RadioButtonGroup::Impl::placeButtonWidget(const StructRadioButtonGrup& entry, Slot& slot,
+                                                      QVX_QT_GridLayout& grid, Cell& cell, QVX_QT_HBoxLayout* line) {
+    if (!entry.strLabel.isNull()) {
+        slot.label = new QLabel(entry.strLabel, box);
+    }
+    if (line != nullptr) {
+        if (slot.label != nullptr) {
+            line->addWidget(slot.label);
+        }
+        line->addWidget(slot.widget, stretch);
+        line->addStretch(1);
+        return;
+    }
+    if (slot.label != nullptr) {
+        grid.addWidget(slot.label, cell.row, cell.column + 1, Qt::AlignLeft);
+    }
+    grid.addWidget(slot.widget, cell.row, cell.column + widgetOffset());
+    if (!vertical) {
+        if (stretch != 0) {
+            grid.setColumnStretch(cell.column + widgetOffset(), stretch);
+        }
+        cell.column += slot.label != nullptr ? 2 : 1;
+    }
+}
+
+void QVX_QT_RadioButtonGroup::Impl::placeLabelEntry(const StructRadioButtonGrup& entry, Slot& slot,
+                                                    QVX_QT_GridLayout& grid, const Cell& cell) {
+    slot.label = new QLabel(entry.strText, box);
+    auto* line = new QVX_QT_HBoxLayout();
+    grid.addLayout(line, cell.row, cell.column);
+    if (grid_mode) {
+        line->addSpacing(label_indent);
+    }
+    line->addWidget(slot.label);
+}
+
+// The cell of the next entry: down or along the line, and after `entries_per_line` entries a new column
+// (past this entry's widget columns) or a new row.
+void QVX_QT_RadioButtonGroup::Impl::moveOn(const StructRadioButtonGrup& entry, int handled, int start_row,
+                                           Cell& cell) const {
+    if (vertical) {
+        ++cell.row;
+    } else {
+        ++cell.column;
+    }
+    if (entries_per_line <= 0 || handled % entries_per_line != 0) {
+        return;
+    }
+    if (vertical) {
+        cell.row = start_row;
+        cell.column +=
+            1 + (widget_labels > 0 && entry.nId != spacer_entry ? 1 : 0) + (is_button(entry) && widgets > 0 ? 1 : 0);
+    } else {
+        cell.column = 0;
+        ++cell.row;
+    }
+}
 
 QVX_QT_RadioButtonGroup::QVX_QT_RadioButtonGroup(const Entries& entries, QWidget* parent, const char* name,
                                                  Qt::Orientation orientation, int entries_per_line)
@@ -151,84 +246,25 @@ void QVX_QT_RadioButtonGroup::init(const Entries& entries) {
     connect(group.buttons, SIGNAL(buttonClicked(int)), this, SLOT(butt_clickedId(int)));
 
     const int start_row = group.box->title().isEmpty() ? 0 : 1;
-    const int widget_offset = group.widget_labels > 0 ? 2 : 1;
     grid->setColumnStretch(grid->columnCount() - 1, 0);
     if (group.grid_mode && group.vertical) {
-        grid->setColumnStretch(widget_offset, group.stretch);
+        grid->setColumnStretch(group.widgetOffset(), group.stretch);
     }
-    int row = start_row;
-    int column = 0;
+    Cell cell{start_row, 0};
     int handled = 0;
     auto slot = group.table.begin();
     for (const StructRadioButtonGrup& entry : entries) {
         if (is_button(entry)) {
-            Slot& button_slot = *slot++;
-            auto* button = new QVX_QT_RadioButton(entry.strText, group.box, nullptr);
-            button->setToolTip(entry.strTooltip.trimmed().isEmpty() ? entry.strText : entry.strTooltip);
-            button_slot.button = button;
-            group.buttons->addButton(button, button_slot.id);
-            QVX_QT_HBoxLayout* line = nullptr;
-            if (group.grid_mode) {
-                grid->addWidget(button, row, column);
-            } else {
-                line = new QVX_QT_HBoxLayout();
-                grid->addLayout(line, row, column);
-                line->addWidget(button);
-            }
-            if (entry.bWidget && button_slot.widget != nullptr) {
-                if (!entry.strLabel.isNull()) {
-                    button_slot.label = new QLabel(entry.strLabel, group.box);
-                }
-                if (line != nullptr) {
-                    if (button_slot.label != nullptr) {
-                        line->addWidget(button_slot.label);
-                    }
-                    line->addWidget(button_slot.widget, group.stretch);
-                    line->addStretch(1);
-                } else {
-                    if (button_slot.label != nullptr) {
-                        grid->addWidget(button_slot.label, row, column + 1, Qt::AlignLeft);
-                    }
-                    grid->addWidget(button_slot.widget, row, column + widget_offset);
-                    if (!group.vertical) {
-                        if (group.stretch != 0) {
-                            grid->setColumnStretch(column + widget_offset, group.stretch);
-                        }
-                        column += button_slot.label != nullptr ? 2 : 1;
-                    }
-                }
-            }
+            group.placeButton(entry, *slot++, *grid, cell);
         } else if (entry.nId == spacer_entry) {
             const int width = fontMetrics().horizontalAdvance(entry.strText);
             if (width > 0) {
-                grid->setColumnMinimumWidth(column, width);
+                grid->setColumnMinimumWidth(cell.column, width);
             }
         } else if (entry.nId == label_entry) {
-            Slot& label_slot = *slot++;
-            label_slot.label = new QLabel(entry.strText, group.box);
-            auto* line = new QVX_QT_HBoxLayout();
-            grid->addLayout(line, row, column);
-            if (group.grid_mode) {
-                line->addSpacing(label_indent);
-            }
-            line->addWidget(label_slot.label);
+            group.placeLabelEntry(entry, *slot++, *grid, cell);
         }
-        if (group.vertical) {
-            ++row;
-        } else {
-            ++column;
-        }
-        ++handled;
-        if (group.entries_per_line > 0 && handled % group.entries_per_line == 0) {
-            if (group.vertical) {
-                row = start_row;
-                column += 1 + (group.widget_labels > 0 && entry.nId != spacer_entry ? 1 : 0) +
-                          (is_button(entry) && group.widgets > 0 ? 1 : 0);
-            } else {
-                column = 0;
-                ++row;
-            }
-        }
+        group.moveOn(entry, ++handled, start_row, cell);
     }
     grid->setColumnStretch(grid->columnCount(), 1);
     grid->setRowStretch(grid->rowCount(), 1);
