@@ -82,6 +82,11 @@ int qvx_geo_gaxp(int a, int b, int c, int d, int e, int& status) {
     return status;
 }
 
+int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status) {
+    QDB_GEO_GAXC(&a, &b, &c, &d, &e, &f, &status);
+    return status;
+}
+
 extern "C" int qvx_geo_gaxvar_eval(int slot, int number, float station) {
     int count = 0;
     GAXVAR_EVAL(&slot, &number, &station, &count);

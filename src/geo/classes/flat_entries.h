@@ -105,4 +105,6 @@ void X_QDB_GEO_GSET_ROTP_4(float* matrix, const float* first, const float* secon
 void X_QDB_GEO_GSET_ROTP_8(double* matrix, const double* first, const double* second, const int* axis_code) noexcept;
 void QDB_GEO_GAXP(const int* slot, const int* key_class, const int* first_key, const int* flags, const int* number_base,
                   int* status) noexcept;
+void QDB_GEO_GAXC(const int* slot, const int* kwh, const int* kwl, const int* options, const int* kind,
+                  const int* axis_code, int* status) noexcept;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -85,7 +86,9 @@ TEST_F(SplineAxes, InterpolatesPointRecordsAndKeepsTheirParametersOnRequest) {
     EXPECT_EQ(line->tnorm, (Vec3{0, 0, 1}));
 
     put(records);
-    ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, spline_axis::use_parameters, 0, -2), 0);
+    int status = -1;
+    ASSERT_EQ(qvx_geo_gaxc(0, line_key.high, line_key.low, spline_axis::use_parameters, 0, -2, status), 0);
+    EXPECT_EQ(status, 0);
     line = stored_line();
     EXPECT_EQ(line->smax, 3);
     expect_near(at(*line, 0, 1), through[1], 1e-9);

@@ -216,6 +216,9 @@ int qvx_geo_gaxb_check(int a, int b, int c, int d, int& status);
 /// Structural points and lines from the placements along axes (slot, key class, first key, flags, number
 /// base). Returns the status it writes.
 int qvx_geo_gaxp(int a, int b, int c, int d, int e, int& status);
+/// A spline, local interpolation or NURBS line from the point records under (slot `a`, kwh `b`, kwl `c`)
+/// with options `d`, kind `e` and axis code `f`. Returns the status it writes.
+int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status);
 
 // Axis variables
 
