@@ -103,6 +103,28 @@ TEST_F(FlatFunctions, EvaluateAnAxisFromPointsThroughEveryForm) {
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(FlatFunctions, BuildAPolylineAxisFromPointRecords) {
+    std::vector<Record> records{Record{0}};
+    for (const double x : {0.0, 1.0, 3.0}) {
+        const double values[7] = {x, x, 0, 0, 0, 0, 0};  // parameter, point, three further values
+        Record record(16, 0);
+        record[0] = 192;
+        std::memcpy(record.data() + 2, values, sizeof values);
+        records.push_back(record);
+    }
+    qvx::q::databases().work().replace({3, 1000007}, records);
+    int status = -1;
+    ASSERT_EQ(qvx_geo_gaxc(0, 3, 1000007, 0, 1, 3, status), 0);
+    EXPECT_EQ(status, 0);
+    qvx::geo::geometry_store().reset();
+    int axis[3] = {0, 3, 1000007};
+    double station = 2;
+    double point[3] = {};
+    ASSERT_EQ(qvx_geo_gaxis(axis, 0, station, point), 0);
+    EXPECT_NEAR(point[0], 2, 1e-12);
+    EXPECT_NEAR(point[1], 0, 1e-12);
+}
+
 TEST_F(FlatFunctions, MapComponentsBetweenLocalAndGlobalAxes) {
     float axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
     float local[3] = {1, 0, 0};
