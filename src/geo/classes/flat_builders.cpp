@@ -77,11 +77,6 @@ int qvx_geo_gaxb_check(int a, int b, int c, int d, int& status) {
     return status;
 }
 
-int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status) {
-    QDB_GEO_GAXC(&a, &b, &c, &d, &e, &f, &status);
-    return status;
-}
-
 int qvx_geo_gaxp(int a, int b, int c, int d, int e, int& status) {
     QDB_GEO_GAXP(&a, &b, &c, &d, &e, &status);
     return status;

@@ -213,9 +213,6 @@ void qvx_geo_gaxa_evaln(int plane_code, tagQDB_GAXD_ATB pair[2], atb_gpoints* po
 /// rows with the station bit), `count` the default axis code. Returns the status it writes.
 int qvx_geo_gaxb(int a, int b, int c, int d, float points[][3], int count, int& status);
 int qvx_geo_gaxb_check(int a, int b, int c, int d, int& status);
-/// A spline, polyline or NURBS axis from the point records of (slot `a`, kwh `b`, kwl `c`) with options `d`,
-/// curve kind `e` and axis code `f`. Returns the status it writes.
-int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status);
 /// Structural points and lines from the placements along axes (slot, key class, first key, flags, number
 /// base). Returns the status it writes.
 int qvx_geo_gaxp(int a, int b, int c, int d, int e, int& status);
