@@ -249,6 +249,19 @@ TEST_F(AlignmentSetup, PlacesTheAlignmentInThePlaneOfItsCode) {
     EXPECT_EQ(alignment_record_of(item->atb[1]).point, (Vec3{0, 100, 0}));
 }
 
+TEST_F(AlignmentSetup, GivesAnAlignmentOfOneStationASegmentBetweenItsGlobalMainPoints) {
+    CGAXD_ATB start = chain_start();
+    start.point = {1, 2, 3};
+    start.direction = {0, 1, 0};  // the first in-plane axis of code 1
+    const std::vector<CGAXD_ATB> records{start, straight(0)};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 1), 0);
+    ASSERT_EQ(item->geo.size(), 1u);
+    EXPECT_EQ(item->geo[0].type, 2);
+    EXPECT_EQ(item->geo[0].p0, (Vec3{1, 2, 3}));
+    EXPECT_EQ(item->geo[0].p1, (Vec3{1, 2, 3}));
+    EXPECT_EQ(item->geo[0].du, 0);
+}
+
 TEST_F(AlignmentSetup, GivesLinesThatTheLineEvaluationFollows) {
     struct Case {
         int kind;
