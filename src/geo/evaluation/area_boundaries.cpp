@@ -211,10 +211,10 @@ int QDB_GEO_GARSHELL1(std::span<const int> descriptor, int option, float toleran
         return eval_code::failed;
     }
     const Area& end = last_area(*area);
-    const std::vector<double>& p = end.parameters;
-    if (p.size() < 5) {
+    if (!has_domain(end)) {
         return eval_code::failed;
     }
+    const std::vector<double>& p = end.parameters;
     ShellCounts counts{plane_intervals, plane_intervals};
     if (GAR_TYPE(end) > 0) {
         if (!tolerance_usable(tolerance)) {

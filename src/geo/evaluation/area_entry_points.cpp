@@ -132,10 +132,11 @@ int QDB_GEO_GAREA0(std::span<const int> descriptor, Options options, AreaCentre&
     if (!area) {
         return eval_code::failed;
     }
-    const std::vector<double>& p = last_area(*area).parameters;
-    if (p.size() < 5) {
+    const Area& end = last_area(*area);
+    if (!has_domain(end)) {
         return eval_code::failed;
     }
+    const std::vector<double>& p = end.parameters;
     const float u = static_cast<float>((p[1] + p[2]) / 2);
     const float v = static_cast<float>((p[3] + p[4]) / 2);
     AreaPoint centre;
@@ -160,7 +161,7 @@ int QDB_GEO_GAR_PROPERTIES1(std::span<const int> descriptor, AreaProperties& res
     if (!area) {
         return eval_code::failed;
     }
-    if (area->parameters.size() < 5) {
+    if (!has_domain(*area)) {
         return area_without_parameters;
     }
     result.type = GAR_TYPE(*area);

@@ -27,10 +27,10 @@ struct Domain {
 };
 
 std::optional<Domain> domain_of(const Area& area) {
-    const std::vector<double>& p = area.parameters;
-    if (p.size() < 5) {
+    if (!has_domain(area)) {
         return std::nullopt;
     }
+    const std::vector<double>& p = area.parameters;
     return Domain{p[1], p[2], p[3], p[4], domain_tolerance * (p[2] - p[1]), domain_tolerance * (p[4] - p[3])};
 }
 
@@ -136,6 +136,10 @@ const Area& last_area(const Area& area) {
         end = end->base.get();
     }
     return *end;
+}
+
+bool has_domain(const Area& area) {
+    return area.parameters.size() > 4;
 }
 
 int GAR_TYPE(const Area& area) {

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <optional>
 
+#include "area_lines.h"
+
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_entry_points.h"
 #include "qvx/geo/evaluation/module_state.h"
@@ -22,7 +24,6 @@ namespace {
 constexpr double shortest_axis = 1e-6f;
 /// Projected axes whose cross product is below this share of their lengths' product count as parallel.
 constexpr double parallel_sine = 1e-9;
-constexpr std::size_t rotation_parameters = 14;
 
 /// What the trace line of a foot reports.
 struct Outcome {
@@ -113,7 +114,7 @@ Outcome foot_on(const Area& area, Options options, const Vec3& point, double tol
             QDB_GEO_GAR_STARTPOINT(end, {limits[0], limits[1], limits[2], limits[3]}, point);
         u = start[0];
         v = start[1];
-    } else if (end.type == AreaType::rotation && end.parameters.size() >= rotation_parameters && !start_given) {
+    } else if (end.type == AreaType::rotation && end.parameters.size() >= area_lines::rotation_parameter_count && !start_given) {
         if (options.has(Options::unclamped)) {
             const double half_turn = std::numbers::pi * end.parameters[13];
             limits[2] -= half_turn;
@@ -162,7 +163,7 @@ int QDB_GEO_GARLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 int QDB_GEO_GARLOT8(const Area* area, Options options, const Vec3& point, double& u, double& v, double* distance) {
     const double tol = QDB_GEOX_GET_LTOL();
     Outcome outcome{.code = eval_code::failed};
-    if (area && area->parameters.size() >= 5) {
+    if (area && has_domain(*area)) {
         outcome = foot_on(*area, options, point, tol, u, v);
     }
     if (is_failure(outcome.code)) {

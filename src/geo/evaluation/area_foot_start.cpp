@@ -22,8 +22,6 @@ constexpr double end_margin = 1e-12;
 constexpr double on_axis = 1e-5f;
 /// Beyond the rectangle by more than this many angle tolerances after a whole turn, v goes to the other end.
 constexpr double wrap_slack = 10;
-constexpr std::size_t rotation_parameters = 14;
-constexpr std::size_t sweep_parameters = 11;
 /// Frames and steps below this share of the larger parameter range count as none.
 constexpr double least_share = 1e-8;
 
@@ -49,7 +47,7 @@ double angle_in_rectangle(double phi, double scale, double low, double high) {
 
 std::array<double, 2> QDB_GEO_GARLOT_ROT(const Area& area, Options options, const Vec3& point) {
     const std::vector<double>& p = area.parameters;
-    if (p.size() < rotation_parameters) {
+    if (p.size() < area_lines::rotation_parameter_count) {
         return {};
     }
     std::array<double, 2> start{(p[1] + p[2]) / 2, (p[3] + p[4]) / 2};
@@ -152,7 +150,7 @@ std::optional<PathPlace> along_path(const Area& area, const LineView& path, Opti
 SweepStart QDB_GEO_GARLOT_SWEE(const Area& area, Options options, const Vec3& point) {
     const std::vector<double>& p = area.parameters;
     SweepStart start;
-    if (p.size() < sweep_parameters) {
+    if (p.size() < area_lines::sweep_parameter_count) {
         start.code = eval_code::failed;
         return start;
     }

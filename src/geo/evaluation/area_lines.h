@@ -3,12 +3,17 @@
 // What the area types built on lines share: their lines, and coordinates in an area's reference frame.
 
 #include <array>
+#include <cstddef>
 
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo::area_lines {
+
+/// The parameters an area of rotation reads (up to 13) and a swept area (up to 10).
+inline constexpr std::size_t rotation_parameter_count = 14;
+inline constexpr std::size_t sweep_parameter_count = 11;
 
 /// Line `number` of the area's slot, the kind chosen by the number; empty when there is none.
 inline LineView line_of(const Area& area, int number) {

@@ -95,7 +95,7 @@ std::vector<double> even_values(double low, double high, int count) {
 namespace grid_support {
 
 bool takes_grid(const Area& area) {
-    return !area.base && area.type != AreaType::plane && area.parameters.size() >= 5;
+    return !area.base && area.type != AreaType::plane && has_domain(area);
 }
 
 Vec3 point_at(const Area& area, double u, double v) {
@@ -190,7 +190,7 @@ int QDB_GEO_GET_GAR_PGRID8(const Area* area, int option, const GridPoints<double
     if ((option & grid_option::lookup_grid) != 0) {
         return lookup_grid(*area, result, nu, nv);
     }
-    if (area->parameters.size() < 5) {
+    if (!has_domain(*area)) {
         return eval_code::failed;
     }
     return even_net(*area, result, nu, nv);

@@ -10,7 +10,6 @@ namespace qvx::geo {
 
 namespace {
 
-constexpr std::size_t rotation_parameter_count = 14;
 /// The line is clamped to its domain and continued linearly beyond it.
 constexpr Options clamp_and_extend{Options::extend};
 
@@ -82,7 +81,7 @@ LocalDerivatives polar_form(const TurnedDerivatives& d, const Position& at) {
 int QDB_GEO_GAREA_ROT(const Area& area, double u, double v, AreaDerivatives derivatives, AreaPoint& result) {
     const LineView line = area_lines::line_of(area, area.definition[0]);
     const std::vector<double>& p = area.parameters;
-    if (!line || p.size() < rotation_parameter_count) {
+    if (!line || p.size() < area_lines::rotation_parameter_count) {
         return eval_code::failed;
     }
     const double station_scale = p[11];

@@ -10,7 +10,6 @@ namespace qvx::geo {
 
 namespace {
 
-constexpr std::size_t sweep_parameter_count = 11;
 /// The lines are clamped to their domains.
 constexpr Options clamped{0};
 /// A stored third axis whose squared length is below this share of the larger parameter range counts as none.
@@ -27,7 +26,7 @@ struct SweepFrame {
 int QDB_GEO_GAREA_SWEE(const Area& area, double u, double v, AreaDerivatives derivatives, AreaPoint& result) {
     const LineView profile = area_lines::line_of(area, area.definition[0]);
     const std::vector<double>& p = area.parameters;
-    if (!profile || p.size() < sweep_parameter_count) {
+    if (!profile || p.size() < area_lines::sweep_parameter_count) {
         return eval_code::failed;
     }
     const double path_scale = p[9];

@@ -55,6 +55,9 @@ constexpr AreaDerivatives derivatives_for(const AreaRequest& request, Options op
 /// The end of the area's reference chain: the area itself when it copies no other.
 const Area& last_area(const Area& area);
 
+/// Whether the area holds its domain (parameters 1 to 4).
+bool has_domain(const Area& area);
+
 /// `QDB_GEO_GAREA8`: the area `area` at (u, v) under `options` (see the file comment), into `result`: the
 /// point always, the rest as `request` asks.
 ///
@@ -84,8 +87,7 @@ struct ParameterRange {
 /// keep the first triangle in the order of the cells (v outer, u inner; the cell's lower triangle first).
 /// An area without a grid gets one first (`QDB_GEO_GAR_INIT_PGRID`, qvx/geo/evaluation/parameter_grid.h),
 /// which stays with it. The centre of the range when the area still has none (a plane, an area that copies
-/// another) or no cell meets the range. The grid values must
-/// ascend. The search skips cells whose box is farther than the best triangle found, through a hierarchy of
+/// another) or no cell meets the range. The grid values must ascend. The search skips cells whose box is farther than the best triangle found, through a hierarchy of
 /// cell boxes made on the first search and kept with the grid, so it costs little more on a fine grid than on
 /// a coarse one.
 std::array<double, 2> QDB_GEO_GAR_STARTPOINT(const Area& area, const ParameterRange& range, const Vec3& point);
