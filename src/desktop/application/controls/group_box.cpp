@@ -40,10 +40,10 @@ QString QVX_QT_GroupBox::writeXMLstring() const {
 
 void QVX_QT_GroupBox::readXMLstring(const QString& text) {
     if (isCheckable()) {
-        std::optional<int> checked = readNumberPart(text, partName(*this, "box"));
-        if (qvx_qt_readXMLpart(text, 0, partName(*this, "box")).isEmpty()) {
-            checked = readNumberPart(text, partName(*this, "radio"));
-        }
+        // A stored "box" part comes before the "radio" part that the box writes.
+        const QString box_part = partName(*this, "box");
+        const bool has_box_part = !qvx_qt_readXMLpart(text, 0, box_part).isEmpty();
+        const std::optional<int> checked = readNumberPart(text, has_box_part ? box_part : partName(*this, "radio"));
         if (checked) {
             setChecked(*checked != 0);
         }
