@@ -221,16 +221,11 @@ int QVX_QT4_ComboBox::setCurrentId(int id) {
     const bool various_was_current = variousIndex() >= 0 && variousIndex() == currentIndex();
     removeVariousQuietly();
     const int index = getIndexOfId(id);
-    if (index < 0) {
-        return -1;
-    }
-    if (index == currentIndex()) {
-        // Removing the various item made this item current without a signal.
-        if (various_was_current) {
-            emit currentIdChanged(id);
-        }
-    } else {
+    if (index >= 0 && index != currentIndex()) {
         setCurrentIndex(index);
+    } else if (various_was_current) {
+        // Removing the various item made another item current without a signal.
+        emit currentIdChanged(getCurrentId());
     }
     return index;
 }

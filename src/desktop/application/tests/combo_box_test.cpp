@@ -135,11 +135,22 @@ TEST(ComboBox, OffersTheVariousItemUntilAnotherIsChosen) {
     EXPECT_EQ(box.getCurrentId(), 1234);
     box.setCurrentId(1);
     EXPECT_EQ(box.count(), 2);
+
     box.addVarious(false);
     changed.clear();
     pick(box, 2);
     EXPECT_EQ(box.count(), 2);
+    ASSERT_FALSE(changed.isEmpty());
     EXPECT_EQ(box.getCurrentId(), changed.last().at(0).toInt());
+    EXPECT_NE(box.getCurrentId(), 1234);
+
+    // An unknown id takes the various item away too, and the item in its place is reported.
+    box.addVarious(true);
+    changed.clear();
+    EXPECT_EQ(box.setCurrentId(99), -1);
+    EXPECT_EQ(box.count(), 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toInt(), box.getCurrentId());
     EXPECT_NE(box.getCurrentId(), 1234);
 }
 
