@@ -1,0 +1,592 @@
+// The intersection of two areas: the seed search along the rectangles' edges, the march along the curve, and
+// the straight line of two planes.
+
+#include "qvx/geo/evaluation/area_intersection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "derived_lines.h"
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/evaluation/area_foot.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/ode_integration.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/trace.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_writing.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+
+namespace {
+
+using code = int;
+namespace result = area_intersection_code;
+
+// ---- Common ----
+
+/// Puts the kernel's tolerances back as they were when it was made.
+class ToleranceScope {
+  public:
+    ToleranceScope() : saved_(kernel_tolerances()) {}
+    ToleranceScope(const ToleranceScope&) = delete;
+    ToleranceScope& operator=(const ToleranceScope&) = delete;
+    ~ToleranceScope() { restore_kernel_tolerances(saved_); }
+
+  private:
+    KernelTolerances saved_;
+};
+
+RectanglePair rectangles_of(const Area& area1, const Area& area2) {
+    const std::vector<double>& p = area1.parameters;
+    const std::vector<double>& q = area2.parameters;
+    return {p[1], p[2], p[3], p[4], q[1], q[2], q[3], q[4]};
+}
+
+bool usable(const Area* area) {
+    return area && area->parameters.size() >= 5 && last_area(*area).parameters.size() >= 5;
+}
+
+bool is_plane(const Area& end) {
+    return GAR_TYPE(end) == static_cast<int>(AreaType::plane);
+}
+
+AreaPoint evaluated(const Area& area, Options options, double u, double v, int& status) {
+    AreaPoint at;
+    status = QDB_GEO_GAREA8(&area, options, u, v, {.frame = true}, at);
+    return at;
+}
+
+void trace_names(q::LinePrinter& printer, const Area& area1, const Area& area2) {
+    printer.text("QDB_GEO_GARSCT", 16);
+    printer.text(": GAR1=" + QDB_GIDTXT(area1.nr));
+    printer.text(" GAR2=" + QDB_GIDTXT(area2.nr));
+}
+
+// ---- The seed search ----
+
+/// The number of the edge parameters: 0 u low, 1 u high, 2 v low, 3 v high.
+constexpr int edges[] = {2, 3, 0, 1};
+constexpr int edge_steps = 10;
+constexpr int most_seeds_an_edge = 8;
+constexpr int most_seeds = 64;
+constexpr int most_refinements = 50;
+constexpr int loose_refinements = 20;
+/// Seeds and repeats are judged in this many length tolerances.
+constexpr double seed_factor = 10;
+constexpr double loose_factor = 5;
+
+class EdgeSearch {
+  public:
+    EdgeSearch(const Area& a, const Area& b, int edge, double tolerance)
+        : a_(a), b_(b), tolerance_(tolerance), on_u_(edge < 2) {
+        const std::vector<double>& p = a.parameters;
+        fixed_ = p[static_cast<std::size_t>(edge + 1)];
+        low_ = on_u_ ? p[3] : p[1];
+        high_ = on_u_ ? p[4] : p[2];
+    }
+
+    /// Appends the seeds of this edge to `seeds`.
+    void run(const Area& host1, const Area& host2, std::vector<Vec3>& seeds) {
+        const double step = static_cast<double>(0.1f) * (high_ - low_);
+        const double nearness = static_cast<double>(0.1f) * (high_ - low_);
+        std::array<double, 3> last{1e10, 1e10, 1e10};
+        int found = 0;
+        for (int m = 0; m <= edge_steps && found < most_seeds_an_edge && seeds.size() < most_seeds; ++m) {
+            double t = low_ + m * step;
+            Vec3 point = on_edge(t);
+            double ub = 0;
+            double vb = 0;
+            double distance = 0;
+            QDB_GEO_GARLOT8(&b_, Options(), point, ub, vb, &distance);
+            if (!(distance < nearness)) {
+                continue;
+            }
+            const auto [best, iterations] = refine(t, point, ub, vb, distance);
+            trace(host1, host2, iterations, best);
+            if (std::max({std::fabs(t - last[0]), std::fabs(ub - last[1]), std::fabs(vb - last[2])}) <
+                seed_factor * tolerance_) {
+                continue;
+            }
+            if (best < seed_factor * tolerance_) {
+                seeds.push_back(best_point_);
+                ++found;
+                trace_added();
+            }
+            last = {t, ub, vb};
+        }
+    }
+
+  private:
+    Vec3 on_edge(double t) const {
+        AreaPoint at;
+        QDB_GEO_GAREA8(&a_, Options(), on_u_ ? fixed_ : t, on_u_ ? t : fixed_, {}, at);
+        return at.point;
+    }
+
+    // Alternating feet on B and back on A's edge, until the point lies on both.
+    std::pair<double, int> refine(double& t, Vec3 point, double& ub, double& vb, double distance) {
+        double best = distance;
+        best_point_ = point;
+        int iterations = 0;
+        for (int j = 1; j <= most_refinements; ++j) {
+            iterations = j;
+            AreaPoint on_b;
+            QDB_GEO_GAREA8(&b_, Options(), ub, vb, {}, on_b);
+            double ua = 0;
+            double va = 0;
+            QDB_GEO_GARLOT8(&a_, Options(), on_b.point, ua, va);
+            t = on_u_ ? va : ua;
+            point = on_edge(t);
+            double d2 = 0;
+            QDB_GEO_GARLOT8(&b_, Options(), point, ub, vb, &d2);
+            if (d2 < best) {
+                best = d2;
+                best_point_ = point;
+            }
+            if (d2 < tolerance_ || (j >= loose_refinements && d2 < loose_factor * tolerance_)) {
+                break;
+            }
+        }
+        return {best, iterations};
+    }
+
+    void trace(const Area& host1, const Area& host2, int iterations, double best) const {
+        if (!tracing(debug_bit::seed_search)) {
+            return;
+        }
+        q::LinePrinter printer;
+        trace_names(printer, host1, host2);
+        printer.text(" NITER=");
+        printer.integer(iterations, 5);
+        printer.text(" DIST=");
+        printer.real(best, 10.6);
+        printer.end();
+    }
+
+    void trace_added() const {
+        if (!tracing(debug_bit::seed_search)) {
+            return;
+        }
+        q::LinePrinter printer;
+        printer.text("---> ADDED", 16);
+        printer.text(" X0 = ");
+        for (int axis = 0; axis < 3; ++axis) {
+            printer.real(best_point_[axis], 10.6);
+        }
+        printer.end();
+    }
+
+    const Area& a_;
+    const Area& b_;
+    double tolerance_;
+    bool on_u_;  ///< the edge holds u fixed, v runs
+    double fixed_ = 0;
+    double low_ = 0;
+    double high_ = 0;
+    Vec3 best_point_;
+};
+
+/// The seeds along the edges of both rectangles, each farther than ten tolerances from the earlier ones.
+std::vector<Vec3> seeds_of(const Area& end1, const Area& end2, double tolerance) {
+    std::vector<Vec3> found;
+    for (const auto& [a, b] : {std::pair{&end1, &end2}, std::pair{&end2, &end1}}) {
+        for (const int edge : edges) {
+            EdgeSearch(*a, *b, edge, tolerance).run(end1, end2, found);
+        }
+    }
+    std::vector<Vec3> seeds;
+    for (const Vec3& seed : found) {
+        if (std::none_of(seeds.begin(), seeds.end(),
+                         [&](const Vec3& kept) { return length(seed - kept) < seed_factor * tolerance; })) {
+            seeds.push_back(seed);
+        }
+    }
+    return seeds;
+}
+
+// ---- The march ----
+
+constexpr int unknowns = 4;
+using State = std::array<double, unknowns>;
+
+/// The status of the march's derivative.
+enum class MarchStatus { ok = 0, parallel = 1, failed = -1 };
+
+/// The derivative of the four parameters by arc length along the intersection curve, in direction `sign`.
+class MarchDerivative {
+  public:
+    MarchDerivative(const Area& area1, const Area& area2, double parallel_tolerance)
+        : area1_(area1), area2_(area2), parallel_tolerance_(parallel_tolerance) {}
+
+    void start(double sign) {
+        sign_ = sign;
+        status_ = MarchStatus::ok;
+    }
+    MarchStatus status() const { return status_; }
+
+    void operator()(double /*t*/, std::span<const double> x, std::span<double> dx) {
+        std::fill(dx.begin(), dx.end(), 0.0);
+        int code1 = 0;
+        int code2 = 0;
+        const AreaPoint a1 = evaluated(area1_, Options(), x[0], x[1], code1);
+        const AreaPoint a2 = evaluated(area2_, Options(), x[2], x[3], code2);
+        if (is_failure(code1) || is_failure(code2)) {
+            status_ = MarchStatus::failed;
+            return;
+        }
+        Vec3 tangent = sign_ * cross(a2.normal, a1.normal);
+        const double size = length(tangent);
+        if (size <= std::max(1e-10, parallel_tolerance_ * length(a1.normal) * length(a2.normal))) {
+            status_ = MarchStatus::parallel;
+            return;
+        }
+        tangent = tangent / size;
+        const double n1 = squared_length(a1.normal);
+        const double n2 = squared_length(a2.normal);
+        dx[0] = dot(cross(a1.dv, a1.normal), tangent) / n1;
+        dx[1] = dot(cross(a1.normal, a1.du), tangent) / n1;
+        dx[2] = dot(cross(a2.dv, a2.normal), tangent) / n2;
+        dx[3] = dot(cross(a2.normal, a2.du), tangent) / n2;
+    }
+
+  private:
+    const Area& area1_;
+    const Area& area2_;
+    double parallel_tolerance_;
+    double sign_ = 0;
+    MarchStatus status_ = MarchStatus::ok;
+};
+
+/// The marched points and the curve's tangents there, from the first direction's end to the second's.
+struct MarchedCurve {
+    std::vector<double> points;  ///< x, y, z a point
+    std::vector<double> tangents;
+};
+
+class March {
+  public:
+    March(const Area& area1, const Area& area2, const RectanglePair& bounds, double step, double tolerance)
+        : area1_(area1),
+          area2_(area2),
+          bounds_(bounds),
+          step_(step),
+          tolerance_(tolerance),
+          derivative_(area1, area2, tolerance) {}
+
+    MarchedCurve run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
+        seed_point_ = seed_point;
+        std::vector<std::pair<Vec3, Vec3>> backward = direction(seed, -1);
+        std::vector<std::pair<Vec3, Vec3>> forward;
+        if (!closed_) {
+            forward = direction(seed, 1);
+        }
+        MarchedCurve curve;
+        const auto add = [&](const Vec3& point, const Vec3& tangent) {
+            curve.points.insert(curve.points.end(), {point.x, point.y, point.z});
+            curve.tangents.insert(curve.tangents.end(), {tangent.x, tangent.y, tangent.z});
+        };
+        for (auto entry = backward.rbegin(); entry != backward.rend(); ++entry) {
+            add(entry->first, entry->second);
+        }
+        add(seed_point, seed_tangent);
+        for (const auto& [point, tangent] : forward) {
+            add(point, tangent);
+        }
+        return curve;
+    }
+
+  private:
+    /// The points of one direction, in marching order. A curve that comes back to the seed ends there.
+    std::vector<std::pair<Vec3, Vec3>> direction(const State& seed, double sign) {
+        std::vector<std::pair<Vec3, Vec3>> marched;
+        State x = seed;
+        State previous = seed;
+        State dx{};
+        OdeControl control{step_, static_cast<double>(0.2f) * step_, ode_relative_error, ode_absolute_share * tolerance_};
+        derivative_.start(sign);
+        double farthest = 0;
+        double t = 0;
+        for (int steps = 0; steps < most_march_steps; ++steps) {
+            DDFS1(t, t + step_, control, x, dx,
+                  [this](double at, std::span<const double> y, std::span<double> d) { derivative_(at, y, d); });
+            t += step_;
+            if (derivative_.status() != MarchStatus::ok) {
+                break;
+            }
+            const bool ending = clip(previous, x);
+            int code1 = 0;
+            int code2 = 0;
+            const AreaPoint a1 = evaluated(area1_, Options(), x[0], x[1], code1);
+            const AreaPoint a2 = evaluated(area2_, Options(), x[2], x[3], code2);
+            const Vec3 point = (a1.point + a2.point) / 2.0;
+            const Vec3 tangent = cross(a2.normal, a1.normal);
+            const double from_seed = length(point - seed_point_);
+            farthest = std::max(farthest, from_seed);
+            if (farthest > closing_reach * step_ && from_seed < step_) {
+                // Back at the seed: the curve is closed, and the seed ends it.
+                marched.emplace_back(seed_point_, tangent);
+                closed_ = true;
+                break;
+            }
+            marched.emplace_back(point, tangent);
+            if (ending) {
+                break;
+            }
+            previous = x;
+        }
+        return marched;
+    }
+
+    // Where a parameter left its range (by more than the tolerance), `x` is moved back along the chord from
+    // `previous` onto that bound: whether it was.
+    bool clip(const State& previous, State& x) const {
+        for (int k = 0; k < unknowns; ++k) {
+            const double low = bounds_[static_cast<std::size_t>(2 * k)];
+            const double high = bounds_[static_cast<std::size_t>(2 * k + 1)];
+            const auto index = static_cast<std::size_t>(k);
+            const double bound = x[index] < low - tolerance_ ? low : x[index] > high + tolerance_ ? high : x[index];
+            if (bound == x[index]) {
+                continue;
+            }
+            const double share = (bound - previous[index]) / (x[index] - previous[index]);
+            for (std::size_t j = 0; j < unknowns; ++j) {
+                x[j] = previous[j] + share * (x[j] - previous[j]);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    /// The integrator's error tolerances: relative, and absolute as a share of the length tolerance.
+    static constexpr double ode_relative_error = 1e-8;
+    static constexpr double ode_absolute_share = 1e-3;
+    /// A curve counts as closed once it has gone this many steps away from the seed and comes back within one.
+    static constexpr double closing_reach = 2;
+
+    const Area& area1_;
+    const Area& area2_;
+    const RectanglePair& bounds_;
+    double step_;
+    double tolerance_;
+    MarchDerivative derivative_;
+    Vec3 seed_point_;
+    bool closed_ = false;
+};
+
+// ---- Two planes ----
+
+/// One parameter of a plane along the line X(tau) = P0 + tau D: its value at 0 and its rate.
+struct Linear {
+    double at_zero = 0;
+    double rate = 0;
+    double low = 0;
+    double high = 0;
+
+    double at(double tau) const { return at_zero + tau * rate; }
+};
+
+code plane_line(const Area& end1, const Area& end2, const RectanglePair& bounds, int slot, int number) {
+    if (!QDB_GEO_DATA_GET_QDB(slot)) {
+        return result::tangent;
+    }
+    const PlaneIntersection meeting = QDB_GEOX_PLSCT(end1.origin, end1.axes[2], end2.origin, end2.axes[2]);
+    if (meeting.status != line_result::crossing || !meeting.point) {
+        return result::tangent;
+    }
+    const Vec3 p0 = *meeting.point;
+    const Vec3& d = meeting.direction;
+    const Area* planes[] = {&end1, &end1, &end2, &end2};
+    std::array<Linear, 4> parameters;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Area& plane = *planes[k];
+        const Vec3& axis = plane.axes[k % 2];
+        parameters[k] = {dot(axis, p0 - plane.origin), dot(axis, d), bounds[2 * k], bounds[2 * k + 1]};
+    }
+    const double relative = QDB_GEOX_GET_DSTOL();
+    double tau_min = -std::numeric_limits<double>::infinity();
+    double tau_max = std::numeric_limits<double>::infinity();
+    for (const Linear& parameter : parameters) {
+        if (std::fabs(parameter.rate) > relative) {
+            const double a = (parameter.low - parameter.at_zero) / parameter.rate;
+            const double b = (parameter.high - parameter.at_zero) / parameter.rate;
+            tau_min = std::max(tau_min, std::min(a, b));
+            tau_max = std::min(tau_max, std::max(a, b));
+        }
+    }
+    if (!std::isfinite(tau_min) || !std::isfinite(tau_max)) {
+        return result::tangent;
+    }
+    // The rectangles' stretches of the line must overlap, or the line joins them across a gap.
+    const double lt = QDB_GEOX_GET_DLTOL();
+    if (!(tau_max > tau_min)) {
+        return result::not_stored;
+    }
+    for (const Linear& parameter : parameters) {
+        const double a = parameter.at(tau_min);
+        const double b = parameter.at(tau_max);
+        if (std::max(a, b) < parameter.low - lt || std::min(a, b) > parameter.high + lt) {
+            return result::not_stored;
+        }
+    }
+    const Vec3 start = p0 + tau_min * d;
+    const Vec3 end = p0 + tau_max * d;
+    if (length(end - start) < lt) {
+        return result::not_stored;
+    }
+    std::array<float, axis_input::reals> input{};
+    const auto put = [&](int at, const Vec3& value) {
+        for (int axis = 0; axis < 3; ++axis) {
+            input[static_cast<std::size_t>(at + axis)] = static_cast<float>(value[axis]);
+        }
+    };
+    put(axis_input::start, start);
+    put(axis_input::end, end);
+    put(axis_input::normal, end1.axes[2]);
+    const int built =
+        derived_lines::build_axis(slot, number, axis_build::straight, input, QDB_GEO_DATA_GET_IACHS(slot));
+    return built != axis_build::done ? result::not_stored : result::done;
+}
+
+}  // namespace
+
+int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, const RectanglePair& bounds,
+                        int number) {
+    const double lt = QDB_GEOX_GET_DLTOL();
+    const double width = bounds[1] - bounds[0];
+    const double height = bounds[3] - bounds[2];
+    const double perimeter = 2 * width + 2 * height;
+    if (perimeter < lt) {
+        return result::failed;
+    }
+    const double step = std::min(0.2, static_cast<double>(0.02f) * width * height / perimeter);
+    if (tracing(debug_bit::integrator)) {
+        numeric_trace().GEO_TRACE |= 1;
+    }
+    State x{};
+    if (is_failure(QDB_GEO_GARLOT8(&area1, Options(), seed, x[0], x[1])) ||
+        is_failure(QDB_GEO_GARLOT8(&area2, Options(), seed, x[2], x[3]))) {
+        return result::failed;
+    }
+    int code1 = 0;
+    int code2 = 0;
+    const AreaPoint a1 = evaluated(area1, Options(Options::extend), x[0], x[1], code1);
+    const AreaPoint a2 = evaluated(area2, Options(Options::extend), x[2], x[3], code2);
+    if (length(a1.point - seed) > seed_factor * lt || length(a2.point - seed) > seed_factor * lt) {
+        return result::seed_off_areas;
+    }
+    if (QDB_GEOX_DSINVEC(a1.normal, a2.normal) < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL()) {
+        return result::tangent;
+    }
+    const MarchedCurve curve = March(area1, area2, bounds, step, lt).run(x, seed, cross(a2.normal, a1.normal));
+
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(area1.slot, line_kind::axis, number);
+    std::vector<double> points = curve.points;
+    std::vector<double> tangents = curve.tangents;
+    const GeoStatus built = QDB_GEO_GLN_LOCALINTER(*line, 0, PointColumns{points, 3}, PointColumns{tangents, 3});
+    const bool written = built == GeoStatus::ok && QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
+    QDB_GEO_GLN_DEALLOCATE(line);
+    return written ? result::done : result::failed;
+}
+
+int QDB_GEO_GARSCT9(const Area* area1, const Area* area2, std::span<const Vec3> seeds, LineHandle& line,
+                    std::optional<int> number) {
+    line.reset();
+    if (!usable(area1) || !usable(area2) || area1 == area2) {
+        return result::failed;
+    }
+    const Area& end1 = last_area(*area1);
+    const Area& end2 = last_area(*area2);
+    const int slot = area1->slot;
+    const std::optional<int> chosen = number ? number : derived_line_number(slot);
+    if (!chosen) {
+        return result::failed;
+    }
+    const RectanglePair bounds = rectangles_of(*area1, *area2);
+    code outcome = result::failed;
+    if (!is_plane(end1) || !is_plane(end2)) {
+        if (!seeds.empty()) {
+            outcome = QDB_GEO_GARSCT_FREE(end1, end2, seeds.front(), bounds, *chosen);
+        }
+    } else {
+        outcome = plane_line(end1, end2, bounds, slot, *chosen);
+    }
+    if (outcome != result::done) {
+        return outcome | result::failed;
+    }
+    line = derived_lines::read_back(slot, *chosen, true);
+    if (!line) {
+        return result::failed;
+    }
+    if (tracing(debug_bit::searches)) {
+        q::LinePrinter printer;
+        trace_names(printer, *area1, *area2);
+        printer.text("  GLN%S=");
+        printer.real(line->smin, 10.3);
+        printer.real(line->smax, 10.3);
+        printer.text(" IER=");
+        printer.integer(0, 5);
+        printer.end();
+    }
+    return result::done;
+}
+
+int QDB_GEO_GARSCT3(const Area* area1, const Area* area2, const Vec3f& seed, LineHandle& result,
+                    std::optional<int> number) {
+    const Vec3 wide = convert<double>(seed);
+    return QDB_GEO_GARSCT9(area1, area2, std::span<const Vec3>(&wide, 1), result, number);
+}
+
+int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3> target, int* count) {
+    if (count) {
+        *count = 0;
+    }
+    if (!usable(area1) || !usable(area2) || area1 == area2) {
+        return result::failed;
+    }
+    const std::optional<int> number = target[2] > 0 ? std::optional<int>(target[2]) : std::nullopt;
+    const Area& end1 = last_area(*area1);
+    const Area& end2 = last_area(*area2);
+    LineHandle line;
+    if (is_plane(end1) && is_plane(end2)) {
+        const code outcome = QDB_GEO_GARSCT9(area1, area2, {}, line, number);
+        return line || outcome > result::failed ? outcome : result::failed;
+    }
+    const ToleranceScope restored;
+    const double relative = std::max(kernel_tolerances().relative, 1e-4);
+    const double smaller_area = std::min(end1.parameters[0], end2.parameters[0]);
+    const double reference = std::clamp(std::sqrt(std::max(smaller_area, 0.0)), 1.0, 10.0);
+    QDB_GEOX_SET_DTOL(relative, std::nullopt, reference);
+    const std::vector<Vec3> seeds = seeds_of(end1, end2, QDB_GEOX_GET_DLTOL());
+    code outcome = result::done;
+    if (!seeds.empty()) {
+        outcome = QDB_GEO_GARSCT9(area1, area2, seeds, line, number);
+        if (!line && outcome <= result::failed) {
+            outcome = result::failed;
+        }
+    }
+    if (tracing(debug_bit::searches) && (line || seeds.empty())) {
+        q::LinePrinter printer;
+        trace_names(printer, *area1, *area2);
+        printer.text("  IER=");
+        printer.integer(outcome, 5);
+        printer.end();
+    }
+    return outcome;
+}
+
+int QDB_GEO_GARSCT1(std::span<const int> area1, std::span<const int> area2, std::span<const int, 3> target,
+                    int* count) {
+    const std::shared_ptr<Area> first = QDB_GEO_GET_GAR_ITEM(area1);
+    const std::shared_ptr<Area> second = QDB_GEO_GET_GAR_ITEM(area2);
+    return QDB_GEO_GARSCT8(first.get(), second.get(), target, count);
+}
+
+}  // namespace qvx::geo

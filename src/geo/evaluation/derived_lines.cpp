@@ -1,0 +1,67 @@
+// New axes made from areas: their numbers, their keys and their reading back.
+
+#include "derived_lines.h"
+
+#include <cstdint>
+
+#include "../builders/axis_record_writing.h"
+#include "qvx/geo/evaluation/area_intersection.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/core_calls.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// New numbers lie above this, and are looked for below `derived_numbers_end`.
+constexpr std::int32_t derived_numbers_base = 2000000;
+constexpr std::int32_t derived_numbers_end = 3000000;
+/// Four blanks read as one integer: a number that stored records use as "none".
+constexpr std::int32_t blank_word = 0x20202020;
+constexpr std::size_t start_record_words = 23;
+
+}  // namespace
+
+std::optional<int> derived_line_number(int slot) {
+    q::Key key{line_kind::axis, derived_numbers_end};
+    if (q::CORE_QDB_NEXT_KEY(slot, key, -1) && key.high == line_kind::axis && key.low > derived_numbers_base) {
+        if (key.low + 1 == blank_word) {
+            return std::nullopt;
+        }
+        return key.low + 1;
+    }
+    return derived_numbers_base + 1;
+}
+
+namespace derived_lines {
+
+bool start_axis_key(int slot, int number) {
+    q::Record record(start_record_words, blank_word);
+    record[0] = 0;
+    return replace_axis_records(slot, q::Key{line_kind::axis, number}, std::span(&record, 1));
+}
+
+int build_axis(int slot, int number, int options, std::span<float, axis_input::reals> input, int axis_code) {
+    const q::Key key{line_kind::axis, number};
+    const std::optional<std::vector<q::Record>> before = read_axis_records(slot, key);
+    if (!before || !start_axis_key(slot, number)) {
+        return axis_build::failed;
+    }
+    const int built = QDB_GEO_GAXB(slot, key.high, key.low, options, input, axis_code);
+    if (built != axis_build::done) {
+        replace_axis_records(slot, key, *before);
+    }
+    return built;
+}
+
+LineHandle read_back(int slot, int number, bool keep) {
+    if (Slot* kept = QDB_GEO_DATA_GET_QDB(slot)) {
+        kept->leave(kept->axes, number);
+    }
+    return QDB_GEO_GET_GLN(slot, line_kind::axis, number, keep ? line_option::keep : 0);
+}
+
+}  // namespace derived_lines
+
+}  // namespace qvx::geo

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the routines that store new axes made from areas share: an emptied key to build an axis in, and the
+// line read back from the database in place of one kept under the number before.
+
+#include <span>
+
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo::derived_lines {
+
+/// Makes the key of axis `number` of `slot` hold one 23-word record, a zero word and 22 blank words, for
+/// the axis builder to add the line's records to. False when it cannot be written.
+bool start_axis_key(int slot, int number);
+
+/// Builds axis `number` of `slot` with the axis builder (`options`, `input`, `axis_code` as it takes them)
+/// in place of what the key held, which stays when the build fails. Answers the builder's result, or
+/// `axis_build::failed` when the key cannot be read or emptied.
+int build_axis(int slot, int number, int options, std::span<float, axis_input::reals> input, int axis_code);
+
+/// Axis `number` of `slot` as now stored: a line kept in the slot's table under the number is dropped first.
+/// `keep`: the line read enters the table; otherwise it belongs to the caller. Null when none is stored.
+LineHandle read_back(int slot, int number, bool keep);
+
+}  // namespace qvx::geo::derived_lines

@@ -1,0 +1,229 @@
+// The projection of a line onto an area.
+
+#include "qvx/geo/evaluation/line_projection.h"
+
+#include <cmath>
+#include <vector>
+
+#include "line_search_support.h"
+#include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/evaluation/area_foot.h"
+#include "qvx/geo/evaluation/evaluation_distance.h"
+#include "qvx/geo/evaluation/line_polygons.h"
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/line_writing.h"
+#include "qvx/q/printer.h"
+
+namespace qvx::geo {
+
+namespace {
+
+/// The border search stops when the free parameter is known to this share of its range.
+constexpr double border_accuracy = 1e-8;
+/// The options of the offset's feet and of the thinning's evaluations: clamped and extended.
+constexpr Options extended{Options::extend};
+
+/// A point of the line's polyline as it is projected.
+struct Node {
+    double station = 0;
+    Vec3 point;
+    Vec3 tangent;  ///< as the line evaluation gives it
+    double u = 0;  ///< the projection's parameters
+    double v = 0;
+};
+
+std::vector<Node> nodes_of(const LinePolygon<double>& polygon, std::optional<double> extension) {
+    std::vector<Node> nodes;
+    nodes.reserve(polygon.points.size() + 2);
+    for (const PolygonPoint<double>& point : polygon.points) {
+        nodes.push_back({point.station, point.point, point.tangent});
+    }
+    if (extension && !nodes.empty()) {
+        const double e = std::fabs(*extension);
+        const Node first = nodes.front();
+        const Node last = nodes.back();
+        nodes.insert(nodes.begin(), {first.station - e, first.point - e * first.tangent, first.tangent});
+        nodes.push_back({last.station + e, last.point + e * last.tangent, last.tangent});
+    }
+    return nodes;
+}
+
+// Moves every point by a along its tangent and b across it within the area.
+void apply_offset(const Area& area, std::vector<Node>& nodes, const std::array<double, 2>& offset) {
+    for (Node& node : nodes) {
+        double u = 0;
+        double v = 0;
+        QDB_GEO_GARLOT8(&area, extended, node.point, u, v);
+        AreaPoint at;
+        QDB_GEO_GAREA8(&area, extended, u, v, {.frame = true}, at);
+        const double size = length(at.normal);
+        const Vec3 normal = size > 0 ? at.normal / size : at.normal;
+        const Vec3 across = QDB_GEOX_DVECPROD(normal, node.tangent);
+        node.point = node.point + offset[0] * node.tangent + offset[1] * across;
+    }
+}
+
+/// The projection pass: every point's foot, and where the feet leave the rectangle the edge crossings in
+/// place of the first point outside and the first back inside.
+void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes, bool extended_ends) {
+    const std::vector<double>& p = area.parameters;
+    const std::array<double, 4> rectangle{p[1], p[2], p[3], p[4]};
+    const StationRange stations{line.given->smin, line.given->smax};
+    const double lt = QDB_GEOX_GET_DLTOL();
+    bool inside = true;
+    Node outside{};
+    int kind = 0;
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        Node& node = nodes[index];
+        double distance = 0;
+        const int code = QDB_GEO_GARLOT8(&area, options, node.point, node.u, node.v, &distance);
+        const int held = code & (border_kind::u_fixed | border_kind::v_fixed);
+        if (!is_failure(code) && held != 0 && distance > lt) {
+            kind = held;
+            outside = node;
+            // The first point, or the extension point before it, has no crossing behind it.
+            const bool numbered_above_0 = extended_ends ? index > 0 : true;
+            if (inside && numbered_above_0) {
+                QDB_GEO_PROJ_BORDER(kind, area, line, options, stations, rectangle, node.u, node.v, node.station);
+            }
+            inside = false;
+        } else if (!inside) {
+            node.u = outside.u;
+            node.v = outside.v;
+            QDB_GEO_PROJ_BORDER(kind, area, line, options, stations, rectangle, node.u, node.v, outside.station);
+            inside = true;
+        }
+    }
+}
+
+/// The area points of the projection and their stations, points closer than the length tolerance to the last
+/// kept one dropped.
+struct Kept {
+    std::vector<double> points;  ///< x, y, z a point
+    std::vector<double> stations;
+};
+
+Kept thinned(const Area& area, const std::vector<Node>& nodes) {
+    const double lt = QDB_GEOX_GET_DLTOL();
+    Kept kept;
+    Vec3 last;
+    for (const Node& node : nodes) {
+        AreaPoint at;
+        if (is_failure(QDB_GEO_GAREA8(&area, extended, node.u, node.v, {}, at))) {
+            continue;
+        }
+        if (!kept.stations.empty() && length(at.point - last) < lt) {
+            continue;
+        }
+        last = at.point;
+        kept.points.insert(kept.points.end(), {at.point.x, at.point.y, at.point.z});
+        kept.stations.push_back(node.station);
+    }
+    return kept;
+}
+
+void trace(const Area& area, const LineView& line, Options options, std::size_t points) {
+    q::LinePrinter printer;
+    printer.text("QDB_GEO_GARPRO", 16);
+    printer.text(": GAR=" + QDB_GIDTXT(area.nr));
+    printer.text(" GLN=" + QDB_GIDTXT(line.given->nr));
+    printer.text(" MODE=");
+    printer.integer(options.word(), 3);
+    printer.text(" NPTS=");
+    printer.integer(static_cast<long long>(points), 5);
+    printer.text(" IER=");
+    printer.integer(0, 4);
+    printer.end();
+}
+
+/// Builds the new line through the kept points and writes it: whether both succeeded.
+bool write_line(std::span<const int, 3> target, const Kept& kept) {
+    LineHandle line = QDB_GEO_GLN_ALLOCATE(target[0], target[1], target[2]);
+    const PointList points{kept.points, 3};
+    const bool written = QDB_GEO_GLN_SPLINEINTER(*line, 0, 0, points, std::span<const double>(kept.stations)) ==
+                             GeoStatus::ok &&
+                         QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
+    QDB_GEO_GLN_DEALLOCATE(line);
+    return written;
+}
+
+}  // namespace
+
+int QDB_GEO_GARPRO_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
+    const bool u_fixed = kind_ == border_kind::u_fixed;
+    AreaPoint at;
+    const int area_code = QDB_GEO_GAREA8(&area_, options_, u_fixed ? fixed_ : x[0], u_fixed ? x[0] : fixed_,
+                                         AreaRequest::all(), at);
+    if (is_failure(area_code)) {
+        return area_code;
+    }
+    const search::Derivatives on_line = search::derivatives_at(line_, options_, x[1]);
+    if (is_failure(on_line.code)) {
+        return on_line.code;
+    }
+    distance_of_two_evaluations<1, 1>({at.point, {u_fixed ? at.dv : at.du}, {u_fixed ? at.dvv : at.duu}},
+                                      {on_line.point, {on_line.first}, {on_line.second}}, value, gradient, hessian);
+    return eval_code::done;
+}
+
+void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Options options,
+                         const StationRange& stations, const std::array<double, 4>& rectangle, double& u, double& v,
+                         double s) {
+    const bool u_fixed = kind == border_kind::u_fixed;
+    double& free = u_fixed ? v : u;
+    const double low = u_fixed ? rectangle[2] : rectangle[0];
+    const double high = u_fixed ? rectangle[3] : rectangle[1];
+    QDB_GEO_GARPRO_SOLVER objective(area, line, options, kind, u_fixed ? u : v);
+    std::array<double, 2> x{free, s};
+    QDB_GEOX_SOLVE<2>(objective, 0, x, {low, high, stations[0], stations[1]}, border_accuracy * (high - low));
+    free = x[0];
+}
+
+int QDB_GEO_GARPRO8(const Area* area, const LineView& line, Options options, std::span<const int, 3> target,
+                    std::optional<std::array<double, 2>> offset, std::optional<double> extension) {
+    const bool slot_valid = area ? QDB_GEO_DATA_GET_QDB(area->slot) != nullptr : QDB_GEO_DATA_GET_QDB() != nullptr;
+    if (!slot_valid || !area || !line || last_area(*area).parameters.size() < 5) {
+        return eval_code::failed;
+    }
+    const Area& end = last_area(*area);
+    LinePolygon<double> polygon;
+    if (QDB_GEO_GAX8(line, Options(), most_projected_points, polygon) != 0) {
+        return eval_code::failed;
+    }
+    std::vector<Node> nodes = nodes_of(polygon, extension);
+    if (offset && ((*offset)[0] != 0 || (*offset)[1] != 0)) {
+        apply_offset(end, nodes, *offset);
+    }
+    project(end, line, options, nodes, extension.has_value());
+    if (!write_line(target, thinned(end, nodes))) {
+        return eval_code::failed;
+    }
+    if (tracing(debug_bit::searches)) {
+        trace(*area, line, options, nodes.size());
+    }
+    return eval_code::done;
+}
+
+int QDB_GEO_GARPRO2(const Area* area, const Line* line, Options options, std::span<const int, 3> target,
+                    std::optional<std::array<float, 2>> offset, std::optional<float> extension) {
+    const std::array<double, 2> wide_offset =
+        offset ? std::array<double, 2>{(*offset)[0], (*offset)[1]} : std::array<double, 2>{};
+    return QDB_GEO_GARPRO8(area, view_line(line), options, target, wide_offset, extension.value_or(0.0f));
+}
+
+int QDB_GEO_GARPRO1(std::span<const int> area, std::span<const int> line, Options options,
+                    std::span<const int, 3> target, std::optional<std::array<float, 2>> offset,
+                    std::optional<float> extension) {
+    const std::shared_ptr<Area> area_item = QDB_GEO_GET_GAR_ITEM(area);
+    const LineHandle line_item = QDB_GEO_GET_GLN_ITEM(line);
+    return QDB_GEO_GARPRO2(area_item.get(), line_item.get(), options, target, offset, extension);
+}
+
+}  // namespace qvx::geo

@@ -1,0 +1,92 @@
+// The C face of the intersections with areas, called as other programs call it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "area_meeting_fixture.h"
+
+extern "C" {
+int QDB_GEO_2_mp_QDB_GEO_GARGLN1(const int* area, const int* area_length, const int* line, const int* line_length,
+                                 const int* options, float* rows, int* count, const float* tolerance);
+int QDB_GEO_2_mp_QDB_GEO_GARPRO1(const int* area, const int* area_length, const int* line, const int* line_length,
+                                 const int* options, const int* target, const float* offset,
+                                 const float* extension);
+int QDB_GEO_2_mp_QDB_GEO_GARSCT1(const int* area1, const int* length1, const int* area2, const int* length2,
+                                 const float* reserved, const int* target, int* count, const float* tolerance);
+int QDB_GEO_2_mp_QDB_GEO_GARSCT3(qvx::geo::Area* const* area1, qvx::geo::Area* const* area2, const float* seed,
+                                 qvx::geo::Line** result, const int* number);
+qvx::geo::Line* QDB_GEO_2_mp_QDB_GEO_GARPARAMCURVE(qvx::geo::Area* const* area, const int* selector,
+                                                   const void* unused, const int* number);
+void QDB_GEO_DATA_mp_QDB_GEO_GLN_DEALLOCATE(qvx::geo::Line** item);
+}
+
+namespace qvx::geo {
+namespace {
+
+class AreaIntersectionExports : public AreaMeetingTest {};
+
+TEST_F(AreaIntersectionExports, MeetProjectAndCutThroughTheCFace) {
+    cylinder(1, 20);
+    plane(2, {0, 10, 0, 5});
+    add_straight(11, {5, -10, 0}, {5, 10, 0});
+    const int cylinder_key[] = {0, 32, 1};
+    const int plane_key[] = {0, 32, 2};
+    const int line_key[] = {0, 31, 11};
+    const int three = 3;
+    const int options = 0;
+
+    float rows[3][5] = {};
+    int count = 3;
+    const float tolerance = 1e-4f;
+    EXPECT_GE(QDB_GEO_2_mp_QDB_GEO_GARGLN1(cylinder_key, &three, line_key, &three, &options, rows[0], &count,
+                                           &tolerance),
+              0);
+    ASSERT_EQ(count, 2);
+    EXPECT_NEAR(rows[0][3], 5, 1e-4);
+    EXPECT_NEAR(rows[1][3], 15, 1e-4);
+
+    // The line lies in the plane's rectangle from y = 0 to 5 after projection onto z = 0.
+    const int target[] = {0, 3, 1000005};
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(plane_key, &three, line_key, &three, &options, target, nullptr, nullptr),
+              0);
+
+    // The wall x = 5 cuts the plane along y from 0 to 5.
+    auto wall = plane(3, {-20, 20, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    const int wall_key[] = {0, 32, 3};
+    const int new_number[] = {0, 3, 0};
+    count = 7;
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(plane_key, &three, wall_key, &three, nullptr, new_number, &count, nullptr),
+              0);
+    EXPECT_EQ(count, 0);
+    ASSERT_NE(slot().axes.find_raw(2000001), nullptr);
+}
+
+TEST_F(AreaIntersectionExports, HandOverCurvesTheCallerFrees) {
+    auto cylinder_area = long_cylinder(1, 20, -5, 15, 0, 2 * std::numbers::pi);
+    const double r = std::sqrt(0.5);
+    auto cut = plane(2, {-10, 10, -8, 8}, {5, 0, 0}, {r, 0, -r}, {0, 1, 0}, {r, 0, r});
+    Area* first = cylinder_area.get();
+    Area* second = cut.get();
+    const float seed[] = {5, 5, 0};
+    Line* line = nullptr;
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT3(&first, &second, seed, &line, nullptr), 0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->nr, 2000001);
+    EXPECT_NEAR(line->smax - line->smin, 38.20198, 1e-3);
+
+    const int selector = 2;
+    Line* boundary = QDB_GEO_2_mp_QDB_GEO_GARPARAMCURVE(&first, &selector, nullptr, nullptr);
+    ASSERT_NE(boundary, nullptr);
+    EXPECT_EQ(boundary->nr, 2000002);
+    EXPECT_NEAR(boundary->smax - boundary->smin, 10 * std::numbers::pi, 1e-5);
+    QDB_GEO_DATA_mp_QDB_GEO_GLN_DEALLOCATE(&boundary);
+    EXPECT_EQ(boundary, nullptr);
+
+    const int unknown = 9;
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPARAMCURVE(&first, &unknown, nullptr, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,163 @@
+// The intersection of two areas: two planes in closed form, a plane cutting a cylinder by the march, and the
+// tolerances of the kernel around the call.
+
+#include "qvx/geo/evaluation/area_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "area_meeting_fixture.h"
+#include "qvx/geo/numeric/tolerances.h"
+
+namespace qvx::geo {
+namespace {
+
+using std::numbers::pi;
+
+/// The perimeter of the ellipse of semi-axes 5 sqrt 2 and 5 in which a plane at 45 degrees to its axis cuts a
+/// cylinder of radius 5, by the arithmetic-geometric mean series (and a midpoint rule of 200000 points, which
+/// agrees to 1e-12), in Python.
+constexpr double ellipse_length = 38.201977890277114;
+
+constexpr std::array<int, 3> no_number{0, 3, 0};
+
+class AreaIntersection : public AreaMeetingTest {
+  protected:
+    void TearDown() override { restore_kernel_tolerances(KernelTolerances{}); }
+
+    /// The plane x + z = 5, at 45 degrees to the x axis, over [-10, 10] x [-8, 8]: wide enough for the whole
+    /// ellipse, and its edges far from the cylinders.
+    static std::shared_ptr<Area> oblique_plane(int number) {
+        const double r = std::sqrt(0.5);
+        return plane(number, {-10, 10, -8, 8}, {5, 0, 0}, {r, 0, -r}, {0, 1, 0}, {r, 0, r});
+    }
+
+    /// The greatest distance of the line's points (at 200 stations) from the cylinder of radius 5 about the x
+    /// axis and from the plane x + z = 5.
+    static double greatest_distance(const Line& line) {
+        double greatest = 0;
+        for (int k = 0; k <= 200; ++k) {
+            const Vec3 p = point_of(line, line.smin + (line.smax - line.smin) * k / 200);
+            greatest = std::max({greatest, std::fabs(std::hypot(p.y, p.z) - 5), std::fabs(p.x + p.z - 5) / std::sqrt(2)});
+        }
+        return greatest;
+    }
+};
+
+TEST_F(AreaIntersection, CutsACylinderByAnObliquePlaneInAnEllipse) {
+    // The cylinder's edge at angle 0 holds the seed (5, 5, 0); the march runs round to the edge at a whole
+    // turn.
+    const auto cylinder = long_cylinder(1, 20, -5, 15, 0, 2 * pi);
+    const auto cut = oblique_plane(2);
+    int count = -1;
+    EXPECT_EQ(QDB_GEO_GARSCT8(cylinder.get(), cut.get(), no_number, &count), 0);
+    EXPECT_EQ(count, 0);
+    const Line* line = slot().axes.find_raw(2000001);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->smin, 0, 1e-12);
+    EXPECT_NEAR(line->smax, ellipse_length, 1e-4);
+    // The march follows its seed, which lies within ten length tolerances (here 1e-3) of the curve.
+    EXPECT_LT(greatest_distance(*line), 1e-3);
+    expect_near(point_of(*line, line->smin), {5, 5, 0}, 1e-2);
+    expect_near(point_of(*line, line->smax), {5, 5, 0}, 1e-2);
+}
+
+TEST_F(AreaIntersection, EndsACurveThatClosesOnItsSeed) {
+    // The cylinder turns a radian further at each end, so the ellipse lies inside both rectangles apart from
+    // its crossing of the edge at -1, where the seed lies. Without the closing test the march would run on
+    // to the edge at a whole turn and a radian.
+    const auto cylinder = long_cylinder(1, 20, -5, 15, -1, 2 * pi + 1);
+    const auto cut = oblique_plane(2);
+    LineHandle line;
+    const Vec3 seed{5 - 5 * std::sin(-1.0), 5 * std::cos(-1.0), 5 * std::sin(-1.0)};
+    ASSERT_EQ(QDB_GEO_GARSCT9(cylinder.get(), cut.get(), std::span(&seed, 1), line), 0);
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->smax - line->smin, ellipse_length, 1e-3);
+    EXPECT_LT(greatest_distance(*line), 1e-4);
+    expect_near(point_of(*line, line->smin), point_of(*line, line->smax), 1e-3);
+}
+
+TEST_F(AreaIntersection, PutsTheKernelTolerancesBackOnEveryPath) {
+    KernelTolerances loose;
+    loose.relative = 2e-5;
+    loose.length = 3e-5;
+    loose.reference_length = 1.5;
+    restore_kernel_tolerances(loose);
+    const auto cylinder = long_cylinder(1, 20, -5, 15, 0, 2 * pi);
+    const auto expect_unchanged = [] {
+        EXPECT_EQ(kernel_tolerances().relative, 2e-5);
+        EXPECT_EQ(kernel_tolerances().length, 3e-5);
+        EXPECT_EQ(kernel_tolerances().reference_length, 1.5);
+    };
+    // A line made; no seed at all (the plane far away): 0 and no line.
+    EXPECT_EQ(QDB_GEO_GARSCT8(cylinder.get(), oblique_plane(2).get(), no_number), 0);
+    expect_unchanged();
+    const auto far = plane(3, {0, 1, 0, 1}, {0, 0, 50});
+    EXPECT_EQ(QDB_GEO_GARSCT8(cylinder.get(), far.get(), no_number), 0);
+    expect_unchanged();
+    EXPECT_EQ(slot().axes.find_raw(2000002), nullptr);
+}
+
+TEST_F(AreaIntersection, RefusesASeedWhereTheAreasTouch) {
+    const auto cylinder = long_cylinder(1, 20, -5, 15, 0, 2 * pi);
+    const auto top = plane(2, {-10, 20, -10, 10}, {0, 0, 5});
+    LineHandle line;
+    EXPECT_EQ(QDB_GEO_GARSCT3(cylinder.get(), top.get(), Vec3f{5, 0, 5}, line), 160);
+    EXPECT_EQ(QDB_GEO_GARSCT3(cylinder.get(), top.get(), Vec3f{5, 0, 9}, line), 144);
+    EXPECT_FALSE(line);
+    EXPECT_EQ(QDB_GEO_GARSCT3(cylinder.get(), cylinder.get(), Vec3f{5, 0, 5}, line), 128);
+}
+
+// The plane z = 0 over [0, 10] x [0, 10] against planes x = 5 spanned by y and z.
+TEST_F(AreaIntersection, CutsTwoPlanesToTheOverlapOfTheirRectangles) {
+    const auto floor = plane(1, {0, 10, 0, 10});
+    const auto wall = [&](int number, double y0, double y1) {
+        return plane(number, {y0, y1, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    };
+    LineHandle line;
+    ASSERT_EQ(QDB_GEO_GARSCT9(floor.get(), wall(2, 2, 8).get(), {}, line), 0);
+    EXPECT_EQ(line->nr, 2000001);
+    EXPECT_NEAR(line->smax - line->smin, 6, 1e-5);
+    const Vec3 ends[] = {point_of(*line, line->smin), point_of(*line, line->smax)};
+    EXPECT_NEAR(std::min(ends[0].y, ends[1].y), 2, 1e-5);
+    EXPECT_NEAR(std::max(ends[0].y, ends[1].y), 8, 1e-5);
+    for (const Vec3& end : ends) {
+        EXPECT_NEAR(end.x, 5, 1e-5);
+        EXPECT_NEAR(end.z, 0, 1e-5);
+    }
+
+    // The next line takes the next number; a wall reaching 3 past the floor is cut at its edge.
+    ASSERT_EQ(QDB_GEO_GARSCT9(floor.get(), wall(3, 5, 13).get(), {}, line), 0);
+    EXPECT_EQ(line->nr, 2000002);
+    EXPECT_NEAR(line->smax - line->smin, 5, 1e-5);
+
+    // A wall beside the floor: its stretch of the line and the floor's do not overlap.
+    const auto beside = wall(4, 12, 20);
+    EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), beside.get(), {}, line), -1);
+    EXPECT_FALSE(line);
+    EXPECT_EQ(QDB_GEO_GARSCT8(floor.get(), beside.get(), no_number), 128);
+    EXPECT_EQ(slot().axes.find_raw(2000003), nullptr);
+
+    // Parallel planes.
+    const auto ceiling = plane(5, {0, 10, 0, 10}, {0, 0, 3});
+    EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), ceiling.get(), {}, line), 160);
+}
+
+TEST_F(AreaIntersection, ReadsTheNewLineBackInPlaceOfAKeptOne) {
+    const auto floor = plane(1, {0, 10, 0, 10});
+    const auto wall = plane(2, {2, 8, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    // A line kept under the number that is given, but not stored.
+    LineHandle stale = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 2500000);
+    QDB_GEO_GLN_SETUPARC(*stale, arc_setup::straight, {0, 0, 0}, {1, 1, 1}, {});
+    slot().enter(slot().axes, stale, line_kind::axis, 2500000, octree_cube(*stale));
+    LineHandle line;
+    ASSERT_EQ(QDB_GEO_GARSCT9(floor.get(), wall.get(), {}, line, 2500000), 0);
+    EXPECT_NE(line, stale);
+    EXPECT_EQ(slot().axes.find_raw(2500000), line.get());
+    EXPECT_NEAR(line->smax - line->smin, 6, 1e-5);
+}
+
+}  // namespace
+}  // namespace qvx::geo

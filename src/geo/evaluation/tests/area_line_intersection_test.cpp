@@ -1,0 +1,149 @@
+// Where lines meet areas: straight lines and arcs against planes, lines against a cylinder of rotation.
+
+#include "qvx/geo/evaluation/area_line_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "area_meeting_fixture.h"
+
+namespace qvx::geo {
+namespace {
+
+class AreaLineIntersection : public AreaMeetingTest {
+  protected:
+    /// The meetings of the line `number` with `area`, at most `capacity`, and the call's result.
+    static std::vector<AreaLineRow> meet(const Area* area, int number, double tolerance, int& result,
+                                         std::size_t capacity = 8, Options options = Options()) {
+        std::vector<AreaLineRow> rows(capacity);
+        int count = -1;
+        result = QDB_GEO_GARGLN8(area, view_line(slot().lines.find_raw(number)), options, rows, count, tolerance);
+        rows.resize(static_cast<std::size_t>(std::max(count, 0)));
+        return rows;
+    }
+};
+
+// The plane z = 0 over [0, 10] x [0, 5]; straight lines given by their ends, the tolerance 0.01.
+TEST_F(AreaLineIntersection, MeetsStraightLinesWithAPlaneOnlyWhereTheyReachIt) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+        std::size_t rows;
+        double distance, u, v, s;
+        int flags;
+    };
+    const Case cases[] = {
+        {"piercing", {3, 2, -1}, {3, 2, 1}, 1, -1, 3, 2, 1, 0},
+        {"near the u bound", {0.005, 2, -1}, {0.005, 2, 1}, 1, -1, 0, 2, 1, area_line_flag::u_at_bound},
+        {"near the v bound", {3, 4.995, -1}, {3, 4.995, 1}, 1, -1, 3, 5, 1, area_line_flag::v_at_bound},
+        {"ending just above", {3, 2, 0.005}, {3, 2, 2}, 1, 0.005, 3, 2, 0, area_line_flag::s_at_end},
+        {"parallel within the tolerance", {1, 1, 0.005}, {5, 1, 0.005}, 1, 0.005, 1, 1, 0,
+         area_line_flag::tangential},
+        // Neither reaches the rectangle, although the lowest height is negative or the chord's line pierces it.
+        {"wholly below", {3, 2, -2}, {3, 2, -1}, 0, 0, 0, 0, 0, 0},
+        {"piercing far outside", {20, 2, -1}, {20, 2, 1}, 0, 0, 0, 0, 0, 0},
+        {"pointing at it from afar", {3, 2, 5}, {3, 2, 8}, 0, 0, 0, 0, 0, 0},
+        {"parallel too high", {1, 1, 0.5}, {5, 1, 0.5}, 0, 0, 0, 0, 0, 0},
+    };
+    int number = 10;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        add_straight(++number, test.from, test.to);
+        int result = -1;
+        const std::vector<AreaLineRow> rows = meet(area.get(), number, 0.01, result);
+        ASSERT_EQ(rows.size(), test.rows);
+        EXPECT_EQ(result, test.rows == 1 ? test.flags : 0);
+        if (test.rows == 1) {
+            EXPECT_NEAR(rows[0].distance, test.distance, 1e-12);
+            EXPECT_NEAR(rows[0].u, test.u, 1e-12);
+            EXPECT_NEAR(rows[0].v, test.v, 1e-12);
+            EXPECT_NEAR(rows[0].s, test.s, 1e-12);
+            EXPECT_EQ(rows[0].flags, test.flags);
+        }
+    }
+}
+
+TEST_F(AreaLineIntersection, SolvesCurvedLinesAgainstAPlane) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    // The half circle about (5, 2, 0) in the plane y = 2 from (5, 2, -1) over (6, 2, 0) to (5, 2, 1).
+    add_arc(11, {5, 2, -1}, {5, 2, 1}, {5, 2, 0}, {0, -1, 0});
+    int result = -1;
+    const std::vector<AreaLineRow> rows = meet(area.get(), 11, 1e-6, result);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].distance, 0, 1e-6);
+    EXPECT_NEAR(rows[0].u, 6, 1e-6);
+    EXPECT_NEAR(rows[0].v, 2, 1e-6);
+    EXPECT_NEAR(rows[0].s, std::numbers::pi / 2, 1e-6);
+}
+
+TEST_F(AreaLineIntersection, FindsBothCrossingsOfALineThroughTheAxisOfACylinder) {
+    const auto area = cylinder(1, 20);
+    add_straight(11, {5, -10, 0}, {5, 10, 0});
+    int result = -1;
+    const std::vector<AreaLineRow> rows = meet(area.get(), 11, 1e-4, result);
+    ASSERT_EQ(rows.size(), 2u);
+    const double stations[] = {5, 15};
+    const double angles[] = {std::numbers::pi, 0};  // the generating line lies at angle 0
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(rows[k].distance, 0, 1e-6);
+        EXPECT_NEAR(rows[k].u, 5, 1e-6);
+        EXPECT_NEAR(rows[k].v, angles[k], 1e-6);
+        EXPECT_NEAR(rows[k].s, stations[k], 1e-6);
+        EXPECT_EQ(rows[k].flags & area_line_flag::tangential, 0);
+    }
+
+    // A capacity of one ends the scan at the first.
+    EXPECT_EQ(meet(area.get(), 11, 1e-4, result, 1).size(), 1u);
+
+    // A line touching the cylinder lies in its tangent plane there.
+    add_straight(12, {5, -10, 5}, {5, 10, 5});
+    const std::vector<AreaLineRow> touching = meet(area.get(), 12, 1e-4, result);
+    ASSERT_FALSE(touching.empty());
+    EXPECT_NEAR(touching[0].s, 10, 0.05);  // a contact is flat: within the tolerance early
+    EXPECT_NE(result & area_line_flag::tangential, 0);
+}
+
+TEST_F(AreaLineIntersection, SolvesOnceFromGivenStartValues) {
+    const auto area = cylinder(1, 20);
+    add_straight(11, {5, -10, 0}, {5, 10, 0});
+    std::vector<AreaLineRow> rows{{0, 4, 3, 6, 0}};
+    int count = -1;
+    const LineView line = view_line(slot().lines.find_raw(11));
+    const Options start_values(Options::start_value_mode);
+    EXPECT_LT(QDB_GEO_GARGLN8(area.get(), line, start_values, rows, count, 1e-4), eval_code::failed);
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(rows[0].s, 5, 1e-6);
+    EXPECT_NEAR(rows[0].v, std::numbers::pi, 1e-6);
+
+    // A line that passes beside the cylinder is solved, but not within the tolerance.
+    add_straight(12, {5, -10, 8}, {5, 10, 8});
+    rows = {{0, 5, 1.5, 10, 0}};
+    QDB_GEO_GARGLN8(area.get(), view_line(slot().lines.find_raw(12)), start_values, rows, count, 1e-4);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(AreaLineIntersection, RefusesMissingItemsAndLeavesTheRows) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    add_straight(11, {3, 2, -1}, {3, 2, 1});
+    std::vector<AreaLineRowf> rows(2, AreaLineRowf{7, 7, 7, 7, 7});
+    int count = 5;
+    EXPECT_EQ(QDB_GEO_GARGLN2(nullptr, slot().lines.find_raw(11), Options(), rows, count, 0.01f), 128);
+    EXPECT_EQ(QDB_GEO_GARGLN2(area.get(), nullptr, Options(), rows, count, 0.01f), 128);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(rows[0].u, 7);
+
+    // By descriptors, in single precision.
+    const int area_key[] = {0, 32, 1};
+    const int line_key[] = {0, 31, 11};
+    EXPECT_EQ(QDB_GEO_GARGLN1(area_key, line_key, Options(), rows, count, 0.01f), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_FLOAT_EQ(rows[0].u, 3);
+    EXPECT_FLOAT_EQ(rows[0].s, 1);
+}
+
+}  // namespace
+}  // namespace qvx::geo

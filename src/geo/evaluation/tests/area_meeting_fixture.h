@@ -1,0 +1,47 @@
+#pragma once
+
+// Areas the tests of the intersections with areas share: planes of any frame and cylinders of rotation of
+// radius 5 about the x axis.
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "area_search_fixture.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+
+namespace qvx::geo {
+
+class AreaMeetingTest : public AreaSearchTest {
+  protected:
+    /// A plane through `origin` spanned by `e1` and `e2` (normal `e3`) over `domain`.
+    static std::shared_ptr<Area> plane(int number, std::array<double, 4> domain, Vec3 origin = {},
+                                       Vec3 e1 = {1, 0, 0}, Vec3 e2 = {0, 1, 0}, Vec3 e3 = {0, 0, 1}) {
+        auto area = add_area(number, AreaType::plane, domain);
+        area->axes = {e1, e2, e3};
+        area->origin = origin;
+        area->parameters[0] = (domain[1] - domain[0]) * (domain[3] - domain[2]);
+        return area;
+    }
+
+    /// The cylinder of radius 5 about the x axis for x from `x0` to `x1` (u from 0 to x1 - x0) and the angle
+    /// from `v0` to `v1` (v), from the generating line `line`, the straight (x, 5, 0).
+    static std::shared_ptr<Area> long_cylinder(int number, int line, double x0, double x1, double v0, double v1) {
+        add_straight(line, {x0, 5, 0}, {x1, 5, 0});
+        auto area = add_area(number, AreaType::rotation, {0, x1 - x0, v0, v1});
+        area->definition[0] = line;
+        area->parameters[0] = 5 * (x1 - x0) * (v1 - v0);
+        area->parameters[11] = 1;
+        area->parameters[13] = 1;
+        return area;
+    }
+
+    /// The point of `line` at `station`.
+    static Vec3 point_of(const Line& line, double station) {
+        LinePoint at;
+        QDB_GEO_GAXIS8(view_line(&line), Options(), station, {}, at);
+        return at.point;
+    }
+};
+
+}  // namespace qvx::geo

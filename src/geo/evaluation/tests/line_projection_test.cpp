@@ -1,0 +1,120 @@
+// The projection of lines onto areas: onto a plane within and beyond its rectangle, moved by an offset,
+// onto a cylinder, and the failures that write nothing.
+
+#include "qvx/geo/evaluation/line_projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "area_meeting_fixture.h"
+#include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
+#include "qvx/geo/storage/line_reading.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr std::array<int, 3> target{0, 3, 1000005};
+
+class LineProjection : public AreaMeetingTest {
+  protected:
+    /// The new line as stored, read afresh.
+    static LineHandle stored() { return QDB_GEO_GET_GLN(0, line_kind::axis, target[2], 0); }
+
+    static int project(const Area& area, int line, std::optional<std::array<double, 2>> offset = std::nullopt,
+                       std::optional<double> extension = std::nullopt) {
+        return QDB_GEO_GARPRO8(&area, view_line(slot().lines.find_raw(line)), Options(), target, offset, extension);
+    }
+};
+
+TEST_F(LineProjection, LaysALineAboveAPlaneOntoIt) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    add_straight(11, {1, 1, 3}, {9, 4, 3});
+    ASSERT_EQ(project(*area, 11), 0);
+    const LineHandle line = stored();
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->smin, 0, 1e-12);
+    EXPECT_NEAR(line->smax, std::hypot(8.0, 3.0), 1e-9);
+    expect_near(point_of(*line, line->smin), {1, 1, 0}, 1e-9);
+    expect_near(point_of(*line, line->smax), {9, 4, 0}, 1e-9);
+}
+
+TEST_F(LineProjection, FollowsTheEdgeWhereTheLineLeavesTheArea) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    // Beyond x = 10 the feet are held on the edge; the edge crossing takes the place of the end.
+    add_straight(11, {2, 2, 1}, {14, 2, 1});
+    ASSERT_EQ(project(*area, 11), 0);
+    LineHandle line = stored();
+    ASSERT_TRUE(line);
+    expect_near(point_of(*line, line->smin), {2, 2, 0}, 1e-9);
+    expect_near(point_of(*line, line->smax), {10, 2, 0}, 1e-6);
+
+    // A polyline out over the edge and back in: it runs along the edge while outside.
+    add_line(12, [](Line& polyline) {
+        const double points[] = {6, 1, 1, 12, 1, 1, 12, 4, 1, 6, 4, 1};
+        QDB_GEO_GLN_SPLINEINTER(polyline, 0, spline_mode::polyline, PointList{points, 3});
+    });
+    ASSERT_EQ(project(*area, 12), 0);
+    line = stored();
+    ASSERT_TRUE(line);
+    for (const Vec3& on_edge : {Vec3{10, 2, 0}, Vec3{10, 3, 0}}) {
+        double station = 0;
+        double distance = 1;
+        QDB_GEO_GAXLOT8(view_line(line.get()), Options(), on_edge, station, &distance);
+        EXPECT_LT(distance, 1e-4);  // the spline through the points held on the edge
+    }
+    expect_near(point_of(*line, line->smin), {6, 1, 0}, 1e-9);
+    expect_near(point_of(*line, line->smax), {6, 4, 0}, 1e-9);
+}
+
+TEST_F(LineProjection, MovesTheLineByItsOffsetAndLengthensItsEnds) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    add_straight(11, {2, 2, 1}, {8, 2, 1});
+    // Sideways: n x T = z x x = y.
+    ASSERT_EQ(project(*area, 11, std::array<double, 2>{0, 1}), 0);
+    LineHandle line = stored();
+    expect_near(point_of(*line, line->smin), {2, 3, 0}, 1e-9);
+    expect_near(point_of(*line, line->smax), {8, 3, 0}, 1e-9);
+    // Along, and lengthened by 1 at both ends.
+    ASSERT_EQ(project(*area, 11, std::array<double, 2>{0.5, 0}, -1.0), 0);
+    line = stored();
+    EXPECT_NEAR(line->smax - line->smin, 8, 1e-9);
+    expect_near(point_of(*line, line->smin), {1.5, 2, 0}, 1e-9);
+    expect_near(point_of(*line, line->smax), {9.5, 2, 0}, 1e-9);
+    // The single-precision member always lengthens, here by 0: the coinciding points count once.
+    ASSERT_EQ(QDB_GEO_GARPRO2(area.get(), slot().lines.find_raw(11), Options(), target), 0);
+    EXPECT_NEAR(stored()->smax, 6, 1e-9);
+}
+
+TEST_F(LineProjection, LaysALineOntoACylinder) {
+    const auto area = cylinder(1, 20);
+    // A line above the cylinder, along its axis at a slant: the projection is the straight on its top.
+    add_straight(11, {1, 0, 8}, {9, 0, 12});
+    ASSERT_EQ(project(*area, 11), 0);
+    const LineHandle line = stored();
+    expect_near(point_of(*line, line->smin), {1, 0, 5}, 1e-6);
+    expect_near(point_of(*line, line->smax), {9, 0, 5}, 1e-6);
+    EXPECT_NEAR(line->smax, 8, 1e-6);
+}
+
+TEST_F(LineProjection, ReportsWhatItCouldNotWrite) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    add_straight(11, {1, 1, 3}, {9, 4, 3});
+    const Line* line = slot().lines.find_raw(11);
+    EXPECT_EQ(QDB_GEO_GARPRO8(nullptr, view_line(line), Options(), target), 128);
+    EXPECT_EQ(QDB_GEO_GARPRO8(area.get(), LineView{}, Options(), target), 128);
+    // An area of a slot that holds no geometry, a target slot without a database.
+    Area elsewhere(150, record_kind::structural_area, 1);
+    elsewhere.parameters = area->parameters;
+    EXPECT_EQ(QDB_GEO_GARPRO8(&elsewhere, view_line(line), Options(), target), 128);
+    EXPECT_EQ(QDB_GEO_GARPRO8(area.get(), view_line(line), Options(), std::array<int, 3>{7, 3, 1000005}), 128);
+    // A line that projects onto a single point.
+    add_straight(12, {20, 20, 3}, {20, 30, 3});
+    EXPECT_EQ(project(*area, 12), 128);
+    EXPECT_FALSE(stored());
+}
+
+}  // namespace
+}  // namespace qvx::geo

@@ -1,0 +1,75 @@
+#pragma once
+
+// The curve along which two areas meet, stored as a new axis of the first area's database.
+//
+// Two planes meet in a straight line, cut to both rectangles. Any other pair is searched for seeds along
+// the four edges of each rectangle; from the first seed the curve is marched both ways, in the four
+// parameters of both areas with a Runge-Kutta-Fehlberg integrator, until a rectangle ends, the areas touch,
+// or the curve closes back on the seed. The marched points are joined by a C1 cubic.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/storage/line_item.h"
+
+namespace qvx::geo {
+
+struct Area;
+
+/// Results of the intersection of two areas.
+namespace area_intersection_code {
+inline constexpr int done = 0;
+/// Missing or identical areas, no free number, failed feet or interpolation, a line not read back.
+inline constexpr int failed = 128;
+inline constexpr int seed_off_areas = 144;  ///< the seed does not lie on both areas
+/// The areas touch at the seed; or two planes are parallel, or their line is not bounded by the rectangles.
+inline constexpr int tangent = 160;
+/// Two planes' line misses a rectangle, is shorter than the length tolerance, or cannot be stored.
+inline constexpr int not_stored = -1;
+}  // namespace area_intersection_code
+
+/// Where a new line of an intersection or a parameter curve is stored: list 3 of the first area's slot.
+/// Without a number it is one above the largest number above 2,000,000 (and up to 3,000,000) in use there,
+/// else 2,000,001; none when that would be the number that four blanks read as.
+std::optional<int> derived_line_number(int slot);
+
+/// The most steps of one direction of the march.
+inline constexpr int most_march_steps = 100000;
+
+/// The parameter rectangles of two areas: u1 low, u1 high, v1 low, v1 high, then the same of area 2.
+using RectanglePair = std::array<double, 8>;
+
+/// Marches the intersection of `area1` and `area2` (ends of their chains) from `seed` both ways, within
+/// `bounds`, and stores the curve as axis `number` of `area1`'s slot (see `QDB_GEO_GARSCT8`).
+int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, const RectanglePair& bounds,
+                        int number);
+
+/// The intersection of `area1` and `area2` through the first of `seeds` (two planes need none), stored as
+/// the axis `number` (or `derived_line_number`) of `area1`'s slot and read back into `result` (kept in the
+/// slot's table; a line kept there before under the number is dropped first). The line of two planes runs
+/// from where it enters the overlap of both rectangles to where it leaves. Answers an
+/// `area_intersection_code`; `result` is empty on every failure.
+int QDB_GEO_GARSCT9(const Area* area1, const Area* area2, std::span<const Vec3> seeds, LineHandle& result,
+                    std::optional<int> number = std::nullopt);
+
+/// `QDB_GEO_GARSCT9` from a single-precision seed.
+int QDB_GEO_GARSCT3(const Area* area1, const Area* area2, const Vec3f& seed, LineHandle& result,
+                    std::optional<int> number = std::nullopt);
+
+/// The intersection of `area1` and `area2` as the axis numbered by the third value of `target` (0:
+/// `derived_line_number`). Planes go straight to `QDB_GEO_GARSCT9`. Otherwise the seeds are searched along
+/// the edges of both rectangles under a relative tolerance of at least 1e-4 and a reference length of the
+/// root of the smaller area value, within [1, 10]; the kernel's tolerances are restored on return. Answers
+/// 0 without a line when no seed is found, 128 when no line results, else as `QDB_GEO_GARSCT9`. `count`,
+/// when given, is set to 0. Traces with switches 2 and 8.
+int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3> target, int* count = nullptr);
+
+/// `QDB_GEO_GARSCT8` on the areas two descriptors name (the reserved value and the tolerance of the
+/// exported form are not read).
+int QDB_GEO_GARSCT1(std::span<const int> area1, std::span<const int> area2, std::span<const int, 3> target,
+                    int* count = nullptr);
+
+}  // namespace qvx::geo
