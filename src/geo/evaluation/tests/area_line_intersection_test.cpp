@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "area_meeting_fixture.h"
+#include "qvx/geo/curves/line_interpolation.h"
 
 namespace qvx::geo {
 namespace {
@@ -78,6 +79,24 @@ TEST_F(AreaLineIntersection, SolvesCurvedLinesAgainstAPlane) {
     EXPECT_NEAR(rows[0].u, 6, 1e-6);
     EXPECT_NEAR(rows[0].v, 2, 1e-6);
     EXPECT_NEAR(rows[0].s, std::numbers::pi / 2, 1e-6);
+}
+
+TEST_F(AreaLineIntersection, ReportsAMeetingAtAJointOfSegmentsForEach) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    // A polyline whose joint (4, 2, 0) lies on the plane: the runs of both segments reach it.
+    add_line(11, [](Line& polyline) {
+        const double points[] = {3, 2, -1, 4, 2, 0, 4, 3, 1};
+        QDB_GEO_GLN_SPLINEINTER(polyline, 0, spline_mode::polyline, PointList{points, 3});
+    });
+    int result = -1;
+    const std::vector<AreaLineRow> rows = meet(area.get(), 11, 1e-6, result);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const AreaLineRow& row : rows) {
+        EXPECT_NEAR(row.u, 4, 1e-6);
+        EXPECT_NEAR(row.v, 2, 1e-6);
+        EXPECT_NEAR(row.s, std::sqrt(2.0), 1e-6);
+        EXPECT_EQ(row.flags & area_line_flag::s_at_end, 0);  // a joint is no end of the line
+    }
 }
 
 TEST_F(AreaLineIntersection, FindsBothCrossingsOfALineThroughTheAxisOfACylinder) {
