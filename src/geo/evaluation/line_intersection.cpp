@@ -14,7 +14,6 @@
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/vector_algebra.h"
-#include "qvx/q/printer.h"
 
 namespace qvx::geo {
 
@@ -38,8 +37,6 @@ constexpr double confirming_factor = 2;
 /// Below this sine the closest points of two lines are not defined well enough to be a crossing.
 constexpr double least_crossing_sine = 1e-6;
 
-constexpr int routine_name_width = 16;
-constexpr double real_format = 10.3;
 
 /// What a call found.
 struct Outcome {
@@ -449,27 +446,15 @@ class PieceSearch {
 // ---- The call ----
 
 void trace_meetings(const Setting& setting, const Outcome& outcome) {
-    q::LinePrinter printer;
-    printer.text("QDB_GEO_GAXSCT", routine_name_width);
-    printer.text(": GLN1=" + QDB_GIDTXT(setting.line1.given->nr));
-    printer.text(" GLN2=" + QDB_GIDTXT(setting.line2.given->nr));
-    printer.text(" MODE=");
-    printer.integer(setting.options.word(), 3);
-    printer.text(" ITER=");
-    printer.integer(outcome.iterations, 3);
-    printer.text(" IER=");
-    printer.integer(outcome.result, 4);
-    printer.end();
+    TraceLine("QDB_GEO_GAXSCT", "GLN1", setting.line1.given->nr)
+        .item("GLN2", setting.line2.given->nr)
+        .integer("MODE=", setting.options.word(), 3)
+        .integer("ITER=", outcome.iterations, 3)
+        .integer("IER=", outcome.result, 4)
+        .write();
     int number = 0;
     for (const IntersectionRow& row : outcome.rows) {
-        printer.integer(++number, routine_name_width);
-        printer.text(": S1=");
-        printer.real(row.s1, real_format);
-        printer.text(" S2=");
-        printer.real(row.s2, real_format);
-        printer.text(" DIST=");
-        printer.real(row.distance, real_format);
-        printer.end();
+        TraceLine::row(++number).real("S1=", row.s1).real("S2=", row.s2).real("DIST=", row.distance).write();
     }
 }
 

@@ -11,15 +11,12 @@
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_item.h"
-#include "qvx/q/printer.h"
 
 namespace qvx::geo {
 
 namespace {
 
 constexpr double largest = std::numeric_limits<double>::max();
-constexpr int routine_name_width = 16;
-constexpr double real_format = 10.3;
 
 /// The best run so far: its squared distance, station and solver bits.
 struct Crossing {
@@ -84,20 +81,11 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
 }
 
 void trace_crossing(const LineView& line, Options options, const Vec3& plane_point, double station, int code) {
-    q::LinePrinter printer;
-    printer.text("QDB_GEO_GAXPLANE", routine_name_width);
-    printer.text(": GLN=" + QDB_GIDTXT(line.given->nr));
-    printer.text(" MODE=");
-    printer.integer(options.word(), 3);
-    printer.text(": PL0=");
-    for (int axis = 0; axis < 3; ++axis) {
-        printer.real(plane_point[axis], real_format);
-    }
-    printer.text(" S=");
-    printer.real(station, real_format);
-    printer.text(" IER=");
-    printer.integer(code, 4);
-    printer.end();
+    TraceLine::search("QDB_GEO_GAXPLANE", "GLN", line.given->nr, options.word())
+        .vector("PL0=", plane_point)
+        .real("S=", station)
+        .integer("IER=", code, 4)
+        .write();
 }
 
 /// `value` narrowed to single precision; beyond its range the infinity of the sign.

@@ -12,7 +12,6 @@
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/vector_algebra.h"
-#include "qvx/q/printer.h"
 
 namespace qvx::geo {
 
@@ -32,10 +31,8 @@ constexpr double near_factor = 10;
 constexpr double on_line_factor = 10;
 /// The middle of line 1 confirms a shared stretch within this many length tolerances.
 constexpr double middle_factor = 20;
-/// Rows after the first start with this many blanks in the trace.
-constexpr int continued_indent = 58;
-constexpr int routine_name_width = 16;
-constexpr double real_format = 10.3;
+/// Rows after the first start with this many blanks in the trace, before the blank of their first field.
+constexpr int continued_indent = 57;
 
 struct Candidate {
     double s1 = 0;
@@ -180,28 +177,19 @@ void refine(const Setting& setting, Candidates& candidates) {
 }
 
 void trace_rows(const Setting& setting, std::span<const Candidate> written) {
-    q::LinePrinter printer;
     bool first = true;
     for (const Candidate& row : written) {
-        if (first) {
-            printer.text("QDB_GEO_GAXSCTX", routine_name_width);
-            printer.text(": GLN1=" + QDB_GIDTXT(setting.line1.given->nr));
-            printer.text(" GLN2=" + QDB_GIDTXT(setting.line2.given->nr) + ":  ");
-            first = false;
-        } else {
-            printer.text("", continued_indent);
-        }
-        printer.text("S1=");
-        printer.real(row.s1, real_format);
-        printer.text(" S2=");
-        printer.real(row.s2, real_format);
-        printer.text(" DIST=");
-        printer.real(row.distance, real_format);
-        printer.text(" ITER=");
-        printer.integer(row.iterations, 3);
-        printer.text(" IER=");
-        printer.integer(row.kind, 2);
-        printer.end();
+        TraceLine line = first ? TraceLine("QDB_GEO_GAXSCTX", "GLN1", setting.line1.given->nr)
+                                     .item("GLN2", setting.line2.given->nr)
+                                     .text(": ")
+                               : TraceLine::indented(continued_indent);
+        first = false;
+        line.real("S1=", row.s1)
+            .real("S2=", row.s2)
+            .real("DIST=", row.distance)
+            .integer("ITER=", row.iterations, 3)
+            .integer("IER=", row.kind, 2)
+            .write();
     }
 }
 

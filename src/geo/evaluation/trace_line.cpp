@@ -18,8 +18,8 @@ constexpr double real_format = 10.3;
 
 TraceLine::TraceLine(std::string_view routine, std::string_view item_label, int number) {
     printer_.text(routine, routine_name_width);
-    printer_.text(": " + std::string(item_label) + "=");
-    printer_.text(QDB_GIDTXT(number));
+    printer_.text(":");
+    item(item_label, number);
 }
 
 TraceLine::TraceLine(std::string_view routine, std::string_view item_label, int number, int type, int options)
@@ -33,6 +33,30 @@ TraceLine TraceLine::search(std::string_view routine, std::string_view item_labe
     line.integer("MODE=", options, code_width);
     line.printer_.text(":");
     return line;
+}
+
+TraceLine TraceLine::row(int number) {
+    TraceLine line;
+    line.printer_.integer(number, routine_name_width);
+    line.printer_.text(":");
+    return line;
+}
+
+TraceLine TraceLine::indented(int indent) {
+    TraceLine line;
+    line.printer_.text("", indent);
+    return line;
+}
+
+TraceLine& TraceLine::item(std::string_view label, int number) {
+    printer_.text(" " + std::string(label) + "=");
+    printer_.text(QDB_GIDTXT(number));
+    return *this;
+}
+
+TraceLine& TraceLine::text(std::string_view text) {
+    printer_.text(text);
+    return *this;
 }
 
 TraceLine& TraceLine::real(std::string_view label, double value) {

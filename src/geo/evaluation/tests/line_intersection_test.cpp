@@ -368,6 +368,11 @@ TEST_F(LineIntersection, TracesTheCallAndEachRow) {
                              "DIST=     0.000 ITER=";
     EXPECT_EQ(lines[2].substr(0, head.size()), head);
     EXPECT_EQ(lines[2].substr(head.size() + 3), " IER= 0");
+
+    // Its later rows stand under the first row's fields.
+    merged(axis(arcs(5, 0, pi, 4)), straight_through({0, 3, 0}, {1, 0, 0}, 6, 6));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4].substr(0, 71), std::string(58, ' ') + "S1=    12.490");
 }
 
 }  // namespace

@@ -59,11 +59,22 @@ void QDB_GEO_FINALIZE(std::optional<int> slot = std::nullopt);
 class TraceLine {
   public:
     TraceLine(std::string_view routine, std::string_view item_label, int number, int type, int options);
+    /// The routine's name and the item alone, for lines whose fields follow in an order of their own.
+    TraceLine(std::string_view routine, std::string_view item_label, int number);
 
     /// The line of a search: as above without the type, the mode followed by ":" (so that the search's first
     /// field reads "MODE=  0: XYZ=").
     static TraceLine search(std::string_view routine, std::string_view item_label, int number, int options);
 
+    /// A line that continues a list: `number` right-aligned in the routine name's width and ":".
+    static TraceLine row(int number);
+    /// A line that continues a list under fields of the line before: `indent` blanks.
+    static TraceLine indented(int indent);
+
+    /// " <label>=" and the item name of `number`, for a second item.
+    TraceLine& item(std::string_view label, int number);
+    /// `text` as it stands.
+    TraceLine& text(std::string_view text);
     /// " <label>" and `value` in fixed point, 10 wide with 3 decimals.
     TraceLine& real(std::string_view label, double value);
     /// " <label>" and `value` in the core library's fixed-point `format` (12.5: 12 wide with 5 decimals).
@@ -76,8 +87,7 @@ class TraceLine {
     void write();
 
   private:
-    /// The routine's name and the item.
-    TraceLine(std::string_view routine, std::string_view item_label, int number);
+    TraceLine() = default;
 
     q::LinePrinter printer_;
 };
