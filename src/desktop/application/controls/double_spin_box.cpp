@@ -4,13 +4,14 @@
 
 namespace {
 
-// What the user sees, with "." for the locale's decimal sign, and what the base class reads.
+// What the user sees, with "." for the locale's decimal sign.
 QString shown(QString text) {
     return text.replace(',', '.');
 }
 
-QString in_locale(QString text) {
-    return text.replace('.', QLocale().decimalPoint());
+// What the base class reads: the text in the box's own locale, in which it judges and converts.
+QString in_locale(QString text, const QLocale& locale) {
+    return text.replace('.', locale.decimalPoint());
 }
 
 }  // namespace
@@ -21,20 +22,20 @@ QVX_QT_DoubleSpinBox::QVX_QT_DoubleSpinBox(QWidget* parent, const char* name) : 
 }
 
 QValidator::State QVX_QT_DoubleSpinBox::validate(QString& text, int& position) const {
-    text = in_locale(text);
+    text = in_locale(text, locale());
     const QValidator::State state = QDoubleSpinBox::validate(text, position);
     text = shown(text);
     return state;
 }
 
 void QVX_QT_DoubleSpinBox::fixup(QString& text) const {
-    text = in_locale(text);
+    text = in_locale(text, locale());
     QDoubleSpinBox::fixup(text);
     text = shown(text);
 }
 
 double QVX_QT_DoubleSpinBox::valueFromText(const QString& text) const {
-    return QDoubleSpinBox::valueFromText(in_locale(text));
+    return QDoubleSpinBox::valueFromText(in_locale(text, locale()));
 }
 
 QString QVX_QT_DoubleSpinBox::textFromValue(double value) const {

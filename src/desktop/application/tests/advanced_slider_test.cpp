@@ -156,15 +156,22 @@ TEST(SpinBoxes, SaveTheirValueAndShowAPoint) {
     EXPECT_EQ(copies.value(), 10);
     EXPECT_EQ(copies.alignment(), Qt::AlignRight);
 
+    // German as the default locale, and as the locale of a box of its own under the "C" default.
     const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    for (const char* typed : {"1,5", "1.5"}) {
-        QVX_QT_DoubleSpinBox number(nullptr, "number");
-        number.findChild<QLineEdit*>()->selectAll();
-        QTest::keyClicks(&number, typed);
-        EXPECT_DOUBLE_EQ(number.value(), 1.5) << typed;
-        QTest::keyClick(&number, Qt::Key_Return);
-        EXPECT_EQ(number.text(), "1.50") << typed;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (const bool own_locale : {false, true}) {
+        QLocale::setDefault(own_locale ? QLocale::c() : german);
+        for (const char* typed : {"1,5", "1.5"}) {
+            QVX_QT_DoubleSpinBox number(nullptr, "number");
+            if (own_locale) {
+                number.setLocale(german);
+            }
+            number.findChild<QLineEdit*>()->selectAll();
+            QTest::keyClicks(&number, typed);
+            EXPECT_DOUBLE_EQ(number.value(), 1.5) << typed << own_locale;
+            QTest::keyClick(&number, Qt::Key_Return);
+            EXPECT_EQ(number.text(), "1.50") << typed << own_locale;
+        }
     }
     QLocale::setDefault(previous);
 

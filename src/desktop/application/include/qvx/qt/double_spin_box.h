@@ -1,6 +1,6 @@
 #pragma once
 // A right-aligned double spin box that always shows "." as its decimal point. The user may type a "." or
-// the decimal sign of the default locale.
+// the decimal sign of the box's locale (the default locale unless the box was given one).
 
 #include <QDoubleSpinBox>
 
