@@ -1,0 +1,15 @@
+#pragma once
+
+// The kinds behind `QDB_GEO_GARA`, each completing the record in place (qvx/geo/builders/area_builder.h).
+
+#include "qvx/geo/builders/area_definition.h"
+
+namespace qvx::geo {
+
+/// The frame, ranges and box of a plane area; `area_build::failed` leaves the record as it was.
+int complete_plane_area(tagQDB_AREA& area);
+
+/// The axis, frame, parametrisation and box of an area of rotation over a line of slot `slot`.
+int complete_rotation_area(int slot, tagQDB_AREA& area, int axis_code);
+
+}  // namespace qvx::geo

@@ -1,0 +1,264 @@
+#include "qvx/geo/builders/area_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+extern "C" {
+void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, qvx::geo::tagQDB_AREA* area, const int* axis_code,
+                  int* status);
+}
+
+namespace qvx::geo {
+namespace {
+
+using std::numbers::pi;
+
+// An internal area, kept under the key of the raw surface data, which the store reads back.
+constexpr q::Key area_key{area_key::surface_data, 1000007};
+constexpr int line_number = 1000001;
+
+class AreaBuilder : public testing::Test {
+  protected:
+    // The store keeps what earlier tests read from slot 0.
+    void SetUp() override {
+        QDB_GEO_FREE_GLN(0);
+        QDB_GEO_FREE_GAR(0);
+    }
+    static q::Database& work() { return q::databases().work(); }
+
+    /// A straight axis from `start` to `end` as line `line_number`.
+    static void put_straight(Vec3 start, Vec3 end) {
+        QDB_GEO_FREE_GLN(0);
+        std::array<double, axis_input::reals> input{};
+        store3(start, input.data() + axis_input::start);
+        store3(end, input.data() + axis_input::end);
+        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, line_number, axis_build::straight, input, 3), axis_build::done);
+    }
+
+    /// Builds through the C export, as other programs call it.
+    static int build(tagQDB_AREA& area, int axis_code = 0) {
+        const int slot = 0;
+        int status = -1;
+        ::QDB_GEO_GARA(&slot, &area_key.high, &area_key.low, &area, &axis_code, &status);
+        return status;
+    }
+    static tagQDB_AREA stored() { return records::layout_of<tagQDB_AREA>(work().records(area_key).at(0)); }
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+void expect_near(const float* actual, Vec3 expected, double tolerance = 1e-6) {
+    EXPECT_NEAR(actual[0], expected.x, tolerance);
+    EXPECT_NEAR(actual[1], expected.y, tolerance);
+    EXPECT_NEAR(actual[2], expected.z, tolerance);
+}
+
+tagQDB_AREA plane(Vec3f e1, Vec3f e2, Vec3f e3) {
+    tagQDB_AREA area;
+    area.area_type = area_kind::plane;
+    store3(e1, area.vector_1);
+    store3(e2, area.vector_2);
+    store3(e3, area.vector_3);
+    return area;
+}
+
+TEST(AreaAxisCode, PositiveCodesPointBackAndOthersAlongZ) {
+    const struct {
+        int code;
+        Vec3f direction;
+    } cases[] = {{0, {0, 0, 1}}, {7, {0, 0, 1}}, {-7, {0, 0, 1}}, {1, {-1, 0, 0}}, {-1, {1, 0, 0}},
+                 {2, {0, -1, 0}}, {-3, {0, 0, 1}}, {3, {0, 0, -1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(area_axis_direction(c.code), c.direction);
+    }
+}
+
+TEST_F(AreaBuilder, CompletesPlanesFromWhatIsGiven) {
+    const struct {
+        const char* name;
+        tagQDB_AREA area;
+        Vec3 e1, e2, e3;
+        double u_end, v_end;
+    } cases[] = {
+        {"two directions", plane({2, 0, 0}, {0, 3, 0}, {}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, 3},
+        {"only the normal", plane({}, {}, {0, 0, 5}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1, 1},
+        {"normal along x", plane({}, {}, {-2, 0, 0}), {0, 1, 0}, {0, 0, -1}, {-1, 0, 0}, 1, 1},
+        {"second direction and normal", plane({}, {0, 4, 0}, {0, 0, 1}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 4, 4},
+        // A first direction oblique to the normal is laid into the plane; its given length stays the extent.
+        {"oblique first direction", plane({3, 0, 4}, {}, {0, 0, 1}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagQDB_AREA area = c.area;
+        ASSERT_EQ(build(area), area_build::done);
+        const tagQDB_AREA back = stored();
+        expect_near(back.vector_1, c.e1);
+        expect_near(back.vector_2, c.e2);
+        expect_near(back.vector_3, c.e3);
+        EXPECT_FLOAT_EQ(back.u_end, c.u_end);
+        EXPECT_FLOAT_EQ(back.v_end, c.v_end);
+        EXPECT_FLOAT_EQ(back.x_max - back.x_min, std::fabs(c.e1.x * c.u_end + c.e2.x * c.v_end));
+        EXPECT_EQ(back.flags, 0);
+    }
+}
+
+TEST_F(AreaBuilder, GivesAnOrthonormalFrameForAnyObliqueDirection) {
+    tagQDB_AREA area = plane({1, 2, 3}, {}, {0.3F, -0.2F, 1});
+    ASSERT_EQ(build(area), area_build::done);
+    const Vec3f e1 = load3(area.vector_1), e2 = load3(area.vector_2), e3 = load3(area.vector_3);
+    for (const float product : {dot(e1, e2), dot(e2, e3), dot(e3, e1)}) {
+        EXPECT_NEAR(product, 0, 1e-6);
+    }
+    for (const float size : {length(e1), length(e2), length(e3)}) {
+        EXPECT_NEAR(size, 1, 1e-6);
+    }
+    EXPECT_NEAR(dot(cross(e1, e2), e3), 1, 1e-6);
+}
+
+TEST_F(AreaBuilder, RefusesPlanesWithoutTwoDirectionsAndWritesNothing) {
+    for (tagQDB_AREA area : {plane({1, 0, 0}, {2, 0, 0}, {}), plane({1, 0, 0}, {}, {}), plane({1, 0, 0}, {}, {3, 0, 0})}) {
+        EXPECT_EQ(build(area), area_build::failed);
+        EXPECT_TRUE(work().records(area_key).empty());
+    }
+}
+
+TEST_F(AreaBuilder, ReplacesOnlyTheFirstRecordAndKeepsOtherKinds) {
+    const q::Record other(12, 0x20202020);
+    work().replace(area_key, std::vector<q::Record>{q::Record(60, 0), other});
+    tagQDB_AREA area;
+    area.area_type = area_kind::nurbs;
+    area.flags = 3;
+    area.x_min = 5;
+    area.tail_words[4] = 0x20202020;
+    ASSERT_EQ(build(area), area_build::done);
+    const std::vector<q::Record> records = work().records(area_key);
+    ASSERT_EQ(records.size(), 2U);
+    EXPECT_EQ(records[1], other);
+    const tagQDB_AREA back = stored();
+    EXPECT_EQ(back.area_type, area_kind::nurbs);
+    EXPECT_EQ(back.flags, 0);
+    EXPECT_EQ(back.x_min, 1e30F);
+    EXPECT_EQ(back.z_max, -1e30F);
+    EXPECT_EQ(back.tail_words[4], 0x20202020);
+}
+
+tagQDB_AREA rotation(Vec3f axis, float v_start, float v_end) {
+    tagQDB_AREA area;
+    area.area_type = area_kind::rotation;
+    area.line = line_number;
+    store3(axis, area.vector_1);
+    area.v_start = v_start;
+    area.v_end = v_end;
+    return area;
+}
+
+TEST_F(AreaBuilder, TurnsALineParallelToTheAxisIntoACylinder) {
+    put_straight({2, 0, 0}, {2, 0, 5});
+    tagQDB_AREA area = rotation({0, 0, 1}, 0, 360);
+    ASSERT_EQ(build(area), area_build::done);
+    const tagQDB_AREA back = stored();
+    EXPECT_FLOAT_EQ(back.reference_radius, 2);
+    EXPECT_NEAR(back.parameter_area, 5 * 2 * pi * 2, 1e-3);  // 62.832
+    EXPECT_EQ(back.cone_angle, 0);
+    EXPECT_EQ(back.station_factor, 1);
+    EXPECT_NEAR(back.v_end, 4 * pi, 1e-5);
+    EXPECT_EQ(back.flags, 0);
+    expect_near(back.vector_2, {1, 0, 0});
+    expect_near(back.vector_3, {0, 1, 0});
+    // The box of the circle of radius 2, the maxima (2, 2, 5) widened by 1 %, the minima as they are.
+    EXPECT_NEAR(back.x_min, -2, 1e-5);
+    EXPECT_NEAR(back.x_max, 2.02, 1e-5);
+    EXPECT_NEAR(back.z_min, 0, 1e-6);
+    EXPECT_NEAR(back.z_max, 5.05, 1e-5);
+
+    // Read back through the store, the area is the cylinder.
+    const std::array<int, 3> key{0, area_key.high, area_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    ASSERT_TRUE(item);
+    AreaPoint point;
+    ASSERT_EQ(QDB_GEO_GAREA8(item.get(), Options(0), 3.0, pi, AreaRequest{}, point), 0);
+    EXPECT_NEAR(point.point.x, 2 * std::cos(pi / 2), 1e-5);
+    EXPECT_NEAR(point.point.y, 2 * std::sin(pi / 2), 1e-5);
+    EXPECT_NEAR(point.point.z, 3, 1e-5);
+}
+
+TEST_F(AreaBuilder, WidensNegativeBoxMaximaOutwards) {
+    // Below the xy plane, turned a quarter about z: every maximum of z is negative.
+    put_straight({2, 0, -5}, {2, 0, -1});
+    tagQDB_AREA area = rotation({0, 0, 1}, 0, pi / 2);
+    ASSERT_EQ(build(area), area_build::done);
+    EXPECT_NEAR(area.z_max, -1 + 0.01, 1e-5);
+    EXPECT_NEAR(area.z_min, -5, 1e-5);
+}
+
+TEST_F(AreaBuilder, ReadsAnglesAsDegreesOnlyBeyondTwoAndAFifthTurns) {
+    put_straight({2, 0, 0}, {2, 0, 5});
+    const struct {
+        float v_start, v_end;
+        double radians;
+        int flags;
+    } cases[] = {{0, 360, 2 * pi, 0}, {0, 6.3F, 6.3, 2}, {1, 1, pi, 0}, {90, 0, pi / 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v_end);
+        tagQDB_AREA area = rotation({0, 0, 1}, c.v_start, c.v_end);
+        ASSERT_EQ(build(area), area_build::done);
+        EXPECT_NEAR((area.v_end - area.v_start) / area.reference_radius, c.radians, 1e-5);
+        EXPECT_EQ(area.flags, c.flags);
+    }
+}
+
+TEST_F(AreaBuilder, MakesADiscOfALineFromTheAxisOutwards) {
+    put_straight({0, 0, 1}, {3, 0, 1});
+    tagQDB_AREA area = rotation({0, 0, 1}, 0, 2 * pi);
+    ASSERT_EQ(build(area), area_build::done);
+    EXPECT_FLOAT_EQ(area.u_start, -3);
+    EXPECT_FLOAT_EQ(area.v_end, 3);
+    EXPECT_FLOAT_EQ(area.station_factor, 1);
+    EXPECT_FLOAT_EQ(area.reference_radius, 0);
+    EXPECT_NEAR(area.cone_angle, pi / 2, 1e-6);
+    EXPECT_NEAR(area.parameter_area, 36, 1e-5);
+    EXPECT_NEAR(area.z_min, 1, 1e-6);
+    EXPECT_NEAR(area.x_min, -3, 1e-5);
+}
+
+TEST_F(AreaBuilder, TakesTheChordOrTheAxisCodeForAMissingAxis) {
+    // A line on the z axis' parallel: the chord is the axis, and the origin's foot makes radius 2.
+    put_straight({2, 0, 0}, {2, 0, 5});
+    tagQDB_AREA area = rotation({}, 0, pi);
+    ASSERT_EQ(build(area), area_build::done);
+    expect_near(area.vector_1, {0, 0, 1});
+    EXPECT_FLOAT_EQ(area.reference_radius, 2);
+}
+
+TEST_F(AreaBuilder, ReportsAMissingLineAndALineOnTheAxis) {
+    tagQDB_AREA missing = rotation({0, 0, 1}, 0, pi);
+    EXPECT_EQ(build(missing), area_build::missing_line);
+    put_straight({0, 0, 0}, {0, 0, 5});
+    tagQDB_AREA on_axis = rotation({0, 0, 1}, 0, pi);
+    EXPECT_EQ(build(on_axis), area_build::failed);
+    EXPECT_TRUE(work().records(area_key).empty());
+}
+
+TEST_F(AreaBuilder, LeavesSweepsUnbuilt) {
+    tagQDB_AREA area;
+    area.area_type = area_kind::sweep;
+    EXPECT_EQ(build(area), area_build::failed);
+    EXPECT_TRUE(work().records(area_key).empty());
+}
+
+}  // namespace
+}  // namespace qvx::geo

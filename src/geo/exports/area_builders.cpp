@@ -1,0 +1,13 @@
+// The exported area builders; the status is written last.
+
+#include "qvx/geo/builders/area_builder.h"
+
+#include "exports/forward.h"
+
+using namespace qvx::geo;
+using qvx::geo::exports::guarded;
+
+QVX_GEO_API void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, tagQDB_AREA* area,
+                              const int* axis_code, int* status) noexcept {
+    *status = guarded([&] { return qvx::geo::QDB_GEO_GARA(*slot, *kwh, *kwl, *area, *axis_code); });
+}

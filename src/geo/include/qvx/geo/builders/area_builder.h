@@ -1,0 +1,42 @@
+#pragma once
+
+// The builder of the analytic areas: completes an area definition record (qvx/geo/builders/
+// area_definition.h) of a plane or an area of rotation and stores it as the head record under the area's
+// key in the database of a data slot.
+
+#include "qvx/geo/builders/area_definition.h"
+
+namespace qvx::geo {
+
+/// Results of `QDB_GEO_GARA`.
+namespace area_build {
+inline constexpr int done = 0;
+inline constexpr int failed = 128;        ///< degenerate geometry, a sweep, or the record could not be stored
+inline constexpr int missing_line = 256;  ///< the generating line of an area of rotation does not exist
+}  // namespace area_build
+
+/// Completes `area` and stores it as the first record of the key (`kwh`, `kwl`) of the database of data
+/// slot `slot` (replacing the key's first record, or as its only record), dropping the slot's kept area
+/// of that key. Every kind starts with `flags` 0 and an unset box (qvx/geo/builders/area_definition.h).
+///
+/// - A plane (`area_kind::plane`) gets the orthonormal frame e1, e2, e3 in `vector_1` to `vector_3`: with
+///   a normal, e1 (or, without e1, e2) is made normal to it; with only a normal, e1 follows the axis after
+///   that of the normal's largest component; without a normal, e3 = e1 x e2. An empty u (v) range gets the
+///   extent of the given direction vector along its final direction, the box that of the four corners.
+///   128 when no two independent directions are given.
+/// - An area of rotation (`area_kind::rotation`) turns the line `line` (list 0 of the slot) from station
+///   `u_start` to `u_end` (the whole line for an empty range) about the axis `vector_1` through `origin`,
+///   from angle `v_start` to `v_end` in radians (a range above 2.2 pi is read as degrees, an empty range
+///   is half a turn; `flags` 2 for more than a full turn). A zero axis is the line's chord, or the
+///   direction of `axis_code` (`area_axis_direction`) for a closed line. A line from the axis outwards
+///   turned by more than 1.8 pi is a disc or cone in polar coordinates (u and v plane coordinates of half
+///   width rho, `cone_angle` its slope); any other gets stations and arc lengths at `reference_radius`.
+///   The frame is the axis, E1 towards the outer end and E2 = axis x E1; the box holds 81 points of the
+///   area, its maxima widened by 1 % of their size. 256 for a missing line, 128 for a line on the axis.
+/// - A swept area (`area_kind::sweep`) is not built here: 128, nothing written.
+/// - Any other kind is stored as given apart from `flags` and the box.
+///
+/// Failures write nothing. Answers an `area_build` result.
+int QDB_GEO_GARA(int slot, int kwh, int kwl, tagQDB_AREA& area, int axis_code);
+
+}  // namespace qvx::geo
