@@ -189,43 +189,38 @@ struct Piece {
     double a = 0;
     double b = 0;
     double band = 0;  ///< bulge and tolerance
+    StationRange segment{};  ///< the stations of its segment cut to the range, which bound its solver runs
 };
 
-/// The piece of a stored segment cut to `range`, or none when it lies outside.
-std::optional<Piece> piece_of(const Setting& setting, const LineView& line, const LineSegment& segment,
-                              const StationRange& range) {
-    Piece piece;
-    piece.a = std::max(range[0], segment.s0);
-    piece.b = std::min(range[1], segment.s1);
-    if (piece.a > range[1] - clip_margin || range[0] + clip_margin > piece.b) {
-        return std::nullopt;
+Piece piece_on(const Setting& setting, const Chord& chord, const StationRange& segment) {
+    return {chord, std::max(segment[0], chord.s0), std::min(segment[1], chord.s1), chord.bulge + setting.tolerance,
+            segment};
+}
+
+/// The pieces of a stored segment cut to `range`, none when it lies outside: the segment, or an arc of more
+/// than half a turn in pieces of at most a quarter turn.
+void add_pieces(const Setting& setting, const LineView& line, const LineSegment& segment,
+                const StationRange& range, std::vector<Piece>& pieces) {
+    const StationRange cut{std::max(range[0], segment.s0), std::min(range[1], segment.s1)};
+    if (cut[0] > range[1] - clip_margin || range[0] + clip_margin > cut[1]) {
+        return;
     }
-    piece.chord = intersection::chord_of(line, segment, shortest_chord, setting.length_tolerance);
-    piece.band = piece.chord.bulge + setting.tolerance;
-    return piece;
+    for (const Chord& chord :
+         intersection::chords_of(line, segment, cut[0], cut[1], shortest_chord, setting.length_tolerance)) {
+        pieces.push_back(piece_on(setting, chord, cut));
+    }
 }
 
 /// The halves of `piece` from evaluations at its ends and its middle; none when an evaluation fails.
 std::optional<std::array<Piece, 2>> halves_of(const Setting& setting, const LineView& line, const Piece& piece) {
     const double middle = (piece.a + piece.b) / 2;
-    const intersection::Evaluated at[] = {intersection::evaluated_at(line, piece.a),
-                                          intersection::evaluated_at(line, middle),
-                                          intersection::evaluated_at(line, piece.b)};
-    const double stations[] = {piece.a, middle, piece.b};
-    std::array<Piece, 2> halves;
-    for (int k = 0; k < 2; ++k) {
-        if (is_failure(at[k].code) || is_failure(at[k + 1].code)) {
-            return std::nullopt;
-        }
-        Piece& half = halves[static_cast<std::size_t>(k)];
-        half.a = stations[k];
-        half.b = stations[k + 1];
-        const double third = (half.b - half.a) / 3;
-        half.chord = {half.a, half.b, at[k].point, at[k + 1].point, at[k].tangent * third, at[k + 1].tangent * third};
-        half.chord.bulge = intersection::bulge_of(half.chord, shortest_chord, setting.length_tolerance);
-        half.band = half.chord.bulge + setting.tolerance;
+    const auto chords = intersection::evaluated_chords(line, {piece.a, middle, piece.b}, shortest_chord,
+                                                       setting.length_tolerance);
+    if (!chords) {
+        return std::nullopt;
     }
-    return halves;
+    return std::array<Piece, 2>{piece_on(setting, (*chords)[0], piece.segment),
+                                piece_on(setting, (*chords)[1], piece.segment)};
 }
 
 /// Whether the boxes of two pieces' control points, grown by the tolerance, overlap: where they do not, the
@@ -258,19 +253,20 @@ class PieceSearch {
         // Line 2's pieces once for all of line 1's.
         std::vector<Piece> pieces2;
         for (const LineSegment& segment : setting_.line2.geometry->geo) {
-            if (auto piece = piece_of(setting_, setting_.line2, segment, setting_.range2)) {
-                pieces2.push_back(*piece);
-            }
+            add_pieces(setting_, setting_.line2, segment, setting_.range2, pieces2);
         }
+        std::vector<Piece> pieces1;
         for (const LineSegment& segment : setting_.line1.geometry->geo) {
-            const std::optional<Piece> piece1 = piece_of(setting_, setting_.line1, segment, setting_.range1);
-            if (!piece1) {
-                continue;
-            }
-            for (const Piece& piece2 : pieces2) {
-                try_pair(*piece1, piece2, {piece1->a, piece1->b, piece2.a, piece2.b}, 0, nullptr);
-                if (ended_) {
-                    return std::move(outcome_);
+            pieces1.clear();
+            add_pieces(setting_, setting_.line1, segment, setting_.range1, pieces1);
+            for (const Piece& piece1 : pieces1) {
+                for (const Piece& piece2 : pieces2) {
+                    const SolverLimits<2> bounds{piece1.segment[0], piece1.segment[1], piece2.segment[0],
+                                                 piece2.segment[1]};
+                    try_pair(piece1, piece2, bounds, 0, nullptr);
+                    if (ended_) {
+                        return std::move(outcome_);
+                    }
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "line_search_support.h"
+#include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/axis_frames.h"
 #include "qvx/geo/evaluation/line_intersection.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -136,6 +137,47 @@ inline FootOn foot_on(const LineView& line, const Vec3& point) {
     FootOn foot;
     QDB_GEO_GAXLOT8(line, Options(), point, foot.station, &foot.distance);
     return foot;
+}
+
+/// The chord from `a` to `b` of a line evaluated there, its handles along the evaluated tangents.
+inline Chord evaluated_chord(const Evaluated& at_a, const Evaluated& at_b, double a, double b, double shortest,
+                             double short_bulge) {
+    const double third = (b - a) / 3;
+    Chord chord{a, b, at_a.point, at_b.point, at_a.tangent * third, at_b.tangent * third};
+    chord.bulge = bulge_of(chord, shortest, short_bulge);
+    return chord;
+}
+
+/// The chords between consecutive `stations` of `line`, from evaluations there; none when one fails.
+inline std::optional<std::vector<Chord>> evaluated_chords(const LineView& line, const std::vector<double>& stations,
+                                                          double shortest, double short_bulge) {
+    std::vector<Evaluated> at;
+    at.reserve(stations.size());
+    for (const double station : stations) {
+        at.push_back(evaluated_at(line, station));
+        if (is_failure(at.back().code)) {
+            return std::nullopt;
+        }
+    }
+    std::vector<Chord> chords;
+    for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+        chords.push_back(evaluated_chord(at[k], at[k + 1], stations[k], stations[k + 1], shortest, short_bulge));
+    }
+    return chords;
+}
+
+/// The chords of `segment` between `from` and `to`: its own chord, or for an arc of more than half a turn the
+/// chords of its pieces of at most a quarter turn, since the chord and end tangents of such an arc no longer
+/// hold it (its own chord when an evaluation fails).
+inline std::vector<Chord> chords_of(const LineView& line, const LineSegment& segment, double from, double to,
+                                    double shortest, double short_bulge) {
+    const std::vector<double> stations = arc_piece_stations(segment, from, to);
+    if (stations.size() > 2) {
+        if (auto pieces = evaluated_chords(line, stations, shortest, short_bulge)) {
+            return *pieces;
+        }
+    }
+    return {chord_of(line, segment, shortest, short_bulge)};
 }
 
 /// The station at parameter `p` (-1 at `a`, 1 at `b`) of the station interval from `a` to `b`.

@@ -62,9 +62,10 @@ std::vector<Span> spans_of(const Setting& setting, const LineView& line, const S
         if (segment.s0 > range[1] || segment.s1 < range[0]) {
             continue;
         }
-        const intersection::Chord chord =
-            intersection::chord_of(line, segment, shortest_chord, setting.length_tolerance);
-        spans.push_back({chord, chord.bulge + setting.tolerance});
+        for (const intersection::Chord& chord : intersection::chords_of(line, segment, segment.s0, segment.s1,
+                                                                        shortest_chord, setting.length_tolerance)) {
+            spans.push_back({chord, chord.bulge + setting.tolerance});
+        }
     }
     return spans;
 }

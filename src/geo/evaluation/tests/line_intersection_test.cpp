@@ -105,6 +105,26 @@ TEST_F(LineIntersection, FindsBothCrossingsOfAHalfCircleInPieces) {
     expect_rows(shallow, {{5 * angle, 7.4, 0}, {5 * (pi - angle), 4.6, 0}}, 1e-4, 1e-5);
 }
 
+TEST_F(LineIntersection, FindsCrossingsOnArcsOfMoreThanAHalfTurnInOneSegment) {
+    // Radius 5 about the origin against the line x = -3, met at the angles pi -+ acos(3 / 5): on an arc of
+    // 330 degrees and on a full circle, each stored as one segment.
+    const double near = pi - std::acos(0.6);
+    const double far = pi + std::acos(0.6);
+    const LineHandle across = straight_through({-3, 0, 0}, {0, 1, 0}, 6, 6);
+    for (const double sweep : {330 * degree, 2 * pi}) {
+        SCOPED_TRACE(sweep / degree);
+        const LineHandle round = axis({arc(5, 0, sweep, 0)});
+        expect_rows(intersect(round, across), {{5 * near, 10, 0}, {5 * far, 2, 0}}, 1e-7);
+        // The merged form's class is the solver's result, whose bit 4 tells that a step on line 2 was cut.
+        Found found = merged(round, across);
+        for (IntersectionRow& row : found.rows) {
+            EXPECT_EQ(row.kind & ~meeting_class::at_end_2, 0);
+            row.kind = 0;
+        }
+        expect_rows(found, {{5 * near, 10, 0}, {5 * far, 2, 0}}, 1e-7);
+    }
+}
+
 TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
     // Line 1 runs along the x axis from 0 to 10.
     const LineHandle x_axis = straight_through({0, 0, 0}, {1, 0, 0}, 0, 10);
