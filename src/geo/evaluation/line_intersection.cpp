@@ -78,6 +78,10 @@ Straight straight_of(const LineView& line, const StationRange& range) {
     Vec3 tangent;
     GLN_EVAL_STRAIGHT(*line.geometry, range[0], straight.start, straight.direction);
     GLN_EVAL_STRAIGHT(*line.geometry, range[1], straight.end, tangent);
+    // The point runs by station between the ends, whether the stored tangent is its derivative or a unit one.
+    if (straight.high != straight.low) {
+        straight.direction = (straight.end - straight.start) / (straight.high - straight.low);
+    }
     return straight;
 }
 

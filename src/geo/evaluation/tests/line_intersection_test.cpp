@@ -154,12 +154,16 @@ TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
 }
 
 TEST_F(LineIntersection, MeasuresTheSharedStretchInStations) {
-    // Line 1 covers x = 0 to 10 with stations 0 to 20, its tangent the derivative by the station.
-    LineSegment slow = straight({0, 0, 0}, {10, 0, 0}, 0, 20);
-    slow.t0 = slow.t1 = {0.5, 0, 0};
-    const LineHandle one = testing_lines::line_of(line_type::straight, {slow}, axis_number);
+    // Line 1 covers x = 0 to 10 with stations 0 to 20, its tangent stored as the derivative by the station or
+    // as the unit tangent: the evaluation runs by station between the ends either way.
     const LineHandle two = straight_through({4, 0, 0}, {1, 0, 0}, 0, 16);
-    expect_rows(intersect(one, two), {{8, 0, 1}, {20, 6, 1}}, 1e-9);
+    for (const double stored : {0.5, 1.0}) {
+        SCOPED_TRACE(stored);
+        LineSegment slow = straight({0, 0, 0}, {10, 0, 0}, 0, 20);
+        slow.t0 = slow.t1 = {stored, 0, 0};
+        const LineHandle one = testing_lines::line_of(line_type::straight, {slow}, axis_number);
+        expect_rows(intersect(one, two), {{8, 0, 1}, {20, 6, 1}}, 1e-9);
+    }
 }
 
 TEST_F(LineIntersection, FindsCrossingsAtSmallAnglesOnAQuarterArc) {
