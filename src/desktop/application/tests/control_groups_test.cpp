@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <qvx/assert/smart_assert.h>
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/check_edits.h>
 #include <qvx/qt/group_box.h>
@@ -90,6 +91,36 @@ StructLabeledWidgetGroup row(int id, const QString& left, const QString& right =
     return description;
 }
 
+// The debug-level assertions raised while it lives, as "expression @ file:line"; afterwards they go to
+// standard error again.
+class RecordedAssertions {
+  public:
+    RecordedAssertions() {
+        reports().clear();
+        qvx::smartassert::SmartAssert::regHandlerFn(qvx::smartassert::AssertionLevel::debug, record);
+    }
+    ~RecordedAssertions() {
+        using qvx::smartassert::SmartAssert;
+        SmartAssert::unregHandlerFn(qvx::smartassert::AssertionLevel::debug, record);
+        SmartAssert::regHandlerFn(qvx::smartassert::AssertionLevel::debug, qvx::smartassert::qvx_assert_stderr_handler);
+    }
+    RecordedAssertions(const RecordedAssertions&) = delete;
+    RecordedAssertions& operator=(const RecordedAssertions&) = delete;
+
+    static QStringList& reports() {
+        static QStringList recorded;
+        return recorded;
+    }
+
+  private:
+    static void record(const qvx::smartassert::SmartAssertContext& context) {
+        reports() << QString("%1 @ %2:%3")
+                         .arg(QString::fromStdWString(context.getExpression()),
+                              QString::fromStdString(context.getFileName()))
+                         .arg(context.getFileLine());
+    }
+};
+
 TEST(LabeledWidgetGroup, NumbersAndNamesItsRows) {
     QVX_QT_LabeledWidgetGroup group({row(-1, "a"), row(-1, "b"), row(7, "c"), row(-1, "d")}, nullptr, "grpLoads");
     EXPECT_EQ((QList<int>{group.getId(0), group.getId(1), group.getId(2), group.getId(3)}), (QList<int>{0, 1, 7, 8}));
@@ -114,9 +145,16 @@ TEST(LabeledWidgetGroup, NumbersAndNamesItsRows) {
     EXPECT_EQ(placeholder->objectName(), "grpLoads_0");
     EXPECT_EQ(blank->objectName(), "grpLoads_1");
     EXPECT_EQ(named->objectName(), "mine");
-    auto* second = new QLineEdit(&group);
-    group.setWidget(2, second);
-    EXPECT_EQ(group.getWidget(2), second) << "a second widget is reported and replaces the first";
+    {
+        const RecordedAssertions assertions;
+        auto* second = new QLineEdit(&group);
+        group.setWidget(2, second);
+        EXPECT_EQ(group.getWidget(2), second) << "a second widget is reported and replaces the first";
+        group.setWidgetId(8, unnamed);
+        EXPECT_EQ(RecordedAssertions::reports(),
+                  (QStringList{"m_pData->strcWGP[no].pWidget == NULL @ lib/qt/src/labeledwidgetgroup:267",
+                               "m_pData->strcWGP[no].pWidget == NULL @ lib/qt/src/labeledwidgetgroup:278"}));
+    }
     group.init();
     EXPECT_EQ(group.getWidgetId(8), unnamed);
     EXPECT_EQ(unnamed->parentWidget(), group.box());
