@@ -17,7 +17,7 @@ namespace {
 constexpr int menu_bar_order[] = {1, 2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 5, 6, 7, 8};
 
 // The main window's about-to-show slot of each menu id from 1 to 16.
-constexpr const char* about_to_show_slots[] = {
+const char* const about_to_show_slots[] = {
     SLOT(fileMenuAboutToShow()),      SLOT(editMenuAboutToShow()),      SLOT(viewMenuAboutToShow()),
     SLOT(specialMenuAboutToShow()),   SLOT(extrasMenuAboutToShow()),    SLOT(quorvexMenuAboutToShow()),
     SLOT(windowsMenuAboutToShow()),   SLOT(helpMenuAboutToShow()),      SLOT(extended1MenuAboutToShow()),

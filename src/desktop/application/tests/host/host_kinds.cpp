@@ -33,11 +33,11 @@ struct Command {
     const char* slot;
 };
 
-constexpr Command beam_commands[] = {
+const Command beam_commands[] = {
     {"&Add Span", "Ctrl+Shift+A", 2001, SLOT(slotAddSpan())},
     {"&Remove Last Span", "Ctrl+Shift+R", 2002, SLOT(slotRemoveSpan())},
 };
-constexpr Command sketch_commands[] = {
+const Command sketch_commands[] = {
     {"&Add Line", "Ctrl+Shift+L", 2003, SLOT(slotAddLine())},
     {"&Clear Sheet", "Ctrl+Shift+K", 2004, SLOT(slotClear())},
 };
