@@ -43,6 +43,23 @@ std::vector<int> page_numbers(const QString& file) {
     return numbers;
 }
 
+// The texts of the message boxes shown while it lives, each box answered with OK.
+class MessageCatcher {
+  public:
+    MessageCatcher()
+        : watcher_([this](QWidget& box) {
+              if (auto* shown = qobject_cast<QMessageBox*>(&box)) {
+                  texts.push_back(shown->text());
+                  shown->accept();
+              }
+          }) {}
+
+    QStringList texts;
+
+  private:
+    qvx::testing::ModalWatcher watcher_;
+};
+
 class PrintRun : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -108,6 +125,9 @@ TEST_F(PrintRun, PrintsLastPageFirstWithEverySheetInsideTheRange) {
 
 TEST_F(PrintRun, AbortEndsEveryCopyAndLeavesNoFile) {
     NumberedView view(10);
+    // A view that ends well would have the PDF shown, or its absence reported; after an abort neither.
+    view.finish_answer = true;
+    const MessageCatcher messages;
     view.on_paint = [](int page) {
         if (page == 5) {
             for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -122,6 +142,7 @@ TEST_F(PrintRun, AbortEndsEveryCopyAndLeavesNoFile) {
     // The third sheet and the second copy are never drawn.
     EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(view.steps.back(), ToDo::Finish);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
 }
 
 TEST_F(PrintRun, AViewThatEndsTheRunStopsThatCopy) {
@@ -139,20 +160,28 @@ TEST_F(PrintRun, AViewThatEndsTheRunStopsThatCopy) {
     EXPECT_TRUE(run("pdfinfo", {file_}).contains(QRegExp("Pages:\\s+1\\n")));
 }
 
+TEST_F(PrintRun, LeavesAnRtfFileToTheViewAndSaysWhenNoPdfCameOfIt) {
+    const QString rtf = folder_.filePath("pages.RTF");
+    printer().setOutputFileName(rtf);
+    printer().setCopyCount(1);
+    NumberedView view(10);
+    view.finish_answer = true;
+    const MessageCatcher messages;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_FALSE(QFile::exists(rtf)) << "the library itself writes nothing into the view's file";
+    EXPECT_EQ(messages.texts,
+              QStringList{"Error while creating the PDF file.\n\nFile \"" + rtf + "\" does not exist."});
+}
+
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
     NumberedView view(10);
     view.can_prepare = false;
-    QString message;
-    const qvx::testing::ModalWatcher watcher([&](QWidget& box) {
-        if (auto* shown = qobject_cast<QMessageBox*>(&box)) {
-            message = shown->text();
-            shown->accept();
-        }
-    });
+    const MessageCatcher messages;
     const QMarginsF margins(5, 6, 7, 8);
     printer().setPageMargins(margins, QPageLayout::Millimeter);
     QVX_QT_PreviewWidget::startPrint(&view);
-    EXPECT_EQ(message, "Error: Prepare printing failed. Printing aborted.");
+    EXPECT_EQ(messages.texts, QStringList{"Error: Prepare printing failed. Printing aborted."});
     EXPECT_EQ(view.steps, std::vector<int>{ToDo::Prepare});
     EXPECT_FALSE(QFile::exists(file_));
     EXPECT_EQ(printer().pageLayout().margins(QPageLayout::Millimeter), margins) << "the margins return";
@@ -162,15 +191,9 @@ TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
 TEST_F(PrintRun, AFileThatCannotBeWrittenEndsTheRunBeforeAnyPage) {
     printer().setOutputFileName(folder_.filePath("missing/pages.pdf"));
     NumberedView view(10);
-    QString message;
-    const qvx::testing::ModalWatcher watcher([&](QWidget& box) {
-        if (auto* shown = qobject_cast<QMessageBox*>(&box)) {
-            message = shown->text();
-            shown->accept();
-        }
-    });
+    const MessageCatcher messages;
     QVX_QT_PreviewWidget::startPrint(&view);
-    EXPECT_EQ(message, "Error: Begin printing failed, printing aborted.");
+    EXPECT_EQ(messages.texts, QStringList{"Error: Begin printing failed, printing aborted."});
     EXPECT_TRUE(view.painted.empty());
     // Printing never began, so the view is not told that it ended.
     EXPECT_EQ(view.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::PageStart}));
