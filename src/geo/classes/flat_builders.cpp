@@ -87,6 +87,12 @@ int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status) {
     return status;
 }
 
+int qvx_geo_gars(int a, int b, int c, int d) {
+    int status = 0;
+    QDB_GEO_GARS(&a, &b, &c, &d, &status);
+    return status;
+}
+
 extern "C" int qvx_geo_gaxvar_eval(int slot, int number, float station) {
     int count = 0;
     GAXVAR_EVAL(&slot, &number, &station, &count);

@@ -3,6 +3,7 @@
 #include "qvx/geo/builders/area_builder.h"
 
 #include "exports/forward.h"
+#include "qvx/geo/builders/surface_areas.h"
 
 using namespace qvx::geo;
 using qvx::geo::exports::guarded;
@@ -10,4 +11,10 @@ using qvx::geo::exports::guarded;
 QVX_GEO_API void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, tagQDB_AREA* area,
                               const int* axis_code, int* status) noexcept {
     *status = guarded([&] { return qvx::geo::QDB_GEO_GARA(*slot, *kwh, *kwl, *area, *axis_code); });
+}
+
+// The fourth argument is not read.
+QVX_GEO_API void QDB_GEO_GARS(const int* slot, const int* key_kind, const int* number, const int* /*unused*/,
+                              int* status) noexcept {
+    *status = guarded([&] { return qvx::geo::QDB_GEO_GARS(*slot, *key_kind, *number); });
 }

@@ -1,0 +1,296 @@
+#include "qvx/geo/builders/surface_areas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "qvx/geo/classes/flat_functions.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr int area_number = 1000007;
+constexpr q::Key area_key{5, area_number};
+
+q::Record point_record(int kind, int i, int j, double x, double y, double z, double weight = 1, double t = 0) {
+    return records::record_of(records::LargeAreaPointRecord{290, kind, i, j, weight, x, y, z, t});
+}
+
+/// A knot given in a point record of kind 9: knot `index` along u (or v), with the degree.
+q::Record knot_record(bool along_u, int index, double value, int degree) {
+    return point_record(9, along_u ? index : 0, along_u ? 0 : index, value, degree, 0);
+}
+
+/// A plane net of `n` x `m` points of the given spacings in the xy plane, as records of `kind`.
+std::vector<q::Record> plane_net(int kind, int n, int m, double dx = 1, double dy = 1) {
+    std::vector<q::Record> out;
+    for (int j = 1; j <= m; ++j) {
+        for (int i = 1; i <= n; ++i) {
+            out.push_back(point_record(kind, i, j, (i - 1) * dx, (j - 1) * dy, 0));
+        }
+    }
+    return out;
+}
+
+std::vector<double> knots_of(const std::vector<q::Record>& stored, q::Word type) {
+    std::vector<double> knots;
+    for (const q::Record& record : stored) {
+        if (record[0] == type) {
+            const std::size_t first = knots.size();
+            knots.resize(first + (record.size() - 2) / 2);
+            std::memcpy(knots.data() + first, record.data() + 2, (knots.size() - first) * sizeof(double));
+        }
+    }
+    return knots;
+}
+
+records::LargeAreaMainRecord header_of(const std::vector<q::Record>& stored) {
+    return records::layout_of<records::LargeAreaMainRecord>(stored.front());
+}
+
+std::vector<records::LargeAreaPointRecord> points_of(const std::vector<q::Record>& stored) {
+    std::vector<records::LargeAreaPointRecord> points;
+    for (const q::Record& record : stored) {
+        if (record[0] == 290) {
+            points.push_back(records::layout_of<records::LargeAreaPointRecord>(record));
+        }
+    }
+    return points;
+}
+
+void expect_knots(const std::vector<double>& actual, const std::vector<double>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_NEAR(actual[k], expected[k], 1e-12) << k;
+    }
+}
+
+class SurfaceAreas : public testing::Test {
+  protected:
+    SurfaceAreas() { geometry_store().reset(); }
+    ~SurfaceAreas() override { geometry_store().reset(); }
+
+    static q::Database& work() { return q::databases().work(); }
+    static void put(const std::vector<q::Record>& records) { work().replace(area_key, records); }
+    static std::vector<q::Record> stored() { return work().records(area_key); }
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(SurfaceAreas, RefusesOtherKeyKindsAndTooFewPoints) {
+    put(plane_net(7, 2, 2));
+    EXPECT_EQ(QDB_GEO_GARS(0, 32, area_number), surface_area::failed);
+    EXPECT_EQ(qvx_geo_gars(0, 32, area_number, 0), surface_area::failed);
+    EXPECT_EQ(stored(), plane_net(7, 2, 2));
+    EXPECT_EQ(qvx_geo_gars(0, 5, area_number, 0), 0);
+    EXPECT_EQ(header_of(stored()).type, 7);
+
+    put(plane_net(7, 3, 1));
+    EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+    EXPECT_EQ(stored(), plane_net(7, 3, 1));
+}
+
+TEST_F(SurfaceAreas, InterpolatesGridsWithTheDegreeTheirPointsAllow) {
+    struct Case {
+        int points;
+        int degree;
+        int control_points;
+        std::vector<double> knots;  // for a spacing of 1: the mean control polygon length
+    };
+    for (const Case& row : {Case{2, 1, 2, {0, 1}}, Case{3, 2, 3, {0, 0, 2, 2}}, Case{4, 3, 6, {}}}) {
+        SCOPED_TRACE(row.points);
+        put(plane_net(3, row.points, row.points));
+        ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+        const std::vector<q::Record> result = stored();
+        const auto header = header_of(result);
+        EXPECT_EQ(header.type, 7);
+        EXPECT_EQ(header.nurbs_counts[0], row.control_points);
+        EXPECT_EQ(header.nurbs_counts[2], row.degree);
+        EXPECT_EQ(header.nurbs_counts[3], row.degree);
+        const std::vector<double> u = knots_of(result, 291);
+        EXPECT_EQ(static_cast<int>(u.size()), row.control_points + row.degree - 1);
+        if (!row.knots.empty()) {
+            expect_knots(u, row.knots);
+        }
+        EXPECT_EQ(points_of(result).size(), static_cast<std::size_t>(row.control_points * row.control_points));
+        // The frame sits at the middle of the plane, normal along z.
+        const double middle = (row.points - 1) / 2.0;
+        EXPECT_NEAR(header.origin[0], middle, 1e-6);
+        EXPECT_NEAR(header.origin[1], middle, 1e-6);
+        EXPECT_NEAR(header.axes[8], 1, 1e-6);
+        EXPECT_NEAR(header.axes[0], 1, 1e-6);
+    }
+}
+
+TEST_F(SurfaceAreas, GivesANetWithoutKnotsOneBezierPatchOverItsMeanLengths) {
+    // Columns 3 apart along u, rows 2 apart along v: control polygons of length 9 and 6. The weighted point
+    // (3, 3) lies on none of the rows and columns that are measured.
+    std::vector<q::Record> records = plane_net(7, 4, 4, 3, 2);
+    records.push_back(point_record(7, 3, 3, 6, 4, 0, 2, 0.5));
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const std::vector<q::Record> result = stored();
+    const auto header = header_of(result);
+    EXPECT_EQ(header.type, 8);
+    EXPECT_EQ(header.nurbs_counts[2], 3);
+    EXPECT_EQ(header.nurbs_counts[3], 3);
+    expect_knots(knots_of(result, 291), {0, 0, 0, 9, 9, 9});
+    expect_knots(knots_of(result, 292), {0, 0, 0, 6, 6, 6});
+    EXPECT_FLOAT_EQ(header.parameters[0], 54);
+    EXPECT_FLOAT_EQ(header.parameters[2], 9);
+    EXPECT_FLOAT_EQ(header.parameters[4], 6);
+    EXPECT_FLOAT_EQ(header.parameters[7], 0);  // t range
+    EXPECT_FLOAT_EQ(header.parameters[8], 0.5);
+    EXPECT_FLOAT_EQ(header.box[1], 9);  // box of the input points
+    EXPECT_FLOAT_EQ(header.box[3], 6);
+    const auto points = points_of(result);
+    ASSERT_EQ(points.size(), 16u);
+    for (const auto& point : points) {
+        EXPECT_EQ(point.code, 8);
+    }
+    // i slowest: (3, 3) is the eleventh record, with its own weight and unweighted coordinates.
+    EXPECT_EQ(points[10].i, 3);
+    EXPECT_EQ(points[10].j, 3);
+    EXPECT_EQ(points[10].weight, 2);
+    EXPECT_EQ(points[10].x, 6);
+    EXPECT_EQ(points[10].fifth, 0.5);
+    EXPECT_EQ(points[9].weight, 1);
+}
+
+TEST_F(SurfaceAreas, RebuildsItsOwnOutputUnchanged) {
+    std::vector<q::Record> records = plane_net(7, 5, 4, 1, 1);
+    for (auto& record : records) {
+        auto point = records::layout_of<records::LargeAreaPointRecord>(record);
+        point.z = point.x * point.y / 4;
+        record = records::record_of(point);
+    }
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const std::vector<q::Record> first = stored();
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const std::vector<q::Record> second = stored();
+    ASSERT_EQ(first.size(), second.size());
+    expect_knots(knots_of(second, 291), knots_of(first, 291));
+    expect_knots(knots_of(second, 292), knots_of(first, 292));
+    const auto before = points_of(first);
+    const auto after = points_of(second);
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        EXPECT_EQ(after[k].x, before[k].x);
+        EXPECT_EQ(after[k].z, before[k].z);
+    }
+}
+
+TEST_F(SurfaceAreas, KeepsKnotsWhoseLeadingRunIsTheDegree) {
+    // Five points along u at 0, 1, 2, 3, 4 (Lu = 4), the interior knot at a half; with a leading run of two
+    // the interior knots become uniform between its end and the last knot read.
+    struct Case {
+        std::vector<double> given;
+        std::vector<double> expected;
+    };
+    for (const Case& row :
+         {Case{{0, 0, 0, 0.5, 1, 1, 1}, {0, 0, 0, 2, 4, 4, 4}}, Case{{0, 0, 0.2, 0.5, 1, 1, 1}, {0, 0, 0, 2, 4, 4, 4}},
+          Case{{0, 0, 0.2, 0.3, 0.9, 1, 1}, {0, 0, 0, 2, 4, 4, 4}}}) {
+        SCOPED_TRACE(row.given[2]);
+        std::vector<q::Record> records = plane_net(7, 5, 2);
+        q::Record knots(2 + 2 * row.given.size(), 0);
+        knots[0] = 291;
+        knots[1] = 3;
+        std::memcpy(knots.data() + 2, row.given.data(), row.given.size() * sizeof(double));
+        records.push_back(knots);
+        put(records);
+        ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+        expect_knots(knots_of(stored(), 291), row.expected);
+    }
+}
+
+TEST_F(SurfaceAreas, StoresTheLastKnotOfAPointRecordAndRefusesEqualEnds) {
+    // Degree 1 with three points at x = 0, 1, 3: stored knots {0, 0.25, 1}, the last of index nk = 3.
+    std::vector<q::Record> records{point_record(7, 1, 1, 0, 0, 0), point_record(7, 2, 1, 1, 0, 0),
+                                   point_record(7, 3, 1, 3, 0, 0), point_record(7, 1, 2, 0, 1, 0),
+                                   point_record(7, 2, 2, 1, 1, 0), point_record(7, 3, 2, 3, 1, 0)};
+    records.push_back(knot_record(true, 1, 0, 1));
+    records.push_back(knot_record(true, 2, 0.25, 1));
+    records.push_back(knot_record(true, 3, 1, 1));
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    expect_knots(knots_of(stored(), 291), {0, 0.75, 3});
+
+    records.resize(6);
+    for (int index = 1; index <= 3; ++index) {
+        records.push_back(knot_record(true, index, 0.5, 1));
+    }
+    put(records);
+    EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+    EXPECT_EQ(stored(), records);
+}
+
+TEST_F(SurfaceAreas, ReversesVTowardsTheStoredNormal) {
+    records::LargeAreaMainRecord header{};
+    header.axes[8] = -1;
+    header.extension = surface_area::closed_u;  // bits already set stay
+    std::vector<q::Record> records{records::record_of(header)};
+    const std::vector<q::Record> net = plane_net(7, 3, 4, 1, 2);
+    records.insert(records.end(), net.begin(), net.end());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const std::vector<q::Record> result = stored();
+    const auto written = header_of(result);
+    EXPECT_FLOAT_EQ(written.axes[4], -1);  // e2 along -y
+    EXPECT_FLOAT_EQ(written.axes[8], -1);  // e3 along -z
+    EXPECT_EQ(written.extension, surface_area::closed_u);
+    expect_knots(knots_of(result, 292), {0, 0, 0, 6, 6, 6});
+    const auto points = points_of(result);
+    EXPECT_EQ(points[0].y, 6);  // (1, 1) holds the former (1, 4)
+    EXPECT_EQ(points[3].y, 0);
+}
+
+TEST_F(SurfaceAreas, MarksNetsClosedWhereTheirEndsMeet) {
+    // A cylinder of three rows: u runs round a square, its first and last columns coincide.
+    const double ring[5][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+    std::vector<q::Record> records;
+    for (int j = 1; j <= 3; ++j) {
+        for (int i = 1; i <= 5; ++i) {
+            records.push_back(point_record(7, i, j, ring[i - 1][0], ring[i - 1][1], j));
+        }
+    }
+    records.push_back(point_record(7, 1, 1, 1, 0, 1, 1, 5e-7));  // t below the cut is 0
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const auto header = header_of(stored());
+    EXPECT_EQ(header.extension, surface_area::closed_u);
+    EXPECT_EQ(header.parameters[8], 0);
+}
+
+TEST_F(SurfaceAreas, WritesLongKnotVectorsInRecordsOf256) {
+    std::vector<q::Record> records = plane_net(7, 300, 2);
+    records.push_back(q::Record{291, 1});  // degree 1, uniform knots
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    std::vector<std::size_t> sizes;
+    for (const q::Record& record : stored()) {
+        if (record[0] == 291) {
+            EXPECT_EQ(record[1], 1);
+            sizes.push_back((record.size() - 2) / 2);
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{256, 44}));
+}
+
+TEST_F(SurfaceAreas, KeepsTheRawRecordsWhenTheWriteFails) {
+    put(plane_net(7, 3, 3));
+    {
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = -1, .writes_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+    }
+    EXPECT_EQ(stored(), plane_net(7, 3, 3));
+}
+
+}  // namespace
+}  // namespace qvx::geo
