@@ -88,10 +88,17 @@ QStringList existing_attachments(const QStringList& paths) {
     return files;
 }
 
-// The helper's arguments: texts in UTF-8, every attachment, and the address last unless it is blank.
+// The helper's arguments: texts in UTF-8, every attachment, and the address last unless it is blank. The
+// helper refuses an option with an empty value, so an empty subject or text is left out.
 QStringList helper_arguments(const QString& address, const QString& subject, const QString& text,
                              const QStringList& attachments) {
-    QStringList arguments{"--utf8", "--subject", subject, "--body", text};
+    QStringList arguments{"--utf8"};
+    if (!subject.isEmpty()) {
+        arguments << "--subject" << subject;
+    }
+    if (!text.isEmpty()) {
+        arguments << "--body" << text;
+    }
     for (const QString& file : existing_attachments(attachments)) {
         arguments << "--attach" << file;
     }

@@ -8,7 +8,8 @@
 namespace {
 
 // A stand-in for the desktop's mail helper in a folder of its own at the front of PATH: it records its
-// arguments, one a line, and ends with the status it is told.
+// arguments, one a line, and ends with the status it is told. Like the real helper it ends with 1 at once
+// when an option's value is empty.
 class MailHelper {
   public:
     MailHelper() : path_(qgetenv("PATH")) {
@@ -16,6 +17,10 @@ class MailHelper {
         script.open(QIODevice::WriteOnly);
         script.write(
             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$QVX_MAIL_RECORD\"\n"
+            "while [ $# -gt 0 ]; do\n"
+            "  case \"$1\" in --subject|--body|--attach) [ -n \"$2\" ] || exit 1; shift;; esac\n"
+            "  shift\n"
+            "done\n"
             "exit \"$QVX_MAIL_STATUS\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -83,6 +88,26 @@ TEST(Mail, HandsTheMessageToTheMailHelper) {
     EXPECT_EQ(helper.arguments(), (head + QStringList{"--attach", b}));
     EXPECT_EQ(qvx_qt_sendmail("Me", "i@f.de", "Support", "Bitte prüfen"), 0);
     EXPECT_EQ(helper.arguments(), (head + QStringList{"i@f.de"}));
+}
+
+TEST(Mail, LeavesOutAnEmptySubjectOrText) {
+    MailHelper helper;
+    helper.endWith(0);
+    struct Case {
+        QString subject;
+        QString text;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"", "Bitte prüfen", {"--utf8", "--body", "Bitte prüfen", "i@f.de"}},
+        {"Support", "", {"--utf8", "--subject", "Support", "i@f.de"}},
+        {"", "", {"--utf8", "i@f.de"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE((test.subject + "|" + test.text).toStdString());
+        EXPECT_EQ(qvx_qt_sendmail("Me", "i@f.de", test.subject, test.text), 0);
+        EXPECT_EQ(helper.arguments(), test.arguments);
+    }
 }
 
 TEST(Mail, RefusesAnAddressThatReadsAsAnOption) {
