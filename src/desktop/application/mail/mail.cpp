@@ -108,8 +108,15 @@ QStringList helper_arguments(const QString& address, const QString& subject, con
     return arguments;
 }
 
+// True for an address that the helper would not take as one: an option, or a whole mail link, which could
+// bring recipients, texts and attachments of its own.
+bool reads_as_more_than_an_address(const QString& address) {
+    const QString trimmed = address.trimmed();
+    return trimmed.startsWith('-') || trimmed.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+
 int send(const QString& address, const QString& subject, const QString& text, const QStringList& attachments) {
-    if (address.trimmed().startsWith('-')) {
+    if (reads_as_more_than_an_address(address)) {
         return invalid_recipients;
     }
     auto helper = std::make_unique<QProcess>();

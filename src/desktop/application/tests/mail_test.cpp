@@ -110,12 +110,14 @@ TEST(Mail, LeavesOutAnEmptySubjectOrText) {
     }
 }
 
-TEST(Mail, RefusesAnAddressThatReadsAsAnOption) {
+TEST(Mail, RefusesAnAddressThatReadsAsAnOptionOrALink) {
     MailHelper helper;
     helper.endWith(0);
-    EXPECT_EQ(qvx_qt_sendmail("Me", "--attach=/etc/passwd", "s", "t"), 25);
-    EXPECT_EQ(qvx_qt_sendmail("Me", " -x@y.de", "s", "t"), 25);
-    EXPECT_TRUE(helper.arguments().isEmpty());
+    for (const char* address : {"--attach=/etc/passwd", " -x@y.de", "mailto:i@f.de?attach=/etc/passwd",
+                                " MAILTO:i@f.de?cc=x@y.de"}) {
+        EXPECT_EQ(qvx_qt_sendmail("Me", address, "s", "t"), 25) << address;
+        EXPECT_TRUE(helper.arguments().isEmpty()) << address;
+    }
 }
 
 TEST(Mail, GivesItsOwnCodeWhenNoHelperStarts) {

@@ -4,8 +4,8 @@
 //
 // The send functions give 0 when the mail program took the message (or the user dropped it), else a code
 // that qvx_qt_sendmail_error names: 1000 when no mail helper can be started, 1001 when it finds no mail
-// program, 11 when an attachment is missing, 25 for an address that would read as an option, 2 for any other
-// failure.
+// program, 11 when an attachment is missing, 25 for an address that would read as an option or a mail link
+// ("mailto:..."), 2 for any other failure.
 
 #include <QString>
 #include <QStringList>
