@@ -2,6 +2,7 @@
 #include <qvx/qt/command_line.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
+#include <qvx/qt/task_bar.h>
 #include <qvx/qt/tool_bar.h>
 
 #include <QGuiApplication>
@@ -60,6 +61,7 @@ void QVX_QT_MainWindow::onDpiChanged(const DpiEventInfo& info) {
     scale << info.scale;
     QVX_LOG(0) << "QVX_QT_MainWindow: dpiChanged scale=" << scale.str() << " icon_size=" << info.icon_size;
     setIconSize(QSize(info.icon_size, info.icon_size));
+    getTaskBar()->setIconSize(QSize(info.icon_size, info.icon_size));
 }
 
 bool QVX_QT_MainWindow::event(QEvent* event) {

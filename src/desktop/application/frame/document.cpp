@@ -4,6 +4,7 @@
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/mdi_sub_window.h>
+#include <qvx/qt/task_bar.h>
 #include <qvx/qt/view.h>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include "frame/closing.h"
 #include "frame/current_folder.h"
+#include "frame/task_buttons.h"
 
 namespace {
 
@@ -90,6 +92,9 @@ void QVX_QT_Document::setFileName(const QString& fn) {
     if (impl_->view != nullptr) {
         if (QVX_QT_MdiSubWindow* sub = impl_->view->getSubWindow()) {
             sub->setWindowTitle(fn);
+            if (QVX_QT_TaskBar* bar = qvx::qt::frame::task_bar_of(QVX_QT_Application::mainWindow())) {
+                bar->setText(sub, fn);
+            }
         }
     }
     qvx::qt::frame::enter_folder_of(fn);

@@ -11,6 +11,7 @@
 #include <qvx/qt/progress_bar.h>
 #include <qvx/qt/stacked_widget.h>
 #include <qvx/qt/status_bar.h>
+#include <qvx/qt/task_bar.h>
 #include <qvx/qt/view.h>
 
 #include <QApplication>
@@ -79,6 +80,13 @@ QVX_QT_Multiplexer* QVX_QT_MainWindow::getMultiplexer() {
     return impl_->multiplexer.get();
 }
 
+QVX_QT_TaskBar* QVX_QT_MainWindow::getTaskBar() {
+    if (impl_->task_bar == nullptr) {
+        impl_->task_bar = new QVX_QT_TaskBar(this, "taskbar");
+    }
+    return impl_->task_bar;
+}
+
 QVX_QT_CommandLine* QVX_QT_MainWindow::getCommandLine() {
     if (!impl_->command_line) {
         impl_->command_line = std::make_unique<QVX_QT_CommandLine>(0);
@@ -103,6 +111,12 @@ void QVX_QT_MainWindow::setMdiArea(QVX_QT_MdiArea* area) {
     impl_->mdi_area = area;
     if (area != nullptr) {
         connect(area, SIGNAL(subWindowActivated(QMdiSubWindow*)), this, SLOT(slotSubWindowActivated(QMdiSubWindow*)),
+                Qt::UniqueConnection);
+    }
+    QVX_QT_TaskBar* bar = getTaskBar();
+    bar->setWindowTitle(tr("Taskbar"));
+    if (area != nullptr) {
+        connect(bar, SIGNAL(signalSetActiveSubWindow(QMdiSubWindow*)), area, SLOT(setActiveSubWindow(QMdiSubWindow*)),
                 Qt::UniqueConnection);
     }
 }
@@ -184,6 +198,7 @@ void QVX_QT_MainWindow::addSubWindow(QVX_QT_MdiSubWindow* sub) {
         getMultiplexer()->disconnectAll();
         sub->setCurrentObjects(getMultiplexer());
     }
+    getTaskBar()->addTaskButton(sub);
 }
 
 void QVX_QT_MainWindow::slotSubWindowActivated(QMdiSubWindow* w) {
@@ -197,6 +212,9 @@ void QVX_QT_MainWindow::slotSubWindowActivated(QMdiSubWindow* w) {
     const QString file_name = sub->getFileName();
     if (!file_name.isEmpty()) {
         sub->setWindowTitle(file_name);
+    }
+    if (impl_->task_bar != nullptr) {
+        impl_->task_bar->activateTaskButton(sub);
     }
 }
 
@@ -270,7 +288,7 @@ QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {
             continue;
         }
         if (qvx_qt_compareFileName(sub->getDocument()->getFileName(), fileName)) {
-            area->setActiveSubWindow(sub);
+            getTaskBar()->activateTaskButton(sub);
             return sub;
         }
     }

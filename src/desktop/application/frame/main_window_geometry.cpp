@@ -3,6 +3,7 @@
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/status_bar.h>
+#include <qvx/qt/task_bar.h>
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -148,6 +149,9 @@ QMenu* QVX_QT_MainWindow::createPopupMenu() {
     QMenu* menu = QMainWindow::createPopupMenu();
     if (menu == nullptr) {
         return nullptr;
+    }
+    if (impl_->task_bar != nullptr) {
+        menu->insertSeparator(impl_->task_bar->toggleViewAction());
     }
     if (QVX_QT_StatusBar* bar = getStatusBar()) {
         menu->addAction(bar->toggleViewAction());

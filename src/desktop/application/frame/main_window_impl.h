@@ -12,6 +12,7 @@
 
 class QVX_QT_ProgressBar;
 class QVX_QT_StackedWidget;
+class QVX_QT_TaskBar;
 
 struct QVX_QT_MainWindow::Impl {
     int support_flag = 1;
@@ -19,6 +20,7 @@ struct QVX_QT_MainWindow::Impl {
     std::unique_ptr<QVX_QT_Multiplexer> multiplexer;
     std::unique_ptr<QVX_QT_Collector> collector;
     QPointer<QVX_QT_MdiArea> mdi_area;
+    QPointer<QVX_QT_TaskBar> task_bar;
     QPointer<QWidget> start_page;
     QVX_QT_StackedWidget* main_stack = nullptr;
     QVX_QT_ProgressBar* progress_bar = nullptr;

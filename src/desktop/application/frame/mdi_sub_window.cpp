@@ -4,6 +4,7 @@
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/multiplexer.h>
+#include <qvx/qt/task_bar.h>
 #include <qvx/qt/view.h>
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 
 #include "frame/current_folder.h"
+#include "frame/task_buttons.h"
 
 namespace {
 
@@ -175,9 +177,13 @@ void QVX_QT_MdiSubWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    QVX_QT_MainWindow* window = QVX_QT_Application::mainWindow();
+    if (QVX_QT_TaskBar* bar = qvx::qt::frame::task_bar_of(window)) {
+        bar->removeTaskButton(this);
+    }
     event->accept();
     QMdiSubWindow::closeEvent(event);
-    if (QVX_QT_MainWindow* window = QVX_QT_Application::mainWindow()) {
+    if (window != nullptr) {
         window->addSubWindowTitle(nullptr);
     }
 }

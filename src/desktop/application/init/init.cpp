@@ -2,8 +2,11 @@
 #include <qvx/qt/init.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/settings.h>
+#include <qvx/qt/task_bar.h>
 
 #include <QPointer>
+
+#include "frame/task_buttons.h"
 
 namespace {
 
@@ -58,6 +61,9 @@ void QVX_QT_Init::initialize(int supportFlags, QVX_QT_MainWindow* window) {
     if (window != nullptr) {
         impl_->main_window = window;
         if ((supportFlags & endWithWindow) != 0 && supportFlags != impl_->support_flags) {
+            if (QVX_QT_TaskBar* bar = qvx::qt::frame::task_bar_of(window)) {
+                bar->hide();
+            }
             connect(window, SIGNAL(destroyed()), this, SLOT(slotLastWindowClosed()), Qt::UniqueConnection);
         }
     }

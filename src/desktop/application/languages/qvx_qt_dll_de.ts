@@ -875,6 +875,10 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
         <source>Restore default</source>
         <translation>Standard wiederherstellen</translation>
     </message>
+    <message>
+        <source>Taskbar</source>
+        <translation>Taskleiste</translation>
+    </message>
 </context>
 <context>
     <name>QVX_QT_DimensionsDialog</name>
@@ -917,6 +921,108 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
     <message>
         <source>Mechanical (All dimensions in mm, loads in N)</source>
         <translation>Maschinenbau (alle Abmessungen in mm, Lasten in N)</translation>
+    </message>
+</context>
+<context>
+    <name>TaskButton</name>
+    <message>
+        <source>Copy Path</source>
+        <translation>Pfad kopieren</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Close all</source>
+        <translation>Alle schließen</translation>
+    </message>
+    <message>
+        <source>Close all but this</source>
+        <translation>Alle außer diesem schließen</translation>
+    </message>
+    <message>
+        <source>Close all left</source>
+        <translation>Alle links davon schließen</translation>
+    </message>
+    <message>
+        <source>Close all right</source>
+        <translation>Alle rechts davon schließen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_QT_StartUp</name>
+    <message>
+        <source>Projects</source>
+        <translation>Projekte</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Recent File List</source>
+        <translation>Zuletzt geöffnete Dateien</translation>
+    </message>
+    <message>
+        <source>Resources</source>
+        <translation>Ressourcen</translation>
+    </message>
+    <message>
+        <source>Quorvex Web Portal</source>
+        <translation>Quorvex Webportal</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Chapter 0: Welcome</source>
+        <translation>Kapitel 0: Willkommen</translation>
+    </message>
+    <message>
+        <source>Chapter 1: Starting a new Project</source>
+        <translation>Kapitel 1: Ein neues Projekt beginnen</translation>
+    </message>
+    <message>
+        <source>Chapter 2: Input of Materials and Cross Sections</source>
+        <translation>Kapitel 2: Eingabe von Materialien und Querschnitten</translation>
+    </message>
+    <message>
+        <source>Chapter 3: Graphical Input of System and Loads</source>
+        <translation>Kapitel 3: Grafische Eingabe von System und Lasten</translation>
+    </message>
+    <message>
+        <source>Chapter 4: Define Combinations</source>
+        <translation>Kapitel 4: Kombinationen festlegen</translation>
+    </message>
+    <message>
+        <source>Chapter 5: Linear Analysis and Superpositioning</source>
+        <translation>Kapitel 5: Lineare Berechnung und Superposition</translation>
+    </message>
+    <message>
+        <source>Chapter 6: Design of Area and Beam Elements</source>
+        <translation>Kapitel 6: Bemessung von Flächen- und Stabelementen</translation>
+    </message>
+    <message>
+        <source>Chapter 7: Result Documentation</source>
+        <translation>Kapitel 7: Ergebnisdokumentation</translation>
+    </message>
+    <message>
+        <source>Chapter 8: Help</source>
+        <translation>Kapitel 8: Hilfe</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include <qvx/qt/init.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/settings.h>
+#include <qvx/qt/task_bar.h>
 #include <qvx/qt/wide_string.h>
 
 #include <gtest/gtest.h>
@@ -77,8 +78,10 @@ TEST(Init, RunsTheModuleOnceWithItsOwnSettings) {
 TEST(Init, EndsTheModuleWithTheWindowItWasToldToEndWith) {
     Module module("Beam Module");
     auto* window = new QVX_QT_MainWindow(nullptr, "moduleWindow");
+    ASSERT_FALSE(window->getTaskBar()->isHidden());
     module.initialize(QVX_QT_Init::endWithWindow, window);
     EXPECT_EQ(module.mainWindow(), window);
+    EXPECT_TRUE(window->getTaskBar()->isHidden()) << "the program's window has the task bar";
     delete window;
     EXPECT_FALSE(module.isInitialized());
     EXPECT_EQ(module.settings_seen.size(), 2);

@@ -7,6 +7,7 @@
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/status_bar.h>
+#include <qvx/qt/task_bar.h>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,7 @@ TEST(MainWindow, ScalesItsIconsWithTheDisplayOnce) {
         window.repaint();
     }
     EXPECT_EQ(window.iconSize(), QSize(expected, expected));
+    EXPECT_EQ(window.getTaskBar()->iconSize(), QSize(expected, expected));
     EXPECT_LE(changed.count(), 1);
 }
 

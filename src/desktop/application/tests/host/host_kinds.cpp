@@ -141,6 +141,8 @@ template <typename View, typename Document>
 QVX_QT_MdiSubWindow* make_linked(int kind, const QString& path) {
     auto* sub = new QVX_QT_MdiSubWindow(nullptr, kind == beamKind ? "beamWindow" : "sketchWindow");
     sub->setChildId(kind);
+    // The kind's picture, which its task button shows too.
+    sub->setWindowIcon(qvx_qt_icon(kind == beamKind ? 2011 : 2012, 16));
     auto* document = new Document(sub, "document");
     if (!is_new(path) && !document->load(path)) {
         delete sub;

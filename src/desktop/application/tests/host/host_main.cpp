@@ -1,22 +1,26 @@
 // A small desktop program for the tests: beams and sketches in one main window, one instance per user and
 // display. A later start hands its files to the running one.
-//   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-tile] [-activate:<n>] [-preview] [-menu:<title>] [-screenshot:<png>] [-quit]
+//   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-tile] [-task:<n>] [-activate:<n>] [-preview] [-menu:<title>] [-screenshot:<png>] [-quit]
 // prints "restored: x y w h" (the geometry it came up with), "recent: <file>" for each recent file and
 // "printer: <orientation> bw=<0|1> adjust=<option>" (the stored print options), and with -quit closes once
 // the files are open, as the user would. It prints "opened: <file>" for each document it opens, also for
-// the files that later starts hand over; a later start with -quit closes it. -printer:landscape sets landscape, colour and "ask before adjusting".
+// the files that later starts hand over; a later start with -quit closes it. -task:<n> clicks the n-th task
+// button; without files the start page shows. -printer:landscape sets landscape, colour and "ask before adjusting".
 
 #include <qvx/qt/application.h>
 #include <qvx/qt/command_line.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/printer.h>
+#include <qvx/qt/task_bar.h>
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 
 #include "host_window.h"
@@ -55,6 +59,15 @@ void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setPrintBlackWhite(false);
         printer.setPaperSizeAdjustOption(QVX_QT_Printer::AskBeforeAdjust);
+    }
+    if (command_line.hasArg("task", value)) {
+        // Clicks the task button of that number, as the user switches documents.
+        const QList<QToolButton*> buttons = window.getTaskBar()->findChildren<QToolButton*>(
+            QRegularExpression("^taskbutton_"), Qt::FindDirectChildrenOnly);
+        const int index = value.toInt();
+        if (index >= 0 && index < buttons.size()) {
+            QTest::mouseClick(buttons[index], Qt::LeftButton);
+        }
     }
     if (command_line.hasArg("activate", value)) {
         const QList<QMdiSubWindow*> windows = window.getMdiArea()->subWindowList(QMdiArea::CreationOrder);
@@ -118,6 +131,9 @@ int main(int argc, char** argv) {
     command_line.parse();
     for (int index = 0; index < command_line.getFileNameCount(); ++index) {
         window.openFile(command_line.getFileName(index), 0);
+    }
+    if (command_line.getFileNameCount() == 0) {
+        window.slotActivateStartUp();
     }
     QTimer::singleShot(300, &window, [&window, &command_line] { act_on_switches(window, command_line); });
     return application.exec();

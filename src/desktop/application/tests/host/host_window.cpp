@@ -12,6 +12,7 @@
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/print_dialog.h>
+#include <qvx/qt/start_up.h>
 #include <qvx/qt/tool_bar.h>
 #include <qvx/qt/view.h>
 
@@ -41,6 +42,7 @@ constexpr int help_menu = 8;
 HostWindow::HostWindow() : QVX_QT_MainWindow(nullptr, "hostWindow") {
     setWindowTitle("Desktop Host");
     auto* area = new QVX_QT_MdiArea(this, "mdiArea");
+    setStartUpWidget(new QVX_QT_StartUp(this, "startPage"));
     setCentralWidget(area);
     setMdiArea(area);
     print_ = QVX_QT_Application::newPrintAction(this, "print");
@@ -70,6 +72,8 @@ void HostWindow::buildMenus() {
     windows->addAction(tr("&Cascade"), getMdiArea(), &QMdiArea::cascadeSubWindows);
     windows->addAction(tr("&Tile Horizontally"), getMdiArea(), &QVX_QT_MdiArea::tileHorizontal);
     windows->addAction(tr("&Next"), getMdiArea(), &QMdiArea::activateNextSubWindow);
+    windows->addSeparator();
+    windows->addAction(tr("&Start Page"), this, &HostWindow::slotActivateStartUp);
     QVX_QT_Menu* help = collector->createMenu(this, 0, help_menu, SLOT(updateGUI()));
     help->addAction(tr("&About Quorvex"), this, &HostWindow::slotAbout);
     fileMenuAboutToShow();
@@ -145,6 +149,7 @@ QWidget* HostWindow::addDocument(int kind, const QString& path) {
     }
     std::printf("opened: %s\n", path.toUtf8().constData());
     std::fflush(stdout);
+    slotActivateMdiArea();
     addSubWindow(sub);
     if (!path.startsWith('<')) {
         application()->addToRecentFileList(path);
@@ -166,6 +171,14 @@ void HostWindow::slotOpen() {
     if (!path.isEmpty()) {
         openFile(path, 0);
     }
+}
+
+void HostWindow::slotProjectNew() {
+    slotNewBeam();
+}
+
+void HostWindow::slotProjectOpen() {
+    slotOpen();
 }
 
 QVX_QT_View* HostWindow::activeView() {

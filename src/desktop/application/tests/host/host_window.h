@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the test host: beams and sketches in the document area, the menus File, Edit, View,
-// the kinds' own, Windows and Help, a standard tool bar and one per kind, a dock per kind.
+// the kinds' own, Windows and Help, a standard tool bar and one per kind, a dock per kind, the task bar and a
+// start page.
 
 #include <qvx/qt/main_window.h>
 
@@ -29,6 +30,9 @@ class HostWindow : public QVX_QT_MainWindow {
     void slotNewBeam();
     void slotNewSketch();
     void slotOpen();
+    /// The start page's "New Project" and "Open Project".
+    void slotProjectNew();
+    void slotProjectOpen();
     /// The print dialog for the active document, and its print run when the user chooses to print.
     void slotPrint();
     void slotPrintPreview();

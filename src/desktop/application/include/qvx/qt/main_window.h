@@ -16,6 +16,7 @@ class QVX_QT_MdiSubWindow;
 class QVX_QT_Multiplexer;
 class QVX_QT_ProgressBar;
 class QVX_QT_StatusBar;
+class QVX_QT_TaskBar;
 
 /// Programs derive their main window from it; the first one made is the application's main widget.
 class QVX_QT_MainWindow : public QMainWindow {
@@ -36,6 +37,8 @@ class QVX_QT_MainWindow : public QMainWindow {
     QVX_QT_MdiSubWindow* getActiveSubWindow() const;
     QVX_QT_Collector* getCollector();
     QVX_QT_Multiplexer* getMultiplexer();
+    /// The bar of task buttons along the bottom ("taskbar"), made on first use.
+    QVX_QT_TaskBar* getTaskBar();
     /// The process's command line, read on first use, or the one a later start handed over last.
     QVX_QT_CommandLine* getCommandLine();
     /// The area bound with setMdiArea, else the first child that is one.

@@ -1,0 +1,205 @@
+#include "frame/task_buttons.h"
+
+#include <qvx/qt/document.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/mdi_sub_window.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/pictures.h>
+#include <qvx/qt/task_bar.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QStyle>
+#include <QUrl>
+
+#include "files/names.h"
+
+namespace qvx::qt::frame {
+
+namespace {
+
+// The menu's texts are translated as the task button's, whatever namespace the class lives in.
+QString translated(const char* text) {
+    return QCoreApplication::translate("TaskButton", text);
+}
+
+// Room between the text and the button's edges.
+constexpr int text_margin = 4;
+const QString ellipsis = "...";
+
+// The name of the file that `text` names, or `text` itself when it is no path.
+QString file_part(const QString& text) {
+    const int separator = std::max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
+    if (separator >= 0) {
+        return text.mid(separator + 1);
+    }
+    return text.size() >= 2 && text[1] == ':' ? text.mid(2) : text;
+}
+
+bool agrees_to_close(QVX_QT_MdiSubWindow& sub) {
+    return sub.getDocument() == nullptr || sub.getDocument()->canCloseFrame();
+}
+
+}  // namespace
+
+QString task_button_text(const QString& full_text, const QFontMetrics& metrics, int width, int margin) {
+    QString text = file_part(full_text);
+    while (text != ellipsis && metrics.horizontalAdvance(text) + text_margin + margin >= width) {
+        text = text.left(text.size() - 4) + ellipsis;
+    }
+    return text;
+}
+
+TaskButton::TaskButton(const QIcon& icon, const QString& text, QWidget* target, QVX_QT_TaskBar* parent,
+                       const char* name)
+    : QVX_QT_ToolButton(parent, name), full_text(text), target(target) {
+    setAutoRaise(true);
+    setIcon(icon);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setMinimumWidth(QVX_QT_TaskBar::minimumButtonWidth());
+    setCheckable(true);
+    connect(this, SIGNAL(clicked()), this, SLOT(slotActivate()));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, SIGNAL(customContextMenuRequested(const QPoint&)), this, SLOT(slotContextMenu(const QPoint&)));
+}
+
+void TaskButton::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    int margin = text_margin;
+    if (!icon().isNull()) {
+        const QList<QSize> sizes = icon().availableSizes(QIcon::Normal, QIcon::Off);
+        margin += sizes.isEmpty() ? 0 : sizes.first().width();
+    }
+    const QString shown = task_button_text(full_text, fontMetrics(), width(), margin);
+    if (shown != text()) {
+        setText(shown);
+    }
+}
+
+QList<TaskButton*> TaskButton::siblings() const {
+    QList<TaskButton*> buttons;
+    if (parent() != nullptr) {
+        for (QObject* child : parent()->children()) {
+            if (auto* button = qobject_cast<TaskButton*>(child)) {
+                buttons << button;
+            }
+        }
+    }
+    return buttons;
+}
+
+void TaskButton::closeSubWindows(const QList<TaskButton*>& buttons) {
+    // Each close takes a button off the bar, so the sub-windows are gathered first.
+    QList<QPointer<QVX_QT_MdiSubWindow>> subs;
+    for (TaskButton* button : buttons) {
+        if (auto* sub = qobject_cast<QVX_QT_MdiSubWindow*>(button->target.data())) {
+            subs << sub;
+        }
+    }
+    for (const QPointer<QVX_QT_MdiSubWindow>& sub : subs) {
+        if (sub != nullptr && agrees_to_close(*sub)) {
+            sub->close();
+        }
+    }
+}
+
+void TaskButton::slotCopyPath() {
+    QApplication::clipboard()->setText(full_text);
+}
+
+void TaskButton::slotOpenFolder() {
+    if (QFileInfo(files::stored(full_text)).isFile()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(files::stored(qvx_qt_splitPathName(full_text, false))));
+    }
+}
+
+void TaskButton::slotActivate() {
+    if (auto* bar = qobject_cast<QVX_QT_TaskBar*>(parent()); bar != nullptr && target != nullptr) {
+        bar->activateTaskButton(target);
+    }
+}
+
+void TaskButton::slotClose() {
+    if (target == nullptr) {
+        return;
+    }
+    if (auto* sub = qobject_cast<QVX_QT_MdiSubWindow*>(target.data()); sub != nullptr && !agrees_to_close(*sub)) {
+        return;
+    }
+    target->close();
+}
+
+void TaskButton::slotCloseAll() {
+    closeSubWindows(siblings());
+}
+
+void TaskButton::slotCloseAllButThis() {
+    QList<TaskButton*> others = siblings();
+    others.removeAll(this);
+    closeSubWindows(others);
+}
+
+void TaskButton::slotCloseAllLeft() {
+    const QList<TaskButton*> buttons = siblings();
+    closeSubWindows(buttons.mid(0, std::max(0, static_cast<int>(buttons.indexOf(this)))));
+}
+
+void TaskButton::slotCloseAllRight() {
+    const QList<TaskButton*> buttons = siblings();
+    const int at = buttons.indexOf(this);
+    closeSubWindows(at < 0 ? QList<TaskButton*>() : buttons.mid(at + 1));
+}
+
+void TaskButton::slotContextMenu(const QPoint& pos) {
+    const int count = siblings().size();
+    QVX_QT_Menu menu(parentWidget(), "menu_taskbutton");
+    // The entries act once the menu has closed, from the event loop, so that a button whose sub-window
+    // closes is not deleted while its menu still runs.
+    const auto add = [this, &menu](const QIcon& icon, const QString& text, void (TaskButton::*slot)()) {
+        QAction* entry = menu.addAction(icon, text);
+        connect(entry, &QAction::triggered, this, slot, Qt::QueuedConnection);
+    };
+    add(qvx_qt_icon(1101, 16), translated("Copy Path"), &TaskButton::slotCopyPath);
+    add(qvx_qt_icon(2005, 16), translated("Explorer"), &TaskButton::slotOpenFolder);
+    menu.addSeparator();
+    add(style()->standardIcon(QStyle::SP_TitleBarNormalButton), translated("Activate"), &TaskButton::slotActivate);
+    menu.addSeparator();
+    if (count > 1) {
+        add(QIcon(qvx_qt_pixmap(1005, 16)), translated("Close all"), &TaskButton::slotCloseAll);
+        add(QIcon(), translated("Close all but this"), &TaskButton::slotCloseAllButThis);
+    }
+    if (count > 2) {
+        add(QIcon(), translated("Close all left"), &TaskButton::slotCloseAllLeft);
+        add(QIcon(), translated("Close all right"), &TaskButton::slotCloseAllRight);
+    }
+    add(style()->standardIcon(QStyle::SP_TitleBarCloseButton), translated("Close"), &TaskButton::slotClose);
+    const QPoint global = mapToGlobal(pos);
+    const int y = static_cast<int>(global.y() - 0.95 * menu.sizeHint().height());
+    menu.QMenu::exec(QPoint(global.x() - 12, y));
+}
+
+DockButton::DockButton(const QIcon& icon, QWidget* target, QVX_QT_TaskBar* parent, const char* name)
+    : QVX_QT_ToolButton(parent, name), target(target) {
+    setIcon(icon);
+    setAutoRaise(true);
+    setCheckable(true);
+    connect(this, SIGNAL(clicked()), this, SLOT(slotActivate()));
+    if (target->metaObject()->indexOfSignal("visibilityChanged(bool)") >= 0) {
+        connect(target, SIGNAL(visibilityChanged(bool)), this, SLOT(slotShow(bool)));
+    }
+}
+
+void DockButton::slotActivate() {
+    if (target != nullptr) {
+        target->setVisible(!target->isVisible());
+    }
+}
+
+void DockButton::slotShow(bool bShow) {
+    setChecked(bShow);
+}
+
+}  // namespace qvx::qt::frame

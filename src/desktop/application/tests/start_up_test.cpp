@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/start_up.h>
+#include <qvx/qt/www_label.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include "frame_fixture.h"
+
+namespace {
+
+QVX_QT_Application& application() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+// A program's window with the two project slots that the start page calls.
+class ProjectWindow : public qvx::testing::TestMainWindow {
+    Q_OBJECT
+
+  public:
+    int created = 0;
+    int asked_to_open = 0;
+
+  public slots:
+    void slotProjectNew() { ++created; }
+    void slotProjectOpen() { ++asked_to_open; }
+};
+
+// Takes the links that the desktop would open.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    QList<QUrl> opened;
+
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+QToolButton* button_of(QWidget& page, const QString& text) {
+    for (QToolButton* button : page.findChildren<QToolButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The texts of the recent-file entries, which carry the file's path as tip.
+QStringList recent_entries(QWidget& page) {
+    QStringList texts;
+    for (QToolButton* button : page.findChildren<QToolButton*>()) {
+        if (!button->toolTip().isEmpty()) {
+            texts << button->text();
+        }
+    }
+    return texts;
+}
+
+struct StartUpFixture : ::testing::Test {
+    QTemporaryDir folder;
+    ProjectWindow window;
+
+    void SetUp() override {
+        for (const QString& path : QStringList(application().getRecentFileList())) {
+            application().removeFromRecentFileList(path);
+        }
+    }
+    void TearDown() override {
+        for (const QString& path : QStringList(application().getRecentFileList())) {
+            application().removeFromRecentFileList(path);
+        }
+    }
+    QString file(const QString& name) {
+        const QString path = folder.filePath(name);
+        QFile output(path);
+        EXPECT_TRUE(output.open(QIODevice::WriteOnly));
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartUpFixture, ListsTheRecentFilesWhenItShowsNext) {
+    QVX_QT_StartUp page(nullptr, "start");
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_TRUE(recent_entries(page).isEmpty()) << "only the heading";
+    ASSERT_NE(button_of(page, "Verification Manual - Design"), nullptr);
+    ASSERT_NE(page.findChild<QVX_QT_WWWLabel*>("www_quorvex"), nullptr);
+
+    page.hide();
+    const QString first = file("first.beam");
+    const QString second = file("second.beam");
+    application().addToRecentFileList(first);
+    application().addToRecentFileList(second);
+    EXPECT_TRUE(recent_entries(page).isEmpty()) << "rebuilt only as it shows";
+    page.show();
+    EXPECT_EQ(recent_entries(page), (QStringList{second, first}));
+}
+
+TEST_F(StartUpFixture, OpensTheClickedRecentFileAndListsItFirst) {
+    const QString first = file("first.beam");
+    const QString second = file("second.beam");
+    application().addToRecentFileList(first);
+    application().addToRecentFileList(second);
+    QVX_QT_StartUp page(nullptr, "start");
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QPointer<QToolButton> entry = button_of(page, first);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    EXPECT_EQ(window.opened, QStringList{first});
+    application().addToRecentFileList(first);
+    QTest::qWait(20);
+    EXPECT_EQ(entry, nullptr) << "the list is made anew once the click is answered";
+    EXPECT_EQ(recent_entries(page), (QStringList{first, second}));
+}
+
+TEST_F(StartUpFixture, HandsNewAndOpenToTheProgramsWindow) {
+    QVX_QT_StartUp page(&window, "start");
+    button_of(page, "New Project")->click();
+    button_of(page, "Open Project")->click();
+    button_of(page, "Open Project")->click();
+    EXPECT_EQ(window.created, 1);
+    EXPECT_EQ(window.asked_to_open, 2);
+}
+
+TEST_F(StartUpFixture, OpensTheManualsBesideTheProgram) {
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    QVX_QT_StartUp page(nullptr, "start");
+    page.show();
+    QTest::mouseClick(button_of(page, "Verification Manual - Design"), Qt::LeftButton);
+    QTest::mouseClick(button_of(page, "Verification Manual - Mechanical"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    const QDir program(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl::fromLocalFile(program.filePath("proofbook_design.pdf")),
+                                           QUrl::fromLocalFile(program.filePath("proofbook_mechanics.pdf"))}));
+}
+
+TEST_F(StartUpFixture, UnderlinesTheWebAddressUnderTheMouse) {
+    QVX_QT_WWWLabel label("example.org", nullptr, "www");
+    const QPalette::ColorRole role = label.foregroundRole();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&label, &enter);
+    EXPECT_TRUE(label.font().underline());
+    EXPECT_EQ(label.foregroundRole(), QPalette::Link);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&label, &leave);
+    EXPECT_FALSE(label.font().underline());
+    EXPECT_EQ(label.foregroundRole(), role);
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    label.show();
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("http");
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("http://example.org")});
+}
+
+#include "start_up_test.moc"

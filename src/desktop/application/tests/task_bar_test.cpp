@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/main_window.h>
+#include <qvx/qt/mdi_area.h>
+#include <qvx/qt/task_bar.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "frame_fixture.h"
+#include "modal_watcher.h"
+
+using qvx::testing::open_document;
+using qvx::testing::Opened;
+using qvx::testing::TestMainWindow;
+
+namespace {
+
+QList<QToolButton*> task_buttons(QVX_QT_TaskBar& bar) {
+    QList<QToolButton*> buttons;
+    for (QObject* child : bar.children()) {
+        auto* button = qobject_cast<QToolButton*>(child);
+        if (button != nullptr && button->objectName().startsWith("taskbutton_")) {
+            buttons << button;
+        }
+    }
+    return buttons;
+}
+
+// What the button shows once painted.
+QString shown_text(QToolButton& button) {
+    button.grab();
+    return button.text();
+}
+
+struct TaskBarFixture : ::testing::Test {
+    TestMainWindow window;
+
+    void SetUp() override {
+        window.resize(1000, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QVX_QT_TaskBar& bar() { return *window.getTaskBar(); }
+    QList<Opened> open(int count) {
+        QList<Opened> opened;
+        for (int index = 0; index < count; ++index) {
+            opened << open_document(window, 1, QString("/tmp/doc%1.beam").arg(index));
+        }
+        return opened;
+    }
+    // Opens the context menu of `button`, reads its entries and chooses `choice` (nothing for empty).
+    QStringList context_menu(QToolButton& button, const QString& choice) {
+        QStringList entries;
+        qvx::testing::ModalWatcher watcher([&](QWidget&) {});
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            EXPECT_EQ(menu->objectName(), "menu_taskbutton");
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                }
+                if (action->text() == choice) {
+                    chosen = action;
+                }
+            }
+            if (chosen != nullptr) {
+                chosen->trigger();
+            }
+            menu->close();
+        });
+        emit button.customContextMenuRequested(QPoint(5, 5));
+        QTest::qWait(50);  // the chosen entry acts from the event loop
+        return entries;
+    }
+};
+
+}  // namespace
+
+TEST_F(TaskBarFixture, HasAPressedButtonForEachSubWindowThatActivatesIt) {
+    const QList<Opened> docs = open(3);
+    EXPECT_EQ(bar().objectName(), "taskbar");
+    EXPECT_EQ(bar().windowTitle(), "Taskbar");
+    EXPECT_EQ(window.toolBarArea(&bar()), Qt::BottomToolBarArea);
+    EXPECT_FALSE(bar().isMovable());
+    QList<QToolButton*> buttons = task_buttons(bar());
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons[2]->isChecked());
+    EXPECT_EQ(shown_text(*buttons[0]), "doc0.beam");
+
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(window.area->activeSubWindow(), docs[0].sub);
+    EXPECT_TRUE(buttons[0]->isChecked());
+    EXPECT_FALSE(buttons[2]->isChecked());
+
+    window.area->setActiveSubWindow(docs[1].sub);
+    EXPECT_TRUE(buttons[1]->isChecked()) << "the area's activation presses the button";
+    EXPECT_EQ(window.openFile("/tmp/doc2.beam", 0), docs[2].sub);
+    EXPECT_EQ(window.area->activeSubWindow(), docs[2].sub);
+    EXPECT_TRUE(buttons[2]->isChecked());
+
+    const QString tip = buttons[1]->toolTip();
+    docs[1].document->setFileName("/tmp/renamed.beam");
+    EXPECT_EQ(shown_text(*buttons[1]), "renamed.beam");
+    EXPECT_EQ(buttons[1]->toolTip(), tip) << "the tool tip stays";
+
+    docs[0].sub->close();
+    QTest::qWait(20);
+    EXPECT_EQ(task_buttons(bar()), (QList<QToolButton*>{buttons[1], buttons[2]}));
+}
+
+TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
+    QWidget target;
+    const struct {
+        const char* full;
+        const char* shown;
+    } names[] = {
+        {"C:\\Projekte\\Hallen\\dach.dat", "dach.dat"},
+        {"C:dach.dat", "dach.dat"},
+        {"/home/u/b/c.beam", "c.beam"},
+        {"Plain title", "Plain title"},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.full);
+        bar().addTaskButton(&target, QString(name.full));
+        QToolButton* button = task_buttons(bar()).last();
+        EXPECT_EQ(shown_text(*button), name.shown);
+        bar().removeTaskButton(&target);
+    }
+    bar().addTaskButton(&target, QString("/data/a very long file name indeed for one button.beam"));
+    QToolButton* button = task_buttons(bar()).last();
+    const QString shown = shown_text(*button);
+    EXPECT_TRUE(shown.endsWith("...")) << shown.toStdString();
+    EXPECT_LT(button->fontMetrics().horizontalAdvance(shown), button->width());
+    // Narrower than "..." and the icon: the text stops at "...".
+    button->setMinimumWidth(0);
+    button->setFixedWidth(3);
+    EXPECT_EQ(shown_text(*button), "...");
+}
+
+TEST_F(TaskBarFixture, NamesButtonsByAtMost63Characters) {
+    QWidget target;
+    const QString title(70, 'x');
+    bar().addTaskButton(&target, title);
+    EXPECT_EQ(task_buttons(bar()).last()->objectName(), "taskbutton_" + title.left(52));
+}
+
+TEST_F(TaskBarFixture, OffersTheCloseEntriesThatTheButtonCountAllows) {
+    const QStringList base{"Copy Path", "Explorer", "Activate"};
+    open(1);
+    EXPECT_EQ(context_menu(*task_buttons(bar())[0], ""), base + QStringList({"Close"}));
+    open(1);
+    EXPECT_EQ(context_menu(*task_buttons(bar())[0], ""),
+              base + QStringList({"Close all", "Close all but this", "Close"}));
+    open(1);
+    EXPECT_EQ(context_menu(*task_buttons(bar())[0], ""),
+              base + QStringList({"Close all", "Close all but this", "Close all left", "Close all right", "Close"}));
+    context_menu(*task_buttons(bar())[0], "Copy Path");
+    EXPECT_EQ(QApplication::clipboard()->text(), "/tmp/doc0.beam");
+}
+
+TEST_F(TaskBarFixture, ClosesSubWindowsFromTheContextMenu) {
+    QList<Opened> docs = open(4);
+    context_menu(*task_buttons(bar())[0], "Close all left");
+    EXPECT_EQ(window.area->subWindowList().size(), 4) << "nothing lies left of the first";
+    docs[2].document->may_close = false;
+    context_menu(*task_buttons(bar())[1], "Close all right");
+    EXPECT_EQ(window.area->subWindowList(), (QList<QMdiSubWindow*>{docs[0].sub, docs[1].sub, docs[2].sub}))
+        << "the document that refuses stays";
+    context_menu(*task_buttons(bar())[2], "Close");
+    EXPECT_EQ(window.area->subWindowList().size(), 3);
+    docs[2].document->may_close = true;
+    // The button chosen closes its own sub-window and goes with it.
+    context_menu(*task_buttons(bar())[1], "Close all but this");
+    EXPECT_EQ(window.area->subWindowList(), QList<QMdiSubWindow*>{docs[1].sub});
+    context_menu(*task_buttons(bar())[0], "Close");
+    EXPECT_TRUE(window.area->subWindowList().isEmpty());
+    EXPECT_TRUE(task_buttons(bar()).isEmpty());
+    open(3);
+    context_menu(*task_buttons(bar())[1], "Close all");
+    EXPECT_TRUE(window.area->subWindowList().isEmpty());
+    EXPECT_TRUE(task_buttons(bar()).isEmpty());
+}
+
+TEST_F(TaskBarFixture, LeavesASubWindowWithTheKeyboardFocusAlone) {
+    const QList<Opened> docs = open(2);
+    QSignalSpy asked(&bar(), &QVX_QT_TaskBar::signalSetActiveSubWindow);
+    docs[0].sub->setFocus();
+    QApplication::processEvents();
+    if (!docs[0].sub->hasFocus()) {
+        GTEST_SKIP() << "no keyboard focus without a window manager";
+    }
+    bar().activateTaskButton(docs[0].sub);
+    EXPECT_EQ(asked.count(), 0);
+    bar().activateTaskButton(docs[1].sub);
+    EXPECT_EQ(asked.count(), 1);
+}
+
+TEST_F(TaskBarFixture, DockButtonsShowAndHideTheirDock) {
+    auto* dock = new QDockWidget("Loads", &window);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    QApplication::processEvents();
+    bar().addDockButton(dock, QIcon(), "dock_loads");
+    auto* button = bar().findChild<QToolButton*>("dock_loads");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->toolTip(), "Loads");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(button->isChecked());
+    dock->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(button->isChecked());
+}
+
+TEST_F(TaskBarFixture, ItsToggleComesAfterASeparatorInTheWindowsMenu) {
+    open(1);
+    const std::unique_ptr<QMenu> menu(window.createPopupMenu());
+    const QList<QAction*> actions = menu->actions();
+    const int at = actions.indexOf(bar().toggleViewAction());
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(actions[at - 1]->isSeparator());
+}
