@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -337,6 +338,47 @@ TEST(PrintMargins, PutsTheOrientationBackUnlessAccepted) {
         }
         EXPECT_EQ(printer().pageLayout().orientation(), accepted ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
+}
+
+// Pictures of the paper choices and the three editors, as the print option pages show them.
+TEST(PrintEditors, AreShownForALook) {
+    QVX_QT_PaperAdaptionDialog paper(nullptr, "dlg");
+    paper.setInfoText("Page 3 is A3, the printer holds A4.");
+    paper.setOption(QVX_QT_Printer::AdjustPages);
+    paper.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&paper));
+    EXPECT_TRUE(qvx::testing::save_screenshot(paper, "paper_adaption_dialog.png"));
+
+    QVX_QT_PrintDialog adaption(&printer(), QVX_QT_PrintDialog::PaperAdaption, nullptr, "print_dialog");
+    adaption.setPaperSizeAdaptionEnabled(true);
+    adaption.setInfoText("Page 3 is A3, the printer holds A4.");
+    adaption.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&adaption));
+    EXPECT_TRUE(qvx::testing::save_screenshot(adaption, "print_dialog_paper_adaption.png"));
+
+    // The view outlives the editors, whose preview tells it the end.
+    NumberedView view(4);
+    QWidget page;
+    QVX_QT_PageLayout layout;
+    auto* numbering = new QVX_QT_PageNumbering(1, &page, "numbering");
+    numbering->setEnabled(true);
+    numbering->setDralixPAGEEnabled(true);
+    numbering->setPageLayout(&layout);
+    auto* date_line = new QVX_QT_DateNotification(&page, "date");
+    date_line->setEnabled(true);
+    date_line->setPageLayout(&layout);
+    auto* margins = new QVX_QT_PrintMargins(&page, "margins");
+    margins->setPreview(&view);
+    auto* grid = new QGridLayout(&page);
+    grid->addWidget(numbering, 0, 0);
+    grid->addWidget(date_line, 0, 1);
+    grid->addWidget(margins, 1, 0, 1, 2);
+    page.resize(640, 560);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QTest::qWait(50);
+    EXPECT_TRUE(qvx::testing::save_screenshot(page, "page_layout_editors.png"));
+    EXPECT_FALSE(view.painted.empty()) << "the margins preview shows the view's page";
 }
 
 }  // namespace
