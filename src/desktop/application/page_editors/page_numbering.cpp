@@ -9,6 +9,8 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -35,19 +37,22 @@ struct QVX_QT_PageNumbering::Impl {
     QVX_QT_RadioButton* continuous = nullptr;
     int flags = 0;
 
+    // Each choice with its bit of the page flag, in the order a stored flag is loaded; the continuous
+    // choice is null unless the widget was made with it.
+    std::array<std::pair<QVX_QT_RadioButton*, int>, 4> choice_bits() const {
+        return {{{text_only, QVX_QT_PageLayout::PageTextOnly},
+                 {numbered, QVX_QT_PageLayout::NumberFromFirstPage},
+                 {continuous, QVX_QT_PageLayout::ContinuousPageNumbers},
+                 {dralix, QVX_QT_PageLayout::PageNumbersFromInput}}};
+    }
+
     // The page flag that the widget shows.
     int shown_flag(int old_flag) const {
         if (!group->isChecked()) {
             return old_flag & ~QVX_QT_PageLayout::PrintPageNumbers;
         }
         int flag = QVX_QT_PageLayout::PrintPageNumbers;
-        const std::pair<QVX_QT_RadioButton*, int> bits[] = {
-            {text_only, QVX_QT_PageLayout::PageTextOnly},
-            {numbered, QVX_QT_PageLayout::NumberFromFirstPage},
-            {continuous, QVX_QT_PageLayout::ContinuousPageNumbers},
-            {dralix, QVX_QT_PageLayout::PageNumbersFromInput},
-        };
-        for (const auto& [radio, bit] : bits) {
+        for (const auto& [radio, bit] : choice_bits()) {
             if (radio != nullptr && radio->isChecked()) {
                 flag |= bit;
             }
@@ -124,13 +129,7 @@ void QVX_QT_PageNumbering::setPageLayout(QVX_QT_PageLayout* layout) {
     const QVX_QT_SignalBlocker quiet(layout);
     const int flag = layout->getPageFlag();
     impl_->group->setChecked((flag & QVX_QT_PageLayout::PrintPageNumbers) != 0);
-    const std::pair<QVX_QT_RadioButton*, int> bits[] = {
-        {impl_->text_only, QVX_QT_PageLayout::PageTextOnly},
-        {impl_->numbered, QVX_QT_PageLayout::NumberFromFirstPage},
-        {impl_->continuous, QVX_QT_PageLayout::ContinuousPageNumbers},
-        {impl_->dralix, QVX_QT_PageLayout::PageNumbersFromInput},
-    };
-    for (const auto& [radio, bit] : bits) {
+    for (const auto& [radio, bit] : impl_->choice_bits()) {
         if (radio != nullptr && (flag & bit) != 0) {
             radio->setChecked(true);
         }

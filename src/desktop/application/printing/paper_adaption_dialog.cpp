@@ -17,7 +17,7 @@ QVX_QT_PaperAdaptionDialog::QVX_QT_PaperAdaptionDialog(QWidget* parent, const ch
     : QVX_QT_Dialog(parent, name), impl_(std::make_unique<Impl>()) {
     auto* column = new QVBoxLayout(this);
     impl_->info_text = new QVX_QT_InfoText(QString(), this, "infoText");
-    // Both choices of the printer carry one name, as stored dialog states expect.
+    // "Do not print" shares its object name with "Try to adjust printer"; nothing looks either up by name.
     impl_->do_not_print = new QVX_QT_RadioButton(tr("Do not print"), this, "radio_adjustPrinter");
     impl_->adjust_page = new QVX_QT_RadioButton(tr("Adjust page"), this, "radio_adjustPage");
     impl_->adjust_printer = new QVX_QT_RadioButton(tr("Try to adjust printer"), this, "radio_adjustPrinter");
