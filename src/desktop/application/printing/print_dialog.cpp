@@ -400,11 +400,12 @@ bool QVX_QT_PrintDialog::apply_printer(int index, const QPageSize* driver_size) 
     QVX_QT_Printer& printer = *impl_->printer;
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     printer.setPrinterName(info.printerName());
-    printer.setPageLayout(QPageLayout(info.defaultPageSize(), orientation, QMarginsF()));
+    // The printer's own paper comes upright; only the print dialog proper keeps the user's orientation.
+    printer.setPageLayout(QPageLayout(info.defaultPageSize(), QPageLayout::Portrait, QMarginsF()));
     if (driver_size != nullptr && driver_size->windowsId() != info.defaultPageSize().windowsId()) {
         for (const QPageSize& size : info.supportedPageSizes()) {
             if (size.windowsId() == driver_size->windowsId()) {
-                printer.setPageLayout(QPageLayout(size, orientation, QMarginsF()));
+                printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
                 break;
             }
         }
