@@ -1,15 +1,29 @@
 #include "platform/private_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvx::qt::platform {
 
 namespace {
 
+// True for a plain file. The open does not wait for a reader, so a pipe planted in the file's place cannot
+// hold the program; it is refused here, as is a device.
+bool is_plain_file(int descriptor) {
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+           ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
+}
+
 bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (descriptor < 0) {
+        return false;
+    }
+    if (!is_plain_file(descriptor)) {
+        ::close(descriptor);
         return false;
     }
     file.setFileName(path);

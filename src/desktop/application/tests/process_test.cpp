@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/process.h>
 #include <qvx/qt/program_log.h>
 #include <qvx/qt/text_edit.h>
 #include <qvx/qt/time_clock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -96,6 +99,28 @@ TEST(ProgramLog, NeverWritesThroughALinkInItsPlace) {
         log.writeLog("secret");
     }
     EXPECT_EQ(lines_of(target), QStringList{"keep me"});
+}
+
+TEST(ProgramLog, NeverWaitsForNorWritesIntoAPipeInItsPlace) {
+    const QString planted = QDir::tempPath() + "/qvx_pipe.log";
+    QFile::remove(planted);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(planted).constData(), 0666), 0);
+    {
+        QVX_QT_ProgramLog log("qvx_pipe.log");
+        log.startLog();  // no reader: an open that waited for one would never return
+        log.writeLog("lost");
+    }
+    const int reader = ::open(QFile::encodeName(planted).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        QVX_QT_ProgramLog log("qvx_pipe.log");
+        log.startLog();
+        log.writeLog("secret");
+    }
+    char read_back[64];
+    EXPECT_LE(::read(reader, read_back, sizeof read_back), 0);
+    ::close(reader);
+    QFile::remove(planted);
 }
 
 QStringList debug_lines;
