@@ -49,6 +49,8 @@ HostWindow::HostWindow() : QVX_QT_MainWindow(nullptr, "hostWindow") {
     connect(print_, &QAction::triggered, this, &HostWindow::slotPrint);
     preview_ = QVX_QT_Application::newPrintPreviewAction(this, "printPreview");
     connect(preview_, &QAction::triggered, this, &HostWindow::slotPrintPreview);
+    printer_setup_ = QVX_QT_Application::newPrinterSetupAction(this, "printerSetup");
+    connect(printer_setup_, &QAction::triggered, this, &HostWindow::slotPrinterSetup);
     buildMenus();
     buildStandardToolBar();
     getProgressBar();
@@ -109,6 +111,7 @@ void HostWindow::fileMenuAboutToShow() {
         printing->setEnabled(getActiveSubWindow() != nullptr);
         file_menu_->addAction(printing);
     }
+    file_menu_->addAction(printer_setup_);
     file_menu_->addSeparator();
     file_menu_->addAction(tr("E&xit"), this, &QWidget::close);
 }
@@ -202,6 +205,12 @@ void HostWindow::slotPrintPreview() {
     if (QVX_QT_View* view = activeView()) {
         QVX_QT_PreviewWidget::startPreview(view);
     }
+}
+
+void HostWindow::slotPrinterSetup() {
+    QVX_QT_PrintDialog dialog(application()->getPrinter(), QVX_QT_PrintDialog::NoOutputChoice, this, "printerSetup");
+    dialog.setSetupDialog(true);
+    dialog.exec();
 }
 
 void HostWindow::slotAbout() {

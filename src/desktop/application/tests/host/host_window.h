@@ -36,6 +36,8 @@ class HostWindow : public QVX_QT_MainWindow {
     /// The print dialog for the active document, and its print run when the user chooses to print.
     void slotPrint();
     void slotPrintPreview();
+    /// The print dialog in its set-up form; OK keeps the printer it shows.
+    void slotPrinterSetup();
     void slotAbout();
 
   protected:
@@ -52,6 +54,7 @@ class HostWindow : public QVX_QT_MainWindow {
     QVX_QT_Menu* view_menu_ = nullptr;
     QAction* print_ = nullptr;
     QAction* preview_ = nullptr;
+    QAction* printer_setup_ = nullptr;
     int new_documents_ = 0;
 };
 
