@@ -358,6 +358,8 @@ TEST(PrintEditors, AreShownForALook) {
 
     // The view outlives the editors, whose preview tells it the end.
     NumberedView view(4);
+    view.current_page = 1;
+    printer().setPageOrientation(QPageLayout::Portrait);
     QWidget page;
     QVX_QT_PageLayout layout;
     auto* numbering = new QVX_QT_PageNumbering(1, &page, "numbering");
