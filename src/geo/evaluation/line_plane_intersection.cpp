@@ -5,8 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "line_search_support.h"
+#include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -39,8 +42,42 @@ std::optional<SolverResult> run_from(const LineView& line, Options options, cons
     return solved;
 }
 
-// Segment by segment: only those whose chord meets the plane (or runs parallel to it) cost a run, started at
-// the chord's crossing. `station` follows the best run, so that a failure leaves the best station so far.
+/// A piece of a segment as the search tries it: its stations and the ends of its chord.
+struct Piece {
+    double v = 0;
+    double w = 0;
+    Vec3 a;
+    Vec3 b;
+};
+
+/// The pieces of `segment`: the segment with its stored ends, or an arc of more than half a turn, whose chord
+/// no longer tells where it meets a plane, in pieces of at most a quarter turn with ends evaluated on the line
+/// itself (not a secondary axis, like the stored ends). The stored ends where an evaluation fails.
+std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
+    const std::vector<double> stations = arc_piece_stations(segment, segment.s0, segment.s1);
+    if (stations.size() > 2) {
+        const LineView own{line.given, line.geometry, 0, line.caches};
+        std::vector<Vec3> points;
+        for (const double station : stations) {
+            LinePoint at;
+            if (is_failure(QDB_GEO_GAXIS8(own, Options(), station, {}, at))) {
+                break;
+            }
+            points.push_back(at.point);
+        }
+        if (points.size() == stations.size()) {
+            std::vector<Piece> pieces;
+            for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+                pieces.push_back({stations[k], stations[k + 1], points[k], points[k + 1]});
+            }
+            return pieces;
+        }
+    }
+    return {{segment.s0, segment.s1, segment.p0, segment.p1}};
+}
+
+// Piece by piece: only those whose chord meets the plane (or runs parallel to it) cost a run, started at the
+// chord's crossing. `station` follows the best run, so that a failure leaves the best station so far.
 int search_segments(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
                     double constant, double& station, Crossing& best) {
     const double low = line.given->smin;
@@ -49,32 +86,33 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
     const double relative_tolerance = QDB_GEOX_GET_DSTOL();
     station = 0;
     for (const LineSegment& segment : line.geometry->geo) {
-        if (segment.s0 > high || segment.s1 < low || segment.s0 == segment.s1) {
-            continue;
-        }
-        // The stored ends of the line itself, also on a secondary axis: only the objective follows the axis.
-        const Vec3 a = search::suppressed(segment.p0, options);
-        const Vec3 b = search::suppressed(segment.p1, options);
-        const LinePlaneCrossing chord = QDB_GEOX_LPLSCT1(a, b, plane_point, normal, relative_tolerance);
-        double t = 0;
-        if (chord.status != line_result::parallel) {
-            t = chord.parameter;
-            if (t < -length_tolerance || t > 1 + length_tolerance) {
+        for (const Piece& piece : pieces_of(line, segment)) {
+            if (piece.v > high || piece.w < low || piece.v == piece.w) {
                 continue;
             }
-        }
-        double x = segment.s0 + (segment.s1 - segment.s0) * t;
-        const std::optional<SolverResult> solved = run_from(line, options, normal, constant, x);
-        if (!solved) {
-            return eval_code::failed;
-        }
-        if (best.value > solved->objective) {
-            best = {solved->objective, x, solved->status};
-            station = x;
-        }
-        // The squared distance against the length tolerance itself.
-        if (best.value < length_tolerance) {
-            break;
+            const Vec3 a = search::suppressed(piece.a, options);
+            const Vec3 b = search::suppressed(piece.b, options);
+            const LinePlaneCrossing chord = QDB_GEOX_LPLSCT1(a, b, plane_point, normal, relative_tolerance);
+            double t = 0;
+            if (chord.status != line_result::parallel) {
+                t = chord.parameter;
+                if (t < -length_tolerance || t > 1 + length_tolerance) {
+                    continue;
+                }
+            }
+            double x = piece.v + (piece.w - piece.v) * t;
+            const std::optional<SolverResult> solved = run_from(line, options, normal, constant, x);
+            if (!solved) {
+                return eval_code::failed;
+            }
+            if (best.value > solved->objective) {
+                best = {solved->objective, x, solved->status};
+                station = x;
+            }
+            // The squared distance against the length tolerance itself.
+            if (best.value < length_tolerance) {
+                return best.code;
+            }
         }
     }
     return best.code;

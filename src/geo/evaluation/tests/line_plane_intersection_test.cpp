@@ -53,6 +53,21 @@ TEST_F(LinePlaneIntersection, FindsTheFirstCrossingOfAHalfCircleInPieces) {
     EXPECT_NEAR(distance, 0, 2e-6);
 }
 
+TEST_F(LinePlaneIntersection, FindsCrossingsOfArcsOfMoreThanAHalfTurnInOneSegment) {
+    // Radius 5 about the origin against the plane x = -3, first met at the angle pi - acos(3 / 5): the chord of
+    // a 330 degree arc ends short of the plane, and that of a full circle has no length.
+    for (const double sweep : {330 * pi / 180, 2 * pi}) {
+        SCOPED_TRACE(sweep);
+        const LineHandle round = axis({arc(5, 0, sweep, 0)});
+        double station = 7;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(round.get()), Options(), {-3, 0, 0}, {1, 0, 0}, station, &distance),
+                  128);
+        EXPECT_NEAR(station, 5 * (pi - std::acos(0.6)), 1e-8);
+        EXPECT_NEAR(distance, 0, 1e-8);
+    }
+}
+
 TEST_F(LinePlaneIntersection, ReportsTheHeightOfAParallelLineByTheNormalGiven) {
     // A straight from x = 2 to 12 at height 1.5 above the plane z = 0: its start, distance h |N|.
     const LineHandle line = axis({straight({0, 0, 1.5}, {10, 0, 1.5}, 2, 12)}, line_type::straight);
