@@ -19,8 +19,12 @@ namespace {
 
 constexpr int icon_size = 16;
 
+// The log's file, found along the browser's search path. The name is a path alone, so that a "#", "?" or "%"
+// in a run's name stays part of it.
 QUrl log_source(const QString& baseName) {
-    return QUrl(baseName.toLower() + ".htm");
+    QUrl source;
+    source.setPath(baseName.toLower() + ".htm", QUrl::DecodedMode);
+    return source;
 }
 
 }  // namespace

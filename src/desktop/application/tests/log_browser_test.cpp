@@ -70,6 +70,14 @@ TEST(LogBrowser, ShowsTheLogOfARun) {
     for (const char* name : {"btn_prev", "btn_next", "btn_copytext", "btn_copyhtml", "btn_close"}) {
         EXPECT_FALSE(button(browser, name).icon().isNull()) << name;
     }
+    for (const QString odd : {"Halle#2", "Halle 50%20", "Halle?3"}) {
+        QFile log(QDir(folder.path()).filePath(odd.toLower() + ".htm"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("<p>" + odd.toUtf8() + "</p>");
+        log.close();
+        QVX_QT_LogBrowser named(nullptr, odd, folder.path());
+        EXPECT_EQ(browser_of(named).toPlainText(), odd);
+    }
     QVX_QT_LogBrowser without_folder("Run1", QPixmap(), "");
     EXPECT_EQ(browser_of(without_folder).searchPaths(), QStringList{QCoreApplication::applicationDirPath()});
     EXPECT_TRUE(browser_of(without_folder).toPlainText().isEmpty());
