@@ -4,14 +4,13 @@
 #include <qvx/qt/win_widget.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "logs/log_text_browser.h"
 
@@ -57,49 +56,10 @@ QVX_QT_LogBrowser::~QVX_QT_LogBrowser() = default;
 
 void QVX_QT_LogBrowser::set_up(const QString& baseName, const QString& folder) {
     d_->baseName = baseName;
-    auto* layout = new QVBoxLayout(this);
-    d_->browser = new myTextBrowser(this);
-    d_->browser->setOpenLinks(false);
-    d_->browser->setSearchPaths({folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder});
-    d_->browser->setSource(log_source(baseName));
     setCaption(tr("Log File") + " " + baseName.toUpper());
-    connect(d_->browser, SIGNAL(anchorClicked(const QUrl&)), this, SLOT(slotOpenLink(const QUrl&)));
-    layout->addWidget(d_->browser, 1);
-
-    auto* row = new QHBoxLayout;
-    layout->addLayout(row);
-    row->addWidget(new QLabel(tr("Find:"), this));
-    d_->find = new QLineEdit(this);
-    d_->find->setFixedWidth(fontMetrics().horizontalAdvance("__Torsionsbiegeschwingung__"));
-    row->addWidget(d_->find);
-    auto* previous =
-        new QVX_QT_PushButton(QIcon(qvx_qt_pixmap(2048, icon_size)), tr("Find Previous"), this, "btn_prev");
-    previous->setFixedSize(previous->sizeHint());
-    connect(previous, SIGNAL(clicked()), this, SLOT(slotFindPrev()));
-    row->addWidget(previous);
-    auto* next = new QVX_QT_PushButton(QIcon(qvx_qt_pixmap(2047, icon_size)), tr("Find Next"), this, "btn_next");
-    next->setShortcut(Qt::Key_F3);
-    // Return in the find field finds the next match; no other button is pressed by it.
-    next->setDefault(true);
-    next->setFixedSize(next->sizeHint());
-    connect(next, SIGNAL(clicked()), this, SLOT(slotFindNext()));
-    row->addWidget(next);
-    row->addStretch();
-    auto* copyText = new QVX_QT_PushButton(qvx_qt_icon(1101, icon_size), tr("Text"), this, "btn_copytext");
-    connect(copyText, SIGNAL(clicked()), this, SLOT(slotCopy2ClipboardTEXT()));
-    row->addWidget(copyText);
-    auto* copyHtml = new QVX_QT_PushButton(qvx_qt_icon(1101, icon_size), tr("HTML"), this, "btn_copyhtml");
-    connect(copyHtml, SIGNAL(clicked()), this, SLOT(slotCopy2ClipboardHTML()));
-    row->addWidget(copyHtml);
-    row->addStretch();
-    auto* close = new QVX_QT_PushButton(qvx_qt_icon(1204, icon_size), tr("Close"), this, "btn_close");
-    close->setFixedSize(close->sizeHint());
-    connect(close, SIGNAL(clicked()), this, SLOT(accept()));
-    row->addWidget(close);
-
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        button->setAutoDefault(button == next);
-    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(make_view(folder), 1);
+    layout->addLayout(make_row());
     connect(d_->find, SIGNAL(textChanged(const QString&)), this, SLOT(slotSearchInstantly(const QString&)));
     connect(d_->find, SIGNAL(editingFinished()), this, SLOT(slotSearchEditingFinished()));
 
@@ -107,6 +67,47 @@ void QVX_QT_LogBrowser::set_up(const QString& baseName, const QString& folder) {
     restoreGeometry(1000, 600);
     d_->find->setFocus();
     show();
+}
+
+QWidget* QVX_QT_LogBrowser::make_view(const QString& folder) {
+    d_->browser = new myTextBrowser(this);
+    d_->browser->setOpenLinks(false);
+    d_->browser->setSearchPaths({folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder});
+    d_->browser->setSource(log_source(d_->baseName));
+    connect(d_->browser, SIGNAL(anchorClicked(const QUrl&)), this, SLOT(slotOpenLink(const QUrl&)));
+    return d_->browser;
+}
+
+QBoxLayout* QVX_QT_LogBrowser::make_row() {
+    auto* row = new QHBoxLayout;
+    const auto add = [&](const QIcon& icon, const QString& text, const char* name, const char* slot) {
+        auto* button = new QVX_QT_PushButton(icon, text, this, name);
+        connect(button, SIGNAL(clicked()), this, slot);
+        row->addWidget(button);
+        return button;
+    };
+    row->addWidget(new QLabel(tr("Find:"), this));
+    d_->find = new QLineEdit(this);
+    d_->find->setFixedWidth(fontMetrics().horizontalAdvance("__Torsionsbiegeschwingung__"));
+    row->addWidget(d_->find);
+    QPushButton* previous =
+        add(QIcon(qvx_qt_pixmap(2048, icon_size)), tr("Find Previous"), "btn_prev", SLOT(slotFindPrev()));
+    QPushButton* next = add(QIcon(qvx_qt_pixmap(2047, icon_size)), tr("Find Next"), "btn_next", SLOT(slotFindNext()));
+    next->setShortcut(Qt::Key_F3);
+    row->addStretch();
+    add(qvx_qt_icon(1101, icon_size), tr("Text"), "btn_copytext", SLOT(slotCopy2ClipboardTEXT()));
+    add(qvx_qt_icon(1101, icon_size), tr("HTML"), "btn_copyhtml", SLOT(slotCopy2ClipboardHTML()));
+    row->addStretch();
+    QPushButton* close = add(qvx_qt_icon(1204, icon_size), tr("Close"), "btn_close", SLOT(accept()));
+    for (QPushButton* button : {previous, next, close}) {
+        button->setFixedSize(button->sizeHint());
+    }
+    // Return in the find field finds the next match; no other button is pressed by it.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(button == next);
+    }
+    next->setDefault(true);
+    return row;
 }
 
 void QVX_QT_LogBrowser::mark_field(const QColor& colour) {

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <memory>
 
+class QBoxLayout;
 class QUrl;
 
 class QVX_QT_LogBrowser : public QVX_QT_Dialog {
@@ -33,6 +34,10 @@ class QVX_QT_LogBrowser : public QVX_QT_Dialog {
 
   private:
     void set_up(const QString& baseName, const QString& folder);
+    /// The view on the log.
+    QWidget* make_view(const QString& folder);
+    /// The find field and the buttons below the log.
+    QBoxLayout* make_row();
     void mark_field(const QColor& colour);
 
     struct Private;
