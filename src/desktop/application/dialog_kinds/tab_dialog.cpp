@@ -344,23 +344,11 @@ void QVX_QT_TabDialog::slotCurrentChanged(int index) {
     emit currentChanged(d_->tabs->widget(index));
 }
 
-bool QVX_QT_TabDialog::event(QEvent* event) {
-    return QVX_QT_Dialog::event(event);
-}
-
 void QVX_QT_TabDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
         emit helpButtonPressed();
     }
     QVX_QT_Dialog::keyPressEvent(event);
-}
-
-void QVX_QT_TabDialog::paintEvent(QPaintEvent* event) {
-    QVX_QT_Dialog::paintEvent(event);
-}
-
-void QVX_QT_TabDialog::resizeEvent(QResizeEvent* event) {
-    QVX_QT_Dialog::resizeEvent(event);
 }
 
 // The row of buttons is laid out from the right: Help, Cancel, Apply and OK, then the selector, the

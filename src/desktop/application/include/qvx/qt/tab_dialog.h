@@ -106,11 +106,8 @@ class QVX_QT_TabDialog : public QVX_QT_Dialog {
   protected:
     QTabBar* tabBar() const;
     void setTabBar(QTabBar* bar);
-    bool event(QEvent* event) override;
     /// F1 emits helpButtonPressed; then every key is handled as by a plain dialog.
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private slots:
     void slotCurrentChanged(int index);
