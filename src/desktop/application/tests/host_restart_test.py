@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The test host's geometry, its recent files (the newest 8 of 9) and its print options return after a restart;
-with -scale:1.5 its icons are 24 pixels; a later start hands its file over to the running one.
+with -scale:1.5 its icons are 24 pixels; its task bar switches documents; a later start hands its file over to
+the running one.
 
 Runs on an X server and window manager of its own (Xvfb and openbox, with a private configuration), since a
 window manager decides where windows go.
@@ -38,6 +39,7 @@ def run_host(host, display, arguments):
         "recent": [line[8:] for line in lines if line.startswith("recent: ")],
         "printer": next(line for line in lines if line.startswith("printer: ")),
         "icons": next(line[7:] for line in lines if line.startswith("icons: ")),
+        "active": next(line[8:] for line in lines if line.startswith("active: ")),
     }
 
 
@@ -74,10 +76,11 @@ def main():
             with open(path, "w") as output:
                 output.write("4\n6.5\n" if number % 2 == 0 else "10 10 90 10\n50 10 50 90\n")
             files.append(path)
-        first = run_host(host, display, files + ["-move:210,160,900,640", "-printer:landscape", "-tile",
+        first = run_host(host, display, files + ["-move:210,160,900,640", "-printer:landscape", "-task:2", "-tile",
                                                  "-screenshot:" + os.path.join(screenshots, "host_first_run.png"),
                                                  "-quit"])
         assert first["recent"] == [], first
+        assert first["active"] == files[2], "the third task button switches to the third file"
         second = run_host(host, display, ["-quit"])
         assert second["restored"] == first["closing"], (first, second)
         assert second["recent"] == list(reversed(files))[:8], second["recent"]

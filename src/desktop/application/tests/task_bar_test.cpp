@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -113,9 +114,13 @@ TEST_F(TaskBarFixture, HasAPressedButtonForEachSubWindowThatActivatesIt) {
     EXPECT_EQ(shown_text(*buttons[1]), "renamed.beam");
     EXPECT_EQ(buttons[1]->toolTip(), tip) << "the tool tip stays";
 
+    // The close may come from the button's own menu: it leaves the bar at once and is deleted later.
+    const QPointer<QToolButton> closed = buttons[0];
     docs[0].sub->close();
-    QTest::qWait(20);
     EXPECT_EQ(task_buttons(bar()), (QList<QToolButton*>{buttons[1], buttons[2]}));
+    EXPECT_NE(closed, nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(closed, nullptr);
 }
 
 TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {

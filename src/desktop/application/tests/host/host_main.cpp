@@ -1,11 +1,14 @@
 // A small desktop program for the tests: beams and sketches in one main window, one instance per user and
 // display. A later start hands its files to the running one.
-//   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-tile] [-task:<n>] [-activate:<n>] [-preview] [-menu:<title>] [-screenshot:<png>] [-quit]
+//   desktop_host [files...] [-move:x,y,w,h] [-printer:landscape] [-task:<n>] [-tile] [-activate:<n>] [-preview]
+//                [-menu:<title>] [-taskmenu:<n>] [-print] [-screenshot:<png>] [-quit]
 // prints "restored: x y w h" (the geometry it came up with), "recent: <file>" for each recent file and
 // "printer: <orientation> bw=<0|1> adjust=<option>" (the stored print options), and with -quit closes once
-// the files are open, as the user would. It prints "opened: <file>" for each document it opens, also for
-// the files that later starts hand over; a later start with -quit closes it. -task:<n> clicks the n-th task
-// button; without files the start page shows. -printer:landscape sets landscape, colour and "ask before adjusting".
+// the files are open, as the user would, saying "active: <file>" of the active document. It prints
+// "opened: <file>" for each document it opens, also for the files that later starts hand over; a later start
+// with -quit closes it. -printer:landscape sets landscape, colour and "ask before adjusting". -task:<n> clicks
+// the n-th task button. With -screenshot, -taskmenu:<n> and -print take the picture while that button's
+// context menu or the print dialog is open. Without files the start page shows.
 
 #include <qvx/qt/application.h>
 #include <qvx/qt/command_line.h>
@@ -13,6 +16,7 @@
 #include <qvx/qt/printer.h>
 #include <qvx/qt/task_bar.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -22,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <functional>
 
 #include "host_window.h"
 #include "mesa_driver.h"
@@ -45,6 +50,31 @@ QString geometry_text(const QWidget& window) {
     return QString("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
 }
 
+// The screen where the window is, so that open menus, dialogs and the window's frame show too.
+void save_screen(QWidget& window, const QString& path) {
+    const QRect frame = window.frameGeometry();
+    window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path);
+    say("screenshot: " + path);
+}
+
+// Saves the screen while the menu or dialog that `open` runs is up, then closes it as the user would.
+void save_screen_while_open(QWidget& window, const QString& path, const std::function<void()>& open) {
+    QTimer::singleShot(500, &window, [&window, path] {
+        save_screen(window, path);
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    open();
+}
+
+QList<QToolButton*> task_buttons(qvx::host::HostWindow& window) {
+    return window.getTaskBar()->findChildren<QToolButton*>(QRegularExpression("^taskbutton_"),
+                                                           Qt::FindDirectChildrenOnly);
+}
+
 // What the test switches ask for once the window shows.
 void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_line) {
     QString value;
@@ -62,8 +92,7 @@ void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_
     }
     if (command_line.hasArg("task", value)) {
         // Clicks the task button of that number, as the user switches documents.
-        const QList<QToolButton*> buttons = window.getTaskBar()->findChildren<QToolButton*>(
-            QRegularExpression("^taskbutton_"), Qt::FindDirectChildrenOnly);
+        const QList<QToolButton*> buttons = task_buttons(window);
         const int index = value.toInt();
         if (index >= 0 && index < buttons.size()) {
             QTest::mouseClick(buttons[index], Qt::LeftButton);
@@ -93,16 +122,28 @@ void act_on_switches(qvx::host::HostWindow& window, QVX_QT_CommandLine& command_
         }
         QCoreApplication::processEvents();
     }
-    if (command_line.hasArg("screenshot", value)) {
-        // The screen, so that open menus and the window's frame show too.
+    QString shot;
+    const bool screenshot = command_line.hasArg("screenshot", shot);
+    if (command_line.hasArg("taskmenu", value) && screenshot) {
+        // The context menu of that task button, over the bar.
+        const QList<QToolButton*> buttons = task_buttons(window);
+        const int index = value.toInt();
+        if (index >= 0 && index < buttons.size()) {
+            QToolButton* button = buttons[index];
+            save_screen_while_open(window, shot, [button] {
+                emit button->customContextMenuRequested(button->rect().center());
+            });
+        }
+    } else if (command_line.hasArg("print") && screenshot) {
+        save_screen_while_open(window, shot, [&window] { window.slotPrint(); });
+    } else if (screenshot) {
         QTest::qWait(200);
-        const QRect frame = window.frameGeometry();
-        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(value);
-        say("screenshot: " + value);
+        save_screen(window, shot);
     }
     if (command_line.hasArg("quit")) {
         say("closing: " + geometry_text(window));
         say(QString("icons: %1").arg(window.iconSize().width()));
+        say("active: " + window.getFileName());
         window.close();
     }
 }
