@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "active_window.h"
 #include "frame_fixture.h"
 #include "modal_watcher.h"
 
@@ -196,16 +197,16 @@ TEST_F(TaskBarFixture, ClosesSubWindowsFromTheContextMenu) {
     EXPECT_TRUE(task_buttons(bar()).isEmpty());
 }
 
-TEST_F(TaskBarFixture, LeavesASubWindowWithTheKeyboardFocusAlone) {
+TEST_F(TaskBarFixture, OnlyPressesTheButtonOfASubWindowWithTheKeyboardFocus) {
     const QList<Opened> docs = open(2);
     QSignalSpy asked(&bar(), &QVX_QT_TaskBar::signalSetActiveSubWindow);
+    ASSERT_TRUE(qvx::testing::show_active(window));
     docs[0].sub->setFocus();
     QApplication::processEvents();
-    if (!docs[0].sub->hasFocus()) {
-        GTEST_SKIP() << "no keyboard focus without a window manager";
-    }
+    ASSERT_TRUE(docs[0].sub->hasFocus());
     bar().activateTaskButton(docs[0].sub);
-    EXPECT_EQ(asked.count(), 0);
+    EXPECT_EQ(asked.count(), 0) << "it is active already";
+    EXPECT_TRUE(task_buttons(bar())[0]->isChecked()) << "its button is pressed all the same";
     bar().activateTaskButton(docs[1].sub);
     EXPECT_EQ(asked.count(), 1);
 }
