@@ -113,15 +113,10 @@ QVX_QT_Settings* QVX_QT_ApplicationInterface::getAppSettings() const {
 }
 
 void QVX_QT_ApplicationInterface::setAppSettings(QVX_QT_Settings* settings) {
-    if (settings != d_->settings.get()) {
-        d_->settings.reset(settings);
-    }
-}
-
-QVX_QT_Settings* QVX_QT_ApplicationInterface::exchangeAppSettings(QVX_QT_Settings* settings) {
-    QVX_QT_Settings* held = d_->settings.release();
+    // Whoever installs other settings keeps the ones it replaced and puts them back; deleting them here
+    // would leave it a dangling pointer.
+    static_cast<void>(d_->settings.release());
     d_->settings.reset(settings);
-    return held;
 }
 
 bool QVX_QT_ApplicationInterface::getAppSettings(const QString& section, const QString& key, int& value,

@@ -19,14 +19,15 @@ class SettingsSwap {
   public:
     SettingsSwap(QVX_QT_Application* application, QVX_QT_Settings* settings) : application_(application) {
         if (settings != nullptr) {
-            previous_ = application->exchangeAppSettings(settings);
+            previous_ = application->getAppSettings();
+            application->setAppSettings(settings);
             swapped_ = true;
         }
     }
     // The module's settings stay with the module.
     ~SettingsSwap() {
         if (swapped_) {
-            application_->exchangeAppSettings(previous_);
+            application_->setAppSettings(previous_);
         }
     }
     SettingsSwap(const SettingsSwap&) = delete;

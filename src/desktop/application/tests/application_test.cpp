@@ -4,6 +4,7 @@
 #include <qvx/qt/settings.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <clocale>
@@ -50,6 +51,18 @@ TEST(Application, KeepsItsIdFlagsAndSettings) {
     int number = 0;
     EXPECT_TRUE(QVX_QT_ApplicationInterface::getGeneralSettings("/Konfiguration", "/Units", number, 0));
     EXPECT_EQ(number, 3);
+}
+
+TEST(Application, LeavesReplacedSettingsToWhoeverReplacedThem) {
+    // A module installs its own settings for a while and then puts the program's back.
+    const QPointer<QVX_QT_Settings> program_settings = application().getAppSettings();
+    auto* module_settings = new QVX_QT_Settings("Beam Module");
+    application().setAppSettings(module_settings);
+    EXPECT_EQ(application().getAppSettings(), module_settings);
+    ASSERT_FALSE(program_settings.isNull()) << "the settings replaced were deleted";
+    application().setAppSettings(program_settings);
+    EXPECT_TRUE(program_settings->fileName().endsWith("/Beam Tool.ini"));
+    delete module_settings;
 }
 
 TEST(Application, PassesNativeEventsToItsFilter) {

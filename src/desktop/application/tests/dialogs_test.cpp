@@ -87,7 +87,7 @@ TEST(Dialog, KeepsItsGeometryUnderItsName) {
 
 TEST(Dialog, OnlyTakesItsSizeInAProgramWithoutSettings) {
     auto& app = *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
-    const QString name = app.getAppSettings()->applicationName();
+    QVX_QT_Settings* const program_settings = app.getAppSettings();
     app.setAppSettings(nullptr);
     {
         QVX_QT_Dialog dialog(nullptr, "unsettled");
@@ -95,7 +95,7 @@ TEST(Dialog, OnlyTakesItsSizeInAProgramWithoutSettings) {
         dialog.restoreGeometry(400, 300);
         EXPECT_EQ(dialog.size(), QSize(400, 350));
     }
-    app.setAppSettings(new QVX_QT_Settings(name));
+    app.setAppSettings(program_settings);
 }
 
 TEST(Dialog, CtrlAltHomeCentresEveryDialogAndForgetsItsPlace) {

@@ -31,11 +31,9 @@ class QVX_QT_ApplicationInterface {
 
     /// The program's settings; null for a console application.
     QVX_QT_Settings* getAppSettings() const;
-    /// Replaces the program's settings; the interface deletes what it holds last.
+    /// Installs other settings. The ones replaced are not deleted: the caller that took them with
+    /// getAppSettings puts them back, or deletes them. The interface deletes what it holds last.
     void setAppSettings(QVX_QT_Settings* settings);
-    /// Installs `settings` for a while and hands back the ones held, which the caller then owns until it
-    /// installs them again.
-    QVX_QT_Settings* exchangeAppSettings(QVX_QT_Settings* settings);
     /// The value, or `default_value`; true when the key exists.
     bool getAppSettings(const QString& section, const QString& key, int& value, int default_value);
     bool getAppSettings(const QString& section, const QString& key, QString& value, const QString& default_value);
