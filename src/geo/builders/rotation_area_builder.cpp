@@ -169,8 +169,15 @@ int complete_rotation_area(int slot, tagQDB_AREA& area, int axis_code) {
     Parametrisation p{};
     if (sine > polar_sine && a2 - a1 > polar_turn && cosine >= polar_cosine) {
         const float rho = (s2 - s1) * sine + std::min(r1, r2);
-        p = {-rho, rho, -rho, rho, outwards ? 1 / sine : -1 / sine, std::atan2(sine, std::sqrt(1 - sine * sine)),
-             outwards ? r1 : rho, std::sqrt(1 - sine * sine), sine};
+        p = {-rho,
+             rho,
+             -rho,
+             rho,
+             outwards ? 1 / sine : -1 / sine,
+             std::atan2(sine, std::sqrt(1 - sine * sine)),
+             outwards ? r1 : rho,
+             std::sqrt(1 - sine * sine),
+             sine};
     } else {
         const float radius = std::max((r1 + r2) / 2, rm);
         p = {s1, s2, a1 * radius, a2 * radius, 1, 0, radius, 0, 0};

@@ -79,8 +79,8 @@ TEST(AreaAxisCode, PositiveCodesPointBackAndOthersAlongZ) {
     const struct {
         int code;
         Vec3f direction;
-    } cases[] = {{0, {0, 0, 1}}, {7, {0, 0, 1}}, {-7, {0, 0, 1}}, {1, {-1, 0, 0}}, {-1, {1, 0, 0}},
-                 {2, {0, -1, 0}}, {-3, {0, 0, 1}}, {3, {0, 0, -1}}};
+    } cases[] = {{0, {0, 0, 1}},  {7, {0, 0, 1}},  {-7, {0, 0, 1}}, {1, {-1, 0, 0}},
+                 {-1, {1, 0, 0}}, {2, {0, -1, 0}}, {-3, {0, 0, 1}}, {3, {0, 0, -1}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(area_axis_direction(c.code), c.direction);
@@ -130,7 +130,8 @@ TEST_F(AreaBuilder, GivesAnOrthonormalFrameForAnyObliqueDirection) {
 }
 
 TEST_F(AreaBuilder, RefusesPlanesWithoutTwoDirectionsAndWritesNothing) {
-    for (tagQDB_AREA area : {plane({1, 0, 0}, {2, 0, 0}, {}), plane({1, 0, 0}, {}, {}), plane({1, 0, 0}, {}, {3, 0, 0})}) {
+    for (tagQDB_AREA area :
+         {plane({1, 0, 0}, {2, 0, 0}, {}), plane({1, 0, 0}, {}, {}), plane({1, 0, 0}, {}, {3, 0, 0})}) {
         EXPECT_EQ(build(area), area_build::failed);
         EXPECT_TRUE(work().records(area_key).empty());
     }

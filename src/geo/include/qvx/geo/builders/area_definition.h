@@ -42,19 +42,19 @@ struct tagQDB_AREA {
     std::int32_t count_v = 0;
     std::int32_t degree_u = 0;  ///< NURBS: degrees in u and v
     std::int32_t degree_v = 0;
-    std::int32_t flags = 0;      ///< rotation: 2 more than a full turn; NURBS: 1 closed in u, 2 in v; Coons: warnings
-    float vector_1[3]{};         ///< plane: e1; rotation: the axis; sweep: extrusion direction (first choice)
-    float vector_2[3]{};         ///< plane: e2; rotation (out): the local x axis of the turn
-    float vector_3[3]{};         ///< plane: the normal; rotation (out): the local y axis; sweep: second choice
-    float origin[3]{};           ///< plane: the parallelogram's origin; rotation: a point of the axis
-    float parameter_area = 0;    ///< |u range| |v range|
-    float u_start = 0;           ///< rotation (in): the start station on the generating line
+    std::int32_t flags = 0;    ///< rotation: 2 more than a full turn; NURBS: 1 closed in u, 2 in v; Coons: warnings
+    float vector_1[3]{};       ///< plane: e1; rotation: the axis; sweep: extrusion direction (first choice)
+    float vector_2[3]{};       ///< plane: e2; rotation (out): the local x axis of the turn
+    float vector_3[3]{};       ///< plane: the normal; rotation (out): the local y axis; sweep: second choice
+    float origin[3]{};         ///< plane: the parallelogram's origin; rotation: a point of the axis
+    float parameter_area = 0;  ///< |u range| |v range|
+    float u_start = 0;         ///< rotation (in): the start station on the generating line
     float u_end = 0;
-    float v_start = 0;           ///< rotation (in): the start angle
+    float v_start = 0;  ///< rotation (in): the start angle
     float v_end = 0;
-    float w_start = 0;           ///< the range of the normal coordinate: Coons -h and +h
+    float w_start = 0;  ///< the range of the normal coordinate: Coons -h and +h
     float w_end = 0;
-    float t_min = 0;             ///< NURBS: the range of the value carried with the input points
+    float t_min = 0;  ///< NURBS: the range of the value carried with the input points
     float t_max = 0;
     std::int32_t unused_30_31[2]{};
     float station_factor = 0;    ///< rotation: from the first area coordinate (or the radius) to the station
@@ -71,17 +71,6 @@ struct tagQDB_AREA {
     std::int32_t tail_words[17]{};  ///< not interpreted; kept as stored
 };
 static_assert(sizeof(tagQDB_AREA) == 60 * sizeof(std::int32_t));
-
-/// Word offsets into the record, for the builders that read and write it word by word.
-namespace area_word {
-inline constexpr int flags = 8;
-inline constexpr int vector_1 = 9;
-inline constexpr int origin = 18;
-inline constexpr int parameter_area = 21;
-inline constexpr int box = 37;
-inline constexpr int tail = 43;
-inline constexpr int count = 60;
-}  // namespace area_word
 
 /// The direction of the signed axis code of the area builders: |code| 1, 2, 3 names x, y or z; a positive
 /// code points back along that axis, a negative one forward; 0 or a magnitude above 3 counts as -3 (+z).

@@ -31,6 +31,7 @@ struct Point;
 struct Line;
 struct Area;
 struct LineSubdivision;
+struct AreaThicknessFit;
 
 /// Runs `call` and answers what it answers; when memory runs out, reports the failed allocation in
 /// `routine` (message 10901), which throws `q::AllocationFailed`.
@@ -79,6 +80,9 @@ struct Slot {
     /// The map from origin numbers to the structural lines that subdivide them (`SDV`), built on demand;
     /// dropped whenever lines are released. Shared only so that the slot need not see its type.
     std::shared_ptr<LineSubdivision> subdivision;
+    /// The thickness fit of the area asked for last (qvx/geo/builders/area_thickness.h); dropped with the
+    /// slot's items.
+    std::shared_ptr<const AreaThicknessFit> thickness_fit;
     std::vector<Volume> volumes;  ///< kind 33, in the order they were added
 
     /// Whether the slot has a spatial index.

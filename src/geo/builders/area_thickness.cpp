@@ -1,0 +1,358 @@
+#include "qvx/geo/builders/area_thickness.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "builders/entry_reads.h"
+#include "qvx/geo/builders/record_entries.h"
+#include "qvx/geo/evaluation/flat_entry_points.h"
+#include "qvx/geo/numeric/linear_systems.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/databases.h"
+
+namespace qvx::geo {
+
+/// A fitted thickness and what it was fitted for.
+struct AreaThicknessFit {
+    int area = 0;
+    const q::Database* work = nullptr;  ///< the databases the records were read from
+    const q::Database* current = nullptr;
+    int terms = 1;               ///< 1, 3, 4, 6 or 10
+    std::array<double, 10> c{};  ///< of 1, u, v, uv, u^2, v^2, u^3, u^2 v, u v^2, v^3
+    float lower_bound = 0;
+};
+
+namespace {
+
+constexpr int area_key_high = 32;
+/// The words of an area record read.
+constexpr std::size_t area_record_capacity = 262;
+/// Samples closer than this are one.
+constexpr double same_position = 9.999999974752427e-07;
+/// The lower bound of a fit starts here and falls to the thinnest sample.
+constexpr float bound_start = 1.1F;
+/// A fit is good when its residual's root is within this share of the largest sample.
+constexpr double good_fit = 0.05;
+constexpr int thickness_point = 11;
+/// Control word 1 of the flat line entry points: look the line up by number, extended.
+constexpr int by_number = 1;
+
+namespace area_word {
+constexpr std::size_t thickness = 6;
+}
+namespace boundary_word {
+constexpr std::size_t line = 1;
+constexpr std::size_t start_point = 2;
+constexpr std::size_t end_point = 3;
+constexpr std::size_t switch_ = 5;
+constexpr std::size_t thickness = 6;
+}  // namespace boundary_word
+namespace point_word {
+constexpr std::size_t use = 1;
+constexpr std::size_t position = 6;
+constexpr std::size_t thickness = 9;
+}  // namespace point_word
+namespace point_record_word {
+constexpr std::size_t position = 2;
+constexpr std::size_t thickness = 16;
+}  // namespace point_record_word
+
+float real_at(const q::Record& record, std::size_t word) {
+    if (word >= record.size()) {
+        return 0;
+    }
+    float value;
+    std::memcpy(&value, &record[word], sizeof value);
+    return value;
+}
+
+q::Word word_at(const q::Record& record, std::size_t word) {
+    return word < record.size() ? record[word] : 0;
+}
+
+Vec3f real3_at(const q::Record& record, std::size_t first) {
+    return {real_at(record, first), real_at(record, first + 1), real_at(record, first + 2)};
+}
+
+/// The area's records: the main record, then the sub-records. None when the main record cannot be read.
+std::optional<std::vector<q::Record>> read_area(int number) {
+    std::vector<q::Record> records;
+    for (int position = 0;; position = 1) {
+        q::Record buffer(area_record_capacity, 0);
+        int length = static_cast<int>(buffer.size());
+        if (QVX_FLIB_GCDGET(0, area_key_high, number, buffer, length, position) >= entry_reads::no_record) {
+            break;
+        }
+        buffer.resize(static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(buffer.size()))));
+        records.push_back(std::move(buffer));
+    }
+    if (records.empty()) {
+        return std::nullopt;
+    }
+    return records;
+}
+
+int kind_of(const q::Record& record) {
+    return std::abs(word_at(record, 0));
+}
+
+bool is_boundary(const q::Record& record) {
+    const int kind = kind_of(record);
+    return kind >= 1 && kind <= 6;
+}
+
+float line_thickness(const q::Record& boundary) {
+    return boundary.size() > boundary_word::thickness ? real_at(boundary, boundary_word::thickness) : 0;
+}
+
+struct Sample {
+    Vec3f position;
+    float thickness;
+};
+
+/// The rows of the fit: distinct samples, with the thinnest and thickest.
+class Samples {
+  public:
+    void add(const Sample& sample) {
+        const Vec3 at = convert<double>(sample.position);
+        for (const Sample& row : rows_) {
+            if (length(convert<double>(row.position) - at) <= same_position) {
+                return;
+            }
+        }
+        rows_.push_back(sample);
+        thinnest_ = std::min(thinnest_, sample.thickness);
+        thickest_ = std::max(thickest_, sample.thickness);
+    }
+    const std::vector<Sample>& rows() const { return rows_; }
+    float thinnest() const { return thinnest_; }
+    float thickest() const { return thickest_; }
+
+  private:
+    std::vector<Sample> rows_;
+    float thinnest_ = bound_start;
+    float thickest_ = 0;
+};
+
+/// A boundary end point: where it lies and its station on the boundary line.
+struct EndSample {
+    Sample sample;
+    float station = 0;
+};
+
+std::optional<EndSample> end_sample(int point, int line, float given_thickness) {
+    PointRecord36 record{};
+    if (point == 0 || QVX_FLIB_GPTGET(point, record) >= entry_reads::no_record) {
+        return std::nullopt;
+    }
+    const q::Record words(record.begin(), record.end());
+    const float thickness = given_thickness != 0 ? given_thickness : real_at(words, point_record_word::thickness);
+    if (thickness <= 0) {
+        return std::nullopt;
+    }
+    EndSample end{{real3_at(words, point_record_word::position), thickness}};
+    if (line != 0) {
+        float distance = 0;
+        QVX_FLIB_GAXLOT(line, by_number, {}, end.sample.position, end.station, distance);
+    }
+    return end;
+}
+
+/// The samples of a boundary record; the first thickness found becomes `first_thickness` where that is 0.
+void add_boundary_samples(const q::Record& boundary, Samples& samples, double& first_thickness) {
+    const int line = word_at(boundary, boundary_word::line);
+    const float given = line_thickness(boundary);
+    std::array<std::optional<EndSample>, 2> ends{};
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        ends[k] = end_sample(word_at(boundary, boundary_word::start_point + k), line, given);
+        if (ends[k]) {
+            samples.add(ends[k]->sample);
+            if (first_thickness == 0) {
+                first_thickness = ends[k]->sample.thickness;
+            }
+        }
+    }
+    if (!ends[0] || !ends[1] || given <= 1e-8F) {
+        return;
+    }
+    Sample middle{(ends[0]->sample.position + ends[1]->sample.position) / 2.0F,
+                  (ends[0]->sample.thickness + ends[1]->sample.thickness) / 2};
+    if (line != 0) {
+        float station = (ends[0]->station + ends[1]->station) / 2;
+        FlatAxisPoint on_line;
+        if (QVX_FLIB_GAXIS(line, by_number, {}, station, on_line) < flat_status::invalid) {
+            middle.position = on_line.point;
+        }
+    }
+    samples.add(middle);
+}
+
+bool boundary_samples_off(const std::vector<q::Record>& records) {
+    return std::any_of(records.begin() + 1, records.end(), [](const q::Record& record) {
+        return kind_of(record) == thickness_point && word_at(record, point_word::use) < -1;
+    });
+}
+
+Samples collect_samples(const std::vector<q::Record>& records, double& first_thickness) {
+    Samples samples;
+    const bool boundaries = !boundary_samples_off(records);
+    for (auto record = records.begin() + 1; record != records.end(); ++record) {
+        if (is_boundary(*record)) {
+            if (boundaries && word_at(*record, boundary_word::switch_) >= 0) {
+                add_boundary_samples(*record, samples, first_thickness);
+            }
+        } else if (kind_of(*record) == thickness_point) {
+            const int use = word_at(*record, point_word::use);
+            const float thickness = real_at(*record, point_word::thickness);
+            if ((use == -1 || use > 0) && thickness > 0) {
+                samples.add({real3_at(*record, point_word::position), thickness});
+            }
+        }
+    }
+    return samples;
+}
+
+/// The ten terms at (u, v).
+std::array<double, 10> terms_at(double u, double v) {
+    return {1, u, v, u * v, u * u, v * v, u * u * u, u * u * v, u * v * v, v * v * v};
+}
+
+std::array<double, 2> parameters_of(int area, const Vec3f& point) {
+    float u = 0;
+    float v = 0;
+    float distance = 0;
+    QVX_FLIB_GARLOT(area, point, u, v, distance);
+    return {u, v};
+}
+
+/// The next number of terms after `terms`.
+int more_terms(int terms) {
+    return terms == 3 ? 4 : (terms == 4 ? 6 : 10);
+}
+
+bool solved_finitely(const LeastSquaresFit& solved) {
+    return std::isfinite(solved.residual_sum_of_squares) &&
+           std::all_of(solved.solution.begin(), solved.solution.end(), [](double c) { return std::isfinite(c); });
+}
+
+/// Fits `samples` with ever more terms into `fit`, starting from the fallback `previous`.
+void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThicknessFit previous) {
+    const std::size_t m = samples.rows().size();
+    std::vector<std::array<double, 10>> rows;
+    for (const Sample& sample : samples.rows()) {
+        const auto [u, v] = parameters_of(fit.area, sample.position);
+        rows.push_back(terms_at(u, v));
+    }
+    for (int n = 3;; n = more_terms(n)) {
+        const std::size_t unknowns = static_cast<std::size_t>(n);
+        const std::size_t leading = std::max(m, unknowns);
+        std::vector<double> matrix(leading * (unknowns + 1), 0.0);
+        for (std::size_t i = 0; i < m; ++i) {
+            for (std::size_t j = 0; j < unknowns; ++j) {
+                matrix[i + leading * j] = rows[i][j];
+            }
+            matrix[i + leading * unknowns] = samples.rows()[i].thickness;
+        }
+        const LeastSquaresFit solved = DLFIT(matrix, n, static_cast<int>(m), static_cast<int>(leading));
+        // A column without information (samples along one line, fewer samples than terms) is solved with its
+        // term near 0, which still fits; only a solution that did not come out is no fit.
+        if (!solved_finitely(solved)) {
+            fit.terms = previous.terms;
+            fit.c = previous.c;
+            return;
+        }
+        fit.terms = n;
+        fit.c = {};
+        std::copy_n(solved.solution.begin(), unknowns, fit.c.begin());
+        previous = fit;
+        if (std::sqrt(static_cast<double>(solved.residual_sum_of_squares)) <= good_fit * samples.thickest() ||
+            n == 10) {
+            return;
+        }
+    }
+}
+
+AreaThicknessFit build_fit(int area) {
+    AreaThicknessFit fit;
+    fit.area = area;
+    const std::optional<std::vector<q::Record>> records = read_area(area);
+    if (!records) {
+        return fit;
+    }
+    fit.c[0] = real_at(records->front(), area_word::thickness);
+    AreaThicknessFit previous = fit;
+    for (auto record = records->begin() + 1; record != records->end(); ++record) {
+        const int kind = kind_of(*record);
+        if (kind >= 1 && kind <= 3 && record->size() > boundary_word::thickness && line_thickness(*record) > 1e-10F) {
+            fit.c[0] = 0;
+        }
+    }
+    if (fit.c[0] > 0) {
+        return fit;
+    }
+    Samples samples = collect_samples(*records, previous.c[0]);
+    fit.lower_bound = samples.thinnest();
+    switch (samples.rows().size()) {
+        case 0:
+            fit.lower_bound = 0;
+            fit.terms = 3;
+            return fit;
+        case 1:
+            fit.c[0] = samples.rows().front().thickness;
+            return fit;
+        default:
+            fit_polynomial(samples, fit, previous);
+            return fit;
+    }
+}
+
+/// The fit evaluated at `point`, in the precision steps of the flat routines.
+float evaluate(const AreaThicknessFit& fit, const Vec3f& point) {
+    float t = static_cast<float>(fit.c[0]);
+    if (fit.terms <= 1) {
+        return t;
+    }
+    const auto [u, v] = parameters_of(fit.area, point);
+    const auto& c = fit.c;
+    if (fit.terms > 2) {
+        t = static_cast<float>(t + c[1] * u + c[2] * v);
+    }
+    if (fit.terms > 3) {
+        t = static_cast<float>(t + c[3] * u * v);
+    }
+    if (fit.terms > 5) {
+        t = static_cast<float>(t + c[4] * u * u + c[5] * v * v);
+    }
+    if (fit.terms > 9) {
+        t = static_cast<float>(t + u * u * (c[6] * u + c[7] * v) + v * v * (c[8] * u + c[9] * v));
+    }
+    return std::max(fit.lower_bound, t);
+}
+
+}  // namespace
+
+float QVX_FLIB_GARTHICK(int number, const Vec3f& point) {
+    const int index = q::databases().current();
+    Slot* slot = QDB_GEO_DATA_GET_QDB(index);
+    const q::Database* work = q::databases().find(q::Databases::work_index);
+    const q::Database* current = q::databases().find(index);
+    std::shared_ptr<const AreaThicknessFit> fit = slot ? slot->thickness_fit : nullptr;
+    if (!fit || fit->area != number || fit->work != work || fit->current != current) {
+        auto built = std::make_shared<AreaThicknessFit>(build_fit(number));
+        built->work = work;
+        built->current = current;
+        fit = built;
+        if (slot) {
+            slot->thickness_fit = fit;
+        }
+    }
+    return evaluate(*fit, point);
+}
+
+}  // namespace qvx::geo

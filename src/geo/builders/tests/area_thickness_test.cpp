@@ -1,0 +1,170 @@
+#include "qvx/geo/builders/area_thickness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr int area = 5;
+constexpr q::Key area_key{32, area};
+
+q::Word bits(float value) {
+    q::Word word;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+}
+
+/// The main record of a plane area through the origin, e1 = (e1x, 0, 0), e2 = (0, 1, 0). Word 6, which
+/// the thickness reads as the uniform thickness, is e1x.
+q::Record plane_record(float e1x) {
+    records::AreaMainRecord main{};
+    main.identifier = 10;
+    main.axes[0] = e1x;
+    main.axes[4] = 1;
+    main.axes[8] = e1x < 0 ? -1.0F : 1.0F;
+    main.parameters[2] = 100;
+    main.parameters[4] = 100;
+    return records::record_of(main);
+}
+
+q::Record thickness_point(Vec3f at, float thickness, q::Word use = -1) {
+    q::Record record(10, 0);
+    record[0] = 11;
+    record[1] = use;
+    for (int k = 0; k < 3; ++k) {
+        record[6 + k] = bits(at[k]);
+    }
+    record[9] = bits(thickness);
+    return record;
+}
+
+/// A boundary line record of `kind` between points `start` and `end`, of the thickness given.
+q::Record boundary(int kind, int start, int end, float thickness) {
+    q::Record record(7, 0);
+    record[0] = kind;
+    record[2] = start;
+    record[3] = end;
+    record[6] = bits(thickness);
+    return record;
+}
+
+class AreaThickness : public testing::Test {
+  protected:
+    void SetUp() override { QDB_GEO_DATA_INIT(0); }
+    static void put(std::vector<q::Record> records) { q::databases().work().replace(area_key, records); }
+    static void put_point(int number, Vec3f at, float thickness) {
+        q::Record record(36, 0);
+        for (int k = 0; k < 3; ++k) {
+            record[2 + k] = bits(at[k]);
+        }
+        record[16] = bits(thickness);
+        q::databases().work().replace({30, number}, std::vector<q::Record>{record});
+    }
+    static float at(float x, float y) { return QVX_FLIB_GARTHICK(area, {x, y, 0}); }
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(AreaThickness, GivesAUniformThicknessEverywhere) {
+    put({plane_record(0.3F), boundary(4, 0, 0, 0.7F)});
+    EXPECT_FLOAT_EQ(at(0, 0), 0.3F);
+    EXPECT_FLOAT_EQ(at(50, -20), 0.3F);
+}
+
+TEST_F(AreaThickness, ReproducesThicknessSamplesOnAPlane) {
+    // Each distribution is a polynomial of the terms its fit reaches; the samples lie on a 4 x 4 grid.
+    const struct {
+        const char* name;
+        std::function<float(float, float)> t;
+    } cases[] = {
+        {"linear", [](float x, float y) { return 0.4F + 0.01F * x - 0.02F * y; }},
+        {"bilinear", [](float x, float y) { return 0.4F + 0.001F * x * y; }},
+        {"quadratic", [](float x, float y) { return 0.3F + 0.001F * x * x + 0.002F * y * y; }},
+        {"cubic", [](float x, float y) { return 0.3F + 1e-4F * x * x * x + 2e-4F * x * y * y; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{plane_record(-1)};
+        for (float x : {0.0F, 3.0F, 7.0F, 10.0F}) {
+            for (float y : {0.0F, 4.0F, 6.0F, 10.0F}) {
+                records.push_back(thickness_point({x, y, 0}, c.t(x, y)));
+            }
+        }
+        put(records);
+        for (const auto& [x, y] : {std::pair{1.0F, 2.0F}, {5.0F, 5.0F}, {9.0F, 1.5F}}) {
+            EXPECT_NEAR(at(x, y), c.t(x, y), 2e-5);
+        }
+    }
+}
+
+TEST_F(AreaThickness, FitsTheEndsAndMiddleOfBoundaryLinesWithAThickness) {
+    put_point(1, {0, 0, 0}, 0.9F);
+    put_point(2, {10, 0, 0}, 0.9F);
+    // The boundary's thickness replaces the points' and the uniform thickness.
+    put({plane_record(0.3F), boundary(2, 1, 2, 0.25F)});
+    EXPECT_FLOAT_EQ(at(4, 3), 0.25F);
+}
+
+TEST_F(AreaThickness, SwitchesBoundarySamplesOffBelowMinusOne) {
+    put_point(1, {0, 0, 0}, 0.9F);
+    put_point(2, {10, 0, 0}, 0.9F);
+    put({plane_record(-1), boundary(4, 1, 2, 0), thickness_point({3, 3, 0}, 0.5F, -2)});
+    EXPECT_FLOAT_EQ(at(4, 3), 0);
+}
+
+TEST_F(AreaThickness, CountsNearbySamplesOnceAndTakesASingleOneAsConstant) {
+    put({plane_record(-1), thickness_point({1, 1, 0}, 0.6F), thickness_point({1, 1, 5e-7F}, 0.8F)});
+    EXPECT_FLOAT_EQ(at(30, 30), 0.6F);
+}
+
+TEST_F(AreaThickness, NeverFallsBelowTheThinnestSampleOrBelowTheBound) {
+    const struct {
+        float base;
+        float bound;
+    } cases[] = {{2, 1.1F}, {0.5F, 0.5F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        QDB_GEO_DATA_INIT(0);
+        put({plane_record(-1), thickness_point({0, 0, 0}, c.base), thickness_point({1, 0, 0}, c.base + 1),
+             thickness_point({0, 1, 0}, c.base), thickness_point({2, 1, 0}, c.base + 2)});
+        EXPECT_NEAR(at(1, 5), c.base + 1, 1e-5);
+        EXPECT_FLOAT_EQ(at(-20, 0), c.bound);
+    }
+}
+
+TEST_F(AreaThickness, KeepsTheFitUntilTheSlotIsInitialisedOrReleased) {
+    put({plane_record(0.3F)});
+    EXPECT_FLOAT_EQ(at(0, 0), 0.3F);
+    put({plane_record(0.4F)});
+    EXPECT_FLOAT_EQ(at(0, 0), 0.3F);
+    QDB_GEO_DATA_INIT(0);
+    EXPECT_FLOAT_EQ(at(0, 0), 0.4F);
+    put({plane_record(0.5F)});
+    QDB_GEO_FINALIZE(0);
+    EXPECT_FLOAT_EQ(at(0, 0), 0.5F);
+    // Another area is fitted anew, and the first again after it.
+    q::databases().work().replace({32, area + 1}, std::vector<q::Record>{plane_record(0.7F)});
+    EXPECT_FLOAT_EQ(QVX_FLIB_GARTHICK(area + 1, {}), 0.7F);
+    put({plane_record(0.6F)});
+    EXPECT_FLOAT_EQ(at(0, 0), 0.6F);
+}
+
+TEST_F(AreaThickness, GivesZeroWithoutRecords) {
+    EXPECT_EQ(at(1, 1), 0);
+}
+
+}  // namespace
+}  // namespace qvx::geo
