@@ -28,9 +28,10 @@ def start_desktop(root):
     return display, [p for p in (manager, xvfb) if p]
 
 
-def run_host(host, display, arguments):
+def run_host(host, display, arguments, folder=None):
     environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-    done = subprocess.run([host] + arguments, env=environment, capture_output=True, text=True, timeout=60)
+    done = subprocess.run([host] + arguments, cwd=folder, env=environment, capture_output=True, text=True,
+                          timeout=60)
     assert done.returncode == 0, done.stderr
     lines = done.stdout.splitlines()
     return {
@@ -40,6 +41,7 @@ def run_host(host, display, arguments):
         "printer": next(line for line in lines if line.startswith("printer: ")),
         "icons": next(line[7:] for line in lines if line.startswith("icons: ")),
         "active": next(line[8:] for line in lines if line.startswith("active: ")),
+        "opened": [line[8:] for line in lines if line.startswith("opened: ")],
     }
 
 
@@ -89,6 +91,12 @@ def main():
         assert third["restored"] == second["restored"], (second, third)
         assert third["icons"] == "24", third["icons"]
         check_hand_over(host, display, files[0])
+        # Names relative to the start folder, in a folder below it: the first document opened moves the
+        # current folder, which must not change what the second name means.
+        relative = run_host(host, display, [os.path.relpath(path, os.path.dirname(root)) for path in files[:2]] +
+                            ["-quit"], folder=os.path.dirname(root))
+        assert relative["opened"] == files[:2], relative["opened"]
+        assert run_host(host, display, ["-quit"])["recent"][:2] == [files[1], files[0]]
         print("restored", second["restored"], "with", len(second["recent"]), "recent files;", second["printer"])
     finally:
         for process in processes:

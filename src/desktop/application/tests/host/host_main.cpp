@@ -17,6 +17,7 @@
 #include <qvx/qt/task_bar.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -170,8 +171,11 @@ int main(int argc, char** argv) {
     // The program's own start; the window's command line changes with each later start.
     QVX_QT_CommandLine command_line(0);
     command_line.parse();
+    // Names are taken against the folder the program was started in: an open document moves the current
+    // folder to its own, and the recent-file list must hold names that work from anywhere.
+    const QDir start_folder = QDir::current();
     for (int index = 0; index < command_line.getFileNameCount(); ++index) {
-        window.openFile(command_line.getFileName(index), 0);
+        window.openFile(QDir::toNativeSeparators(start_folder.absoluteFilePath(command_line.getFileName(index))), 0);
     }
     if (command_line.getFileNameCount() == 0) {
         window.slotActivateStartUp();
