@@ -87,6 +87,12 @@ int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status) {
     return status;
 }
 
+int qvx_geo_garb(int a, int b, int c, int d) {
+    int status = 0;
+    QDB_GEO_GARB(&a, &b, &c, &d, &status);
+    return status;
+}
+
 int qvx_geo_gars(int a, int b, int c, int d) {
     int status = 0;
     QDB_GEO_GARS(&a, &b, &c, &d, &status);

@@ -107,5 +107,6 @@ void QDB_GEO_GAXP(const int* slot, const int* key_class, const int* first_key, c
                   int* status) noexcept;
 void QDB_GEO_GAXC(const int* slot, const int* kwh, const int* kwl, const int* options, const int* kind,
                   const int* axis_code, int* status) noexcept;
+void QDB_GEO_GARB(const int* slot, const int* key_kind, const int* number, const int* axis_code, int* status) noexcept;
 void QDB_GEO_GARS(const int* slot, const int* key_kind, const int* number, const int* unused, int* status) noexcept;
 }

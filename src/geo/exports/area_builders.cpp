@@ -1,15 +1,15 @@
 // The exported area builders; the status is written last.
 
-#include "qvx/geo/builders/area_builder.h"
-
 #include "exports/forward.h"
+#include "qvx/geo/builders/area_builder.h"
+#include "qvx/geo/builders/boundary_areas.h"
 #include "qvx/geo/builders/surface_areas.h"
 
 using namespace qvx::geo;
 using qvx::geo::exports::guarded;
 
-QVX_GEO_API void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, tagQDB_AREA* area,
-                              const int* axis_code, int* status) noexcept {
+QVX_GEO_API void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, tagQDB_AREA* area, const int* axis_code,
+                              int* status) noexcept {
     *status = guarded([&] { return qvx::geo::QDB_GEO_GARA(*slot, *kwh, *kwl, *area, *axis_code); });
 }
 
@@ -17,4 +17,9 @@ QVX_GEO_API void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, t
 QVX_GEO_API void QDB_GEO_GARS(const int* slot, const int* key_kind, const int* number, const int* /*unused*/,
                               int* status) noexcept {
     *status = guarded([&] { return qvx::geo::QDB_GEO_GARS(*slot, *key_kind, *number); });
+}
+
+QVX_GEO_API void QDB_GEO_GARB(const int* slot, const int* key_kind, const int* number, const int* axis_code,
+                              int* status) noexcept {
+    *status = guarded([&] { return qvx::geo::QDB_GEO_GARB(*slot, *key_kind, *number, *axis_code); });
 }

@@ -219,6 +219,9 @@ int qvx_geo_gaxp(int a, int b, int c, int d, int e, int& status);
 /// A spline, local interpolation or NURBS line from the point records under (slot `a`, kwh `b`, kwl `c`)
 /// with options `d`, kind `e` and axis code `f`. Returns the status it writes.
 int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status);
+/// The plane or patch of the boundary area (slot `a`, kind `b`, number `c`) with axis code `d`. Returns the
+/// status.
+int qvx_geo_garb(int a, int b, int c, int d);
 /// The NURBS surface of area `c` from the raw records under (kind `b`, `c`) of database 0, written into slot
 /// `a`; `d` is not read. Returns the status.
 int qvx_geo_gars(int a, int b, int c, int d);

@@ -1,0 +1,232 @@
+#include "qvx/geo/builders/boundary_areas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/classes/flat_functions.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/testkit/record_builder.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr int area_number = 7;
+constexpr q::Key area_key{32, area_number};
+
+using Corner = std::array<double, 3>;
+
+/// Structural line `number` as the straight axis 1000000 + `number` from `from` to `to`.
+void put_straight(int number, Corner from, Corner to) {
+    std::array<double, axis_input::reals> input{0, 0, 0, from[0], from[1], from[2], to[0], to[1], to[2],
+                                                0, 0, 0, 0,       0,       1,       0,     0};
+    ASSERT_EQ(QDB_GEO_GAXB8(0, 3, 1000000 + number, 0, input, 3), 0);
+}
+
+q::Record edge(int type, int line) {
+    return q::testkit::RecordBuilder(11).integer(0, type).integer(1, line).record();
+}
+
+q::Record area_record() {
+    return q::testkit::RecordBuilder(48).integer(0, 200).record();
+}
+
+/// The closed polygon through `corners`, its edges lines `first` on, with edge records of type 1.
+std::vector<q::Record> boundary(const std::vector<Corner>& corners, int first = 1) {
+    std::vector<q::Record> edges;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        put_straight(first + static_cast<int>(k), corners[k], corners[(k + 1) % corners.size()]);
+        edges.push_back(edge(1, first + static_cast<int>(k)));
+    }
+    return edges;
+}
+
+const std::vector<Corner> rectangle{{-5, -2, 0}, {5, -2, 0}, {5, 2, 0}, {-5, 2, 0}};
+
+float real_word(const q::Record& record, std::size_t at) {
+    return std::bit_cast<float>(record[at]);
+}
+
+std::vector<float> words(const q::Record& record, std::size_t first, std::size_t count) {
+    std::vector<float> out;
+    for (std::size_t k = first; k < first + count; ++k) {
+        out.push_back(real_word(record, k));
+    }
+    return out;
+}
+
+std::optional<q::Record> record_of_type(const std::vector<q::Record>& records, q::Word type) {
+    const auto found = std::find_if(records.begin(), records.end(), [&](const q::Record& r) { return r[0] == type; });
+    return found == records.end() ? std::nullopt : std::optional<q::Record>(*found);
+}
+
+void expect_words(const std::vector<float>& actual, const std::vector<float>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_NEAR(actual[k], expected[k], 1e-5) << k;
+    }
+}
+
+class BoundaryAreas : public testing::Test {
+  protected:
+    BoundaryAreas() { geometry_store().reset(); }
+    ~BoundaryAreas() override { geometry_store().reset(); }
+
+    static q::Database& work() { return q::databases().work(); }
+    static void put(const std::vector<q::Record>& records) { work().replace(area_key, records); }
+    static std::vector<q::Record> stored() { return work().records(area_key); }
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+TEST_F(BoundaryAreas, GivesAPlaneItsRangesAndKeepsEveryRecord) {
+    std::vector<q::Record> records{area_record()};
+    std::vector<q::Record> foreign;
+    for (int k = 0; k < 12; ++k) {
+        // Lengths up to 200 words, beyond the 128 the face once kept.
+        q::testkit::RecordBuilder builder(static_cast<std::size_t>(3 + 17 * k));
+        foreign.push_back(builder.integer(0, 300 + k).integer(2 + 17 * static_cast<std::size_t>(k), k).record());
+    }
+    records.insert(records.end(), foreign.begin(), foreign.end());
+    const std::vector<q::Record> edges = boundary(rectangle);
+    records.insert(records.end(), edges.begin(), edges.end());
+    const q::Record missing_line = edge(1, 99);
+    const q::Record old_coons = q::testkit::RecordBuilder(70).integer(0, 12).integer(2, 5).record();
+    records.push_back(missing_line);
+    records.push_back(old_coons);
+    put(records);
+
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> result = stored();
+    for (const q::Record& record : foreign) {
+        EXPECT_EQ(std::count(result.begin(), result.end(), record), 1);
+    }
+    for (const q::Record& record : edges) {
+        EXPECT_EQ(std::count(result.begin(), result.end(), record), 1);
+    }
+    EXPECT_EQ(std::count(result.begin(), result.end(), missing_line), 1);
+    EXPECT_FALSE(record_of_type(result, 12));  // a plane has no Coons record
+    EXPECT_EQ(result.front(), area_record());
+    const std::optional<q::Record> plane = record_of_type(result, 10);
+    ASSERT_TRUE(plane);
+    EXPECT_EQ(plane->size(), 41u);
+    EXPECT_EQ((*plane)[1], 0);
+    EXPECT_FLOAT_EQ(real_word(*plane, 18), 40);
+    expect_words(words(*plane, 19, 4), {-5.5, 5.5, -2.2, 2.2});
+    expect_words(words(*plane, 15, 3), {0, 0, 0});
+    expect_words(words(*plane, 6, 3), {1, 0, 0});
+    EXPECT_NEAR(std::abs(real_word(*plane, 14)), 1, 1e-6);
+    expect_words(words(*plane, 34, 6), {-5, 5, -2, 2, 0, 0});
+}
+
+TEST_F(BoundaryAreas, MergesAStoredBoxAndLevelsTheFirstAxisOfAWall) {
+    // A wall 10 long and 4 high in the xz plane.
+    std::vector<q::Record> records{area_record()};
+    const std::vector<q::Record> edges = boundary({{-5, 0, -2}, {5, 0, -2}, {5, 0, 2}, {-5, 0, 2}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    q::testkit::RecordBuilder plane(41);
+    plane.integer(0, 10);
+    const float stored_box[] = {-1, 8, -3, 3, 1, 1};
+    for (std::size_t k = 0; k < 6; ++k) {
+        plane.real(34 + k, stored_box[k]);
+    }
+    records.push_back(plane.record());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const q::Record written = *record_of_type(stored(), 10);
+    expect_words(words(written, 34, 6), {-5, 8, -3, 3, -2, 2});
+    EXPECT_EQ(real_word(written, 8), 0);  // the first axis is level
+    EXPECT_NEAR(std::abs(real_word(written, 6)), 1, 1e-6);
+    expect_words(words(written, 19, 4), {-5.5, 5.5, -2.2, 2.2});
+}
+
+TEST_F(BoundaryAreas, RefusesOtherKeysAndAreasWithoutEdges) {
+    put({area_record()});
+    EXPECT_EQ(QDB_GEO_GARB(0, 31, area_number, 3), boundary_area::failed);
+    EXPECT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), boundary_area::failed);
+    EXPECT_EQ(qvx_geo_garb(0, 32, area_number, 3), boundary_area::failed);
+    EXPECT_EQ(stored(), std::vector<q::Record>{area_record()});
+}
+
+TEST_F(BoundaryAreas, KeepsTheStoredRecordsWhenTheWriteFails) {
+    std::vector<q::Record> records{area_record()};
+    const std::vector<q::Record> edges = boundary(rectangle);
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+    {
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = -1, .writes_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), boundary_area::failed);
+    }
+    EXPECT_EQ(stored(), records);
+}
+
+q::Record shape_record(int shape) {
+    return q::testkit::RecordBuilder(6).integer(0, 212).integer(1, shape).record();
+}
+
+TEST_F(BoundaryAreas, GivesACurvedTriangleASurfaceOfItsOwn) {
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    const std::vector<q::Record> edges = boundary({{0, 0, 0}, {4, 0, 0}, {0, 3, 0}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> result = stored();
+    const int surface = area_number + 1000000;
+    EXPECT_EQ(std::count(result.begin(), result.end(), q::Record{-surface}), 1);
+    EXPECT_EQ(std::count(result.begin(), result.end(), shape_record(1)), 1);
+    EXPECT_FALSE(record_of_type(result, 10));
+    const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(0, 5, surface);
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(work().records({5, surface}).size() > 1);
+
+    // The area names its surface now: a second call leaves it alone.
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    EXPECT_EQ(stored(), result);
+}
+
+TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
+    std::vector<q::Record> records{area_record(), shape_record(2)};
+    const std::vector<q::Record> edges = boundary(rectangle);
+    records.insert(records.end(), edges.begin(), edges.end());
+    records.push_back(q::testkit::RecordBuilder(70).integer(0, 12).integer(1, 3).record());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> result = stored();
+    EXPECT_EQ(std::count_if(result.begin(), result.end(), [](const q::Record& r) { return r[0] == 12; }), 1);
+    const q::Record plane = *record_of_type(result, 10);
+    EXPECT_EQ(plane[1], -5);
+    EXPECT_FLOAT_EQ(real_word(plane, 18), 40);
+    expect_words(words(plane, 19, 4), {-5, 5, -2, 2});
+    expect_words(words(plane, 15, 3), {0, 0, 0});
+    const q::Record coons = *record_of_type(result, 12);
+    EXPECT_EQ(coons[1], 3);
+    // Sides 4, 2, 1 and 3 are the single edges' own lines.
+    EXPECT_EQ((std::vector<q::Word>(coons.begin() + 2, coons.begin() + 6)),
+              (std::vector<q::Word>{1000004, 1000002, 1000001, 1000003}));
+    expect_words(words(coons, 22, 12), {-5, -2, 0, 5, -2, 0, 5, 2, 0, -5, 2, 0});
+}
+
+TEST_F(BoundaryAreas, ReportsACurvedAreaWhoseOuterLoopStaysOpen) {
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    put_straight(1, {0, 0, 0}, {4, 0, 0});
+    put_straight(2, {4, 0, 0}, {4, 3, 0});
+    put_straight(3, {4.5, 3, 0}, {0, 0, 0});
+    for (int line = 1; line <= 3; ++line) {
+        records.push_back(edge(1, line));
+    }
+    put(records);
+    EXPECT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), boundary_area::outer_loop_open);
+    EXPECT_EQ(stored().size(), records.size());
+}
+
+}  // namespace
+}  // namespace qvx::geo
