@@ -96,12 +96,18 @@ QVX_QT_CommandLine* QVX_QT_MainWindow::getCommandLine() {
 }
 
 QVX_QT_MdiArea* QVX_QT_MainWindow::getMdiArea() {
-    if (impl_->mdi_area == nullptr) {
-        for (QObject* child : children()) {
-            if (auto* area = qobject_cast<QVX_QT_MdiArea*>(child)) {
-                setMdiArea(area);
-                break;
-            }
+    if (impl_->mdi_area != nullptr) {
+        return impl_->mdi_area;
+    }
+    // Beside a start page the area lives in the main stack, not among the window's own children.
+    QList<QObject*> candidates = children();
+    if (impl_->main_stack != nullptr) {
+        candidates += impl_->main_stack->children();
+    }
+    for (QObject* child : candidates) {
+        if (auto* area = qobject_cast<QVX_QT_MdiArea*>(child)) {
+            setMdiArea(area);
+            break;
         }
     }
     return impl_->mdi_area;

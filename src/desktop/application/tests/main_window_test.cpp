@@ -5,6 +5,7 @@
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/progress_bar.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/status_bar.h>
 #include <qvx/qt/task_bar.h>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +53,27 @@ TEST(MainWindow, IsTheApplicationsMainWindowWhileItLives) {
         EXPECT_EQ(window.getSupportFlag(), 1);
     }
     EXPECT_EQ(QVX_QT_Application::mainWindow(), nullptr);
+}
+
+TEST(MainWindow, StacksTheStartPageWithTheDocumentArea) {
+    QVX_QT_MainWindow window(nullptr, "stacked");
+    auto* start = new QWidget(&window);
+    window.setStartUpWidget(start);
+    auto* area = new QVX_QT_MdiArea(&window, "mdiArea");
+    window.setCentralWidget(area);
+    auto* stack = qobject_cast<QStackedWidget*>(window.centralWidget());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->objectName(), "main_stack");
+    EXPECT_EQ(window.getMdiArea(), area) << "found inside the stack without being bound";
+    window.slotActivateStartUp();
+    EXPECT_EQ(stack->currentWidget(), start);
+    window.slotActivateMdiArea();
+    EXPECT_EQ(stack->currentWidget(), area);
+
+    QVX_QT_ProgressBar* progress = window.getProgressBar();
+    EXPECT_EQ(progress->objectName(), "progressbar");
+    EXPECT_TRUE(progress->isHidden());
+    EXPECT_EQ(window.getProgressBar(), progress) << "made once";
 }
 
 TEST(MainWindow, ReadsTheFileNameOffItsTitle) {
