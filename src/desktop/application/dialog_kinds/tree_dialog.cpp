@@ -124,6 +124,9 @@ bool QVX_QT_TreeDialog::addCaption(const QString& text) {
 
 bool QVX_QT_TreeDialog::add_section(const QString& text, QWidget* scrolled, QWidget* page, int position) {
     const int placed = d_->pages->insertWidget(position, scrolled);
+    // The stack tells its new size at once, so that a dialog shown before the events are handled opens wide
+    // enough for its pages.
+    d_->pages->updateGeometry();
     auto* entry = new CategoryTreeItem(d_->caption, text, placed, scrolled, page);
     if (d_->caption == nullptr)
         d_->orphans.emplace_back(entry);

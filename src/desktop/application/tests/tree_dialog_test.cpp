@@ -105,6 +105,17 @@ TEST(TreeDialog, ShowsAPageAndItsEntryBySection) {
     EXPECT_TRUE(first->isVisible());
 }
 
+TEST(TreeDialog, OpensWideEnoughForItsPages) {
+    QVX_QT_TreeDialog dialog;
+    dialog.addCaption("Schedules");
+    dialog.addSection(titled_page("Bending", "Bars of one mark are bent on one machine run, the longest first."));
+    dialog.showSection(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QStackedWidget* pages = page_stack(dialog);
+    EXPECT_GE(pages->width(), pages->sizeHint().width());
+    EXPECT_GE(pages->height(), pages->sizeHint().height());
+}
+
 TEST(TreeDialog, TitlesAPageByItsOwnTitleElseByTheSectionText) {
     struct Case {
         QString window_title;

@@ -9,4 +9,8 @@ class QVX_QT_Splitter : public QSplitter {
   public:
     QVX_QT_Splitter(QWidget* parent, const char* name);
     QVX_QT_Splitter(Qt::Orientation orientation, QWidget* parent, const char* name);
+
+    /// What the shown widgets ask for, and the handles between them, so that a window sized by it gives
+    /// every widget its wish.
+    QSize sizeHint() const override;
 };
