@@ -1,0 +1,298 @@
+// Plane lines and circular arcs.
+
+#include "qvx/geo/classes/curves2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace qvx::geo {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+/// Domains, determinants and radius vectors below this count as zero.
+constexpr double degenerate = 1e-10;
+/// Crossings this far beyond a segment's ends still count as on it.
+constexpr double end_margin = 1e-10;
+/// The most chords an arc's polyline gets.
+constexpr int max_chords = 1000;
+
+/// The angle of `v` in [0, 2 pi).
+double positiveAngle(const Vector2d& v) {
+    const double a = std::atan2(v.y(), v.x());
+    return a < 0 ? a + 2 * pi : a;
+}
+
+/// The number of chords of an arc of `sweep` radians whose chord heights may reach `ratio` times the radius,
+/// for a tolerance `tol` that demands an exact polyline when it is not positive.
+int chordCount(double sweep, double ratio, double tol) {
+    if (tol <= 0) {
+        return max_chords;
+    }
+    if (!(ratio < 2)) {
+        return 1;  // any chord, even the diameter, is close enough (also for a radius of 0)
+    }
+    const double count = sweep / (2 * std::acos(1 - ratio));
+    if (!(count >= 1)) {
+        return 1;  // short arcs, and a sweep of 0
+    }
+    return count >= max_chords ? max_chords : static_cast<int>(count);
+}
+
+}  // namespace
+
+std::unique_ptr<Curve2d> Curve2d::trim(const Interval&) const { throw std::runtime_error("not implemented"); }
+
+std::pair<std::unique_ptr<Curve2d>, std::unique_ptr<Curve2d>> Curve2d::split(double) const {
+    throw std::runtime_error("not implemented");
+}
+
+// --- Line2d ---
+
+Line2d::Line2d(const Point2d& a, const Point2d& b) : m_start(a), m_end(b), m_domain(0, a.distanceTo(b)) {}
+
+std::unique_ptr<Line2d> Line2d::create(const Point2d& a, const Point2d& b) { return std::make_unique<Line2d>(a, b); }
+
+Line2d* Line2d::duplicate() const { return new Line2d(*this); }
+
+double Line2d::length() const { return m_start.distanceTo(m_end); }
+
+Vector2d Line2d::directionAtStart() const { return (m_end - m_start) / m_domain.length(); }
+
+Vector2d Line2d::directionAtEnd() const { return directionAtStart(); }
+
+bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
+    const double d0 = m_domain.start();
+    const double d1 = m_domain.end();
+    if (std::abs(d1 - d0) < degenerate) {
+        p = m_start;
+        t = Vector2d(0, 0);
+        return false;
+    }
+    if ((mode & 1) != 0) {
+        s = std::clamp(s, m_domain.minVal(), m_domain.maxVal());
+    }
+    const double u = (s - d0) / (d1 - d0);
+    p = m_start * (1 - u) + m_end.asVector() * u;
+    t = (m_end - m_start) / (d1 - d0);
+    return true;
+}
+
+bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
+    const Vector2d v = m_end - m_start;
+    if (v * v < degenerate) {
+        s = m_domain.mid();
+        distance = q.distanceTo(m_start);
+        return false;
+    }
+    double u = ((q - m_start) * v) / (v * v);
+    if ((mode & 3) == 0) {
+        u = std::clamp(u, 0.0, 1.0);
+    }
+    distance = q.distanceTo(m_start + v * u);
+    s = (1 - u) * m_domain.start() + u * m_domain.end();
+    return true;
+}
+
+bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode mode) const {
+    const auto* line = other.type() == LINE2D ? dynamic_cast<const Line2d*>(&other) : nullptr;
+    if (line == nullptr) {
+        return false;
+    }
+    const Vector2d e = m_end - m_start;
+    const Vector2d f = line->m_end - line->m_start;
+    const Vector2d g = line->m_start - m_start;
+    // u e - w f = g by Cramer's rule.
+    const double det = f.x() * e.y() - e.x() * f.y();
+    double u = 0.5;
+    double w = 0.5;
+    bool found = std::abs(det) >= degenerate;
+    if (found) {
+        u = (f.x() * g.y() - g.x() * f.y()) / det;
+        w = (e.x() * g.y() - e.y() * g.x()) / det;
+        if (mode == STANDARD) {
+            for (double* k : {&u, &w}) {
+                if (*k < -end_margin) {
+                    *k = 0;
+                    found = false;
+                } else if (*k > 1 + end_margin) {
+                    *k = 1;
+                    found = false;
+                }
+            }
+        }
+    }
+    sThis = (1 - u) * m_domain.start() + u * m_domain.end();
+    sOther = (1 - w) * line->m_domain.start() + w * line->m_domain.end();
+    return found;
+}
+
+void Line2d::transform(const Xform& x) {
+    m_start.transform(x);
+    m_end.transform(x);
+}
+
+bool Line2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double) const {
+    Point2d p;
+    Vector2d t;
+    eval(range.start(), p, t);
+    out.push_back(p);
+    eval(range.end(), p, t);
+    out.push_back(p);
+    return true;
+}
+
+bool Line2d::getPolygonalApproximation(std::vector<Point2d>& out, double) const {
+    out.push_back(m_start);
+    out.push_back(m_end);
+    return true;
+}
+
+// --- Arc2d ---
+
+Arc2d::Arc2d(const Point2d& centre, const Point2d& start, const Point2d& end)
+    : m_radius(start.distanceTo(centre)), m_center(centre) {
+    const Vector2d a = start - centre;
+    const Vector2d b = end - centre;
+    m_start_angle = std::atan2(a.y(), a.x());
+    m_end_angle = std::atan2(b.y(), b.x());
+    if (m_start_angle > m_end_angle) {
+        m_end_angle += 2 * pi;
+    }
+}
+
+Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius(std::abs(radius)) {
+    const Vector2d chord = end - start;
+    const double c = chord.length();
+    const Vector2d u = chord / c;
+    const double h = std::sqrt(std::max(radius * radius - c * c / 4, 0.0));
+    const double g = radius > 0 ? 1.0 : -1.0;
+    m_center = start + chord / 2 + Vector2d(-u.y(), u.x()) * (g * h);
+    m_start_angle = positiveAngle(start - m_center);
+    m_end_angle = m_start_angle + 2 * std::atan2(c / 2, h) * g;
+}
+
+Arc2d::Arc2d(const Point2d& start, const Vector2d& direction, double radius, double angle)
+    : m_radius(std::abs(radius)) {
+    const Vector2d left = direction.normal().rotated(pi / 2);
+    m_center = start + left * radius;
+    m_start_angle = positiveAngle(start - m_center);
+    m_end_angle = radius >= 0 ? m_start_angle + std::abs(angle) : m_start_angle - std::abs(angle);
+}
+
+std::unique_ptr<Arc2d> Arc2d::create(const Point2d& centre, const Point2d& start, const Point2d& end) {
+    return std::make_unique<Arc2d>(centre, start, end);
+}
+
+std::unique_ptr<Arc2d> Arc2d::create(const Point2d& start, const Vector2d& direction, double radius,
+                                     double angle) {
+    return std::make_unique<Arc2d>(start, direction, radius, angle);
+}
+
+Arc2d* Arc2d::duplicate() const { return new Arc2d(*this); }
+
+double Arc2d::sense() const { return m_end_angle - m_start_angle < 0 ? -1.0 : 1.0; }
+
+Point2d Arc2d::pointAt(double angle) const {
+    return m_center + Vector2d(std::cos(angle), std::sin(angle)) * m_radius;
+}
+
+double Arc2d::length() const { return std::abs(m_end_angle - m_start_angle) * m_radius; }
+
+Interval Arc2d::domain() const { return {0, length()}; }
+
+Point2d Arc2d::startPoint() const { return pointAt(m_start_angle); }
+
+Point2d Arc2d::endPoint() const { return pointAt(m_end_angle); }
+
+Vector2d Arc2d::directionAtStart() const { return (startPoint() - m_center).rotated(sense() * pi / 2); }
+
+Vector2d Arc2d::directionAtEnd() const { return directionAtStart().rotated(m_end_angle - m_start_angle); }
+
+double Arc2d::nearMiddle(double s) const {
+    const double turn = 2 * pi * m_radius;
+    if (!(turn > 0)) {
+        return s;
+    }
+    const double middle = length() / 2;
+    if (s > middle + turn / 2) {
+        s -= turn * std::ceil((s - middle - turn / 2) / turn);
+    } else if (s < middle - turn / 2) {
+        s += turn * std::ceil((middle - turn / 2 - s) / turn);
+    }
+    return s;
+}
+
+bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
+    if (mode == STANDARD) {
+        s = std::clamp(nearMiddle(s), 0.0, length());
+    }
+    if (!(m_radius > 0)) {
+        p = m_center;
+        t = Vector2d(0, 0);
+        return true;
+    }
+    const double sigma = sense();
+    p = m_center + (startPoint() - m_center).rotated(sigma * s / m_radius);
+    t = (p - m_center).rotated(sigma * pi / 2);
+    return true;
+}
+
+bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
+    const Vector2d v = q - m_center;
+    if (v.length() < degenerate) {
+        s = 0;
+        distance = m_radius;
+        return true;
+    }
+    s = sense() * (std::atan2(v.y(), v.x()) - m_start_angle) * m_radius;
+    distance = std::abs(v.length() - m_radius);
+    if (mode != STANDARD) {
+        return true;
+    }
+    s = nearMiddle(s);
+    if (s < 0) {
+        s = 0;
+        distance = q.distanceTo(startPoint());
+    } else if (s > length()) {
+        s = length();
+        distance = q.distanceTo(endPoint());
+    }
+    return true;
+}
+
+bool Arc2d::intersect(const Curve2d&, double&, double&, EvaluationMode) const { return false; }
+
+void Arc2d::transform(const Xform& x) {
+    const double sweep = m_end_angle - m_start_angle;
+    const Vector2d radial = Vector2d(std::cos(m_start_angle), std::sin(m_start_angle)).transform(x);
+    const double determinant = x(0, 0) * x(1, 1) - x(0, 1) * x(1, 0);
+    m_center.transform(x);
+    m_radius *= radial.length();
+    m_start_angle = positiveAngle(radial);
+    m_end_angle = m_start_angle + (determinant < 0 ? -sweep : sweep);
+}
+
+bool Arc2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const {
+    const double l = std::abs(range.end() - range.start());
+    const double sigma = sense();
+    if (!(m_radius > 0)) {
+        out.insert(out.end(), 2, m_center);
+        return true;
+    }
+    const double sweep = l / m_radius;
+    const int n = chordCount(sweep, l * tol / m_radius, tol);
+    const double first = m_start_angle + sigma * range.start() / m_radius;
+    for (int i = 0; i <= n; ++i) {
+        out.push_back(pointAt(first + sigma * sweep * i / n));
+    }
+    return true;
+}
+
+bool Arc2d::getPolygonalApproximation(std::vector<Point2d>& out, double tol) const {
+    return getPolygonalApproximation(out, domain(), tol);
+}
+
+}  // namespace qvx::geo

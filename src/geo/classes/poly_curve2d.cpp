@@ -1,0 +1,238 @@
+// Chains of plane curves and the turtle-fashion builder of lines and arcs.
+
+#include "qvx/geo/classes/poly_curve2d.h"
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+
+namespace qvx::geo {
+
+namespace {
+
+/// Parameters this close before a joint belong to the following segment.
+constexpr double joint_margin = 1e-10;
+/// A foot this close ends the search over the segments.
+constexpr double close_enough = 1e-10;
+constexpr double far_away = 1e30;
+/// A chain ending this close to its start is closed already.
+constexpr double closed_gap = 1e-10;
+
+}  // namespace
+
+struct PolyCurve2d::Impl {
+    std::deque<std::unique_ptr<Curve2d>> segments;
+    std::deque<double> stations{0.0};
+};
+
+PolyCurve2d::PolyCurve2d() : m_impl(std::make_unique<Impl>()) {}
+
+PolyCurve2d::~PolyCurve2d() = default;
+
+std::unique_ptr<PolyCurve2d> PolyCurve2d::create() { return std::make_unique<PolyCurve2d>(); }
+
+void PolyCurve2d::push_back(std::unique_ptr<Curve2d> c) {
+    if (!c) {
+        return;
+    }
+    m_impl->stations.push_back(m_impl->stations.back() + c->domain().length());
+    m_impl->segments.push_back(std::move(c));
+}
+
+void PolyCurve2d::push_front(std::unique_ptr<Curve2d> c) {
+    if (!c) {
+        return;
+    }
+    m_impl->stations.push_front(m_impl->stations.front() - c->domain().length());
+    m_impl->segments.push_front(std::move(c));
+}
+
+void PolyCurve2d::clear() {
+    m_impl->segments.clear();
+    m_impl->stations.assign(1, 0.0);
+}
+
+int PolyCurve2d::nCurves() const { return static_cast<int>(m_impl->segments.size()); }
+
+const Curve2d* PolyCurve2d::curve(int i) const {
+    if (i < 0 || i >= nCurves()) {
+        throw std::out_of_range("invalid deque<T> subscript");
+    }
+    return m_impl->segments[static_cast<std::size_t>(i)].get();
+}
+
+PolyCurve2d* PolyCurve2d::duplicate() const {
+    auto* copy = new PolyCurve2d;
+    for (const auto& segment : m_impl->segments) {
+        copy->push_back(std::unique_ptr<Curve2d>(segment->duplicate()));
+    }
+    return copy;
+}
+
+Interval PolyCurve2d::domain() const { return {m_impl->stations.front(), m_impl->stations.back()}; }
+
+double PolyCurve2d::length() const {
+    double sum = 0;
+    for (const auto& segment : m_impl->segments) {
+        sum += segment->length();
+    }
+    return sum;
+}
+
+std::size_t PolyCurve2d::segmentAt(double s) const {
+    // Segment i is the last whose start lies before s + the margin; the first segment takes everything below.
+    const auto& stations = m_impl->stations;
+    const auto inner = stations.begin() + 1;
+    const auto last = stations.begin() + static_cast<std::ptrdiff_t>(m_impl->segments.size());
+    const auto found = std::partition_point(inner, last, [s](double station) { return s > station - joint_margin; });
+    return static_cast<std::size_t>(found - inner);
+}
+
+double PolyCurve2d::chainParameter(std::size_t i, double t) const {
+    return t - m_impl->segments[i]->domain().start() + m_impl->stations[i];
+}
+
+bool PolyCurve2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
+    if (m_impl->segments.empty()) {
+        p = {0, 0};
+        t = Vector2d(1, 0);
+        return false;
+    }
+    const std::size_t i = segmentAt(s);
+    const Curve2d& segment = *m_impl->segments[i];
+    return segment.eval(s - m_impl->stations[i] + segment.domain().start(), p, t, mode);
+}
+
+bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
+    distance = far_away;
+    for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
+        double t = 0;
+        double d = far_away;
+        m_impl->segments[i]->nearest(q, t, d, mode);
+        if (d < distance) {
+            distance = d;
+            s = chainParameter(i, t);
+        }
+    }
+    return true;
+}
+
+bool PolyCurve2d::intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode) const {
+    for (std::size_t i = 0; i < m_impl->segments.size(); ++i) {
+        double t = 0;
+        if (m_impl->segments[i]->intersect(other, t, sOther, STANDARD)) {
+            sThis = chainParameter(i, t);
+            return true;
+        }
+    }
+    sThis = 0;
+    sOther = 0;
+    return false;
+}
+
+Point2d PolyCurve2d::startPoint() const {
+    return m_impl->segments.empty() ? Point2d(0, 0) : m_impl->segments.front()->startPoint();
+}
+
+Point2d PolyCurve2d::endPoint() const {
+    return m_impl->segments.empty() ? Point2d(0, 0) : m_impl->segments.back()->endPoint();
+}
+
+Vector2d PolyCurve2d::directionAtStart() const {
+    return m_impl->segments.empty() ? Vector2d(1, 0) : m_impl->segments.front()->directionAtStart();
+}
+
+Vector2d PolyCurve2d::directionAtEnd() const {
+    return m_impl->segments.empty() ? Vector2d(1, 0) : m_impl->segments.back()->directionAtEnd();
+}
+
+void PolyCurve2d::transform(const Xform& x) {
+    for (auto& segment : m_impl->segments) {
+        segment->transform(x);
+    }
+}
+
+bool PolyCurve2d::getPolygonalApproximation(std::vector<Point2d>&, const Interval&, double) const { return false; }
+
+bool PolyCurve2d::getPolygonalApproximation(std::vector<Point2d>& out, double tol) const {
+    bool joined = false;
+    std::vector<Point2d> piece;
+    for (const auto& segment : m_impl->segments) {
+        piece.clear();
+        segment->getPolygonalApproximation(piece, tol);
+        if (piece.empty()) {
+            continue;  // an empty nested chain: the joint before it stays
+        }
+        if (joined) {
+            out.pop_back();
+        }
+        out.insert(out.end(), piece.begin(), piece.end());
+        joined = true;
+    }
+    return true;
+}
+
+// --- PolyCurve2dMaker ---
+
+PolyCurve2dMaker::PolyCurve2dMaker() = default;
+
+Point2d PolyCurve2dMaker::currentPoint() const { return m_curve.nCurves() == 0 ? m_start : m_curve.endPoint(); }
+
+Vector2d PolyCurve2dMaker::runningDirection() const {
+    return (m_direction_set ? m_direction : m_curve.directionAtEnd()).normal();
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::append(std::unique_ptr<Curve2d> segment) {
+    m_curve.push_back(std::move(segment));
+    m_direction_set = false;
+    return *this;
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::set_start(const Point2d& p) {
+    m_curve.clear();
+    m_start = p;
+    m_direction_set = false;
+    return *this;
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::set_direction(const Vector2d& d) {
+    m_direction = d.normal();
+    m_direction_set = true;
+    return *this;
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::rotate_direction(double angle) {
+    if (!m_direction_set) {
+        m_direction = m_curve.directionAtEnd();
+    }
+    m_direction.rotate(angle);
+    m_direction_set = true;
+    return *this;
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::line_to(const Point2d& p) { return append(Line2d::create(currentPoint(), p)); }
+
+PolyCurve2dMaker& PolyCurve2dMaker::line_along(double length) {
+    const Point2d c = currentPoint();
+    return append(Line2d::create(c, c + runningDirection() * length));
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::arc_to(const Point2d& centre, const Point2d& end) {
+    return append(Arc2d::create(centre, currentPoint(), end));
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::arc_along(double radius, double angle) {
+    return append(Arc2d::create(currentPoint(), runningDirection(), radius, angle));
+}
+
+PolyCurve2dMaker& PolyCurve2dMaker::close() {
+    if (m_curve.nCurves() > 0 && m_curve.startPoint().distanceTo(currentPoint()) > closed_gap) {
+        m_curve.push_back(Line2d::create(currentPoint(), m_curve.startPoint()));
+    }
+    m_direction_set = false;
+    return *this;
+}
+
+std::unique_ptr<PolyCurve2d> PolyCurve2dMaker::get() const { return std::unique_ptr<PolyCurve2d>(m_curve.duplicate()); }
+
+}  // namespace qvx::geo

@@ -1,0 +1,349 @@
+// Plane lines, arcs, their chains and the chain builder. Expected values are worked by hand from the closed
+// forms: a line is A + u (B - A), an arc C + r (cos a, sin a) with its length r |a1 - a0|.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "qvx/geo/classes/curves2d.h"
+#include "qvx/geo/classes/poly_curve2d.h"
+
+namespace qvx::geo {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+void expect_point(const Point2d& actual, const Point2d& expected, double tolerance = 1e-9) {
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+}
+
+void expect_vector(const Vector2d& actual, const Vector2d& expected, double tolerance = 1e-9) {
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+}
+
+TEST(Line2d, ClampsOrExtendsByMode) {
+    const Line2d line({0, 0}, {3, 4});
+    EXPECT_DOUBLE_EQ(line.domain().end(), 5);
+    Point2d p;
+    Vector2d t;
+    ASSERT_TRUE(line.eval(10, p, t));
+    expect_point(p, {3, 4});
+    expect_vector(t, {0.6, 0.8});
+    ASSERT_TRUE(line.eval(10, p, t, Curve2d::ALTERNATE));
+    expect_point(p, {6, 8});
+
+    EXPECT_FALSE(Line2d({1, 1}, {1, 1}).eval(0, p, t));
+    expect_point(p, {1, 1});
+    expect_vector(t, {0, 0});
+}
+
+TEST(Line2d, FindsFeetOnTheInfiniteLineOrTheSegment) {
+    const Line2d line({0, 0}, {1, 0});
+    double s = 0;
+    double d = 0;
+    ASSERT_TRUE(line.nearest({10, 0}, s, d));
+    EXPECT_DOUBLE_EQ(s, 10);
+    EXPECT_DOUBLE_EQ(d, 0);
+    ASSERT_TRUE(line.nearest({10, 0}, s, d, Curve2d::ALTERNATE));
+    EXPECT_DOUBLE_EQ(s, 1);
+    EXPECT_DOUBLE_EQ(d, 9);
+
+    EXPECT_FALSE(Line2d({2, 0}, {2, 0}).nearest({2, 3}, s, d));
+    EXPECT_DOUBLE_EQ(d, 3);
+}
+
+TEST(Line2d, CrossesOtherLinesWithinOrBeyondTheirEnds) {
+    const Line2d a({0, 0}, {2, 0});
+    double sa = -1;
+    double sb = -1;
+    ASSERT_TRUE(a.intersect(Line2d({1, -1}, {1, 1}), sa, sb, Curve2d::STANDARD));
+    EXPECT_DOUBLE_EQ(sa, 1);
+    EXPECT_DOUBLE_EQ(sb, 1);
+
+    const Line2d beyond({3, 1}, {3, 2});  // meets the x axis at x = 3, one unit below its start
+    EXPECT_FALSE(a.intersect(beyond, sa, sb, Curve2d::STANDARD));
+    ASSERT_TRUE(a.intersect(beyond, sa, sb, Curve2d::ALTERNATE));
+    EXPECT_DOUBLE_EQ(sa, 3);
+    EXPECT_DOUBLE_EQ(sb, -1);
+
+    EXPECT_FALSE(a.intersect(Line2d({0, 1}, {2, 1}), sa, sb, Curve2d::ALTERNATE));
+    EXPECT_DOUBLE_EQ(sa, 1);  // the parallel case writes the middles
+    sa = 7;
+    EXPECT_FALSE(a.intersect(Arc2d({0, 0}, {1, 0}, {0, 1}), sa, sb, Curve2d::STANDARD));
+    EXPECT_DOUBLE_EQ(sa, 7);
+}
+
+TEST(Curve2d, TrimAndSplitAreNotImplemented) {
+    const Line2d line({0, 0}, {1, 0});
+    EXPECT_THROW(line.trim({0, 0.5}), std::runtime_error);
+    EXPECT_THROW(Arc2d().split(0.5), std::runtime_error);
+    EXPECT_THROW(PolyCurve2d().split(0.5), std::runtime_error);
+}
+
+TEST(Arc2d, IsBuiltFromCentreAndEnds) {
+    const Arc2d arc({0, 0}, {1, 0}, {0, 1});
+    EXPECT_DOUBLE_EQ(arc.radius(), 1);
+    EXPECT_DOUBLE_EQ(arc.start_angle(), 0);
+    EXPECT_DOUBLE_EQ(arc.end_angle(), pi / 2);
+    EXPECT_DOUBLE_EQ(arc.length(), pi / 2);
+    Point2d p;
+    Vector2d t;
+    ASSERT_TRUE(arc.eval(pi / 4, p, t));
+    expect_point(p, {std::sqrt(0.5), std::sqrt(0.5)});
+    expect_vector(t, {-std::sqrt(0.5), std::sqrt(0.5)});
+
+    // From the third quadrant round to the first: the end angle gains a full turn.
+    const Arc2d wide({0, 0}, {-1, -1}, {1, 1});
+    EXPECT_NEAR(wide.end_angle() - wide.start_angle(), pi, 1e-12);
+}
+
+TEST(Arc2d, TurnsRightForANegativeRadius) {
+    const Arc2d arc({0, 0}, Vector2d(1, 0), -2, pi / 2);
+    expect_point(arc.center(), {0, -2});
+    EXPECT_DOUBLE_EQ(arc.domain().end(), pi);
+    Point2d p;
+    Vector2d t;
+    arc.eval(pi, p, t);
+    expect_point(p, {2, -2});
+    expect_point(arc.endPoint(), {2, -2});
+    // Tangents have the length of the radius.
+    expect_vector(arc.directionAtStart(), {2, 0});
+    expect_vector(arc.directionAtEnd(), {0, -2});
+}
+
+TEST(Arc2d, IsBuiltFromChordAndRadius) {
+    const Arc2d half({0, 0}, {2, 0}, 1.0);
+    expect_point(half.center(), {1, 0});
+    EXPECT_NEAR(half.end_angle() - half.start_angle(), pi, 1e-12);
+
+    const Arc2d short_radius({0, 0}, {2, 0}, 0.5);
+    expect_point(short_radius.center(), {1, 0});
+    EXPECT_DOUBLE_EQ(short_radius.radius(), 0.5);
+    expect_point(short_radius.startPoint(), {0.5, 0});
+    expect_point(short_radius.endPoint(), {1.5, 0});
+
+    // A quarter circle of radius sqrt 2 over the chord from (0, 0) to (2, 0), centre (1, -1) right of it.
+    const Arc2d right({0, 0}, {2, 0}, -std::sqrt(2.0));
+    expect_point(right.center(), {1, -1});
+    expect_point(right.endPoint(), {2, 0});
+    EXPECT_NEAR(right.length(), std::sqrt(2.0) * pi / 2, 1e-12);
+}
+
+TEST(Arc2d, BringsParametersRoundTheCircleBeforeClamping) {
+    const Arc2d arc({0, 0}, {1, 0}, {0, 1});  // a quarter, middle pi / 4
+    Point2d p;
+    Vector2d t;
+    arc.eval(-0.5, p, t);  // before the start, clamped
+    expect_point(p, {1, 0});
+    arc.eval(2 * pi + 0.5, p, t);  // a full turn on: the point at 0.5
+    expect_point(p, {std::cos(0.5), std::sin(0.5)});
+    arc.eval(100 * pi + 0.5, p, t);
+    expect_point(p, {std::cos(0.5), std::sin(0.5)});
+    arc.eval(pi, p, t, Curve2d::ALTERNATE);  // other modes go on round the circle
+    expect_point(p, {-1, 0});
+}
+
+TEST(Arc2d, FindsFeetOnTheArcOrItsEnds) {
+    const Arc2d arc({0, 0}, {1, 0}, {0, 1});
+    double s = 0;
+    double d = 0;
+    struct Case {
+        Point2d q;
+        double s;
+        double d;
+    };
+    for (const Case& c : {Case{{2, 2}, pi / 4, 2 * std::sqrt(2.0) - 1}, Case{{0, 0}, 0, 1},
+                          Case{{2, -1}, 0, std::sqrt(2.0)}, Case{{-1, 3}, pi / 2, std::sqrt(5.0)}}) {
+        SCOPED_TRACE(testing::Message() << c.q.x() << ", " << c.q.y());
+        ASSERT_TRUE(arc.nearest(c.q, s, d));
+        EXPECT_NEAR(s, c.s, 1e-12);
+        EXPECT_NEAR(d, c.d, 1e-12);
+    }
+    ASSERT_TRUE(arc.nearest({2, -1}, s, d, Curve2d::ALTERNATE));  // on the circle, before the start
+    EXPECT_NEAR(s, std::atan2(-1, 2), 1e-12);
+    EXPECT_NEAR(d, std::sqrt(5.0) - 1, 1e-12);
+}
+
+TEST(Arc2d, ApproximatesWithAtLeastOneChord) {
+    const Arc2d quarter({0, 0}, {10, 0}, {0, 10});
+    std::vector<Point2d> points;
+    // Chord height tol * l for l = 5 pi: half angle acos(1 - 5 pi tol / 10), count pi/2 / (2 h).
+    ASSERT_TRUE(quarter.getPolygonalApproximation(points, 0.001));
+    const auto n = static_cast<std::size_t>(pi / 2 / (2 * std::acos(1 - 5 * pi * 0.001 / 10)));
+    ASSERT_EQ(points.size(), n + 1);
+    expect_point(points.front(), {10, 0});
+    expect_point(points.back(), {0, 10});
+
+    struct Case {
+        const char* what;
+        Arc2d arc;
+        double tol;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"short arc", Arc2d({0, 0}, Vector2d(1, 0), 10, 1e-4), 0.001, 2},
+        {"zero sweep", Arc2d({0, 0}, Vector2d(1, 0), 10, 0), 0.001, 2},
+        {"coarse tolerance", quarter, 5, 2},
+        {"zero tolerance", quarter, 0, 1001},
+        {"zero radius", Arc2d({1, 1}, {1, 1}, {1, 1}), 0.001, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        points.assign(1, Point2d(-7, -7));
+        ASSERT_TRUE(c.arc.getPolygonalApproximation(points, c.tol));
+        ASSERT_EQ(points.size(), c.points + 1);
+        expect_point(points[0], {-7, -7});
+        for (const Point2d& p : points) {
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+        }
+        expect_point(points[1], c.arc.startPoint());
+        expect_point(points.back(), c.arc.endPoint());
+    }
+}
+
+TEST(Arc2d, TransformsIntoTheImageCircle) {
+    struct Case {
+        const char* what;
+        Xform x;
+    };
+    const Case cases[] = {
+        {"rotation", Xform::rotation(0.7, Point2d(1, 2))},
+        {"uniform scale", Xform::scaling(Point2d(1, 0), Vector2d(3, 3))},
+        {"mirror", Xform::scaling(Vector2d(-1, 1))},
+        {"mirror, scale and shift", Xform::translation(4.0, 1.0, 0.0) * Xform::scaling(Vector2d(2, -2))},
+    };
+    const Arc2d arc({1, 1}, {3, 1}, {1, 3});  // a quarter of radius 2
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arc2d image = arc;
+        image.transform(c.x);
+        for (const double s : {0.0, 0.5, 1.0, pi}) {
+            Point2d p;
+            Point2d q;
+            Vector2d t;
+            arc.eval(s, p, t);
+            image.eval(s * image.length() / arc.length(), q, t);
+            expect_point(q, c.x * p);
+        }
+    }
+}
+
+/// Two lines and a half circle: (0, 0) to (4, 0), the half circle of radius 1 turning left to (4, 2), and
+/// back to (0, 2). Parameters: [0, 4], [4, 4 + pi], [4 + pi, 8 + pi].
+std::unique_ptr<PolyCurve2d> slot() {
+    PolyCurve2dMaker maker;
+    maker.set_start({0, 0}).line_along(4).arc_along(1, pi).line_to({0, 2});
+    return maker.get();
+}
+
+TEST(PolyCurve2d, KeepsStationsWhenSegmentsArePrepended) {
+    auto chain = PolyCurve2d::create();
+    chain->push_back(Line2d::create({0, 0}, {5, 0}));
+    chain->push_back(nullptr);
+    EXPECT_EQ(chain->nCurves(), 1);
+    chain->push_front(Line2d::create({0, -3}, {0, 0}));
+    EXPECT_DOUBLE_EQ(chain->domain().start(), -3);
+    EXPECT_DOUBLE_EQ(chain->domain().end(), 5);
+    const std::unique_ptr<PolyCurve2d> copy(chain->duplicate());
+    EXPECT_DOUBLE_EQ(copy->domain().start(), 0);
+    EXPECT_DOUBLE_EQ(copy->domain().end(), 8);
+    EXPECT_EQ(chain->curve(1)->type(), Curve2d::LINE2D);
+    EXPECT_THROW(chain->curve(2), std::out_of_range);
+    EXPECT_THROW(chain->curve(-1), std::out_of_range);
+    chain->clear();
+    EXPECT_EQ(chain->nCurves(), 0);
+    EXPECT_DOUBLE_EQ(chain->domain().end(), 0);
+}
+
+TEST(PolyCurve2d, EvaluatesTheSegmentOfTheParameter) {
+    const auto chain = slot();
+    ASSERT_EQ(chain->nCurves(), 3);
+    EXPECT_NEAR(chain->length(), 8 + pi, 1e-12);
+    struct Case {
+        double s;
+        Point2d p;
+    };
+    for (const Case& c : {Case{-1, {0, 0}}, Case{2, {2, 0}}, Case{4 - 1e-11, {4, 0}}, Case{4 + pi / 2, {5, 1}},
+                          Case{6 + pi, {2, 2}}, Case{20, {0, 2}}}) {
+        SCOPED_TRACE(c.s);
+        Point2d p;
+        Vector2d t;
+        ASSERT_TRUE(chain->eval(c.s, p, t));
+        expect_point(p, c.p);
+    }
+    // At the joint the arc is evaluated: its tangent has the length of the radius, 1.
+    Point2d p;
+    Vector2d t;
+    chain->eval(4, p, t);
+    expect_vector(t, {1, 0});
+
+    PolyCurve2d empty;
+    EXPECT_FALSE(empty.eval(0, p, t));
+    expect_point(p, {0, 0});
+}
+
+TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
+    const auto chain = slot();
+    double s = 0;
+    double d = 0;
+    ASSERT_TRUE(chain->nearest({5.5, 1}, s, d));
+    EXPECT_NEAR(s, 4 + pi / 2, 1e-12);
+    EXPECT_NEAR(d, 0.5, 1e-12);
+
+    PolyCurve2d empty;
+    s = 5;
+    EXPECT_TRUE(empty.nearest({1, 1}, s, d));
+    EXPECT_DOUBLE_EQ(d, 1e30);
+    EXPECT_DOUBLE_EQ(s, 5);
+
+    double so = 0;
+    ASSERT_TRUE(chain->intersect(Line2d({1, -1}, {1, 5}), s, so, Curve2d::ALTERNATE));
+    EXPECT_NEAR(s, 1, 1e-12);
+    EXPECT_NEAR(so, 1, 1e-12);
+    EXPECT_FALSE(chain->intersect(Line2d({-1, -1}, {-1, 5}), s, so, Curve2d::STANDARD));
+    EXPECT_DOUBLE_EQ(s, 0);
+
+    std::vector<Point2d> lines;
+    PolyCurve2dMaker maker;
+    maker.line_to({1, 0}).line_to({1, 1});
+    ASSERT_TRUE(maker.curve().getPolygonalApproximation(lines));
+    EXPECT_EQ(lines.size(), 3u);
+    std::vector<Point2d> points;
+    ASSERT_TRUE(chain->getPolygonalApproximation(points, 0.01));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        EXPECT_GT(points[i].distanceTo(points[i - 1]), 1e-9) << "a joint repeats at " << i;
+    }
+    EXPECT_FALSE(chain->getPolygonalApproximation(points, Interval(0, 1), 0.01));
+}
+
+TEST(PolyCurve2dMaker, DrawsLinesAndArcsTurtleFashion) {
+    PolyCurve2dMaker maker;
+    maker.set_start({0, 0}).line_along(2).rotate_direction(pi / 2).line_along(1).close();
+    EXPECT_EQ(maker.curve().nCurves(), 3);
+    EXPECT_NEAR(maker.curve().length(), 3 + std::sqrt(5.0), 1e-12);
+    maker.close();
+    EXPECT_EQ(maker.curve().nCurves(), 3);
+
+    maker.set_start({0, 0}).close();
+    EXPECT_EQ(maker.curve().nCurves(), 0);
+
+    maker.set_start({0, 0}).arc_along(1, pi);
+    Point2d p;
+    Vector2d t;
+    maker.curve().eval(pi / 2, p, t);
+    expect_point(p, {1, 1});
+    expect_point(maker.curve().endPoint(), {0, 2});
+
+    // A set direction lasts for one segment only; arc_to runs counter-clockwise about its centre.
+    maker.set_start({1, 1}).set_direction({0, 5}).line_along(1).arc_to({1, 0}, {0, 0});
+    expect_point(maker.curve().curve(0)->endPoint(), {1, 2});
+    expect_point(maker.curve().endPoint(), {-1, 0});
+    EXPECT_NEAR(maker.curve().curve(1)->length(), 2 * pi / 2, 1e-12);
+}
+
+}  // namespace
+}  // namespace qvx::geo
