@@ -9,6 +9,7 @@
 
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/classes/flat_functions.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
@@ -197,7 +198,7 @@ TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
     std::vector<q::Record> records{area_record(), shape_record(2)};
     const std::vector<q::Record> edges = boundary(rectangle);
     records.insert(records.end(), edges.begin(), edges.end());
-    records.push_back(q::testkit::RecordBuilder(70).integer(0, 12).integer(1, 3).record());
+    records.push_back(q::testkit::RecordBuilder(70).integer(0, 12).integer(1, 2).record());  // bicubic
     put(records);
     ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
     const std::vector<q::Record> result = stored();
@@ -208,11 +209,23 @@ TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
     expect_words(words(plane, 19, 4), {-5, 5, -2, 2});
     expect_words(words(plane, 15, 3), {0, 0, 0});
     const q::Record coons = *record_of_type(result, 12);
-    EXPECT_EQ(coons[1], 3);
+    EXPECT_EQ(coons[1], 2);
     // Sides 4, 2, 1 and 3 are the single edges' own lines.
     EXPECT_EQ((std::vector<q::Word>(coons.begin() + 2, coons.begin() + 6)),
               (std::vector<q::Word>{1000004, 1000002, 1000001, 1000003}));
     expect_words(words(coons, 22, 12), {-5, -2, 0, 5, -2, 0, 5, 2, 0, -5, 2, 0});
+
+    // The patch evaluates to the rectangle itself: its corner derivatives run along the sides.
+    geometry_store().reset();
+    const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(0, 32, area_number);
+    ASSERT_TRUE(area);
+    for (const auto& [u, v] : {std::pair{0.0, 0.0}, std::pair{5.0, 2.0}, std::pair{2.5, -1.0}, std::pair{-4.0, 1.5}}) {
+        AreaPoint at;
+        ASSERT_LT(QDB_GEO_GAREA8(area.get(), Options{}, u, v, {}, at), 128);
+        EXPECT_NEAR(at.point.x, u, 1e-5);
+        EXPECT_NEAR(at.point.y, v, 1e-5);
+        EXPECT_NEAR(at.point.z, 0, 1e-5);
+    }
 }
 
 TEST_F(BoundaryAreas, ReportsACurvedAreaWhoseOuterLoopStaysOpen) {
