@@ -228,6 +228,25 @@ TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
     }
 }
 
+TEST_F(BoundaryAreas, JoinsTheEdgesOfALongSideIntoANewLine) {
+    // The lower side in two edges: the smooth joint at (1, -2) is no corner.
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    const std::vector<q::Record> edges = boundary({{-5, -2, 0}, {1, -2, 0}, {5, -2, 0}, {5, 2, 0}, {-5, 2, 0}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const q::Record coons = *record_of_type(stored(), 12);
+    EXPECT_EQ(coons[4], 2000001);         // side 1, numbered from its first edge
+    EXPECT_EQ(real_word(coons, 12), 10);  // its station range
+    geometry_store().reset();
+    const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(0, 32, area_number);
+    ASSERT_TRUE(area);
+    AreaPoint at;
+    ASSERT_LT(QDB_GEO_GAREA8(area.get(), Options{}, 3, -1, {}, at), 128);
+    EXPECT_NEAR(at.point.x, 3, 1e-5);
+    EXPECT_NEAR(at.point.y, -1, 1e-5);
+}
+
 TEST_F(BoundaryAreas, ReportsACurvedAreaWhoseOuterLoopStaysOpen) {
     std::vector<q::Record> records{area_record(), shape_record(1)};
     put_straight(1, {0, 0, 0}, {4, 0, 0});
