@@ -3,6 +3,7 @@
 #include "exports/forward.h"
 #include "qvx/geo/builders/area_builder.h"
 #include "qvx/geo/builders/boundary_areas.h"
+#include "qvx/geo/builders/coons_area_setup.h"
 #include "qvx/geo/builders/surface_areas.h"
 
 using namespace qvx::geo;
@@ -22,4 +23,9 @@ QVX_GEO_API void QDB_GEO_GARS(const int* slot, const int* key_kind, const int* n
 QVX_GEO_API void QDB_GEO_GARB(const int* slot, const int* key_kind, const int* number, const int* axis_code,
                               int* status) noexcept {
     *status = guarded([&] { return qvx::geo::QDB_GEO_GARB(*slot, *key_kind, *number, *axis_code); });
+}
+
+QVX_GEO_API void QDB_GEO_GARC(const int* slot, const int* kwh, const int* kwl, const int* axis_code,
+                              int* status) noexcept {
+    *status = guarded([&] { return qvx::geo::QDB_GEO_GARC(*slot, *kwh, *kwl, *axis_code); });
 }

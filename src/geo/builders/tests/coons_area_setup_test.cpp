@@ -1,0 +1,254 @@
+#include "qvx/geo/builders/coons_area_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "qvx/geo/builders/area_definition.h"
+#include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+extern "C" {
+void QDB_GEO_GARC(const int* slot, const int* kwh, const int* kwl, const int* axis_code, int* status);
+}
+
+namespace qvx::geo {
+namespace {
+
+constexpr q::Key long_key{5, 1000010};
+constexpr q::Key short_key{32, 10};
+
+float real_at(const q::Record& record, std::size_t word) {
+    float value;
+    std::memcpy(&value, &record.at(word), sizeof value);
+    return value;
+}
+
+Vec3f real3_at(const q::Record& record, std::size_t word) {
+    return {real_at(record, word), real_at(record, word + 1), real_at(record, word + 2)};
+}
+
+void expect_near(const Vec3f& actual, const Vec3f& expected, float tolerance = 1e-5F) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class CoonsSetup : public testing::Test {
+  protected:
+    void SetUp() override { QDB_GEO_DATA_INIT(0); }
+    static q::Database& work() { return q::databases().work(); }
+
+    /// A straight line from `start` to `end` under key (`kind`, `number`), stations from 0.
+    static void put_straight(int kind, int number, Vec3 start, Vec3 end) {
+        work().erase({kind, number});
+        std::array<double, axis_input::reals> input{};
+        store3(start, input.data() + axis_input::start);
+        store3(end, input.data() + axis_input::end);
+        ASSERT_EQ(QDB_GEO_GAXB8(0, kind, number, axis_build::straight, input, 3), axis_build::done);
+    }
+    /// The four sides of a rectangle a x b in z = 0 as axes 1000001 (L1) to 1000004 (L4), L2 along x.
+    static void put_rectangle(double a, double b) {
+        put_straight(3, 1000002, {0, 0, 0}, {a, 0, 0});
+        put_straight(3, 1000003, {a, 0, 0}, {a, b, 0});
+        put_straight(3, 1000004, {a, b, 0}, {0, b, 0});
+        put_straight(3, 1000001, {0, b, 0}, {0, 0, 0});
+    }
+    /// The Coons record of the loop: words 2 to 5 hold L1, L3, L2, L4.
+    static q::Record coons_record(int kind, std::array<int, 4> loop) {
+        q::Record record(70, 0x20202020);
+        record[0] = 12;
+        record[1] = kind;
+        record[2] = loop[0];
+        record[3] = loop[2];
+        record[4] = loop[1];
+        record[5] = loop[3];
+        return record;
+    }
+    static q::Record long_definition(int area_type, Vec3f normal) {
+        tagQDB_AREA area;
+        area.area_type = area_type;
+        store3(normal, area.vector_3);
+        area.tail_words[3] = 77;
+        return records::record_of(area);
+    }
+    static int set_up(q::Key key, int axis_code = 0) {
+        const int slot = 0;
+        int status = -1;
+        ::QDB_GEO_GARC(&slot, &key.high, &key.low, &axis_code, &status);
+        return status;
+    }
+
+  private:
+    q::testkit::FreshProcess process_;
+};
+
+constexpr std::array<int, 4> rectangle_loop{1000001, 1000002, 1000003, 1000004};
+
+TEST_F(CoonsSetup, SetsUpARectangle) {
+    put_rectangle(4, 2);
+    const q::Record foreign{99, 1, 2, 3};
+    work().replace(long_key,
+                   std::vector<q::Record>{long_definition(5, {0, 0, 1}), foreign, coons_record(7, rectangle_loop)});
+    ASSERT_EQ(set_up(long_key), coons_setup::done);
+    const std::vector<q::Record> records = work().records(long_key);
+    ASSERT_EQ(records.size(), 3U);
+    EXPECT_EQ(records[1], foreign);
+    const tagQDB_AREA area = records::layout_of<tagQDB_AREA>(records[0]);
+    EXPECT_EQ(area.flags, 0);
+    EXPECT_EQ(area.area_type, 5);
+    EXPECT_EQ(area.tail_words[3], 77);
+    expect_near(load3(area.origin), {2, 1, 0});
+    EXPECT_NEAR(area.parameter_area, 8, 1e-5);
+    EXPECT_NEAR(area.u_start, -2, 1e-5);
+    EXPECT_NEAR(area.u_end, 2, 1e-5);
+    EXPECT_NEAR(area.v_start, -1, 1e-5);
+    EXPECT_NEAR(area.v_end, 1, 1e-5);
+    EXPECT_NEAR(area.w_end, 0, 1e-6);
+    expect_near(load3(area.vector_1), {1, 0, 0});
+    expect_near(load3(area.vector_3), {0, 0, 1});
+    EXPECT_NEAR(area.x_max, 4, 1e-5);
+    EXPECT_NEAR(area.y_max, 2, 1e-5);
+
+    const q::Record& coons = records[2];
+    EXPECT_EQ(coons[1], 2);  // the cubic area type makes kind 7 the bicubic patch
+    EXPECT_EQ(coons[69], 0x20202020);
+    expect_near(real3_at(coons, 22), {0, 0, 0});
+    expect_near(real3_at(coons, 28), {4, 2, 0});
+    // Each derivative is the unit vector along its side, towards the growing patch coordinate.
+    const struct {
+        std::size_t word;
+        Vec3f derivative;
+    } derivatives[] = {{34, {0, 1, 0}}, {37, {0, 1, 0}}, {40, {0, 1, 0}}, {43, {0, 1, 0}},
+                       {46, {1, 0, 0}}, {49, {1, 0, 0}}, {52, {1, 0, 0}}, {55, {1, 0, 0}}};
+    for (const auto& d : derivatives) {
+        SCOPED_TRACE(d.word);
+        expect_near(real3_at(coons, d.word), d.derivative);
+    }
+    // The stations of L2 at C1 and C2, and of L1 at C4 and C1.
+    EXPECT_NEAR(real_at(coons, 13), 0, 1e-5);
+    EXPECT_NEAR(real_at(coons, 14), 4, 1e-5);
+    EXPECT_NEAR(real_at(coons, 7), 0, 1e-5);
+    EXPECT_NEAR(real_at(coons, 8), 2, 1e-5);
+
+    // The store reads the patch back, and it spans the rectangle.
+    const std::array<int, 3> key{0, long_key.high, long_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    ASSERT_TRUE(item);
+    for (const auto& [u, v, x, y] : {std::array{0.0, 0.0, 2.0, 1.0}, {2, 1, 4, 2}, {-1, 0.5, 1, 1.5}}) {
+        AreaPoint point;
+        ASSERT_EQ(QDB_GEO_GAREA8(item.get(), Options(0), u, v, AreaRequest{}, point), 0);
+        expect_near(convert<float>(point.point), {static_cast<float>(x), static_cast<float>(y), 0});
+    }
+}
+
+TEST_F(CoonsSetup, TurnsThePatchOverForAnOppositeNormal) {
+    put_rectangle(4, 2);
+    work().replace(long_key, std::vector<q::Record>{long_definition(4, {0, 0, -1}), coons_record(7, rectangle_loop)});
+    ASSERT_EQ(set_up(long_key), coons_setup::done);
+    const std::vector<q::Record> records = work().records(long_key);
+    const q::Record& coons = records[1];
+    EXPECT_EQ(coons[1], 1);
+    EXPECT_EQ(coons[4], 1000004);  // L2 and L4 changed places
+    EXPECT_EQ(coons[5], 1000002);
+    expect_near(real3_at(coons, 22), {0, 2, 0});  // C1 is the old C4
+    expect_near(real3_at(coons, 25), {4, 2, 0});
+    expect_near(load3(records::layout_of<tagQDB_AREA>(records[0]).vector_3), {0, 0, -1});
+    // L2 (the old L4) now runs from C1 to C2: the stations reversed.
+    EXPECT_NEAR(real_at(coons, 13), 4, 1e-5);
+    EXPECT_NEAR(real_at(coons, 14), 0, 1e-5);
+}
+
+TEST_F(CoonsSetup, ExchangesTwoLinesOnceToCloseTheLoop) {
+    put_rectangle(4, 2);
+    work().replace(long_key, std::vector<q::Record>{long_definition(4, {0, 0, 1}),
+                                                    coons_record(1, {1000001, 1000003, 1000002, 1000004})});
+    ASSERT_EQ(set_up(long_key), coons_setup::done);
+    const q::Record coons = work().records(long_key)[1];
+    EXPECT_EQ(coons[4], 1000002);
+    EXPECT_EQ(coons[3], 1000003);
+}
+
+TEST_F(CoonsSetup, ReportsAnOpenLoopAndAMissingCoonsRecordAndRewritesNothing) {
+    put_rectangle(4, 2);
+    put_straight(3, 1000005, {10, 10, 0}, {12, 10, 0});
+    const std::vector<q::Record> open{long_definition(4, {0, 0, 1}),
+                                      coons_record(1, {1000001, 1000002, 1000005, 1000004})};
+    work().replace(long_key, open);
+    EXPECT_EQ(set_up(long_key), coons_setup::open_loop);
+    EXPECT_EQ(work().records(long_key), open);
+    const std::vector<q::Record> without{long_definition(4, {0, 0, 1})};
+    work().replace(long_key, without);
+    EXPECT_EQ(set_up(long_key), coons_setup::failed);
+    EXPECT_EQ(work().records(long_key), without);
+}
+
+TEST_F(CoonsSetup, WarnsOfUnequalSidesAndSkewedCorners) {
+    // A right trapezoid of height 6 with parallel sides 1 and 5 (F = 0.667), and a 20 degree rhombus.
+    const struct {
+        const char* name;
+        std::array<Vec3, 4> corners;
+        int status;
+    } cases[] = {
+        {"trapezoid 1 and 4", {{{0, 0, 0}, {1, 0, 0}, {4, 6, 0}, {0, 6, 0}}}, 0},
+        {"trapezoid 1 and 5", {{{0, 0, 0}, {1, 0, 0}, {5, 6, 0}, {0, 6, 0}}}, coons_setup::unequal_sides},
+        {"rhombus",
+         {{{0, 0, 0}, {1, 0, 0}, {1 + std::cos(0.349), std::sin(0.349), 0}, {std::cos(0.349), std::sin(0.349), 0}}},
+         coons_setup::skewed_corner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDB_GEO_DATA_INIT(0);
+        put_straight(3, 1000002, c.corners[0], c.corners[1]);
+        put_straight(3, 1000003, c.corners[1], c.corners[2]);
+        put_straight(3, 1000004, c.corners[2], c.corners[3]);
+        put_straight(3, 1000001, c.corners[3], c.corners[0]);
+        work().replace(long_key,
+                       std::vector<q::Record>{long_definition(4, {0, 0, 1}), coons_record(1, rectangle_loop)});
+        EXPECT_EQ(set_up(long_key), c.status);
+        EXPECT_EQ(records::layout_of<tagQDB_AREA>(work().records(long_key)[0]).flags & coons_setup::distorted,
+                  coons_setup::distorted);
+    }
+}
+
+TEST_F(CoonsSetup, FreezesStructuralLinesAsAxesWithTheirDoubleSegments) {
+    put_rectangle(4, 2);
+    // L2 as structural line 2 in double precision: the axes 1000002 to 1000004 are taken, so its copy
+    // goes to 1000005.
+    put_straight(31, 2, {0, 0, 0}, {4, 0, 0});
+    q::Record extra(5, 0);
+    extra[0] = 50;
+    std::vector<q::Record> structural = work().records({31, 2});
+    structural.push_back(extra);
+    work().replace({31, 2}, structural);
+    work().replace(short_key, std::vector<q::Record>{coons_record(1, {1000001, 2, 1000003, 1000004})});
+    q::Record definition(41, 0);
+    definition[0] = 10;
+    definition[1] = -4;
+    definition[40] = 123;
+    std::vector<q::Record> stored = work().records(short_key);
+    stored.insert(stored.begin(), definition);
+    work().replace(short_key, stored);
+
+    ASSERT_EQ(set_up(short_key), coons_setup::done);
+    const std::vector<q::Record> copy = work().records({3, 1000005});
+    ASSERT_EQ(copy.size(), structural.size() - 1);  // all but the record of type 50
+    EXPECT_EQ(copy.back()[0], 181);
+    const std::vector<q::Record> records = work().records(short_key);
+    EXPECT_EQ(records[1][4], 1000005);
+    const q::Record& short_definition = records[0];
+    EXPECT_EQ(short_definition[40], 123);
+    expect_near(real3_at(short_definition, 15), {2, 1, 0});
+    EXPECT_NEAR(real_at(short_definition, 18), 8, 1e-5);
+}
+
+}  // namespace
+}  // namespace qvx::geo
