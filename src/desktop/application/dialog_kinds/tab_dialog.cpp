@@ -234,6 +234,10 @@ void QVX_QT_TabDialog::setApplyCombo(QVX_QT4_ComboBox* comboBox) {
 }
 
 void QVX_QT_TabDialog::setAdditionalButton(const QString& text, const char* name, const QString& toolTip) {
+    // The button it replaces may still be held by the owner; it stays, out of sight.
+    if (d_->additional) {
+        d_->additional->hide();
+    }
     d_->additional = new QVX_QT_PushButton(text, this, name);
     d_->additional->setToolTip(toolTip);
     lay_out();

@@ -139,6 +139,14 @@ TEST(TabDialog, LaysOutEveryElementOfItsButtonRow) {
     EXPECT_FALSE(dialog.hasCalcButton());
     dialog.setApplyCombo("On:", nullptr);
     EXPECT_EQ(dialog.getApplyCombo()->objectName(), "applyCombo");
+
+    QPointer<QPushButton> first = dialog.getAdditionalButton();
+    dialog.setAdditionalButton("Load", "load", "Load the defaults");
+    EXPECT_EQ(dialog.getAdditionalButton()->objectName(), "load");
+    QTest::qWait(20);  // a widget laid out into a shown window shows itself once events are handled
+    EXPECT_TRUE(dialog.getAdditionalButton()->isVisible());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
 }
 
 TEST(TabDialog, ReportsTheCurrentPage) {

@@ -63,7 +63,8 @@ class QVX_QT_TabDialog : public QVX_QT_Dialog {
     void setApplyCombo(const QString& label, QVX_QT4_ComboBox* comboBox = nullptr);
     /// "Apply on:".
     void setApplyCombo(QVX_QT4_ComboBox* comboBox);
-    /// A button the dialog connects nothing to; a later call puts a new one in its place.
+    /// A button the dialog connects nothing to; a later call puts a new one in its place and hides the first,
+    /// which is not deleted.
     void setAdditionalButton(const QString& text, const char* name, const QString& toolTip);
     /// Sets the elements whose flags are true with their standard texts; false flags remove nothing.
     void SetQvxButton(bool ok, bool cancel, bool help, bool calc);
