@@ -57,7 +57,10 @@ std::vector<float> corner_weights(const Loop& loop) {
         if (!(c < 1)) {
             c = smooth_cosine;
         }
-        const double share = static_cast<double>(n) * (loop.edges[i].length + previous.length) / (2 * loop.length);
+        // A loop of no length weighs its corners by their angles alone.
+        const double share = loop.length > 0
+                                 ? static_cast<double>(n) * (loop.edges[i].length + previous.length) / (2 * loop.length)
+                                 : 1.0;
         weights[i] = std::acos(c) * static_cast<float>(1 - 0.2 * (1 - share));
     }
     return weights;

@@ -228,6 +228,24 @@ TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
     }
 }
 
+TEST_F(BoundaryAreas, MirrorsAPatchWhoseNormalPointsAgainstTheWantedOne) {
+    std::vector<q::Record> records{q::testkit::RecordBuilder(48).integer(0, 200).real(19, -1).record(),
+                                   shape_record(1)};
+    const std::vector<q::Record> edges = boundary(rectangle);
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> result = stored();
+    const q::Record coons = *record_of_type(result, 12);
+    expect_words(words(coons, 22, 12), {-5, 2, 0, 5, 2, 0, 5, -2, 0, -5, -2, 0});
+    expect_words(words(*record_of_type(result, 10), 12, 3), {0, 0, -1});
+    geometry_store().reset();
+    AreaPoint at;
+    ASSERT_LT(QDB_GEO_GAREA8(QDB_GEO_GET_GAR(0, 32, area_number).get(), Options{}, 2.5, -1, {}, at), 128);
+    EXPECT_NEAR(at.point.x, 2.5, 1e-5);
+    EXPECT_NEAR(at.point.y, 1, 1e-5);
+}
+
 TEST_F(BoundaryAreas, JoinsTheEdgesOfALongSideIntoANewLine) {
     // The lower side in two edges: the smooth joint at (1, -2) is no corner.
     std::vector<q::Record> records{area_record(), shape_record(1)};
