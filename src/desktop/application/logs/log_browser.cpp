@@ -161,7 +161,10 @@ void QVX_QT_LogBrowser::slotCopy2ClipboardTEXT() {
 }
 
 void QVX_QT_LogBrowser::slotOpenLink(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+    // A link to another file beside the log, or to a place in it, is read against the log's folder: the
+    // desktop knows nothing of the browser's search path.
+    const QUrl folder = QUrl::fromLocalFile(d_->browser->searchPaths().value(0) + '/');
+    QDesktopServices::openUrl(url.isRelative() ? folder.resolved(url) : url);
     d_->browser->setSource(log_source(d_->baseName));
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 const char* const log_text =
     "<html><body><h2>Beam 1</h2><p>Load case 1: <b>ab</b> passed.</p><p>Load case 2: ab passed.</p>"
-    "<p>Load case 3: see <a href=\"qvxtest://manual/loads\">the manual</a>.</p></body></html>";
+    "<p>Load case 3: see <a href=\"qvxtest://manual/loads\">the manual</a>.</p>"
+    "<p>Bars: <a href=\"bars.htm\">the schedule</a>, <a href=\"#loads\">the loads</a>.</p></body></html>";
 
 // The log's folder, with the log of the run "Run1" that the calculation program wrote.
 class LogFolder {
@@ -169,14 +170,21 @@ TEST(LogBrowser, OpensLinksOnTheDesktopAndStaysOnTheLog) {
     LogFolder folder;
     LinkCatcher catcher;
     QDesktopServices::setUrlHandler("qvxtest", &catcher, "open");
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
     QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());
     ASSERT_TRUE(qvx::testing::show_active(browser));
     QTextBrowser& view = browser_of(browser);
-    QTextCursor link = view.document()->find("the manual");
-    link.setPosition(link.selectionStart() + 3);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(link).center());
+    for (const char* text : {"the manual", "the schedule", "the loads"}) {
+        QTextCursor link = view.document()->find(text);
+        link.setPosition(link.selectionStart() + 3);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(link).center());
+    }
     QDesktopServices::unsetUrlHandler("qvxtest");
-    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("qvxtest://manual/loads")});
+    QDesktopServices::unsetUrlHandler("file");
+    const QString log = QDir(folder.path()).filePath("run1.htm");
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl("qvxtest://manual/loads"),
+                                           QUrl::fromLocalFile(QDir(folder.path()).filePath("bars.htm")),
+                                           QUrl(QUrl::fromLocalFile(log).toString() + "#loads")}));
     EXPECT_EQ(view.source(), QUrl("run1.htm"));
     EXPECT_TRUE(view.toPlainText().startsWith("Beam 1"));
 }
