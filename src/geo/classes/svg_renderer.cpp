@@ -1,0 +1,177 @@
+// The SVG text of plane drawings.
+
+#include "qvx/geo/classes/svg_renderer.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace qvx::geo::render2d {
+
+namespace {
+
+constexpr const char* svg_namespace = "http://www.w3.org/2000/svg";
+constexpr const char* tiny_dtd = "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd";
+/// A text turned by less than this many degrees gets no rotation.
+constexpr double no_rotation = 1e-10;
+/// Arcs turning this close to a full circle are written as two halves: one arc command from a point back to
+/// itself draws nothing.
+constexpr double full_turn = 2 * std::numbers::pi - 1e-9;
+
+/// `text` with the markup characters of XML replaced by their entities.
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+/// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
+void write_rounded(std::ostream& out, double value) {
+    const double rounded = std::round(value);
+    if (std::abs(rounded) < 1e18) {
+        out << static_cast<long long>(rounded) << ' ';
+    } else {
+        out << rounded << ' ';
+    }
+}
+
+void write_point(std::ostream& out, const Point2d& p) {
+    write_rounded(out, p.x());
+    write_rounded(out, p.y());
+}
+
+/// An arc command to `end` of radius `r`, turning by `sweep` (counter-clockwise positive).
+void write_arc_step(std::ostream& out, double r, double sweep, const Point2d& end) {
+    out << "A " << r << ' ' << r << " 0 " << (std::abs(sweep) > std::numbers::pi ? 1 : 0) << ' '
+        << (sweep > 0 ? 1 : 0) << ' ';
+    write_point(out, end);
+}
+
+}  // namespace
+
+SVGRenderer::SVGRenderer(std::ostream& out) : m_out(out) {}
+
+void SVGRenderer::setViewBox(Point2d a, Point2d b) {
+    m_view_box.extendBy(Point3d(a.x(), a.y(), 0));
+    m_view_box.extendBy(Point3d(b.x(), b.y(), 0));
+}
+
+void SVGRenderer::write_properties(const Element& element) {
+    for (const auto& [key, value] : element.properties) {
+        m_out << key << "=\"" << escaped(value) << "\" ";
+    }
+}
+
+void SVGRenderer::render_page(const std::vector<const Element*>& elements) {
+    m_out << R"(<?xml version="1.0" encoding="UTF-8"?>)" << std::endl;
+    m_out << R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1 Tiny//EN" ")" << tiny_dtd << "\">" << std::endl;
+    m_out << std::endl;
+    m_out << R"(<svg version="1.1" xmlns=")" << svg_namespace << "\" " << R"(width="100%" height="100%" )";
+    const Point3d low = m_view_box.minimumCorner();
+    const Point3d high = m_view_box.maximumCorner();
+    if (high.x() > low.x()) {
+        m_out << "viewBox=\"" << low.x() << ' ' << low.y() << ' ' << high.x() - low.x() << ' ' << high.y() - low.y()
+              << '"';
+    }
+    m_out << "> " << std::endl;
+    for (const Element* element : elements) {
+        element->render(this);
+    }
+    m_out << "</svg>" << std::flush;
+}
+
+void SVGRenderer::render_element(const SVGElement& element) {
+    for (const std::string& line : element.lines) {
+        m_out << line << std::endl;
+    }
+}
+
+void SVGRenderer::render_group_open(const Group& group) {
+    m_out << "<g ";
+    write_properties(group);
+    m_out << '>' << std::endl;
+}
+
+void SVGRenderer::render_group_close(const Group&) { m_out << "</g>" << std::endl; }
+
+void SVGRenderer::render_text(const Text& text) {
+    const double x = text.position.x();
+    const double y = text.position.y();
+    m_out << "<text x=\"" << x << "\" y=\"" << y << "\" ";
+    const double degrees = text.direction.atanXY() * 180 / std::numbers::pi;
+    if (std::abs(degrees) > no_rotation) {
+        m_out << "transform=\"rotate(" << degrees << ',' << x << ',' << y << ")\" ";
+    }
+    write_properties(text);
+    m_out << '>' << std::endl;
+    m_out << "  " << escaped(text.text) << std::endl;
+    m_out << "</text>" << std::endl;
+}
+
+void SVGRenderer::render_line(const Line& line) {
+    m_out << "<line x1=\"" << line.first.x() << "\" y1=\"" << line.first.y() << "\" ";
+    m_out << "x2=\"" << line.second.x() << "\" y2=\"" << line.second.y() << "\" ";
+    write_properties(line);
+    m_out << "/>" << std::endl;
+}
+
+void SVGRenderer::render_circle(const Circle& circle) {
+    m_out << "<circle cx = \"" << circle.center.x() << "\" cy=\"" << circle.center.y() << "\" r=\""
+          << circle.radius.length() << "\" ";
+    write_properties(circle);
+    m_out << "/>" << std::endl;
+}
+
+void SVGRenderer::render_polyline(const PolyLine& polyline) {
+    m_out << "<polyline ";
+    write_properties(polyline);
+    m_out << std::endl;
+    m_out << " points=\"";
+    for (const Point2d& p : polyline.points) {
+        m_out << p.x() << ',' << p.y() << ' ';
+    }
+    m_out << "\"/>" << std::endl;
+}
+
+void SVGRenderer::render_path(const Path& path) {
+    m_out << "<path ";
+    write_properties(path);
+    m_out << "d=\"M ";
+    if (path.curve) {
+        write_point(m_out, path.curve->startPoint());
+        write_segments(*path.curve);
+    } else {
+        write_point(m_out, {0, 0});
+    }
+    m_out << "\" />" << std::endl;
+}
+
+void SVGRenderer::write_segments(const PolyCurve2d& curve) {
+    for (int i = 0; i < curve.nCurves(); ++i) {
+        const Curve2d* segment = curve.curve(i);
+        if (segment->type() == Curve2d::LINE2D) {
+            m_out << "L ";
+            write_point(m_out, segment->endPoint());
+        } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
+            const double sweep = arc->end_angle() - arc->start_angle();
+            if (std::abs(sweep) >= full_turn) {
+                Point2d half;
+                Vector2d tangent;
+                arc->eval(arc->length() / 2, half, tangent);
+                write_arc_step(m_out, arc->radius(), sweep / 2, half);
+            }
+            write_arc_step(m_out, arc->radius(), std::abs(sweep) >= full_turn ? sweep / 2 : sweep, arc->endPoint());
+        }
+    }
+}
+
+}  // namespace qvx::geo::render2d

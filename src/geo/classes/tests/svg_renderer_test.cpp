@@ -1,0 +1,135 @@
+// The SVG text of plane drawings, compared with the text written out by hand, and a drawing with an arc and
+// markup characters read back by xmllint.
+
+#include "qvx/geo/classes/svg_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace qvx::geo::render2d {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+const std::string page_start =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1 Tiny//EN\" "
+    "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd\">\n"
+    "\n"
+    "<svg version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\" ";
+
+/// The SVG text of `element` alone.
+std::string svg_of(const Element& element) {
+    std::ostringstream out;
+    SVGRenderer renderer(out);
+    element.render(&renderer);
+    return out.str();
+}
+
+std::unique_ptr<PolyCurve2d> chain(PolyCurve2dMaker& maker) { return maker.get(); }
+
+TEST(SVGRenderer, WritesAnEmptyPageWithItsViewBox) {
+    std::ostringstream out;
+    SVGRenderer renderer(out);
+    renderer.render_page({});
+    EXPECT_EQ(out.str(), page_start + "> \n</svg>");
+
+    std::ostringstream boxed;
+    SVGRenderer framed(boxed);
+    framed.setViewBox({0, 0}, {100, 50});
+    framed.render_page({});
+    EXPECT_EQ(boxed.str(), page_start + "viewBox=\"0 0 100 50\"> \n</svg>");
+
+    boxed.str("");
+    framed.setViewBox({-10, 0}, {0, 0});
+    framed.render_page({});
+    EXPECT_EQ(boxed.str(), page_start + "viewBox=\"-10 0 110 50\"> \n</svg>");
+}
+
+TEST(SVGRenderer, WritesEachElementWithItsAttributesInKeyOrder) {
+    auto line = Line::create({0, 0}, {1.5, 2});
+    line->attr("stroke", "black").attr("fill", "none");
+    EXPECT_EQ(svg_of(*line), "<line x1=\"0\" y1=\"0\" x2=\"1.5\" y2=\"2\" fill=\"none\" stroke=\"black\" />\n");
+
+    line->attr({{"stroke", "red"}, {"id", "a"}});  // only new keys are taken
+    EXPECT_EQ(line->properties.at("stroke"), "black");
+    EXPECT_EQ(line->duplicate()->properties.size(), 3u);
+
+    EXPECT_EQ(svg_of(*PolyLine::create({{0, 0}, {1, 2}})), "<polyline \n points=\"0,0 1,2 \"/>\n");
+
+    auto circle = Circle::create({1, 1}, 2);
+    EXPECT_EQ(svg_of(circle->duplicate()->scale(3, 1).attr("fill", "red")),
+              "<circle cx = \"3\" cy=\"1\" r=\"6\" fill=\"red\" />\n");
+    EXPECT_EQ(svg_of(circle->scale(1, 3)), "<circle cx = \"1\" cy=\"3\" r=\"2\" />\n");
+
+    EXPECT_EQ(svg_of(*Text::create("abc", {1, 2}, {1, 0})), "<text x=\"1\" y=\"2\" >\n  abc\n</text>\n");
+    EXPECT_EQ(svg_of(*Text::create("abc", {1, 2}, {0, 1})),
+              "<text x=\"1\" y=\"2\" transform=\"rotate(90,1,2)\" >\n  abc\n</text>\n");
+
+    Group group;
+    group.attr("id", "g");
+    group.append(Line::create({0, 0}, {1, 1})).translate(1, 0);
+    group.append(SVGElement().create()).setText("<desc>a & b</desc>").setText("<!-- kept -->");
+    group.scale(2);
+    EXPECT_EQ(svg_of(group),
+              "<g id=\"g\" >\n<line x1=\"2\" y1=\"0\" x2=\"4\" y2=\"2\" />\n<desc>a & b</desc>\n<!-- kept -->\n</g>\n");
+}
+
+TEST(SVGRenderer, EscapesMarkupInAttributesAndTexts) {
+    auto text = Text::create("a < b & \"c\"", {0, 0}, {1, 0});
+    text->attr("title", "x<'y'>&z");
+    EXPECT_EQ(svg_of(*text), "<text x=\"0\" y=\"0\" title=\"x&lt;&apos;y&apos;&gt;&amp;z\" >\n"
+                             "  a &lt; b &amp; &quot;c&quot;\n</text>\n");
+}
+
+TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
+    PolyCurve2dMaker maker;
+    maker.set_start({0.4, 2.5}).line_to({10.5, -2.5}).line_to({10, 20});
+    EXPECT_EQ(svg_of(*Path::create(chain(maker))), "<path d=\"M 0 3 L 11 -3 L 10 20 \" />\n");
+
+    // A line, a left quarter of radius 10, a right three-quarter turn of radius 5 and a line.
+    maker.set_start({0, 0}).line_along(10).arc_along(10, pi / 2).arc_along(-5, 1.5 * pi).line_along(4);
+    auto path = Path::create(chain(maker));
+    path->attr("stroke", "blue");
+    EXPECT_EQ(svg_of(*path),
+              "<path stroke=\"blue\" d=\"M 0 0 L 10 0 A 10 10 0 0 1 20 10 A 5 5 0 1 0 25 5 L 21 5 \" />\n");
+    EXPECT_TRUE(path->duplicate()->properties.empty());
+
+    // A full circle is written as two halves, each of which draws.
+    maker.set_start({1, 0}).arc_to({0, 0}, {1, 0});
+    ASSERT_NEAR(maker.curve().length(), 0, 1e-12);  // arc_to from a point to itself is empty ...
+    auto circle = PolyCurve2d::create();
+    circle->push_back(Arc2d::create({2, 0}, Vector2d(0, 1), 2, 2 * pi));  // ... a tangent full turn is not
+    EXPECT_EQ(svg_of(*Path::create(std::move(circle))),
+              "<path d=\"M 2 0 A 2 2 0 0 1 -2 0 A 2 2 0 0 1 2 0 \" />\n");
+}
+
+TEST(SVGRenderer, WritesPagesThatXmllintReads) {
+    PolyCurve2dMaker maker;
+    maker.set_start({0, 0}).line_along(50).arc_along(20, pi).line_along(50).close();
+    Group group;
+    group.attr("id", "<&group>");
+    group.append(Path::create(maker.get())).attr("stroke", "black").attr("fill", "none");
+    group.append(Text::create("x < y && y > \"z\" 'q'", {5, 5}, {1, 1})).attr("font-family", "A&B");
+    group.append(Circle::create({25, 20}, 5)).attr("style", "fill:red;\"");
+
+    const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_test.svg";
+    {
+        std::ofstream out(file);
+        SVGRenderer renderer(out);
+        renderer.setViewBox({-10, -10}, {120, 60});
+        renderer.render_page({&group});
+    }
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" A 20 20 0 0 1 50 40 "), std::string::npos) << text;
+    EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0) << text;
+}
+
+}  // namespace
+}  // namespace qvx::geo::render2d

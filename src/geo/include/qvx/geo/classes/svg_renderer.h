@@ -1,0 +1,47 @@
+#pragma once
+
+// Writes plane drawings as SVG 1.1 Tiny text to a caller's stream.
+//
+// Numbers are written with the stream's own formatting (six significant digits unless the caller changed
+// it), path coordinates rounded to integers. Attribute values and texts are escaped for XML; the lines of an
+// `SVGElement` are written as they stand. Nothing is checked or reported: stream errors stay in the stream's
+// state. Every line ends with the stream's end of line and a flush.
+
+#include <ostream>
+#include <vector>
+
+#include "qvx/geo/classes/bounding_box.h"
+#include "qvx/geo/classes/svg_elements.h"
+
+namespace qvx::geo::render2d {
+
+class SVGRenderer : public RenderContext {
+  public:
+    /// Writes to `out`, which must outlive the renderer.
+    explicit SVGRenderer(std::ostream& out);
+
+    /// Extends the page's view box by the two points; calls accumulate. A view box without width is left out.
+    void setViewBox(Point2d a, Point2d b);
+    /// Writes a whole document of the elements in order.
+    void render_page(const std::vector<const Element*>& elements);
+    /// Writes the element's lines, each ending a line.
+    void render_element(const SVGElement& element);
+
+    void render_group_open(const Group& group) override;
+    void render_group_close(const Group& group) override;
+    void render_text(const Text& text) override;
+    void render_line(const Line& line) override;
+    void render_circle(const Circle& circle) override;
+    void render_path(const Path& path) override;
+    void render_polyline(const PolyLine& polyline) override;
+
+  private:
+    void write_properties(const Element& element);
+    /// The path commands of `curve`'s segments after the first point.
+    void write_segments(const PolyCurve2d& curve);
+
+    std::ostream& m_out;
+    BoundingBox m_view_box;
+};
+
+}  // namespace qvx::geo::render2d
