@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Calls the geometry library's C face from Python through ctypes, with no C++ in between: an axis built by
-the axis builder in the work database is evaluated through the bridge entries of the flat functions.
+the axis builder in the work database is evaluated through the bridge entries of the flat functions, and a
+straight turned about the z axis becomes an area of rotation.
 
 Usage: flat_interface_test.py <libqvx_geo>
-The expected values are closed forms: a quarter circle of radius 1 about the origin in the x-y plane.
+The expected values are closed forms: a quarter circle of radius 1 about the origin in the x-y plane, and a
+cylinder of radius 2 and height 5 (its parameter area 5 times the circumference, 20 pi).
 """
 
 import ctypes
@@ -127,6 +129,38 @@ class BridgeEntries(unittest.TestCase):
         self.assertLess(code, 128)
         self.assertAlmostEqual(station.value, math.pi / 4, places=6)
         self.assertAlmostEqual(distance.value, 2 * math.sqrt(2) - 1, places=6)
+
+
+# Words of the 60-word area definition record that the rotation builder reads and completes.
+AREA_WORDS = 60
+AREA_TYPE, AREA_LINE, AREA_AXIS, AREA_PARAMETER_AREA, AREA_V_START, AREA_V_END, AREA_REFERENCE_RADIUS = (
+    1, 2, 9, 21, 24, 25, 34)
+ROTATION = 11
+STRAIGHT_LINE = 1000010
+
+
+class AreaBuilder(unittest.TestCase):
+    def test_turns_a_straight_into_a_cylinder(self):
+        values = [0] * 17
+        values[3:6] = [2, 0, 0]
+        values[6:9] = [2, 0, 5]
+        status = ctypes.c_int(-1)
+        GEO.QDB_GEO_GAXB8(ints(0), ints(AXIS_KIND), ints(STRAIGHT_LINE), ints(0), doubles(*values), ints(3),
+                          ctypes.byref(status))
+        self.assertEqual(status.value, 0)
+
+        record = (ctypes.c_int32 * AREA_WORDS)()
+        reals = (ctypes.c_float * AREA_WORDS).from_buffer(record)
+        record[AREA_TYPE] = ROTATION
+        record[AREA_LINE] = STRAIGHT_LINE
+        reals[AREA_AXIS + 2] = 1
+        reals[AREA_V_START] = 0
+        reals[AREA_V_END] = 360
+        status = ctypes.c_int(-1)
+        GEO.QDB_GEO_GARA(ints(0), ints(5), ints(1000007), record, ints(0), ctypes.byref(status))
+        self.assertEqual(status.value, 0)
+        self.assertAlmostEqual(reals[AREA_REFERENCE_RADIUS], 2, places=6)
+        self.assertAlmostEqual(reals[AREA_PARAMETER_AREA], 62.832, places=3)
 
 
 if __name__ == "__main__":
