@@ -265,6 +265,19 @@ TEST_F(BoundaryAreas, JoinsTheEdgesOfALongSideIntoANewLine) {
     EXPECT_NEAR(at.point.y, -1, 1e-5);
 }
 
+TEST_F(BoundaryAreas, TakesASingleLoopOfTheSecondKindAsTheOuterBoundary) {
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    for (q::Record record : boundary(rectangle)) {
+        record[0] = 2;
+        records.push_back(record);
+    }
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> result = stored();
+    EXPECT_EQ(result.front()[9], -1);
+    EXPECT_TRUE(record_of_type(result, 12));
+}
+
 TEST_F(BoundaryAreas, ReportsACurvedAreaWhoseOuterLoopStaysOpen) {
     std::vector<q::Record> records{area_record(), shape_record(1)};
     put_straight(1, {0, 0, 0}, {4, 0, 0});
