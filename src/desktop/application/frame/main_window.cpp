@@ -10,6 +10,7 @@
 #include <qvx/qt/multiplexer.h>
 #include <qvx/qt/progress_bar.h>
 #include <qvx/qt/stacked_widget.h>
+#include <qvx/qt/start_up.h>
 #include <qvx/qt/status_bar.h>
 #include <qvx/qt/task_bar.h>
 #include <qvx/qt/view.h>
@@ -146,11 +147,11 @@ QVX_QT_ProgressBar* QVX_QT_MainWindow::getProgressBar() {
     return impl_->progress_bar;
 }
 
-void QVX_QT_MainWindow::setStartUpWidget(QWidget* startPage) {
+void QVX_QT_MainWindow::setStartUpWidget(QVX_QT_StartUp* startPage) {
     impl_->start_page = startPage;
 }
 
-QWidget* QVX_QT_MainWindow::getStartUp() const {
+QVX_QT_StartUp* QVX_QT_MainWindow::getStartUp() const {
     return impl_->start_page;
 }
 

@@ -12,6 +12,7 @@
 
 class QVX_QT_ProgressBar;
 class QVX_QT_StackedWidget;
+class QVX_QT_StartUp;
 class QVX_QT_TaskBar;
 
 struct QVX_QT_MainWindow::Impl {
@@ -21,7 +22,7 @@ struct QVX_QT_MainWindow::Impl {
     std::unique_ptr<QVX_QT_Collector> collector;
     QPointer<QVX_QT_MdiArea> mdi_area;
     QPointer<QVX_QT_TaskBar> task_bar;
-    QPointer<QWidget> start_page;
+    QPointer<QVX_QT_StartUp> start_page;
     QVX_QT_StackedWidget* main_stack = nullptr;
     QVX_QT_ProgressBar* progress_bar = nullptr;
     std::unique_ptr<QVX_QT_CommandLine> command_line;

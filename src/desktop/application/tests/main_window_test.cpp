@@ -7,6 +7,7 @@
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/progress_bar.h>
 #include <qvx/qt/settings.h>
+#include <qvx/qt/start_up.h>
 #include <qvx/qt/status_bar.h>
 #include <qvx/qt/task_bar.h>
 
@@ -57,8 +58,9 @@ TEST(MainWindow, IsTheApplicationsMainWindowWhileItLives) {
 
 TEST(MainWindow, StacksTheStartPageWithTheDocumentArea) {
     QVX_QT_MainWindow window(nullptr, "stacked");
-    auto* start = new QWidget(&window);
+    auto* start = new QVX_QT_StartUp(&window, "startPage");
     window.setStartUpWidget(start);
+    EXPECT_EQ(window.getStartUp(), start);
     auto* area = new QVX_QT_MdiArea(&window, "mdiArea");
     window.setCentralWidget(area);
     auto* stack = qobject_cast<QStackedWidget*>(window.centralWidget());

@@ -15,6 +15,7 @@ class QVX_QT_MdiArea;
 class QVX_QT_MdiSubWindow;
 class QVX_QT_Multiplexer;
 class QVX_QT_ProgressBar;
+class QVX_QT_StartUp;
 class QVX_QT_StatusBar;
 class QVX_QT_TaskBar;
 
@@ -51,8 +52,8 @@ class QVX_QT_MainWindow : public QMainWindow {
     QVX_QT_ProgressBar* getProgressBar();
 
     /// A start page is set before setCentralWidget, which then stacks the two (see slotActivateStartUp).
-    void setStartUpWidget(QWidget* startPage);
-    QWidget* getStartUp() const;
+    void setStartUpWidget(QVX_QT_StartUp* startPage);
+    QVX_QT_StartUp* getStartUp() const;
     void setCentralWidget(QWidget* widget);
     /// Takes precedence over the name derived from the title.
     void setFileName(const QString& fileName);
