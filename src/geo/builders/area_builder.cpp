@@ -34,8 +34,6 @@ int complete(int slot, tagQDB_AREA& area, int axis_code) {
             return complete_plane_area(area);
         case area_kind::rotation:
             return complete_rotation_area(slot, area, axis_code);
-        case area_kind::sweep:
-            return area_build::failed;
         default:
             return area_build::done;
     }
@@ -46,6 +44,9 @@ int complete(int slot, tagQDB_AREA& area, int axis_code) {
 int QDB_GEO_GARA(int slot, int kwh, int kwl, tagQDB_AREA& area, int axis_code) {
     area.flags = 0;
     reset_box(area);
+    if (area.area_type == area_kind::sweep) {
+        return complete_swept_area(slot, kwh, kwl, area);
+    }
     if (const int status = complete(slot, area, axis_code); status != area_build::done) {
         return status;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -39,12 +40,13 @@ class AreaBuilder : public testing::Test {
     static q::Database& work() { return q::databases().work(); }
 
     /// A straight axis from `start` to `end` as line `line_number`.
-    static void put_straight(Vec3 start, Vec3 end) {
+    static void put_straight(Vec3 start, Vec3 end, int number = line_number) {
         QDB_GEO_FREE_GLN(0);
+        work().erase({3, number});
         std::array<double, axis_input::reals> input{};
         store3(start, input.data() + axis_input::start);
         store3(end, input.data() + axis_input::end);
-        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, line_number, axis_build::straight, input, 3), axis_build::done);
+        ASSERT_EQ(QDB_GEO_GAXB8(0, 3, number, axis_build::straight, input, 3), axis_build::done);
     }
 
     /// Builds through the C export, as other programs call it.
@@ -254,11 +256,131 @@ TEST_F(AreaBuilder, ReportsAMissingLineAndALineOnTheAxis) {
     EXPECT_TRUE(work().records(area_key).empty());
 }
 
-TEST_F(AreaBuilder, LeavesSweepsUnbuilt) {
+tagQDB_AREA sweep(int path, Vec3f direction) {
     tagQDB_AREA area;
     area.area_type = area_kind::sweep;
-    EXPECT_EQ(build(area), area_build::failed);
-    EXPECT_TRUE(work().records(area_key).empty());
+    area.line = line_number;
+    area.path_line = path;
+    store3(direction, area.vector_1);
+    store3(Vec3f{0, 0, 1}, area.vector_3);
+    return area;
+}
+
+/// The stored area's points at the corners of its domain and at its middle.
+std::vector<Vec3> corners_and_middle() {
+    const std::array<int, 3> key{0, area_key.high, area_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    EXPECT_TRUE(item);
+    std::vector<Vec3> points;
+    if (!item) {
+        return points;
+    }
+    const auto& p = item->parameters;
+    for (const auto& [u, v] :
+         {std::pair{p[1], p[3]}, {p[2], p[3]}, {p[1], p[4]}, {p[2], p[4]}, {(p[1] + p[2]) / 2, (p[3] + p[4]) / 2}}) {
+        AreaPoint point;
+        EXPECT_LT(QDB_GEO_GAREA8(item.get(), Options(0), u, v, AreaRequest{}, point), 128);
+        points.push_back(point.point);
+    }
+    return points;
+}
+
+bool has_point(const std::vector<Vec3>& points, const Vec3& wanted) {
+    return std::any_of(points.begin(), points.end(), [&](const Vec3& p) { return length(p - wanted) < 1e-5; });
+}
+
+TEST_F(AreaBuilder, ExtrudesAProfileByTheLengthOfItsDirection) {
+    put_straight({0, 0, 0}, {0, 2, 0});
+    tagQDB_AREA area = sweep(0, {0, 0, 3});
+    ASSERT_EQ(build(area), area_build::done);
+    const std::vector<Vec3> points = corners_and_middle();
+    for (const Vec3& corner : {Vec3{0, 0, 0}, {0, 2, 0}, {0, 0, 3}, {0, 2, 3}, {0, 1, 1.5}}) {
+        EXPECT_TRUE(has_point(points, corner)) << corner.x << " " << corner.y << " " << corner.z;
+    }
+}
+
+TEST_F(AreaBuilder, CarriesAProfileAlongAPath) {
+    // The profile across the path's start, which runs along z: the surface is the profile moved along it.
+    put_straight({0, -1, 0}, {0, 1, 0});
+    put_straight({0, 0, 0}, {0, 0, 10}, line_number + 1);
+    tagQDB_AREA area = sweep(line_number + 1, {});
+    ASSERT_EQ(build(area), area_build::done);
+    const std::vector<Vec3> points = corners_and_middle();
+    for (const Vec3& corner : {Vec3{0, -1, 0}, {0, 1, 0}, {0, -1, 10}, {0, 1, 10}, {0, 0, 5}}) {
+        EXPECT_TRUE(has_point(points, corner)) << corner.x << " " << corner.y << " " << corner.z;
+    }
+}
+
+TEST_F(AreaBuilder, CarriesAProfileAroundACurvedPath) {
+    // A segment across the start of a quarter circle of radius 10 sweeps a band of the cylinder r = 10; the
+    // rows are interpolated between path points within 1 % of its length.
+    put_straight({10, 0, -1}, {10, 0, 1});
+    std::array<double, axis_input::reals> input{};
+    input[axis_input::start] = 10;
+    input[axis_input::end + 1] = 10;
+    input[axis_input::normal + 2] = 1;
+    work().erase({3, line_number + 1});
+    ASSERT_EQ(QDB_GEO_GAXB8(0, 3, line_number + 1, axis_build::arc_about_centre, input, 3), axis_build::done);
+    tagQDB_AREA area = sweep(line_number + 1, {});
+    ASSERT_EQ(build(area), area_build::done);
+    const std::array<int, 3> key{0, area_key.high, area_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    ASSERT_TRUE(item);
+    const auto& p = item->parameters;
+    for (int i = 0; i <= 8; ++i) {
+        for (int j = 0; j <= 2; ++j) {
+            AreaPoint point;
+            ASSERT_LT(QDB_GEO_GAREA8(item.get(), Options(0), p[1] + i * (p[2] - p[1]) / 8, p[3] + j * (p[4] - p[3]) / 2,
+                                     AreaRequest{}, point),
+                      128);
+            EXPECT_NEAR(std::hypot(point.point.x, point.point.y), 10, 0.02);
+            EXPECT_NEAR(std::fabs(point.point.z), j == 1 ? 0 : 1, 1e-4);
+        }
+    }
+}
+
+TEST_F(AreaBuilder, ExtrudesARationalProfileOnItsCircle) {
+    // A quarter circle of radius 2 about the origin in the xy plane: its weights must divide the points.
+    std::array<double, axis_input::reals> input{};
+    input[axis_input::start] = 2;
+    input[axis_input::end + 1] = 2;
+    input[axis_input::normal + 2] = 1;
+    ASSERT_EQ(QDB_GEO_GAXB8(0, 3, line_number, axis_build::arc_about_centre, input, 3), axis_build::done);
+    tagQDB_AREA area = sweep(0, {0, 0, 1});
+    ASSERT_EQ(build(area), area_build::done);
+    const std::array<int, 3> key{0, area_key.high, area_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->type, AreaType::rational_nurbs);
+    const auto& p = item->parameters;
+    for (int i = 0; i <= 4; ++i) {
+        for (int j = 0; j <= 4; ++j) {
+            AreaPoint point;
+            ASSERT_LT(QDB_GEO_GAREA8(item.get(), Options(0), p[1] + i * (p[2] - p[1]) / 4, p[3] + j * (p[4] - p[3]) / 4,
+                                     AreaRequest{}, point),
+                      128);
+            EXPECT_NEAR(std::hypot(point.point.x, point.point.y), 2, 1e-5);
+        }
+    }
+}
+
+TEST_F(AreaBuilder, FailsSweepsWithoutTheirLinesOrOutsideTheSurfaceKeys) {
+    tagQDB_AREA missing = sweep(0, {0, 0, 1});
+    EXPECT_EQ(build(missing), area_build::failed);
+    put_straight({0, 0, 0}, {0, 2, 0});
+    tagQDB_AREA no_direction = sweep(0, {});
+    store3(Vec3f{}, no_direction.vector_3);
+    EXPECT_EQ(build(no_direction), area_build::failed);
+    tagQDB_AREA no_path = sweep(line_number + 5, {});
+    EXPECT_EQ(build(no_path), area_build::failed);
+    // The surface set-up takes the surface keys only.
+    tagQDB_AREA geometric = sweep(0, {0, 0, 1});
+    const int slot = 0;
+    const q::Key key{area_key::geometric, 7};
+    const int axis_code = 0;
+    int status = -1;
+    ::QDB_GEO_GARA(&slot, &key.high, &key.low, &geometric, &axis_code, &status);
+    EXPECT_EQ(status, area_build::failed);
 }
 
 }  // namespace

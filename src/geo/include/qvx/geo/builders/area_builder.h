@@ -2,7 +2,7 @@
 
 // The builder of the analytic areas: completes an area definition record (qvx/geo/builders/
 // area_definition.h) of a plane or an area of rotation and stores it as the head record under the area's
-// key in the database of a data slot.
+// key in the database of a data slot; a swept area as a NURBS surface.
 
 #include "qvx/geo/builders/area_definition.h"
 
@@ -11,7 +11,7 @@ namespace qvx::geo {
 /// Results of `QDB_GEO_GARA`.
 namespace area_build {
 inline constexpr int done = 0;
-inline constexpr int failed = 128;        ///< degenerate geometry, a sweep, or the record could not be stored
+inline constexpr int failed = 128;        ///< degenerate geometry, or the records could not be stored or set up
 inline constexpr int missing_line = 256;  ///< the generating line of an area of rotation does not exist
 }  // namespace area_build
 
@@ -33,7 +33,15 @@ inline constexpr int missing_line = 256;  ///< the generating line of an area of
 ///   width rho, `cone_angle` its slope); any other gets stations and arc lengths at `reference_radius`.
 ///   The frame is the axis, E1 towards the outer end and E2 = axis x E1; the box holds 81 points of the
 ///   area, its maxima widened by 1 % of their size. 256 for a missing line, 128 for a line on the axis.
-/// - A swept area (`area_kind::sweep`) is not built here: 128, nothing written.
+/// - A swept area (`area_kind::sweep`) moves the line `line` (in NURBS form) along the path line `path_line`
+///   between the stations `u_start` and `u_end` (its whole domain for a shorter range), the profile read in
+///   the path's local axes at the first station, or, without a path, extrudes it along `vector_1` (else
+///   `vector_3`) from `u_start` to `u_end` (0 to the vector's length for an empty range). The path is
+///   divided within 1 % of its length; the control points across it interpolate the profile's at those
+///   stations (degree 1, 2 or 3). The raw NURBS records (a head of zeros but for the kind, `vector_3` and the
+///   tail words, the knots, the control points) go under the key of the work database, from which
+///   `QDB_GEO_GARS` (qvx/geo/builders/surface_areas.h) sets the surface up; the key must be of kind 5.
+///   128 for a missing line or direction, a path that cannot be divided, or a failed set-up.
 /// - Any other kind is stored as given apart from `flags` and the box.
 ///
 /// Failures write nothing. Answers an `area_build` result.
