@@ -211,12 +211,12 @@ Vector2d Arc2d::directionAtStart() const { return (startPoint() - m_center).rota
 
 Vector2d Arc2d::directionAtEnd() const { return directionAtStart().rotated(m_end_angle - m_start_angle); }
 
-double Arc2d::nearMiddle(double s) const {
+double Arc2d::nearMiddle(double s, double length) const {
     const double turn = 2 * pi * m_radius;
     if (!(turn > 0)) {
         return s;
     }
-    const double middle = length() / 2;
+    const double middle = length / 2;
     if (s > middle + turn / 2) {
         s -= turn * std::ceil((s - middle - turn / 2) / turn);
     } else if (s < middle - turn / 2) {
@@ -227,7 +227,8 @@ double Arc2d::nearMiddle(double s) const {
 
 bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     if (mode == STANDARD) {
-        s = std::clamp(nearMiddle(s), 0.0, length());
+        const double l = length();
+        s = std::clamp(nearMiddle(s, l), 0.0, l);
     }
     if (!(m_radius > 0)) {
         p = m_center;
@@ -235,8 +236,11 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
         return true;
     }
     const double sigma = sense();
-    p = m_center + (startPoint() - m_center).rotated(sigma * s / m_radius);
-    t = (p - m_center).rotated(sigma * pi / 2);
+    const double angle = m_start_angle + sigma * s / m_radius;
+    const double c = std::cos(angle);
+    const double n = std::sin(angle);
+    p = m_center + Vector2d(c, n) * m_radius;
+    t = Vector2d(-n, c) * (sigma * m_radius);
     return true;
 }
 
@@ -252,7 +256,7 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     if (mode != STANDARD) {
         return true;
     }
-    s = nearMiddle(s);
+    s = nearMiddle(s, length());
     if (s < 0) {
         s = 0;
         distance = q.distanceTo(startPoint());

@@ -3,7 +3,6 @@
 #include "qvx/geo/classes/poly_curve2d.h"
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 
 namespace qvx::geo {
@@ -20,9 +19,12 @@ constexpr double closed_gap = 1e-10;
 
 }  // namespace
 
+// Plain vectors: prepending is rare, while every evaluation bisects the stations.
 struct PolyCurve2d::Impl {
-    std::deque<std::unique_ptr<Curve2d>> segments;
-    std::deque<double> stations{0.0};
+    std::vector<std::unique_ptr<Curve2d>> segments;
+    std::vector<double> stations{0.0};
+    /// The start of each segment's domain, which no operation changes.
+    std::vector<double> domain_starts;
 };
 
 PolyCurve2d::PolyCurve2d() : m_impl(std::make_unique<Impl>()) {}
@@ -35,7 +37,9 @@ void PolyCurve2d::push_back(std::unique_ptr<Curve2d> c) {
     if (!c) {
         return;
     }
-    m_impl->stations.push_back(m_impl->stations.back() + c->domain().length());
+    const Interval domain = c->domain();
+    m_impl->stations.push_back(m_impl->stations.back() + domain.length());
+    m_impl->domain_starts.push_back(domain.start());
     m_impl->segments.push_back(std::move(c));
 }
 
@@ -43,12 +47,15 @@ void PolyCurve2d::push_front(std::unique_ptr<Curve2d> c) {
     if (!c) {
         return;
     }
-    m_impl->stations.push_front(m_impl->stations.front() - c->domain().length());
-    m_impl->segments.push_front(std::move(c));
+    const Interval domain = c->domain();
+    m_impl->stations.insert(m_impl->stations.begin(), m_impl->stations.front() - domain.length());
+    m_impl->domain_starts.insert(m_impl->domain_starts.begin(), domain.start());
+    m_impl->segments.insert(m_impl->segments.begin(), std::move(c));
 }
 
 void PolyCurve2d::clear() {
     m_impl->segments.clear();
+    m_impl->domain_starts.clear();
     m_impl->stations.assign(1, 0.0);
 }
 
@@ -89,7 +96,7 @@ std::size_t PolyCurve2d::segmentAt(double s) const {
 }
 
 double PolyCurve2d::chainParameter(std::size_t i, double t) const {
-    return t - m_impl->segments[i]->domain().start() + m_impl->stations[i];
+    return t - m_impl->domain_starts[i] + m_impl->stations[i];
 }
 
 bool PolyCurve2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
@@ -99,8 +106,7 @@ bool PolyCurve2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) c
         return false;
     }
     const std::size_t i = segmentAt(s);
-    const Curve2d& segment = *m_impl->segments[i];
-    return segment.eval(s - m_impl->stations[i] + segment.domain().start(), p, t, mode);
+    return m_impl->segments[i]->eval(s - m_impl->stations[i] + m_impl->domain_starts[i], p, t, mode);
 }
 
 bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {

@@ -165,8 +165,8 @@ class Arc2d : public Curve2d {
     double sense() const;
     /// The point at `angle` on the circle.
     Point2d pointAt(double angle) const;
-    /// `s` taken round the circle to within half a turn of the domain's middle.
-    double nearMiddle(double s) const;
+    /// `s` taken round the circle to within half a turn of the middle of the domain [0, `length`].
+    double nearMiddle(double s, double length) const;
 
     double m_radius = 0;
     double m_start_angle = 0;

@@ -1,0 +1,157 @@
+// A plane chain of 1,000 lines and arcs evaluated at 10,000 parameters, in order and scrambled, against a plain
+// loop doing the same work: a sorted lookup in an array of stations and the closed form of the segment found
+// (a line's A + u (B - A), an arc's C + r (cos a, sin a)). A lookup that walks the segments
+// would make the ratio grow with the chain; a chain ten times as long is measured as well to show it does not.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "qvx/bench/side_by_side.h"
+#include "qvx/geo/classes/poly_curve2d.h"
+
+namespace {
+
+using namespace qvx::geo;
+
+constexpr int parameters = 10000;
+/// The chain's segments are objects of their own behind a virtual call that also takes the parameter round an
+/// arc's circle and clamps it; the plain loop's closed forms are inline. In order that is most of the time.
+constexpr double limit = 2.0;
+/// Scrambled parameters reach the segments at random, which costs both sides cache misses.
+constexpr double scrambled_limit = 1.6;
+
+/// Lines of length 5 and quarter arcs of radius 4, left and right in turn.
+std::unique_ptr<PolyCurve2d> make_chain(int segments) {
+    PolyCurve2dMaker maker;
+    maker.set_start({0, 0});
+    for (int k = 0; k < segments; ++k) {
+        if (k % 2 == 0) {
+            maker.line_along(5);
+        } else {
+            maker.arc_along(k % 4 == 1 ? 4 : -4, std::numbers::pi / 2);
+        }
+    }
+    return maker.get();
+}
+
+/// The chain as plain data: per segment its start station and either a line or an arc.
+struct Plain {
+    struct Segment {
+        bool arc = false;
+        Point2d a;  ///< line start, or arc centre
+        Vector2d b;  ///< line direction per unit parameter
+        double a0 = 0;  ///< arc start angle
+        double r = 0;
+        double sigma = 1;
+        double length = 0;
+    };
+    std::vector<double> starts;
+    std::vector<Segment> segments;
+};
+
+Plain plain_of(const PolyCurve2d& chain) {
+    Plain made;
+    double station = chain.domain().start();
+    for (int i = 0; i < chain.nCurves(); ++i) {
+        const Curve2d& c = *chain.curve(i);
+        Plain::Segment s;
+        s.length = c.length();
+        if (const auto* arc = dynamic_cast<const Arc2d*>(&c)) {
+            s.arc = true;
+            s.a = arc->center();
+            s.a0 = arc->start_angle();
+            s.r = arc->radius();
+            s.sigma = arc->end_angle() < arc->start_angle() ? -1 : 1;
+        } else {
+            s.a = c.startPoint();
+            s.b = (c.endPoint() - c.startPoint()) / s.length;
+        }
+        made.starts.push_back(station);
+        made.segments.push_back(s);
+        station += s.length;
+    }
+    return made;
+}
+
+double parameter(double length, int k, bool scrambled) {
+    const int index = scrambled ? static_cast<int>((k * 7919LL) % parameters) : k;
+    return length * (index + 0.5) / parameters;
+}
+
+double eval_chain(const PolyCurve2d& chain, bool scrambled) {
+    const double length = chain.domain().length();
+    double sum = 0;
+    Point2d p;
+    Vector2d t;
+    for (int k = 0; k < parameters; ++k) {
+        chain.eval(parameter(length, k, scrambled), p, t);
+        sum += p.x() + p.y() + t.x() + t.y();
+    }
+    return sum;
+}
+
+double eval_plain(const Plain& plain, double length, bool scrambled) {
+    double sum = 0;
+    for (int k = 0; k < parameters; ++k) {
+        const double s = parameter(length, k, scrambled);
+        const auto above = std::upper_bound(plain.starts.begin() + 1, plain.starts.end(), s + 1e-10);
+        const auto i = static_cast<std::size_t>(above - plain.starts.begin() - 1);
+        const Plain::Segment& seg = plain.segments[i];
+        const double local = std::clamp(s - plain.starts[i], 0.0, seg.length);
+        if (seg.arc) {
+            const double angle = seg.a0 + seg.sigma * local / seg.r;
+            const double c = std::cos(angle);
+            const double n = std::sin(angle);
+            sum += seg.a.x() + seg.r * c + seg.a.y() + seg.r * n + seg.sigma * seg.r * (c - n);
+        } else {
+            const Point2d p = seg.a + seg.b * local;
+            sum += p.x() + p.y() + seg.b.x() + seg.b.y();
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+int main() {
+    const auto chain = make_chain(1000);
+    const auto long_chain = make_chain(10000);
+    const Plain plain = plain_of(*chain);
+    const Plain long_plain = plain_of(*long_chain);
+    const double length = chain->domain().length();
+    const double long_length = long_chain->domain().length();
+
+    for (const bool scrambled : {false, true}) {
+        const double by_class = eval_chain(*chain, scrambled);
+        const double by_loop = eval_plain(plain, length, scrambled);
+        if (std::fabs(by_class - by_loop) > 1e-9 * std::fabs(by_loop)) {
+            std::fprintf(stderr, "the evaluations differ: %.12g through the chain, %.12g by the plain loop\n",
+                         by_class, by_loop);
+            return 1;
+        }
+    }
+
+    volatile double sink = 0;
+    bool within = true;
+    within &= qvx::bench::report(
+        qvx::bench::compare("eval of a plane chain of 1,000 lines and arcs at 10,000 parameters, against a "
+                            "sorted lookup and the segments' closed forms",
+                            [&] { sink = sink + eval_chain(*chain, false); },
+                            [&] { sink = sink + eval_plain(plain, length, false); }),
+        {.at_most = limit});
+    within &= qvx::bench::report(
+        qvx::bench::compare("the same at the 10,000 parameters in scrambled order",
+                            [&] { sink = sink + eval_chain(*chain, true); },
+                            [&] { sink = sink + eval_plain(plain, length, true); }),
+        {.at_most = scrambled_limit});
+    within &= qvx::bench::report(
+        qvx::bench::compare("the same on a chain of 10,000 segments, scrambled",
+                            [&] { sink = sink + eval_chain(*long_chain, true); },
+                            [&] { sink = sink + eval_plain(long_plain, long_length, true); }),
+        {.at_most = scrambled_limit});
+    return within ? 0 : 1;
+}
