@@ -339,21 +339,37 @@ void QVX_QT_MainWindow::slotFileSaveAll() {
     updateGUI();
 }
 
+namespace {
+
+// Closes the documents, the active one first; false when one refuses, which keeps the main window open.
+bool close_documents(QVX_QT_MdiArea& area) {
+    while (auto* sub = qobject_cast<QVX_QT_MdiSubWindow*>(area.currentSubWindow())) {
+        if (sub->getDocument() != nullptr && !sub->getDocument()->canCloseFrame()) {
+            return false;
+        }
+        if (!sub->close()) {
+            break;  // it refused after all; the rest are closed below
+        }
+    }
+    // Those never active, or left when none is: one that refuses here would otherwise go with the window.
+    bool all_closed = true;
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        all_closed = window->close() && all_closed;
+    }
+    return all_closed;
+}
+
+}  // namespace
+
 void QVX_QT_MainWindow::closeEvent(QCloseEvent* event) {
     if (QVX_QT_MdiArea* area = getMdiArea()) {
         qvx::qt::frame::set_main_window_closing(true);
-        while (auto* sub = qobject_cast<QVX_QT_MdiSubWindow*>(area->currentSubWindow())) {
-            if (sub->getDocument() != nullptr && !sub->getDocument()->canCloseFrame()) {
-                qvx::qt::frame::set_main_window_closing(false);
-                event->ignore();
-                return;
-            }
-            if (!sub->close()) {
-                break;  // it refused after all; the rest are closed below
-            }
-        }
-        area->closeAllSubWindows();
+        const bool closed = close_documents(*area);
         qvx::qt::frame::set_main_window_closing(false);
+        if (!closed) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

@@ -214,6 +214,21 @@ TEST(MainWindow, StopsClosingAtADocumentThatRefuses) {
     EXPECT_TRUE(window.close());
 }
 
+TEST(MainWindow, StaysOpenForARefusingDocumentThatIsNotActive) {
+    TestMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const qvx::testing::Opened kept = open_document(window, 1, "<kept>");
+    open_document(window, 1, "<closed>");
+    kept.document->may_close = false;
+    window.area->setActiveSubWindow(nullptr);  // none active: all are closed in one go
+    EXPECT_FALSE(window.close()) << "the window closed over a document that refused";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.area->subWindowList().size(), 1);
+    kept.document->may_close = true;
+    EXPECT_TRUE(window.close());
+}
+
 TEST(MainWindow, SavesEveryDocument) {
     TestMainWindow window;
     window.show();
