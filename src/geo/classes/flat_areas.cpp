@@ -1,5 +1,5 @@
-// The flat functions of areas: queries, the evaluation at parameters or at the centre, boundaries, shells
-// and feet.
+// The flat functions of areas: queries, the evaluation at parameters or at the centre, boundaries, shells,
+// feet, the projection of lines and the thickness.
 
 #include "classes/flat_entries.h"
 #include "classes/flat_support.h"
@@ -85,4 +85,16 @@ int qvx_geo_garlot(int item[3], int mode, float point[3], float& u, float& v, fl
 
 int qvx_geo_garlot(int item[3], int mode, double point[3], double& u, double& v, double& distance) {
     return X_QDB_GEO_GARLOT_8(item, &mode, point, &u, &v, &distance);
+}
+
+int qvx_geo_garpro(int area_item[3], int line_item[3], int mode, int results[]) {
+    return X_QDB_GEO_GARPRO_4(area_item, line_item, &mode, results, nullptr, nullptr);
+}
+
+int qvx_geo_garpro(int area_item[3], int line_item[3], int mode, int results[], float start[2], float& value) {
+    return X_QDB_GEO_GARPRO_4(area_item, line_item, &mode, results, start, &value);
+}
+
+void qvx_geo_garthick(int item[3], float values[], float& thickness) {
+    QVX_FLIB_GARTHICK(&item[2], values, &thickness);
 }

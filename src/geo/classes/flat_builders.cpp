@@ -87,9 +87,21 @@ int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status) {
     return status;
 }
 
+int qvx_geo_gara(int slot, int kwh, int kwl, tagQDB_AREA area, int axis_code) {
+    int status = 0;
+    QDB_GEO_GARA(&slot, &kwh, &kwl, &area, &axis_code, &status);
+    return status;
+}
+
 int qvx_geo_garb(int a, int b, int c, int d) {
     int status = 0;
     QDB_GEO_GARB(&a, &b, &c, &d, &status);
+    return status;
+}
+
+int qvx_geo_garc(int a, int b, int c, int d) {
+    int status = 0;
+    QDB_GEO_GARC(&a, &b, &c, &d, &status);
     return status;
 }
 

@@ -3,7 +3,9 @@
 // The exported entries that the flat functions forward to, every argument by address.
 
 #include "qvx/geo/builders/alignment_records.h"
+#include "qvx/geo/builders/area_definition.h"
 
+using qvx::geo::tagQDB_AREA;
 using qvx::geo::tagQDB_AXIS_ATB;
 using qvx::geo::tagQDB_GAXD_ATB;
 
@@ -109,4 +111,10 @@ void QDB_GEO_GAXC(const int* slot, const int* kwh, const int* kwl, const int* op
                   const int* axis_code, int* status) noexcept;
 void QDB_GEO_GARB(const int* slot, const int* key_kind, const int* number, const int* axis_code, int* status) noexcept;
 void QDB_GEO_GARS(const int* slot, const int* key_kind, const int* number, const int* unused, int* status) noexcept;
+void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, tagQDB_AREA* area, const int* axis_code,
+                  int* status) noexcept;
+void QDB_GEO_GARC(const int* slot, const int* kwh, const int* kwl, const int* axis_code, int* status) noexcept;
+void QVX_FLIB_GARTHICK(const int* number, const float* point, float* thickness) noexcept;
+int X_QDB_GEO_GARPRO_4(const int* area, const int* line, const int* mode, const int* target, const float* offset,
+                       const float* extension) noexcept;
 }

@@ -2,6 +2,7 @@
 
 #include "exports/forward.h"
 #include "qvx/geo/builders/area_builder.h"
+#include "qvx/geo/builders/area_thickness.h"
 #include "qvx/geo/builders/boundary_areas.h"
 #include "qvx/geo/builders/coons_area_setup.h"
 #include "qvx/geo/builders/surface_areas.h"
@@ -28,4 +29,13 @@ QVX_GEO_API void QDB_GEO_GARB(const int* slot, const int* key_kind, const int* n
 QVX_GEO_API void QDB_GEO_GARC(const int* slot, const int* kwh, const int* kwl, const int* axis_code,
                               int* status) noexcept {
     *status = guarded([&] { return qvx::geo::QDB_GEO_GARC(*slot, *kwh, *kwl, *axis_code); });
+}
+
+/// THICKNESS: the thickness of area NUMBER at POINT (three reals); 0 when the fit cannot be had.
+QVX_GEO_API void QVX_FLIB_GARTHICK(const int* number, const float* point, float* thickness) noexcept {
+    try {
+        *thickness = qvx::geo::QVX_FLIB_GARTHICK(*number, load3(point));
+    } catch (...) {
+        *thickness = 0;
+    }
 }

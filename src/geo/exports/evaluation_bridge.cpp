@@ -307,6 +307,12 @@ QVX_GEO_API int X_QDB_GEO_GARLOT_8(const int* item, const int* mode, const doubl
     return QDB_GEO_2_mp_QDB_GEO_GARLOT7(item, &item_entries, mode, point, u, v, distance);
 }
 
+/// Projects line LINE onto area AREA as the line TARGET names; OFFSET (two reals) and EXTENSION may be null.
+QVX_GEO_API int X_QDB_GEO_GARPRO_4(const int* area, const int* line, const int* mode, const int* target,
+                                   const float* offset, const float* extension) noexcept {
+    return QDB_GEO_2_mp_QDB_GEO_GARPRO1(area, &item_entries, line, &item_entries, mode, target, offset, extension);
+}
+
 /// GRID: the points, COUNT_U x COUNT_V of them (the room in, the counts given out).
 QVX_GEO_API int QDB_GEOG_GET_GAR_PGRID(const int* item, const int* mode, float* grid, int* count_u,
                                        int* count_v) noexcept {

@@ -76,6 +76,9 @@ int QDB_GEO_2_mp_QDB_GEO_GARLOT1(const int* descriptor, const int* length, const
                                  float* u, float* v, float* distance) noexcept;
 int QDB_GEO_2_mp_QDB_GEO_GARLOT7(const int* descriptor, const int* length, const int* options, const double* point,
                                  double* u, double* v, double* distance) noexcept;
+int QDB_GEO_2_mp_QDB_GEO_GARPRO1(const int* area, const int* area_length, const int* line, const int* line_length,
+                                 const int* options, const int* target, const float* offset,
+                                 const float* extension) noexcept;
 int QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(const int* descriptor, const int* length, const int* option, float* points,
                                         const int* extent_u, const int* extent_v, int* nu, int* nv) noexcept;
 int QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(const int* descriptor, const int* length, const int* options, int* degree_u,

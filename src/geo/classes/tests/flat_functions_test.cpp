@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/testkit/record_builder.h"
@@ -146,6 +147,45 @@ TEST_F(FlatFunctions, ConvertRecordLengthsInBytes) {
     qvx_geo_data_convert(30, record, 10, length);
     EXPECT_EQ(length, 12);
     EXPECT_EQ(record[0], 7);
+}
+
+TEST_F(FlatFunctions, BuildAnAreaFromACopyOfTheCallersRecord) {
+    // The straight x = 2 from z 0 to 5 turned a whole turn about z: a cylinder of radius 2, parameter area
+    // 5 times its circumference.
+    float points[6][3] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    int status = -1;
+    ASSERT_EQ(qvx_geo_gaxb(0, 3, 1000003, 0, points, 3, status), 0);
+    tagQDB_AREA area;
+    area.area_type = qvx::geo::area_kind::rotation;
+    area.line = 1000003;
+    area.vector_1[2] = 1;
+    area.v_end = 360;
+    ASSERT_EQ(qvx_geo_gara(0, 5, 1000007, area, 0), 0);
+    EXPECT_EQ(area.reference_radius, 0);
+    EXPECT_EQ(area.v_end, 360);
+    const auto stored = qvx::geo::records::layout_of<tagQDB_AREA>(qvx::q::databases().work().records({5, 1000007}).at(0));
+    EXPECT_FLOAT_EQ(stored.reference_radius, 2);
+    EXPECT_NEAR(stored.parameter_area, 20 * std::numbers::pi, 1e-3);
+}
+
+TEST_F(FlatFunctions, GiveTheThicknessOfTheAreaTheThirdEntryNames) {
+    // A plane area whose main record gives the uniform thickness 0.3 (in the word of e1's x).
+    qvx::geo::records::AreaMainRecord main{};
+    main.identifier = 10;
+    main.axes[0] = 0.3F;
+    main.axes[4] = 1;
+    main.axes[8] = 1;
+    main.parameters[2] = 100;
+    main.parameters[4] = 100;
+    qvx::q::databases().work().replace({32, 4}, std::vector<Record>{qvx::geo::records::record_of(main)});
+    int area[3] = {7, 99, 4};
+    float point[3] = {10, 20, 0};
+    float thickness = -1;
+    qvx_geo_garthick(area, point, thickness);
+    EXPECT_FLOAT_EQ(thickness, 0.3F);
+    area[2] = 5;
+    qvx_geo_garthick(area, point, thickness);
+    EXPECT_EQ(thickness, 0);
 }
 
 TEST_F(FlatFunctions, ExposeTheAxisVariableEvaluationToC) {

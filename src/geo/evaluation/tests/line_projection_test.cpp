@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "area_meeting_fixture.h"
+#include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -86,6 +87,28 @@ TEST_F(LineProjection, MovesTheLineByItsOffsetAndLengthensItsEnds) {
     // The single-precision member always lengthens, here by 0: the coinciding points count once.
     ASSERT_EQ(QDB_GEO_GARPRO2(area.get(), slot().lines.find_raw(11), Options(), target), 0);
     EXPECT_NEAR(stored()->smax, 6, 1e-9);
+}
+
+TEST_F(LineProjection, ProjectsTheItemsDescriptorsNameThroughTheFlatFunction) {
+    const auto area = plane(1, {0, 10, 0, 5});
+    add_straight(11, {2, 2, 1}, {8, 2, 1});
+    int area_item[3] = {0, record_kind::structural_area, 1};
+    int line_item[3] = {0, line_kind::structural, 11};
+    int results[3] = {target[0], target[1], target[2]};
+    ASSERT_EQ(qvx_geo_garpro(area_item, line_item, 0, results), 0);
+    LineHandle line = stored();
+    EXPECT_NEAR(line->smax - line->smin, 6, 1e-6);
+    expect_near(point_of(*line, line->smin), {2, 2, 0}, 1e-6);
+    // Moved sideways by 1 and lengthened by 1 at both ends.
+    float offset[2] = {0, 1};
+    float extension = -1;
+    ASSERT_EQ(qvx_geo_garpro(area_item, line_item, 0, results, offset, extension), 0);
+    line = stored();
+    EXPECT_NEAR(line->smax - line->smin, 8, 1e-6);
+    expect_near(point_of(*line, line->smin), {1, 3, 0}, 1e-6);
+    expect_near(point_of(*line, line->smax), {9, 3, 0}, 1e-6);
+    line_item[2] = 12;
+    EXPECT_EQ(qvx_geo_garpro(area_item, line_item, 0, results), 128);
 }
 
 TEST_F(LineProjection, LaysALineOntoACylinder) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "qvx/geo/builders/alignment_records.h"
+#include "qvx/geo/builders/area_definition.h"
 
 /// A line's type code: 0 straight, 1 arcs, 2 alignment, 3 spline, 4 segments, 5 to 7 NURBS; -1 none.
 enum QVX_GEO_GLN_TYPE_ENUM : std::int32_t {
@@ -58,6 +59,7 @@ static_assert(sizeof(tagQDB_AXIS_PRP) == 144);
 using qvx::geo::atb_dpoints;
 using qvx::geo::atb_gpoints;
 using qvx::geo::p_struct;
+using qvx::geo::tagQDB_AREA;
 using qvx::geo::tagQDB_AXIS_ATB;
 using qvx::geo::tagQDB_GAXD_ATB;
 
@@ -183,6 +185,13 @@ int qvx_geo_garshell(int item[3], int mode, float tolerance, int integers[], int
                      int point_count, int& count1, int& count2);
 int qvx_geo_garlot(int item[3], int mode, float point[3], float& u, float& v, float& distance);
 int qvx_geo_garlot(int item[3], int mode, double point[3], double& u, double& v, double& distance);
+/// Projects the line `line_item` onto the area `area_item` as the line `results` names (slot, list, number;
+/// option 0 gives it the stations 0 to its length); `start` the offset along and across, `value` the
+/// lengthening of both ends. 0, or 128 when nothing was written.
+int qvx_geo_garpro(int area_item[3], int line_item[3], int mode, int results[]);
+int qvx_geo_garpro(int area_item[3], int line_item[3], int mode, int results[], float start[2], float& value);
+/// The thickness of area `item[2]` at the point `values` (three reals).
+void qvx_geo_garthick(int item[3], float values[], float& thickness);
 
 // Frames
 
@@ -219,9 +228,15 @@ int qvx_geo_gaxp(int a, int b, int c, int d, int e, int& status);
 /// A spline, local interpolation or NURBS line from the point records under (slot `a`, kwh `b`, kwl `c`)
 /// with options `d`, kind `e` and axis code `f`. Returns the status it writes.
 int qvx_geo_gaxc(int a, int b, int c, int d, int e, int f, int& status);
+/// Completes the definition record `area` (a copy; the caller's stays as it is) and stores it under (kwh,
+/// kwl) of `slot`'s database; `axis_code` the default axis. Returns the builder's status.
+int qvx_geo_gara(int slot, int kwh, int kwl, tagQDB_AREA area, int axis_code);
 /// The plane or patch of the boundary area (slot `a`, kind `b`, number `c`) with axis code `d`. Returns the
 /// status.
 int qvx_geo_garb(int a, int b, int c, int d);
+/// The Coons patch over the boundary lines of the area under (slot `a`, kwh `b`, kwl `c`) with axis code
+/// `d`. Returns the status.
+int qvx_geo_garc(int a, int b, int c, int d);
 /// The NURBS surface of area `c` from the raw records under (kind `b`, `c`) of database 0, written into slot
 /// `a`; `d` is not read. Returns the status.
 int qvx_geo_gars(int a, int b, int c, int d);
