@@ -14,6 +14,7 @@
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 
 extern "C" {
@@ -137,6 +138,17 @@ TEST_F(AreaBuilder, RefusesPlanesWithoutTwoDirectionsAndWritesNothing) {
         EXPECT_EQ(build(area), area_build::failed);
         EXPECT_TRUE(work().records(area_key).empty());
     }
+}
+
+TEST_F(AreaBuilder, ReportsAFailedStoreAndKeepsTheRecords) {
+    const std::vector<q::Record> given{q::Record(60, 0x20202020)};
+    work().replace(area_key, given);
+    tagQDB_AREA area = plane({2, 0, 0}, {0, 3, 0}, {});
+    {
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 0});
+        EXPECT_EQ(build(area), area_build::failed);
+    }
+    EXPECT_EQ(work().records(area_key), given);
 }
 
 TEST_F(AreaBuilder, ReplacesOnlyTheFirstRecordAndKeepsOtherKinds) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "qvx/geo/evaluation/module_state.h"
@@ -12,6 +15,7 @@
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "test_files.h"
 
 namespace qvx::geo {
 namespace {
@@ -59,7 +63,7 @@ q::Record boundary(int kind, int start, int end, float thickness) {
     return record;
 }
 
-class AreaThickness : public testing::Test {
+class AreaThickness : public ::testing::Test {
   protected:
     void SetUp() override { QDB_GEO_DATA_INIT(0); }
     static void put(std::vector<q::Record> records) { q::databases().work().replace(area_key, records); }
@@ -160,6 +164,21 @@ TEST_F(AreaThickness, KeepsTheFitUntilTheSlotIsInitialisedOrReleased) {
     EXPECT_FLOAT_EQ(QVX_FLIB_GARTHICK(area + 1, {}), 0.7F);
     put({plane_record(0.6F)});
     EXPECT_FLOAT_EQ(at(0, 0), 0.6F);
+}
+
+TEST_F(AreaThickness, FitsTheSameAreaOfAnotherDatabaseAnew) {
+    const std::filesystem::path folder = qvx::testing::fresh_folder("area_thickness");
+    std::vector<int> slots;
+    for (const float thickness : {0.8F, 0.9F}) {
+        const auto opened = q::databases().open(folder / (std::to_string(thickness) + ".qdb"), q::Access::read_write);
+        ASSERT_TRUE(std::holds_alternative<int>(opened));
+        slots.push_back(std::get<int>(opened));
+        q::databases().find(slots.back())->replace(area_key, std::vector<q::Record>{plane_record(thickness)});
+    }
+    for (const auto& [slot, thickness] : {std::pair{slots[0], 0.8F}, {slots[1], 0.9F}, {slots[0], 0.8F}}) {
+        ASSERT_TRUE(q::databases().use(slot));
+        EXPECT_FLOAT_EQ(at(0, 0), thickness);
+    }
 }
 
 TEST_F(AreaThickness, GivesZeroWithoutRecords) {

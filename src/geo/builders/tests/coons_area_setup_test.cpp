@@ -14,6 +14,7 @@
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 
 extern "C" {
@@ -189,6 +190,17 @@ TEST_F(CoonsSetup, ReportsAnOpenLoopAndAMissingCoonsRecordAndRewritesNothing) {
     work().replace(long_key, without);
     EXPECT_EQ(set_up(long_key), coons_setup::failed);
     EXPECT_EQ(work().records(long_key), without);
+}
+
+TEST_F(CoonsSetup, ReportsAFailedRewriteAndKeepsTheRecords) {
+    put_rectangle(4, 2);
+    const std::vector<q::Record> given{long_definition(4, {0, 0, 1}), coons_record(1, rectangle_loop)};
+    work().replace(long_key, given);
+    {
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 0});
+        EXPECT_EQ(set_up(long_key), coons_setup::failed);
+    }
+    EXPECT_EQ(work().records(long_key), given);
 }
 
 TEST_F(CoonsSetup, WarnsOfUnequalSidesAndSkewedCorners) {
