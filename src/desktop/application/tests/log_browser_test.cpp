@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 
 #include "active_window.h"
+#include "link_catcher.h"
 #include "screenshots.h"
 
 namespace {
@@ -151,24 +152,9 @@ TEST(LogBrowser, CopiesTheLogAsPlainTextOrFormatted) {
     EXPECT_FALSE(browser_of(browser).textCursor().hasSelection());
 }
 
-}  // namespace
-
-// Takes the links that the desktop would open.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-
-  public:
-    QList<QUrl> opened;
-
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-namespace {
-
 TEST(LogBrowser, OpensLinksOnTheDesktopAndStaysOnTheLog) {
     LogFolder folder;
-    LinkCatcher catcher;
+    qvx::testing::LinkCatcher catcher;
     QDesktopServices::setUrlHandler("qvxtest", &catcher, "open");
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     QVX_QT_LogBrowser browser(nullptr, "Run1", folder.path());
@@ -210,4 +196,3 @@ TEST(LogBrowser, GoesWhenTheUserClosesIt) {
 
 }  // namespace
 
-#include "log_browser_test.moc"

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "frame_fixture.h"
+#include "link_catcher.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ class ProjectWindow : public qvx::testing::TestMainWindow {
   public slots:
     void slotProjectNew() { ++created; }
     void slotProjectOpen() { ++asked_to_open; }
-};
-
-// Takes the links that the desktop would open.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-
-  public:
-    QList<QUrl> opened;
-
-  public slots:
-    void open(const QUrl& url) { opened << url; }
 };
 
 QToolButton* button_of(QWidget& page, const QString& text) {
@@ -136,7 +126,7 @@ TEST_F(StartUpFixture, HandsNewAndOpenToTheProgramsWindow) {
 }
 
 TEST_F(StartUpFixture, OpensTheManualsBesideTheProgram) {
-    LinkCatcher catcher;
+    qvx::testing::LinkCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     QVX_QT_StartUp page(nullptr, "start");
     page.show();
@@ -159,7 +149,7 @@ TEST_F(StartUpFixture, UnderlinesTheWebAddressUnderTheMouse) {
     QCoreApplication::sendEvent(&label, &leave);
     EXPECT_FALSE(label.font().underline());
     EXPECT_EQ(label.foregroundRole(), role);
-    LinkCatcher catcher;
+    qvx::testing::LinkCatcher catcher;
     QDesktopServices::setUrlHandler("http", &catcher, "open");
     label.show();
     QTest::mouseClick(&label, Qt::LeftButton);

@@ -5,16 +5,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QDockWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "active_window.h"
 #include "frame_fixture.h"
+#include "link_catcher.h"
 #include "modal_watcher.h"
 
 using qvx::testing::open_document;
@@ -172,6 +177,27 @@ TEST_F(TaskBarFixture, OffersTheCloseEntriesThatTheButtonCountAllows) {
               base + QStringList({"Close all", "Close all but this", "Close all left", "Close all right", "Close"}));
     context_menu(*task_buttons(bar())[0], "Copy Path");
     EXPECT_EQ(QApplication::clipboard()->text(), "/tmp/doc0.beam");
+}
+
+TEST_F(TaskBarFixture, OpensTheFolderOfAnExistingFileOnTheDesktop) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("hall roof.beam");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QWidget present;
+    QWidget missing;
+    bar().addTaskButton(&present, path);
+    bar().addTaskButton(&missing, folder.filePath("gone.beam"));
+    qvx::testing::LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    const QList<QToolButton*> buttons = task_buttons(bar());
+    context_menu(*buttons[0], "Explorer");
+    context_menu(*buttons[1], "Explorer");
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.opened.size(), 1) << "a missing file has no folder to show";
+    EXPECT_TRUE(catcher.opened[0].isLocalFile());
+    EXPECT_EQ(QDir::cleanPath(catcher.opened[0].toLocalFile()), QDir(folder.path()).canonicalPath());
 }
 
 TEST_F(TaskBarFixture, ClosesSubWindowsFromTheContextMenu) {
