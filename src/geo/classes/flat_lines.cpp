@@ -1,6 +1,8 @@
 // The flat functions of points and lines: point queries, line queries, the evaluation at a station and the
 // searches along lines.
 
+#include <type_traits>
+
 #include "classes/flat_entries.h"
 #include "classes/flat_support.h"
 #include "qvx/geo/classes/flat_functions.h"
@@ -67,46 +69,61 @@ int qvx_geo_get_gln_nurbs(int item[3], int mode, int& degree, float control_poin
 
 // Line evaluation
 
+namespace {
+
+/// The line at `station` through the bridge entry of the reals' precision; the outputs not given stay absent.
+template <class Real>
+int evaluate_axis(int* item, int mode, Real& station, Real* point, Real* tangent = nullptr, Real* third = nullptr,
+                  Real* scalar = nullptr, Real (*axes)[3] = nullptr) {
+    if constexpr (std::is_same_v<Real, float>) {
+        return X_QDB_GEO_GAXIS_4(item, &mode, &station, point, tangent, third, scalar, values_of(axes));
+    } else {
+        return X_QDB_GEO_GAXIS_8(item, &mode, &station, point, tangent, third, scalar, values_of(axes));
+    }
+}
+
+}  // namespace
+
 int qvx_geo_gaxis(int item[3], int mode, float& station, float point[3]) {
-    return X_QDB_GEO_GAXIS_4(item, &mode, &station, point, nullptr, nullptr, nullptr, nullptr);
+    return evaluate_axis(item, mode, station, point);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, float& station, float point[3], float tangent[3]) {
-    return X_QDB_GEO_GAXIS_4(item, &mode, &station, point, tangent, nullptr, nullptr, nullptr);
+    return evaluate_axis(item, mode, station, point, tangent);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, float& station, float point[3], float tangent[3], float third_vector[3]) {
-    return X_QDB_GEO_GAXIS_4(item, &mode, &station, point, tangent, third_vector, nullptr, nullptr);
+    return evaluate_axis(item, mode, station, point, tangent, third_vector);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, float& station, float point[3], float tangent[3], float third_vector[3],
                   float& scalar, float axes[][3]) {
-    return X_QDB_GEO_GAXIS_4(item, &mode, &station, point, tangent, third_vector, &scalar, values_of(axes));
+    return evaluate_axis(item, mode, station, point, tangent, third_vector, &scalar, axes);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, float& station, float point[3], float& scalar, float axes[][3]) {
-    return X_QDB_GEO_GAXIS_4(item, &mode, &station, point, nullptr, nullptr, &scalar, values_of(axes));
+    return evaluate_axis<float>(item, mode, station, point, nullptr, nullptr, &scalar, axes);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, double& station, double point[3]) {
-    return X_QDB_GEO_GAXIS_8(item, &mode, &station, point, nullptr, nullptr, nullptr, nullptr);
+    return evaluate_axis(item, mode, station, point);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, double& station, double point[3], double tangent[3]) {
-    return X_QDB_GEO_GAXIS_8(item, &mode, &station, point, tangent, nullptr, nullptr, nullptr);
+    return evaluate_axis(item, mode, station, point, tangent);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, double& station, double point[3], double tangent[3], double third_vector[3]) {
-    return X_QDB_GEO_GAXIS_8(item, &mode, &station, point, tangent, third_vector, nullptr, nullptr);
+    return evaluate_axis(item, mode, station, point, tangent, third_vector);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, double& station, double point[3], double tangent[3], double third_vector[3],
                   double& scalar, double axes[][3]) {
-    return X_QDB_GEO_GAXIS_8(item, &mode, &station, point, tangent, third_vector, &scalar, values_of(axes));
+    return evaluate_axis(item, mode, station, point, tangent, third_vector, &scalar, axes);
 }
 
 int qvx_geo_gaxis(int item[3], int mode, double& station, double point[3], double& scalar, double axes[][3]) {
-    return X_QDB_GEO_GAXIS_8(item, &mode, &station, point, nullptr, nullptr, &scalar, values_of(axes));
+    return evaluate_axis<double>(item, mode, station, point, nullptr, nullptr, &scalar, axes);
 }
 
 int qvx_geo_gaxiss(int item[3], int secondary_index, int mode, float station, float point[3], float tangent[3],

@@ -104,6 +104,54 @@ TEST_F(FlatFunctions, EvaluateAnAxisFromPointsThroughEveryForm) {
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(FlatFunctions, HandEachShortFormItsOwnOutputs) {
+    // The quarter circle at its middle: the point (r, r) / sqrt 2, the unit tangent, the second derivative
+    // of length 1 / r towards the centre, the length r pi / 4 (r = 2).
+    ASSERT_EQ(quarter_circle(), 0);
+    int axis[3] = {0, 3, 1000001};
+    const float h = std::sqrt(0.5F);
+    float station = std::numbers::pi_v<float> / 2;
+    float point[3] = {};
+    float tangent[3] = {};
+    float third[3] = {};
+    float scalar = 0;
+    float frame[3][3] = {};
+    ASSERT_EQ(qvx_geo_gaxis(axis, 0, station, point), 0);
+    EXPECT_NEAR(point[0], 2 * h, 1e-6);
+    ASSERT_EQ(qvx_geo_gaxis(axis, 0, station, point, tangent), 0);
+    EXPECT_NEAR(tangent[0], -h, 1e-6);
+    EXPECT_NEAR(tangent[1], h, 1e-6);
+    ASSERT_EQ(qvx_geo_gaxis(axis, 0, station, point, tangent, third), 0);
+    EXPECT_NEAR(third[0], -h / 2, 1e-6);
+    EXPECT_NEAR(third[1], -h / 2, 1e-6);
+    ASSERT_EQ(qvx_geo_gaxis(axis, 0, station, point, tangent, third, scalar, frame), 0);
+    EXPECT_NEAR(scalar, std::numbers::pi / 2, 1e-6);
+    EXPECT_NEAR(frame[0][1], h, 1e-6);
+    scalar = 0;
+    frame[0][1] = 0;
+    ASSERT_EQ(qvx_geo_gaxis(axis, 0, station, point, scalar, frame), 0);
+    EXPECT_NEAR(scalar, std::numbers::pi / 2, 1e-6);
+    EXPECT_NEAR(frame[0][1], h, 1e-6);
+
+    // The secondary axis A of an axis without secondaries is the axis; the descriptor stays as it was.
+    double at[3] = {};
+    double unit[3] = {};
+    double second[3] = {};
+    double length = 0;
+    double axes[3][3] = {};
+    ASSERT_LT(qvx_geo_gaxiss(axis, 1, 0, std::numbers::pi / 2, at, unit, second, length, axes), 128);
+    EXPECT_NEAR(at[0], std::sqrt(2.0), 1e-9);
+    EXPECT_EQ((std::vector<int>(axis, axis + 3)), (std::vector<int>{0, 3, 1000001}));
+
+    // The tangent search is never offered; the value is cleared up to mode 256 only.
+    float value = 5;
+    float vector[3] = {};
+    EXPECT_EQ(qvx_geo_gaxtan(axis, 257, vector, value), 3);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(qvx_geo_gaxtan(axis, 256, vector, value), 3);
+    EXPECT_EQ(value, 0);
+}
+
 TEST_F(FlatFunctions, BuildAPolylineAxisFromPointRecords) {
     std::vector<Record> records{Record{0}};
     for (const double x : {0.0, 1.0, 3.0}) {
