@@ -60,8 +60,8 @@ class NurbsCurve3d : public IFCurve3d {
     NurbsCurve3d() = default;
 
     /// The NURBS curve of `count` control points of `rows` values each (x, y, z, then the weight and further
-    /// values for the rational types 6 and 7), one after the other, and `knotCount` knots (n + p - 1, or the
-    /// full clamped vector). Without knots the set-up makes its own.
+    /// values for the rational types 6 and 7), one after the other, and `knotCount` knots in the stored form
+    /// (n + p - 1, without the outermost two of the clamped vector). Without knots the set-up makes its own.
     bool createNurbs(int type, int degree, double* controlPoints, int rows, int count, double* knots,
                      int knotCount);
     bool createNurbs(int type, int degree, double* controlPoints, int rows, int count);

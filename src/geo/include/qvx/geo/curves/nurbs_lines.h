@@ -30,9 +30,10 @@ inline constexpr int keep_parameters = 128;  ///< the domain is not mapped onto 
 /// - Type: the one requested in the option bits where the rows allow it, else the most they allow: 7 rows
 ///   or more give type 7, 4 to 6 rows type 6, 3 rows type 5. Rows beyond the type's are ignored, and unless
 ///   `nurbs_setup::homogeneous` is set the coordinates are multiplied by the weight (the type's last row).
-/// - Knots: in the stored form; a leading and a trailing run of equal knots (within 1e-7 of their range, at
-///   least 1e-8) is skipped up to the degree, so the full clamped form also serves. Too few knots give
-///   uniform ones over the range of those given ([0, 1] for none, [g, g + 1] for one).
+/// - Knots: in the stored form only (n + p - 1 values, the end values repeated p times); the leading run of
+///   equal knots (within 1e-7 of their range, at least 1e-8) is skipped up to p values, so the full clamped
+///   vector of n + p + 1 values does not fit: it yields other spans and may fail.
+///   Too few knots give uniform ones over the range of those given ([0, 1] for none, [g, g + 1] for one).
 /// - Then the box, the segments and the arc length are set up and, unless `nurbs_setup::keep_parameters`,
 ///   the domain is mapped onto [0, arc length].
 /// Returns 128, the line untouched, for fewer than 3 rows or fewer than 2 points. Returns 128 with the new
