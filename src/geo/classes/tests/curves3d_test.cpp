@@ -318,6 +318,19 @@ TEST_F(Curves3d, FollowsAReferenceLineAlongAPrimary) {
     EXPECT_FALSE(SecondaryCurve3d::create(*primary, '?', 0, 0, "", ""));
 }
 
+TEST_F(Curves3d, TrimsNothingWhereTheReinterpolationFails) {
+    // An offset that is not a number gives polyline points at distinct stations but without coordinates,
+    // through which the interpolation cannot lay a curve: no part, and `result` cleared.
+    const auto primary = Line3d::create({0, 0, 0}, {10, 0, 0});
+    primary->setLocalZ({0, 0, 1});
+    const auto unplaced = SecondaryCurve3d::create(*primary, 'c', 0, std::nan(""), "", "");
+    ASSERT_TRUE(unplaced);
+    Curve3d* part = primary.get();  // not null, to see it cleared
+    EXPECT_FALSE(unplaced->trim(part, Interval(2, 6)));
+    EXPECT_EQ(part, nullptr);
+    EXPECT_FALSE(unplaced->trim(Interval(2, 6)));
+}
+
 TEST_F(Curves3d, TurnsRunsOfEquallyNamedAxisVariablesIntoFunctions) {
     const auto line = Line3d::create({0, 0, 0}, {30, 0, 0});
     auto record = [](const char* name, double start, double value, int kind = 0) {
