@@ -13,19 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-
-def start_desktop(root):
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-                            pass_fds=[write], stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as pipe:
-        display = ":" + pipe.readline().strip()
-    manager = None
-    if shutil.which("openbox"):
-        environment = dict(os.environ, DISPLAY=display, HOME=root, XDG_CONFIG_HOME=os.path.join(root, "openbox"))
-        manager = subprocess.Popen(["openbox"], env=environment, stderr=subprocess.DEVNULL)
-    return display, [p for p in (manager, xvfb) if p]
+from desktop_session import start_desktop, stop_desktop
 
 
 def run_host(host, display, arguments, folder=None):
@@ -99,9 +87,7 @@ def main():
         assert run_host(host, display, ["-quit"])["recent"][:2] == [files[1], files[0]]
         print("restored", second["restored"], "with", len(second["recent"]), "recent files;", second["printer"])
     finally:
-        for process in processes:
-            process.terminate()
-            process.wait()
+        stop_desktop(processes)
         shutil.rmtree(root, ignore_errors=True)
 
 
