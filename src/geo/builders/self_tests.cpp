@@ -1,0 +1,482 @@
+// The developer tests of the geometry routines: each walks the lines or areas of the current database and
+// writes what the routine under test gives, with the checks that tell a wrong answer.
+
+#include "qvx/geo/builders/self_tests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "qvx/geo/builders/alignment_builder.h"
+#include "qvx/geo/builders/spline_axes.h"
+#include "qvx/geo/evaluation/area_boundaries.h"
+#include "qvx/geo/evaluation/area_entry_points.h"
+#include "qvx/geo/evaluation/flat_entry_points.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/line_integration.h"
+#include "qvx/geo/evaluation/line_polygons.h"
+#include "qvx/geo/evaluation/station_at_distance.h"
+#include "qvx/geo/evaluation/tangent_search.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/trace.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/structural_origins.h"
+#include "qvx/q/c_api.h"
+
+namespace qvx::geo {
+
+namespace {
+
+constexpr int axis_list = 3;
+constexpr int structural_line_list = 31;
+constexpr int area_list = 32;
+/// Statuses from this value on mean the routine failed.
+constexpr int failure = 128;
+
+/// One output line built from formatted fields.
+class Out {
+  public:
+    explicit Out(std::string text = {}) : m_text(std::move(text)) {}
+    Out& operator()(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char buffer[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        m_text += buffer;
+        return *this;
+    }
+    Out& vec(const Vec3f& v) { return (*this)(" %13.5f %13.5f %13.5f", v.x, v.y, v.z); }
+    void write() const { write_trace_record(m_text); }
+
+  private:
+    std::string m_text;
+};
+
+void line(const char* text) { Out(text).write(); }
+
+int current_slot() {
+    const int selector = -1;
+    int slot = 0;
+    qvx_q_current_database(&selector, &slot);
+    return slot;
+}
+
+/// The numbers of the items of `list` of the database of `slot`, in key order.
+std::vector<int> numbers_of(int slot, int list) {
+    std::vector<int> numbers;
+    int high = list;
+    int low = 0;
+    const int forward = 1;
+    const int unused = 0;
+    for (;;) {
+        qvx_q_key_step(&slot, &high, &low, &forward, &unused);
+        if (high != list) {
+            return numbers;
+        }
+        numbers.push_back(low);
+    }
+}
+
+/// What the tests read of a line before they walk it.
+struct LineFacts {
+    float start = 0;
+    float end = 0;
+    float length = 0;
+    Vec3f start_point;
+};
+
+std::optional<LineFacts> facts_of(std::span<const int> descriptor) {
+    const LineView view = view_line(descriptor);
+    if (!view) {
+        return std::nullopt;
+    }
+    LineFacts facts;
+    facts.start = static_cast<float>(view.given->smin);
+    facts.end = static_cast<float>(view.given->smax);
+    LinePointf at;
+    if (QDB_GEO_GAXIS1(descriptor, Options{0}, facts.start, {}, at) >= failure) {
+        return std::nullopt;
+    }
+    facts.start_point = at.point;
+    if (QDB_GEO_GAXIS1(descriptor, Options{0}, facts.end, {.length = true}, at) >= failure) {
+        return std::nullopt;
+    }
+    facts.length = at.length;
+    return facts;
+}
+
+Vec3f point_at(std::span<const int> descriptor, float station) {
+    LinePointf at;
+    QDB_GEO_GAXIS1(descriptor, Options{0}, station, {}, at);
+    return at.point;
+}
+
+float distance(const Vec3f& a, const Vec3f& b) { return std::sqrt(squared_length(a - b)); }
+
+// --- the tests ---
+
+/// The polylines of every axis and their chord errors.
+void test_polylines(int slot) {
+    constexpr float tolerance = 1e-4F;
+    constexpr std::size_t capacity = 512;
+    constexpr int most_batches = 1000;
+    line("QVX_FLIB_GAXIS_C");
+    for (const int number : numbers_of(slot, axis_list)) {
+        const std::array<int, 3> descriptor{slot, axis_list, number};
+        Out()("%s %12.5g", QDB_GIDTXT(number).c_str(), tolerance).write();
+        std::optional<float> start = -1.0F;
+        float worst = 0;
+        for (int batch = 0; batch < most_batches; ++batch) {
+            LinePolygon<float> polygon;
+            if (QDB_GEO_GAX3(descriptor, 0, Options{1}, capacity, polygon, start, tolerance) != 0 ||
+                polygon.points.empty()) {
+                break;
+            }
+            const auto& points = polygon.points;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                Out out;
+                out("%13.5f", points[i].station).vec(points[i].point).vec(points[i].tangent);
+                if (i + 1 < points.size()) {
+                    const float middle = (points[i].station + points[i + 1].station) / 2;
+                    const float error = distance(point_at(descriptor, middle), (points[i].point + points[i + 1].point) / 2.0F);
+                    worst = std::max(worst, error);
+                    out(" %13.5g", error);
+                }
+                out.write();
+            }
+            if (start && polygon.station <= *start) {
+                break;  // no progress: the end is reached
+            }
+            start = polygon.station;
+            if (points.size() < capacity) {
+                break;
+            }
+        }
+        Out()("MAXIMUM CHORD ERROR %13.5g", worst).write();
+    }
+}
+
+/// The boundaries or the shell of every area.
+void test_areas(int slot, bool shells) {
+    for (const int number : numbers_of(slot, area_list)) {
+        const std::array<int, 3> descriptor{slot, area_list, number};
+        AreaProperties properties;
+        if (QDB_GEO_GAR_PROPERTIES1(descriptor, properties) != 0) {
+            continue;
+        }
+        const auto& d = properties.domain;
+        const float tolerance = std::max(d[1] - d[0], d[3] - d[2]) / 20;
+        std::vector<Vec3f> points(600);
+        Out()("AREA %d", number).write();
+        if (!shells) {
+            std::vector<AreaBoundary> boundaries(50);
+            int boundary_count = 0;
+            int point_count = 0;
+            if (QDB_GEO_GARBOUND1(descriptor, tolerance, boundaries, points, boundary_count, point_count) >= failure) {
+                continue;
+            }
+            for (int b = 0; b < std::min(boundary_count, 50); ++b) {
+                const AreaBoundary& boundary = boundaries[static_cast<std::size_t>(b)];
+                Out()("BOUNDARY %d", boundary.line).write();
+                for (int k = 0; k < boundary.point_count; ++k) {
+                    const int index = boundary.first_point - 1 + k;
+                    if (index >= 0 && index < std::min(point_count, 600)) {
+                        Out()("%6d", k + 1).vec(points[static_cast<std::size_t>(index)]).write();
+                    }
+                }
+            }
+            continue;
+        }
+        std::vector<std::int32_t> cells(1000);
+        int entry_count = 0;
+        int point_count = 0;
+        if (QDB_GEO_GARSHELL1(descriptor, 0, tolerance, cells, points, entry_count, point_count) >= failure) {
+            continue;
+        }
+        int ordinal = 0;
+        for (int k = 0; k < std::min(entry_count, 1000);) {
+            const int corners = cells[static_cast<std::size_t>(k)];
+            Out out;
+            out("%6d", ++ordinal);
+            for (int c = 1; c <= corners && k + c < 1000; ++c) {
+                const int index = cells[static_cast<std::size_t>(k + c)];
+                if (index >= 0 && index < point_count) {
+                    out.vec(points[static_cast<std::size_t>(index)]);
+                }
+            }
+            out.write();
+            k += corners + 1;
+        }
+    }
+}
+
+/// Every axis read and dumped.
+void test_reading(int slot) {
+    for (const int number : numbers_of(slot, axis_list)) {
+        QDB_GEO_DUMP_GLN(QDB_GEO_GET_GLN(slot, axis_list, number).get());
+    }
+}
+
+/// Every axis rebuilt as an alignment and read back.
+void test_alignments(int slot) {
+    for (const int number : numbers_of(slot, axis_list)) {
+        QDB_GEO_GAXA(slot, axis_list, number, 3);
+        if (!QDB_GEO_GET_GLN(slot, axis_list, number)) {
+            Out()("ERROR: READING GLN%%KWL=%d", number).write();
+        }
+    }
+}
+
+/// Every axis rebuilt as a spline through its points.
+void test_splines(int slot) {
+    for (const int number : numbers_of(slot, axis_list)) {
+        QDB_GEO_GAXC(slot, axis_list, number, 1, 4, 3);
+    }
+}
+
+/// Steps of a tenth of the length by chord distance, forward and back from the middle.
+void test_chord_steps(int slot) {
+    constexpr int most_steps = 100;
+    for (const int number : numbers_of(slot, axis_list)) {
+        const std::array<int, 3> descriptor{slot, axis_list, number};
+        const auto facts = facts_of(descriptor);
+        if (!facts) {
+            line("ERROR: IN QDB_GEO_TEST_GAXDIST");
+            return;
+        }
+        for (const float step : {facts->length / 10, -facts->length / 10}) {
+            float s = (facts->start + facts->end) / 2;
+            Vec3f p = point_at(descriptor, s);
+            Out()("TEST: QDB_GEO_GAXDIST: STEPLENGTH=%13.5f", step).write();
+            Out()("STARTPOINT OF SEGMENTS: %13.5f", s).vec(p).write();
+            for (int k = 0; k < most_steps; ++k) {
+                float next = s + step;
+                const int status = QDB_GEO_GAXDIST1(descriptor, Options{0}, p, std::abs(step), next);
+                const Vec3f q = point_at(descriptor, next);
+                const float d = distance(p, q);
+                if (status != 0) {
+                    Out()("ENDPOINT REACHED: %13.5f", next).vec(q)(" %13.5f", d).write();
+                    break;
+                }
+                Out()("INTERMEDIATE POINT: %13.5f", next).vec(q)(" %13.5f", d).write();
+                if (std::abs(d - std::abs(step)) > facts->length * 1e-4F) {
+                    Out()("ERROR: WRONG SEGMENT LENGTH: %13.5f .NE. %13.5f", step, d).write();
+                }
+                s = next;
+                p = q;
+            }
+        }
+    }
+}
+
+/// The segment of a fixed axis of two straights evaluated in memory.
+void test_axis_in_memory() {
+    // From (0, 0, 0) 2 along x, then 3 along y: station 2.3 lies 0.3 into the second straight, at (2, 0.3, 0).
+    const auto straight = [](Vec3f from, Vec3f to, float s0, int control, int key) {
+        const Vec3f chord = to - from;
+        const float length = std::sqrt(squared_length(chord));
+        records::SegmentRecord segment{};
+        segment.kind = 1;
+        segment.du = length;
+        segment.s0 = s0;
+        segment.s1 = s0 + length;
+        store3(from, segment.p0);
+        store3(to, segment.p1);
+        store3(chord / length, segment.t0);
+        store3(chord / length, segment.t1);
+        DefinitionRecord record;
+        record.control = control;
+        record.key = key;
+        std::memcpy(record.geometry.data(), &segment, sizeof record.geometry);
+        return record;
+    };
+    const int control = 2 * 256;
+    const DefinitionRecord records[] = {straight({0, 0, 0}, {2, 0, 0}, 0, control, 0),
+                                        straight({2, 0, 0}, {2, 3, 0}, 2, 0, 1)};
+    float station = 2.299999952316284F;
+    FlatAxisPoint result;
+    QVX_FLIB_GAXIS(1, control, records, station, result);
+    Out("QVX_FLIB_GAXIS_TEST").vec(result.point).write();
+}
+
+/// The radius of curvature along every axis.
+void test_curvature(int slot) {
+    constexpr int curved_mode = 4;
+    line("QVX_FLIB_GAXIS_C");
+    for (const int number : numbers_of(slot, axis_list)) {
+        const auto facts = facts_of(std::array<int, 3>{slot, axis_list, number});
+        if (!facts) {
+            line("ERROR: ");
+            return;
+        }
+        for (int j = 0; j <= 30; ++j) {
+            float station = ((30 - j) * facts->start + j * facts->end) / 30;
+            FlatAxisPoint result;
+            QVX_FLIB_GAXIS(number, curved_mode, {}, station, result);
+            const float k = std::sqrt(squared_length(result.curvature));
+            if (k > 0.001F) {
+                Out()("%13.5f %13.5f", station, 1 / k).vec(result.point + result.curvature).write();
+            } else {
+                Out()("%13.5f %13.5g - - - ", station, k).write();
+            }
+        }
+    }
+}
+
+/// Length, turning and curvature integrated along every axis.
+void test_integration(int slot) {
+    constexpr int stations = 32;
+    line("QVX_FLIB_GAXINTE");
+    for (const int number : numbers_of(slot, axis_list)) {
+        const std::array<int, 3> descriptor{slot, axis_list, number};
+        const auto facts = facts_of(descriptor);
+        if (!facts) {
+            line("ERROR: ");
+            return;
+        }
+        std::vector<float> at(stations);
+        for (int i = 0; i < stations; ++i) {
+            at[static_cast<std::size_t>(i)] = facts->start + (facts->end - facts->start) * i / (stations - 1);
+        }
+        std::vector<float> results(3 * stations);
+        std::vector<float> points(3 * stations);
+        QDB_GEO_GAXINTEGRATE1(descriptor, at, {results, 3}, std::nullopt, {points, 3});
+        Out()("AXIS %d", number).write();
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            Out()("%13.5f", at[i])
+                .vec({points[3 * i], points[3 * i + 1], points[3 * i + 2]})(" %13.5f %13.5g %13.5f", results[3 * i],
+                                                                          results[3 * i + 2], results[3 * i + 1])
+                .write();
+        }
+    }
+}
+
+/// Tangents from five fixed points to every axis.
+void test_tangents(int slot) {
+    constexpr Vec3f points[] = {{10, -10, 0}, {10, 0, 0}, {10, 10, 0}, {15, 0, 0}, {15, 10, 0}};
+    line("QDB_GEO_GAXTAN  ");
+    for (const int number : numbers_of(slot, axis_list)) {
+        const std::array<int, 3> descriptor{slot, axis_list, number};
+        if (!facts_of(descriptor)) {
+            return;
+        }
+        for (const Vec3f& p : points) {
+            float station = 0;
+            if (QDB_GEO_GAXTAN1(descriptor, Options{0}, p, station) >= failure) {
+                line("ERROR: ");
+                return;
+            }
+            Out().vec(p)(" %13.5f", station).write();
+        }
+    }
+}
+
+/// The origins of every structural line.
+void test_origins(int slot) {
+    for (const int number : numbers_of(slot, structural_line_list)) {
+        std::array<std::int32_t, 20> origins{};
+        const int count = QDB_GEO_SLN_ORIGINS(slot, number, origins);
+        Out out;
+        out("%d", number);
+        for (int k = 0; k < count; ++k) {
+            out(" %d", origins[static_cast<std::size_t>(k)]);
+        }
+        out.write();
+    }
+}
+
+/// Two variables stored twice each and a formula over both.
+void test_variables() {
+    if (qvx_q_variables_available() < 1) {
+        return;
+    }
+    const auto store = [](const char* name, const std::vector<float>& values) {
+        const std::vector<double> widened(values.begin(), values.end());
+        const int owner = 0;
+        const int axis = 0;
+        const int count = static_cast<int>(widened.size());
+        qvx_q_variable_store(&owner, &axis, name, widened.data(), &count, nullptr,
+                             static_cast<int>(std::char_traits<char>::length(name)));
+    };
+    std::vector<float> gvar(17);
+    gvar[0] = 0.1F;
+    gvar[1] = 0.2F;
+    gvar[2] = 0.3F;
+    for (int twice = 0; twice < 2; ++twice) {
+        store("GVAR", gvar);
+        store("MYVAR", {0.6666F, 0.9F});
+    }
+    const std::string formula = "#MYVAR+#GVAR";
+    double results[32]{};
+    int count = 32;
+    const int context = 0;
+    const int mode = 0;
+    const int error = qvx_q_expression_evaluate(formula.data(), results, &count, &context, &mode,
+                                                static_cast<int>(formula.size()));
+    if (error != 0) {
+        const int none = 0;
+        const std::string routine = "QDB_GEO_TEST";
+        qvx_q_error_report(&error, routine.data(), &none, nullptr, static_cast<int>(routine.size()));
+        return;
+    }
+    std::printf("RESULTS:");
+    for (int k = 0; k < std::clamp(count, 0, 32); ++k) {
+        std::printf(" %g", results[k]);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int self_test_number() {
+    int number = 0;
+    for (int bit = 0; bit < 9; ++bit) {
+        int set = 0;
+        const int mask = 1 << bit;
+        qvx_q_option_bit(&set, &self_test_option_group, &mask);
+        if (set != 0) {
+            number |= mask;
+        }
+    }
+    return number;
+}
+
+bool is_self_test(int number) {
+    return (number >= 5 && number <= 11) || number == 21 || (number >= 31 && number <= 36) || number == 99;
+}
+
+void QDB_GEO_TEST() {
+    const int number = self_test_number();
+    if (!is_self_test(number)) {
+        return;
+    }
+    const int slot = current_slot();
+    switch (number) {
+        case 5: test_polylines(slot); break;
+        case 6: test_areas(slot, false); break;
+        case 7: test_areas(slot, true); break;
+        case 8: test_reading(slot); break;
+        case 9: test_alignments(slot); break;
+        case 10: test_splines(slot); break;
+        case 21: test_chord_steps(slot); break;
+        case 32: test_axis_in_memory(); break;
+        case 33: test_curvature(slot); break;
+        case 34: test_integration(slot); break;
+        case 35: test_tangents(slot); break;
+        case 36: test_origins(slot); break;
+        case 99: test_variables(); break;
+        default: break;
+    }
+}
+
+}  // namespace qvx::geo
