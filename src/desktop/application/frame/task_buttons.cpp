@@ -79,6 +79,10 @@ void TaskButton::paintEvent(QPaintEvent* event) {
     }
 }
 
+QSize TaskButton::sizeHint() const {
+    return {minimumWidth(), QVX_QT_ToolButton::sizeHint().height()};
+}
+
 QList<TaskButton*> TaskButton::siblings() const {
     QList<TaskButton*> buttons;
     if (parent() != nullptr) {

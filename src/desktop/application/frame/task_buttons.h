@@ -40,6 +40,10 @@ class TaskButton : public QVX_QT_ToolButton {
     void slotCloseAllLeft();
     void slotContextMenu(const QPoint& pos);
 
+    /// As wide as the bar's minimum, whatever the button shows: the shown text follows the width, so a
+    /// width that followed the text would grow a little with each paint.
+    QSize sizeHint() const override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 

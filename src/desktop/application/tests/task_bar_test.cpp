@@ -158,6 +158,15 @@ TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
     EXPECT_EQ(shown_text(*button), "...");
 }
 
+TEST_F(TaskBarFixture, KeepsALongNameShortenedAsTheBarLaysItOut) {
+    QWidget target;
+    bar().addTaskButton(&target, QString("/data/c very long name of a beam document for the task bar.beam"));
+    QToolButton* button = task_buttons(bar()).last();
+    QTest::qWait(400);  // many rounds of layout and paint
+    EXPECT_EQ(button->width(), QVX_QT_TaskBar::minimumButtonWidth());
+    EXPECT_TRUE(button->text().endsWith("...")) << button->text().toStdString();
+}
+
 TEST_F(TaskBarFixture, NamesButtonsByAtMost63Characters) {
     QWidget target;
     const QString title(70, 'x');
