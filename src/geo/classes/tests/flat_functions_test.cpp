@@ -214,6 +214,50 @@ TEST_F(FlatFunctions, BuildAnAreaFromACopyOfTheCallersRecord) {
     const auto stored = qvx::geo::records::layout_of<tagQDB_AREA>(qvx::q::databases().work().records({5, 1000007}).at(0));
     EXPECT_FLOAT_EQ(stored.reference_radius, 2);
     EXPECT_NEAR(stored.parameter_area, 20 * std::numbers::pi, 1e-3);
+
+    // The cylinder through every form of the area functions: u the station along z, v the arc length on
+    // radius 2 from the x axis.
+    int cylinder[3] = {0, 5, 1000007};
+    EXPECT_EQ(qvx_geo_gar_type(cylinder), QVX_GEO_GAR_ROTATION);
+    const float quarter = std::numbers::pi_v<float>;
+    float point[3] = {};
+    ASSERT_LT(qvx_geo_garea(cylinder, 0, 3.0F, quarter, point), 128);
+    EXPECT_NEAR(point[0], 0, 1e-5);
+    EXPECT_NEAR(point[1], 2, 1e-5);
+    EXPECT_NEAR(point[2], 3, 1e-5);
+    float axes[3][3] = {};
+    float element = 0;
+    float second[3][3] = {};
+    ASSERT_LT(qvx_geo_garea(cylinder, 0, 3.0F, quarter, point, axes, element), 128);
+    EXPECT_NEAR(std::abs(axes[0][1]), 1, 1e-5);  // the normal along y
+    EXPECT_NEAR(element, 1, 1e-5);
+    ASSERT_LT(qvx_geo_garea(cylinder, 0, 3.0F, quarter, point, axes, element, second), 128);
+    double at[3] = {};
+    double normal[3][3] = {};
+    double element8 = 0;
+    double second8[3][3] = {};
+    ASSERT_LT(qvx_geo_garea(cylinder, 0, 3.0, std::numbers::pi, at), 128);
+    EXPECT_NEAR(at[1], 2, 1e-9);
+    ASSERT_LT(qvx_geo_garea(cylinder, 0, 3.0, std::numbers::pi, at, normal, element8), 128);
+    EXPECT_NEAR(element8, 1, 1e-9);
+    ASSERT_LT(qvx_geo_garea(cylinder, 0, 3.0, std::numbers::pi, at, normal, element8, second8), 128);
+    EXPECT_NEAR(std::abs(normal[0][1]), 1, 1e-9);
+
+    float outside[3] = {0, 7, 4};
+    float u = 2.5F;
+    float v = 3.0F;
+    float distance = 0;
+    ASSERT_LT(qvx_geo_garlot(cylinder, 0, outside, u, v, distance), 128);
+    EXPECT_NEAR(u, 4, 1e-4);
+    EXPECT_NEAR(v, quarter, 1e-4);
+    EXPECT_NEAR(distance, 5, 1e-4);
+    double outside8[3] = {0, 7, 4};
+    double u8 = 2.5;
+    double v8 = 3.0;
+    double distance8 = 0;
+    ASSERT_LT(qvx_geo_garlot(cylinder, 0, outside8, u8, v8, distance8), 128);
+    EXPECT_NEAR(u8, 4, 1e-6);
+    EXPECT_NEAR(distance8, 5, 1e-6);
 }
 
 TEST_F(FlatFunctions, GiveTheThicknessOfTheAreaTheThirdEntryNames) {
