@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "qvx/geo/numeric/linear_systems.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/record_view.h"
 
 namespace qvx::geo {
 
@@ -63,21 +63,8 @@ constexpr std::size_t position = 2;
 constexpr std::size_t thickness = 16;
 }  // namespace point_record_word
 
-float real_at(const q::Record& record, std::size_t word) {
-    if (word >= record.size()) {
-        return 0;
-    }
-    float value;
-    std::memcpy(&value, &record[word], sizeof value);
-    return value;
-}
-
-q::Word word_at(const q::Record& record, std::size_t word) {
-    return word < record.size() ? record[word] : 0;
-}
-
-Vec3f real3_at(const q::Record& record, std::size_t first) {
-    return {real_at(record, first), real_at(record, first + 1), real_at(record, first + 2)};
+Vec3f real3_at(const q::RecordView& record, std::size_t first) {
+    return {record.real(first), record.real(first + 1), record.real(first + 2)};
 }
 
 /// The area's records: the main record, then the sub-records. None when the main record cannot be read.
@@ -99,7 +86,7 @@ std::optional<std::vector<q::Record>> read_area(int number) {
 }
 
 int kind_of(const q::Record& record) {
-    return std::abs(word_at(record, 0));
+    return std::abs(q::RecordView(record).word(0));
 }
 
 bool is_boundary(const q::Record& record) {
@@ -108,7 +95,7 @@ bool is_boundary(const q::Record& record) {
 }
 
 float line_thickness(const q::Record& boundary) {
-    return boundary.size() > boundary_word::thickness ? real_at(boundary, boundary_word::thickness) : 0;
+    return boundary.size() > boundary_word::thickness ? q::RecordView(boundary).real(boundary_word::thickness) : 0;
 }
 
 struct Sample {
@@ -151,8 +138,8 @@ std::optional<EndSample> end_sample(int point, int line, float given_thickness) 
     if (point == 0 || QVX_FLIB_GPTGET(point, record) >= entry_reads::no_record) {
         return std::nullopt;
     }
-    const q::Record words(record.begin(), record.end());
-    const float thickness = given_thickness != 0 ? given_thickness : real_at(words, point_record_word::thickness);
+    const q::RecordView words(record);
+    const float thickness = given_thickness != 0 ? given_thickness : words.real(point_record_word::thickness);
     if (thickness <= 0) {
         return std::nullopt;
     }
@@ -166,11 +153,11 @@ std::optional<EndSample> end_sample(int point, int line, float given_thickness) 
 
 /// The samples of a boundary record; the first thickness found becomes `first_thickness` where that is 0.
 void add_boundary_samples(const q::Record& boundary, Samples& samples, double& first_thickness) {
-    const int line = word_at(boundary, boundary_word::line);
+    const int line = q::RecordView(boundary).word(boundary_word::line);
     const float given = line_thickness(boundary);
     std::array<std::optional<EndSample>, 2> ends{};
     for (std::size_t k = 0; k < ends.size(); ++k) {
-        ends[k] = end_sample(word_at(boundary, boundary_word::start_point + k), line, given);
+        ends[k] = end_sample(q::RecordView(boundary).word(boundary_word::start_point + k), line, given);
         if (ends[k]) {
             samples.add(ends[k]->sample);
             if (first_thickness == 0) {
@@ -195,7 +182,7 @@ void add_boundary_samples(const q::Record& boundary, Samples& samples, double& f
 
 bool boundary_samples_off(const std::vector<q::Record>& records) {
     return std::any_of(records.begin() + 1, records.end(), [](const q::Record& record) {
-        return kind_of(record) == thickness_point && word_at(record, point_word::use) < -1;
+        return kind_of(record) == thickness_point && q::RecordView(record).word(point_word::use) < -1;
     });
 }
 
@@ -204,14 +191,14 @@ Samples collect_samples(const std::vector<q::Record>& records, double& first_thi
     const bool boundaries = !boundary_samples_off(records);
     for (auto record = records.begin() + 1; record != records.end(); ++record) {
         if (is_boundary(*record)) {
-            if (boundaries && word_at(*record, boundary_word::switch_) >= 0) {
+            if (boundaries && q::RecordView(*record).word(boundary_word::switch_) >= 0) {
                 add_boundary_samples(*record, samples, first_thickness);
             }
         } else if (kind_of(*record) == thickness_point) {
-            const int use = word_at(*record, point_word::use);
-            const float thickness = real_at(*record, point_word::thickness);
+            const int use = q::RecordView(*record).word(point_word::use);
+            const float thickness = q::RecordView(*record).real(point_word::thickness);
             if ((use == -1 || use > 0) && thickness > 0) {
-                samples.add({real3_at(*record, point_word::position), thickness});
+                samples.add({real3_at(q::RecordView(*record), point_word::position), thickness});
             }
         }
     }
@@ -285,7 +272,7 @@ AreaThicknessFit build_fit(int area) {
     if (!records) {
         return fit;
     }
-    fit.c[0] = real_at(records->front(), area_word::thickness);
+    fit.c[0] = q::RecordView(records->front()).real(area_word::thickness);
     AreaThicknessFit previous = fit;
     for (auto record = records->begin() + 1; record != records->end(); ++record) {
         const int kind = kind_of(*record);

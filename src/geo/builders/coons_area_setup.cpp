@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
+#include "qvx/q/record_view.h"
 
 namespace qvx::geo {
 
@@ -55,16 +56,8 @@ bool is_geometry_record(q::Word type) {
     return (type >= 1 && type <= 9) || (type >= 181 && type <= 183);
 }
 
-float real_at(const q::Record& record, std::size_t word) {
-    float value = 0;
-    if (word < record.size()) {
-        std::memcpy(&value, &record[word], sizeof value);
-    }
-    return value;
-}
-
 void put_real(q::Record& record, std::size_t word, float value) {
-    std::memcpy(&record[word], &value, sizeof value);
+    record[word] = std::bit_cast<q::Word>(value);
 }
 
 void put_real3(q::Record& record, std::size_t word, const Vec3f& value) {
@@ -73,8 +66,8 @@ void put_real3(q::Record& record, std::size_t word, const Vec3f& value) {
     }
 }
 
-Vec3f real3_at(const q::Record& record, std::size_t word) {
-    return {real_at(record, word), real_at(record, word + 1), real_at(record, word + 2)};
+Vec3f real3_at(const q::RecordView& record, std::size_t word) {
+    return {record.real(word), record.real(word + 1), record.real(word + 2)};
 }
 
 /// A boundary line between its corners: stations, points, tangents and curve parameters at both ends.
@@ -357,7 +350,7 @@ int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code) {
             definition_read = record;
             definition_read.resize(std::max(record.size(), form.words), 0);
             area_type = definition_read[1];
-            normal = real3_at(definition_read, form.frame_word + 6);
+            normal = real3_at(q::RecordView(definition_read), form.frame_word + 6);
             if (form.type == long_form.type) {
                 std::copy_n(definition_read.begin() + long_tail_word, tail.size(), tail.begin());
             }
