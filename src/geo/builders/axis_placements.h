@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/key.h"
 
 namespace qvx::geo::axis_placements {
@@ -21,7 +22,7 @@ using Placement = std::array<q::Word, placement_words>;
 
 /// Record kinds under an axis key that the generation reads.
 namespace kind {
-inline constexpr q::Word secondary_axis = 104;
+inline constexpr q::Word secondary_axis = records::line_record::secondary_axis;
 inline constexpr q::Word older_placement = 103;
 inline constexpr q::Word placement = 107;
 inline constexpr q::Word placement_by_template = 110;

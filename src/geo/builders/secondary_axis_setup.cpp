@@ -1,6 +1,7 @@
 // The secondary axes that a primary line asks for in its records.
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -10,15 +11,14 @@
 #include "qvx/geo/evaluation/synchronized_axes.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/line_writing.h"
+#include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/record_view.h"
 
 namespace qvx::geo {
 namespace {
 
-constexpr q::Word request_kind = 104;
-/// Word 2 of a request: minus the reference line until the axis is set up, then the new axis.
-constexpr std::size_t request_line_word = 2;
-constexpr int axis_key_high = 3;
+/// The word of a request that holds minus the reference line until the axis is set up, then the new axis.
+constexpr std::size_t request_line_word = records::word_of(offsetof(records::SecondaryAxisRecord, line));
 /// New secondary axes are numbered from here up to `last_secondary_number`.
 constexpr int first_secondary_number = 4'000'001;
 constexpr int last_secondary_number = 5'000'000;
@@ -28,7 +28,7 @@ constexpr std::size_t head_words = 23;
 /// One above the highest axis number from `first_secondary_number` below `last_secondary_number`, or
 /// `first_secondary_number`.
 std::optional<int> next_secondary_number(int slot) {
-    const std::optional<std::vector<q::Word>> keys = axis_keys(slot, axis_key_high);
+    const std::optional<std::vector<q::Word>> keys = axis_keys(slot, line_kind::axis);
     if (!keys) {
         return std::nullopt;
     }
@@ -52,12 +52,12 @@ std::optional<int> set_up_request(int slot, int kwh, const Line& primary, q::Wor
         failed = true;
         return std::nullopt;
     }
-    const LineHandle axis = QDB_GEO_GLN_ALLOCATE(slot, axis_key_high, *number);
+    const LineHandle axis = QDB_GEO_GLN_ALLOCATE(slot, line_kind::axis, *number);
     if (QDB_GEO_GAX_CREATE_SYNCHRONIZED(primary, *reference, axis.get()) != 0) {
         return std::nullopt;
     }
     const q::Record head = structural_records::new_record(head_words, q::blank_word, 0);
-    const q::Key key{axis_key_high, *number};
+    const q::Key key{line_kind::axis, *number};
     if (!replace_axis_records(slot, key, std::vector<q::Record>{head}) || QDB_GEO_WRITE_GLN(*axis) != GeoStatus::ok) {
         replace_axis_records(slot, key, {});
         failed = true;
@@ -87,7 +87,7 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
         }
         q::Record request = (*records)[index];
         const q::RecordView view(request);
-        if (view.word(0) != request_kind || view.word(request_line_word) >= 0) {
+        if (view.word(0) != records::line_record::secondary_axis || view.word(request_line_word) >= 0) {
             continue;
         }
         const std::optional<int> number = set_up_request(slot, kwh, *primary, -view.word(request_line_word), failed);
@@ -97,7 +97,7 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
         std::vector<q::Record> updated = *records;
         updated[index][request_line_word] = *number;
         if (!replace_axis_records(slot, key, updated)) {
-            replace_axis_records(slot, {axis_key_high, *number}, {});
+            replace_axis_records(slot, {line_kind::axis, *number}, {});
             failed = true;
             continue;
         }
