@@ -152,6 +152,53 @@ TEST_F(FlatFunctions, HandEachShortFormItsOwnOutputs) {
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(FlatFunctions, SearchAndApproximateTheAxisInBothPrecisions) {
+    // The quarter circle of radius 2: curvature 1/2, the plane x = y crossed at station pi / 2.
+    ASSERT_EQ(quarter_circle(), 0);
+    int axis[3] = {0, 3, 1000001};
+    float point[3] = {};
+    float length = 0;
+    float curvature = 0;
+    float frenet[3][3] = {};
+    float local[3][3] = {};
+    ASSERT_EQ(qvx_geo_gaxisx(axis, 0, 1.0F, point, length, curvature, frenet, local), 0);
+    EXPECT_NEAR(length, 1, 1e-6);
+    EXPECT_NEAR(curvature, 0.5, 1e-6);
+    double point8[3] = {};
+    double length8 = 0;
+    double curvature8 = 0;
+    double frenet8[3][3] = {};
+    double local8[3][3] = {};
+    ASSERT_EQ(qvx_geo_gaxisx(axis, 0, 1.0, point8, length8, curvature8, frenet8, local8), 0);
+    EXPECT_NEAR(curvature8, 0.5, 1e-12);
+
+    float origin[3] = {0, 0, 0};
+    float normal[3] = {1, -1, 0};
+    float station = 0.1F;
+    float second = 0;
+    ASSERT_LT(qvx_geo_gaxplane(axis, 0, origin, normal, station, second), 128);
+    EXPECT_NEAR(station, std::numbers::pi / 2, 1e-5);
+    double origin8[3] = {0, 0, 0};
+    double normal8[3] = {1, -1, 0};
+    double station8 = 0.1;
+    double second8 = 0;
+    ASSERT_LT(qvx_geo_gaxplane(axis, 0, origin8, normal8, station8, second8), 128);
+    EXPECT_NEAR(station8, std::numbers::pi / 2, 1e-6);
+
+    // The polyline starts and ends at the segment ends, its points on the circle.
+    int flags[64] = {};
+    float points[64][4] = {};
+    int count = 0;
+    float start = 0;
+    ASSERT_EQ(qvx_geo_gax(axis, 0, 0, flags, points[0], 4, 64, count, start, 0.01F), 0);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(flags[0], 1);
+    EXPECT_NEAR(points[count - 1][0], std::numbers::pi, 1e-5);
+    for (int index = 0; index < count; ++index) {
+        EXPECT_NEAR(std::hypot(points[index][1], points[index][2]), 2, 1e-5);
+    }
+}
+
 TEST_F(FlatFunctions, BuildAPolylineAxisFromPointRecords) {
     std::vector<Record> records{Record{0}};
     for (const double x : {0.0, 1.0, 3.0}) {
