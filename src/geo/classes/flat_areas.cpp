@@ -1,6 +1,8 @@
 // The flat functions of areas: queries, the evaluation at parameters or at the centre, boundaries, shells,
 // feet, the projection of lines and the thickness.
 
+#include <type_traits>
+
 #include "classes/flat_entries.h"
 #include "classes/flat_support.h"
 #include "qvx/geo/classes/flat_functions.h"
@@ -41,30 +43,45 @@ int qvx_geo_garea(int item[3], int mode, float xyz[3], float axes[][3], float& v
     return X_QDB_GEO_GAREA0_4(item, &mode, xyz, values_of(axes), &value);
 }
 
+namespace {
+
+/// The area at (u, v) through the bridge entry of the reals' precision; the outputs not given stay absent.
+template <class Real>
+int evaluate_area(int* item, int mode, Real u, Real v, Real* point, Real (*axes)[3] = nullptr,
+                  Real* value = nullptr, Real (*axes2)[3] = nullptr) {
+    if constexpr (std::is_same_v<Real, float>) {
+        return X_QDB_GEO_GAREA_4(item, &mode, &u, &v, point, values_of(axes), value, values_of(axes2));
+    } else {
+        return X_QDB_GEO_GAREA_8(item, &mode, &u, &v, point, values_of(axes), value, values_of(axes2));
+    }
+}
+
+}  // namespace
+
 int qvx_geo_garea(int item[3], int mode, float u, float v, float point[3]) {
-    return X_QDB_GEO_GAREA_4(item, &mode, &u, &v, point, nullptr, nullptr, nullptr);
+    return evaluate_area(item, mode, u, v, point);
 }
 
 int qvx_geo_garea(int item[3], int mode, float u, float v, float point[3], float axes[][3], float& value) {
-    return X_QDB_GEO_GAREA_4(item, &mode, &u, &v, point, values_of(axes), &value, nullptr);
+    return evaluate_area(item, mode, u, v, point, axes, &value);
 }
 
 int qvx_geo_garea(int item[3], int mode, float u, float v, float point[3], float axes[][3], float& value,
                   float axes2[][3]) {
-    return X_QDB_GEO_GAREA_4(item, &mode, &u, &v, point, values_of(axes), &value, values_of(axes2));
+    return evaluate_area(item, mode, u, v, point, axes, &value, axes2);
 }
 
 int qvx_geo_garea(int item[3], int mode, double u, double v, double point[3]) {
-    return X_QDB_GEO_GAREA_8(item, &mode, &u, &v, point, nullptr, nullptr, nullptr);
+    return evaluate_area(item, mode, u, v, point);
 }
 
 int qvx_geo_garea(int item[3], int mode, double u, double v, double point[3], double axes[][3], double& value) {
-    return X_QDB_GEO_GAREA_8(item, &mode, &u, &v, point, values_of(axes), &value, nullptr);
+    return evaluate_area(item, mode, u, v, point, axes, &value);
 }
 
 int qvx_geo_garea(int item[3], int mode, double u, double v, double point[3], double axes[][3], double& value,
                   double axes2[][3]) {
-    return X_QDB_GEO_GAREA_8(item, &mode, &u, &v, point, values_of(axes), &value, values_of(axes2));
+    return evaluate_area(item, mode, u, v, point, axes, &value, axes2);
 }
 
 int qvx_geo_garbound(int item[3], int mode, float tolerance, int table[][4], int table_columns, float points[][3],
