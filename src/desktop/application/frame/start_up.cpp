@@ -90,15 +90,13 @@ StartUpStrich::StartUpStrich(QWidget* parent) : QFrame(parent) {
     setFrameShadow(QFrame::Sunken);
 }
 
-QString training_base(int language) {
-    const DesktopAddresses& addresses = desktop_addresses();
+QString training_base(int language, const DesktopAddresses& addresses) {
     return language == german   ? addresses.training_german
            : language == french ? addresses.training_french
                                 : addresses.training_english;
 }
 
-QString start_up_resource(int id, const QString& link, int language) {
-    const DesktopAddresses& addresses = desktop_addresses();
+QString start_up_resource(int id, const QString& link, int language, const DesktopAddresses& addresses) {
     switch (id) {
         case tutorials_id:
             return addresses.tutorials;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "frame/desktop_addresses.h"
+
 namespace qvx::qt::frame {
 
 /// A flat button with its picture beside the text; the id says which entry it is (-1 for none) and a link
@@ -31,9 +33,10 @@ class StartUpStrich : public QFrame {
 
 /// The address of resource `id` of the start page: the tutorials (0), the web portal in the language's
 /// edition (1), the verification manuals (3, 4); `link` for any other id.
-QString start_up_resource(int id, const QString& link, int language);
+QString start_up_resource(int id, const QString& link, int language,
+                          const DesktopAddresses& addresses = desktop_addresses());
 
 /// The folder of the training movies in the edition of `language` (0 German, 2 French, else English).
-QString training_base(int language);
+QString training_base(int language, const DesktopAddresses& addresses = desktop_addresses());
 
 }  // namespace qvx::qt::frame

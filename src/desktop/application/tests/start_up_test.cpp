@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "frame/start_up_parts.h"
 #include "frame_fixture.h"
 #include "link_catcher.h"
 
@@ -136,6 +137,33 @@ TEST_F(StartUpFixture, OpensTheManualsBesideTheProgram) {
     const QDir program(QCoreApplication::applicationDirPath());
     EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl::fromLocalFile(program.filePath("proofbook_design.pdf")),
                                            QUrl::fromLocalFile(program.filePath("proofbook_mechanics.pdf"))}));
+}
+
+TEST(StartUpResources, OpenTheEditionOfTheGeneralLanguage) {
+    using qvx::qt::frame::DesktopAddresses;
+    const DesktopAddresses sites{"tutorials", "portal de", "portal", "train en/", "train de/", "train fr/", "maker"};
+    const struct {
+        int id;
+        int language;
+        const char* target;
+    } cases[] = {
+        {0, 0, "tutorials"},
+        {1, 0, "portal de"},
+        {1, 1, "portal"},
+        {1, 2, "portal"},
+        {3, 2, "proofbook_design.pdf"},
+        {4, 0, "proofbook_mechanics.pdf"},
+        {100, 0, "movie link"},
+        {2, 0, "movie link"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << entry.id << ", language " << entry.language);
+        EXPECT_EQ(qvx::qt::frame::start_up_resource(entry.id, "movie link", entry.language, sites), entry.target);
+    }
+    EXPECT_EQ(qvx::qt::frame::training_base(0, sites), "train de/");
+    EXPECT_EQ(qvx::qt::frame::training_base(2, sites), "train fr/");
+    EXPECT_EQ(qvx::qt::frame::training_base(1, sites), "train en/");
+    EXPECT_EQ(qvx::qt::frame::training_base(3, sites), "train en/");
 }
 
 TEST_F(StartUpFixture, UnderlinesTheWebAddressUnderTheMouse) {
