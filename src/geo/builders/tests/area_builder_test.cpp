@@ -11,6 +11,8 @@
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
@@ -369,6 +371,40 @@ TEST_F(AreaBuilder, ExtrudesARationalProfileOnItsCircle) {
         for (int j = 0; j <= 4; ++j) {
             AreaPoint point;
             ASSERT_LT(QDB_GEO_GAREA8(item.get(), Options(0), p[1] + i * (p[2] - p[1]) / 4, p[3] + j * (p[4] - p[3]) / 4,
+                                     AreaRequest{}, point),
+                      128);
+            EXPECT_NEAR(std::hypot(point.point.x, point.point.y), 2, 1e-5);
+        }
+    }
+}
+
+TEST_F(AreaBuilder, TakesTheWeightsOfASevenRowProfileFromTheLastRow) {
+    // A rational quadratic quarter circle of radius 2, homogeneous, with values in the rows between the
+    // coordinates and the weight that are no weights.
+    const LineHandle profile = QDB_GEO_GLN_ALLOCATE(0, 3, line_number);
+    profile->type = line_type::rational_nurbs_7;
+    profile->degree = 2;
+    profile->nseg = 3;
+    profile->cpt_rows = 7;
+    profile->smin = 0;
+    profile->smax = 1;
+    profile->knot = {0, 0, 1, 1};
+    const double w = std::sqrt(0.5);
+    for (const auto& [x, y, weight] : {std::array{2.0, 0.0, 1.0}, {2, 2, w}, {0, 2, 1}}) {
+        profile->cpt.insert(profile->cpt.end(), {x * weight, y * weight, 0, 5, 5, 5, weight});
+    }
+    Slot* slot = QDB_GEO_DATA_GET_QDB(0);
+    ASSERT_TRUE(slot->enter(slot->axes, profile, 3, line_number, octree_cube(*profile)));
+    tagQDB_AREA area = sweep(0, {0, 0, 1});
+    ASSERT_EQ(build(area), area_build::done);
+    const std::array<int, 3> key{0, area_key.high, area_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    ASSERT_TRUE(item);
+    const auto& p = item->parameters;
+    for (int i = 0; i <= 2; ++i) {
+        for (int j = 0; j <= 4; ++j) {
+            AreaPoint point;
+            ASSERT_LT(QDB_GEO_GAREA8(item.get(), Options(0), p[1] + i * (p[2] - p[1]) / 2, p[3] + j * (p[4] - p[3]) / 4,
                                      AreaRequest{}, point),
                       128);
             EXPECT_NEAR(std::hypot(point.point.x, point.point.y), 2, 1e-5);
