@@ -41,6 +41,7 @@ struct Shown {
     int child_id = 0;
     int flags = 0;
     QString saved_title;
+    bool name_shown = false;  // the object name stands in place of saved_title
 };
 
 struct MenuEntry {
@@ -363,7 +364,8 @@ void QVX_QT_Collector::slotViewToolBars(int number) {
 
 void QVX_QT_Collector::changeToolBarLabels(bool on) {
     for (auto& entry : impl_->tool_bars) {
-        if (entry.element == nullptr) {
+        // Switching on twice keeps the title; switching off leaves a title alone that was never replaced.
+        if (entry.element == nullptr || entry.name_shown == on) {
             continue;
         }
         if (on) {
@@ -372,6 +374,7 @@ void QVX_QT_Collector::changeToolBarLabels(bool on) {
         } else {
             entry.element->setWindowTitle(entry.saved_title);
         }
+        entry.name_shown = on;
     }
 }
 

@@ -171,8 +171,11 @@ TEST_F(CollectorFixture, DisablesTheToolBarsWidgetsAndRestoresTheirStates) {
     collector.enableGUI();
     EXPECT_TRUE(on->isEnabled());
     EXPECT_FALSE(off->isEnabled());
+    collector.changeToolBarLabels(false);
+    EXPECT_EQ(bar->windowTitle(), "Bar") << "no names shown: nothing to put back";
+    collector.changeToolBarLabels(true);
     collector.changeToolBarLabels(true);
     EXPECT_EQ(bar->windowTitle(), "bar");
     collector.changeToolBarLabels(false);
-    EXPECT_EQ(bar->windowTitle(), "Bar");
+    EXPECT_EQ(bar->windowTitle(), "Bar") << "the title, not the name shown in its place";
 }
