@@ -1,42 +1,16 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/document.h>
-#include <qvx/qt/file_names.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/task_bar.h>
 #include <qvx/qt/view.h>
 
-#include <QDir>
 #include <QEvent>
 
 #include "frame/closing.h"
 #include "frame/current_folder.h"
 #include "frame/task_buttons.h"
-
-namespace {
-
-bool closing = false;
-
-}  // namespace
-
-namespace qvx::qt::frame {
-
-bool main_window_closing() {
-    return closing;
-}
-
-void set_main_window_closing(bool on) {
-    closing = on;
-}
-
-void enter_folder_of(const QString& file_name) {
-    if (!file_name.isEmpty() && !file_name.contains('<')) {
-        QDir::setCurrent(qvx_qt_splitPathName(file_name, false));
-    }
-}
-
-}  // namespace qvx::qt::frame
 
 struct QVX_QT_Document::Impl {
     QVX_QT_View* view = nullptr;
