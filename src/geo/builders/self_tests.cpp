@@ -9,19 +9,23 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "qvx/geo/builders/alignment_builder.h"
+#include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/builders/spline_axes.h"
 #include "qvx/geo/evaluation/area_boundaries.h"
 #include "qvx/geo/evaluation/area_entry_points.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_integration.h"
+#include "qvx/geo/evaluation/line_plane_intersection.h"
 #include "qvx/geo/evaluation/line_polygons.h"
+#include "qvx/geo/evaluation/point_segment_intersection.h"
 #include "qvx/geo/evaluation/station_at_distance.h"
 #include "qvx/geo/evaluation/tangent_search.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -30,6 +34,9 @@
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/structural_origins.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
+#include "axis_record_writing.h"
+#include "structural_records.h"
 
 namespace qvx::geo {
 
@@ -38,8 +45,19 @@ namespace {
 constexpr int axis_list = 3;
 constexpr int structural_line_list = 31;
 constexpr int area_list = 32;
+constexpr int point_list = 30;
 /// Statuses from this value on mean the routine failed.
 constexpr int failure = 128;
+
+/// A point of a spline axis as the spline builder reads it: its parameter, the point and three further
+/// values.
+struct SplinePointRecord {
+    q::Word kind = 192;
+    q::Word unused_1 = 0;
+    double parameter = 0;
+    double xyz[3]{};
+    double further[3]{};
+};
 
 /// One output line built from formatted fields.
 class Out {
@@ -278,6 +296,125 @@ void test_chord_steps(int slot) {
     }
 }
 
+/// The point, unit tangent and local axes of a line at `station`; none for a failed evaluation.
+std::optional<LinePointf> frame_at(std::span<const int> descriptor, float station, Options options) {
+    LinePointf at;
+    if (QDB_GEO_GAXIS1(descriptor, options, station, {.tangent = true, .frame = true}, at) >= failure) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+/// The number after the highest of `list`, from 1.
+int next_number(int slot, int list) {
+    const auto numbers = numbers_of(slot, list);
+    return numbers.empty() ? 1 : numbers.back() + 1;
+}
+
+/// A secondary axis winding about the first axis, met by the normal planes of the axis.
+void test_plane_crossings(int slot) {
+    constexpr int points = 26;
+    constexpr int planes = 40;
+    constexpr float amplitude = 10;
+    line("TEST: QDB_GEO_GAXPLANE");
+    const auto axes = numbers_of(slot, axis_list);
+    if (axes.empty()) {
+        return;
+    }
+    const int number = axes.front();
+    const std::array<int, 3> descriptor{slot, axis_list, number};
+    const std::array<int, 3> secondary{slot, axis_list, number + 1};
+    const auto facts = facts_of(descriptor);
+    if (!facts) {
+        return;
+    }
+    // The secondary axis as points of a spline, each offset from the axis in its local y and z.
+    std::vector<q::Record> records;
+    for (int i = 0; i < points; ++i) {
+        const float s = facts->start + (facts->end - facts->start) * i / (points - 1);
+        const float angle = 4 * std::numbers::pi_v<float> * i / (points - 1);
+        LinePointf at;
+        QDB_GEO_GAXIS4(descriptor, Options{0}, {s, amplitude * std::sin(angle), amplitude * std::cos(angle)}, {}, at);
+        SplinePointRecord record{};
+        record.parameter = s;
+        store3(Vec3{at.point.x, at.point.y, at.point.z}, record.xyz);
+        records.push_back(records::record_of(record));
+    }
+    if (!replace_axis_records(slot, {axis_list, number + 1}, records) ||
+        QDB_GEO_GAXC(slot, axis_list, number + 1, spline_axis::from_slot, spline_axis::spline, 3) >= failure) {
+        return;
+    }
+    for (int i = -1; i <= planes + 1; ++i) {
+        const float s = facts->start + i * (facts->end - facts->start) / planes;
+        const auto at = frame_at(descriptor, s, Options{1});
+        if (!at) {
+            continue;
+        }
+        const Vec3f normal = at->tangent / std::sqrt(squared_length(at->tangent));
+        float found = s;
+        if (QDB_GEO_GAXPLANE1(secondary, Options{0}, at->point, normal, found) >= failure) {
+            continue;
+        }
+        const Vec3f offset = point_at(secondary, found) - at->point;
+        const Framef& f = at->frame;
+        Out()("%13.5f %13.5f", s, found)(" %13.5f %13.5f %13.5f", dot(offset, f.column(0)), dot(offset, f.column(1)),
+                                         dot(offset, f.column(2)))
+            .write();
+    }
+}
+
+/// Chords of a sixth of each axis placed about six points, written as points and lines and checked.
+void test_segment_placement(int slot) {
+    constexpr float xi = 0.25F;
+    constexpr int segments = 6;
+    q::Database* database = q::databases().find(slot);
+    int next_point = next_number(slot, point_list);
+    int next_line = next_number(slot, structural_line_list);
+    for (const int number : numbers_of(slot, axis_list)) {
+        const std::array<int, 3> descriptor{slot, axis_list, number};
+        const auto facts = facts_of(descriptor);
+        if (!facts || !frame_at(descriptor, facts->start, Options{0})) {
+            line("ERROR: QDB_GEO_TEST_GAXPSEGMENT");
+            return;
+        }
+        const float chord = facts->length / segments;
+        const float tolerance = (facts->end - facts->start) * QDB_GEOX_GET_STOL();
+        Out()("TEST: QDB_GEO_TEST_GAXPSEGMENT, XI=%8.4f LSEG=%13.5f", xi, chord).write();
+        for (int i = 0; i < segments; ++i) {
+            const float middle = ((segments - i) * facts->start + i * facts->end) / segments + chord / 2;
+            const auto at = frame_at(descriptor, middle, Options{0});
+            if (!at) {
+                continue;
+            }
+            float s1 = middle - xi * chord;
+            float s2 = middle + (1 - xi) * chord * 1.2F;
+            QDB_GEO_GAXPSEGMENT1(descriptor, Options{0}, at->point, at->tangent, chord, xi, s1, s2);
+            Out()("SEGMENT PLACED AT SMID=%13.5f %13.5f %13.5f", middle, s1, s2).write();
+            const Vec3f x1 = point_at(descriptor, s1);
+            const Vec3f x2 = point_at(descriptor, s2);
+            const float actual = distance(x1, x2);
+            if (std::abs(actual - chord) > tolerance) {
+                Out()("DIFFERENT ACTUAL LENGTH:%13.5f %13.5f", chord, actual).write();
+            }
+            if (database != nullptr) {
+                for (const Vec3f& p : {x1, x2}) {
+                    q::Record record = structural_records::new_record(structural_records::point_words, 0, 0);
+                    structural_records::store_reals(record, structural_records::point_word::position, {p.x, p.y, p.z});
+                    structural_records::write_records(*database, {point_list, next_point++}, std::array{record});
+                }
+            }
+            std::array<float, axis_input::reals> input{};
+            store3(x1, input.data() + axis_input::start);
+            store3(x2, input.data() + axis_input::end);
+            QDB_GEO_GAXB(slot, structural_line_list, next_line++, axis_build::straight, input, 3);
+            const Vec3f unit = at->tangent / std::sqrt(squared_length(at->tangent));
+            if (std::abs(dot(x1 + (x2 - x1) * xi - at->point, unit)) > tolerance) {
+                Out("SEGMENT LIES NOT PARALLEL TO CURVE IN X0=").vec(at->point).write();
+            }
+        }
+    }
+}
+
 /// The segment of a fixed axis of two straights evaluated in memory.
 void test_axis_in_memory() {
     // From (0, 0, 0) 2 along x, then 3 along y: station 2.3 lies 0.3 into the second straight, at (2, 0.3, 0).
@@ -468,7 +605,9 @@ void QDB_GEO_TEST() {
         case 8: test_reading(slot); break;
         case 9: test_alignments(slot); break;
         case 10: test_splines(slot); break;
+        case 11: test_plane_crossings(slot); break;
         case 21: test_chord_steps(slot); break;
+        case 31: test_segment_placement(slot); break;
         case 32: test_axis_in_memory(); break;
         case 33: test_curvature(slot); break;
         case 34: test_integration(slot); break;

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/vector.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/settings.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -118,6 +120,59 @@ TEST_F(SelfTests, IntegrateLengthAlongEachAxis) {
     const std::string& last = lines[33];
     EXPECT_NEAR(std::stod(last.substr(14, 13)), 10, 1e-4) << last;
     EXPECT_NEAR(std::stod(last.substr(56, 14)), 10, 1e-4) << last;
+}
+TEST_F(SelfTests, CrossTheNormalPlanesWithAWindingSecondaryAxis) {
+    const auto lines = run(11);
+    ASSERT_GE(lines.size(), 40u);
+    EXPECT_EQ(lines[0], "TEST: QDB_GEO_GAXPLANE");
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        SCOPED_TRACE(lines[k]);
+        const double s = std::stod(lines[k].substr(0, 13));
+        if (s < 0 || s > 10) {
+            continue;  // the planes beyond the ends miss the secondary axis, which ends with the axis
+        }
+        // The offset lies in the normal plane, about 10 from the axis (a spline through points at 10).
+        const double x = std::stod(lines[k].substr(28, 14));
+        const double y = std::stod(lines[k].substr(42, 14));
+        const double z = std::stod(lines[k].substr(56, 14));
+        EXPECT_NEAR(x, 0, 1e-3);
+        EXPECT_NEAR(std::hypot(y, z), 10, 0.5);
+    }
+}
+
+TEST_F(SelfTests, PlaceChordsOnEachAxisAndWriteThem) {
+    const auto lines = run(31);
+    EXPECT_EQ(count_of(lines, "TEST: QDB_GEO_TEST_GAXPSEGMENT, XI=  0.2500"), 2);
+    EXPECT_EQ(count_of(lines, "SEGMENT PLACED AT SMID="), 12);
+    // The last chord of each axis would reach (1 - 0.25) * L / 6 beyond L - L / 6 + L / 12: it is cut at the end.
+    EXPECT_EQ(count_of(lines, "DIFFERENT ACTUAL LENGTH"), 2);
+    EXPECT_EQ(count_of(lines, "NOT PARALLEL"), 2);
+    EXPECT_NE(lines[6].find("SMID=      9.16667"), std::string::npos) << lines[6];
+    EXPECT_EQ(lines[7].substr(0, 23), "DIFFERENT ACTUAL LENGTH");
+    q::Database& work = q::databases().work();
+    EXPECT_FALSE(work.records({30, 24}).empty());
+    EXPECT_TRUE(work.records({30, 25}).empty());
+    EXPECT_FALSE(work.records({31, 12}).empty());
+    // The first chord of the straight runs from station 10/12 - 0.25 * 10/6 to 0.75 * 10/6 beyond it.
+    EXPECT_EQ(lines[1].substr(0, 36), "SEGMENT PLACED AT SMID=      0.83333");
+}
+
+TEST_F(SelfTests, ListTangentsFromFixedPoints) {
+    const auto lines = run(35);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "QDB_GEO_GAXTAN  ");
+    EXPECT_GE(lines.size(), 2u);
+}
+TEST_F(SelfTests, EvaluateAFormulaOverStoredVariables) {
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(run(99).empty());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    // Element by element: MYVAR (0.6666, 0.9) over the first two of GVAR's 17 values (0.1, 0.2, 0.3, zeros).
+    std::string expected = "RESULTS: 0.7666 1.1 0.3";
+    for (int k = 3; k < 17; ++k) {
+        expected += " 0";
+    }
+    EXPECT_EQ(printed, expected + "\n");
 }
 }  // namespace
 }  // namespace qvx::geo
