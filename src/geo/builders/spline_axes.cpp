@@ -149,6 +149,16 @@ std::optional<std::span<const double>> given(const std::vector<double>& values) 
     return std::span<const double>(values);
 }
 
+/// The collected points with the weight moved behind the three further values: a curve of seven rows
+/// takes its weight from the last row.
+std::vector<double> weight_last(const Collected& collected) {
+    std::vector<double> columns = collected.columns;
+    for (auto column = columns.begin(); column != columns.end(); column += point_rows) {
+        std::rotate(column + weight_row, column + weight_row + 1, column + point_rows);
+    }
+    return columns;
+}
+
 /// Builds the curve into `line`; answers the set-up's result.
 int set_up(Line& line, const Collected& collected, int flag) {
     const PointList points{collected.columns, point_rows};
@@ -166,6 +176,11 @@ int set_up(Line& line, const Collected& collected, int flag) {
             std::vector<double> tangents(xyz.size(), 0.0);
             return to_int(QDB_GEO_GLN_LOCALINTER(line, flag, PointColumns{xyz, 3}, PointColumns{tangents, 3},
                                                  given(collected.parameters)));
+        }
+        case spline_axis::nurbs_7_rows: {
+            const std::vector<double> columns = weight_last(collected);
+            return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree,
+                                                 PointList{columns, point_rows}, collected.knots));
         }
         default:
             return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree, points, collected.knots));

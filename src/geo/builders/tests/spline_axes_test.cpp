@@ -103,9 +103,12 @@ TEST_F(SplineAxes, SetsUpNurbsFromControlPointsAndKnots) {
         int status;
         int type;
     };
-    // Four control points of degree 3 take fewer than 7 knots; a weight other than 1 asks for weights.
+    // Four control points of degree 3 take fewer than 7 knots; a weight other than 1 asks for weights. The
+    // curve of seven rows reads its weight from the last row, where the further values (0 here) would
+    // give a vanishing weight.
     const std::vector<double> bezier{0, 0, 0, 1, 1, 1};
     for (const Case& row : {Case{5, 1, bezier, 0, 5}, Case{4, 2, bezier, 0, 6}, Case{0, 1, bezier, 0, 5},
+                            Case{7, 2, bezier, 0, 7},
                             Case{5, 1, {0, 0, 0, 0.5, 1, 1, 1}, 128, 0}, Case{9, 1, bezier, 128, 0}}) {
         SCOPED_TRACE(row.kind);
         SCOPED_TRACE(row.knots.size());
