@@ -412,6 +412,44 @@ TEST_F(AreaBuilder, TakesTheWeightsOfASevenRowProfileFromTheLastRow) {
     }
 }
 
+TEST_F(AreaBuilder, SweepsAControlPointOfWeightZeroAsADirection) {
+    // The middle control point (1, 1, 0) of weight 0 is a direction: extruded, it is not moved, and nothing
+    // is divided by its weight.
+    const LineHandle profile = QDB_GEO_GLN_ALLOCATE(0, 3, line_number);
+    profile->type = line_type::rational_nurbs;
+    profile->degree = 2;
+    profile->nseg = 3;
+    profile->cpt_rows = 4;
+    profile->smin = 0;
+    profile->smax = 1;
+    profile->knot = {0, 0, 1, 1};
+    // A last weight other than 1 keeps the surface rational, so that the zero weight reaches it.
+    profile->cpt = {1, 0, 0, 1, 1, 1, 0, 0, 0, 0.5, 0, 0.5};
+    Slot* slot = QDB_GEO_DATA_GET_QDB(0);
+    ASSERT_TRUE(slot->enter(slot->axes, profile, 3, line_number, octree_cube(*profile)));
+    tagQDB_AREA area = sweep(0, {0, 0, 4});
+    ASSERT_EQ(build(area), area_build::done);
+    const std::array<int, 3> key{0, area_key.high, area_key.low};
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
+    ASSERT_TRUE(item);
+    const ControlNet& net = item->control_points;
+    ASSERT_FALSE(net.empty());
+    for (const double value : net.values) {
+        EXPECT_TRUE(std::isfinite(value));
+    }
+    // The surface set-up reads a weight of 0 as 1; the direction's rows stay where the profile has them.
+    int directions = 0;
+    for (int i = 0; i < net.nu; ++i) {
+        for (int j = 0; j < net.nv; ++j) {
+            if (net.at(0, i, j) == 1 && net.at(1, i, j) == 1) {
+                ++directions;
+                EXPECT_EQ(net.at(2, i, j), 0) << "a direction moved along the extrusion";
+            }
+        }
+    }
+    EXPECT_EQ(directions, 2);
+}
+
 TEST_F(AreaBuilder, FailsSweepsWithoutTheirLinesOrOutsideTheSurfaceKeys) {
     tagQDB_AREA missing = sweep(0, {0, 0, 1});
     EXPECT_EQ(build(missing), area_build::failed);
