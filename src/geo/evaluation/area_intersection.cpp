@@ -12,6 +12,7 @@
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_foot.h"
+#include "qvx/geo/evaluation/area_meeting_forms.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/ode_integration.h"
@@ -248,13 +249,8 @@ class MarchDerivative {
             status_ = MarchStatus::parallel;
             return;
         }
-        tangent = tangent / size;
-        const double n1 = squared_length(a1.normal);
-        const double n2 = squared_length(a2.normal);
-        dx[0] = dot(cross(a1.dv, a1.normal), tangent) / n1;
-        dx[1] = dot(cross(a1.normal, a1.du), tangent) / n1;
-        dx[2] = dot(cross(a2.dv, a2.normal), tangent) / n2;
-        dx[3] = dot(cross(a2.normal, a2.du), tangent) / n2;
+        const std::array<double, unknowns> rates = meeting_rates(a1, a2, tangent / size);
+        std::copy(rates.begin(), rates.end(), dx.begin());
     }
 
   private:
