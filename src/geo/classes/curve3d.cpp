@@ -69,6 +69,18 @@ bool Curve3d::writeQdb(int, int, int) const {
     return false;
 }
 
+std::vector<Point3d> Curve3d::getPolygonalApproximation(const Interval& range, double tolerance) const {
+    std::vector<Point3d> points;
+    getPolygonalApproximation(points, range, tolerance);
+    return points;
+}
+
+std::vector<Point3d> Curve3d::getPolygonalApproximation(double tolerance) const {
+    std::vector<Point3d> points;
+    getPolygonalApproximation(points, tolerance);
+    return points;
+}
+
 std::unique_ptr<Curve3d> Curve3d::loadQdb(int slot, int listKind, int number) {
     void* handle = nullptr;
     Y_QDB_GEO_GET_GLN(&slot, &listKind, &number, &handle, 0);
@@ -246,18 +258,6 @@ bool IFCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, const In
 
 bool IFCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const {
     return getPolygonalApproximation(points, domain(), tolerance);
-}
-
-std::vector<Point3d> IFCurve3d::getPolygonalApproximation(const Interval& range, double tolerance) const {
-    std::vector<Point3d> points;
-    getPolygonalApproximation(points, range, tolerance);
-    return points;
-}
-
-std::vector<Point3d> IFCurve3d::getPolygonalApproximation(double tolerance) const {
-    std::vector<Point3d> points;
-    getPolygonalApproximation(points, tolerance);
-    return points;
 }
 
 int IFCurve3d::getPolygonalApproximation(std::vector<double>& stations, std::vector<double>& coordinates,

@@ -401,18 +401,6 @@ bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, double
     return true;
 }
 
-std::vector<Point3d> PolyCurve3d::getPolygonalApproximation(const Interval& range, double tolerance) const {
-    std::vector<Point3d> points;
-    getPolygonalApproximation(points, range, tolerance);
-    return points;
-}
-
-std::vector<Point3d> PolyCurve3d::getPolygonalApproximation(double tolerance) const {
-    std::vector<Point3d> points;
-    getPolygonalApproximation(points, tolerance);
-    return points;
-}
-
 void PolyCurve3d::transform(const Xform& x) {
     for (auto& piece : m_impl->curves) {
         piece->transform(x);

@@ -146,10 +146,10 @@ TEST_F(Curves3d, TrimsAndSplitsIntoNurbsCurvesOnTheOriginal) {
 
     // Outside the domain nothing is cut, and the outputs stay as they were.
     Curve3d* a = nullptr;
-    Curve3d* b = reinterpret_cast<Curve3d*>(arc.get());
+    Curve3d* b = arc.get();
     EXPECT_FALSE(arc->split(a, b, length + 1));
     EXPECT_EQ(a, nullptr);
-    EXPECT_EQ(b, reinterpret_cast<Curve3d*>(arc.get()));
+    EXPECT_EQ(b, arc.get());
     Curve3d* trimmed = nullptr;
     EXPECT_FALSE(arc->trim(trimmed, Interval(length + 1, length + 2)));
     EXPECT_FALSE(arc->split(length + 1).first);

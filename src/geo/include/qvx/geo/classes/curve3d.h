@@ -72,8 +72,9 @@ class Curve3d {
     virtual bool split(Curve3d*& first, Curve3d*& second, double station) const = 0;
     virtual std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> split(double station) const = 0;
     /// A polyline whose chords lie within `tolerance` of the curve, over `range` or the whole domain.
-    virtual std::vector<Point3d> getPolygonalApproximation(const Interval& range, double tolerance) const = 0;
-    virtual std::vector<Point3d> getPolygonalApproximation(double tolerance) const = 0;
+    /// These two run the appending forms below on a new vector.
+    virtual std::vector<Point3d> getPolygonalApproximation(const Interval& range, double tolerance) const;
+    virtual std::vector<Point3d> getPolygonalApproximation(double tolerance) const;
     /// The same appended to `points`: true when more than one point was appended.
     virtual bool getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
                                            double tolerance) const = 0;
@@ -118,8 +119,7 @@ class IFCurve3d : public Curve3d {
     std::unique_ptr<Curve3d> trim(Interval range) const override;
     bool split(Curve3d*& first, Curve3d*& second, double station) const override;
     std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> split(double station) const override;
-    std::vector<Point3d> getPolygonalApproximation(const Interval& range, double tolerance) const override;
-    std::vector<Point3d> getPolygonalApproximation(double tolerance) const override;
+    using Curve3d::getPolygonalApproximation;
     /// False without appending when the range's smaller end lies at or beyond the domain's end.
     bool getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
                                    double tolerance) const override;

@@ -83,9 +83,8 @@ class PolyCurve3d : public Curve3d {
     /// Two chains starting at 0, of the pieces before and after the station, a piece cut there split.
     bool split(Curve3d*& first, Curve3d*& second, double station) const override;
     std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> split(double station) const override;
+    using Curve3d::getPolygonalApproximation;
     /// The pieces' polylines joined, each joint that two pieces share taken once. True also without pieces.
-    std::vector<Point3d> getPolygonalApproximation(const Interval& range, double tolerance) const override;
-    std::vector<Point3d> getPolygonalApproximation(double tolerance) const override;
     bool getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
                                    double tolerance) const override;
     bool getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const override;
