@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -336,8 +337,8 @@ void generate(Call& call, q::Word key) {
     }
 }
 
-/// The keys of the axes to work on, ascending.
-std::vector<q::Word> axis_keys(const q::Database& database, int first_key) {
+/// The keys of the axes to work on, ascending; none when the database cannot list them.
+std::optional<std::vector<q::Word>> axis_keys(const q::Database& database, int first_key) {
     const q::Word after = std::max(first_key - 1, lowest_axis_key);
     std::vector<q::Word> keys;
     try {
@@ -347,6 +348,7 @@ std::vector<q::Word> axis_keys(const q::Database& database, int first_key) {
             }
         }
     } catch (const q::StorageError&) {
+        return std::nullopt;
     }
     return keys;
 }
@@ -365,7 +367,11 @@ std::optional<int> QDB_GEO_GAXP(int slot, int key_class, int first_key, int flag
     if (!call.database || key_class != axis_key_high) {
         return 0;
     }
-    for (const q::Word key : axis_keys(*call.database, first_key)) {
+    const std::optional<std::vector<q::Word>> keys = axis_keys(*call.database, first_key);
+    if (!keys) {
+        return axis_points::failed;
+    }
+    for (const q::Word key : *keys) {
         generate(call, key);
     }
     return call.failed ? axis_points::failed : 0;

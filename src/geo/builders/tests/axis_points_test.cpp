@@ -278,6 +278,11 @@ TEST_F(AxisPoints, ReportsAFailedWriteAndKeepsTheStoredPoint) {
     const q::Record stored{0, key, 0};
     work().replace({30, 100}, std::vector<q::Record>{stored, q::Record{1, 2}});
     {
+        // Not even the axes can be listed.
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
+        EXPECT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), axis_points::failed);
+    }
+    {
         q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 0});
         EXPECT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), axis_points::failed);
     }

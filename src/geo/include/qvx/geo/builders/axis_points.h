@@ -13,7 +13,7 @@ namespace axis_points {
 inline constexpr int write_points = 1;  ///< write the points, and name them in the line records
 inline constexpr int write_lines = 2;   ///< join consecutive placements of a row that continue a segment
 inline constexpr int join_all = 4;      ///< lines as with 2, and every placement to the one before it
-inline constexpr int failed = 128;      ///< a point or line record could not be written
+inline constexpr int failed = 128;      ///< the axes or a record could not be read, or a record written
 /// The tag the messages carry.
 inline constexpr std::string_view routine_tag = "SM_READ_GAXP    ";
 }  // namespace axis_points
@@ -42,8 +42,9 @@ std::string_view axis_point_message_text(int number);
 /// a point is made under a free number instead (message 38), a line is not written (39). Stations outside
 /// the axis give message 37 and no point.
 ///
-/// Answers nothing, and reads nothing, for flags 0; otherwise 0, or `axis_points::failed` when a record
-/// could not be written (that point or line then keeps its stored records).
+/// Answers nothing, and reads nothing, for flags 0; otherwise 0, or `axis_points::failed` when the axes or
+/// a record could not be read or a record could not be written (that point or line then keeps its stored
+/// records).
 std::optional<int> QDB_GEO_GAXP(int slot, int key_class, int first_key, int flags, int number_base);
 
 }  // namespace qvx::geo
