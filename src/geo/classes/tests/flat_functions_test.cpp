@@ -81,6 +81,27 @@ TEST_F(FlatFunctions, EvaluateAnAxisFromPointsThroughEveryForm) {
     EXPECT_EQ(start, 0);
     EXPECT_NEAR(end, std::numbers::pi, 1e-6);
 
+    float start_point[3] = {};
+    float end_point[3] = {};
+    ASSERT_EQ(qvx_geo_gln_properties(axis, start_point, end_point), 0);
+    EXPECT_NEAR(start_point[0], 2, 1e-6);
+    EXPECT_NEAR(end_point[1], 2, 1e-6);
+    float length_out = 0;
+    float local_z[3] = {};
+    int segments = 0;
+    ASSERT_EQ(qvx_geo_gln_properties(axis, start, end, start_point, end_point, length_out, local_z, segments), 0);
+    EXPECT_NEAR(length_out, std::numbers::pi, 1e-6);
+    EXPECT_GE(segments, 1);
+    EXPECT_EQ(qvx_geo_get_gln_straight(axis, 0, start_point, end_point), 2);  // not a straight
+    EXPECT_NEAR(end_point[1], 2, 1e-6);
+    float first[3] = {};
+    float second[3] = {};
+    float third[3] = {};
+    float radius = 0;
+    float fourth[3] = {};
+    ASSERT_LT(qvx_geo_get_gln_circle(axis, 0, first, second, third, radius, fourth), 128);
+    EXPECT_NEAR(radius, 2, 1e-5);
+
     double station = std::numbers::pi / 2;
     double point[3] = {};
     double length = 0;
