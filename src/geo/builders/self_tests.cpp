@@ -49,16 +49,6 @@ constexpr int point_list = 30;
 /// Statuses from this value on mean the routine failed.
 constexpr int failure = 128;
 
-/// A point of a spline axis as the spline builder reads it: its parameter, the point and three further
-/// values.
-struct SplinePointRecord {
-    q::Word kind = 192;
-    q::Word unused_1 = 0;
-    double parameter = 0;
-    double xyz[3]{};
-    double further[3]{};
-};
-
 /// One output line built from formatted fields.
 class Out {
   public:

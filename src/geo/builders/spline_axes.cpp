@@ -39,15 +39,6 @@ constexpr q::Word control_point = 191;
 constexpr q::Word point = 192;
 }  // namespace record_kind
 
-/// A point record (192): its parameter, then the coordinates and further values as in a control point.
-struct PointRecord {
-    q::Word kind;
-    q::Word unused_1;
-    double parameter;
-    double xyz[3];
-    double further[3];
-};
-static_assert(sizeof(PointRecord) == 16 * sizeof(q::Word));
 
 /// What the records of a line give.
 struct Collected {
@@ -101,7 +92,7 @@ void take(Collected& collected, const q::Record& record) {
         collected.positive_weight = collected.positive_weight || point.weight > 0;
         add_column(collected, point.xyz, point.weight, point.further);
     } else if (kind == record_kind::point) {
-        const auto point = records::layout_of<PointRecord>(record);
+        const auto point = records::layout_of<SplinePointRecord>(record);
         if (collected.kind == 0) {
             collected.kind = spline_axis::spline;
         }

@@ -3,6 +3,8 @@
 // Curved lines built from the point records stored under a line's key, and the secondary axes that a
 // primary line asks for in its records.
 
+#include "qvx/q/key.h"
+
 namespace qvx::geo {
 
 /// The option bits, the curve kinds and the results of `QDB_GEO_GAXC`.
@@ -23,6 +25,17 @@ inline constexpr int done = 0;
 inline constexpr int failed = 128;  ///< an unusable kind, too many knots, a failed set-up or write
 inline constexpr int out_of_memory = 1024;
 }  // namespace spline_axis
+
+/// A point record of a spline axis (kind 192): its parameter, then the coordinates and three further values
+/// as in a control point.
+struct SplinePointRecord {
+    q::Word kind = 192;
+    q::Word unused_1 = 0;
+    double parameter = 0;
+    double xyz[3]{};
+    double further[3]{};
+};
+static_assert(sizeof(SplinePointRecord) == 16 * sizeof(q::Word));
 
 /// Builds the line of key (`kwh`, `kwl`) in slot `slot` from the records under that key and writes it:
 /// - records 1 to 7 raise the degree to the whole part of their word 1 (a real), 190 to its word 1 and add
