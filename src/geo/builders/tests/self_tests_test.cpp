@@ -163,6 +163,15 @@ TEST_F(SelfTests, ListTangentsFromFixedPoints) {
     EXPECT_EQ(lines[0], "QDB_GEO_GAXTAN  ");
     EXPECT_GE(lines.size(), 2u);
 }
+TEST_F(SelfTests, ReadAndRebuildEveryAxis) {
+    EXPECT_FALSE(run(8).empty());  // the dumps of both axes
+    EXPECT_EQ(count_of(run(9), "ERROR: READING GLN%KWL="), 0);
+    EXPECT_TRUE(run(10).empty());
+    // Rebuilt or not, both axes still read and evaluate.
+    const auto lines = run(34);
+    EXPECT_EQ(count_of(lines, "AXIS 100000"), 2);
+}
+
 TEST_F(SelfTests, EvaluateAFormulaOverStoredVariables) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(run(99).empty());
