@@ -141,4 +141,13 @@ TEST(Document, TellsOfAnActivationOnce) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }));
     EXPECT_TRUE(first.document->testRefresh());
     EXPECT_FALSE(first.document->testRefresh());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(100);
+    EXPECT_EQ(refreshed.count(), 2) << "the window's activation, once";
 }
