@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "builders/entry_reads.h"
@@ -34,13 +35,19 @@ constexpr int with_values = 2;
 constexpr int curves = 3;
 }  // namespace geometry_class
 
+/// `value` reduced to a stored word, wrapping as 32-bit arithmetic does: blank words of records written
+/// by others take part in the sums below.
+q::Word wrapped(std::int64_t value) {
+    return static_cast<q::Word>(static_cast<std::uint32_t>(value));
+}
+
 /// The beam record built from a structural-line beam record `s` (kind 101).
 std::array<q::Word, 19> beam_of(std::span<const q::Word> s) {
     std::array<q::Word, 19> beam;
     beam.fill(q::blank_word);
     beam[0] = 100;
     beam[1] = s[1];
-    beam[2] = s[4] * 1000 + s[3];
+    beam[2] = wrapped(std::int64_t{s[4]} * 1000 + s[3]);
     beam[3] = s[5];
     beam[4] = (s[7] & 127) * 128 + (s[6] & 127) + (s[8] != 0 || s[9] != 0 ? 16384 : 0);
     beam[5] = s[10] < 2 ? 0 : std::max(1, s[10] - 2);
@@ -67,7 +74,7 @@ bool take_sub_record(q::Key key, q::Word kind, std::span<const q::Word> probe, L
         const std::span<q::Word> kind_0(entry.records.data() + main_words, main_words);
         read_default(key, kind_0, -1);
         if (kind_0[5] < packed_unit) {
-            kind_0[5] += kind_0[2] * packed_unit;
+            kind_0[5] = wrapped(kind_0[5] + std::int64_t{kind_0[2]} * packed_unit);
         }
     } else if (kind < 0) {
         entry.geometry_class = kind;

@@ -236,6 +236,18 @@ TEST_F(RecordEntries, GivesALinesRecordsBeamAndGeometryClass) {
     EXPECT_EQ(entry.beam[0], 0);
     EXPECT_EQ(entry.beam[18], q::blank_word);
     EXPECT_EQ(QVX_FLIB_GAXP(7, entry), 3);
+
+    // Blank words of records written by others combine in 32-bit arithmetic, wrapping as stored words do
+    // (the products computed in Python, reduced modulo 2^32).
+    q::Record blank_beam(26, q::blank_word);
+    blank_beam[0] = 101;
+    q::Record blank_kind_0(39, q::blank_word);
+    blank_kind_0[0] = 0;
+    blank_kind_0[5] = 7;
+    put({31, 8}, {main, blank_kind_0, blank_beam});
+    ASSERT_EQ(QVX_FLIB_GAXP(8, entry), 0);
+    EXPECT_EQ(entry.beam[2], -1650615008);  // 0x20202020 x 1001
+    EXPECT_EQ(entry.records[39 + 5], 269484039);  // 7 + 0x20202020 x 32768
 }
 
 }  // namespace
