@@ -27,10 +27,9 @@ using namespace qvx::geo;
 constexpr int pieces = 1000;
 constexpr int stations = 10000;
 constexpr int feet = 2000;
+/// Also for stations out of order, which reach the pieces at random: a lookup that walks the pieces would
+/// give several times the reference.
 constexpr double limit = 1.3;
-/// Stations out of order reach the pieces at random; the chain's pieces are objects of their own, which the
-/// reference's arrays are not. A lookup that walks the pieces would give several times the reference.
-constexpr double scrambled_limit = 1.6;
 
 const Line* item_of(const Curve3d& curve) {
     return static_cast<const Line*>(dynamic_cast<const IFCurve3d&>(curve).pData());
@@ -195,7 +194,7 @@ int main() {
         qvx::bench::compare("the same at the 10,000 stations in scrambled order",
                             [&] { sink = sink + eval_chain(*chain, true); },
                             [&] { sink = sink + eval_procedural(*chain, items, true); }),
-        {.at_most = scrambled_limit});
+        {.at_most = limit});
     within &= qvx::bench::report(
         qvx::bench::compare("nearest of 2,000 points on an arc, against the perpendicular foot on its item",
                             [&] { sink = sink + nearest_curve(*arc); },

@@ -40,7 +40,9 @@ struct PolyCurve3d::Impl {
         Curve3d* operator->() const { return curve.get(); }
     };
     std::deque<Piece> curves;
-    std::deque<double> stations;
+    /// The joints' stations, one more than pieces. Contiguous for the halving of the lookup; a piece added
+    /// at the front moves them, which costs little beside making the piece.
+    std::vector<double> stations;
     /// The piece the last lookup found: stations are mostly asked for in order.
     mutable std::size_t last_piece = 0;
 
@@ -104,7 +106,7 @@ void PolyCurve3d::push_front(std::unique_ptr<Curve3d> c) {
         return;
     }
     const Interval piece = c->domain();
-    m_impl->stations.push_front(m_impl->front() - piece.length());
+    m_impl->stations.insert(m_impl->stations.begin(), m_impl->front() - piece.length());
     m_impl->curves.push_front({std::move(c), piece.start()});
 }
 
@@ -124,7 +126,7 @@ std::unique_ptr<Curve3d> PolyCurve3d::pop_front() {
     }
     std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.front().curve);
     m_impl->curves.pop_front();
-    m_impl->stations.pop_front();
+    m_impl->stations.erase(m_impl->stations.begin());
     return piece;
 }
 
