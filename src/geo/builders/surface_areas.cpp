@@ -326,9 +326,15 @@ bool rescale(SurfaceDirection& direction, double new_length) {
     return true;
 }
 
+/// Knots that never decrease and whose ends differ; a vector given short or out of order is neither.
+bool usable_knots(const SurfaceDirection& direction) {
+    return std::is_sorted(direction.knots.begin(), direction.knots.end()) &&
+           direction.knots.front() < direction.knots.back();
+}
+
 /// Sets the frame, the ranges and the closedness bits; false when the surface cannot be normalised.
 bool normalise(RawSurface& surface) {
-    if (surface.u.knots.front() == surface.u.knots.back() || surface.v.knots.front() == surface.v.knots.back()) {
+    if (!usable_knots(surface.u) || !usable_knots(surface.v)) {
         return false;
     }
     const std::optional<std::array<Vec3, 3>> at_middle = middle(surface, weighted(surface.net));

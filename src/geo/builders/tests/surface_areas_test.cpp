@@ -231,6 +231,25 @@ TEST_F(SurfaceAreas, StoresTheLastKnotOfAPointRecordAndRefusesEqualEnds) {
     EXPECT_EQ(stored(), records);
 }
 
+TEST_F(SurfaceAreas, RefusesKnotsGivenShortOrOutOfOrder) {
+    // Five points along u, degree 3: seven stored knots. Four given with a leading run of three are kept as
+    // read, so the rest stay 0 and the vector would fall back from 2 to 0; a given vector that falls back
+    // in its middle stays as it is. Neither is a surface: 128, the raw records untouched.
+    for (const std::vector<double>& given :
+         {std::vector<double>{1, 1, 1, 2}, std::vector<double>{0, 0, 0, 0.8, 0.5, 1, 1}}) {
+        SCOPED_TRACE(given.size());
+        std::vector<q::Record> records = plane_net(7, 5, 2);
+        q::Record knots(2 + 2 * given.size(), 0);
+        knots[0] = 291;
+        knots[1] = 3;
+        std::memcpy(knots.data() + 2, given.data(), given.size() * sizeof(double));
+        records.push_back(knots);
+        put(records);
+        EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+        EXPECT_EQ(stored(), records);
+    }
+}
+
 TEST_F(SurfaceAreas, ReversesVTowardsTheStoredNormal) {
     records::LargeAreaMainRecord header{};
     header.axes[8] = -1;
