@@ -438,14 +438,9 @@ code plane_line(const Area& end1, const Area& end2, const RectanglePair& bounds,
         return result::not_stored;
     }
     std::array<float, axis_input::reals> input{};
-    const auto put = [&](int at, const Vec3& value) {
-        for (int axis = 0; axis < 3; ++axis) {
-            input[static_cast<std::size_t>(at + axis)] = static_cast<float>(value[axis]);
-        }
-    };
-    put(axis_input::start, start);
-    put(axis_input::end, end);
-    put(axis_input::normal, end1.axes[2]);
+    derived_lines::put_point(input, axis_input::start, start);
+    derived_lines::put_point(input, axis_input::end, end);
+    derived_lines::put_point(input, axis_input::normal, end1.axes[2]);
     const int built =
         derived_lines::build_axis(slot, number, axis_build::straight, input, QDB_GEO_DATA_GET_IACHS(slot));
     return built != axis_build::done ? result::not_stored : result::done;

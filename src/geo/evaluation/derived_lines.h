@@ -3,12 +3,21 @@
 // What the routines that store new axes made from areas share: an emptied key to build an axis in, and the
 // line read back from the database in place of one kept under the number before.
 
+#include <array>
 #include <span>
 
 #include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/numeric/vector.h"
 #include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo::derived_lines {
+
+/// Puts `value` in single precision into the axis builder's `input` from place `at` on.
+inline void put_point(std::span<float, axis_input::reals> input, int at, const Vec3& value) {
+    for (int axis = 0; axis < 3; ++axis) {
+        input[static_cast<std::size_t>(at + axis)] = static_cast<float>(value[axis]);
+    }
+}
 
 /// Makes the key of axis `number` of `slot` hold one 23-word record, a zero word and 22 blank words, for
 /// the axis builder to add the line's records to. False when it cannot be written.

@@ -31,11 +31,7 @@ constexpr double least_radius_share = 0.1f;
 /// What a boundary of one area type became: built and stored under the number, or not.
 enum class Built { no, yes };
 
-void put(std::array<float, axis_input::reals>& input, int at, const Vec3& value) {
-    for (int axis = 0; axis < 3; ++axis) {
-        input[static_cast<std::size_t>(at + axis)] = static_cast<float>(value[axis]);
-    }
-}
+using derived_lines::put_point;
 
 Built plane_boundary(const Area& given, const Area& end, int boundary, int number) {
     const std::vector<double>& p = given.parameters;
@@ -45,9 +41,9 @@ Built plane_boundary(const Area& given, const Area& end, int boundary, int numbe
                                {at(p[2], p[4]), at(p[1], p[4])},
                                {at(p[2], p[4]), at(p[2], p[3])}};
     std::array<float, axis_input::reals> input{};
-    put(input, axis_input::start, corners[boundary - 1][0]);
-    put(input, axis_input::end, corners[boundary - 1][1]);
-    put(input, axis_input::normal, end.axes[2]);
+    put_point(input, axis_input::start, corners[boundary - 1][0]);
+    put_point(input, axis_input::end, corners[boundary - 1][1]);
+    put_point(input, axis_input::normal, end.axes[2]);
     return derived_lines::build_axis(end.slot, number, axis_build::straight, input, 0) == axis_build::done
                ? Built::yes
                : Built::no;
@@ -124,10 +120,10 @@ Built swept_arc(const Area& end, int boundary, int number, double length_toleran
     }
     const bool whole_turn = std::fabs(p[4] - p[3]) / p[13] >= 2 * std::numbers::pi * (1 - 1e-9);
     std::array<float, axis_input::reals> input{};
-    put(input, axis_input::centre, centre);
-    put(input, axis_input::start, convert<double>(s));
-    put(input, axis_input::end, convert<double>(e));
-    put(input, axis_input::normal, axis);
+    put_point(input, axis_input::centre, centre);
+    put_point(input, axis_input::start, convert<double>(s));
+    put_point(input, axis_input::end, convert<double>(e));
+    put_point(input, axis_input::normal, axis);
     const int options = whole_turn ? axis_build::full_circle : axis_build::arc_about_centre;
     return derived_lines::build_axis(end.slot, number, options, input, 0) == axis_build::done ? Built::yes
                                                                                               : Built::no;
