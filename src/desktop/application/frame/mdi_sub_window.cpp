@@ -13,6 +13,7 @@
 #include <QMdiArea>
 
 #include "frame/current_folder.h"
+#include "frame/main_window_above.h"
 #include "frame/task_buttons.h"
 
 namespace {
@@ -113,12 +114,7 @@ QVX_QT_View* QVX_QT_MdiSubWindow::getView() {
 }
 
 QVX_QT_MainWindow* QVX_QT_MdiSubWindow::getMainWindow() {
-    for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
-        if (auto* window = qobject_cast<QVX_QT_MainWindow*>(widget)) {
-            return window;
-        }
-    }
-    return QVX_QT_Application::mainWindow();
+    return qvx::qt::frame::main_window_above(this);
 }
 
 QVX_QT_Document* QVX_QT_MdiSubWindow::getDocument() {

@@ -1,7 +1,8 @@
-#include <qvx/qt/application.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/view.h>
+
+#include "frame/main_window_above.h"
 
 struct QVX_QT_View::Impl {
     QVX_QT_Document* document = nullptr;
@@ -35,12 +36,7 @@ QVX_QT_MdiSubWindow* QVX_QT_View::getSubWindow() {
 }
 
 QVX_QT_MainWindow* QVX_QT_View::getMainWindow() {
-    for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
-        if (auto* window = qobject_cast<QVX_QT_MainWindow*>(widget)) {
-            return window;
-        }
-    }
-    return QVX_QT_Application::mainWindow();
+    return qvx::qt::frame::main_window_above(this);
 }
 
 QVX_QT_PageLayout* QVX_QT_View::getPageLayout() const {
