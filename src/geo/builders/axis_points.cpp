@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builders/axis_placements.h"
+#include "builders/axis_record_writing.h"
 #include "builders/structural_records.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_plane_intersection.h"
@@ -43,7 +44,6 @@ using namespace structural_records;
 
 /// The axes are named: their keys are packed text, four blanks or above.
 constexpr q::Word lowest_axis_key = q::blank_word;
-constexpr int axis_key_high = 3;
 /// Automatic point numbers start at a multiple of this, and step by `automatic_step` from station to station.
 constexpr int automatic_base_step = 1000;
 constexpr int automatic_step = 100;
@@ -307,11 +307,11 @@ void make_lines(Axis& axis, std::size_t row) {
 }
 
 void generate(Call& call, q::Word key) {
-    const LineHandle item = QDB_GEO_GET_GLN(call.slot, axis_key_high, key);
+    const LineHandle item = QDB_GEO_GET_GLN(call.slot, line_kind::axis, key);
     if (!item) {
         return;
     }
-    const std::optional<StoredRecords> stored = read_records(*call.database, {axis_key_high, key});
+    const std::optional<StoredRecords> stored = read_records(*call.database, {line_kind::axis, key});
     if (!stored) {
         call.failed = true;
         return;
@@ -338,17 +338,11 @@ void generate(Call& call, q::Word key) {
 }
 
 /// The keys of the axes to work on, ascending; none when the database cannot list them.
-std::optional<std::vector<q::Word>> axis_keys(const q::Database& database, int first_key) {
-    const q::Word after = std::max(first_key - 1, lowest_axis_key);
-    std::vector<q::Word> keys;
-    try {
-        for (const q::Word key : database.keys(axis_key_high)) {
-            if (key > after && (first_key < 1 || key == first_key)) {
-                keys.push_back(key);
-            }
-        }
-    } catch (const q::StorageError&) {
-        return std::nullopt;
+std::optional<std::vector<q::Word>> keys_to_work_on(int slot, int first_key) {
+    std::optional<std::vector<q::Word>> keys = axis_keys(slot, line_kind::axis);
+    if (keys) {
+        const q::Word after = std::max(first_key - 1, lowest_axis_key);
+        std::erase_if(*keys, [&](q::Word key) { return key <= after || (first_key >= 1 && key != first_key); });
     }
     return keys;
 }
@@ -364,10 +358,10 @@ std::optional<int> QDB_GEO_GAXP(int slot, int key_class, int first_key, int flag
     call.database = q::databases().find(slot);
     call.flags = flags;
     call.automatic_base = (number_base + automatic_base_step - 1) / automatic_base_step * automatic_base_step;
-    if (!call.database || key_class != axis_key_high) {
+    if (!call.database || key_class != line_kind::axis) {
         return 0;
     }
-    const std::optional<std::vector<q::Word>> keys = axis_keys(*call.database, first_key);
+    const std::optional<std::vector<q::Word>> keys = keys_to_work_on(slot, first_key);
     if (!keys) {
         return axis_points::failed;
     }
