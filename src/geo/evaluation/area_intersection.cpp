@@ -195,12 +195,15 @@ class EdgeSearch {
     Vec3 best_point_;
 };
 
-/// The seeds along the edges of both rectangles, each farther than ten tolerances from the earlier ones.
-std::vector<Vec3> seeds_of(const Area& end1, const Area& end2, double tolerance) {
+/// The seeds along the edges of both rectangles (of `area1` and `area2`'s chain ends), each farther than ten
+/// tolerances from the earlier ones. The trace names the caller's items.
+std::vector<Vec3> seeds_of(const Area& area1, const Area& area2, double tolerance) {
+    const Area& end1 = last_area(area1);
+    const Area& end2 = last_area(area2);
     std::vector<Vec3> found;
     for (const auto& [a, b] : {std::pair{&end1, &end2}, std::pair{&end2, &end1}}) {
         for (const int edge : edges) {
-            EdgeSearch(*a, *b, edge, tolerance).run(end1, end2, found);
+            EdgeSearch(*a, *b, edge, tolerance).run(area1, area2, found);
         }
     }
     std::vector<Vec3> seeds;
@@ -555,7 +558,7 @@ int QDB_GEO_GARSCT8(const Area* area1, const Area* area2, std::span<const int, 3
     const double smaller_area = std::min(end1.parameters[0], end2.parameters[0]);
     const double reference = std::clamp(std::sqrt(std::max(smaller_area, 0.0)), 1.0, 10.0);
     QDB_GEOX_SET_DTOL(relative, std::nullopt, reference);
-    const std::vector<Vec3> seeds = seeds_of(end1, end2, QDB_GEOX_GET_DLTOL());
+    const std::vector<Vec3> seeds = seeds_of(*area1, *area2, QDB_GEOX_GET_DLTOL());
     code outcome = result::done;
     if (!seeds.empty()) {
         outcome = QDB_GEO_GARSCT9(area1, area2, seeds, line, number);

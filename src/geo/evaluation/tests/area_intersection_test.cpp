@@ -145,6 +145,24 @@ TEST_F(AreaIntersection, CutsTwoPlanesToTheOverlapOfTheirRectangles) {
     EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), ceiling.get(), {}, line), 160);
 }
 
+TEST_F(AreaIntersection, NamesTheCallersAreasInTheSeedTrace) {
+    // The plane reached through an item of its own number: the trace names that item, not the chain's end.
+    const auto cylinder = long_cylinder(1, 20, -5, 15, 0, 2 * pi);
+    const auto cut = oblique_plane(2);
+    auto linked = std::make_shared<Area>(*cut);
+    linked->nr = 7;
+    linked->base = cut;
+    geometry_store().debug = debug_bit::seed_search;
+    EXPECT_EQ(QDB_GEO_GARSCT8(cylinder.get(), linked.get(), no_number), 0);
+    geometry_store().debug = 0;
+    ASSERT_FALSE(printed().empty());
+    for (const std::string& line : printed()) {
+        if (line.rfind("QDB_GEO_GARSCT", 0) == 0) {
+            EXPECT_NE(line.find(" GAR2=" + QDB_GIDTXT(7)), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(AreaIntersection, ReadsTheNewLineBackInPlaceOfAKeptOne) {
     const auto floor = plane(1, {0, 10, 0, 10});
     const auto wall = plane(2, {2, 8, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
