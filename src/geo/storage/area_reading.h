@@ -95,6 +95,14 @@ std::vector<double> reals(const q::RecordView& record, std::size_t first, std::s
 /// control points, all 0).
 bool make_nurbs_lists(Area& area, long long nu, long long nv, long long ku, long long kv, int components);
 
+/// What `take_large_area_head` made of a main record: all of the area, a NURBS surface whose lists are
+/// still to be made from the record's counts, or a type that is no geometry.
+enum class HeadTaken { complete, nurbs, unknown };
+
+/// Takes the 60-word main record of the kind-5 layout (word 0 is 0): system, box, type, definition words
+/// and parameters. The area builders store the same record as the head of a kind-32 area.
+HeadTaken take_large_area_head(Area& area, const q::RecordView& record);
+
 /// Gives an area value (parameter 0) of almost 0 the size of the parameter ranges.
 void complete_area_value(Area& area);
 

@@ -81,31 +81,13 @@ class Kind5Reader {
         if (record.word(0) != main_record) {
             return false;
         }
-        take_system(area_, record, system_word);
-        take_box(area_, record, box_word);
-        area_.spare = 0;
-        area_.definition = {};
-        area_.extension = record.word(extension_word);
-        area_.type = static_cast<AreaType>(record.word(type_word));
-        switch (area_.type) {
-            case AreaType::rotation:
-            case AreaType::sweep:
-                area_.definition[0] = record.word(definition_word);
-                area_.definition[1] = record.word(definition_word + 1);
-                [[fallthrough]];
-            case AreaType::plane:
-                area_.parameters = reals(record, parameter_word, area_parameters::full);
+        switch (take_large_area_head(area_, record)) {
+            case HeadTaken::complete:
                 return true;
-            case AreaType::coons_4:
-            case AreaType::coons_5:
-            case AreaType::coons_6:
-                area_.parameters = reals(record, parameter_word, area_parameters::nurbs);
-                area_.parameters.resize(area_parameters::coons, 0.0);
-                return true;
-            case AreaType::nurbs:
-            case AreaType::nurbs_7:
-            case AreaType::rational_nurbs:
+            case HeadTaken::nurbs:
                 return take_nurbs_header(record);
+            case HeadTaken::unknown:
+                break;
         }
         // Any other type is no geometry this reader knows.
         return false;
@@ -202,6 +184,36 @@ class Kind5Reader {
 };
 
 }  // namespace
+
+HeadTaken take_large_area_head(Area& area, const q::RecordView& record) {
+    take_system(area, record, system_word);
+    take_box(area, record, box_word);
+    area.spare = 0;
+    area.definition = {};
+    area.extension = record.word(extension_word);
+    area.type = static_cast<AreaType>(record.word(type_word));
+    switch (area.type) {
+        case AreaType::rotation:
+        case AreaType::sweep:
+            area.definition[0] = record.word(definition_word);
+            area.definition[1] = record.word(definition_word + 1);
+            [[fallthrough]];
+        case AreaType::plane:
+            area.parameters = reals(record, parameter_word, area_parameters::full);
+            return HeadTaken::complete;
+        case AreaType::coons_4:
+        case AreaType::coons_5:
+        case AreaType::coons_6:
+            area.parameters = reals(record, parameter_word, area_parameters::nurbs);
+            area.parameters.resize(area_parameters::coons, 0.0);
+            return HeadTaken::complete;
+        case AreaType::nurbs:
+        case AreaType::nurbs_7:
+        case AreaType::rational_nurbs:
+            return HeadTaken::nurbs;
+    }
+    return HeadTaken::unknown;
+}
 
 GeoStatus read_area_05(Area& area) {
     return Kind5Reader(area).read();

@@ -1,6 +1,6 @@
 // The records of a structural area (kind 32): a main record or a reference to a base area, control points
 // and knots of a NURBS surface, the Coons data and a list of integers, each record starting with its
-// identifier.
+// identifier. The head record of the area builders (identifier 0) serves as the main record too.
 
 #include <algorithm>
 #include <array>
@@ -24,6 +24,9 @@ namespace nurbs_data = records::area_nurbs_data;
 
 /// Record identifiers (word 0); a negative identifier refers to the base area of that number.
 constexpr q::Word main_record = 10;
+/// The head record of the area builders, in the layout of the kind-5 main record.
+constexpr q::Word builders_head = 0;
+constexpr std::size_t builders_head_words = sizeof(records::LargeAreaMainRecord) / sizeof(q::Word);
 constexpr q::Word point_record = 11;
 constexpr q::Word coons_record = 12;
 constexpr q::Word list_record = 998;
@@ -87,6 +90,9 @@ class Kind32Reader {
         switch (identifier) {
             case main_record:
                 return take_main(record, whole.length);
+            case builders_head:
+                take_builders_head(record);
+                return true;
             case point_record:
                 take_point(record);
                 return true;
@@ -133,6 +139,19 @@ class Kind32Reader {
         area_.base = std::move(base);
         taken_ = true;
         return true;
+    }
+
+    /// Planes, rotations, sweeps and Coons patches that the area builders stored under this kind. Only the
+    /// first main record counts; a surface whose data would follow in records of its own is passed over.
+    void take_builders_head(const q::RecordView& record) {
+        if (taken_ || record.size() < builders_head_words) {
+            return;
+        }
+        Area head = area_;
+        if (take_large_area_head(head, record) == HeadTaken::complete) {
+            area_ = std::move(head);
+            taken_ = true;
+        }
     }
 
     bool take_main(const q::RecordView& record, std::size_t length) {

@@ -213,6 +213,34 @@ TEST_F(AreaBuilder, TurnsALineParallelToTheAxisIntoACylinder) {
     EXPECT_NEAR(point.point.z, 3, 1e-5);
 }
 
+TEST_F(AreaBuilder, AreasStoredUnderTheStructuralKindReadBack) {
+    // The store reads the builders' head record under kind 32 as it does under kind 5.
+    put_straight({2, 0, 0}, {2, 0, 5});
+    const int number = 7;
+    work().erase({area_key::geometric, number});
+    tagQDB_AREA cylinder = rotation({0, 0, 1}, 0, 360);
+    ASSERT_EQ(QDB_GEO_GARA(0, area_key::geometric, number, cylinder, 0), area_build::done);
+    const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, area_key::geometric, number});
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->type, AreaType::rotation);
+    AreaPoint point;
+    ASSERT_EQ(QDB_GEO_GAREA8(item.get(), Options(0), 3.0, pi, AreaRequest{}, point), 0);
+    EXPECT_NEAR(point.point.x, 0, 1e-5);
+    EXPECT_NEAR(point.point.y, 2, 1e-5);
+    EXPECT_NEAR(point.point.z, 3, 1e-5);
+
+    tagQDB_AREA flat = plane({2, 0, 0}, {0, 3, 0}, {});
+    ASSERT_EQ(QDB_GEO_GARA(0, area_key::geometric, number + 1, flat, 0), area_build::done);
+    const std::shared_ptr<Area> square = QDB_GEO_GET_GAR_ITEM(std::array<int, 3>{0, area_key::geometric, number + 1});
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->type, AreaType::plane);
+    ASSERT_EQ(QDB_GEO_GAREA8(square.get(), Options(0), 1.0, 2.0, AreaRequest{}, point), 0);
+    EXPECT_NEAR(point.point.x, 1, 1e-6);
+    EXPECT_NEAR(point.point.y, 2, 1e-6);
+    work().erase({area_key::geometric, number});
+    work().erase({area_key::geometric, number + 1});
+}
+
 TEST_F(AreaBuilder, WidensNegativeBoxMaximaOutwards) {
     // Below the xy plane, turned a quarter about z: every maximum of z is negative.
     put_straight({2, 0, -5}, {2, 0, -1});
