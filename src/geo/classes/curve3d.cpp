@@ -10,6 +10,7 @@
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/classes/alignment_curve3d.h"
 #include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/text.h"
 
@@ -57,6 +58,59 @@ int polygon_batch(void* handle, int mode, int capacity, double& start, double to
 int first_new_point(const PolygonBatch& batch, std::optional<double> last_station) {
     return last_station && batch.count > 0 && batch.values[0] == *last_station ? 1 : 0;
 }
+
+/// The form in which a curve is cut. A line of segments is cut on its NURBS form, which keeps the stations
+/// as its parameter range; within a segment (an arc) that parameter follows the arc length only nearly, so
+/// the cuts go at the parameters of the curve's own points at the stations asked for, and the parts get those
+/// stations back as their domain.
+class CuttingForm {
+  public:
+    explicit CuttingForm(const IFCurve3d& curve) : curve_(curve) {
+        const int type = Y_QDB_GEO_GLN_TYPE(curve.pData());
+        if (type > line_type::straight && type <= line_type::largest_segment_type) {
+            Y_QDB_GEO_GLN_COPY(curve.pData(), nurbs_.pData());
+            converted_ = Y_QDB_GEO_GLN_TONURBS(nurbs_.pData()) == 0;
+        }
+    }
+
+    void* handle() const { return converted_ ? nurbs_.pData() : curve_.pData(); }
+
+    /// The parameter of the form at the curve's point at `station`; a station outside the domain is handed
+    /// on as it is, for the cut to refuse or take to the end.
+    double parameter(double station) const {
+        if (!converted_ || station != within_domain(station)) {
+            return station;
+        }
+        Point3d point;
+        Vector3d tangent;
+        double parameter = station;
+        double distance = 0;
+        if (curve_.eval(station, point, tangent) &&
+            nurbs_.nearest(point, parameter, distance, Curve3d::FROM_START_VALUE)) {
+            return parameter;
+        }
+        return station;
+    }
+
+    /// Gives a part made on the converted form the stations from `start` to `end` (taken into the domain).
+    void restation(void* part, double start, double end) const {
+        if (converted_) {
+            const double from = within_domain(start);
+            const double to = within_domain(end);
+            QDB_GEO_GLN_SCALEPARAM(*static_cast<Line*>(part), std::min(from, to), std::max(from, to));
+        }
+    }
+
+  private:
+    double within_domain(double station) const {
+        const Interval domain = curve_.domain();
+        return std::clamp(station, domain.minVal(), std::max(domain.minVal(), domain.maxVal()));
+    }
+
+    const IFCurve3d& curve_;
+    NurbsCurve3d nurbs_;
+    bool converted_ = false;
+};
 
 double domain_end(const Curve3d& curve) {
     const Interval domain = curve.domain();
@@ -200,11 +254,13 @@ void IFCurve3d::transform(const Xform& x) {
 
 std::unique_ptr<Curve3d> IFCurve3d::trim(Interval range) const {
     auto part = std::make_unique<NurbsCurve3d>();
-    const double start = range.start();
-    const double end = range.end();
-    if (Y_QDB_GEO_GLN_TRIM(m_data, part->pData(), &start, &end) != 0) {
+    const CuttingForm form(*this);
+    const double start = form.parameter(range.start());
+    const double end = form.parameter(range.end());
+    if (Y_QDB_GEO_GLN_TRIM(form.handle(), part->pData(), &start, &end) != 0) {
         return nullptr;
     }
+    form.restation(part->pData(), range.start(), range.end());
     return part;
 }
 
@@ -216,9 +272,13 @@ bool IFCurve3d::trim(Curve3d*& result, Interval range) const {
 bool IFCurve3d::split(Curve3d*& first, Curve3d*& second, double station) const {
     auto before = std::make_unique<NurbsCurve3d>();
     auto after = std::make_unique<NurbsCurve3d>();
-    if (Y_QDB_GEO_GLN_SPLIT(m_data, before->pData(), after->pData(), &station) != 0) {
+    const CuttingForm form(*this);
+    const double parameter = form.parameter(station);
+    if (Y_QDB_GEO_GLN_SPLIT(form.handle(), before->pData(), after->pData(), &parameter) != 0) {
         return false;
     }
+    form.restation(before->pData(), domain().start(), station);
+    form.restation(after->pData(), station, domain().end());
     first = before.release();
     second = after.release();
     return true;

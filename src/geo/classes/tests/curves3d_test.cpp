@@ -133,16 +133,20 @@ TEST_F(Curves3d, TrimsAndSplitsIntoNurbsCurvesOnTheOriginal) {
     for (const Point3d& p : part->getPolygonalApproximation(1e-4)) {
         EXPECT_NEAR(p.asVector().length(), 10, 1e-6);
     }
-    // The cut is made at the parameter of the arc's rational form, which follows the arc length only
-    // nearly.
-    expect_point(part->startPoint(), {10 * std::cos(0.2), 10 * std::sin(0.2), 0}, 0.03);
-    EXPECT_NEAR(part->startPoint().asVector().length(), 10, 1e-9);
+    // The parts end at the arc's points of the stations asked for, and keep those stations, although the
+    // parameter of the arc's rational form follows the arc length only nearly (0.02 off here).
+    EXPECT_NEAR(part->domain().start(), 2, 1e-12);
+    EXPECT_NEAR(part->domain().end(), 12, 1e-12);
+    expect_point(part->startPoint(), {10 * std::cos(0.2), 10 * std::sin(0.2), 0}, 1e-6);
+    expect_point(part->endPoint(), {10 * std::cos(1.2), 10 * std::sin(1.2), 0}, 1e-6);
 
     auto [first, second] = arc->split(length / 3);
     ASSERT_TRUE(first && second);
     expect_point(first->endPoint(), second->startPoint(), 1e-9);
-    expect_point(first->endPoint(), {10 * std::cos(pi / 3), 10 * std::sin(pi / 3), 0}, 0.03);
-    EXPECT_NEAR(first->endPoint().asVector().length(), 10, 1e-9);
+    expect_point(first->endPoint(), {10 * std::cos(pi / 3), 10 * std::sin(pi / 3), 0}, 1e-6);
+    EXPECT_NEAR(first->domain().end(), length / 3, 1e-12);
+    EXPECT_NEAR(second->domain().start(), length / 3, 1e-12);
+    EXPECT_NEAR(second->domain().end(), length, 1e-12);
 
     // Outside the domain nothing is cut, and the outputs stay as they were.
     Curve3d* a = nullptr;
