@@ -39,6 +39,8 @@ constexpr double shortest_normal = static_cast<double>(1e-10f);
 constexpr double smallest_t = static_cast<double>(1e-6f);
 constexpr double closing_gap = static_cast<double>(1e-8f);
 constexpr float shortest_orientation = 1e-6f;
+/// A weight of less magnitude is read back from the store as 1, so the builder takes it as 1 too.
+constexpr double least_weight = static_cast<double>(1e-6f);
 
 bool is_point_kind(int kind) {
     return kind == surface_area::kind_grid || kind == surface_area::kind_nurbs || kind == surface_area::kind_rational;
@@ -150,7 +152,8 @@ void second_pass(RawSurface& raw, const q::Record& record) {
     }
     double* column = raw.net.data() + net_rows * ((point.i - 1) + raw.u.control_points * (point.j - 1));
     const double t = point.fifth > smallest_t ? point.fifth : 0.0;
-    const double weight = raw.header.type == surface_area::kind_rational ? point.weight : 1.0;
+    const bool weighted = raw.header.type == surface_area::kind_rational && std::abs(point.weight) >= least_weight;
+    const double weight = weighted ? point.weight : 1.0;
     const std::array<double, net_rows> values{point.x, point.y, point.z, weight, t};
     std::copy(values.begin(), values.end(), column);
     float* box = raw.header.box;

@@ -250,6 +250,22 @@ TEST_F(SurfaceAreas, RefusesKnotsGivenShortOrOutOfOrder) {
     }
 }
 
+TEST_F(SurfaceAreas, TakesAWeightOfZeroAsTheStoreReadsIt) {
+    // A rectangle 4 x 2 whose far corners carry weight 0: the store reads such a point with weight 1, so the
+    // surface written is the plain rectangle, its frame at (2, 1, 0) and its ranges 4 and 2.
+    put({point_record(8, 1, 1, 0, 0, 0), point_record(8, 2, 1, 4, 0, 0, 0), point_record(8, 1, 2, 0, 2, 0),
+         point_record(8, 2, 2, 4, 2, 0, 0)});
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const records::LargeAreaMainRecord header = header_of(stored());
+    EXPECT_FLOAT_EQ(header.parameters[2], 4);  // u_end
+    EXPECT_FLOAT_EQ(header.parameters[4], 2);  // v_end
+    EXPECT_FLOAT_EQ(header.origin[0], 2);
+    EXPECT_FLOAT_EQ(header.origin[1], 1);
+    for (const records::LargeAreaPointRecord& point : points_of(stored())) {
+        EXPECT_EQ(point.weight, 1);
+    }
+}
+
 TEST_F(SurfaceAreas, ReversesVTowardsTheStoredNormal) {
     records::LargeAreaMainRecord header{};
     header.axes[8] = -1;
