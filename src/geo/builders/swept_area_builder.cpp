@@ -216,7 +216,6 @@ std::optional<std::vector<q::Record>> control_point_records(const Rows& rows, co
 /// second extrusion direction and the tail words of the given record.
 q::Record raw_head(const tagQDB_AREA& area, bool rational) {
     tagQDB_AREA head{};
-    reset_box(head);
     head.x_min = head.x_max = head.y_min = head.y_max = head.z_min = head.z_max = 0;
     head.area_type = rational ? area_kind::rational_nurbs : area_kind::nurbs;
     std::copy_n(area.vector_3, 3, head.vector_3);
