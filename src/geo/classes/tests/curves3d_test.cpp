@@ -300,7 +300,7 @@ TEST_F(Curves3d, FollowsSecondaryAxesOfAPrimary) {
     EXPECT_NEAR(part->domain().start(), 2, 1e-12);
     EXPECT_NEAR(part->domain().end(), 6, 1e-12);
     expect_point(part->startPoint(), offset->eval(2, point, tangent) ? point : Point3d(), 1e-9);
-    // A range beyond the end yields no polyline points: no curve, and the slot-13 form answers false.
+    // A range beyond the end yields no polyline points: no curve, and the pointer form answers false.
     Curve3d* none = nullptr;
     EXPECT_FALSE(offset->trim(none, Interval(20, 30)));
     EXPECT_FALSE(offset->trim(Interval(20, 30)));
