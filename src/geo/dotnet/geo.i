@@ -1,0 +1,77 @@
+/* The .NET binding of the geometry classes: plain C exports over the classes, with pointer handles and the
+   callbacks that the managed caller registers. The declarations below restate the classes as the managed
+   side sees them; where that differs from the C++ interface (raw pointers for numeric outputs, the forms
+   with and without a mode in their exported order, results released from unique pointers) the members are
+   written out in %extend blocks. */
+
+%module geo
+
+%{
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "container_operations.h"
+#include "qvx/geo/classes/bounding_box.h"
+#include "qvx/geo/classes/curve3d.h"
+#include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/classes/infinite_plane.h"
+#include "qvx/geo/classes/interval.h"
+#include "qvx/geo/classes/points_and_vectors.h"
+#include "qvx/geo/classes/poly_curve3d.h"
+#include "qvx/geo/classes/xform.h"
+
+namespace qvx::geo::dotnet {
+// The 16 values of a transformation, row by row: the matrix is its only member.
+inline double* xformValues(Xform& xform) {
+    static_assert(sizeof(Xform) == 16 * sizeof(double));
+    return reinterpret_cast<double*>(&xform);
+}
+
+// The points of an approximation without consecutive repeats: a point is kept when it differs by more than
+// 1e-6 from the last point kept.
+inline std::vector<Point3d>* withoutRepeats(std::vector<Point3d> points) {
+    auto* kept = new std::vector<Point3d>();
+    kept->reserve(points.size());
+    for (const Point3d& point : points)
+        if (kept->empty() || !kept->back().isEqualTo(point, 1e-6)) kept->push_back(point);
+    return kept;
+}
+}  // namespace qvx::geo::dotnet
+%}
+
+/* A null reference is reported through argument callback 1 with the type as the C++ side spells it. */
+%typemap(in, canthrow=1) SWIGTYPE & %{
+  $1 = ($1_ltype)$input;
+  if (!$1) {
+    SWIG_CSharpSetPendingExceptionArgument(SWIG_CSharpArgumentNullException, "$1_type type is null", 0);
+    return $null;
+  }
+%}
+
+/* No exception crosses into the caller: a range error goes to argument callback 2 with its text as the
+   parameter name, every other error to argument callback 0 with its text as the message. */
+%exception %{
+  try {
+    $action
+  } catch (const std::out_of_range& error) {
+    SWIG_CSharpSetPendingExceptionArgument(SWIG_CSharpArgumentOutOfRangeException, 0, error.what());
+    return $null;
+  } catch (const std::exception& error) {
+    SWIG_CSharpSetPendingExceptionArgument(SWIG_CSharpArgumentException, error.what(), "");
+    return $null;
+  } catch (...) {
+    SWIG_CSharpSetPendingExceptionArgument(SWIG_CSharpArgumentException, "unknown error", "");
+    return $null;
+  }
+%}
+
+%constant double QVX_GEO_EPS = 1e-10;
+
+%include "points3d.i"
+%include "planes.i"
+%include "curves3d.i"
+%include "containers.i"
