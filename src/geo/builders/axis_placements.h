@@ -83,6 +83,9 @@ struct Grid {
 
     std::size_t station_count() const { return stations.size(); }
     Placement& entry(std::size_t row, std::size_t station) { return entries[row * stations.size() + station]; }
+    const Placement& entry(std::size_t row, std::size_t station) const {
+        return entries[row * stations.size() + station];
+    }
     Vec3f& position(std::size_t row, std::size_t station) { return positions[row * stations.size() + station]; }
 };
 

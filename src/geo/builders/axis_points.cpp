@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ struct Axis {
     Vec3f z_reference;
     int axis_convention;
     std::string name;
+    /// The numbers of the axis's points: those of the grid, and those given to points refused there.
+    std::set<int> claimed;
 
     bool in_range(float station) const {
         return station >= static_cast<float>(item.smin) - tolerance &&
@@ -114,6 +117,38 @@ Framef placed_frame(const Axis& axis, const Vec3f& tangent, const Placement& ent
     return QDB_GEO_GSET_ROTP4(frame, azimuths, rotations, axis.axis_convention);
 }
 
+/// The automatic number of the axis point at station index `station`.
+int automatic_number(const Axis& axis, std::size_t station) {
+    return axis.call.automatic_base + automatic_step * static_cast<int>(station + 1);
+}
+
+/// The number of the axis point at station index `station`: its own, or the station's automatic number.
+int axis_point_number(const Axis& axis, std::size_t station) {
+    const int own = axis.grid.entry(0, station)[word::number];
+    return own != 0 ? own : automatic_number(axis, station);
+}
+
+/// The number of the point of secondary row `row` at station index `station`: its own, or that of the
+/// axis point plus the row's offset.
+int secondary_point_number(const Axis& axis, std::size_t row, std::size_t station) {
+    const int own = axis.grid.entry(row, station)[word::number];
+    return own != 0 ? own : axis_point_number(axis, station) + axis.grid.rows[row].number_offset;
+}
+
+/// The numbers that the points of the grid take.
+std::set<int> grid_numbers(const Axis& axis) {
+    std::set<int> numbers;
+    for (std::size_t station = 0; station < axis.grid.station_count(); ++station) {
+        numbers.insert(axis_point_number(axis, station));
+        for (std::size_t row = 1; row < axis.grid.rows.size(); ++row) {
+            if (holds_placement(axis.grid.entry(row, station))) {
+                numbers.insert(secondary_point_number(axis, row, station));
+            }
+        }
+    }
+    return numbers;
+}
+
 /// A point record to be written: a new one, or the stored one to be rewritten.
 struct PointTarget {
     int number = 0;
@@ -121,9 +156,9 @@ struct PointTarget {
 };
 
 /// The point record of `number`, or a new one; a point of another numbered owner gives message 38 and a
-/// new point under `replacement` (the next number no other owner holds when `replacement` is `number`).
-/// None when the point cannot be read.
-std::optional<PointTarget> point_target(const Axis& axis, int number, q::Word owner_flag, int replacement,
+/// new point under `replacement`, or the next number above it that neither another owner nor a point of
+/// the axis holds. None when the point cannot be read.
+std::optional<PointTarget> point_target(Axis& axis, int number, q::Word owner_flag, int replacement,
                                         q::Word replacement_flag) {
     const q::Database& database = *axis.call.database;
     std::optional<StoredRecords> stored = read_records(database, {point_key_high, number});
@@ -138,8 +173,9 @@ std::optional<PointTarget> point_target(const Axis& axis, int number, q::Word ow
         return PointTarget{number, std::move(*stored)};
     }
     axis.report(axis_point_message::point_of_other_owner, number);
-    return PointTarget{free_point_number(database, replacement, number),
-                       {{new_record(point_words, axis.key, replacement_flag)}, true}};
+    const int free = free_point_number(database, replacement, axis.claimed);
+    axis.claimed.insert(free);
+    return PointTarget{free, {{new_record(point_words, axis.key, replacement_flag)}, true}};
 }
 
 void write_point(Axis& axis, std::optional<PointTarget>& target, const Vec3f& position, const Framef& frame) {
@@ -162,12 +198,9 @@ void write_point(Axis& axis, std::optional<PointTarget>& target, const Vec3f& po
 /// The axis point at station index `station`: numbered, evaluated, framed and written.
 void make_axis_point(Axis& axis, std::size_t station, Section& section) {
     Placement& entry = axis.grid.entry(0, station);
-    const int automatic = axis.call.automatic_base + automatic_step * static_cast<int>(station + 1);
-    q::Word owner_flag = owner_bit;
-    if (entry[word::number] == 0) {
-        entry[word::number] = automatic;
-        owner_flag = 0;
-    }
+    const int automatic = automatic_number(axis, station);
+    const q::Word owner_flag = entry[word::number] == 0 ? 0 : owner_bit;
+    entry[word::number] = axis_point_number(axis, station);
     const float station_value = axis.grid.stations[station];
     set_real(entry, word::station, station_value);
     std::optional<PointTarget> target = point_target(axis, entry[word::number], owner_flag, automatic, 0);
@@ -193,9 +226,7 @@ void make_secondary_point(Axis& axis, std::size_t row, std::size_t station, cons
     Placement& entry = axis.grid.entry(row, station);
     const Row& secondary = axis.grid.rows[row];
     const int own_number = axis.grid.entry(0, station)[word::number] + secondary.number_offset;
-    if (entry[word::number] == 0) {
-        entry[word::number] = own_number;
-    }
+    entry[word::number] = secondary_point_number(axis, row, station);
     std::optional<PointTarget> target = point_target(axis, entry[word::number], owner_bit, own_number, owner_bit);
     float station_value = real(entry, word::station);
     if (!axis.in_range(station_value)) {
@@ -328,7 +359,9 @@ void generate(Call& call, q::Word key) {
               range_tolerance * std::max(1.0f, extent),
               convert<float>(item->tnorm),
               QDB_GEO_DATA_GET_IACHS(call.slot),
-              QDB_GIDTXT(key)};
+              QDB_GIDTXT(key),
+              {}};
+    axis.claimed = grid_numbers(axis);
     make_points(axis);
     if ((call.flags & (axis_points::write_lines | axis_points::join_all)) != 0) {
         for (std::size_t row = 0; row < axis.grid.rows.size(); ++row) {

@@ -84,9 +84,9 @@ bool of_other_owner(const q::Record& record) {
     return view.word(point_word::owner) < q::blank_word && (view.word(point_word::flags) & owner_bit) != 0;
 }
 
-int free_point_number(const q::Database& database, int candidate, int taken) {
+int free_point_number(const q::Database& database, int candidate, const std::set<int>& taken) {
     for (int number = candidate;; ++number) {
-        if (number == taken) {
+        if (taken.contains(number)) {
             continue;
         }
         const std::optional<StoredRecords> stored = read_records(database, {point_key_high, number});

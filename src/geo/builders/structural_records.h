@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -53,7 +54,7 @@ q::Record new_record(std::size_t words, q::Word owner, q::Word flags);
 /// Whether the record belongs to another numbered owner: word 1 a number, word 6 with the owner bit.
 bool of_other_owner(const q::Record& record);
 /// `candidate`, or the next number above it, that is not `taken` and holds no point of another owner.
-int free_point_number(const q::Database& database, int candidate, int taken);
+int free_point_number(const q::Database& database, int candidate, const std::set<int>& taken);
 
 /// Writes the reals from word `first` on.
 void store_reals(q::Record& record, std::size_t first, std::initializer_list<float> values);

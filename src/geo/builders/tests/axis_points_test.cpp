@@ -223,6 +223,19 @@ TEST_F(AxisPoints, LeavesPointsAndLinesOfOtherOwnersAlone) {
     EXPECT_TRUE(line(1200).empty());
 }
 
+TEST_F(AxisPoints, MovesARefusedPointPastTheNumbersOfTheOtherRows) {
+    const q::Word key = name("AX  ");
+    const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
+    work().replace({30, 1101}, std::vector<q::Record>{foreign});
+    axis(key, 10, {secondary_axis(1, 1, 2), secondary_axis(2, 2, -1), Placement{5, -1}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 1), 0);
+    EXPECT_EQ(point(1101), std::vector<q::Record>{foreign});
+    // The point of row A may not take 1102, which row B's point of the same station gets.
+    EXPECT_EQ(reals3(point(1102).at(0), 10), (Vec3f{5, -1, 0}));
+    ASSERT_EQ(point(1103).size(), 1u);
+    EXPECT_EQ(reals3(point(1103).at(0), 10), (Vec3f{5, 2, 0}));
+}
+
 TEST_F(AxisPoints, ContinuesSegmentNumbersIntoTheBeamRecords) {
     const q::Word key = name("AX  ");
     axis(key, 10, {Placement{0, 0, 0, 0, 4}.record(), Placement{5}.record(), Placement{10, 0, 0, 6, 2}.record()});
