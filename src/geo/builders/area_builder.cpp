@@ -1,5 +1,6 @@
 #include "qvx/geo/builders/area_builder.h"
 
+#include <optional>
 #include <vector>
 
 #include "builders/area_builder_parts.h"
@@ -11,16 +12,20 @@ namespace qvx::geo {
 
 namespace {
 
-/// Makes the record the key's first record, or its only one. False when the slot's database fails.
+/// Makes the record the key's first record, or its only one. False when the slot's database fails; the
+/// key's other records are never lost to a failed read.
 bool store_definition(int slot, q::Key key, const tagQDB_AREA& area) {
-    std::vector<q::Record> records = read_axis_records(slot, key).value_or(std::vector<q::Record>{});
-    const q::Record definition = records::record_of(area);
-    if (records.empty()) {
-        records.push_back(definition);
-    } else {
-        records.front() = definition;
+    std::optional<std::vector<q::Record>> records = read_axis_records(slot, key);
+    if (!records) {
+        return false;
     }
-    if (!replace_axis_records(slot, key, records)) {
+    const q::Record definition = records::record_of(area);
+    if (records->empty()) {
+        records->push_back(definition);
+    } else {
+        records->front() = definition;
+    }
+    if (!replace_axis_records(slot, key, *records)) {
         return false;
     }
     // A kept item of the key would still show the old definition.

@@ -151,6 +151,14 @@ TEST_F(AreaBuilder, ReportsAFailedStoreAndKeepsTheRecords) {
         EXPECT_EQ(build(area), area_build::failed);
     }
     EXPECT_EQ(work().records(area_key), given);
+    // Records that cannot be read are not taken for none: the key's other records stay.
+    const std::vector<q::Record> several{q::Record(60, 0x20202020), q::Record(12, 0x20202020)};
+    work().replace(area_key, several);
+    {
+        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
+        EXPECT_EQ(build(area), area_build::failed);
+    }
+    EXPECT_EQ(work().records(area_key), several);
 }
 
 TEST_F(AreaBuilder, ReplacesOnlyTheFirstRecordAndKeepsOtherKinds) {
