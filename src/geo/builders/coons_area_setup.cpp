@@ -269,9 +269,10 @@ void fill_coons(q::Record& coons, const Patch& patch, const Extents& e) {
     for (std::size_t k = 0; k < 4; ++k) {
         put_real3(coons, 22 + 3 * k, patch.corners[k]);
     }
+    // By v, then by u, each at C1, C2, C4, C3: the corner order in which the patch evaluation reads them.
     const Vec3f derivatives[] = {-l1.end_tangent * k1, l3.start_tangent * k3, -l1.start_tangent * k1,
-                                 l3.end_tangent * k3,  l2.start_tangent * k2, -l4.end_tangent * k4,
-                                 l2.end_tangent * k2,  -l4.start_tangent * k4};
+                                 l3.end_tangent * k3,  l2.start_tangent * k2, l2.end_tangent * k2,
+                                 -l4.end_tangent * k4, -l4.start_tangent * k4};
     for (std::size_t k = 0; k < std::size(derivatives); ++k) {
         put_real3(coons, 34 + 3 * k, derivatives[k]);
     }

@@ -203,6 +203,23 @@ TEST_F(CoonsSetup, ReportsAFailedRewriteAndKeepsTheRecords) {
     EXPECT_EQ(work().records(long_key), given);
 }
 
+TEST_F(CoonsSetup, GivesTheDerivativesAlongUInTheCornerOrderOfTheEvaluation) {
+    // A trapezoid with L2 of length 4 from C1 = (0, 0) to C2 = (4, 0) and L4 of length 2 from C3 = (3, 2) to
+    // C4 = (1, 2); u spans 4, so the derivatives along u are 1 on L2 and 0.5 on L4. They stand at C1, C2,
+    // C4, C3, the order of the derivatives along v and the one in which the patch evaluation reads both.
+    put_straight(3, 1000002, {0, 0, 0}, {4, 0, 0});
+    put_straight(3, 1000003, {4, 0, 0}, {3, 2, 0});
+    put_straight(3, 1000004, {3, 2, 0}, {1, 2, 0});
+    put_straight(3, 1000001, {1, 2, 0}, {0, 0, 0});
+    work().replace(long_key, std::vector<q::Record>{long_definition(4, {0, 0, 1}), coons_record(2, rectangle_loop)});
+    ASSERT_EQ(set_up(long_key), coons_setup::done);
+    const q::Record coons = work().records(long_key)[1];
+    expect_near(real3_at(coons, 46), {1, 0, 0});
+    expect_near(real3_at(coons, 49), {1, 0, 0});
+    expect_near(real3_at(coons, 52), {0.5, 0, 0});
+    expect_near(real3_at(coons, 55), {0.5, 0, 0});
+}
+
 TEST_F(CoonsSetup, WarnsOfUnequalSidesAndSkewedCorners) {
     // A right trapezoid of height 6 with parallel sides 1 and 5 (F = 0.667), and a 20 degree rhombus.
     const struct {
