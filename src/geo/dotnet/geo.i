@@ -40,6 +40,30 @@ inline std::vector<Point3d>* withoutRepeats(std::vector<Point3d> points) {
         if (kept->empty() || !kept->back().isEqualTo(point, 1e-6)) kept->push_back(point);
     return kept;
 }
+
+// The control points of a NURBS curve as stored (for the rational forms in their weighted coordinates), with
+// their weights: the last stored value of each point for the rational forms, 1 for three values a point.
+inline std::vector<std::pair<Point3d, double>>* controlPointsAndWeights(const NurbsCurve3d& curve, int& rows,
+                                                                       int& count) {
+    auto* points = new std::vector<std::pair<Point3d, double>>();
+    const double* values = curve.getControlPoints(rows, count);
+    if (!values) count = 0;
+    points->reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double* point = values + static_cast<std::ptrdiff_t>(i) * rows;
+        points->emplace_back(Point3d(point), rows > 3 ? point[rows - 1] : 1.0);
+    }
+    return points;
+}
+
+inline std::vector<Point3d>* controlPoints(const NurbsCurve3d& curve, int& rows, int& count) {
+    auto* points = new std::vector<Point3d>();
+    const double* values = curve.getControlPoints(rows, count);
+    if (!values) count = 0;
+    points->reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) points->emplace_back(values + static_cast<std::ptrdiff_t>(i) * rows);
+    return points;
+}
 }  // namespace qvx::geo::dotnet
 %}
 
@@ -74,4 +98,6 @@ inline std::vector<Point3d>* withoutRepeats(std::vector<Point3d> points) {
 %include "points3d.i"
 %include "planes.i"
 %include "curves3d.i"
+%include "nurbs3d.i"
+%include "chains3d.i"
 %include "containers.i"

@@ -169,6 +169,60 @@ class BindingTest(unittest.TestCase):
         self.assertTrue(all(b - a > 1e-6 for a, b in zip(xs, xs[1:])))
 
 
+def doubles(*values):
+    return (D * len(values))(*values)
+
+
+class NurbsAndChainTest(unittest.TestCase):
+    def setUp(self):
+        self.objects = Objects()
+        taken_reports()
+
+    def tearDown(self):
+        self.objects.release()
+
+    def weights(self, kind, rows, values):
+        curve = self.objects.own(GEO.CSharp_NurbsCurve3d_create__SWIG_0(kind, 2, doubles(*values), rows, 3),
+                                 "Curve3d")
+        self.assertTrue(curve, f"type {kind}")
+        stored_rows, count = I(0), I(0)
+        pairs = self.objects.own(GEO.CSharp_NurbsCurve3d_getControlPointsAndWeights(
+            curve, ctypes.byref(stored_rows), ctypes.byref(count)), "Point3d_value_vector")
+        self.assertEqual((stored_rows.value, count.value), (rows, 3))
+        return [(coordinates(GEO.CSharp_Point3d_value_first_get(GEO.CSharp_Point3d_value_vector_getitem(pairs, i))),
+                 GEO.CSharp_Point3d_value_second_get(GEO.CSharp_Point3d_value_vector_getitem(pairs, i)))
+                for i in range(GEO.CSharp_Point3d_value_vector_size(pairs))]
+
+    def test_weights_of_the_stored_forms(self):
+        # Three values a point carry no weight: 1, not the next point's x (nor a value past the last point).
+        self.assertEqual(self.weights(5, 3, [0, 0, 0, 1, 1, 0, 2, 0, 0]),
+                         [((0, 0, 0), 1), ((1, 1, 0), 1), ((2, 0, 0), 1)])
+        # The rational forms are given in coordinates and a weight, stored and handed out weighted, with the
+        # weight of the last row.
+        self.assertEqual(self.weights(6, 4, [0, 0, 0, 1, 1, 1, 0, 2, 2, 0, 0, 1]),
+                         [((0, 0, 0), 1), ((2, 2, 0), 2), ((2, 0, 0), 1)])
+        self.assertEqual(self.weights(7, 7, [0, 0, 0, 9, 9, 9, 1, 1, 1, 0, 9, 9, 9, 2, 2, 0, 0, 9, 9, 9, 1]),
+                         [((0, 0, 0), 1), ((2, 2, 0), 2), ((2, 0, 0), 1)])
+
+    def test_a_chain_reports_a_piece_outside_it_and_owns_its_pieces(self):
+        o = self.objects
+        chain = o.own(GEO.CSharp_PolyCurve3d_create(), "Curve3d")
+        self.assertFalse(GEO.CSharp_PolyCurve3d_pop_back(chain))
+        GEO.CSharp_PolyCurve3d_push_back(chain, GEO.CSharp_Line3d_create(o.point(0, 0, 0), o.point(3, 0, 0)))
+        GEO.CSharp_PolyCurve3d_append(chain, GEO.CSharp_Line3d_create(o.point(3, 0, 0), o.point(3, 4, 0)))
+        self.assertEqual(GEO.CSharp_PolyCurve3d_nCurves(chain), 2)
+        self.assertAlmostEqual(GEO.CSharp_PolyCurve3d_sParameter(chain, 1), 3.0)
+        self.assertFalse(GEO.CSharp_PolyCurve3d_at(chain, 2))
+        self.assertEqual([report[0] for report in taken_reports()], [2])  # a range error, caught
+        found, station, distance = BindingTest.nearest(self, chain, o.point(4, 2, 0))
+        self.assertTrue(found)
+        self.assertAlmostEqual(station, 5.0, places=6)
+        self.assertAlmostEqual(distance, 1.0, places=6)
+        last = GEO.CSharp_PolyCurve3d_pop_back(chain)
+        self.assertEqual(GEO.CSharp_Curve3d_objectType(last), 1)
+        GEO.CSharp_delete_Curve3d(last)
+
+
 class ContainerTest(unittest.TestCase):
     def setUp(self):
         self.objects = Objects()
@@ -291,6 +345,20 @@ def declare_all():
     declare("CSharp_Point3d_Vector_LastIndexOf", I, P, P)
     declare("CSharp_Point3d_Vector_Remove", ctypes.c_uint, P, P)
     declare("CSharp_Point3d_Vector_Contains", ctypes.c_uint, P, P)
+    declare("CSharp_NurbsCurve3d_create__SWIG_0", P, I, I, P, I, I)
+    declare("CSharp_NurbsCurve3d_getControlPointsAndWeights", P, P, P, P)
+    declare("CSharp_Point3d_value_vector_getitem", P, P, I)
+    declare("CSharp_Point3d_value_vector_size", ctypes.c_uint, P)
+    declare("CSharp_Point3d_value_first_get", P, P)
+    declare("CSharp_Point3d_value_second_get", D, P)
+    declare("CSharp_delete_Point3d_value_vector", None, P)
+    declare("CSharp_PolyCurve3d_create", P)
+    declare("CSharp_PolyCurve3d_pop_back", P, P)
+    declare("CSharp_PolyCurve3d_push_back", None, P, P)
+    declare("CSharp_PolyCurve3d_append", None, P, P)
+    declare("CSharp_PolyCurve3d_nCurves", I, P)
+    declare("CSharp_PolyCurve3d_sParameter", D, P, I)
+    declare("CSharp_PolyCurve3d_at", P, P, I)
     declare("SWIGRegisterExceptionArgumentCallbacks_geo", None, ARGUMENT_CALLBACK, ARGUMENT_CALLBACK,
             ARGUMENT_CALLBACK)
 
