@@ -73,6 +73,7 @@ QVX_CONTAINER_SEARCHES(double, item == value)
 QVX_CONTAINER_SEARCHES(qvx::geo::Point3d, item.isEqualTo(value, 1e-6))
 
 %template(double_Vector) std::vector<double>;
+%template(Point2d_Vector) std::vector<qvx::geo::Point2d>;
 %template(Point3d_Vector) std::vector<qvx::geo::Point3d>;
 %template(Vector3d_Vector) std::vector<qvx::geo::Vector3d>;
 %template(Point3d_value_vector) std::vector<std::pair<qvx::geo::Point3d, double>>;

@@ -95,6 +95,7 @@ inline std::vector<Point3d>* controlPoints(const NurbsCurve3d& curve, int& rows,
 
 %constant double QVX_GEO_EPS = 1e-10;
 
+%include "points2d.i"
 %include "points3d.i"
 %include "planes.i"
 %include "curves3d.i"

@@ -38,7 +38,9 @@ class BoundingBox {
     bool contains(const BoundingBox& box, double tolerance = 1e-6) const;
     bool intersects(const Point3d& point, double tolerance = 1e-6) const;
     bool intersects(const BoundingBox& box, double tolerance = 1e-6) const;
+    void extendBy(const Point2d& point);
     void extendBy(const Point3d& point);
+    void extendBy(const std::vector<Point2d>& points);
     void extendBy(const std::vector<Point3d>& points);
     void extendBy(const BoundingBox& box);
 };

@@ -137,9 +137,34 @@ class Xform {
             return qvx::geo::Xform::translation(offset);
         }
     }
-    /* The plane forms of these members are not bound yet; the space forms keep the numbers that the
-       full set of overloads gives them. */
+    /* Plane and space forms, numbered in the order of the full set of overloads. */
     %extend {
+        qvx::geo::Xform& rotate__SWIG_0(double sine, double cosine, const qvx::geo::Point2d& centre) {
+            return $self->rotate(sine, cosine, centre);
+        }
+        qvx::geo::Xform& rotate__SWIG_2(double angle, const qvx::geo::Point2d& centre) {
+            return $self->rotate(angle, centre);
+        }
+        static qvx::geo::Xform rotation__SWIG_0(double sine, double cosine, const qvx::geo::Point2d& centre) {
+            return qvx::geo::Xform::rotation(sine, cosine, centre);
+        }
+        static qvx::geo::Xform rotation__SWIG_2(double angle, const qvx::geo::Point2d& centre) {
+            return qvx::geo::Xform::rotation(angle, centre);
+        }
+        qvx::geo::Xform& scale__SWIG_1(const qvx::geo::Vector2d& factors) { return $self->scale(factors); }
+        qvx::geo::Xform& scale__SWIG_3(const qvx::geo::Point2d& centre, const qvx::geo::Vector2d& factors) {
+            return $self->scale(centre, factors);
+        }
+        static qvx::geo::Xform scaling__SWIG_1(const qvx::geo::Vector2d& factors) {
+            return qvx::geo::Xform::scaling(factors);
+        }
+        static qvx::geo::Xform scaling__SWIG_3(const qvx::geo::Point2d& centre, const qvx::geo::Vector2d& factors) {
+            return qvx::geo::Xform::scaling(centre, factors);
+        }
+        qvx::geo::Xform& translate__SWIG_2(const qvx::geo::Vector2d& offset) { return $self->translate(offset); }
+        static qvx::geo::Xform translation__SWIG_3(const qvx::geo::Vector2d& offset) {
+            return qvx::geo::Xform::translation(offset);
+        }
         qvx::geo::Xform& rotate__SWIG_1(double sine, double cosine, const qvx::geo::Point3d& centre,
                                         const qvx::geo::Vector3d& axis) {
             return $self->rotate(sine, cosine, centre, axis);
@@ -170,18 +195,23 @@ class Xform {
     }
 };
 
-/* The free functions on vectors in space; their plane siblings, not bound yet, come first in the numbering. */
-%rename(dotProduct__SWIG_1) dotProduct;
-%rename(crossProduct__SWIG_1) crossProduct;
-%rename(angleBetween__SWIG_1) angleBetween;
-double dotProduct(const Vector3d& a, const Vector3d& b);
-Vector3d crossProduct(const Vector3d& a, const Vector3d& b);
+/* The free functions on vectors, the plane forms first. */
+double angleBetween(const Vector2d& a, const Vector2d& b);
 double angleBetween(const Vector3d& a, const Vector3d& b);
+double dotProduct(const Vector2d& a, const Vector2d& b);
+double dotProduct(const Vector3d& a, const Vector3d& b);
+Vector2d crossProduct(const Vector2d& a, const Vector2d& b);
+Vector3d crossProduct(const Vector3d& a, const Vector3d& b);
 
 }}  // namespace qvx::geo
 
+/* A double times a vector or point, every coordinate multiplied. */
 %inline %{
+inline qvx::geo::Vector2d operator_multiply__SWIG_0(double factor, const qvx::geo::Vector2d& v) { return factor * v; }
 inline qvx::geo::Vector3d operator_multiply__SWIG_1(double factor, const qvx::geo::Vector3d& v) { return factor * v; }
+inline qvx::geo::Point2d operator_multiply__SWIG_2(double factor, const qvx::geo::Point2d& p) {
+    return qvx::geo::Point2d(factor * p.x(), factor * p.y());
+}
 inline qvx::geo::Point3d operator_multiply__SWIG_3(double factor, const qvx::geo::Point3d& p) {
     return qvx::geo::Point3d(factor * p.x(), factor * p.y(), factor * p.z());
 }
