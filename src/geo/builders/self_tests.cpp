@@ -545,9 +545,9 @@ void test_variables() {
     const std::string formula = "#MYVAR+#GVAR";
     double results[32]{};
     int count = 32;
-    const int context = 0;
+    const int context[] = {0, 0};  // axis and element: the evaluation reads both
     const int mode = 0;
-    const int error = qvx_q_expression_evaluate(formula.data(), results, &count, &context, &mode,
+    const int error = qvx_q_expression_evaluate(formula.data(), results, &count, context, &mode,
                                                 static_cast<int>(formula.size()));
     if (error != 0) {
         const int none = 0;
