@@ -22,6 +22,7 @@
 #include "qvx/geo/classes/interval.h"
 #include "qvx/geo/classes/points_and_vectors.h"
 #include "qvx/geo/classes/poly_curve3d.h"
+#include "qvx/geo/classes/scalar_function.h"
 #include "qvx/geo/classes/xform.h"
 
 namespace qvx::geo::dotnet {
@@ -93,6 +94,13 @@ inline std::vector<Point3d>* controlPoints(const NurbsCurve3d& curve, int& rows,
   }
 %}
 
+%include <std_string.i>
+
+/* A string handed out goes through the registered string callback; without one the result is null. */
+%typemap(out) const std::string & %{
+  $result = SWIG_csharp_string_callback ? SWIG_csharp_string_callback($1->c_str()) : 0;
+%}
+
 %constant double QVX_GEO_EPS = 1e-10;
 
 %include "points2d.i"
@@ -101,4 +109,6 @@ inline std::vector<Point3d>* controlPoints(const NurbsCurve3d& curve, int& rows,
 %include "curves3d.i"
 %include "nurbs3d.i"
 %include "chains3d.i"
+%include "secondary3d.i"
+%include "scalar_functions.i"
 %include "containers.i"

@@ -36,6 +36,17 @@ def on_report(position):
 
 
 CALLBACKS = [on_report(0), on_report(1), on_report(2)]
+# The managed string is stood in for by a copy of the bytes that lives as long as the process.
+STRING_CALLBACK = ctypes.CFUNCTYPE(ctypes.c_void_p, ctypes.c_char_p)
+STRINGS = []
+
+
+def make_string(text):
+    STRINGS.append(ctypes.create_string_buffer(text))
+    return ctypes.addressof(STRINGS[-1])
+
+
+STRING_MAKER = STRING_CALLBACK(make_string)
 
 
 def taken_reports():
@@ -223,6 +234,43 @@ class NurbsAndChainTest(unittest.TestCase):
         GEO.CSharp_delete_Curve3d(last)
 
 
+class SecondaryAndFunctionTest(unittest.TestCase):
+    def setUp(self):
+        self.objects = Objects()
+        taken_reports()
+
+    def tearDown(self):
+        self.objects.release()
+
+    def test_null_strings_are_reported_after_the_curve(self):
+        o = self.objects
+        secondary = o.own(GEO.CSharp_new_SecondaryCurve3d(), "Curve3d")
+        primary = o.own(GEO.CSharp_Line3d_create(o.point(0, 0, 0), o.point(10, 0, 0)), "Curve3d")
+        self.assertFalse(GEO.CSharp_SecondaryCurve3d_createSecondary__SWIG_0(secondary, None, b"A", 1.0, 1.0, None,
+                                                                              None))
+        self.assertFalse(GEO.CSharp_SecondaryCurve3d_createSecondary__SWIG_0(secondary, primary, b"A", 1.0, 1.0,
+                                                                              b"name", None))
+        self.assertEqual(taken_reports(), [(1, "qvx::geo::IFCurve3d const & type is null", None),
+                                           (1, "null string", None)])
+
+    def test_a_function_from_spline_segments_and_its_name_through_the_string_callback(self):
+        o = self.objects
+        segments = o.own(GEO.CSharp_new_SplineSegment_Vector__SWIG_0(), "SplineSegment_Vector")
+        for x in (0.0, 2.0):
+            segment = o.own(GEO.CSharp_new_SegmentalBezierFunction_SplineSegment__SWIG_3(x, x, 1.0),
+                            "SegmentalBezierFunction_SplineSegment")
+            GEO.CSharp_SplineSegment_Vector_Add(segments, segment)
+        function = o.own(GEO.CSharp_SegmentalBezierFunction_create__SWIG_2(segments, b"slope"), "ScalarFunction")
+        self.assertTrue(function)
+        self.assertAlmostEqual(GEO.CSharp_ScalarFunction_eval(function, 1.5), 1.5, places=12)
+        self.assertEqual(GEO.CSharp_ScalarFunction_name(function), b"slope")
+        self.assertFalse(GEO.CSharp_SegmentalBezierFunction_create__SWIG_2(segments, None))
+        self.assertFalse(GEO.CSharp_SplineSegment_Vector_Add(segments, None))
+        self.assertEqual(taken_reports(), [
+            (1, "null string", None),
+            (1, "qvx::math::SegmentalBezierFunction::SplineSegment const & type is null", None)])
+
+
 class ContainerTest(unittest.TestCase):
     def setUp(self):
         self.objects = Objects()
@@ -359,6 +407,18 @@ def declare_all():
     declare("CSharp_PolyCurve3d_nCurves", I, P)
     declare("CSharp_PolyCurve3d_sParameter", D, P, I)
     declare("CSharp_PolyCurve3d_at", P, P, I)
+    declare("CSharp_new_SecondaryCurve3d", P)
+    declare("CSharp_SecondaryCurve3d_createSecondary__SWIG_0", ctypes.c_uint, P, P, ctypes.c_char, D, D,
+            ctypes.c_char_p, ctypes.c_char_p)
+    declare("CSharp_new_SplineSegment_Vector__SWIG_0", P)
+    declare("CSharp_new_SegmentalBezierFunction_SplineSegment__SWIG_3", P, D, D, D)
+    declare("CSharp_SplineSegment_Vector_Add", None, P, P)
+    declare("CSharp_SegmentalBezierFunction_create__SWIG_2", P, P, ctypes.c_char_p)
+    declare("CSharp_ScalarFunction_eval", D, P, D)
+    declare("CSharp_ScalarFunction_name", ctypes.c_char_p, P)
+    for kind in ["ScalarFunction", "SplineSegment_Vector", "SegmentalBezierFunction_SplineSegment"]:
+        declare("CSharp_delete_" + kind, None, P)
+    declare("SWIGRegisterStringCallback_geo", None, STRING_CALLBACK)
     declare("SWIGRegisterExceptionArgumentCallbacks_geo", None, ARGUMENT_CALLBACK, ARGUMENT_CALLBACK,
             ARGUMENT_CALLBACK)
 
@@ -371,6 +431,7 @@ def main():
     if GEO.CSharp_Curve3d_getParamAtPoint(None, None) != 0.0:
         sys.exit("a null point before registration was not refused")
     GEO.SWIGRegisterExceptionArgumentCallbacks_geo(*CALLBACKS)
+    GEO.SWIGRegisterStringCallback_geo(STRING_MAKER)
     unittest.main(argv=sys.argv[:1])
 
 
