@@ -271,6 +271,35 @@ class SecondaryAndFunctionTest(unittest.TestCase):
             (1, "qvx::math::SegmentalBezierFunction::SplineSegment const & type is null", None)])
 
 
+class PlaneCurveTest(unittest.TestCase):
+    def setUp(self):
+        self.objects = Objects()
+        taken_reports()
+
+    def tearDown(self):
+        self.objects.release()
+
+    def point2(self, x, y):
+        return self.objects.own(GEO.CSharp_new_Point2d__SWIG_1(x, y), "Point2d")
+
+    def test_nearest_checks_its_outputs_and_lines_meet(self):
+        o = self.objects
+        line = o.own(GEO.CSharp_Line2d_create(self.point2(0, 0), self.point2(4, 0)), "Curve2d")
+        station, distance = D(-1), D(-1)
+        self.assertTrue(GEO.CSharp_Curve2d_nearest__SWIG_1(line, self.point2(1, 2), ctypes.byref(station),
+                                                           ctypes.byref(distance)))
+        self.assertAlmostEqual(station.value, 1.0)
+        self.assertAlmostEqual(distance.value, 2.0)
+        self.assertFalse(GEO.CSharp_Curve2d_nearest__SWIG_1(line, self.point2(1, 2), None, ctypes.byref(distance)))
+        self.assertFalse(GEO.CSharp_Curve2d_getPolygonalApproximation__SWIG_1(line, None))
+        self.assertEqual(taken_reports(), [(1, "double & type is null", None),
+                                           (1, "std::vector< qvx::geo::Point2d > & type is null", None)])
+        other = o.own(GEO.CSharp_Line2d_create(self.point2(3, -1), self.point2(3, 1)), "Curve2d")
+        meeting = o.own(GEO.CSharp_Curve2d_intersect(line, other), "Curve2dIntersectionResult")
+        self.assertAlmostEqual(GEO.CSharp_Curve2dIntersectionResult_sthis_get(meeting), 3.0)
+        self.assertAlmostEqual(GEO.CSharp_Curve2dIntersectionResult_sother_get(meeting), 1.0)
+
+
 class ContainerTest(unittest.TestCase):
     def setUp(self):
         self.objects = Objects()
@@ -417,6 +446,15 @@ def declare_all():
     declare("CSharp_ScalarFunction_eval", D, P, D)
     declare("CSharp_ScalarFunction_name", ctypes.c_char_p, P)
     for kind in ["ScalarFunction", "SplineSegment_Vector", "SegmentalBezierFunction_SplineSegment"]:
+        declare("CSharp_delete_" + kind, None, P)
+    declare("CSharp_new_Point2d__SWIG_1", P, D, D)
+    declare("CSharp_Line2d_create", P, P, P)
+    declare("CSharp_Curve2d_nearest__SWIG_1", ctypes.c_uint, P, P, P, P)
+    declare("CSharp_Curve2d_getPolygonalApproximation__SWIG_1", ctypes.c_uint, P, P)
+    declare("CSharp_Curve2d_intersect", P, P, P)
+    declare("CSharp_Curve2dIntersectionResult_sthis_get", D, P)
+    declare("CSharp_Curve2dIntersectionResult_sother_get", D, P)
+    for kind in ["Point2d", "Curve2d", "Curve2dIntersectionResult"]:
         declare("CSharp_delete_" + kind, None, P)
     declare("SWIGRegisterStringCallback_geo", None, STRING_CALLBACK)
     declare("SWIGRegisterExceptionArgumentCallbacks_geo", None, ARGUMENT_CALLBACK, ARGUMENT_CALLBACK,
