@@ -18,11 +18,10 @@ namespace {
 using namespace qvx::geo;
 
 constexpr int parameters = 10000;
-/// The chain's segments are objects of their own behind a virtual call that also takes the parameter round an
-/// arc's circle and clamps it; the plain loop's closed forms are inline. In order that is most of the time.
-constexpr double limit = 2.0;
+/// The chain's segments are objects of their own behind a virtual call; the plain loop's closed forms are inline.
+constexpr double limit = 1.3;
 /// Scrambled parameters reach the segments at random, which costs both sides cache misses.
-constexpr double scrambled_limit = 1.6;
+constexpr double scrambled_limit = 1.3;
 
 /// Lines of length 5 and quarter arcs of radius 4, left and right in turn.
 std::unique_ptr<PolyCurve2d> make_chain(int segments) {

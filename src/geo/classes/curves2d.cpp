@@ -74,9 +74,11 @@ bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const 
     if ((mode & 1) != 0) {
         s = std::clamp(s, m_domain.minVal(), m_domain.maxVal());
     }
+    // In coordinates, here and in the arc's `eval`: the point and vector operators are calls into the library,
+    // and a chain's evaluation spends most of its time in these two.
     const double u = (s - d0) / (d1 - d0);
-    p = m_start * (1 - u) + m_end.asVector() * u;
-    t = (m_end - m_start) / (d1 - d0);
+    p = Point2d(m_start.x() * (1 - u) + m_end.x() * u, m_start.y() * (1 - u) + m_end.y() * u);
+    t = Vector2d((m_end.x() - m_start.x()) / (d1 - d0), (m_end.y() - m_start.y()) / (d1 - d0));
     return true;
 }
 
@@ -226,8 +228,8 @@ double Arc2d::nearMiddle(double s, double length) const {
 }
 
 bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
-    if (mode == STANDARD) {
-        const double l = length();
+    const double l = length();
+    if (mode == STANDARD && !(s >= 0 && s <= l)) {
         s = std::clamp(nearMiddle(s, l), 0.0, l);
     }
     if (!(m_radius > 0)) {
@@ -239,8 +241,8 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     const double angle = m_start_angle + sigma * s / m_radius;
     const double c = std::cos(angle);
     const double n = std::sin(angle);
-    p = m_center + Vector2d(c, n) * m_radius;
-    t = Vector2d(-n, c) * (sigma * m_radius);
+    p = Point2d(m_center.x() + m_radius * c, m_center.y() + m_radius * n);
+    t = Vector2d(-n * sigma * m_radius, c * sigma * m_radius);
     return true;
 }
 
