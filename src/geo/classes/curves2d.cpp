@@ -168,7 +168,7 @@ Arc2d::Arc2d(const Point2d& centre, const Point2d& start, const Point2d& end)
 Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius(std::abs(radius)) {
     const Vector2d chord = end - start;
     const double c = chord.length();
-    const Vector2d u = chord / c;
+    const Vector2d u = c > 0 ? chord / c : Vector2d(1, 0);  // coinciding ends: an empty arc at them
     const double h = std::sqrt(std::max(radius * radius - c * c / 4, 0.0));
     const double g = radius > 0 ? 1.0 : -1.0;
     m_center = start + chord / 2 + Vector2d(-u.y(), u.x()) * (g * h);

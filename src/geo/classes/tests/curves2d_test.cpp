@@ -131,6 +131,13 @@ TEST(Arc2d, IsBuiltFromChordAndRadius) {
     expect_point(right.center(), {1, -1});
     expect_point(right.endPoint(), {2, 0});
     EXPECT_NEAR(right.length(), std::sqrt(2.0) * pi / 2, 1e-12);
+
+    // Coinciding ends give an empty arc at them, not a centre of NaN.
+    const Arc2d empty({1, 1}, {1, 1}, 2.0);
+    EXPECT_DOUBLE_EQ(empty.length(), 0);
+    expect_point(empty.startPoint(), {1, 1});
+    expect_point(empty.endPoint(), {1, 1});
+    EXPECT_DOUBLE_EQ(empty.center().distanceTo({1, 1}), 2);
 }
 
 TEST(Arc2d, BringsParametersRoundTheCircleBeforeClamping) {

@@ -122,7 +122,8 @@ class Arc2d : public Curve2d {
     Arc2d(const Point2d& centre, const Point2d& start, const Point2d& end);
     /// The arc of at most half a turn from `start` to `end` with its centre left of the chord for a positive
     /// `radius` (counter-clockwise), right for a negative one. A radius shorter than half the chord puts the
-    /// centre on the chord and keeps the radius, so the arc does not reach the points.
+    /// centre on the chord and keeps the radius, so the arc does not reach the points. Coinciding points give
+    /// an empty arc at them.
     Arc2d(const Point2d& start, const Point2d& end, double radius);
     /// The arc leaving `start` along `direction`, turning left by |angle| for a radius >= 0, right otherwise.
     Arc2d(const Point2d& start, const Vector2d& direction, double radius, double angle);
