@@ -77,5 +77,6 @@ QVX_CONTAINER_SEARCHES(qvx::geo::Point3d, item.isEqualTo(value, 1e-6))
 %template(Point3d_Vector) std::vector<qvx::geo::Point3d>;
 %template(Vector3d_Vector) std::vector<qvx::geo::Vector3d>;
 %template(Point3d_value_vector) std::vector<std::pair<qvx::geo::Point3d, double>>;
+%template(VtbCalculatedSegment_Vector) std::vector<qvx::geo::AlignmentCurve3d::VtbCalculatedSegment>;
 %template(SplineSegment_Vector) std::vector<qvx::math::SegmentalBezierFunction::SplineSegment>;
 %template(SupportingPoint_Vector) std::vector<qvx::math::SegmentalBezierFunction::SupportingPoint>;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "container_operations.h"
+#include "qvx/geo/classes/alignment_curve3d.h"
 #include "qvx/geo/classes/bounding_box.h"
 #include "qvx/geo/classes/curve3d.h"
 #include "qvx/geo/classes/curves2d.h"
@@ -26,6 +27,10 @@
 #include "qvx/geo/classes/poly_curve3d.h"
 #include "qvx/geo/classes/scalar_function.h"
 #include "qvx/geo/classes/xform.h"
+
+// The record types cross under their plain names.
+using qvx::geo::tagQDB_GAXD_ATB;
+using qvx::geo::tagQDB_GAXD_VTB;
 
 namespace qvx::geo::dotnet {
 // The 16 values of a transformation, row by row: the matrix is its only member.
@@ -113,5 +118,6 @@ inline std::vector<Point3d>* controlPoints(const NurbsCurve3d& curve, int& rows,
 %include "nurbs3d.i"
 %include "chains3d.i"
 %include "secondary3d.i"
+%include "alignments3d.i"
 %include "scalar_functions.i"
 %include "containers.i"

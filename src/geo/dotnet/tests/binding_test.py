@@ -300,6 +300,31 @@ class PlaneCurveTest(unittest.TestCase):
         self.assertAlmostEqual(GEO.CSharp_Curve2dIntersectionResult_sother_get(meeting), 1.0)
 
 
+class AlignmentTest(unittest.TestCase):
+    def setUp(self):
+        self.objects = Objects()
+        taken_reports()
+
+    def tearDown(self):
+        self.objects.release()
+
+    def test_a_straight_made_element_by_element(self):
+        o = self.objects
+        maker = o.own(GEO.CSharp_new_AlignmentCurve3dMaker(), "AlignmentCurve3dMaker")
+        self.assertEqual(GEO.CSharp_AlignmentCurve3dMaker_set_origin(maker, o.point(0, 0, 0)), maker)
+        GEO.CSharp_AlignmentCurve3dMaker_set_origin_direction(maker, o.vector(1, 0, 0))
+        GEO.CSharp_AlignmentCurve3dMaker_line(maker, 10.0)
+        curve = o.own(GEO.CSharp_AlignmentCurve3dMaker_create__SWIG_1(maker), "Curve3d")
+        self.assertTrue(curve)
+        self.assertEqual(GEO.CSharp_Curve3d_objectType(curve), 8)
+        found, station, distance = BindingTest.nearest(self, curve, o.point(4, 3, 0))
+        self.assertTrue(found)
+        self.assertAlmostEqual(station, 4.0, places=6)
+        self.assertAlmostEqual(distance, 3.0, places=6)
+        self.assertFalse(GEO.CSharp_AlignmentCurve3d_calculateVtbSegments(None))
+        self.assertEqual(taken_reports(), [(1, "std::vector< tagQDB_GAXD_VTB > const & type is null", None)])
+
+
 class ContainerTest(unittest.TestCase):
     def setUp(self):
         self.objects = Objects()
@@ -456,6 +481,13 @@ def declare_all():
     declare("CSharp_Curve2dIntersectionResult_sother_get", D, P)
     for kind in ["Point2d", "Curve2d", "Curve2dIntersectionResult"]:
         declare("CSharp_delete_" + kind, None, P)
+    declare("CSharp_new_AlignmentCurve3dMaker", P)
+    declare("CSharp_AlignmentCurve3dMaker_set_origin", P, P, P)
+    declare("CSharp_AlignmentCurve3dMaker_set_origin_direction", P, P, P)
+    declare("CSharp_AlignmentCurve3dMaker_line", P, P, D)
+    declare("CSharp_AlignmentCurve3dMaker_create__SWIG_1", P, P)
+    declare("CSharp_AlignmentCurve3d_calculateVtbSegments", P, P)
+    declare("CSharp_delete_AlignmentCurve3dMaker", None, P)
     declare("SWIGRegisterStringCallback_geo", None, STRING_CALLBACK)
     declare("SWIGRegisterExceptionArgumentCallbacks_geo", None, ARGUMENT_CALLBACK, ARGUMENT_CALLBACK,
             ARGUMENT_CALLBACK)
