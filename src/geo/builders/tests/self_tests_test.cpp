@@ -1,6 +1,6 @@
 // The developer tests run on a database holding one straight axis from (0, 0, 0) to (10, 0, 0) and a quarter
 // arc of radius 10 about the origin, their output caught from the line output and read for the values that
-// the closed forms give.
+// the closed forms give. The area tests add a plane of their own.
 
 #include "qvx/geo/builders/self_tests.h"
 
@@ -8,9 +8,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "qvx/geo/builders/area_builder.h"
+#include "qvx/geo/builders/area_definition.h"
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/vector.h"
@@ -170,6 +173,34 @@ TEST_F(SelfTests, ReadAndRebuildEveryAxis) {
     // Rebuilt or not, both axes still read and evaluate.
     const auto lines = run(34);
     EXPECT_EQ(count_of(lines, "AXIS 100000"), 2);
+}
+
+TEST_F(SelfTests, DrawTheBoundariesAndShellOfEachArea) {
+    // A plane area 4 x 2 spanned by the x and y axes at the origin.
+    tagQDB_AREA plane;
+    plane.area_type = area_kind::plane;
+    store3(Vec3f{4, 0, 0}, plane.vector_1);
+    store3(Vec3f{0, 2, 0}, plane.vector_2);
+    ASSERT_EQ(QDB_GEO_GARA(0, area_key::geometric, 1, plane, 0), area_build::done);
+
+    // A plane has no boundary lines: only its heading.
+    EXPECT_EQ(run(6), std::vector<std::string>{"AREA 1"});
+
+    // Its shell is four flat cells of 2 x 1, each listed with its four corners.
+    const auto lines = run(7);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "AREA 1");
+    auto cell = [](int ordinal, std::array<std::array<int, 2>, 4> corners) {
+        char text[200];
+        std::string line = (std::snprintf(text, sizeof text, "%6d", ordinal), text);
+        for (const auto& [x, y] : corners) {
+            std::snprintf(text, sizeof text, " %13.5f %13.5f %13.5f", double(x), double(y), 0.0);
+            line += text;
+        }
+        return line;
+    };
+    EXPECT_EQ(lines[1], cell(1, {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}));
+    EXPECT_EQ(lines[4], cell(4, {{{2, 1}, {4, 1}, {4, 2}, {2, 2}}}));
 }
 
 TEST_F(SelfTests, EvaluateAFormulaOverStoredVariables) {
