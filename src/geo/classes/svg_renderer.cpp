@@ -13,9 +13,6 @@ constexpr const char* svg_namespace = "http://www.w3.org/2000/svg";
 constexpr const char* tiny_dtd = "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-tiny.dtd";
 /// A text turned by less than this many degrees gets no rotation.
 constexpr double no_rotation = 1e-10;
-/// Arcs turning this close to a full circle are written as two halves: one arc command from a point back to
-/// itself draws nothing.
-constexpr double full_turn = 2 * std::numbers::pi - 1e-9;
 
 /// `text` with the markup characters of XML replaced by their entities.
 std::string escaped(const std::string& text) {
@@ -47,6 +44,11 @@ void write_rounded(std::ostream& out, double value) {
 void write_point(std::ostream& out, const Point2d& p) {
     write_rounded(out, p.x());
     write_rounded(out, p.y());
+}
+
+/// Whether `a` and `b` are written as the same point of the path.
+bool same_written_point(const Point2d& a, const Point2d& b) {
+    return std::round(a.x()) == std::round(b.x()) && std::round(a.y()) == std::round(b.y());
 }
 
 /// An arc command to `end` of radius `r`, turning by `sweep` (counter-clockwise positive).
@@ -162,14 +164,18 @@ void SVGRenderer::write_segments(const PolyCurve2d& curve) {
             m_out << "L ";
             write_point(m_out, segment->endPoint());
         } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
+            // An arc command from a point back to itself draws nothing: an arc of more than half a turn whose
+            // ends are written alike (a full circle) is written as two halves.
             const double sweep = arc->end_angle() - arc->start_angle();
-            if (std::abs(sweep) >= full_turn) {
+            const bool halves =
+                std::abs(sweep) > std::numbers::pi && same_written_point(arc->startPoint(), arc->endPoint());
+            if (halves) {
                 Point2d half;
                 Vector2d tangent;
                 arc->eval(arc->length() / 2, half, tangent);
                 write_arc_step(m_out, arc->radius(), sweep / 2, half);
             }
-            write_arc_step(m_out, arc->radius(), std::abs(sweep) >= full_turn ? sweep / 2 : sweep, arc->endPoint());
+            write_arc_step(m_out, arc->radius(), halves ? sweep / 2 : sweep, arc->endPoint());
         }
     }
 }

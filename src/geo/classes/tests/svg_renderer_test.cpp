@@ -107,6 +107,12 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
     circle->push_back(Arc2d::create({2, 0}, Vector2d(0, 1), 2, 2 * pi));  // ... a tangent full turn is not
     EXPECT_EQ(svg_of(*Path::create(std::move(circle))),
               "<path d=\"M 2 0 A 2 2 0 0 1 -2 0 A 2 2 0 0 1 2 0 \" />\n");
+
+    // So is an arc just short of a full turn whose ends are written as the same point.
+    auto nearly = PolyCurve2d::create();
+    nearly->push_back(Arc2d::create({100, 0}, Vector2d(0, 1), 100, 2 * pi - 1e-6));
+    EXPECT_EQ(svg_of(*Path::create(std::move(nearly))),
+              "<path d=\"M 100 0 A 100 100 0 0 1 -100 0 A 100 100 0 0 1 100 0 \" />\n");
 }
 
 TEST(SVGRenderer, WritesPagesThatXmllintReads) {
