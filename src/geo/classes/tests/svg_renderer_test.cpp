@@ -10,6 +10,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
 
 namespace qvx::geo::render2d {
 namespace {
@@ -78,6 +79,10 @@ TEST(SVGRenderer, WritesEachElementWithItsAttributesInKeyOrder) {
     group.scale(2);
     EXPECT_EQ(svg_of(group),
               "<g id=\"g\" >\n<line x1=\"2\" y1=\"0\" x2=\"4\" y2=\"2\" />\n<desc>a & b</desc>\n<!-- kept -->\n</g>\n");
+
+    // A null child is refused rather than kept for the next transformation or page to dereference.
+    EXPECT_THROW(group.append(std::unique_ptr<Line>()), std::invalid_argument);
+    EXPECT_EQ(group.children.size(), 2u);
 }
 
 TEST(SVGRenderer, EscapesMarkupInAttributesAndTexts) {

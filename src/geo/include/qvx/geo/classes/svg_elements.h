@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,12 @@ struct Group : Element {
     Group() = default;
     static std::unique_ptr<Group> create();
 
-    /// Takes `element` over as the last child and returns it.
+    /// Takes `element` over as the last child and returns it. A null element throws std::invalid_argument.
     template <class T>
     T& append(std::unique_ptr<T> element) {
+        if (!element) {
+            throw std::invalid_argument("no element to append");
+        }
         T& added = *element;
         children.push_back(std::move(element));
         return added;
