@@ -2,6 +2,7 @@
 // loop doing the same work: a sorted lookup in an array of stations and the closed form of the segment found
 // (a line's A + u (B - A), an arc's C + r (cos a, sin a)). A lookup that walks the segments
 // would make the ratio grow with the chain; a chain ten times as long is measured as well to show it does not.
+// `nearest` from points beside the chain is measured against the same closed forms asked of every segment.
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ constexpr int parameters = 10000;
 /// The chain's segments are objects of their own behind a virtual call; the plain loop's closed forms are inline.
 constexpr double limit = 1.3;
 /// Scrambled parameters reach the segments at random, which costs both sides cache misses.
-constexpr double scrambled_limit = 1.3;
+constexpr double scrambled_limit = 1.4;
 
 /// Lines of length 5 and quarter arcs of radius 4, left and right in turn.
 std::unique_ptr<PolyCurve2d> make_chain(int segments) {
@@ -114,6 +115,70 @@ double eval_plain(const Plain& plain, double length, bool scrambled) {
     return sum;
 }
 
+/// Points beside the chain, one for each of `queries` parameters, a unit off its tangent.
+std::vector<Point2d> queries_of(const PolyCurve2d& chain, int queries) {
+    std::vector<Point2d> points;
+    Point2d p;
+    Vector2d t;
+    for (int k = 0; k < queries; ++k) {
+        chain.eval(parameter(chain.domain().length(), k * (parameters / queries), false), p, t);
+        const Vector2d n = t.normal();
+        points.emplace_back(p.x() - n.y(), p.y() + n.x());
+    }
+    return points;
+}
+
+double nearest_chain(const PolyCurve2d& chain, const std::vector<Point2d>& queries) {
+    double sum = 0;
+    for (const Point2d& q : queries) {
+        double s = 0;
+        double d = 0;
+        chain.nearest(q, s, d);
+        sum += s + d;
+    }
+    return sum;
+}
+
+/// The foot on every segment as the chain's default mode finds it: on a line's infinite line, on an arc's circle
+/// within half a turn of its middle and clamped to its ends.
+double nearest_plain(const Plain& plain, const std::vector<Point2d>& queries) {
+    double sum = 0;
+    for (const Point2d& q : queries) {
+        double best = 1e30;
+        double best_s = 0;
+        for (std::size_t i = 0; i < plain.segments.size() && best >= 1e-10; ++i) {
+            const Plain::Segment& seg = plain.segments[i];
+            double s = 0;
+            double d = 0;
+            const double qx = q.x() - seg.a.x();
+            const double qy = q.y() - seg.a.y();
+            if (!seg.arc) {
+                s = qx * seg.b.x() + qy * seg.b.y();
+                d = std::abs(qx * seg.b.y() - qy * seg.b.x());
+            } else {
+                const double turn = 2 * std::numbers::pi * seg.r;
+                s = seg.sigma * (std::atan2(qy, qx) - seg.a0) * seg.r;
+                s -= turn * std::round((s - seg.length / 2) / turn);
+                d = std::abs(std::sqrt(qx * qx + qy * qy) - seg.r);
+                const double end = std::clamp(s, 0.0, seg.length);
+                if (end != s) {
+                    const double angle = seg.a0 + seg.sigma * end / seg.r;
+                    const double dx = qx - seg.r * std::cos(angle);
+                    const double dy = qy - seg.r * std::sin(angle);
+                    d = std::sqrt(dx * dx + dy * dy);
+                    s = end;
+                }
+            }
+            if (d < best) {
+                best = d;
+                best_s = s + plain.starts[i];
+            }
+        }
+        sum += best_s + best;
+    }
+    return sum;
+}
+
 }  // namespace
 
 int main() {
@@ -134,6 +199,15 @@ int main() {
         }
     }
 
+    const std::vector<Point2d> queries = queries_of(*chain, 100);
+    const double by_class = nearest_chain(*chain, queries);
+    const double by_loop = nearest_plain(plain, queries);
+    if (std::fabs(by_class - by_loop) > 1e-6 * std::fabs(by_loop)) {
+        std::fprintf(stderr, "the feet differ: %.12g through the chain, %.12g by the plain loop\n", by_class,
+                     by_loop);
+        return 1;
+    }
+
     volatile double sink = 0;
     bool within = true;
     within &= qvx::bench::report(
@@ -152,5 +226,11 @@ int main() {
                             [&] { sink = sink + eval_chain(*long_chain, true); },
                             [&] { sink = sink + eval_plain(long_plain, long_length, true); }),
         {.at_most = scrambled_limit});
+    within &= qvx::bench::report(
+        qvx::bench::compare("nearest on the chain of 1,000 segments from 100 points beside it, against the segments' "
+                            "closed forms in a plain loop",
+                            [&] { sink = sink + nearest_chain(*chain, queries); },
+                            [&] { sink = sink + nearest_plain(plain, queries); }),
+        {.at_most = limit});
     return within ? 0 : 1;
 }

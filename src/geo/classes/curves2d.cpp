@@ -83,17 +83,24 @@ bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const 
 }
 
 bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
-    const Vector2d v = m_end - m_start;
-    if (v * v < degenerate) {
+    // In coordinates, as in `eval`: a chain's search asks every segment.
+    const double vx = m_end.x() - m_start.x();
+    const double vy = m_end.y() - m_start.y();
+    const double squared = vx * vx + vy * vy;
+    if (squared < degenerate) {
         s = m_domain.mid();
         distance = q.distanceTo(m_start);
         return false;
     }
-    double u = ((q - m_start) * v) / (v * v);
+    const double qx = q.x() - m_start.x();
+    const double qy = q.y() - m_start.y();
+    double u = (qx * vx + qy * vy) / squared;
     if ((mode & 3) == 0) {
         u = std::clamp(u, 0.0, 1.0);
     }
-    distance = q.distanceTo(m_start + v * u);
+    const double dx = qx - vx * u;
+    const double dy = qy - vy * u;
+    distance = std::sqrt(dx * dx + dy * dy);
     s = (1 - u) * m_domain.start() + u * m_domain.end();
     return true;
 }
@@ -247,24 +254,31 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
 }
 
 bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
-    const Vector2d v = q - m_center;
-    if (v.length() < degenerate) {
+    const double vx = q.x() - m_center.x();
+    const double vy = q.y() - m_center.y();
+    const double radial = std::sqrt(vx * vx + vy * vy);
+    if (radial < degenerate) {
         s = 0;
         distance = m_radius;
         return true;
     }
-    s = sense() * (std::atan2(v.y(), v.x()) - m_start_angle) * m_radius;
-    distance = std::abs(v.length() - m_radius);
+    // Sense, length and the half-turn test in place, as the line does: a chain's search asks every segment.
+    const double sweep = m_end_angle - m_start_angle;
+    s = (sweep < 0 ? -1.0 : 1.0) * (std::atan2(vy, vx) - m_start_angle) * m_radius;
+    distance = std::abs(radial - m_radius);
     if (mode != STANDARD) {
         return true;
     }
-    s = nearMiddle(s, length());
-    if (s < 0) {
-        s = 0;
-        distance = q.distanceTo(startPoint());
-    } else if (s > length()) {
-        s = length();
-        distance = q.distanceTo(endPoint());
+    const double l = std::abs(sweep) * m_radius;
+    if (std::abs(s - l / 2) > pi * m_radius) {
+        s = nearMiddle(s, l);
+    }
+    if (s < 0 || s > l) {
+        const double angle = s < 0 ? m_start_angle : m_end_angle;
+        const double dx = vx - m_radius * std::cos(angle);
+        const double dy = vy - m_radius * std::sin(angle);
+        s = s < 0 ? 0 : l;
+        distance = std::sqrt(dx * dx + dy * dy);
     }
     return true;
 }
