@@ -1,28 +1,10 @@
 #include "qvx/geo/builders/area_definition.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "qvx/geo/builders/axis_builders.h"
-#include "qvx/geo/storage/record_layouts.h"
 
 namespace qvx::geo {
-
-// The store reads this record as the main record of its areas; its view names the same words by their
-// storage meaning.
-namespace {
-using Stored = records::LargeAreaMainRecord;
-static_assert(sizeof(tagQDB_AREA) == sizeof(Stored));
-static_assert(offsetof(tagQDB_AREA, area_type) == offsetof(Stored, type));
-static_assert(offsetof(tagQDB_AREA, line) == offsetof(Stored, definition));
-static_assert(offsetof(tagQDB_AREA, count_u) == offsetof(Stored, nurbs_counts));
-static_assert(offsetof(tagQDB_AREA, flags) == offsetof(Stored, extension));
-static_assert(offsetof(tagQDB_AREA, vector_1) == offsetof(Stored, axes));
-static_assert(offsetof(tagQDB_AREA, origin) == offsetof(Stored, origin));
-static_assert(offsetof(tagQDB_AREA, parameter_area) == offsetof(Stored, parameters));
-static_assert(offsetof(tagQDB_AREA, x_min) == offsetof(Stored, box));
-static_assert(offsetof(tagQDB_AREA, tail_words) == offsetof(Stored, unused_43_to_59));
-}  // namespace
 
 Vec3f area_axis_direction(int axis_code) {
     const Vec3f forward_reading = unit_of_axis_code<float>(axis_code);

@@ -13,6 +13,7 @@
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
@@ -138,10 +139,11 @@ int triangular_patch(Face& face, const Loop& loop) {
     const int columns = static_cast<int>(side_x.edge.polygon.size());
     const int k = next_free(face.slot, surface_kind, face.number + surface_number_offset);
 
-    records::LargeAreaMainRecord header{};
-    header.type = surface_area::kind_grid;
+    // The raw head starts all zero, its box included.
+    auto header = records::layout_of<tagQDB_AREA>({});
+    header.area_type = surface_area::kind_grid;
     const Vec3f wanted = real3(face.area, 17);
-    std::copy_n(&wanted.x, 3, header.axes + 6);
+    std::copy_n(&wanted.x, 3, header.vector_3);
     std::vector<q::Record> raw{records::record_of(header)};
     for (int r = rows, j = 1; r >= 1; --r, ++j) {
         const float h = static_cast<float>(r - 1) / static_cast<float>(rows - 1);

@@ -19,7 +19,6 @@
 namespace qvx::geo {
 namespace {
 
-using records::LargeAreaMainRecord;
 using records::LargeAreaPointRecord;
 namespace record_type = records::large_area_record;
 
@@ -46,41 +45,27 @@ bool is_point_kind(int kind) {
     return kind == surface_area::kind_grid || kind == surface_area::kind_nurbs || kind == surface_area::kind_rational;
 }
 
-/// The header's parameter words: the area, the u and v ranges, the w range and the t range.
-namespace parameter {
-constexpr int area = 0;
-constexpr int u_start = 1;
-constexpr int u_end = 2;
-constexpr int v_start = 3;
-constexpr int v_end = 4;
-constexpr int w_start = 5;
-constexpr int w_end = 6;
-constexpr int t_min = 7;
-constexpr int t_max = 8;
-}  // namespace parameter
-
 /// What the first pass gives: the header with the kind, counts and degrees raised by the records.
-void first_pass(LargeAreaMainRecord& header, const q::Record& record) {
+void first_pass(tagQDB_AREA& header, const q::Record& record) {
     const q::Word type = record.empty() ? -1 : record[0];
-    int* counts = header.nurbs_counts;  // count_u, count_v, degree_u, degree_v
     if (type == 0) {
-        header = records::layout_of<LargeAreaMainRecord>(record);
+        header = records::layout_of<tagQDB_AREA>(record);
     } else if ((type == record_type::u_knots || type == record_type::v_knots) && record.size() > 1 && record[1] > 0) {
-        counts[type == record_type::u_knots ? 2 : 3] = record[1];
+        (type == record_type::u_knots ? header.degree_u : header.degree_v) = record[1];
     } else if (type == record_type::point) {
         const auto point = records::layout_of<LargeAreaPointRecord>(record);
         if (is_point_kind(point.code)) {
-            header.type = std::max(header.type, point.code);
+            header.area_type = std::max(header.area_type, point.code);
             if (point.code != surface_area::kind_grid && point.weight > 0 && point.weight != 1) {
-                header.type = surface_area::kind_rational;
+                header.area_type = surface_area::kind_rational;
             }
-            counts[0] = std::max(counts[0], point.i);
-            counts[1] = std::max(counts[1], point.j);
+            header.count_u = std::max(header.count_u, point.i);
+            header.count_v = std::max(header.count_v, point.j);
         } else if (point.code == surface_area::kind_knot) {
             if (point.i > 0 && point.j == 0) {
-                counts[2] = static_cast<int>(point.y);
+                header.degree_u = static_cast<int>(point.y);
             } else if (point.i == 0 && point.j > 0) {
-                counts[3] = static_cast<int>(point.y);
+                header.degree_v = static_cast<int>(point.y);
             }
         }
     }
@@ -152,15 +137,15 @@ void second_pass(RawSurface& raw, const q::Record& record) {
     }
     double* column = raw.net.data() + net_rows * ((point.i - 1) + raw.u.control_points * (point.j - 1));
     const double t = point.fifth > smallest_t ? point.fifth : 0.0;
-    const bool weighted = raw.header.type == surface_area::kind_rational && std::abs(point.weight) >= least_weight;
+    const bool weighted = raw.header.area_type == surface_area::kind_rational && std::abs(point.weight) >= least_weight;
     const double weight = weighted ? point.weight : 1.0;
     const std::array<double, net_rows> values{point.x, point.y, point.z, weight, t};
     std::copy(values.begin(), values.end(), column);
-    float* box = raw.header.box;
-    widen(box[0], box[1], point.x);
-    widen(box[2], box[3], point.y);
-    widen(box[4], box[5], point.z);
-    widen(raw.header.parameters[parameter::t_min], raw.header.parameters[parameter::t_max], t);
+    tagQDB_AREA& header = raw.header;
+    widen(header.x_min, header.x_max, point.x);
+    widen(header.y_min, header.y_max, point.y);
+    widen(header.z_min, header.z_max, point.z);
+    widen(header.t_min, header.t_max, t);
 }
 
 std::optional<RawSurface> read_raw(int slot, int key_kind, int number) {
@@ -177,9 +162,10 @@ std::optional<RawSurface> read_raw(int slot, int key_kind, int number) {
     for (const q::Record& record : converted) {
         first_pass(raw.header, record);
     }
-    int* counts = raw.header.nurbs_counts;
-    if (counts[0] < 2 || counts[1] < 2 || !size_direction(raw.u, raw.header.type, counts[0], counts[2]) ||
-        !size_direction(raw.v, raw.header.type, counts[1], counts[3]) ||
+    tagQDB_AREA& header = raw.header;
+    if (header.count_u < 2 || header.count_v < 2 ||
+        !size_direction(raw.u, header.area_type, header.count_u, header.degree_u) ||
+        !size_direction(raw.v, header.area_type, header.count_v, header.degree_v) ||
         static_cast<long long>(raw.u.control_points) * raw.v.control_points > largest_raw_net) {
         return std::nullopt;
     }
@@ -189,13 +175,8 @@ std::optional<RawSurface> read_raw(int slot, int key_kind, int number) {
     for (std::size_t at = 0; at < raw.net.size(); at += net_rows) {
         std::copy(empty_point.begin(), empty_point.end(), raw.net.begin() + static_cast<long>(at));
     }
-    float* box = raw.header.box;
-    for (int k = 0; k < 6; k += 2) {
-        box[k] = FLT_MAX;
-        box[k + 1] = -FLT_MAX;
-    }
-    raw.header.parameters[parameter::t_min] = FLT_MAX;
-    raw.header.parameters[parameter::t_max] = -FLT_MAX;
+    header.x_min = header.y_min = header.z_min = header.t_min = FLT_MAX;
+    header.x_max = header.y_max = header.z_max = header.t_max = -FLT_MAX;
     for (const q::Record& record : converted) {
         second_pass(raw, record);
     }
@@ -269,7 +250,7 @@ std::optional<std::array<Vec3, 3>> middle(const RawSurface& surface, const std::
     patch.dim = 3;
     patch.order_u = surface.u.degree + 1;
     patch.order_v = surface.v.degree + 1;
-    patch.rational = surface.header.type == surface_area::kind_rational;
+    patch.rational = surface.header.area_type == surface_area::kind_rational;
     patch.ctrl = homogeneous.data() + net_rows * ((span_u - 1) + n * (span_v - 1));
     patch.row_stride = net_rows;
     patch.point_stride = net_rows * n;
@@ -350,15 +331,16 @@ bool normalise(RawSurface& surface) {
         normal = normal / size;
     }
     Framef frame = QVX_FLIB_GSET_TGZ(normal, convert<float>(du));
-    LargeAreaMainRecord& header = surface.header;
-    const Vec3f wanted = load3(header.axes + 6);
+    tagQDB_AREA& header = surface.header;
+    const Vec3f wanted = load3(header.vector_3);
     if (length(wanted) > shortest_orientation && dot(wanted, frame.column(2)) < -shortest_orientation) {
         reverse_v(surface);
         frame.column(1) = -frame.column(1);
         frame.column(2) = -frame.column(2);
     }
+    const std::array<float*, 3> axes{header.vector_1, header.vector_2, header.vector_3};
     for (int axis = 0; axis < 3; ++axis) {
-        store3(frame.column(axis), header.axes + 3 * axis);
+        store3(frame.column(axis), axes[static_cast<std::size_t>(axis)]);
     }
     store3(convert<float>(point), header.origin);
 
@@ -370,10 +352,10 @@ bool normalise(RawSurface& surface) {
     const auto along_u = [&](int j) { return polygon_length(n, [&](int i) { return point_of(net, n, i, j); }); };
     const auto along_v = [&](int i) { return polygon_length(m, [&](int j) { return point_of(net, n, i, j); }); };
     if (length(point_of(net, n, n, c) - point_of(net, n, 1, c)) < closing_gap) {
-        header.extension |= surface_area::closed_u;
+        header.flags |= surface_area::closed_u;
     }
     if (length(point_of(net, n, r, m) - point_of(net, n, r, 1)) < closing_gap) {
-        header.extension |= surface_area::closed_v;
+        header.flags |= surface_area::closed_v;
     }
     if (!rescale(surface.u, mean_length({along_u(1), along_u(c), along_u(m)})) ||
         !rescale(surface.v, mean_length({along_v(1), along_v(r), along_v(n)}))) {
@@ -384,21 +366,20 @@ bool normalise(RawSurface& surface) {
 
 /// The header's counts, degrees and parameter ranges.
 void fill_header(RawSurface& surface) {
-    LargeAreaMainRecord& header = surface.header;
-    header.nurbs_counts[0] = surface.u.control_points;
-    header.nurbs_counts[1] = surface.v.control_points;
-    header.nurbs_counts[2] = surface.u.degree;
-    header.nurbs_counts[3] = surface.v.degree;
-    float* parameters = header.parameters;
+    tagQDB_AREA& header = surface.header;
+    header.count_u = surface.u.control_points;
+    header.count_v = surface.v.control_points;
+    header.degree_u = surface.u.degree;
+    header.degree_v = surface.v.degree;
     const double u_range = surface.u.knots.back() - surface.u.knots.front();
     const double v_range = surface.v.knots.back() - surface.v.knots.front();
-    parameters[parameter::area] = static_cast<float>(u_range * v_range);
-    parameters[parameter::u_start] = static_cast<float>(surface.u.knots.front());
-    parameters[parameter::u_end] = static_cast<float>(surface.u.knots.back());
-    parameters[parameter::v_start] = static_cast<float>(surface.v.knots.front());
-    parameters[parameter::v_end] = static_cast<float>(surface.v.knots.back());
-    parameters[parameter::w_start] = 0;
-    parameters[parameter::w_end] = 0;
+    header.parameter_area = static_cast<float>(u_range * v_range);
+    header.u_start = static_cast<float>(surface.u.knots.front());
+    header.u_end = static_cast<float>(surface.u.knots.back());
+    header.v_start = static_cast<float>(surface.v.knots.front());
+    header.v_end = static_cast<float>(surface.v.knots.back());
+    header.w_start = 0;
+    header.w_end = 0;
 }
 
 /// Knot records of `type`, at most `knots_per_record` knots each.
@@ -421,9 +402,9 @@ std::vector<q::Record> surface_records(const RawSurface& surface) {
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= surface.v.control_points; ++j) {
             const double* column = surface.net.data() + net_rows * ((i - 1) + n * (j - 1));
-            LargeAreaPointRecord point{record_type::point, surface.header.type, i,         j,
-                                       column[weight_row], column[0],           column[1], column[2],
-                                       column[t_row]};
+            LargeAreaPointRecord point{
+                record_type::point, surface.header.area_type, i, j, column[weight_row], column[0], column[1], column[2],
+                column[t_row]};
             out.push_back(records::record_of(point));
         }
     }
@@ -433,8 +414,8 @@ std::vector<q::Record> surface_records(const RawSurface& surface) {
 /// Interpolates the grid of a kind-3 surface; the interpolation's result.
 int interpolate(RawSurface& surface) {
     std::array<int, 16> sizes{};
-    sizes[1] = surface.header.nurbs_counts[0];
-    sizes[2] = surface.header.nurbs_counts[1];
+    sizes[1] = surface.header.count_u;
+    sizes[2] = surface.header.count_v;
     const int status =
         QDB_GEOX_GARINTER(sizes, {surface.net, net_rows, surface.u.control_points, surface.v.control_points},
                           surface.u.knots, surface.v.knots);
@@ -444,7 +425,7 @@ int interpolate(RawSurface& surface) {
     // The sizes agree with those the raw read gave the net.
     surface.u.degree = sizes[5];
     surface.v.degree = sizes[6];
-    surface.header.type = surface_area::kind_nurbs;
+    surface.header.area_type = surface_area::kind_nurbs;
     return surface_area::done;
 }
 
@@ -453,7 +434,7 @@ int build(int slot, int number) {
     if (!surface) {
         return surface_area::failed;
     }
-    if (surface->header.type == surface_area::kind_grid) {
+    if (surface->header.area_type == surface_area::kind_grid) {
         if (const int status = interpolate(*surface); status != surface_area::done) {
             return status;
         }

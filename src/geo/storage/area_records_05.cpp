@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "area_reading.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/record_conversion.h"
 #include "qvx/geo/storage/record_layouts.h"
@@ -15,7 +16,6 @@
 namespace qvx::geo {
 namespace {
 
-using records::LargeAreaMainRecord;
 using records::LargeAreaPointRecord;
 using records::word_of;
 namespace record_type = records::large_area_record;
@@ -25,13 +25,13 @@ constexpr std::size_t longest_record = records::area_nurbs_data::longest_words;
 
 constexpr q::Word main_record = 0;
 
-constexpr std::size_t type_word = word_of(offsetof(LargeAreaMainRecord, type));
-constexpr std::size_t definition_word = word_of(offsetof(LargeAreaMainRecord, definition));
-constexpr std::size_t nurbs_count_word = word_of(offsetof(LargeAreaMainRecord, nurbs_counts));
-constexpr std::size_t extension_word = word_of(offsetof(LargeAreaMainRecord, extension));
-constexpr std::size_t system_word = word_of(offsetof(LargeAreaMainRecord, axes));
-constexpr std::size_t parameter_word = word_of(offsetof(LargeAreaMainRecord, parameters));
-constexpr std::size_t box_word = word_of(offsetof(LargeAreaMainRecord, box));
+constexpr std::size_t type_word = word_of(offsetof(tagQDB_AREA, area_type));
+constexpr std::size_t definition_word = word_of(offsetof(tagQDB_AREA, line));
+constexpr std::size_t nurbs_count_word = word_of(offsetof(tagQDB_AREA, count_u));
+constexpr std::size_t extension_word = word_of(offsetof(tagQDB_AREA, flags));
+constexpr std::size_t system_word = word_of(offsetof(tagQDB_AREA, vector_1));
+constexpr std::size_t parameter_word = word_of(offsetof(tagQDB_AREA, parameter_area));
+constexpr std::size_t box_word = word_of(offsetof(tagQDB_AREA, x_min));
 
 constexpr std::size_t point_code_word = word_of(offsetof(LargeAreaPointRecord, code));
 constexpr std::size_t point_weight_word = word_of(offsetof(LargeAreaPointRecord, weight));

@@ -9,6 +9,7 @@
 
 #include "area_reading.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/record_layouts.h"
@@ -26,7 +27,7 @@ namespace nurbs_data = records::area_nurbs_data;
 constexpr q::Word main_record = 10;
 /// The head record of the area builders, in the layout of the kind-5 main record.
 constexpr q::Word builders_head = 0;
-constexpr std::size_t builders_head_words = sizeof(records::LargeAreaMainRecord) / sizeof(q::Word);
+constexpr std::size_t builders_head_words = sizeof(tagQDB_AREA) / sizeof(q::Word);
 constexpr q::Word point_record = 11;
 constexpr q::Word coons_record = 12;
 constexpr q::Word list_record = 998;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qvx/geo/classes/flat_functions.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
@@ -50,8 +51,8 @@ std::vector<double> knots_of(const std::vector<q::Record>& stored, q::Word type)
     return knots;
 }
 
-records::LargeAreaMainRecord header_of(const std::vector<q::Record>& stored) {
-    return records::layout_of<records::LargeAreaMainRecord>(stored.front());
+tagQDB_AREA header_of(const std::vector<q::Record>& stored) {
+    return records::layout_of<tagQDB_AREA>(stored.front());
 }
 
 std::vector<records::LargeAreaPointRecord> points_of(const std::vector<q::Record>& stored) {
@@ -90,7 +91,7 @@ TEST_F(SurfaceAreas, RefusesOtherKeyKindsAndTooFewPoints) {
     EXPECT_EQ(qvx_geo_gars(0, 32, area_number, 0), surface_area::failed);
     EXPECT_EQ(stored(), plane_net(7, 2, 2));
     EXPECT_EQ(qvx_geo_gars(0, 5, area_number, 0), 0);
-    EXPECT_EQ(header_of(stored()).type, 7);
+    EXPECT_EQ(header_of(stored()).area_type, 7);
 
     put(plane_net(7, 3, 1));
     EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
@@ -110,10 +111,10 @@ TEST_F(SurfaceAreas, InterpolatesGridsWithTheDegreeTheirPointsAllow) {
         ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
         const std::vector<q::Record> result = stored();
         const auto header = header_of(result);
-        EXPECT_EQ(header.type, 7);
-        EXPECT_EQ(header.nurbs_counts[0], row.control_points);
-        EXPECT_EQ(header.nurbs_counts[2], row.degree);
-        EXPECT_EQ(header.nurbs_counts[3], row.degree);
+        EXPECT_EQ(header.area_type, 7);
+        EXPECT_EQ(header.count_u, row.control_points);
+        EXPECT_EQ(header.degree_u, row.degree);
+        EXPECT_EQ(header.degree_v, row.degree);
         const std::vector<double> u = knots_of(result, 291);
         EXPECT_EQ(static_cast<int>(u.size()), row.control_points + row.degree - 1);
         if (!row.knots.empty()) {
@@ -124,8 +125,8 @@ TEST_F(SurfaceAreas, InterpolatesGridsWithTheDegreeTheirPointsAllow) {
         const double middle = (row.points - 1) / 2.0;
         EXPECT_NEAR(header.origin[0], middle, 1e-6);
         EXPECT_NEAR(header.origin[1], middle, 1e-6);
-        EXPECT_NEAR(header.axes[8], 1, 1e-6);
-        EXPECT_NEAR(header.axes[0], 1, 1e-6);
+        EXPECT_NEAR(header.vector_3[2], 1, 1e-6);
+        EXPECT_NEAR(header.vector_1[0], 1, 1e-6);
     }
 }
 
@@ -138,18 +139,18 @@ TEST_F(SurfaceAreas, GivesANetWithoutKnotsOneBezierPatchOverItsMeanLengths) {
     ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
     const std::vector<q::Record> result = stored();
     const auto header = header_of(result);
-    EXPECT_EQ(header.type, 8);
-    EXPECT_EQ(header.nurbs_counts[2], 3);
-    EXPECT_EQ(header.nurbs_counts[3], 3);
+    EXPECT_EQ(header.area_type, 8);
+    EXPECT_EQ(header.degree_u, 3);
+    EXPECT_EQ(header.degree_v, 3);
     expect_knots(knots_of(result, 291), {0, 0, 0, 9, 9, 9});
     expect_knots(knots_of(result, 292), {0, 0, 0, 6, 6, 6});
-    EXPECT_FLOAT_EQ(header.parameters[0], 54);
-    EXPECT_FLOAT_EQ(header.parameters[2], 9);
-    EXPECT_FLOAT_EQ(header.parameters[4], 6);
-    EXPECT_FLOAT_EQ(header.parameters[7], 0);  // t range
-    EXPECT_FLOAT_EQ(header.parameters[8], 0.5);
-    EXPECT_FLOAT_EQ(header.box[1], 9);  // box of the input points
-    EXPECT_FLOAT_EQ(header.box[3], 6);
+    EXPECT_FLOAT_EQ(header.parameter_area, 54);
+    EXPECT_FLOAT_EQ(header.u_end, 9);
+    EXPECT_FLOAT_EQ(header.v_end, 6);
+    EXPECT_FLOAT_EQ(header.t_min, 0);  // t range
+    EXPECT_FLOAT_EQ(header.t_max, 0.5);
+    EXPECT_FLOAT_EQ(header.x_max, 9);  // box of the input points
+    EXPECT_FLOAT_EQ(header.y_max, 6);
     const auto points = points_of(result);
     ASSERT_EQ(points.size(), 16u);
     for (const auto& point : points) {
@@ -256,9 +257,9 @@ TEST_F(SurfaceAreas, TakesAWeightOfZeroAsTheStoreReadsIt) {
     put({point_record(8, 1, 1, 0, 0, 0), point_record(8, 2, 1, 4, 0, 0, 0), point_record(8, 1, 2, 0, 2, 0),
          point_record(8, 2, 2, 4, 2, 0, 0)});
     ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
-    const records::LargeAreaMainRecord header = header_of(stored());
-    EXPECT_FLOAT_EQ(header.parameters[2], 4);  // u_end
-    EXPECT_FLOAT_EQ(header.parameters[4], 2);  // v_end
+    const tagQDB_AREA header = header_of(stored());
+    EXPECT_FLOAT_EQ(header.u_end, 4);
+    EXPECT_FLOAT_EQ(header.v_end, 2);
     EXPECT_FLOAT_EQ(header.origin[0], 2);
     EXPECT_FLOAT_EQ(header.origin[1], 1);
     for (const records::LargeAreaPointRecord& point : points_of(stored())) {
@@ -267,9 +268,9 @@ TEST_F(SurfaceAreas, TakesAWeightOfZeroAsTheStoreReadsIt) {
 }
 
 TEST_F(SurfaceAreas, ReversesVTowardsTheStoredNormal) {
-    records::LargeAreaMainRecord header{};
-    header.axes[8] = -1;
-    header.extension = surface_area::closed_u;  // bits already set stay
+    auto header = records::layout_of<tagQDB_AREA>({});
+    header.vector_3[2] = -1;
+    header.flags = surface_area::closed_u;  // bits already set stay
     std::vector<q::Record> records{records::record_of(header)};
     const std::vector<q::Record> net = plane_net(7, 3, 4, 1, 2);
     records.insert(records.end(), net.begin(), net.end());
@@ -277,9 +278,9 @@ TEST_F(SurfaceAreas, ReversesVTowardsTheStoredNormal) {
     ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
     const std::vector<q::Record> result = stored();
     const auto written = header_of(result);
-    EXPECT_FLOAT_EQ(written.axes[4], -1);  // e2 along -y
-    EXPECT_FLOAT_EQ(written.axes[8], -1);  // e3 along -z
-    EXPECT_EQ(written.extension, surface_area::closed_u);
+    EXPECT_FLOAT_EQ(written.vector_2[1], -1);  // e2 along -y
+    EXPECT_FLOAT_EQ(written.vector_3[2], -1);  // e3 along -z
+    EXPECT_EQ(written.flags, surface_area::closed_u);
     expect_knots(knots_of(result, 292), {0, 0, 0, 6, 6, 6});
     const auto points = points_of(result);
     EXPECT_EQ(points[0].y, 6);  // (1, 1) holds the former (1, 4)
@@ -299,8 +300,8 @@ TEST_F(SurfaceAreas, MarksNetsClosedWhereTheirEndsMeet) {
     put(records);
     ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
     const auto header = header_of(stored());
-    EXPECT_EQ(header.extension, surface_area::closed_u);
-    EXPECT_EQ(header.parameters[8], 0);
+    EXPECT_EQ(header.flags, surface_area::closed_u);
+    EXPECT_EQ(header.t_max, 0);
 }
 
 TEST_F(SurfaceAreas, WritesLongKnotVectorsInRecordsOf256) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
@@ -26,7 +29,6 @@ using q::testkit::record_of;
 using q::testkit::RecordBuilder;
 using records::AreaMainRecord;
 using records::AreaPointRecord;
-using records::LargeAreaMainRecord;
 using records::OlderLargeAreaPoint;
 
 constexpr int structural = record_kind::structural_area;
@@ -51,18 +53,23 @@ Record area_point(q::Word code, q::Word i, q::Word j, float weight, Vec3f point)
     return record_of(AreaPointRecord{11, code, i, j, weight, point.x, point.y, point.z, {}});
 }
 
-LargeAreaMainRecord large_main(q::Word type, std::array<q::Word, 4> counts = {}) {
-    LargeAreaMainRecord record{};
-    record.type = type;
-    record.definition[0] = 1'000'003;
-    record.definition[1] = 7;
-    std::copy(counts.begin(), counts.end(), record.nurbs_counts);
-    record.extension = 44;
-    for (int index = 0; index < 16; ++index) {
-        record.parameters[index] = static_cast<float>(index);
+tagQDB_AREA large_main(q::Word type, std::array<q::Word, 4> counts = {}) {
+    auto record = records::layout_of<tagQDB_AREA>({});
+    record.area_type = type;
+    record.line = 1'000'003;
+    record.path_line = 7;
+    record.count_u = counts[0];
+    record.count_v = counts[1];
+    record.degree_u = counts[2];
+    record.degree_v = counts[3];
+    record.flags = 44;
+    // The 16 parameter words hold 0 to 15 as reals, the two words no area kind defines included.
+    Record words = records::record_of(record);
+    const std::size_t first = records::word_of(offsetof(tagQDB_AREA, parameter_area));
+    for (std::size_t index = 1; index < 16; ++index) {
+        words[first + index] = std::bit_cast<q::Word>(static_cast<float>(index));
     }
-    record.parameters[0] = 0;
-    return record;
+    return records::layout_of<tagQDB_AREA>(words);
 }
 
 /// An area record of 40 words: the main record without its last word.
@@ -331,7 +338,7 @@ TEST_F(AreaItemsTest, ADatabaseFailureIsKeptInTheStateWord) {
 
 TEST_F(AreaItemsTest, KeyListsChooseSlotKindAndNumber) {
     put(structural, 12, {record_of(area_main(0))});
-    put(large, 1'000'001, {record_of(LargeAreaMainRecord{})});
+    put(large, 1'000'001, {record_of(records::layout_of<tagQDB_AREA>({}))});
     const auto twelve = QDB_GEO_GET_GAR_ITEM(std::vector{12});
     ASSERT_NE(twelve, nullptr);
     EXPECT_EQ(QDB_GEO_GET_GAR_ITEM(std::vector{0, 12}), twelve);
@@ -379,9 +386,9 @@ TEST_F(AreaItemsTest, ReadsTheMainRecordsOfKindFive) {
 }
 
 TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
-    LargeAreaMainRecord main = large_main(8, {3, 2, 3, 2});
-    main.parameters[7] = 0;
-    main.parameters[8] = 0.3f;
+    tagQDB_AREA main = large_main(8, {3, 2, 3, 2});
+    main.t_min = 0;
+    main.t_max = 0.3f;
     const Record knots = RecordBuilder(5).integer(0, 91).real(2, 1).real(3, 2).real(4, 3).record();
     put(large, 1'000'200,
         {record_of(main), record_of(OlderLargeAreaPoint{11, 8, 2, 1, 0.5f, 2, 4, 6, 8}),

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/record_layouts.h"
 
 namespace qvx::geo {
@@ -36,7 +37,7 @@ struct SurfaceDirection {
 
 /// The raw surface of a key as read: its header, the net and the knots.
 struct RawSurface {
-    records::LargeAreaMainRecord header{};
+    tagQDB_AREA header = records::layout_of<tagQDB_AREA>({});  ///< all zero until a head record is read
     SurfaceDirection u;
     SurfaceDirection v;
     /// Five reals a control point (x, y, z, weight, t), point (i, j) at 5 (i + n j), i fastest.

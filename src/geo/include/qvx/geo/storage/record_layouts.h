@@ -299,21 +299,6 @@ struct AreaCoonsRecord {
 };
 static_assert(sizeof(AreaCoonsRecord) == 70 * sizeof(Word));
 
-/// The first record of an area numbered above 1,000,000 (word 0 is 0).
-struct LargeAreaMainRecord {
-    Word zero;
-    Word type;             ///< the area's type: 0, 3 to 8, 11 or 12
-    Word definition[2];    ///< types 11 and 12
-    Word nurbs_counts[4];  ///< nu, nv and the degrees along u and v
-    Word extension;
-    float axes[9];
-    float origin[3];
-    float parameters[16];
-    float box[6];
-    Word unused_43_to_59[17];
-};
-static_assert(sizeof(LargeAreaMainRecord) == 60 * sizeof(Word));
-
 /// A control point or knot of an area above 1,000,000 (type 290); older files store `OlderLargeAreaPoint`.
 struct LargeAreaPointRecord {
     Word type;
@@ -342,8 +327,9 @@ struct OlderLargeAreaPoint {
 };
 static_assert(sizeof(OlderLargeAreaPoint) == 9 * sizeof(Word));
 
-/// Record types of an area above 1,000,000 besides the main record: the Coons data as `AreaCoonsRecord`, a
-/// point, and runs of knots (type, an unused word, then doubles; older files: 91, 92 with reals).
+/// Record types of an area above 1,000,000 besides the main record (`tagQDB_AREA`): the Coons data as
+/// `AreaCoonsRecord`, a point, and runs of knots (type, an unused word, then doubles; older files: 91, 92
+/// with reals).
 namespace large_area_record {
 inline constexpr Word coons = 12;
 inline constexpr Word older_point = 11;
