@@ -158,8 +158,12 @@ function(qvx_python_loads_our_libraries name)
   if(QVX_SANITIZE)
     execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libasan.so
                     OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # The C++ runtime goes in with it: the sanitizer finds the exception functions it wraps only in libraries
+    # loaded before it starts, and Python loads ours later.
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++.so
+                    OUTPUT_VARIABLE cxx_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-                 "LD_PRELOAD=${asan_runtime}" "ASAN_OPTIONS=detect_leaks=0")
+                 "LD_PRELOAD=${asan_runtime}:${cxx_runtime}" "ASAN_OPTIONS=detect_leaks=0")
   endif()
 endfunction()
 
