@@ -101,6 +101,14 @@ inline std::vector<Point3d>* controlPoints(const NurbsCurve3d& curve, int& rows,
   }
 %}
 
+/* A field set from a null value keeps what it holds, as setting it on a null handle does. */
+%typemap(memberin) double [ANY] %{
+  if (arg1 && $input) std::copy($input, $input + $1_dim0, $1);
+%}
+%typemap(memberin) qvx::geo::Point3d %{
+  if (arg1 && $input) $1 = *$input;
+%}
+
 %include <std_string.i>
 
 /* A string handed out goes through the registered string callback; without one the result is null. */

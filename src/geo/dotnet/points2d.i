@@ -15,7 +15,7 @@ class Point2d {
         double x__SWIG_0() const { return $self->x(); }
         double y__SWIG_0() const { return $self->y(); }
         double* m_x_get() { return &(*$self)[0]; }
-        void m_x_set(const double* values) { $self->set(values[0], values[1]); }
+        void m_x_set(const double* values) { if (values) $self->set(values[0], values[1]); }
     }
     Point2d& set(double x, double y);
     Point2d& transform(const Xform& xform);
@@ -50,7 +50,7 @@ class Vector2d {
         double x__SWIG_0() const { return $self->x(); }
         double y__SWIG_0() const { return $self->y(); }
         double* m_v_get() { return &(*$self)[0]; }
-        void m_v_set(const double* values) { $self->set(values[0], values[1]); }
+        void m_v_set(const double* values) { if (values) $self->set(values[0], values[1]); }
     }
     Vector2d& set(double x, double y);
     Vector2d& transform(const Xform& xform);

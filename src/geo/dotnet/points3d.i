@@ -19,7 +19,7 @@ class Point3d {
         double y__SWIG_0() const { return $self->y(); }
         double z__SWIG_0() const { return $self->z(); }
         double* m_x_get() { return &(*$self)[0]; }
-        void m_x_set(const double* values) { $self->set(values[0], values[1], values[2]); }
+        void m_x_set(const double* values) { if (values) $self->set(values[0], values[1], values[2]); }
     }
     Point3d& set(double x, double y, double z);
     Point3d& transform(const Xform& xform);
@@ -58,7 +58,7 @@ class Vector3d {
         double y__SWIG_0() const { return $self->y(); }
         double z__SWIG_0() const { return $self->z(); }
         double* m_v_get() { return &(*$self)[0]; }
-        void m_v_set(const double* values) { $self->set(values[0], values[1], values[2]); }
+        void m_v_set(const double* values) { if (values) $self->set(values[0], values[1], values[2]); }
     }
     Vector3d& set(double x, double y, double z);
     Vector3d& transform(const Xform& xform);
@@ -98,7 +98,7 @@ class Interval {
     bool contains(double x, double tolerance = 1e-6) const;
     %extend {
         double* m_t_get() { static_assert(sizeof(qvx::geo::Interval) == 2 * sizeof(double)); return reinterpret_cast<double*>($self); }
-        void m_t_set(const double* values) { $self->set(values[0], values[1]); }
+        void m_t_set(const double* values) { if (values) $self->set(values[0], values[1]); }
     }
 };
 
@@ -112,7 +112,7 @@ class Xform {
             return xform;
         }
         double* m_t_get() { return qvx::geo::dotnet::xformValues(*$self); }
-        void m_t_set(const double* values) { std::copy(values, values + 16, qvx::geo::dotnet::xformValues(*$self)); }
+        void m_t_set(const double* values) { if (values) std::copy(values, values + 16, qvx::geo::dotnet::xformValues(*$self)); }
     }
     static Xform identity();
     static Xform frame(const Point3d& origin, const Vector3d& x, const Vector3d& y, const Vector3d& z);

@@ -169,6 +169,27 @@ class BindingTest(unittest.TestCase):
         self.assertEqual(coordinates(o.own(GEO.CSharp_Xform_origin(shift), "Point3d")), (1, 2, 0))
         self.assertEqual(GEO.CSharp_QVX_GEO_EPS_get(), 1e-10)
 
+    def test_fields_set_from_a_null_value_keep_what_they_hold(self):
+        o = self.objects
+        point = o.point(1, 2, 3)
+        GEO.CSharp_Point3d_m_x_set(point, None)
+        self.assertEqual(coordinates(point), (1, 2, 3))
+        shift = o.own(GEO.CSharp_Xform_translation__SWIG_1(1.0, 2.0), "Xform")
+        GEO.CSharp_Xform_m_t_set(shift, None)
+        self.assertEqual(coordinates(o.own(GEO.CSharp_Xform_origin(shift), "Point3d")), (1, 2, 0))
+        pair = o.own(GEO.CSharp_new_Point3d_value__SWIG_1(point, 4.0), "Point3d_value")
+        GEO.CSharp_Point3d_value_first_set(pair, None)
+        GEO.CSharp_Point3d_value_first_set(None, point)
+        self.assertEqual(coordinates(GEO.CSharp_Point3d_value_first_get(pair)), (1, 2, 3))
+        segment = o.own(GEO.CSharp_new_AlignmentCurve3d_VtbCalculatedSegment(),
+                        "AlignmentCurve3d_VtbCalculatedSegment")
+        GEO.CSharp_AlignmentCurve3d_VtbCalculatedSegment_station_set(segment, doubles(5, 7))
+        GEO.CSharp_AlignmentCurve3d_VtbCalculatedSegment_station_set(segment, None)
+        GEO.CSharp_AlignmentCurve3d_VtbCalculatedSegment_station_set(None, doubles(1, 1))
+        station = ctypes.cast(GEO.CSharp_AlignmentCurve3d_VtbCalculatedSegment_station_get(segment),
+                              ctypes.POINTER(D))
+        self.assertEqual((station[0], station[1]), (5, 7))
+
     def test_the_approximation_drops_repeated_points(self):
         o = self.objects
         line = o.own(GEO.CSharp_Line3d_create(o.point(0, 0, 0), o.point(10, 0, 0)), "Curve3d")
@@ -488,6 +509,15 @@ def declare_all():
     declare("CSharp_AlignmentCurve3dMaker_create__SWIG_1", P, P)
     declare("CSharp_AlignmentCurve3d_calculateVtbSegments", P, P)
     declare("CSharp_delete_AlignmentCurve3dMaker", None, P)
+    declare("CSharp_Point3d_m_x_set", None, P, P)
+    declare("CSharp_Xform_m_t_set", None, P, P)
+    declare("CSharp_new_Point3d_value__SWIG_1", P, P, D)
+    declare("CSharp_Point3d_value_first_set", None, P, P)
+    declare("CSharp_new_AlignmentCurve3d_VtbCalculatedSegment", P)
+    declare("CSharp_AlignmentCurve3d_VtbCalculatedSegment_station_set", None, P, P)
+    declare("CSharp_AlignmentCurve3d_VtbCalculatedSegment_station_get", P, P)
+    for kind in ["Point3d_value", "AlignmentCurve3d_VtbCalculatedSegment"]:
+        declare("CSharp_delete_" + kind, None, P)
     declare("SWIGRegisterStringCallback_geo", None, STRING_CALLBACK)
     declare("SWIGRegisterExceptionArgumentCallbacks_geo", None, ARGUMENT_CALLBACK, ARGUMENT_CALLBACK,
             ARGUMENT_CALLBACK)
