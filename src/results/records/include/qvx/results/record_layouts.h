@@ -1,0 +1,403 @@
+#pragma once
+
+// The byte layouts of the QDB records that the result transfer reads and the test fixtures write: the mesh,
+// the structural elements and lines, materials, cross sections, load cases, results and the access log.
+//
+// A record is a list of 32-bit little-endian words: integers, single-precision reals, a few doubles (two
+// words, the low half first) and texts of bytes in order, four to a word. Texts read by length are padded
+// with blanks; the GUID texts end at their first NUL. Byte offsets in the comments count from the record's
+// start. A layout is a plain aggregate: a new record starts value-initialised ({}), which also sets its kind
+// where a layout has one. Records in a file may be shorter than their layout (older writers): read them with
+// `from_bytes`, which gives the missing bytes as zero, and decide on the real length where it matters.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace qvx::results::records {
+
+using Word = std::int32_t;
+
+/// `Layout` from the first `size` bytes at `data`: bytes the record lacks read 0, bytes beyond the layout are
+/// ignored.
+template <class Layout>
+Layout from_bytes(const void* data, std::size_t size) {
+    static_assert(std::is_trivially_copyable_v<Layout>);
+    unsigned char bytes[sizeof(Layout)] = {};
+    if (data != nullptr) {
+        std::memcpy(bytes, data, std::min(size, sizeof(Layout)));
+    }
+    Layout layout;
+    std::memcpy(static_cast<void*>(&layout), bytes, sizeof(Layout));
+    return layout;
+}
+
+/// Key highs. The key low is the number named beside each.
+namespace key_high {
+inline constexpr std::int32_t access_log = 0;            ///< low `access_log_low`
+inline constexpr std::int32_t material = 1;              ///< low: the material number
+inline constexpr std::int32_t cross_section = 9;         ///< low: the section number
+inline constexpr std::int32_t groups = 11;               ///< low 0: the group counts
+inline constexpr std::int32_t loadcase = 12;             ///< low: the load case number
+inline constexpr std::int32_t nodes = 20;                ///< low 0
+inline constexpr std::int32_t node_results = 24;         ///< low: the load case number
+inline constexpr std::int32_t structural_line = 31;      ///< low: the line number
+inline constexpr std::int32_t group_list = 32;           ///< low: the group number
+inline constexpr std::int32_t structural_elements = 39;  ///< low 0
+inline constexpr std::int32_t beams = 100;               ///< low 0
+inline constexpr std::int32_t beam_results = 102;        ///< low: the load case number
+inline constexpr std::int32_t reinforcement = 106;       ///< low: the design case number
+inline constexpr std::int32_t quads = 200;               ///< low 0
+}  // namespace key_high
+
+/// The key low of the access log.
+inline constexpr std::int32_t access_log_low = 99;
+
+// The access log, key (0, 99).
+
+namespace access_kind {
+inline constexpr Word info = 0;
+inline constexpr Word title = 1;
+}  // namespace access_kind
+
+/// One program run that wrote to the database (kind 0).
+struct AccessInfoRecord {
+    Word kind = access_kind::info;
+    Word acce;
+    Word vers;
+    Word nerr;
+    Word nwarn;
+    char program[32];  ///< byte 20
+    Word unused_52_to_84[9];
+    Word relvers;  ///< byte 88
+};
+static_assert(sizeof(AccessInfoRecord) == 92);
+
+/// A title line of an access record (kind 1).
+struct AccessTitleRecord {
+    Word kind = access_kind::title;
+    Word info_id;   ///< byte 4
+    char head[64];  ///< byte 8
+};
+static_assert(sizeof(AccessTitleRecord) == 72);
+
+// Materials, key (1, material number).
+
+namespace material_kind {
+inline constexpr Word name = 0;
+inline constexpr Word data = 1;
+}  // namespace material_kind
+
+/// The material's name (kind 0).
+struct MaterialNameRecord {
+    Word kind = material_kind::name;
+    Word unused_4_to_8[2];
+    char name[32];  ///< byte 12
+};
+static_assert(sizeof(MaterialNameRecord) == 44);
+
+/// The material's values (kind 1). `material` 800 to 899 is a fluid, 1000 to 1999 concrete, 2000 to 2999
+/// steel.
+struct MaterialDataRecord {
+    Word kind = material_kind::data;
+    Word material;        ///< byte 4: the material kind
+    Word material_class;  ///< byte 8
+    float emod;           ///< byte 12
+    float poisson;        ///< byte 16
+    float gmod;           ///< byte 20
+    float kmod;           ///< byte 24
+    float gamma;          ///< byte 28; a fluid keeps its rho here
+    float rho;            ///< byte 32; a fluid keeps its gamma here
+    float alpha;          ///< byte 36
+    /// Bytes 40 to 136: the further values of concrete and steel, by kind.
+    float further[25];
+};
+static_assert(sizeof(MaterialDataRecord) == 140);
+static_assert(offsetof(MaterialDataRecord, further) == 40);
+
+// Cross sections, key (9, section number).
+
+namespace section_kind {
+inline constexpr Word values = 0;
+inline constexpr Word t_beam = 10;
+inline constexpr Word round = 11;
+inline constexpr Word name = 19;
+}  // namespace section_kind
+
+/// Sub-kinds of a round section (`RoundSectionRecord::sub_kind`).
+namespace round_section {
+inline constexpr Word annular = 1;
+inline constexpr Word tube = 2;
+inline constexpr Word cable = 3;
+}  // namespace round_section
+
+/// The section values (kind 0).
+struct SectionValuesRecord {
+    Word kind = section_kind::values;
+    Word unused_4_to_8[2];
+    float area;      ///< byte 12
+    float shear_ay;  ///< byte 16
+    float shear_az;  ///< byte 20
+    float it;        ///< byte 24
+    float iy;        ///< byte 28
+    float iz;        ///< byte 32
+    float iyz;       ///< byte 36
+    float ys;        ///< byte 40: the centroid
+    float zs;        ///< byte 44
+    float ysc;       ///< byte 48: the shear centre
+    float zsc;       ///< byte 52
+};
+static_assert(sizeof(SectionValuesRecord) == 56);
+
+/// A rectangular T-beam (kind 10): 26 values from byte 12 on, height and width first.
+struct TBeamSectionRecord {
+    Word kind = section_kind::t_beam;
+    Word unused_4_to_8[2];
+    float values[26];
+};
+static_assert(sizeof(TBeamSectionRecord) == 116);
+static_assert(offsetof(TBeamSectionRecord, values) == 12);
+
+/// An annular section or a tube (kind 11, sub-kinds 1 and 2): their values from byte 12 on (ten of an
+/// annular section, diameter and wall of a tube).
+struct RoundSectionRecord {
+    Word kind = section_kind::round;
+    Word sub_kind;  ///< byte 4
+    Word unused_8;
+    float values[13];
+};
+static_assert(sizeof(RoundSectionRecord) == 64);
+
+/// A cable (kind 11, sub-kind 3).
+struct CableSectionRecord {
+    Word kind = section_kind::round;
+    Word sub_kind = round_section::cable;
+    Word unused_8;
+    float diameter;   ///< byte 12
+    char strand[8];   ///< byte 16
+    char grade[4];    ///< byte 24
+    float values[9];  ///< bytes 28 to 60
+};
+static_assert(sizeof(CableSectionRecord) == 64);
+
+/// The section's name (kind 19).
+struct SectionNameRecord {
+    Word kind = section_kind::name;
+    Word unused_4_to_8[2];
+    char name[256];  ///< byte 12; 255 characters are read
+};
+static_assert(sizeof(SectionNameRecord) == 268);
+
+// Groups and load cases.
+
+/// Kind codes of element groups.
+namespace element_kind {
+inline constexpr Word beam = 100;
+inline constexpr Word truss = 150;
+inline constexpr Word cable = 160;
+inline constexpr Word spring = 170;
+inline constexpr Word quad = 200;
+inline constexpr Word brick = 300;
+}  // namespace element_kind
+
+/// One element group, key (11, 0): the kind and number of its elements.
+struct GroupRecord {
+    Word group;
+    Word element_kind;
+    Word element_count;
+    Word unused_12;
+    Word flags;   ///< byte 16
+    float value;  ///< byte 20
+    Word unused_24_to_152[33];
+};
+static_assert(sizeof(GroupRecord) == 156);
+
+/// The first word of the record under (32, group) that lists the group's candidate structural areas, each
+/// a word after it.
+inline constexpr Word group_list_kind = 998;
+
+/// A load case, key (12, load case number). Kinds 0 to 9 are load case records.
+struct LoadcaseRecord {
+    Word kind;
+    Word unused_4_to_116[29];
+    char title[32];  ///< byte 120
+};
+static_assert(sizeof(LoadcaseRecord) == 152);
+inline constexpr Word last_loadcase_kind = 9;
+
+// The mesh.
+
+/// A node, key (20, 0).
+struct NodeRecord {
+    Word number;
+    Word position;  ///< byte 4: 1 and up
+    Word fixity;    ///< byte 8: bit k - 1 fixes degree of freedom k
+    Word flags;     ///< byte 12
+    float x;        ///< byte 16
+    float y;
+    float z;
+};
+static_assert(sizeof(NodeRecord) == 28);
+
+/// A beam, key (100, 0). A record whose number is 0 places a section along the beam before it instead.
+struct BeamRecord {
+    Word number;
+    Word node0;        ///< byte 4
+    Word node1;        ///< byte 8
+    Word reference;    ///< byte 12
+    float length;      ///< byte 16
+    float local_x[3];  ///< byte 20
+    float local_y[3];  ///< byte 32
+    float local_z[3];  ///< byte 44
+    Word unused_56_to_76[6];
+    Word line;       ///< byte 80: the structural line, 0 for none
+    float station0;  ///< byte 84: the stations of the two nodes on the line
+    float station1;
+    Word unused_92_to_104[4];
+};
+static_assert(sizeof(BeamRecord) == 108);
+static_assert(offsetof(BeamRecord, line) == 80);
+
+/// A quad or, with `nodes[3]` 0, a triangle, key (200, 0).
+struct QuadRecord {
+    Word number;
+    Word nodes[4];  ///< bytes 4 to 16
+    Word material;  ///< byte 20
+    Word unused_24;
+    /// Byte 28: the group in its upper bits (the word / 8192, rounded down) and option bits below.
+    Word group_word;
+    Word unused_32_to_40[3];
+    float thickness;          ///< byte 44
+    float node_thickness[4];  ///< byte 48
+    Word unused_64_to_68[2];
+    float axes[9];  ///< byte 72: local x, y and z (the normal)
+    Word unused_108_to_144[10];
+};
+static_assert(sizeof(QuadRecord) == 148);
+static_assert(offsetof(QuadRecord, group_word) == 28);
+
+/// The factor of the group in `QuadRecord::group_word`.
+inline constexpr Word quad_group_factor = 8192;
+
+// Structural elements, key (39, 0): a main record (point, line or area) and the records of that element
+// after it.
+
+namespace element_record {
+inline constexpr Word point = 0;
+inline constexpr Word unused = 1;
+inline constexpr Word line = 100;
+inline constexpr Word line_beam = 101;
+inline constexpr Word segment = 193;
+inline constexpr Word area = 200;
+inline constexpr Word guid = 999;
+}  // namespace element_record
+
+/// A structural point (main record).
+struct PointElementRecord {
+    Word kind = element_record::point;
+    Word number;  ///< byte 4
+    Word unused_8_to_36[8];
+    float x;  ///< byte 40
+    float y;
+    float z;
+    Word unused_52_to_180[33];
+};
+static_assert(sizeof(PointElementRecord) == 184);
+
+/// A structural line (main record).
+struct LineElementRecord {
+    Word kind = element_record::line;
+    Word number;  ///< byte 4
+    Word unused_8_to_96[23];
+    char name[32];  ///< byte 100
+    Word unused_132_to_164[9];
+};
+static_assert(sizeof(LineElementRecord) == 168);
+static_assert(offsetof(LineElementRecord, name) == 100);
+
+/// A structural area (main record).
+struct AreaElementRecord {
+    Word kind = element_record::area;
+    Word number;  ///< byte 4
+    Word unused_8_to_36[8];
+    float thickness;  ///< byte 40
+    Word unused_44_to_188[37];
+};
+static_assert(sizeof(AreaElementRecord) == 192);
+
+/// A straight piece of an element's geometry, in double precision.
+struct SegmentElementRecord {
+    Word kind = element_record::segment;
+    Word unused_4_to_60[15];
+    double from[3];  ///< byte 64
+    double to[3];    ///< byte 88
+};
+static_assert(sizeof(SegmentElementRecord) == 112);
+static_assert(offsetof(SegmentElementRecord, from) == 64);
+
+/// The beam data of a structural line.
+struct LineBeamElementRecord {
+    Word kind = element_record::line_beam;
+    Word unused_4_to_8[2];
+    Word section;  ///< byte 12
+    Word unused_16_to_100[22];
+};
+static_assert(sizeof(LineBeamElementRecord) == 104);
+
+/// A record that the transfer passes over.
+struct UnusedElementRecord {
+    Word kind = element_record::unused;
+    Word unused_4_to_40[10];
+};
+static_assert(sizeof(UnusedElementRecord) == 44);
+
+/// The GUID of a structural element, also the last record of a structural line's key (31, line).
+struct GuidRecord {
+    Word kind = element_record::guid;
+    char guid[144];  ///< byte 4, up to the first NUL
+};
+static_assert(sizeof(GuidRecord) == 148);
+
+// Results.
+
+/// The result of a node in a load case, key (24, load case number). A record of exactly 60 bytes carries
+/// the support forces and moments; one of `node_result_short_size` bytes has none.
+struct NodeResultRecord {
+    Word node;
+    float displacement[3];  ///< byte 4: ux, uy, uz
+    float rotation[4];      ///< byte 16: urx, ury, urz, urb
+    float support[7];       ///< byte 32: px, py, pz, mx, my, mz, mb
+};
+static_assert(sizeof(NodeResultRecord) == 60);
+inline constexpr std::size_t node_result_short_size = offsetof(NodeResultRecord, support);
+
+/// The result of a beam at a station in a load case, key (102, load case number). A record of W words (W
+/// from 11 to 23) gives its first W - 10 optional values.
+struct BeamResultRecord {
+    Word beam;
+    float x;             ///< byte 4: the station along the beam
+    float n;             ///< byte 8: the normal force
+    float forces[6];     ///< byte 12: vy, vz, mt, my, mz, mb
+    float optional[13];  ///< byte 36: mt2, ux, uy, uz, rx, ry, rz, twisting, mt3 and four beddings
+    Word unused_88;
+};
+static_assert(sizeof(BeamResultRecord) == 92);
+inline constexpr std::size_t beam_result_fixed_words = 10;
+inline constexpr std::size_t beam_result_largest_words = 23;
+
+/// The reinforcement of a beam at a station in a design case, key (106, design case number).
+struct ReinforcementRecord {
+    Word beam;
+    Word flag;                 ///< byte 4: a record holds a result when this is 1 or more
+    float x;                   ///< byte 8
+    float total_longitudinal;  ///< byte 12
+    float total_torsional;     ///< byte 16
+    Word unused_20_to_56[10];
+    float shift_rule_offset;  ///< byte 60
+    float max_content_shear;  ///< byte 64
+};
+static_assert(sizeof(ReinforcementRecord) == 68);
+
+}  // namespace qvx::results::records
