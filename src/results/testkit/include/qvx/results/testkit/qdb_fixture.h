@@ -1,0 +1,126 @@
+#pragma once
+
+// Test QDB files for the result transfer: a mesh with its structural elements, materials, sections, load
+// cases and results, written through the core library as the analysis programs leave them.
+//
+// A fixture collects records by key and writes them into a new file. Structural lines carry their GUID twice,
+// on their element under (39, 0) and as the last record of their geometry under (31, line), so that results
+// on their beams find the line's entity. `write` also puts the element counts of the groups under (11, 0).
+
+#include <qvx/geo/classes/points_and_vectors.h>
+#include <qvx/results/record_layouts.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qvx::results::testkit {
+
+using Words = std::vector<std::int32_t>;
+
+/// The first `size` bytes of a layout as words (a shorter record than the layout, for the readers of old
+/// or damaged files); `size` is rounded up to whole words and at most the layout's size.
+template <class Layout>
+Words words_of(const Layout& layout, std::size_t size = sizeof(Layout)) {
+    static_assert(sizeof(Layout) % sizeof(std::int32_t) == 0);
+    Words words((std::min(size, sizeof(Layout)) + sizeof(std::int32_t) - 1) / sizeof(std::int32_t));
+    std::memcpy(words.data(), &layout, words.size() * sizeof(std::int32_t));
+    return words;
+}
+
+/// A deterministic GUID text of element `number` of a kind (0 points, 1 lines, 2 areas).
+std::string element_guid(int kind, int number);
+
+/// A structural line: a straight from `from` to `to`.
+struct FixtureLine {
+    int number = 0;
+    geo::Point3d from{};
+    geo::Point3d to{};
+    std::string guid{};  ///< empty: `element_guid(1, number)`
+    int section = 0;   ///< the section of its beams; 0 writes no beam data
+    std::string name{};
+};
+
+/// A structural area with its boundary, a closed polygon of straight sides.
+struct FixtureArea {
+    int number = 0;
+    double thickness = 0.2;
+    std::vector<geo::Point3d> boundary{};
+    std::string guid{};  ///< empty: `element_guid(2, number)`
+};
+
+class QdbFixture {
+  public:
+    // The mesh.
+    QdbFixture& node(int number, const geo::Point3d& position);
+    /// A beam between two nodes on structural line `line` (0: on none), in element group `group`.
+    QdbFixture& beam(int number, int node0, int node1, int line = 0, int group = 0);
+    /// A quad, or a triangle with `nodes[3]` 0, in element group `group`.
+    QdbFixture& quad(int number, const std::array<int, 4>& nodes, int group = 0);
+
+    // The structural elements.
+    QdbFixture& point(int number, const geo::Point3d& position, std::string guid = {});
+    QdbFixture& line(FixtureLine line);
+    QdbFixture& area(FixtureArea area);
+    /// The structural areas that element group `group` may belong to, in order.
+    QdbFixture& group_areas(int group, const std::vector<int>& candidates);
+
+    // Properties.
+    QdbFixture& material(int number, const std::string& name, const records::MaterialDataRecord& data);
+    QdbFixture& section(int number, const std::string& name, const records::SectionValuesRecord& values);
+
+    // Load cases and results.
+    QdbFixture& loadcase(int number, const std::string& title, records::Word kind = 0);
+    /// A node result; without support values the record ends before them.
+    QdbFixture& node_result(int loadcase, const records::NodeResultRecord& result, bool with_support = false);
+    /// A beam result of `words` words (10 to 23).
+    QdbFixture& beam_result(int loadcase, const records::BeamResultRecord& result,
+                            std::size_t words = records::beam_result_largest_words);
+    QdbFixture& reinforcement(int designcase, const records::ReinforcementRecord& result);
+    QdbFixture& access_info(const records::AccessInfoRecord& info);
+    QdbFixture& access_title(int info_id, const std::string& head);
+
+    /// Any record, appended under (high, low) as given.
+    QdbFixture& record(std::int32_t high, std::int32_t low, Words words);
+
+    /// The records collected under a key, in order; lines' geometry is made only by `write`.
+    const std::vector<Words>& records(std::int32_t high, std::int32_t low) const;
+
+    /// Writes a new QDB file at `path` (an existing file is replaced). Throws std::runtime_error when the
+    /// file cannot be written.
+    void write(const std::filesystem::path& path) const;
+
+  private:
+    using Key = std::pair<std::int32_t, std::int32_t>;
+    std::map<Key, std::vector<Words>> records_;
+    std::vector<FixtureLine> lines_;
+    std::map<std::pair<int, records::Word>, int> group_counts_;  ///< (group, element kind) to count
+};
+
+/// A cantilever along x, fixed at x = 0: `beams` beams of equal length between nodes 1 to `beams` + 1, on
+/// structural lines of `beams_per_line` beams each (numbered from 1; 0 puts every beam on line 1), with
+/// concrete material 1, section 1 and a structural point at each end. In load case k (1 to `loadcases`) every
+/// beam has results at its start and, with two stations a beam, at its end: normal force 5 k and bending
+/// moment my = -10 k (length - x); the nodes have results (uz = -0.001 k x; the fixed node 1 also its
+/// support values), and load case 1 gives the reinforcement of design case 1 at the same stations.
+struct CantileverOptions {
+    int beams = 4;
+    double length = 4.0;
+    int loadcases = 1;
+    int beams_per_line = 0;
+    int stations_per_beam = 2;  ///< 1 or 2
+    bool node_results = true;
+    /// One more beam, on no line, beside the cantilever from node 1 to a node of its own, with its results.
+    bool beam_on_no_line = false;
+};
+
+QdbFixture cantilever(const CantileverOptions& options = {});
+
+}  // namespace qvx::results::testkit
