@@ -141,4 +141,97 @@ TEST_F(Binder, ComparesByValueOrIdentityAndWritesText) {
               "");
 }
 
+// A value of plain radians with the operators of angle arithmetic.
+struct Angle {
+    double radians = 0;
+};
+struct Point {
+    double x = 0, y = 0, z = 0;
+};
+struct Shape {
+    virtual ~Shape() = default;
+    virtual double area() const { return 0; }
+    double size = 1;
+};
+struct Other {
+    double unused = 0;
+};
+struct Square : Other, Shape {  // Shape is not the first base, so the cast moves the pointer
+    double area() const override { return size * size; }
+};
+struct Tile : Square {};
+
+// Classes published in the global table, as scripts written for it expect.
+class GlobalBinder : public testing::Test {
+  protected:
+    GlobalBinder() {
+        Namespace globals(state);
+        Class<Angle>(globals, "angle")
+            .function("degrees", [](double x) { return Angle{x * 0.017453292519944444}; })
+            .function("radians", [](double x) { return Angle{x}; })
+            .readonly("value", [](const Angle& a) { return a.radians; })
+            .meta("__add", [](const Angle& a, const Angle& b) { return Angle{a.radians + b.radians}; })
+            .meta("__sub", [](const Angle& a, const Angle& b) { return Angle{a.radians - b.radians}; })
+            .meta("__mul", [](const Angle& a, double f) { return Angle{a.radians * f}; })
+            .meta("__div", [](const Angle& a, double f) { return Angle{a.radians / f}; })
+            .meta("__lt", [](const Angle& a, const Angle& b) { return a.radians < b.radians; })
+            .meta("__le", [](const Angle& a, const Angle& b) { return a.radians <= b.radians; });
+        Class<Point>(globals, "Point3d")
+            .call_constructor([] { return Point{}; }, [](double x, double y) { return Point{x, y, 0}; },
+                              [](double x, double y, double z) { return Point{x, y, z}; })
+            .property("x", &Point::x)
+            .property("y", &Point::y)
+            .property("z", &Point::z);
+        Class<Shape>(globals, "Shape").method("area", [](const Shape& s) { return s.area(); }).property("size", &Shape::size);
+        Class<Square>(globals, "Square").base<Shape>().call_constructor([] { return Square{}; }).is();
+        Class<Tile>(globals, "Tile").base<Square>().call_constructor([] { return Tile{}; });
+        globals.function(
+            "turn", [](double length) { return length; },
+            [](double length, const Angle& a) { return length * 1000 + a.radians; },
+            [](const Point& from, const Point& to, const std::string& text) { return text + std::to_string(to.x - from.x); });
+        globals.function("measure", [](const Shape& s) { return s.area(); });
+        globals.function("grow", [](Shape& s) { s.size *= 2; });
+    }
+
+    std::string run(const std::string& source) { return qvx::lua::run_string(state, source); }
+
+    State state;
+};
+
+TEST_F(GlobalBinder, ClassesAreGlobalsCalledAsConstructorsWithAngleArithmetic) {
+    EXPECT_EQ(run(R"(
+        local p = Point3d(1, 2)
+        assert(p.x == 1 and p.y == 2 and p.z == 0)
+        assert(Point3d().x == 0 and Point3d(1, 2, 3).z == 3)
+        local right = angle.degrees(90)
+        assert(math.abs(right.value - math.pi / 2) < 1e-12 and angle.radians(2).value == 2)
+        local function near(a, b) return math.abs(a.value - b) < 1e-12 end
+        assert(near(right + right, math.pi) and (right - right).value == 0)
+        assert(near(right * 2, math.pi) and near(right / 2, math.pi / 4))
+        assert(angle.radians(1) < angle.radians(2) and not (angle.radians(2) < angle.radians(1)))
+        assert(angle.radians(2) <= angle.radians(2) and angle.radians(3) > angle.radians(2))
+        assert(turn(2) == 2 and turn(2, angle.radians(0.5)) == 2000.5)
+        assert(turn(Point3d(1, 0), Point3d(4, 0), "d") == "d3.000000")
+    )"),
+              "");
+    EXPECT_NE(run("angle.degrees('x')").find("no matching function for call to 'angle.degrees'"), std::string::npos);
+    EXPECT_NE(run("Point3d(1)").find("no matching function for call to 'Point3d'"), std::string::npos);
+    EXPECT_NE(run("turn(1, 2)").find("no matching function for call to 'turn'"), std::string::npos);
+}
+
+TEST_F(GlobalBinder, DerivedValuesStandForTheirBasesAndReachTheirMembers) {
+    EXPECT_EQ(run(R"(
+        local s = Square()
+        s.size = 3                        -- a property of the base, written through the derived value
+        assert(s.size == 3 and s:area() == 9 and measure(s) == 9)
+        grow(s)
+        assert(s.size == 6 and Square.is(s) and not Square.is(Point3d()))
+        local t = Tile()                  -- two steps down
+        assert(t:area() == 1 and measure(t) == 1 and Square.is(t))
+        assert(t.nothing == nil and not pcall(function() t.nothing = 1 end))
+    )"),
+              "");
+    EXPECT_NE(run("measure(Point3d())").find("no matching function"), std::string::npos);
+}
+
 }  // namespace

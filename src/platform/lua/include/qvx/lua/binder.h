@@ -109,6 +109,14 @@ void push_metatable(lua_State* state, const void* key, void (*destroy)(void*));
 /// The box at `index` when its metatable is the one under `key`, else nullptr.
 Box* to_box(lua_State* state, int index, const void* key);
 
+/// Turns a pointer to a derived object into a pointer to one of its bases.
+using Upcast = void* (*)(void*);
+/// The box at `index` as a box of the type under `key`: the box itself for that type, a box that casts to it
+/// for a type derived from it (through `Class::base`), else nothing.
+std::optional<Box> to_box_as(lua_State* state, int index, const void* key);
+/// Records in the metatable under `key` that its type derives from the type under `base_key`.
+void add_base(lua_State* state, const void* key, void (*destroy)(void*), const void* base_key, Upcast cast);
+
 template <class T>
 void destroy_box(void* box) {
     static_cast<Box*>(box)->~Box();
@@ -134,9 +142,13 @@ void push_box(lua_State* state, Box box) {
     lua_setmetatable(state, -2);
 }
 
+/// The object at `index` as a T: a value of T or of a type derived from it.
 template <class T>
 T* to_object(lua_State* state, int index) {
-    Box* box = to_box(state, index, type_key<T>());
+    if (Box* box = to_box(state, index, type_key<T>())) {
+        return static_cast<T*>(box->get());
+    }
+    const std::optional<Box> box = to_box_as(state, index, type_key<T>());
     return box ? static_cast<T*>(box->get()) : nullptr;
 }
 
@@ -199,7 +211,7 @@ struct Arg<std::string> {
 };
 template <Bound T>
 struct Arg<T&> {
-    static bool check(lua_State* s, int i) { return to_box(s, i, type_key<T>()) != nullptr; }
+    static bool check(lua_State* s, int i) { return to_object<std::remove_cv_t<T>>(s, i) != nullptr; }
     static T& get(lua_State* s, int i) { return *to_object<std::remove_cv_t<T>>(s, i); }
 };
 template <Bound T>
@@ -209,6 +221,12 @@ struct Arg<T> {
 };
 template <class T>
 struct Arg<const T&> : Arg<T> {};
+// A bound value by constant reference is the object itself, not a copy: a derived object keeps its type.
+template <Bound T>
+struct Arg<const T&> {
+    static bool check(lua_State* s, int i) { return Arg<T&>::check(s, i); }
+    static const T& get(lua_State* s, int i) { return *to_object<T>(s, i); }
+};
 
 template <class T>
 void push(lua_State* state, T&& value) {
@@ -358,6 +376,8 @@ class Namespace {
   public:
     /// Creates a new global table `name`, replacing any global of that name.
     Namespace(lua_State* state, const char* name);
+    /// The global table itself: its classes and functions are globals (`Point3d(1, 2)`, `angle.degrees(90)`).
+    explicit Namespace(lua_State* state);
     ~Namespace();
     Namespace(const Namespace&) = delete;
     Namespace& operator=(const Namespace&) = delete;
@@ -369,13 +389,15 @@ class Namespace {
     template <class... F>
     Namespace& function(const char* name, F... forms) {
         push();
-        push_function(m_state, m_name + "." + name, std::move(forms)...);
+        push_function(m_state, qualified(name), std::move(forms)...);
         lua_setfield(m_state, -2, name);
         lua_pop(m_state, 1);
         return *this;
     }
 
     const std::string& name() const { return m_name; }
+    /// `name` qualified by this table's name, for error texts: "t.f", or "f" in the global table.
+    std::string qualified(const char* name) const { return m_name.empty() ? name : m_name + "." + name; }
 
   private:
     lua_State* m_state;
@@ -414,7 +436,7 @@ class Class {
         lua_setfield(m_state, -3, name);
         m_table = luaL_ref(m_state, LUA_REGISTRYINDEX);
         lua_pop(m_state, 1);
-        m_name = space.name() + "." + name;
+        m_name = space.qualified(name);
     }
     ~Class() { luaL_unref(m_state, LUA_REGISTRYINDEX, m_table); }
     Class(const Class&) = delete;
@@ -449,10 +471,19 @@ class Class {
         return *this;
     }
 
+    /// Lets a T stand where a B is asked for (B& and const B& arguments) and gives it B's methods and
+    /// properties, those added later too. T's own members of the same name come first.
+    template <class B>
+    requires std::is_base_of_v<B, T> Class& base() {
+        detail::add_base(m_state, detail::type_key<T>(), &detail::destroy_box<T>, detail::type_key<B>(),
+                         [](void* derived) -> void* { return static_cast<B*>(static_cast<T*>(derived)); });
+        return *this;
+    }
+
     /// `is(value)` in the class table and on the values: whether the (last) argument is a T.
     Class& is() {
         auto test = raw([](lua_State* s) {
-            lua_pushboolean(s, lua_gettop(s) > 0 && detail::to_box(s, lua_gettop(s), detail::type_key<T>()) != nullptr);
+            lua_pushboolean(s, lua_gettop(s) > 0 && detail::to_object<T>(s, lua_gettop(s)) != nullptr);
             return 1;
         });
         function("is", test);
@@ -472,7 +503,7 @@ class Class {
     template <class M>
     Class& property(const char* name, M T::*member) {
         push_function(m_state, m_name + "." + name, raw([member](lua_State* s) {
-                          const detail::Box* owner = detail::to_box(s, 1, detail::type_key<T>());
+                          const std::optional<detail::Box> owner = detail::to_box_as(s, 1, detail::type_key<T>());
                           push_member(s, *owner, member);
                           return 1;
                       }));
