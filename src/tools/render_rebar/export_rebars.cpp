@@ -6,7 +6,7 @@
 
 #include "actions.h"
 #include "cad_services_services.h"
-#include "program_options.h"
+#include "json_files.h"
 
 namespace app {
 
@@ -33,7 +33,7 @@ void write_revisions(const fs::path& file, const fs::path& folder) {
         create_folder(revision_folder);
         for (std::size_t n = 0; n < rebars.size(); ++n) {
             const fs::path path = revision_folder / (std::to_string(n) + ".json");
-            if (!qvx::program_options::write_json_file(path, rebars[n], true))
+            if (!app::write_json_file(path, rebars[n], true))
                 throw std::runtime_error("Cannot write file: " + path.string());
         }
     }

@@ -6,7 +6,7 @@
 
 #include "actions.h"
 #include "cad_types.h"
-#include "program_options.h"
+#include "json_files.h"
 
 namespace app {
 
@@ -81,7 +81,7 @@ void generate_samples(const ProgramOptions& options) {
     create_folder(folder);
     for (const auto& sample : samples) {
         Rebar bar = sample_bar(sample);
-        write_file(folder / sample_file_name(bar), qvx::program_options::json_text(bar, true));
+        write_file(folder / sample_file_name(bar), app::json_text(bar, true));
         for (const float angle : hook_angles) {
             Hook hook;
             hook.type = "1";
@@ -89,7 +89,7 @@ void generate_samples(const ProgramOptions& options) {
             hook.angle = angle;
             bar.start_hook = hook;
             bar.end_hook = hook;
-            write_file(folder / sample_file_name(bar), qvx::program_options::json_text(bar, true));
+            write_file(folder / sample_file_name(bar), app::json_text(bar, true));
         }
     }
 }

@@ -3,11 +3,11 @@
 #include <qvx/log/log.h>
 #include <qvx/log/record.h>
 #include <qvx/model/cad/painting_application.h>
+#include <qvx/program_options/program_options.h>
 
 #include <set>
 
 #include "actions.h"
-#include "program_options.h"
 
 namespace {
 

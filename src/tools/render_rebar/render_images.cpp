@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "actions.h"
-#include "program_options.h"
+#include "json_files.h"
 
 namespace app {
 
@@ -68,7 +68,7 @@ FolderImages process_folder(const Renderer& renderer, const fs::path& folder) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json")
             continue;
         const auto stem = entry.path().stem().string();
-        BarFile file{entry.path(), qvx::program_options::read_json_file<Rebar>(entry.path()), stem + "-v1.png",
+        BarFile file{entry.path(), app::read_json_file<Rebar>(entry.path()), stem + "-v1.png",
                      stem + ".png"};
         const auto bytes =
             qvx::model::cad::create_pixmap(file.bar, renderer.code_folder, renderer.image_options, renderer.formats);
