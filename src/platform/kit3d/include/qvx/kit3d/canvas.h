@@ -1,0 +1,86 @@
+#pragma once
+// A canvas draws one view into a window of its own OpenGL context. It is the only part of the kit that
+// touches OpenGL; model, camera and view work without it.
+
+#include <memory>
+#include <string_view>
+
+#include "qvx/kit3d/camera.h"
+#include "qvx/kit3d/events.h"
+#include "qvx/kit3d/view.h"
+
+class QWindow;
+
+namespace qvx::kit3d {
+
+namespace detail {
+struct CanvasData;
+}
+
+struct WindowOptions {
+    /// Samples a pixel for anti-aliasing; 0 or 1 for none.
+    int anti_alias_samples = 0;
+};
+
+/// How much an update redraws. Every update draws the whole frame; they differ in how the time limit is read.
+enum class UpdateType {
+    Default,   ///< the time limit holds for the whole frame
+    Complete,  ///< the time limit is ignored: everything is drawn
+    Refresh,   ///< as Default, used after the window changed its size
+};
+
+/// How the window's background is painted from the window colour and the contrast colour.
+enum class Background {
+    Solid,                 ///< the window colour
+    GradientTopToBottom,   ///< the window colour at the top, the contrast colour at the bottom
+    GradientBottomToTop,
+    GradientLeftToRight,
+    GradientRightToLeft,
+};
+
+/// A handle to a canvas; copies share it. A default handle, and every handle of a deleted canvas, is empty.
+class Canvas {
+public:
+    Canvas() = default;
+    /// A canvas on `window`, which becomes an OpenGL surface: its native window is made again with the
+    /// OpenGL format that `options` asks for. Reports an error event and returns an empty canvas when there
+    /// is no `World`.
+    static Canvas create(QWindow& window, std::string_view name, const WindowOptions& options = {});
+
+    bool empty() const;
+    std::string name() const;
+    /// Releases the OpenGL context and the window's hold on the canvas.
+    void erase();
+
+    void attach_view_as_layout(const View& view);
+    View front_view() const;
+
+    /// Draws the current model of the view into the window and shows it. Does nothing while the window is
+    /// not exposed or has no size. A positive `time_limit` (seconds) stops drawing geometry once it is spent;
+    /// the rest appears at the next update.
+    void update();
+    void update(UpdateType type, float time_limit);
+    /// The number of frames drawn, and whether the last one drew everything.
+    std::uint64_t frames() const;
+    bool last_frame_complete() const;
+
+    /// Converts between the spaces at the window's current size and the view's current camera.
+    Point convert(Space from, Point p, Space to) const;
+    Projector projector() const;
+
+    void set_background(Background background);
+    /// The colours of the background (see `Background`).
+    void set_window_colors(Color window, Color contrast);
+
+    /// Hands input to the view's operators.
+    void inject(const MouseEvent& event);
+    void inject(const KeyboardEvent& event);
+    void inject(const FocusLostEvent& event);
+
+    friend bool operator==(const Canvas& a, const Canvas& b) { return a.data_ == b.data_; }
+
+private:
+    std::shared_ptr<detail::CanvasData> data_;
+};
+
+}  // namespace qvx::kit3d

@@ -1,0 +1,78 @@
+#pragma once
+// A view: a camera on one model, with the operators that move it and the triad and cube that show its
+// orientation. Free of OpenGL; a canvas draws it.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "qvx/kit3d/camera.h"
+#include "qvx/kit3d/events.h"
+#include "qvx/kit3d/model.h"
+#include "qvx/kit3d/operators.h"
+
+namespace qvx::kit3d {
+
+namespace detail {
+struct ViewData;
+}
+
+/// Drawing effects of a view.
+struct VisualEffects {
+    /// Smooths edges with the samples the canvas's window was made with.
+    bool anti_aliasing = false;
+    friend bool operator==(const VisualEffects&, const VisualEffects&) = default;
+};
+
+/// A handle to a view; copies share it. A default handle, and every handle of a deleted view, is empty.
+class View {
+public:
+    View() = default;
+    static View create(std::string_view name = {});
+
+    bool empty() const;
+    std::string name() const;
+    void erase();
+
+    /// The model shown; an empty model shows nothing.
+    void attach_model(const Model& model);
+    Model model() const;
+
+    /// Sets the camera and reports a camera-changed event when it differs from the one before.
+    void set_camera(const Camera& camera);
+    Camera camera() const;
+    /// Aims the camera at the whole model: the target moves to the centre of its bounds, and the field
+    /// becomes the bounds seen from the camera's direction, keeping that direction, the up vector and the
+    /// projection. An empty model leaves the camera as it is.
+    void fit_world();
+
+    /// Adds an operator; operators of higher priority get input first, and of the same priority the one
+    /// pushed later.
+    void push_operator(std::shared_ptr<Operator> op, int priority = 0);
+    std::vector<std::shared_ptr<Operator>> operators() const;
+    /// Hands an input event to the operators. `projector` is the window the event happened in.
+    void handle(const MouseEvent& event, const Projector& projector);
+    void handle(const KeyboardEvent& event);
+    void handle(const FocusLostEvent& event);
+    /// The window of the canvas that the view was last drawn in or given input through.
+    const Projector& projector() const;
+    void set_projector(const Projector& projector);
+
+    void set_axis_triad_visible(bool visible);
+    bool axis_triad_visible() const;
+    void set_navigation_cube_visible(bool visible);
+    bool navigation_cube_visible() const;
+    void set_visual_effects(const VisualEffects& effects);
+    VisualEffects visual_effects() const;
+
+    friend bool operator==(const View& a, const View& b) { return a.data_ == b.data_; }
+
+private:
+    std::shared_ptr<detail::ViewData> data_;
+};
+
+struct CameraChangedEvent {
+    View view;
+};
+
+}  // namespace qvx::kit3d

@@ -1,0 +1,72 @@
+#include "qvx/kit3d/geometry.h"
+
+#include <numbers>
+
+namespace qvx::kit3d {
+
+Matrix Matrix::translation(Vector offset) {
+    Matrix m;
+    m.elements_[12] = offset.x;
+    m.elements_[13] = offset.y;
+    m.elements_[14] = offset.z;
+    return m;
+}
+
+Matrix Matrix::rotation(Vector axis, float degrees) {
+    const Vector u = normalized(axis);
+    const float radians = degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float t = 1 - c;
+    Matrix m;
+    const float rows[3][3] = {
+        {t * u.x * u.x + c, t * u.x * u.y - s * u.z, t * u.x * u.z + s * u.y},
+        {t * u.x * u.y + s * u.z, t * u.y * u.y + c, t * u.y * u.z - s * u.x},
+        {t * u.x * u.z - s * u.y, t * u.y * u.z + s * u.x, t * u.z * u.z + c},
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            m.elements_[column * 4 + row] = rows[row][column];
+    }
+    return m;
+}
+
+Matrix Matrix::scaling(float x, float y, float z) {
+    Matrix m;
+    m.elements_[0] = x;
+    m.elements_[5] = y;
+    m.elements_[10] = z;
+    return m;
+}
+
+Matrix Matrix::from_elements(const std::array<float, 16>& elements) {
+    Matrix m;
+    m.elements_ = elements;
+    return m;
+}
+
+Matrix Matrix::operator*(const Matrix& other) const {
+    Matrix product;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += at(row, k) * other.at(k, column);
+            product.elements_[column * 4 + row] = sum;
+        }
+    }
+    return product;
+}
+
+Point Matrix::transform(Point p) const {
+    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+            at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+}
+
+Vector Matrix::transform(Vector v) const {
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+}
+
+}  // namespace qvx::kit3d

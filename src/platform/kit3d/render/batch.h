@@ -1,0 +1,36 @@
+#pragma once
+// The vertex lists that draw one segment's own geometry, in the segment's coordinates: what the canvas
+// uploads once and draws every frame until the segment changes.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/model_data.h"
+
+namespace qvx::kit3d::detail {
+
+struct Batch {
+    /// Pairs of points, x y z each, for GL_LINES.
+    std::vector<float> lines;
+    /// Triples of points for GL_TRIANGLES: the faces of polygons and circles.
+    std::vector<float> faces;
+    /// Pairs of points: the outlines of polygons and circles.
+    std::vector<float> edges;
+    /// The texts, drawn by the canvas in a pass of their own.
+    std::vector<const TextShape*> texts;
+};
+
+/// Polygons of circles have this many corners.
+constexpr int circle_corners = 128;
+
+Batch make_batch(const Segment& segment);
+
+/// The corners of a circle, counter-clockwise about its normal.
+std::vector<Point> circle_outline(const CircleShape& circle);
+
+/// Triangles that cover a simple polygon (convex or not), as indices into `points` in threes. Degenerate
+/// polygons (fewer than three corners, or all on a line) give none.
+std::vector<std::uint32_t> triangulate(std::span<const Point> points);
+
+}  // namespace qvx::kit3d::detail

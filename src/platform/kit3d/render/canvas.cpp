@@ -1,0 +1,179 @@
+#include "qvx/kit3d/canvas.h"
+
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+#include "qvx/kit3d/world.h"
+#include "render/canvas_data.h"
+
+namespace qvx::kit3d {
+namespace detail {
+
+CanvasData::~CanvasData() {
+    release();
+}
+
+void CanvasData::release() {
+    if (context && renderer && window && window->handle() != nullptr && context->makeCurrent(window)) {
+        renderer.reset();
+        context->doneCurrent();
+    }
+    // Without the window the buffers went with the context.
+    renderer.reset();
+    context.reset();
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr int depth_bits = 24;
+constexpr int stencil_bits = 8;
+
+QSurfaceFormat format_for(const QWindow& window, const WindowOptions& options) {
+    QSurfaceFormat format = window.requestedFormat();
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(depth_bits);
+    format.setStencilBufferSize(stencil_bits);
+    format.setSamples(options.anti_alias_samples > 1 ? options.anti_alias_samples : -1);
+    return format;
+}
+
+/// Makes `window` an OpenGL surface of `format`. A native window that exists already was made for another
+/// kind of surface, whose visual the context could not draw on: it is made again.
+void make_opengl_surface(QWindow& window, const QSurfaceFormat& format) {
+    const bool native = window.handle() != nullptr;
+    if (native && window.surfaceType() == QSurface::OpenGLSurface && window.requestedFormat() == format)
+        return;
+    const bool visible = window.isVisible();
+    if (native)
+        window.destroy();
+    window.setSurfaceType(QSurface::OpenGLSurface);
+    window.setFormat(format);
+    window.create();
+    if (visible)
+        window.setVisible(true);
+}
+
+}  // namespace
+
+Canvas Canvas::create(QWindow& window, std::string_view name, const WindowOptions& options) {
+    if (!World::exists()) {
+        report_error("a canvas needs the kit's world, and there is none");
+        return {};
+    }
+    const QSurfaceFormat format = format_for(window, options);
+    make_opengl_surface(window, format);
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(format);
+    if (!context->create()) {
+        report_error("no OpenGL context could be made for the canvas \"" + std::string(name) + "\"");
+        return {};
+    }
+    Canvas canvas;
+    canvas.data_ = std::make_shared<detail::CanvasData>();
+    canvas.data_->name = std::string(name);
+    canvas.data_->window = &window;
+    canvas.data_->context = std::move(context);
+    return canvas;
+}
+
+bool Canvas::empty() const {
+    return !data_ || !data_->alive;
+}
+
+std::string Canvas::name() const {
+    return empty() ? std::string() : data_->name;
+}
+
+void Canvas::erase() {
+    if (empty())
+        return;
+    data_->release();
+    data_->view = {};
+    data_->alive = false;
+}
+
+void Canvas::attach_view_as_layout(const View& view) {
+    if (!empty())
+        data_->view = view;
+}
+
+View Canvas::front_view() const {
+    return empty() ? View() : data_->view;
+}
+
+void Canvas::update() {
+    update(UpdateType::Default, -1);
+}
+
+void Canvas::update(UpdateType type, float time_limit) {
+    if (empty() || !data_->window || !data_->context)
+        return;
+    detail::CanvasData& canvas = *data_;
+    QWindow& window = *canvas.window;
+    if (!window.isExposed() || window.width() <= 0 || window.height() <= 0)
+        return;
+    if (!canvas.context->makeCurrent(&window)) {
+        report_error("the OpenGL context of the canvas \"" + canvas.name + "\" could not be made current");
+        return;
+    }
+    if (!canvas.renderer)
+        canvas.renderer = std::make_unique<detail::Renderer>(*canvas.context);
+    const Projector at_now = projector();
+    canvas.view.set_projector(at_now);
+    canvas.settings.pixel_ratio = float(window.devicePixelRatio());
+    canvas.settings.time_limit = type == UpdateType::Complete ? 0 : time_limit;
+    canvas.last_frame_complete = canvas.renderer->draw(canvas.view, at_now, canvas.settings);
+    canvas.context->swapBuffers(&window);
+    ++canvas.frames;
+}
+
+std::uint64_t Canvas::frames() const {
+    return empty() ? 0 : data_->frames;
+}
+
+bool Canvas::last_frame_complete() const {
+    return empty() || data_->last_frame_complete;
+}
+
+Projector Canvas::projector() const {
+    const Camera camera = empty() ? Camera() : data_->view.camera();
+    if (empty() || !data_->window)
+        return Projector(camera, 1, 1);
+    return Projector(camera, data_->window->width(), data_->window->height());
+}
+
+Point Canvas::convert(Space from, Point p, Space to) const {
+    return projector().convert(from, p, to);
+}
+
+void Canvas::set_background(Background background) {
+    if (!empty())
+        data_->settings.background = background;
+}
+
+void Canvas::set_window_colors(Color window, Color contrast) {
+    if (empty())
+        return;
+    data_->settings.window_color = window;
+    data_->settings.contrast_color = contrast;
+}
+
+void Canvas::inject(const MouseEvent& event) {
+    if (!empty())
+        data_->view.handle(event, projector());
+}
+
+void Canvas::inject(const KeyboardEvent& event) {
+    if (!empty())
+        data_->view.handle(event);
+}
+
+void Canvas::inject(const FocusLostEvent& event) {
+    if (!empty())
+        data_->view.handle(event);
+}
+
+}  // namespace qvx::kit3d

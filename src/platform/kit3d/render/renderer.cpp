@@ -1,0 +1,255 @@
+#include "render/renderer.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "qvx/kit3d/events.h"
+#include "render/line_patterns.h"
+#include "render/painting.h"
+
+namespace qvx::kit3d::detail {
+namespace {
+
+constexpr float points_per_inch = 72;
+constexpr float pixels_per_inch = 96;
+// Faces are pushed back by this much so that their edges and lines in the same plane are drawn over them.
+constexpr float face_offset_factor = 1;
+constexpr float face_offset_units = 1;
+
+void set_color(QOpenGLFunctions_2_0& gl, const Color& color) {
+    gl.glColor4f(color.red, color.green, color.blue, color.alpha);
+}
+
+/// The near and far distances that hold the whole of `bounds` in front of the camera.
+std::pair<float, float> depth_range(const Bounds& bounds, const Camera& camera) {
+    const float distance = std::max(camera.distance(), 1e-6f);
+    if (bounds.empty())
+        return {distance * 1e-2f, distance * 1e2f};
+    float nearest = std::numeric_limits<float>::max();
+    float farthest = std::numeric_limits<float>::lowest();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Point p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                      corner & 4 ? bounds.max.z : bounds.min.z};
+        const float depth = dot(p - camera.position, camera.forward());
+        nearest = std::min(nearest, depth);
+        farthest = std::max(farthest, depth);
+    }
+    const float margin = std::max(farthest - nearest, distance) * 0.1f;
+    nearest -= margin;
+    farthest += margin;
+    if (camera.projection == Projection::Perspective)
+        nearest = std::max(nearest, farthest * 1e-4f);
+    return {nearest, farthest};
+}
+
+}  // namespace
+
+Renderer::Renderer(QOpenGLContext& context) : context_(context) {
+    gl_ = context.versionFunctions<QOpenGLFunctions_2_0>();
+    if (gl_ == nullptr || !gl_->initializeOpenGLFunctions()) {
+        gl_ = nullptr;
+        report_error("the OpenGL context offers no OpenGL 2 fixed pipeline; nothing is drawn");
+    }
+}
+
+Renderer::~Renderer() {
+    // The context is current: the canvas makes it so before it destroys its renderer.
+    if (gl_ != nullptr) {
+        for (auto& entry : batches_) {
+            if (entry.second.buffer != 0)
+                gl_->glDeleteBuffers(1, &entry.second.buffer);
+        }
+    }
+}
+
+void Renderer::draw_background(const FrameSettings& settings) {
+    QOpenGLFunctions_2_0& gl = *gl_;
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+    // Corners bottom left, bottom right, top right, top left, in window space.
+    Color corner[4];
+    const Color& a = settings.window_color;
+    const Color& b = settings.contrast_color;
+    switch (settings.background) {
+        case Background::Solid: corner[0] = corner[1] = corner[2] = corner[3] = a; break;
+        case Background::GradientTopToBottom: corner[0] = corner[1] = b, corner[2] = corner[3] = a; break;
+        case Background::GradientBottomToTop: corner[0] = corner[1] = a, corner[2] = corner[3] = b; break;
+        case Background::GradientLeftToRight: corner[0] = corner[3] = a, corner[1] = corner[2] = b; break;
+        case Background::GradientRightToLeft: corner[0] = corner[3] = b, corner[1] = corner[2] = a; break;
+    }
+    const float xy[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    gl.glBegin(GL_QUADS);
+    for (int k = 0; k < 4; ++k) {
+        set_color(gl, corner[k]);
+        gl.glVertex2f(xy[k][0], xy[k][1]);
+    }
+    gl.glEnd();
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+Renderer::Cached& Renderer::cached(const Segment& segment) {
+    Cached& entry = batches_[segment.id];
+    entry.seen = true;
+    if (entry.buffer != 0 && entry.revision == segment.revision)
+        return entry;
+    const Batch batch = make_batch(segment);
+    entry.revision = segment.revision;
+    entry.line_vertices = int(batch.lines.size() / 3);
+    entry.face_vertices = int(batch.faces.size() / 3);
+    entry.edge_vertices = int(batch.edges.size() / 3);
+    entry.texts = batch.texts;
+    if (entry.buffer == 0)
+        gl_->glGenBuffers(1, &entry.buffer);
+    std::vector<float> all;
+    all.reserve(batch.lines.size() + batch.faces.size() + batch.edges.size());
+    all.insert(all.end(), batch.lines.begin(), batch.lines.end());
+    all.insert(all.end(), batch.faces.begin(), batch.faces.end());
+    all.insert(all.end(), batch.edges.begin(), batch.edges.end());
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, entry.buffer);
+    gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(float)), all.data(), GL_STATIC_DRAW);
+    return entry;
+}
+
+float Renderer::pixels_of(Size size, const Projector& projector) const {
+    switch (size.unit) {
+        case SizeUnit::ScaleFactor:
+        case SizeUnit::Pixels: return size.value;
+        case SizeUnit::Points: return size.value * pixels_per_inch / points_per_inch;
+        case SizeUnit::World: return size.value * float(projector.width()) / projector.visible_width();
+    }
+    return size.value;
+}
+
+void Renderer::set_line_pattern(const std::string& name, const Model& model) {
+    const std::optional<BuiltInLinePattern> pattern = model.line_pattern(name);
+    if (!pattern && warned_patterns_.insert(name).second)
+        report_warning("unknown line pattern \"" + name + "\", drawn solid");
+    const std::optional<Stipple> stipple = pattern ? stipple_of(*pattern) : std::nullopt;
+    if (stipple) {
+        gl_->glEnable(GL_LINE_STIPPLE);
+        gl_->glLineStipple(stipple->factor, stipple->bits);
+    } else {
+        gl_->glDisable(GL_LINE_STIPPLE);
+    }
+}
+
+void Renderer::draw_segment(const Cached& batch, const Resolved& in, const Matrix& view_matrix, const Model& model,
+                            const Projector& projector) {
+    QOpenGLFunctions_2_0& gl = *gl_;
+    gl.glLoadMatrixf((view_matrix * in.modelling).elements().data());
+    gl.glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
+    gl.glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    if (batch.line_vertices > 0 && in.shows(Visibility::Lines)) {
+        set_color(gl, in.colors.at(Colored::Lines));
+        gl.glLineWidth(std::max(1.0f, pixels_of(in.line_weight, projector)));
+        set_line_pattern(in.line_pattern, model);
+        gl.glDrawArrays(GL_LINES, 0, batch.line_vertices);
+        gl.glDisable(GL_LINE_STIPPLE);
+    }
+    if (batch.face_vertices > 0 && in.shows(Visibility::Faces)) {
+        set_color(gl, in.colors.at(Colored::Faces));
+        gl.glEnable(GL_POLYGON_OFFSET_FILL);
+        gl.glPolygonOffset(face_offset_factor, face_offset_units);
+        gl.glDrawArrays(GL_TRIANGLES, batch.line_vertices, batch.face_vertices);
+        gl.glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    if (batch.edge_vertices > 0 && in.shows(Visibility::Edges)) {
+        set_color(gl, in.colors.at(Colored::Edges));
+        gl.glLineWidth(std::max(1.0f, pixels_of(in.edge_weight, projector)));
+        gl.glDrawArrays(GL_LINES, batch.line_vertices + batch.face_vertices, batch.edge_vertices);
+    }
+    if (in.shows(Visibility::Text)) {
+        for (const TextShape* text : batch.texts)
+            texts_.push_back(PendingText{text, in.text_of(*text), in.modelling, in.colors.at(Colored::Text)});
+    }
+}
+
+void Renderer::forget_unseen() {
+    for (auto entry = batches_.begin(); entry != batches_.end();) {
+        if (!entry->second.seen) {
+            gl_->glDeleteBuffers(1, &entry->second.buffer);
+            entry = batches_.erase(entry);
+        } else {
+            entry->second.seen = false;
+            ++entry;
+        }
+    }
+}
+
+bool Renderer::draw(const View& view, const Projector& projector, const FrameSettings& settings) {
+    if (gl_ == nullptr)
+        return true;
+    QOpenGLFunctions_2_0& gl = *gl_;
+    const auto started = std::chrono::steady_clock::now();
+    gl.glViewport(0, 0, int(std::lround(projector.width() * settings.pixel_ratio)),
+                  int(std::lround(projector.height() * settings.pixel_ratio)));
+    draw_background(settings);
+    texts_.clear();
+    const Model model = view.model();
+    if (model.data().get() != model_drawn_) {
+        for (auto& entry : batches_)
+            entry.second.seen = false;
+        forget_unseen();
+        warned_patterns_.clear();
+        model_drawn_ = model.data().get();
+    }
+    if (view.visual_effects().anti_aliasing)
+        gl.glEnable(GL_MULTISAMPLE);
+    else
+        gl.glDisable(GL_MULTISAMPLE);
+    bool complete = true;
+    if (!model.empty()) {
+        const auto [near_distance, far_distance] = depth_range(model.bounds(), projector.camera());
+        gl.glMatrixMode(GL_PROJECTION);
+        gl.glLoadMatrixf(projector.projection_matrix(near_distance, far_distance).elements().data());
+        gl.glMatrixMode(GL_MODELVIEW);
+        gl.glEnable(GL_DEPTH_TEST);
+        gl.glDepthFunc(GL_LEQUAL);
+        gl.glEnable(GL_BLEND);
+        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.glEnableClientState(GL_VERTEX_ARRAY);
+        const Matrix view_matrix = projector.view_matrix();
+        walk(*model.data()->root, [&](const Segment& segment, const Resolved& in) {
+            if (!complete)
+                return;
+            draw_segment(cached(segment), in, view_matrix, model, projector);
+            const std::chrono::duration<float> spent = std::chrono::steady_clock::now() - started;
+            if (settings.time_limit > 0 && spent.count() > settings.time_limit)
+                complete = false;
+        });
+        gl.glDisableClientState(GL_VERTEX_ARRAY);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.glDisable(GL_DEPTH_TEST);
+        if (complete)
+            forget_unseen();
+    }
+    paint_overlays(view, projector, settings);
+    return complete;
+}
+
+void Renderer::paint_overlays(const View& view, const Projector& projector, const FrameSettings& settings) {
+    if (texts_.empty() && !view.axis_triad_visible() && !view.navigation_cube_visible())
+        return;
+    QOpenGLPaintDevice device(int(std::lround(projector.width() * settings.pixel_ratio)),
+                              int(std::lround(projector.height() * settings.pixel_ratio)));
+    device.setDevicePixelRatio(settings.pixel_ratio);
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PendingText& text : texts_)
+        paint_text(painter, text, projector);
+    if (view.axis_triad_visible())
+        paint_axis_triad(painter, projector);
+    if (view.navigation_cube_visible())
+        paint_navigation_cube(painter, projector);
+    painter.end();
+    texts_.clear();
+}
+
+}  // namespace qvx::kit3d::detail

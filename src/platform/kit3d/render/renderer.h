@@ -1,0 +1,78 @@
+#pragma once
+// Draws a view's model with OpenGL 2's fixed pipeline into the current context: the background, each
+// segment's cached vertex buffer with its line pattern, weight and colours, then the texts, triad and cube
+// with QPainter. Wide and stippled lines need that pipeline; Mesa offers it under Xvfb.
+
+#include <QOpenGLFunctions_2_0>
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "model/resolved.h"
+#include "qvx/kit3d/canvas.h"
+#include "render/batch.h"
+
+class QOpenGLContext;
+
+namespace qvx::kit3d::detail {
+
+/// What a frame is drawn with besides the view.
+struct FrameSettings {
+    Background background = Background::Solid;
+    Color window_color{1, 1, 1, 1};
+    Color contrast_color{1, 1, 1, 1};
+    /// Pixels of the window per pixel of its size (the screen's device pixel ratio).
+    float pixel_ratio = 1;
+    /// Seconds; not positive for no limit.
+    float time_limit = 0;
+};
+
+/// A text to paint, with its attributes and its segment's transform.
+struct PendingText {
+    const TextShape* shape;
+    TextAttributes attributes;
+    Matrix modelling;
+    Color color;
+};
+
+class Renderer {
+public:
+    explicit Renderer(QOpenGLContext& context);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws one frame; returns false when the time limit stopped it early.
+    bool draw(const View& view, const Projector& projector, const FrameSettings& settings);
+
+private:
+    struct Cached {
+        std::uint64_t revision = 0;
+        unsigned buffer = 0;
+        int line_vertices = 0;
+        int face_vertices = 0;
+        int edge_vertices = 0;
+        std::vector<const TextShape*> texts;
+        bool seen = false;
+    };
+
+    void draw_background(const FrameSettings& settings);
+    Cached& cached(const Segment& segment);
+    void draw_segment(const Cached& batch, const Resolved& in, const Matrix& view_matrix, const Model& model,
+                      const Projector& projector);
+    void set_line_pattern(const std::string& name, const Model& model);
+    float pixels_of(Size size, const Projector& projector) const;
+    void paint_overlays(const View& view, const Projector& projector, const FrameSettings& settings);
+    void forget_unseen();
+
+    QOpenGLContext& context_;
+    QOpenGLFunctions_2_0* gl_ = nullptr;
+    const ModelData* model_drawn_ = nullptr;
+    std::unordered_map<std::uint64_t, Cached> batches_;
+    std::vector<PendingText> texts_;
+    std::set<std::string> warned_patterns_;
+};
+
+}  // namespace qvx::kit3d::detail

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "qvx/kit3d/camera.h"
+#include "qvx/kit3d/view.h"
+
+namespace qvx::kit3d {
+namespace {
+
+void expect_near(Point a, Point b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+Camera looking_down_z_with_y_down() {
+    Camera camera;
+    camera.position = {0, 0, -10};
+    camera.target = {0, 0, 0};
+    camera.up = {0, -1, 0};
+    camera.field_width = 4;
+    camera.field_height = 4;
+    camera.projection = Projection::Orthographic;
+    return camera;
+}
+
+TEST(Kit3dProjector, ConvertsBetweenSpacesBothWays) {
+    for (const Projection projection : {Projection::Perspective, Projection::Orthographic, Projection::Stretched}) {
+        SCOPED_TRACE(int(projection));
+        Camera camera;
+        camera.position = {3, -4, 5};
+        camera.target = {0.5f, 0.5f, 0};
+        camera.projection = projection;
+        const Projector projector(camera, 640, 480);
+        for (const Point p : {Point{0, 0, 0}, Point{1, 2, -1}, Point{-2, 0.5f, 0.25f}}) {
+            const Point pixel = projector.convert(Space::World, p, Space::Pixel);
+            expect_near(projector.convert(Space::Pixel, pixel, Space::World), p, 1e-4f);
+            const Point window = projector.convert(Space::World, p, Space::Window);
+            expect_near(projector.convert(Space::Window, window, Space::Pixel), pixel, 1e-3f);
+        }
+        expect_near(projector.convert(Space::World, camera.target, Space::Pixel), Point{320, 240, 0}, 1e-3f);
+    }
+}
+
+TEST(Kit3dProjector, ShowsTheFieldInTheWindowsShape) {
+    const Camera camera = looking_down_z_with_y_down();
+    const Projector wide(camera, 800, 400);
+    EXPECT_FLOAT_EQ(wide.visible_width(), 8);
+    EXPECT_FLOAT_EQ(wide.visible_height(), 4);
+    const Projector tall(camera, 200, 400);
+    EXPECT_FLOAT_EQ(tall.visible_width(), 4);
+    EXPECT_FLOAT_EQ(tall.visible_height(), 8);
+    Camera stretched = camera;
+    stretched.projection = Projection::Stretched;
+    EXPECT_FLOAT_EQ(Projector(stretched, 800, 400).visible_width(), 4);
+    // Looking along +z with up -y: +x is to the right, +y downward on the screen.
+    expect_near(wide.convert(Space::World, {1, 1, 0}, Space::Pixel), Point{500, 300, 0}, 1e-3f);
+    // One pixel to the right is the visible width over the window's width.
+    const Point pixel = wide.convert(Space::World, {1, 1, 0}, Space::Pixel);
+    const Point next = wide.convert(Space::Pixel, {pixel.x + 1, pixel.y, pixel.z}, Space::World);
+    EXPECT_NEAR(length(next - Point{1, 1, 0}), 8.0 / 800, 1e-6);
+}
+
+struct CameraCounter : EventHandler {
+    int changes = 0;
+    CameraCounter() { subscribe(*this, EventType::CameraChanged); }
+    HandleResult handle_camera_changed(const CameraChangedEvent&) override {
+        ++changes;
+        return HandleResult::Handled;
+    }
+};
+
+View view_of_box(Projection projection) {
+    Model model = Model::create();
+    model.segment().insert_line(Point{2, 3, 0}, Point{12, 8, 0});
+    model.segment().insert_line(Point{2, 8, 1}, Point{12, 3, -1});
+    View view = View::create();
+    view.attach_model(model);
+    Camera camera = looking_down_z_with_y_down();
+    camera.projection = projection;
+    if (projection == Projection::Perspective)
+        camera.position = {-3, 2, -10};
+    view.set_camera(camera);
+    view.set_projector(Projector(camera, 640, 480));
+    return view;
+}
+
+TEST(Kit3dView, FitsTheWholeWorldIntoTheWindow) {
+    for (const Projection projection : {Projection::Orthographic, Projection::Perspective}) {
+        SCOPED_TRACE(int(projection));
+        View view = view_of_box(projection);
+        const Vector direction = view.camera().forward();
+        view.fit_world();
+        const Projector projector(view.camera(), 640, 480);
+        const Bounds bounds = view.model().bounds();
+        for (const Point p : {bounds.min, bounds.max, Point{2, 8, 1}, Point{12, 3, -1}}) {
+            const Point window = projector.convert(Space::World, p, Space::Window);
+            EXPECT_LE(std::abs(window.x), 1.0f);
+            EXPECT_LE(std::abs(window.y), 1.0f);
+            EXPECT_GT(window.z, -1.0f) << "in front of the camera";
+        }
+        expect_near(Point{} + view.camera().forward(), Point{} + direction, 1e-5f);
+        EXPECT_EQ(view.camera().up, (Vector{0, -1, 0}));
+    }
+}
+
+TEST(Kit3dView, ReportsEachCameraChangeOnce) {
+    View view = view_of_box(Projection::Orthographic);
+    CameraCounter counter;
+    view.set_camera(view.camera());
+    EXPECT_EQ(counter.changes, 0);
+    view.fit_world();
+    EXPECT_EQ(counter.changes, 1);
+    counter.shutdown();
+    view.fit_world();
+    Camera moved = view.camera();
+    moved.field_width *= 2;
+    view.set_camera(moved);
+    EXPECT_EQ(counter.changes, 1);
+}
+
+MouseEvent mouse(MouseAction action, Point at, MouseButtons button = MouseButtons::None,
+                 ModifierKeys modifiers = ModifierKeys::None) {
+    MouseEvent event;
+    event.action = action;
+    event.location = at;
+    event.button = button;
+    event.modifiers = modifiers;
+    return event;
+}
+
+TEST(Kit3dOperators, PanKeepsTheGrabbedPointUnderTheMouse) {
+    View view = view_of_box(Projection::Orthographic);
+    view.push_operator(std::make_shared<PanOperator>(), 1);
+    const Projector before(view.camera(), 640, 480);
+    const Point grabbed = before.convert(Space::Window, {-0.5f, 0.25f, 0}, Space::World);
+    view.handle(mouse(MouseAction::ButtonDown, {-0.5f, 0.25f, 0}, MouseButtons::Right), before);
+    view.handle(mouse(MouseAction::Move, {0.1f, -0.3f, 0}), before);
+    view.handle(mouse(MouseAction::Move, {0.3f, 0.5f, 0}), before);
+    view.handle(mouse(MouseAction::ButtonUp, {0.3f, 0.5f, 0}, MouseButtons::Right), before);
+    const Projector after(view.camera(), 640, 480);
+    expect_near(after.convert(Space::World, grabbed, Space::Window), Point{0.3f, 0.5f, 0}, 1e-5f);
+    // Moves after the button went up change nothing.
+    const Camera settled = view.camera();
+    view.handle(mouse(MouseAction::Move, {0.9f, 0.9f, 0}), after);
+    EXPECT_EQ(view.camera(), settled);
+}
+
+TEST(Kit3dOperators, StartOnlyOnTheirButtonAndModifiers) {
+    View view = view_of_box(Projection::Orthographic);
+    view.push_operator(std::make_shared<OrbitOperator>(), 1);
+    const Camera start = view.camera();
+    const Projector projector(start, 640, 480);
+    view.handle(mouse(MouseAction::ButtonDown, {0, 0, 0}, MouseButtons::Left, ModifierKeys::Shift), projector);
+    view.handle(mouse(MouseAction::Move, {0.5f, 0, 0}), projector);
+    EXPECT_EQ(view.camera(), start);
+    view.handle(mouse(MouseAction::ButtonDown, {0, 0, 0}, MouseButtons::Left), projector);
+    view.handle(mouse(MouseAction::Move, {0.5f, 0.2f, 0}), projector);
+    EXPECT_NE(view.camera(), start);
+    EXPECT_NEAR(view.camera().distance(), start.distance(), 1e-3);
+    expect_near(view.camera().target, start.target, 1e-5f);
+    view.handle(FocusLostEvent{});
+    const Camera let_go = view.camera();
+    view.handle(mouse(MouseAction::Move, {-0.5f, 0.2f, 0}), projector);
+    EXPECT_EQ(view.camera(), let_go);
+}
+
+TEST(Kit3dOperators, ZoomInUpwardAndByTheWheel) {
+    View view = view_of_box(Projection::Orthographic);
+    view.push_operator(std::make_shared<MouseWheelOperator>(WheelZoom::TowardsCursor, ModifierKeys::Control), 0);
+    view.push_operator(std::make_shared<ZoomOperator>(), 1);
+    const Camera start = view.camera();
+    const Projector projector(start, 640, 480);
+    view.handle(mouse(MouseAction::ButtonDown, {0, -0.5f, 0}, MouseButtons::Middle), projector);
+    view.handle(mouse(MouseAction::Move, {0, 0.5f, 0}), projector);
+    view.handle(mouse(MouseAction::ButtonUp, {0, 0.5f, 0}, MouseButtons::Middle), projector);
+    EXPECT_NEAR(view.camera().field_width, start.field_width / 2, 1e-4) << "half the window's height is a factor 2";
+
+    // A notch away from the user zooms in 1.25 times, keeping the point under the cursor.
+    const Camera before = view.camera();
+    const Point cursor{0.6f, -0.4f, 0};
+    const Point under = Projector(before, 640, 480).convert(Space::Window, cursor, Space::World);
+    MouseEvent wheel = mouse(MouseAction::Scroll, cursor);
+    wheel.wheel_delta = 120;
+    view.handle(wheel, projector);
+    EXPECT_NEAR(view.camera().field_width, before.field_width / 1.25f, 1e-4);
+    expect_near(Projector(view.camera(), 640, 480).convert(Space::World, under, Space::Window), cursor, 1e-4f);
+    // With Control the middle stays.
+    const Camera middle_before = view.camera();
+    wheel.modifiers = ModifierKeys::Control;
+    wheel.wheel_delta = -120;
+    view.handle(wheel, projector);
+    expect_near(view.camera().target, middle_before.target, 1e-5f);
+    EXPECT_NEAR(view.camera().field_width, middle_before.field_width * 1.25f, 1e-4);
+}
+
+}  // namespace
+}  // namespace qvx::kit3d

@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model/model_data.h"
+#include "model/resolved.h"
+#include "qvx/kit3d/events.h"
+#include "qvx/kit3d/model.h"
+#include "render/batch.h"
+
+namespace qvx::kit3d {
+namespace {
+
+struct WarningCollector : EventHandler {
+    std::vector<std::string> warnings;
+    WarningCollector() { subscribe(*this, EventType::Warning); }
+    HandleResult handle_warning(const WarningEvent& event) override {
+        warnings.push_back(event.message);
+        return HandleResult::Handled;
+    }
+};
+
+TEST(Kit3dModel, ErasesGeometryBySegmentAndByKey) {
+    Model model = Model::create();
+    SegmentKey root = model.segment();
+    SegmentKey lines = root.subsegment("lines");
+    const Key line = lines.insert_line(Point{0, 0, 0}, Point{1, 0, 0});
+    const Key polygon = lines.insert_polygon(std::vector<Point>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_EQ(line.type(), KeyType::Line);
+    EXPECT_EQ(polygon.type(), KeyType::Polygon);
+    EXPECT_EQ(lines.geometry().size(), 2u);
+
+    Key copy = line;
+    copy.erase();
+    EXPECT_TRUE(line.empty());
+    EXPECT_EQ(lines.geometry().size(), 1u);
+    WarningCollector collector;
+    Key(line).erase();
+    EXPECT_EQ(collector.warnings.size(), 1u) << "a key erased through another copy is reported";
+
+    const Key circle = lines.insert_circle(Point{}, 1, Vector{0, 0, 1});
+    lines.erase();
+    EXPECT_TRUE(circle.empty());
+    EXPECT_TRUE(polygon.empty());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(lines.insert_line(Point{}, Point{1, 1, 1}).empty()) << "inserting into a removed segment";
+    EXPECT_FALSE(root.empty());
+
+    const Key text = root.insert_text(Point{1, 2, 3}, "a");
+    model.erase();
+    EXPECT_TRUE(model.empty());
+    EXPECT_TRUE(text.empty());
+    EXPECT_TRUE(root.empty());
+}
+
+TEST(Kit3dModel, FindsNamedSubsegmentsAgainAndMakesUnnamedOnesAnew) {
+    Model model = Model::create();
+    SegmentKey root = model.segment();
+    const SegmentKey text = root.subsegment("text");
+    EXPECT_EQ(root.subsegment("text"), text);
+    EXPECT_EQ(root.subsegment("text").name(), "text");
+    EXPECT_NE(root.subsegment(), root.subsegment());
+    EXPECT_TRUE(root.subsegment("missing", false).empty());
+    EXPECT_EQ(root.subsegments().size(), 3u);
+}
+
+TEST(Kit3dModel, InheritsAttributesDownTheTree) {
+    Model model = Model::create();
+    SegmentKey parent = model.segment().subsegment("parent");
+    SegmentKey child = parent.subsegment("child");
+    parent.set_line_pattern("dashed");
+    parent.set_line_weight({3, SizeUnit::ScaleFactor});
+    parent.set_visibility(Visibility::Faces, false);
+    parent.set_modelling_matrix(Matrix::translation({1, 0, 0}));
+    child.set_line_weight({2, SizeUnit::Pixels});
+    child.set_modelling_matrix(Matrix::rotation({0, 0, 1}, 90));
+    TextAttributes size;
+    size.size = Size{9, SizeUnit::Pixels};
+    child.set_text_attributes(size);
+
+    std::map<std::string, detail::Resolved> seen;
+    detail::walk(*model.data()->root, [&](const detail::Segment& segment, const detail::Resolved& in) {
+        seen.emplace(segment.name, in);
+    });
+    const detail::Resolved& in = seen.at("child");
+    EXPECT_EQ(in.line_pattern, "dashed");
+    EXPECT_EQ(in.line_weight, (Size{2, SizeUnit::Pixels}));
+    EXPECT_FALSE(in.shows(Visibility::Faces));
+    EXPECT_TRUE(in.shows(Visibility::Lines));
+    EXPECT_EQ(in.text.size, (Size{9, SizeUnit::Pixels}));
+    EXPECT_EQ(in.text.font, "sans-serif");
+    // The child's turn happens inside the parent's shift: (1, 0) turns to (0, 1), then moves to (1, 1).
+    const Point p = in.modelling.transform(Point{1, 0, 0});
+    EXPECT_NEAR(p.x, 1, 1e-6);
+    EXPECT_NEAR(p.y, 1, 1e-6);
+    EXPECT_EQ(seen.at("parent").line_weight, (Size{3, SizeUnit::ScaleFactor}));
+}
+
+TEST(Kit3dModel, DrawsSubsegmentsByPriorityThenAge) {
+    Model model = Model::create();
+    SegmentKey root = model.segment();
+    root.subsegment("late").set_priority(3);
+    root.subsegment("first");
+    root.subsegment("second");
+    root.subsegment("early").set_priority(-1);
+    std::vector<std::string> order;
+    detail::walk(*model.data()->root,
+                 [&](const detail::Segment& segment, const detail::Resolved&) { order.push_back(segment.name); });
+    EXPECT_THAT(order, testing::ElementsAre("", "early", "first", "second", "late"));
+}
+
+TEST(Kit3dModel, BoundsHoldVisibleGeometryAsTransformed) {
+    Model model = Model::create();
+    SegmentKey shown = model.segment().subsegment("shown");
+    shown.set_modelling_matrix(Matrix::translation({10, 0, 0}));
+    shown.insert_line(Point{0, 0, 0}, Point{1, 2, 0});
+    shown.insert_circle(Point{0, 0, 0}, 1, Vector{0, 0, 1});
+    SegmentKey hidden = model.segment().subsegment("hidden");
+    hidden.set_visibility(Visibility::Lines, false);
+    hidden.insert_line(Point{-100, 0, 0}, Point{-50, 0, 0});
+    const Bounds bounds = model.bounds();
+    EXPECT_FLOAT_EQ(bounds.min.x, 9);
+    EXPECT_FLOAT_EQ(bounds.max.x, 11);
+    EXPECT_FLOAT_EQ(bounds.min.y, -1);
+    EXPECT_FLOAT_EQ(bounds.max.y, 2);
+    EXPECT_FLOAT_EQ(bounds.max.z, 0);
+}
+
+TEST(Kit3dModel, KnowsBuiltInAndDefinedLinePatternNames) {
+    Model model = Model::create();
+    EXPECT_EQ(model.line_pattern("solid"), BuiltInLinePattern::Solid);
+    EXPECT_EQ(model.line_pattern("dashed"), BuiltInLinePattern::Dashed);
+    EXPECT_EQ(model.line_pattern("hidden line"), std::nullopt);
+    model.define_line_pattern("hidden line", BuiltInLinePattern::Dotted);
+    EXPECT_EQ(model.line_pattern("hidden line"), BuiltInLinePattern::Dotted);
+}
+
+double area_of(const std::vector<Point>& points, const std::vector<std::uint32_t>& triangles) {
+    double area = 0;
+    for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+        const Vector n = cross(points[triangles[k + 1]] - points[triangles[k]],
+                               points[triangles[k + 2]] - points[triangles[k]]);
+        area += length(n) / 2;
+    }
+    return area;
+}
+
+TEST(Kit3dBatch, TriangulatesConvexAndConcavePolygonsInAnyPlane) {
+    const std::vector<Point> ell{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    EXPECT_NEAR(area_of(ell, detail::triangulate(ell)), 3, 1e-6);
+    std::vector<Point> reversed(ell.rbegin(), ell.rend());
+    EXPECT_NEAR(area_of(reversed, detail::triangulate(reversed)), 3, 1e-6);
+    const std::vector<Point> upright{{0, 0, 0}, {0, 0, 3}, {0, 2, 3}, {0, 2, 0}};
+    EXPECT_NEAR(area_of(upright, detail::triangulate(upright)), 6, 1e-6);
+    EXPECT_TRUE(detail::triangulate(std::vector<Point>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}).empty());
+    EXPECT_TRUE(detail::triangulate(std::vector<Point>{{0, 0, 0}, {1, 1, 1}}).empty());
+}
+
+TEST(Kit3dBatch, MakesLinesFacesAndEdgesOfASegment) {
+    Model model = Model::create();
+    SegmentKey segment = model.segment();
+    segment.insert_line(std::vector<Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    segment.insert_circle(Point{0, 0, 0}, 2, Vector{0, 0, 1});
+    segment.insert_text(Point{}, "label");
+    const detail::Batch batch = detail::make_batch(*model.data()->root);
+    EXPECT_EQ(batch.lines.size(), 2u * 2 * 3) << "two segments of a polyline";
+    EXPECT_EQ(batch.edges.size(), std::size_t(detail::circle_corners) * 2 * 3);
+    EXPECT_EQ(batch.faces.size(), std::size_t(detail::circle_corners - 2) * 3 * 3);
+    EXPECT_EQ(batch.texts.size(), 1u);
+    const auto outline = detail::circle_outline({{1, 1, 0}, 2, {0, 0, 1}});
+    for (const Point& p : outline)
+        EXPECT_NEAR(length(p - Point{1, 1, 0}), 2, 1e-5);
+}
+
+}  // namespace
+}  // namespace qvx::kit3d

@@ -1,0 +1,187 @@
+#include "qvx/kit3d/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "view/view_data.h"
+
+namespace qvx::kit3d {
+
+View View::create(std::string_view name) {
+    View view;
+    view.data_ = std::make_shared<detail::ViewData>();
+    view.data_->name = std::string(name);
+    return view;
+}
+
+bool View::empty() const {
+    return !data_ || !data_->alive;
+}
+
+std::string View::name() const {
+    return empty() ? std::string() : data_->name;
+}
+
+void View::erase() {
+    if (empty())
+        return;
+    data_->alive = false;
+    data_->model = {};
+    data_->operators.clear();
+}
+
+void View::attach_model(const Model& model) {
+    if (!empty())
+        data_->model = model;
+}
+
+Model View::model() const {
+    return empty() ? Model() : data_->model;
+}
+
+void View::set_camera(const Camera& camera) {
+    if (empty() || data_->camera == camera)
+        return;
+    data_->camera = camera;
+    data_->projector = Projector(camera, data_->projector.width(), data_->projector.height());
+    detail::report_camera_changed(*this);
+}
+
+Camera View::camera() const {
+    return empty() ? Camera() : data_->camera;
+}
+
+namespace {
+
+// The fitted field leaves this part of the world's extent free on each side.
+constexpr float fit_margin = 0.02f;
+
+}  // namespace
+
+void View::fit_world() {
+    if (empty())
+        return;
+    const Bounds bounds = data_->model.bounds();
+    if (bounds.empty())
+        return;
+    Camera camera = data_->camera;
+    const Point centre{(bounds.min.x + bounds.max.x) / 2, (bounds.min.y + bounds.max.y) / 2,
+                       (bounds.min.z + bounds.max.z) / 2};
+    const Vector r = camera.right();
+    const Vector u = camera.upward();
+    const Vector f = camera.forward();
+    float half_width = 0;
+    float half_height = 0;
+    float half_depth = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Point p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                      corner & 4 ? bounds.max.z : bounds.min.z};
+        const Vector offset = p - centre;
+        half_width = std::max(half_width, std::abs(dot(offset, r)));
+        half_height = std::max(half_height, std::abs(dot(offset, u)));
+        half_depth = std::max(half_depth, std::abs(dot(offset, f)));
+    }
+    // A world of one point, or of a line seen end on, still gets a field of some size.
+    const float extent = std::max({half_width, half_height, half_depth, 1e-3f});
+    half_width = std::max(half_width, extent * 1e-3f);
+    half_height = std::max(half_height, extent * 1e-3f);
+    camera.field_width = 2 * half_width * (1 + 2 * fit_margin);
+    camera.field_height = 2 * half_height * (1 + 2 * fit_margin);
+    // The camera stays outside the world; in perspective it keeps its angle of view.
+    float distance = std::max(camera.distance(), 0.0f);
+    if (camera.projection == Projection::Perspective) {
+        const Camera& before = data_->camera;
+        const float angle_ratio = before.field_width / std::max(before.distance(), 1e-6f);
+        distance = std::max(camera.field_width / angle_ratio, camera.field_height * before.distance() /
+                                                                  std::max(before.field_height, 1e-6f));
+        distance += half_depth;
+    } else {
+        distance = std::max(distance, 2 * half_depth + extent);
+    }
+    camera.target = centre;
+    camera.position = centre - f * distance;
+    set_camera(camera);
+}
+
+void View::push_operator(std::shared_ptr<Operator> op, int priority) {
+    if (empty() || !op)
+        return;
+    auto& list = data_->operators;
+    const auto place = std::find_if(list.begin(), list.end(),
+                                    [&](const detail::PushedOperator& pushed) { return pushed.priority <= priority; });
+    list.insert(place, detail::PushedOperator{std::move(op), priority});
+}
+
+std::vector<std::shared_ptr<Operator>> View::operators() const {
+    std::vector<std::shared_ptr<Operator>> result;
+    if (!empty()) {
+        for (const auto& pushed : data_->operators)
+            result.push_back(pushed.op);
+    }
+    return result;
+}
+
+void View::handle(const MouseEvent& event, const Projector& projector) {
+    if (empty())
+        return;
+    set_projector(projector);
+    for (const auto& op : operators()) {
+        if (op->on_mouse(*this, event))
+            return;
+    }
+}
+
+void View::handle(const KeyboardEvent& event) {
+    if (empty())
+        return;
+    for (const auto& op : operators()) {
+        if (op->on_keyboard(*this, event))
+            return;
+    }
+}
+
+void View::handle(const FocusLostEvent&) {
+    if (empty())
+        return;
+    for (const auto& op : operators())
+        op->on_focus_lost(*this);
+}
+
+const Projector& View::projector() const {
+    static const Projector none{Camera{}, 1, 1};
+    return empty() ? none : data_->projector;
+}
+
+void View::set_projector(const Projector& projector) {
+    if (!empty())
+        data_->projector = Projector(data_->camera, projector.width(), projector.height());
+}
+
+void View::set_axis_triad_visible(bool visible) {
+    if (!empty())
+        data_->axis_triad = visible;
+}
+
+bool View::axis_triad_visible() const {
+    return !empty() && data_->axis_triad;
+}
+
+void View::set_navigation_cube_visible(bool visible) {
+    if (!empty())
+        data_->navigation_cube = visible;
+}
+
+bool View::navigation_cube_visible() const {
+    return !empty() && data_->navigation_cube;
+}
+
+void View::set_visual_effects(const VisualEffects& effects) {
+    if (!empty())
+        data_->effects = effects;
+}
+
+VisualEffects View::visual_effects() const {
+    return empty() ? VisualEffects() : data_->effects;
+}
+
+}  // namespace qvx::kit3d
