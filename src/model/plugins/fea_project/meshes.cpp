@@ -1,12 +1,16 @@
-// Display meshes of a structural area from its stored nodes and elements.
+// Display meshes of a structural area from its stored nodes and elements, and of the structural lines from
+// their members' section outlines.
 
 #include <qvx/log/log.h>
+#include <qvx/store/records.h>
 #include <qvx/store/statement.h>
 
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include "area_mesh.h"
+#include "beam_mesh.h"
 #include "cells.h"
 #include "project_service.h"
 
@@ -14,6 +18,9 @@ namespace quorvex::model::fea {
 namespace {
 
 using qvx::store::Statement;
+
+/// The entity type of structural lines.
+constexpr std::int32_t structural_line_type = 1;
 
 constexpr std::string_view area_nodes_text =
     "select number, x, y, z from node where number in\n(\n select distinct(node0) as number from\n (\n"
@@ -59,6 +66,18 @@ AreaElements read_area(sqlite3* database, const std::string& service, std::int32
     return read;
 }
 
+// The outlines of the stored sections by number, simplified; the first row of a number counts.
+std::map<std::int32_t, CrossSectionGeometry> read_section_outlines(sqlite3* database) {
+    std::map<std::int32_t, CrossSectionGeometry> sections;
+    Statement select(database, "select number, raw from cross_section");
+    while (select.step()) {
+        auto section = qvx::store::from_blob<CrossSectionGeometry>(select.blob(1));
+        simplify_section_outline(section);
+        sections.try_emplace(static_cast<std::int32_t>(select.integer(0)), std::move(section));
+    }
+    return sections;
+}
+
 }  // namespace
 
 void Project_Service_Impl::get_mesh(MeshQuery request, MeshQueryResponse& result) {
@@ -75,6 +94,21 @@ void Project_Service_Impl::get_mesh(MeshQuery request, MeshQueryResponse& result
     } else {
         result.mesh = vertex_buffer_mesh(read.nodes, read.elements, id());
     }
+}
+
+void Project_Service_Impl::get_mesh_for_beams(MeshQuery request, MeshQueryResponse& result) {
+    QVX_LOG(0) << id() << ": get_mesh_for_beams()";
+    if (request.mesh_type != kTriMeshVB) {
+        throw std::runtime_error("mesh_type not supported");
+    }
+    QVX_LOG(0) << id() << ": get_mesh_for_beams: load sections";
+    const std::map<std::int32_t, CrossSectionGeometry> sections = read_section_outlines(database());
+    QVX_LOG(0) << id() << ": sections # " << sections.size();
+    QVX_LOG(0) << id() << ": load structural lines";
+    const std::vector<std::shared_ptr<Entity>> lines = select_entities(bond::maybe<std::int32_t>(structural_line_type));
+    QVX_LOG(0) << id() << ": entities # " << lines.size();
+    result.mesh = beam_mesh(lines, sections, id());
+    QVX_LOG(0) << id() << ": created mesh with " << result.mesh.vertices.size() << " vertices.";
 }
 
 }  // namespace quorvex::model::fea

@@ -1,4 +1,5 @@
-// Flows, access information, the database log, the service's log and the area meshes, through the server.
+// Flows, access information, the database log, the service's log and the area and beam meshes, through the
+// server.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -159,7 +160,6 @@ TEST_F(SideRecords, AnAreaIsMeshedFromItsStoredElements) {
     EXPECT_EQ(shell.indices.size(), 5u);
     EXPECT_TRUE(project.get_mesh({"no number", kShell}).mesh.vertices.empty());
     EXPECT_THROW(project.get_mesh({"5", kTriMesh}), std::runtime_error);
-    EXPECT_THROW(project.get_mesh_for_beams({"", kTriMeshVB}), std::runtime_error);
 
     ASSERT_TRUE(fea_store_test::server_logged("select nodes for area 0"));
     const std::string prefix = "quorvex.model.fea.Project:0: ";
@@ -187,6 +187,42 @@ TEST_F(SideRecords, AnAreaIsMeshedFromItsStoredElements) {
     for (std::size_t index = 0; index < vertex_buffer_lines.size(); ++index) {
         EXPECT_EQ(lines[index], prefix + vertex_buffer_lines[index]);
     }
+}
+
+TEST_F(SideRecords, ALineIsSweptWithTheOutlineStoredForItsSection) {
+    CreateCrossSection plain;
+    plain.cross_section.number = 1;
+    plain.cross_section.extprops.values["h"] = 0.2;
+    project.create_cross_section(plain);
+    PutObject<CrossSectionGeometry> outline;
+    outline.id = 1;
+    outline.obj.number = 1;
+    outline.obj.boundary.points = {{0, -0.1, -0.1}, {0, 0.1, -0.1}, {0, 0.1, 0.1}, {0, -0.1, 0.1}, {0, -0.1, -0.1}};
+    project.upsert_cross_section_geometry(outline);
+
+    CREATE lines;
+    Entity& line = lines.entities.emplace_back();
+    line.type = 1;
+    line.no = 4;
+    StructuralLine& geometry = line.sln.emplace();
+    geometry.member.emplace().start.profile = 1;
+    geometry.geometry.emplace_back().line.emplace().to = {3, 0, 4};
+    Entity& point = lines.entities.emplace_back();
+    point.type = 0;
+    project.add_object(lines);
+
+    const auto mesh = project.get_mesh_for_beams({"", kTriMeshVB}).mesh;
+    EXPECT_EQ(mesh.vertices.size(), 24u);
+    EXPECT_THROW(project.get_mesh_for_beams({"", kShell}), std::runtime_error);
+
+    ASSERT_TRUE(fea_store_test::server_logged("created mesh with 24 vertices."));
+    const std::string prefix = "quorvex.model.fea.Project:0: ";
+    EXPECT_THAT(fea_store_test::server_log("get_mesh_for_beams"),
+                testing::ElementsAre(prefix + "get_mesh_for_beams()", prefix + "get_mesh_for_beams: load sections",
+                                     prefix + "get_mesh_for_beams()",
+                                     "Service " + prefix + "get_mesh_for_beams failed: mesh_type not supported"));
+    EXPECT_THAT(fea_store_test::server_log(" # "),
+                testing::ElementsAre(prefix + "sections # 1", prefix + "entities # 1"));
 }
 
 }  // namespace
