@@ -1,6 +1,8 @@
 #include "qvx/kit3d/canvas.h"
 
+#include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
 #include "qvx/kit3d/world.h"
@@ -56,6 +58,14 @@ void make_opengl_surface(QWindow& window, const QSurfaceFormat& format) {
         window.setVisible(true);
 }
 
+QImage read_back(QOpenGLContext& context, const QWindow& window) {
+    const qreal ratio = window.devicePixelRatio();
+    QImage image(int(window.width() * ratio), int(window.height() * ratio), QImage::Format_RGBA8888);
+    context.functions()->glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    // OpenGL counts rows from the bottom.
+    return image.mirrored();
+}
+
 }  // namespace
 
 Canvas Canvas::create(QWindow& window, std::string_view name, const WindowOptions& options) {
@@ -109,6 +119,16 @@ void Canvas::update() {
 }
 
 void Canvas::update(UpdateType type, float time_limit) {
+    draw_frame(type, time_limit, nullptr);
+}
+
+QImage Canvas::grab() {
+    QImage image;
+    draw_frame(UpdateType::Complete, 0, &image);
+    return image;
+}
+
+void Canvas::draw_frame(UpdateType type, float time_limit, QImage* image) {
     if (empty() || !data_->window || !data_->context)
         return;
     detail::CanvasData& canvas = *data_;
@@ -126,6 +146,8 @@ void Canvas::update(UpdateType type, float time_limit) {
     canvas.settings.pixel_ratio = float(window.devicePixelRatio());
     canvas.settings.time_limit = type == UpdateType::Complete ? 0 : time_limit;
     canvas.last_frame_complete = canvas.renderer->draw(canvas.view, at_now, canvas.settings);
+    if (image != nullptr)
+        *image = read_back(*canvas.context, window);
     canvas.context->swapBuffers(&window);
     ++canvas.frames;
 }

@@ -7,7 +7,7 @@
 namespace qvx::kit3d::detail {
 namespace {
 
-constexpr double triad_margin = 50;
+constexpr double triad_margin = 60;
 constexpr double triad_length = 40;
 constexpr double cube_margin = 70;
 constexpr double cube_half_edge = 28;

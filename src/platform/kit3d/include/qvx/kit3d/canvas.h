@@ -9,6 +9,7 @@
 #include "qvx/kit3d/events.h"
 #include "qvx/kit3d/view.h"
 
+class QImage;
 class QWindow;
 
 namespace qvx::kit3d {
@@ -60,6 +61,9 @@ public:
     /// the rest appears at the next update.
     void update();
     void update(UpdateType type, float time_limit);
+    /// Draws a frame as `update` does and returns it as drawn, in the window's device pixels. A null image
+    /// while the window is not exposed.
+    QImage grab();
     /// The number of frames drawn, and whether the last one drew everything.
     std::uint64_t frames() const;
     bool last_frame_complete() const;
@@ -80,6 +84,7 @@ public:
     friend bool operator==(const Canvas& a, const Canvas& b) { return a.data_ == b.data_; }
 
 private:
+    void draw_frame(UpdateType type, float time_limit, QImage* image);
     std::shared_ptr<detail::CanvasData> data_;
 };
 

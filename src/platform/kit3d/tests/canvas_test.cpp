@@ -1,0 +1,239 @@
+// The canvas drawing into a window of the X server: what it draws is read back and looked at pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWindow>
+#include <algorithm>
+
+#include "mesa_driver.h"
+#include "qvx/kit3d/canvas.h"
+#include "qvx/kit3d/world.h"
+
+namespace qvx::kit3d {
+namespace {
+
+constexpr int width = 400;
+constexpr int height = 300;
+const Color top_color{0.8f, 0.87f, 0.9f, 1};
+const Color bottom_color{0.9f, 0.97f, 1, 1};
+
+struct Warnings : EventHandler {
+    std::vector<std::string> messages;
+    Warnings() { subscribe(*this, EventType::Warning); }
+    HandleResult handle_warning(const WarningEvent& event) override {
+        messages.push_back(event.message);
+        return HandleResult::Handled;
+    }
+};
+
+/// A shown window with a canvas on it, looking along +z at a field of 8 x 6 with +y downward, as a plan.
+struct Scene {
+    World world;
+    QWindow window;
+    Canvas canvas;
+    View view = View::create();
+    Model model = Model::create();
+
+    Scene() {
+        window.resize(width, height);
+        canvas = Canvas::create(window, "test", WindowOptions{4});
+        window.show();
+        while (!window.isExposed())
+            QGuiApplication::processEvents();
+        canvas.attach_view_as_layout(view);
+        view.attach_model(model);
+        Camera camera;
+        camera.position = {0, 0, -10};
+        camera.up = {0, -1, 0};
+        camera.field_width = 8;
+        camera.field_height = 6;
+        camera.projection = Projection::Orthographic;
+        view.set_camera(camera);
+        canvas.set_background(Background::GradientTopToBottom);
+        canvas.set_window_colors(top_color, bottom_color);
+    }
+
+    QImage grab(const char* name) {
+        const QImage image = canvas.grab().convertToFormat(QImage::Format_RGB32);
+        image.save(QDir(QDir::tempPath()).filePath(QString("kit3d_%1.png").arg(name)));
+        return image;
+    }
+
+    QPoint pixel_of(Point world) const {
+        const Point p = canvas.convert(Space::World, world, Space::Pixel);
+        return {int(p.x), int(p.y)};
+    }
+};
+
+bool near(QColor a, Color b, double tolerance = 0.03) {
+    return std::abs(a.redF() - b.red) < tolerance && std::abs(a.greenF() - b.green) < tolerance &&
+           std::abs(a.blueF() - b.blue) < tolerance;
+}
+
+/// The pixels of `image` on column `x` of a colour near `color`.
+int count_in_column(const QImage& image, int x, Color color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        count += near(image.pixelColor(x, y), color, 0.15) ? 1 : 0;
+    return count;
+}
+
+/// The number of runs of pixels near `color` along row `y` from `x0` to `x1`.
+int runs_in_row(const QImage& image, int y, int x0, int x1, Color color) {
+    int runs = 0;
+    bool inside = false;
+    for (int x = x0; x < x1; ++x) {
+        const bool here = near(image.pixelColor(x, y), color, 0.25);
+        runs += here && !inside ? 1 : 0;
+        inside = here;
+    }
+    return runs;
+}
+
+const Color red{0.9f, 0.1f, 0.1f, 1};
+const Color blue{0.1f, 0.1f, 0.9f, 1};
+const Color green{0.2f, 0.7f, 0.2f, 1};
+
+TEST(Kit3dCanvas, DrawsLinesPolygonsAndCirclesWithTheirSegmentsAttributes) {
+    Scene scene;
+    SegmentKey root = scene.model.segment();
+    SegmentKey thick = root.subsegment("thick");
+    thick.set_color(Colored::Lines, red);
+    thick.set_line_weight({5, SizeUnit::ScaleFactor});
+    thick.insert_line(Point{-3, -2, 0}, Point{3, -2, 0});
+    SegmentKey dashed = root.subsegment("dashed");
+    dashed.set_color(Colored::Lines, blue);
+    dashed.set_line_pattern("dashed");
+    dashed.insert_line(Point{-3, 2, 0}, Point{3, 2, 0});
+    SegmentKey faces = root.subsegment("faces");
+    faces.set_color(Colored::Faces, green);
+    faces.insert_polygon(std::vector<Point>{{-3, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {-3, 1, 0}});
+    faces.insert_circle(Point{2, 0, 0}, 0.8f, Vector{0, 0, 1});
+    const QImage image = scene.grab("attributes");
+    ASSERT_EQ(image.size(), QSize(width, height));
+
+    EXPECT_TRUE(near(image.pixelColor(width / 2, 2), top_color)) << "the gradient's top";
+    EXPECT_TRUE(near(image.pixelColor(width / 2, height - 3), bottom_color)) << "the gradient's bottom";
+    // y = -2 is above the middle with +y downward; the line is 5 pixels wide.
+    const QPoint thick_at = scene.pixel_of({0, -2, 0});
+    EXPECT_LT(thick_at.y(), height / 2);
+    EXPECT_NEAR(count_in_column(image, thick_at.x(), red), 5, 1);
+    const QPoint dashed_from = scene.pixel_of({-3, 2, 0});
+    const QPoint dashed_to = scene.pixel_of({3, 2, 0});
+    EXPECT_GT(runs_in_row(image, dashed_from.y(), dashed_from.x(), dashed_to.x(), blue), 8) << "dashes";
+    EXPECT_TRUE(near(image.pixelColor(scene.pixel_of({-2, 0, 0})), green)) << "the polygon's inside";
+    EXPECT_TRUE(near(image.pixelColor(scene.pixel_of({2, 0, 0})), green)) << "the circle's inside";
+    EXPECT_FALSE(near(image.pixelColor(scene.pixel_of({2, 0.9f, 0})), green, 0.1)) << "outside the circle";
+
+    // Edges appear when switched on, and geometry goes with its key.
+    faces.set_visibility(Visibility::Edges, true);
+    faces.set_edge_weight({3, SizeUnit::Pixels});
+    faces.set_color(Colored::Edges, blue);
+    thick.erase();
+    const QImage changed = scene.grab("changed");
+    EXPECT_EQ(count_in_column(changed, thick_at.x(), red), 0);
+    EXPECT_TRUE(near(changed.pixelColor(scene.pixel_of({-1, 0, 0})), blue, 0.25)) << "the polygon's edge";
+}
+
+TEST(Kit3dCanvas, DrawsUnknownLinePatternsSolidWithOneWarning) {
+    Scene scene;
+    SegmentKey segment = scene.model.segment();
+    segment.set_color(Colored::Lines, blue);
+    segment.set_line_weight({2, SizeUnit::Pixels});
+    segment.set_line_pattern("zigzag");
+    segment.insert_line(Point{-3, 0, 0}, Point{3, 0, 0});
+    Warnings warnings;
+    scene.grab("unknown_pattern");
+    const QImage image = scene.grab("unknown_pattern");
+    ASSERT_EQ(warnings.messages.size(), 1u);
+    EXPECT_NE(warnings.messages[0].find("zigzag"), std::string::npos);
+    const QPoint from = scene.pixel_of({-3, 0, 0});
+    const QPoint to = scene.pixel_of({3, 0, 0});
+    EXPECT_EQ(runs_in_row(image, from.y(), from.x() + 2, to.x() - 2, blue), 1) << "drawn solid";
+    // A name the model defines draws that pattern.
+    scene.model.define_line_pattern("zigzag", BuiltInLinePattern::Dashed);
+    EXPECT_GT(runs_in_row(scene.grab("defined_pattern"), from.y(), from.x() + 2, to.x() - 2, blue), 8);
+}
+
+/// The box of the pixels of `image` near `color`.
+QRect box_of(const QImage& image, Color color) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (near(image.pixelColor(x, y), color, 0.3))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST(Kit3dCanvas, SetsTextsAtTheirPixelSizeTurnedAndAligned) {
+    Scene scene;
+    SegmentKey texts = scene.model.segment().subsegment("text");
+    texts.set_color(Colored::Text, red);
+    TextKit kit{{0, 0, 0}, "MMMMMMMM", {}, {}};
+    kit.attributes.size = Size{20, SizeUnit::Pixels};
+    kit.attributes.anchor = TextAnchor{TextAlignment::BottomLeft};
+    texts.insert_text(kit);
+    const QRect level = box_of(scene.grab("text_level"), red);
+    const QPoint anchor = scene.pixel_of({0, 0, 0});
+    EXPECT_GT(level.width(), 3 * level.height());
+    EXPECT_NEAR(level.left(), anchor.x(), 3);
+    EXPECT_NEAR(level.bottom(), anchor.y(), 6) << "bottom left at the anchor";
+    EXPECT_NEAR(level.height(), 15, 5) << "capitals of a 20 pixel font";
+
+    // Turned a quarter counter-clockwise on the screen, centred on its anchor.
+    texts.geometry().front().erase();
+    kit.attributes.anchor = TextAnchor{TextAlignment::Centre};
+    kit.attributes.turn = TextTurn{TextRotation::Rotate, 90};
+    kit.attributes.transform = TextTransform::NonTransformable;
+    texts.insert_text(kit);
+    const QRect turned = box_of(scene.grab("text_turned"), red);
+    EXPECT_GT(turned.height(), 3 * turned.width());
+    EXPECT_NEAR(turned.center().x(), anchor.x(), 3);
+    EXPECT_NEAR(turned.center().y(), anchor.y(), 3);
+
+    // Hidden text draws nothing.
+    texts.set_visibility(Visibility::Text, false);
+    EXPECT_TRUE(box_of(scene.grab("text_hidden"), red).isEmpty());
+}
+
+TEST(Kit3dCanvas, ShowsTheTriadAndTheCube) {
+    Scene scene;
+    scene.view.set_axis_triad_visible(true);
+    scene.view.set_navigation_cube_visible(true);
+    const QImage image = scene.grab("triad_and_cube");
+    const QRect triad = box_of(image, {0.82f, 0.16f, 0.16f, 1});
+    EXPECT_FALSE(triad.isEmpty());
+    EXPECT_LT(triad.right(), width / 3) << "the x axis in the lower left corner";
+    EXPECT_GT(triad.top(), height * 2 / 3);
+    EXPECT_FALSE(near(image.pixelColor(width - 70, 70), top_color)) << "the cube in the upper right corner";
+}
+
+TEST(Kit3dCanvas, WithoutAWorldReportsAnErrorAndGivesAnEmptyCanvas) {
+    struct Errors : EventHandler {
+        int count = 0;
+        HandleResult handle_error(const ErrorEvent&) override {
+            ++count;
+            return HandleResult::Handled;
+        }
+    } errors;
+    subscribe(errors, EventType::Error);
+    QWindow window;
+    const Canvas canvas = Canvas::create(window, "no world");
+    EXPECT_TRUE(canvas.empty());
+    EXPECT_EQ(errors.count, 1);
+}
+
+}  // namespace
+}  // namespace qvx::kit3d
+
+int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
