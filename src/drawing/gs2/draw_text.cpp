@@ -1,0 +1,117 @@
+// The three kinds of text: fitted into a region, at a position with an optional turn, and along a direction.
+
+#include <cmath>
+#include <string>
+
+#include "draw_impl.h"
+#include "qvx/gs/v2/draw.h"
+
+namespace qvx::gs::v2 {
+
+namespace {
+
+constexpr const char* text_font = "t3d";
+constexpr float region_text_pixels = 9;
+constexpr float anchored_text_pixels = 9;
+constexpr float path_text_pixels = 10;
+/// Turns of at most this many degrees draw the text unturned.
+constexpr double least_turn_degrees = 0.001;
+/// Slightly below 180 / pi; the names of the turned segments are made from it.
+constexpr double degrees_per_radian = 57.29577951307855;
+
+kit3d::Point kit_point(const geo::Point2d& p) {
+    return {static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f};
+}
+
+kit3d::TextAlignment kit_alignment(TextAlignment alignment) {
+    return alignment == TextAlignment::TopCenter ? kit3d::TextAlignment::TopCentre
+                                                 : kit3d::TextAlignment::BottomCentre;
+}
+
+kit3d::Size pixels(float size) {
+    return {size, kit3d::SizeUnit::Pixels};
+}
+
+/// The subsegment of `text` for texts turned by `degrees`, named by the turn in tenths of a degree, truncated.
+/// It turns by the angle of the first text filed there, which the later ones share, so that adding a text
+/// never moves those drawn before.
+kit3d::SegmentKey turned_segment(kit3d::SegmentKey& text, double degrees) {
+    const std::string name = std::to_string(static_cast<long>(degrees * 10));
+    auto segment = text.subsegment(name, false);
+    if (segment.empty()) {
+        segment = text.subsegment(name);
+        segment.set_modelling_matrix(kit3d::Matrix::rotation({0, 0, 1}, static_cast<float>(degrees)));
+        kit3d::TextAttributes turning;
+        turning.transform = kit3d::TextTransform::Transformable;
+        segment.set_text_attributes(turning);
+    }
+    return segment;
+}
+
+/// `p` turned back by the rotation `turn`: inserted into a segment that turns by it, it lands on `p`.
+kit3d::Point unturned(const geo::Point2d& p, const kit3d::Matrix& turn) {
+    return {static_cast<float>(turn.at(0, 0) * p.x() + turn.at(1, 0) * p.y()),
+            static_cast<float>(turn.at(0, 1) * p.x() + turn.at(1, 1) * p.y()), 0.0f};
+}
+
+std::string path_segment_name(const geo::Vector2d& direction) {
+    const long x = static_cast<long>(direction.x() * 0.5 * 1000);
+    const double y = static_cast<double>(static_cast<long>(direction.y() * 1000)) * 0.5;
+    return "path_" + std::to_string(x) + std::to_string(y);
+}
+
+}  // namespace
+
+void Draw::text(const geo::Point2d& a, const geo::Point2d& b, const std::string& text, TextAlignment) {
+    auto segment = impl_->current_segment().subsegment("text");
+    kit3d::TextKey key = segment.insert_text({0, 0, 0}, text);
+    impl_->inserted(key);
+    kit3d::TextAttributes attributes;
+    attributes.font = text_font;
+    attributes.size = pixels(region_text_pixels);
+    key.set_attributes(attributes);
+    kit3d::TextRegion region;
+    region.start = kit_point(a);
+    region.end = kit_point(b);
+    region.alignment = kit3d::RegionAlignment::Centre;
+    region.relative_coordinates = true;
+    key.set_region(region);
+}
+
+void Draw::text(const geo::Point2d& position, const std::string& text, TextAlignment alignment,
+                boost::optional<units::Angle> angle) {
+    auto text_segment = impl_->current_segment().subsegment("text");
+    const double degrees = angle ? angle->radians() * degrees_per_radian : 0.0;
+    kit3d::TextKit kit;
+    kit.text = text;
+    kit.attributes.font = text_font;
+    kit.attributes.size = pixels(anchored_text_pixels);
+    kit.attributes.anchor = kit3d::TextAnchor{kit_alignment(alignment), kit3d::TextReferenceFrame::WorldAligned,
+                                              kit3d::TextJustification::Left};
+    kit3d::SegmentKey segment = text_segment;
+    kit.position = kit_point(position);
+    if (std::abs(degrees) > least_turn_degrees) {
+        segment = turned_segment(text_segment, degrees);
+        kit.position = unturned(position, segment.modelling_matrix().value_or(kit3d::Matrix()));
+    }
+    segment.set_visibility(kit3d::Visibility::Text, true);
+    impl_->inserted(segment.insert_text(kit));
+}
+
+void Draw::text(const geo::Point2d& position, const geo::Vector2d& direction, const std::string& text,
+                TextAlignment alignment) {
+    auto segment = impl_->current_segment().subsegment("text").subsegment(path_segment_name(direction));
+    segment.set_visibility(kit3d::Visibility::Text, true);
+    kit3d::TextKit kit;
+    kit.position = kit_point(position);
+    kit.text = text;
+    kit.attributes.font = text_font;
+    kit.attributes.size = pixels(path_text_pixels);
+    kit.attributes.anchor = kit3d::TextAnchor{kit_alignment(alignment), kit3d::TextReferenceFrame::PathAligned,
+                                              kit3d::TextJustification::Left};
+    kit.attributes.path = kit3d::Vector{static_cast<float>(direction.x()), static_cast<float>(direction.y()), 0};
+    kit.attributes.turn = kit3d::TextTurn{kit3d::TextRotation::FollowPath, 0};
+    impl_->inserted(segment.insert_text(kit));
+}
+
+}  // namespace qvx::gs::v2
