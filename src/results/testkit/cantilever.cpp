@@ -1,7 +1,6 @@
 // The cantilever fixture: a straight beam model of any size with the results of a tip load.
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,8 +48,7 @@ void add_properties(QdbFixture& fixture) {
     records::AccessInfoRecord info{};
     info.acce = 1;
     info.vers = 26;
-    std::memcpy(info.program, "QVXFIX  ", 8);
-    std::memset(info.program + 8, ' ', sizeof(info.program) - 8);
+    put_text(info.program, "QVXFIX");
     info.relvers = 2600;
     fixture.access_info(info).access_title(1, "Cantilever under a tip load");
     fixture.material(material_number, "C30/37", concrete());

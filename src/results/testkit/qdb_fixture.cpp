@@ -17,12 +17,6 @@ namespace {
 namespace keys = records::key_high;
 using records::Word;
 
-template <std::size_t size>
-void copy_text(char (&field)[size], const std::string& text, char padding) {
-    std::memset(field, padding, size);
-    std::memcpy(field, text.data(), std::min(text.size(), size));
-}
-
 void put(double (&field)[3], const geo::Point3d& point) {
     field[0] = point.x();
     field[1] = point.y();
@@ -31,7 +25,7 @@ void put(double (&field)[3], const geo::Point3d& point) {
 
 records::GuidRecord guid_record(const std::string& guid) {
     records::GuidRecord record{};
-    copy_text(record.guid, guid, '\0');
+    put_text(record.guid, guid, '\0');
     record.guid[sizeof(record.guid) - 1] = '\0';
     return record;
 }
@@ -134,7 +128,7 @@ QdbFixture& QdbFixture::line(FixtureLine line) {
     }
     records::LineElementRecord main{};
     main.number = line.number;
-    copy_text(main.name, line.name, ' ');
+    put_text(main.name, line.name, ' ');
     record(keys::structural_elements, 0, words_of(main));
     record(keys::structural_elements, 0, words_of(segment(line.from, line.to)));
     if (line.section > 0) {
@@ -168,14 +162,14 @@ QdbFixture& QdbFixture::group_areas(int group, const std::vector<int>& candidate
 
 QdbFixture& QdbFixture::material(int number, const std::string& name, const records::MaterialDataRecord& data) {
     records::MaterialNameRecord title{};
-    copy_text(title.name, name, ' ');
+    put_text(title.name, name, ' ');
     record(keys::material, number, words_of(title));
     return record(keys::material, number, words_of(data));
 }
 
 QdbFixture& QdbFixture::section(int number, const std::string& name, const records::SectionValuesRecord& values) {
     records::SectionNameRecord title{};
-    copy_text(title.name, name, ' ');
+    put_text(title.name, name, ' ');
     record(keys::cross_section, number, words_of(values));
     return record(keys::cross_section, number, words_of(title));
 }
@@ -183,7 +177,7 @@ QdbFixture& QdbFixture::section(int number, const std::string& name, const recor
 QdbFixture& QdbFixture::loadcase(int number, const std::string& title, Word kind) {
     records::LoadcaseRecord record{};
     record.kind = kind;
-    copy_text(record.title, title, ' ');
+    put_text(record.title, title, ' ');
     return this->record(keys::loadcase, number, words_of(record));
 }
 
@@ -207,7 +201,7 @@ QdbFixture& QdbFixture::access_info(const records::AccessInfoRecord& info) {
 QdbFixture& QdbFixture::access_title(int info_id, const std::string& head) {
     records::AccessTitleRecord title{};
     title.info_id = info_id;
-    copy_text(title.head, head, ' ');
+    put_text(title.head, head, ' ');
     return record(keys::access_log, records::access_log_low, words_of(title));
 }
 

@@ -8,13 +8,13 @@
 // on their beams find the line's entity. `write` also puts the element counts of the groups under (11, 0).
 
 #include <qvx/geo/classes/points_and_vectors.h>
+#include <qvx/q/testkit/record_builder.h>
 #include <qvx/results/record_layouts.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,16 +23,22 @@
 
 namespace qvx::results::testkit {
 
-using Words = std::vector<std::int32_t>;
+using Words = q::Record;
 
 /// The first `size` bytes of a layout as words (a shorter record than the layout, for the readers of old
 /// or damaged files); `size` is rounded up to whole words and at most the layout's size.
-template <class Layout>
+template <q::testkit::RecordLayout Layout>
 Words words_of(const Layout& layout, std::size_t size = sizeof(Layout)) {
-    static_assert(sizeof(Layout) % sizeof(std::int32_t) == 0);
-    Words words((std::min(size, sizeof(Layout)) + sizeof(std::int32_t) - 1) / sizeof(std::int32_t));
-    std::memcpy(words.data(), &layout, words.size() * sizeof(std::int32_t));
+    Words words = q::testkit::record_of(layout);
+    words.resize((std::min(size, sizeof(Layout)) + sizeof(q::Word) - 1) / sizeof(q::Word));
     return words;
+}
+
+/// `text` in a text field of a record, cut to its size and padded with `padding`.
+template <std::size_t size>
+void put_text(char (&field)[size], const std::string& text, char padding = ' ') {
+    std::fill(field, field + size, padding);
+    std::copy_n(text.begin(), std::min(text.size(), size), field);
 }
 
 /// A deterministic GUID text of element `number` of a kind (0 points, 1 lines, 2 areas).
@@ -44,7 +50,7 @@ struct FixtureLine {
     geo::Point3d from{};
     geo::Point3d to{};
     std::string guid{};  ///< empty: `element_guid(1, number)`
-    int section = 0;   ///< the section of its beams; 0 writes no beam data
+    int section = 0;     ///< the section of its beams; 0 writes no beam data
     std::string name{};
 };
 
