@@ -198,6 +198,11 @@ bool Renderer::draw(const View& view, const Projector& projector, const FrameSet
         forget_unseen();
         warned_patterns_.clear();
         model_drawn_ = model.data().get();
+        bounds_revision_ = 0;
+    }
+    if (!model.empty() && model.revision() != bounds_revision_) {
+        bounds_ = model.bounds();
+        bounds_revision_ = model.revision();
     }
     if (view.visual_effects().anti_aliasing)
         gl.glEnable(GL_MULTISAMPLE);
@@ -205,7 +210,7 @@ bool Renderer::draw(const View& view, const Projector& projector, const FrameSet
         gl.glDisable(GL_MULTISAMPLE);
     bool complete = true;
     if (!model.empty()) {
-        const auto [near_distance, far_distance] = depth_range(model.bounds(), projector.camera());
+        const auto [near_distance, far_distance] = depth_range(bounds_, projector.camera());
         gl.glMatrixMode(GL_PROJECTION);
         gl.glLoadMatrixf(projector.projection_matrix(near_distance, far_distance).elements().data());
         gl.glMatrixMode(GL_MODELVIEW);

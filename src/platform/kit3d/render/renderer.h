@@ -70,6 +70,9 @@ private:
     QOpenGLContext& context_;
     QOpenGLFunctions_2_0* gl_ = nullptr;
     const ModelData* model_drawn_ = nullptr;
+    /// The bounds of the model drawn, at its revision.
+    Bounds bounds_;
+    std::uint64_t bounds_revision_ = 0;
     std::unordered_map<std::uint64_t, Cached> batches_;
     std::vector<PendingText> texts_;
     std::set<std::string> warned_patterns_;
