@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
@@ -16,12 +17,14 @@ CanvasData::~CanvasData() {
 }
 
 void CanvasData::release() {
-    if (context && renderer && window && window->handle() != nullptr && context->makeCurrent(window)) {
+    if (context && window && window->handle() != nullptr && context->makeCurrent(window)) {
         renderer.reset();
+        target.reset();
         context->doneCurrent();
     }
     // Without the window the buffers went with the context.
     renderer.reset();
+    target.reset();
     context.reset();
 }
 
@@ -29,24 +32,20 @@ void CanvasData::release() {
 
 namespace {
 
-constexpr int depth_bits = 24;
-constexpr int stencil_bits = 8;
-
-QSurfaceFormat format_for(const QWindow& window, const WindowOptions& options) {
+/// The window's own format, as an OpenGL one with the fixed pipeline. The samples, depth and stencil of the
+/// frame are those of the canvas's frame buffer, so that a window made before the canvas can take it as it is.
+QSurfaceFormat format_for(const QWindow& window) {
     QSurfaceFormat format = window.requestedFormat();
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(depth_bits);
-    format.setStencilBufferSize(stencil_bits);
-    format.setSamples(options.anti_alias_samples > 1 ? options.anti_alias_samples : -1);
     return format;
 }
 
-/// Makes `window` an OpenGL surface of `format`. A native window that exists already was made for another
-/// kind of surface, whose visual the context could not draw on: it is made again.
+/// Makes `window` a surface that OpenGL can draw on. A native window made for raster painting only is made
+/// again.
 void make_opengl_surface(QWindow& window, const QSurfaceFormat& format) {
     const bool native = window.handle() != nullptr;
-    if (native && window.surfaceType() == QSurface::OpenGLSurface && window.requestedFormat() == format)
+    if (native && window.supportsOpenGL())
         return;
     const bool visible = window.isVisible();
     if (native)
@@ -56,6 +55,23 @@ void make_opengl_surface(QWindow& window, const QSurfaceFormat& format) {
     window.create();
     if (visible)
         window.setVisible(true);
+}
+
+/// The frame buffer of `size` with `samples` and a depth and stencil buffer; the one there when it fits.
+void ensure_target(detail::CanvasData& canvas, QSize size) {
+    if (canvas.target && canvas.target->size() == size)
+        return;
+    canvas.target.reset();
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setSamples(canvas.samples);
+    canvas.target = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    if (!canvas.target->isValid() && canvas.samples > 0) {
+        report_warning("no frame buffer with " + std::to_string(canvas.samples) + " samples; drawing without");
+        canvas.samples = 0;
+        format.setSamples(0);
+        canvas.target = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    }
 }
 
 QImage read_back(QOpenGLContext& context, const QWindow& window) {
@@ -73,7 +89,7 @@ Canvas Canvas::create(QWindow& window, std::string_view name, const WindowOption
         report_error("a canvas needs the kit's world, and there is none");
         return {};
     }
-    const QSurfaceFormat format = format_for(window, options);
+    const QSurfaceFormat format = format_for(window);
     make_opengl_surface(window, format);
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(format);
@@ -86,6 +102,7 @@ Canvas Canvas::create(QWindow& window, std::string_view name, const WindowOption
     canvas.data_->name = std::string(name);
     canvas.data_->window = &window;
     canvas.data_->context = std::move(context);
+    canvas.data_->samples = options.anti_alias_samples > 1 ? options.anti_alias_samples : 0;
     return canvas;
 }
 
@@ -145,7 +162,14 @@ void Canvas::draw_frame(UpdateType type, float time_limit, QImage* image) {
     canvas.view.set_projector(at_now);
     canvas.settings.pixel_ratio = float(window.devicePixelRatio());
     canvas.settings.time_limit = type == UpdateType::Complete ? 0 : time_limit;
+    const QSize device_size(int(window.width() * window.devicePixelRatio()),
+                            int(window.height() * window.devicePixelRatio()));
+    ensure_target(canvas, device_size);
+    canvas.target->bind();
     canvas.last_frame_complete = canvas.renderer->draw(canvas.view, at_now, canvas.settings);
+    canvas.target->release();
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, QRect(QPoint(), device_size), canvas.target.get(),
+                                              QRect(QPoint(), device_size));
     if (image != nullptr)
         *image = read_back(*canvas.context, window);
     canvas.context->swapBuffers(&window);

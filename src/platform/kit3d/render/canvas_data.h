@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QOpenGLFramebufferObject>
 #include <QWindow>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "render/renderer.h"
 
 class QOpenGLContext;
+class QOpenGLFramebufferObject;
 
 namespace qvx::kit3d::detail {
 
@@ -18,6 +20,9 @@ struct CanvasData {
     QPointer<QWindow> window;
     std::unique_ptr<QOpenGLContext> context;
     std::unique_ptr<Renderer> renderer;
+    /// What a frame is drawn into, with `samples` a pixel, then copied into the window.
+    std::unique_ptr<QOpenGLFramebufferObject> target;
+    int samples = 0;
     View view;
     FrameSettings settings;
     std::uint64_t frames = 0;

@@ -43,9 +43,10 @@ enum class Background {
 class Canvas {
 public:
     Canvas() = default;
-    /// A canvas on `window`, which becomes an OpenGL surface: its native window is made again with the
-    /// OpenGL format that `options` asks for. Reports an error event and returns an empty canvas when there
-    /// is no `World`.
+    /// A canvas on `window`. A window that OpenGL cannot draw on yet becomes an OpenGL surface (a native
+    /// window made for raster painting only is made again); one that can, such as a native widget's, is kept
+    /// as it is. Frames are drawn into a buffer of `options.anti_alias_samples` and copied into the window.
+    /// Reports an error event and returns an empty canvas when there is no `World` or no OpenGL.
     static Canvas create(QWindow& window, std::string_view name, const WindowOptions& options = {});
 
     bool empty() const;
