@@ -571,6 +571,10 @@ std::size_t Database::longest_record(Key key) const {
     return static_cast<std::size_t>(query.integer(0)) / sizeof(Word);
 }
 
+std::int64_t Database::last_stamp() const {
+    return impl_->next_stamp - 1;
+}
+
 std::int64_t Database::stamp(Key key) const {
     if (const auto pending = impl_->pending_stamps.find(key); pending != impl_->pending_stamps.end()) {
         return pending->second;

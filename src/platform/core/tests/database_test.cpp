@@ -317,7 +317,11 @@ TEST(Database, GivesEveryChangeANewStampThatSurvivesReopening) {
     {
         auto database = open_file(path);
         EXPECT_LT(database->stamp(key), 0) << "a key never written";
-        auto expect_new = [&](std::int64_t stamp) { EXPECT_TRUE(seen.insert(std::abs(stamp)).second) << stamp; };
+        EXPECT_EQ(database->last_stamp(), 1) << "a file never changed";
+        auto expect_new = [&](std::int64_t stamp) {
+            EXPECT_TRUE(seen.insert(std::abs(stamp)).second) << stamp;
+            EXPECT_EQ(database->last_stamp(), std::abs(stamp)) << "the database's stamp follows every change";
+        };
         database->append(key, Record{1});
         expect_new(database->stamp(key));
         const auto unchanged = database->stamp(key);
@@ -336,6 +340,7 @@ TEST(Database, GivesEveryChangeANewStampThatSurvivesReopening) {
     auto database = open_file(path);
     EXPECT_EQ(database->stamp(key), kept);
     EXPECT_LT(database->stamp(other), 0);
+    EXPECT_EQ(database->last_stamp(), *seen.rbegin());
     database->append(key, Record{3});
     EXPECT_GT(database->stamp(key), *seen.rbegin()) << "stamps never repeat across reopening";
 }

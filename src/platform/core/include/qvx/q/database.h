@@ -120,6 +120,9 @@ class Database {
     std::size_t longest_record(Key key) const;
     /// The key's update stamp: positive while it holds records, negative once it holds none.
     std::int64_t stamp(Key key) const;
+    /// The stamp the latest change of any key received: it grows with every change of the database, also
+    /// across reopening. 1 while the file has never been changed.
+    std::int64_t last_stamp() const;
 
     /// The first key after `key` that holds records; `key` need not exist.
     std::optional<Key> next_key(Key key) const;
