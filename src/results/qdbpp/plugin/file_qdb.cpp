@@ -1,0 +1,242 @@
+#include "file_qdb.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "qvx/assert/smart_assert.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/status.h"
+#include "qvx/qdb/exception.h"
+
+namespace qvx::qdb::file_engine {
+
+namespace {
+
+using q::Status;
+using q::Word;
+
+constexpr std::uint64_t word_bytes = sizeof(Word);
+
+int status_number(Status status) {
+    return q::to_int(status);
+}
+
+/// The core library's cursor position for a read mode.
+int read_position(QdbReadWriteMode mode) {
+    return static_cast<int>(mode);
+}
+
+std::optional<q::WriteMode> write_mode(QdbReadWriteMode mode) {
+    switch (mode) {
+        case QdbReadWriteMode::First:
+            return q::WriteMode::replace;
+        case QdbReadWriteMode::Next:
+            return q::WriteMode::append;
+        case QdbReadWriteMode::Repeat:
+            return q::WriteMode::replace_current;
+    }
+    return std::nullopt;
+}
+
+/// Runs a whole-key query of the core library, turning its storage failure into the layer's exception.
+template <class Query>
+auto reading_keys(const char* what, Query query) {
+    try {
+        return query();
+    } catch (const q::StorageError& error) {
+        throw Exception((std::string("qdb file: failed to read ") + what + ": " + error.what()).c_str());
+    }
+}
+
+bool word_aligned(const void* pointer) {
+    return reinterpret_cast<std::uintptr_t>(pointer) % alignof(Word) == 0;
+}
+
+/// The index under which the process has the file open, or -1.
+int index_of_open_file(const std::filesystem::path& path) {
+    std::error_code error;
+    for (int index = 1; index < q::Databases::slot_count; ++index) {
+        const q::Database* database = q::databases().find(index);
+        if (database != nullptr && std::filesystem::equivalent(database->path(), path, error)) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+// At exit the core library's table of databases is destroyed before the manager that may still hold our
+// objects (it was made later), so the files still open are closed while the table stands.
+std::vector<FileQdb*>& live_files() {
+    static auto* files = new std::vector<FileQdb*>;
+    return *files;
+}
+
+void close_live_files() {
+    for (FileQdb* file : live_files()) {
+        file->closeFile();
+    }
+}
+
+void close_files_at_exit() {
+    static const bool registered = std::atexit(close_live_files) == 0;
+    static_cast<void>(registered);
+}
+
+}  // namespace
+
+std::shared_ptr<FileQdb> FileQdb::open(const std::filesystem::path& path) {
+    auto opened = q::databases().open(path, q::Access::read_write);
+    if (const auto* error = std::get_if<q::OpenError>(&opened); error && *error == q::OpenError::no_write_permission) {
+        opened = q::databases().open(path, q::Access::read_only);
+    }
+    close_files_at_exit();
+    if (const int* index = std::get_if<int>(&opened)) {
+        return std::make_shared<FileQdb>(*index, true);
+    }
+    if (std::get<q::OpenError>(opened) == q::OpenError::already_open) {
+        if (const int index = index_of_open_file(path); index > 0) {
+            return std::make_shared<FileQdb>(index, false);
+        }
+    }
+    return nullptr;
+}
+
+FileQdb::FileQdb(int index, bool owned) : index_(index), owned_(owned) {
+    live_files().push_back(this);
+}
+
+FileQdb::~FileQdb() {
+    closeFile();
+    std::erase(live_files(), this);
+}
+
+void FileQdb::closeFile() {
+    if (!owned_) {
+        return;
+    }
+    owned_ = false;
+    q::Database* file = database();
+    if (file == nullptr) {
+        return;
+    }
+    try {
+        file->flush();
+    } catch (const q::StorageError& error) {
+        smartassert::makeSmartAssert("file->flush()")
+            .setFileContext(__FILE__, __LINE__)
+            .printValue(file->path().string(), "path")
+            .warning(std::string("the QDB file could not be written: ") + error.what());
+    }
+    q::databases().close(index_);
+}
+
+q::Database* FileQdb::database() const {
+    return index_ > 0 ? q::databases().find(index_) : nullptr;
+}
+
+bool FileQdb::isOpen() const {
+    return database() != nullptr;
+}
+
+void FileQdb::getKwls(int kwh, std::set<int>& kwls) const {
+    getKwls(kwh, kwls, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+void FileQdb::getKwls(int kwh, std::set<int>& kwls, int kwlFrom, int kwlTo) const {
+    kwls.clear();
+    const q::Database* file = database();
+    if (file == nullptr) {
+        return;
+    }
+    for (const int kwl : reading_keys("the keys", [&] { return file->keys(kwh); })) {
+        if (kwl >= kwlFrom && kwl <= kwlTo) {
+            kwls.insert(kwls.end(), kwl);
+        }
+    }
+}
+
+bool FileQdb::hasKey(int kwh, int kwl) const {
+    const q::Database* file = database();
+    return file != nullptr && reading_keys("a key", [&] { return file->contains({kwh, kwl}); });
+}
+
+int FileQdb::read(int kwh, int kwl, void* buffer, std::uint64_t* length, QdbReadWriteMode mode) const {
+    q::Database* file = database();
+    if (file == nullptr) {
+        return status_number(Status::no_database);
+    }
+    const std::size_t capacity = (buffer == nullptr || length == nullptr) ? 0 : *length / word_bytes;
+    q::ReadResult result;
+    if (capacity == 0 || word_aligned(buffer)) {
+        result = file->read({kwh, kwl}, {static_cast<Word*>(buffer), capacity}, read_position(mode));
+    } else {
+        std::vector<Word> words(capacity);
+        result = file->read({kwh, kwl}, words, read_position(mode));
+        std::memcpy(buffer, words.data(), result.delivered * word_bytes);
+    }
+    if (length != nullptr) {
+        *length = result.length * word_bytes;
+    }
+    return status_number(result.status);
+}
+
+int FileQdb::write(int kwh, int kwl, const void* data, std::uint64_t length, QdbReadWriteMode mode) {
+    q::Database* file = database();
+    if (file == nullptr) {
+        return status_number(Status::no_database);
+    }
+    const auto how = write_mode(mode);
+    if (!how || length % word_bytes != 0 || (length > 0 && data == nullptr)) {
+        return status_number(Status::bad_argument);
+    }
+    const std::size_t count = length / word_bytes;
+    if (count == 0 || word_aligned(data)) {
+        return status_number(file->write({kwh, kwl}, {static_cast<const Word*>(data), count}, *how));
+    }
+    std::vector<Word> words(count);
+    std::memcpy(words.data(), data, length);
+    return status_number(file->write({kwh, kwl}, words, *how));
+}
+
+int FileQdb::delKey(int kwh, int kwl) {
+    q::Database* file = database();
+    if (file == nullptr) {
+        return status_number(Status::no_database);
+    }
+    try {
+        if (kwl == -1) {
+            for (const int each : file->keys(kwh)) {
+                file->erase({kwh, each});
+            }
+        } else {
+            file->erase({kwh, kwl});
+        }
+    } catch (const q::StorageError&) {
+        return status_number(Status::storage_failed);
+    }
+    return status_number(Status::ok);
+}
+
+int FileQdb::getIndex() const {
+    return isOpen() ? index_ : -1;
+}
+
+int FileQdb::getUpdateNo(int kwh, int kwl) const {
+    const q::Database* file = database();
+    if (file == nullptr) {
+        return -1;
+    }
+    try {
+        return static_cast<int>(file->stamp({kwh, kwl}));
+    } catch (const q::StorageError&) {
+        return -1;
+    }
+}
+
+int FileQdb::getUpdateNo() const {
+    const q::Database* file = database();
+    return file == nullptr ? -1 : static_cast<int>(file->last_stamp());
+}
+
+}  // namespace qvx::qdb::file_engine

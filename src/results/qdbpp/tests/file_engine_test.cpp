@@ -1,0 +1,251 @@
+// The file engine loaded as the converter loads it, through the manager, on QDB files of the core library.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "map_qdb.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/qdb/copy.h"
+#include "qvx/qdb/engine_plugin.h"
+#include "qvx/qdb/qdb_manager.h"
+
+namespace qvx::qdb {
+namespace {
+
+using test::contents;
+using test::MapQdb;
+using test::patterned;
+using test::Records;
+
+std::filesystem::path fresh_folder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qdbpp-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::shared_ptr<IQdb> open_file(const std::filesystem::path& path) {
+    return QdbManager::instance().createOnly(path.wstring(), QdbType::File, QdbLockMode::Default);
+}
+
+void write_all(IQdb& qdb, int kwh, int kwl, const Records& records) {
+    auto mode = QdbReadWriteMode::First;
+    for (const auto& record : records) {
+        ASSERT_EQ(qdb.write(kwh, kwl, record.data(), record.size(), mode), 0);
+        mode = QdbReadWriteMode::Next;
+    }
+}
+
+class FileEngineTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(load_engine_plugin(std::filesystem::path(QVX_RUN_DIR) / file_engine_file_name(), &error)) << error;
+    }
+    void SetUp() override { folder = fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name()); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(FileEngineTest, ReadsThroughCursorsWithTheCoreLibrarysStatuses) {
+    const auto qdb = open_file(folder / "cursors.qdb");
+    ASSERT_TRUE(qdb && qdb->isOpen());
+    write_all(*qdb, 20, 1, {patterned(8, 1), patterned(600, 2), patterned(4, 3)});
+    write_all(*qdb, 21, 1, {patterned(12, 4), patterned(16, 5)});
+
+    struct Step {
+        int kwh;
+        int kwl;
+        QdbReadWriteMode mode;
+        std::uint64_t capacity;
+        int status;
+        std::uint64_t length;  ///< reported
+        int seed;              ///< of the record whose bytes arrive, -1 for none
+    };
+    using enum QdbReadWriteMode;
+    const Step steps[] = {
+        {20, 1, First, 512, 0, 8, 1},  {21, 1, First, 512, 0, 12, 4},  // each key has a cursor of its own
+        {20, 1, Next, 512, 1, 600, 2}, {20, 1, Repeat, 600, 0, 600, 2}, {21, 1, Next, 512, 0, 16, 5},
+        {20, 1, Next, 512, 0, 4, 3},   {20, 1, Next, 512, 2, 0, -1},    {21, 1, Next, 512, 2, 0, -1},
+        {20, 1, First, 6, 1, 8, 1},    {20, 2, First, 512, 3, 0, -1},   {19, 1, Next, 512, 3, 0, -1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.kwh << "/" << s.kwl << " mode " << static_cast<int>(s.mode));
+        std::vector<std::byte> buffer(s.capacity + 3, std::byte{0xee});
+        std::uint64_t length = s.capacity;
+        EXPECT_EQ(qdb->read(s.kwh, s.kwl, buffer.data(), &length, s.mode), s.status);
+        if (s.seed >= 0) {
+            EXPECT_EQ(length, s.length);
+            const std::size_t delivered = std::min(s.length, s.capacity) / 4 * 4;
+            EXPECT_EQ(std::memcmp(buffer.data(), patterned(s.length, s.seed).data(), delivered), 0);
+            EXPECT_EQ(buffer[delivered], std::byte{0xee}) << "nothing written past the record or the buffer";
+        }
+    }
+
+    std::uint64_t real = 0;
+    readBlob(*qdb, 20, 1, First);
+    const Blob long_record = readBlob(*qdb, 20, 1, Next, 60, &real);
+    EXPECT_EQ(test::bytes_of(long_record), patterned(600, 2)) << "a 600-byte record through the 512-byte read";
+    EXPECT_EQ(real, 600u);
+    const Blob short_record = readBlob(*qdb, 20, 1, Next, 60, &real);
+    EXPECT_EQ(real, 4u);
+    auto padded = patterned(4, 3);
+    padded.resize(60);
+    EXPECT_EQ(test::bytes_of(short_record), padded);
+    EXPECT_TRUE(readBlob(*qdb, 20, 1, Next, 60, &real).empty());
+    EXPECT_EQ(real, 0u);
+}
+
+TEST_F(FileEngineTest, ThrowsOnAFailedReadSoThatACopyIsNeverCutShort) {
+    const auto qdb = open_file(folder / "failing.qdb");
+    write_all(*qdb, 20, 0, {patterned(8, 1), patterned(8, 2), patterned(8, 3)});
+    q::Database& database = *q::databases().find(qdb->getIndex());
+    database.flush();
+    MapQdb target;
+    q::testkit::InjectedFaults faults(database, {.reads_before_failure = 1});
+    std::uint64_t length = 64;
+    std::vector<std::byte> buffer(64);
+    EXPECT_EQ(qdb->read(20, 0, buffer.data(), &length, QdbReadWriteMode::First), 0);
+    EXPECT_GE(qdb->read(20, 0, buffer.data(), &length, QdbReadWriteMode::Next), 4);
+    EXPECT_THROW(copy(*qdb, target, 20, 0), Exception);
+    EXPECT_THROW(sync(*qdb, target, 20), Exception);
+}
+
+TEST_F(FileEngineTest, WritesKeysThatLastAndReplacesAKeysRecordsOnAFirstWrite) {
+    const auto path = folder / "kept.qdb";
+    int index = -1;
+    {
+        const auto qdb = open_file(path);
+        write_all(*qdb, 100, 0, {patterned(8, 1), patterned(8, 2), patterned(8, 3)});
+        write_all(*qdb, 100, 0, {patterned(12, 7)});
+        write_all(*qdb, 100, 5, {patterned(4, 1)});
+        write_all(*qdb, 101, 5, {patterned(4, 1)});
+        const std::byte odd[3] = {};
+        EXPECT_EQ(qdb->write(100, 6, odd, 3, QdbReadWriteMode::First), 6) << "not a whole number of words";
+        index = qdb->getIndex();
+        ASSERT_GT(index, 0);
+        EXPECT_TRUE(std::filesystem::equivalent(q::databases().find(index)->path(), path))
+            << "the core library's routines reach the file under that index";
+    }
+    EXPECT_EQ(q::databases().find(index), nullptr) << "closed with its object";
+    const auto again = open_file(path);
+    EXPECT_EQ(contents(*again, 100), (std::map<int, Records>{{0, {patterned(12, 7)}}, {5, {patterned(4, 1)}}}));
+    std::set<int> kwls;
+    again->getKwls(100, kwls, 1, 9);
+    EXPECT_EQ(kwls, std::set<int>{5});
+    EXPECT_TRUE(again->hasKey(101, 5));
+    EXPECT_FALSE(again->hasKey(101, 6));
+}
+
+TEST_F(FileEngineTest, ChangesUpdateNumbersWithEveryChangeAndDeletesAWholeKeyHigh) {
+    const auto qdb = open_file(folder / "stamps.qdb");
+    write_all(*qdb, 31, 1, {patterned(4, 1)});
+    write_all(*qdb, 31, 2, {patterned(4, 2)});
+    write_all(*qdb, 32, 1, {patterned(4, 3)});
+    const int key = qdb->getUpdateNo(31, 1);
+    const int whole = qdb->getUpdateNo();
+    write_all(*qdb, 31, 2, {patterned(8, 2)});
+    EXPECT_EQ(qdb->getUpdateNo(31, 1), key) << "another key's write";
+    EXPECT_NE(qdb->getUpdateNo(), whole);
+
+    const int before_delete = qdb->getUpdateNo();
+    EXPECT_EQ(qdb->delKey(31, -1), 0);
+    EXPECT_NE(qdb->getUpdateNo(), before_delete);
+    EXPECT_NE(qdb->getUpdateNo(31, 1), key);
+    std::set<int> kwls;
+    qdb->getKwls(31, kwls);
+    EXPECT_TRUE(kwls.empty());
+    EXPECT_TRUE(qdb->hasKey(32, 1));
+}
+
+TEST_F(FileEngineTest, SyncMakesTheFileEqualToAMapModel) {
+    const auto file = open_file(folder / "sync.qdb");
+    constexpr int kwh = 24;
+    write_all(*file, kwh + 1, 3, {patterned(4, 99)});
+    std::mt19937 random(12);
+    auto some_records = [&] {
+        Records records(1 + random() % 4);
+        for (auto& record : records) {
+            record = patterned(4 * (1 + random() % 300), static_cast<int>(random() % 1000));
+        }
+        return records;
+    };
+    MapQdb model;
+    UpdateNoMap seen;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (int kwl = 0; kwl < 12; ++kwl) {
+            switch (random() % 4) {
+                case 0:
+                    model.keys.erase({kwh, kwl});
+                    break;
+                case 1:
+                    model.at(kwh, kwl) = some_records();
+                    ++model.updateNos[{kwh, kwl}];
+                    break;
+                default:
+                    break;
+            }
+            if (random() % 5 == 0) {
+                write_all(*file, kwh, kwl, some_records());  // a stale or changed key in the target
+            }
+        }
+        if (round % 2 == 0) {
+            sync(model, *file, kwh);
+        } else {
+            seen.clear();
+            sync(model, *file, kwh, seen);
+        }
+        EXPECT_EQ(contents(*file, kwh), contents(model, kwh));
+        EXPECT_TRUE(file->hasKey(kwh + 1, 3)) << "another key high is left alone";
+
+        MapQdb back;
+        sync(*file, back, kwh);
+        EXPECT_EQ(contents(back, kwh), contents(model, kwh));
+    }
+}
+
+TEST_F(FileEngineTest, OpensNoFileThatIsNoQdbAndNamesPathsInUtf8) {
+    const auto foreign = folder / "notes.qdb";
+    std::ofstream(foreign) << "not a database";
+    EXPECT_FALSE(open_file(foreign));
+    EXPECT_FALSE(open_file(folder / "missing" / "folder.qdb"));
+
+    const std::string named = (folder /
+                               "Stra\xc3\x9f"
+                               "e.qdb")
+                                  .string();
+    const auto qdb = QdbManager::instance().createOnly(named, QdbType::File, QdbLockMode::Default);
+    ASSERT_TRUE(qdb);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(named)));
+}
+
+TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {
+    const auto path = folder / "shared.qdb";
+    const int index = std::get<int>(q::databases().open(path, q::Access::read_write));
+    q::databases().find(index)->append({9, 1}, q::Record{42});
+    {
+        const auto qdb = open_file(path);
+        ASSERT_TRUE(qdb);
+        EXPECT_EQ(qdb->getIndex(), index);
+        EXPECT_TRUE(qdb->hasKey(9, 1));
+    }
+    EXPECT_NE(q::databases().find(index), nullptr);
+    q::databases().close(index);
+}
+
+TEST_F(FileEngineTest, ClosesFilesStillSharedWhenTheProcessEnds) {
+    // The manager's table outlives this test; the file is committed and closed at exit.
+    const auto qdb =
+        QdbManager::instance().open((folder / "left-open.qdb").wstring(), QdbType::File, QdbLockMode::Default);
+    ASSERT_TRUE(qdb);
+    write_all(*qdb, 1, 1, {patterned(4, 1)});
+}
+
+}  // namespace
+}  // namespace qvx::qdb
