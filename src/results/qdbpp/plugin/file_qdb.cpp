@@ -1,7 +1,10 @@
 #include "file_qdb.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "qvx/assert/smart_assert.h"
@@ -140,20 +143,28 @@ bool FileQdb::isOpen() const {
 }
 
 void FileQdb::getKwls(int kwh, std::set<int>& kwls) const {
-    getKwls(kwh, kwls, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    kwls.clear();
+    if (const q::Database* file = database()) {
+        const auto lows = reading_keys("the keys", [&] { return file->keys(kwh); });
+        kwls.insert(lows.begin(), lows.end());
+    }
 }
 
 void FileQdb::getKwls(int kwh, std::set<int>& kwls, int kwlFrom, int kwlTo) const {
     kwls.clear();
     const q::Database* file = database();
-    if (file == nullptr) {
+    if (file == nullptr || kwlFrom > kwlTo) {
         return;
     }
-    for (const int kwl : reading_keys("the keys", [&] { return file->keys(kwh); })) {
-        if (kwl >= kwlFrom && kwl <= kwlTo) {
-            kwls.insert(kwls.end(), kwl);
+    // Steps from the start of the range, so that a short range of a large key high costs little.
+    reading_keys("the keys", [&] {
+        const q::Key from{kwh, kwlFrom};
+        for (auto key = file->contains(from) ? std::optional(from) : file->next_key(from);
+             key && key->high == kwh && key->low <= kwlTo; key = file->next_key(*key)) {
+            kwls.insert(kwls.end(), key->low);
         }
-    }
+        return 0;
+    });
 }
 
 bool FileQdb::hasKey(int kwh, int kwl) const {

@@ -135,9 +135,18 @@ TEST_F(FileEngineTest, WritesKeysThatLastAndReplacesAKeysRecordsOnAFirstWrite) {
     EXPECT_EQ(q::databases().find(index), nullptr) << "closed with its object";
     const auto again = open_file(path);
     EXPECT_EQ(contents(*again, 100), (std::map<int, Records>{{0, {patterned(12, 7)}}, {5, {patterned(4, 1)}}}));
-    std::set<int> kwls;
-    again->getKwls(100, kwls, 1, 9);
-    EXPECT_EQ(kwls, std::set<int>{5});
+    struct Range {
+        int from;
+        int to;
+        std::set<int> kwls;
+    };
+    for (const Range& r : {Range{1, 9, {5}}, Range{0, 5, {0, 5}}, Range{5, 5, {5}}, Range{6, 1000, {}},
+                           Range{-10, -1, {}}, Range{9, 1, {}}}) {
+        SCOPED_TRACE(testing::Message() << r.from << " to " << r.to);
+        std::set<int> kwls{77};
+        again->getKwls(100, kwls, r.from, r.to);
+        EXPECT_EQ(kwls, r.kwls);
+    }
     EXPECT_TRUE(again->hasKey(101, 5));
     EXPECT_FALSE(again->hasKey(101, 6));
 }
