@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -248,12 +250,20 @@ TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {
     q::databases().close(index);
 }
 
-TEST_F(FileEngineTest, ClosesFilesStillSharedWhenTheProcessEnds) {
-    // The manager's table outlives this test; the file is committed and closed at exit.
-    const auto qdb =
-        QdbManager::instance().open((folder / "left-open.qdb").wstring(), QdbType::File, QdbLockMode::Default);
-    ASSERT_TRUE(qdb);
-    write_all(*qdb, 1, 1, {patterned(4, 1)});
+TEST_F(FileEngineTest, CommitsTheWritesOfFilesStillSharedWhenTheProcessEnds) {
+    const auto path = folder / "left-open.qdb";
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // The manager's table still holds the file when the process ends.
+        const auto qdb = QdbManager::instance().open(path.wstring(), QdbType::File, QdbLockMode::Default);
+        const bool written = qdb && qdb->write(1, 1, patterned(4, 1).data(), 4, QdbReadWriteMode::First) == 0;
+        std::exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(*open_file(path), 1), (std::map<int, Records>{{1, {patterned(4, 1)}}}));
 }
 
 }  // namespace
