@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvx/assert/smart_assert.h"
@@ -120,6 +121,8 @@ void FileQdb::closeFile() {
     }
     owned_ = false;
     q::Database* file = database();
+    // The index may serve another file later; this object no longer reaches any.
+    const int index = std::exchange(index_, -1);
     if (file == nullptr) {
         return;
     }
@@ -131,7 +134,7 @@ void FileQdb::closeFile() {
             .printValue(file->path().string(), "path")
             .warning(std::string("the QDB file could not be written: ") + error.what());
     }
-    q::databases().close(index_);
+    q::databases().close(index);
 }
 
 q::Database* FileQdb::database() const {
