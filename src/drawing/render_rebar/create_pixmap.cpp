@@ -7,6 +7,7 @@
 
 #include "insertion.h"
 #include "paint.h"
+#include "qvx/model/cad/picture_support.h"
 #include "qvx/gs/vg/view.h"
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "paint.h"
+#include "qvx/model/cad/picture_support.h"
 #include "qvx/model/cad/create_pixmap.h"
 
 namespace qvx::model::cad {

@@ -1,30 +1,16 @@
 #include "paint.h"
 
-#include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <mutex>
 
 #include "qvx/gs/vg/qpainter_renderer.h"
 #include "qvx/gs/vg/view.h"
-#include "qvx/model/cad/painting_application.h"
+#include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
 namespace {
 
 namespace vg = gs::vg;
-
-// The application object that painting needs, made once for the whole process unless the program has
-// made one; it lives as long as the process.
-void ensure_application() {
-    static std::once_flag made;
-    std::call_once(made, [] {
-        if (QCoreApplication::instance() == nullptr) {
-            new PaintingApplication();
-        }
-    });
-}
 
 vg::Group axes_group() {
     vg::Path path;
@@ -41,7 +27,7 @@ bool wants_jpeg(const std::string& image_format) {
 }
 
 void paint_scene(const vg::Scene& scene, QImage& image, bool show_coordinate_system) {
-    ensure_application();
+    ensure_painting_application();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     vg::QPainterRenderer renderer(&painter);
@@ -60,14 +46,6 @@ void paint_scene(const vg::Scene& scene, QImage& image, bool show_coordinate_sys
     view.zoom_extents_pending = true;
     view.render_one_frame(&renderer);
     painter.end();
-}
-
-std::string encode(const QImage& image, bool jpeg) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace qvx::model::cad

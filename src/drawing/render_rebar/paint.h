@@ -16,7 +16,4 @@ bool wants_jpeg(const std::string& image_format);
 /// the process's Qt application on first use (on the offscreen platform when there is no display).
 void paint_scene(const gs::vg::Scene& scene, QImage& image, bool show_coordinate_system);
 
-/// The image as JPEG of quality 95 or as PNG.
-std::string encode(const QImage& image, bool jpeg);
-
 }  // namespace qvx::model::cad

@@ -14,22 +14,6 @@ namespace {
 
 namespace vg = gs::vg;
 
-bool stays_inside(const std::string& name) {
-    if (name.find('\0') != std::string::npos) {
-        return false;
-    }
-    const std::filesystem::path path(name);
-    if (path.has_root_path()) {
-        return false;
-    }
-    for (const auto& part : path) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
 // What one template run draws: rectangles at once, lines into the current curve.
 struct TemplateDrawing {
     vg::Group& group;
@@ -67,15 +51,6 @@ void set_drawing_globals(lua_State* state, TemplateDrawing& drawing) {
 PreparedState::PreparedState() {
     vg::register_curve_types(get());
     vg::register_scene_types(get());
-}
-
-std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
-                                                 const std::string& name) {
-    // Without a code folder there are no scripts: a relative path would find them in the working folder.
-    if (code_folder.empty() || !stays_inside(name)) {
-        return std::nullopt;
-    }
-    return std::filesystem::path(code_folder) / folder / (name + ".lua");
 }
 
 bool script_exists(const std::filesystem::path& file) {

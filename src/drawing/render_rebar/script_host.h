@@ -8,6 +8,7 @@
 #include "cad_types.h"
 #include "qvx/gs/vg/scene.h"
 #include "qvx/lua/state.h"
+#include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
 
@@ -16,11 +17,6 @@ class PreparedState : public lua::State {
   public:
     PreparedState();
 };
-
-/// code folder / `folder` / `name` + ".lua"; nothing without a code folder, or when `name` could leave the
-/// folder: an absolute name, a ".." component or a NUL. Names with subfolders stay inside it and are kept.
-std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
-                                                 const std::string& name);
 
 /// Whether a script file may be there: anything but "not found" and an undeterminable type.
 bool script_exists(const std::filesystem::path& file);

@@ -9,13 +9,11 @@ namespace {
 // Lua calls this for an error that no protected call catches, when no C++ handler is active either;
 // returning would end the process.
 int throw_on_panic(lua_State* state) {
-    const char* message = lua_tostring(state, -1);
-    throw Error(std::string("lua: error: ") + (message ? message : "(error object is not a string)"));
+    throw Error("lua: error: " + error_text(state, -1));
 }
 
 std::string pop_error(lua_State* state) {
-    const char* message = lua_tostring(state, -1);
-    std::string text = message ? message : "(error object is not a string)";
+    std::string text = error_text(state, -1);
     lua_pop(state, 1);
     return text;
 }
@@ -33,6 +31,19 @@ std::string call_loaded(lua_State* state, int load_status) {
 }
 
 }  // namespace
+
+std::string error_text(lua_State* state, int index) {
+    // Only strings and numbers convert; lua_tolstring would turn a number in place, so read a copy.
+    if (lua_type(state, index) != LUA_TSTRING && lua_type(state, index) != LUA_TNUMBER) {
+        return "(error object is not a string)";
+    }
+    lua_pushvalue(state, index);
+    std::size_t size = 0;
+    const char* text = lua_tolstring(state, -1, &size);
+    std::string result(text, size);
+    lua_pop(state, 1);
+    return result;
+}
 
 State::State() : m_state(luaL_newstate()) {
     if (m_state == nullptr) {

@@ -34,9 +34,9 @@ inline model::Rebar bar_of(std::vector<model::GeometryObject> objects) {
     return bar;
 }
 
-/// The folder of the shipped scripts in the run folder.
-inline std::string shipped_codes() {
-    return std::string(QVX_RUN_DIR) + "/data/cad/schedule/codes/iso";
+/// The folder of the shipped scripts of a design code in the run folder.
+inline std::string shipped_codes(const std::string& code = "iso") {
+    return std::string(QVX_RUN_DIR) + "/data/cad/schedule/codes/" + code;
 }
 
 /// A fresh empty folder below the test's temporary folder.

@@ -36,6 +36,10 @@ class State {
 /// calls into Lua only through this or the runners below.
 void call(lua_State* state, int arguments, int results);
 
+/// The error value at `index` as text: a string or a number as it stands, anything else as
+/// "(error object is not a string)".
+std::string error_text(lua_State* state, int index);
+
 /// Loads the file (source or precompiled) and runs it in the global environment, results discarded. Returns
 /// the error message without any prefix when loading or running fails, an empty text otherwise.
 std::string run_file(lua_State* state, const std::filesystem::path& file);

@@ -1,0 +1,1 @@
+../../iso/shapes/00.lua

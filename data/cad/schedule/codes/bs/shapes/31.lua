@@ -1,0 +1,1 @@
+../../iso/shapes/31.lua

@@ -1,0 +1,57 @@
+#include "qvx/model/cad/picture_support.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <mutex>
+
+#include "qvx/model/cad/painting_application.h"
+
+namespace qvx::model::cad {
+namespace {
+
+bool stays_inside(const std::string& name) {
+    if (name.find('\0') != std::string::npos) {
+        return false;
+    }
+    const std::filesystem::path path(name);
+    if (path.has_root_path()) {
+        return false;
+    }
+    for (const auto& part : path) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ensure_painting_application() {
+    static std::once_flag made;
+    std::call_once(made, [] {
+        if (QCoreApplication::instance() == nullptr) {
+            new PaintingApplication();
+        }
+    });
+}
+
+std::string encode(const QImage& image, bool jpeg) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
+                                                 const std::string& name) {
+    // Without a code folder there are no scripts: a relative path would find them in the working folder.
+    if (code_folder.empty() || !stays_inside(name)) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(code_folder) / folder / (name + ".lua");
+}
+
+}  // namespace qvx::model::cad

@@ -1,0 +1,25 @@
+#pragma once
+// What both bar renderers need around their drawing: the Qt application that painting requires, image
+// encoding, and finding the scripts of a code folder without leaving it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class QImage;
+
+namespace qvx::model::cad {
+
+/// Makes the process's Qt application for painting on first use, unless the program has made one; it lives
+/// as long as the process (see PaintingApplication). Safe to call from several threads.
+void ensure_painting_application();
+
+/// The image as JPEG of quality 95, or as PNG of the default quality.
+std::string encode(const QImage& image, bool jpeg);
+
+/// code folder / `folder` / `name` + ".lua"; nothing without a code folder, or when `name` could leave the
+/// folder: an absolute name, a ".." component or a NUL. Names with subfolders stay inside it and are kept.
+std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
+                                                 const std::string& name);
+
+}  // namespace qvx::model::cad

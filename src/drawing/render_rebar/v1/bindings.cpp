@@ -1,0 +1,156 @@
+#include "bindings.h"
+
+#include <QPainterPath>
+#include <stdexcept>
+
+#include "qvx/lua/binder.h"
+#include "qvx/model/cad/v1/barmark.h"
+
+namespace quorvex::model::cad::v1 {
+namespace {
+
+namespace lua = qvx::lua;
+namespace geo = qvx::geo;
+using qvx::units::Angle;
+
+constexpr double degrees_to_radians = 0.017453292519944444;
+
+// A member that returns the object it was called on, as a chain of calls expects (`t:line(1):line(2)`).
+template <class F>
+lua::Overload returning_self(F f) {
+    lua::Overload form = lua::form(std::move(f));
+    form.call = [call = std::move(form.call)](lua_State* s) {
+        call(s);
+        lua_pushvalue(s, 1);
+        return 1;
+    };
+    return form;
+}
+
+// A member that lends Lua an object that the renderer owns: `get(self)` gives it.
+template <class Self, class F>
+lua::Overload lending(F get, int arity) {
+    lua::Overload form = lua::raw(
+        [get](lua_State* s) {
+            Self* self = lua::to_object<Self>(s, 1);
+            if (self == nullptr) {
+                throw std::invalid_argument("called on a value of another type");
+            }
+            lua::push_reference(s, get(s, *self));
+            return 1;
+        },
+        arity);
+    return form;
+}
+
+void register_geometry(lua::Namespace& globals) {
+    using Turtle = geo::make_polycurve_3d;
+    lua::Class<Turtle>(globals, "make_polycurve_3d")
+        .method("line", returning_self([](Turtle& t, double length) { t.line(length); }),
+                returning_self([](Turtle& t, double length, const Angle& turn) { t.line(length, turn); }))
+        .method("arc",
+                returning_self([](Turtle& t, const geo::Point3d& end, const geo::Point3d& mid) { t.arc(end, mid); }),
+                returning_self([](Turtle& t, double length, double radius) { t.arc(length, radius); }))
+        .method("rotate_xy", returning_self([](Turtle& t, double radians) { t.rotate_xy(radians); }));
+    lua::Class<geo::Point3d>(globals, "Point3d")
+        .call_constructor([] { return geo::Point3d(); }, [](double x, double y) { return geo::Point3d(x, y, 0); },
+                          [](double x, double y, double z) { return geo::Point3d(x, y, z); })
+        .property("x", [](const geo::Point3d& p) { return p.x(); }, [](geo::Point3d& p, double v) { p.x() = v; })
+        .property("y", [](const geo::Point3d& p) { return p.y(); }, [](geo::Point3d& p, double v) { p.y() = v; })
+        .property("z", [](const geo::Point3d& p) { return p.z(); }, [](geo::Point3d& p, double v) { p.z() = v; });
+    lua::Class<geo::Curve3d>(globals, "Curve3d")
+        .method("start_point", [](const geo::Curve3d& c) { return c.startPoint(); })
+        .method("end_point", [](const geo::Curve3d& c) { return c.endPoint(); });
+    lua::Class<geo::Line3d>(globals, "Line3d").base<geo::Curve3d>();
+    lua::Class<geo::PolyCurve3d>(globals, "PolyCurve3d")
+        .base<geo::Curve3d>()
+        .method("at", lending<geo::PolyCurve3d>(
+                          [](lua_State* s, geo::PolyCurve3d& curve) -> geo::Curve3d& {
+                              if (lua_type(s, 2) != LUA_TNUMBER) {
+                                  throw std::invalid_argument("no matching function for call to 'PolyCurve3d:at'");
+                              }
+                              const int index = lua::detail::rounded_integer(lua_tonumber(s, 2));
+                              return const_cast<geo::Curve3d&>(*curve.at(index));
+                          },
+                          2));
+}
+
+void register_angle(lua::Namespace& globals) {
+    lua::Class<Angle>(globals, "angle")
+        .function("degrees", [](double x) { return Angle(x * degrees_to_radians); })
+        .function("radians", [](double x) { return Angle(x); })
+        .meta("__add", [](const Angle& a, const Angle& b) { return Angle(a.radians() + b.radians()); })
+        .meta("__sub", [](const Angle& a, const Angle& b) { return Angle(a.radians() - b.radians()); })
+        .meta("__mul", [](const Angle& a, double f) { return Angle(a.radians() * f); })
+        .meta("__div", [](const Angle& a, double f) { return Angle(a.radians() / f); })
+        .meta("__lt", [](const Angle& a, const Angle& b) { return a.radians() < b.radians(); })
+        .meta("__le", [](const Angle& a, const Angle& b) { return a.radians() <= b.radians(); });
+}
+
+void register_renderer(lua::Namespace& globals) {
+    lua::Class<BarmarkRenderer>(globals, "BarmarkRenderer")
+        .method("base_curve", lending<BarmarkRenderer>(
+                                  [](lua_State*, BarmarkRenderer& r) -> geo::PolyCurve3d& {
+                                      return const_cast<geo::PolyCurve3d&>(r.base_curve());
+                                  },
+                                  1))
+        .method("geometry", lending<BarmarkRenderer>(
+                                [](lua_State*, BarmarkRenderer& r) -> geo::make_polycurve_3d& { return r.geometry(); }, 1))
+        .method("dimensions", lending<BarmarkRenderer>(
+                                  [](lua_State*, BarmarkRenderer& r) -> Dimensions& { return r.dimensions(); }, 1))
+        .method("set_base_line", [](BarmarkRenderer& r, std::int32_t index) { r.set_base_line(index); })
+        .method(
+            "linear_dimension",
+            [](BarmarkRenderer& r, std::int32_t index, const std::string& text) { r.linear_dimension(index, text); },
+            [](BarmarkRenderer& r, const geo::Point3d& from, const geo::Point3d& to, const std::string& text) {
+                r.linear_dimension(from, to, text);
+            })
+        .method("fillet", [](BarmarkRenderer& r, std::int32_t first, std::int32_t second, double radius) {
+            r.fillet(first, second, radius);
+        });
+    lua::Class<Dimensions>(globals, "Dimensions")
+        .method(
+            "line",
+            [](Dimensions& d, const geo::Point3d& from, const geo::Point3d& to, const std::string& text) {
+                d.line(from, to, text);
+            },
+            [](Dimensions& d, const geo::PolyCurve3d& curve, std::int32_t index, const std::string& text) {
+                d.line(curve, index, text);
+            });
+}
+
+}  // namespace
+
+void register_renderer_module(lua_State* state) {
+    lua::Namespace globals(state);
+    register_geometry(globals);
+    register_angle(globals);
+    register_renderer(globals);
+}
+
+void register_path_module(lua_State* state) {
+    lua::Namespace globals(state);
+    lua::Class<QPainterPath>(globals, "QPainterPath")
+        .method("moveTo", [](QPainterPath& p, double x, double y) { p.moveTo(x, y); })
+        .method("lineTo", [](QPainterPath& p, double x, double y) { p.lineTo(x, y); })
+        .method("addRect", [](QPainterPath& p, double x, double y, double w, double h) { p.addRect(x, y, w, h); })
+        .method("translate", [](QPainterPath& p, double dx, double dy) { p.translate(dx, dy); });
+}
+
+const char* const shape_glue = R"(
+function set_base_line(curve_index) renderer:set_base_line(curve_index) end
+function line(...) return renderer:geometry():line(...) end
+function arc(...) return renderer:geometry():arc(...) end
+function linear_dimension(...) return renderer:linear_dimension(...) end
+function fillet(...) return renderer:fillet(...) end
+function param_to_text(P, T) return T end
+)";
+
+const char* const symbol_glue = R"(
+function moveTo(...) p:moveTo(...) end
+function lineTo(...) p:lineTo(...) end
+function addRect(...) p:addRect(...) end
+function translate(...) p:translate(...) end
+)";
+
+}  // namespace quorvex::model::cad::v1

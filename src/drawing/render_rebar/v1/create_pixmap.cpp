@@ -1,0 +1,136 @@
+#include "qvx/model/cad/v1/create_pixmap.h"
+
+#include <QImage>
+#include <stdexcept>
+
+#include "drawing.h"
+#include "qvx/model/cad/picture_support.h"
+#include "scripts.h"
+
+namespace quorvex::model::cad::v1 {
+namespace {
+
+using qvx::geo::Point3d;
+using qvx::geo::PolyCurve3d;
+using qvx::geo::Vector3d;
+
+struct End {
+    Point3d point;
+    Vector3d tangent;
+};
+
+End end_of(const PolyCurve3d& curve, bool at_start) {
+    End end;
+    curve.eval(at_start ? curve.domain().start() : curve.domain().end(), end.point, end.tangent);
+    return end;
+}
+
+void build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& code) {
+    const std::string shape = bar.shape_code.has_value() ? *bar.shape_code : std::string();
+    if (const auto script = find_script(code, "shapes", shape)) {
+        run_shape_script(renderer, bar, *script);
+    } else {
+        build_from_geometry(renderer, bar);
+    }
+}
+
+void add_symbol(std::vector<DrawItem>& items, std::optional<DrawItem> item) {
+    if (item) {
+        items.push_back(std::move(*item));
+    }
+}
+
+void add_hook(std::vector<DrawItem>& items, const Hook& hook, const std::string& code, const End& end, bool at_start) {
+    const HookGlobals globals{at_start ? -hook.angle : hook.angle, hook.type};
+    add_symbol(items, symbol_item(find_script(code, "hooks", hook.type), end.point,
+                                  at_start ? end.tangent * -1 : end.tangent, globals));
+}
+
+std::vector<DrawItem> draw_list(const BarmarkRenderer& renderer, const PolyCurve3d& bar_curve, const Rebar& bar,
+                                const std::string& code) {
+    std::vector<DrawItem> items;
+    if (!bar_curve.empty()) {
+        const End start = end_of(bar_curve, true);
+        const End end = end_of(bar_curve, false);
+        if (bar.end_treatment_start.has_value()) {
+            add_symbol(items, symbol_item(find_script(code, "end_treatment", bar.end_treatment_start->type),
+                                          start.point, start.tangent, std::nullopt));
+        }
+        if (bar.end_treatment_end.has_value()) {
+            add_symbol(items, symbol_item(find_script(code, "end_treatment", bar.end_treatment_end->type), end.point,
+                                          end.tangent * -1, std::nullopt));
+        }
+        if (bar.start_hook.has_value()) {
+            add_hook(items, *bar.start_hook, code, start, true);
+        }
+        if (bar.end_hook.has_value()) {
+            add_hook(items, *bar.end_hook, code, end, false);
+        }
+    }
+    items.push_back(bar_item(bar_curve));
+    for (const DimensionRecord& record : renderer.dimensions().records()) {
+        items.push_back(dimension_item(record));
+    }
+    return items;
+}
+
+// The union of the items' boxes; raises when there is nothing with an extent to fit into the picture.
+QRectF world_bounds(const std::vector<DrawItem>& items) {
+    std::optional<QRectF> box;
+    for (const DrawItem& item : items) {
+        if (item.world_box) {
+            box = box ? box->united(*item.world_box) : *item.world_box;
+        }
+    }
+    if (!box || !(box->width() > 0 || box->height() > 0)) {
+        throw std::runtime_error("no world geometry to render");
+    }
+    return *box;
+}
+
+struct Frame {
+    QImage image;
+    QTransform view;
+    QTransform to_image;
+    Surface surface;
+};
+
+Frame frame_for(QRectF box, const CreateImageOptions& options) {
+    Frame frame;
+    if (box.height() > box.width()) {
+        frame.view.rotate(-90);
+        box = frame.view.mapRect(box);
+    }
+    const double width_cm = 100 * (options.width > 0.01 ? options.width : 0.01);
+    frame.surface.dpi = options.dpi > 72 ? options.dpi : 72;
+    frame.surface.dots_per_metre = frame.surface.dpi / 0.0254;
+    const double image_width = frame.surface.pixels(width_cm);
+    const double image_height = box.height() / box.width() * image_width + frame.surface.pixels(0.8);
+    const double scale = (width_cm - 0.8) / box.width() * frame.surface.pixels(1);
+    frame.image = QImage(static_cast<int>(image_width), static_cast<int>(image_height), QImage::Format_ARGB32);
+    if (frame.image.isNull()) {
+        throw std::runtime_error("the picture is too large to be made");
+    }
+    frame.image.setDotsPerMeterX(static_cast<int>(frame.surface.dots_per_metre));
+    frame.image.setDotsPerMeterY(static_cast<int>(frame.surface.dots_per_metre));
+    frame.image.fill(Qt::transparent);
+    const QPointF shift = QRectF(frame.image.rect()).center() - box.center() * scale;
+    frame.to_image = frame.view * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(shift.x(), shift.y());
+    return frame;
+}
+
+}  // namespace
+
+std::string create_pixmap(const Rebar& bar, const std::string& code, const CreateImageOptions& options) {
+    BarmarkRenderer renderer;
+    build_axis(renderer, bar, code);
+    const double radius = bar.standard_bend_diameter < 1e-5 ? 0.005 : bar.standard_bend_diameter / 2;
+    const auto bar_curve = fillet_base_curve(renderer, radius);
+    const std::vector<DrawItem> items = draw_list(renderer, *bar_curve, bar, code);
+    Frame frame = frame_for(world_bounds(items), options);
+    qvx::model::cad::ensure_painting_application();
+    paint_items(frame.image, items, frame.surface, frame.view, frame.to_image);
+    return qvx::model::cad::encode(frame.image, false);
+}
+
+}  // namespace quorvex::model::cad::v1

@@ -1,0 +1,59 @@
+#pragma once
+// The draw list of a first-generation bar picture: what each item draws, and the styles they share.
+
+#include <QPainterPath>
+#include <QPen>
+#include <QRectF>
+#include <QTransform>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "qvx/model/cad/v1/barmark.h"
+
+class QImage;
+class QPainter;
+
+namespace quorvex::model::cad::v1 {
+
+/// What every drawing function gets besides the painter. Paper sizes are centimetres, turned into pixels
+/// with `pixels(cm)`.
+struct Surface {
+    double dpi = 72;
+    double dots_per_metre = 72 / 0.0254;
+
+    double pixels(double centimetres) const { return centimetres * dots_per_metre * 0.01; }
+};
+
+using DrawFunction =
+    std::function<void(QPainter&, const Surface&, const QTransform& view, const QTransform& world_to_image)>;
+
+/// One entry of the draw list. Items with a world box make up the picture's extent; the hook and
+/// end-treatment symbols have none.
+struct DrawItem {
+    std::optional<QRectF> world_box;
+    DrawFunction draw;
+};
+
+/// The pen of the bar axis, the hooks and the end treatments: black, 0.04 cm, square cap, bevel join.
+QPen line_pen(const Surface& surface, Qt::PenStyle style = Qt::SolidLine);
+
+/// The chain in the x-y plane: a line to the end of each straight curve, arcs as polylines within 1 mm.
+QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve);
+
+/// The bar axis; its box is the path's bounding rectangle.
+DrawItem bar_item(const qvx::geo::PolyCurve3d& curve);
+
+/// A dimension text beside its segment, upright, with a dotted line when it has a style; its box is the
+/// empty rectangle at the segment's middle.
+DrawItem dimension_item(const DimensionRecord& record);
+
+/// Paints the items in order into `image` with antialiasing, each with the painter's state restored after it.
+/// An item that raises ends the painting with that exception.
+void paint_items(QImage& image, const std::vector<DrawItem>& items, const Surface& surface, const QTransform& view,
+                 const QTransform& world_to_image);
+
+/// Draws `text` aligned at (x, y) by `alignment` (its horizontal and vertical parts).
+void draw_text_at(QPainter& painter, double x, double y, Qt::Alignment alignment, const QString& text);
+
+}  // namespace quorvex::model::cad::v1

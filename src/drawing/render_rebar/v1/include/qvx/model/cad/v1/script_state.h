@@ -1,0 +1,51 @@
+#pragma once
+// The runner of the first-generation scripts: loads a file or a chunk into one Lua state and runs it,
+// turning every Lua failure into an exception.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct lua_State;
+
+namespace qvx::lua {
+class State;
+}
+
+namespace quorvex::model::cad::v1 {
+
+/// A Lua state to run scripts in. Made without arguments it owns a fresh state with every standard library
+/// open and closes it at the end; made on a coroutine (a thread of another state) it resumes that coroutine
+/// instead of calling, and leaves it to its owner. Failures raise std::runtime_error with Lua's message, or
+/// "(error object is not a string)" for an error value that is neither a string nor a number.
+class ScriptState {
+  public:
+    ScriptState();
+    /// Runs in the coroutine `thread`, which its owner keeps alive and closes.
+    explicit ScriptState(lua_State* thread);
+    ~ScriptState();
+    ScriptState(const ScriptState&) = delete;
+    ScriptState& operator=(const ScriptState&) = delete;
+
+    lua_State* get() const { return m_state; }
+    operator lua_State*() const { return m_state; }
+    bool is_coroutine() const { return m_coroutine; }
+
+    /// Loads the file and runs it: called without arguments and results, or resumed for a coroutine.
+    void run_file(const std::filesystem::path& file);
+    /// The same for a chunk given as text.
+    void run_string(const std::string& source);
+    /// Resumes the coroutine without arguments; raises "*ERROR*: script: state is not a coroutine" when it
+    /// can't be resumed (it has failed), and Lua's message when it fails now. A yield returns normally.
+    void resume();
+
+  private:
+    void run_loaded(int load_status);
+    [[noreturn]] void raise_top();
+
+    std::unique_ptr<qvx::lua::State> m_owned;
+    lua_State* m_state;
+    bool m_coroutine;
+};
+
+}  // namespace quorvex::model::cad::v1

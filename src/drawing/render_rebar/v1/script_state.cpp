@@ -1,0 +1,56 @@
+#include "qvx/model/cad/v1/script_state.h"
+
+#include <lua.hpp>
+#include <stdexcept>
+
+#include "qvx/lua/state.h"
+
+namespace quorvex::model::cad::v1 {
+
+ScriptState::ScriptState()
+    : m_owned(std::make_unique<qvx::lua::State>()), m_state(m_owned->get()), m_coroutine(false) {}
+
+ScriptState::ScriptState(lua_State* thread) : m_state(thread), m_coroutine(true) {}
+
+ScriptState::~ScriptState() = default;
+
+void ScriptState::raise_top() {
+    std::string message = qvx::lua::error_text(m_state, -1);
+    lua_pop(m_state, 1);
+    throw std::runtime_error(message);
+}
+
+void ScriptState::run_loaded(int load_status) {
+    if (load_status != 0) {
+        raise_top();
+    }
+    if (m_coroutine) {
+        resume();
+        return;
+    }
+    // Every failure counts, also a memory error or one in the error handler.
+    if (lua_pcall(m_state, 0, 0, 0) != 0) {
+        raise_top();
+    }
+}
+
+void ScriptState::run_file(const std::filesystem::path& file) {
+    run_loaded(luaL_loadfile(m_state, file.c_str()));
+}
+
+void ScriptState::run_string(const std::string& source) {
+    run_loaded(luaL_loadbuffer(m_state, source.data(), source.size(), "chunk"));
+}
+
+void ScriptState::resume() {
+    const int status = lua_status(m_state);
+    if (status != 0 && status != LUA_YIELD) {
+        throw std::runtime_error("*ERROR*: script: state is not a coroutine");
+    }
+    const int result = lua_resume(m_state, 0);
+    if (result != 0 && result != LUA_YIELD) {
+        raise_top();
+    }
+}
+
+}  // namespace quorvex::model::cad::v1

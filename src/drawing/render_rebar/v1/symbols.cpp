@@ -1,0 +1,55 @@
+#include <QPainter>
+#include <cmath>
+#include <lua.hpp>
+
+#include "bindings.h"
+#include "qvx/lua/binder.h"
+#include "qvx/model/cad/picture_support.h"
+#include "qvx/model/cad/v1/script_state.h"
+#include "scripts.h"
+
+namespace quorvex::model::cad::v1 {
+
+std::optional<std::filesystem::path> find_script(const std::string& code, const char* folder,
+                                                 const std::string& name) {
+    auto path = qvx::model::cad::script_path(code, folder, name);
+    if (!path || std::filesystem::status(*path).type() == std::filesystem::file_type::not_found) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<DrawItem> symbol_item(const std::optional<std::filesystem::path>& script, const qvx::geo::Point3d& at,
+                                    const qvx::geo::Vector3d& direction, const std::optional<HookGlobals>& hook) {
+    if (!script) {
+        return std::nullopt;
+    }
+    QPainterPath path;
+    {
+        ScriptState lua;
+        register_path_module(lua);
+        qvx::lua::push_reference(lua, path);
+        lua_setglobal(lua, "p");
+        lua.run_string(symbol_glue);
+        if (hook) {
+            lua_pushnumber(lua, hook->angle);
+            lua_setglobal(lua, "ANGLE");
+            lua_pushlstring(lua, hook->type.data(), hook->type.size());
+            lua_setglobal(lua, "TYPE");
+        }
+        lua.run_file(*script);
+    }
+    const double angle = std::atan2(direction.y(), direction.x()) * 57.29577951307855;
+    const QPointF point(at.x(), at.y());
+    return DrawItem{std::nullopt, [path, point, angle](QPainter& painter, const Surface& surface,
+                                                       const QTransform& view, const QTransform& to_image) {
+                        const double per_cm = surface.pixels(1);
+                        const QPointF end = to_image.map(point);
+                        const QTransform place = QTransform().rotate(angle) * QTransform::fromScale(per_cm, per_cm) *
+                                                 QTransform::fromTranslate(end.x(), end.y());
+                        painter.setPen(line_pen(surface));
+                        painter.drawPath(place.map(view.map(path)));
+                    }};
+}
+
+}  // namespace quorvex::model::cad::v1

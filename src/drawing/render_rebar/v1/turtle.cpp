@@ -1,0 +1,74 @@
+#include <cmath>
+
+#include "qvx/model/cad/v1/barmark.h"
+
+namespace qvx::geo {
+namespace {
+
+Vector3d rotated(const Vector3d& v, double radians) {
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    return {v.x() * c - v.y() * s, v.x() * s + v.y() * c, v.z()};
+}
+
+constexpr double quarter_turn = 1.5707963267948966;
+
+}  // namespace
+
+make_polycurve_3d::make_polycurve_3d(PolyCurve3d& target) : m_target(&target) {
+    if (!target.empty()) {
+        target.eval(target.domain().end(), m_position, m_heading);
+    }
+}
+
+void make_polycurve_3d::append(std::unique_ptr<Curve3d> curve) {
+    // A curve the geometry refuses (no length, points in a line) adds nothing to the chain.
+    if (curve) {
+        m_target->push_back(std::move(curve));
+    }
+}
+
+make_polycurve_3d& make_polycurve_3d::line(double length) {
+    const Point3d end = m_position + m_heading * length;
+    if (end.distanceTo(m_position) > zero_length) {
+        append(Line3d::create(m_position, end, 0));
+    }
+    m_position = end;
+    return *this;
+}
+
+make_polycurve_3d& make_polycurve_3d::line(double length, units::Angle turn) {
+    rotate_xy(turn.radians());
+    return line(length);
+}
+
+make_polycurve_3d& make_polycurve_3d::rotate_xy(double radians) {
+    m_heading = rotated(m_heading, radians);
+    return *this;
+}
+
+make_polycurve_3d& make_polycurve_3d::arc(const Point3d& end_point, const Point3d& mid_point) {
+    append(Arc3d::create(m_position, end_point, mid_point, 0));
+    m_position = end_point;
+    return *this;
+}
+
+make_polycurve_3d& make_polycurve_3d::arc(double length, double radius) {
+    const double r = std::abs(radius);
+    const double sense = radius > 0 ? 1 : -1;
+    // 6.28 rather than 2 pi: the pictures of the shipped scripts were drawn with this sweep.
+    const double sweep = sense * (6.28 - length / r);
+    const Vector3d u = rotated(m_heading * -1, radius > 0 ? quarter_turn : -quarter_turn);
+    const Point3d centre = m_position + u * r;
+    const Vector3d out = rotated(u, sweep) * -1;
+    const Point3d end = centre + out * r;
+    const Point3d mid = centre + rotated(u, sweep / 2) * r;
+    if (std::isfinite(end.x()) && std::isfinite(end.y()) && std::isfinite(mid.x()) && std::isfinite(mid.y())) {
+        append(Arc3d::create(m_position, end, mid, 0));
+        m_position = end;
+        m_heading = rotated(out, radius > 0 ? -quarter_turn : quarter_turn);
+    }
+    return *this;
+}
+
+}  // namespace qvx::geo
