@@ -96,16 +96,18 @@ std::unique_ptr<PolyCurve3d> fillet_base_curve(const BarmarkRenderer& renderer, 
     for (int i = 0; i < base.size(); ++i) {
         list.push_back(copy_of(*base.at(i)));
     }
+    std::vector<FilletRequest> requests = renderer.fillets();
+    for (const FilletRequest& request : requests) {
+        if (request.first < 0 || static_cast<std::size_t>(request.first) + 1 >= list.size()) {
+            throw std::out_of_range("fillet of curve " + std::to_string(request.first) + " outside the bar's " +
+                                    std::to_string(list.size()) + " curves");
+        }
+    }
     if (list.size() > 1) {
-        std::vector<FilletRequest> requests = renderer.fillets();
         // From the largest index down, so that an inserted arc never moves a corner still to be rounded.
         std::sort(requests.begin(), requests.end(),
                   [](const FilletRequest& a, const FilletRequest& b) { return a.first > b.first; });
         for (const FilletRequest& request : requests) {
-            if (request.first < 0 || static_cast<std::size_t>(request.first) + 1 >= list.size()) {
-                throw std::out_of_range("fillet of curve " + std::to_string(request.first) +
-                                        " outside the bar's " + std::to_string(list.size()) + " curves");
-            }
             round_corner(list, static_cast<std::size_t>(request.first), request.radius);
         }
         for (std::size_t k = 0; k + 1 < list.size();) {

@@ -90,6 +90,109 @@ TEST(FirstGenerationPicture, EveryShippedShapeDrawsAtTheDefaultSizeAndResolution
     }
 }
 
+
+struct Size {
+    int width;
+    int height;
+};
+
+Size size_of(const std::string& png) {
+    const Decoded decoded = decode_with_pillow(png);
+    return {decoded.width, decoded.height};
+}
+
+TEST(FirstGenerationPicture, FitsTheBarIntoThePaperWidthTurningTallBars) {
+    const Size wide = size_of(render(shaped("11", 1.0, 0.5)));
+    EXPECT_EQ(wide.width, 472);
+    EXPECT_EQ(wide.height, 330);
+    const Size tall = size_of(render(shaped("11", 0.5, 1.0)));
+    EXPECT_EQ(tall.width, 472);
+    EXPECT_EQ(tall.height, 330);
+    // A square box: the box height plus 8 mm.
+    const QImage square = image_of(render(shaped("11", 0.5, 0.5)));
+    EXPECT_EQ(square.height(), 566);
+    model::CreateImageOptions floor;
+    floor.width = 0;
+    floor.dpi = 0;
+    const Decoded small = decode_with_pillow(render(shaped("00", 1.0), shipped_codes("bs"), floor));
+    EXPECT_EQ(small.width, 28);
+    EXPECT_NEAR(small.dpi, 72, 0.05);  // 2834 dots per metre
+}
+
+TEST(FirstGenerationPicture, RunsNoScriptOutsideTheCodeFolder) {
+    const auto codes = empty_folder("v1_outside") / "codes";
+    write_file(codes / "x.lua", "error('the script outside ran')");
+    write_file(codes / "shapes" / "x", "error('the name was cut at its NUL')");
+    write_file(codes.parent_path() / "abs.lua", "error('the absolute script ran')");
+    const std::string absolute = (codes.parent_path() / "abs").string();
+    for (const std::string& name : {std::string("../x"), absolute, std::string("x\0", 2)}) {
+        SCOPED_TRACE(name);
+        model::Rebar bar = bar_of({object(model::kLine, 1.0)});
+        bar.shape_code = name;
+        model::Hook escaping = hook(1.0, name);
+        bar.start_hook = escaping;
+        bar.end_treatment_end = model::EndTreatment();
+        bar.end_treatment_end->type = name;
+        EXPECT_EQ(size_of(render(bar, codes.string())).width, 472);
+    }
+}
+
+TEST(FirstGenerationPicture, RaisesForScriptErrorsAndEmptyAxesAndReturnsNoPicture) {
+    const auto codes = empty_folder("v1_errors");
+    write_file(codes / "shapes" / "syntax.lua", "line(");
+    write_file(codes / "shapes" / "fails.lua", "line(1); error('shape broke')");
+    write_file(codes / "shapes" / "empty.lua", "-- draws nothing");
+    write_file(codes / "shapes" / "far.lua", "line(1); fillet(3, 4, 0.1)");
+    write_file(codes / "hooks" / "probe.lua", "error('ANGLE=' .. ANGLE .. ' TYPE=' .. TYPE)");
+    const auto message = [&](const model::Rebar& bar) -> std::string {
+        try {
+            render(bar, codes.string());
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "a picture";
+    };
+    EXPECT_NE(message(shaped("syntax", 1)).find("syntax.lua:1:"), std::string::npos);
+    EXPECT_NE(message(shaped("fails", 1)).find("shape broke"), std::string::npos);
+    EXPECT_EQ(message(shaped("empty", 1)), "no world geometry to render");
+    EXPECT_EQ(message(bar_of({})), "no world geometry to render");
+    EXPECT_EQ(message(bar_of({object(model::kPoint, 1.0)})), "no world geometry to render");
+    EXPECT_THROW(render(shaped("far", 1), codes.string()), std::out_of_range);
+
+    // The start hook sees its angle negated, the end hook as stored; a failing hook fails the picture.
+    model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
+    hooked.start_hook = hook(0.5, "probe");
+    EXPECT_EQ(message(hooked).substr(message(hooked).find("ANGLE")), "ANGLE=-0.5 TYPE=probe");
+    hooked.start_hook = nullptr;
+    hooked.end_hook = hook(0.5, "probe");
+    EXPECT_EQ(message(hooked).substr(message(hooked).find("ANGLE")), "ANGLE=0.5 TYPE=probe");
+    // A hook or end treatment without a script is left out.
+    hooked.end_hook = hook(0.5, "missing");
+    EXPECT_EQ(message(hooked), "a picture");
+}
+
+TEST(FirstGenerationPicture, DrawsSymbolsInPaperCentimetresWhateverTheResolution) {
+    const auto codes = empty_folder("v1_symbol");
+    write_file(codes / "hooks" / "stroke.lua", "moveTo(0, 0); lineTo(0, 1)");
+    write_file(codes / "shapes" / "11.lua", "line(A); line(B, angle.degrees(90))");
+    model::Rebar bar = shaped("11", 1.0, 0.5);
+    bar.end_hook = hook(0, "stroke");
+    for (const double dpi : {300.0, 600.0}) {
+        SCOPED_TRACE(dpi);
+        model::CreateImageOptions options;
+        options.dpi = dpi;
+        // The stroke runs across the end of leg B, along the bottom row of the ink.
+        const QImage image = image_of(create_pixmap(bar, codes.string(), options));
+        const QRect ink = ink_box(image);
+        int inked = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            inked += qAlpha(image.pixel(x, ink.bottom() - 1)) > 128 ? 1 : 0;
+        }
+        const double per_cm = dpi / 2.54;
+        EXPECT_NEAR(inked, per_cm, 0.04 * per_cm + 2);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

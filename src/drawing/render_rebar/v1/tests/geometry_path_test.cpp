@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <numbers>
+
+#include "../../tests/picture_fixtures.h"
+#include "drawing.h"
+#include "scripts.h"
+
+namespace {
+
+using namespace qvx::model::cad::testing;
+using namespace quorvex::model::cad::v1;
+
+const double pi = std::numbers::pi;
+
+model::GeometryObject labelled(model::GeometryObject object, const std::string& text,
+                               model::GeometryLabelType type = model::Length) {
+    model::GeometryLabel label;
+    label.type = type;
+    label.text = text;
+    object.labels.push_back(label);
+    return object;
+}
+
+std::vector<std::string> texts(const BarmarkRenderer& renderer) {
+    std::vector<std::string> result;
+    for (const DimensionRecord& record : renderer.dimensions().records()) {
+        result.push_back(record.text + (record.style ? " (dotted)" : ""));
+    }
+    return result;
+}
+
+TEST(GeometryPath, DrawsLinesKinksInDegreesAndArcsWithTheirDimensions) {
+    model::Rebar bar = bar_of({
+        labelled(object(model::kLine, 1.0), "A"),
+        object(model::kKink, 0.5, 90.0),  // degrees
+        labelled(object(model::kArc, pi / 4, pi / 2, 0.5), "arc 90"),
+        object(model::kArc, 0.75 * pi * 0.25, 0.75 * pi, 0.25),
+        labelled(object(model::kLine, 0.5, -pi / 2), "R-label", model::Radius),
+    });
+    bar.standard_bend_diameter = 0.4;
+    bar.bar_diameter = 0.1;  // half of both is 0.25: the second arc's radius gets no text
+    BarmarkRenderer renderer;
+    build_from_geometry(renderer, bar);
+    ASSERT_EQ(renderer.base_curve().size(), 5);
+    const auto kink_end = renderer.base_curve().at(1)->endPoint();
+    EXPECT_NEAR(kink_end.x(), 1, 1e-9);
+    EXPECT_NEAR(kink_end.y(), 0.5, 1e-9);
+    // The 90-degree arc gets its label and its radius (0.5 differs from the bend); the 135-degree arc its
+    // angle; the radius label of the last line is not drawn.
+    EXPECT_EQ(texts(renderer), (std::vector<std::string>{"A", "500 (dotted)", "arc 90", "135\u00b0"}));
+}
+
+TEST(GeometryPath, CountsOnlyObjectsThatDrewACurve) {
+    // A line of no length and an unknown object draw nothing; the label after them still dimensions the
+    // curve its object drew.
+    BarmarkRenderer renderer;
+    build_from_geometry(renderer, bar_of({labelled(object(model::kLine, 0.0), "none"), object(model::kPoint, 1.0),
+                                          object(model::kLine, 1.0), labelled(object(model::kLine, 2.0, pi / 2), "B")}));
+    ASSERT_EQ(renderer.base_curve().size(), 2);
+    ASSERT_EQ(renderer.dimensions().records().size(), 1u);
+    const DimensionRecord& b = renderer.dimensions().records()[0];
+    EXPECT_NEAR(b.from.x(), 1, 1e-9);
+    EXPECT_NEAR(b.to.y(), 2, 1e-9);
+}
+
+TEST(Painting, ADrawingStepThatFailsFailsThePicture) {
+    QImage image(20, 20, QImage::Format_ARGB32);
+    int drawn = 0;
+    const DrawFunction counting = [&](QPainter&, const Surface&, const QTransform&, const QTransform&) { ++drawn; };
+    const std::vector<DrawItem> items = {
+        {std::nullopt, counting},
+        {std::nullopt, [](QPainter&, const Surface&, const QTransform&, const QTransform&) {
+             throw std::runtime_error("drawing failed");
+         }},
+        {std::nullopt, counting}};
+    EXPECT_THROW(paint_items(image, items, Surface{}, QTransform(), QTransform()), std::runtime_error);
+    EXPECT_EQ(drawn, 1);
+}
+
+}  // namespace
