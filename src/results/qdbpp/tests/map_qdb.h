@@ -1,10 +1,12 @@
 #pragma once
 
-// An engine for the tests: records in a map, cursors per key as the file engine keeps them, a log of the
-// deletions and read statuses that a test can force.
+// An engine for the tests of the access layer and its users: records in a map, cursors per key as the file
+// engine keeps them, a log of the deletions, and read statuses and write failures that a test can force.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
