@@ -88,11 +88,15 @@ TEST(Kit3dView, FitsTheWholeWorldIntoTheWindow) {
     for (const Projection projection : {Projection::Orthographic, Projection::Perspective}) {
         SCOPED_TRACE(int(projection));
         View view = view_of_box(projection);
+        // Deep along the line of sight, so that in perspective the near corners look largest.
+        view.model().segment().insert_line(Point{5, 5, -6}, Point{6, 6, 6});
         const Vector direction = view.camera().forward();
         view.fit_world();
         const Projector projector(view.camera(), 640, 480);
         const Bounds bounds = view.model().bounds();
-        for (const Point p : {bounds.min, bounds.max, Point{2, 8, 1}, Point{12, 3, -1}}) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const Point p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                          corner & 4 ? bounds.max.z : bounds.min.z};
             const Point window = projector.convert(Space::World, p, Space::Window);
             EXPECT_LE(std::abs(window.x), 1.0f);
             EXPECT_LE(std::abs(window.y), 1.0f);

@@ -1,6 +1,7 @@
 #include "qvx/kit3d/view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "view/view_data.h"
@@ -58,49 +59,79 @@ constexpr float fit_margin = 0.02f;
 
 }  // namespace
 
+namespace {
+
+/// The eight corners of a box.
+std::array<Point, 8> corners_of(const Bounds& bounds) {
+    std::array<Point, 8> corners;
+    for (int corner = 0; corner < 8; ++corner)
+        corners[corner] = {corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                           corner & 4 ? bounds.max.z : bounds.min.z};
+    return corners;
+}
+
+/// `camera` aimed at `centre` along its direction, orthographic: the field holds the corners seen along the
+/// direction, and the camera stands outside them.
+Camera fit_orthographic(Camera camera, Point centre, const std::array<Point, 8>& corners) {
+    float half_width = 0;
+    float half_height = 0;
+    float half_depth = 0;
+    for (const Point& p : corners) {
+        const Vector offset = p - centre;
+        half_width = std::max(half_width, std::abs(dot(offset, camera.right())));
+        half_height = std::max(half_height, std::abs(dot(offset, camera.upward())));
+        half_depth = std::max(half_depth, std::abs(dot(offset, camera.forward())));
+    }
+    // A world of one point, or of a line seen end on, still gets a field of some size.
+    const float extent = std::max({half_width, half_height, half_depth, 1e-3f});
+    half_width = std::max(half_width, extent * 1e-3f);
+    half_height = std::max(half_height, extent * 1e-3f);
+    const Vector forward = camera.forward();
+    camera.field_width = 2 * half_width * (1 + 2 * fit_margin);
+    camera.field_height = 2 * half_height * (1 + 2 * fit_margin);
+    camera.target = centre;
+    camera.position = centre - forward * std::max(camera.distance(), 2 * half_depth + extent);
+    return camera;
+}
+
+/// `camera` aimed at `centre` along its direction, in perspective with its angle of view: it stands back
+/// until every corner lies within the field, also those nearer to it than the target.
+Camera fit_perspective(Camera camera, Point centre, const std::array<Point, 8>& corners) {
+    const float distance_before = std::max(camera.distance(), 1e-6f);
+    // The field's width and height for each unit of distance from the camera.
+    const float width_slope = camera.field_width / distance_before;
+    const float height_slope = camera.field_height / distance_before;
+    float distance = 1e-3f;
+    for (const Point& p : corners) {
+        const Vector offset = p - centre;
+        const float nearer = -dot(offset, camera.forward());
+        const float across = std::abs(dot(offset, camera.right())) * (1 + 2 * fit_margin);
+        const float up = std::abs(dot(offset, camera.upward())) * (1 + 2 * fit_margin);
+        distance = std::max({distance, nearer + 2 * across / width_slope, nearer + 2 * up / height_slope,
+                             nearer * (1 + fit_margin)});
+    }
+    const Vector forward = camera.forward();
+    camera.field_width = width_slope * distance;
+    camera.field_height = height_slope * distance;
+    camera.target = centre;
+    camera.position = centre - forward * distance;
+    return camera;
+}
+
+}  // namespace
+
 void View::fit_world() {
     if (empty())
         return;
     const Bounds bounds = data_->model.bounds();
     if (bounds.empty())
         return;
-    Camera camera = data_->camera;
     const Point centre{(bounds.min.x + bounds.max.x) / 2, (bounds.min.y + bounds.max.y) / 2,
                        (bounds.min.z + bounds.max.z) / 2};
-    const Vector r = camera.right();
-    const Vector u = camera.upward();
-    const Vector f = camera.forward();
-    float half_width = 0;
-    float half_height = 0;
-    float half_depth = 0;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Point p{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
-                      corner & 4 ? bounds.max.z : bounds.min.z};
-        const Vector offset = p - centre;
-        half_width = std::max(half_width, std::abs(dot(offset, r)));
-        half_height = std::max(half_height, std::abs(dot(offset, u)));
-        half_depth = std::max(half_depth, std::abs(dot(offset, f)));
-    }
-    // A world of one point, or of a line seen end on, still gets a field of some size.
-    const float extent = std::max({half_width, half_height, half_depth, 1e-3f});
-    half_width = std::max(half_width, extent * 1e-3f);
-    half_height = std::max(half_height, extent * 1e-3f);
-    camera.field_width = 2 * half_width * (1 + 2 * fit_margin);
-    camera.field_height = 2 * half_height * (1 + 2 * fit_margin);
-    // The camera stays outside the world; in perspective it keeps its angle of view.
-    float distance = std::max(camera.distance(), 0.0f);
-    if (camera.projection == Projection::Perspective) {
-        const Camera& before = data_->camera;
-        const float angle_ratio = before.field_width / std::max(before.distance(), 1e-6f);
-        distance = std::max(camera.field_width / angle_ratio, camera.field_height * before.distance() /
-                                                                  std::max(before.field_height, 1e-6f));
-        distance += half_depth;
-    } else {
-        distance = std::max(distance, 2 * half_depth + extent);
-    }
-    camera.target = centre;
-    camera.position = centre - f * distance;
-    set_camera(camera);
+    const auto corners = corners_of(bounds);
+    const Camera& camera = data_->camera;
+    set_camera(camera.projection == Projection::Perspective ? fit_perspective(camera, centre, corners)
+                                                            : fit_orthographic(camera, centre, corners));
 }
 
 void View::push_operator(std::shared_ptr<Operator> op, int priority) {

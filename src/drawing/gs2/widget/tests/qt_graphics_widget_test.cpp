@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +184,35 @@ TEST(QtGraphicsWidget, PansWithTheRightButton) {
     QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, QPoint(360, 200));
     let_frames_pass();
     EXPECT_NEAR(column_of_line(), before + 60, 2);
+}
+
+TEST(QtGraphicsWidget, DrawsInsideADialogBesideOtherWidgets) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* widget = new QtGraphicsWidget(QtGraphicsWidget::Kind::View3d, &dialog);
+    widget->setMinimumSize(320, 240);
+    layout->addWidget(widget, 1);
+    layout->addWidget(new QPushButton("Update", &dialog), 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto material = widget->draw()->create_material();
+    widget->draw()->set_current_material(material);
+    widget->draw()->polyline3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}});
+    widget->view()->fit();
+    let_frames_pass();
+    const QImage before = widget->screen()->grabWindow(widget->winId()).toImage();
+    before.save(QDir(QDir::tempPath()).filePath("gs2_widget_3d.png"));
+    ASSERT_EQ(before.size(), widget->size());
+    EXPECT_GT(darkest_row(before.convertToFormat(QImage::Format_RGB32)), 0) << "the polyline is drawn";
+    // The left button orbits a 3D view.
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(180, 130), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drag);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(180, 130));
+    let_frames_pass();
+    const QImage after = widget->screen()->grabWindow(widget->winId()).toImage();
+    after.save(QDir(QDir::tempPath()).filePath("gs2_widget_3d_orbited.png"));
+    EXPECT_NE(before, after);
 }
 
 TEST(QtGraphicsWidget, LogsItsEndBeforeTheCanvasGoes) {
