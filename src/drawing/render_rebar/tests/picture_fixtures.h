@@ -1,7 +1,10 @@
 #pragma once
 // Bars, folders and an independent image reader for the picture tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +53,15 @@ inline std::filesystem::path empty_folder(const std::string& name) {
 inline void write_file(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
+}
+
+/// Runs the tests with no display and no platform named: the pictures must come out without either.
+inline int run_without_display(int argc, char** argv) {
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 /// What Pillow reads from an encoded image.

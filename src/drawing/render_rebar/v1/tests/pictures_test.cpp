@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "../../tests/picture_fixtures.h"
@@ -196,10 +195,5 @@ TEST(FirstGenerationPicture, DrawsSymbolsInPaperCentimetresWhateverTheResolution
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The pictures must come out without any display and without being told which platform to use.
-    unsetenv("QT_QPA_PLATFORM");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::model::cad::testing::run_without_display(argc, argv);
 }
