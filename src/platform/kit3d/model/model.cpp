@@ -48,7 +48,7 @@ void Model::define_line_pattern(const std::string& name, BuiltInLinePattern patt
     if (empty())
         return;
     data_->line_patterns[name] = pattern;
-    ++data_->revision;
+    data_->touch_model();
 }
 
 std::optional<BuiltInLinePattern> Model::line_pattern(const std::string& name) const {

@@ -1,6 +1,7 @@
 #include "model/model_data.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qvx::kit3d::detail {
 namespace {
@@ -11,6 +12,8 @@ constexpr std::pair<const char*, BuiltInLinePattern> built_in_names[] = {
     {"dash_dot_dot", BuiltInLinePattern::DashDotDot}, {"long_dash", BuiltInLinePattern::LongDash},
     {"centre", BuiltInLinePattern::Centre},     {"phantom", BuiltInLinePattern::Phantom},
 };
+
+std::atomic<std::uint64_t> last_revision{0};
 
 }  // namespace
 
@@ -27,7 +30,7 @@ void ModelData::clear() {
     root = std::make_unique<Segment>();
     root->id = next_id++;
     segments.emplace(root->id, root.get());
-    ++revision;
+    touch(*root);
 }
 
 Segment& ModelData::add_segment(Segment& parent, std::string segment_name) {
@@ -38,6 +41,7 @@ Segment& ModelData::add_segment(Segment& parent, std::string segment_name) {
     Segment& segment = *made;
     parent.children.push_back(std::move(made));
     segments.emplace(segment.id, &segment);
+    touch(segment);
     touch(parent);
     return segment;
 }
@@ -85,7 +89,12 @@ void ModelData::remove_shape(std::uint64_t id) {
 }
 
 void ModelData::touch(Segment& segment) {
-    segment.revision = ++revision;
+    touch_model();
+    segment.revision = revision;
+}
+
+void ModelData::touch_model() {
+    revision = ++last_revision;
 }
 
 Segment* ModelData::segment(std::uint64_t id) const {

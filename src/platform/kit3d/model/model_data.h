@@ -68,7 +68,9 @@ struct ModelData : std::enable_shared_from_this<ModelData> {
     std::unordered_map<std::uint64_t, Segment*> shape_owners;
     std::map<std::string, BuiltInLinePattern> line_patterns;
     std::uint64_t next_id = 1;
-    std::uint64_t revision = 1;
+    /// The latest revision of the model's content. Revisions are counted for the whole process, so that a
+    /// drawing cached for one model never passes for another's.
+    std::uint64_t revision = 0;
 
     ModelData();
     Segment& add_segment(Segment& parent, std::string name);
@@ -77,6 +79,8 @@ struct ModelData : std::enable_shared_from_this<ModelData> {
     void remove_shape(std::uint64_t id);
     /// Marks `segment` changed.
     void touch(Segment& segment);
+    /// Marks the model changed (its line patterns, or its whole content).
+    void touch_model();
     void clear();
 
     Segment* segment(std::uint64_t id) const;
