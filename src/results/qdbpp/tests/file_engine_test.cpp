@@ -10,6 +10,8 @@
 #include <random>
 
 #include "map_qdb.h"
+#include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/qdb/copy.h"
@@ -151,6 +153,22 @@ TEST_F(FileEngineTest, WritesKeysThatLastAndReplacesAKeysRecordsOnAFirstWrite) {
     }
     EXPECT_TRUE(again->hasKey(101, 5));
     EXPECT_FALSE(again->hasKey(101, 6));
+}
+
+TEST_F(FileEngineTest, GivesTheIndexUnderWhichTheGeometryClassesReadItsLines) {
+    const auto path = folder / "lines.qdb";
+    {
+        const int index = std::get<int>(q::databases().open(path, q::Access::read_write));
+        ASSERT_TRUE(geo::Line3d::create({0, 0, 0}, {3, 0, 4})->writeQdb(index, 31, 7));
+        q::databases().close(index);
+        geo::geometry_store().reset();
+    }
+    const auto qdb = open_file(path);
+    const auto line = geo::Curve3d::loadQdb(qdb->getIndex(), 31, 7);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->objectType(), geo::Curve3d::LINE3D);
+    EXPECT_NEAR(line->domain().end(), 5.0, 1e-9);
+    EXPECT_FALSE(geo::Curve3d::loadQdb(qdb->getIndex(), 31, 8));
 }
 
 TEST_F(FileEngineTest, ChangesUpdateNumbersWithEveryChangeAndDeletesAWholeKeyHigh) {
