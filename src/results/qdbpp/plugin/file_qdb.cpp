@@ -107,6 +107,9 @@ std::shared_ptr<FileQdb> FileQdb::open(const std::filesystem::path& path) {
 }
 
 FileQdb::FileQdb(int index, bool owned) : index_(index), owned_(owned) {
+    if (const q::Database* file = q::databases().find(index)) {
+        path_ = file->path();
+    }
     live_files().push_back(this);
 }
 
@@ -138,7 +141,8 @@ void FileQdb::closeFile() {
 }
 
 q::Database* FileQdb::database() const {
-    return index_ > 0 ? q::databases().find(index_) : nullptr;
+    q::Database* file = index_ > 0 ? q::databases().find(index_) : nullptr;
+    return file != nullptr && file->path() == path_ ? file : nullptr;
 }
 
 bool FileQdb::isOpen() const {

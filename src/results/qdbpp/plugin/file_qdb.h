@@ -22,6 +22,7 @@ class FileQdb final : public IQdb {
     /// opened (no QDB file, a missing folder, every index in use).
     static std::shared_ptr<FileQdb> open(const std::filesystem::path& path);
 
+    /// The file open under `index`; `owned`: closed when this object goes.
     FileQdb(int index, bool owned);
     ~FileQdb() override;
 
@@ -40,11 +41,12 @@ class FileQdb final : public IQdb {
     void closeFile();
 
   private:
-    /// The database, while it is open under the index.
+    /// The database, while the file is open under the index.
     q::Database* database() const;
 
     int index_;
     bool owned_;
+    std::filesystem::path path_;  ///< as the core library holds it: an index may later serve another file
 };
 
 }  // namespace qvx::qdb::file_engine

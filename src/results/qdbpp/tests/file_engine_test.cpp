@@ -265,7 +265,15 @@ TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {
         EXPECT_TRUE(qdb->hasKey(9, 1));
     }
     EXPECT_NE(q::databases().find(index), nullptr);
+
+    const auto borrowed = open_file(path);
     q::databases().close(index);
+    EXPECT_FALSE(borrowed->isOpen()) << "its owner closed it";
+    const auto other = open_file(folder / "other.qdb");
+    ASSERT_EQ(other->getIndex(), index);
+    EXPECT_FALSE(borrowed->isOpen()) << "another file under the same index";
+    EXPECT_EQ(borrowed->write(9, 2, patterned(4, 1).data(), 4, QdbReadWriteMode::First), 5);
+    EXPECT_FALSE(other->hasKey(9, 2));
 }
 
 TEST_F(FileEngineTest, CommitsTheWritesOfFilesStillSharedWhenTheProcessEnds) {
