@@ -71,11 +71,17 @@ TEST(FirstGenerationPicture, EveryShippedShapeDrawsAtTheDefaultSizeAndResolution
     treated.end_treatment_start->type = "thread";
     treated.end_treatment_end = model::EndTreatment();
     treated.end_treatment_end->type = "anchor_nut";
+    model::Rebar stored = bar_of({object(model::kLine, 0.6), object(model::kArc, 0.75 * std::numbers::pi * 0.2,
+                                                                      0.75 * std::numbers::pi, 0.2),
+                                  object(model::kLine, 0.4)});
+    stored.geometry.objects[0].labels.push_back(model::GeometryLabel());
+    stored.geometry.objects[0].labels[0].text = "600";
     const std::vector<Case> cases = {
         {"00", shaped("00", 1.0)},           {"11", shaped("11", 1.0, 0.5)},  {"12", shaped("12", 0.6, 0.4)},
         {"13", shaped("13", 0.8, 0.2, 0.6)}, {"21", shaped("21", 0.3, 0.8, 0.3)},
         {"26", shaped("26", 0.4, 0.3, 0.4, 0.2)}, {"31", shaped("31", 0.6, 0.4, 0.6, 0.3)},
-        {"11_hooks", hooked},                {"00_ends", treated}};
+        {"11_hooks", hooked},                {"00_ends", treated},
+        {"11_tall", shaped("11", 0.5, 1.0)},  {"geometry", stored}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const std::string png = render(c.bar);
