@@ -1,0 +1,166 @@
+// The agent's QDB, the emptying of the project and the number offsets that keep joined numbers apart.
+
+#include <qvx/qdb/qdb_manager.h>
+
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+
+#include "fea_agent.h"
+
+namespace quorvex::model {
+
+namespace {
+
+/// The maximum in `text` and the offset above it, or no value when the text holds no number or the offset
+/// would not fit.
+std::optional<ColumnMaximum> maximum_of(const std::string& text) {
+    std::int64_t maximum = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), maximum);
+    if (error != std::errc() || end == text.data()) {
+        return std::nullopt;
+    }
+    std::int64_t offset = 10;
+    if (text.size() > 1) {
+        std::int64_t power = 1;
+        for (std::size_t digit = 1; digit < text.size() && power <= std::numeric_limits<int>::max(); ++digit) {
+            power *= 10;
+        }
+        offset = power + maximum - maximum % power;
+    }
+    constexpr std::int64_t lowest = std::numeric_limits<int>::min();
+    constexpr std::int64_t highest = std::numeric_limits<int>::max();
+    if (maximum < lowest || maximum > highest || offset < lowest || offset > highest) {
+        return std::nullopt;
+    }
+    return ColumnMaximum{static_cast<int>(maximum), static_cast<int>(offset)};
+}
+
+}  // namespace
+
+bool FeaAgent::attach_qdb(const std::string& path) {
+    auto& qdbs = qvx::qdb::QdbManager::instance();
+    if (qdb) {
+        qdbs.close(qvx::qdb::widen_path(qdb_path), qvx::qdb::QdbType::File);
+    }
+    qdb_path.clear();
+    log_entry_id = 0;
+    qdb = qdbs.createOnly(path, qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default);
+    if (!qdb) {
+        return false;
+    }
+    qdb_path = path;
+    reset_tables();
+    return read_offsets();
+}
+
+bool FeaAgent::clear() {
+    if (!opened) {
+        return false;
+    }
+    fea::ClearProjectRequest request;
+    request.reset_schema = true;
+    request.clear_structure = false;
+    request.clear_finite_elements = false;
+    request.clear_results = false;
+    request.clear_access_infos = false;
+    if (project->clear(request).error.has_value()) {
+        return false;
+    }
+    reset_tables();
+    joined = false;
+    lc_offset = node_offset = beam_offset = quad_offset = 0;
+    offsets_unknown = false;
+    return true;
+}
+
+std::optional<ColumnMaximum> FeaAgent::try_query_max(const std::string& column, const std::string& table,
+                                                     std::string& why) {
+    if (!opened) {
+        throw std::runtime_error("Database not opened");
+    }
+    try {
+        fea::CountRequest count;
+        count.table = table;
+        const fea::CountReply counted = project->count(count);
+        if (counted.error.has_value()) {
+            why = *counted.error;
+            return std::nullopt;
+        }
+        if (counted.count == 0) {
+            return ColumnMaximum{};
+        }
+        table::GET_TABLE query;
+        query.query = "sql:raw";
+        query.parameters["query"].value_string = "SELECT Max(" + column + ") FROM " + table;
+        const table::TABLE answer = project->query_table(query);
+        if (answer.error.has_value()) {
+            why = *answer.error;
+            return std::nullopt;
+        }
+        const auto& rows = answer.tbl.rows;
+        if (rows.empty() || rows.front().cells.empty() || !rows.front().cells.front().value_string.has_value()) {
+            why = "no maximum in the answer";
+            return std::nullopt;
+        }
+        const std::string& text = *rows.front().cells.front().value_string;
+        auto maximum = maximum_of(text);
+        if (!maximum) {
+            why = "\"" + text + "\" is no number that an offset can follow";
+        }
+        return maximum;
+    } catch (const std::exception& error) {
+        why = error.what();
+        return std::nullopt;
+    }
+}
+
+int FeaAgent::query_max(const std::string& column, const std::string& table, int* offset) {
+    std::string why;
+    const ColumnMaximum found = try_query_max(column, table, why).value_or(ColumnMaximum{});
+    if (offset) {
+        *offset = found.offset;
+    }
+    return found.maximum;
+}
+
+bool FeaAgent::read_offsets() {
+    if (!opened) {
+        return false;
+    }
+    struct OffsetSource {
+        int FeaAgent::*offset;
+        const char* column;
+        const char* table;
+    };
+    constexpr OffsetSource sources[] = {
+        {&FeaAgent::lc_offset, "id", "loadcase_info"},
+        {&FeaAgent::node_offset, "number", "node"},
+        {&FeaAgent::beam_offset, "number", "beam"},
+        {&FeaAgent::quad_offset, "number", "quad"},
+    };
+    offsets_unknown = false;
+    for (const OffsetSource& source : sources) {
+        std::string why;
+        const auto found = try_query_max(source.column, source.table, why);
+        this->*source.offset = found ? found->offset : 0;
+        if (!found) {
+            std::cerr << "ERROR: could not read the largest " << source.column << " of " << source.table << ": " << why
+                      << '\n';
+            offsets_unknown = true;
+        }
+    }
+    return true;
+}
+
+bool FeaAgent::refuse_unknown_offsets() const {
+    if (offsets_unknown) {
+        std::cerr << "ERROR: the number offsets of the project are not known, so new numbers could collide with "
+                     "its own; empty the project or attach the QDB again\n";
+    }
+    return offsets_unknown;
+}
+
+}  // namespace quorvex::model

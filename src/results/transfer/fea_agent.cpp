@@ -1,0 +1,141 @@
+// The agent's connection to the project store: the singleton, opening the project, the db_log entry, the
+// placeholder entity, the group-to-area answers and the project's materials.
+
+#include "fea_agent.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "qdb_records.h"
+
+namespace quorvex::model {
+
+namespace {
+
+void report_error(const std::exception& error) {
+    std::cerr << "ERROR: " << error.what() << '\n';
+}
+
+}  // namespace
+
+IFeaAgent& IFeaAgent::Instance() {
+    static const std::unique_ptr<FeaAgent> agent = std::make_unique<FeaAgent>();
+    return *agent;
+}
+
+FeaAgent::FeaAgent() = default;
+
+// The QDB came from createOnly, which keeps no reference: dropping ours closes it.
+FeaAgent::~FeaAgent() = default;
+
+bool FeaAgent::open_project(const std::string& path) {
+    try {
+        opened = false;
+        project.reset();
+        manager.reset();
+        OpenProjectRequest request;
+        request.filename = path;
+        manager =
+            std::make_unique<fea::ProjectManagerComm::SyncClient>(fea::ProjectManagerComm::Metadata::GlobalInstanceID);
+        const OpenProjectResponse response = manager->open(request);
+        if (response.error.has_value()) {
+            std::cerr << "Could not open database: " << path << '\n';
+            return false;
+        }
+        project = std::make_unique<fea::ProjectComm::SyncClient>(response.id);
+        opened = true;
+        fea::CountRequest count;
+        count.table = "db_log";
+        const fea::CountReply logged = project->count(count);
+        if (!logged.error.has_value() && logged.count > 0) {
+            joined = true;
+        }
+        return opened;
+    } catch (const std::exception& error) {
+        report_error(error);
+        return false;
+    }
+}
+
+void FeaAgent::set_verbose(std::ostream* stream) {
+    progress_stream = stream;
+    progress_on = true;
+}
+
+void FeaAgent::write_db_log(const std::string& impact) {
+    log_entry_id = 0;
+    if (!opened || qdb_path.empty()) {
+        throw std::runtime_error("Database not opened");
+    }
+    try {
+        fea::AddDBLog entry;
+        entry.impact = impact;
+        entry.lc_0 = lc_offset;
+        entry.node_0 = node_offset;
+        entry.beam_0 = beam_offset;
+        entry.quad_0 = quad_offset;
+        entry.source = qdb_path;
+        project->add_db_log(entry);
+        log_entry_id = query_max("id", "db_log");
+    } catch (const std::exception& error) {
+        report_error(error);
+        log_entry_id = 0;
+    }
+}
+
+int FeaAgent::add_nil_entity() {
+    if (!opened) {
+        return 0;
+    }
+    try {
+        fea::Entity entity;
+        entity.guid = nil_guid;
+        entity.type = -1;
+        entity.no = 0;
+        fea::CREATE create;
+        create.entities.push_back(entity);
+        project->add_object(create);
+        const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
+        return all.entities.empty() ? 0 : all.entities.back().id;
+    } catch (const std::exception& error) {
+        report_error(error);
+        return 0;
+    }
+}
+
+std::optional<int> FeaAgent::group_area(int group) {
+    namespace records = qvx::results::records;
+    if (group_areas.empty()) {
+        return 0;
+    }
+    if (const auto cached = group_area_cache.find(group); cached != group_area_cache.end()) {
+        return cached->second;
+    }
+    if (!qdb || !qdb->hasKey(records::key_high::group_list, group)) {
+        return std::nullopt;
+    }
+    std::optional<int> area;
+    std::set<int> visited{group};
+    for_each_record(*qdb, records::key_high::group_list, group, 0, [&](const QdbRecord& record) {
+        if (record.length < sizeof(std::int32_t) || record.type() != records::group_list_kind) {
+            return true;
+        }
+        for (std::size_t offset = sizeof(std::int32_t); offset + sizeof(std::int32_t) <= record.length;
+             offset += sizeof(std::int32_t)) {
+            const int candidate = record.integer(offset);
+            if (visited.insert(candidate).second && group_areas.contains(candidate)) {
+                area = candidate;
+                break;
+            }
+        }
+        return false;
+    });
+    return group_area_cache[group] = area.value_or(group);
+}
+
+std::vector<fea::Material> list_project_materials(fea::ProjectComm::SyncClient& project) {
+    auto listed = project.list_materials(fea::ListMaterials{});
+    return std::move(listed.data);
+}
+
+}  // namespace quorvex::model

@@ -1,0 +1,136 @@
+// The agent's connection and state: the project, the db_log entry, the number offsets and their failures,
+// the placeholder entity and the group-to-area answers.
+
+#include <gmock/gmock.h>
+
+#include "agent_fixture.h"
+
+namespace agent_test {
+namespace {
+
+using quorvex::model::FeaAgent;
+using testing::HasSubstr;
+
+TEST(AgentInstance, IsOneObjectForTheProcess) {
+    EXPECT_EQ(&quorvex::model::IFeaAgent::Instance(), &quorvex::model::IFeaAgent::Instance());
+}
+
+TEST(AgentWithoutProject, RefusesEveryOperationWithoutCallingTheStore) {
+    FeaAgent agent;
+    const std::string path = "without-project.qdb";
+    serve(path, std::make_shared<MapQdb>());
+    EXPECT_FALSE(agent.attach_qdb(path));
+    EXPECT_NE(agent.qdb, nullptr) << "the QDB stays attached";
+    EXPECT_FALSE(agent.clear());
+    EXPECT_FALSE(agent.copy_materials({}));
+    EXPECT_FALSE(agent.copy_cross_sections());
+    EXPECT_EQ(agent.add_nil_entity(), 0);
+    EXPECT_THROW(agent.write_db_log("System"), std::runtime_error);
+}
+
+TEST(AgentWithoutProject, AttachesNothingFromAFileTheEngineCannotOpen) {
+    FeaAgent agent;
+    EXPECT_FALSE(agent.attach_qdb("nothing-served-here.qdb"));
+    EXPECT_EQ(agent.qdb, nullptr);
+    EXPECT_EQ(agent.qdb_path, "");
+}
+
+TEST_F(AgentTest, WritesItsDbLogEntryAndSeesItWhenTheProjectIsOpenedAgain) {
+    EXPECT_FALSE(agent.joined);
+    ASSERT_TRUE(attach(qdb));
+    agent.write_db_log("System");
+    EXPECT_EQ(agent.log_entry_id, 1);
+    EXPECT_EQ(sqlite3_output(file, "select id, impact, lc_min, node_min, beam_min, quad_min, source from db_log"),
+              "1|System|0|0|0|0|" + agent.qdb_path + "\n");
+
+    FeaAgent second;
+    ASSERT_TRUE(second.open_project(file.string()));
+    EXPECT_TRUE(second.joined);
+}
+
+TEST_F(AgentTest, AFailedOpenLeavesNoProject) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(agent.open_project(""));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith("ERROR: "));
+    EXPECT_FALSE(agent.opened);
+    EXPECT_EQ(agent.project, nullptr);
+    EXPECT_FALSE(agent.clear());
+}
+
+TEST_F(AgentTest, OffsetsKeepNewNumbersAboveTheProjectsOwn) {
+    ASSERT_TRUE(attach(qdb));
+    EXPECT_EQ(std::tie(agent.lc_offset, agent.node_offset, agent.beam_offset, agent.quad_offset),
+              std::tuple(0, 0, 0, 0));
+
+    sqlite3_output(file,
+                   "insert into db_log (id, impact) values (1, 'System');"
+                   "insert into loadcase_info (id, src) values (7, 1);"
+                   "insert into node (number) values (12); insert into node (number) values (3);"
+                   "insert into beam (number) values (99);"
+                   "insert into quad (number) values (1234);");
+    ASSERT_TRUE(attach(qdb));
+    EXPECT_EQ(std::tie(agent.lc_offset, agent.node_offset, agent.beam_offset, agent.quad_offset),
+              std::tuple(10, 20, 100, 2000));
+    EXPECT_FALSE(agent.offsets_unknown);
+
+    ASSERT_TRUE(agent.clear());
+    EXPECT_EQ(std::tie(agent.lc_offset, agent.node_offset, agent.beam_offset, agent.quad_offset),
+              std::tuple(0, 0, 0, 0));
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "0\n");
+}
+
+TEST_F(AgentTest, OffsetsThatCannotBeReadStopTheCopiesUntilTheProjectIsEmptied) {
+    sqlite3_output(file, "drop table quad");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(attach(qdb)) << "an old project can still be emptied and filled";
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(errors, HasSubstr("ERROR: could not read the largest number of quad"));
+    EXPECT_TRUE(agent.offsets_unknown);
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(agent.refuse_unknown_offsets());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("ERROR: "));
+
+    ASSERT_TRUE(agent.clear());
+    EXPECT_FALSE(agent.offsets_unknown);
+    EXPECT_FALSE(agent.refuse_unknown_offsets());
+}
+
+TEST_F(AgentTest, TheNilEntityHasTheNilGuidAndNoNumber) {
+    const int id = agent.add_nil_entity();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(sqlite3_output(file, "select id, guid, type, number from entity"),
+              std::to_string(id) + "|00000000-0000-0000-0000-000000000000|-1|0\n");
+}
+
+std::shared_ptr<MapQdb> with_group(int group, const Words& candidates) {
+    auto database = std::make_shared<MapQdb>();
+    Words record{qvx::results::records::group_list_kind};
+    record.insert(record.end(), candidates.begin(), candidates.end());
+    add(*database, qvx::results::records::key_high::group_list, group, {1, 2, 3});
+    add(*database, qvx::results::records::key_high::group_list, group, record);
+    return database;
+}
+
+TEST_F(AgentTest, AGroupBelongsToItsFirstCopiedCandidateArea) {
+    ASSERT_TRUE(attach(with_group(5, {5, 8, 7, 9})));
+    EXPECT_EQ(agent.group_area(5), 0) << "no area copied yet";
+    agent.group_areas = {7, 9};
+    EXPECT_EQ(agent.group_area(5), 7);
+    EXPECT_EQ(agent.group_area(6), std::nullopt) << "no key for group 6";
+
+    agent.group_areas = {1};
+    EXPECT_EQ(agent.group_area(5), 7) << "answered from the cache";
+
+    ASSERT_TRUE(attach(with_group(5, {3})));
+    agent.group_areas = {1};
+    EXPECT_EQ(agent.group_area(5), 5) << "a new QDB starts without the first one's answers";
+    agent.group_areas = {3};
+    EXPECT_EQ(agent.group_area(5), 5) << "kept until the tables are reset";
+    agent.reset_tables();
+    agent.group_areas = {3};
+    EXPECT_EQ(agent.group_area(5), 3);
+}
+
+}  // namespace
+}  // namespace agent_test
