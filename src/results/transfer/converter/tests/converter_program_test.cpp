@@ -1,0 +1,70 @@
+// The converter program from the run folder: its exit codes, and a project that a bad QDB leaves alone.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qvx/os/process.h>
+
+#include <fstream>
+
+#include "model_server.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+struct Converted {
+    int exit_code;
+    std::string errors;
+    std::string output;
+};
+
+/// Runs the converter with `arguments`, collecting what it writes to standard output and error.
+Converted convert(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), std::string(QVX_RUN_DIR) + "/quorvex.qdb_to_model_26_x64");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = qvx::os::run(arguments);
+    Converted run{code, "", ""};
+    run.errors = testing::internal::GetCapturedStderr();
+    run.output = testing::internal::GetCapturedStdout();
+    return run;
+}
+
+TEST(ConverterProgram, SaysThatTheModelServerMustRun) {
+    const Converted run = convert({"--help"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_THAT(run.output, HasSubstr("The model server must run"));
+}
+
+TEST(ConverterProgram, ExitsWithOneWithoutAQdbAndWithTwoOnAnEmptyName) {
+    const std::filesystem::path folder = fea_store_test::fresh_folder("missing");
+    const Converted missing = convert({"-i", (folder / "none.qdb").string()});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_THAT(missing.errors, HasSubstr("ERROR: qdbase file not found!"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.quorvex_db"));
+
+    const Converted empty = convert({"-i", ""});
+    EXPECT_EQ(empty.exit_code, 2);
+    EXPECT_THAT(empty.errors, HasSubstr("ERROR: Missing argument QDB filename"));
+    EXPECT_EQ(convert({"-i", "a", "--no-such-option"}).exit_code, 2);
+}
+
+TEST(ConverterProgram, AQdbTheEngineCannotOpenExitsWithTwoAndLeavesTheProject) {
+    fea_store_test::ModelServer server;
+    const std::filesystem::path folder = fea_store_test::fresh_folder("unopened");
+    const std::filesystem::path project = folder / "kept.quorvex_db";
+    {
+        quorvex::model::fea::AddFiniteElements elements;
+        elements.nodes.emplace_back().number = 7;
+        fea_store_test::open_project(project.string()).add_finite_elements(elements);
+    }
+    const std::filesystem::path qdb = folder / "not-a-qdb.qdb";
+    std::ofstream(qdb) << "these are no QDB records\n";
+
+    const Converted run = convert({"-i", qdb.string(), "-o", project.string()});
+    EXPECT_EQ(run.exit_code, 2) << run.errors;
+    EXPECT_THAT(run.errors, HasSubstr("ERROR: Could not open database: " + qdb.string()));
+    EXPECT_EQ(fea_store_test::sqlite3_output(project, "select number from node"), "7\n");
+}
+
+}  // namespace
