@@ -213,6 +213,33 @@ TEST(Kit3dCanvas, ShowsTheTriadAndTheCube) {
     EXPECT_FALSE(near(image.pixelColor(width - 70, 70), top_color)) << "the cube in the upper right corner";
 }
 
+/// The pixels of `image` in `box` that are neither near `a` nor near `b`: the blends of a smoothed edge.
+int blends_in(const QImage& image, QRect box, Color a, Color b) {
+    int count = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += !near(c, a, 0.1) && !near(c, b, 0.1) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(Kit3dCanvas, SmoothsEdgesWithTheWindowsSamplesWhenAskedTo) {
+    Scene scene;
+    scene.canvas.set_background(Background::Solid);
+    scene.canvas.set_window_colors({1, 1, 1, 1}, {1, 1, 1, 1});
+    SegmentKey segment = scene.model.segment();
+    segment.set_color(Colored::Lines, {0, 0, 0, 1});
+    segment.set_line_weight({3, SizeUnit::Pixels});
+    segment.insert_line(Point{-3, -2, 0}, Point{3, 1, 0});
+    const QRect box(scene.pixel_of({-2, -1.5f, 0}), scene.pixel_of({2, 0.5f, 0}));
+    const int sharp = blends_in(scene.grab("aliased"), box.normalized(), {1, 1, 1, 1}, {0, 0, 0, 1});
+    scene.view.set_visual_effects({.anti_aliasing = true});
+    const int smooth = blends_in(scene.grab("anti_aliased"), box.normalized(), {1, 1, 1, 1}, {0, 0, 0, 1});
+    EXPECT_GT(smooth, 2 * sharp + 50);
+}
+
 TEST(Kit3dCanvas, WithoutAWorldReportsAnErrorAndGivesAnEmptyCanvas) {
     struct Errors : EventHandler {
         int count = 0;
