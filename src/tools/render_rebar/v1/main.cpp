@@ -1,0 +1,42 @@
+// quorvex.model.cad.render_rebar: runs the Lua script named by --file, which draws bars into PNG files by
+// calling render(rebar, file).
+
+#include <qvx/lua/binder.h>
+#include <qvx/model/cad/picture_support.h>
+#include <qvx/model/cad/v1/script_state.h>
+#include <qvx/program_options/program_options.h>
+
+#include <iostream>
+#include <string>
+
+#include "rebar_bindings.h"
+#include "render.h"
+#include "render_rebar_options_types.h"
+
+namespace {
+
+void run(int argc, char* argv[]) {
+    // Painting needs the Qt application; it takes none of the program's arguments.
+    qvx::model::cad::ensure_painting_application();
+    const auto options = qvx::program_options::parse_command_line<qvx::ProgramOptions>(argc, argv, {});
+    quorvex::model::cad::v1::ScriptState script;
+    qvx::render_rebar::register_rebar_classes(script);
+    qvx::lua::set_function(script, "render", [](const quorvex::model::cad::Rebar& rebar, const std::string& file) {
+        qvx::render_rebar::render(rebar, file);
+    });
+    script.run_file(options.file);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        run(argc, argv);
+    } catch (const qvx::program_options::StopApplication&) {
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "ERROR: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
