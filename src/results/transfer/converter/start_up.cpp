@@ -2,6 +2,7 @@
 
 #include <qvx/log/log.h>
 #include <qvx/q/c_api.h>
+#include <qvx/q/messages.h>
 #include <qvx/qdb/engine_plugin.h>
 
 #include <array>
@@ -37,6 +38,9 @@ void init_core_library() {
         callbacks[slot] = reinterpret_cast<void*>(&print_qdb_text);
     }
     SetFunctions(callbacks.data());
+    // The library reports its numbered messages through its sink rather than the call-backs.
+    qvx::q::set_message_sink(
+        [](const qvx::q::Message& message) { print_qdb_text(qvx::q::format_message(message).c_str()); });
     constexpr CoreSetting first_settings[] = {{1032, 2}, {1000, 1}};
     for (const CoreSetting& setting : first_settings) {
         qvx_q_set_setting(&setting.number, &setting.value);

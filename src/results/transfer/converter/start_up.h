@@ -5,8 +5,8 @@
 
 namespace qdb_to_model {
 
-/// Hands the core library the converter's message call-backs ("QDB: " lines on standard output), its
-/// switches, the quiet message level and the program tag.
+/// Hands the core library the converter's message call-backs and message sink (a "QDB: " line on standard
+/// output for each message), its switches, the quiet message level and the program tag.
 void init_core_library();
 
 /// Loads the file engine of the QDB access layer from the program's folder; it registers itself and stays

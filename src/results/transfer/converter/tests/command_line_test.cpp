@@ -4,8 +4,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <qvx/q/c_api.h>
+#include <qvx/q/messages.h>
+
+#include <array>
 
 #include "paths.h"
+#include "start_up.h"
 
 namespace {
 
@@ -58,6 +63,22 @@ TEST(ConverterPaths, TheProjectLiesBesideTheQdbOrWhereTheOutputSays) {
     }
     EXPECT_EQ(qdb_to_model::absolute_from_current("x/model.qdb"), here / "x/model.qdb");
     EXPECT_EQ(qdb_to_model::absolute_from_current("/x/model.qdb"), "/x/model.qdb");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConverterStartUp, TheCoreLibrarysMessagesBecomeQdbLines) {
+    qdb_to_model::init_core_library();
+    testing::internal::CaptureStdout();
+    qvx::q::report_message(qvx::q::make_message(10911, "QDB_OPEN", "cannot open"));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    qvx::q::set_message_sink({});
+    EXPECT_THAT(printed, testing::StartsWith("QDB: "));
+    EXPECT_THAT(printed, testing::HasSubstr("cannot open"));
+    EXPECT_EQ(qvx_q_setting(std::array{1032}.data()), 2);
+    EXPECT_EQ(qvx_q_setting(std::array{104}.data()), 1);
 }
 
 }  // namespace
