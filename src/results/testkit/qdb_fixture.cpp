@@ -222,15 +222,14 @@ void QdbFixture::write(const std::filesystem::path& path) const {
     for (const auto& [key, list] : records_) {
         database.replace({key.first, key.second}, list);
     }
-    std::vector<q::Record> groups;
+    // The counts follow the group records given with `record`, which stay as they are.
     for (const auto& [group_kind, count] : group_counts_) {
         records::GroupRecord group{};
         group.group = group_kind.first;
         group.element_kind = group_kind.second;
         group.element_count = count;
-        groups.push_back(words_of(group));
+        database.append({keys::groups, 0}, words_of(group));
     }
-    database.replace({keys::groups, 0}, groups);
     for (const FixtureLine& line : lines_) {
         write_line_geometry(file, line);
     }

@@ -159,6 +159,17 @@ TEST_F(QdbFixtureFile, WritesShortRecordsAreasAndGroupsAsGiven) {
     EXPECT_EQ(layout<records::GroupRecord>(groups[0]).group, 5);
 }
 
+TEST_F(QdbFixtureFile, KeepsGroupRecordsGivenBesideTheCountedOnes) {
+    QdbFixture fixture;
+    fixture.record(keys::groups, 0, {7, records::element_kind::truss, 3}).beam(1, 1, 2, 0, 4);
+    const auto groups = written(fixture).records({keys::groups, 0});
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], (q::Record{7, records::element_kind::truss, 3}));
+    const auto counted = layout<records::GroupRecord>(groups[1]);
+    EXPECT_EQ(counted.group, 4);
+    EXPECT_EQ(counted.element_count, 1);
+}
+
 TEST_F(QdbFixtureFile, ReplacesAnOlderFile) {
     QdbFixture older;
     older.loadcase(4, "old");

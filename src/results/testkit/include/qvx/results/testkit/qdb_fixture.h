@@ -5,7 +5,8 @@
 //
 // A fixture collects records by key and writes them into a new file. Structural lines carry their GUID twice,
 // on their element under (39, 0) and as the last record of their geometry under (31, line), so that results
-// on their beams find the line's entity. `write` also puts the element counts of the groups under (11, 0).
+// on their beams find the line's entity. `write` also puts the element counts of the groups under (11, 0),
+// after any records given there.
 
 #include <qvx/geo/classes/points_and_vectors.h>
 #include <qvx/q/testkit/record_builder.h>
