@@ -240,6 +240,20 @@ TEST(Kit3dCanvas, SmoothsEdgesWithTheWindowsSamplesWhenAskedTo) {
     EXPECT_GT(smooth, 2 * sharp + 50);
 }
 
+TEST(Kit3dCanvas, StopsAFrameAtItsTimeLimitUnlessTheUpdateIsComplete) {
+    Scene scene;
+    SegmentKey root = scene.model.segment();
+    for (int k = 0; k < 2000; ++k)
+        root.subsegment().insert_line(Point{-3, float(k) / 1000 - 1, 0}, Point{3, float(k) / 1000 - 1, 0});
+    scene.canvas.update(UpdateType::Default, 1e-6f);
+    EXPECT_FALSE(scene.canvas.last_frame_complete());
+    scene.canvas.update(UpdateType::Complete, 1e-6f);
+    EXPECT_TRUE(scene.canvas.last_frame_complete());
+    scene.canvas.update();
+    EXPECT_TRUE(scene.canvas.last_frame_complete()) << "no limit";
+    EXPECT_EQ(scene.canvas.frames(), 3u);
+}
+
 TEST(Kit3dCanvas, WithoutAWorldReportsAnErrorAndGivesAnEmptyCanvas) {
     struct Errors : EventHandler {
         int count = 0;
