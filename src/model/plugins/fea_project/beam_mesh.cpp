@@ -77,8 +77,9 @@ void emit_ring_strip(geometry::Mesh& mesh, const Ring& a, const Ring& b) {
     if (count < 2) {
         return;
     }
-    const bool closed = a[count - 1].distanceTo(a[0]) > closing_tolerance;
-    const std::size_t sides = closed ? count : count - 1;
+    // An outline that already ends on its first point has its closing side among the others.
+    const bool ends_on_first = a[count - 1].distanceTo(a[0]) <= closing_tolerance;
+    const std::size_t sides = ends_on_first ? count - 1 : count;
     const auto vertex = [&](const Point3d& point) { mesh.vertices.push_back({point.x(), point.y(), point.z()}); };
     for (std::size_t side = 0; side < sides; ++side) {
         const std::size_t next = (side + 1) % count;
@@ -180,6 +181,7 @@ geometry::Mesh beam_mesh(std::span<const std::shared_ptr<Entity>> entities,
         }
         const StructuralLine& line = *entity->sln;
         for (const geometry::AnyCurve& piece : line.geometry) {
+            // Looked up for each piece, so that each piece passed over has its own line in the log.
             const CrossSectionGeometry* section = member_section(line, sections, log_prefix);
             if (section != nullptr) {
                 join_rings(piece_rings(piece, *section, log_prefix), mesh);

@@ -177,10 +177,14 @@ TEST(BeamMesh, PassesOverLinesThatCannotBeSweptAndKeepsTheOrder) {
     const std::vector<std::shared_ptr<Entity>> two = {line_entity({piece, straight({1, 0, 0}, {1, 2, 0})}, 1),
                                                       line_entity({straight({5, 5, 5}, {5, 5, 6})}, 1)};
     const Mesh mesh = beam_mesh(two, sections, "test");
+    // Three pieces of four sides each; every side's first two vertices lie on the piece's start and end rings.
     ASSERT_EQ(mesh.vertices.size(), 3u * 24u);
     EXPECT_NEAR(mesh.vertices[0].x, 0.0, 1e-12);
-    EXPECT_NEAR(mesh.vertices[24].y + mesh.vertices[25].y, 2.0, 1e-12);
-    EXPECT_NEAR(mesh.vertices[48].x, 5.1, 1e-12);
+    EXPECT_NEAR(mesh.vertices[1].x, 1.0, 1e-12);
+    EXPECT_NEAR(mesh.vertices[24].y, 0.0, 1e-12);
+    EXPECT_NEAR(mesh.vertices[25].y, 2.0, 1e-12);
+    EXPECT_NEAR(mesh.vertices[48].z, 5.0, 1e-12);
+    EXPECT_NEAR(mesh.vertices[49].z, 6.0, 1e-12);
 
     const std::vector<std::shared_ptr<Entity>> unknown = {line_entity({piece}, 7)};
     EXPECT_THROW(beam_mesh(unknown, sections, "test"), std::out_of_range);
