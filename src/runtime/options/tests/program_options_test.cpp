@@ -82,6 +82,11 @@ TEST(ParseCommandLine, StoresOptionsAndPositionalArgumentsInTheRecord) {
     }
 }
 
+TEST(ParseCommandLine, TakesAnArgumentVectorWithoutTheProgramsName) {
+    const char* const nothing[] = {nullptr};
+    EXPECT_EQ(po::parse_command_line<ToolOptions>(0, nothing, {}).action, "create");
+}
+
 TEST(ParseCommandLine, HelpShowsEveryGroupWithNamesDefaultsAndDescriptions) {
     const auto outcome = parse({"--help", "-f", "bars.lua"});
     EXPECT_TRUE(outcome.stopped);

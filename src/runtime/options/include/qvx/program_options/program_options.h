@@ -122,7 +122,9 @@ template <typename Record>
 Record parse_command_line(int argc, const char* const argv[], const Check<Record>& check) {
     namespace po = boost::program_options;
     Record record{};
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
+    // The program's name, argv[0], is no argument; with no name at all there are none either.
+    const std::vector<std::string> arguments =
+        argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
     po::positional_options_description positional;
     const po::options_description description = detail::all_options(detail::record_options(record, positional));
     try {
