@@ -128,8 +128,9 @@ void QtGraphicsWidget::wheelEvent(QWheelEvent* event) {
     const QPointF at = event->position();
     kit3d::MouseEvent wheel = kit_mouse(impl_->canvas, kit3d::MouseAction::Scroll, int(at.x()), int(at.y()),
                                         kit3d::MouseButtons::None, 0);
-    // The turn of a vertical wheel, 120 a notch.
-    wheel.wheel_delta = float(event->angleDelta().y());
+    // The wheel's turn, 120 a notch; a wheel that turns only sideways gives its sideways turn.
+    const QPoint turn = event->angleDelta();
+    wheel.wheel_delta = float(turn.y() != 0 ? turn.y() : turn.x());
     impl_->canvas.inject(wheel);
 }
 

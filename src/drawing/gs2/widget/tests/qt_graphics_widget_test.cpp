@@ -162,7 +162,7 @@ TEST(QtGraphicsWidget, ZoomsWithTheWheelAboutTheCursor) {
     EXPECT_NEAR(measuring->pixel_size, before / 1.25, before * 1e-4) << "one notch zooms in 1.25 times";
 }
 
-TEST(QtGraphicsWidget, PansWithTheRightButton) {
+TEST(QtGraphicsWidget, PansWithTheRightButtonAndOrbitsNotInAPlan) {
     ShownWidget shown;
     shown.widget.draw()->set_current_material(shown.material);
     shown.widget.draw()->line({0, 0}, {0, 10});
@@ -184,6 +184,12 @@ TEST(QtGraphicsWidget, PansWithTheRightButton) {
     QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, QPoint(360, 200));
     let_frames_pass();
     EXPECT_NEAR(column_of_line(), before + 60, 2);
+    QTest::mousePress(&shown.widget, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    QMouseEvent orbit(QEvent::MouseMove, QPointF(400, 260), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&shown.widget, &orbit);
+    QTest::mouseRelease(&shown.widget, Qt::LeftButton, Qt::NoModifier, QPoint(400, 260));
+    let_frames_pass();
+    EXPECT_NEAR(column_of_line(), before + 60, 2) << "the left button does nothing in a plan";
 }
 
 TEST(QtGraphicsWidget, DrawsInsideADialogBesideOtherWidgets) {
