@@ -135,6 +135,7 @@ TEST_F(QdbFixtureFile, WritesShortRecordsAreasAndGroupsAsGiven) {
     result.beam = 7;
     QdbFixture fixture;
     fixture.beam_result(3, result, 11)
+        .beam_result(4, result, 24)
         .node_result(3, {}, false)
         .quad(1, {1, 2, 3, 0}, 5)
         .area({.number = 9, .boundary = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}})
@@ -142,6 +143,7 @@ TEST_F(QdbFixtureFile, WritesShortRecordsAreasAndGroupsAsGiven) {
         .record(keys::structural_elements, 0, {records::element_record::point});
     q::Database& database = written(fixture);
     EXPECT_EQ(database.records({keys::beam_results, 3})[0].size(), 11u);
+    EXPECT_EQ(database.records({keys::beam_results, 4})[0].size(), 24u);
     EXPECT_EQ(database.records({keys::node_results, 3})[0].size(), 8u);
     EXPECT_EQ(layout<records::QuadRecord>(database.records({keys::quads, 0})[0]).group_word / 8192, 5);
     EXPECT_EQ(database.records({keys::group_list, 5})[0], (q::Record{998, 8, 9}));

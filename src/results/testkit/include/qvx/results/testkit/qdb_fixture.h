@@ -26,12 +26,13 @@ namespace qvx::results::testkit {
 
 using Words = q::Record;
 
-/// The first `size` bytes of a layout as words (a shorter record than the layout, for the readers of old
-/// or damaged files); `size` is rounded up to whole words and at most the layout's size.
+/// A record of `size` bytes, rounded up to whole words, laid out as `layout`: shorter than the layout for
+/// the readers of old or damaged files, longer (with zero words after the layout) for records of another
+/// length.
 template <q::testkit::RecordLayout Layout>
 Words words_of(const Layout& layout, std::size_t size = sizeof(Layout)) {
     Words words = q::testkit::record_of(layout);
-    words.resize((std::min(size, sizeof(Layout)) + sizeof(q::Word) - 1) / sizeof(q::Word));
+    words.resize((size + sizeof(q::Word) - 1) / sizeof(q::Word), 0);
     return words;
 }
 
@@ -87,7 +88,7 @@ class QdbFixture {
     QdbFixture& loadcase(int number, const std::string& title, records::Word kind = 0);
     /// A node result; without support values the record ends before them.
     QdbFixture& node_result(int loadcase, const records::NodeResultRecord& result, bool with_support = false);
-    /// A beam result of `words` words (10 to 23).
+    /// A beam result of `words` words; those beyond the layout's 23 are 0.
     QdbFixture& beam_result(int loadcase, const records::BeamResultRecord& result,
                             std::size_t words = records::beam_result_largest_words);
     QdbFixture& reinforcement(int designcase, const records::ReinforcementRecord& result);
