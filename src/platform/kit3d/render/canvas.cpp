@@ -107,7 +107,7 @@ Canvas Canvas::create(QWindow& window, std::string_view name, const WindowOption
 }
 
 bool Canvas::empty() const {
-    return !data_ || !data_->alive;
+    return !data_ || !data_->alive || !data_->window;
 }
 
 std::string Canvas::name() const {

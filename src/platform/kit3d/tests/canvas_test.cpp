@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 
 #include "mesa_driver.h"
 #include "qvx/kit3d/canvas.h"
@@ -252,6 +253,22 @@ TEST(Kit3dCanvas, StopsAFrameAtItsTimeLimitUnlessTheUpdateIsComplete) {
     scene.canvas.update();
     EXPECT_TRUE(scene.canvas.last_frame_complete()) << "no limit";
     EXPECT_EQ(scene.canvas.frames(), 3u);
+}
+
+TEST(Kit3dCanvas, IsEmptyOnceErasedOrItsWindowIsGone) {
+    World world;
+    auto window = std::make_unique<QWindow>();
+    Canvas canvas = Canvas::create(*window, "short lived");
+    const Canvas copy = canvas;
+    EXPECT_FALSE(copy.empty());
+    window.reset();
+    EXPECT_TRUE(copy.empty());
+    canvas.update();
+    QWindow other;
+    Canvas erased = Canvas::create(other, "erased");
+    erased.erase();
+    EXPECT_TRUE(erased.empty());
+    EXPECT_TRUE(erased.grab().isNull());
 }
 
 TEST(Kit3dCanvas, WithoutAWorldReportsAnErrorAndGivesAnEmptyCanvas) {

@@ -39,7 +39,8 @@ enum class Background {
     GradientRightToLeft,
 };
 
-/// A handle to a canvas; copies share it. A default handle, and every handle of a deleted canvas, is empty.
+/// A handle to a canvas; copies share it. A default handle, every handle of a deleted canvas and of one whose
+/// window was destroyed, is empty.
 class Canvas {
 public:
     Canvas() = default;
