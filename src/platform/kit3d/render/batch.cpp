@@ -23,6 +23,17 @@ void append_polyline(std::vector<float>& into, std::span<const Point> points, bo
     }
 }
 
+void append_line(Batch& batch, std::span<const Point> points) {
+    if (points.size() <= 2) {
+        append_polyline(batch.lines, points, false);
+        return;
+    }
+    batch.strip_firsts.push_back(int(batch.strips.size() / 3));
+    batch.strip_counts.push_back(int(points.size()));
+    for (const Point& p : points)
+        append(batch.strips, p);
+}
+
 void append_area(Batch& batch, std::span<const Point> points) {
     for (const std::uint32_t index : triangulate(points))
         append(batch.faces, points[index]);
@@ -125,7 +136,7 @@ Batch make_batch(const Segment& segment) {
     for (const auto& entry : segment.shapes) {
         const Shape& shape = entry.second;
         if (const auto* line = std::get_if<LineShape>(&shape))
-            append_polyline(batch.lines, line->points, false);
+            append_line(batch, line->points);
         else if (const auto* polygon = std::get_if<PolygonShape>(&shape))
             append_area(batch, polygon->points);
         else if (const auto* circle = std::get_if<CircleShape>(&shape))

@@ -11,8 +11,13 @@
 namespace qvx::kit3d::detail {
 
 struct Batch {
-    /// Pairs of points, x y z each, for GL_LINES.
+    /// Pairs of points, x y z each, for GL_LINES: the lines of two points.
     std::vector<float> lines;
+    /// The points of the polylines of more than two points, one after the other, each drawn as a line strip
+    /// from its first vertex for its count, so that a line pattern runs on along the whole polyline.
+    std::vector<float> strips;
+    std::vector<int> strip_firsts;
+    std::vector<int> strip_counts;
     /// Triples of points for GL_TRIANGLES: the faces of polygons and circles.
     std::vector<float> faces;
     /// Pairs of points: the outlines of polygons and circles.

@@ -101,14 +101,21 @@ Renderer::Cached& Renderer::cached(const Segment& segment) {
     const Batch batch = make_batch(segment);
     entry.revision = segment.revision;
     entry.line_vertices = int(batch.lines.size() / 3);
+    entry.strip_vertices = int(batch.strips.size() / 3);
+    // The strips follow the pairs in the buffer.
+    entry.strip_firsts = batch.strip_firsts;
+    for (int& first : entry.strip_firsts)
+        first += entry.line_vertices;
+    entry.strip_counts = batch.strip_counts;
     entry.face_vertices = int(batch.faces.size() / 3);
     entry.edge_vertices = int(batch.edges.size() / 3);
     entry.texts = batch.texts;
     if (entry.buffer == 0)
         gl_->glGenBuffers(1, &entry.buffer);
     std::vector<float> all;
-    all.reserve(batch.lines.size() + batch.faces.size() + batch.edges.size());
+    all.reserve(batch.lines.size() + batch.strips.size() + batch.faces.size() + batch.edges.size());
     all.insert(all.end(), batch.lines.begin(), batch.lines.end());
+    all.insert(all.end(), batch.strips.begin(), batch.strips.end());
     all.insert(all.end(), batch.faces.begin(), batch.faces.end());
     all.insert(all.end(), batch.edges.begin(), batch.edges.end());
     gl_->glBindBuffer(GL_ARRAY_BUFFER, entry.buffer);
@@ -145,24 +152,28 @@ void Renderer::draw_segment(const Cached& batch, const Resolved& in, const Matri
     gl.glLoadMatrixf((view_matrix * in.modelling).elements().data());
     gl.glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
     gl.glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    if (batch.line_vertices > 0 && in.shows(Visibility::Lines)) {
+    if (batch.line_vertices + batch.strip_vertices > 0 && in.shows(Visibility::Lines)) {
         set_color(gl, in.colors.at(Colored::Lines));
         gl.glLineWidth(std::max(1.0f, pixels_of(in.line_weight, projector)));
         set_line_pattern(in.line_pattern, model);
         gl.glDrawArrays(GL_LINES, 0, batch.line_vertices);
+        if (!batch.strip_counts.empty())
+            gl.glMultiDrawArrays(GL_LINE_STRIP, batch.strip_firsts.data(), batch.strip_counts.data(),
+                                 GLsizei(batch.strip_counts.size()));
         gl.glDisable(GL_LINE_STIPPLE);
     }
+    const int faces_start = batch.line_vertices + batch.strip_vertices;
     if (batch.face_vertices > 0 && in.shows(Visibility::Faces)) {
         set_color(gl, in.colors.at(Colored::Faces));
         gl.glEnable(GL_POLYGON_OFFSET_FILL);
         gl.glPolygonOffset(face_offset_factor, face_offset_units);
-        gl.glDrawArrays(GL_TRIANGLES, batch.line_vertices, batch.face_vertices);
+        gl.glDrawArrays(GL_TRIANGLES, faces_start, batch.face_vertices);
         gl.glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (batch.edge_vertices > 0 && in.shows(Visibility::Edges)) {
         set_color(gl, in.colors.at(Colored::Edges));
         gl.glLineWidth(std::max(1.0f, pixels_of(in.edge_weight, projector)));
-        gl.glDrawArrays(GL_LINES, batch.line_vertices + batch.face_vertices, batch.edge_vertices);
+        gl.glDrawArrays(GL_LINES, faces_start + batch.face_vertices, batch.edge_vertices);
     }
     if (in.shows(Visibility::Text)) {
         for (const TextShape* text : batch.texts)

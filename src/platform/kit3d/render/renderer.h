@@ -52,6 +52,9 @@ private:
         std::uint64_t revision = 0;
         unsigned buffer = 0;
         int line_vertices = 0;
+        int strip_vertices = 0;
+        std::vector<int> strip_firsts;
+        std::vector<int> strip_counts;
         int face_vertices = 0;
         int edge_vertices = 0;
         std::vector<const TextShape*> texts;

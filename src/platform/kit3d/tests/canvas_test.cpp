@@ -139,6 +139,22 @@ TEST(Kit3dCanvas, DrawsLinesPolygonsAndCirclesWithTheirSegmentsAttributes) {
     EXPECT_TRUE(near(changed.pixelColor(scene.pixel_of({-1, 0, 0})), blue, 0.25)) << "the polygon's edge";
 }
 
+TEST(Kit3dCanvas, RunsALinePatternOnAlongAPolylineOfShortPieces) {
+    Scene scene;
+    SegmentKey dashed = scene.model.segment().subsegment("dashed");
+    dashed.set_color(Colored::Lines, blue);
+    dashed.set_line_pattern("dashed");
+    // Pieces of 0.05, two and a half pixels: shorter than a dash.
+    std::vector<Point> points;
+    for (int k = 0; k <= 120; ++k)
+        points.push_back({-3 + 0.05f * float(k), 2, 0});
+    dashed.insert_line(points);
+    const QImage image = scene.grab("dashed_polyline");
+    const QPoint from = scene.pixel_of({-3, 2, 0});
+    const QPoint to = scene.pixel_of({3, 2, 0});
+    EXPECT_GT(runs_in_row(image, from.y(), from.x(), to.x(), blue), 8) << "dashes";
+}
+
 TEST(Kit3dCanvas, DrawsUnknownLinePatternsSolidWithOneWarning) {
     Scene scene;
     SegmentKey segment = scene.model.segment();

@@ -158,11 +158,17 @@ TEST(Kit3dBatch, TriangulatesConvexAndConcavePolygonsInAnyPlane) {
 TEST(Kit3dBatch, MakesLinesFacesAndEdgesOfASegment) {
     Model model = Model::create();
     SegmentKey segment = model.segment();
+    segment.insert_line(Point{0, 0, 0}, Point{0, 1, 0});
     segment.insert_line(std::vector<Point>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    segment.insert_line(std::vector<Point>{{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0}});
     segment.insert_circle(Point{0, 0, 0}, 2, Vector{0, 0, 1});
     segment.insert_text(Point{}, "label");
     const detail::Batch batch = detail::make_batch(*model.data()->root);
-    EXPECT_EQ(batch.lines.size(), 2u * 2 * 3) << "two segments of a polyline";
+    EXPECT_EQ(batch.lines.size(), 2u * 3) << "a line of two points as a pair";
+    // Longer polylines as strips, so that a line pattern runs on over their corners.
+    EXPECT_EQ(batch.strips.size(), 7u * 3);
+    EXPECT_EQ(batch.strip_firsts, (std::vector<int>{0, 3}));
+    EXPECT_EQ(batch.strip_counts, (std::vector<int>{3, 4}));
     EXPECT_EQ(batch.edges.size(), std::size_t(detail::circle_corners) * 2 * 3);
     EXPECT_EQ(batch.faces.size(), std::size_t(detail::circle_corners - 2) * 3 * 3);
     EXPECT_EQ(batch.texts.size(), 1u);
