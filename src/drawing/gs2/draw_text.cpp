@@ -24,8 +24,7 @@ kit3d::Point kit_point(const geo::Point2d& p) {
 }
 
 kit3d::TextAlignment kit_alignment(TextAlignment alignment) {
-    return alignment == TextAlignment::TopCenter ? kit3d::TextAlignment::TopCentre
-                                                 : kit3d::TextAlignment::BottomCentre;
+    return alignment == TextAlignment::TopCenter ? kit3d::TextAlignment::TopCentre : kit3d::TextAlignment::BottomCentre;
 }
 
 kit3d::Size pixels(float size) {

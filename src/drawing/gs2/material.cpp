@@ -9,16 +9,16 @@ namespace {
 
 kit3d::Visibility kit_switch(Material::Visibility v) {
     switch (v) {
-    case Material::Visibility::Lines:
-        return kit3d::Visibility::Lines;
-    case Material::Visibility::Faces:
-        return kit3d::Visibility::Faces;
-    case Material::Visibility::Edges:
-        return kit3d::Visibility::Edges;
-    case Material::Visibility::CuttingSections:
-        return kit3d::Visibility::CuttingSections;
-    case Material::Visibility::CutGeometry:
-        return kit3d::Visibility::CutGeometry;
+        case Material::Visibility::Lines:
+            return kit3d::Visibility::Lines;
+        case Material::Visibility::Faces:
+            return kit3d::Visibility::Faces;
+        case Material::Visibility::Edges:
+            return kit3d::Visibility::Edges;
+        case Material::Visibility::CuttingSections:
+            return kit3d::Visibility::CuttingSections;
+        case Material::Visibility::CutGeometry:
+            return kit3d::Visibility::CutGeometry;
     }
     return kit3d::Visibility::Lines;
 }

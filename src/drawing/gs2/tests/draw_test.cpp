@@ -13,8 +13,8 @@
 
 #include "model_fixture.h"
 #include "qvx/gs/v2/material.h"
-#include "qvx/gs/v2/scene.h"
 #include "qvx/gs/v2/renderable.h"
+#include "qvx/gs/v2/scene.h"
 
 namespace qvx::gs::v2 {
 namespace {

@@ -21,7 +21,8 @@ class ModelFixture : public ::testing::Test {
     std::vector<kit3d::SegmentKey> material_segments() const { return model.segment().subsegments(); }
 
     kit3d::Model model = kit3d::Model::create();
-    std::shared_ptr<detail::ModelViewData> data = std::make_shared<detail::ModelViewData>(detail::ModelViewData{&model, {}, {}, {}, {}});
+    std::shared_ptr<detail::ModelViewData> data =
+        std::make_shared<detail::ModelViewData>(detail::ModelViewData{&model, {}, {}, {}, {}});
     Draw draw{data};
 };
 

@@ -16,13 +16,12 @@ namespace {
 
 class CurveRenderable : public ::testing::Test {
   protected:
-    static std::shared_ptr<geo::Curve3d> line(double length) {
-        return geo::Line3d::create({0, 0, 0}, {length, 0, 0});
-    }
+    static std::shared_ptr<geo::Curve3d> line(double length) { return geo::Line3d::create({0, 0, 0}, {length, 0, 0}); }
 
     q::testkit::FreshProcess process;
     kit3d::Model model = kit3d::Model::create();
-    std::shared_ptr<detail::ModelViewData> data = std::make_shared<detail::ModelViewData>(detail::ModelViewData{&model, {}, {}, {}, {}});
+    std::shared_ptr<detail::ModelViewData> data =
+        std::make_shared<detail::ModelViewData>(detail::ModelViewData{&model, {}, {}, {}, {}});
     Draw draw{data};
     std::shared_ptr<Material> material = draw.create_material();
     kit3d::SegmentKey segment = model.segment().subsegments().at(0);

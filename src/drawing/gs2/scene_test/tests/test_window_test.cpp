@@ -1,0 +1,187 @@
+// The scene test program's window on a real X display: what the widget shows after the fit, what a click on
+// "Update" changes, and how large a pixel is.
+
+#include "test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdlib>
+#include <memory>
+
+#include "mesa_driver.h"
+#include "qvx/gs/v2/draw.h"
+#include "qvx/gs/v2/global_context.h"
+#include "qvx/gs/v2/material.h"
+#include "qvx/gs/v2/qt_graphics_widget.h"
+#include "qvx/gs/v2/scene.h"
+#include "qvx/gs/v2/view.h"
+
+namespace qvx::gs::v2 {
+namespace {
+
+/// Lets the widget paint a few of its frames.
+void let_frames_pass() {
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(50);
+    }
+}
+
+/// What the X server shows of `widget`.
+QImage screenshot(QWidget& widget) {
+    QImage image = widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    if (const char* folder = std::getenv("QVX_SCREENSHOT_DIR")) {
+        static int taken = 0;
+        image.save(QString("%1/gs2_%2.png").arg(folder).arg(++taken));
+    }
+    return image;
+}
+
+/// The lines are drawn nearly black on a light background.
+bool is_line(QRgb pixel) {
+    return qRed(pixel) < 110 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
+}
+
+struct Box {
+    int left = 1 << 30;
+    int top = 1 << 30;
+    int right = -1;
+    int bottom = -1;
+    int count = 0;
+    void add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++count;
+    }
+};
+
+Box line_pixels(const QImage& image) {
+    Box box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (is_line(image.pixel(x, y))) {
+                box.add(x, y);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(SceneTestWindow, ShowsEverythingInsideTheWidgetAfterTheFit) {
+    test_scene::TestWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    let_frames_pass();
+    const QImage shown = screenshot(window.graphics());
+    const Box lines = line_pixels(shown);
+    ASSERT_GT(lines.count, 500);
+    EXPECT_GT(lines.left, 0);
+    EXPECT_GT(lines.top, 0);
+    EXPECT_LT(lines.right, shown.width() - 1);
+    EXPECT_LT(lines.bottom, shown.height() - 1);
+    // Fitted: the geometry fills the widget in one direction.
+    EXPECT_TRUE(lines.right - lines.left > shown.width() * 3 / 4 || lines.bottom - lines.top > shown.height() * 3 / 4);
+}
+
+TEST(SceneTestWindow, ChangesOnlyTheFigureOnUpdate) {
+    test_scene::TestWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    let_frames_pass();
+    const QImage before = screenshot(window.graphics());
+    QTest::mouseClick(&window.update_button(), Qt::LeftButton);
+    let_frames_pass();
+    const QImage after = screenshot(window.graphics());
+    window.graphics().scene()->remove_renderable(window.dimension());
+    let_frames_pass();
+    const QImage without = screenshot(window.graphics());
+
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_EQ(before.size(), without.size());
+    int changed = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) == after.pixel(x, y)) {
+                continue;
+            }
+            ++changed;
+            // A pixel that changed shows the figure before or after the move.
+            if (before.pixel(x, y) == without.pixel(x, y) && after.pixel(x, y) == without.pixel(x, y)) {
+                ++elsewhere;
+            }
+        }
+    }
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST(SceneTestWindow, RunsUntilItIsClosed) {
+    test_scene::TestWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTimer::singleShot(300, &window, &QDialog::close);
+    test_scene::run_until_closed(window);
+    EXPECT_FALSE(window.isVisible());
+}
+
+/// A wide frame of 10 x 2 and a renderable that measures a pixel in its world pass.
+class Measuring : public Renderable {
+  public:
+    explicit Measuring(std::shared_ptr<Material> material) : material_(std::move(material)) {}
+    double pixel = 0;
+
+  private:
+    void sub_render_world(Draw& draw) override {
+        draw.set_current_material(material_);
+        draw.polygon({{0, 0}, {10, 0}, {10, 2}, {0, 2}});
+        pixel = draw.pixel_size({5, 1});
+    }
+    std::shared_ptr<Material> material_;
+};
+
+TEST(GraphicsWidget, MeasuresAPixelAsTheVisibleWorldWidthOverTheWidgetWidth) {
+    QtGraphicsWidget widget(QtGraphicsWidget::Kind::View2d, nullptr);
+    widget.resize(640, 480);
+    const auto material = widget.draw()->create_material();
+    material->set_visible(Material::Visibility::Edges, true);
+    material->set_visible(Material::Visibility::Faces, false);
+    auto measuring = std::make_shared<Measuring>(material);
+    widget.scene()->add_renderable(measuring);
+    widget.view()->fit();
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    let_frames_pass();
+    EXPECT_THROW(widget.draw()->pixel_size({0, 0}), std::runtime_error);
+    measuring->update();  // measured again, now with the fitted camera
+    let_frames_pass();
+
+    const QImage shown = screenshot(widget);
+    const Box frame = line_pixels(shown);
+    ASSERT_GT(frame.right - frame.left, 100);
+    // The frame's left and right edges are 10 apart in the world; the lines are about a pixel wide.
+    const double visible_width = 10.0 * shown.width() / (frame.right - frame.left);
+    EXPECT_NEAR(measuring->pixel * widget.width(), visible_width, visible_width * 0.01);
+}
+
+}  // namespace
+}  // namespace qvx::gs::v2
+
+int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
+    auto context = qvx::gs::v2::GlobalContext::create();
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    return result;
+}
