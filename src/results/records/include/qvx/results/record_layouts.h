@@ -380,11 +380,15 @@ struct BeamResultRecord {
     float x;             ///< byte 4: the station along the beam
     float n;             ///< byte 8: the normal force
     float forces[6];     ///< byte 12: vy, vz, mt, my, mz, mb
-    float optional[13];  ///< byte 36: mt2, ux, uy, uz, rx, ry, rz, twisting, mt3 and four beddings
-    Word unused_88;
+    float optional[13];  ///< byte 36 (word 9): mt2, ux, uy, uz, rx, ry, rz, twisting, mt3 and four beddings
+    Word unused_88;      ///< the last word of a full record, which no reader takes
 };
 static_assert(sizeof(BeamResultRecord) == 92);
+/// What a beam result's length W in words is counted from: it gives W - 10 optional values. The optional
+/// values start at word 9, so this is one more than the words before them, and a record of 10 words, which
+/// holds the first optional word, still gives none.
 inline constexpr std::size_t beam_result_fixed_words = 10;
+/// The longest beam result that gives optional values: W = 23 gives all thirteen.
 inline constexpr std::size_t beam_result_largest_words = 23;
 
 /// The reinforcement of a beam at a station in a design case, key (106, design case number).
