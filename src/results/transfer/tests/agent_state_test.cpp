@@ -72,6 +72,10 @@ TEST_F(AgentTest, OffsetsKeepNewNumbersAboveTheProjectsOwn) {
     EXPECT_EQ(std::tie(agent.lc_offset, agent.node_offset, agent.beam_offset, agent.quad_offset),
               std::tuple(10, 20, 100, 2000));
     EXPECT_FALSE(agent.offsets_unknown);
+    agent.write_db_log("System");
+    EXPECT_EQ(agent.log_entry_id, 2);
+    EXPECT_EQ(sqlite3_output(file, "select lc_min, node_min, beam_min, quad_min from db_log where id = 2"),
+              "10|20|100|2000\n");
 
     ASSERT_TRUE(agent.clear());
     EXPECT_EQ(std::tie(agent.lc_offset, agent.node_offset, agent.beam_offset, agent.quad_offset),
