@@ -50,12 +50,13 @@ public:
     /// pushed later.
     void push_operator(std::shared_ptr<Operator> op, int priority = 0);
     std::vector<std::shared_ptr<Operator>> operators() const;
-    /// Hands an input event to the operators. `projector` is the window the event happened in.
+    /// Hands an input event to the operators. `projector` gives the size of the window the event happened in.
     void handle(const MouseEvent& event, const Projector& projector);
     void handle(const KeyboardEvent& event);
     void handle(const FocusLostEvent& event);
-    /// The window of the canvas that the view was last drawn in or given input through.
+    /// The view's camera in the window of the canvas that the view was last drawn in or given input through.
     const Projector& projector() const;
+    /// Takes the window size of `projector` (its camera is not used: the view keeps its own).
     void set_projector(const Projector& projector);
 
     void set_axis_triad_visible(bool visible);
