@@ -4,20 +4,33 @@
 #include <qvx/model/cad/v1/create_pixmap.h>
 #include <qvx/os/replace_file.h>
 
+#include <boost/algorithm/string/replace.hpp>
 #include <stdexcept>
 #include <system_error>
 
 namespace qvx::render_rebar {
+
+namespace {
+
+[[noreturn]] void refuse(const std::filesystem::path& file, const std::string& reason) {
+    const std::string shown = boost::algorithm::replace_all_copy(file.string(), std::string(1, '\0'), "\\0");
+    throw std::runtime_error("Cannot write file: " + shown + " (" + reason + ")");
+}
+
+}  // namespace
 
 std::filesystem::path code_folder() {
     return qvx::app::executable_directory() / "data/cad/schedule/codes/bs";
 }
 
 void write_image(const std::filesystem::path& file, const std::string& bytes) {
+    // The system takes a file name only up to a NUL: "a\0b.png" would replace "a".
+    if (file.native().find('\0') != std::string::npos)
+        refuse(file, "the name holds a NUL");
     try {
         qvx::os::replace_file_contents(file, bytes);
     } catch (const std::system_error& error) {
-        throw std::runtime_error("Cannot write file: " + file.string() + " (" + error.code().message() + ")");
+        refuse(file, error.code().message());
     }
 }
 

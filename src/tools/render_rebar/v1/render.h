@@ -13,8 +13,8 @@ std::filesystem::path code_folder();
 
 /// Draws `rebar` with the first-generation renderer (the scripts of code_folder(), the default image
 /// options) and replaces `file` (relative to the current folder) with the PNG. Throws the renderer's errors,
-/// and std::runtime_error "Cannot write file: <file> (<reason>)" when the file cannot be written; the file
-/// is then left as it was.
+/// and std::runtime_error "Cannot write file: <file> (<reason>)" when the file cannot be written (also for a
+/// name that holds a NUL, shown as "\0"); the file is then left as it was.
 void render(const quorvex::model::cad::Rebar& rebar, const std::string& file);
 
 /// Replaces `file` with `bytes`, or throws as `render` does.

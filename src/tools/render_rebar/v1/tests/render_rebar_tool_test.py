@@ -167,6 +167,10 @@ def check_failures(folder):
     assert result.stderr.startswith("ERROR: ") and "Cannot write file: no/such/folder/x.png" in result.stderr, \
         result.stderr
     assert os.path.getsize(os.path.join(folder, "first.png")) > 100
+    # The system ends a file name at a NUL: "nul\0.png" must not replace the file "nul".
+    result = run("-f", script(folder, "nul.lua", 'render(L(1.0, 0.5), "nul\\0.png")\n'), cwd=folder)
+    assert result.returncode == 1 and "Cannot write file: nul\\0.png (" in result.stderr, result.stderr
+    assert not os.path.exists(os.path.join(folder, "nul"))
     result = run("-f", script(folder, "late.lua", 'render(L(1.0, 0.5), "early.png")\nerror("late failure")\n'),
                  cwd=folder)
     assert result.returncode == 1 and "late failure" in result.stderr, result.stderr
