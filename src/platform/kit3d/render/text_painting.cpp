@@ -29,6 +29,10 @@ QPointF anchor_fractions(TextAlignment alignment) {
     return {(index % 3) * 0.5, (index / 3) * 0.5};
 }
 
+double region_fraction(RegionAlignment alignment) {
+    return alignment == RegionAlignment::Start ? 0 : alignment == RegionAlignment::Centre ? 0.5 : 1;
+}
+
 double justification_fraction(TextJustification justification) {
     return justification == TextJustification::Left ? 0 : justification == TextJustification::Centre ? 0.5 : 1;
 }
@@ -131,7 +135,11 @@ void paint_text(QPainter& painter, const PendingText& text, const Projector& pro
             width = std::max(width, metrics.horizontalAdvance(line));
     }
     const double height = metrics.height() + metrics.lineSpacing() * (lines.size() - 1);
-    const QPointF fractions = anchor_fractions(anchor.alignment);
+    QPointF fractions = anchor_fractions(anchor.alignment);
+    // On a region the text runs along it, placed at its start, centre or end; the alignment gives the height.
+    const bool on_region = shape.region.has_value();
+    if (on_region)
+        fractions.setX(region_fraction(shape.region->alignment));
 
     painter.save();
     painter.setFont(font);
@@ -140,7 +148,7 @@ void paint_text(QPainter& painter, const PendingText& text, const Projector& pro
     QTransform turn;
     turn.rotate(-placement.degrees);
     QPointF box_anchor(fractions.x() * width, fractions.y() * height);
-    if (anchor.frame == TextReferenceFrame::WorldAligned) {
+    if (anchor.frame == TextReferenceFrame::WorldAligned && !on_region) {
         // The anchor lies on the upright box around the turned text.
         const QRectF turned = turn.mapRect(QRectF(0, 0, width, height));
         const QPointF on_screen(turned.left() + fractions.x() * turned.width(),

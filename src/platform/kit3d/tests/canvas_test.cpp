@@ -218,6 +218,33 @@ TEST(Kit3dCanvas, SetsTextsAtTheirPixelSizeTurnedAndAligned) {
     EXPECT_TRUE(box_of(scene.grab("text_hidden"), red).isEmpty());
 }
 
+TEST(Kit3dCanvas, LaysTextsAlongTheirRegion) {
+    Scene scene;
+    SegmentKey texts = scene.model.segment().subsegment("text");
+    texts.set_color(Colored::Text, red);
+    TextAttributes size;
+    size.size = Size{16, SizeUnit::Pixels};
+    texts.set_text_attributes(size);
+    // A region relative to the text's position (1, 1), turned a quarter: the text runs down the screen from
+    // (1, 0) to (1, 2) with +y downward, centred on (1, 1).
+    TextKey text = texts.insert_text(Point{1, 1, 0}, "MMMMMM");
+    TextRegion region;
+    region.start = {0, -1, 0};
+    region.end = {0, 1, 0};
+    region.alignment = RegionAlignment::Centre;
+    region.relative_coordinates = true;
+    text.set_region(region);
+    const QRect centred = box_of(scene.grab("text_region"), red);
+    const QPoint middle = scene.pixel_of({1, 1, 0});
+    EXPECT_GT(centred.height(), 3 * centred.width());
+    EXPECT_NEAR(centred.center().y(), middle.y(), 3);
+    // Fitted, it stretches over the region's length of 100 pixels.
+    region.fitting = true;
+    text.set_region(region);
+    const QRect fitted = box_of(scene.grab("text_region_fitted"), red);
+    EXPECT_NEAR(fitted.height(), scene.pixel_of({1, 2, 0}).y() - scene.pixel_of({1, 0, 0}).y(), 8);
+}
+
 TEST(Kit3dCanvas, ShowsTheTriadAndTheCube) {
     Scene scene;
     scene.view.set_axis_triad_visible(true);
