@@ -14,14 +14,6 @@ namespace {
 /// Material segments are drawn above the geometry of the model's root.
 constexpr int material_priority = 3;
 
-kit3d::Point kit_point(const geo::Point2d& p) {
-    return {static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f};
-}
-
-kit3d::Point kit_point(const geo::Point3d& p) {
-    return {static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())};
-}
-
 template <typename Point>
 std::vector<kit3d::Point> kit_points(const std::vector<Point>& points) {
     std::vector<kit3d::Point> result;

@@ -17,6 +17,15 @@ struct MaterialSegment {
     kit3d::SegmentKey segment;
 };
 
+/// A plane point in the model plane z = 0, in the kit's single precision.
+inline kit3d::Point kit_point(const geo::Point2d& p) {
+    return {static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f};
+}
+
+inline kit3d::Point kit_point(const geo::Point3d& p) {
+    return {static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())};
+}
+
 struct Draw::Impl {
     /// By the material's address, so that `end` applies them in a fixed order.
     std::map<const Material*, MaterialSegment> segments;

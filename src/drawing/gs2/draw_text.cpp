@@ -19,10 +19,6 @@ constexpr double least_turn_degrees = 0.001;
 /// Slightly below 180 / pi; the names of the turned segments are made from it.
 constexpr double degrees_per_radian = 57.29577951307855;
 
-kit3d::Point kit_point(const geo::Point2d& p) {
-    return {static_cast<float>(p.x()), static_cast<float>(p.y()), 0.0f};
-}
-
 kit3d::TextAlignment kit_alignment(TextAlignment alignment) {
     return alignment == TextAlignment::TopCenter ? kit3d::TextAlignment::TopCentre : kit3d::TextAlignment::BottomCentre;
 }

@@ -96,7 +96,8 @@ TestWindow::TestWindow()
     draw_fixed_lines();
     dimension_ = std::make_shared<LinearDimension>(geo::Point2d(-3, -2), geo::Point2d(-1, -3), materials_.at(solid));
     graphics_->scene()->add_renderable(dimension_);
-    connect(update_, &QPushButton::clicked, update_, [figure = dimension_] { figure->move_left(); });
+    connect(
+        update_, &QPushButton::clicked, update_, [figure = dimension_] { figure->move_left(); }, Qt::DirectConnection);
     add_curves();
     graphics_->view()->fit();
 }
