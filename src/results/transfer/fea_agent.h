@@ -96,6 +96,22 @@ struct FeaAgent : IFeaAgent {
     /// Empties every table and cache (the group answers of group_area too).
     void reset_tables();
 
+    // Steps of the structure, load case and result copies.
+
+    void copy_nodes();
+    void copy_beams();
+    void copy_quads();
+    /// The node, beam and identity tables that the beam and reinforcement results need, loaded when missing.
+    bool prepare_result_tables();
+    /// The placeholder entity for results of no known entity: the one made before while the project still
+    /// holds it, else a new one; 0 when none can be made.
+    int nil_entity();
+    struct RunningPosition;
+    class StationPositions;
+    /// Ties `result` to the entity of its beam's line, and continues its position along that entity where
+    /// the entity stands for several lines or the project is joined.
+    void place_on_entity(fea::BeamResult& result, int beam, double position, RunningPosition& running) const;
+
     /// Whether progress lines are wanted, and where they go.
     std::ostream* progress() const { return progress_on ? progress_stream : nullptr; }
 
@@ -142,6 +158,8 @@ struct FeaAgent : IFeaAgent {
 
     /// Curves of structural lines read from the QDB, by line number.
     std::unordered_map<int, std::unique_ptr<qvx::geo::Curve3d>> curve_cache;
+    /// The placeholder entity that results of no known entity name; 0 while none was made.
+    int nil_entity_id = 0;
 };
 
 }  // namespace quorvex::model
