@@ -45,6 +45,9 @@ bool FeaAgent::attach_qdb(const std::string& path) {
     if (qdb) {
         qdbs.close(qvx::qdb::widen_path(qdb_path), qvx::qdb::QdbType::File);
     }
+    // Let go of the old database first: the same file attached again would otherwise be opened beside the
+    // old object, and lose its file when the old one goes.
+    qdb.reset();
     qdb_path.clear();
     log_entry_id = 0;
     qdb = qdbs.createOnly(path, qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default);

@@ -131,6 +131,15 @@ TEST_F(Transfer, NodesGoInBatchesOfTenThousandWithProgress) {
     }
 }
 
+TEST_F(Transfer, TheSameQdbAttachedAgainStaysReadable) {
+    QdbFixture fixture;
+    fixture.node(1, {0, 0, 0}).node(2, {1, 0, 0});
+    start(fixture, "again");
+    ASSERT_TRUE(agent.attach_qdb((project_file.parent_path() / "again.qdb").string()));
+    ASSERT_TRUE(agent.copy_finite_elements());
+    EXPECT_EQ(sql("SELECT count(*) FROM node"), "2\n");
+}
+
 TEST_F(Transfer, ShortMainRecordIsInvalidDataAndSendsNothing) {
     QdbFixture fixture;
     records::PointElementRecord point{};
