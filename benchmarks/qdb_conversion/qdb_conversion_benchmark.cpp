@@ -1,0 +1,76 @@
+// Converting a QDB into an FEA project through the model server, as the converter does: a cantilever of
+// 100,000 beams with results in 20 load cases, beside ten conversions of one of 10,000 beams. The cost per
+// element and load case must stay flat as the model grows tenfold.
+
+#include <qvx/bench/model_server.h>
+#include <qvx/bench/side_by_side.h>
+#include <qvx/qdb/engine_plugin.h>
+#include <qvx/results/testkit/qdb_fixture.h>
+
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "quorvex/model/fea_agent_interface.h"
+
+namespace {
+
+using qvx::results::testkit::CantileverOptions;
+
+constexpr int loadcases = 20;
+constexpr int beams_per_line = 100;
+
+void load_file_engine() {
+    std::string why;
+    if (!qvx::qdb::load_engine_plugin(std::filesystem::path(QVX_RUN_DIR) / qvx::qdb::file_engine_file_name(), &why)) {
+        throw std::runtime_error("cannot load the QDB file engine: " + why);
+    }
+}
+
+std::filesystem::path write_cantilever(const std::filesystem::path& folder, int beams) {
+    const auto qdb = folder / ("cantilever-" + std::to_string(beams) + ".qdb");
+    qvx::results::testkit::cantilever({.beams = beams,
+                                       .length = static_cast<double>(beams),
+                                       .loadcases = loadcases,
+                                       .beams_per_line = beams_per_line,
+                                       .stations_per_beam = 1})
+        .write(qdb);
+    return qdb;
+}
+
+// Every step of the converter, into a project emptied first.
+void convert(const std::filesystem::path& qdb) {
+    auto& agent = quorvex::model::IFeaAgent::Instance();
+    const bool copied = agent.open_project(std::filesystem::path(qdb).replace_extension(".quorvex_db").string()) &&
+                        agent.attach_qdb(qdb.string()) && agent.clear() && agent.copy_access_infos() &&
+                        agent.copy_materials({}) && agent.copy_cross_sections() && agent.copy_elements() &&
+                        agent.copy_finite_elements() && agent.copy_loadcase_infos({}, 0) &&
+                        agent.copy_node_results({}) && agent.copy_beam_results({}) && agent.copy_beam_reinf_results({});
+    if (!copied) {
+        throw std::runtime_error("the conversion of " + qdb.string() + " failed");
+    }
+}
+
+bool run_benchmarks(const std::filesystem::path& folder) {
+    // The server is stopped and the folder removed only when this returns.
+    try {
+        load_file_engine();
+        const auto large = write_cantilever(folder, 100'000);
+        const auto small = write_cantilever(folder, 10'000);
+        return qvx::bench::grows_with_records(
+            "converting 100,000 beams by 20 load cases vs ten conversions of 10,000", [&] { convert(large); },
+            [&] { convert(small); }, 2);
+    } catch (const std::exception& error) {
+        std::cerr << "ERROR: " << error.what() << "\n";
+        return false;
+    }
+}
+
+}  // namespace
+
+int main() {
+    return qvx::bench::with_model_server([](const std::filesystem::path& folder) { return run_benchmarks(folder); })
+               ? 0
+               : 1;
+}
