@@ -124,20 +124,18 @@ void QtGraphicsWidget::Impl::tick() {
 
 template <typename Step>
 void QtGraphicsWidget::Impl::guarded(const char* what, Step&& step) {
+    std::string failure;
     try {
         step();
         return;
     } catch (const std::exception& error) {
-        const std::string failure = std::string(what) + ": " + error.what();
-        if (failure != last_frame_failure)
-            QVX_LOG(3) << "gs: " << failure;
-        last_frame_failure = failure;
+        failure = std::string(what) + ": " + error.what();
     } catch (...) {
-        const std::string failure = std::string(what) + ": an exception of unknown type";
-        if (failure != last_frame_failure)
-            QVX_LOG(3) << "gs: " << failure;
-        last_frame_failure = failure;
+        failure = std::string(what) + ": an exception of unknown type";
     }
+    if (failure != last_frame_failure)
+        QVX_LOG(3) << "gs: " << failure;
+    last_frame_failure = failure;
 }
 
 void QtGraphicsWidget::Impl::paint_frame() {

@@ -29,6 +29,13 @@ QPointF anchor_fractions(TextAlignment alignment) {
     return {(index % 3) * 0.5, (index / 3) * 0.5};
 }
 
+double widest(const QFontMetricsF& metrics, const QStringList& lines) {
+    double width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
 double region_fraction(RegionAlignment alignment) {
     return alignment == RegionAlignment::Start ? 0 : alignment == RegionAlignment::Centre ? 0.5 : 1;
 }
@@ -118,9 +125,7 @@ void paint_text(QPainter& painter, const PendingText& text, const Projector& pro
     font.setPixelSize(std::max(1, int(std::lround(placement.pixel_size))));
     QFontMetricsF metrics(font);
     const QStringList lines = QString::fromStdString(shape.text).split(QLatin1Char('\n'));
-    double width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
+    double width = widest(metrics, lines);
     if (shape.region && shape.region->fitting && width > 0) {
         const auto [start, end] = region_ends(shape);
         const Space space = shape.region->window_space ? Space::Window : Space::World;
@@ -130,9 +135,7 @@ void paint_text(QPainter& painter, const PendingText& text, const Projector& pro
         const double region_pixels = std::hypot(b.x - a.x, b.y - a.y);
         font.setPixelSize(std::max(1, int(std::lround(placement.pixel_size * region_pixels / width))));
         metrics = QFontMetricsF(font);
-        width = 0;
-        for (const QString& line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
+        width = widest(metrics, lines);
     }
     const double height = metrics.height() + metrics.lineSpacing() * (lines.size() - 1);
     QPointF fractions = anchor_fractions(anchor.alignment);
