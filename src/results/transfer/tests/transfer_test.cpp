@@ -311,6 +311,32 @@ TEST_F(Transfer, PositionsRunOnAlongAnEntityOfSeveralLinesAndRestartInEachLoadca
               "1|1\n2|1\n3|2\n4|2\n");
 }
 
+TEST_F(Transfer, ASecondQdbPlacesItsResultsOnItsOwnLines) {
+    // Line 1 of each QDB runs along x from `start`; its one beam's results at 0 and 1 lie 2 and 3 along it.
+    const auto qdb_of = [](double start) {
+        QdbFixture fixture;
+        fixture.node(1, {start + 2, 0, 0}).node(2, {start + 3, 0, 0}).beam(1, 1, 2, 1);
+        fixture.line({.number = 1, .from = {start, 0, 0}, .to = {start + 4, 0, 0}}).loadcase(1, "G");
+        for (const float station : {0.0f, 1.0f}) {
+            records::BeamResultRecord result{};
+            result.beam = 1;
+            result.x = station;
+            fixture.beam_result(1, result);
+        }
+        return fixture;
+    };
+    start(qdb_of(0), "first-lines");
+    copy_all();
+    const auto second = project_file.parent_path() / "second.qdb";
+    qdb_of(100).write(second);
+    ASSERT_TRUE(agent.open_project((project_file.parent_path() / "second.quorvex_db").string()));
+    ASSERT_TRUE(agent.attach_qdb(second.string()));
+    ASSERT_TRUE(agent.clear());
+    project_file = project_file.parent_path() / "second.quorvex_db";
+    copy_all();
+    EXPECT_EQ(sql("SELECT round(s, 6) FROM beam_result ORDER BY id"), "2.0\n3.0\n");
+}
+
 TEST_F(Transfer, LoadcasesAndAccessInfosKeepTheirTexts) {
     QdbFixture fixture;
     fixture.loadcase(4, "Dead load").loadcase(4, "loads", 10).loadcase(7, "Wind");
