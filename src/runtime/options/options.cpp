@@ -48,13 +48,17 @@ std::string json_file_text(const std::filesystem::path& path) {
 
 namespace detail {
 
+std::string json_name(const bond::Metadata& field) {
+    return find_attribute(field, "JsonName").value_or(field.name);
+}
+
 std::optional<std::string> text_member(const bond::JsonNode& root, const bond::Metadata& field, uint16_t id) {
-    const std::string json_name = find_attribute(field, "JsonName").value_or(field.name);
+    const std::string name = json_name(field);
     const std::string id_text = std::to_string(id);
     for (uint32_t i = 0; i < root.member_count(); ++i) {
         const std::string_view key = root.member_name(i);
         const bond::JsonNode value = root.member_value(i);
-        if ((key == json_name || key == id_text) && value.kind() == bond::JsonNode::Kind::string)
+        if ((key == name || key == id_text) && value.kind() == bond::JsonNode::Kind::string)
             return value.as_string();
     }
     return std::nullopt;

@@ -184,6 +184,14 @@ TEST_F(SettingsFile, IsReadWithOrWithoutByteOrderMarkAndIgnoresWhatNamesNoTextFi
     EXPECT_EQ(renamed.output_folder, "y");
 }
 
+TEST_F(SettingsFile, TheSkeletonReadsBackAsTheRecordItShows) {
+    const auto skeleton = parse<Described>({"--generate-cli-skeleton", "--output_folder", "elsewhere", "-m", "fast"});
+    EXPECT_EQ(skeleton.out, "{\n    \"out\": \"elsewhere\",\n    \"mode\": \"fast\"\n}\n");
+    const auto record = po::read_cli_json<Described>(write("skeleton.json", skeleton.out));
+    EXPECT_EQ(record.output_folder, "elsewhere");
+    EXPECT_EQ(record.mode, "fast");
+}
+
 TEST_F(SettingsFile, FailuresAreReportedWithTheHelpAndThrownOn) {
     const std::string missing = (folder_ / "missing.json").string();
     const struct {

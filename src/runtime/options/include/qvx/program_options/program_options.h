@@ -9,8 +9,8 @@
 //
 // A field's schema default is the option's default. Besides the record's options there are "help",
 // "generate-cli-skeleton" (prints the record as JSON) and "cli-input-json" (reads the whole record from a
-// JSON file). The JSON form is Simple JSON: one object keyed by field name (a field's "JsonName" or its
-// decimal id are read as well).
+// JSON file). The JSON form is Simple JSON: one object keyed by field name, or by the field's "JsonName" where
+// it has one; a member keyed by a field's decimal id is read as well.
 
 #include <bond/bond.h>
 #include <bond/core/bond_types.h>
@@ -52,8 +52,10 @@ std::string json_file_text(const std::filesystem::path& path);
 
 namespace detail {
 
-// The first member of the JSON object `root` that names the field (by its JSON name, its name or its
-// decimal id) and holds a text; empty when there is none.
+// The key of a field in the JSON form: its "JsonName", else its name.
+std::string json_name(const bond::Metadata& field);
+// The first member of the JSON object `root` that names the field (by its JSON name or its decimal id) and
+// holds a text; empty when there is none.
 std::optional<std::string> text_member(const bond::JsonNode& root, const bond::Metadata& field, uint16_t id);
 // The group of "generate-cli-skeleton" and "cli-input-json".
 boost::program_options::options_description skeleton_options();
@@ -101,10 +103,21 @@ Record read_cli_json(const std::filesystem::path& path) {
     return record;
 }
 
-/// Writes `record` to `out` as Simple JSON with every field, indented by 4 per level when `pretty`.
+/// Writes `record` to `out` as Simple JSON with every field, keyed as read_cli_json reads them, indented by 4
+/// per level when `pretty`.
 template <typename Record>
 bool write_cli_json(std::ostream& out, const Record& record, bool pretty) {
-    out << bond::to_json(record, {.pretty = pretty, .indent = 4, .all_fields = true});
+    bond::SimpleJsonWriter writer({.pretty = pretty, .indent = 4, .all_fields = true});
+    writer.struct_begin(Record::Schema::metadata());
+    bond::visit_fields(record, [&](auto field, const std::string& member) {
+        bond::Metadata key = decltype(field)::metadata();
+        key.name = detail::json_name(key);
+        writer.field_begin(bond::BT_STRING, decltype(field)::id, key);
+        writer.write(member);
+        writer.field_end();
+    });
+    writer.struct_end();
+    out << writer.text();
     return true;
 }
 
