@@ -6,7 +6,9 @@
 #include <qvx/model/cad/v1/script_state.h>
 #include <qvx/program_options/program_options.h>
 
+#include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "rebar_bindings.h"
@@ -14,6 +16,13 @@
 #include "render_rebar_options_types.h"
 
 namespace {
+
+// The script named by the options; "a\0b.lua" would run "a".
+std::filesystem::path script_file(const std::string& name) {
+    if (name.find('\0') != std::string::npos)
+        throw std::runtime_error("cannot open " + qvx::render_rebar::shown_file_name(name) + " (the name holds a NUL)");
+    return name;
+}
 
 void run(int argc, char* argv[]) {
     // Painting needs the Qt application; it takes none of the program's arguments.
@@ -24,7 +33,7 @@ void run(int argc, char* argv[]) {
     qvx::lua::set_function(script, "render", [](const quorvex::model::cad::Rebar& rebar, const std::string& file) {
         qvx::render_rebar::render(rebar, file);
     });
-    script.run_file(options.file);
+    script.run_file(script_file(options.file));
 }
 
 }  // namespace

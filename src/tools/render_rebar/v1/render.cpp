@@ -13,18 +13,21 @@ namespace qvx::render_rebar {
 namespace {
 
 [[noreturn]] void refuse(const std::filesystem::path& file, const std::string& reason) {
-    const std::string shown = boost::algorithm::replace_all_copy(file.string(), std::string(1, '\0'), "\\0");
-    throw std::runtime_error("Cannot write file: " + shown + " (" + reason + ")");
+    throw std::runtime_error("Cannot write file: " + shown_file_name(file.string()) + " (" + reason + ")");
 }
 
 }  // namespace
+
+std::string shown_file_name(const std::string& name) {
+    return boost::algorithm::replace_all_copy(name, std::string(1, '\0'), "\\0");
+}
 
 std::filesystem::path code_folder() {
     return qvx::app::executable_directory() / "data/cad/schedule/codes/bs";
 }
 
 void write_image(const std::filesystem::path& file, const std::string& bytes) {
-    // The system takes a file name only up to a NUL: "a\0b.png" would replace "a".
+    // "a\0b.png" would replace "a".
     if (file.native().find('\0') != std::string::npos)
         refuse(file, "the name holds a NUL");
     try {

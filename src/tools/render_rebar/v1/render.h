@@ -17,6 +17,10 @@ std::filesystem::path code_folder();
 /// name that holds a NUL, shown as "\0"); the file is then left as it was.
 void render(const quorvex::model::cad::Rebar& rebar, const std::string& file);
 
+/// `name` as messages show it: each NUL as "\0". The system takes a file name only up to a NUL, so such a
+/// name is refused rather than taken for a shorter one.
+std::string shown_file_name(const std::string& name);
+
 /// Replaces `file` with `bytes`, or throws as `render` does.
 void write_image(const std::filesystem::path& file, const std::string& bytes);
 

@@ -140,6 +140,12 @@ def check_command_line(folder):
     os.remove(marker)
     result = run("--cli-input-json", settings, "-f", "nowhere.lua", cwd=folder)
     assert result.returncode == 0 and os.path.exists(marker), result.stderr
+    # Lua ends a file name at a NUL: the settings may not run "ran" for "ran\0.lua".
+    script(folder, "ran", 'render(L(1.0, 0.5), "ran.png")\n')
+    result = run("--cli-input-json", write(folder, "nul.json", '{"file": "ran\\u0000.lua"}'), cwd=folder)
+    assert result.returncode == 1 and result.stderr == "ERROR: cannot open ran\\0.lua (the name holds a NUL)\n", \
+        result.stderr
+    assert not os.path.exists(os.path.join(folder, "ran.png"))
     missing = os.path.join(folder, "missing.json")
     result = run("--cli-input-json", missing)
     assert result.returncode == 1 and result.stderr == "ERROR: failed to open file: " + missing + "\n", result.stderr
