@@ -98,6 +98,9 @@ struct FeaAgent : IFeaAgent {
 
     // Steps of the structure, load case and result copies.
 
+    /// A project is open, a QDB attached and the number offsets known; else false, after an ERROR line when
+    /// the offsets are not known.
+    bool ready_for_numbered_copies() const;
     void copy_nodes();
     void copy_beams();
     void copy_quads();

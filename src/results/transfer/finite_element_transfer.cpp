@@ -19,7 +19,7 @@ constexpr std::size_t node_batch = 10000;
 }  // namespace
 
 bool FeaAgent::copy_finite_elements() {
-    if (!opened || !project || !qdb || refuse_unknown_offsets()) {
+    if (!ready_for_numbered_copies()) {
         return false;
     }
     try {

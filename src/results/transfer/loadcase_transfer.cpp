@@ -78,7 +78,7 @@ bool FeaAgent::copy_access_infos() {
 }
 
 bool FeaAgent::copy_loadcase_infos(NumberFilter filter, int designcase) {
-    if (!opened || !project || !qdb || refuse_unknown_offsets()) {
+    if (!ready_for_numbered_copies()) {
         return false;
     }
     try {

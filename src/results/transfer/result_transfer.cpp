@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "fea_agent.h"
 #include "qdb_records.h"
@@ -131,6 +134,64 @@ class FeaAgent::StationPositions {
     std::unordered_map<std::uint64_t, double> positions_;
 };
 
+namespace {
+
+// Where the results of one kind lie in the QDB, which list of a request they fill, and their progress lines.
+template <class Result>
+struct ResultKind {
+    std::int32_t key_high;
+    std::size_t record_size;
+    std::vector<Result> fea::AddResultRequest::*list;
+    const char* heading;
+    const char* copied;
+};
+
+const ResultKind<fea::NodeResult> node_results{records::key_high::node_results, sizeof(records::NodeResultRecord),
+                                               &fea::AddResultRequest::node_results, "process load case ",
+                                               " node results copied"};
+const ResultKind<fea::BeamResult> beam_results{records::key_high::beam_results, sizeof(records::BeamResultRecord),
+                                               &fea::AddResultRequest::beam_results, "process load case ",
+                                               " beam results copied"};
+const ResultKind<fea::BeamReinforcementResult> reinforcement_results{
+    records::key_high::reinforcement, sizeof(records::ReinforcementRecord), &fea::AddResultRequest::beam_reinf_results,
+    "processing designcase ", " reinforcement result of beams copied"};
+
+// Sends the results of each load or design case of `kind` that `filter` takes in one request, when there are
+// any: `result_of(number, record)` gives the result of one record, or none for a record that holds none.
+template <class Result, class ResultOf>
+void copy_results(FeaAgent& agent, const ResultKind<Result>& kind, const NumberFilter& filter, ResultOf result_of) {
+    std::set<int> numbers;
+    agent.qdb->getKwls(kind.key_high, numbers);
+    for (const int number : numbers) {
+        if (filter && !filter(number)) {
+            continue;
+        }
+        if (std::ostream* out = agent.progress()) {
+            *out << kind.heading << number << std::endl;
+        }
+        fea::AddResultRequest request;
+        std::vector<Result>& results = request.*kind.list;
+        for_each_record(*agent.qdb, kind.key_high, number, kind.record_size, [&](const QdbRecord& record) {
+            if (std::optional<Result> result = result_of(number, record)) {
+                results.push_back(std::move(*result));
+            }
+            return true;
+        });
+        if (!results.empty()) {
+            agent.project->add_result(request);
+        }
+        if (std::ostream* out = agent.progress()) {
+            *out << results.size() << kind.copied << std::endl;
+        }
+    }
+}
+
+}  // namespace
+
+bool FeaAgent::ready_for_numbered_copies() const {
+    return opened && project && qdb && !refuse_unknown_offsets();
+}
+
 bool FeaAgent::prepare_result_tables() {
     if (node_table.empty() && !load_node_table()) {
         return false;
@@ -153,7 +214,7 @@ int FeaAgent::nil_entity() {
 }
 
 bool FeaAgent::copy_node_results(NumberFilter filter) {
-    if (!opened || !project || !qdb || refuse_unknown_offsets()) {
+    if (!ready_for_numbered_copies()) {
         return false;
     }
     try {
@@ -164,36 +225,17 @@ bool FeaAgent::copy_node_results(NumberFilter filter) {
             std::cerr << "Add load case before!" << std::endl;
             return false;
         }
-        std::set<int> loadcases;
-        qdb->getKwls(records::key_high::node_results, loadcases);
-        for (const int loadcase : loadcases) {
-            if (filter && !filter(loadcase)) {
-                continue;
+        copy_results(*this, node_results, filter, [&](int loadcase, const QdbRecord& record) {
+            std::optional<fea::NodeResult> result;
+            const records::Word node = record.type();
+            if (node >= 1) {
+                result = node_result_of(record);
+                result->element = node + node_offset;
+                result->lc = loadcase + lc_offset;
+                result->entity_id = 0;
             }
-            if (std::ostream* out = progress()) {
-                *out << "process load case " << loadcase << std::endl;
-            }
-            fea::AddResultRequest request;
-            const auto copy_node_result = [&](const QdbRecord& record) {
-                const records::Word node = record.type();
-                if (node < 1) {
-                    return true;
-                }
-                fea::NodeResult& result = request.node_results.emplace_back(node_result_of(record));
-                result.element = node + node_offset;
-                result.lc = loadcase + lc_offset;
-                result.entity_id = 0;
-                return true;
-            };
-            for_each_record(*qdb, records::key_high::node_results, loadcase, sizeof(records::NodeResultRecord),
-                            copy_node_result);
-            if (!request.node_results.empty()) {
-                project->add_result(request);
-            }
-            if (std::ostream* out = progress()) {
-                *out << request.node_results.size() << " node results copied" << std::endl;
-            }
-        }
+            return result;
+        });
         return true;
     } catch (const std::exception& error) {
         std::cerr << "ERROR: " << error.what() << std::endl;
@@ -202,7 +244,7 @@ bool FeaAgent::copy_node_results(NumberFilter filter) {
 }
 
 bool FeaAgent::copy_beam_results(NumberFilter filter) {
-    if (!opened || !project || !qdb || refuse_unknown_offsets()) {
+    if (!ready_for_numbered_copies()) {
         return false;
     }
     try {
@@ -212,43 +254,29 @@ bool FeaAgent::copy_beam_results(NumberFilter filter) {
         const bool entities_known = !entity_guid_to_id.empty();
         const int nil_id = entities_known ? 0 : nil_entity();
         StationPositions positions(*this, qdb->getIndex());
-        std::set<int> loadcases;
-        qdb->getKwls(records::key_high::beam_results, loadcases);
-        for (const int loadcase : loadcases) {
-            if (filter && !filter(loadcase)) {
-                continue;
+        // The positions of each load case run along the lines from their start.
+        int running_loadcase = 0;
+        RunningPosition running;
+        copy_results(*this, beam_results, filter, [&](int loadcase, const QdbRecord& record) {
+            std::optional<fea::BeamResult> result;
+            const records::Word beam = record.type();
+            if (beam < 1) {
+                return result;
             }
-            if (std::ostream* out = progress()) {
-                *out << "process load case " << loadcase << std::endl;
+            if (loadcase != running_loadcase) {
+                running_loadcase = loadcase;
+                running = RunningPosition{};
             }
-            // The positions of each load case run along the lines from their start.
-            RunningPosition running;
-            fea::AddResultRequest request;
-            const auto copy_beam_result = [&](const QdbRecord& record) {
-                const records::Word beam = record.type();
-                if (beam < 1) {
-                    return true;
-                }
-                fea::BeamResult& result = request.beam_results.emplace_back(beam_result_of(record));
-                result.element = beam + beam_offset;
-                result.lc = loadcase + lc_offset;
-                const double position = positions.at(beam, record.as<records::BeamResultRecord>().x);
-                result.s = position;
-                result.entity_id = nil_id;
-                if (entities_known) {
-                    place_on_entity(result, beam, position, running);
-                }
-                return true;
-            };
-            for_each_record(*qdb, records::key_high::beam_results, loadcase, sizeof(records::BeamResultRecord),
-                            copy_beam_result);
-            if (!request.beam_results.empty()) {
-                project->add_result(request);
+            result = beam_result_of(record);
+            result->element = beam + beam_offset;
+            result->lc = loadcase + lc_offset;
+            result->s = positions.at(beam, record.as<records::BeamResultRecord>().x);
+            result->entity_id = nil_id;
+            if (entities_known) {
+                place_on_entity(*result, beam, result->s, running);
             }
-            if (std::ostream* out = progress()) {
-                *out << request.beam_results.size() << " beam results copied" << std::endl;
-            }
-        }
+            return result;
+        });
         return true;
     } catch (const std::exception& error) {
         std::cerr << "ERROR: " << error.what() << std::endl;
@@ -288,7 +316,7 @@ void FeaAgent::place_on_entity(fea::BeamResult& result, int beam, double positio
 }
 
 bool FeaAgent::copy_beam_reinf_results(NumberFilter filter) {
-    if (!opened || !project || !qdb || refuse_unknown_offsets()) {
+    if (!ready_for_numbered_copies()) {
         return false;
     }
     try {
@@ -298,38 +326,18 @@ bool FeaAgent::copy_beam_reinf_results(NumberFilter filter) {
         const bool entities_known = !entity_guid_to_id.empty();
         const int nil_id = entities_known ? 0 : nil_entity();
         StationPositions positions(*this, qdb->getIndex());
-        std::set<int> designcases;
-        qdb->getKwls(records::key_high::reinforcement, designcases);
-        for (const int designcase : designcases) {
-            if (filter && !filter(designcase)) {
-                continue;
+        copy_results(*this, reinforcement_results, filter, [&](int designcase, const QdbRecord& record) {
+            std::optional<fea::BeamReinforcementResult> result;
+            const auto values = record.as<records::ReinforcementRecord>();
+            if (values.beam >= 1 && values.flag >= 1) {
+                result = reinforcement_of(values);
+                result->element = values.beam + beam_offset;
+                result->lc = designcase;
+                result->entity_id = entities_known ? beam_entity_id(values.beam) : nil_id;
+                result->s = positions.at(values.beam, values.x);
             }
-            if (std::ostream* out = progress()) {
-                *out << "processing designcase " << designcase << std::endl;
-            }
-            fea::AddResultRequest request;
-            const auto copy_reinforcement = [&](const QdbRecord& record) {
-                const auto values = record.as<records::ReinforcementRecord>();
-                if (values.beam < 1 || values.flag < 1) {
-                    return true;
-                }
-                fea::BeamReinforcementResult& result =
-                    request.beam_reinf_results.emplace_back(reinforcement_of(values));
-                result.element = values.beam + beam_offset;
-                result.lc = designcase;
-                result.entity_id = entities_known ? beam_entity_id(values.beam) : nil_id;
-                result.s = positions.at(values.beam, values.x);
-                return true;
-            };
-            for_each_record(*qdb, records::key_high::reinforcement, designcase, sizeof(records::ReinforcementRecord),
-                            copy_reinforcement);
-            if (!request.beam_reinf_results.empty()) {
-                project->add_result(request);
-            }
-            if (std::ostream* out = progress()) {
-                *out << request.beam_reinf_results.size() << " reinforcement result of beams copied" << std::endl;
-            }
-        }
+            return result;
+        });
         return true;
     } catch (const std::exception& error) {
         std::cerr << "ERROR: " << error.what() << std::endl;

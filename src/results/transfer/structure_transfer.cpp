@@ -128,7 +128,7 @@ fea::Entity entity_of(const StructuralElement& element) {
 }  // namespace
 
 bool FeaAgent::copy_elements() {
-    if (!opened || !project || !qdb || refuse_unknown_offsets()) {
+    if (!ready_for_numbered_copies()) {
         return false;
     }
     try {
