@@ -75,40 +75,45 @@ TEST_F(RebarBindings, HooksAreCopiesThatAreAssignedBack) {
     EXPECT_FALSE(kept.end_hook.has_value());
 }
 
-TEST_F(RebarBindings, GeometryIsFilledInPlaceWithCopiesOfObjectsAndLabels) {
+TEST_F(RebarBindings, GeometryListsAreFilledAndClearedInPlace) {
     ASSERT_EQ(run(R"(
-        local r = Rebar()
+        bar = Rebar()
+        objects = bar.geometry.objects
+        objects:push_back(GeometryObject())
+        objects:push_back(GeometryObject())
+        keep(bar)
+    )"),
+              "");
+    EXPECT_EQ(kept.geometry.objects.size(), 2u);
+    ASSERT_EQ(run("objects:clear() keep(bar)"), "");
+    EXPECT_TRUE(kept.geometry.objects.empty());
+}
+
+TEST_F(RebarBindings, AnAssignedGeometryIsACopy) {
+    ASSERT_EQ(run(R"(
+        local bar = Rebar()
+        local geometry = RebarGeometry()
+        geometry.objects:push_back(GeometryObject())
+        bar.geometry = geometry
+        geometry.objects:clear()
+        keep(bar)
+    )"),
+              "");
+    EXPECT_EQ(kept.geometry.objects.size(), 1u);
+}
+
+TEST_F(RebarBindings, TypesAreNumbersNamedByClassConstants) {
+    EXPECT_EQ(run(R"(
         local o = GeometryObject()
         assert(o.type == GeometryObject.kLine and GeometryObject.kArc == 1 and GeometryObject.kKink == 2)
         assert(GeometryLabel.Length == 0 and GeometryLabel.Radius == 1 and GeometryLabel.Angle == 2)
         o.type = GeometryObject.kArc
         assert(o.type == 1)
-        o.length.value = 3
-        o.radius.value = -0.25
-        local label = GeometryLabel()
-        label.type = GeometryLabel.Angle
-        label.text = "A"
-        o.labels:push_back(label)
-        label.text = "changed"
-        r.geometry.objects:push_back(o)
-        o.length.value = 99
-        o.labels:clear()
-        local extra = GeometryObject()
-        local objects = r.geometry.objects
-        objects:push_back(extra)
-        objects:clear()
-        objects:push_back(o)
-        objects:clear()
-        local g = RebarGeometry()
-        g.objects:push_back(GeometryObject())
-        r.geometry = g
-        g.objects:clear()
-        keep(r)
     )"),
               "");
-    ASSERT_EQ(kept.geometry.objects.size(), 1u);
-    EXPECT_EQ(kept.geometry.objects[0].type, GeometryObjectType::kLine);
+}
 
+TEST_F(RebarBindings, AppendedObjectsAndLabelsAreCopies) {
     ASSERT_EQ(run(R"(
         local r = Rebar()
         local o = GeometryObject()
