@@ -2,7 +2,7 @@
 // calling render(rebar, file).
 
 #include <qvx/lua/binder.h>
-#include <qvx/model/cad/picture_support.h>
+#include <qvx/model/cad/painting_application.h>
 #include <qvx/model/cad/v1/script_state.h>
 #include <qvx/program_options/program_options.h>
 
@@ -25,8 +25,8 @@ std::filesystem::path script_file(const std::string& name) {
 }
 
 void run(int argc, char* argv[]) {
-    // Painting needs the Qt application; it takes none of the program's arguments.
-    qvx::model::cad::ensure_painting_application();
+    // Painting needs the Qt application; it takes none of the program's arguments and goes last.
+    const qvx::model::cad::PaintingApplication application;
     const auto options = qvx::program_options::parse_command_line<qvx::ProgramOptions>(argc, argv, {});
     quorvex::model::cad::v1::ScriptState script;
     qvx::render_rebar::register_rebar_classes(script);
