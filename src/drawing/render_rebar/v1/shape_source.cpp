@@ -36,14 +36,19 @@ double stored(const bond::nullable<double>& value) {
     return value.has_value() ? *value : 0.0;
 }
 
+// The radius an arc object is drawn with: negative (turning left) when its angle is negative.
+double drawn_radius(const GeometryObject& object) {
+    const bool reversed = object.angle.has_value() && *object.angle < 0;
+    return reversed ? -*object.radius : *object.radius;
+}
+
 // The curve an object drew, or nothing when it added none (a line of no length, an arc the geometry refused).
 std::optional<int> draw_object(qvx::geo::make_polycurve_3d& turtle, const qvx::geo::PolyCurve3d& base,
                                const GeometryObject& object) {
     const int before = base.size();
     const bool arc = object.type == kArc && object.length.has_value() && object.radius.has_value();
     if (arc) {
-        const bool reversed = object.angle.has_value() && *object.angle < 0;
-        turtle.arc(*object.length, reversed ? -*object.radius : *object.radius);
+        turtle.arc(*object.length, drawn_radius(object));
     } else if (object.type == kLine || object.type == kArc) {
         turtle.line(stored(object.length), qvx::units::Angle(stored(object.angle)));
     } else if (object.type == kKink) {
@@ -80,7 +85,8 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
     const Curve3d& curve = *renderer.base_curve().at(index);
     Dimensions& dimensions = renderer.dimensions();
     if (object.angle.has_value()) {
-        const int degrees = static_cast<int>(*object.angle * radians_to_degrees + 0.5);
+        // The bend, whichever way the arc turns.
+        const int degrees = static_cast<int>(std::abs(*object.angle) * radians_to_degrees + 0.5);
         if (degrees != 90) {
             const ArcMiddle m = arc_middle(curve);
             dimensions.line(m.point - m.tangent, m.point + m.tangent, std::to_string(degrees) + "\u00b0", m.side);
@@ -92,8 +98,9 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
             Point3d start;
             Vector3d d;
             curve.eval(curve.domain().start(), start, d);
+            // Towards the centre of the arc as drawn.
             Vector3d n(d.y(), -d.x(), 0);
-            if (*object.radius < 0) {
+            if (drawn_radius(object) < 0) {
                 n = n * -1;
             }
             Point3d middle;

@@ -52,6 +52,32 @@ TEST(GeometryPath, DrawsLinesKinksInDegreesAndArcsWithTheirDimensions) {
     EXPECT_EQ(texts(renderer), (std::vector<std::string>{"A", "500 (dotted)", "arc 90", "135\u00b0"}));
 }
 
+TEST(GeometryPath, LabelsArcsTurningEitherWayByTheirBendAndTheirCentre) {
+    // The sign of the angle gives the sense of the turn; the text shows the bend, and the dotted radius
+    // line ends in the centre of the arc as drawn.
+    struct Case {
+        double angle;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {0.75 * pi, {"135\u00b0", "250 (dotted)"}},
+        {-0.75 * pi, {"135\u00b0", "250 (dotted)"}},
+        {-pi / 2, {"250 (dotted)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const double radius = 0.25;
+        BarmarkRenderer renderer;
+        build_from_geometry(renderer, bar_of({object(model::kArc, std::abs(c.angle) * radius, c.angle, radius)}));
+        ASSERT_EQ(renderer.base_curve().size(), 1);
+        EXPECT_EQ(texts(renderer), c.texts);
+        const DimensionRecord& leader = renderer.dimensions().records().back();
+        const qvx::geo::Curve3d& arc = *renderer.base_curve().at(0);
+        EXPECT_NEAR(leader.to.distanceTo(arc.startPoint()), radius, 1e-9);
+        EXPECT_NEAR(leader.to.distanceTo(arc.endPoint()), radius, 1e-9);
+    }
+}
+
 TEST(GeometryPath, CountsOnlyObjectsThatDrewACurve) {
     // A line of no length and an unknown object draw nothing; the label after them still dimensions the
     // curve its object drew.
