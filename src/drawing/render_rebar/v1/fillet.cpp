@@ -78,6 +78,11 @@ CurveList fillet_lines(const Curve3d& first, const Curve3d& second, double r) {
     }
     const Point3d t1_point = *centre - n1 * r;
     const Point3d t2_point = *centre - n2 * r;
+    // A sharp turn needs more of each line than the radius: the arc has to start and end on them.
+    if (first.endPoint().distanceTo(t1_point) > first.domain().length() ||
+        second.startPoint().distanceTo(t2_point) > second.domain().length()) {
+        return {};
+    }
     const Point3d middle = *centre + (t1 - t2).normal() * r;
     CurveList result;
     result.push_back(qvx::geo::Line3d::create(first.startPoint(), t1_point, 0));

@@ -76,6 +76,9 @@ TEST(Fillet, RoundsKinksBetweenLinesButNotStraightOrReversedJointsOrTooShortLegs
         {"straight on", 0, 1, 0.1, 0},
         {"turned back", pi, 1, 0.1, 0},
         {"radius longer than the first leg", pi / 2, 0.05, 0.1, 0},
+        // Turning by 160 degrees, the arc starts 5.7 radii before the corner.
+        {"sharp turn", 160 * pi / 180, 1, 0.1, 1},
+        {"sharp turn with a leg shorter than its arc needs", 160 * pi / 180, 0.3, 0.1, 0},
         {"no radius", pi / 2, 1, 0, 0},
     };
     for (const Case& c : cases) {

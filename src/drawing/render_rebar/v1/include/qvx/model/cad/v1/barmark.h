@@ -113,7 +113,8 @@ class BarmarkRenderer {
 
 /// Two straight lines (the first ending where the second starts) rounded with radius `r`: the shortened
 /// first line, the arc and the shortened second line; nothing unless both are straight, the radius is at
-/// least 1e-6 and fits both, and they meet at a kink (neither straight on nor turned back).
+/// least 1e-6 and fits both, they meet at a kink (neither straight on nor turned back), and the arc starts
+/// and ends on them.
 std::vector<std::unique_ptr<qvx::geo::Curve3d>> fillet_lines(const qvx::geo::Curve3d& first,
                                                              const qvx::geo::Curve3d& second, double r);
 
