@@ -18,13 +18,20 @@ std::string pop_error(lua_State* state) {
     return text;
 }
 
+// The text of a failed run, never empty: the runners report success with an empty text, and `error('', 0)`
+// would read as one.
+std::string pop_failure(lua_State* state) {
+    std::string text = pop_error(state);
+    return text.empty() ? "(error with an empty message)" : text;
+}
+
 std::string call_loaded(lua_State* state, int load_status) {
     if (load_status != 0) {
-        return pop_error(state);
+        return pop_failure(state);
     }
     const int base = lua_gettop(state) - 1;
     if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
-        return pop_error(state);
+        return pop_failure(state);
     }
     lua_settop(state, base);
     return {};

@@ -84,6 +84,9 @@ TEST_F(Binder, ChoosesTheFormByCountAndTypeAndRoundsIntegersAwayFromZero) {
 TEST_F(Binder, TurnsExceptionsIntoLuaErrorsAndPanicsIntoExceptions) {
     EXPECT_NE(run("t.fail()").find("it broke"), std::string::npos);
     EXPECT_EQ(run("local ok, message = pcall(t.fail); assert(not ok and message:find('it broke'))"), "");
+    // A failure always has a text, so that it never reads as success.
+    EXPECT_EQ(run("error('', 0)"), "(error with an empty message)");
+    EXPECT_EQ(run("error({})"), "(error object is not a string)");
 
     lua_getglobal(state, "error");
     lua_pushstring(state, "outside");

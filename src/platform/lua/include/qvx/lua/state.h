@@ -41,7 +41,8 @@ void call(lua_State* state, int arguments, int results);
 std::string error_text(lua_State* state, int index);
 
 /// Loads the file (source or precompiled) and runs it in the global environment, results discarded. Returns
-/// the error message without any prefix when loading or running fails, an empty text otherwise.
+/// the error message without any prefix when loading or running fails ("(error with an empty message)" for an
+/// empty one), an empty text otherwise.
 std::string run_file(lua_State* state, const std::filesystem::path& file);
 
 /// Runs `source` as a chunk named `chunk_name`; the error message as for run_file.
