@@ -82,7 +82,9 @@ void copy(const IQdb& source, IQdb& target, int kwh, int kwl) {
 void copy(const IQdb& source, IQdb& target, int kwh, int kwl, UpdateNoMap& updateNos) {
     const int updateNo = source.getUpdateNo(kwh, kwl);
     const KeyPair key{kwh, kwl};
-    if (const auto known = updateNos.find(key); known == updateNos.end() || known->second != updateNo) {
+    // -1: the engine keeps no update number, so an unchanged one proves nothing.
+    if (const auto known = updateNos.find(key);
+        updateNo == no_update_no || known == updateNos.end() || known->second != updateNo) {
         detail::copy_key(source, target, kwh, kwl, kwl);
     }
     updateNos[key] = updateNo;

@@ -170,6 +170,16 @@ TEST(Copy, CopiesAKeyAgainOnlyAfterItsUpdateNumberChanged) {
     EXPECT_EQ(seen[std::make_pair(kwh, 1)], 10) << "a failed copy leaves its entry";
 }
 
+TEST(Copy, CopiesEveryTimeAKeyWhoseEngineKeepsNoUpdateNumber) {
+    MapQdb source = with_keys({{1, records_of({8}, 1)}});
+    MapQdb target;
+    UpdateNoMap seen;
+    copy(source, target, kwh, seen);
+    source.at(kwh, 1) = records_of({12}, 2);
+    copy(source, target, kwh, seen);
+    EXPECT_EQ(target.at(kwh, 1), records_of({12}, 2)) << "-1 tells nothing about a change";
+}
+
 TEST(CopyHeader, CopiesTheFirstRecordAsTheTargetKeysOnlyRecord) {
     const MapQdb source = with_keys({{1, records_of({600, 8}, 1)}});
     MapQdb target = with_keys({{4, records_of({4, 4}, 30)}});

@@ -23,7 +23,8 @@ namespace qvx::qdb {
 using KeyPair = std::pair<int, int>;
 
 /// The update number of each key when it was last copied, kept by the caller between copies so that a copy
-/// skips the keys that did not change.
+/// skips the keys that did not change. A key whose engine keeps no update number (`no_update_no`) is copied
+/// every time.
 using UpdateNoMap = std::map<KeyPair, int>;
 
 /// The record of the key at `mode`; empty when there is none (no further record, or no such key).

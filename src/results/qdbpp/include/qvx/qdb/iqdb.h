@@ -8,6 +8,9 @@
 
 namespace qvx::qdb {
 
+/// What `getUpdateNo` answers when the engine keeps no update numbers.
+inline constexpr int no_update_no = -1;
+
 /// A QDB database: lists of records of 32-bit words under keys (key high, key low).
 ///
 /// Every key has its own read cursor, so a reader may read another key in the middle of its own. Lengths are
@@ -51,10 +54,10 @@ struct IQdb : noncopyable {
     virtual int getUpdateNo(int kwh, int kwl) const {
         static_cast<void>(kwh);
         static_cast<void>(kwl);
-        return -1;
+        return no_update_no;
     }
     /// The database's update number: it changes with every change of any key; -1 when the engine keeps none.
-    virtual int getUpdateNo() const { return -1; }
+    virtual int getUpdateNo() const { return no_update_no; }
 };
 
 }  // namespace qvx::qdb
