@@ -1,8 +1,25 @@
 #include "qvx/qdb/qdb_manager.h"
 
+#include <boost/locale/encoding_utf.hpp>
+#include <optional>
+
 #include "report.h"
 
 namespace qvx::qdb {
+
+namespace {
+
+/// The UTF-8 text as wide text; nothing when it is no valid UTF-8.
+std::optional<std::wstring> decoded_utf8(const std::string& text) {
+    try {
+        return boost::locale::conv::utf_to_utf<wchar_t>(text.data(), text.data() + text.size(),
+                                                         boost::locale::conv::stop);
+    } catch (const boost::locale::conv::conversion_error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<QdbManager> QdbManager::s_instance;
 
@@ -52,7 +69,9 @@ std::shared_ptr<IQdb> QdbManager::open(const std::wstring& path, QdbType type, Q
 }
 
 std::shared_ptr<IQdb> QdbManager::createOnly(const std::string& path, QdbType type, QdbLockMode lockMode) {
-    return createOnly(widen_path(path), type, lockMode);
+    // Decoding a name that is no UTF-8 would name another file, which the engine might then create.
+    const std::optional<std::wstring> wide = decoded_utf8(path);
+    return wide ? createOnly(*wide, type, lockMode) : nullptr;
 }
 
 std::shared_ptr<IQdb> QdbManager::createOnly(const std::wstring& path, QdbType type, QdbLockMode lockMode) {

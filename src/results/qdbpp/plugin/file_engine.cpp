@@ -1,6 +1,7 @@
 // The file engine registers itself with the manager when its library is loaded.
 
 #include <boost/locale/encoding_utf.hpp>
+#include <optional>
 
 #include "file_qdb.h"
 #include "qvx/qdb/qdb_manager.h"
@@ -9,14 +10,20 @@ namespace qvx::qdb::file_engine {
 
 namespace {
 
-// File names are UTF-8 on disk, whatever the process's locale.
-std::filesystem::path file_path(const std::wstring& path) {
-    const std::string utf8 = boost::locale::conv::utf_to_utf<char>(path.data(), path.data() + path.size());
-    return std::filesystem::path(utf8);
+// File names are UTF-8 on disk, whatever the process's locale. A wide name without a UTF-8 form (a lone
+// surrogate) names no file: dropping the character would name another one.
+std::optional<std::filesystem::path> file_path(const std::wstring& path) {
+    try {
+        return std::filesystem::path(
+            boost::locale::conv::utf_to_utf<char>(path.data(), path.data() + path.size(), boost::locale::conv::stop));
+    } catch (const boost::locale::conv::conversion_error&) {
+        return std::nullopt;
+    }
 }
 
 std::shared_ptr<IQdb> create(const std::wstring& path, QdbLockMode) {
-    return FileQdb::open(file_path(path));
+    const std::optional<std::filesystem::path> file = file_path(path);
+    return file ? FileQdb::open(*file) : nullptr;
 }
 
 [[maybe_unused]] const bool registered = [] {

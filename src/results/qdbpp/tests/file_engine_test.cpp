@@ -252,6 +252,11 @@ TEST_F(FileEngineTest, OpensNoFileThatIsNoQdbAndNamesPathsInUtf8) {
     const auto qdb = QdbManager::instance().createOnly(named, QdbType::File, QdbLockMode::Default);
     ASSERT_TRUE(qdb);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(named)));
+
+    // A wide name that has no UTF-8 form names no file: no other file is opened or made in its place.
+    const std::wstring unencodable = folder.wstring() + L"/bad\xd800.qdb";
+    EXPECT_FALSE(QdbManager::instance().createOnly(unencodable, QdbType::File, QdbLockMode::Default));
+    EXPECT_FALSE(std::filesystem::exists(folder / "bad.qdb"));
 }
 
 TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {

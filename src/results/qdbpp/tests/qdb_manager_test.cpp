@@ -96,6 +96,13 @@ TEST_F(QdbManagerTest, ReadsANarrowPathAsUtf8) {
                                    counting_type, QdbLockMode::Default));
     EXPECT_EQ(last_path, L"/data/Stra\u00dfe.qdb");
     EXPECT_EQ(widen_path("/data/\xe2\x82\xac.qdb"), L"/data/\u20ac.qdb");
+
+    // Not UTF-8 (a Latin-1 name): no object for some other path that the decoding would make of it.
+    created = 0;
+    EXPECT_FALSE(manager.createOnly(std::string("/data/Stra\xdf"
+                                                "e.qdb"),
+                                    counting_type, QdbLockMode::Default));
+    EXPECT_EQ(created, 0);
 }
 
 TEST_F(QdbManagerTest, EmptiesTheTableWhateverTheUseCounts) {

@@ -37,7 +37,7 @@ class QdbManager {
     std::shared_ptr<IQdb> open(const std::wstring& path, QdbType type, QdbLockMode lockMode);
 
     /// A database of its own for the caller, made by the type's creator and not entered in the table.
-    /// The narrow path is read as UTF-8.
+    /// The narrow path is read as UTF-8; one that is no valid UTF-8 gives an empty pointer.
     std::shared_ptr<IQdb> createOnly(const std::string& path, QdbType type, QdbLockMode lockMode);
     std::shared_ptr<IQdb> createOnly(const std::wstring& path, QdbType type, QdbLockMode lockMode);
 
