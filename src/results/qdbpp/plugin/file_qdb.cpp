@@ -186,15 +186,22 @@ int FileQdb::read(int kwh, int kwl, void* buffer, std::uint64_t* length, QdbRead
     }
     const std::size_t capacity = (buffer == nullptr || length == nullptr) ? 0 : *length / word_bytes;
     q::ReadResult result;
-    if (capacity == 0 || word_aligned(buffer)) {
+    if (capacity > 0 && word_aligned(buffer)) {
         result = file->read({kwh, kwl}, {static_cast<Word*>(buffer), capacity}, read_position(mode));
     } else {
-        std::vector<Word> words(capacity);
+        // The core library takes a read into no buffer for a mere cursor move, so a buffer shorter than a
+        // word reads into one of our own and gets none of it.
+        std::vector<Word> words(std::max<std::size_t>(capacity, 1));
         result = file->read({kwh, kwl}, words, read_position(mode));
-        std::memcpy(buffer, words.data(), result.delivered * word_bytes);
+        if (capacity > 0) {
+            std::memcpy(buffer, words.data(), result.delivered * word_bytes);
+        }
     }
     if (length != nullptr) {
         *length = result.length * word_bytes;
+    }
+    if (result.status == Status::ok && result.length > capacity) {
+        return status_number(Status::truncated);
     }
     return status_number(result.status);
 }

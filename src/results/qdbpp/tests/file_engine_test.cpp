@@ -77,6 +77,9 @@ TEST_F(FileEngineTest, ReadsThroughCursorsWithTheCoreLibrarysStatuses) {
         {20, 1, Next, 512, 1, 600, 2}, {20, 1, Repeat, 600, 0, 600, 2}, {21, 1, Next, 512, 0, 16, 5},
         {20, 1, Next, 512, 0, 4, 3},   {20, 1, Next, 512, 2, 0, -1},    {21, 1, Next, 512, 2, 0, -1},
         {20, 1, First, 6, 1, 8, 1},    {20, 2, First, 512, 3, 0, -1},   {19, 1, Next, 512, 3, 0, -1},
+        // A buffer too small for one word still learns the length, and the cursor stays on the record.
+        {20, 1, First, 0, 1, 8, 1},    {20, 1, Next, 2, 1, 600, 2},     {20, 1, Repeat, 0, 1, 600, 2},
+        {20, 1, Next, 512, 0, 4, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.kwh << "/" << s.kwl << " mode " << static_cast<int>(s.mode));
