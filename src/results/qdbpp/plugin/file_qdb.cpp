@@ -1,15 +1,12 @@
 #include "file_qdb.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "qvx/assert/smart_assert.h"
-#include "qvx/q/databases.h"
 #include "qvx/q/status.h"
 #include "qvx/qdb/exception.h"
 
@@ -57,93 +54,14 @@ bool word_aligned(const void* pointer) {
     return reinterpret_cast<std::uintptr_t>(pointer) % alignof(Word) == 0;
 }
 
-/// The index under which the process has the file open, or -1.
-int index_of_open_file(const std::filesystem::path& path) {
-    std::error_code error;
-    for (int index = 1; index < q::Databases::slot_count; ++index) {
-        const q::Database* database = q::databases().find(index);
-        if (database != nullptr && std::filesystem::equivalent(database->path(), path, error)) {
-            return index;
-        }
-    }
-    return -1;
-}
-
-// At exit the core library's table of databases is destroyed before the manager that may still hold our
-// objects (it was made later), so the files still open are closed while the table stands.
-std::vector<FileQdb*>& live_files() {
-    static auto* files = new std::vector<FileQdb*>;
-    return *files;
-}
-
-void close_live_files() {
-    for (FileQdb* file : live_files()) {
-        file->closeFile();
-    }
-}
-
-void close_files_at_exit() {
-    static const bool registered = std::atexit(close_live_files) == 0;
-    static_cast<void>(registered);
-}
-
 }  // namespace
 
 std::shared_ptr<FileQdb> FileQdb::open(const std::filesystem::path& path) {
-    auto opened = q::databases().open(path, q::Access::read_write);
-    if (const auto* error = std::get_if<q::OpenError>(&opened); error && *error == q::OpenError::no_write_permission) {
-        opened = q::databases().open(path, q::Access::read_only);
-    }
-    close_files_at_exit();
-    if (const int* index = std::get_if<int>(&opened)) {
-        return std::make_shared<FileQdb>(*index, true);
-    }
-    if (std::get<q::OpenError>(opened) == q::OpenError::already_open) {
-        if (const int index = index_of_open_file(path); index > 0) {
-            return std::make_shared<FileQdb>(index, false);
-        }
-    }
-    return nullptr;
+    auto file = OpenedFile::open(path);
+    return file ? std::make_shared<FileQdb>(std::move(file)) : nullptr;
 }
 
-FileQdb::FileQdb(int index, bool owned) : index_(index), owned_(owned) {
-    if (const q::Database* file = q::databases().find(index)) {
-        path_ = file->path();
-    }
-    live_files().push_back(this);
-}
-
-FileQdb::~FileQdb() {
-    closeFile();
-    std::erase(live_files(), this);
-}
-
-void FileQdb::closeFile() {
-    if (!owned_) {
-        return;
-    }
-    owned_ = false;
-    q::Database* file = database();
-    // The index may serve another file later; this object no longer reaches any.
-    const int index = std::exchange(index_, -1);
-    if (file == nullptr) {
-        return;
-    }
-    try {
-        file->flush();
-    } catch (const q::StorageError& error) {
-        smartassert::makeSmartAssert("file->flush()")
-            .setFileContext(__FILE__, __LINE__)
-            .printValue(file->path().string(), "path")
-            .warning(std::string("the QDB file could not be written: ") + error.what());
-    }
-    q::databases().close(index);
-}
-
-q::Database* FileQdb::database() const {
-    q::Database* file = index_ > 0 ? q::databases().find(index_) : nullptr;
-    return file != nullptr && file->path() == path_ ? file : nullptr;
-}
+FileQdb::FileQdb(std::shared_ptr<OpenedFile> file) : file_(std::move(file)) {}
 
 bool FileQdb::isOpen() const {
     return database() != nullptr;
@@ -244,7 +162,7 @@ int FileQdb::delKey(int kwh, int kwl) {
 }
 
 int FileQdb::getIndex() const {
-    return isOpen() ? index_ : -1;
+    return isOpen() ? file_->index() : -1;
 }
 
 int FileQdb::getUpdateNo(int kwh, int kwl) const {

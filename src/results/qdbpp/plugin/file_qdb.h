@@ -5,26 +5,23 @@
 #include <set>
 #include <string>
 
+#include "opened_file.h"
 #include "qvx/q/database.h"
 #include "qvx/qdb/iqdb.h"
 
 namespace qvx::qdb::file_engine {
 
-/// A QDB file opened in the core library's table of databases, behind `IQdb`. Statuses are the core
-/// library's own: 0 read, 1 truncated, 2 end of key, 3 no key, 4 and up a failure.
+/// A QDB file of the core library's table of databases, behind `IQdb`. Statuses are the core library's own:
+/// 0 read, 1 truncated, 2 end of key, 3 no key, 4 and up a failure.
 ///
-/// The file is opened under an index of its own and closed (after its writes are committed) when the object
-/// goes. A file that the process has open already under another index is used under that index and left
-/// open.
+/// Objects of one file share it (`OpenedFile`): it stays open while any of them lives.
 class FileQdb final : public IQdb {
   public:
     /// The file at `path`, created when missing; read-only when it may not be written. Null when it cannot be
     /// opened (no QDB file, a missing folder, every index in use).
     static std::shared_ptr<FileQdb> open(const std::filesystem::path& path);
 
-    /// The file open under `index`; `owned`: closed when this object goes.
-    FileQdb(int index, bool owned);
-    ~FileQdb() override;
+    explicit FileQdb(std::shared_ptr<OpenedFile> file);
 
     bool isOpen() const override;
     void getKwls(int kwh, std::set<int>& kwls) const override;
@@ -37,16 +34,11 @@ class FileQdb final : public IQdb {
     int getUpdateNo(int kwh, int kwl) const override;
     int getUpdateNo() const override;
 
-    /// Commits the writes and closes the file, if this object opened it. Harmless when done before.
-    void closeFile();
-
   private:
-    /// The database, while the file is open under the index.
-    q::Database* database() const;
+    /// The database, while the file is open.
+    q::Database* database() const { return file_->database(); }
 
-    int index_;
-    bool owned_;
-    std::filesystem::path path_;  ///< as the core library holds it: an index may later serve another file
+    std::shared_ptr<OpenedFile> file_;
 };
 
 }  // namespace qvx::qdb::file_engine

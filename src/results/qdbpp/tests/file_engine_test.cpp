@@ -262,6 +262,21 @@ TEST_F(FileEngineTest, OpensNoFileThatIsNoQdbAndNamesPathsInUtf8) {
     EXPECT_FALSE(std::filesystem::exists(folder / "bad.qdb"));
 }
 
+TEST_F(FileEngineTest, KeepsAFileOpenWhileAnyOfItsObjectsLives) {
+    const auto path = folder / "twice.qdb";
+    auto first = open_file(path);
+    const auto second = open_file(path);
+    write_all(*first, 9, 1, {patterned(4, 1)});
+    const int index = first->getIndex();
+    first.reset();
+    ASSERT_TRUE(second->isOpen()) << "the other object still uses the file";
+    EXPECT_EQ(second->getIndex(), index);
+    EXPECT_EQ(contents(*second, 9), (std::map<int, Records>{{1, {patterned(4, 1)}}}));
+    const auto third = open_file(path);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->getIndex(), index);
+}
+
 TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {
     const auto path = folder / "shared.qdb";
     const int index = std::get<int>(q::databases().open(path, q::Access::read_write));
