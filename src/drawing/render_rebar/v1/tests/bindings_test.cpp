@@ -30,8 +30,8 @@ class ShapeBindings : public testing::Test {
 TEST_F(ShapeBindings, ScriptsDriveTheTurtleDimensionsAndFilletsThroughTheGlue) {
     lua.run_string(R"(
         local t = line(1)
-        assert(t == renderer:geometry() or true)     -- the turtle itself comes back
-        t:line(1, angle.degrees(90)):rotate_xy(0)
+        assert(rawequal(t:rotate_xy(0), t))     -- a member gives back the turtle it was called on
+        t:line(1, angle.degrees(90))
         arc(Point3d(2, 2), Point3d(1.5, 1.8))
         linear_dimension(0, "A")
         linear_dimension(Point3d(0, 0), Point3d(0, 3, 1), "free")
