@@ -67,7 +67,7 @@ struct KitFrame {
         camera.projection = qvx::kit3d::Projection::Orthographic;
         view.set_camera(camera);
         // Smoothed with the window's samples, as the bare loop's multisampled window draws by default.
-        view.set_visual_effects({.anti_aliasing = true});
+        view.set_visual_effects({.anti_aliasing = true, .shadow = std::nullopt});
         qvx::kit3d::SegmentKey lines = model.segment().subsegment("lines");
         for (std::size_t k = 0; k < ends.size(); k += 2)
             lines.insert_line(ends[k], ends[k + 1]);

@@ -29,6 +29,17 @@ QColor window_color() {
                             std::clamp(hsv.valueF() * window_value_factor, 0.0, 1.0), hsv.alphaF());
 }
 
+/// The shadow of a 3D widget: down the z axis onto the plane z = 5.
+kit3d::SimpleShadow view3d_shadow() {
+    kit3d::SimpleShadow shadow;
+    shadow.resolution = 256;
+    shadow.blurring = 1;
+    shadow.ignore_transparency = false;
+    shadow.light_direction = {0, 0, -1};
+    shadow.plane = {0, 0, 1, -5};
+    return shadow;
+}
+
 /// The plan camera of a 2D widget: looking along +z from z = -10, with +y downward.
 kit3d::Camera plan_camera() {
     kit3d::Camera camera;
@@ -69,7 +80,11 @@ void QtGraphicsWidget::Impl::initialize() {
     kit_view = kit3d::View::create();
     canvas.attach_view_as_layout(kit_view);
     kit3d::subscribe(camera_handler, kit3d::EventType::CameraChanged);
-    kit_view.set_visual_effects({.anti_aliasing = true});
+    kit_view.set_visual_effects({.anti_aliasing = true, .shadow = kind == Kind::View3d ? std::optional(view3d_shadow())
+                                                                                     : std::nullopt});
+    if (kind == Kind::View3d)
+        canvas.set_post_process_effects({.ambient_occlusion = kit3d::AmbientOcclusion{1.0f, kit3d::EffectQuality::Fastest},
+                                         .silhouette_edges = kit3d::SilhouetteEdges{10.0f, true}});
     canvas.set_background(kit3d::Background::GradientTopToBottom);
     canvas.set_window_colors(kit_color(window_color()), kit_color(contrast_base));
     create_model();

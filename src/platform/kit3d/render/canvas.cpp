@@ -200,6 +200,11 @@ void Canvas::set_background(Background background) {
         data_->settings.background = background;
 }
 
+void Canvas::set_post_process_effects(const PostProcessEffects& effects) {
+    if (!empty())
+        data_->settings.post_process = effects;
+}
+
 void Canvas::set_window_colors(Color window, Color contrast) {
     if (empty())
         return;

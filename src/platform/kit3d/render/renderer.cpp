@@ -231,6 +231,15 @@ bool Renderer::draw(const View& view, const Projector& projector, const FrameSet
         gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl.glEnableClientState(GL_VERTEX_ARRAY);
         const Matrix view_matrix = projector.view_matrix();
+        const QSize frame(int(std::lround(projector.width() * settings.pixel_ratio)),
+                          int(std::lround(projector.height() * settings.pixel_ratio)));
+        const std::optional<SimpleShadow> shadow = view.visual_effects().shadow;
+        const std::optional<Matrix> cast = shadow ? shadow_matrix(*shadow) : std::nullopt;
+        if (cast) {
+            const float line_scale = float(std::clamp(shadow->resolution, 16, 4096)) / float(frame.width());
+            effects().draw_shadow(*shadow, frame, [&] { draw_casters(model, projector, *cast, *shadow, line_scale); });
+            gl.glEnable(GL_DEPTH_TEST);
+        }
         walk(*model.data()->root, [&](const Segment& segment, const Resolved& in) {
             if (!complete)
                 return;
@@ -244,9 +253,44 @@ bool Renderer::draw(const View& view, const Projector& projector, const FrameSet
         gl.glDisable(GL_DEPTH_TEST);
         if (complete)
             forget_unseen();
+        effects().post_process(settings.post_process, frame, near_distance, far_distance,
+                               projector.camera().projection == Projection::Perspective);
     }
     paint_overlays(view, projector, settings);
     return complete;
+}
+
+Effects& Renderer::effects() {
+    if (!effects_)
+        effects_ = std::make_unique<Effects>(context_, *gl_);
+    return *effects_;
+}
+
+void Renderer::draw_casters(const Model& model, const Projector& projector, const Matrix& cast,
+                            const SimpleShadow& shadow, float line_scale) {
+    QOpenGLFunctions_2_0& gl = *gl_;
+    const Matrix view_matrix = projector.view_matrix();
+    gl.glEnableClientState(GL_VERTEX_ARRAY);
+    walk(*model.data()->root, [&](const Segment& segment, const Resolved& in) {
+        const Cached& batch = cached(segment);
+        gl.glLoadMatrixf((view_matrix * cast * in.modelling).elements().data());
+        gl.glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
+        gl.glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        const auto opacity = [&](Colored what) { return shadow.ignore_transparency ? 1 : in.colors.at(what).alpha; };
+        if (in.shows(Visibility::Lines)) {
+            gl.glColor4f(1, 1, 1, opacity(Colored::Lines));
+            gl.glLineWidth(std::max(1.0f, pixels_of(in.line_weight, projector) * line_scale));
+            gl.glDrawArrays(GL_LINES, 0, batch.line_vertices);
+            if (!batch.strip_counts.empty())
+                gl.glMultiDrawArrays(GL_LINE_STRIP, batch.strip_firsts.data(), batch.strip_counts.data(),
+                                     GLsizei(batch.strip_counts.size()));
+        }
+        if (in.shows(Visibility::Faces)) {
+            gl.glColor4f(1, 1, 1, opacity(Colored::Faces));
+            gl.glDrawArrays(GL_TRIANGLES, batch.line_vertices + batch.strip_vertices, batch.face_vertices);
+        }
+    });
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void Renderer::paint_overlays(const View& view, const Projector& projector, const FrameSettings& settings) {

@@ -13,6 +13,7 @@
 #include "model/resolved.h"
 #include "qvx/kit3d/canvas.h"
 #include "render/batch.h"
+#include "render/effects.h"
 
 class QOpenGLContext;
 
@@ -27,6 +28,7 @@ struct FrameSettings {
     float pixel_ratio = 1;
     /// Seconds; not positive for no limit.
     float time_limit = 0;
+    PostProcessEffects post_process;
 };
 
 /// A text to paint, with its attributes and its segment's transform.
@@ -65,6 +67,10 @@ private:
     Cached& cached(const Segment& segment);
     void draw_segment(const Cached& batch, const Resolved& in, const Matrix& view_matrix, const Model& model,
                       const Projector& projector);
+    /// Draws the segments' lines and faces once more, cast by `cast` and drawn in white at their opacity.
+    void draw_casters(const Model& model, const Projector& projector, const Matrix& cast, const SimpleShadow& shadow,
+                      float line_scale);
+    Effects& effects();
     void set_line_pattern(const std::string& name, const Model& model);
     float pixels_of(Size size, const Projector& projector) const;
     void paint_overlays(const View& view, const Projector& projector, const FrameSettings& settings);
@@ -79,6 +85,7 @@ private:
     std::unordered_map<std::uint64_t, Cached> batches_;
     std::vector<PendingText> texts_;
     std::set<std::string> warned_patterns_;
+    std::unique_ptr<Effects> effects_;
 };
 
 }  // namespace qvx::kit3d::detail

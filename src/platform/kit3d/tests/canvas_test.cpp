@@ -279,7 +279,7 @@ TEST(Kit3dCanvas, SmoothsEdgesWithTheWindowsSamplesWhenAskedTo) {
     segment.insert_line(Point{-3, -2, 0}, Point{3, 1, 0});
     const QRect box(scene.pixel_of({-2, -1.5f, 0}), scene.pixel_of({2, 0.5f, 0}));
     const int sharp = blends_in(scene.grab("aliased"), box.normalized(), {1, 1, 1, 1}, {0, 0, 0, 1});
-    scene.view.set_visual_effects({.anti_aliasing = true});
+    scene.view.set_visual_effects({.anti_aliasing = true, .shadow = std::nullopt});
     const int smooth = blends_in(scene.grab("anti_aliased"), box.normalized(), {1, 1, 1, 1}, {0, 0, 0, 1});
     EXPECT_GT(smooth, 2 * sharp + 50);
 }
@@ -312,6 +312,62 @@ TEST(Kit3dCanvas, IsEmptyOnceErasedOrItsWindowIsGone) {
     erased.erase();
     EXPECT_TRUE(erased.empty());
     EXPECT_TRUE(erased.grab().isNull());
+}
+
+double lightness(const QImage& image, QPoint at) {
+    return image.pixelColor(at).lightnessF();
+}
+
+TEST(Kit3dCanvas, CastsAShadowOntoItsPlane) {
+    Scene scene;
+    SegmentKey faces = scene.model.segment();
+    faces.set_color(Colored::Faces, green);
+    faces.insert_polygon(std::vector<Point>{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+    const QImage plain = scene.grab("no_shadow");
+    // Light running away from the camera and to +x, onto the plane z = 2 behind the square: the shadow lies
+    // 2 to the right.
+    SimpleShadow shadow;
+    shadow.light_direction = {1, 0, 1};
+    shadow.plane = {0, 0, 1, -2};
+    scene.view.set_visual_effects({.anti_aliasing = false, .shadow = shadow});
+    const QImage shaded = scene.grab("shadow");
+    const QPoint in_shadow = scene.pixel_of({2.5f, 0, 0});
+    EXPECT_LT(lightness(shaded, in_shadow), lightness(plain, in_shadow) - 0.15);
+    const QPoint clear = scene.pixel_of({-2.5f, 0, 0});
+    EXPECT_NEAR(lightness(shaded, clear), lightness(plain, clear), 0.01);
+    EXPECT_TRUE(near(shaded.pixelColor(scene.pixel_of({0, 0, 0})), green)) << "the square stays over its shadow";
+    // A light along the plane casts nothing.
+    shadow.light_direction = {1, 0, 0};
+    scene.view.set_visual_effects({.anti_aliasing = false, .shadow = shadow});
+    EXPECT_NEAR(lightness(scene.grab("shadow_parallel"), in_shadow), lightness(plain, in_shadow), 0.01);
+}
+
+TEST(Kit3dCanvas, DrawsSilhouetteEdgesAndAmbientOcclusionFromTheDepth) {
+    Scene scene;
+    SegmentKey faces = scene.model.segment();
+    faces.set_color(Colored::Faces, {0.9f, 0.9f, 0.9f, 1});
+    // A square in front (nearer the camera at z = -10) over the left half of a square behind.
+    faces.insert_polygon(std::vector<Point>{{-2, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-2, 1, 0}});
+    faces.insert_polygon(std::vector<Point>{{-2, -1.5f, 0.3f}, {2, -1.5f, 0.3f}, {2, 1.5f, 0.3f}, {-2, 1.5f, 0.3f}});
+    const QImage plain = scene.grab("no_post_process");
+    const QPoint outline = scene.pixel_of({2, 0, 0}) - QPoint(1, 0);
+    const QPoint crease = scene.pixel_of({0, 0, 0}) + QPoint(2, 0);
+    const QPoint open = scene.pixel_of({1, 0, 0});
+    EXPECT_NEAR(lightness(plain, outline), lightness(plain, open), 0.02);
+
+    scene.canvas.set_post_process_effects({.ambient_occlusion = std::nullopt, .silhouette_edges = SilhouetteEdges{}});
+    const QImage edged = scene.grab("silhouettes");
+    EXPECT_LT(lightness(edged, outline), 0.2) << "the outline against the background";
+    const QPoint jump = scene.pixel_of({0, 0, 0});
+    EXPECT_LT(std::min({lightness(edged, jump - QPoint(1, 0)), lightness(edged, jump), lightness(edged, jump + QPoint(1, 0))}),
+              0.2)
+        << "the depth jump";
+    EXPECT_NEAR(lightness(edged, open), lightness(plain, open), 0.02);
+
+    scene.canvas.set_post_process_effects({.ambient_occlusion = AmbientOcclusion{}, .silhouette_edges = std::nullopt});
+    const QImage occluded = scene.grab("ambient_occlusion");
+    EXPECT_LT(lightness(occluded, crease), lightness(plain, crease) - 0.04) << "beside the square in front";
+    EXPECT_NEAR(lightness(occluded, open), lightness(plain, open), 0.02);
 }
 
 TEST(Kit3dCanvas, WithoutAWorldReportsAnErrorAndGivesAnEmptyCanvas) {

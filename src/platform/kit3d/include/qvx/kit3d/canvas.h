@@ -3,6 +3,7 @@
 // touches OpenGL; model, camera and view work without it.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "qvx/kit3d/camera.h"
@@ -37,6 +38,32 @@ enum class Background {
     GradientBottomToTop,
     GradientLeftToRight,
     GradientRightToLeft,
+};
+
+enum class EffectQuality { Fastest, Nicest };
+
+/// Darkens the model where other parts of it lie a little in front (up to a fifth of its depth range), as in
+/// corners and creases: by up to `strength` times 0.6 of the colour. The fastest quality takes 8 samples a pixel within 4 pixels, the
+/// nicest 16 within 6.
+struct AmbientOcclusion {
+    float strength = 1;
+    EffectQuality quality = EffectQuality::Fastest;
+    friend bool operator==(const AmbientOcclusion&, const AmbientOcclusion&) = default;
+};
+
+/// Draws dark edges where the model's depth jumps by more than `tolerance` per cent of its depth range, and
+/// round its outline against the background; heavy exterior edges are two pixels wide there.
+struct SilhouetteEdges {
+    float tolerance = 1;
+    bool heavy_exterior = false;
+    friend bool operator==(const SilhouetteEdges&, const SilhouetteEdges&) = default;
+};
+
+/// Effects applied to the drawn model before texts and overlays, from its depth.
+struct PostProcessEffects {
+    std::optional<AmbientOcclusion> ambient_occlusion;
+    std::optional<SilhouetteEdges> silhouette_edges;
+    friend bool operator==(const PostProcessEffects&, const PostProcessEffects&) = default;
 };
 
 /// A handle to a canvas; copies share it. A default handle, every handle of a deleted canvas and of one whose
@@ -75,6 +102,7 @@ public:
     Projector projector() const;
 
     void set_background(Background background);
+    void set_post_process_effects(const PostProcessEffects& effects);
     /// The colours of the background (see `Background`).
     void set_window_colors(Color window, Color contrast);
 

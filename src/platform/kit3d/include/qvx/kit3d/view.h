@@ -3,6 +3,7 @@
 // orientation. Free of OpenGL; a canvas draws it.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +18,24 @@ namespace detail {
 struct ViewData;
 }
 
+/// The shadow that the model casts along `light_direction` onto `plane`, drawn under the model. It is drawn
+/// into an image of `resolution` pixels across, softened over `blurring` of its pixels (at most 4), and laid
+/// over the window.
+struct SimpleShadow {
+    int resolution = 256;
+    int blurring = 1;
+    /// Whether transparent geometry casts as dark a shadow as opaque geometry; otherwise by its opacity.
+    bool ignore_transparency = false;
+    Vector light_direction{0, 0, -1};
+    Plane plane{0, 0, 1, 0};
+    friend bool operator==(const SimpleShadow&, const SimpleShadow&) = default;
+};
+
 /// Drawing effects of a view.
 struct VisualEffects {
     /// Smooths edges with the samples the canvas's window was made with.
     bool anti_aliasing = false;
+    std::optional<SimpleShadow> shadow;
     friend bool operator==(const VisualEffects&, const VisualEffects&) = default;
 };
 
