@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,20 @@ auto reading_keys(const char* what, Query query) {
         return query();
     } catch (const q::StorageError& error) {
         throw Exception((std::string("qdb file: failed to read ") + what + ": " + error.what()).c_str());
+    }
+}
+
+/// Makes an empty record the key's only one, which the core library's cursor write takes for emptying the key.
+Status write_only_empty_record(q::Database& file, q::Key key) {
+    if (file.read_only()) {
+        return Status::read_only;
+    }
+    try {
+        const q::Record empty;
+        file.replace(key, std::span(&empty, 1));
+        return Status::ok;
+    } catch (const q::StorageError&) {
+        return Status::storage_failed;
     }
 }
 
@@ -134,6 +149,9 @@ int FileQdb::write(int kwh, int kwl, const void* data, std::uint64_t length, Qdb
         return status_number(Status::bad_argument);
     }
     const std::size_t count = length / word_bytes;
+    if (count == 0 && mode == QdbReadWriteMode::First) {
+        return status_number(write_only_empty_record(*file, {kwh, kwl}));
+    }
     if (count == 0 || word_aligned(data)) {
         return status_number(file->write({kwh, kwl}, {static_cast<const Word*>(data), count}, *how));
     }

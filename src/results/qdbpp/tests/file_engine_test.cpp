@@ -132,6 +132,7 @@ TEST_F(FileEngineTest, WritesKeysThatLastAndReplacesAKeysRecordsOnAFirstWrite) {
         write_all(*qdb, 100, 0, {patterned(12, 7)});
         write_all(*qdb, 100, 5, {patterned(4, 1)});
         write_all(*qdb, 101, 5, {patterned(4, 1)});
+        write_all(*qdb, 100, 8, {{}, patterned(4, 2)});  // an empty first record is a record
         const std::byte odd[3] = {};
         EXPECT_EQ(qdb->write(100, 6, odd, 3, QdbReadWriteMode::First), 6) << "not a whole number of words";
         index = qdb->getIndex();
@@ -141,13 +142,15 @@ TEST_F(FileEngineTest, WritesKeysThatLastAndReplacesAKeysRecordsOnAFirstWrite) {
     }
     EXPECT_EQ(q::databases().find(index), nullptr) << "closed with its object";
     const auto again = open_file(path);
-    EXPECT_EQ(contents(*again, 100), (std::map<int, Records>{{0, {patterned(12, 7)}}, {5, {patterned(4, 1)}}}));
+    EXPECT_EQ(contents(*again, 100), (std::map<int, Records>{{0, {patterned(12, 7)}},
+                                                             {5, {patterned(4, 1)}},
+                                                             {8, {{}, patterned(4, 2)}}}));
     struct Range {
         int from;
         int to;
         std::set<int> kwls;
     };
-    for (const Range& r : {Range{1, 9, {5}}, Range{0, 5, {0, 5}}, Range{5, 5, {5}}, Range{6, 1000, {}},
+    for (const Range& r : {Range{1, 7, {5}}, Range{0, 5, {0, 5}}, Range{5, 5, {5}}, Range{6, 1000, {8}},
                            Range{-10, -1, {}}, Range{9, 1, {}}}) {
         SCOPED_TRACE(testing::Message() << r.from << " to " << r.to);
         std::set<int> kwls{77};
