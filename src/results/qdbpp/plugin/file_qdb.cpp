@@ -41,13 +41,18 @@ std::optional<q::WriteMode> write_mode(QdbReadWriteMode mode) {
     return std::nullopt;
 }
 
-/// Runs a whole-key query of the core library, turning its storage failure into the layer's exception.
+/// Runs a whole-key query on the file, turning a file no longer open or a storage failure into the layer's
+/// exception: an empty answer would tell a copy or a sync that there is nothing.
 template <class Query>
-auto reading_keys(const char* what, Query query) {
+auto reading_keys(const q::Database* file, const char* what, Query query) {
+    const std::string failure = std::string("qdb file: failed to read ") + what + ": ";
+    if (file == nullptr) {
+        throw Exception((failure + "the file is not open").c_str());
+    }
     try {
-        return query();
+        return query(*file);
     } catch (const q::StorageError& error) {
-        throw Exception((std::string("qdb file: failed to read ") + what + ": " + error.what()).c_str());
+        throw Exception((failure + error.what()).c_str());
     }
 }
 
@@ -84,32 +89,24 @@ bool FileQdb::isOpen() const {
 
 void FileQdb::getKwls(int kwh, std::set<int>& kwls) const {
     kwls.clear();
-    if (const q::Database* file = database()) {
-        const auto lows = reading_keys("the keys", [&] { return file->keys(kwh); });
-        kwls.insert(lows.begin(), lows.end());
-    }
+    const auto lows = reading_keys(database(), "the keys", [&](const q::Database& file) { return file.keys(kwh); });
+    kwls.insert(lows.begin(), lows.end());
 }
 
 void FileQdb::getKwls(int kwh, std::set<int>& kwls, int kwlFrom, int kwlTo) const {
     kwls.clear();
-    const q::Database* file = database();
-    if (file == nullptr || kwlFrom > kwlTo) {
-        return;
-    }
     // Steps from the start of the range, so that a short range of a large key high costs little.
-    reading_keys("the keys", [&] {
+    reading_keys(database(), "the keys", [&](const q::Database& file) {
         const q::Key from{kwh, kwlFrom};
-        for (auto key = file->contains(from) ? std::optional(from) : file->next_key(from);
-             key && key->high == kwh && key->low <= kwlTo; key = file->next_key(*key)) {
+        for (auto key = file.contains(from) ? std::optional(from) : file.next_key(from);
+             key && key->high == kwh && key->low <= kwlTo; key = file.next_key(*key)) {
             kwls.insert(kwls.end(), key->low);
         }
-        return 0;
     });
 }
 
 bool FileQdb::hasKey(int kwh, int kwl) const {
-    const q::Database* file = database();
-    return file != nullptr && reading_keys("a key", [&] { return file->contains({kwh, kwl}); });
+    return reading_keys(database(), "a key", [&](const q::Database& file) { return file.contains({kwh, kwl}); });
 }
 
 int FileQdb::read(int kwh, int kwl, void* buffer, std::uint64_t* length, QdbReadWriteMode mode) const {

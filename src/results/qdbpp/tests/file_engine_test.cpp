@@ -295,6 +295,10 @@ TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {
     const auto borrowed = open_file(path);
     q::databases().close(index);
     EXPECT_FALSE(borrowed->isOpen()) << "its owner closed it";
+    MapQdb target;
+    target.at(9, 1) = {patterned(4, 1)};
+    EXPECT_THROW(sync(*borrowed, target, 9), Exception) << "a file it cannot reach does not list as empty";
+    EXPECT_TRUE(target.hasKey(9, 1));
     const auto other = open_file(folder / "other.qdb");
     ASSERT_EQ(other->getIndex(), index);
     EXPECT_FALSE(borrowed->isOpen()) << "another file under the same index";
