@@ -90,37 +90,48 @@ TEST(SceneTestWindow, ShowsEverythingInsideTheWidgetAfterTheFit) {
     EXPECT_TRUE(lines.right - lines.left > shown.width() * 3 / 4 || lines.bottom - lines.top > shown.height() * 3 / 4);
 }
 
+/// The pixels in which two pictures of one size differ.
+Box differing(const QImage& one, const QImage& other) {
+    Box box;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) {
+                box.add(x, y);
+            }
+        }
+    }
+    return box;
+}
+
 TEST(SceneTestWindow, ChangesOnlyTheFigureOnUpdate) {
     test_scene::TestWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     let_frames_pass();
+    Scene& scene = *window.graphics().scene();
+    const auto figure = window.dimension();
+    // Each state is taken with the figure and without it; what is left without it is everything else.
     const QImage before = screenshot(window.graphics());
+    scene.remove_renderable(figure);
+    let_frames_pass();
+    const QImage rest_before = screenshot(window.graphics());
+    scene.add_renderable(figure);
+    figure->update();
+    let_frames_pass();
+
     QTest::mouseClick(&window.update_button(), Qt::LeftButton);
     let_frames_pass();
     const QImage after = screenshot(window.graphics());
-    window.graphics().scene()->remove_renderable(window.dimension());
+    scene.remove_renderable(figure);
     let_frames_pass();
-    const QImage without = screenshot(window.graphics());
+    const QImage rest_after = screenshot(window.graphics());
 
-    ASSERT_EQ(before.size(), after.size());
-    ASSERT_EQ(before.size(), without.size());
-    int changed = 0;
-    int elsewhere = 0;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (before.pixel(x, y) == after.pixel(x, y)) {
-                continue;
-            }
-            ++changed;
-            // A pixel that changed shows the figure before or after the move.
-            if (before.pixel(x, y) == without.pixel(x, y) && after.pixel(x, y) == without.pixel(x, y)) {
-                ++elsewhere;
-            }
-        }
-    }
-    EXPECT_GT(changed, 20);
-    EXPECT_EQ(elsewhere, 0);
+    EXPECT_TRUE(rest_after == rest_before)
+        << "the rest changed in " << differing(rest_before, rest_after).count << " pixels";
+    const Box figure_before = differing(before, rest_before);
+    const Box figure_after = differing(after, rest_after);
+    EXPECT_GT(figure_before.count, 20);
+    EXPECT_LT(figure_after.left, figure_before.left - 4) << "its first point moved 0.5 to the left";
 }
 
 TEST(SceneTestWindow, RunsUntilItIsClosed) {
