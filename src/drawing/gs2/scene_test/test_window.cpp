@@ -5,9 +5,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 #include <thread>
-#include <vector>
 
-#include "qvx/geo/builders/alignment_records.h"
 #include "qvx/geo/classes/alignment_curve3d.h"
 #include "qvx/gs/v2/curve3d.h"
 #include "qvx/gs/v2/draw.h"
@@ -20,47 +18,9 @@ namespace qvx::gs::v2::test_scene {
 
 namespace {
 
-/// The main points of an alignment, one element at a time: a start record at the origin heading along x,
-/// then elements given by their length.
-class AlignmentRecords {
-  public:
-    AlignmentRecords() {
-        geo::tagQDB_GAXD_ATB start;
-        start.options = geo::alignment_given::station | geo::alignment_given::direction | geo::alignment_given::point;
-        start.direction.x = 1.0;
-        atb_.push_back(start);
-    }
-
-    /// An arc of `radius` and `length`.
-    AlignmentRecords& arc(double length, double radius) { return element(length, 0, radius, radius, radius); }
-
-    /// A transition of kind 2 from `start_radius` to `end_radius`.
-    AlignmentRecords& transition(double length, double start_radius, double end_radius) {
-        return element(length, 2, 0, start_radius, end_radius);
-    }
-
-    std::unique_ptr<geo::AlignmentCurve3d> create(int axis) const {
-        return geo::AlignmentCurve3d::create(atb_.data(), static_cast<int>(atb_.size()), vtb_.data(),
-                                             static_cast<int>(vtb_.size()), axis);
-    }
-
-  private:
-    AlignmentRecords& element(double length, int transition_kind, double arc_radius, double start_radius,
-                              double end_radius) {
-        geo::tagQDB_GAXD_ATB record;
-        record.options = geo::alignment_given::length;
-        record.transition_kind = transition_kind;
-        record.length = length;
-        record.arc_radius = arc_radius;
-        record.start_radius = start_radius;
-        record.end_radius = end_radius;
-        atb_.push_back(record);
-        return *this;
-    }
-
-    std::vector<geo::tagQDB_GAXD_ATB> atb_;
-    std::vector<geo::tagQDB_GAXD_VTB> vtb_;
-};
+/// The main point records of the test alignment: a start at the origin heading along x, then elements given
+/// by their length and radii.
+using AlignmentRecords = geo::AlignmentCurve3dMaker;
 
 /// The plane of the alignment: x-y.
 constexpr int xy_plane = 3;
@@ -128,7 +88,7 @@ void TestWindow::draw_fixed_lines() {
 }
 
 void TestWindow::add_curves() {
-    std::shared_ptr<geo::Curve3d> alignment = AlignmentRecords().arc(10, 20).transition(20, 10, 30).create(xy_plane);
+    std::shared_ptr<geo::Curve3d> alignment = AlignmentRecords().arc(10, 20).bloss(20, 10, 30).create(xy_plane);
 
     auto full = std::make_shared<Curve3d>();
     full->set_curve(alignment);
