@@ -78,6 +78,8 @@ TEST_F(Binder, ChoosesTheFormByCountAndTypeAndRoundsIntegersAwayFromZero) {
     )"),
               "");
     EXPECT_NE(run("t.kind(true)").find("no matching function for call to 't.kind'"), std::string::npos);
+    // The refusal tells where the script made the call.
+    EXPECT_EQ(run("local x = 1\nt.kind(true)"), "[string \"chunk\"]:2: no matching function for call to 't.kind'");
     EXPECT_NE(run("t.whole(1.5)").find("no matching function"), std::string::npos);
 }
 

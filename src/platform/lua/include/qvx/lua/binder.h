@@ -8,8 +8,8 @@
 // so it never dangles), or an object that C++ lends to the state.
 //
 // Functions take a list of forms; a call takes the first form whose argument count and types fit, and raises
-// "no matching function for call to '<name>'" when none does. A C++ exception thrown by a form becomes a Lua
-// error carrying its message. Argument conversions:
+// "no matching function for call to '<name>'", after the calling script's "file:line: ", when none does. A C++
+// exception thrown by a form becomes a Lua error carrying its message. Argument conversions:
 //   double, float       a Lua number
 //   std::int32_t        a Lua number, rounded to the nearest integer, halves away from zero
 //   Whole               a Lua number with an integral value
