@@ -183,18 +183,18 @@ int FileQdb::getIndex() const {
 int FileQdb::getUpdateNo(int kwh, int kwl) const {
     const q::Database* file = database();
     if (file == nullptr) {
-        return -1;
+        return no_update_no;
     }
     try {
         return static_cast<int>(file->stamp({kwh, kwl}));
     } catch (const q::StorageError&) {
-        return -1;
+        return no_update_no;  // a copy then copies the key rather than skip it
     }
 }
 
 int FileQdb::getUpdateNo() const {
     const q::Database* file = database();
-    return file == nullptr ? -1 : static_cast<int>(file->last_stamp());
+    return file == nullptr ? no_update_no : static_cast<int>(file->last_stamp());
 }
 
 }  // namespace qvx::qdb::file_engine
