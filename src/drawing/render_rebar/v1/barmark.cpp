@@ -35,13 +35,21 @@ double turn_between(const PolyCurve3d& curve, int a, int b) {
 
 }  // namespace
 
+const Curve3d& axis_curve(const PolyCurve3d& axis, int index) {
+    if (index < 0 || index >= axis.size()) {
+        throw std::out_of_range("the bar axis has no curve " + std::to_string(index) + " (it has " +
+                                std::to_string(axis.size()) + ")");
+    }
+    return *axis.at(index);
+}
+
 void Dimensions::line(const Point3d& from, const Point3d& to, const std::string& text, int side,
                       std::optional<std::string> style) {
     m_records.push_back({from, to, text, side, std::move(style)});
 }
 
 void Dimensions::line(const PolyCurve3d& curve, int index, const std::string& text) {
-    const Curve3d& piece = *curve.at(index);
+    const Curve3d& piece = axis_curve(curve, index);
     line(piece.startPoint(), piece.endPoint(), text, dimension_side(curve, index));
 }
 
@@ -64,7 +72,7 @@ BarmarkRenderer::BarmarkRenderer()
     : m_base_curve(PolyCurve3d::create(0)), m_geometry(*m_base_curve) {}
 
 void BarmarkRenderer::set_base_line(int index) {
-    const PointAndTangent at = middle_of(*m_base_curve->at(index));
+    const PointAndTangent at = middle_of(axis_curve(*m_base_curve, index));
     const double angle = std::atan2(at.tangent.y(), at.tangent.x());
     m_base_curve->transform(qvx::geo::Xform::rotation(-angle, at.point, Vector3d(0, 0, 1)));
 }

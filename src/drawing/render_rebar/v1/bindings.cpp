@@ -70,7 +70,7 @@ void register_geometry(lua::Namespace& globals) {
                                   throw std::invalid_argument("no matching function for call to 'PolyCurve3d:at'");
                               }
                               const int index = lua::detail::rounded_integer(lua_tonumber(s, 2));
-                              return const_cast<geo::Curve3d&>(*curve.at(index));
+                              return const_cast<geo::Curve3d&>(axis_curve(curve, index));
                           },
                           2));
 }

@@ -73,7 +73,9 @@ TEST_F(ShapeBindings, RefusesArgumentsThatMatchNoForm) {
         {"linear_dimension(0)", "no matching function for call to 'BarmarkRenderer:linear_dimension'"},
         {"Point3d(1)", "no matching function for call to 'Point3d'"},
         {"local turn = angle.degrees(90) * angle.degrees(1)", "no matching function"},
-        {"line(1); linear_dimension(3, 'A')", "range"},
+        {"line(1); linear_dimension(9, 'A')", "the bar axis has no curve 9"},
+        {"set_base_line(9)", "the bar axis has no curve 9"},
+        {"renderer:base_curve():at(-1)", "the bar axis has no curve -1"},
         {"angle.new()", "attempt to call field 'new'"},
     };
     for (const Case& c : cases) {

@@ -73,6 +73,10 @@ class Dimensions {
     std::vector<DimensionRecord> m_records;
 };
 
+/// Curve `index` of the bar axis `axis`; raises std::out_of_range "the bar axis has no curve <index> (it has
+/// <count>)" for an index outside it.
+const qvx::geo::Curve3d& axis_curve(const qvx::geo::PolyCurve3d& axis, int index);
+
 /// The side of a dimension of curve `index`: 1 when the nearest bend (to the next curve for the first one,
 /// else from the previous one) turns in the negative sense by at least 0.001 degrees, else 0.
 int dimension_side(const qvx::geo::PolyCurve3d& curve, int index);
