@@ -14,9 +14,9 @@ namespace quorvex::model::cad::v1 {
 /// drawn at the ends when their scripts exist. The picture is `options.width` metres wide (at least 0.01)
 /// at `options.dpi` (at least 72), turned by a quarter turn when the axis is higher than wide.
 ///
-/// Raises std::runtime_error with Lua's message when a script fails, "no world geometry to render" when the
-/// axis is empty or a point, std::out_of_range for a dimension or fillet of a curve the axis does not have,
-/// and what a drawing step raises; no partial picture is returned.
+/// Raises std::runtime_error with Lua's message when a script fails (also for a dimension of a curve the axis
+/// does not have), "no world geometry to render" when the axis is empty or a point, std::out_of_range for a
+/// fillet of a curve it does not have, and what a drawing step raises; no partial picture is returned.
 std::string create_pixmap(const Rebar& bar, const std::string& code, const CreateImageOptions& options);
 
 }  // namespace quorvex::model::cad::v1
