@@ -1,6 +1,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "angles.h"
 #include "qvx/model/cad/v1/barmark.h"
 
 namespace quorvex::model::cad::v1 {
@@ -11,8 +12,6 @@ using qvx::geo::Point3d;
 using qvx::geo::PolyCurve3d;
 using qvx::geo::Vector3d;
 
-constexpr double radians_to_degrees = 57.29577951307855;
-
 struct PointAndTangent {
     Point3d point;
     Vector3d tangent;
@@ -22,11 +21,6 @@ PointAndTangent middle_of(const Curve3d& curve) {
     PointAndTangent at;
     curve.eval(curve.domain().mid(), at.point, at.tangent);
     return at;
-}
-
-// The signed angle about +z from `a` to `b`, in degrees.
-double turn_degrees(const Vector3d& a, const Vector3d& b) {
-    return std::atan2(a.x() * b.y() - a.y() * b.x(), a.x() * b.x() + a.y() * b.y()) * radians_to_degrees;
 }
 
 double turn_between(const PolyCurve3d& curve, int a, int b) {
@@ -41,6 +35,10 @@ const Curve3d& axis_curve(const PolyCurve3d& axis, int index) {
                                 std::to_string(axis.size()) + ")");
     }
     return *axis.at(index);
+}
+
+double turn_degrees(const Vector3d& a, const Vector3d& b) {
+    return std::atan2(a.x() * b.y() - a.y() * b.x(), a.x() * b.x() + a.y() * b.y()) * radians_to_degrees;
 }
 
 void Dimensions::line(const Point3d& from, const Point3d& to, const std::string& text, int side,

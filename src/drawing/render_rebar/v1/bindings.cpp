@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <stdexcept>
 
+#include "angles.h"
 #include "qvx/lua/binder.h"
 #include "qvx/model/cad/v1/barmark.h"
 
@@ -12,8 +13,6 @@ namespace {
 namespace lua = qvx::lua;
 namespace geo = qvx::geo;
 using qvx::units::Angle;
-
-constexpr double degrees_to_radians = 0.017453292519944444;
 
 // A member that returns the object it was called on, as a chain of calls expects (`t:line(1):line(2)`).
 template <class F>

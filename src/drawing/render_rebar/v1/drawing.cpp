@@ -3,13 +3,13 @@
 #include <QPainter>
 #include <cmath>
 
+#include "angles.h"
+
 namespace quorvex::model::cad::v1 {
 namespace {
 
 using qvx::geo::Point3d;
 using qvx::geo::Vector3d;
-
-constexpr double radians_to_degrees = 57.29577951307855;
 
 // A picture turned by a quarter turn shows (1, 0) of the world pointing up.
 double view_angle(const QTransform& view) {

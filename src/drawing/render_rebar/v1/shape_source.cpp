@@ -1,6 +1,7 @@
 #include <cmath>
 #include <lua.hpp>
 
+#include "angles.h"
 #include "bindings.h"
 #include "qvx/lua/binder.h"
 #include "qvx/model/cad/v1/script_state.h"
@@ -12,9 +13,6 @@ namespace {
 using qvx::geo::Curve3d;
 using qvx::geo::Point3d;
 using qvx::geo::Vector3d;
-
-constexpr double degrees_to_radians = 0.017453292519944444;
-constexpr double radians_to_degrees = 57.29577951307855;
 
 void set_number(lua_State* state, const char* name, const bond::nullable<double>& value) {
     if (value.has_value()) {
@@ -74,10 +72,7 @@ ArcMiddle arc_middle(const Curve3d& curve) {
     Vector3d end;
     curve.eval(curve.domain().start(), point, start);
     curve.eval(curve.domain().end(), point, end);
-    const double turn =
-        std::atan2(start.x() * end.y() - start.y() * end.x(), start.x() * end.x() + start.y() * end.y()) *
-        radians_to_degrees;
-    m.side = turn <= 0.001 ? 1 : 0;
+    m.side = turn_degrees(start, end) <= 0.001 ? 1 : 0;
     return m;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <lua.hpp>
 
+#include "angles.h"
 #include "bindings.h"
 #include "qvx/lua/binder.h"
 #include "qvx/model/cad/picture_support.h"
@@ -39,7 +40,7 @@ std::optional<DrawItem> symbol_item(const std::optional<std::filesystem::path>& 
         }
         lua.run_file(*script);
     }
-    const double angle = std::atan2(direction.y(), direction.x()) * 57.29577951307855;
+    const double angle = std::atan2(direction.y(), direction.x()) * radians_to_degrees;
     const QPointF point(at.x(), at.y());
     return DrawItem{std::nullopt, [path, point, angle](QPainter& painter, const Surface& surface,
                                                        const QTransform& view, const QTransform& to_image) {
