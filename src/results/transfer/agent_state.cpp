@@ -41,16 +41,13 @@ std::optional<ColumnMaximum> maximum_of(const std::string& text) {
 }  // namespace
 
 bool FeaAgent::attach_qdb(const std::string& path) {
-    auto& qdbs = qvx::qdb::QdbManager::instance();
-    if (qdb) {
-        qdbs.close(qvx::qdb::widen_path(qdb_path), qvx::qdb::QdbType::File);
-    }
     // Let go of the old database first: the same file attached again would otherwise be opened beside the
-    // old object, and lose its file when the old one goes.
+    // old object, and lose its file when the old one goes. It came from createOnly, so the manager's table of
+    // shared databases never held it, and closing its path there would only take a use from another holder.
     qdb.reset();
     qdb_path.clear();
     log_entry_id = 0;
-    qdb = qdbs.createOnly(path, qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default);
+    qdb = qvx::qdb::QdbManager::instance().createOnly(path, qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default);
     if (!qdb) {
         return false;
     }

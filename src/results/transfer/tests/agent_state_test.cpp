@@ -2,6 +2,7 @@
 // the placeholder entity and the group-to-area answers.
 
 #include <gmock/gmock.h>
+#include <qvx/qdb/qdb_manager.h>
 
 #include "agent_fixture.h"
 
@@ -46,6 +47,20 @@ TEST_F(AgentTest, WritesItsDbLogEntryAndSeesItWhenTheProjectIsOpenedAgain) {
     FeaAgent second;
     ASSERT_TRUE(second.open_project(file.string()));
     EXPECT_TRUE(second.joined);
+}
+
+TEST_F(AgentTest, AttachingAnotherQdbLeavesTheManagersSharedDatabasesAlone) {
+    auto& manager = qvx::qdb::QdbManager::instance();
+    const std::string path = (folder / "shared.qdb").string();
+    serve(path, qdb);
+    const auto shared =
+        manager.open(qvx::qdb::widen_path(path), qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default);
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(agent.attach_qdb(path));
+    ASSERT_TRUE(attach(std::make_shared<MapQdb>()));
+    EXPECT_EQ(manager.open(qvx::qdb::widen_path(path), qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default), shared)
+        << "still shared, with its own uses";
+    manager.closeAll();
 }
 
 TEST_F(AgentTest, AFailedOpenLeavesNoProject) {

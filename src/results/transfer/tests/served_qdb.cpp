@@ -14,8 +14,9 @@ std::map<std::wstring, std::shared_ptr<MapQdb>>& served() {
 }
 
 std::shared_ptr<qvx::qdb::IQdb> open_served(const std::wstring& path, qvx::qdb::QdbLockMode) {
+    // A new object for each opening, as the file engine makes one.
     const auto found = served().find(path);
-    return found == served().end() ? nullptr : found->second;
+    return found == served().end() ? nullptr : std::make_shared<MapQdb>(found->second->keys);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ void add_layout(MapQdb& qdb, int kwh, int kwl, const Layout& layout, std::size_t
     add(qdb, kwh, kwl, words);
 }
 
-/// Serves `qdb` to QdbManager::createOnly under `path` for the file type; a path that serves nothing gives no
-/// database, as a file that cannot be opened.
+/// Serves the records of `qdb` to QdbManager for the file type under `path`, in a new object for each
+/// opening; a path that serves nothing gives no database, as a file that cannot be opened.
 void serve(const std::string& path, std::shared_ptr<MapQdb> qdb);
 
 }  // namespace agent_test
