@@ -1,7 +1,8 @@
 // Frames of 100,000 line segments drawn by the 3D kit's canvas beside the same segments drawn by a bare
-// OpenGL loop (one vertex buffer, one draw call) in a window of the same size. The kit's frame adds its
-// background, the walk of its segments and their attributes; a ratio well above 1 means it does work per
-// segment and frame that a retained model should not.
+// OpenGL loop (one vertex buffer, one draw call) in a window of the same size, through the kit's own camera,
+// so that both cover the same pixels; a run whose two frames differ is a failure, not a measurement. The
+// kit's frame adds its background, the walk of its segments and their attributes; a ratio well above 1 means
+// it does work per segment and frame that a retained model should not.
 //
 // Needs an X display: OpenGL is not offered without one.
 
@@ -10,6 +11,7 @@
 #include <qvx/kit3d/world.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_0>
@@ -27,6 +29,16 @@ constexpr int rounds = 7;
 constexpr double round_seconds = 0.3;
 
 using qvx::kit3d::Point;
+
+/// Pixels darker than the backgrounds of both frames: those that show a line.
+int line_pixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    }
+    return count;
+}
 
 /// Segments spread over a square of 100 x 100, of lengths and directions that vary, the same each run.
 std::vector<Point> segment_ends() {
@@ -78,17 +90,24 @@ struct KitFrame {
         canvas.update();
         QOpenGLContext::currentContext()->functions()->glFinish();
     }
+
+    QImage frame() { return canvas.grab(); }
 };
 
-/// The same segments in one vertex buffer of a window of its own, cleared and drawn in one call a frame.
+/// The same segments in one vertex buffer of a window of its own, cleared and drawn in one call a frame
+/// through the camera of `projector`.
 struct BareFrame {
     QWindow window;
     QOpenGLContext context;
     QOpenGLFunctions_2_0* gl = nullptr;
     unsigned buffer = 0;
     int vertices = 0;
+    qvx::kit3d::Matrix projection;
+    qvx::kit3d::Matrix view;
 
-    explicit BareFrame(const std::vector<Point>& ends) {
+    BareFrame(const std::vector<Point>& ends, const qvx::kit3d::Projector& projector)
+        : projection(projector.projection_matrix(projector.camera().distance() / 2, projector.camera().distance() * 2)),
+          view(projector.view_matrix()) {
         QSurfaceFormat format;
         format.setSamples(4);
         format.setDepthBufferSize(24);
@@ -113,10 +132,9 @@ struct BareFrame {
         gl->glClearColor(0.9f, 0.97f, 1, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl->glMatrixMode(GL_PROJECTION);
-        gl->glLoadIdentity();
-        gl->glOrtho(-5, 105, -5, 105, -1, 1);
+        gl->glLoadMatrixf(projection.elements().data());
         gl->glMatrixMode(GL_MODELVIEW);
-        gl->glLoadIdentity();
+        gl->glLoadMatrixf(view.elements().data());
         gl->glColor3f(0.1f, 0.1f, 0.1f);
         gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
         gl->glEnableClientState(GL_VERTEX_ARRAY);
@@ -126,7 +144,21 @@ struct BareFrame {
         context.swapBuffers(&window);
         gl->glFinish();
     }
+
+    QImage frame() {
+        draw();
+        // The back buffer still holds the frame just shown.
+        QImage image(window_width, window_height, QImage::Format_RGBA8888);
+        gl->glReadPixels(0, 0, window_width, window_height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        return image.mirrored();
+    }
 };
+
+/// Whether the two frames show the lines on about the same pixels (anti-aliasing may differ at their edges).
+bool same_lines(int kit_pixels, int bare_pixels) {
+    std::printf("kit3d lines: %d line pixels in the kit's frame, %d in the bare loop's\n", kit_pixels, bare_pixels);
+    return bare_pixels > 0 && std::abs(kit_pixels - bare_pixels) <= bare_pixels / 10;
+}
 
 }  // namespace
 
@@ -139,7 +171,11 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const std::vector<Point> ends = segment_ends();
     KitFrame kit(ends);
-    BareFrame bare(ends);
+    BareFrame bare(ends, kit.canvas.projector());
+    if (!same_lines(line_pixels(kit.frame()), line_pixels(bare.frame()))) {
+        std::printf("kit3d lines: the kit and the bare loop do not draw the same picture; nothing measured\n");
+        return 1;
+    }
     const qvx::bench::Comparison comparison = qvx::bench::compare(
         "kit3d frame of 100,000 line segments vs a bare OpenGL loop", [&] { kit.draw(); }, [&] { bare.draw(); },
         rounds, round_seconds);
