@@ -59,6 +59,9 @@ bool FeaAgent::load_beam_tables() {
 
 bool FeaAgent::load_entity_ids() {
     bool result = false;
+    if (!opened) {
+        return false;
+    }
     try {
         const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
         result = !all.error.has_value();

@@ -26,6 +26,8 @@ TEST(AgentWithoutProject, RefusesEveryOperationWithoutCallingTheStore) {
     EXPECT_FALSE(agent.copy_materials({}));
     EXPECT_FALSE(agent.copy_cross_sections());
     EXPECT_EQ(agent.add_nil_entity(), 0);
+    EXPECT_FALSE(agent.load_entity_ids());
+    EXPECT_FALSE(agent.prepare_entity_tables());
     EXPECT_THROW(agent.write_db_log("System"), std::runtime_error);
 }
 
