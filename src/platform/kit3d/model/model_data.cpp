@@ -1,7 +1,6 @@
 #include "model/model_data.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace qvx::kit3d::detail {
 namespace {
@@ -12,8 +11,6 @@ constexpr std::pair<const char*, BuiltInLinePattern> built_in_names[] = {
     {"dash_dot_dot", BuiltInLinePattern::DashDotDot}, {"long_dash", BuiltInLinePattern::LongDash},
     {"centre", BuiltInLinePattern::Centre},     {"phantom", BuiltInLinePattern::Phantom},
 };
-
-std::atomic<std::uint64_t> last_revision{0};
 
 }  // namespace
 
@@ -94,7 +91,7 @@ void ModelData::touch(Segment& segment) {
 }
 
 void ModelData::touch_model() {
-    revision = ++last_revision;
+    ++revision;
 }
 
 Segment* ModelData::segment(std::uint64_t id) const {

@@ -68,8 +68,7 @@ struct ModelData : std::enable_shared_from_this<ModelData> {
     std::unordered_map<std::uint64_t, Segment*> shape_owners;
     std::map<std::string, BuiltInLinePattern> line_patterns;
     std::uint64_t next_id = 1;
-    /// The latest revision of the model's content. Revisions are counted for the whole process, so that a
-    /// drawing cached for one model never passes for another's.
+    /// The latest revision of the model's content; it grows with every change.
     std::uint64_t revision = 0;
 
     ModelData();

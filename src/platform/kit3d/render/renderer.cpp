@@ -203,12 +203,12 @@ bool Renderer::draw(const View& view, const Projector& projector, const FrameSet
     draw_background(settings);
     texts_.clear();
     const Model model = view.model();
-    if (model.data().get() != model_drawn_) {
+    if (model_drawn_.lock() != model.data()) {
         for (auto& entry : batches_)
             entry.second.seen = false;
         forget_unseen();
         warned_patterns_.clear();
-        model_drawn_ = model.data().get();
+        model_drawn_ = model.data();
         bounds_revision_ = 0;
     }
     if (!model.empty() && model.revision() != bounds_revision_) {

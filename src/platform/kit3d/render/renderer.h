@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions_2_0>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -78,7 +79,9 @@ private:
 
     QOpenGLContext& context_;
     QOpenGLFunctions_2_0* gl_ = nullptr;
-    const ModelData* model_drawn_ = nullptr;
+    /// The model the caches below belong to. Held weakly, so that a model made later at the same address
+    /// is never taken for it.
+    std::weak_ptr<const ModelData> model_drawn_;
     /// The bounds of the model drawn, at its revision.
     Bounds bounds_;
     std::uint64_t bounds_revision_ = 0;
