@@ -144,9 +144,12 @@ bool FeaAgent::copy_elements() {
             }
             request.entities.push_back(entity_of(element));
         }
-        // The next copy that needs the identity tables reads them again, with the new entities.
+        // The next copy that needs the identity tables reads them again, with the new entities. The lines'
+        // entities go too: while they are known the result copies would not read the entities again, and
+        // would take the project for one without entities.
         entity_guid_to_id.clear();
         line_entity_guids.clear();
+        gln_to_entity_id.clear();
         entity_tables_loaded = false;
         project->add_object(request);
         if (std::ostream* out = progress()) {

@@ -337,6 +337,27 @@ TEST_F(Transfer, ASecondQdbPlacesItsResultsOnItsOwnLines) {
     EXPECT_EQ(sql("SELECT round(s, 6) FROM beam_result ORDER BY id"), "2.0\n3.0\n");
 }
 
+TEST_F(Transfer, ElementsCopiedBetweenResultCopiesKeepResultsOnTheirLineEntities) {
+    QdbFixture fixture;
+    fixture.node(1, {0, 0, 0}).node(2, {2, 0, 0}).beam(1, 1, 2, 1).loadcase(1, "G");
+    fixture.line({.number = 1, .from = {0, 0, 0}, .to = {2, 0, 0}});
+    records::BeamResultRecord result{};
+    result.beam = 1;
+    result.x = 0.5f;
+    fixture.beam_result(1, result);
+    start(fixture, "elements-between");
+    copy_all();
+    // Joined again: the results of the QDB, then its elements (all known already), then its results again.
+    ASSERT_TRUE(agent.open_project(project_file.string()));
+    ASSERT_TRUE(agent.attach_qdb((project_file.parent_path() / "elements-between.qdb").string()));
+    ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+    ASSERT_TRUE(agent.copy_beam_results({}));
+    ASSERT_TRUE(agent.copy_elements());
+    ASSERT_TRUE(agent.copy_beam_results({}));
+    EXPECT_EQ(sql("SELECT id, type FROM entity"), "1|1\n");
+    EXPECT_EQ(sql("SELECT lc, entity_id FROM beam_result ORDER BY id"), "1|1\n11|1\n11|1\n");
+}
+
 TEST_F(Transfer, LoadcasesAndAccessInfosKeepTheirTexts) {
     QdbFixture fixture;
     fixture.loadcase(4, "Dead load").loadcase(4, "loads", 10).loadcase(7, "Wind");
