@@ -75,6 +75,11 @@ TEST_F(CantileverConversion, JoinedAgainNumbersClearOfTheFirstAndAddsNoEntityOrM
     EXPECT_EQ(sqlite3_output(project, "SELECT number FROM node WHERE number > 5"), "11\n12\n13\n14\n15\n");
     EXPECT_EQ(sqlite3_output(project, "SELECT id, lcnum FROM loadcase_info"), "1|1\n11|1\n");
     EXPECT_EQ(sqlite3_output(project, "SELECT DISTINCT lc FROM beam_result ORDER BY lc"), "1\n11\n");
+    EXPECT_EQ(sqlite3_output(project, "SELECT DISTINCT lc FROM node_result ORDER BY lc"), "1\n11\n");
+    EXPECT_EQ(sqlite3_output(project, "SELECT round(min(s), 6), round(max(s), 6) FROM beam_result WHERE lc = 11"),
+              "0.0|4.0\n");
+    // Design cases keep their numbers; both runs' reinforcement is of design case 1.
+    EXPECT_EQ(sqlite3_output(project, "SELECT dc, count(*) FROM beam_reinf_result GROUP BY dc"), "1|16\n");
     EXPECT_EQ(sqlite3_output(project, "SELECT count(*) FROM entity"), entities);
     EXPECT_EQ(sqlite3_output(project, "SELECT count(*) FROM material"), materials);
     EXPECT_EQ(sqlite3_output(project, "PRAGMA foreign_key_check"), "");
