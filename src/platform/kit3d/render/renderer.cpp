@@ -193,16 +193,7 @@ void Renderer::forget_unseen() {
     }
 }
 
-bool Renderer::draw(const View& view, const Projector& projector, const FrameSettings& settings) {
-    if (gl_ == nullptr)
-        return true;
-    QOpenGLFunctions_2_0& gl = *gl_;
-    const auto started = std::chrono::steady_clock::now();
-    gl.glViewport(0, 0, int(std::lround(projector.width() * settings.pixel_ratio)),
-                  int(std::lround(projector.height() * settings.pixel_ratio)));
-    draw_background(settings);
-    texts_.clear();
-    const Model model = view.model();
+void Renderer::take_model(const Model& model) {
     if (model_drawn_.lock() != model.data()) {
         for (auto& entry : batches_)
             entry.second.seen = false;
@@ -215,48 +206,79 @@ bool Renderer::draw(const View& view, const Projector& projector, const FrameSet
         bounds_ = model.bounds();
         bounds_revision_ = model.revision();
     }
+}
+
+bool Renderer::draw(const View& view, const Projector& projector, const FrameSettings& settings) {
+    if (gl_ == nullptr)
+        return true;
+    const auto started = std::chrono::steady_clock::now();
+    const QSize frame(int(std::lround(projector.width() * settings.pixel_ratio)),
+                      int(std::lround(projector.height() * settings.pixel_ratio)));
+    gl_->glViewport(0, 0, frame.width(), frame.height());
+    draw_background(settings);
+    texts_.clear();
+    const Model model = view.model();
+    take_model(model);
     if (view.visual_effects().anti_aliasing)
-        gl.glEnable(GL_MULTISAMPLE);
+        gl_->glEnable(GL_MULTISAMPLE);
     else
-        gl.glDisable(GL_MULTISAMPLE);
+        gl_->glDisable(GL_MULTISAMPLE);
     bool complete = true;
     if (!model.empty()) {
         const auto [near_distance, far_distance] = depth_range(bounds_, projector.camera());
-        gl.glMatrixMode(GL_PROJECTION);
-        gl.glLoadMatrixf(projector.projection_matrix(near_distance, far_distance).elements().data());
-        gl.glMatrixMode(GL_MODELVIEW);
-        gl.glEnable(GL_DEPTH_TEST);
-        gl.glDepthFunc(GL_LEQUAL);
-        gl.glEnable(GL_BLEND);
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl.glEnableClientState(GL_VERTEX_ARRAY);
-        const Matrix view_matrix = projector.view_matrix();
-        const QSize frame(int(std::lround(projector.width() * settings.pixel_ratio)),
-                          int(std::lround(projector.height() * settings.pixel_ratio)));
-        const std::optional<SimpleShadow> shadow = view.visual_effects().shadow;
-        const std::optional<Matrix> cast = shadow ? shadow_matrix(*shadow) : std::nullopt;
-        if (cast) {
-            const float line_scale = float(std::clamp(shadow->resolution, 16, 4096)) / float(frame.width());
-            effects().draw_shadow(*shadow, frame, [&] { draw_casters(model, projector, *cast, *shadow, line_scale); });
-            gl.glEnable(GL_DEPTH_TEST);
-        }
-        walk(*model.data()->root, [&](const Segment& segment, const Resolved& in) {
-            if (!complete)
-                return;
-            draw_segment(cached(segment), in, view_matrix, model, projector);
+        set_up_model_drawing(projector.projection_matrix(near_distance, far_distance));
+        if (const std::optional<SimpleShadow> shadow = view.visual_effects().shadow)
+            draw_shadow(model, projector, *shadow, frame);
+        const auto out_of_time = [&] {
             const std::chrono::duration<float> spent = std::chrono::steady_clock::now() - started;
-            if (settings.time_limit > 0 && spent.count() > settings.time_limit)
-                complete = false;
-        });
-        gl.glDisableClientState(GL_VERTEX_ARRAY);
-        gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.glDisable(GL_DEPTH_TEST);
-        if (complete)
-            forget_unseen();
+            return settings.time_limit > 0 && spent.count() > settings.time_limit;
+        };
+        complete = draw_segments(model, projector, out_of_time);
         effects().post_process(settings.post_process, frame, near_distance, far_distance,
                                projector.camera().projection == Projection::Perspective);
     }
     paint_overlays(view, projector, settings);
+    return complete;
+}
+
+void Renderer::set_up_model_drawing(const Matrix& projection) {
+    QOpenGLFunctions_2_0& gl = *gl_;
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadMatrixf(projection.elements().data());
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::draw_shadow(const Model& model, const Projector& projector, const SimpleShadow& shadow, QSize frame) {
+    const std::optional<Matrix> cast = shadow_matrix(shadow);
+    if (!cast)
+        return;
+    const float line_scale = float(std::clamp(shadow.resolution, 16, 4096)) / float(frame.width());
+    effects().draw_shadow(shadow, frame, [&] { draw_casters(model, projector, *cast, shadow, line_scale); });
+    gl_->glEnable(GL_DEPTH_TEST);
+}
+
+bool Renderer::draw_segments(const Model& model, const Projector& projector,
+                             const std::function<bool()>& out_of_time) {
+    QOpenGLFunctions_2_0& gl = *gl_;
+    gl.glEnableClientState(GL_VERTEX_ARRAY);
+    const Matrix view_matrix = projector.view_matrix();
+    bool complete = true;
+    walk(*model.data()->root, [&](const Segment& segment, const Resolved& in) {
+        if (!complete)
+            return;
+        draw_segment(cached(segment), in, view_matrix, model, projector);
+        complete = !out_of_time();
+    });
+    gl.glDisableClientState(GL_VERTEX_ARRAY);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.glDisable(GL_DEPTH_TEST);
+    // A frame cut short saw only some segments: the buffers of the others are still wanted.
+    if (complete)
+        forget_unseen();
     return complete;
 }
 

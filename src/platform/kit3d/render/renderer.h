@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions_2_0>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -64,7 +65,13 @@ private:
         bool seen = false;
     };
 
+    /// Drops the caches of the model drawn before when `model` is another, and brings its bounds up to date.
+    void take_model(const Model& model);
     void draw_background(const FrameSettings& settings);
+    void set_up_model_drawing(const Matrix& projection);
+    void draw_shadow(const Model& model, const Projector& projector, const SimpleShadow& shadow, QSize frame);
+    /// Draws every segment in order until `out_of_time`; returns false when it stopped early.
+    bool draw_segments(const Model& model, const Projector& projector, const std::function<bool()>& out_of_time);
     Cached& cached(const Segment& segment);
     void draw_segment(const Cached& batch, const Resolved& in, const Matrix& view_matrix, const Model& model,
                       const Projector& projector);
