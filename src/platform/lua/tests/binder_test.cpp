@@ -132,6 +132,24 @@ TEST_F(Binder, MembersAndListElementsAreReferencesInPlace) {
               std::string::npos);
 }
 
+TEST_F(Binder, ASetterMakesAListMemberWritableAndKeepsItReadInPlace) {
+    EXPECT_NE(run("lend().items = t.Box.new().items").find("member 'items' is read only"), std::string::npos);
+    Class<Box>(state, "Box").setter("items", [](Box& self, const std::vector<Item>& items) { self.items = items; });
+    EXPECT_EQ(run(R"(
+        local box = lend()
+        local other = t.Box.new()
+        other.items:add(t.Item.new(1))
+        box.items = other.items
+        other.items[1].weight = 5         -- the assigned list was copied in
+        box.items:add(t.Item.new(2))      -- and is still read in place
+    )"),
+              "");
+    ASSERT_EQ(lent.items.size(), 2u);
+    EXPECT_EQ(lent.items[0].weight, 1);
+    EXPECT_EQ(lent.items[1].weight, 2);
+    EXPECT_NE(run("lend().items = t.Item.new()").find("no matching function"), std::string::npos);
+}
+
 TEST_F(Binder, ComparesByValueOrIdentityAndWritesText) {
     EXPECT_EQ(run(R"(
         assert(t.Item.new(1) == t.Item.new(1) and t.Item.new(1) ~= t.Item.new(2))

@@ -530,7 +530,14 @@ class Class {
     template <class G, class S>
     Class& property(const char* name, G getter, S setter) {
         readonly(name, std::move(getter));
-        push_function(m_state, m_name + "." + name, std::move(setter));
+        return this->setter(name, std::move(setter));
+    }
+
+    /// Writing member `name` calls these forms, each taking the value (T&) and the assigned value: gives a
+    /// member that is read otherwise, such as a list read in place, a way to be written.
+    template <class... F>
+    Class& setter(const char* name, F... forms) {
+        push_function(m_state, m_name + "." + name, std::move(forms)...);
         add("__setters", name);
         return *this;
     }
