@@ -37,6 +37,14 @@ void set_constants(lua_State* state, const char* class_name, std::initializer_li
     lua_pop(state, 1);
 }
 
+// A list member, read in place and written by copying the assigned list in.
+template <class Record, class Element>
+void bind_list_member(lua::Class<Record>& record, const char* name, std::vector<Element> Record::*member) {
+    record.property(name, member).setter(name, [member](Record& self, const std::vector<Element>& list) {
+        self.*member = list;
+    });
+}
+
 template <class Element>
 void bind_list(lua::Namespace& globals, const char* name) {
     // Made before any list reaches Lua, so these two methods are all its values offer.
@@ -87,15 +95,15 @@ void bind_geometry_label(lua::Namespace& globals) {
 }
 
 void bind_geometry_object(lua::Namespace& globals) {
-    lua::Class<GeometryObject>(globals, "GeometryObject")
-        .call_constructor([] { return GeometryObject{}; })
+    lua::Class<GeometryObject> object(globals, "GeometryObject");
+    object.call_constructor([] { return GeometryObject{}; })
         .property(
             "type", [](const GeometryObject& self) { return static_cast<double>(self.type); },
             [](GeometryObject& self, std::int32_t type) { self.type = static_cast<GeometryObjectType>(type); })
         .property("length", &GeometryObject::length)
         .property("angle", &GeometryObject::angle)
-        .property("radius", &GeometryObject::radius)
-        .property("labels", &GeometryObject::labels);
+        .property("radius", &GeometryObject::radius);
+    bind_list_member(object, "labels", &GeometryObject::labels);
     set_constants(globals.state(), "GeometryObject", {{"kLine", 0}, {"kArc", 1}, {"kKink", 2}});
 }
 
@@ -140,9 +148,9 @@ void register_rebar_classes(lua_State* state) {
     bind_list<GeometryLabel>(globals, "vector_of_GeometryLabel");
     bind_list<GeometryObject>(globals, "vector_of_GeometryObject");
     bind_geometry_object(globals);
-    lua::Class<RebarGeometry>(globals, "RebarGeometry")
-        .call_constructor([] { return RebarGeometry{}; })
-        .property("objects", &RebarGeometry::objects);
+    lua::Class<RebarGeometry> geometry(globals, "RebarGeometry");
+    geometry.call_constructor([] { return RebarGeometry{}; });
+    bind_list_member(geometry, "objects", &RebarGeometry::objects);
     bind_hook(globals);
     bind_rebar(globals);
 }

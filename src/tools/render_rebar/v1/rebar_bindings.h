@@ -16,7 +16,8 @@ namespace qvx::render_rebar {
 ///   `radius` (`nullable_double`s in place: set one through its `value`) and `labels`.
 /// - `GeometryLabel`: `type` (the constants `Length`, `Radius`, `Angle`) and `text`. `Hook`: `length`,
 ///   `total_length`, `angle` and `type`. `RebarGeometry`: `objects`.
-/// - The two lists only take copies with `push_back` and empty with `clear`.
+/// - The two lists only take copies with `push_back` and empty with `clear`. `objects` and `labels` read as
+///   the list in place; assigning a list to them copies it in.
 /// - `nullable_double`: `hasvalue()`, `empty()` and `value`, which reads 0 while no value is set.
 void register_rebar_classes(lua_State* state);
 

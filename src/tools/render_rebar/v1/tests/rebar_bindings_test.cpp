@@ -102,6 +102,59 @@ TEST_F(RebarBindings, AnAssignedGeometryIsACopy) {
     EXPECT_EQ(kept.geometry.objects.size(), 1u);
 }
 
+TEST_F(RebarBindings, AssignedListsAreCopiedIn) {
+    ASSERT_EQ(run(R"(
+        local bar = Rebar()
+        local other = RebarGeometry()
+        local o = GeometryObject()
+        local label = GeometryLabel()
+        label.text = "a"
+        o.labels:push_back(label)
+        other.objects:push_back(o)
+        other.objects:push_back(GeometryObject())
+        bar.geometry.objects = other.objects
+        other.objects:clear()
+        local target = GeometryObject()
+        target.labels = o.labels
+        o.labels:clear()
+        bar.geometry.objects:push_back(target)
+        keep(bar)
+    )"),
+              "");
+    ASSERT_EQ(kept.geometry.objects.size(), 3u);
+    EXPECT_EQ(kept.geometry.objects[0].labels.size(), 1u);
+    ASSERT_EQ(kept.geometry.objects[2].labels.size(), 1u);
+    EXPECT_EQ(kept.geometry.objects[2].labels[0].text, "a");
+}
+
+// Fields that scripts cannot reach travel with the copies that reading and assigning make.
+TEST_F(RebarBindings, CopiesCarryTheFieldsThatAreNotBound) {
+    Rebar given;
+    given.start_hook.emplace().direction = quorvex::model::cad::HookDirection::kRight;
+    given.geometry.polyline.emplace_back().x = 2;
+    given.geometry.objects.emplace_back().display_length = 0.5;
+    qvx::lua::set_function(state, "given", [&given] { return given; });
+    ASSERT_EQ(run(R"(
+        local r = Rebar()
+        local g = given()
+        local hook = g.start_hook
+        hook.length = 3
+        r.end_hook = hook
+        r.geometry = g.geometry
+        r.geometry.objects:clear()
+        r.geometry.objects = g.geometry.objects
+        keep(r)
+    )"),
+              "");
+    ASSERT_TRUE(kept.end_hook.has_value());
+    EXPECT_EQ(kept.end_hook->direction, quorvex::model::cad::HookDirection::kRight);
+    EXPECT_EQ(kept.end_hook->length, 3);
+    ASSERT_EQ(kept.geometry.polyline.size(), 1u);
+    EXPECT_EQ(kept.geometry.polyline[0].x, 2);
+    ASSERT_EQ(kept.geometry.objects.size(), 1u);
+    EXPECT_EQ(*kept.geometry.objects[0].display_length, 0.5);
+}
+
 TEST_F(RebarBindings, TypesAreNumbersNamedByClassConstants) {
     EXPECT_EQ(run(R"(
         local o = GeometryObject()
@@ -171,6 +224,8 @@ TEST_F(RebarBindings, RefusesWhatTheRecordsDoNotOffer) {
         {"local n = Rebar().geometry.objects:size()", "attempt to call"},
         {"local l = vector_of_GeometryObject()", "attempt to call"},
         {"Rebar().colour = 1", ""},
+        {"Rebar().geometry.objects = GeometryObject().labels", "no matching function"},
+        {"GeometryObject().labels = {}", "no matching function"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
