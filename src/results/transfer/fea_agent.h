@@ -101,6 +101,9 @@ struct FeaAgent : IFeaAgent {
     /// A project is open, a QDB attached and the number offsets known; else false, after an ERROR line when
     /// the offsets are not known.
     bool ready_for_numbered_copies() const;
+    /// Empties the tables of the project's entities and marks them as not loaded, so that the next copy that
+    /// needs them reads them again.
+    void forget_entities();
     void copy_nodes();
     void copy_beams();
     void copy_quads();

@@ -127,6 +127,15 @@ fea::Entity entity_of(const StructuralElement& element) {
 
 }  // namespace
 
+void FeaAgent::forget_entities() {
+    entity_guid_to_id.clear();
+    line_entity_guids.clear();
+    // While the lines' entities are known the result copies would not read the entities again, and would take
+    // the project for one without entities.
+    gln_to_entity_id.clear();
+    entity_tables_loaded = false;
+}
+
 bool FeaAgent::copy_elements() {
     if (!ready_for_numbered_copies()) {
         return false;
@@ -134,6 +143,8 @@ bool FeaAgent::copy_elements() {
     try {
         const std::vector<StructuralElement> elements = read_structural_elements(*qdb, group_areas);
         if (joined) {
+            // The project's entities as they stand now, not added to those a result copy read before.
+            forget_entities();
             load_entity_ids();
         }
         fea::CREATE request;
@@ -144,13 +155,8 @@ bool FeaAgent::copy_elements() {
             }
             request.entities.push_back(entity_of(element));
         }
-        // The next copy that needs the identity tables reads them again, with the new entities. The lines'
-        // entities go too: while they are known the result copies would not read the entities again, and
-        // would take the project for one without entities.
-        entity_guid_to_id.clear();
-        line_entity_guids.clear();
-        gln_to_entity_id.clear();
-        entity_tables_loaded = false;
+        // The next copy that needs the identity tables reads them again, with the new entities.
+        forget_entities();
         project->add_object(request);
         if (std::ostream* out = progress()) {
             *out << request.entities.size() << " elements added" << std::endl;

@@ -352,7 +352,9 @@ TEST_F(Transfer, ElementsCopiedBetweenResultCopiesKeepResultsOnTheirLineEntities
     ASSERT_TRUE(agent.attach_qdb((project_file.parent_path() / "elements-between.qdb").string()));
     ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
     ASSERT_TRUE(agent.copy_beam_results({}));
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(agent.copy_elements());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(agent.copy_beam_results({}));
     EXPECT_EQ(sql("SELECT id, type FROM entity"), "1|1\n");
     EXPECT_EQ(sql("SELECT lc, entity_id FROM beam_result ORDER BY id"), "1|1\n11|1\n11|1\n");
