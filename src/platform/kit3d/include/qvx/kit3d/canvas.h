@@ -86,8 +86,9 @@ public:
     View front_view() const;
 
     /// Draws the current model of the view into the window and shows it. Does nothing while the window is
-    /// not exposed or has no size. A positive `time_limit` (seconds) stops drawing geometry once it is spent;
-    /// the rest appears at the next update.
+    /// not exposed or has no size. A positive `time_limit` (seconds) stops drawing geometry after the segment
+    /// that spent it. Every update starts again at the first segment, so the rest appears only in a frame
+    /// that gets through in time, or in a complete one.
     void update();
     void update(UpdateType type, float time_limit);
     /// Draws a frame as `update` does and returns it as drawn, in the window's device pixels. A null image
