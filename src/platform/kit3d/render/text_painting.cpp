@@ -99,9 +99,16 @@ TextPlacement place_text(const PendingText& text, const Projector& projector) {
     } else {
         const Point world_anchor = text.modelling.transform(local_anchor);
         placement.anchor = projector.convert(Space::World, world_anchor, Space::Pixel);
-        const Vector world_direction = transformable ? text.modelling.transform(direction) : direction;
-        const bool upright = !on_region && !transformable && turn.rotation != TextRotation::FollowPath;
-        placement.degrees = upright ? 0 : screen_degrees(projector, world_anchor, placement.anchor, world_direction);
+        const auto degrees_of = [&](Vector world_direction) {
+            return screen_degrees(projector, world_anchor, placement.anchor, world_direction);
+        };
+        if (on_region || turn.rotation == TextRotation::FollowPath) {
+            placement.degrees = degrees_of(transformable ? text.modelling.transform(direction) : direction);
+        } else if (transformable) {
+            // Upright, turned only as far as its segment's transform turns it on the screen, from whichever
+            // side the camera looks.
+            placement.degrees = degrees_of(text.modelling.transform(direction)) - degrees_of(direction);
+        }
     }
     if (turn.rotation != TextRotation::None)
         placement.degrees += turn.degrees;

@@ -218,6 +218,48 @@ TEST(Kit3dCanvas, SetsTextsAtTheirPixelSizeTurnedAndAligned) {
     EXPECT_TRUE(box_of(scene.grab("text_hidden"), red).isEmpty());
 }
 
+/// The pixels near `color` in `image` within `part` of `box`.
+int ink_in(const QImage& image, const QRect& part, Color color) {
+    int count = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x)
+            count += near(image.pixelColor(x, y), color, 0.3) ? 1 : 0;
+    }
+    return count;
+}
+
+/// Which way the tops of the letters "T" face on the screen: up, down, left or right, by where their ink is.
+char tops_of_ts(const QImage& image, Color color) {
+    const QRect box = box_of(image, color);
+    const int w = box.width() / 4;
+    const int h = box.height() / 4;
+    const int up = ink_in(image, QRect(box.left(), box.top(), box.width(), h), color);
+    const int down = ink_in(image, QRect(box.left(), box.bottom() - h, box.width(), h), color);
+    const int left = ink_in(image, QRect(box.left(), box.top(), w, box.height()), color);
+    const int right = ink_in(image, QRect(box.right() - w, box.top(), w, box.height()), color);
+    const int most = std::max({up, down, left, right});
+    return most == up ? 'u' : most == down ? 'd' : most == left ? 'l' : 'r';
+}
+
+TEST(Kit3dCanvas, TurnsTransformableTextsByTheirSegmentsTurnNotByTheCamera) {
+    Scene scene;
+    SegmentKey texts = scene.model.segment().subsegment("text");
+    texts.set_color(Colored::Text, red);
+    TextKit kit{{0, 0, 0}, "TTTTTT", {}, {}};
+    kit.attributes.size = Size{30, SizeUnit::Pixels};
+    texts.insert_text(kit);
+    EXPECT_EQ(tops_of_ts(scene.grab("text_upright"), red), 'u');
+    // A quarter turn of its segment about z, seen with +y downward, turns it to read down the screen.
+    texts.set_modelling_matrix(Matrix::rotation({0, 0, 1}, 90));
+    EXPECT_EQ(tops_of_ts(scene.grab("text_turned_segment"), red), 'r');
+    // Seen from the other side of the plane, where x runs to the left, an unturned text still reads upright.
+    texts.set_modelling_matrix(Matrix());
+    Camera behind = scene.view.camera();
+    behind.position = {0, 0, 10};
+    scene.view.set_camera(behind);
+    EXPECT_EQ(tops_of_ts(scene.grab("text_from_behind"), red), 'u');
+}
+
 TEST(Kit3dCanvas, LaysTextsAlongTheirRegion) {
     Scene scene;
     SegmentKey texts = scene.model.segment().subsegment("text");

@@ -63,7 +63,8 @@ enum class TextRotation {
     FollowPath,  ///< along the text path, plus the angle given
 };
 
-/// Whether a text turns with the modelling transform of its segment, or only its anchor moves.
+/// Whether a text turns with the modelling transform of its segment (by the turn that transform shows on the
+/// screen, from whichever side the camera looks), or only its anchor moves.
 enum class TextTransform { Transformable, NonTransformable };
 
 struct TextAnchor {
