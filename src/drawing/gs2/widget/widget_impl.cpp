@@ -56,6 +56,11 @@ QtGraphicsWidget::Impl::~Impl() {
     QVX_LOG(0) << "unsubscribe event handlers";
     QVX_LOG(0) << "deleting HPS canvas";
     canvas.erase();
+    // A `Draw` or `View` handed out may outlive the widget: they must not reach its model and view.
+    if (model_view_data) {
+        model_view_data->model = nullptr;
+        model_view_data->view = nullptr;
+    }
     scene.reset();
     view.reset();
     draw.reset();

@@ -228,6 +228,21 @@ TEST(QtGraphicsWidget, LogsItsEndBeforeTheCanvasGoes) {
     EXPECT_EQ(log.count("deleting HPS canvas"), 1u);
 }
 
+TEST(QtGraphicsWidget, LeavesTheDrawAndViewItHandedOutWithoutAModelOnceGone) {
+    std::shared_ptr<Draw> draw;
+    std::shared_ptr<View> view;
+    {
+        QtGraphicsWidget widget(QtGraphicsWidget::Kind::View2d, nullptr);
+        draw = widget.draw();
+        view = widget.view();
+        draw->set_current_material(draw->create_material());
+    }
+    EXPECT_THROW(draw->create_material(), std::runtime_error);
+    EXPECT_NO_THROW(draw->line({0, 0}, {1, 0}));
+    EXPECT_NO_THROW(view->fit());
+    EXPECT_THROW(draw->pixel_size({0, 0}), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace qvx::gs::v2
 
