@@ -50,25 +50,22 @@ struct QdbRecord {
 };
 
 /// Calls `visit` with each record of key (kwh, kwl) in order, each padded with zeros to at least `minimum`
-/// bytes; stops early when `visit` answers false. A record shorter than a word has no type and is passed
-/// over; the walk ends only where the key does. Answers whether the walk went to the end of the key.
+/// bytes; stops early when `visit` answers false. Answers whether the walk went to the end of the key.
+///
+/// A record of no bytes ends the walk, records behind it unread: it holds no type, and stored QDBs may end
+/// the valid records of a key with one.
 template <class Visit>
 bool for_each_record(const qvx::qdb::IQdb& qdb, int kwh, int kwl, std::size_t minimum, Visit&& visit) {
-    QdbRecord record;
-    for (auto mode = qvx::qdb::QdbReadWriteMode::First; qvx::qdb::readBlob(record.bytes, qdb, kwh, kwl, mode);
-         mode = qvx::qdb::QdbReadWriteMode::Next) {
-        record.length = record.bytes.size();
-        if (record.length < sizeof(std::int32_t)) {
-            continue;
-        }
-        if (record.length < minimum) {
-            record.bytes.resize(minimum);
+    for (auto mode = qvx::qdb::QdbReadWriteMode::First;; mode = qvx::qdb::QdbReadWriteMode::Next) {
+        QdbRecord record;
+        record.bytes = qvx::qdb::readBlob(qdb, kwh, kwl, mode, minimum, &record.length);
+        if (record.length == 0) {
+            return true;
         }
         if (!visit(static_cast<const QdbRecord&>(record))) {
             return false;
         }
     }
-    return true;
 }
 
 }  // namespace quorvex::model

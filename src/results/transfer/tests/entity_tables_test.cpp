@@ -83,7 +83,7 @@ TEST_F(AgentTest, DuplicateBeamsAndNodesAreReported) {
     EXPECT_EQ(agent.node_table.size(), 1u);
 }
 
-TEST_F(AgentTest, ShortNodeAndBeamRecordsReadZeroWhereTheyEndAndEmptyOnesArePassedOver) {
+TEST_F(AgentTest, ShortNodeAndBeamRecordsReadZeroWhereTheyEndAndAnEmptyOneEndsTheKey) {
     records::NodeRecord node{1, 0, 0, 0, 1.5f, 2.5f, 3.5f};
     add_layout(*qdb, records::key_high::nodes, 0, node, offsetof(records::NodeRecord, y));
     add(*qdb, records::key_high::nodes, 0, {});
@@ -100,7 +100,7 @@ TEST_F(AgentTest, ShortNodeAndBeamRecordsReadZeroWhereTheyEndAndEmptyOnesArePass
     EXPECT_EQ(agent.node_table.at(1).x, 1.5f);
     EXPECT_EQ(agent.node_table.at(1).y, 0.0f);
     EXPECT_EQ(agent.node_table.at(1).z, 0.0f);
-    EXPECT_EQ(agent.node_table.at(2).z, 3.5f) << "read past the empty record";
+    EXPECT_FALSE(agent.node_table.contains(2)) << "behind the empty record";
     ASSERT_TRUE(agent.load_beam_tables());
     EXPECT_FALSE(agent.beam_to_gln.contains(2)) << "the line lies past the record's end";
 }
