@@ -112,7 +112,7 @@ std::optional<ColumnMaximum> FeaAgent::try_query_max(const std::string& column, 
         }
         return maximum;
     } catch (const std::exception& error) {
-        why = error.what();
+        why = failure_reason(error);
         return std::nullopt;
     }
 }

@@ -84,7 +84,7 @@ bool FeaAgent::load_entity_ids() {
             }
         }
     } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << '\n';
+        report_error(error);
         result = false;
     }
     entity_tables_loaded = true;

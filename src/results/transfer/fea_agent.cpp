@@ -10,13 +10,15 @@
 
 namespace quorvex::model {
 
-namespace {
-
-void report_error(const std::exception& error) {
-    std::cerr << "ERROR: " << error.what() << '\n';
+std::string failure_reason(const std::exception& error) {
+    const std::string reason = error.what();
+    return reason.empty() ? "the model server gave no reason; its log quorvex.model.server_26_x64.log holds it"
+                          : reason;
 }
 
-}  // namespace
+void report_error(const std::exception& error) {
+    std::cerr << "ERROR: " << failure_reason(error) << '\n';
+}
 
 IFeaAgent& IFeaAgent::Instance() {
     static const std::unique_ptr<FeaAgent> agent = std::make_unique<FeaAgent>();

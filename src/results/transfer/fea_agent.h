@@ -27,6 +27,9 @@ namespace quorvex::model {
 /// The text of the nil GUID, which the placeholder entity carries.
 inline constexpr const char* nil_guid = "00000000-0000-0000-0000-000000000000";
 
+/// Writes "ERROR: " and the reason of `error` to standard error.
+void report_error(const std::exception& error);
+
 /// The materials stored in the project of `project`; empty when it holds none.
 std::vector<fea::Material> list_project_materials(fea::ProjectComm::SyncClient& project);
 

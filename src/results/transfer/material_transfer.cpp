@@ -132,7 +132,7 @@ bool FeaAgent::copy_materials(NumberFilter filter) {
         }
         return true;
     } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
+        report_error(error);
         return false;
     }
 }

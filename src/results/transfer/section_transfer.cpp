@@ -122,7 +122,7 @@ bool FeaAgent::copy_cross_sections() {
         }
         return true;
     } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
+        report_error(error);
         return false;
     }
 }

@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
         qdb_to_model::copy_qdb(quorvex::model::IFeaAgent::Instance(), request, std::cout);
         return finish(exit_copied);
     } catch (const std::exception& error) {
-        QVX_LOG(3) << "exception: " << error.what();
-        std::cerr << "ERROR: " << error.what() << "\n";
+        const std::string reason = quorvex::model::failure_reason(error);
+        QVX_LOG(3) << "exception: " << reason;
+        std::cerr << "ERROR: " << reason << "\n";
         return finish(exit_failed);
     }
 }

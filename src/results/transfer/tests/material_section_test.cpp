@@ -173,5 +173,16 @@ TEST_F(AgentTest, CrossSectionsTakeTheirValuesNameAndShape) {
     EXPECT_EQ(sections[4].it, 0.0);
 }
 
+TEST_F(AgentTest, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
+    add(*qdb, 9, 1, numbered_words({records::section_kind::values, 0, 0}, 14));
+    ASSERT_TRUE(attach(qdb));
+    // A view in place of the table makes the store fail the call.
+    sqlite3_output(file, "drop table cross_section; create view cross_section as select 1 as id");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(agent.copy_cross_sections());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: the model server gave no reason; its log quorvex.model.server_26_x64.log holds it\n");
+}
+
 }  // namespace
 }  // namespace agent_test

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/os/process.h>
+#include <qvx/results/testkit/qdb_fixture.h>
 
 #include <fstream>
 
@@ -65,6 +66,23 @@ TEST(ConverterProgram, AQdbTheEngineCannotOpenExitsWithTwoAndLeavesTheProject) {
     EXPECT_EQ(run.exit_code, 2) << run.errors;
     EXPECT_THAT(run.errors, HasSubstr("ERROR: Could not open database: " + qdb.string()));
     EXPECT_EQ(fea_store_test::sqlite3_output(project, "select number from node"), "7\n");
+}
+
+TEST(ConverterProgram, NamesWhereTheReasonIsWhenTheServerGivesNone) {
+    fea_store_test::ModelServer server;
+    const std::filesystem::path folder = fea_store_test::fresh_folder("unreasoned");
+    const std::filesystem::path project = folder / "blocked.quorvex_db";
+    fea_store_test::open_project(project.string());
+    // A view in place of a table stops the store from emptying the project.
+    fea_store_test::sqlite3_output(project, "drop table quad; create view quad as select 1 as number");
+    const std::filesystem::path qdb = folder / "cantilever.qdb";
+    qvx::results::testkit::cantilever().write(qdb);
+
+    const Converted run = convert({"-i", qdb.string(), "-o", project.string()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_THAT(run.errors, HasSubstr("ERROR: the model server gave no reason; its log"));
+    EXPECT_THAT(run.errors, HasSubstr("ERROR: Could not create an empty database: " + project.string()));
+    EXPECT_THAT(run.errors, testing::Not(testing::ContainsRegex("ERROR: \n")));
 }
 
 }  // namespace

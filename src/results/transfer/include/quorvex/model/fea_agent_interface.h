@@ -6,11 +6,16 @@
 // model server must run. The copies report failures on standard error ("ERROR: " and the reason) and answer
 // false or 0; attach_qdb and clear let the exception of a failing store through.
 
+#include <exception>
 #include <functional>
 #include <ostream>
 #include <string>
 
 namespace quorvex::model {
+
+/// The reason of a failure for an "ERROR: " line: the exception's text or, for a call that failed on the model
+/// server, which answers without a reason, where the server keeps it.
+std::string failure_reason(const std::exception& error);
 
 /// Selects QDB numbers (materials, load cases); an empty filter takes every number.
 using NumberFilter = std::function<bool(int)>;
