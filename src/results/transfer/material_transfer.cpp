@@ -1,6 +1,8 @@
 // Materials of the QDB (key 1/material number) into the project: the name record and the data record of
 // fluids, concrete and steel, with the words that the typed fields do not take as named properties.
 
+#include <qvx/q/text.h>
+
 #include <iostream>
 #include <span>
 
@@ -97,9 +99,12 @@ fea::Material read_material(const qvx::qdb::IQdb& qdb, int number) {
     return material;
 }
 
+/// Whether the project holds a material of the same family, class and name. Our names lose their trailing
+/// blanks, so a stored one is compared without them too: projects written before may keep the padding.
 bool already_stored(const std::vector<fea::Material>& stored, const fea::Material& material) {
     return std::any_of(stored.begin(), stored.end(), [&](const fea::Material& known) {
-        return known.fam == material.fam && known.matcl == material.matcl && known.name == material.name;
+        return known.fam == material.fam && known.matcl == material.matcl &&
+               qvx::q::trim_blanks(known.name) == material.name;
     });
 }
 

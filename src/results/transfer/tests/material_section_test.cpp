@@ -100,6 +100,22 @@ TEST_F(AgentTest, MaterialsTheProjectHoldsAreNotAddedAgain) {
     EXPECT_EQ(sqlite3_output(file, "select number, name from material order by id"), "1|C30/37\n3|C40\n2|S355\n");
 }
 
+TEST_F(AgentTest, AStoredNameWithTrailingBlanksIsTheSameMaterial) {
+    fea::Material padded;
+    padded.name = "C30/37    ";
+    padded.fam = fea::kConcrete;
+    padded.matcl = 2;
+    agent.project->create_material(padded);
+    add_name(*qdb, 1, 1, records::material_kind::name, "C30/37", 32);
+    add(*qdb, 1, 1, material_data(1500, 2));
+    ASSERT_TRUE(attach(qdb));
+    std::ostringstream progress;
+    agent.set_verbose(&progress);
+
+    ASSERT_TRUE(agent.copy_materials({}));
+    EXPECT_EQ(progress.str(), "0 of 1 materials copied\n");
+}
+
 TEST_F(AgentTest, AQdbWithoutMaterialsCopiesNone) {
     ASSERT_TRUE(attach(qdb));
     std::ostringstream progress;
