@@ -86,19 +86,20 @@ TEST(CopyDriver, EachFailureStopsOrIsPassedOver) {
         std::string failing;
         std::string thrown;  ///< empty: the copy goes on to the end
         std::string last_call;
+        std::string errors;  ///< what a step that is passed over writes
     };
     const Case cases[] = {
-        {"open_project", "Could not access database: /out/model.quorvex_db", "open_project"},
-        {"clear", "Could not create an empty database: /out/model.quorvex_db", "clear"},
-        {"copy_access_infos", "", "copy_beam_reinf_results"},
-        {"copy_materials", "", "copy_beam_reinf_results"},
-        {"copy_cross_sections", "", "copy_beam_reinf_results"},
-        {"copy_elements", "Could not add elements", "copy_elements"},
-        {"copy_finite_elements", "Could not add finite elements", "copy_finite_elements"},
-        {"copy_loadcase_infos", "Could not add finite element results", "copy_loadcase_infos"},
-        {"copy_node_results", "Could not add finite element results", "copy_node_results"},
-        {"copy_beam_results", "Could not add finite element results", "copy_beam_results"},
-        {"copy_beam_reinf_results", "Could not add finite element results", "copy_beam_reinf_results"},
+        {"open_project", "Could not access database: /out/model.quorvex_db", "open_project", ""},
+        {"clear", "Could not create an empty database: /out/model.quorvex_db", "clear", ""},
+        {"copy_access_infos", "", "copy_beam_reinf_results", "ERROR: Could not add access infos\n"},
+        {"copy_materials", "", "copy_beam_reinf_results", "ERROR: Could not add materials\n"},
+        {"copy_cross_sections", "", "copy_beam_reinf_results", "ERROR: Could not add cross section\n"},
+        {"copy_elements", "Could not add elements", "copy_elements", ""},
+        {"copy_finite_elements", "Could not add finite elements", "copy_finite_elements", ""},
+        {"copy_loadcase_infos", "Could not add finite element results", "copy_loadcase_infos", ""},
+        {"copy_node_results", "Could not add finite element results", "copy_node_results", ""},
+        {"copy_beam_results", "Could not add finite element results", "copy_beam_results", ""},
+        {"copy_beam_reinf_results", "Could not add finite element results", "copy_beam_reinf_results", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -114,9 +115,7 @@ TEST(CopyDriver, EachFailureStopsOrIsPassedOver) {
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(thrown, c.thrown);
         EXPECT_EQ(agent.calls.back(), c.last_call);
-        if (c.thrown.empty()) {
-            EXPECT_THAT(errors, HasSubstr("ERROR: Could not add "));
-        }
+        EXPECT_EQ(errors, c.errors);
     }
 }
 
