@@ -86,7 +86,9 @@ class MapQdb : public IQdb {
         cursor = at;
         const auto& record = it->second[at];
         const std::size_t count = std::min<std::size_t>(*length, record.size());
-        std::memcpy(buffer, record.data(), count);
+        if (count != 0) {  // an empty record's data() may be null, which memcpy may not take
+            std::memcpy(buffer, record.data(), count);
+        }
         *length = record.size();
         return count < record.size() ? 1 : 0;
     }
