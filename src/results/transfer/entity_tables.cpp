@@ -58,13 +58,12 @@ bool FeaAgent::load_beam_tables() {
 }
 
 bool FeaAgent::load_entity_ids() {
-    bool result = false;
     if (!opened) {
         return false;
     }
-    try {
+    entity_tables_result = run_reporting_failure([&] {
         const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
-        result = !all.error.has_value();
+        bool result = !all.error.has_value();
         std::map<std::string, int> occurrences;
         for (const fea::Entity_ID& entity : all.entities) {
             if (!entity.guid.empty()) {
@@ -83,13 +82,10 @@ bool FeaAgent::load_entity_ids() {
                 result = line_entity_guids.emplace(entity.id, std::pair(entity.guid, key_number)).second;
             }
         }
-    } catch (const std::exception& error) {
-        report_error(error);
-        result = false;
-    }
+        return result;
+    });
     entity_tables_loaded = true;
-    entity_tables_result = result;
-    return result;
+    return entity_tables_result;
 }
 
 bool FeaAgent::load_gln_entities() {

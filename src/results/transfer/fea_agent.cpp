@@ -31,7 +31,7 @@ FeaAgent::FeaAgent() = default;
 FeaAgent::~FeaAgent() = default;
 
 bool FeaAgent::open_project(const std::string& path) {
-    try {
+    return run_reporting_failure([&] {
         opened = false;
         project.reset();
         manager.reset();
@@ -53,10 +53,7 @@ bool FeaAgent::open_project(const std::string& path) {
             joined = true;
         }
         return opened;
-    } catch (const std::exception& error) {
-        report_error(error);
-        return false;
-    }
+    });
 }
 
 void FeaAgent::set_verbose(std::ostream* stream) {
@@ -69,7 +66,7 @@ void FeaAgent::write_db_log(const std::string& impact) {
     if (!opened || qdb_path.empty()) {
         throw std::runtime_error("Database not opened");
     }
-    try {
+    log_entry_id = run_reporting_failure([&] {
         fea::AddDBLog entry;
         entry.impact = impact;
         entry.lc_0 = lc_offset;
@@ -78,18 +75,15 @@ void FeaAgent::write_db_log(const std::string& impact) {
         entry.quad_0 = quad_offset;
         entry.source = qdb_path;
         project->add_db_log(entry);
-        log_entry_id = query_max("id", "db_log");
-    } catch (const std::exception& error) {
-        report_error(error);
-        log_entry_id = 0;
-    }
+        return query_max("id", "db_log");
+    });
 }
 
 int FeaAgent::add_nil_entity() {
     if (!opened) {
         return 0;
     }
-    try {
+    return run_reporting_failure([&] {
         fea::Entity entity;
         entity.guid = nil_guid;
         entity.type = -1;
@@ -99,10 +93,7 @@ int FeaAgent::add_nil_entity() {
         project->add_object(create);
         const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
         return all.entities.empty() ? 0 : all.entities.back().id;
-    } catch (const std::exception& error) {
-        report_error(error);
-        return 0;
-    }
+    });
 }
 
 std::optional<int> FeaAgent::group_area(int group) {

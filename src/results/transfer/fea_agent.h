@@ -9,12 +9,14 @@
 #include <qvx/qdb/iqdb.h>
 #include <qvx/results/record_layouts.h>
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,6 +31,18 @@ inline constexpr const char* nil_guid = "00000000-0000-0000-0000-000000000000";
 
 /// Writes "ERROR: " and the reason of `error` to standard error.
 void report_error(const std::exception& error);
+
+/// What `body` answers; when it throws, the reason goes to report_error and the answer is the empty value of
+/// its type (false, 0).
+template <class Body>
+std::invoke_result_t<Body&> run_reporting_failure(Body&& body) {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        report_error(error);
+        return {};
+    }
+}
 
 /// The materials stored in the project of `project`; empty when it holds none.
 std::vector<fea::Material> list_project_materials(fea::ProjectComm::SyncClient& project);

@@ -22,15 +22,12 @@ bool FeaAgent::copy_finite_elements() {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         copy_nodes();
         copy_beams();
         copy_quads();
         return true;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
-        return false;
-    }
+    });
 }
 
 void FeaAgent::copy_nodes() {

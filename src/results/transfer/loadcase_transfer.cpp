@@ -32,7 +32,7 @@ int FeaAgent::add_designcase(const std::string& name, const std::string& creator
     if (!opened || !project) {
         return 0;
     }
-    try {
+    return run_reporting_failure([&] {
         fea::AddDesignCaseInfoRequest request;
         request.name = name;
         request.creator = creator;
@@ -41,17 +41,14 @@ int FeaAgent::add_designcase(const std::string& name, const std::string& creator
             *out << "design case " << id << " added" << std::endl;
         }
         return id;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << "\n";
-        return 0;
-    }
+    });
 }
 
 bool FeaAgent::copy_access_infos() {
     if (!opened || !project || !qdb) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         fea::AddAccessInfosRequest request;
         constexpr std::size_t longest = sizeof(records::AccessInfoRecord);
         for_each_record(*qdb, records::key_high::access_log, records::access_log_low, longest,
@@ -71,17 +68,14 @@ bool FeaAgent::copy_access_infos() {
             *out << request.access_infos.size() << " access infos added" << std::endl;
         }
         return !reply.error.has_value();
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
-        return false;
-    }
+    });
 }
 
 bool FeaAgent::copy_loadcase_infos(NumberFilter filter, int designcase) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         fea::AddLoadcasesRequest request;
         request.dc = designcase;
         std::set<int> loadcases;
@@ -113,10 +107,7 @@ bool FeaAgent::copy_loadcase_infos(NumberFilter filter, int designcase) {
             *out << request.loadcase_infos.size() << " loadcase infos copied" << std::endl;
         }
         return true;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
-        return false;
-    }
+    });
 }
 
 }  // namespace quorvex::model

@@ -114,7 +114,7 @@ bool FeaAgent::copy_materials(NumberFilter filter) {
     if (!opened || !qdb) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         std::vector<fea::Material> stored;
         if (query_max("id", "material") >= 1) {
             stored = list_project_materials(*project);
@@ -136,10 +136,7 @@ bool FeaAgent::copy_materials(NumberFilter filter) {
             *out << created << " of " << numbers.size() << " materials copied" << std::endl;
         }
         return true;
-    } catch (const std::exception& error) {
-        report_error(error);
-        return false;
-    }
+    });
 }
 
 }  // namespace quorvex::model

@@ -217,7 +217,7 @@ bool FeaAgent::copy_node_results(NumberFilter filter) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         fea::CountRequest count;
         count.table = "loadcase_info";
         const fea::CountReply stored = project->count(count);
@@ -237,17 +237,14 @@ bool FeaAgent::copy_node_results(NumberFilter filter) {
             return result;
         });
         return true;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
-        return false;
-    }
+    });
 }
 
 bool FeaAgent::copy_beam_results(NumberFilter filter) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         if (!prepare_result_tables()) {
             return false;
         }
@@ -278,10 +275,7 @@ bool FeaAgent::copy_beam_results(NumberFilter filter) {
             return result;
         });
         return true;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
-        return false;
-    }
+    });
 }
 
 void FeaAgent::place_on_entity(fea::BeamResult& result, int beam, double position, RunningPosition& running) const {
@@ -319,7 +313,7 @@ bool FeaAgent::copy_beam_reinf_results(NumberFilter filter) {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         if (!prepare_result_tables()) {
             return false;
         }
@@ -339,10 +333,7 @@ bool FeaAgent::copy_beam_reinf_results(NumberFilter filter) {
             return result;
         });
         return true;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
-        return false;
-    }
+    });
 }
 
 }  // namespace quorvex::model

@@ -109,7 +109,7 @@ bool FeaAgent::copy_cross_sections() {
     if (!opened || !qdb) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         std::set<int> numbers;
         qdb->getKwls(records::key_high::cross_section, numbers);
         for (const int number : numbers) {
@@ -121,10 +121,7 @@ bool FeaAgent::copy_cross_sections() {
             }
         }
         return true;
-    } catch (const std::exception& error) {
-        report_error(error);
-        return false;
-    }
+    });
 }
 
 }  // namespace quorvex::model

@@ -140,7 +140,7 @@ bool FeaAgent::copy_elements() {
     if (!ready_for_numbered_copies()) {
         return false;
     }
-    try {
+    return run_reporting_failure([&] {
         const std::vector<StructuralElement> elements = read_structural_elements(*qdb, group_areas);
         if (joined) {
             // The project's entities as they stand now, not added to those a result copy read before.
@@ -162,10 +162,7 @@ bool FeaAgent::copy_elements() {
             *out << request.entities.size() << " elements added" << std::endl;
         }
         return true;
-    } catch (const std::exception& error) {
-        std::cerr << "ERROR: " << error.what() << std::endl;
-        return false;
-    }
+    });
 }
 
 }  // namespace quorvex::model

@@ -7,6 +7,7 @@
 #include <qvx/results/testkit/qdb_fixture.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -272,6 +273,52 @@ TEST_F(Transfer, ResultsOfNoKnownEntityShareOneNilEntity) {
         EXPECT_EQ(sql("SELECT DISTINCT entity_id FROM beam_result"), with_beam_results ? "1\n" : "");
         EXPECT_EQ(sql("PRAGMA foreign_key_check"), "");
         progress.str("");
+    }
+}
+
+// single_beam with a point, an access info and a result of each kind in load case and design case 1.
+QdbFixture one_of_everything() {
+    QdbFixture fixture = single_beam();
+    fixture.point(3, {1, 2, 3}, "P3").access_info(records::AccessInfoRecord{});
+    records::NodeResultRecord node{};
+    node.node = 1;
+    fixture.node_result(1, node);
+    records::BeamResultRecord beam{};
+    beam.beam = 1;
+    fixture.beam_result(1, beam);
+    records::ReinforcementRecord reinforcement{};
+    reinforcement.beam = 1;
+    reinforcement.flag = 1;
+    fixture.reinforcement(1, reinforcement);
+    return fixture;
+}
+
+TEST_F(Transfer, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
+    struct Case {
+        const char* table;
+        std::function<bool(FeaAgent&)> copy;
+    };
+    const Case cases[] = {
+        {"entity", [](FeaAgent& agent) { return agent.copy_elements(); }},
+        {"node", [](FeaAgent& agent) { return agent.copy_finite_elements(); }},
+        {"designcase_info", [](FeaAgent& agent) { return agent.add_designcase("Design", "test") != 0; }},
+        {"access_info", [](FeaAgent& agent) { return agent.copy_access_infos(); }},
+        {"loadcase_info", [](FeaAgent& agent) { return agent.copy_loadcase_infos({}, 0); }},
+        {"node_result",
+         [](FeaAgent& agent) { return agent.copy_loadcase_infos({}, 0) && agent.copy_node_results({}); }},
+        {"beam_result", [](FeaAgent& agent) { return agent.copy_beam_results({}); }},
+        {"beam_reinf_result", [](FeaAgent& agent) { return agent.copy_beam_reinf_results({}); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.table);
+        start(one_of_everything(), std::string("no-reason-") + test.table);
+        // A view in place of the table makes the store fail the call.
+        sql(std::string("DROP TABLE ") + test.table + "; CREATE VIEW " + test.table + " AS SELECT 1 AS id");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(test.copy(agent));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                    ::testing::HasSubstr(
+                        "ERROR: the model server gave no reason; its log quorvex.model.server_26_x64.log holds it\n"));
     }
 }
 
