@@ -73,6 +73,10 @@ bool FeaAgent::clear() {
     joined = false;
     lc_offset = node_offset = beam_offset = quad_offset = 0;
     offsets_unknown = false;
+    // The db_log row and the placeholder entity went with the rest.
+    log_entry_id = 0;
+    nil_entity_made = false;
+    nil_entity_id = 0;
     return true;
 }
 

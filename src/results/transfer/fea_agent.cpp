@@ -83,7 +83,7 @@ int FeaAgent::add_nil_entity() {
     if (!opened) {
         return 0;
     }
-    return run_reporting_failure([&] {
+    const bool added = run_reporting_failure([&] {
         fea::Entity entity;
         entity.guid = nil_guid;
         entity.type = -1;
@@ -91,9 +91,17 @@ int FeaAgent::add_nil_entity() {
         fea::CREATE create;
         create.entities.push_back(entity);
         project->add_object(create);
+        return true;
+    });
+    if (!added) {
+        return 0;
+    }
+    nil_entity_made = true;
+    nil_entity_id = run_reporting_failure([&] {
         const fea::ALL_ENTITIES_ID all = project->get_objects_id(fea::GET_ALL_ENTITIES_ID{});
         return all.entities.empty() ? 0 : all.entities.back().id;
     });
+    return nil_entity_id;
 }
 
 std::optional<int> FeaAgent::group_area(int group) {

@@ -80,7 +80,8 @@ struct FeaAgent : IFeaAgent {
     /// a QDB.
     void write_db_log(const std::string& impact);
     /// Adds an entity of no geometry with the nil GUID, type -1 and number 0, for results that belong to no
-    /// known entity; its id, 0 without a project, on failure, or when the store lists no entity afterwards.
+    /// known entity; its id, 0 without a project, on failure, or when the store cannot list the entities
+    /// afterwards. Once added it is remembered in nil_entity_made and nil_entity_id.
     int add_nil_entity();
     /// The copied structural area that group `group` belongs to: 0 while no area was copied, else the first
     /// copied area among the group's candidates (key 32/group, record type 998), else the group itself;
@@ -127,7 +128,8 @@ struct FeaAgent : IFeaAgent {
     /// The node, beam and identity tables that the beam and reinforcement results need, loaded when missing.
     bool prepare_result_tables();
     /// The placeholder entity for results of no known entity: the one made before while the project still
-    /// holds it, else a new one; 0 when none can be made.
+    /// holds it, else a new one; 0 when none can be made, or when one was made but its id is not known, since
+    /// a second one is never added.
     int nil_entity();
     struct RunningPosition;
     class StationPositions;
@@ -181,7 +183,9 @@ struct FeaAgent : IFeaAgent {
 
     /// Curves of structural lines read from the QDB, by line number.
     std::unordered_map<int, std::unique_ptr<qvx::geo::Curve3d>> curve_cache;
-    /// The placeholder entity that results of no known entity name; 0 while none was made.
+    /// A placeholder entity was added, and clear has not emptied the project since.
+    bool nil_entity_made = false;
+    /// Its id; 0 while none was made or when the store could not list it.
     int nil_entity_id = 0;
 };
 

@@ -200,8 +200,12 @@ bool FeaAgent::prepare_result_tables() {
 }
 
 int FeaAgent::nil_entity() {
+    if (nil_entity_made && nil_entity_id == 0) {
+        // It is there, but under an id the store did not list.
+        return 0;
+    }
     // A project emptied since the nil entity was made no longer has it.
-    if (nil_entity_id > 0) {
+    if (nil_entity_made) {
         fea::CountRequest request;
         request.table = "entity";
         request.where_clause = "id = " + std::to_string(nil_entity_id) + " AND type = -1";
@@ -209,8 +213,7 @@ int FeaAgent::nil_entity() {
             return nil_entity_id;
         }
     }
-    nil_entity_id = add_nil_entity();
-    return nil_entity_id;
+    return add_nil_entity();
 }
 
 bool FeaAgent::copy_node_results(NumberFilter filter) {

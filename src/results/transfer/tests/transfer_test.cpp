@@ -322,6 +322,33 @@ TEST_F(Transfer, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {
     }
 }
 
+TEST_F(Transfer, APlaceholderWhoseIdCouldNotBeReadIsNotAddedAgain) {
+    // The mesh, load cases and results without the elements, so that no entity is known.
+    const auto copy_results = [this] {
+        ASSERT_TRUE(agent.copy_finite_elements());
+        ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+        ASSERT_TRUE(agent.copy_beam_results({}));
+        ASSERT_TRUE(agent.copy_beam_reinf_results({}));
+    };
+    start(one_of_everything(), "nil-unlisted");
+    // A placeholder brings a row that the store cannot list, so the agent cannot learn its id.
+    sql("CREATE TRIGGER unlisted AFTER INSERT ON entity WHEN NEW.type = -1 BEGIN "
+        "INSERT INTO entity (type) VALUES (5); END");
+    ::testing::internal::CaptureStderr();
+    copy_results();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sql("SELECT count(*) FROM entity WHERE type = -1"), "1\n");
+    EXPECT_EQ(sql("SELECT count(entity_id) FROM beam_result"), "0\n");
+    EXPECT_EQ(sql("SELECT count(entity_id) FROM beam_reinf_result"), "0\n");
+
+    // The emptied project no longer has it: the next copies make one and name it.
+    sql("DROP TRIGGER unlisted");
+    ASSERT_TRUE(agent.clear());
+    copy_results();
+    EXPECT_EQ(sql("SELECT type FROM entity"), "-1\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM beam_reinf_result JOIN entity ON entity.id = entity_id"), "1\n");
+}
+
 // Two lines of two unit beams each along x, whose entities share one guid, with results at both ends of each
 // beam in two load cases.
 QdbFixture two_lines_of_one_member() {
