@@ -1,0 +1,86 @@
+#include "exports/unit_facts.h"
+
+#include <qvx/units/context.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <stdexcept>
+
+namespace qvx::units::v1::face {
+namespace {
+
+// A fractional number is shown with a denominator, a scientific one with decimals and an exponent; the face
+// tells them apart from plain decimals by these offsets.
+constexpr int kScientificOffset = 100;
+constexpr int kFractionalOffset = 200;
+
+std::atomic<int> g_unitset{0};
+
+const Context& context_of(int unitset) {
+    static const auto contexts = [] {
+        std::array<std::optional<Context>, detail::kNumUnitsets> all;
+        for (int set = 0; set < detail::kNumUnitsets; ++set) {
+            all[static_cast<std::size_t>(set)].emplace(set);
+        }
+        return all;
+    }();
+    return *contexts[static_cast<std::size_t>(unitset)];
+}
+
+bool is_unitset(int unitset) {
+    return unitset >= 0 && unitset < detail::kNumUnitsets;
+}
+
+int notation_offset(Notation notation) {
+    switch (notation) {
+        case Notation::Scientific:
+            return kScientificOffset;
+        case Notation::Fractional:
+            return kFractionalOffset;
+        default:
+            return 0;
+    }
+}
+
+std::string visible_name(std::string symbol) {
+    const bool blank = std::all_of(symbol.begin(), symbol.end(), [](char c) { return c == ' '; });
+    return blank ? std::string() : symbol;
+}
+
+}  // namespace
+
+std::optional<UnitFacts> unit_facts(int unit, int unitset) {
+    if (!is_unitset(unitset)) {
+        return std::nullopt;
+    }
+    const Context& context = context_of(unitset);
+    const UnitId id = unit_id(unit);
+    if (!QuorvexUnitProvider().is_valid(id)) {
+        return std::nullopt;
+    }
+    try {
+        return UnitFacts{
+            .factor = context.to_base(id, 1.0, true),
+            .decimals = context.precision(id) + notation_offset(context.notation(id)),
+            .name = visible_name(context.unit_symbol(id)),
+        };
+    } catch (const std::invalid_argument&) {
+        // A kind of the tables without a format in this unit set.
+        return std::nullopt;
+    }
+}
+
+int current_unitset() {
+    return g_unitset.load();
+}
+
+bool set_current_unitset(int unitset) {
+    if (!is_unitset(unitset)) {
+        return false;
+    }
+    g_unitset.store(unitset);
+    return true;
+}
+
+}  // namespace qvx::units::v1::face

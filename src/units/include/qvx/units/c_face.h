@@ -1,0 +1,46 @@
+#pragma once
+
+/* The C face of the units library: what a unit id means under the current unit set, for callers that are not
+ * C++ and for the libraries that take unit answers through plain calls.
+ *
+ * - A unit is an id of the units library's tables (13 the metre, 16 the millimetre, 1001 a geometric length;
+ *   see docs/units.md). A concrete unit answers for itself; a unit kind answers for its display unit in the
+ *   current unit set.
+ * - Values are stored in the unit of factor 1 of their dimension (the metre for lengths), so a unit's factor
+ *   is both its size in that unit and the stored value of one of it.
+ * - An id that names neither a unit nor a kind answers the factor 1, the decimals -1 and no name.
+ * - No call throws or fails for any argument.
+ */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define QVX_UNITS_API __attribute__((visibility("default")))
+
+/* The factor of the unit: direction 1 the stored value of one unit, direction 0 its size in the unit of
+ * factor 1 of its dimension (for a length, in metres). Both are the same number; every other direction
+ * answers it too. */
+QVX_UNITS_API double qvx_get_unitd(int unit, int direction);
+
+/* The unit's number of decimals under the current unit set; 100 is added for a unit shown in scientific
+ * notation, and a fractional one answers 200 plus its denominator. -1 for an unknown id. The direction is
+ * that of qvx_get_unitd and changes nothing. */
+QVX_UNITS_API int qvx_get_unit_decimals(int unit, int direction);
+
+/* Writes the unit's name (its UTF-8 symbol, as the unit set shows it) into `buffer`: at most size - 1 bytes,
+ * never splitting a character, then a zero. Answers the buffer, or null when the unit has no name (an unknown
+ * id, or a blank symbol) or there is no buffer (size below 1); the buffer then holds an empty text if it has
+ * room. The direction changes nothing. */
+QVX_UNITS_API const char* qvx_get_unit_name(int unit, int direction, char* buffer, int size);
+
+/* The unit set (0 to 9) that unit kinds answer for; 0 until set. */
+QVX_UNITS_API int qvx_get_unitset(void);
+
+/* Makes `unitset` the current unit set when it is 0 to 9, and ignores any other number. Answers the unit set
+ * in force afterwards. */
+QVX_UNITS_API int qvx_set_unitset(int unitset);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,85 @@
+// The C face against the units tables: factors, decimals and names of units and kinds under a unit set, and
+// the answers for ids that name nothing.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "qvx/units/c_face.h"
+
+namespace {
+
+struct FaceRow {
+    int unitset;
+    int unit;
+    double factor;
+    int decimals;
+    std::optional<std::string> name;
+};
+
+std::optional<std::string> name_of(int unit) {
+    std::array<char, 32> buffer{};
+    const char* answer = qvx_get_unit_name(unit, 1, buffer.data(), static_cast<int>(buffer.size()));
+    if (!answer) {
+        EXPECT_EQ(buffer[0], '\0') << unit;
+        return std::nullopt;
+    }
+    EXPECT_EQ(answer, buffer.data());
+    return std::string(answer);
+}
+
+class UnitsetScope {
+  public:
+    explicit UnitsetScope(int unitset) { qvx_set_unitset(unitset); }
+    ~UnitsetScope() { qvx_set_unitset(0); }
+};
+
+TEST(UnitCFace, AnswersUnitsAndKindsUnderTheCurrentUnitset) {
+    const FaceRow rows[] = {
+        {0, 13, 1.0, 3, "m"},
+        {0, 16, 0.001, 0, "mm"},
+        {0, 15, 0.01, 1, "cm"},
+        {0, 1001, 1.0, 3, "m"},           // a geometric length, shown in metres in unit set 0
+        {6, 1001, 0.001, 0, "mm"},
+        {8, 1001, 0.3048, 2, "ft"},
+        {8, 16, 0.001, 0, "mm"},          // a concrete unit answers for itself in every set
+        {0, 107, 1.0, 103, "1/K"},        // scientific notation, 3 decimals
+        {0, 0, 1.0, 3, std::nullopt},     // the blank unit has no name
+        {0, 394, 1.0, -1, std::nullopt},  // free ids
+        {0, 999, 1.0, -1, std::nullopt},
+        {0, 1292, 1.0, -1, std::nullopt},
+        {0, -7, 1.0, -1, std::nullopt},
+    };
+    for (const FaceRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << row.unitset << ", unit " << row.unit);
+        const UnitsetScope scope(row.unitset);
+        for (const int direction : {0, 1}) {
+            EXPECT_DOUBLE_EQ(qvx_get_unitd(row.unit, direction), row.factor);
+            EXPECT_EQ(qvx_get_unit_decimals(row.unit, direction), row.decimals);
+        }
+        EXPECT_EQ(name_of(row.unit), row.name);
+    }
+}
+
+TEST(UnitCFace, KeepsTheUnitsetWithinTheTenSets) {
+    EXPECT_EQ(qvx_get_unitset(), 0);
+    EXPECT_EQ(qvx_set_unitset(9), 9);
+    EXPECT_EQ(qvx_set_unitset(10), 9);
+    EXPECT_EQ(qvx_set_unitset(-1), 9);
+    EXPECT_EQ(qvx_get_unitset(), 9);
+    EXPECT_EQ(qvx_set_unitset(0), 0);
+}
+
+TEST(UnitCFace, CutsANameOnlyAtAWholeCharacter) {
+    std::array<char, 3> buffer{'x', 'x', 'x'};
+    ASSERT_NE(qvx_get_unit_name(16, 1, buffer.data(), 2), nullptr);
+    EXPECT_STREQ(buffer.data(), "m");
+    ASSERT_NE(qvx_get_unit_name(5, 1, buffer.data(), 2), nullptr);  // "°" is two bytes and does not fit
+    EXPECT_STREQ(buffer.data(), "");
+    EXPECT_EQ(qvx_get_unit_name(16, 1, buffer.data(), 0), nullptr);
+    EXPECT_EQ(qvx_get_unit_name(16, 1, nullptr, 32), nullptr);
+}
+
+}  // namespace
