@@ -1,0 +1,26 @@
+#pragma once
+// Dates, times, numbers and file facts as the desktop programs print them.
+
+#include <QString>
+#include <cstdint>
+
+class QVX_T_String;
+
+/// Today's date in the locale's short format.
+QString DatumStr();
+/// The current time in the locale's short format.
+QString ZeitStr();
+/// The number in decimal with "." between groups of three digits: 1234567 gives "1.234.567".
+QString LongNumberStr(std::uint64_t number);
+/// Blocks the calling thread for the given milliseconds.
+void qvx_t_sleep(int milliseconds);
+
+/// The date (time) of the file's last change in the locale's short format; empty for a missing file.
+QString GetFileDateStr(const QString& file);
+QString GetFileTimeStr(const QString& file);
+
+/// Whether the name is a PDF help file (".pdf"), a compiled help file (".chm") or an HTML file (".htm",
+/// ".html"), by its extension in any letter case.
+bool IsPdfHlpFile(const QVX_T_String& name);
+bool IsChmHlpFile(const QVX_T_String& name);
+bool IsHtmlFile(const QVX_T_String& name);

@@ -1,0 +1,172 @@
+// Reading and writing the file of a text list: the encoding found on reading is the one used for writing,
+// and so are the line ends, so that a list read and written unchanged gives the same bytes.
+
+#include <qvx/t/text_list.h>
+
+#include <qvx/qt/error_messages.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int utf8_flags = QVX_T_ReadUtf8 | QVX_T_WriteUtf8;
+constexpr int utf16_be_flags = QVX_T_ReadUtf16BigEndian | QVX_T_WriteUtf16BigEndian | QVX_T_ByteOrderMark;
+constexpr int utf16_le_flags = QVX_T_ReadUtf16LittleEndian | QVX_T_WriteUtf16LittleEndian | QVX_T_ByteOrderMark;
+
+const QByteArray utf8_mark("\xEF\xBB\xBF", 3);
+const QByteArray utf16_be_mark("\xFE\xFF", 2);
+const QByteArray utf16_le_mark("\xFF\xFE", 2);
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("QVX_T_Liste", text);
+}
+
+QTextCodec* ansi_codec() {
+    return QTextCodec::codecForName("windows-1252");
+}
+
+// The text of `bytes` in `codec`, or nothing when they hold an invalid or cut character.
+std::optional<QString> decode_strictly(QTextCodec* codec, const QByteArray& bytes) {
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0) return std::nullopt;
+    return text;
+}
+
+bool has_byte_above_127(const QByteArray& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) > 127; });
+}
+
+struct DecodedFile {
+    QString text;
+    int encoding = 0;
+};
+
+// The text of a file and its encoding flags; nothing for a file cut inside a character.
+std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
+    const auto decode_utf16 = [&](const char* codec_name, int flags) -> std::optional<DecodedFile> {
+        if (bytes.size() % 2 != 0) return std::nullopt;
+        const auto text = decode_strictly(QTextCodec::codecForName(codec_name), bytes.mid(2));
+        if (!text) return std::nullopt;
+        return DecodedFile{*text, flags};
+    };
+    if (bytes.startsWith(utf8_mark)) {
+        const auto text = decode_strictly(QTextCodec::codecForName("UTF-8"), bytes.mid(utf8_mark.size()));
+        if (!text) return std::nullopt;
+        return DecodedFile{*text, utf8_flags | QVX_T_ByteOrderMark};
+    }
+    if (bytes.startsWith(utf16_be_mark)) return decode_utf16("UTF-16BE", utf16_be_flags);
+    if (bytes.startsWith(utf16_le_mark)) return decode_utf16("UTF-16LE", utf16_le_flags);
+    if (has_byte_above_127(bytes)) {
+        if (const auto text = decode_strictly(QTextCodec::codecForName("UTF-8"), bytes)) return DecodedFile{*text, utf8_flags};
+    }
+    return DecodedFile{ansi_codec()->toUnicode(bytes), 0};
+}
+
+QString expand_tabs(const QString& line, int width) {
+    if (width <= 0 || !line.contains(QLatin1Char('\t'))) return line;
+    QString expanded;
+    for (const QChar character : line) {
+        if (character == QLatin1Char('\t'))
+            expanded += QString(width - expanded.size() % width, QLatin1Char(' '));
+        else
+            expanded += character;
+    }
+    return expanded;
+}
+
+QByteArray utf16_bytes(const QString& text, bool big_endian) {
+    QByteArray bytes(big_endian ? utf16_be_mark : utf16_le_mark);
+    bytes.reserve(2 + 2 * text.size());
+    for (const QChar unit : text) {
+        const char high = static_cast<char>(unit.unicode() >> 8);
+        const char low = static_cast<char>(unit.unicode() & 0xFF);
+        bytes.append(big_endian ? high : low);
+        bytes.append(big_endian ? low : high);
+    }
+    return bytes;
+}
+
+QByteArray encode(const QString& text, int& encoding) {
+    if (encoding & QVX_T_WriteUtf16BigEndian) return utf16_bytes(text, true);
+    if (encoding & QVX_T_WriteUtf16LittleEndian) return utf16_bytes(text, false);
+    if (!(encoding & QVX_T_WriteUtf8) && !ansi_codec()->canEncode(text)) {
+        // Windows-1252 cannot hold every character of the list: UTF-8 keeps them.
+        encoding |= QVX_T_WriteUtf8;
+    }
+    if (encoding & QVX_T_WriteUtf8) {
+        const QByteArray bytes = text.toUtf8();
+        return encoding & QVX_T_ByteOrderMark ? utf8_mark + bytes : bytes;
+    }
+    return ansi_codec()->fromUnicode(text);
+}
+
+}  // namespace
+
+int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
+    deleteLines();
+    modified_ = false;
+    QFile file(file_name_);
+    if (!QFileInfo::exists(file_name_)) return QVX_T_ReadNoFile;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
+        return QVX_T_ReadCannotOpen;
+    }
+    const QByteArray bytes = file.readAll();
+    const auto decoded = file.error() == QFileDevice::NoError ? decode_file(bytes) : std::nullopt;
+    if (!decoded) {
+        qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Read error, file is not complete, possibly !"));
+        return QVX_T_ReadIncomplete;
+    }
+    const QString& text = decoded->text;
+    const int first_feed = text.indexOf(QLatin1Char('\n'));
+    line_end_ = first_feed > 0 && text.at(first_feed - 1) == QLatin1Char('\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    ends_with_line_end_ = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (ends_with_line_end_) lines.removeLast();
+    if (progress) progress->setRange(0, static_cast<int>(lines.size()));
+    for (int index = 0; index < lines.size(); ++index) {
+        QString& line = lines[index];
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        Append(last_, expand_tabs(line, tabWidth));
+        if (progress && index % 1000 == 0) progress->setValue(index);
+    }
+    if (progress) progress->setValue(static_cast<int>(lines.size()));
+    encoding_ = decoded->encoding;
+    modified_ = false;
+    ResetFileTime();
+    return QVX_T_ReadDone;
+}
+
+int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
+    if (count_ == 0) return -1;
+    const QString name = target.isEmpty() ? file_name_ : target;
+    QString text;
+    int written = 0;
+    if (progress) progress->setRange(0, count_);
+    for (const QVX_T_Zeile* line = first_; line && written < count_; line = line->next_, ++written) {
+        text += line->text_;
+        if (written + 1 < count_ || ends_with_line_end_) text += line_end_;
+        if (progress && written % 1000 == 0) progress->setValue(written);
+    }
+    const QByteArray bytes = encode(text, encoding_);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qvx_qt_errorMessage(name + QLatin1Char('\n') + tr("Write error, the file cannot be written."));
+        return 0;
+    }
+    if (progress) progress->setValue(count_);
+    if (name == file_name_) {
+        modified_ = false;
+        ResetFileTime();
+    }
+    return 1;
+}

@@ -1,0 +1,130 @@
+#include <qvx/t/text_list.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray read_bytes(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write_bytes(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The UTF-8 text converted by iconv.
+QByteArray iconv(const QByteArray& utf8, const char* encoding) {
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                            QString::fromLatin1(encoding)});
+    process.write(utf8);
+    process.closeWriteChannel();
+    process.waitForFinished();
+    return process.readAllStandardOutput();
+}
+
+class TextFile : public ::testing::Test {
+  protected:
+    QString path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir folder_;
+};
+
+}  // namespace
+
+TEST_F(TextFile, ReadsEachOfTheFiveEncodingsAndWritesItBackAsItWas) {
+    const QByteArray text = "[Quorvex]\r\nPrice=5 \xE2\x82\xAC\r\nName=B\xC3\xA4r\r\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int encoding;
+    };
+    const Case cases[] = {
+        {"ANSI", iconv(text, "WINDOWS-1252"), 0},
+        {"UTF-8", text, 0x1 | 0x2},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text, 0x1 | 0x2 | 0x8},
+        {"UTF-16 big endian", "\xFE\xFF" + iconv(text, "UTF-16BE"), 0x100 | 0x200 | 0x8},
+        {"UTF-16 little endian", "\xFF\xFE" + iconv(text, "UTF-16LE"), 0x1000 | 0x2000 | 0x8},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_FALSE(each.bytes.isEmpty());
+        write_bytes(path("input.def"), each.bytes);
+        QVX_T_Liste list(path("input.def"));
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        EXPECT_EQ(list.GetEncoding(), each.encoding);
+        ASSERT_EQ(list.GetCount(), 3);
+        EXPECT_EQ(list.GetFirst()->GetNext()->text(), QString::fromUtf8("Price=5 €"));
+        EXPECT_EQ(list.GetLast()->text(), QString::fromUtf8("Name=Bär"));
+        EXPECT_FALSE(list.IsModified());
+        ASSERT_EQ(list.WriteTxtFile(nullptr, path("output.def")), 1);
+        EXPECT_EQ(read_bytes(path("output.def")), each.bytes);
+    }
+}
+
+TEST_F(TextFile, KeepsLineFeedsAndAMissingFinalLineEnd) {
+    for (const QByteArray& bytes : {QByteArray("a\nb\n\nc"), QByteArray("a\n\n"), QByteArray("x\r\ny")}) {
+        SCOPED_TRACE(bytes.constData());
+        write_bytes(path("input.dat"), bytes);
+        QVX_T_Liste list(path("input.dat"));
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+        EXPECT_EQ(read_bytes(path("input.dat")), bytes);
+    }
+}
+
+TEST_F(TextFile, ExpandsTabsToTheGivenWidth) {
+    write_bytes(path("tabs.dat"), "a\tb\n\tc\n12345678\td\n");
+    QVX_T_Liste list(path("tabs.dat"));
+    ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+    EXPECT_EQ(list.GetFirst()->text(), "a       b");
+    EXPECT_EQ(list.GetFirst()->GetNext()->text(), "        c");
+    EXPECT_EQ(list.GetLast()->text(), "12345678        d");
+}
+
+TEST_F(TextFile, KeepsACharacterThatWindows1252CannotHold) {
+    QVX_T_Liste list(path("new.dat"));
+    list.Append(QString::fromUtf8("Ω and €"));
+    ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+    QVX_T_Liste reread(path("new.dat"));
+    ASSERT_EQ(reread.ReadTxtFile(nullptr, 8), 1);
+    EXPECT_EQ(reread.GetFirst()->text(), QString::fromUtf8("Ω and €"));
+}
+
+TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
+    QVX_T_Liste missing(path("missing.dat"));
+    missing.Append(QStringLiteral("old"));
+    EXPECT_EQ(missing.ReadTxtFile(nullptr, 8), 2);
+    EXPECT_TRUE(missing.IsEmpty());
+
+    QDir(folder_.path()).mkdir(QStringLiteral("folder.dat"));
+    QVX_T_Liste folder(path("folder.dat"));
+    EXPECT_EQ(folder.ReadTxtFile(nullptr, 8), -1);
+
+    for (const QByteArray& cut : {QByteArray("\xFF\xFE" "a\0b", 5), QByteArray("\xEF\xBB\xBF" "a\xC3", 5)}) {
+        write_bytes(path("cut.dat"), cut);
+        QVX_T_Liste list(path("cut.dat"));
+        EXPECT_EQ(list.ReadTxtFile(nullptr, 8), 253);
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(read_bytes(path("cut.dat")), cut);
+    }
+}
+
+TEST_F(TextFile, WritesNothingForAnEmptyListAndReportsAFileThatCannotBeWritten) {
+    write_bytes(path("kept.dat"), "kept\n");
+    QVX_T_Liste empty(path("kept.dat"));
+    EXPECT_EQ(empty.WriteTxtFile(nullptr), -1);
+    EXPECT_EQ(read_bytes(path("kept.dat")), "kept\n");
+
+    QVX_T_Liste list(path("no/such/folder/out.dat"));
+    list.Append(QStringLiteral("text"));
+    EXPECT_EQ(list.WriteTxtFile(nullptr), 0);
+    EXPECT_TRUE(list.IsModified());
+}
