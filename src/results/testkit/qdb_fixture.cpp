@@ -6,6 +6,7 @@
 #include <qvx/geo/storage/geometry_store.h>
 #include <qvx/q/database.h>
 #include <qvx/q/databases.h>
+#include <qvx/q/text.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -16,6 +17,10 @@ namespace {
 
 namespace keys = records::key_high;
 using records::Word;
+
+// The design record and the action list behind it.
+constexpr std::int32_t design_key_high = 10;
+constexpr std::int32_t design_key_low = 1;
 
 void put(double (&field)[3], const geo::Point3d& point) {
     field[0] = point.x();
@@ -73,6 +78,32 @@ void write_line_geometry(const OpenFile& file, const FixtureLine& line) {
 }
 
 }  // namespace
+
+records::Word code_word(const std::string& code) {
+    Word word = 0;
+    q::pack_text(code, q::characters_per_word, std::span<Word>(&word, 1));
+    return word;
+}
+
+records::ActionRecord action_record(const std::string& code, const std::array<float, 7>& factors,
+                                    const std::string& title) {
+    records::ActionRecord action{};
+    const auto separator = code.find('_');
+    action.code = code_word(code.substr(0, separator));
+    action.part_code = separator == std::string::npos ? 0 : code_word(code.substr(separator + 1));
+    action.gamma_u = factors[0];
+    action.gamma_f = factors[1];
+    action.psi0 = factors[2];
+    action.psi1 = factors[3];
+    action.psi2 = factors[4];
+    action.psi1s = factors[5];
+    action.gamma_a = factors[6];
+    if (!title.empty()) {
+        // Title word 0, then 64 characters of the action's own title.
+        q::pack_text(title, 64, std::span<Word>(action.title + 1, 16));
+    }
+    return action;
+}
 
 std::string element_guid(int kind, int number) {
     char text[40];
@@ -177,8 +208,27 @@ QdbFixture& QdbFixture::section(int number, const std::string& name, const recor
 QdbFixture& QdbFixture::loadcase(int number, const std::string& title, Word kind) {
     records::LoadcaseRecord record{};
     record.kind = kind;
-    put_text(record.title, title, ' ');
+    put_text(record.rtex, title, ' ');
     return this->record(keys::loadcase, number, words_of(record));
+}
+
+QdbFixture& QdbFixture::loadcase(int number, const records::LoadcaseRecord& control) {
+    return record(keys::loadcase, number, words_of(control));
+}
+
+QdbFixture& QdbFixture::listed_action(const records::ActionRecord& action) {
+    return record(design_key_high, design_key_low, words_of(action));
+}
+
+QdbFixture& QdbFixture::standard_entry(Word options) {
+    records::ActionRecord entry{};
+    entry.code = code_word("STD");
+    entry.class_group = options;
+    return listed_action(entry);
+}
+
+QdbFixture& QdbFixture::action(const std::string& full_code, const records::ActionRecord& action) {
+    return record(records::action_key_high, code_word(full_code), words_of(action));
 }
 
 QdbFixture& QdbFixture::node_result(int loadcase, const records::NodeResultRecord& result, bool with_support) {

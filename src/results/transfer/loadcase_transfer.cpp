@@ -88,14 +88,16 @@ bool FeaAgent::copy_loadcase_infos(NumberFilter filter, int designcase) {
                 write_db_log("System");
             }
             request.src = log_entry_id;
-            for_each_record(*qdb, records::key_high::loadcase, loadcase, sizeof(records::LoadcaseRecord),
+            constexpr std::size_t title_end =
+                offsetof(records::LoadcaseRecord, rtex) + records::loadcase_transfer_title_characters;
+            for_each_record(*qdb, records::key_high::loadcase, loadcase, title_end,
                             [&](const QdbRecord& record) {
                                 if (record.type() >= 0 && record.type() <= records::last_loadcase_kind) {
                                     fea::LoadcaseInfo& added = request.loadcase_infos.emplace_back();
                                     added.lc = loadcase + lc_offset;
                                     added.lcnum = loadcase;
-                                    added.title = record.packed_text(offsetof(records::LoadcaseRecord, title),
-                                                                     sizeof(records::LoadcaseRecord::title));
+                                    added.title = record.packed_text(offsetof(records::LoadcaseRecord, rtex),
+                                                                     records::loadcase_transfer_title_characters);
                                 }
                                 return true;
                             });

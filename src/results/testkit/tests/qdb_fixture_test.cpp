@@ -6,6 +6,7 @@
 #include <qvx/geo/storage/geometry_store.h>
 #include <qvx/q/databases.h>
 #include <qvx/q/testkit/fresh_process.h>
+#include <qvx/q/text.h>
 #include <qvx/results/testkit/qdb_fixture.h>
 #include <unistd.h>
 
@@ -179,7 +180,53 @@ TEST_F(QdbFixtureFile, ReplacesAnOlderFile) {
     q::Database& database = written(cantilever());
     EXPECT_EQ(database.keys(keys::loadcase), (std::vector<std::int32_t>{1}));
     const auto title = layout<records::LoadcaseRecord>(database.records({keys::loadcase, 1})[0]);
-    EXPECT_EQ(std::string(title.title, 10), "Tip load 1");
+    EXPECT_EQ(std::string(title.rtex, 10), "Tip load 1");
+}
+
+TEST_F(QdbFixtureFile, ListsActionsBehindTheDesignRecordAndStoresThemUnderTheirCodes) {
+    QdbFixture fixture;
+    fixture.record(10, 1, q::Record(19, 0))
+        .standard_entry(2)
+        .listed_action(action_record("Q", {1.5f, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1}))
+        .action("Q_A", action_record("Q_A", {1.5f, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1}, "Offices"));
+    q::Database& database = written(fixture);
+    const auto list = database.records({10, 1});
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].size(), 19u);
+    const auto standard = layout<records::ActionRecord>(list[1]);
+    EXPECT_EQ(list[1].size() * sizeof(q::Word), sizeof(records::ActionRecord));
+    EXPECT_EQ(q::word_text(standard.code), "STD ");
+    EXPECT_EQ(standard.class_group, 2);
+    const auto listed = layout<records::ActionRecord>(list[2]);
+    EXPECT_EQ(listed.kind, 1);
+    EXPECT_EQ(q::word_text(listed.code), "Q   ");
+    EXPECT_EQ(listed.part_code, 0);
+    EXPECT_FLOAT_EQ(listed.psi2, 0.3f);
+
+    const auto own = database.records({14, code_word("Q_A")});
+    ASSERT_EQ(own.size(), 1u);
+    const auto stored = layout<records::ActionRecord>(own[0]);
+    EXPECT_EQ(q::word_text(stored.code), "Q   ");
+    EXPECT_EQ(q::word_text(stored.part_code), "A   ");
+    EXPECT_EQ(stored.title[0], 0);
+    EXPECT_EQ(q::trim_blanks(q::unpack_text(std::span<const q::Word>(stored.title + 1, 16), 64)), "Offices");
+}
+
+TEST_F(QdbFixtureFile, WritesTheWholeLoadcaseControlRecord) {
+    records::LoadcaseRecord control{};
+    control.kind = 1;
+    control.ityp = 7;
+    control.gam1 = 1.35f;
+    put_text(control.rtex, "Imposed", ' ');
+    QdbFixture fixture;
+    fixture.loadcase(5, control).record(keys::loadcase, 5, {20, 0, 0, 1});
+    const auto stored = written(fixture).records({keys::loadcase, 5});
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].size(), 47u);
+    const auto read = layout<records::LoadcaseRecord>(stored[0]);
+    EXPECT_EQ(read.ityp, 7);
+    EXPECT_FLOAT_EQ(read.gam1, 1.35f);
+    EXPECT_EQ(std::string(read.rtex, 7), "Imposed");
 }
 
 }  // namespace

@@ -218,14 +218,90 @@ static_assert(sizeof(GroupRecord) == 156);
 /// a word after it.
 inline constexpr Word group_list_kind = 998;
 
-/// A load case, key (12, load case number). Kinds 0 to 9 are load case records.
+/// The control record of a load case, key (12, load case number): its first record, ahead of its loads and
+/// trains. Kinds 0 to 9 are load case records. A factor field below 0 is not given (-99999 as the writers
+/// store it): the factor of the load case's action applies. Two fields hold a pair of factors, packed as
+/// a + 0.0001 b (a rounded to 0.001, 0 <= b < 10).
 struct LoadcaseRecord {
     Word kind;
-    Word unused_4_to_116[29];
-    char title[32];  ///< byte 120
+    Word ityp;     ///< byte 4: the action, as an action identifier; 0 or less none
+    Word theo;     ///< byte 8: the calculation theory
+    Word iba[2];   ///< byte 12: the construction stages at the begin and at the end
+    Word plc;      ///< byte 20: the primary load case
+    Word rpar;     ///< byte 24: the time value; the natural frequency of an eigenvalue load case
+    float psi0;    ///< byte 28: psi0; the modal damping of an eigenvalue load case
+    float psi1;    ///< byte 32: psi1 and psi1', packed
+    float psi2;    ///< byte 36
+    float fact;    ///< byte 40: the factor of forces and moments; 0 reads as 1
+    float facx;    ///< byte 44: the dead-load factors, each divided by `fact` when that is not 0
+    float facy;
+    float facz;
+    Word rx;       ///< byte 56: three more values of an eigenvalue load case
+    Word ry;
+    Word rz;
+    float cri1;    ///< byte 68: the evaluation criteria
+    float cri2;
+    float cri3;
+    float gam1;    ///< byte 80: gamma-u and gamma-a, packed
+    float gam2;    ///< byte 84: gamma-f
+    /// Byte 88: the program that defined the load case. When the first word is 2^24 or more, 24 characters
+    /// of packed text (name and version), then the writer's version number and a second number; a smaller
+    /// first word is an older packed name without a version.
+    Word name[8];
+    char rtex[68];  ///< byte 120: the title
 };
-static_assert(sizeof(LoadcaseRecord) == 152);
+static_assert(sizeof(LoadcaseRecord) == 188);
+static_assert(offsetof(LoadcaseRecord, name) == 88);
+static_assert(offsetof(LoadcaseRecord, rtex) == 120);
+/// The names the design routines know the load case record by.
+using C1200 = LoadcaseRecord;
+using CLC_CTRL = LoadcaseRecord;
+/// The title characters the transfer into FEA projects takes of `LoadcaseRecord::rtex`.
+inline constexpr std::size_t loadcase_transfer_title_characters = 32;
+/// The first word of `LoadcaseRecord::name` from which it holds plain text with a version.
+inline constexpr Word loadcase_creator_text_from = 1 << 24;
 inline constexpr Word last_loadcase_kind = 9;
+
+/// One load of a load case, under key (12, load case) behind the control record or under the key of an
+/// element family (23, 101, 151, 161, 176, 183, 201, 202, 203, 302) and the load case: the kind first, the
+/// rest by key and kind. A reader's buffer takes the longest load record.
+struct LoadDataRecord {
+    Word kind;
+    Word words[1025];  ///< byte 4: word 2 onward
+};
+static_assert(sizeof(LoadDataRecord) == 4104);
+using QDB_LC_DATA = LoadDataRecord;
+
+// Actions: the project's action list under (10, 1) behind the design record, and one action's own record
+// under (14, code word of its full code).
+
+/// The key high of the action records of their own.
+inline constexpr std::int32_t action_key_high = 14;
+/// The record kind of an action; other kinds under (10, 1) are not actions.
+inline constexpr Word action_record_kind = 1;
+
+/// An action with its partial safety and combination factors. A code word holds four characters, the first
+/// in the lowest byte, blank-padded. A negative psi asks for the factor of the site (snow).
+struct ActionRecord {
+    Word kind = action_record_kind;
+    Word code;         ///< byte 4: the main code ("Q   " of "Q_A")
+    Word class_group;  ///< byte 8: bits 0 to 3 the class, bits 4 to 7 the group (1 to 5); below 16 no group yet
+    float gamma_u;     ///< byte 12: unfavourable
+    float gamma_f;     ///< byte 16: favourable
+    float psi0;        ///< byte 20
+    float psi1;
+    float psi2;
+    float psi1s;    ///< byte 32: psi1'
+    float gamma_a;  ///< byte 36: accidental
+    Word part_code;  ///< byte 40: the part code ("A   " of "Q_A"); 0 none
+    /// Byte 44: the title. Stored: 0 and 64 characters of text behind it, a title number from 1 to 999, or
+    /// 68 characters of text. Handed to callers: always 68 characters.
+    Word title[17];
+};
+static_assert(sizeof(ActionRecord) == 112);
+static_assert(offsetof(ActionRecord, part_code) == 40);
+using CLC_ACT = ActionRecord;
+using tagQDB_LC_ACT = ActionRecord;
 
 // The mesh.
 

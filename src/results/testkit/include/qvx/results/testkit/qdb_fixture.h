@@ -43,6 +43,15 @@ void put_text(char (&field)[size], const std::string& text, char padding = ' ') 
     std::copy_n(text.begin(), std::min(text.size(), size), field);
 }
 
+/// The code word of a code of up to four characters ("Q_A", "STD"), blank-padded.
+records::Word code_word(const std::string& code);
+
+/// An action of code `code` ("Q" or "Q_A": the main code and the part code behind "_"), with the factors
+/// gamma-u, gamma-f, psi0, psi1, psi2, psi1', gamma-a and, when `title` is not empty, a title of its own.
+/// No class or group is given.
+records::ActionRecord action_record(const std::string& code, const std::array<float, 7>& factors,
+                                    const std::string& title = {});
+
 /// A deterministic GUID text of element `number` of a kind (0 points, 1 lines, 2 areas).
 std::string element_guid(int kind, int number);
 
@@ -86,6 +95,18 @@ class QdbFixture {
 
     // Load cases and results.
     QdbFixture& loadcase(int number, const std::string& title, records::Word kind = 0);
+    /// A load case's control record, added under (12, number): give it first, ahead of the load case's loads.
+    QdbFixture& loadcase(int number, const records::LoadcaseRecord& control);
+
+    // Actions. The action list follows the design record under (10, 1): give that first.
+    /// An action of the project's action list.
+    QdbFixture& listed_action(const records::ActionRecord& action);
+    /// The action list's standard entry "STD " with its options: with it, actions the project does not store
+    /// take the factors of the built-in action table; options above 0 let action -k name table entry k, and
+    /// option bit 2 clears psi1' of the table's actions.
+    QdbFixture& standard_entry(records::Word options = 0);
+    /// An action's own record under (14, the code word of `full_code`, such as "Q_A").
+    QdbFixture& action(const std::string& full_code, const records::ActionRecord& action);
     /// A node result; without support values the record ends before them.
     QdbFixture& node_result(int loadcase, const records::NodeResultRecord& result, bool with_support = false);
     /// A beam result of `words` words; those beyond the layout's 23 are 0.
