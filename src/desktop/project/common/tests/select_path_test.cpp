@@ -1,0 +1,115 @@
+#include <qvx/project/database_path.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+namespace {
+
+// Acts on the dialog once it shows, as a user would, since qvx_MDB_SelectPath waits in its event loop.
+void when_dialog_shows(std::function<void(QWidget&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start();
+}
+
+QTreeWidget& tree_of(QWidget& dialog) { return *dialog.findChild<QTreeWidget*>("tree_folders"); }
+
+void click(QWidget& dialog, const char* button) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+// The texts from the top item down to the deepest, following first children.
+QStringList chain_of(QTreeWidget& tree) {
+    QStringList texts;
+    for (QTreeWidgetItem* item = tree.topLevelItem(0); item; item = item->child(0)) {
+        texts.append(item->text(0));
+    }
+    return texts;
+}
+
+TEST(DatabasePath, APathInTheRootNeedsNoDialog) {
+    QString chosen = "before";
+    EXPECT_TRUE(qvx_MDB_SelectPath("/f.mdb", chosen));
+    EXPECT_EQ(chosen, "/f.mdb");
+    EXPECT_TRUE(qvx_MDB_SelectPath("f.mdb", chosen));
+    EXPECT_EQ(chosen, "f.mdb");
+}
+
+TEST(DatabasePath, TheTreeShowsTheChainWithTheDeepestFolderSelected) {
+    QStringList chain;
+    QString selected;
+    QString title;
+    when_dialog_shows([&](QWidget& dialog) {
+        EXPECT_EQ(dialog.objectName(), "dlg_selmdbpath");
+        title = dialog.windowTitle();
+        chain = chain_of(tree_of(dialog));
+        selected = tree_of(dialog).currentItem()->text(0);
+        const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
+        QDir().mkpath(folder);
+        dialog.grab().save(folder + "/project_database_location.png");
+        click(dialog, "Button Ok");
+    });
+    QString chosen;
+    EXPECT_TRUE(qvx_MDB_SelectPath("/a/b/f.mdb", chosen));
+    EXPECT_EQ(chain, (QStringList{"/", "a", "b"}));
+    EXPECT_EQ(selected, "b");
+    EXPECT_EQ(chosen, "/a/b/f.mdb");
+    EXPECT_TRUE(title.startsWith("Quorvex"));
+}
+
+TEST(DatabasePath, TheChosenFolderLevelMakesThePath) {
+    struct Case {
+        QString path;
+        QString choose;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {"/a/b/f.mdb", "a", "/a/f.mdb"},
+        {"/a/b/f.mdb", "/", "/f.mdb"},
+        {"\\a\\b\\f.mdb", "b", "/a/b/f.mdb"},
+        {"/a//b/f.mdb", "b", "/a/b/f.mdb"},
+        {"rel/sub/f.mdb", "rel", "rel/f.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        when_dialog_shows([&](QWidget& dialog) {
+            QTreeWidget& tree = tree_of(dialog);
+            const auto found = tree.findItems(c.choose, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(found.size(), 1);
+            tree.setCurrentItem(found.first());
+            click(dialog, "Button Ok");
+        });
+        QString chosen;
+        EXPECT_TRUE(qvx_MDB_SelectPath(c.path, chosen));
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
+TEST(DatabasePath, CancelLeavesTheChosenPathAlone) {
+    when_dialog_shows([](QWidget& dialog) { click(dialog, "Button Cancel"); });
+    QString chosen = "unchanged";
+    EXPECT_FALSE(qvx_MDB_SelectPath("/a/b/f.mdb", chosen));
+    EXPECT_EQ(chosen, "unchanged");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
