@@ -1,0 +1,8 @@
+#!/bin/sh
+# Stands in for a program of the suite in the tests: records its folder and its arguments, one a line, in
+# $QVX_STUB_RECORDS/<its name>, and stays for $QVX_STUB_SLEEP seconds when that is set.
+record="$QVX_STUB_RECORDS/$(basename "$0")"
+pwd > "$record.part"
+for argument in "$@"; do printf '%s\n' "$argument" >> "$record.part"; done
+mv "$record.part" "$record"
+if [ -n "$QVX_STUB_SLEEP" ]; then exec sleep "$QVX_STUB_SLEEP"; fi
