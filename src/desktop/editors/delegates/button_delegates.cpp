@@ -1,0 +1,79 @@
+#include "qvx/editors/button_delegates.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+#include <boost/any.hpp>
+#include <utility>
+
+#include "support/assertion.h"
+
+namespace qvx::qt {
+namespace {
+
+constexpr const char* kButtonSource = "qt/delegates/button";
+
+// Marks a cell pressed for the life of one edit, whatever way the edit ends.
+class PressedCell {
+  public:
+    PressedCell(std::set<QModelIndex>& pressed, const QModelIndex& index) : pressed_(pressed), index_(index) {
+        pressed_.insert(index_);
+    }
+    ~PressedCell() { pressed_.erase(index_); }
+    PressedCell(const PressedCell&) = delete;
+    PressedCell& operator=(const PressedCell&) = delete;
+
+  private:
+    std::set<QModelIndex>& pressed_;
+    QModelIndex index_;
+};
+
+}  // namespace
+
+ButtonItemDelegate::ButtonItemDelegate(EditFunction edit, QObject* parent)
+    : QItemDelegate(parent), m_editFn(std::move(edit)) {
+    if (!m_editFn) {
+        QVX_EDITORS_ASSERT("m_editFn", kButtonSource, 36).debug("ButtonItemDelegate: no editing function specified!");
+    }
+}
+
+void ButtonItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionButton button;
+    button.rect = option.rect;
+    button.text = index.data(Qt::DisplayRole).toString();
+    button.state =
+        (option.state & QStyle::State_Enabled) | (m_pressed.count(index) ? QStyle::State_Sunken : QStyle::State_Raised);
+    const bool selected_and_enabled = (option.state & QStyle::State_Selected) && (option.state & QStyle::State_Enabled);
+    button.features = selected_and_enabled ? QStyleOptionButton::None : QStyleOptionButton::Flat;
+    auto* widget = qobject_cast<QWidget*>(parent());
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+    QApplication::style()->drawControl(QStyle::CE_PushButtonLabel, &button, painter, widget);
+}
+
+QWidget* ButtonItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex& index) const {
+    const PressedCell pressed(m_pressed, index);
+    if (parent) {
+        parent->repaint();
+    }
+    if (m_editFn) {
+        m_editFn(const_cast<QAbstractItemModel*>(index.model()), index);
+    }
+    return nullptr;
+}
+
+void ButtonItemDelegate::setEditorData(QWidget*, const QModelIndex&) const {}
+
+void ButtonItemDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
+
+void ButtonItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex&) const {
+    editor->setGeometry(option.rect);
+}
+
+CheckboxItemDelegate::CheckboxItemDelegate(QObject* parent) : QItemDelegate(parent) {}
+
+void CheckboxItemDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const {}
+
+}  // namespace qvx::qt

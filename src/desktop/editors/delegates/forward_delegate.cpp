@@ -1,0 +1,170 @@
+#include "qvx/editors/forward_delegate.h"
+
+#include <QAbstractItemView>
+
+namespace qvx::qt {
+namespace {
+
+template <typename Map, typename Key>
+QAbstractItemDelegate* find_in(const Map& map, const Key& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+ForwardDelegate::ForwardDelegate(QAbstractItemView& view) : QStyledItemDelegate(&view) {
+    if (QAbstractItemModel* model = view.model()) {
+        // The delegate is the connection's context, so a later insertion never reaches a destroyed one.
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { move_rows(first, last); });
+    }
+}
+
+ForwardDelegate::~ForwardDelegate() = default;
+
+QAbstractItemDelegate* ForwardDelegate::get_cell_delegate(int row, int column) const {
+    if (auto* delegate = find_in(m_cellDelegates, Cell(row, column))) {
+        return delegate;
+    }
+    if (auto* delegate = find_in(m_rowDelegates, row)) {
+        return delegate;
+    }
+    if (auto* delegate = find_in(m_columnDelegates, column)) {
+        return delegate;
+    }
+    return m_defaultDelegate;
+}
+
+QAbstractItemDelegate* ForwardDelegate::chosen(const QModelIndex& index) const {
+    return get_cell_delegate(index.row(), index.column());
+}
+
+void ForwardDelegate::setItemDelegate(QAbstractItemDelegate* delegate) {
+    release(m_defaultDelegate);
+    m_defaultDelegate = delegate;
+    hold(delegate);
+}
+
+void ForwardDelegate::setItemDelegateForRow(int row, QAbstractItemDelegate* delegate) {
+    assign(m_rowDelegates, row, delegate);
+}
+
+void ForwardDelegate::setItemDelegateForColumn(int column, QAbstractItemDelegate* delegate) {
+    assign(m_columnDelegates, column, delegate);
+}
+
+void ForwardDelegate::setItemDelegateForCell(int row, int column, QAbstractItemDelegate* delegate) {
+    assign(m_cellDelegates, Cell(row, column), delegate);
+}
+
+template <typename Key>
+void ForwardDelegate::assign(DelegateMap<Key>& map, const Key& key, QAbstractItemDelegate* delegate) {
+    release(find_in(map, key));
+    if (delegate) {
+        map[key] = delegate;
+    } else {
+        map.erase(key);
+    }
+    hold(delegate);
+}
+
+void ForwardDelegate::hold(QAbstractItemDelegate* delegate) {
+    if (delegate && m_holds[delegate]++ == 0) {
+        connect_delegate(delegate);
+    }
+}
+
+void ForwardDelegate::release(QAbstractItemDelegate* delegate) {
+    if (!delegate) {
+        return;
+    }
+    const auto held = m_holds.find(delegate);
+    if (held != m_holds.end() && --held->second == 0) {
+        m_holds.erase(held);
+        disconnect_delegate(delegate);
+    }
+}
+
+void ForwardDelegate::connect_delegate(QAbstractItemDelegate* delegate) {
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, &QAbstractItemDelegate::closeEditor);
+    connect(delegate, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
+    connect(delegate, &QAbstractItemDelegate::sizeHintChanged, this, &QAbstractItemDelegate::sizeHintChanged);
+}
+
+void ForwardDelegate::disconnect_delegate(QAbstractItemDelegate* delegate) {
+    disconnect(delegate, nullptr, this, nullptr);
+}
+
+void ForwardDelegate::move_rows(int first, int last) {
+    const int count = last - first + 1;
+    const auto moved = [first, count](int row) { return row >= first ? row + count : row; };
+    DelegateMap<int> rows;
+    for (const auto& [row, delegate] : m_rowDelegates) {
+        rows.emplace(moved(row), delegate);
+    }
+    DelegateMap<Cell> cells;
+    for (const auto& [cell, delegate] : m_cellDelegates) {
+        cells.emplace(Cell(moved(cell.first), cell.second), delegate);
+    }
+    m_rowDelegates = std::move(rows);
+    m_cellDelegates = std::move(cells);
+}
+
+void ForwardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (auto* delegate = chosen(index)) {
+        delegate->paint(painter, option, index);
+    } else {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+}
+
+QSize ForwardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (auto* delegate = chosen(index)) {
+        return delegate->sizeHint(option, index);
+    }
+    return QStyledItemDelegate::sizeHint(option, index);
+}
+
+QWidget* ForwardDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+    if (auto* delegate = chosen(index)) {
+        return delegate->createEditor(parent, option, index);
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void ForwardDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* delegate = chosen(index)) {
+        delegate->setEditorData(editor, index);
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+}
+
+void ForwardDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* delegate = chosen(index)) {
+        delegate->setModelData(editor, model, index);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+}
+
+void ForwardDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    if (auto* delegate = chosen(index)) {
+        delegate->updateEditorGeometry(editor, option, index);
+    } else {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
+}
+
+bool ForwardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+    if (auto* delegate = chosen(index)) {
+        return delegate->editorEvent(event, model, option, index);
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+}  // namespace qvx::qt

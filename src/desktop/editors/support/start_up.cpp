@@ -1,0 +1,10 @@
+// What the library sets up when it is loaded, before any of its classes is used.
+
+#include <qvx/qt/translations.h>
+
+namespace {
+
+// The library's catalogue: installed at once when the program has chosen its language, else queued for it.
+const QVX_QT_InitTranslator translator("qvx_qt2_dll");
+
+}  // namespace

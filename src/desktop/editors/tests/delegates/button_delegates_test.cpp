@@ -1,0 +1,134 @@
+#include "qvx/editors/button_delegates.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "qvx/editors/button_configuration.h"
+
+namespace {
+
+using qvx::qt::ButtonConfiguration;
+using qvx::qt::ButtonItemDelegate;
+using qvx::qt::CheckboxItemDelegate;
+
+// What the delegate paints for the cell, with the given state bits, on a white ground.
+QImage painted(const QAbstractItemDelegate& delegate, const QModelIndex& index, QStyle::State state) {
+    QImage image(120, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.state = state;
+    delegate.paint(&painter, option, index);
+    return image;
+}
+
+const QStyle::State enabled = QStyle::State_Enabled;
+
+struct ButtonTable {
+    QStandardItemModel model{3, 1};
+    QTableView view;
+
+    ButtonTable() {
+        for (int row = 0; row < 3; ++row) {
+            model.setItem(row, 0, new QStandardItem(QStringLiteral("Edit...")));
+        }
+        view.setModel(&model);
+        view.setEditTriggers(QAbstractItemView::DoubleClicked);
+        view.resize(300, 200);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    void double_click(int row) {
+        const QPoint at = view.visualRect(model.index(row, 0)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+};
+
+TEST(ButtonItemDelegate, OnlyTheEditedCellIsSunkenWhileItsFunctionRuns) {
+    ButtonTable table;
+    QImage during_edited, during_other;
+    ButtonItemDelegate* delegate = nullptr;
+    int edits = 0;
+    delegate = new ButtonItemDelegate(
+        [&](QAbstractItemModel* model, const QModelIndex& index) {
+            ++edits;
+            during_edited = painted(*delegate, index, enabled);
+            during_other = painted(*delegate, model->index(2, 0), enabled);
+            model->setData(index, QStringLiteral("Edited"));
+        },
+        &table.view);
+    table.view.setItemDelegate(delegate);
+    table.double_click(1);
+
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(table.view.indexWidget(table.model.index(1, 0)), nullptr);
+    EXPECT_EQ(table.model.index(1, 0).data().toString(), QStringLiteral("Edited"));
+    const QImage raised = painted(*delegate, table.model.index(2, 0), enabled);
+    EXPECT_EQ(during_other, raised);
+    table.model.setData(table.model.index(1, 0), QStringLiteral("Edit..."));
+    EXPECT_NE(during_edited, painted(*delegate, table.model.index(1, 0), enabled));
+    EXPECT_EQ(raised, painted(*delegate, table.model.index(1, 0), enabled));
+}
+
+TEST(ButtonItemDelegate, ASelectedCellOfAnEnabledViewIsNotFlat) {
+    ButtonTable table;
+    const ButtonItemDelegate delegate([](QAbstractItemModel*, const QModelIndex&) {}, nullptr);
+    const QModelIndex index = table.model.index(0, 0);
+    const QImage plain = painted(delegate, index, enabled);
+    EXPECT_NE(painted(delegate, index, enabled | QStyle::State_Selected), plain);
+    EXPECT_EQ(painted(delegate, index, QStyle::State_Selected), painted(delegate, index, QStyle::State_None));
+}
+
+TEST(ButtonItemDelegate, WithoutAFunctionEditingDoesNothing) {
+    ButtonTable table;
+    auto* delegate = new ButtonItemDelegate({}, &table.view);
+    table.view.setItemDelegate(delegate);
+    table.double_click(0);
+    EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Edit..."));
+    EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+}
+
+TEST(ButtonConfiguration, AValueHandlerIsCalledWithTheValueWhateverTheWidget) {
+    ButtonConfiguration configuration;
+    EXPECT_FALSE(configuration.getBtnHandler());
+    EXPECT_TRUE(configuration.getIcon().isNull());
+    configuration.setBtnHandler(ButtonConfiguration::ValueHandler([](boost::any& value) {
+        value = boost::any_cast<int>(value) + 1;
+        return true;
+    }));
+    const ButtonConfiguration copy = configuration;
+    QLabel widget;
+    for (QWidget* passed : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(&widget)}) {
+        boost::any value = 41;
+        EXPECT_TRUE(copy.getBtnHandler()(passed, value));
+        EXPECT_EQ(boost::any_cast<int>(value), 42);
+    }
+}
+
+TEST(CheckboxItemDelegate, PaintsAsTheItemDelegateWithoutTheFocusRectangle) {
+    QStandardItemModel model(1, 1);
+    auto* item = new QStandardItem(QStringLiteral("Active"));
+    item->setCheckable(true);
+    item->setCheckState(Qt::Checked);
+    model.setItem(0, 0, item);
+    const CheckboxItemDelegate delegate(nullptr);
+    const QItemDelegate standard;
+    const QModelIndex index = model.index(0, 0);
+    EXPECT_EQ(painted(delegate, index, enabled), painted(standard, index, enabled));
+    const QStyle::State focused = enabled | QStyle::State_HasFocus;
+    EXPECT_NE(painted(standard, index, focused), painted(standard, index, enabled));
+    EXPECT_EQ(painted(delegate, index, focused), painted(delegate, index, enabled));
+}
+
+}  // namespace

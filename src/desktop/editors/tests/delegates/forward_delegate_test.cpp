@@ -1,0 +1,153 @@
+#include "qvx/editors/forward_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+using qvx::qt::ForwardDelegate;
+
+// A delegate that counts what it is asked and commits its line edit at every key typed.
+struct RecordingDelegate : QStyledItemDelegate {
+    mutable int editors = 0;
+    mutable int commits = 0;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        ++editors;
+        auto* edit = new QLineEdit(parent);
+        auto* self = const_cast<RecordingDelegate*>(this);
+        QObject::connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
+        return edit;
+    }
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { ++commits; }
+};
+
+struct Table {
+    QStandardItemModel model{6, 3};
+    QTableView view;
+    ForwardDelegate* forward = nullptr;
+
+    Table() {
+        view.setModel(&model);
+        forward = new ForwardDelegate(view);
+        view.setItemDelegate(forward);
+        view.setEditTriggers(QAbstractItemView::DoubleClicked);
+        view.resize(400, 400);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    // Opens the cell's editor by a double click, as a user does; the editor, if one opened.
+    QLineEdit* open(int row, int column) {
+        const QModelIndex index = model.index(row, column);
+        const QPoint at = view.visualRect(index).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        return qobject_cast<QLineEdit*>(view.indexWidget(index));
+    }
+
+    void close(QLineEdit* editor) {
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+};
+
+TEST(ForwardDelegate, ServesCellRowColumnAndDefaultInTurn) {
+    Table table;
+    RecordingDelegate cell, row, column, fallback;
+    table.forward->setItemDelegate(&fallback);
+    table.forward->setItemDelegateForColumn(1, &column);
+    table.forward->setItemDelegateForRow(2, &row);
+    table.forward->setItemDelegateForCell(2, 1, &cell);
+    const struct {
+        int row, column;
+        RecordingDelegate* served_by;
+    } cases[] = {{2, 1, &cell}, {2, 0, &row}, {0, 1, &column}, {0, 0, &fallback}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << ", " << c.column);
+        const int before = c.served_by->editors;
+        QLineEdit* editor = table.open(c.row, c.column);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(c.served_by->editors, before + 1);
+        table.close(editor);
+    }
+    // A cell entry set to null falls through to the row, then to nothing but the styled delegate.
+    table.forward->setItemDelegateForCell(2, 1, nullptr);
+    table.close(table.open(2, 1));
+    EXPECT_EQ(row.editors, 2);
+    table.forward->setItemDelegate(nullptr);
+    table.forward->setItemDelegateForColumn(1, nullptr);
+    QLineEdit* styled = table.open(0, 1);
+    ASSERT_NE(styled, nullptr);
+    EXPECT_EQ(fallback.editors + column.editors, 2);
+    table.close(styled);
+}
+
+TEST(ForwardDelegate, InsertedRowsMoveRowAndCellDelegates) {
+    Table table;
+    RecordingDelegate moving_row, staying_row, moving_cell, column;
+    table.forward->setItemDelegateForRow(2, &moving_row);
+    table.forward->setItemDelegateForRow(1, &staying_row);
+    table.forward->setItemDelegateForCell(3, 0, &moving_cell);
+    table.forward->setItemDelegateForColumn(2, &column);
+    table.model.insertRows(2, 3);
+    table.close(table.open(5, 1));
+    table.close(table.open(1, 1));
+    table.close(table.open(6, 0));
+    table.close(table.open(2, 2));
+    EXPECT_EQ(moving_row.editors, 1);
+    EXPECT_EQ(staying_row.editors, 1);
+    EXPECT_EQ(moving_cell.editors, 1);
+    EXPECT_EQ(column.editors, 1);
+
+    // Removing rows moves nothing: row 5's delegate now serves what moved up into row 5.
+    table.model.removeRows(0, 2);
+    table.close(table.open(5, 1));
+    EXPECT_EQ(moving_row.editors, 2);
+}
+
+TEST(ForwardDelegate, ADelegateUnderTwoKeysCommitsOnceAndKeepsCommittingWhenOneIsReassigned) {
+    Table table;
+    RecordingDelegate shared, other;
+    table.forward->setItemDelegateForRow(1, &shared);
+    table.forward->setItemDelegateForRow(2, &shared);
+
+    QLineEdit* editor = table.open(2, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A);
+    EXPECT_EQ(shared.commits, 1);
+    table.close(editor);
+
+    table.forward->setItemDelegateForRow(1, &other);
+    editor = table.open(2, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_B);
+    EXPECT_EQ(shared.commits, 2);
+    table.close(editor);
+
+    table.forward->setItemDelegateForRow(2, nullptr);
+    editor = table.open(1, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_C);
+    EXPECT_EQ(other.commits, 1);
+    EXPECT_EQ(shared.commits, 2);
+    table.close(editor);
+}
+
+TEST(ForwardDelegate, OutlivedModelsInsertNothingIntoIt) {
+    QStandardItemModel model(3, 1);
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&model);
+    view->setItemDelegate(new ForwardDelegate(*view));
+    view.reset();
+    EXPECT_TRUE(model.insertRows(0, 2));
+}
+
+}  // namespace
