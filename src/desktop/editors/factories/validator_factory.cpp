@@ -1,0 +1,138 @@
+#include "qvx/editors/validator_factory.h"
+
+#include <QObject>
+
+#include <climits>
+#include <limits>
+
+#include "qvx/editors/composite_validators.h"
+#include "qvx/editors/integer_validator.h"
+#include "qvx/editors/numeric_validators.h"
+#include "support/assertion.h"
+
+namespace qvx::qt {
+namespace {
+
+using property_tree::ptree;
+
+constexpr int kDefaultMaxLength = INT_MAX;
+constexpr std::size_t kColorLength = 7;
+constexpr const wchar_t* kColorPattern = L"#[0-9a-fA-F]{6}";
+
+/// The value of the description key, when present; boost::bad_any_cast when it holds anything but a T.
+template <class T>
+std::optional<T> read(const ptree& description, const std::string& path) {
+    const auto node = description.get_child_optional(path);
+    if (!node) {
+        return std::nullopt;
+    }
+    return boost::any_cast<T>(node->data());
+}
+
+std::unique_ptr<IValidator> text_validator(const ptree& description) {
+    const int maxLength = read<int>(description, "max_length").value_or(kDefaultMaxLength);
+    // A negative length widens with its sign to a limit no text reaches.
+    auto validator = std::make_unique<StringEditValidator>(static_cast<std::size_t>(static_cast<long long>(maxLength)));
+    validator->setStorageType(StringEditValidator::Utf8String);
+    return validator;
+}
+
+std::unique_ptr<IValidator> color_validator(const ptree&) {
+    auto validator = std::make_unique<StringEditValidator>(kColorLength);
+    validator->setAllowedRegex(kColorPattern);
+    validator->setStorageType(StringEditValidator::Utf8String);
+    return validator;
+}
+
+template <class T>
+std::unique_ptr<IValidator> integer_validator(const ptree& description) {
+    auto validator = std::make_unique<IntegerValidator<T>>(std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), true);
+    if (read<bool>(description, "optional").value_or(false)) {
+        validator->setEmptyValueAllowed(true);
+    }
+    if (const auto minimum = read<T>(description, "minimum")) {
+        validator->minimum = *minimum;
+    }
+    if (const auto maximum = read<T>(description, "maximum")) {
+        validator->maximum = *maximum;
+    }
+    return validator;
+}
+
+std::unique_ptr<IValidator> double_validator(const ptree& description) {
+    auto validator = std::make_unique<DoubleEditValidator>();
+    if (const auto precision = read<int>(description, "precision")) {
+        validator->setPrecision(*precision);
+    }
+    if (read<bool>(description, "optional").value_or(false)) {
+        validator->setEmptyValueAllowed(true);
+    }
+    if (const auto minimum = read<double>(description, "minimum")) {
+        validator->setMinimum(*minimum);
+    }
+    if (const auto maximum = read<double>(description, "maximum")) {
+        validator->setMaximum(*maximum);
+    }
+    return validator;
+}
+
+std::unique_ptr<IValidator> named_list_validator(const ptree& description) {
+    const auto entries = read<NamedValueList>(description, "entries");
+    const auto equal = read<AnyEqualFn>(description, "is_equal");
+    if (!entries || !equal || !*equal) {
+        QVX_EDITORS_ASSERT("nvl && equal_fn", detail::kValidatorFactorySource, __LINE__);
+        return nullptr;
+    }
+    auto validator = std::make_unique<NamedValueListValidator>(*entries);
+    validator->set_equal_to(*equal);
+    return validator;
+}
+
+std::unique_ptr<IValidator> yes_no_validator(const ptree&) {
+    auto validator = std::make_unique<NamedValueListValidator>(yesNoList());
+    validator->set_equal_to(&yesNoEqual);
+    return validator;
+}
+
+template <class Factory>
+std::unique_ptr<IValidator> chained_validator(const Factory& factory, const ptree& description) {
+    const auto kinds = read<std::vector<ValidatorKey>>(description, "chained_validators").value_or(std::vector<ValidatorKey>{});
+    std::deque<std::unique_ptr<IValidator>> members;
+    for (const ValidatorKey& kind : kinds) {
+        members.push_back(factory.create(kind, description));
+    }
+    return std::make_unique<ChainedValidator>(std::move(members));
+}
+
+}  // namespace
+
+bool yesNoEqual(const boost::any& a, const boost::any& b) {
+    if (a.empty() || b.empty()) {
+        return a.empty() && b.empty();
+    }
+    const auto* left = boost::any_cast<bool>(&a);
+    const auto* right = boost::any_cast<bool>(&b);
+    return left && right && *left == *right;
+}
+
+const NamedValueList& yesNoList() {
+    static const NamedValueList list = {
+        {QObject::tr("Yes", "property_yes_no"), true},
+        {QObject::tr("No", "property_yes_no"), false},
+    };
+    return list;
+}
+
+DefaultValidatorFactory::DefaultValidatorFactory() {
+    add<std::string>("", &text_validator);
+    add<int>("", &integer_validator<int>);
+    add<unsigned int>("", &integer_validator<unsigned int>);
+    add<unsigned short>("", &integer_validator<unsigned short>);
+    add<double>("", &double_validator);
+    add<std::string>("color", &color_validator);
+    add<NamedValueList>("", &named_list_validator);
+    add<bool>("", &yes_no_validator);
+    addWithFactory({typeid(ChainedValidator), ""}, &chained_validator<ValidatorFactory>);
+}
+
+}  // namespace qvx::qt

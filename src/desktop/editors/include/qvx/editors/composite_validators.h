@@ -1,0 +1,75 @@
+#pragma once
+
+// Validators made of other validators: a forwarder to a shared one, a forwarder that converts the value on
+// its way, and a chain that accepts what any member accepts.
+
+#include <qvx/editors/validator.h>
+
+#include <deque>
+#include <memory>
+
+namespace qvx::qt {
+
+/// Hands every call to an inner validator that may be shared and exchanged. Without one it rejects every
+/// text, leaving the value as it was, and writes empty texts. Its own postfix is not used: the display text
+/// is the inner validator's.
+class ForwardValidator : public IValidator {
+  public:
+    ForwardValidator() = default;
+    explicit ForwardValidator(IValidator::pointer validator);
+
+    bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
+    bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
+    QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    QString reformatForDisplay(const boost::any& value, const ValidationFlags& flags) override;
+
+    /// Takes effect for the next call; the previous validator is released.
+    void setValidator(IValidator::pointer validator);
+    /// The inner validator, or null.
+    IValidator* getValidator() const { return m_validator.get(); }
+
+  private:
+    IValidator::pointer m_validator;
+};
+
+/// A forwarder that converts an accepted value after the inner validator read it (`fromText`), and a copy of
+/// a value before the inner validator writes it (`toText`), so that a validator of one type edits a
+/// property of another. A rejected text is not converted. What a conversion throws reaches the caller.
+class ConversionValidator : public ForwardValidator {
+  public:
+    using Conversion = std::function<void(boost::any&)>;
+
+    ConversionValidator() = default;
+    explicit ConversionValidator(IValidator::pointer validator);
+
+    bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
+    bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
+    QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    QString reformatForDisplay(const boost::any& value, const ValidationFlags& flags) override;
+
+    void setConversionFn(Conversion toText, Conversion fromText);
+
+  private:
+    boost::any convertedForText(const boost::any& value) const;
+
+    Conversion m_toText;
+    Conversion m_fromText;
+};
+
+/// Owns validators and accepts a text when any accepts it, trying them in order; the value is then the
+/// accepting one's (each tried may have written it). The text of a value is the first non-empty one.
+class ChainedValidator : public IValidator {
+  public:
+    ChainedValidator() = default;
+    explicit ChainedValidator(std::deque<std::unique_ptr<IValidator>> validators);
+
+    bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
+    QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+
+    const std::deque<std::unique_ptr<IValidator>>& validators() const { return m_validators; }
+
+  private:
+    std::deque<std::unique_ptr<IValidator>> m_validators;
+};
+
+}  // namespace qvx::qt

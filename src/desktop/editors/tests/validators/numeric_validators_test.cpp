@@ -1,0 +1,182 @@
+// The double, length and integer validators, each table run in the C locale and, with bit 0 of the flags,
+// under a German default locale.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/integer_validator.h>
+#include <qvx/editors/numeric_validators.h>
+
+#include <cmath>
+#include <optional>
+
+#include "support/assertion_recorder.h"
+
+namespace qvx::qt {
+namespace {
+
+using testing::AssertionRecorder;
+
+enum class LocaleMode { c, german };
+
+/// Sets the default QLocale for the test and gives the flags that select it.
+class LocaleTest : public ::testing::TestWithParam<LocaleMode> {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(german() ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    bool german() const { return GetParam() == LocaleMode::german; }
+    ValidationFlags flags() const { return ValidationFlags(german() ? 1 : 0); }
+    /// A number text with the locale's decimal separator in place of each ".".
+    QString number(const char* text) const {
+        QString localized = QString::fromUtf8(text);
+        return german() ? localized.replace(QLatin1Char('.'), QLatin1Char(',')) : localized;
+    }
+};
+
+struct Reading {
+    const char* text;
+    bool ok;
+    std::optional<double> value;  // nothing: no value
+};
+
+void expect_reading(IValidator& validator, const QString& text, const Reading& row, const ValidationFlags& flags) {
+    SCOPED_TRACE(text.toStdString());
+    boost::any value = 99.0;
+    EXPECT_EQ(validator.validate(text, value, flags), row.ok);
+    if (row.value) {
+        ASSERT_EQ(value.type(), typeid(double));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), *row.value);
+    } else {
+        EXPECT_TRUE(value.empty());
+    }
+}
+
+TEST_P(LocaleTest, DoublesAreReadWhileTypingAndClampedWhenFinished) {
+    DoubleEditValidator validator(2, 0.0, 10.0, true);
+    const Reading rows[] = {
+        {"12.5", true, 12.5}, {"-3.25", true, -3.25}, {"", true, 0.0}, {"abc", false, 0.0},
+        {"nan", false, 0.0},  {"inf", false, 0.0},   {"-inf", false, 0.0},
+    };
+    for (const Reading& row : rows) {
+        expect_reading(validator, number(row.text), row, flags());
+    }
+    boost::any value;
+    EXPECT_TRUE(validator.validateWhenFinished(number("12.5"), value, flags()));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), 10.0);
+    EXPECT_EQ(validator.reformat(12.5, flags()), number("10.00"));
+    EXPECT_EQ(validator.reformat(-3.0, flags()), number("0.00"));
+    EXPECT_EQ(validator.reformat(2.346, flags()), number("2.35"));
+}
+
+TEST_P(LocaleTest, LengthsReadUnitSuffixesInTheStoredUnit) {
+    DistanceEditValidator validator(16);  // shown in millimetres, stored in metres
+    const Reading rows[] = {
+        {"250mm", true, 0.25}, {"2 dm", true, 0.2},  {" 0.5 m ", true, 0.5}, {"-0.5m", true, -0.5},
+        {"+3cm", true, 0.03},  {"12", true, 0.012},  {"3 km", false, 0.0},   {"5 M", false, 0.0},
+        {"-", true, 0.0},      {".", true, 0.0},     {"", true, 0.0},        {"nan", false, 0.0},
+        {"inf", false, 0.0},   {"1,5mm", false, 0.0}, {"1.2.3mm", false, 0.0},
+    };
+    for (const Reading& row : rows) {
+        expect_reading(validator, QString::fromUtf8(row.text), row, flags());
+    }
+    // Digits that the locale cannot read as a whole are no number: "1,5" is one and a half only in German.
+    expect_reading(validator, QStringLiteral("1,5"), german() ? Reading{"", true, 0.0015} : Reading{"", false, 0.0},
+                   flags());
+    boost::any value;
+    EXPECT_TRUE(validator.validateWhenFinished(QStringLiteral("250mm"), value, flags()));
+    validator.showUnitPostfix(true);
+    EXPECT_EQ(validator.reformat(0.25, flags()), QStringLiteral("250 mm"));
+    EXPECT_EQ(DistanceEditValidator(13).reformat(1.5, flags()), number("1.500"));
+}
+
+TEST_P(LocaleTest, IntegersSaturateAtTheTypesLimitsAndClampWhenFinished) {
+    IntegerValidator<unsigned short> validator(0, 65535, true);
+    struct Row {
+        const char* text;
+        bool ok;
+        std::optional<unsigned short> value;
+    };
+    const Row rows[] = {{"42", true, 42},     {"70000", true, 65535}, {"-1", true, 0},
+                        {"", true, std::nullopt}, {"4x", false, 0},   {"1.5", false, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        boost::any value;
+        EXPECT_EQ(validator.validate(QString::fromUtf8(row.text), value, flags()), row.ok);
+        if (row.value) {
+            EXPECT_EQ(boost::any_cast<unsigned short>(value), *row.value);
+        } else {
+            EXPECT_TRUE(value.empty());
+        }
+    }
+    EXPECT_EQ(validator.reformat(boost::any(), flags()), QStringLiteral("0"));
+
+    IntegerValidator<int> ranged(1, 10, true);
+    boost::any value;
+    EXPECT_TRUE(ranged.validate(QStringLiteral("25"), value, flags()));
+    EXPECT_EQ(boost::any_cast<int>(value), 25);
+    EXPECT_TRUE(ranged.validateWhenFinished(QStringLiteral("25"), value, flags()));
+    EXPECT_EQ(boost::any_cast<int>(value), 10);
+    EXPECT_EQ(ranged.reformat(0, flags()), QStringLiteral("1"));
+    EXPECT_EQ(ranged.reformat(12345, flags()), QStringLiteral("10"));
+
+    IntegerValidator<unsigned int> wide(0, 4294967295u, true);
+    EXPECT_TRUE(wide.validate(QStringLiteral("5000000000"), value, flags()));
+    EXPECT_EQ(boost::any_cast<unsigned int>(value), 4294967295u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest, ::testing::Values(LocaleMode::c, LocaleMode::german),
+                         [](const auto& info) { return info.param == LocaleMode::c ? "C" : "German"; });
+
+TEST(NumericValidators, EmptyValuesWhenAllowed) {
+    DoubleEditValidator number;
+    IntegerValidator<int> integer(-5, 5, true);
+    DistanceEditValidator length(13);
+    IValidator* validators[] = {&number, &integer, &length};
+    number.setEmptyValueAllowed(true);
+    integer.setEmptyValueAllowed(true);
+    length.setEmptyValueAllowed(true);
+    for (IValidator* validator : validators) {
+        boost::any value = 1;
+        EXPECT_TRUE(validator->validate(QString(), value, {}));
+        EXPECT_TRUE(value.empty());
+        EXPECT_EQ(validator->reformat(boost::any(), {}), QString());
+    }
+}
+
+TEST(NumericValidators, ReportsInconsistentArgumentsAndValuesOfAnotherType) {
+    AssertionRecorder recorder;
+    DoubleEditValidator reversed(-1, 5.0, 1.0, true);
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"m_min < m_max", "m_precision >= 0"}));
+    EXPECT_DOUBLE_EQ(reversed.minimum(), 5.0);  // kept as given
+    reversed.setRange(2.0, 2.0);
+    IntegerValidator<int> integers(3, 1, true);
+    DistanceEditValidator lengths(16, 1.0, 0.0);
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"min < max", "min <= max", "m_min < m_max"}));
+
+    EXPECT_EQ(DoubleEditValidator().reformat(3, {}), QString());
+    EXPECT_EQ(DistanceEditValidator().reformat(boost::any(), {}), QString());
+    EXPECT_EQ(integers.reformat(3.0, {}), QString());
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"value.type() == typeid(double)", "value.type() == typeid(double)",
+                                                         "value.type() == typeid(value_type)"}));
+}
+
+TEST(NumericValidators, DecimalsOfALengthComeFromItsUnit) {
+    EXPECT_EQ(DistanceEditValidator(13).decimals(), 3);
+    EXPECT_EQ(DistanceEditValidator(16).decimals(), 0);
+    EXPECT_EQ(DistanceEditValidator(1001).decimals(), 3);
+    EXPECT_EQ(DistanceEditValidator(555).decimals(), 2);  // no such unit
+}
+
+TEST(NumericValidators, PostfixFollowsTheDisplayTextAfterOneBlank) {
+    DoubleEditValidator validator(1, 0.0, 100.0, true);
+    EXPECT_EQ(validator.reformatForDisplay(2.5, {}), QStringLiteral("2.5"));
+    validator.setPostfix(QStringLiteral("kN"));
+    EXPECT_EQ(validator.reformatForDisplay(2.5, {}), QStringLiteral("2.5 kN"));
+    EXPECT_EQ(validator.getEditHint(QStringLiteral("2")), QString());
+    validator.setEditHintFunction([](const QString& text) { return text + QStringLiteral("?"); });
+    EXPECT_EQ(validator.getEditHint(QStringLiteral("2")), QStringLiteral("2?"));
+}
+
+}  // namespace
+}  // namespace qvx::qt

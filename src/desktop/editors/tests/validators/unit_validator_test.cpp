@@ -1,0 +1,65 @@
+// Quantities read and written through the units library.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/unit_validator.h>
+
+#include "support/assertion_recorder.h"
+
+namespace qvx::qt {
+namespace {
+
+using Quantity = UnitValidator::quantity;
+using units::v1::unit_id;
+
+const auto kMetre = unit_id(13);
+
+Quantity quantity_of(const boost::any& value) {
+    return boost::any_cast<Quantity>(value);
+}
+
+TEST(UnitValidator, ReadsQuantitiesInItsUnit) {
+    UnitValidator validator(units::v1::Context(0), kMetre);
+    struct Row {
+        const char* text;
+        bool ok;
+        double metres;
+    };
+    const Row rows[] = {{"", true, 0.0},       {"2.5", true, 2.5},   {"250 mm", true, 0.25}, {"3 kN", false, 0.0},
+                        {"abc", false, 0.0},   {"1e400", false, 0.0}, {"-1e400 m", false, 0.0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        boost::any value;
+        EXPECT_EQ(validator.validate(QString::fromUtf8(row.text), value, {}), row.ok);
+        EXPECT_EQ(quantity_of(value).unit_id, kMetre);
+        EXPECT_DOUBLE_EQ(quantity_of(value).value, row.metres);
+    }
+}
+
+TEST(UnitValidator, ClampsTheNumberWhenFinishedAndInItsText) {
+    UnitValidator validator(units::v1::Context(0), kMetre);
+    validator.set_maximum(10.0);
+    boost::any value;
+    EXPECT_TRUE(validator.validate(QStringLiteral("25"), value, {}));
+    EXPECT_DOUBLE_EQ(quantity_of(value).value, 25.0);
+    EXPECT_TRUE(validator.validateWhenFinished(QStringLiteral("25"), value, {}));
+    EXPECT_DOUBLE_EQ(quantity_of(value).value, 10.0);
+    const boost::any large = Quantity{kMetre, 25.0};
+    EXPECT_EQ(validator.reformat(large, {}), QStringLiteral("10.000 m"));
+    EXPECT_DOUBLE_EQ(quantity_of(large).value, 25.0);
+}
+
+TEST(UnitValidator, EmptyValuesWhenAllowedAndAssertionForOtherTypes) {
+    UnitValidator validator(units::v1::Context(0), kMetre);
+    validator.setEmptyValueAllowed(true);
+    boost::any value = 1;
+    EXPECT_TRUE(validator.validate(QString(), value, {}));
+    EXPECT_TRUE(value.empty());
+    EXPECT_EQ(validator.reformat(boost::any(), {}), QString());
+
+    testing::AssertionRecorder recorder;
+    EXPECT_EQ(validator.reformat(2.0, {}), QString());
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"value.type() == typeid(units::IConverter::quantity)"});
+}
+
+}  // namespace
+}  // namespace qvx::qt

@@ -1,0 +1,94 @@
+#include "qvx/editors/composite_validators.h"
+
+namespace qvx::qt {
+
+ForwardValidator::ForwardValidator(IValidator::pointer validator) : m_validator(std::move(validator)) {}
+
+void ForwardValidator::setValidator(IValidator::pointer validator) {
+    m_validator = std::move(validator);
+}
+
+bool ForwardValidator::validate(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    return m_validator && m_validator->validate(text, value, flags);
+}
+
+bool ForwardValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    return m_validator && m_validator->validateWhenFinished(text, value, flags);
+}
+
+QString ForwardValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
+    return m_validator ? m_validator->reformat(value, flags) : QString();
+}
+
+QString ForwardValidator::reformatForDisplay(const boost::any& value, const ValidationFlags& flags) {
+    return m_validator ? m_validator->reformatForDisplay(value, flags) : QString();
+}
+
+ConversionValidator::ConversionValidator(IValidator::pointer validator) : ForwardValidator(std::move(validator)) {}
+
+void ConversionValidator::setConversionFn(Conversion toText, Conversion fromText) {
+    m_toText = std::move(toText);
+    m_fromText = std::move(fromText);
+}
+
+bool ConversionValidator::validate(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    if (!ForwardValidator::validate(text, value, flags)) {
+        return false;
+    }
+    if (m_fromText) {
+        m_fromText(value);
+    }
+    return true;
+}
+
+bool ConversionValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    if (!ForwardValidator::validateWhenFinished(text, value, flags)) {
+        return false;
+    }
+    if (m_fromText) {
+        m_fromText(value);
+    }
+    return true;
+}
+
+boost::any ConversionValidator::convertedForText(const boost::any& value) const {
+    boost::any copy = value;
+    m_toText(copy);
+    return copy;
+}
+
+QString ConversionValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
+    return m_toText ? ForwardValidator::reformat(convertedForText(value), flags) : ForwardValidator::reformat(value, flags);
+}
+
+QString ConversionValidator::reformatForDisplay(const boost::any& value, const ValidationFlags& flags) {
+    return m_toText ? ForwardValidator::reformatForDisplay(convertedForText(value), flags)
+                    : ForwardValidator::reformatForDisplay(value, flags);
+}
+
+ChainedValidator::ChainedValidator(std::deque<std::unique_ptr<IValidator>> validators)
+    : m_validators(std::move(validators)) {}
+
+bool ChainedValidator::validate(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    for (const auto& validator : m_validators) {
+        if (validator && validator->validate(text, value, flags)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ChainedValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
+    for (const auto& validator : m_validators) {
+        if (!validator) {
+            continue;
+        }
+        QString text = validator->reformat(value, flags);
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return {};
+}
+
+}  // namespace qvx::qt

@@ -1,0 +1,233 @@
+#include "qvx/editors/numeric_validators.h"
+
+#include <qvx/units/c_face.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "support/assertion.h"
+#include "support/empty_text.h"
+
+namespace qvx::qt {
+namespace {
+
+using detail::kValidatorsSource;
+
+constexpr int kStoredDirection = 1;  // the stored value of one display unit
+constexpr int kMetreDirection = 0;   // the length of one display unit in metres
+constexpr int kMetreUnit = 13;
+constexpr int kMillimetreUnit = 16;
+
+struct LengthSuffix {
+    const char* text;
+    double metres;
+};
+
+constexpr LengthSuffix kLengthSuffixes[] = {{"m", 1.0}, {"dm", 0.1}, {"cm", 0.01}, {"mm", 0.001}};
+
+template <class Number>
+Number clamped(Number number, Number minimum, Number maximum) {
+    if (number < minimum) {
+        return minimum;
+    }
+    return number > maximum ? maximum : number;
+}
+
+/// Clamps an accepted number in place; answers whether it was accepted.
+bool clamp_accepted(bool accepted, boost::any& value, double minimum, double maximum) {
+    if (accepted && !value.empty()) {
+        value = clamped(boost::any_cast<double>(value), minimum, maximum);
+    }
+    return accepted;
+}
+
+/// The locale's reading of the whole text, when it is a finite number.
+std::optional<double> read_finite(const QLocale& locale, const QString& text) {
+    bool ok = false;
+    const double number = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+int fallback_decimals(int unit) {
+    switch (unit) {
+        case kMetreUnit:
+            return 3;
+        case kMillimetreUnit:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+QString unit_name(int unit) {
+    std::array<char, 32> buffer{};
+    const char* name = qvx_get_unit_name(unit, kStoredDirection, buffer.data(), static_cast<int>(buffer.size()));
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+void report_range(double minimum, double maximum, int line) {
+    QVX_EDITORS_ASSERT("m_min < m_max", kValidatorsSource, line)
+        .printStreamedValue("m_min", minimum)
+        .printStreamedValue("m_max", maximum);
+}
+
+}  // namespace
+
+DoubleEditValidator::DoubleEditValidator()
+    : DoubleEditValidator(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()) {}
+
+DoubleEditValidator::DoubleEditValidator(double min, double max)
+    : m_precision(3), m_min(min), m_max(max), m_emptyIsZero(true) {}
+
+DoubleEditValidator::DoubleEditValidator(int precision, double min, double max, bool emptyIsZero)
+    : m_precision(precision), m_min(min), m_max(max), m_emptyIsZero(emptyIsZero) {
+    if (!(min < max)) {
+        report_range(min, max, __LINE__);
+    }
+    if (!(precision >= 0)) {
+        QVX_EDITORS_ASSERT("m_precision >= 0", kValidatorsSource, __LINE__).printStreamedValue("m_precision", precision);
+    }
+}
+
+void DoubleEditValidator::setRange(double min, double max) {
+    if (!(min < max)) {
+        QVX_EDITORS_ASSERT("min < max", kValidatorsSource, __LINE__).printStreamedValue("min", min).printStreamedValue("max", max);
+    }
+    m_min = min;
+    m_max = max;
+}
+
+void DoubleEditValidator::setEmptyValueAllowed(bool allowed) {
+    m_emptyValueAllowed = allowed;
+    m_emptyIsZero = !allowed;
+}
+
+bool DoubleEditValidator::validate(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    if (const auto empty = detail::read_empty_text(text, value, m_emptyValueAllowed, m_emptyIsZero, 0.0)) {
+        return *empty;
+    }
+    const auto number = read_finite(validationLocale(flags), text);
+    value = number.value_or(0.0);
+    return number.has_value();
+}
+
+bool DoubleEditValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    return clamp_accepted(validate(text, value, flags), value, m_min, m_max);
+}
+
+QString DoubleEditValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
+    if (value.empty() && m_emptyValueAllowed) {
+        return {};
+    }
+    if (value.type() != typeid(double)) {
+        QVX_EDITORS_ASSERT("value.type() == typeid(double)", kValidatorsSource, __LINE__)
+            .printStreamedValue("value.type().name()", detail::held_type_name(value));
+        return {};
+    }
+    const double number = clamped(boost::any_cast<double>(value), m_min, m_max);
+    return validationLocale(flags).toString(number, 'f', m_precision);
+}
+
+DistanceEditValidator::DistanceEditValidator(int unit, double min, double max, bool emptyIsZero)
+    : m_decimals(qvx_get_unit_decimals(unit, kStoredDirection)),
+      m_min(min),
+      m_max(max),
+      m_unit(unit),
+      m_emptyIsZero(emptyIsZero) {
+    if (m_decimals < 0) {
+        m_decimals = fallback_decimals(unit);
+    }
+    if (!(min < max)) {
+        report_range(min, max, __LINE__);
+    }
+}
+
+void DistanceEditValidator::setEmptyValueAllowed(bool allowed) {
+    m_emptyValueAllowed = allowed;
+    m_emptyIsZero = !allowed;
+}
+
+bool DistanceEditValidator::validate(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    if (const auto empty = detail::read_empty_text(text, value, m_emptyValueAllowed, m_emptyIsZero, 0.0)) {
+        return *empty;
+    }
+    if (const auto number = read_finite(validationLocale(flags), text)) {
+        value = *number * qvx_get_unitd(m_unit, kStoredDirection);
+        return true;
+    }
+    double stored = 0.0;
+    const bool ok = readWithSuffix(text, stored);
+    value = stored;
+    return ok;
+}
+
+// The number of a text with a unit suffix: an optional sign, digits with at most one punctuation character
+// among them, then the suffix. The number is read in the C locale whatever the flags say; a text without
+// digits, as "-" or ".", is the start of a number and reads as 0.0.
+bool DistanceEditValidator::readWithSuffix(const QString& text, double& stored) const {
+    const QString trimmed = text.trimmed();
+    int position = 0;
+    if (position < trimmed.size() && (trimmed[position] == QLatin1Char('-') || trimmed[position] == QLatin1Char('+'))) {
+        ++position;
+    }
+    bool digits = false;
+    bool punctuation = false;
+    for (; position < trimmed.size(); ++position) {
+        const QChar c = trimmed[position];
+        if (c.isDigit()) {
+            digits = true;
+        } else if (c.isPunct() && !punctuation) {
+            punctuation = true;
+        } else {
+            break;
+        }
+    }
+    if (position == trimmed.size()) {
+        return !digits;  // digits that the locale could not read as a whole are no number
+    }
+    bool ok = false;
+    const double number = trimmed.left(position).toDouble(&ok);
+    if (!ok || !std::isfinite(number)) {
+        return false;
+    }
+    const QString suffix = trimmed.mid(position).trimmed();
+    for (const LengthSuffix& length : kLengthSuffixes) {
+        if (suffix == QLatin1String(length.text)) {
+            const double in_display_unit = number * length.metres / qvx_get_unitd(m_unit, kMetreDirection);
+            stored = in_display_unit * qvx_get_unitd(m_unit, kStoredDirection);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DistanceEditValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    return clamp_accepted(validate(text, value, flags), value, m_min, m_max);
+}
+
+QString DistanceEditValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
+    if (value.empty() && m_emptyValueAllowed) {
+        return {};
+    }
+    if (value.type() != typeid(double)) {
+        QVX_EDITORS_ASSERT("value.type() == typeid(double)", kValidatorsSource, __LINE__);
+        return {};
+    }
+    double number = boost::any_cast<double>(value);
+    if (number > m_max) {
+        number = m_max;
+    }
+    if (number < m_min) {
+        number = m_min;
+    }
+    const QString text =
+        validationLocale(flags).toString(number / qvx_get_unitd(m_unit, kStoredDirection), 'f', m_decimals);
+    const QString name = m_unitPostfixShown ? unit_name(m_unit) : QString();
+    return name.isEmpty() ? text : text + QLatin1Char(' ') + name;
+}
+
+}  // namespace qvx::qt

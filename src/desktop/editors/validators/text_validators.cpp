@@ -1,0 +1,136 @@
+#include "qvx/editors/text_validators.h"
+
+#include <algorithm>
+#include <boost/regex.hpp>
+#include <exception>
+
+#include "support/assertion.h"
+
+namespace qvx::qt {
+namespace {
+
+using detail::kValidatorsSource;
+
+std::wstring upper_case(std::wstring text) {
+    const std::locale locale;
+    for (wchar_t& c : text) {
+        c = std::toupper(c, locale);
+    }
+    return text;
+}
+
+std::string upper_case(std::string text) {
+    const std::locale locale;
+    for (char& c : text) {
+        c = std::toupper(c, locale);
+    }
+    return text;
+}
+
+}  // namespace
+
+/// A pattern compiled once; an invalid one is kept as such and matches nothing.
+struct StringEditValidator::CompiledPattern {
+    std::optional<boost::wregex> regex;
+};
+
+StringEditValidator::StringEditValidator(std::size_t maxLength) : m_maxLength(maxLength) {
+    if (maxLength == 0) {
+        QVX_EDITORS_ASSERT("m_maxLen > 0", kValidatorsSource, __LINE__).printStreamedValue("m_maxLen", maxLength);
+    }
+}
+
+void StringEditValidator::setAllowedRegex(const std::wstring& pattern) {
+    m_allowedRegex = pattern;
+    auto compiled = std::make_shared<CompiledPattern>();
+    if (!pattern.empty()) {
+        try {
+            compiled->regex.emplace(pattern, boost::regex_constants::perl);
+        } catch (const std::exception&) {
+            // An invalid pattern: every text is rejected.
+        }
+    }
+    m_pattern = std::move(compiled);
+}
+
+bool StringEditValidator::matchesPattern(const std::wstring& text) const {
+    if (!m_pattern || !m_pattern->regex) {
+        return false;
+    }
+    try {
+        return boost::regex_match(text, *m_pattern->regex);
+    } catch (const std::exception&) {
+        return false;  // too complex for this text
+    }
+}
+
+bool StringEditValidator::validate(const QString& text, boost::any& value, const ValidationFlags&) {
+    std::wstring wide = text.toStdWString();
+    if (wide.size() > m_maxLength) {
+        wide.resize(static_cast<std::size_t>(m_maxLength));
+    }
+    if (m_upperCase) {
+        wide = upper_case(std::move(wide));
+    }
+    if (!m_allowedRegex.empty() && !matchesPattern(wide)) {
+        return false;
+    }
+    if (m_storageType == Utf8String) {
+        value = QString::fromStdWString(wide).toStdString();
+    } else if (m_storageType == WideString) {
+        value = wide;
+    }
+    return static_cast<std::uint64_t>(text.size()) <= m_maxLength;
+}
+
+QString StringEditValidator::reformat(const boost::any& value, const ValidationFlags&) {
+    if (const auto* narrow = boost::any_cast<std::string>(&value)) {
+        return QString::fromStdString(m_upperCase ? upper_case(*narrow) : *narrow);
+    }
+    if (const auto* wide = boost::any_cast<std::wstring>(&value)) {
+        return QString::fromStdWString(m_upperCase ? upper_case(*wide) : *wide);
+    }
+    QVX_EDITORS_ASSERT("value.type() == typeid(std::wstring) || value.type() == typeid(std::string)",
+                       kValidatorsSource, __LINE__)
+        .printStreamedValue("value.type().name()", detail::held_type_name(value));
+    return {};
+}
+
+NamedValueListValidator::NamedValueListValidator(const NamedValueList& entries) : m_entries(entries) {}
+
+NamedValueListValidator::NamedValueListValidator(NamedValueList&& entries) : m_entries(std::move(entries)) {}
+
+void NamedValueListValidator::set_equal_to(AnyEqualFn equal) {
+    m_equalTo = equal;
+}
+
+void NamedValueListValidator::enable_empty_value(const QString& text) {
+    m_emptyText = text;
+}
+
+bool NamedValueListValidator::validate(const QString& text, boost::any& value, const ValidationFlags&) {
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const auto& named) { return named.first == text; });
+    if (entry != m_entries.end()) {
+        value = entry->second;
+        return true;
+    }
+    if (m_emptyText && text == *m_emptyText) {
+        value = boost::any();
+        return true;
+    }
+    return false;
+}
+
+QString NamedValueListValidator::reformat(const boost::any& value, const ValidationFlags&) {
+    if (m_equalTo) {
+        for (const auto& [name, entry_value] : m_entries) {
+            if (m_equalTo(value, entry_value)) {
+                return name;
+            }
+        }
+    }
+    return m_emptyText && value.empty() ? *m_emptyText : QString();
+}
+
+}  // namespace qvx::qt

@@ -1,0 +1,52 @@
+#include "qvx/editors/validator.h"
+
+#include <stdexcept>
+
+namespace qvx::qt {
+namespace {
+
+std::locale user_environment_locale() {
+    try {
+        return std::locale("");
+    } catch (const std::runtime_error&) {
+        // The user's locale is not installed: read and write as the C locale does.
+        return std::locale::classic();
+    }
+}
+
+}  // namespace
+
+QLocale validationLocale(const ValidationFlags& flags) {
+    return flags.test(kUserLocaleBit) ? QLocale() : QLocale::c();
+}
+
+const std::locale& validationStdLocale(const ValidationFlags& flags) {
+    static const std::locale user_locale = user_environment_locale();
+    static const std::locale c_locale = std::locale::classic();
+    return flags.test(kUserLocaleBit) ? user_locale : c_locale;
+}
+
+IValidator::~IValidator() = default;
+
+bool IValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    return validate(text, value, flags);
+}
+
+QString IValidator::reformatForDisplay(const boost::any& value, const ValidationFlags& flags) {
+    const QString text = reformat(value, flags);
+    return postfix.isEmpty() ? text : text + QLatin1Char(' ') + postfix;
+}
+
+QString IValidator::getEditHint(const QString& text) const {
+    return editHintFunction ? editHintFunction(text) : QString();
+}
+
+void IValidator::setEditHintFunction(std::function<QString(const QString&)> function) {
+    editHintFunction = std::move(function);
+}
+
+void IValidator::setPostfix(const QString& text) {
+    postfix = text;
+}
+
+}  // namespace qvx::qt
