@@ -1,0 +1,255 @@
+#include <qvx/t/defaults_file.h>
+
+#include <qvx/t/environment.h>
+#include <qvx/t/string.h>
+#include <qvx/t/text_list.h>
+
+#include "defaults/sections.h"
+
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/wide_string.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace qvx::t::defaults;
+
+const QString defaults_name = QStringLiteral("quorvex.def");
+// The longest path entry taken; longer ones are left out.
+constexpr int longest_path_entry = 259;
+// Defaults files are read with tabs expanded to this width.
+constexpr int defaults_tab_width = 8;
+
+struct Entry {
+    std::unique_ptr<QVX_T_Liste> list;
+    /// Whether the file is the one of the current folder, taken because the program has no project folder.
+    bool follows_current_folder = false;
+};
+
+// The defaults files of the process, the first one first.
+std::vector<Entry>& cache() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+QString file_of_folder(const QString& folder) {
+    return qvx_qt_backSlash(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')), true) + defaults_name;
+}
+
+// The defaults files that a path names, each once, in order.
+QStringList files_of_path(const QString& path) {
+    QStringList files;
+    for (QString entry : path.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (entry.size() >= 2 && entry.startsWith(QLatin1Char('"')) && entry.endsWith(QLatin1Char('"')))
+            entry = entry.mid(1, entry.size() - 2);
+        if (entry.isEmpty() || entry.size() > longest_path_entry) continue;
+        entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString file = entry.endsWith(defaults_name, Qt::CaseInsensitive) ? entry : file_of_folder(entry);
+        const bool known = std::any_of(files.begin(), files.end(),
+                                       [&](const QString& each) { return qvx_qt_compareFileName(each, file); });
+        if (!known) files << file;
+    }
+    return files;
+}
+
+Entry* find_entry(const QString& file) {
+    for (Entry& entry : cache())
+        if (qvx_qt_compareFileName(entry.list->getFileName(), file)) return &entry;
+    return nullptr;
+}
+
+bool names_file(const QStringList& files, const QString& file) {
+    return std::any_of(files.begin(), files.end(), [&](const QString& each) { return qvx_qt_compareFileName(each, file); });
+}
+
+// The list of the file read, or null when it exists but cannot be read.
+std::unique_ptr<QVX_T_Liste> read_file(const QString& file) {
+    auto list = std::make_unique<QVX_T_Liste>(file);
+    const int result = list->ReadTxtFile(nullptr, defaults_tab_width);
+    if (result != QVX_T_ReadDone && result != QVX_T_ReadNoFile) return nullptr;
+    return list;
+}
+
+bool has_project_folder() {
+    return !GetQuorvex()->getProjectFolder().isEmpty();
+}
+
+// With no project folder, the first file is the one of the current folder: follow it when that changed.
+void follow_current_folder() {
+    Entry& first = cache().front();
+    if (!first.follows_current_folder || has_project_folder()) return;
+    const QString current = file_of_folder(QDir::currentPath());
+    if (qvx_qt_compareFileName(first.list->getFileName(), current)) return;
+    if (auto list = read_file(current)) first.list = std::move(list);
+}
+
+void read_path(const QString& path, bool from_default_path) {
+    const QStringList files = files_of_path(path);
+    const QString current = file_of_folder(QDir::currentPath());
+    for (const QString& file : files) {
+        auto list = read_file(file);
+        if (!list) continue;
+        const bool follows = from_default_path && cache().empty() && !has_project_folder() &&
+                             qvx_qt_compareFileName(file, current);
+        cache().push_back(Entry{std::move(list), follows});
+    }
+}
+
+bool all_cached(const QString& path) {
+    const QStringList files = files_of_path(path);
+    return std::all_of(files.begin(), files.end(), [](const QString& file) { return find_entry(file) != nullptr; });
+}
+
+// The cached files that a read with `path` looks at.
+std::vector<QVX_T_Liste*> examined_lists(const QString& path) {
+    const QStringList files = files_of_path(path);
+    std::vector<QVX_T_Liste*> lists;
+    for (Entry& entry : cache())
+        if (path.isEmpty() || names_file(files, entry.list->getFileName())) lists.push_back(entry.list.get());
+    return lists;
+}
+
+// The value from the cache; the position of the file, 0 when none has it, -1 when none is open.
+int read_value(const QString& section, const QString& key, const QVX_T_String& path, QString& value) {
+    value.clear();
+    if (!OpenQuorvexDef(path)) return -1;
+    int position = 0;
+    for (QVX_T_Liste* list : examined_lists(path.GetQString())) {
+        ++position;
+        if (find_value(*list, section, key, value)) return position;
+    }
+    value.clear();
+    return 0;
+}
+
+}  // namespace
+
+QVX_T_String GetQuorvexDefPath(const QVX_T_String& path) {
+    if (!path.IsEmpty()) return qvx_qt_stripPath(path.GetQString());
+    QStringList folders;
+    if (!cache().empty()) {
+        for (const Entry& entry : cache()) folders << qvx_qt_splitPathName(entry.list->getFileName(), false);
+    } else {
+        const QString project = GetQuorvex()->getProjectFolder();
+        folders << (project.isEmpty() ? QDir::currentPath() : project) << GetQuorvex()->GetSearchPath();
+    }
+    return qvx_qt_stripPath(folders.join(QLatin1Char(';')));
+}
+
+bool OpenQuorvexDef(const QVX_T_String& path) {
+    if (!cache().empty()) {
+        if (path.IsEmpty()) follow_current_folder();
+        if (all_cached(GetQuorvexDefPath(path).GetQString())) return true;
+        cache().clear();
+    }
+    read_path(GetQuorvexDefPath(path).GetQString(), path.IsEmpty());
+    return !cache().empty();
+}
+
+bool CloseQuorvexDef() {
+    cache().clear();
+    return true;
+}
+
+int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& defaultValue,
+                        QString& value, const QVX_T_String& path) {
+    const int position = read_value(section.GetQString(), key.GetQString(), path, value);
+    if (position <= 0 && !defaultValue.IsEmpty()) value = defaultValue.GetQString();
+    return position;
+}
+
+int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& defaultValue,
+                        QVX_T_String& value, const QVX_T_String& path) {
+    QString text;
+    const int position = GetQuorvexDefString(section, key, defaultValue, text, path);
+    value = text;
+    return position;
+}
+
+int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& defaultValue,
+                        unsigned short* buffer, int capacity, const QVX_T_String& path) {
+    QString text;
+    const int position = GetQuorvexDefString(section, key, defaultValue, text, path);
+    if (buffer && capacity > 0) qvx_qt_strcpy(buffer, capacity, text);
+    return position;
+}
+
+int GetQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& defaultValue,
+                        wchar_t* buffer, int capacity, const QVX_T_String& path) {
+    QString text;
+    const int position = GetQuorvexDefString(section, key, defaultValue, text, path);
+    if (buffer && capacity > 0) {
+        const std::wstring wide = text.toStdWString();
+        const std::size_t copied = std::min(wide.size(), static_cast<std::size_t>(capacity - 1));
+        wide.copy(buffer, copied);
+        buffer[copied] = 0;
+    }
+    return position;
+}
+
+bool WriteQuorvexDefString(const QVX_T_String& section, const QVX_T_String& key, const QVX_T_String& value,
+                           const QVX_T_String& targets, bool removeFromEarlier) {
+    if (!OpenQuorvexDef(QVX_T_String())) return false;
+    bool remove = removeFromEarlier;
+    for (const QString& target : files_of_path(targets.GetQString())) {
+        Entry* target_entry = find_entry(target);
+        if (!target_entry) continue;
+        for (Entry& entry : cache()) {
+            if (&entry == target_entry) {
+                remove = false;
+                change_value(*entry.list, section.GetQString(), key.GetQString(), value.GetQString());
+                break;
+            }
+            if (remove && !entry.list->IsEmpty()) change_value(*entry.list, section.GetQString(), key.GetQString(), QString());
+        }
+    }
+    return true;
+}
+
+bool WriteQuorvexDef() {
+    bool all_stored = true;
+    for (Entry& entry : cache()) {
+        QVX_T_Liste& list = *entry.list;
+        if (!list.IsModified()) continue;
+        if (list.GetEncoding() & QVX_T_WriteUtf8) list.SetEncoding(list.GetEncoding() | QVX_T_ByteOrderMark);
+        if (list.IsEmpty()) {
+            if (QFile::remove(list.getFileName()))
+                list.SetModifiedFlag(false);
+            else
+                all_stored = false;
+        } else if (list.WriteTxtFile(nullptr) <= 0) {
+            all_stored = false;
+        }
+    }
+    return all_stored;
+}
+
+bool DeleteQuorvexDef(const QVX_T_String& file) {
+    Entry* entry = find_entry(file.GetQString());
+    if (!entry || !QFile::remove(entry->list->getFileName())) return false;
+    cache().erase(cache().begin() + (entry - cache().data()));
+    return true;
+}
+
+bool DeleteQuorvexDefFile(const QVX_T_String& file) {
+    Entry* entry = find_entry(file.GetQString());
+    if (!entry || !QFile::remove(entry->list->getFileName())) return false;
+    entry->list->ClearList();
+    entry->list->SetModifiedFlag(false);
+    return true;
+}
+
+QString GetQuorvexDefFileName(int index) {
+    const QVX_T_Liste* list = GetQuorvexDefTL(index);
+    return list ? list->getFileName() : QString();
+}
+
+QVX_T_Liste* GetQuorvexDefTL(int index) {
+    if (index < 1 || index > static_cast<int>(cache().size())) return nullptr;
+    return cache()[static_cast<std::size_t>(index - 1)].list.get();
+}

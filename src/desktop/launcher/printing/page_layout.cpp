@@ -1,0 +1,195 @@
+#include <qvx/t/page_layout.h>
+
+#include <qvx/t/defaults_file.h>
+#include <qvx/t/string.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The point size and family of the printer font when the defaults files name none.
+constexpr int default_printer_font_points = 10;
+const QString default_printer_family = QStringLiteral("DejaVu Sans Mono");
+const QString printer_font_key = QStringLiteral("PrinterFont");
+
+using Layout = QVX_QT_PageLayout;
+
+// One value of the layout as the text of its key.
+struct LayoutKey {
+    const char* key;
+    std::function<QString(const Layout&)> get;
+    std::function<void(Layout&, const QString&)> set;
+};
+
+QString number(double value) {
+    return QString::number(value, 'g', 10);
+}
+
+// "1," or "0," in front of a text, the switch that setFussZeile and setLogoFile read.
+QString switched(bool shown, const QString& text) {
+    return (shown ? QStringLiteral("1,") : QStringLiteral("0,")) + text;
+}
+
+LayoutKey int_key(const char* key, int (Layout::*get)() const, void (Layout::*set)(int)) {
+    return {key, [get](const Layout& layout) { return QString::number((layout.*get)()); },
+            [set](Layout& layout, const QString& text) {
+                bool ok = false;
+                const int value = text.trimmed().toInt(&ok);
+                if (ok) (layout.*set)(value);
+            }};
+}
+
+LayoutKey text_key(const char* key, QString (Layout::*get)() const, void (Layout::*set)(const QString&)) {
+    return {key, [get](const Layout& layout) { return (layout.*get)(); },
+            [set](Layout& layout, const QString& text) { (layout.*set)(text); }};
+}
+
+// A key of one of four margins; `index` picks left, right, top or bottom.
+LayoutKey margin_key(const char* key, int index) {
+    return {key,
+            [index](const Layout& layout) {
+                const int margins[] = {layout.getLeftMargin(), layout.getRightMargin(), layout.getTopMargin(),
+                                       layout.getBottomMargin()};
+                return QString::number(margins[index]);
+            },
+            [index](Layout& layout, const QString& text) {
+                bool ok = false;
+                const int value = text.trimmed().toInt(&ok);
+                if (!ok) return;
+                int margins[] = {layout.getLeftMargin(), layout.getRightMargin(), layout.getTopMargin(),
+                                 layout.getBottomMargin()};
+                margins[index] = value;
+                layout.setMargins(margins[0], margins[1], margins[2], margins[3]);
+            }};
+}
+
+// A key of a pair of lengths (paper, logo) or of one of four inner margins.
+LayoutKey length_key(const char* key, double (Layout::*get)() const, std::function<void(Layout&, double)> set) {
+    return {key, [get](const Layout& layout) { return number((layout.*get)()); },
+            [set](Layout& layout, const QString& text) {
+                bool ok = false;
+                const double value = text.trimmed().toDouble(&ok);
+                if (ok) set(layout, value);
+            }};
+}
+
+void set_inner_margin(Layout& layout, int index, double value) {
+    double margins[] = {layout.getLeftInnerMargin(), layout.getRightInnerMargin(), layout.getTopInnerMargin(),
+                        layout.getBottomInnerMargin()};
+    margins[index] = value;
+    layout.setInnerMargins(margins[0], margins[1], margins[2], margins[3]);
+}
+
+const std::vector<LayoutKey>& layout_keys() {
+    static const std::vector<LayoutKey> keys = {
+        {"FussZeile", [](const Layout& layout) { return switched(layout.showFussZeile(), layout.getFussZeile()); },
+         [](Layout& layout, const QString& text) { layout.setFussZeile(text); }},
+        {"ShowFileName", [](const Layout& layout) { return QString::number(layout.showFileName() ? 1 : 0); },
+         [](Layout& layout, const QString& text) { layout.setShowFileName(text.trimmed().toInt() != 0); }},
+        {"LogoFile", [](const Layout& layout) { return switched(layout.showLogo(), layout.getLogoFile()); },
+         [](Layout& layout, const QString& text) { layout.setLogoFile(text); }},
+        length_key("LogoWidth", &Layout::getLogoWidth,
+                   [](Layout& layout, double value) { layout.setLogoSize(value, layout.getLogoHeight()); }),
+        length_key("LogoHeight", &Layout::getLogoHeight,
+                   [](Layout& layout, double value) { layout.setLogoSize(layout.getLogoWidth(), value); }),
+        text_key("AsbNr", &Layout::getAsbNr, &Layout::setAsbNr),
+        text_key("ArchivNr", &Layout::getArchivNr, &Layout::setArchivNr),
+        int_key("FrameFlag", &Layout::getFrameFlag, &Layout::setFrameFlag),
+        int_key("StyleFlag", &Layout::getStyleFlag, &Layout::setStyleFlag),
+        int_key("InputLanguage", &Layout::getInputLanguage, &Layout::setInputLanguage),
+        int_key("OutputLanguage", &Layout::getOutputLanguage, &Layout::setOutputLanguage),
+        margin_key("LeftMargin", 0),
+        margin_key("RightMargin", 1),
+        margin_key("TopMargin", 2),
+        margin_key("BottomMargin", 3),
+        int_key("PageFlag", &Layout::getPageFlag, &Layout::setPageFlag),
+        int_key("PageOffset", &Layout::getPageOffset, &Layout::setPageOffset),
+        text_key("PageText", &Layout::getPageText, &Layout::setPageText),
+        text_key("PageFormat", &Layout::getPageFormat, &Layout::setPageFormat),
+        int_key("DateFlag", &Layout::getDateFlag, &Layout::setDateFlag),
+        text_key("DateText", &Layout::getDateText, &Layout::setDateText),
+        int_key("UseArea", &Layout::getUseArea, &Layout::setUseArea),
+        int_key("PictZeile", &Layout::getPictZeile, &Layout::setPictZeile),
+        length_key("PaperWidth", &Layout::getPaperWidth,
+                   [](Layout& layout, double value) { layout.setPaperSize(value, layout.getPaperHeight()); }),
+        length_key("PaperHeight", &Layout::getPaperHeight,
+                   [](Layout& layout, double value) { layout.setPaperSize(layout.getPaperWidth(), value); }),
+        length_key("LeftInnerMargin", &Layout::getLeftInnerMargin,
+                   [](Layout& layout, double value) { set_inner_margin(layout, 0, value); }),
+        length_key("RightInnerMargin", &Layout::getRightInnerMargin,
+                   [](Layout& layout, double value) { set_inner_margin(layout, 1, value); }),
+        length_key("TopInnerMargin", &Layout::getTopInnerMargin,
+                   [](Layout& layout, double value) { set_inner_margin(layout, 2, value); }),
+        length_key("BottomInnerMargin", &Layout::getBottomInnerMargin,
+                   [](Layout& layout, double value) { set_inner_margin(layout, 3, value); }),
+        int_key("UseInnerMargins", &Layout::getUseInnerMargins, &Layout::setUseInnerMargins),
+        {"KopfZeilen", [](const Layout& layout) { return QString::number(layout.getAdditionalHeaders()); },
+         [](Layout& layout, const QString& text) {
+             bool ok = false;
+             const qulonglong count = text.trimmed().toULongLong(&ok);
+             if (ok) layout.setAdditionalHeaders(count);
+         }},
+    };
+    return keys;
+}
+
+QString head_line_key(int index) {
+    return QStringLiteral("KopfZeile%1").arg(index);
+}
+
+QString section_of(const QVX_T_String& name) {
+    return name.IsEmpty() ? QVX_T_PageLayout::defaultSection() : name.GetQString();
+}
+
+}  // namespace
+
+QVX_T_PageLayout::QVX_T_PageLayout() = default;
+
+QVX_T_PageLayout::~QVX_T_PageLayout() = default;
+
+QString QVX_T_PageLayout::defaultSection() {
+    return QStringLiteral("PageLayout");
+}
+
+bool QVX_T_PageLayout::readFromQuorvexDef(const QVX_T_String& name) {
+    QVX_QT_PageLayout::operator=(QVX_QT_PageLayout());
+    const bool opened = OpenQuorvexDef(QVX_T_String());
+    const QString section = section_of(name);
+    QString value;
+    for (const LayoutKey& each : layout_keys())
+        if (opened && GetQuorvexDefString(section, QString::fromLatin1(each.key), QString(), value) > 0) each.set(*this, value);
+    const int head_lines = static_cast<int>(getAdditionalHeaders());
+    for (int index = 0; opened && index < head_lines; ++index)
+        if (GetQuorvexDefString(section, head_line_key(index), QString(), value) > 0) setKopfZeile(index, value);
+    clearModified();
+    return opened;
+}
+
+bool QVX_T_PageLayout::writeToQuorvexDef(const QVX_T_String& name, const QVX_T_String& targets,
+                                         bool removeFromEarlier) const {
+    const QString section = section_of(name);
+    for (const LayoutKey& each : layout_keys())
+        if (!WriteQuorvexDefString(section, QString::fromLatin1(each.key), each.get(*this), targets, removeFromEarlier))
+            return false;
+    const QMap<Kopf, QString> head_lines = getKopfListe();
+    for (int index = 0; index < static_cast<int>(getAdditionalHeaders()); ++index)
+        WriteQuorvexDefString(section, head_line_key(index), head_lines.value(index), targets, removeFromEarlier);
+    return WriteQuorvexDef();
+}
+
+QFont QVX_T_PageLayout::defaultPrinterFont() {
+    QFont font(default_printer_family, default_printer_font_points);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QFont QVX_T_PageLayout::getPrinterFont() {
+    QString text;
+    if (GetQuorvexDefString(defaultSection(), printer_font_key, QString(), text) > 0) {
+        QFont font;
+        if (font.fromString(text.trimmed())) return font;
+    }
+    return defaultPrinterFont();
+}

@@ -1,0 +1,304 @@
+#include <qvx/t/defaults_file.h>
+#include <qvx/t/environment.h>
+#include <qvx/t/string.h>
+#include <qvx/t/text_list.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray read_bytes(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write_bytes(const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray iconv(const QByteArray& utf8, const char* encoding) {
+    QProcess process;
+    process.start("iconv", {"-f", "UTF-8", "-t", encoding});
+    process.write(utf8);
+    process.closeWriteChannel();
+    process.waitForFinished();
+    return process.readAllStandardOutput();
+}
+
+QString value_of(const char* section, const char* key, const QString& path = QString(), int* position = nullptr) {
+    QString value;
+    const int found = GetQuorvexDefString(section, key, "<default>", value, path);
+    if (position) *position = found;
+    return value;
+}
+
+// Each test starts with an empty cache, a project folder, a current folder elsewhere and its own folders.
+class DefaultsFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CloseQuorvexDef();
+        previous_folder_ = QDir::currentPath();
+        QDir::setCurrent(current_.path());
+        GetQuorvex()->setProjectFolder(project_.path());
+    }
+    void TearDown() override {
+        CloseQuorvexDef();
+        GetQuorvex()->setProjectFolder(QString());
+        QDir::setCurrent(previous_folder_);
+        QFile::remove(installation_file());
+        QFile::remove(user_file());
+    }
+
+    QString project_file() const { return project_.filePath("quorvex.def"); }
+    QString current_file() const { return current_.filePath("quorvex.def"); }
+    QString other_file(const char* folder) const { return other_.filePath(QString(folder) + "/quorvex.def"); }
+    static QString user_file() {
+        return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.def";
+    }
+    static QString installation_file() { return QCoreApplication::applicationDirPath() + "/data/quorvex.def"; }
+
+    QTemporaryDir project_;
+    QTemporaryDir current_;
+    QTemporaryDir other_;
+    QString previous_folder_;
+};
+
+}  // namespace
+
+TEST_F(DefaultsFile, TakesASettingFromTheFirstFileThatHasIt) {
+    write_bytes(project_file(), "[S]\nA=project\n");
+    write_bytes(user_file(), "[S]\nA=user\nB=user\n");
+    write_bytes(installation_file(), "[S]\nA=installation\nB=installation\nC=installation\n");
+    write_bytes(current_file(), "[S]\nA=current\nD=current\n");
+    int position = 0;
+    EXPECT_EQ(value_of("S", "A", {}, &position), "project");
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(value_of("s", "b", {}, &position), "user");
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(value_of("S", "C", {}, &position), "installation");
+    EXPECT_EQ(GetQuorvexDefFileName(position), installation_file());
+    EXPECT_EQ(value_of("S", "D", {}, &position), "<default>");
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(GetQuorvexDefFileName(1), project_file());
+    EXPECT_TRUE(GetQuorvexDefFileName(0).isEmpty());
+    EXPECT_EQ(GetQuorvexDefTL(99), nullptr);
+}
+
+TEST_F(DefaultsFile, StoresTwoWritesInThePlaceOfTheirKeysAndKeepsEveryOtherByte) {
+    const QByteArray before = "; settings of the house\r\n\r\n[Print]\r\n  Copies=1\r\nFont=Mono\r\n\r\n[Other]\r\nX=1\r\n";
+    write_bytes(project_file(), before);
+    ASSERT_TRUE(WriteQuorvexDefString("Print", "Copies", "2", project_file()));
+    ASSERT_TRUE(WriteQuorvexDefString("Print", "Colour", "blue", project_file()));
+    EXPECT_EQ(value_of("Print", "Copies"), "2");
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(project_file()),
+              "; settings of the house\r\n\r\n[Print]\r\nCopies=2\r\nFont=Mono\r\n\r\nColour=blue\r\n[Other]\r\nX=1\r\n");
+}
+
+TEST_F(DefaultsFile, RemovesAKeyFromTheFilesBeforeTheTargetOnly) {
+    const QStringList folders = {"1", "2", "3", "4"};
+    QString path;
+    for (const QString& folder : folders) {
+        write_bytes(other_file(folder.toLatin1()), "K=" + folder.toLatin1() + "\n");
+        path += other_.filePath(folder) + ";";
+    }
+    ASSERT_TRUE(OpenQuorvexDef(path));
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "K", "new", other_file("3"), true));
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(other_file("1")), "<missing>");
+    EXPECT_EQ(read_bytes(other_file("2")), "<missing>");
+    EXPECT_EQ(read_bytes(other_file("3")), "K=new\n");
+    EXPECT_EQ(read_bytes(other_file("4")), "K=4\n");
+}
+
+TEST_F(DefaultsFile, ReadsSectionsAndKeysAsTheFileHasThem) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"leading lines are the section Quorvex", "A=1\n[Sec]\nA=2\n", "Quorvex", "A", "1"},
+        {"a section in any case", "A=1\n[Sec]\nA=2\n", "sEC", "A", "2"},
+        {"another section", "A=1\n[Sec]\nA=2\n", "Other", "A", "<default>"},
+        {"an explicit [Quorvex] section", "[Sec]\nA=2\n[Quorvex]\nB=3\n", "Quorvex", "B", "3"},
+        {"an empty section is the leading lines only", "[Quorvex]\nB=3\n", "", "B", "<default>"},
+        {"the value keeps its trailing blanks", "  Key=a value  \n", "Quorvex", "Key", "a value  "},
+        {"a blank in front of = is no key line", "Key =x\n", "Quorvex", "Key", "<default>"},
+        {"text behind the header's bracket", "[Sec] comment\nA=5\n", "Sec", "A", "5"},
+        {"a longer header is another section", "[Section]\nA=6\n", "Sec", "A", "<default>"},
+        {"the value runs to the end of the line", "A==b=c ! d\n", "", "A", "=b=c ! d"},
+        {"a section that exists, asked without key", "[Sec]\n", "Sec", "", ""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CloseQuorvexDef();
+        write_bytes(project_file(), each.file);
+        EXPECT_EQ(value_of(each.section, each.key), QString::fromUtf8(each.value));
+    }
+}
+
+TEST_F(DefaultsFile, ReadsFromTheFilesOfAGivenPathOnly) {
+    write_bytes(other_file("a"), "K=first\n");
+    write_bytes(other_file("b"), "K=second\n");
+    const QString both = other_.filePath("a") + ";\"" + other_.filePath("b") + "\"";
+    int position = 0;
+    EXPECT_EQ(value_of("Quorvex", "K", both, &position), "first");
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(value_of("Quorvex", "K", other_file("b"), &position), "second");
+    EXPECT_EQ(position, 1);
+}
+
+TEST_F(DefaultsFile, WritesKeysWhereTheSectionsAre) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        const char* value;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"an empty value of a missing key changes nothing", "[A]\nX=1\n", "A", "Y", "", "[A]\nX=1\n"},
+        {"a new key of a section before the next one", "[A]\nX=1\n[B]\n", "A", "Y", "2", "[A]\nX=1\nY=2\n[B]\n"},
+        {"a new key of the last section at the end", "[A]\nX=1\n", "A", "Y", "2", "[A]\nX=1\nY=2\n"},
+        {"an empty value deletes the key", "[A]\nX=1\nY=2\n", "A", "X", "", "[A]\nY=2\n"},
+        {"an empty key deletes the section", "[A]\nX=1\n[B]\nY=2\n", "A", "", "", "[B]\nY=2\n"},
+        {"Quorvex in front of a file that starts with a section", "[B]\nY=2\n", "Quorvex", "K", "v",
+         "[Quorvex]\nK=v\n[B]\nY=2\n"},
+        {"Quorvex among the leading lines", "; c\nK=1\n[B]\n", "Quorvex", "K", "2", "; c\nK=2\n[B]\n"},
+        {"a new leading key before the first section", "; c\n[B]\n", "Quorvex", "K", "2", "; c\nK=2\n[B]\n"},
+        {"an empty section at the top", "[B]\n", "", "K", "2", "K=2\n[B]\n"},
+        {"a new section appended", "X=1\n", "New", "K", "2", "X=1\n[New]\nK=2\n"},
+        {"a new section of an empty file", "", "New", "K", "2", "[New]\nK=2\n"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CloseQuorvexDef();
+        write_bytes(project_file(), each.before);
+        ASSERT_TRUE(WriteQuorvexDefString(each.section, each.key, each.value, project_file()));
+        ASSERT_TRUE(WriteQuorvexDef());
+        EXPECT_EQ(read_bytes(project_file()), each.after);
+    }
+}
+
+TEST_F(DefaultsFile, WritesEachOfTheFiveEncodingsBackAsItWasRead) {
+    const QByteArray text = "[Price]\r\nEuro=5 \xE2\x82\xAC\r\nName=B\xC3\xA4r\r\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"ANSI", iconv(text, "WINDOWS-1252"), iconv(text, "WINDOWS-1252")},
+        {"UTF-8, which gets its mark", text, "\xEF\xBB\xBF" + text},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text, "\xEF\xBB\xBF" + text},
+        {"UTF-16 big endian", "\xFE\xFF" + iconv(text, "UTF-16BE"), "\xFE\xFF" + iconv(text, "UTF-16BE")},
+        {"UTF-16 little endian", "\xFF\xFE" + iconv(text, "UTF-16LE"), "\xFF\xFE" + iconv(text, "UTF-16LE")},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CloseQuorvexDef();
+        write_bytes(project_file(), each.bytes);
+        EXPECT_EQ(value_of("Price", "Euro"), QString::fromUtf8("5 €"));
+        ASSERT_TRUE(WriteQuorvexDefString("Price", "Name", QString::fromUtf8("Bär"), project_file()));
+        ASSERT_TRUE(GetQuorvexDefTL(1)->IsModified());
+        ASSERT_TRUE(WriteQuorvexDef());
+        EXPECT_EQ(read_bytes(project_file()), each.written);
+    }
+}
+
+TEST_F(DefaultsFile, LeavesAFileThatCannotBeReadOutAndUntouched) {
+    const QByteArray cut("\xFF\xFE" "K\0=\0v", 7);
+    write_bytes(other_file("cut"), cut);
+    write_bytes(other_file("good"), "K=good\n");
+    const QString path = other_.filePath("cut") + ";" + other_.filePath("good");
+    int position = 0;
+    EXPECT_EQ(value_of("Quorvex", "K", path, &position), "good");
+    EXPECT_EQ(GetQuorvexDefFileName(1), other_file("good"));
+    EXPECT_TRUE(GetQuorvexDefFileName(2).isEmpty());
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "K", "new", path));
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(other_file("cut")), cut);
+    EXPECT_EQ(read_bytes(other_file("good")), "K=new\n");
+}
+
+TEST_F(DefaultsFile, CopiesAtMostTheCapacityOfABuffer) {
+    write_bytes(project_file(), "K=abcdef\n");
+    unsigned short units[4] = {9, 9, 9, 9};
+    EXPECT_EQ(GetQuorvexDefString("Quorvex", "K", "", units, 4), 1);
+    EXPECT_EQ(QString::fromUtf16(units), "abc");
+    wchar_t wide[3] = {9, 9, 9};
+    EXPECT_EQ(GetQuorvexDefString("Quorvex", "K", "", wide, 3), 1);
+    EXPECT_EQ(std::wstring(wide), L"ab");
+    EXPECT_EQ(GetQuorvexDefString("Quorvex", "Missing", "dflt", units, 4), 0);
+    EXPECT_EQ(QString::fromUtf16(units), "dfl");
+}
+
+TEST_F(DefaultsFile, FollowsTheCurrentFolderOnlyWithoutAProjectFolder) {
+    write_bytes(current_file(), "K=current\n");
+    EXPECT_EQ(value_of("Quorvex", "K"), "<default>");
+    GetQuorvex()->setProjectFolder(QString());
+    CloseQuorvexDef();
+    EXPECT_EQ(value_of("Quorvex", "K"), "current");
+    write_bytes(other_file("elsewhere"), "K=elsewhere\n");
+    QDir::setCurrent(other_.filePath("elsewhere"));
+    EXPECT_EQ(value_of("Quorvex", "K"), "elsewhere");
+    EXPECT_EQ(GetQuorvexDefFileName(1), other_file("elsewhere"));
+}
+
+TEST_F(DefaultsFile, DeletesFilesWithOrWithoutTheirEntries) {
+    QString path;
+    for (const char* folder : {"1", "2", "3", "4"}) {
+        write_bytes(other_file(folder), "K=1\n");
+        path += other_.filePath(folder) + ";";
+    }
+    ASSERT_TRUE(OpenQuorvexDef(path));
+    EXPECT_TRUE(DeleteQuorvexDef(other_file("3")));
+    EXPECT_EQ(GetQuorvexDefFileName(3), other_file("4"));
+    EXPECT_FALSE(DeleteQuorvexDef(other_file("3")));
+    EXPECT_TRUE(DeleteQuorvexDefFile(other_file("2")));
+    EXPECT_EQ(GetQuorvexDefFileName(2), other_file("2"));
+    EXPECT_TRUE(GetQuorvexDefTL(2)->IsEmpty());
+    EXPECT_FALSE(QFile::exists(other_file("2")));
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "K", "again", other_file("2")));
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_EQ(read_bytes(other_file("2")), "[Quorvex]\nK=again\n");
+}
+
+TEST_F(DefaultsFile, ReportsAFileLeftEmptyThatIsAlreadyGone) {
+    write_bytes(project_file(), "K=1\n");
+    ASSERT_TRUE(WriteQuorvexDefString("Quorvex", "K", "", project_file()));
+    ASSERT_TRUE(QFile::remove(project_file()));
+    EXPECT_FALSE(WriteQuorvexDef());
+}
+
+TEST_F(DefaultsFile, AnswersMinusOneWhenNoFileCanBeOpened) {
+    write_bytes(other_file("cut"), QByteArray("\xFE\xFF\0", 3));
+    QString value;
+    EXPECT_EQ(GetQuorvexDefString("S", "K", "dflt", value, other_file("cut")), -1);
+    EXPECT_EQ(value, "dflt");
+    EXPECT_FALSE(OpenQuorvexDef(other_file("cut")));
+}
+
+TEST_F(DefaultsFile, CleansThePathItUses) {
+    EXPECT_EQ(GetQuorvexDefPath("/a/;/b;/a").GetQString(), "/a;/b");
+    EXPECT_EQ(GetQuorvexDefPath(QString()).GetQString().split(';').first(), project_.path());
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,105 @@
+#include <qvx/t/defaults_file.h>
+#include <qvx/t/environment.h>
+#include <qvx/t/page_layout.h>
+#include <qvx/t/string.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+class PageLayoutDefaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CloseQuorvexDef();
+        GetQuorvex()->setProjectFolder(project_.path());
+    }
+    void TearDown() override {
+        CloseQuorvexDef();
+        GetQuorvex()->setProjectFolder(QString());
+    }
+    void write_defaults(const QByteArray& bytes) {
+        QFile file(project_.filePath("quorvex.def"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QTemporaryDir project_;
+};
+
+}  // namespace
+
+TEST_F(PageLayoutDefaults, TakesTheDefaultsOfANewLayoutWhereKeysAreMissing) {
+    write_defaults("[PageLayout]\nLeftMargin=25\nPageText=Seite\nFussZeile=1,Foot\nPaperWidth=297.5\n"
+                   "KopfZeilen=2\nKopfZeile1=Second head\nTopMargin=bad\n");
+    QVX_T_PageLayout layout;
+    layout.setFrameFlag(3);
+    ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
+    const QVX_QT_PageLayout fresh;
+    EXPECT_EQ(layout.getLeftMargin(), 25);
+    EXPECT_EQ(layout.getTopMargin(), fresh.getTopMargin());
+    EXPECT_EQ(layout.getRightMargin(), fresh.getRightMargin());
+    EXPECT_EQ(layout.getFrameFlag(), fresh.getFrameFlag());
+    EXPECT_EQ(layout.getPageText(), "Seite");
+    EXPECT_TRUE(layout.showFussZeile());
+    EXPECT_EQ(layout.getFussZeile(), "Foot");
+    EXPECT_DOUBLE_EQ(layout.getPaperWidth(), 297.5);
+    EXPECT_DOUBLE_EQ(layout.getPaperHeight(), fresh.getPaperHeight());
+    EXPECT_EQ(layout.getAdditionalHeaders(), 2u);
+    EXPECT_EQ(layout.getKopfZeile(1), "Second head");
+    EXPECT_FALSE(layout.isModified());
+}
+
+TEST_F(PageLayoutDefaults, ReadsTheSectionItIsGiven) {
+    write_defaults("[PageLayout]\nLeftMargin=25\n[Wide]\nLeftMargin=40\n");
+    QVX_T_PageLayout layout;
+    ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String("Wide")));
+    EXPECT_EQ(layout.getLeftMargin(), 40);
+}
+
+TEST_F(PageLayoutDefaults, WritesEveryValueThatReadsBackTheSame) {
+    QVX_T_PageLayout written;
+    written.setMargins(11, 12, 13, 14);
+    written.setFrameFlag(2);
+    written.setPageFlag(7);
+    written.setDateFlag(9);
+    written.setDateText(QStringLiteral("1 May"));
+    written.setFussZeile(QStringLiteral("0,hidden foot"));
+    written.setPaperSize(420, 297);
+    written.setInnerMargins(1.5, 2.5, 3.5, 4.5);
+    written.setAdditionalHeaders(1);
+    written.setKopfZeile(0, QStringLiteral("Head"));
+    const QString target = project_.filePath("quorvex.def");
+    ASSERT_TRUE(written.writeToQuorvexDef(QVX_T_String(), target, false));
+    CloseQuorvexDef();
+
+    QVX_T_PageLayout read;
+    ASSERT_TRUE(read.readFromQuorvexDef(QVX_T_String()));
+    EXPECT_EQ(read.getLeftMargin(), 11);
+    EXPECT_EQ(read.getBottomMargin(), 14);
+    EXPECT_EQ(read.getFrameFlag(), 2);
+    EXPECT_EQ(read.getPageFlag(), 7);
+    EXPECT_EQ(read.getDateFlag(), 9);
+    EXPECT_EQ(read.getDateText(), "1 May");
+    EXPECT_FALSE(read.showFussZeile());
+    EXPECT_EQ(read.getFussZeile(), "hidden foot");
+    EXPECT_DOUBLE_EQ(read.getPaperWidth(), 420);
+    EXPECT_DOUBLE_EQ(read.getBottomInnerMargin(), 4.5);
+    EXPECT_EQ(read.getKopfZeile(0), "Head");
+}
+
+TEST_F(PageLayoutDefaults, PrintsWithAFixedPitchFontUnlessTheDefaultsNameOne) {
+    write_defaults("[PageLayout]\nLeftMargin=25\n");
+    const QFont fallback = QVX_T_PageLayout::getPrinterFont();
+    EXPECT_EQ(fallback.family(), "DejaVu Sans Mono");
+    EXPECT_EQ(fallback.pointSize(), 10);
+    EXPECT_TRUE(fallback.fixedPitch());
+    CloseQuorvexDef();
+    write_defaults("[PageLayout]\nPrinterFont=Liberation Mono,12,-1,5,50,0,0,0,0,0\n");
+    const QFont named = QVX_T_PageLayout::getPrinterFont();
+    EXPECT_EQ(named.family(), "Liberation Mono");
+    EXPECT_EQ(named.pointSize(), 12);
+}
