@@ -92,6 +92,18 @@ int qvx_q_setting(const int* number) {
     return settings().value(*number);
 }
 
+void qvx_q_set_param(int code, int value) {
+    settings().set_value(code, value);
+}
+
+int qvx_q_get_param(int code) {
+    return settings().value(code);
+}
+
+int qvx_q_test_param(const int* code) {
+    return code ? settings().value(*code) : 0;
+}
+
 int qvx_q_letter_setting(const char* letter) {
     return letter ? settings().letter(*letter) : 0;
 }

@@ -1,6 +1,7 @@
 #include "qvx/q/testkit/fresh_process.h"
 
 #include "qvx/q/databases.h"
+#include "qvx/q/gks.h"
 #include "qvx/q/settings.h"
 #include "qvx/q/variables.h"
 
@@ -22,6 +23,7 @@ void FreshProcess::reset() {
     databases().reset();
     settings().reset();
     variables().clear();
+    gks::layer().reset();
 }
 
 }  // namespace qvx::q::testkit

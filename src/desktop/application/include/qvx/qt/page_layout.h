@@ -12,12 +12,8 @@
 #include <cstdint>
 #include <memory>
 
-/// A point of the picture calculations.
-struct QVX_Point3d {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-};
+#include "qvx/q/drawing_types.h"
+
 
 class QVX_QT_PageLayout : public QObject {
     Q_OBJECT

@@ -171,6 +171,11 @@ QVX_Q_API void qvx_q_option_bit(int* answer, const int* group, const int* mask);
 /* Ordinal 867 sets a numbered setting, ordinal 868 reads it. */
 QVX_Q_API void qvx_q_set_setting(const int* number, const int* value);
 QVX_Q_API int qvx_q_setting(const int* number);
+/* The numbered settings by value, as the drawing libraries call them: set, read, and read through a pointer
+ * (null reads 0). 101 is the output language (0 German, non-zero English). */
+QVX_Q_API void qvx_q_set_param(int code, int value);
+QVX_Q_API int qvx_q_get_param(int code);
+QVX_Q_API int qvx_q_test_param(const int* code);
 /* Ordinal 1028: a one-letter setting ("l": non-zero for English names). */
 QVX_Q_API int qvx_q_letter_setting(const char* letter);
 /* Ordinal 642: the running program's four-character tag. */

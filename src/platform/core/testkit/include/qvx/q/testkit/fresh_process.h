@@ -9,7 +9,7 @@
 namespace qvx::q::testkit {
 
 /// The library's process-wide state as a program finds it at start (no files open, an empty work database,
-/// no settings or variables), for the life of a test; it is reset again at the end.
+/// no settings, variables or drawing attributes), for the life of a test; it is reset again at the end.
 /// Messages and printed lines are collected instead of written out.
 class FreshProcess {
   public:
