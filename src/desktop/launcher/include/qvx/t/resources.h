@@ -1,0 +1,16 @@
+#pragma once
+// Language resource libraries and the profile strings of the suite.
+
+#include <qvx/t/string.h>
+
+/// The resource library of `name` for `language`, or null: none for English (1), whose texts are built in;
+/// "<name>_<language>.so" for a name with "_x64", else "<name>.so", looked for as qvx_t_LoadResDll does.
+void* LoadResDll(const QVX_T_String& name, int language);
+/// The same for the general UI language.
+void* LoadResDll(const char* baseName);
+
+/// The value of section/key in the suite's general profile (Quorvex/<year>/quorvex.ini of the user), or
+/// `defaultText` when none is stored.
+QVX_T_String GetQuorvexProfileString(const char* section, const char* key, const unsigned short* defaultText);
+/// Stores the value there; always true.
+bool WriteQuorvexProfileString(const char* section, const char* key, const unsigned short* text);

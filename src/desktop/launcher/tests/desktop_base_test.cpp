@@ -1,0 +1,182 @@
+#include <qvx/t/environment.h>
+#include <qvx/t/environment_dialogs.h>
+#include <qvx/t/file_pick.h>
+#include <qvx/t/help.h>
+#include <qvx/t/messages.h>
+#include <qvx/t/resources.h>
+#include <qvx/t/string.h>
+
+#include "tests/modal_answer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+QString box_text;
+
+// Keeps the text of the next message box, then presses `key` in it.
+void answer_box(Qt::Key key) {
+    when_modal([key](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box_text = box->windowTitle() + "|" + box->text();
+        QTest::keyClick(modal, key);
+    });
+}
+
+}  // namespace
+
+TEST(Messages, AnswersQuestionsByTheButtonChosen) {
+    answer_box(Qt::Key_Return);
+    EXPECT_EQ(AskYesNo(QStringLiteral("Title"), "Delete %d files of %s?", 3, "house"), 1);
+    EXPECT_EQ(box_text, "Quorvex: Title|Delete 3 files of house?");
+    answer_box(Qt::Key_Escape);
+    EXPECT_EQ(AskYesNo("Title", "%s", "x"), 0);
+    answer_box(Qt::Key_Escape);
+    EXPECT_EQ(AskYesNoCancel("Title", "Save %s?", "house"), -1);
+    answer_box(Qt::Key_Return);
+    EXPECT_EQ(AskYesNoCancel(QStringLiteral("Title"), "Save?"), 1);
+    answer_box(Qt::Key_N);
+    EXPECT_EQ(AskYesNoCancel("Title", "Save?"), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Messages, ShowsNoticesWithTheirFormattedText) {
+    answer_box(Qt::Key_Return);
+    Meldung("Notice", "%d of %d", 1, 2);
+    EXPECT_EQ(box_text, "Quorvex: Notice|1 of 2");
+    answer_box(Qt::Key_Return);
+    Printf("value %.2f", 1.5);
+    EXPECT_TRUE(box_text.endsWith("|value 1.50"));
+}
+
+TEST(Messages, NamesAMissingProgramOrLibrary) {
+    testing::internal::CaptureStdout();
+    ErrorMissingDLL(QString());
+    ErrorMissingDLL(QStringLiteral("viewer"));
+    Fehler(QStringLiteral("%1 and %d"), 7);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("Program\ncan not be executed.\n\nPossibly a dll file or a ohter component is missing."),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("viewer\ncan not be executed."), std::string::npos) << output;
+    EXPECT_NE(output.find("%1 and 7"), std::string::npos) << output;
+}
+
+TEST(EnvironmentDialogs, SayTheyAreNotAvailableAndChangeNothing) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("house.dat");
+    QFile(file).open(QIODevice::WriteOnly);
+    const std::vector<std::function<bool()>> dialogs = {
+        [&] { return qvx_t_zipDialog(nullptr, file); },
+        [&] { return qvx_t_cleanDialog(nullptr, file); },
+        [&] { return qvx_t_qdbBackupDialog(nullptr, file); },
+        [&] { return qvx_t_HelpLine(nullptr, QVX_T_String(file), nullptr, QVX_T_String()); },
+        [&] { return qvx_t_defTreeDialog(nullptr, file, 1); },
+        [&] { return qvx_t_optionDialog(nullptr, file, 2); },
+        [&] { return qvx_t_cleanLocksDialog(nullptr, file); },
+    };
+    for (const auto& dialog : dialogs) {
+        box_text.clear();
+        answer_box(Qt::Key_Return);
+        EXPECT_FALSE(dialog());
+        EXPECT_TRUE(box_text.endsWith("|This function is not available in this version.")) << box_text.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(FilePick, OffersItsFiltersAndKeepsTheNamesChosen) {
+    QVX_T_FilePick picker(0, 2, 2);
+    EXPECT_EQ(picker.AppendFilter(QStringLiteral("Input (*.dat)")), 0);
+    EXPECT_EQ(picker.AppendFilter(QVX_T_FilterPictures), 1);
+    EXPECT_EQ(picker.AppendFilter(QStringLiteral("More (*.x)")), -1);
+    picker.ClearFilterList();
+    EXPECT_EQ(picker.AppendFilter(QString()), -1);
+    EXPECT_EQ(picker.AppendFilter(QStringLiteral("Reports (*.rpq *.pgr),*.rpq;*.pgr")), 0);
+    picker.SaveFilterList();
+    picker.ClearFilterList();
+    picker.AppendFilter(QVX_T_FilterPictures);
+    EXPECT_TRUE(picker.filters().first().startsWith("Pictures (*.bmp *.gif"));
+    picker.ResetSavedFilterList();
+    EXPECT_EQ(picker.filters(), QStringList{"Reports (*.rpq *.pgr)"});
+
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath("report");
+    QStringList offered;
+    when_modal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->nameFilters();
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    picker.SetOfnFlags(QVX_T_KeepCurrentFolder);
+    const QString current = QDir::currentPath();
+    QString name = folder.filePath("start.rpq");
+    ASSERT_TRUE(picker.PromptFileName(name, false, QStringLiteral(".rpq")));
+    EXPECT_EQ(name, chosen + ".rpq");
+    EXPECT_EQ(offered, QStringList{"Reports (*.rpq *.pgr)"});
+    EXPECT_EQ(QDir::currentPath(), current);
+    picker.FileNameToPickListe(QStringLiteral("/a"));
+    picker.FileNameToPickListe(QStringLiteral("/b"));
+    EXPECT_EQ(picker.recentNames(), (QStringList{"/b", "/a"}));
+
+    when_modal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    name = QStringLiteral("kept");
+    EXPECT_FALSE(picker.PromptFileName(name, true));
+    EXPECT_EQ(name, "kept");
+    EXPECT_EQ(GetFilePick(), GetFilePick());
+}
+
+TEST(Resources, KeepsProfileStringsInTheSuitesProfile) {
+    const QString fallback = QStringLiteral("none");
+    EXPECT_EQ(GetQuorvexProfileString("Palette", "Colour", fallback.utf16()).GetQString(), "none");
+    const QString value = QString::fromUtf8("Grün");
+    EXPECT_TRUE(WriteQuorvexProfileString("Palette", "Colour", value.utf16()));
+    EXPECT_EQ(GetQuorvexProfileString("Palette", "Colour", fallback.utf16()).GetQString(), value);
+    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini"));
+    EXPECT_EQ(LoadResDll(QVX_T_String("qvx_g_x64"), 1), nullptr);
+    EXPECT_EQ(LoadResDll(QVX_T_String("no_such_resources_x64"), 0), nullptr);
+}
+
+TEST(Help, HandsTheCataloguesFileAndTheTopicToTheHelpProgram) {
+    QTemporaryDir records;
+    qputenv("QVX_HELP_STUB_OUTPUT", records.path().toLocal8Bit());
+    const QString guide = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/guide.pdf";
+    QDir().mkpath(QFileInfo(guide).absolutePath());
+    QFile(guide).open(QIODevice::WriteOnly);
+
+    QWidget window;
+    auto* field = new QLabel(&window);
+    QVX_T_Help::add(&window, QStringLiteral("OUTPUT"), QStringLiteral("guide"));
+    ASSERT_TRUE(QVX_T_Help::show(field));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(records.filePath("arguments")) && waited.elapsed() < 10000) QThread::msleep(20);
+    QFile request(records.filePath("request.json"));
+    ASSERT_TRUE(request.open(QIODevice::ReadOnly));
+    const QByteArray json = request.readAll();
+    EXPECT_TRUE(json.contains(guide.toUtf8())) << json.constData();
+    EXPECT_TRUE(json.contains("\"OUTPUT\"")) << json.constData();
+
+    QVX_T_Help::clear(&window);
+    EXPECT_FALSE(QVX_T_Help::show(field));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(QVX_T_Help::show(nullptr, QVX_T_String("missing"), QVX_T_String("X")));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("missing.pdf"), std::string::npos);
+}
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
