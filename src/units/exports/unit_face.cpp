@@ -67,6 +67,14 @@ const char* qvx_get_unit_name(int unit, int /*direction*/, char* buffer, int siz
     return buffer;
 }
 
+float qvx_q_unit_factor(int target, int current) {
+    return static_cast<float>(qvx_get_unitd(target, 0) / qvx_get_unitd(current, 0));
+}
+
+void qvx_q_unit_text(int unit, int /*form*/, char* buffer, int size) {
+    qvx_get_unit_name(unit, 1, buffer, size);
+}
+
 int qvx_get_unitset(void) {
     return current_unitset();
 }

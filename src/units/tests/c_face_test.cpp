@@ -82,4 +82,16 @@ TEST(UnitCFace, CutsANameOnlyAtAWholeCharacter) {
     EXPECT_EQ(qvx_get_unit_name(16, 1, nullptr, 32), nullptr);
 }
 
+TEST(UnitCFace, GivesTheDrawingLibrariesFactorsAndLabels) {
+    EXPECT_FLOAT_EQ(qvx_q_unit_factor(16, 13), 0.001f);  // metres to millimetres: value / 0.001
+    EXPECT_FLOAT_EQ(qvx_q_unit_factor(13, 16), 1000.0f);
+    EXPECT_FLOAT_EQ(qvx_q_unit_factor(999, 13), 1.0f);
+    std::array<char, 256> buffer{'x'};
+    qvx_q_unit_text(16, 1, buffer.data(), static_cast<int>(buffer.size()));
+    EXPECT_STREQ(buffer.data(), "mm");
+    buffer[0] = 'x';
+    qvx_q_unit_text(999, 1, buffer.data(), static_cast<int>(buffer.size()));
+    EXPECT_STREQ(buffer.data(), "");
+}
+
 }  // namespace

@@ -34,6 +34,14 @@ QVX_UNITS_API int qvx_get_unit_decimals(int unit, int direction);
  * room. The direction changes nothing. */
 QVX_UNITS_API const char* qvx_get_unit_name(int unit, int direction, char* buffer, int size);
 
+/* The factor f that takes a value in `current` to `target`: the value becomes value / f. It is the target's
+ * factor over the current one's (an unknown id counting as factor 1). */
+QVX_UNITS_API float qvx_q_unit_factor(int target, int current);
+
+/* Writes the unit's label as qvx_get_unit_name does, and an empty text where that answers none. The form is
+ * not used (callers pass 1); `size` is the room of `buffer`, zero included. */
+QVX_UNITS_API void qvx_q_unit_text(int unit, int form, char* buffer, int size);
+
 /* The unit set (0 to 9) that unit kinds answer for; 0 until set. */
 QVX_UNITS_API int qvx_get_unitset(void);
 
