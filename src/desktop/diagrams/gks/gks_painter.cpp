@@ -1,0 +1,370 @@
+// The painter device: binding, coordinate system and attributes.
+
+#include <QPaintDevice>
+#include <cmath>
+
+#include "gks/painter_state.h"
+#include "qvx/g/gks_painter.h"
+#include "qvx/qt/painter.h"
+
+using namespace qvx::g::gks;
+
+namespace {
+
+constexpr float inch_mm = 25.4f;
+/// The height that a negative character height stands for.
+constexpr float fallback_char_height = 0.02f;
+
+/// Millimetres of the pen numbers 1 to 9; higher numbers draw 4.0 mm.
+constexpr float pen_millimetres[] = {0.18f, 0.25f, 0.35f, 0.5f, 0.7f, 1.0f, 1.4f, 2.0f, 2.8f};
+constexpr float widest_pen_mm = 4.0f;
+/// Nominal widths below this draw the thinnest line.
+constexpr float thinnest_nominal_width = 0.5f;
+
+bool is_rotation(int degrees) {
+    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
+}
+
+int byte_of(int value) {
+    return value & 0xFF;
+}
+
+}  // namespace
+
+QVX_G_GksPainter::QVX_G_GksPainter() : state_(std::make_shared<State>()) {
+    state_->width_factors.fill(1);
+    state_->set_defaults();
+}
+
+QVX_G_GksPainter::QVX_G_GksPainter(QVX_QT_Painter* painter, int keepAspect) : QVX_G_GksPainter() {
+    Attach(painter, keepAspect);
+}
+
+QVX_G_GksPainter::QVX_G_GksPainter(QVX_QT_Painter* painter, unsigned, int keepAspect) : QVX_G_GksPainter() {
+    Attach(painter, keepAspect);
+}
+
+QVX_G_GksPainter::~QVX_G_GksPainter() = default;
+
+void QVX_G_GksPainter::Attach(QVX_QT_Painter* painter, int keepAspect) {
+    Detach();
+    State& s = *state_;
+    s.painter = painter;
+    s.keep_aspect = keepAspect;
+    if (painter) {
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        if (const QPaintDevice* device = painter->device()) {
+            s.physical_dpi_x = device->physicalDpiX();
+            s.mm_per_pixel_x = inch_mm / static_cast<float>(device->logicalDpiX());
+            s.mm_per_pixel_y = inch_mm / static_cast<float>(device->logicalDpiY());
+        }
+        s.clip_box = painter->clipRegion().boundingRect();
+    }
+    s.width_factors.fill(1);
+    s.current_pen.reset();
+    s.current_brush.reset();
+    s.compute_used_viewport();
+}
+
+void QVX_G_GksPainter::Attach(QVX_QT_Painter* painter, unsigned, int keepAspect) {
+    Attach(painter, keepAspect);
+}
+
+void QVX_G_GksPainter::Detach() {
+    if (state_->painter) {
+        state_->painter->restore();
+        state_->painter = nullptr;
+    }
+}
+
+void QVX_G_GksPainter::SetDefaults() {
+    state_->set_defaults();
+}
+
+bool QVX_G_GksPainter::SetWindow(float xmin, float xmax, float ymin, float ymax) {
+    const float width = xmax - xmin;
+    const float height = ymax - ymin;
+    if (!(width != 0 && height != 0 && std::isfinite(width) && std::isfinite(height))) {
+        return false;
+    }
+    state_->window = {xmin, width, ymin, height, xmax, ymax};
+    state_->compute_used_viewport();
+    return true;
+}
+
+bool QVX_G_GksPainter::SetWindow(tagKoord2D min, tagKoord2D max) {
+    return SetWindow(min.x, max.x, min.y, max.y);
+}
+
+void QVX_G_GksPainter::SetViewport(QPoint first, QPoint second) {
+    state_->viewport = {first.x(), second.x() - first.x(), first.y(), second.y() - first.y()};
+    state_->compute_used_viewport();
+}
+
+void QVX_G_GksPainter::SetViewport(QPoint corner, QSize size) {
+    state_->viewport = {corner.x(), size.width(), corner.y(), size.height()};
+    state_->compute_used_viewport();
+}
+
+void QVX_G_GksPainter::SetViewport(QRect rect) {
+    // Right − left and bottom − top: one pixel less than the rectangle's own size, as callers expect.
+    state_->viewport = {rect.left(), rect.right() - rect.left(), rect.top(), rect.bottom() - rect.top()};
+    state_->compute_used_viewport();
+}
+
+void QVX_G_GksPainter::SetDrehung(int degrees) {
+    if (is_rotation(degrees)) {
+        state_->rotation = degrees;
+        state_->compute_used_viewport();
+    }
+}
+
+void QVX_G_GksPainter::SetClipBox(QRect& box) {
+    state_->clip_box = box;
+}
+
+void QVX_G_GksPainter::GetUsedViewport(QRect* rect) {
+    const State& s = *state_;
+    if (rect && s.window.height > 0 && s.used.height > 0) {
+        *rect = QRect(s.used.x, s.used.y, s.used.width, s.used.height);
+    }
+}
+
+QPoint QVX_G_GksPainter::WCtoLC(float x, float y) {
+    if (!state_->painter) {
+        return {0, 0};
+    }
+    const QPointF point = state_->map(x, y);
+    return {static_cast<int>(point.x()), static_cast<int>(point.y())};
+}
+
+void QVX_G_GksPainter::LCtoWC(int px, int py, float* x, float* y) {
+    const State& s = *state_;
+    if (!s.painter || s.used.width == 0 || s.used.height == 0 || !x || !y) {
+        return;
+    }
+    const PainterWindow& w = s.window;
+    const double x2 = (px - s.used.x) * static_cast<double>(s.effective_width) / s.used.width + w.xmin;
+    const double y2 = (py - s.used.y) * static_cast<double>(s.effective_height) / s.used.height + w.ymin;
+    double x1 = x2;
+    double y1 = y2;
+    switch (s.rotation) {
+        case 90:
+            y1 = x2 - w.xmin + w.ymin;
+            x1 = w.xmax + w.ymin - y2;
+            break;
+        case 180:
+            x1 = w.xmin + w.xmax - x2;
+            y1 = w.ymin + w.ymax - y2;
+            break;
+        case 270:
+            y1 = w.xmin + w.ymax - x2;
+            x1 = y2 + w.xmin - w.ymin;
+            break;
+        default:
+            break;
+    }
+    *x = static_cast<float>(x1);
+    *y = static_cast<float>(w.ymin + w.ymax - y1);
+}
+
+void QVX_G_GksPainter::GetMMFromPixel(int px, int py, float* mx, float* my) {
+    *mx = static_cast<float>(px) * state_->mm_per_pixel_x;
+    *my = static_cast<float>(py) * state_->mm_per_pixel_y;
+}
+
+void QVX_G_GksPainter::GetPixelFromMM(float mx, float my, int* px, int* py) {
+    *px = static_cast<int>(mx / state_->mm_per_pixel_x);
+    *py = static_cast<int>(my / state_->mm_per_pixel_y);
+}
+
+void QVX_G_GksPainter::SetPolylineType(int type) {
+    state_->line_type = normalised_line_type(type);
+}
+
+int QVX_G_GksPainter::GetPolylineType() {
+    return state_->line_type;
+}
+
+void QVX_G_GksPainter::SetPolylineColor(int word) {
+    state_->line_colour = state_->colour_of_word(word);
+}
+
+int QVX_G_GksPainter::GetPolylineColor() {
+    return state_->line_colour;
+}
+
+void QVX_G_GksPainter::SetPolylineWidth(float width) {
+    const State& s = *state_;
+    if (s.picture_size.width() <= 0 || s.picture_size.height() <= 0 || s.physical_dpi_x == 0 ||
+        width < thinnest_nominal_width) {
+        state_->line_width = 0;
+        return;
+    }
+    const int pen = static_cast<int>(width + 0.5f);
+    SetPolylineWidth_mm(pen <= 9 ? pen_millimetres[pen - 1] : widest_pen_mm);
+}
+
+void QVX_G_GksPainter::SetPolylineWidth_mm(float millimetres) {
+    State& s = *state_;
+    if (s.picture_size.width() <= 0) {
+        s.line_width = 0;
+        return;
+    }
+    double painter_scale = 1;
+    if (s.painter && s.painter->window().height() != 0) {
+        painter_scale = static_cast<double>(s.painter->viewport().height()) / s.painter->window().height();
+    }
+    const auto width = static_cast<float>(millimetres * s.used.width / s.picture_size.width() * painter_scale);
+    s.line_width = width < 1 ? 0 : width;
+}
+
+float QVX_G_GksPainter::GetPolylineWidth() {
+    return state_->line_width;
+}
+
+void QVX_G_GksPainter::SetPolymarkerType(int type) {
+    state_->marker_type = normalised_marker_type(type);
+}
+
+int QVX_G_GksPainter::GetPolymarkerType() {
+    return state_->marker_type;
+}
+
+void QVX_G_GksPainter::SetPolymarkerColor(int word) {
+    state_->marker_colour = state_->colour_of_word(word);
+    state_->marker_exclusive_or = word & colour_flag::exclusive_or;
+}
+
+int QVX_G_GksPainter::GetPolymarkerColor() {
+    return state_->marker_colour | (state_->marker_exclusive_or ? static_cast<int>(colour_flag::exclusive_or) : 0);
+}
+
+void QVX_G_GksPainter::SetPolymarkerScale(float scale) {
+    state_->marker_scale = scale;
+}
+
+float QVX_G_GksPainter::GetPolymarkerScale() {
+    return state_->marker_scale;
+}
+
+void QVX_G_GksPainter::SetFillareaStyle(int style) {
+    state_->fill_style = style;
+}
+
+int QVX_G_GksPainter::GetFillareaStyle() {
+    return state_->fill_style;
+}
+
+void QVX_G_GksPainter::SetFillareaStyleIndex(int index) {
+    state_->fill_index = index;
+}
+
+int QVX_G_GksPainter::GetFillareaStyleIndex() {
+    return state_->fill_index;
+}
+
+void QVX_G_GksPainter::SetFillareaColor(int word) {
+    state_->fill_colour = state_->colour_of_word(word);
+}
+
+int QVX_G_GksPainter::GetFillareaColor() {
+    return state_->fill_colour;
+}
+
+void QVX_G_GksPainter::SetTextColor(int word) {
+    state_->text_flags = static_cast<std::uint32_t>(word) & ~0xFFu;
+    state_->text_colour = state_->colour_of_word(word);
+}
+
+int QVX_G_GksPainter::GetTextColor() {
+    return state_->text_colour;
+}
+
+void QVX_G_GksPainter::SetTextAlignment(int horizontal, int vertical) {
+    state_->align_horizontal = horizontal;
+    state_->align_vertical = vertical;
+}
+
+void QVX_G_GksPainter::GetTextAlignment(int& horizontal, int& vertical) {
+    horizontal = state_->align_horizontal;
+    vertical = state_->align_vertical;
+}
+
+void QVX_G_GksPainter::SetTextPath(int path) {
+    state_->text_path = path;
+}
+
+int QVX_G_GksPainter::GetTextPath() {
+    return state_->text_path;
+}
+
+void QVX_G_GksPainter::SetCharacterHeight(float height) {
+    state_->char_height = height < 0 ? fallback_char_height : height;
+}
+
+float QVX_G_GksPainter::GetCharacterHeight() {
+    return state_->char_height;
+}
+
+void QVX_G_GksPainter::SetCharacterExpansion(float expansion) {
+    state_->char_expansion = expansion;
+}
+
+void QVX_G_GksPainter::SetCharacterSpacing(float spacing) {
+    state_->char_spacing = spacing;
+}
+
+void QVX_G_GksPainter::SetCharacterUp(float, float) {}
+
+void QVX_G_GksPainter::SetCharacterUp(float, float, float bx, float by) {
+    const auto degrees = static_cast<int>(std::atan2(by, bx) * 180.0 / M_PI);
+    state_->text_angle = (degrees * 10 + state_->rotation * 10) % 3600;
+}
+
+void QVX_G_GksPainter::SetColor(int index, int red, int green, int blue) {
+    state_->set_entry(table_index(index), qRgb(byte_of(red), byte_of(green), byte_of(blue)));
+}
+
+void QVX_G_GksPainter::SetColor(int index, unsigned word) {
+    state_->set_entry(table_index(index), word);
+}
+
+void QVX_G_GksPainter::SetColor(int index, float red, float green, float blue, float alpha) {
+    const auto component = [](float value) { return byte_of(static_cast<int>(value * 255)); };
+    state_->set_entry(table_index(index), qRgba(component(red), component(green), component(blue), component(alpha)));
+}
+
+unsigned QVX_G_GksPainter::GetColor(int index) {
+    return state_->colours[static_cast<std::size_t>(table_index(index))];
+}
+
+void QVX_G_GksPainter::GetColor(int index, int& red, int& green, int& blue) {
+    const QRgb word = GetColor(index);
+    red = qRed(word);
+    green = qGreen(word);
+    blue = qBlue(word);
+}
+
+void QVX_G_GksPainter::GetColor(int index, float& red, float& green, float& blue) {
+    int r = 0, g = 0, b = 0;
+    GetColor(index, r, g, b);
+    red = r / 255.0f;
+    green = g / 255.0f;
+    blue = b / 255.0f;
+}
+
+void QVX_G_GksPainter::setBlackWhite(bool blackWhite) {
+    state_->black_white = blackWhite;
+}
+
+bool QVX_G_GksPainter::getBlackWhite() {
+    return state_->black_white;
+}
+
+void QVX_G_GksPainter::ReleaseObjects() {}
+void QVX_G_GksPainter::UpdateWindow() {}
+void QVX_G_GksPainter::UsePenstyle(penstyles) {}
+void QVX_G_GksPainter::GetTextExtent(QString&, float*, float*) {}
+void QVX_G_GksPainter::GetCharacterDirection(float&, float&, float&, float&) {}

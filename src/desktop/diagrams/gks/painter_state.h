@@ -1,0 +1,120 @@
+#pragma once
+// The drawing state that the devices on a painter share, and the pen, brush and font they hand the painter.
+
+#include <QColor>
+#include <QPointF>
+#include <QRect>
+#include <QSizeF>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gks/conventions.h"
+#include "qvx/g/gks_painter.h"
+
+class QVX_QT_Painter;
+
+namespace qvx::g::gks {
+
+/// The world window: x from xmin to xmax, y from ymin to ymax.
+struct PainterWindow {
+    float xmin = 0, width = 1, ymin = 0, height = 1, xmax = 1, ymax = 1;
+};
+
+/// A rectangle of device pixels as x, width, y, height.
+struct PixelBox {
+    int x = 0, width = 100, y = 0, height = 100;
+};
+
+struct PenKey {
+    int type;
+    float width;
+    int colour;
+    bool operator==(const PenKey&) const = default;
+};
+
+struct BrushKey {
+    int style;
+    int index;
+    int colour;
+    bool operator==(const BrushKey&) const = default;
+};
+
+struct FontKey {
+    std::uint32_t flags;
+    float pixel_size;
+    int angle;
+    int colour;
+    bool operator==(const FontKey&) const = default;
+};
+
+}  // namespace qvx::g::gks
+
+struct QVX_G_GksPainter::State {
+    QVX_QT_Painter* painter = nullptr;
+    int keep_aspect = 0;
+    std::array<QRgb, qvx::g::gks::colour_count> colours{};
+    std::array<int, qvx::g::gks::colour_count> width_factors{};
+    int text_angle = 0;
+    float char_expansion = 1.0f;
+    float char_spacing = 0.0f;
+    int rotation = 0;
+    float mm_per_pixel_x = 25.4f / 96;
+    float mm_per_pixel_y = 25.4f / 96;
+    QRect clip_box;
+    qvx::g::gks::PainterWindow window;
+    float effective_width = 1;
+    float effective_height = 1;
+    qvx::g::gks::PixelBox viewport;
+    qvx::g::gks::PixelBox used;
+    QSizeF picture_size;
+    int physical_dpi_x = 0;
+    int line_type = 1;
+    int line_colour = 1;
+    float line_width = 1.0f;
+    int marker_type = 1;
+    int marker_colour = 1;
+    bool marker_exclusive_or = false;
+    float marker_scale = 1.0f;
+    int fill_style = 0;
+    int fill_index = 1;
+    int fill_colour = 1;
+    int text_colour = 1;
+    std::uint32_t text_flags = 0;
+    int align_horizontal = 0;
+    int align_vertical = 0;
+    int text_path = 0;
+    float char_height = 0.01f;
+    std::optional<qvx::g::gks::PenKey> current_pen;
+    std::optional<qvx::g::gks::BrushKey> current_brush;
+    std::optional<qvx::g::gks::FontKey> current_font;
+    bool black_white = false;
+    std::vector<QPointF> mapped;  ///< reused for the points of each primitive
+
+    ~State();
+
+    /// The attributes, window and viewport of SetDefaults.
+    void set_defaults();
+    /// Computes the used viewport from the viewport, the window and the rotation; forgets the font.
+    void compute_used_viewport();
+    /// Whether a primitive can be drawn: a painter and a used viewport of some size.
+    bool can_draw() const;
+    /// The device pixel of a world point.
+    QPointF map(float x, float y) const;
+    /// A colour index as the colour setters take it: the low byte, 64 and above 1, black and white applied.
+    int colour_of_word(int word) const;
+    QColor colour(int index) const { return QColor::fromRgba(colours[static_cast<std::size_t>(index)]); }
+    /// Sets entry `index` and forgets the pen and brush that use it.
+    void set_entry(int index, QRgb value);
+
+    /// Hands the painter a cosmetic pen of `type`, `width` × the width factor and colour `index`; false when
+    /// the width is negative.
+    bool use_pen(int type, float width, int index);
+    /// Hands the painter the brush of a fill style, index and colour, and sets the background mode.
+    bool use_brush(int style, int index, int colour_index);
+    /// No brush.
+    void use_no_brush();
+    /// Hands the painter the text font of `flags` and the text pen.
+    void use_font(std::uint32_t flags);
+};

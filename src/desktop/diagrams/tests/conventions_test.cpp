@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "gks/conventions.h"
+
+using namespace qvx::g::gks;
+
+namespace {
+
+TEST(MarkupTags, BecomeFlagsAndLeaveTheirText) {
+    struct Case {
+        const char* text;
+        const char* drawn;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        {"<b>Word", "Word", colour_flag::bold},
+        {"<>x", "<>x", 0},
+        {"<<u>x", "<x", colour_flag::underline},
+        {"a<b", "a<b", 0},
+        {"<I>x<U>", "x", colour_flag::italic | colour_flag::underline},
+        {"H<sub>2</sub>O", "H2O", colour_flag::subscript},
+        {"x<SUPER>", "x", colour_flag::superscript},
+        {"<q>x<long>", "x", 0},
+        {"<ab<i>x", "<abx", colour_flag::italic},
+        {"<", "<", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const MarkedUpText utf8 = strip_markup_utf8(c.text);
+        EXPECT_EQ(utf8.text, QString::fromUtf8(c.drawn));
+        EXPECT_EQ(utf8.flags, c.flags);
+        const MarkedUpText utf16 = strip_markup_utf16(QString::fromUtf8(c.text));
+        EXPECT_EQ(utf16.text, utf8.text);
+        EXPECT_EQ(utf16.flags, c.flags);
+    }
+}
+
+TEST(MarkupTags, CutLongTextsAtAWholeCharacter) {
+    const QByteArray text = QByteArray(1022, 'a') + "\xC3\xA4" + "<b>tail";
+    const MarkedUpText utf8 = strip_markup_utf8(text);
+    EXPECT_EQ(utf8.text, QString(1022, 'a'));
+    EXPECT_EQ(utf8.flags, colour_flag::bold);
+    const QString wide = QString(1022, 'a') + QString::fromUcs4(U"\U0001F600") + "z";
+    EXPECT_EQ(strip_markup_utf16(wide).text, QString(1022, 'a'));
+}
+
+TEST(ColourWords, GiveTheIndexByEachDevicesRule) {
+    struct Case {
+        std::int32_t word;
+        int painter;
+        int context;
+    };
+    for (const Case& c : {Case{0x4FF, 1, 0}, Case{70, 1, 1}, Case{0x205, 5, 5}, Case{63, 63, 63}}) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(painter_colour_index(c.word), c.painter);
+        EXPECT_EQ(context_colour_index(c.word), c.context);
+    }
+    EXPECT_EQ(table_index(64), 1);
+    EXPECT_EQ(table_index(-1), 1);
+}
+
+TEST(DefaultColours, DifferWhereTheDevicesDo) {
+    const auto painter = default_colours(Device::painter);
+    const auto context = default_colours(Device::context);
+    for (int index = 0; index < colour_count; ++index) {
+        SCOPED_TRACE(index);
+        const bool differs = painter[index].red != context[index].red || painter[index].green != context[index].green ||
+                             painter[index].blue != context[index].blue;
+        EXPECT_EQ(differs, index == 3 || index == 5);
+    }
+    EXPECT_EQ(painter[3].green, 206);
+    EXPECT_EQ(painter[40].red + painter[40].green + painter[40].blue, 0);
+    EXPECT_EQ(painter[63].red, 192);
+}
+
+TEST(LineTypes, KeepOneToTenOfTheRemainder) {
+    struct Case {
+        int type;
+        int kept;
+    };
+    for (const Case& c : {Case{17, 1}, Case{26, 10}, Case{11, 1}, Case{-3, 1}, Case{-5, 1}, Case{21, 5}, Case{0, 1}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(normalised_line_type(c.type), c.kept);
+    }
+    EXPECT_TRUE(painter_dashes(1).isEmpty());
+    EXPECT_EQ(painter_dashes(4), (QVector<qreal>{4, 6, 2, 6}));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+
+#include "qvx/g/gks_painter.h"
+#include "qvx/q/gks_items.h"
+#include "qvx/qt/painter.h"
+
+using qvx::q::gks::Item;
+
+namespace {
+
+/// Hands `item` to the device in the devices' form.
+bool interpret(QVX_G_GksPainter& device, Item item) {
+    auto head = qvx::q::gks::head_of(item);
+    return device.InterpreteItem(head.data(), item.values.data(), item.points.data());
+}
+
+TEST(GksPainterItems, KeepLineAndMarkerTypesInRange) {
+    QVX_G_GksPainter device;
+    struct Case {
+        int value;
+        int line_type;
+        int marker_type;
+    };
+    for (const Case& c : {Case{17, 1, 3}, Case{26, 10, 3}, Case{11, 1, 3}, Case{-3, 1, 3}, Case{0, 1, 3},
+                          Case{6, 6, 3}, Case{4, 4, 4}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_TRUE(interpret(device, {22, 0, {c.value}, {}}));
+        EXPECT_EQ(device.GetPolylineType(), c.line_type);
+        EXPECT_TRUE(interpret(device, {26, 0, {c.value}, {}}));
+        EXPECT_EQ(device.GetPolymarkerType(), c.marker_type);
+    }
+}
+
+TEST(GksPainterItems, TakeColourWordsAndRepresentations) {
+    QVX_G_GksPainter device;
+    EXPECT_TRUE(interpret(device, {24, 0, {0x4FF}, {}}));
+    EXPECT_EQ(device.GetPolylineColor(), 1);
+    EXPECT_TRUE(interpret(device, {56, 2, {20, 1000, 0, 500}, {}}));
+    EXPECT_EQ(device.GetColor(20), qRgba(255, 0, 127, 255));
+    EXPECT_TRUE(interpret(device, {56, 2, {21, 0, 1000, 0, 500}, {}}));
+    EXPECT_EQ(qAlpha(device.GetColor(21)), 127);
+    EXPECT_TRUE(interpret(device, {33, 0, {0x3205}, {}}));
+    EXPECT_EQ(device.GetTextColor(), 5);
+}
+
+TEST(GksPainterItems, AcceptWhatChangesNothingAndRefuseUnknownCodes) {
+    QVX_G_GksPainter device;
+    for (const int code : {1, 2, 3, 4, 6, 10, 15, 21, 25, 29, 30, 37, 41, 42, 43, 61, 81, 82, 83, 84}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(interpret(device, {code, 0, {}, {}}));
+    }
+    EXPECT_TRUE(interpret(device, {35, 0, {2}, {}}));
+    EXPECT_EQ(device.GetTextPath(), 0) << "the text path item changes nothing here";
+    for (const int code : {0, 5, 7, 17, 45, 70, 85, 1000}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(interpret(device, {code, 0, {1, 2, 3, 4, 5}, {{1, 1, 0}, {2, 2, 0}}}));
+    }
+    int head[6] = {22, 0, 7, 1, 0, 0};
+    int value[1] = {3};
+    device.InterpreteItem(head, value, nullptr);
+    EXPECT_EQ(head[2], 0) << "the status is cleared";
+}
+
+TEST(GksPainterItems, WithTooFewValuesAnswerFalseAndChangeNothing) {
+    QVX_G_GksPainter device;
+    const std::vector<Item> short_items = {
+        {13, 0, {72}, {}},           {16, 1, {}, {{0, 0, 0}}},      {16, 2, {}, {{0, 0, 0}, {1, 0, 0}}},
+        {22, 0, {}, {}},             {23, 0, {}, {}},               {24, 0, {}, {}},
+        {26, 0, {}, {}},             {27, 0, {}, {}},               {28, 0, {}, {}},
+        {31, 0, {}, {}},             {32, 0, {}, {}},               {33, 0, {}, {}},
+        {34, 0, {}, {{0, 5, 0}}},    {36, 0, {2}, {}},              {38, 0, {}, {}},
+        {39, 0, {}, {}},             {40, 0, {}, {}},               {44, 0, {}, {}},
+        {56, 0, {1, 2, 3}, {}},      {71, 0, {}, {{0, 0, 0}}},      {72, 0, {1, 2, 3}, {}},
+        {73, 0, {1, 2, 3}, {}},
+    };
+    const unsigned colour_one = device.GetColor(1);
+    for (const Item& item : short_items) {
+        SCOPED_TRACE(item.code);
+        // Exactly as long as the head says, so that the sanitizer sees any read past the end.
+        auto values = std::make_unique<int[]>(item.values.size());
+        std::copy(item.values.begin(), item.values.end(), values.get());
+        auto points = std::make_unique<VDI_Koord[]>(item.points.size());
+        std::copy(item.points.begin(), item.points.end(), points.get());
+        auto head = qvx::q::gks::head_of(item);
+        EXPECT_FALSE(device.InterpreteItem(head.data(), values.get(), points.get()));
+    }
+    EXPECT_EQ(device.GetPolylineType(), 1);
+    EXPECT_EQ(device.GetPolylineColor(), 1);
+    EXPECT_EQ(device.GetPolymarkerType(), 1);
+    EXPECT_FLOAT_EQ(device.GetCharacterHeight(), 0.01f);
+    EXPECT_EQ(device.GetColor(1), colour_one);
+    int horizontal = -1;
+    int vertical = -1;
+    device.GetTextAlignment(horizontal, vertical);
+    EXPECT_EQ(horizontal, 0);
+}
+
+TEST(GksPainterItems, FromACutBlockStopBeforeTheCut) {
+    std::vector<std::uint8_t> block;
+    for (const Item& item : std::vector<Item>{{11, 0, {}, {{0, 0, 0}, {1, 1, 0}}}, {24, 0, {2}, {}},
+                                              {13, 0, {72, 105}, {{0.5f, 0.5f, 0}}}, {56, 2, {3, 0, 0, 0, 0}, {}}}) {
+        qvx::q::gks::append_packed(item, block);
+    }
+    QImage image(50, 50, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QVX_QT_Painter painter(&image);
+    QVX_G_GksPainter device(&painter, 1);
+    for (std::size_t length = 0; length <= block.size(); ++length) {
+        SCOPED_TRACE(length);
+        const std::vector<std::uint8_t> cut(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length));
+        const auto read = qvx::q::gks::read_block(cut);
+        for (auto item : read.items) {
+            EXPECT_TRUE(interpret(device, item));
+        }
+        EXPECT_EQ(read.complete, length == 0 || length == 32 || length == 44 || length == 72 || length == 100);
+    }
+    device.Detach();
+}
+
+TEST(GksPainterItems, RefuseAWindowOfNoHeight) {
+    QImage image(200, 100, QImage::Format_ARGB32);
+    QVX_QT_Painter painter(&image);
+    QVX_G_GksPainter device(&painter, 1);
+    device.SetViewport(QPoint(0, 0), QPoint(200, 100));
+    EXPECT_TRUE(interpret(device, {71, 0, {}, {{0, 0, 0}, {2, 1, 0}}}));
+    EXPECT_FALSE(interpret(device, {71, 0, {}, {{0, 0, 0}, {2, 0, 0}}}));
+    QRect used;
+    device.GetUsedViewport(&used);
+    EXPECT_EQ(used, QRect(0, 0, 200, 100));
+    device.Detach();
+}
+
+TEST(GksPainterItems, SetTheBackgroundModeForEveryBrush) {
+    QImage image(100, 100, QImage::Format_ARGB32);
+    QVX_QT_Painter painter(&image);
+    QVX_G_GksPainter device(&painter, 1);
+    device.SetViewport(QPoint(0, 0), QPoint(100, 100));
+    tagKoord2D square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    device.SetFillareaStyle(3);
+    device.SetFillareaStyleIndex(3);
+    device.Fillarea(square, 4);
+    EXPECT_EQ(painter.backgroundMode(), Qt::OpaqueMode);
+    device.SetFillareaStyleIndex(35);
+    device.Fillarea(square, 4);
+    EXPECT_EQ(painter.backgroundMode(), Qt::TransparentMode);
+    device.Detach();
+}
+
+TEST(GksPainterItems, DrawTheTextOfCodePoints) {
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QVX_QT_Painter painter(&image);
+    QVX_G_GksPainter device(&painter, 1);
+    device.SetViewport(QPoint(0, 0), QPoint(100, 100));
+    EXPECT_TRUE(interpret(device, {34, 0, {}, {{0, 0.2f, 0}, {0.2f, 0, 0}}}));
+    EXPECT_TRUE(interpret(device, {13, 0, {72, 105}, {{0.1f, 0.5f, 0}}}));
+    device.Detach();
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ink += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_GT(ink, 20);
+}
+
+}  // namespace

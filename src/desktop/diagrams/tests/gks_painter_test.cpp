@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+
+#include "qvx/g/gks_painter.h"
+#include "qvx/qt/painter.h"
+
+namespace {
+
+/// A white image of 200 × 100 pixels, a painter on it and a device with the keep-aspect flag whose viewport is
+/// the whole image.
+struct ImageDevice {
+    explicit ImageDevice(int width = 200, int height = 100) : image(width, height, QImage::Format_ARGB32) {
+        image.fill(Qt::white);
+        painter = std::make_unique<QVX_QT_Painter>(&image);
+        device.Attach(painter.get(), 1);
+        device.SetViewport(QPoint(0, 0), QPoint(width, height));
+    }
+    ~ImageDevice() {
+        device.Detach();
+        painter->end();
+    }
+    /// Ends the painting so that the image can be read.
+    const QImage& finished() {
+        device.Detach();
+        painter->end();
+        return image;
+    }
+
+    QImage image;
+    std::unique_ptr<QVX_QT_Painter> painter;
+    QVX_G_GksPainter device;
+};
+
+QRect used_viewport(QVX_G_GksPainter& device) {
+    QRect used;
+    device.GetUsedViewport(&used);
+    return used;
+}
+
+TEST(GksPainter, KeepsTheWindowsAspectInTheViewport) {
+    ImageDevice on;
+    EXPECT_EQ(used_viewport(on.device), QRect(50, 0, 100, 100));
+    on.device.SetWindow(0, 3, 0, 1);
+    EXPECT_EQ(used_viewport(on.device), QRect(0, 17, 200, 66));
+}
+
+TEST(GksPainter, FillsTheWindowInsideTheUsedViewport) {
+    ImageDevice on;
+    on.device.SetColor(2, 255, 0, 0);
+    on.device.SetFillareaStyle(1);
+    on.device.SetFillareaColor(2);
+    tagKoord2D window[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EXPECT_TRUE(on.device.Fillarea(window, 4));
+    const QImage& image = on.finished();
+    for (int x = 0; x < 200; ++x) {
+        SCOPED_TRACE(x);
+        const QRgb pixel = image.pixel(x, 50);
+        if (x >= 51 && x <= 148) {
+            EXPECT_EQ(pixel, qRgb(255, 0, 0));
+        } else if (x <= 48 || x >= 152) {
+            EXPECT_EQ(pixel, qRgb(255, 255, 255));
+        }
+    }
+}
+
+TEST(GksPainter, TurnsTheWindowWithTheRotation) {
+    ImageDevice on;
+    on.device.SetDrehung(90);
+    EXPECT_EQ(on.device.WCtoLC(0, 0), QPoint(150, 100));
+    EXPECT_EQ(on.device.WCtoLC(1, 1), QPoint(50, 0));
+    on.device.SetDrehung(45);
+    EXPECT_EQ(on.device.WCtoLC(0, 0), QPoint(150, 100));
+    for (const int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        on.device.SetDrehung(rotation);
+        const QPoint pixel = on.device.WCtoLC(0.25f, 0.75f);
+        float x = 0;
+        float y = 0;
+        on.device.LCtoWC(pixel.x(), pixel.y(), &x, &y);
+        EXPECT_NEAR(x, 0.25, 0.02);
+        EXPECT_NEAR(y, 0.75, 0.02);
+    }
+}
+
+TEST(GksPainter, AnswersOriginWithoutAPainter) {
+    QVX_G_GksPainter device;
+    EXPECT_EQ(device.WCtoLC(0.5f, 0.5f), QPoint(0, 0));
+    float x = 7;
+    float y = 7;
+    device.LCtoWC(3, 3, &x, &y);
+    EXPECT_EQ(x, 7);
+}
+
+TEST(GksPainter, RefusesAWindowWithoutExtent) {
+    ImageDevice on;
+    EXPECT_FALSE(on.device.SetWindow(0, 0, 0, 1));
+    EXPECT_FALSE(on.device.SetWindow(0, 2, 1, 1));
+    EXPECT_EQ(used_viewport(on.device), QRect(50, 0, 100, 100));
+}
+
+TEST(GksPainter, DrawsNothingIntoAViewportOfNoSize) {
+    ImageDevice on;
+    on.device.SetViewport(QPoint(10, 10), QSize(0, 0));
+    on.device.SetFillareaStyle(1);
+    tagKoord2D window[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EXPECT_TRUE(on.device.Fillarea(window, 4));
+    EXPECT_EQ(on.finished().pixel(10, 10), qRgb(255, 255, 255));
+}
+
+TEST(GksPainter, SelectsLineWidthsByPenNumberOnThePicture) {
+    ImageDevice on(800, 400);
+    on.device.SetWindow(0, 2, 0, 1);
+    EXPECT_EQ(used_viewport(on.device).width(), 800);
+    on.device.SetPolylineWidth(2.6f);
+    EXPECT_EQ(on.device.GetPolylineWidth(), 0) << "no picture size yet";
+    int head[6] = {73, 0, 0, 4, 0, 0};
+    int millimetres[4] = {0, 200, 0, 100};
+    EXPECT_TRUE(on.device.InterpreteItem(head, millimetres, nullptr));
+    struct Case {
+        float nominal;
+        float pixels;
+    };
+    for (const Case& c : {Case{2.6f, 1.4f}, Case{12, 16}, Case{0.4f, 0}, Case{1, 0}}) {
+        SCOPED_TRACE(c.nominal);
+        on.device.SetPolylineWidth(c.nominal);
+        EXPECT_NEAR(on.device.GetPolylineWidth(), c.pixels, 1e-5);
+    }
+    int mm_head[6] = {44, 0, 0, 1, 0, 0};
+    int half_mm[1] = {500};
+    EXPECT_TRUE(on.device.InterpreteItem(mm_head, half_mm, nullptr));
+    EXPECT_FLOAT_EQ(on.device.GetPolylineWidth(), 2.0f);
+}
+
+TEST(GksPainter, MapsColourWordsAndBlackAndWhite) {
+    QVX_G_GksPainter device;
+    device.SetPolylineColor(70);
+    EXPECT_EQ(device.GetPolylineColor(), 1);
+    device.SetPolylineColor(0x4FF);
+    EXPECT_EQ(device.GetPolylineColor(), 1);
+    device.setBlackWhite(true);
+    device.SetTextColor(5);
+    EXPECT_EQ(device.GetTextColor(), 1);
+    device.SetTextColor(0);
+    EXPECT_EQ(device.GetTextColor(), 0);
+    device.SetColor(7, 10, 20, 30);
+    int r = 0, g = 0, b = 0;
+    device.GetColor(7, r, g, b);
+    EXPECT_EQ(r, 10);
+    EXPECT_EQ(g, 20);
+    EXPECT_EQ(b, 30);
+    device.SetColor(-1, 1, 2, 3);
+    device.GetColor(1, r, g, b);
+    EXPECT_EQ(b, 3);
+}
+
+TEST(GksPainter, TurnsTextsByTheBaseVectorAndTheRotation) {
+    QVX_G_GksPainter device;
+    int head[6] = {34, 2, 0, 0, 0, 0};
+    VDI_Koord upright[2] = {{0, 1, 0}, {0, 1, 0}};
+    device.SetDrehung(90);
+    EXPECT_TRUE(device.InterpreteItem(head, nullptr, upright));
+    EXPECT_FLOAT_EQ(device.GetCharacterHeight(), 1);
+    device.SetCharacterHeight(-1);
+    EXPECT_FLOAT_EQ(device.GetCharacterHeight(), 0.02f);
+}
+
+/// The box of the pixels that are not white.
+QRect inked(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(GksPainter, DrawsTextPathsDownCharacterByCharacter) {
+    ImageDevice across(200, 200);
+    across.device.SetCharacterHeight(0.1f);
+    across.device.Text(0.3f, 0.5f, "WWW");
+    const QRect row = inked(across.finished());
+    ImageDevice down(200, 200);
+    down.device.SetCharacterHeight(0.1f);
+    down.device.SetTextPath(2);
+    down.device.Text(0.3f, 0.5f, "WWW");
+    const QRect column = inked(down.finished());
+    ASSERT_FALSE(row.isEmpty());
+    ASSERT_FALSE(column.isEmpty());
+    EXPECT_GT(row.width(), row.height());
+    EXPECT_GT(column.height(), 2 * column.width());
+}
+
+TEST(GksPainter, DrawsMarkupAsItsFlags) {
+    ImageDevice plain(300, 100);
+    plain.device.SetWindow(0, 3, 0, 1);
+    plain.device.SetCharacterHeight(0.3f);
+    plain.device.Text(0.1f, 0.3f, "Word");
+    ImageDevice bold(300, 100);
+    bold.device.SetWindow(0, 3, 0, 1);
+    bold.device.SetCharacterHeight(0.3f);
+    bold.device.Text(0.1f, 0.3f, "<b>Word");
+    const QImage& plain_image = plain.finished();
+    const QImage& bold_image = bold.finished();
+    int plain_ink = 0;
+    int bold_ink = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            plain_ink += plain_image.pixel(x, y) != qRgb(255, 255, 255);
+            bold_ink += bold_image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_GT(plain_ink, 0);
+    EXPECT_GT(bold_ink, plain_ink);
+}
+
+}  // namespace
