@@ -1,0 +1,255 @@
+#include "qvx/editors/table_view_base.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <algorithm>
+#include <boost/any.hpp>
+#include <unordered_map>
+#include <utility>
+
+#include "qvx/editors/item_data.h"
+#include "qvx/editors/validator.h"
+#include "support/assertion.h"
+
+namespace qvx::qt::detail {
+namespace {
+
+constexpr const char* kTableSource = "qt/src/cppdb_table/cppdb_table_view_base";
+
+// Copy and paste both use the user's locale, so that what one writes the other reads.
+ValidationFlags clipboard_flags() {
+    ValidationFlags flags;
+    flags.set(kUserLocaleBit);
+    return flags;
+}
+
+// The column validators of one key press, each asked for once.
+class ColumnValidators {
+  public:
+    explicit ColumnValidators(const CppDbTableViewBase::ColumnValidatorFunction& lookup) : lookup_(lookup) {}
+
+    IValidator* operator()(int column) {
+        auto found = known_.find(column);
+        if (found == known_.end()) {
+            found = known_.emplace(column, lookup_ ? lookup_(column) : nullptr).first;
+        }
+        return found->second.get();
+    }
+
+  private:
+    const CppDbTableViewBase::ColumnValidatorFunction& lookup_;
+    std::unordered_map<int, std::shared_ptr<IValidator>> known_;
+};
+
+struct Corner {
+    int row;
+    int column;
+};
+
+Corner top_left(const QModelIndexList& cells) {
+    Corner corner{cells.front().row(), cells.front().column()};
+    for (const QModelIndex& cell : cells) {
+        corner.row = std::min(corner.row, cell.row());
+        corner.column = std::min(corner.column, cell.column());
+    }
+    return corner;
+}
+
+// The clipboard's text as lines of cells: Windows line ends read as line feeds, and the line break that
+// ends the last line is no further line.
+QString clipboard_text(const QString& raw) {
+    QString text;
+    text.reserve(raw.size());
+    for (int i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c.isHighSurrogate() && i + 1 < raw.size() && raw.at(i + 1).isLowSurrogate()) {
+            text.append(c).append(raw.at(++i));
+        } else if (!c.isSurrogate()) {
+            text.append(c);
+        }
+    }
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+std::vector<QStringList> split_lines(const QString& text) {
+    std::vector<QStringList> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        lines.push_back(line.split(QLatin1Char('\t')));
+    }
+    return lines;
+}
+
+QString joined_rows(const std::vector<std::vector<QString>>& grid) {
+    QString text;
+    for (const std::vector<QString>& row : grid) {
+        text += QStringList(row.begin(), row.end()).join(QLatin1Char('\t'));
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+}  // namespace
+
+CppDbTableViewBase::CppDbTableViewBase(QAbstractItemModel* model, ColumnValidatorFunction getColumnValidator,
+                                       QWidget* parent)
+    : QTableView(parent), m_model(model), m_getColumnValidator(std::move(getColumnValidator)) {
+    if (!m_model) {
+        QVX_EDITORS_ASSERT("m_model", kTableSource, 17);
+    }
+    if (!m_getColumnValidator) {
+        QVX_EDITORS_ASSERT("m_getColumnValidator", kTableSource, 18);
+    }
+}
+
+CppDbTableViewBase::~CppDbTableViewBase() = default;
+
+void CppDbTableViewBase::setCreateNewRowHandler(NewRowHandler handler) {
+    m_createNewRowHandler = std::move(handler);
+}
+
+void CppDbTableViewBase::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        clearCells(selectionModel()->selectedIndexes());
+    } else if (event->matches(QKeySequence::Cut)) {
+        clearCells(copySelection());
+    } else if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+    } else if (event->matches(QKeySequence::Paste)) {
+        pasteClipboard();
+    } else {
+        QAbstractItemView::keyPressEvent(event);
+    }
+}
+
+void CppDbTableViewBase::clearCells(const QModelIndexList& cells) {
+    clearCells(std::vector<QModelIndex>(cells.begin(), cells.end()));
+}
+
+void CppDbTableViewBase::clearCells(const std::vector<QModelIndex>& cells) {
+    for (const QModelIndex& cell : cells) {
+        m_model->setData(cell, edit_data(boost::any()), EditRole);
+    }
+}
+
+// The cells whose text went to the clipboard.
+std::vector<QModelIndex> CppDbTableViewBase::copySelection() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return {};
+    }
+    ColumnValidators validators(m_getColumnValidator);
+    const ValidationFlags flags = clipboard_flags();
+    if (selected.size() == 1) {
+        const QModelIndex cell = selected.front();
+        const std::optional<boost::any> value = edit_value(cell);
+        IValidator* validator = value && !value->empty() ? validators(cell.column()) : nullptr;
+        if (!value || (!value->empty() && !validator)) {
+            return {};
+        }
+        QGuiApplication::clipboard()->setText(value->empty() ? QString() : validator->reformat(*value, flags));
+        return {cell};
+    }
+    const Corner corner = top_left(selected);
+    std::vector<std::vector<QString>> grid;
+    std::vector<QModelIndex> copied;
+    for (const QModelIndex& cell : selected) {
+        IValidator* validator = validators(cell.column());
+        const std::optional<boost::any> value = validator ? edit_value(cell) : std::nullopt;
+        if (!value) {
+            continue;
+        }
+        const std::size_t r = cell.row() - corner.row;
+        const std::size_t c = cell.column() - corner.column;
+        grid.resize(std::max(grid.size(), r + 1));
+        grid[r].resize(std::max(grid[r].size(), c + 1));
+        if (!value->empty()) {
+            grid[r][c] = validator->reformat(*value, flags);
+        }
+        copied.push_back(cell);
+    }
+    QGuiApplication::clipboard()->setText(joined_rows(grid));
+    return copied;
+}
+
+void CppDbTableViewBase::pasteClipboard() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (!data || !data->hasText() || selected.isEmpty()) {
+        return;
+    }
+    const QString text = clipboard_text(data->text());
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n'))) {
+        ColumnValidators validators(m_getColumnValidator);
+        for (const QModelIndex& cell : selected) {
+            writeIfAccepted(validators(cell.column()), cell, text);
+        }
+        return;
+    }
+    const std::vector<QStringList> lines = split_lines(text);
+    const Corner corner = top_left(selected);
+    if (selected.size() == 1) {
+        pasteAtAnchor(lines, corner.row, corner.column);
+    } else {
+        pasteIntoSelection(lines, selected, corner.row, corner.column);
+    }
+}
+
+void CppDbTableViewBase::pasteAtAnchor(const std::vector<QStringList>& lines, int first_row, int first_column) {
+    ColumnValidators validators(m_getColumnValidator);
+    const ValidationFlags flags = clipboard_flags();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QStringList& cells = lines[i];
+        std::deque<boost::optional<boost::any>> values(cells.size());
+        for (int j = 0; j < cells.size(); ++j) {
+            boost::any value;
+            IValidator* validator = validators(first_column + j);
+            if (validator && validator->validateWhenFinished(cells[j], value, flags)) {
+                values[j] = std::move(value);
+            }
+        }
+        const int row = first_row + static_cast<int>(i);
+        if (row < m_model->rowCount()) {
+            for (int j = 0; j < cells.size(); ++j) {
+                const QModelIndex cell = m_model->index(row, first_column + j);
+                if (values[j] && cell.isValid()) {
+                    m_model->setData(cell, edit_data(*values[j]), EditRole);
+                }
+            }
+            continue;
+        }
+        if (!m_createNewRowHandler) {
+            return;
+        }
+        m_createNewRowHandler(first_column, values);
+        if (m_model->rowCount() <= row) {
+            return;
+        }
+    }
+}
+
+void CppDbTableViewBase::pasteIntoSelection(const std::vector<QStringList>& lines, const QModelIndexList& selected,
+                                            int first_row, int first_column) {
+    ColumnValidators validators(m_getColumnValidator);
+    for (const QModelIndex& cell : selected) {
+        const std::size_t r = cell.row() - first_row;
+        const int c = cell.column() - first_column;
+        if (r < lines.size() && c < lines[r].size()) {
+            writeIfAccepted(validators(cell.column()), cell, lines[r][c]);
+        }
+    }
+}
+
+void CppDbTableViewBase::writeIfAccepted(IValidator* validator, const QModelIndex& index, const QString& text) {
+    boost::any value;
+    if (validator && validator->validateWhenFinished(text, value, clipboard_flags())) {
+        m_model->setData(index, edit_data(value), EditRole);
+    }
+}
+
+}  // namespace qvx::qt::detail

@@ -1,0 +1,218 @@
+#include "qvx/editors/table_view_base.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLocale>
+#include <QStandardItemModel>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "qvx/editors/item_data.h"
+#include "qvx/editors/numeric_validators.h"
+#include "tests/screenshots.h"
+
+namespace {
+
+using qvx::qt::DoubleEditValidator;
+using qvx::qt::IValidator;
+using qvx::qt::detail::CppDbTableViewBase;
+
+constexpr int rows = 6;
+constexpr int no_validator_column = 3;
+
+// Columns 0 and 1 take any number, column 2 numbers up to 10, column 3 no text at all.
+std::shared_ptr<IValidator> column_validator(int column) {
+    switch (column) {
+        case 0:
+        case 1:
+            return std::make_shared<DoubleEditValidator>(3, -1e9, 1e9, true);
+        case 2:
+            return std::make_shared<DoubleEditValidator>(3, 0, 10, true);
+        default:
+            return nullptr;
+    }
+}
+
+class GermanLocale {
+  public:
+    GermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
+// Shows each cell's number, as the record tables built on the view do.
+struct NumberModel : QStandardItemModel {
+    using QStandardItemModel::QStandardItemModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) {
+            return QStandardItemModel::data(index, role);
+        }
+        const std::optional<boost::any> value = qvx::qt::edit_value(index);
+        const double* number = value ? boost::any_cast<double>(&*value) : nullptr;
+        return number ? QLocale().toString(*number, 'f', 3) : QString();
+    }
+};
+
+struct Table {
+    NumberModel model{rows, 4};
+    CppDbTableViewBase view{&model, &column_validator, nullptr};
+
+    Table() {
+        view.setModel(&model);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                set(row, column, row * 10.0 + column);
+            }
+        }
+        view.resize(500, 300);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    void set(int row, int column, const boost::any& value) {
+        model.setData(model.index(row, column), qvx::qt::edit_data(value), qvx::qt::EditRole);
+    }
+    boost::any at(int row, int column) const { return *qvx::qt::edit_value(model.index(row, column)); }
+    double number(int row, int column) const { return boost::any_cast<double>(at(row, column)); }
+
+    void select(int top, int left, int bottom, int right) {
+        view.selectionModel()->select(QItemSelection(model.index(top, left), model.index(bottom, right)),
+                                      QItemSelectionModel::ClearAndSelect);
+    }
+    void press(QKeySequence::StandardKey key) {
+        const QKeySequence sequence(key);
+        QTest::keyClick(&view, Qt::Key(sequence[0] & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
+    }
+    void paste(const QString& text, int row, int column) {
+        QGuiApplication::clipboard()->setText(text);
+        select(row, column, row, column);
+        press(QKeySequence::Paste);
+    }
+};
+
+TEST(CppDbTableViewBase, CopiesAndPastesABlockInTheUsersLocale) {
+    const GermanLocale german;
+    Table table;
+    for (const int row : {0, 1}) {
+        table.set(row, 0, 1.5);
+        table.set(row, 1, 1234.5);
+    }
+    table.select(0, 0, 1, 1);
+    table.press(QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,500\t1.234,500\n1,500\t1.234,500\n"));
+
+    table.select(4, 0, 4, 0);
+    table.press(QKeySequence::Paste);
+    for (const int row : {4, 5}) {
+        EXPECT_EQ(table.number(row, 0), 1.5);
+        EXPECT_EQ(table.number(row, 1), 1234.5);
+    }
+    EXPECT_EQ(table.number(4, 2), 42.0);
+    EXPECT_TRUE(qvx::testing::save_screenshot(table.view, QStringLiteral("table_view_base.png")));
+}
+
+TEST(CppDbTableViewBase, WindowsLineEndsAndTheFinalLineBreakAddNoCells) {
+    const GermanLocale german;
+    Table table;
+    table.paste(QStringLiteral("1,5\r\n2\r\n"), 2, 0);
+    EXPECT_EQ(table.number(2, 0), 1.5);
+    EXPECT_EQ(table.number(3, 0), 2.0);
+    EXPECT_EQ(table.number(4, 0), 40.0);
+    // A single value with its line break goes into every selected cell.
+    QGuiApplication::clipboard()->setText(QStringLiteral("7,25\r\n"));
+    table.select(0, 0, 1, 1);
+    table.press(QKeySequence::Paste);
+    for (const auto& [row, column] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) {
+        EXPECT_EQ(table.number(row, column), 7.25);
+    }
+}
+
+TEST(CppDbTableViewBase, PastedValuesAreTheFinishedEdits) {
+    Table table;
+    table.paste(QStringLiteral("25"), 0, 2);
+    EXPECT_EQ(table.number(0, 2), 10.0);
+    table.paste(QStringLiteral("abc\t-4\t3"), 1, 0);
+    EXPECT_EQ(table.number(1, 0), 10.0);
+    EXPECT_EQ(table.number(1, 1), -4.0);
+    EXPECT_EQ(table.number(1, 2), 3.0);
+    table.paste(QStringLiteral("abc"), 2, 0);
+    EXPECT_EQ(table.number(2, 0), 20.0);
+    table.paste(QStringLiteral("5"), 2, no_validator_column);
+    EXPECT_EQ(table.number(2, no_validator_column), 23.0);
+}
+
+TEST(CppDbTableViewBase, LinesPastTheLastRowGoToTheRowHandler) {
+    Table table;
+    std::vector<std::pair<int, std::deque<boost::optional<boost::any>>>> calls;
+    table.view.setCreateNewRowHandler([&](int first_column, const std::deque<boost::optional<boost::any>>& values) {
+        calls.emplace_back(first_column, values);
+        table.model.appendRow({new QStandardItem, new QStandardItem, new QStandardItem, new QStandardItem});
+    });
+    table.paste(QStringLiteral("1\t2\n3\tx\n5\t6\n"), rows - 1, 1);
+    EXPECT_EQ(table.number(rows - 1, 1), 1.0);
+    EXPECT_EQ(table.number(rows - 1, 2), 2.0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].first, 1);
+    EXPECT_EQ(boost::any_cast<double>(*calls[0].second[0]), 3.0);
+    EXPECT_FALSE(calls[0].second[1]);
+    EXPECT_EQ(boost::any_cast<double>(*calls[1].second[1]), 6.0);
+}
+
+TEST(CppDbTableViewBase, WithoutARowHandlerAPasteStopsAtTheLastRow) {
+    Table table;
+    table.paste(QStringLiteral("1\n2\n3"), rows - 1, 0);
+    EXPECT_EQ(table.number(rows - 1, 0), 1.0);
+    EXPECT_EQ(table.model.rowCount(), rows);
+}
+
+TEST(CppDbTableViewBase, CopyLeavesGapsForUnselectedCells) {
+    Table table;
+    table.view.selectionModel()->select(table.model.index(0, 0), QItemSelectionModel::ClearAndSelect);
+    table.view.selectionModel()->select(table.model.index(2, 1), QItemSelectionModel::Select);
+    table.press(QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.000\n\n\t21.000\n"));
+    table.select(3, 1, 3, 1);
+    table.press(QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("31.000"));
+}
+
+TEST(CppDbTableViewBase, CutClearsOnlyWhatItCopied) {
+    Table table;
+    table.select(0, 1, 1, no_validator_column);
+    table.press(QKeySequence::Cut);
+    // Column 2 shows its numbers within its maximum of 10.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1.000\t2.000\n11.000\t10.000\n"));
+    for (const auto& [row, column] : {std::pair{0, 1}, {0, 2}, {1, 1}, {1, 2}}) {
+        EXPECT_TRUE(table.at(row, column).empty());
+    }
+    EXPECT_EQ(table.number(0, no_validator_column), 3.0);
+    EXPECT_EQ(table.number(1, no_validator_column), 13.0);
+}
+
+TEST(CppDbTableViewBase, DeleteAndBackspaceClearEverySelectedCell) {
+    Table table;
+    table.select(0, 2, 0, no_validator_column);
+    table.press(QKeySequence::Delete);
+    EXPECT_TRUE(table.at(0, 2).empty());
+    EXPECT_TRUE(table.at(0, no_validator_column).empty());
+    table.select(1, 0, 1, 0);
+    QTest::keyClick(&table.view, Qt::Key_Backspace);
+    EXPECT_TRUE(table.at(1, 0).empty());
+    EXPECT_EQ(table.number(1, 1), 11.0);
+}
+
+TEST(CppDbTableViewBase, WithoutASelectionAPasteDoesNothing) {
+    Table table;
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    table.view.selectionModel()->clearSelection();
+    table.press(QKeySequence::Paste);
+    for (int row = 0; row < rows; ++row) {
+        EXPECT_EQ(table.number(row, 0), row * 10.0);
+    }
+}
+
+}  // namespace
