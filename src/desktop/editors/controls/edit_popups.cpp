@@ -1,0 +1,169 @@
+#include "controls/edit_popups.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "qvx/editors/value_history.h"
+
+namespace qvx::qt::detail {
+namespace {
+
+constexpr qreal kRestingOpacity = 0.7;
+constexpr qreal kHoveredOpacity = 0.9;
+constexpr int kPopupGap = 5;
+constexpr int kHistoryExtraWidth = 20;
+
+QVBoxLayout* bare_layout(QWidget* popup) {
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    return layout;
+}
+
+}  // namespace
+
+PopupBase::PopupBase(QWidget* owner) : QWidget(owner), m_owner(owner) {
+    owner->installEventFilter(this);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // Under X11 an activated popup would take the field's focus and hide at once.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setStyleSheet(QStringLiteral("* {  border: 1px solid gray; background-color:white;}"));
+    setContentsMargins(0, 0, 0, 0);
+    setWindowOpacity(kRestingOpacity);
+    setAttribute(Qt::WA_MouseTracking);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+bool PopupBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_owner && event->type() == QEvent::FocusIn) {
+        show();
+    } else if (watched == m_owner && event->type() == QEvent::FocusOut) {
+        QWidget* focus = QApplication::focusWidget();
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && focus != this) {
+            hide();
+            if (focus) {
+                focus->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PopupBase::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate) {
+        hide();
+    }
+    return QWidget::event(event);
+}
+
+void PopupBase::enterEvent(QEvent* event) {
+    setWindowOpacity(kHoveredOpacity);
+    QWidget::enterEvent(event);
+}
+
+void PopupBase::leaveEvent(QEvent* event) {
+    setWindowOpacity(kRestingOpacity);
+    QWidget::leaveEvent(event);
+}
+
+EditHintPopup::EditHintPopup(QWidget* owner) : PopupBase(owner), m_label(new QLabel(this)) {
+    m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    bare_layout(this)->addWidget(m_label);
+}
+
+void EditHintPopup::setHint(const QString& hint) {
+    m_label->setText(hint);
+    setFixedSize(sizeHint());
+    if (hint.isEmpty()) {
+        hide();
+    } else if (QApplication::focusWidget() == parentWidget()) {
+        show();
+    }
+}
+
+QString EditHintPopup::hint() const {
+    return m_label->text();
+}
+
+QSize EditHintPopup::sizeHint() const {
+    return m_label->text().isEmpty() ? QSize(0, 0) : m_label->sizeHint();
+}
+
+HistoryPopup::HistoryPopup(QWidget* owner) : PopupBase(owner), m_list(new QListWidget(this)) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    bare_layout(this)->addWidget(m_list);
+    connect(m_list, &QListWidget::itemClicked, this, [this] {
+        const QModelIndex current = m_list->model()->index(m_list->currentRow(), 0);
+        emit history_selected(current.data(Qt::DisplayRole).toString());
+    });
+}
+
+void HistoryPopup::setValueHistory(boost::shared_ptr<ValueHistory> history) {
+    m_valueHistory = std::move(history);
+}
+
+void HistoryPopup::showEvent(QShowEvent* event) {
+    m_list->clear();
+    if (m_valueHistory) {
+        std::deque<std::wstring> texts;
+        m_valueHistory->get(texts);
+        for (const std::wstring& text : texts) {
+            m_list->addItem(QString::fromStdWString(text));
+        }
+    }
+    setFixedSize(sizeHint());
+    PopupBase::showEvent(event);
+}
+
+QSize HistoryPopup::sizeHint() const {
+    if (m_list->count() == 0) {
+        return {0, 0};
+    }
+    const int frame = m_list->frameWidth();
+    int height = 2 * frame;
+    for (int row = 0; row < m_list->count(); ++row) {
+        height += m_list->sizeHintForRow(row);
+    }
+    const int width = std::max(m_list->sizeHintForColumn(0), 0) + 2 * frame + kHistoryExtraWidth;
+    return {width, height};
+}
+
+PopupGroup::PopupGroup(QWidget* owner) : QObject(owner), m_owner(owner) {}
+
+void PopupGroup::add(QWidget* popup) {
+    popup->installEventFilter(this);
+    m_popups.emplace_back(popup);
+}
+
+bool PopupGroup::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == m_owner && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FocusIn)) {
+        reposition();
+    } else if ((type == QEvent::Show || type == QEvent::Resize) &&
+               std::any_of(m_popups.begin(), m_popups.end(), [&](const auto& popup) { return popup == watched; })) {
+        QTimer::singleShot(0, this, &PopupGroup::reposition);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PopupGroup::reposition() {
+    QPoint anchor = m_owner->mapToGlobal(QPoint(0, m_owner->height()));
+    for (const auto& popup : m_popups) {
+        if (popup) {
+            popup->move(anchor);
+            anchor.ry() += popup->height() + kPopupGap;
+        }
+    }
+}
+
+}  // namespace qvx::qt::detail

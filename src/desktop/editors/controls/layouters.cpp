@@ -1,0 +1,140 @@
+#include "qvx/editors/layouters.h"
+
+#include <qvx/qt/layouts.h>
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "support/assertion.h"
+
+namespace qvx::qt {
+namespace {
+
+constexpr int kBoxMargin = 4;
+constexpr int kGridMargin = 7;
+constexpr int kGridSpacing = 5;
+constexpr int kValueColumn = 1;
+constexpr int kColumns = 2;
+
+/// True when the layouter has its layout; else reports that it was used before `onCreate`.
+bool created(const void* layout, int line) {
+    if (!layout) {
+        QVX_EDITORS_ASSERT("layout", detail::kControlsSource, line).debug("layouter used before onCreate");
+    }
+    return layout != nullptr;
+}
+
+template <class Box>
+Box* make_box(QWidget* parent) {
+    auto* box = new Box(parent);
+    box->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
+    box->setSpacing(0);
+    return box;
+}
+
+}  // namespace
+
+ILayouter::~ILayouter() = default;
+
+void ILayouter::onFinish() {}
+
+void HBoxLayouter::onCreate(QWidget* parent) {
+    boxLayout = make_box<QHBoxLayout>(parent);
+}
+
+void HBoxLayouter::onAdd(QWidget* widget) {
+    if (created(boxLayout, __LINE__)) {
+        boxLayout->addWidget(widget);
+    }
+}
+
+void HBoxLayouter::onFinish() {
+    if (created(boxLayout, __LINE__)) {
+        boxLayout->addStretch(1);
+    }
+}
+
+void VBoxLayouter::onCreate(QWidget* parent) {
+    boxLayout = make_box<QVBoxLayout>(parent);
+}
+
+void VBoxLayouter::onAdd(QWidget* widget) {
+    if (created(boxLayout, __LINE__)) {
+        boxLayout->addWidget(widget);
+    }
+}
+
+void VBoxLayouter::onFinish() {
+    if (created(boxLayout, __LINE__)) {
+        boxLayout->addStretch(1);
+    }
+}
+
+GridLayouter::GridLayouter(ExpandDirection direction) : direction(direction) {}
+
+void GridLayouter::onCreate(QWidget* parent) {
+    gridLayout = new QGridLayout(parent);
+    gridLayout->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
+    gridLayout->setSpacing(kGridSpacing);
+}
+
+void GridLayouter::onAdd(QWidget* widget) {
+    if (!created(gridLayout, __LINE__)) {
+        return;
+    }
+    gridLayout->addWidget(widget, row, column);
+    if (direction == Vertical) {
+        row += cellSkip + 1;
+    } else {
+        column += cellSkip + 1;
+    }
+}
+
+void GridLayouter::setPosition(int newRow, int newColumn) {
+    row = newRow;
+    column = newColumn;
+}
+
+void GridLayouter::setCellSkip(int skip) {
+    cellSkip = skip;
+}
+
+void PropertyGridLayouter::onCreate(QWidget* parent) {
+    labelParent = parent;
+    gridLayout = new QVX_QT_GridLayout(parent, nullptr);
+}
+
+void PropertyGridLayouter::_add(QWidget* widget) {
+    gridLayout->addWidget(widget, row, column);
+    if (++column >= kColumns) {
+        ++row;
+        column = 0;
+    }
+}
+
+void PropertyGridLayouter::onAdd(QWidget* widget, const QString& label) {
+    if (!created(gridLayout, __LINE__)) {
+        return;
+    }
+    _add(new QLabel(label, labelParent));
+    _add(widget);
+}
+
+void PropertyGridLayouter::onAdd(QWidget* widget) {
+    if (!created(gridLayout, __LINE__)) {
+        return;
+    }
+    column = kValueColumn;  // the label column stays empty, and the row is full after the widget
+    _add(widget);
+}
+
+void PropertyGridLayouter::onFinish() {
+    if (!created(gridLayout, __LINE__) || gridLayout->count() == 0) {
+        return;
+    }
+    gridLayout->setRowStretch(gridLayout->rowCount() - 1, 1);
+    gridLayout->setColumnStretch(gridLayout->columnCount() - 1, 1);
+}
+
+}  // namespace qvx::qt

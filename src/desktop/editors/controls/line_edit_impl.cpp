@@ -1,0 +1,127 @@
+#include "qvx/editors/line_edit_impl.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QStyle>
+#include <QToolButton>
+
+#include "controls/edit_popups.h"
+#include "support/assertion.h"
+
+namespace qvx::qt::detail {
+namespace {
+
+constexpr unsigned int kFramelessFlag = 1;
+constexpr int kPictureSize = 16;
+constexpr int kButtonIconSize = 12;
+constexpr int kFramelessHeight = 16;
+
+/// The built-in picture of the button: an open folder, drawn in seven colours.
+QPixmap open_folder_picture() {
+    QPixmap picture(kPictureSize, kPictureSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QColor outline(0x60, 0x48, 0x10), back(0xd8, 0xa8, 0x30), tab(0xc0, 0x90, 0x20), paper(0xff, 0xff, 0xff),
+        lines(0xa0, 0xa0, 0xa0), front(0xf8, 0xd0, 0x60), shine(0xff, 0xf0, 0xb0);
+    painter.setPen(outline);
+    painter.setBrush(back);
+    painter.drawPolygon(QPolygon({QPoint(1, 3), QPoint(6, 3), QPoint(7, 4), QPoint(13, 4), QPoint(13, 13), QPoint(1, 13)}));
+    painter.fillRect(QRect(2, 4, 4, 1), tab);
+    painter.fillRect(QRect(4, 6, 8, 5), paper);
+    painter.setPen(lines);
+    painter.drawLine(5, 7, 10, 7);
+    painter.drawLine(5, 9, 10, 9);
+    painter.setPen(outline);
+    painter.setBrush(front);
+    painter.drawPolygon(QPolygon({QPoint(3, 8), QPoint(15, 8), QPoint(13, 13), QPoint(1, 13)}));
+    painter.setPen(shine);
+    painter.drawLine(4, 9, 13, 9);
+    return picture;
+}
+
+}  // namespace
+
+LineEditImpl::LineEditImpl(QWidget* parent, unsigned int flags, StructLineEdit*, StructLineEditDRALIXInput*)
+    : QLineEdit(parent),
+      m_historyPopup(new HistoryPopup(this)),
+      m_editHintPopup(new EditHintPopup(this)),
+      m_flags(flags) {
+    connect(m_historyPopup, &HistoryPopup::history_selected, this, &LineEditImpl::onHistoryItemSelectionChanged);
+    auto* group = new PopupGroup(this);
+    installEventFilter(group);
+    group->add(m_editHintPopup);
+    group->add(m_historyPopup);
+}
+
+void LineEditImpl::setValueHistory(boost::shared_ptr<ValueHistory> history) {
+    m_historyPopup->setValueHistory(std::move(history));
+}
+
+void LineEditImpl::setEditHint(const QString& hint) {
+    m_editHintPopup->setHint(hint);
+}
+
+QToolButton* LineEditImpl::addButton(const boost::function<QString(const QString&)>& fn, const QPixmap& pixmap) {
+    if (!fn) {
+        QVX_EDITORS_ASSERT("fn", detail::kControlsSource, 737);
+        return nullptr;
+    }
+    if (m_btn1) {
+        QVX_EDITORS_ASSERT("!m_btn1", detail::kControlsSource, 741).debug("only 1 button allowed, at the moment.");
+        return nullptr;
+    }
+    m_btnFn1 = fn;
+    m_btn1 = new QToolButton(this);
+    if (pixmap.isNull()) {
+        m_btn1->setIcon(QIcon(open_folder_picture()));
+        m_btn1->setIconSize(QSize(kPictureSize, kPictureSize));
+    } else {
+        m_btn1->setIcon(QIcon(pixmap));
+        m_btn1->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    }
+    m_btn1->setCursor(Qt::ArrowCursor);
+    m_btn1->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; margin: 0; }"));
+    m_btn1->setVisible(true);
+
+    const bool frameless = (m_flags & kFramelessFlag) != 0;
+    const int frame = frameless ? 0 : style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize button = m_btn1->sizeHint();
+    setStyleSheet(QStringLiteral("QLineEdit { padding-right: %1px; padding-top:-1; margin-top:-1; padding-bottom:0;  }")
+                      .arg(button.width() + frame + 1));
+    const QSize least = minimumSizeHint();
+    setMinimumSize(std::max(least.width(), button.height() + 2 * frame + 2),
+                   frameless ? kFramelessHeight : std::max(least.height(), button.height() + 2 * frame));
+    connect(m_btn1, &QToolButton::clicked, this, &LineEditImpl::onClicked1);
+    return m_btn1;
+}
+
+void LineEditImpl::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    if (!m_btn1) {
+        return;
+    }
+    const QSize button = m_btn1->sizeHint();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    m_btn1->move(rect().right() - frame - button.width(), (rect().bottom() + 1 - button.height()) / 2);
+}
+
+void LineEditImpl::onClicked1() {
+    if (!m_btnFn1) {
+        return;
+    }
+    const QString replaced = m_btnFn1(text());
+    if (replaced != text()) {
+        setText(replaced);
+        selectAll();
+    }
+}
+
+void LineEditImpl::onHistoryItemSelectionChanged(const QString& picked) {
+    if (picked.isEmpty()) {
+        return;
+    }
+    setText(picked);
+    emit editingFinished();
+}
+
+}  // namespace qvx::qt::detail

@@ -1,0 +1,267 @@
+#include "qvx/editors/simple_enum_box.h"
+
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/label.h>
+#include <qvx/qt/layouts.h>
+
+#include <QLineEdit>
+
+#include "support/assertion.h"
+
+namespace qvx::qt {
+namespace {
+
+using detail::kControlsSource;
+
+const ValidationFlags kCLocale;
+
+}  // namespace
+
+SimpleEnumBox* SimpleEnumBox::create(QWidget* parent, const QString& label, AnyEqualFn const& equalFn) {
+    if (!parent) {
+        QVX_EDITORS_ASSERT("parent", kControlsSource, 138);
+        return nullptr;
+    }
+    return new SimpleEnumBox(parent, label, equalFn);
+}
+
+SimpleEnumBox::SimpleEnumBox(QWidget* parent, const QString& label, AnyEqualFn const& equalFn)
+    : QWidget(parent), m_eq(equalFn) {
+    m_layout = new QVX_QT_HBoxLayout(this, 0, -1, nullptr);
+    if (!label.isEmpty()) {
+        m_label = new QVX_QT_Label(label, this, nullptr, Qt::PlainText);
+        m_layout->addWidget(m_label);
+    }
+    m_combo = new QVX_QT4_ComboBox(this, nullptr);
+    m_combo->setSorting(false);
+    m_combo->setEditable(false);
+    m_combo->setDuplicatesEnabled(false);
+    m_combo->setWidthTextEnabled(true);
+    m_layout->addWidget(m_combo);
+    setFocusProxy(m_combo);
+    connect(m_combo, &QComboBox::textActivated, this, &SimpleEnumBox::onItemActivated);
+}
+
+QVX_QT4_ComboBox& SimpleEnumBox::combo() {
+    if (!m_combo) {
+        QVX_EDITORS_ASSERT("m_combo", detail::kControlsHeaderSource, 291);
+    }
+    return *m_combo;
+}
+
+bool SimpleEnumBox::anyEq(const boost::any& a, const boost::any& b) const {
+    if (!m_eq) {
+        QVX_EDITORS_ASSERT("m_eq != 0", kControlsSource, 416);
+    }
+    if (a.empty() != b.empty()) {
+        return false;
+    }
+    return m_eq && m_eq(a, b);
+}
+
+int SimpleEnumBox::indexOfValue(const boost::any& value) const {
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        if (anyEq(m_values[i].second, value)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int SimpleEnumBox::indexOfName(const QString& name) const {
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        if (m_values[i].first == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void SimpleEnumBox::setValues(const NamedValueList& values, const PixmapPtrList& pixmaps,
+                              const std::deque<QColor>& backgroundColors) {
+    m_values = values;
+    if (!m_combo) {
+        QVX_EDITORS_ASSERT("m_combo", kControlsSource, 236);
+        return;
+    }
+    if (pixmaps.empty()) {
+        m_combo->setWidthTextEnabled(true);
+    } else {
+        m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    m_combo->clear();
+    m_combo->setInsertPolicy(QComboBox::InsertAtBottom);
+    QSize iconSize(0, 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const bool pictured = i < pixmaps.size() && pixmaps[i] && !pixmaps[i]->isNull();
+        if (pictured) {
+            m_combo->QComboBox::addItem(QIcon(*pixmaps[i]), values[i].first);
+            iconSize = iconSize.expandedTo(pixmaps[i]->size());
+        } else {
+            m_combo->QComboBox::addItem(QIcon(), values[i].first);
+        }
+        if (i < backgroundColors.size()) {
+            m_combo->setItemData(static_cast<int>(i), backgroundColors[i], Qt::BackgroundRole);
+        }
+    }
+    if (!values.empty()) {
+        m_combo->setCurrentIndex(0);
+    }
+    if (!pixmaps.empty() && !iconSize.isNull()) {
+        m_combo->setIconSize(iconSize);
+    }
+    m_combo->setMinimumWidth(m_combo->sizeHint().width());
+}
+
+void SimpleEnumBox::selectByValue(const boost::any& value) {
+    if (!m_combo) {
+        QVX_EDITORS_ASSERT("m_combo", kControlsSource, 295);
+        return;
+    }
+    if (!(m_combo->isEditable() || !m_values.empty())) {
+        QVX_EDITORS_ASSERT("m_combo->isEditable() || !m_values.empty()", kControlsSource, 297);
+    }
+    const int index = indexOfValue(value);
+    if (index >= 0) {
+        m_combo->setCurrentIndex(index);
+        if (m_combo->isEditable() && m_combo->lineEdit()) {
+            m_combo->lineEdit()->setText(m_values[static_cast<std::size_t>(index)].first);
+        }
+        onSelected();
+        return;
+    }
+    if (!m_combo->isEditable()) {
+        QVX_EDITORS_ASSERT("found", kControlsSource, 327).debug("Value not found");
+        return;
+    }
+    if (!m_validator) {
+        QVX_EDITORS_ASSERT("m_validator", kControlsSource, 318);
+        return;
+    }
+    m_combo->lineEdit()->setText(m_validator->reformat(value, kCLocale));
+    onSelected();
+}
+
+void SimpleEnumBox::selectByName(const QString& name) {
+    if (!m_combo) {
+        QVX_EDITORS_ASSERT("m_combo", kControlsSource, 281);
+        return;
+    }
+    const int index = indexOfName(name);
+    if (index >= 0) {
+        m_combo->setCurrentIndex(index);
+        onSelected();
+    }
+}
+
+boost::any SimpleEnumBox::getSelectedValue() {
+    if (m_values.empty()) {
+        return {};
+    }
+    if (!m_combo) {
+        QVX_EDITORS_ASSERT("m_combo", kControlsSource, 357);
+        return {};
+    }
+    if (m_combo->isEditable()) {
+        const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
+        boost::any value = getValueForName(text);
+        if (value.empty() && m_validator) {
+            boost::any typed;
+            return m_validator->validate(text, typed, kCLocale) ? typed : boost::any();
+        }
+        return value;
+    }
+    const int index = m_combo->currentIndex();
+    if (!(index >= 0 && index < m_combo->count())) {
+        QVX_EDITORS_ASSERT("i >= 0 && i < m_combo->count()", kControlsSource, 390);
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < m_values.size()) {
+        return m_values[static_cast<std::size_t>(index)].second;
+    }
+    return {};
+}
+
+QString SimpleEnumBox::getNameForValue(const boost::any& value) {
+    const int index = indexOfValue(value);
+    if (index >= 0) {
+        return m_values[static_cast<std::size_t>(index)].first;
+    }
+    if (m_combo && m_combo->isEditable() && m_validator) {
+        return m_validator->reformat(value, kCLocale);
+    }
+    return {};
+}
+
+boost::any SimpleEnumBox::getValueForName(const QString& name) {
+    if (!m_combo) {
+        QVX_EDITORS_ASSERT("m_combo", kControlsSource, 343);
+    }
+    const int index = indexOfName(name);
+    return index >= 0 ? m_values[static_cast<std::size_t>(index)].second : boost::any();
+}
+
+void SimpleEnumBox::next() {
+    if (m_combo->currentIndex() < m_combo->count() - 1) {
+        m_combo->setCurrentIndex(m_combo->currentIndex() + 1);
+        emit valueChanged();
+    }
+}
+
+void SimpleEnumBox::previous() {
+    if (m_combo->currentIndex() > 0) {
+        m_combo->setCurrentIndex(m_combo->currentIndex() - 1);
+        emit valueChanged();
+    }
+}
+
+void SimpleEnumBox::setEditable(bool editable, IValidator::pointer validator) {
+    m_validator = std::move(validator);
+    m_combo->setEditable(editable);
+    if (editable && m_combo->lineEdit()) {
+        connect(m_combo->lineEdit(), &QLineEdit::editingFinished, this, &SimpleEnumBox::onEditingFinished);
+    }
+}
+
+void SimpleEnumBox::onEditingFinished() {
+    if (!m_validator || m_combo->getCurrentId() == QVX_QT4_ComboBox::getVariousId()) {
+        return;
+    }
+    QLineEdit* line = m_combo->lineEdit();
+    const QString text = line->text();
+    if (indexOfName(text) >= 0) {
+        return;  // the box's own activation reports the choice
+    }
+    boost::any value;
+    if (m_validator->validate(text, value, kCLocale)) {
+        line->setText(m_validator->reformat(value, kCLocale));
+    }
+    emit valueChanged();
+}
+
+void SimpleEnumBox::addWidget(QWidget* w) {
+    if (!w) {
+        QVX_EDITORS_ASSERT("w", kControlsSource, 170);
+        return;
+    }
+    m_layout->addWidget(w);
+}
+
+int SimpleEnumBox::getComboWidth() const {
+    return m_combo->width();
+}
+
+void SimpleEnumBox::setSizeAdjustPolicy(QComboBox::SizeAdjustPolicy policy) {
+    m_combo->setSizeAdjustPolicy(policy);
+}
+
+void SimpleEnumBox::resize(int w, int h) {
+    QWidget::resize(w, h);
+}
+
+void SimpleEnumBox::onItemActivated(const QString&) {
+    emit valueChanged();
+}
+
+void SimpleEnumBox::onSelected() {}
+
+}  // namespace qvx::qt

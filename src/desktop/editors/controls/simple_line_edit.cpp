@@ -1,0 +1,266 @@
+#include "qvx/editors/simple_line_edit.h"
+
+#include <qvx/qt/label.h>
+#include <qvx/qt/layouts.h>
+
+#include <QColor>
+#include <algorithm>
+#include <QFocusEvent>
+
+#include "qvx/editors/line_edit_impl.h"
+#include "qvx/editors/value_changes.h"
+#include "qvx/editors/value_history.h"
+#include "support/assertion.h"
+
+namespace qvx::qt {
+namespace {
+
+using detail::kControlsSource;
+
+constexpr unsigned int kFramelessFlag = 1;
+constexpr int kLayoutMargin = 2;
+constexpr double kEditWidthShare = 0.6;
+constexpr int kHintPadding = 12;
+constexpr double kLeastWidthFactor = 0.01;
+constexpr double kMostWidthFactor = 100.0;
+const ValidationFlags kCLocale;
+
+const QColor kInvalidTextColour(230, 20, 20, 255);
+
+QString text_colour_sheet(const QString& colour) {
+    return QStringLiteral("QLineEdit { color: %1; }").arg(colour);
+}
+
+/// The text of a field without validator: a std::wstring, or a std::string read as UTF-8; else nothing.
+QString plain_text(const boost::any& value) {
+    if (const auto* wide = boost::any_cast<std::wstring>(&value)) {
+        return QString::fromStdWString(*wide);
+    }
+    if (const auto* narrow = boost::any_cast<std::string>(&value)) {
+        return QString::fromStdString(*narrow);
+    }
+    return {};
+}
+
+}  // namespace
+
+SimpleLineEdit::SimpleLineEdit(QWidget* parent, const QString& label, IValidator::pointer validator,
+                               boost::function<void()> fn, StructLineEdit* desc, StructLineEditDRALIXInput* input,
+                               unsigned int flags, ExpandDirection direction)
+    : QWidget(parent), m_validator(std::move(validator)), m_clickFn(std::move(fn)) {
+    if (direction == Horizontal) {
+        m_layout = new QVX_QT_HBoxLayout(this, kLayoutMargin, -1, nullptr);
+    } else {
+        m_layout = new QVX_QT_VBoxLayout(this, kLayoutMargin, -1, nullptr);
+    }
+    if (!label.isEmpty()) {
+        m_label = new QVX_QT_Label(label, this, nullptr, Qt::PlainText);
+        m_layout->addWidget(m_label);
+    }
+    m_edit = new detail::LineEditImpl(this, flags, desc, input);
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+    if (flags & kFramelessFlag) {
+        m_edit->setStyleSheet(QStringLiteral("QLineEdit { border:0; background-color:white; }"));
+        setStyleSheet(QStringLiteral("* { background-color:white; }"));
+    }
+    m_layout->addWidget(m_edit);
+    connect(m_edit, &QLineEdit::editingFinished, this, &SimpleLineEdit::onEditingFinished);
+    connect(m_edit, &QLineEdit::textEdited, this, &SimpleLineEdit::onTextEdited);
+    m_unitString = new QVX_QT_Label(QString(), this, nullptr, Qt::PlainText);
+    m_layout->addWidget(m_unitString);
+    m_unitString->hide();
+}
+
+SimpleLineEdit* SimpleLineEdit::create(QWidget* parent, const QString& label, IValidator* validator,
+                                       unsigned int flags, ExpandDirection direction) {
+    return create(parent, label, IValidator::pointer(validator), flags, direction);
+}
+
+SimpleLineEdit* SimpleLineEdit::create(QWidget* parent, const QString& label, IValidator::pointer validator,
+                                       unsigned int flags, ExpandDirection direction) {
+    return create(parent, label, std::move(validator), boost::function<void()>(), flags, direction);
+}
+
+SimpleLineEdit* SimpleLineEdit::create(QWidget* parent, const QString& label, IValidator::pointer validator,
+                                       boost::function<void()> fn, unsigned int flags, ExpandDirection direction) {
+    return new SimpleLineEdit(parent, label, std::move(validator), std::move(fn), nullptr, nullptr, flags, direction);
+}
+
+QLineEdit& SimpleLineEdit::edit() {
+    if (!m_edit) {
+        QVX_EDITORS_ASSERT("m_edit", kControlsSource, 1119);
+    }
+    return *m_edit;
+}
+
+const QLineEdit& SimpleLineEdit::edit() const {
+    if (!m_edit) {
+        QVX_EDITORS_ASSERT("m_edit", kControlsSource, 1124);
+    }
+    return *m_edit;
+}
+
+IValidator& SimpleLineEdit::validator() {
+    if (!m_validator) {
+        QVX_EDITORS_ASSERT("m_validator", kControlsSource, 1129);
+    }
+    return *m_validator;
+}
+
+bool SimpleLineEdit::vetoValidation(const QString&) {
+    return false;
+}
+
+void SimpleLineEdit::onValidated(const QString&, const boost::any&) {}
+
+void SimpleLineEdit::onTextEdited(const QString& text) {
+    if (!m_validator) {
+        m_valueValid = true;
+        return;
+    }
+    if (vetoValidation(text)) {
+        return;
+    }
+    boost::any value;
+    m_valueValid = m_validator->validate(text, value, kCLocale);
+    if (m_valueValid) {
+        onValidated(text, value);
+        m_edit->setStyleSheet(text_colour_sheet(QStringLiteral("#000")));
+    } else {
+        m_edit->setStyleSheet(text_colour_sheet(kInvalidTextColour.name()));
+    }
+    m_edit->setEditHint(m_validator->getEditHint(text));
+}
+
+void SimpleLineEdit::onEditingFinished() {
+    const QString text = m_edit->text();
+    onTextEdited(text);
+    if (vetoValidation(text)) {
+        return;
+    }
+    if (m_validator) {
+        boost::any value;
+        m_valueValid = m_validator->validateWhenFinished(text, value, kCLocale);
+        if (m_valueValid) {
+            onValidated(text, value);
+            m_edit->setText(m_validator->reformat(value, kCLocale));
+        }
+    }
+    emit valueChanged();
+}
+
+boost::any SimpleLineEdit::getValue() {
+    if (!m_validator) {
+        return m_edit->text().toStdWString();  // a field without validator edits plain text
+    }
+    boost::any value;
+    if (!m_validator->validateWhenFinished(m_edit->text(), value, kCLocale)) {
+        QVX_EDITORS_ASSERT("ok", kControlsSource, 985).debug("getValue() failed to validate");
+    }
+    return value;
+}
+
+void SimpleLineEdit::setValue(const boost::any& value) {
+    if (!m_validator) {
+        m_edit->setText(plain_text(value));
+        m_valueValid = true;
+        return;
+    }
+    m_edit->setText(m_validator->reformat(value, kCLocale));
+    boost::any scratch;
+    m_valueValid = m_validator->validate(m_edit->text(), scratch, kCLocale);
+}
+
+void SimpleLineEdit::setValueHistory(boost::shared_ptr<ValueHistory> history) {
+    m_valueHistory = history;
+    m_edit->setValueHistory(std::move(history));
+}
+
+void SimpleLineEdit::addCurrentValueToValueHistory() {
+    if (!m_validator) {
+        QVX_EDITORS_ASSERT("m_validator", kControlsSource, 965);
+    }
+    const QString text = m_edit->text();
+    if (m_valueHistory && !text.isEmpty() && text != getVariesString()) {
+        m_valueHistory->add(text.toStdWString());
+    }
+}
+
+void SimpleLineEdit::setUnitString(const QString& unit) {
+    if (!m_unitString) {
+        QVX_EDITORS_ASSERT("m_unitString", kControlsSource, 971);
+        return;
+    }
+    if (unit.isEmpty()) {
+        m_unitString->hide();
+        return;
+    }
+    m_unitString->setText(QStringLiteral("[") + unit + QStringLiteral("]"));
+    m_unitString->show();
+}
+
+QToolButton* SimpleLineEdit::addButton(const boost::function<QString(const QString&)>& fn, const QPixmap& pixmap) {
+    return m_edit->addButton(fn, pixmap);
+}
+
+void SimpleLineEdit::selectAll() {
+    m_edit->selectAll();
+}
+
+void SimpleLineEdit::setAlignment(Qt::Alignment alignment) {
+    m_edit->setAlignment(alignment);
+}
+
+void SimpleLineEdit::setEditMaximumWidth(int width) {
+    m_edit->setMaximumWidth(width);
+}
+
+void SimpleLineEdit::setMaxLength(int length) {
+    m_edit->setMaxLength(length);
+}
+
+void SimpleLineEdit::setReadOnly(bool readOnly) {
+    m_edit->setReadOnly(readOnly);
+}
+
+void SimpleLineEdit::setMinimumWidthFactor(double factor) {
+    m_minimumWidthFactor = std::clamp(factor, kLeastWidthFactor, kMostWidthFactor);
+}
+
+QSize SimpleLineEdit::combinedHint(QSize editHint, QSize unitHint, QSize labelHint) const {
+    int width = static_cast<int>(m_minimumWidthFactor * (editHint.width() * kEditWidthShare));
+    if (!m_unitString->text().isEmpty()) {
+        width += unitHint.width();
+    }
+    if (m_label) {
+        width += labelHint.width();
+    }
+    return {width + kHintPadding, editHint.height()};
+}
+
+QSize SimpleLineEdit::sizeHint() const {
+    return combinedHint(m_edit->sizeHint(), m_unitString->sizeHint(), m_label ? m_label->sizeHint() : QSize());
+}
+
+QSize SimpleLineEdit::minimumSizeHint() const {
+    return combinedHint(m_edit->minimumSizeHint(), m_unitString->minimumSizeHint(),
+                        m_label ? m_label->minimumSizeHint() : QSize());
+}
+
+void SimpleLineEdit::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void SimpleLineEdit::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+}
+
+void SimpleLineEdit::onClickedButton() {
+    if (m_clickFn) {
+        m_clickFn();
+    }
+}
+
+}  // namespace qvx::qt

@@ -1,0 +1,117 @@
+#pragma once
+
+// The single-value text editor: an optional caption, a validating line edit and an optional unit text.
+
+#include <qvx/editors/layouters.h>
+#include <qvx/editors/validator.h>
+
+#include <QWidget>
+
+#include <boost/function.hpp>
+
+class QBoxLayout;
+class QToolButton;
+class QVX_QT_Label;
+struct StructLineEdit;
+struct StructLineEditDRALIXInput;
+
+namespace qvx {
+class ValueHistory;
+}
+
+namespace qvx::qt {
+
+namespace detail {
+class LineEditImpl;
+}
+
+/// Edits one value as text through its validator. While the user types, the text is black when acceptable
+/// and red (#e61414) when not, and the validator's hint shows under the field; when editing ends the text
+/// is read with the finishing rule, rewritten in its canonical form, and `valueChanged()` follows, valid or
+/// not. A value history offers earlier texts in a popup. Texts are read with flags 0 (the C locale). A field
+/// without validator edits plain text: its value is the text as a std::wstring.
+class SimpleLineEdit : public QWidget {
+    Q_OBJECT
+
+  public:
+    /// The control takes ownership of the validator.
+    static SimpleLineEdit* create(QWidget* parent, const QString& label, IValidator* validator, unsigned int flags,
+                                  ExpandDirection direction);
+    static SimpleLineEdit* create(QWidget* parent, const QString& label, IValidator::pointer validator,
+                                  unsigned int flags, ExpandDirection direction);
+    /// `fn` is the click function that subclasses' buttons call.
+    static SimpleLineEdit* create(QWidget* parent, const QString& label, IValidator::pointer validator,
+                                  boost::function<void()> fn, unsigned int flags, ExpandDirection direction);
+
+    /// The value of the current text under the finishing rule; what the validator left there (after an
+    /// assertion) when the text fails it.
+    boost::any getValue();
+    /// Shows the value; no signal, and the colour stays.
+    void setValue(const boost::any& value);
+    /// Whether the last validation accepted the text; false until the first.
+    bool isValueValid() const { return m_valueValid; }
+
+    void setValueHistory(boost::shared_ptr<ValueHistory> history);
+    boost::shared_ptr<ValueHistory> valueHistory() const { return m_valueHistory; }
+    /// Adds the text as shown to the history, unless it is empty or the varies text.
+    void addCurrentValueToValueHistory();
+
+    /// Shows "[unit]" after the field; an empty unit hides it.
+    void setUnitString(const QString& unit);
+    QToolButton* addButton(const boost::function<QString(const QString&)>& fn, const QPixmap& pixmap);
+
+    void selectAll();
+    void setAlignment(Qt::Alignment alignment);
+    void setEditMaximumWidth(int width);
+    void setMaxLength(int length);
+    void setReadOnly(bool readOnly);
+    /// The scale of the field's width in the size hints, kept between 0.01 and 100.
+    void setMinimumWidthFactor(double factor);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  signals:
+    void valueChanged();
+
+  protected:
+    SimpleLineEdit(QWidget* parent, const QString& label, IValidator::pointer validator, boost::function<void()> fn,
+                   StructLineEdit* desc, StructLineEditDRALIXInput* input, unsigned int flags,
+                   ExpandDirection direction);
+
+    QLineEdit& edit();
+    const QLineEdit& edit() const;
+    IValidator& validator();
+    detail::LineEditImpl* lineEdit() const { return m_edit; }
+
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  protected slots:
+    /// Calls the click function, when there is one.
+    void onClickedButton();
+
+  private slots:
+    void onEditingFinished();
+    void onTextEdited(const QString& text);
+
+  private:
+    /// True stops the validation of the text (no colour, hint, validation or signal).
+    virtual bool vetoValidation(const QString& text);
+    /// Called with each accepted text and its value.
+    virtual void onValidated(const QString& text, const boost::any& value);
+
+    QSize combinedHint(QSize editHint, QSize unitHint, QSize labelHint) const;
+
+    detail::LineEditImpl* m_edit = nullptr;
+    bool m_valueValid = false;
+    IValidator::pointer m_validator;
+    QBoxLayout* m_layout = nullptr;
+    QVX_QT_Label* m_unitString = nullptr;
+    QVX_QT_Label* m_label = nullptr;
+    boost::function<void()> m_clickFn;
+    boost::shared_ptr<ValueHistory> m_valueHistory;
+    double m_minimumWidthFactor = 1.0;
+};
+
+}  // namespace qvx::qt

@@ -1,0 +1,128 @@
+// Where the layouters put the widgets of a control.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/layouters.h>
+#include <qvx/qt/layouts.h>
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QWidget>
+#include <memory>
+
+#include "support/assertion_recorder.h"
+
+namespace qvx::qt {
+namespace {
+
+struct Cell {
+    int row, column;
+    bool operator==(const Cell&) const = default;
+};
+
+Cell cell_of(QGridLayout* grid, QWidget* widget) {
+    int row = -1, column = -1, row_span = 0, column_span = 0;
+    grid->getItemPosition(grid->indexOf(widget), &row, &column, &row_span, &column_span);
+    return {row, column};
+}
+
+TEST(GridLayouter, StepsOverSkippedCellsInItsDirection) {
+    struct Row {
+        ExpandDirection direction;
+        Cell expected[3];
+    };
+    const Row rows[] = {{Vertical, {{0, 0}, {2, 0}, {4, 0}}}, {Horizontal, {{0, 0}, {0, 2}, {0, 4}}}};
+    for (const Row& row : rows) {
+        QWidget parent;
+        GridLayouter layouter(row.direction);
+        layouter.setCellSkip(1);
+        layouter.onCreate(&parent);
+        EXPECT_EQ(parent.layout(), layouter.layout());
+        for (const Cell& expected : row.expected) {
+            auto* widget = new QWidget(&parent);
+            layouter.onAdd(widget);
+            EXPECT_EQ(cell_of(layouter.layout(), widget), expected);
+        }
+        EXPECT_EQ(layouter.layout()->spacing(), 5);
+        EXPECT_EQ(layouter.layout()->contentsMargins(), QMargins(7, 7, 7, 7));
+    }
+}
+
+TEST(GridLayouter, ContinuesFromAPositionSet) {
+    QWidget parent;
+    GridLayouter layouter;
+    layouter.onCreate(&parent);
+    layouter.setPosition(3, 2);
+    auto* first = new QWidget(&parent);
+    auto* second = new QWidget(&parent);
+    layouter.onAdd(first);
+    layouter.onAdd(second);
+    EXPECT_EQ(cell_of(layouter.layout(), first), (Cell{3, 2}));
+    EXPECT_EQ(cell_of(layouter.layout(), second), (Cell{4, 2}));
+}
+
+TEST(PropertyGridLayouter, PutsLabelsBesideValuesAndLoneValuesInRowsOfTheirOwn) {
+    QWidget parent;
+    PropertyGridLayouter layouter;
+    layouter.onCreate(&parent);
+    auto *a = new QWidget(&parent), *b = new QWidget(&parent), *c = new QWidget(&parent);
+    layouter.onAdd(a, QStringLiteral("first"));
+    layouter.onAdd(b);
+    layouter.onAdd(c, QStringLiteral("second"));
+    layouter.onFinish();
+    QGridLayout* grid = layouter.layout();
+    EXPECT_EQ(cell_of(grid, a), (Cell{0, 1}));
+    EXPECT_EQ(cell_of(grid, b), (Cell{1, 1}));
+    EXPECT_EQ(cell_of(grid, c), (Cell{2, 1}));
+    EXPECT_EQ(grid->itemAtPosition(1, 0), nullptr);
+    auto* second_label = qobject_cast<QLabel*>(grid->itemAtPosition(2, 0)->widget());
+    ASSERT_NE(second_label, nullptr);
+    EXPECT_EQ(second_label->text(), QStringLiteral("second"));
+    EXPECT_EQ(second_label->parentWidget(), &parent);
+    EXPECT_EQ(grid->rowStretch(2), 1);
+    EXPECT_EQ(grid->columnStretch(1), 1);
+    EXPECT_EQ(grid->rowStretch(0), 0);
+}
+
+TEST(BoxLayouters, GatherTheWidgetsBeforeATrailingStretch) {
+    QWidget parent;
+    auto layouter = std::make_unique<HBoxLayouter>();
+    layouter->onCreate(&parent);
+    auto* first = new QWidget(&parent);
+    layouter->onAdd(first);
+    layouter->onFinish();
+    auto* late = new QWidget(&parent);
+    layouter->onAdd(late);
+    QHBoxLayout* box = layouter->layout();
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemAt(0)->widget(), first);
+    EXPECT_NE(box->itemAt(1)->spacerItem(), nullptr);
+    EXPECT_EQ(box->itemAt(2)->widget(), late);
+    EXPECT_EQ(box->contentsMargins(), QMargins(4, 4, 4, 4));
+    EXPECT_EQ(box->spacing(), 0);
+    layouter.reset();
+    EXPECT_EQ(parent.layout()->count(), 3);  // the dialog keeps what was built
+}
+
+TEST(Layouters, UsedBeforeCreationReportAndDoNothing) {
+    testing::AssertionRecorder recorder;
+    QWidget parent;
+    VBoxLayouter box;
+    GridLayouter grid;
+    PropertyGridLayouter properties;
+    auto* widget = new QWidget(&parent);
+    box.onAdd(widget);
+    box.onFinish();
+    grid.onAdd(widget);
+    properties.onAdd(widget, QStringLiteral("x"));
+    properties.onFinish();
+    EXPECT_EQ(recorder.take().size(), 5u);
+    EXPECT_EQ(parent.layout(), nullptr);
+
+    properties.onCreate(&parent);
+    properties.onFinish();  // nothing to stretch
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+}  // namespace
+}  // namespace qvx::qt

@@ -1,0 +1,153 @@
+// The choice editor over named values.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/integer_validator.h>
+#include <qvx/editors/simple_enum_box.h>
+#include <qvx/qt/combo_box.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <boost/make_shared.hpp>
+
+#include "support/assertion_recorder.h"
+
+namespace qvx::qt {
+namespace {
+
+bool int_equal(const boost::any& a, const boost::any& b) {
+    return a.type() == typeid(int) && b.type() == typeid(int) && boost::any_cast<int>(a) == boost::any_cast<int>(b);
+}
+
+int equal_calls = 0;
+bool counting_equal(const boost::any& a, const boost::any& b) {
+    ++equal_calls;
+    return int_equal(a, b);
+}
+
+class EnumBox : public SimpleEnumBox {
+  public:
+    EnumBox(QWidget* parent, AnyEqualFn equal) : SimpleEnumBox(parent, QString(), equal) {}
+    using SimpleEnumBox::anyEq;
+    using SimpleEnumBox::combo;
+};
+
+const NamedValueList kMaterials = {
+    {QStringLiteral("Steel"), 1}, {QStringLiteral("Concrete"), 2}, {QStringLiteral("Timber"), 3}};
+
+int selected_int(SimpleEnumBox& box) {
+    const boost::any value = box.getSelectedValue();
+    return value.empty() ? -1 : boost::any_cast<int>(value);
+}
+
+TEST(SimpleEnumBox, SelectsByValueAndNameAndKeepsItsChoiceForUnknownValues) {
+    QWidget parent;
+    EnumBox box(&parent, &int_equal);
+    box.setValues(kMaterials);
+    EXPECT_EQ(selected_int(box), 1);
+    box.selectByValue(3);
+    EXPECT_EQ(selected_int(box), 3);
+    box.selectByName(QStringLiteral("Concrete"));
+    EXPECT_EQ(selected_int(box), 2);
+    box.selectByName(QStringLiteral("Glass"));
+    EXPECT_EQ(selected_int(box), 2);
+
+    testing::AssertionRecorder recorder;
+    box.selectByValue(9);
+    EXPECT_EQ(selected_int(box), 2);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"found"});
+    EXPECT_EQ(box.getNameForValue(3), QStringLiteral("Timber"));
+    EXPECT_EQ(box.getNameForValue(9), QString());
+    EXPECT_EQ(boost::any_cast<int>(box.getValueForName(QStringLiteral("Steel"))), 1);
+    EXPECT_TRUE(box.getValueForName(QStringLiteral("steel")).empty());
+}
+
+TEST(SimpleEnumBox, StepsWithinItsEntriesAndAnnouncesEachStep) {
+    QWidget parent;
+    EnumBox box(&parent, &int_equal);
+    box.setValues(kMaterials);
+    QSignalSpy changes(&box, &SimpleEnumBox::valueChanged);
+    box.previous();
+    EXPECT_EQ(changes.count(), 0);
+    box.next();
+    box.next();
+    EXPECT_EQ(selected_int(box), 3);
+    box.next();
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(SimpleEnumBox, EditableBoxTakesValuesOutsideItsList) {
+    QWidget parent;
+    EnumBox box(&parent, &int_equal);
+    box.setValues(kMaterials);
+    box.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    box.selectByValue(42);
+    EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("42"));
+    EXPECT_EQ(selected_int(box), 42);
+    EXPECT_EQ(box.getNameForValue(42), QStringLiteral("42"));
+    box.combo().lineEdit()->setText(QStringLiteral("Timber"));
+    EXPECT_EQ(selected_int(box), 3);
+    box.combo().lineEdit()->setText(QStringLiteral("x"));
+    EXPECT_EQ(selected_int(box), -1);
+
+    EnumBox empty(&parent, &int_equal);
+    empty.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    empty.combo().lineEdit()->setText(QStringLiteral("5"));
+    EXPECT_TRUE(empty.getSelectedValue().empty());
+}
+
+TEST(SimpleEnumBox, TypedTextsAreRewrittenAndAnnounced) {
+    QWidget parent;
+    EnumBox box(&parent, &int_equal);
+    box.setValues(kMaterials);
+    box.setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    parent.show();
+    box.combo().lineEdit()->setFocus();
+    QSignalSpy changes(&box, &SimpleEnumBox::valueChanged);
+    box.combo().lineEdit()->clear();
+    QTest::keyClicks(box.combo().lineEdit(), QStringLiteral("007"));
+    QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("7"));
+    EXPECT_GE(changes.count(), 1);
+}
+
+TEST(SimpleEnumBox, PicturesGoToTheirEntriesAndSetTheIconSize) {
+    QWidget parent;
+    EnumBox box(&parent, &int_equal);
+    QPixmap picture(20, 10);
+    picture.fill(Qt::red);
+    box.setValues(kMaterials, {boost::make_shared<QPixmap>(picture)}, {QColor(Qt::yellow)});
+    EXPECT_FALSE(box.combo().itemIcon(0).isNull());
+    EXPECT_TRUE(box.combo().itemIcon(1).isNull());
+    EXPECT_EQ(box.combo().iconSize(), QSize(20, 10));
+    EXPECT_EQ(box.combo().itemData(0, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+}
+
+TEST(SimpleEnumBox, EqualityOfEmptyValues) {
+    QWidget parent;
+    EnumBox box(&parent, &counting_equal);
+    equal_calls = 0;
+    EXPECT_FALSE(box.anyEq(boost::any(), 1));
+    EXPECT_EQ(equal_calls, 0);
+    EXPECT_TRUE(box.anyEq(1, 1));
+    EXPECT_EQ(equal_calls, 1);
+    EXPECT_TRUE(SimpleEnumBox::create(&parent, QStringLiteral("caption"), &int_equal) != nullptr);
+    testing::AssertionRecorder recorder;
+    EXPECT_EQ(SimpleEnumBox::create(nullptr, QString(), &int_equal), nullptr);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"parent"});
+}
+
+TEST(SimpleEnumBox, ShowsTheVariousEntryOfTheComboBox) {
+    QWidget parent;
+    EnumBox box(&parent, &int_equal);
+    box.setValues(kMaterials);
+    box.combo().addVarious(true);
+    parent.resize(200, 40);
+    parent.show();
+    QTest::qWait(20);
+    parent.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/enum_box_various.png"));
+    EXPECT_EQ(box.combo().getCurrentId(), QVX_QT4_ComboBox::getVariousId());
+}
+
+}  // namespace
+}  // namespace qvx::qt

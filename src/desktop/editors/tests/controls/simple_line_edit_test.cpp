@@ -1,0 +1,240 @@
+// The validating line edit, driven by real key and mouse events.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/line_edit_impl.h>
+#include <qvx/editors/numeric_validators.h>
+#include <qvx/editors/simple_line_edit.h>
+#include <qvx/editors/value_changes.h>
+#include <qvx/editors/value_history.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <boost/make_shared.hpp>
+#include <QDir>
+#include <QListWidget>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "controls/edit_popups.h"
+#include "support/assertion_recorder.h"
+
+namespace qvx::qt {
+namespace {
+
+/// A line edit shown in a window of its own, with public access to its parts.
+class LineEdit : public SimpleLineEdit {
+  public:
+    explicit LineEdit(IValidator::pointer validator, const QString& label = QString())
+        : SimpleLineEdit(nullptr, label, std::move(validator), {}, nullptr, nullptr, 0, Horizontal) {}
+    detail::LineEditImpl* field() const { return lineEdit(); }
+    QString textColourSheet() const { return lineEdit()->styleSheet(); }
+};
+
+class VetoingLineEdit : public LineEdit {
+  public:
+    using LineEdit::LineEdit;
+
+  private:
+    bool vetoValidation(const QString& text) override { return text == QStringLiteral("veto"); }
+};
+
+IValidator::pointer ranged_doubles() {
+    return boost::make_shared<DoubleEditValidator>(3, 0.0, 10.0, true);
+}
+
+struct Shown {
+    explicit Shown(QWidget& widget) : widget(widget) {
+        widget.show();
+        widget.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
+        widget.setFocus();
+        QApplication::processEvents();
+    }
+    ~Shown() { widget.hide(); }
+    QWidget& widget;
+};
+
+TEST(SimpleLineEdit, TypingColoursTheTextAndFinishingRewritesIt) {
+    LineEdit edit(ranged_doubles());
+    Shown shown(edit);
+    QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);
+
+    QTest::keyClicks(edit.field(), QStringLiteral("abc"));
+    EXPECT_FALSE(edit.isValueValid());
+    EXPECT_EQ(edit.textColourSheet(), QStringLiteral("QLineEdit { color: #e61414; }"));
+    EXPECT_EQ(changes.count(), 0);
+    QTest::keyClick(edit.field(), Qt::Key_Return);
+    EXPECT_EQ(changes.count(), 1);  // announced, valid or not
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("abc"));
+
+    edit.field()->clear();
+    QTest::keyClicks(edit.field(), QStringLiteral("3"));
+    EXPECT_TRUE(edit.isValueValid());
+    EXPECT_EQ(edit.textColourSheet(), QStringLiteral("QLineEdit { color: #000; }"));
+    QTest::keyClick(edit.field(), Qt::Key_Return);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("3.000"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getValue()), 3.0);
+
+    edit.field()->clear();
+    QTest::keyClicks(edit.field(), QStringLiteral("25"));
+    QTest::keyClick(edit.field(), Qt::Key_Return);
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("10.000"));  // clamped when finished
+}
+
+TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {
+    LineEdit edit(ranged_doubles());
+    QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);
+    edit.setValue(2.5);
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("2.500"));
+    EXPECT_TRUE(edit.isValueValid());
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(edit.textColourSheet(), QString());
+}
+
+TEST(SimpleLineEdit, GetValueReportsATextThatFailsTheFinishingRule) {
+    LineEdit edit(ranged_doubles());
+    edit.field()->setText(QStringLiteral("x"));
+    testing::AssertionRecorder recorder;
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getValue()), 0.0);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"ok"});
+}
+
+TEST(SimpleLineEdit, AVetoedTextIsNeitherValidatedNorAnnounced) {
+    VetoingLineEdit edit(ranged_doubles());
+    Shown shown(edit);
+    QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);
+    QTest::keyClicks(edit.field(), QStringLiteral("vet"));  // validated, and rejected
+    const QString rejected = edit.textColourSheet();
+    EXPECT_FALSE(edit.isValueValid());
+    QTest::keyClicks(edit.field(), QStringLiteral("o"));  // "veto": not validated, so the colour stays
+    EXPECT_EQ(edit.textColourSheet(), rejected);
+    QTest::keyClick(edit.field(), Qt::Key_Return);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("veto"));
+}
+
+TEST(SimpleLineEdit, WithoutValidatorEditsPlainText) {
+    LineEdit edit(nullptr);
+    edit.setValue(std::wstring(L"plain"));
+    EXPECT_EQ(boost::any_cast<std::wstring>(edit.getValue()), L"plain");
+    edit.field()->setText(QStringLiteral("typed"));
+    EXPECT_EQ(boost::any_cast<std::wstring>(edit.getValue()), L"typed");
+}
+
+TEST(SimpleLineEdit, AddsShownTextsToItsHistoryButNotTheVariesText) {
+    LineEdit edit(ranged_doubles());
+    const auto history = ValueHistory::create(L"test", L"line edit adds");
+    edit.setValueHistory(history);
+    EXPECT_EQ(edit.valueHistory(), history);
+    for (const QString& text : {QString(), getVariesString(), QStringLiteral("1.5"), QStringLiteral("x")}) {
+        edit.field()->setText(text);
+        edit.addCurrentValueToValueHistory();
+    }
+    std::deque<std::wstring> texts;
+    history->get(texts);
+    EXPECT_EQ(texts, (std::deque<std::wstring>{L"x", L"1.5"}));
+}
+
+TEST(SimpleLineEdit, UnitTextAndWidthHints) {
+    LineEdit edit(ranged_doubles());
+    edit.setUnitString(QStringLiteral("m"));
+    QLabel* unit = nullptr;
+    for (QLabel* label : edit.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("[m]")) {
+            unit = label;
+        }
+    }
+    ASSERT_NE(unit, nullptr);
+    EXPECT_FALSE(unit->isHidden());
+    edit.setUnitString(QString());
+    EXPECT_TRUE(unit->isHidden());
+
+    // A 100-pixel field gives 60 pixels and 12 more.
+    LineEdit bare(ranged_doubles());
+    const QSize field = bare.field()->sizeHint();
+    EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(field.width() * 0.6) + 12);
+    bare.setMinimumWidthFactor(1e6);
+    EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(100 * (field.width() * 0.6)) + 12);
+}
+
+TEST(SimpleLineEdit, OneButtonRewritesTheText) {
+    LineEdit edit(ranged_doubles());
+    Shown shown(edit);
+    testing::AssertionRecorder recorder;
+    EXPECT_EQ(edit.addButton(boost::function<QString(const QString&)>(), QPixmap()), nullptr);
+    QToolButton* button = edit.addButton([](const QString& text) { return text + QStringLiteral("0"); }, QPixmap());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(edit.addButton([](const QString& text) { return text; }, QPixmap()), nullptr);
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"fn", "!m_btn1"}));
+    EXPECT_EQ(edit.field()->button(), button);
+    EXPECT_EQ(button->iconSize(), QSize(16, 16));
+
+    edit.field()->setText(QStringLiteral("1"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("10"));
+    EXPECT_EQ(edit.field()->selectedText(), QStringLiteral("10"));
+}
+
+TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto validator = ranged_doubles();
+    validator->setEditHintFunction([](const QString& text) { return QStringLiteral("between 0 and 10: ") + text; });
+    auto* edit = new LineEdit(validator);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    const auto history = ValueHistory::create(L"test", L"popups");
+    history->add(L"2.000");
+    history->add(L"7.500");
+    edit->setValueHistory(history);
+    Shown shown(window);
+    edit->field()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(edit->field(), QStringLiteral("4"));
+
+    detail::EditHintPopup* hint = edit->field()->editHintPopup();
+    detail::HistoryPopup* popup = edit->field()->historyPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hint->isVisible() && popup->isVisible(); }));
+    EXPECT_EQ(hint->hint(), QStringLiteral("between 0 and 10: 4"));
+    ASSERT_EQ(popup->list()->count(), 2);
+    EXPECT_EQ(popup->list()->item(0)->text(), QStringLiteral("7.500"));
+    QTest::qWait(20);
+    const QPoint below = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
+    EXPECT_EQ(hint->pos(), below);
+    EXPECT_EQ(popup->pos(), below + QPoint(0, hint->height() + 5));
+    // The popups are windows of their own: take the screen under the field and them.
+    const QRect area = QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).united(popup->geometry()).adjusted(-8, -8, 8, 8);
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(QStringLiteral(QVX_SCREENSHOT_DIR "/line_edit_popups.png"));
+
+    QSignalSpy changes(edit, &SimpleLineEdit::valueChanged);
+    QListWidgetItem* entry = popup->list()->item(1);
+    QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
+    EXPECT_EQ(edit->field()->text(), QStringLiteral("2.000"));
+    EXPECT_EQ(changes.count(), 1);
+
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hint->isVisible() && !popup->isVisible(); }));
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST(SimpleLineEdit, EmptyPopupsShowAtNoSize) {
+    LineEdit edit(ranged_doubles());
+    Shown shown(edit);
+    edit.field()->setFocus();
+    detail::HistoryPopup* popup = edit.field()->historyPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    EXPECT_EQ(popup->size(), QSize(0, 0));
+    EXPECT_EQ(edit.field()->editHintPopup()->sizeHint(), QSize(0, 0));
+}
+
+}  // namespace
+}  // namespace qvx::qt
