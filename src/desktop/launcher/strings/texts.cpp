@@ -3,8 +3,10 @@
 #include <qvx/t/string.h>
 
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/wide_string.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QThread>
@@ -55,4 +57,21 @@ bool IsChmHlpFile(const QVX_T_String& name) {
 
 bool IsHtmlFile(const QVX_T_String& name) {
     return has_extension(name, {"htm", "html"});
+}
+
+bool qvx_t_setFileAttributes(const unsigned short* file, unsigned int attributes) {
+    const QString name = qvx_qt_qstring(file);
+    if (!QFileInfo::exists(name)) return false;
+    QFile::Permissions permissions = QFile::permissions(name);
+    constexpr QFile::Permissions writing = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    if (attributes & QVX_T_ReadOnlyAttribute)
+        permissions &= ~writing;
+    else
+        permissions |= QFile::WriteOwner | QFile::WriteUser;
+    return QFile::setPermissions(name, permissions);
+}
+
+bool qvx_t_isReadOnly(const QString& file) {
+    const QFileInfo info(file);
+    return info.exists() && !info.permission(QFile::WriteOwner);
 }

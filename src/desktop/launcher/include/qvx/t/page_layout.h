@@ -8,6 +8,7 @@
 #include <QString>
 
 class QVX_T_String;
+class QWidget;
 
 class QVX_T_PageLayout : public QVX_QT_PageLayout {
     Q_OBJECT
@@ -32,4 +33,9 @@ class QVX_T_PageLayout : public QVX_QT_PageLayout {
     static QFont getPrinterFont();
     /// The font that getPrinterFont gives when the defaults files name none.
     static QFont defaultPrinterFont();
+
+    /// Runs the page-settings dialog on the layout of the defaults files: margins, page numbering, date line,
+    /// frame kind, foot line and logo. OK asks which defaults files receive the layout (qvx_t_saveDialog) and
+    /// stores it there; true when it was stored. `document` names the dialog's document in its caption.
+    static bool pageSettingsDialog(const QString& document, QWidget* parent, const char* name);
 };

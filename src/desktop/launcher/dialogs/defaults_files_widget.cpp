@@ -1,0 +1,178 @@
+#include <qvx/t/save_dialog.h>
+
+#include <qvx/t/defaults_file.h>
+#include <qvx/t/environment_dialogs.h>
+#include <qvx/t/texts.h>
+
+#include <qvx/qt/error_messages.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/pictures.h>
+#include <qvx/qt/tree_widget.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { FileColumn = 0, ChangeColumn = 1, LocationColumn = 2, StatusColumn = 3 };
+
+// Pictures of the location and the state of a file.
+constexpr int project_icon = 2013;
+constexpr int local_icon = 2013;
+constexpr int network_icon = 2015;
+constexpr int cd_icon = 2014;
+constexpr int existing_icon = 2102;
+constexpr int missing_icon = 2104;
+constexpr int icon_size = 16;
+// Room added to the columns beyond their contents.
+constexpr int least_file_column_width = 150;
+constexpr int file_column_room = 80;
+constexpr int column_room = 20;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("QuorvexDefWidget", text);
+}
+
+struct Location {
+    const char* text;
+    int icon;
+};
+
+// Where a file lies, by the file system of its folder (the nearest one that exists).
+Location location_of(const QString& file) {
+    QDir folder = QFileInfo(file).absoluteDir();
+    while (!folder.exists() && folder.cdUp()) {
+    }
+    const QByteArray type = QStorageInfo(folder.absolutePath()).fileSystemType().toLower();
+    for (const char* network : {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs"})
+        if (type == network) return {"Network", network_icon};
+    if (type == "iso9660" || type == "udf") return {"CD rom", cd_icon};
+    return {"Local computer", local_icon};
+}
+
+QString last_change(const QString& file) {
+    return QFileInfo::exists(file) ? GetFileDateStr(file) + QStringLiteral("   ") + GetFileTimeStr(file) : QString();
+}
+
+void show_state(QTreeWidgetItem* item, const QString& file) {
+    const bool exists = QFileInfo::exists(file);
+    item->setText(ChangeColumn, last_change(file));
+    item->setText(StatusColumn, !exists ? tr("not exist") : qvx_t_isReadOnly(file) ? tr("Read only") : QString());
+    item->setIcon(StatusColumn, qvx_qt_icon(exists ? existing_icon : missing_icon, icon_size));
+}
+
+void align(QTreeWidgetItem* item) {
+    item->setTextAlignment(ChangeColumn, Qt::AlignCenter);
+    item->setTextAlignment(LocationColumn, Qt::AlignLeft | Qt::AlignVCenter);
+    item->setTextAlignment(StatusColumn, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+QuorvexDefWidget::QuorvexDefWidget(int mode, QWidget* parent, const char* name)
+    : QWidget(parent), tree_(new QVX_QT_TreeWidget(this, "def_files")) {
+    if (name) setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tree_);
+    tree_->setRootIsDecorated(false);
+    tree_->setSortingEnabled(false);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree_->setHeaderLabels({tr("Definition files"), tr("Last change"), tr("File location"), tr("Status")});
+    align(tree_->headerItem());
+    addItems(mode);
+    int widest = 0;
+    for (int index = 0; index < tree_->topLevelItemCount(); ++index)
+        widest = std::max(widest, tree_->fontMetrics().horizontalAdvance(tree_->topLevelItem(index)->text(FileColumn)));
+    tree_->setColumnWidth(FileColumn, std::max(least_file_column_width, widest + file_column_room));
+    for (int column = ChangeColumn; column <= StatusColumn; ++column) {
+        tree_->resizeColumnToContents(column);
+        tree_->setColumnWidth(column, tree_->columnWidth(column) + column_room);
+    }
+    connect(tree_, &QWidget::customContextMenuRequested, this, &QuorvexDefWidget::contextMenuRequested);
+}
+
+QuorvexDefWidget::~QuorvexDefWidget() = default;
+
+QString QuorvexDefWidget::fileOf(const QTreeWidgetItem* item) {
+    return item ? QDir::fromNativeSeparators(item->text(FileColumn)) : QString();
+}
+
+void QuorvexDefWidget::addItems(int mode) {
+    for (int index = 1; !GetQuorvexDefFileName(index).isEmpty(); ++index) {
+        const QString file = GetQuorvexDefFileName(index);
+        auto* item = new QTreeWidgetItem(tree_);
+        item->setText(FileColumn, QDir::toNativeSeparators(file));
+        const Location location = index == 1 ? Location{"Project directory", project_icon} : location_of(file);
+        item->setIcon(FileColumn, qvx_qt_icon(location.icon, icon_size));
+        item->setText(LocationColumn, tr(location.text));
+        show_state(item, file);
+        align(item);
+        const bool checked = (mode == QVX_T_CheckProjectFile && index == 1) ||
+                             (mode == QVX_T_CheckExistingFiles && QFileInfo::exists(file));
+        item->setCheckState(FileColumn, checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void QuorvexDefWidget::slotReadWrite() {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item) return;
+    if (qvx_t_setFileAttributes(fileOf(item).utf16(), QVX_T_ReadOnlyAttribute)) item->setText(StatusColumn, tr("Read only"));
+}
+
+void QuorvexDefWidget::slotReadOnly() {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item) return;
+    if (qvx_t_setFileAttributes(fileOf(item).utf16(), 0)) item->setText(StatusColumn, QString());
+}
+
+void QuorvexDefWidget::slotEditFile() {
+    const QString file = fileOf(tree_->currentItem());
+    qvx_t_defTreeDialog(parentWidget(), QFileInfo::exists(file) ? file : QString(), 1);
+}
+
+void QuorvexDefWidget::slotDeleteFile() {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item) return;
+    const QString file = fileOf(item);
+    const int answer = QVX_QT_MessageBox::question(this, tr("Delete"), file + QStringLiteral("\n\n") + tr("Delete really ?"),
+                                                   QMessageBox::Yes, QMessageBox::No);
+    if (answer != QMessageBox::Yes) return;
+    if (!DeleteQuorvexDefFile(file)) {
+        qvx_qt_errorMessage(this, file + QStringLiteral("\n\n") + tr("Access error: File is not deleted."), true);
+        return;
+    }
+    show_state(item, file);
+    item->setCheckState(FileColumn, Qt::Unchecked);
+}
+
+void QuorvexDefWidget::contextMenuRequested(const QPoint& position) {
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item) return;
+    const QString file = fileOf(item);
+    const bool exists = QFileInfo::exists(file);
+    const bool read_only = qvx_t_isReadOnly(file);
+    bool any_exists = false;
+    for (int index = 0; index < tree_->topLevelItemCount(); ++index)
+        any_exists = any_exists || QFileInfo::exists(fileOf(tree_->topLevelItem(index)));
+
+    QVX_QT_Menu menu(this, "popup_save_dlg");
+    QAction* set_read_only = menu.addAction(tr("Set Read Only"), this, &QuorvexDefWidget::slotReadWrite);
+    QAction* set_read_write = menu.addAction(tr("Set Read Write"), this, &QuorvexDefWidget::slotReadOnly);
+    menu.addSeparator();
+    QAction* edit_file = menu.addAction(tr("Edit File"), this, &QuorvexDefWidget::slotEditFile);
+    QAction* edit_all = menu.addAction(tr("Edit All Files"), this, &QuorvexDefWidget::slotEditFile);
+    menu.addSeparator();
+    QAction* delete_file = menu.addAction(tr("Delete File"), this, &QuorvexDefWidget::slotDeleteFile);
+    set_read_only->setEnabled(exists && !read_only);
+    set_read_write->setEnabled(exists && read_only);
+    edit_file->setEnabled(exists);
+    edit_all->setEnabled(any_exists);
+    delete_file->setEnabled(exists && !read_only);
+    menu.exec(tree_->viewport()->mapToGlobal(position));
+}

@@ -1,0 +1,102 @@
+#include <qvx/t/save_dialog.h>
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/tree_widget.h>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The tree shows between two and five rows.
+constexpr int fewest_rows = 2;
+constexpr int most_rows = 5;
+constexpr int height_room = 8;
+
+}  // namespace
+
+SaveToQuorvexDefDialog::SaveToQuorvexDefDialog(int mode, QWidget* parent, const char* name)
+    : QVX_QT_Dialog(parent, name ? name : "save_dlg"),
+      files_(new QuorvexDefWidget(mode, this, nullptr)),
+      notice_top_(new QLabel(tr("To make sure settings are active, requires to remove identical"), this)),
+      notice_bottom_(new QLabel(tr("settings in top level arranged \"quorvex.def\".  "), this)),
+      remove_box_(new QCheckBox(tr("Remove identical settings automatically ?"), this)) {
+    setCaption(tr("Save Settings"));
+    files_->hide();
+    remove_box_->setObjectName(QStringLiteral("check_auto"));
+    remove_box_->setChecked(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(files_->tree());
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    grid->addWidget(notice_top_, 0, 0, 1, 2);
+    grid->addWidget(notice_bottom_, 1, 0);
+    grid->addWidget(remove_box_, 1, 1);
+    auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "ok_cancel");
+    buttons->setObjectName(QStringLiteral("ok_cancel"));
+    grid->addWidget(buttons, 0, 2, 2, 1);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{notice_top_, notice_bottom_, remove_box_}) hidden->hide();
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &SaveToQuorvexDefDialog::slotOk);
+    connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(files_->tree(), &QTreeWidget::itemClicked, this, &SaveToQuorvexDefDialog::slotItemClicked);
+}
+
+SaveToQuorvexDefDialog::~SaveToQuorvexDefDialog() = default;
+
+void SaveToQuorvexDefDialog::slotItemClicked(QTreeWidgetItem*, int) {
+    QTreeWidget* tree = files_->tree();
+    int existing_in_front = 0;
+    bool offer = false;
+    for (int index = 0; index < tree->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem* item = tree->topLevelItem(index);
+        if (item->checkState(0) == Qt::Checked) {
+            offer = existing_in_front > 0;
+            break;
+        }
+        if (!item->text(1).isEmpty()) ++existing_in_front;
+    }
+    for (QWidget* notice : std::initializer_list<QWidget*>{notice_top_, notice_bottom_, remove_box_}) notice->setVisible(offer);
+}
+
+void SaveToQuorvexDefDialog::slotOk() {
+    remove_identical_ = !remove_box_->isHidden() && remove_box_->isChecked();
+    QStringList chosen;
+    QTreeWidget* tree = files_->tree();
+    for (int index = 0; index < tree->topLevelItemCount(); ++index)
+        if (tree->topLevelItem(index)->checkState(0) == Qt::Checked)
+            chosen << QuorvexDefWidget::fileOf(tree->topLevelItem(index));
+    if (chosen.isEmpty()) {
+        QVX_QT_MessageBox::information(this, tr("Info"), tr("No file selected!"), QMessageBox::Ok);
+        return;
+    }
+    result_files_ = chosen.join(QLatin1Char(';'));
+    accept();
+}
+
+QSize SaveToQuorvexDefDialog::sizeHint() const {
+    QTreeWidget* tree = files_->tree();
+    const QSize own = QVX_QT_Dialog::sizeHint();
+    const int row = tree->topLevelItemCount() > 0 ? tree->visualItemRect(tree->topLevelItem(0)).height() : 0;
+    const int rows = std::clamp(tree->topLevelItemCount(), fewest_rows, most_rows);
+    const int height = row * rows + own.height() + tree->header()->sizeHint().height() - tree->sizeHint().height() + height_room;
+    return {own.width(), height};
+}
+
+bool qvx_t_saveDialog(QWidget* parent, int mode, QString& files, bool& removeIdentical, int x, int y) {
+    SaveToQuorvexDefDialog dialog(mode, parent, nullptr);
+    dialog.move(x, y);
+    dialog.resize(parent ? parent->width() : dialog.sizeHint().width(), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    files = dialog.resultFiles();
+    removeIdentical = dialog.removeIdentical();
+    return true;
+}
+
+bool qvx_t_saveDialog(QWidget* parent, QString& files, bool& removeIdentical, int x, int y) {
+    return qvx_t_saveDialog(parent, 0, files, removeIdentical, x, y);
+}

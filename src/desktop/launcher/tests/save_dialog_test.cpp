@@ -1,0 +1,199 @@
+#include <qvx/t/defaults_file.h>
+#include <qvx/t/environment.h>
+#include <qvx/t/page_layout.h>
+#include <qvx/t/save_dialog.h>
+#include <qvx/t/string.h>
+#include <qvx/t/texts.h>
+
+#include "tests/modal_answer.h"
+
+#include <qvx/qt/tree_widget.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// Four defaults files in folders 1 to 4, of which those named exist; they are the cache.
+class SaveDialog : public ::testing::Test {
+  protected:
+    void SetUp() override { CloseQuorvexDef(); }
+    void TearDown() override { CloseQuorvexDef(); }
+
+    void cache_files(std::initializer_list<int> existing, int count = 4) {
+        QString path;
+        for (int number = 1; number <= count; ++number) {
+            QDir(folder_.path()).mkdir(QString::number(number));
+            path += folder_.filePath(QString::number(number)) + ";";
+        }
+        for (int number : existing) {
+            QFile file(file_of(number));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[S]\nK=1\n");
+        }
+        ASSERT_TRUE(OpenQuorvexDef(path));
+    }
+    QString file_of(int number) const { return folder_.filePath(QString::number(number) + "/quorvex.def"); }
+    static QTreeWidget* tree_of(QWidget& dialog) { return dialog.findChild<QTreeWidget*>("def_files"); }
+    static bool offered(QWidget& dialog) { return !dialog.findChild<QCheckBox*>("check_auto")->isHidden(); }
+    static void click(QTreeWidget* tree, int row) {
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        emit tree->itemClicked(item, 0);
+    }
+
+    QTemporaryDir folder_;
+};
+
+}  // namespace
+
+TEST_F(SaveDialog, ListsEveryCachedFileWithItsChangeLocationAndState) {
+    cache_files({1, 3});
+    ASSERT_TRUE(qvx_t_setFileAttributes(file_of(3).utf16(), QVX_T_ReadOnlyAttribute));
+    SaveToQuorvexDefDialog dialog(QVX_T_CheckExistingFiles, nullptr, nullptr);
+    EXPECT_EQ(dialog.objectName(), "save_dlg");
+    QTreeWidget* tree = tree_of(dialog);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), file_of(1));
+    EXPECT_EQ(tree->topLevelItem(0)->text(2), "Project directory");
+    EXPECT_EQ(tree->topLevelItem(1)->text(2), "Local computer");
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), GetFileDateStr(file_of(1)) + "   " + GetFileTimeStr(file_of(1)));
+    EXPECT_TRUE(tree->topLevelItem(1)->text(1).isEmpty());
+    EXPECT_EQ(tree->topLevelItem(0)->text(3), "");
+    EXPECT_EQ(tree->topLevelItem(1)->text(3), "not exist");
+    EXPECT_EQ(tree->topLevelItem(2)->text(3), "Read only");
+    for (int row : {0, 2}) EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Checked);
+    for (int row : {1, 3}) EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Unchecked);
+    click(tree, 3);
+    click(tree, 3);
+    EXPECT_FALSE(offered(dialog));
+    click(tree, 0);
+    EXPECT_TRUE(offered(dialog));
+    dialog.resize(900, dialog.sizeHint().height());
+    dialog.show();
+    EXPECT_TRUE(save_screenshot(dialog, "save_to_defaults_dialog.png"));
+    qvx_t_setFileAttributes(file_of(3).utf16(), 0);
+}
+
+TEST_F(SaveDialog, OffersToRemoveSettingsThatAFileInFrontWouldHide) {
+    cache_files({1, 3});
+    SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);
+    QTreeWidget* tree = tree_of(dialog);
+    EXPECT_FALSE(offered(dialog));
+    click(tree, 2);
+    EXPECT_TRUE(offered(dialog));
+    dialog.slotOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.resultFiles(), file_of(3));
+    EXPECT_TRUE(dialog.removeIdentical());
+}
+
+TEST_F(SaveDialog, ReturnsTheCheckedFilesInListOrderAndInsistsOnOne) {
+    cache_files({});
+    SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);
+    QString said;
+    when_modal([&](QWidget* modal) {
+        said = qobject_cast<QMessageBox*>(modal)->text();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    dialog.slotOk();
+    EXPECT_EQ(said, "No file selected!");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    QTreeWidget* tree = tree_of(dialog);
+    click(tree, 3);
+    click(tree, 1);
+    dialog.slotOk();
+    EXPECT_EQ(dialog.resultFiles(), file_of(2) + ";" + file_of(4));
+    EXPECT_FALSE(dialog.removeIdentical());
+}
+
+TEST_F(SaveDialog, OffersOnlyWritingForAReadOnlyFile) {
+    cache_files({1});
+    ASSERT_TRUE(qvx_t_setFileAttributes(file_of(1).utf16(), QVX_T_ReadOnlyAttribute));
+    QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
+    widget.show();
+    widget.tree()->setCurrentItem(widget.tree()->topLevelItem(0));
+    QMap<QString, bool> enabled;
+    when_popup([&](QWidget* popup) {
+        for (QAction* action : popup->actions())
+            if (!action->isSeparator()) enabled[action->text()] = action->isEnabled();
+        popup->close();
+    });
+    widget.contextMenuRequested(QPoint(5, 5));
+    EXPECT_FALSE(enabled["Set Read Only"]);
+    EXPECT_TRUE(enabled["Set Read Write"]);
+    EXPECT_FALSE(enabled["Delete File"]);
+    EXPECT_TRUE(enabled["Edit File"]);
+    widget.slotReadOnly();
+    EXPECT_FALSE(qvx_t_isReadOnly(file_of(1)));
+    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "");
+    widget.slotReadWrite();
+    EXPECT_TRUE(qvx_t_isReadOnly(file_of(1)));
+    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
+    qvx_t_setFileAttributes(file_of(1).utf16(), 0);
+}
+
+TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
+    cache_files({1, 2});
+    QuorvexDefWidget widget(QVX_T_CheckExistingFiles, nullptr, nullptr);
+    widget.tree()->setCurrentItem(widget.tree()->topLevelItem(1));
+    press_in_modal(Qt::Key_Y);
+    widget.slotDeleteFile();
+    QTreeWidgetItem* row = widget.tree()->topLevelItem(1);
+    EXPECT_FALSE(QFile::exists(file_of(2)));
+    EXPECT_EQ(row->text(3), "not exist");
+    EXPECT_TRUE(row->text(1).isEmpty());
+    EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+    ASSERT_TRUE(WriteQuorvexDefString("S", "K", "2", file_of(2)));
+    ASSERT_TRUE(WriteQuorvexDef());
+    EXPECT_TRUE(QFile::exists(file_of(2)));
+}
+
+TEST_F(SaveDialog, IsAsHighAsTwoToFiveRows) {
+    const auto height_for = [this](int count) {
+        CloseQuorvexDef();
+        cache_files({}, count);
+        SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);
+        return dialog.sizeHint().height();
+    };
+    EXPECT_EQ(height_for(1), height_for(2));
+    EXPECT_EQ(height_for(9), height_for(5));
+    EXPECT_LT(height_for(2), height_for(5));
+}
+
+TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
+    cache_files({1});
+    GetQuorvex()->setProjectFolder(folder_.filePath("1"));
+    when_modal([](QWidget* modal) {
+        modal->findChild<QComboBox*>("box_frame")->setCurrentIndex(3);
+        modal->findChild<QCheckBox*>("check_foot")->setChecked(true);
+        modal->findChild<QLineEdit*>("edit_foot")->setText("Foot");
+        EXPECT_TRUE(save_screenshot(*modal, "page_settings_dialog.png"));
+        when_modal([](QWidget* save) { QMetaObject::invokeMethod(save, "slotOk"); });
+        modal->findChild<QPushButton*>("Button Ok")->click();
+    });
+    ASSERT_TRUE(QVX_T_PageLayout::pageSettingsDialog(folder_.filePath("house.dat"), nullptr, nullptr));
+    CloseQuorvexDef();
+    QVX_T_PageLayout layout;
+    layout.readFromQuorvexDef(QVX_T_String());
+    EXPECT_EQ(layout.getFrameFlag(), 2);
+    EXPECT_TRUE(layout.showFussZeile());
+    EXPECT_EQ(layout.getFussZeile(), "Foot");
+    GetQuorvex()->setProjectFolder(QString());
+}
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
