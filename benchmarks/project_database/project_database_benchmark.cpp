@@ -1,0 +1,113 @@
+// Weight rows of steel lists written through the project database, one call a row, measured beside a
+// prepared SQLite insert of the same rows into the same table, one transaction a row, with the same
+// journal settings.
+
+#include <qvx/bench/side_by_side.h>
+#include <qvx/project/com_db.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int rows_a_run = 10'000;
+
+std::vector<QVX_CRCData> weight_rows() {
+    std::vector<QVX_CRCData> rows(rows_a_run);
+    for (int index = 0; index < rows_a_run; ++index) {
+        rows[index].setType(index % 3 == 0 ? QVX_CRCData::RCMeshSteel : QVX_CRCData::RCBarSteel);
+        rows[index].setMaterial("B500B");
+        rows[index].setWeight(100.0 + index);
+        rows[index].setQuantity(3);
+        rows[index].setSegment(QString("S%1").arg(index % 10));
+    }
+    return rows;
+}
+
+// The same inserts on a connection of its own: prepared once, bound by hand, one transaction a row.
+class PlainInsert {
+  public:
+    PlainInsert(const QString& path, int steel_list_id) : steel_list_id_(steel_list_id) {
+        sqlite3_open_v2(path.toUtf8().constData(), &database_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(database_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(database_, "BEGIN", -1, &begin_, nullptr);
+        sqlite3_prepare_v2(database_, "COMMIT", -1, &commit_, nullptr);
+        sqlite3_prepare_v2(database_,
+                           "INSERT INTO weight_row (steel_list_id,\"Type\",\"Material\",\"Weight\",\"Quantity\","
+                           "\"Segment\",\"Appendix\") VALUES (?,?,?,?,?,?,?)",
+                           -1, &insert_, nullptr);
+    }
+    ~PlainInsert() {
+        for (sqlite3_stmt* statement : {begin_, commit_, insert_}) {
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(database_);
+    }
+
+    void insert(const std::vector<QVX_CRCData>& rows) {
+        for (const QVX_CRCData& row : rows) {
+            run(begin_);
+            const QByteArray material = row.getMaterial().toUtf8();
+            const QByteArray segment = row.getSegment().toUtf8();
+            const QByteArray appendix = row.getAppendix().toUtf8();
+            sqlite3_bind_int(insert_, 1, steel_list_id_);
+            sqlite3_bind_int(insert_, 2, row.getType());
+            sqlite3_bind_text(insert_, 3, material.constData(), material.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert_, 4, row.getWeight());
+            sqlite3_bind_double(insert_, 5, row.getQuantity());
+            sqlite3_bind_text(insert_, 6, segment.constData(), segment.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert_, 7, appendix.constData(), appendix.size(), SQLITE_TRANSIENT);
+            run(insert_);
+            run(commit_);
+        }
+    }
+
+  private:
+    static void run(sqlite3_stmt* statement) {
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+
+    int steel_list_id_;
+    sqlite3* database_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+// A new project database with one drawing and one steel list; the list's id.
+int new_project(QVX_CProjectDB& database, const QString& path) {
+    database.Create(path);
+    database.setDwgname("a");
+    return database.setKOLTName(database.getDwgId("a"), "a", "");
+}
+
+}  // namespace
+
+int main() {
+    qvx_linkProject();
+    QTemporaryDir folder;
+    const std::vector<QVX_CRCData> rows = weight_rows();
+
+    std::unique_ptr<QVX_CProjectDB> database(QVX_CProjectDB::createProjectDB());
+    const int steel_list = new_project(*database, folder.filePath("subject.mdb"));
+    std::unique_ptr<QVX_CProjectDB> other(QVX_CProjectDB::createProjectDB());
+    const int other_list = new_project(*other, folder.filePath("reference.mdb"));
+    other->Close();
+    PlainInsert plain(folder.filePath("reference.mdb"), other_list);
+
+    const bool within = qvx::bench::report(
+        qvx::bench::compare(
+            "setRCData of 10,000 rows vs prepared SQLite inserts, a transaction a row",
+            [&] {
+                for (const QVX_CRCData& row : rows) {
+                    database->setRCData(steel_list, row);
+                }
+            },
+            [&] { plain.insert(rows); }, 7, 0),
+        {.at_most = 1.5});
+    return within ? 0 : 1;
+}

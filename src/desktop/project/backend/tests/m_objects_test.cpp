@@ -1,0 +1,145 @@
+#include "fake_server.h"
+
+#include <qvx/project/com_db.h>
+#include <qvx/project/m_com.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace qvx::project::testing;
+using ::testing::_;
+using ::testing::NiceMock;
+using ::testing::Return;
+using ::testing::Throw;
+
+const ServerError gone(failed_call, "the server went away");
+
+TEST(GenericObjects, AFailingTableGivesTheFixedResults) {
+    auto table = std::make_shared<NiceMock<FakeMTable>>();
+    auto entry = std::make_shared<FakeEntry>();
+    entry->table = table;
+    ServerFactoryScope scope([&] { return entry; });
+    QVX_C_M_TableCOMDB object;
+    ON_CALL(*table, appendRow()).WillByDefault(Throw(gone));
+    ON_CALL(*table, getNumberOfRows()).WillByDefault(Throw(gone));
+    ON_CALL(*table, getValue(_, _, _)).WillByDefault(Throw(gone));
+    ON_CALL(*table, getColumnWithName(_)).WillByDefault(Throw(gone));
+    EXPECT_EQ(object.appendRow(), -5001);
+    EXPECT_EQ(object.getNumberOfRows(), 0);
+    EXPECT_EQ(object.getColumnWithName("a"), -1);
+    double value = 7.5;
+    EXPECT_EQ(object.getValue(0, 0, &value), -5001);
+    EXPECT_EQ(value, 7.5);
+}
+
+TEST(GenericObjects, CallsPassTheirArgumentsAndAnswers) {
+    auto table = std::make_shared<NiceMock<FakeMTable>>();
+    auto entry = std::make_shared<FakeEntry>();
+    entry->table = table;
+    ServerFactoryScope scope([&] { return entry; });
+    QVX_C_M_TableCOMDB object;
+    EXPECT_CALL(*table, openTable(QString("f"), QString("t"))).Times(2).WillRepeatedly(Return(0));
+    EXPECT_EQ(object.openTable("f", "t", 0), 0);
+    EXPECT_EQ(object.openTable("f", "t", 1), 0);
+
+    EXPECT_CALL(*table, getValue(1, 2, _)).WillRepeatedly([](int, int, Cell& cell) {
+        cell = 2.5;
+        return 3;
+    });
+    double real = 0;
+    EXPECT_EQ(object.getValue(1, 2, &real), 3);
+    EXPECT_EQ(real, 2.5);
+    int integer = 0;
+    EXPECT_EQ(object.getValue(1, 2, &integer), 3);
+    EXPECT_EQ(integer, 2);
+    QString text;
+    EXPECT_EQ(object.getValue(1, 2, &text), 3);
+    EXPECT_EQ(text, "2.5");
+
+    EXPECT_CALL(*table, setValue(0, 1, Cell(Date{45000.5}))).WillOnce(Return(0));
+    EXPECT_EQ(object.setValue(0, 1, QVX_DateTime{45000.5, false}), 0);
+
+    const QVX_C_M_TableCOMDB copy(object);
+    EXPECT_CALL(*table, getNumberOfRows()).WillOnce(Return(4));
+    EXPECT_EQ(QVX_C_M_TableCOMDB(copy).getNumberOfRows(), 4);
+}
+
+TEST(GenericObjects, MakingThemLetsTheServersErrorOut) {
+    QVX_CProjectCOMDB database;
+    {
+        ServerFactoryScope no_class([]() -> std::shared_ptr<EntryInterface> { throw ServerError(failed_call, "x"); });
+        EXPECT_THROW(delete database.createBrenvik_M_DB(), ServerError);
+    }
+    {
+        ServerFactoryScope no_entry([] { return std::shared_ptr<EntryInterface>(); });
+        EXPECT_THROW(delete database.createBrenvik_M_Table(), ServerError);
+    }
+    auto entry = std::make_shared<FakeEntry>();  // answers without objects
+    ServerFactoryScope empty([&] { return entry; });
+    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
+    EXPECT_EQ(table->openSQL("f", "select 1"), -5001);
+    EXPECT_EQ(table->getNumberOfColumns(), 0);
+    EXPECT_EQ(file->getNumberOfTables(), -1);
+    EXPECT_EQ(file->getNameOfTable(0), QString());
+}
+
+TEST(GenericObjects, WorkOnAnyTableOfAFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tables.db");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
+    ASSERT_EQ(file->createDb(path), 0);
+    EXPECT_EQ(file->createDb(path), -5001);
+    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    const QString name = "odd \"name\"; drop table x";
+    ASSERT_EQ(table->openNew(path, name), 0);
+    EXPECT_EQ(table->appendField("count", 1, 0), 0);
+    EXPECT_EQ(table->appendField("label", 0, 0), 0);
+    EXPECT_EQ(table->checkField(2, "weight", 0), 0);
+    EXPECT_EQ(table->checkField(2, "weight", 0), 0);
+    EXPECT_EQ(table->getNumberOfColumns(), 3);
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_EQ(table->appendRow(), 0);
+        EXPECT_EQ(table->setValue(row, 0, 10 + row), 0);
+        EXPECT_EQ(table->setValue(row, 1, QString("row %1").arg(row)), 0);
+        EXPECT_EQ(table->setValue(row, 2, 1.5 * row), 0);
+    }
+    EXPECT_EQ(table->getNumberOfRows(), 3);
+    EXPECT_EQ(table->getRowWithValue(12, 0, 0), 2);
+    EXPECT_EQ(table->getRowWithValue(QString("row 1"), 1, 0), 1);
+    EXPECT_EQ(table->getRowWithValue(QString("row 1"), 1, 2), -1);
+    EXPECT_EQ(table->getColumnWithName("WEIGHT"), 2);
+    int type = -1;
+    EXPECT_EQ(table->getType(2, &type), 0);
+    EXPECT_EQ(type, 2);
+    QString text;
+    EXPECT_EQ(table->getValue(2, 2, &text), 0);
+    EXPECT_EQ(text, "3");
+    int integer = 0;
+    EXPECT_EQ(table->getValue(1, 1, &integer), -5001);  // "row 1" is no number
+    EXPECT_EQ(table->deleteRow(0), 0);
+    EXPECT_EQ(table->getValue(0, 0, &integer), 0);
+    EXPECT_EQ(integer, 11);
+    EXPECT_EQ(table->getValue(5, 0, &integer), -5001);
+
+    EXPECT_EQ(table->openSQL(path, "select 1; drop table \"" + name + "\""), -5001);
+    EXPECT_EQ(table->openSQL(path, "delete from \"" + name + "\""), -5001);
+    ASSERT_EQ(table->openSQL(path, "select label, count from \"odd \"\"name\"\"; drop table x\" order by count"), 0);
+    EXPECT_EQ(table->getNumberOfRows(), 2);
+    EXPECT_EQ(table->getValue(1, 0, &text), 0);
+    EXPECT_EQ(text, "row 2");
+    EXPECT_EQ(table->appendRow(), -5001);
+
+    EXPECT_EQ(file->getNumberOfTables(), 1);
+    EXPECT_EQ(file->getNameOfTable(0), name);
+    EXPECT_EQ(file->deleteTable("missing"), -5001);
+    EXPECT_EQ(file->deleteTable(name), 0);
+    EXPECT_EQ(file->getNumberOfTables(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The project database on real files, through the factory, as the steel-list module uses it.
+
+#include <qvx/project/com_db.h>
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QVX_CProjectDB> new_database() {
+    qvx_linkProject();
+    return std::unique_ptr<QVX_CProjectDB>(QVX_CProjectDB::createProjectDB());
+}
+
+QByteArray sha256_of(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// What `sql` prints through the sqlite3 program, one line a row.
+QString sqlite3(const QString& database, const QString& sql) {
+    QProcess process;
+    process.start("sqlite3", {database, sql});
+    EXPECT_TRUE(process.waitForFinished());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The key under which the steel-list module looks a drawing up: the name alone in the database's folder,
+// the upper-cased folder below it and the name, else the path as it is.
+QString drawing_key(const QString& drawing_path, const QString& database_name) {
+    const QString database_folder = database_name.left(database_name.lastIndexOf('/') + 1).toUpper();
+    const QString folder = drawing_path.left(drawing_path.lastIndexOf('/') + 1).toUpper();
+    QString name = drawing_path.mid(drawing_path.lastIndexOf('/') + 1);
+    name = name.left(name.lastIndexOf('.') < 0 ? name.size() : name.lastIndexOf('.'));
+    if (folder == database_folder) {
+        return name;
+    }
+    return folder.startsWith(database_folder) ? folder.mid(database_folder.size()) + name : drawing_path;
+}
+
+// What closing a steel-list document writes into its project database: the project head, the drawing
+// and the steel list, one weight row of 123.4 kg of B500B and one connection device of 2 pieces, each
+// quantity times the plan multiplier 3.
+void close_steel_list(QVX_CProjectDB& database, const QString& steel_list) {
+    const int multiplier = 3;
+    const QString folder = steel_list.left(steel_list.lastIndexOf('/') + 1);
+    const QString drawing_name = QFileInfo(steel_list).completeBaseName();
+    const QString database_name = database.GetDBName();
+    const QString database_folder = database_name.left(database_name.lastIndexOf('/') + 1);
+    const QString sub_folder = folder.mid(database_folder.size());
+
+    QVX_CProjectData head;
+    database.getProjectData(head);
+    if (head.getNumber().isEmpty()) {
+        head.setNumber("proj");
+        head.setDescription("Bridge");
+        head.setOwner("Owner");
+    }
+    database.setProjectData(head);
+
+    const QString key = sub_folder + drawing_name;
+    int drawing_id = -1;
+    int steel_list_id = -1;
+    QStringList drawings;
+    database.getDwgNames(drawings);
+    bool matched = false;
+    for (QString stored : drawings) {
+        const QString compared = stored.endsWith(".dwg", Qt::CaseInsensitive) ? stored.chopped(4) : stored;
+        if (compared.compare(drawing_name, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        matched = true;
+        drawing_id = database.getDwgId(drawing_key(stored, database_name));
+        QStringList handles;
+        if (database.getLayoutHandles(drawing_id, handles) && !handles.isEmpty()) {
+            QVX_CDrawingData drawing;
+            database.getDrawingData(database.getPlanId(drawing_id, handles.first()), drawing);
+            drawing.setDatum("2026-12-29");
+            database.setDrawingData(drawing);
+        }
+        QStringList lists;
+        database.getKOLTNames(drawing_id, lists);
+        bool known = false;
+        for (const QString& list : lists) {
+            if (list.compare(key, Qt::CaseInsensitive) == 0) {
+                known = true;
+                steel_list_id = database.getKOLTID(drawing_id, list);
+                database.deleteRCData(steel_list_id);
+                database.deleteConDevRef(steel_list_id);
+            }
+        }
+        if (!known) {
+            steel_list_id = database.setKOLTName(drawing_id, key, "");
+        }
+        break;
+    }
+    if (!matched) {
+        QVX_CDrawingData drawing;
+        drawing.setDwgFilename(folder + drawing_name);
+        drawing.setDatum("2026-12-29");
+        drawing.setHandle("0");
+        database.setDrawingData(drawing);
+        drawing_id = database.getDwgId(drawing_key(folder + drawing_name, database_name));
+        steel_list_id = database.setKOLTName(drawing_id, key, "");
+    }
+
+    QVX_CRCData row;
+    row.setType(QVX_CRCData::RCBarSteel);
+    row.setMaterial("B500B");
+    row.setWeight(123.4);
+    row.setQuantity(multiplier);
+    database.setRCData(steel_list_id, row);
+
+    QVX_CConDevData device;
+    device.setType(QVX_CConDevData::ConDevKindG);
+    device.setPosition("G_12B500Bcoupler");
+    device.setDescription("coupler");
+    device.setMaterial("B500B");
+    const int device_id = database.setConDevData(device);
+    database.setConDevRev(database.getKOLTID(drawing_id, key), device_id, 2 * multiplier);
+}
+
+TEST(ProjectFile, ClosingSteelListsTwiceReplacesTheirTotals) {
+    QTemporaryDir root;
+    const QString project = root.filePath("p");
+    QDir().mkpath(project + "/sub");
+    const QString path = project + "/proj.mdb";
+    auto database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    database->Close();
+    ASSERT_TRUE(database->Open(path));
+    EXPECT_TRUE(database->isValid());
+    EXPECT_TRUE(database->CheckIsQvxiMDB());
+    EXPECT_EQ(database->GetDBName(), path);
+    for (int round = 0; round < 2; ++round) {
+        close_steel_list(*database, project + "/a.klt");
+        close_steel_list(*database, project + "/sub/b.klt");
+    }
+    database->Close();
+
+    EXPECT_EQ(sqlite3(path, "select key from drawing order by id"), "a\nSUB/b");
+    EXPECT_EQ(sqlite3(path, "select count(*) from steel_list"), "2");
+    EXPECT_EQ(sqlite3(path, "select count(*), round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row"), "2|740.4");
+    EXPECT_EQ(sqlite3(path, "select quantity from connection_device_use order by id"), "6\n6");
+    EXPECT_EQ(sqlite3(path, "select \"Number\", \"Owner\" from project"), "proj|Owner");
+
+    ASSERT_TRUE(database->Open(path));
+    std::vector<QVX_CConDevData> devices;
+    EXPECT_TRUE(database->getConDevArrayQuant(devices));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].getQuantity(), 12);
+    std::vector<QVX_CRCData> rows;
+    EXPECT_TRUE(database->getRCDataArray(QVX_CRCData::RCBarSteel, rows));
+    EXPECT_EQ(rows.size(), 2u);
+}
+
+TEST(ProjectFile, FilesThatAreNotOursStayAsTheyAre) {
+    QTemporaryDir root;
+    const QString text_file = root.filePath("notes.mdb");
+    {
+        QFile file(text_file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("plain text, not a database\n");
+    }
+    const QString foreign = root.filePath("foreign.mdb");
+    sqlite3(foreign, "create table t (x); insert into t values (1);");
+    for (const QString& path : {text_file, foreign}) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray before = sha256_of(path);
+        auto database = new_database();
+        EXPECT_TRUE(database->Open(path));
+        EXPECT_FALSE(database->isValid());
+        EXPECT_FALSE(database->CheckIsQvxiMDB());
+        EXPECT_FALSE(database->setProjectData(QVX_CProjectData()));
+        EXPECT_EQ(database->setKOLTName(1, "x", ""), -1);
+        QStringList names{"x"};
+        EXPECT_FALSE(database->getDwgNames(names));
+        EXPECT_FALSE(database->Create(path));
+        database->Clear();
+        database->Close();
+        database.reset();
+        EXPECT_EQ(sha256_of(path), before);
+        EXPECT_FALSE(QFile::exists(path + "-wal"));
+    }
+    auto database = new_database();
+    EXPECT_FALSE(database->Open(root.filePath("missing.mdb")));
+    EXPECT_FALSE(QFile::exists(root.filePath("missing.mdb")));
+}
+
+TEST(ProjectFile, AClosedDatabaseAnswersEveryCallWithItsFailureValue) {
+    QTemporaryDir root;
+    auto database = new_database();
+    ASSERT_TRUE(database->Create(root.filePath("closed.mdb")));
+    database->setDwgname("a");
+    database->Close();
+    EXPECT_FALSE(database->isValid());
+    QVX_CProjectDB& db = *database;
+    QStringList names;
+    std::vector<QVX_CEbtData> parts;
+    std::vector<QVX_CRCData> rows;
+    std::vector<QVX_CConDevData> devices;
+    std::vector<QVX_CSCData> items;
+    std::vector<QVX_CBoltData> bolts;
+    std::vector<QVX_CDirorBarData> bars;
+    QVX_CProjectData head;
+    QVX_CDrawingData drawing;
+    QVX_CIndexData entry;
+    QVX_CDozeData mesh;
+    QVX_CSCPostype settings;
+    QVX_CSCSumData sums;
+    bool flag = false;
+    double x = 0, y = 0;
+    int n = 0;
+    QString text;
+    const std::vector<std::pair<const char*, std::function<int()>>> calls{
+        {"setProjectData", [&] { return int(db.setProjectData(head)); }},
+        {"getProjectData", [&] { return int(db.getProjectData(head)); }},
+        {"getDwgNames", [&] { return int(db.getDwgNames(names)); }},
+        {"getLayoutHandles", [&] { return int(db.getLayoutHandles(1, names)); }},
+        {"setDrawingData", [&] { return int(db.setDrawingData(drawing)); }},
+        {"getDrawingData", [&] { return int(db.getDrawingData(1, drawing)); }},
+        {"setIndexData", [&] { return int(db.setIndexData(1, entry)); }},
+        {"getIndexData", [&] { return int(db.getIndexData(1, "A", entry)); }},
+        {"getAllIndex", [&] { return int(db.getAllIndex(1, names)); }},
+        {"deleteIndizes", [&] { return int(db.deleteIndizes(1)); }},
+        {"getEbtArray", [&] { return int(db.getEbtArray(parts)); }},
+        {"getEbtArray of a plan", [&] { return int(db.getEbtArray(1, parts)); }},
+        {"getEbtArrayQuant", [&] { return int(db.getEbtArrayQuant(parts)); }},
+        {"deleteDwg", [&] { return int(db.deleteDwg(1)); }},
+        {"deleteDrawings", [&] { return int(db.deleteDrawings(1)); }},
+        {"deleteMountParts", [&] { return int(db.deleteMountParts(1)); }},
+        {"removeEbt", [&] { return int(db.removeEbt("1")); }},
+        {"removeEbtRefData", [&] { return int(db.removeEbtRefData(1, 1)); }},
+        {"isUsedEbt", [&] { return int(db.isUsedEbt("1")); }},
+        {"removeIndexData", [&] { return int(db.removeIndexData(1, "A")); }},
+        {"clearUnusedIndexData", [&] { return int(db.clearUnusedIndexData(1, {})); }},
+        {"clearUnusedEbtRef", [&] { return int(db.clearUnusedEbtRef(1, {})); }},
+        {"getKOLTNames", [&] { return int(db.getKOLTNames(1, names)); }},
+        {"deleteKolt", [&] { return int(db.deleteKolt(1)); }},
+        {"setRCData", [&] { return int(db.setRCData(1, QVX_CRCData())); }},
+        {"getRCDataArray", [&] { return int(db.getRCDataArray(QVX_CRCData::RCBarSteel, rows)); }},
+        {"getRCDataArray of a list", [&] { return int(db.getRCDataArray(1, QVX_CRCData::RCBarSteel, rows)); }},
+        {"deleteRCData", [&] { return int(db.deleteRCData(1)); }},
+        {"setConDevRev", [&] { return int(db.setConDevRev(1, 1, 1)); }},
+        {"getConDevRef", [&] { return int(db.getConDevRef(1, QVX_CConDevData::ConDevKindM, devices)); }},
+        {"deleteConDevRef", [&] { return int(db.deleteConDevRef(1)); }},
+        {"getConDevArrayQuant", [&] { return int(db.getConDevArrayQuant(devices)); }},
+        {"isDozeUsed", [&] { return db.isDozeUsed("m"); }},
+        {"getDozeNames", [&] { return db.getDozeNames(names); }},
+        {"delDoze", [&] { return db.delDoze("m"); }},
+        {"isDirorUsed", [&] { return db.isDirorUsed("d"); }},
+        {"getDirorDataBars", [&] { return db.getDirorDataBars(1, bars); }},
+        {"getDirorNames", [&] { return db.getDirorNames(names); }},
+        {"delDiror", [&] { return db.delDiror("d"); }},
+        {"getSCPostype", [&] { return db.getSCPostype(settings); }},
+        {"setSCPostype", [&] { return db.setSCPostype(settings); }},
+        {"setSCData", [&] { return db.setSCData(1, QVX_CSCData()); }},
+        {"getSCData", [&] { return db.getSCData(1, items); }},
+        {"setSCBoltData", [&] { return db.setSCBoltData(1, QVX_CBoltData()); }},
+        {"getSCBoltData", [&] { return db.getSCBoltData(1, bolts); }},
+        {"deleteSCRecords", [&] { return db.deleteSCRecords(1); }},
+        {"deleteBoltRecords", [&] { return db.deleteBoltRecords(1); }},
+        {"deleteScSumRecords", [&] { return db.deleteScSumRecords(1); }},
+        {"setSCSumData", [&] { return db.setSCSumData(1, sums); }},
+        {"getSCSumData", [&] { return db.getSCSumData(1, sums); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(call(), 0);
+    }
+    const std::vector<std::pair<const char*, std::function<int()>>> id_calls{
+        {"getDwgId", [&] { return db.getDwgId("a"); }},
+        {"setDwgname", [&] { return db.setDwgname("b"); }},
+        {"getPlanId", [&] { return db.getPlanId(1, "0"); }},
+        {"getIndex", [&] { return db.getIndex(1, "A"); }},
+        {"getIndexArray", [&] { return db.getIndexArray(1, names); }},
+        {"setEbtData", [&] { return db.setEbtData(QVX_CEbtData()); }},
+        {"getEbtId", [&] { return db.getEbtId("1"); }},
+        {"setKOLTName", [&] { return db.setKOLTName(1, "k", ""); }},
+        {"getKOLTID", [&] { return db.getKOLTID(1, "k"); }},
+        {"setConDevData", [&] { return db.setConDevData(QVX_CConDevData()); }},
+        {"setDozeData", [&] { return db.setDozeData(mesh); }},
+        {"getDozeData", [&] { return db.getDozeData("m", mesh); }},
+        {"setDirorDataBar", [&] { return db.setDirorDataBar(1, QVX_CDirorBarData(), "d"); }},
+        {"setDirorDataBars", [&] { return db.setDirorDataBars(1, std::vector<QVX_CDirorBarData>(2), "d"); }},
+        {"setDirorDataHead", [&] { return db.setDirorDataHead("d", &flag, 1, 2, 3, "t"); }},
+        {"getDirorDataHead", [&] { return db.getDirorDataHead("d", flag, x, y, n, text); }},
+    };
+    for (const auto& [name, call] : id_calls) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(call(), -1);
+    }
+    EXPECT_EQ(db.GetDBName(), QString());
+}
+
+TEST(ProjectFile, CreatingNeverOverwrites) {
+    QTemporaryDir root;
+    const QString path = root.filePath("kept.mdb");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older contents");
+    }
+    const QByteArray before = sha256_of(path);
+    auto database = new_database();
+    EXPECT_FALSE(database->Create(path));
+    EXPECT_EQ(sha256_of(path), before);
+    EXPECT_FALSE(database->isValid());
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// The server's generic database and table objects over SQLite files.
+
+#include "database_file.h"
+
+#include <qvx/project/server/interfaces.h>
+
+#include <memory>
+#include <vector>
+
+namespace qvx::project::server {
+
+class MDatabase : public MDatabaseInterface {
+  public:
+    int openDb(const QString& name, int mode) override;
+    int createDb(const QString& name) override;
+    int getNumberOfTables() override;
+    QString getNameOfTable(int index) override;
+    int deleteTable(const QString& name) override;
+
+  private:
+    DatabaseFile& file();
+    std::unique_ptr<DatabaseFile> file_;
+};
+
+class MTable : public MTableInterface {
+  public:
+    int openTable(const QString& file, const QString& table) override;
+    int openNew(const QString& file, const QString& table) override;
+    int appendField(const QString& name, int type, int size) override;
+    int checkField(int type, const QString& name, int size) override;
+    int openSQL(const QString& file, const QString& statement) override;
+    int getNumberOfRows() override;
+    int getNumberOfColumns() override;
+    int getRowWithValue(const QString& value, int column, int start_row) override;
+    int getRowWithValue(int value, int column, int start_row) override;
+    int getColumnWithName(const QString& name) override;
+    int getName(int column, QString& name) override;
+    int getType(int column, int& type) override;
+    int getValue(int row, int column, Cell& value) override;
+    int setValue(int row, int column, const Cell& value) override;
+    int appendRow() override;
+    int deleteRow(int row) override;
+    int deleteAllRows() override;
+
+  private:
+    struct Column {
+        QString name;
+        ColumnKind kind;
+    };
+    enum class Source { none, table, new_table, query };
+
+    void reset(std::unique_ptr<DatabaseFile> file, Source source, const QString& table);
+    /// The open table's columns, read afresh, or the query's.
+    std::vector<Column> columns();
+    /// Column `index`; throws when there is none.
+    Column column(int index);
+    /// The cells of one column from `start_row` on, in row order.
+    std::vector<Cell> cells(int column, int start_row);
+    /// Throws unless a table (not a query) is open.
+    void require_table();
+    /// The rowid of row `row`; throws when there is none.
+    std::int64_t rowid_of(int row);
+    bool table_exists(const QString& table);
+
+    std::unique_ptr<DatabaseFile> file_;
+    Source source_ = Source::none;
+    QString table_;
+    std::vector<Column> query_columns_;
+    std::vector<std::vector<Cell>> query_rows_;
+};
+
+/// The kind of a column declared as `declared`: INT... integer, REAL, DOUBLE, FLOAT real, DATE date, else text.
+ColumnKind column_kind(const QString& declared);
+
+}  // namespace qvx::project::server

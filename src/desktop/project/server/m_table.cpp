@@ -1,0 +1,378 @@
+// The generic table object: one table of an SQLite file, or the rows of one read-only query.
+
+#include "m_objects.h"
+
+#include <qvx/store/transaction.h>
+
+#include <limits>
+
+namespace qvx::project::server {
+
+namespace {
+
+const char* declared_type(int type) {
+    switch (static_cast<ColumnKind>(type)) {
+        case ColumnKind::text:
+            return "TEXT";
+        case ColumnKind::integer:
+            return "INTEGER";
+        case ColumnKind::real:
+            return "REAL";
+        case ColumnKind::date:
+            return "DATE";
+    }
+    throw ServerError(invalid_argument, QStringLiteral("There is no column kind %1.").arg(type));
+}
+
+// The cell of `column` of the statement's current row, by the column's kind.
+Cell cell_of(const store::Statement& statement, int column, ColumnKind kind) {
+    switch (statement.kind(column)) {
+        case store::CellKind::null:
+            return std::monostate{};
+        case store::CellKind::integer: {
+            const std::int64_t value = statement.integer(column);
+            if (kind == ColumnKind::real || kind == ColumnKind::date) {
+                return kind == ColumnKind::date ? Cell(Date{double(value)}) : Cell(double(value));
+            }
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+                return double(value);
+            }
+            return static_cast<int>(value);
+        }
+        case store::CellKind::real:
+            return kind == ColumnKind::date ? Cell(Date{statement.real(column)}) : Cell(statement.real(column));
+        case store::CellKind::text:
+        case store::CellKind::blob:
+            return text_cell(statement, column);
+    }
+    return std::monostate{};
+}
+
+void bind_cell(store::Statement& statement, int index, const Cell& cell) {
+    if (const auto* integer = std::get_if<int>(&cell)) {
+        statement.bind(index, static_cast<std::int32_t>(*integer));
+    } else if (const auto* real = std::get_if<double>(&cell)) {
+        statement.bind(index, *real);
+    } else if (const auto* text = std::get_if<QString>(&cell)) {
+        statement.bind(index, utf8(*text));
+    } else if (const auto* date = std::get_if<Date>(&cell)) {
+        statement.bind(index, date->days);
+    } else {
+        statement.bind_null(index);
+    }
+}
+
+bool same_text(const Cell& cell, const QString& value) {
+    if (const auto* text = std::get_if<QString>(&cell)) {
+        return *text == value;
+    }
+    if (const auto* integer = std::get_if<int>(&cell)) {
+        return QString::number(*integer) == value;
+    }
+    return false;
+}
+
+bool same_integer(const Cell& cell, int value) {
+    if (const auto* integer = std::get_if<int>(&cell)) {
+        return *integer == value;
+    }
+    if (const auto* real = std::get_if<double>(&cell)) {
+        return *real == value;
+    }
+    return false;
+}
+
+template <typename Matches>
+int first_row(const std::vector<Cell>& cells, int start_row, Matches matches) {
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        if (matches(cells[index])) {
+            return start_row + static_cast<int>(index);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void MTable::reset(std::unique_ptr<DatabaseFile> file, Source source, const QString& table) {
+    file_ = std::move(file);
+    source_ = source;
+    table_ = table;
+    query_columns_.clear();
+    query_rows_.clear();
+}
+
+bool MTable::table_exists(const QString& table) {
+    StatementUse query = file_->statement("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query->bind(1, utf8(table));
+    return query->step();
+}
+
+int MTable::openTable(const QString& file, const QString& table) {
+    return guarded([&] {
+        auto opened = std::make_unique<DatabaseFile>(file, OpenMode::read_write);
+        reset(std::move(opened), Source::none, {});
+        if (!table_exists(table)) {
+            throw ServerError(invalid_argument, QStringLiteral("There is no table \"%1\".").arg(table));
+        }
+        source_ = Source::table;
+        table_ = table;
+        return 0;
+    });
+}
+
+int MTable::openNew(const QString& file, const QString& table) {
+    return guarded([&] {
+        auto opened = std::make_unique<DatabaseFile>(file, OpenMode::read_write);
+        reset(std::move(opened), Source::none, {});
+        if (table_exists(table)) {
+            throw ServerError(invalid_argument, QStringLiteral("The table \"%1\" exists already.").arg(table));
+        }
+        source_ = Source::new_table;
+        table_ = table;
+        return 0;
+    });
+}
+
+int MTable::appendField(const QString& name, int type, int) {
+    return guarded([&] {
+        if (source_ != Source::table && source_ != Source::new_table) {
+            throw ServerError(not_open, QStringLiteral("No table is open."));
+        }
+        const std::string column = quoted(name) + " " + declared_type(type);
+        store::Transaction transaction(file_->handle());
+        if (source_ == Source::new_table) {
+            store::execute(file_->handle(), "CREATE TABLE " + quoted(table_) + " (" + column + ")");
+        } else {
+            store::execute(file_->handle(), "ALTER TABLE " + quoted(table_) + " ADD COLUMN " + column);
+        }
+        transaction.commit();
+        source_ = Source::table;
+        return 0;
+    });
+}
+
+int MTable::checkField(int type, const QString& name, int size) {
+    if (source_ == Source::table && getColumnWithName(name) >= 0) {
+        return 0;
+    }
+    return appendField(name, type, size);
+}
+
+int MTable::openSQL(const QString& file, const QString& statement) {
+    return guarded([&] {
+        auto opened = std::make_unique<DatabaseFile>(file, OpenMode::read_only);
+        reset(std::move(opened), Source::none, {});
+        store::Statement query(file_->handle(), utf8(statement));  // refuses a second statement
+        if (!query.read_only()) {
+            throw ServerError(invalid_argument, QStringLiteral("Only a statement that reads can be opened."));
+        }
+        for (int column = 0; column < query.column_count(); ++column) {
+            query_columns_.push_back({QString::fromStdString(query.column_name(column)),
+                                      column_kind(QString::fromStdString(query.column_declared_type(column)))});
+        }
+        while (query.step()) {
+            std::vector<Cell> row;
+            for (int column = 0; column < query.column_count(); ++column) {
+                row.push_back(cell_of(query, column, query_columns_[column].kind));
+            }
+            query_rows_.push_back(std::move(row));
+        }
+        source_ = Source::query;
+        return 0;
+    });
+}
+
+std::vector<MTable::Column> MTable::columns() {
+    if (source_ == Source::query) {
+        return query_columns_;
+    }
+    if (source_ == Source::new_table) {
+        return {};
+    }
+    require_table();
+    StatementUse query = file_->statement("SELECT name, type FROM pragma_table_info(?) ORDER BY cid");
+    query->bind(1, utf8(table_));
+    std::vector<Column> found;
+    while (query->step()) {
+        found.push_back({text_cell(*query, 0), column_kind(text_cell(*query, 1))});
+    }
+    return found;
+}
+
+MTable::Column MTable::column(int index) {
+    const std::vector<Column> all = columns();
+    if (index < 0 || index >= static_cast<int>(all.size())) {
+        throw ServerError(invalid_argument, QStringLiteral("There is no column %1.").arg(index));
+    }
+    return all[index];
+}
+
+void MTable::require_table() {
+    if (source_ != Source::table) {
+        throw ServerError(not_open, source_ == Source::query ? QStringLiteral("The rows of a query cannot be changed.")
+                                                             : QStringLiteral("No table is open."));
+    }
+}
+
+std::int64_t MTable::rowid_of(int row) {
+    require_table();
+    StatementUse query = file_->statement("SELECT rowid FROM " + quoted(table_) + " ORDER BY rowid LIMIT 1 OFFSET ?");
+    query->bind(1, static_cast<std::int32_t>(row));
+    if (row < 0 || !query->step()) {
+        throw ServerError(invalid_argument, QStringLiteral("There is no row %1.").arg(row));
+    }
+    return query->integer(0);
+}
+
+std::vector<Cell> MTable::cells(int column_index, int start_row) {
+    const Column wanted = column(column_index);
+    const int first = std::max(start_row, 0);
+    std::vector<Cell> found;
+    if (source_ == Source::query) {
+        for (std::size_t row = first; row < query_rows_.size(); ++row) {
+            found.push_back(query_rows_[row][column_index]);
+        }
+        return found;
+    }
+    StatementUse query =
+        file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) + " ORDER BY rowid LIMIT -1 OFFSET ?");
+    query->bind(1, static_cast<std::int32_t>(first));
+    while (query->step()) {
+        found.push_back(cell_of(*query, 0, wanted.kind));
+    }
+    return found;
+}
+
+int MTable::getNumberOfRows() {
+    return guarded([&] {
+        if (source_ == Source::query) {
+            return static_cast<int>(query_rows_.size());
+        }
+        if (source_ == Source::new_table) {
+            return 0;
+        }
+        require_table();
+        StatementUse query = file_->statement("SELECT count(*) FROM " + quoted(table_));
+        query->step();
+        return static_cast<int>(query->integer(0));
+    });
+}
+
+int MTable::getNumberOfColumns() {
+    return guarded([&] {
+        if (source_ == Source::none) {
+            throw ServerError(not_open, QStringLiteral("No table is open."));
+        }
+        return static_cast<int>(columns().size());
+    });
+}
+
+int MTable::getRowWithValue(const QString& value, int column_index, int start_row) {
+    return guarded([&] {
+        return first_row(cells(column_index, start_row), std::max(start_row, 0),
+                         [&](const Cell& cell) { return same_text(cell, value); });
+    });
+}
+
+int MTable::getRowWithValue(int value, int column_index, int start_row) {
+    return guarded([&] {
+        return first_row(cells(column_index, start_row), std::max(start_row, 0),
+                         [&](const Cell& cell) { return same_integer(cell, value); });
+    });
+}
+
+int MTable::getColumnWithName(const QString& name) {
+    return guarded([&] {
+        const std::vector<Column> all = columns();
+        for (std::size_t index = 0; index < all.size(); ++index) {
+            if (all[index].name.compare(name, Qt::CaseInsensitive) == 0) {
+                return static_cast<int>(index);
+            }
+        }
+        return -1;
+    });
+}
+
+int MTable::getName(int column_index, QString& name) {
+    return guarded([&] {
+        name = column(column_index).name;
+        return 0;
+    });
+}
+
+int MTable::getType(int column_index, int& type) {
+    return guarded([&] {
+        type = static_cast<int>(column(column_index).kind);
+        return 0;
+    });
+}
+
+int MTable::getValue(int row, int column_index, Cell& value) {
+    return guarded([&] {
+        if (source_ == Source::query) {
+            if (row < 0 || row >= static_cast<int>(query_rows_.size())) {
+                throw ServerError(invalid_argument, QStringLiteral("There is no row %1.").arg(row));
+            }
+            column(column_index);
+            value = query_rows_[row][column_index];
+            return 0;
+        }
+        const Column wanted = column(column_index);
+        StatementUse query = file_->statement("SELECT " + quoted(wanted.name) + " FROM " + quoted(table_) +
+                                              " WHERE rowid = ?");
+        query->bind(1, rowid_of(row));
+        query->step();
+        value = cell_of(*query, 0, wanted.kind);
+        return 0;
+    });
+}
+
+int MTable::setValue(int row, int column_index, const Cell& value) {
+    return guarded([&] {
+        require_table();
+        const Column wanted = column(column_index);
+        store::Transaction transaction(file_->handle());
+        StatementUse update =
+            file_->statement("UPDATE " + quoted(table_) + " SET " + quoted(wanted.name) + " = ? WHERE rowid = ?");
+        bind_cell(*update, 1, value);
+        update->bind(2, rowid_of(row));
+        update->run();
+        transaction.commit();
+        return 0;
+    });
+}
+
+int MTable::appendRow() {
+    return guarded([&] {
+        require_table();
+        store::Transaction transaction(file_->handle());
+        file_->statement("INSERT INTO " + quoted(table_) + " DEFAULT VALUES")->run();
+        transaction.commit();
+        return 0;
+    });
+}
+
+int MTable::deleteRow(int row) {
+    return guarded([&] {
+        require_table();
+        store::Transaction transaction(file_->handle());
+        StatementUse remove = file_->statement("DELETE FROM " + quoted(table_) + " WHERE rowid = ?");
+        remove->bind(1, rowid_of(row));
+        remove->run();
+        transaction.commit();
+        return 0;
+    });
+}
+
+int MTable::deleteAllRows() {
+    return guarded([&] {
+        require_table();
+        store::Transaction transaction(file_->handle());
+        file_->statement("DELETE FROM " + quoted(table_))->run();
+        transaction.commit();
+        return 0;
+    });
+}
+
+}  // namespace qvx::project::server

@@ -1,0 +1,163 @@
+// Mesh definitions by name, and Diror meshes: a head by name with its bar rows.
+
+#include "project_database.h"
+
+#include "record_columns.h"
+
+#include <qvx/project/records.h>
+
+namespace qvx::project::server {
+
+namespace {
+
+const RecordColumns& mesh_columns() { return columns_of<QVX_CDozeData>(); }
+const RecordColumns& bar_columns() { return columns_of<QVX_CDirorBarData>(); }
+
+short flag_of(bool set) { return set ? flag_true : 0; }
+
+}  // namespace
+
+int ProjectDatabase::setDozeData(const Record& mesh) {
+    mesh_columns().check(mesh);
+    return write([&] {
+        StatementUse find = statement("SELECT id FROM mesh WHERE \"Name\" = ?");
+        find->bind(1, utf8(std::get<QString>(mesh[mesh_columns().index_of("Name")])));
+        const int mesh_id = id_or_none(*find);
+        if (mesh_id > 0) {
+            StatementUse update = statement("UPDATE mesh SET " + mesh_columns().assignments() + " WHERE id = ?");
+            mesh_columns().bind(*update, 1, mesh);
+            update->bind(static_cast<int>(mesh_columns().size()) + 1, static_cast<std::int32_t>(mesh_id));
+            update->run();
+            return mesh_id;
+        }
+        StatementUse insert = statement("INSERT INTO mesh (" + mesh_columns().names() + ") VALUES (" +
+                                        mesh_columns().placeholders() + ")");
+        mesh_columns().bind(*insert, 1, mesh);
+        insert->run();
+        return inserted_id();
+    });
+}
+
+short ProjectDatabase::isDozeUsed(const QString& name) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT \"UsedFlag\" FROM mesh WHERE \"Name\" = ?");
+        query->bind(1, utf8(name));
+        return flag_of(query->step() && query->integer(0) != 0);
+    });
+}
+
+int ProjectDatabase::getDozeData(const QString& name, Record& mesh) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT id," + mesh_columns().names() + " FROM mesh WHERE \"Name\" = ?");
+        query->bind(1, utf8(name));
+        if (!query->step()) {
+            return -1;
+        }
+        mesh = mesh_columns().read(*query, 1);
+        return static_cast<int>(query->integer(0));
+    });
+}
+
+Record ProjectDatabase::getDozeNames() {
+    return guarded([&] {
+        StatementUse query = statement("SELECT \"Name\" FROM mesh ORDER BY id");
+        return texts_of(*query);
+    });
+}
+
+short ProjectDatabase::delDoze(const QString& name) {
+    return write([&] {
+        StatementUse remove = statement("DELETE FROM mesh WHERE \"Name\" = ?");
+        remove->bind(1, utf8(name));
+        remove->run();
+        return flag_of(store::changed_rows(file().handle()) > 0);
+    });
+}
+
+int ProjectDatabase::setDirorDataBar(int mesh_id, const Record& bar, const QString& name) {
+    bar_columns().check(bar);
+    return write([&] {
+        StatementUse insert = statement("INSERT INTO diror_bar (mesh_id, name," + bar_columns().names() +
+                                        ") VALUES (?,?," + bar_columns().placeholders() + ")");
+        insert->bind(1, static_cast<std::int32_t>(mesh_id));
+        insert->bind(2, utf8(name));
+        bar_columns().bind(*insert, 3, bar);
+        insert->run();
+        return inserted_id();
+    });
+}
+
+int ProjectDatabase::setDirorDataHead(const QString& name, short flag, double x, double y, int n,
+                                      const QString& text) {
+    return write([&] {
+        StatementUse upsert = statement(
+            "INSERT INTO diror_mesh (name, flag, x, y, n, text) VALUES (?,?,?,?,?,?) ON CONFLICT (name) DO UPDATE "
+            "SET flag = excluded.flag, x = excluded.x, y = excluded.y, n = excluded.n, text = excluded.text");
+        upsert->bind(1, utf8(name));
+        upsert->bind(2, static_cast<std::int32_t>(flag != 0 ? 1 : 0));
+        upsert->bind(3, x);
+        upsert->bind(4, y);
+        upsert->bind(5, static_cast<std::int32_t>(n));
+        upsert->bind(6, utf8(text));
+        upsert->run();
+        StatementUse find = statement("SELECT id FROM diror_mesh WHERE name = ?");
+        find->bind(1, utf8(name));
+        return id_or_none(*find);
+    });
+}
+
+short ProjectDatabase::isDirorUsed(const QString& name) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT flag FROM diror_mesh WHERE name = ?");
+        query->bind(1, utf8(name));
+        return flag_of(query->step() && query->integer(0) != 0);
+    });
+}
+
+RecordList ProjectDatabase::getDirorDataBars(int mesh_id) {
+    return guarded([&] {
+        require("diror_mesh", mesh_id);
+        StatementUse query =
+            statement("SELECT " + bar_columns().names() + " FROM diror_bar WHERE mesh_id = ? ORDER BY id");
+        query->bind(1, static_cast<std::int32_t>(mesh_id));
+        RecordList bars;
+        while (query->step()) {
+            bars.push_back(bar_columns().read(*query, 0));
+        }
+        return bars;
+    });
+}
+
+int ProjectDatabase::getDirorDataHead(const QString& name, short& flag, double& x, double& y, int& n,
+                                      QString& text) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT id, flag, x, y, n, text FROM diror_mesh WHERE name = ?");
+        query->bind(1, utf8(name));
+        if (!query->step()) {
+            throw ServerError(invalid_argument, QStringLiteral("There is no Diror mesh \"%1\".").arg(name));
+        }
+        flag = flag_of(query->integer(1) != 0);
+        x = query->real(2);
+        y = query->real(3);
+        n = static_cast<int>(query->integer(4));
+        text = text_cell(*query, 5);
+        return static_cast<int>(query->integer(0));
+    });
+}
+
+Record ProjectDatabase::getDirorNames() {
+    return guarded([&] {
+        StatementUse query = statement("SELECT name FROM diror_mesh ORDER BY id");
+        return texts_of(*query);
+    });
+}
+
+void ProjectDatabase::delDiror(const QString& name) {
+    write([&] {
+        StatementUse remove = statement("DELETE FROM diror_mesh WHERE name = ?");
+        remove->bind(1, utf8(name));
+        remove->run();
+    });
+}
+
+}  // namespace qvx::project::server

@@ -1,0 +1,341 @@
+// The project database's file, project head, drawings with their plans, and revision index entries.
+
+#include "project_database.h"
+
+#include "record_columns.h"
+#include "schema.h"
+
+#include <qvx/project/records.h>
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace qvx::project::server {
+
+namespace {
+
+const RecordColumns& head_columns() { return columns_of<QVX_CProjectData>(); }
+const RecordColumns& plan_columns() { return columns_of<QVX_CDrawingData>(); }
+const RecordColumns& index_columns() { return columns_of<QVX_CIndexData>(); }
+
+QString text_of(const Record& record, const RecordColumns& columns, const char* field) {
+    return std::get<QString>(record[columns.index_of(field)]);
+}
+
+}  // namespace
+
+ProjectDatabase::ProjectDatabase(QString path, std::unique_ptr<DatabaseFile> file)
+    : path_(std::move(path)), file_(std::move(file)) {}
+
+std::shared_ptr<ProjectDatabase> ProjectDatabase::open(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo(absolute).isFile()) {
+        throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
+    }
+    const FileMark mark = read_file_mark(absolute);
+    if (!mark.sqlite || mark.application_id != project_application_id) {
+        return std::shared_ptr<ProjectDatabase>(new ProjectDatabase(absolute, nullptr));
+    }
+    if (mark.schema_version > project_schema_version) {
+        throw ServerError(failed_call, QStringLiteral("\"%1\" was written by a later version.").arg(path));
+    }
+    auto file = std::make_unique<DatabaseFile>(absolute, OpenMode::read_write);
+    return std::shared_ptr<ProjectDatabase>(new ProjectDatabase(absolute, std::move(file)));
+}
+
+std::shared_ptr<ProjectDatabase> ProjectDatabase::create(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    std::unique_ptr<DatabaseFile> file = DatabaseFile::create(absolute);
+    try {
+        guarded([&] {
+            store::Transaction transaction(file->handle());
+            store::execute(file->handle(), project_schema());
+            transaction.commit();
+            // Writes commit without waiting for the disk; a crash loses at most the last calls.
+            store::execute(file->handle(), "PRAGMA journal_mode = WAL");
+        });
+    } catch (...) {
+        file->close();
+        QFile::remove(absolute);
+        throw;
+    }
+    return std::shared_ptr<ProjectDatabase>(new ProjectDatabase(absolute, std::move(file)));
+}
+
+DatabaseFile& ProjectDatabase::file() {
+    if (!file_ || !file_->is_open()) {
+        throw ServerError(not_open, QStringLiteral("No project database of this system is open."));
+    }
+    return *file_;
+}
+
+void ProjectDatabase::require(const char* table, int id) {
+    StatementUse query = statement(std::string("SELECT 1 FROM ") + table + " WHERE id = ?");
+    query->bind(1, static_cast<std::int32_t>(id));
+    if (!query->step()) {
+        throw ServerError(invalid_argument, QStringLiteral("There is no %1 with the id %2.")
+                                                .arg(QString::fromLatin1(table).replace('_', ' '))
+                                                .arg(id));
+    }
+}
+
+int ProjectDatabase::id_or_none(store::Statement& statement) {
+    return statement.step() ? static_cast<int>(statement.integer(0)) : -1;
+}
+
+Record ProjectDatabase::texts_of(store::Statement& statement) {
+    Record texts;
+    while (statement.step()) {
+        texts.emplace_back(text_cell(statement, 0));
+    }
+    return texts;
+}
+
+int ProjectDatabase::inserted_id() { return static_cast<int>(sqlite3_last_insert_rowid(file().handle())); }
+
+QString ProjectDatabase::drawing_key(const QString& name) const {
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const int separator = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(separator + 1).toUpper();
+    QString base = path.mid(separator + 1);
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        base.truncate(dot);
+    }
+    const QString database_folder = QFileInfo(path_).absolutePath().toUpper() + QLatin1Char('/');
+    if (folder == database_folder) {
+        return base;
+    }
+    if (folder.startsWith(database_folder)) {
+        return folder.mid(database_folder.size()) + base;
+    }
+    return path;
+}
+
+void ProjectDatabase::Close() {
+    guarded([&] { file().close(); });
+}
+
+void ProjectDatabase::Clear() {
+    write([&] {
+        for (const char* const* table = project_tables_children_first(); *table; ++table) {
+            statement(std::string("DELETE FROM ") + *table)->run();
+        }
+    });
+}
+
+short ProjectDatabase::CheckIsQvxiMDB() { return file_ && file_->is_open() ? flag_true : 0; }
+
+short ProjectDatabase::isValid() { return CheckIsQvxiMDB(); }
+
+QString ProjectDatabase::GetDBName() {
+    file();
+    return path_;
+}
+
+short ProjectDatabase::getProjectData(Record& head) {
+    return guarded([&]() -> short {
+        StatementUse query = statement("SELECT " + head_columns().names() + " FROM project WHERE id = 1");
+        if (!query->step()) {
+            return 0;
+        }
+        head = head_columns().read(*query, 0);
+        return flag_true;
+    });
+}
+
+void ProjectDatabase::setProjectData(const Record& head) {
+    head_columns().check(head);
+    write([&] {
+        StatementUse insert = statement("INSERT OR REPLACE INTO project (id," + head_columns().names() +
+                                        ") VALUES (1," + head_columns().placeholders() + ")");
+        head_columns().bind(*insert, 1, head);
+        insert->run();
+    });
+}
+
+Record ProjectDatabase::getDwgNames() {
+    return guarded([&] {
+        StatementUse query = statement("SELECT key FROM drawing ORDER BY id");
+        return texts_of(*query);
+    });
+}
+
+Record ProjectDatabase::getLayoutHandles(int drawing_id) {
+    return guarded([&] {
+        require("drawing", drawing_id);
+        StatementUse query = statement("SELECT \"Handle\" FROM plan WHERE drawing_id = ? ORDER BY id");
+        query->bind(1, static_cast<std::int32_t>(drawing_id));
+        return texts_of(*query);
+    });
+}
+
+Record ProjectDatabase::getDrawingData(int plan_id) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT " + plan_columns().names() + " FROM plan WHERE id = ?");
+        query->bind(1, static_cast<std::int32_t>(plan_id));
+        if (!query->step()) {
+            throw ServerError(invalid_argument, QStringLiteral("There is no plan with the id %1.").arg(plan_id));
+        }
+        return plan_columns().read(*query, 0);
+    });
+}
+
+void ProjectDatabase::setDrawingData(const Record& drawing) {
+    plan_columns().check(drawing);
+    const QString key = drawing_key(text_of(drawing, plan_columns(), "DwgFilename"));
+    const QString handle = text_of(drawing, plan_columns(), "Handle");
+    write([&] {
+        StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");
+        add->bind(1, utf8(key));
+        add->run();
+        StatementUse find = statement("SELECT id FROM drawing WHERE key = ?");
+        find->bind(1, utf8(key));
+        const int drawing_id = id_or_none(*find);
+
+        StatementUse plan = statement("SELECT id FROM plan WHERE drawing_id = ? AND \"Handle\" = ?");
+        plan->bind(1, static_cast<std::int32_t>(drawing_id));
+        plan->bind(2, utf8(handle));
+        const int plan_id = id_or_none(*plan);
+        if (plan_id > 0) {
+            StatementUse update = statement("UPDATE plan SET " + plan_columns().assignments() + " WHERE id = ?");
+            plan_columns().bind(*update, 1, drawing);
+            update->bind(static_cast<int>(plan_columns().size()) + 1, static_cast<std::int32_t>(plan_id));
+            update->run();
+        } else {
+            StatementUse insert = statement("INSERT INTO plan (drawing_id," + plan_columns().names() +
+                                            ") VALUES (?," + plan_columns().placeholders() + ")");
+            insert->bind(1, static_cast<std::int32_t>(drawing_id));
+            plan_columns().bind(*insert, 2, drawing);
+            insert->run();
+        }
+    });
+}
+
+int ProjectDatabase::getDwgId(const QString& key) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT id FROM drawing WHERE key = ?");
+        query->bind(1, utf8(key));
+        return id_or_none(*query);
+    });
+}
+
+int ProjectDatabase::setDwgname(const QString& name) {
+    write([&] {
+        StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");
+        add->bind(1, utf8(name));
+        add->run();
+    });
+    return 0;
+}
+
+void ProjectDatabase::deleteDwg(int drawing_id) {
+    write([&] {
+        StatementUse remove = statement("DELETE FROM drawing WHERE id = ?");
+        remove->bind(1, static_cast<std::int32_t>(drawing_id));
+        remove->run();
+    });
+}
+
+void ProjectDatabase::deleteDrawings(int drawing_id) {
+    write([&] {
+        StatementUse remove = statement("DELETE FROM plan WHERE drawing_id = ?");
+        remove->bind(1, static_cast<std::int32_t>(drawing_id));
+        remove->run();
+    });
+}
+
+int ProjectDatabase::getPlanId(int drawing_id, const QString& handle) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT id FROM plan WHERE drawing_id = ? AND \"Handle\" = ?");
+        query->bind(1, static_cast<std::int32_t>(drawing_id));
+        query->bind(2, utf8(handle));
+        return id_or_none(*query);
+    });
+}
+
+Record ProjectDatabase::getIndexData(int plan_id, const QString& index) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT " + index_columns().names() +
+                                       " FROM index_entry WHERE plan_id = ? AND \"Index\" = ?");
+        query->bind(1, static_cast<std::int32_t>(plan_id));
+        query->bind(2, utf8(index));
+        if (!query->step()) {
+            throw ServerError(invalid_argument, QStringLiteral("The plan has no index entry \"%1\".").arg(index));
+        }
+        return index_columns().read(*query, 0);
+    });
+}
+
+void ProjectDatabase::setIndexData(int plan_id, const Record& entry) {
+    index_columns().check(entry);
+    write([&] {
+        StatementUse find = statement("SELECT id FROM index_entry WHERE plan_id = ? AND \"Index\" = ?");
+        find->bind(1, static_cast<std::int32_t>(plan_id));
+        find->bind(2, utf8(text_of(entry, index_columns(), "Index")));
+        const int entry_id = id_or_none(*find);
+        if (entry_id > 0) {
+            StatementUse update =
+                statement("UPDATE index_entry SET " + index_columns().assignments() + " WHERE id = ?");
+            index_columns().bind(*update, 1, entry);
+            update->bind(static_cast<int>(index_columns().size()) + 1, static_cast<std::int32_t>(entry_id));
+            update->run();
+        } else {
+            StatementUse insert = statement("INSERT INTO index_entry (plan_id," + index_columns().names() +
+                                            ") VALUES (?," + index_columns().placeholders() + ")");
+            insert->bind(1, static_cast<std::int32_t>(plan_id));
+            index_columns().bind(*insert, 2, entry);
+            insert->run();
+        }
+    });
+}
+
+Record ProjectDatabase::getAllIndex(int plan_id) {
+    return guarded([&] {
+        require("plan", plan_id);
+        StatementUse query = statement("SELECT \"Index\" FROM index_entry WHERE plan_id = ? ORDER BY id");
+        query->bind(1, static_cast<std::int32_t>(plan_id));
+        return texts_of(*query);
+    });
+}
+
+Record ProjectDatabase::getIndexArray(int plan_id) { return getAllIndex(plan_id); }
+
+void ProjectDatabase::deleteIndizes(int plan_id) {
+    write([&] {
+        StatementUse remove = statement("DELETE FROM index_entry WHERE plan_id = ?");
+        remove->bind(1, static_cast<std::int32_t>(plan_id));
+        remove->run();
+    });
+}
+
+void ProjectDatabase::removeIndexData(int plan_id, const QString& index) {
+    write([&] {
+        StatementUse remove = statement("DELETE FROM index_entry WHERE plan_id = ? AND \"Index\" = ?");
+        remove->bind(1, static_cast<std::int32_t>(plan_id));
+        remove->bind(2, utf8(index));
+        remove->run();
+    });
+}
+
+void ProjectDatabase::clearUnusedIndexData(int plan_id, const QStringList& kept) {
+    write([&] {
+        StatementUse remove = statement(
+            "DELETE FROM index_entry WHERE plan_id = ? AND \"Index\" NOT IN (SELECT value FROM json_each(?))");
+        remove->bind(1, static_cast<std::int32_t>(plan_id));
+        remove->bind(2, json_list(kept));
+        remove->run();
+    });
+}
+
+int ProjectDatabase::getIndex(int plan_id, const QString& index) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT id FROM index_entry WHERE plan_id = ? AND \"Index\" = ?");
+        query->bind(1, static_cast<std::int32_t>(plan_id));
+        query->bind(2, utf8(index));
+        return id_or_none(*query);
+    });
+}
+
+}  // namespace qvx::project::server

@@ -1,0 +1,136 @@
+#pragma once
+// The server's project database: the records of one project kept in the tables of one SQLite file.
+
+#include "database_file.h"
+
+#include <qvx/store/transaction.h>
+
+#include <qvx/project/server/interfaces.h>
+
+#include <memory>
+
+namespace qvx::project::server {
+
+class ProjectDatabase : public ProjectInterface {
+  public:
+    /// Opens the existing file at `path`. A file that is not ours (no SQLite file, or one without our
+    /// mark) is not touched: the object then answers false to isValid and fails every record call.
+    /// Throws ServerError for a missing file, or one of ours that cannot be read or is of a later layout.
+    static std::shared_ptr<ProjectDatabase> open(const QString& path);
+    /// Creates the file at `path` with its tables; throws ServerError when something is there already.
+    static std::shared_ptr<ProjectDatabase> create(const QString& path);
+
+    void Close() override;
+    void Clear() override;
+    short CheckIsQvxiMDB() override;
+    short isValid() override;
+    short getProjectData(Record& head) override;
+    void setProjectData(const Record& head) override;
+    Record getDwgNames() override;
+    Record getLayoutHandles(int drawing_id) override;
+    QString GetDBName() override;
+    Record getDrawingData(int plan_id) override;
+    void setDrawingData(const Record& drawing) override;
+    Record getIndexData(int plan_id, const QString& index) override;
+    void setIndexData(int plan_id, const Record& entry) override;
+    Record getAllIndex(int plan_id) override;
+    void deleteIndizes(int plan_id) override;
+    void removeIndexData(int plan_id, const QString& index) override;
+    void clearUnusedIndexData(int plan_id, const QStringList& kept) override;
+    RecordList getEbtArray(int plan_id) override;
+    int setEbtData(const Record& part) override;
+    void setEbtRef(int plan_id, int part_id, const Record& part) override;
+    RecordList getEbtArray() override;
+    RecordList getEbtArrayQuant() override;
+    void deleteMountParts(int plan_id) override;
+    int getEbtId(const QString& position) override;
+    void removeEbt(const QString& position) override;
+    void removeEbtRefData(int plan_id, int part_id) override;
+    short isUsedEbt(const QString& position) override;
+    void clearUnusedEbtRef(int plan_id, const QStringList& kept) override;
+    void updateTbEbt() override;
+    int getDwgId(const QString& key) override;
+    int setDwgname(const QString& name) override;
+    void deleteDwg(int drawing_id) override;
+    void deleteDrawings(int drawing_id) override;
+    int getPlanId(int drawing_id, const QString& handle) override;
+    int getIndex(int plan_id, const QString& index) override;
+    Record getIndexArray(int plan_id) override;
+    int setKOLTName(int drawing_id, const QString& name, const QString& text) override;
+    Record getKOLTNames(int drawing_id) override;
+    int getKOLTID(int drawing_id, const QString& name) override;
+    void deleteKolt(int steel_list_id) override;
+    void setRCData(int steel_list_id, const Record& row) override;
+    RecordList getRCDataArray(int steel_list_id, int type) override;
+    RecordList getRCDataArray(int type) override;
+    void deleteRCData(int steel_list_id) override;
+    int setConDevData(const Record& device) override;
+    void setConDevRev(int device_id, int steel_list_id, int quantity) override;
+    RecordList getConDevRef(int steel_list_id, int type) override;
+    void deleteConDevRef(int steel_list_id) override;
+    RecordList getConDevArrayQuant() override;
+    int setDozeData(const Record& mesh) override;
+    short isDozeUsed(const QString& name) override;
+    int getDozeData(const QString& name, Record& mesh) override;
+    Record getDozeNames() override;
+    short delDoze(const QString& name) override;
+    int setDirorDataBar(int mesh_id, const Record& bar, const QString& name) override;
+    int setDirorDataHead(const QString& name, short flag, double x, double y, int n, const QString& text) override;
+    short isDirorUsed(const QString& name) override;
+    RecordList getDirorDataBars(int mesh_id) override;
+    int getDirorDataHead(const QString& name, short& flag, double& x, double& y, int& n, QString& text) override;
+    Record getDirorNames() override;
+    void delDiror(const QString& name) override;
+    short getSCPostype(Record& settings) override;
+    void setSCPostype(const Record& settings) override;
+    void setSCData(int steel_list_id, const Record& item) override;
+    RecordList getSCData(int steel_list_id) override;
+    void setSCBoltData(int steel_list_id, const Record& bolt) override;
+    RecordList getSCBoltData(int steel_list_id) override;
+    void deleteSCRecords(int steel_list_id) override;
+    void deleteBoltRecords(int steel_list_id) override;
+    void setSCSumData(int steel_list_id, const Record& sums) override;
+    Record getSCSumData(int steel_list_id) override;
+    void deleteScSumRecords(int steel_list_id) override;
+
+  private:
+    ProjectDatabase(QString path, std::unique_ptr<DatabaseFile> file);
+
+    /// The open file of ours; throws ServerError (not_open) for a closed or foreign one.
+    DatabaseFile& file();
+    /// The statement of `sql` on the open file.
+    StatementUse statement(const std::string& sql) { return file().statement(sql); }
+    /// Runs `work` in one transaction of the open file, converting failures to ServerError.
+    template <typename Work>
+    auto write(Work&& work) -> decltype(work());
+    /// Throws ServerError (invalid_argument) unless `table` has a row `id`.
+    void require(const char* table, int id);
+    /// The id of the single row that `statement` gives, -1 when it gives none.
+    static int id_or_none(store::Statement& statement);
+    /// Column 0 of every row, as a record of texts.
+    static Record texts_of(store::Statement& statement);
+    /// The id of the last row inserted.
+    int inserted_id();
+    /// The key under which the drawing file `name` is stored.
+    QString drawing_key(const QString& name) const;
+
+    QString path_;
+    std::unique_ptr<DatabaseFile> file_;
+};
+
+template <typename Work>
+auto ProjectDatabase::write(Work&& work) -> decltype(work()) {
+    return guarded([&] {
+        store::Transaction transaction(file().handle());
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            transaction.commit();
+        } else {
+            auto result = work();
+            transaction.commit();
+            return result;
+        }
+    });
+}
+
+}  // namespace qvx::project::server

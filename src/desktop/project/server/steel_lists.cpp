@@ -1,0 +1,195 @@
+// Steel lists of a drawing, their weight rows, and the connection devices they use.
+
+#include "project_database.h"
+
+#include "record_columns.h"
+
+#include <qvx/project/records.h>
+
+namespace qvx::project::server {
+
+namespace {
+
+const RecordColumns& row_columns() { return columns_of<QVX_CRCData>(); }
+const RecordColumns& device_columns() { return columns_of<QVX_CConDevData>(); }
+
+RecordList rows_of(store::Statement& query, const RecordColumns& columns) {
+    RecordList rows;
+    while (query.step()) {
+        rows.push_back(columns.read(query, 0));
+    }
+    return rows;
+}
+
+// Devices as read, each with the quantity in the column after its own.
+RecordList devices_with_quantity(store::Statement& query) {
+    RecordList devices;
+    const std::size_t quantity = device_columns().index_of("Quantity");
+    while (query.step()) {
+        Record device = device_columns().read(query, 0);
+        device[quantity] = static_cast<int>(query.integer(static_cast<int>(device_columns().size())));
+        devices.push_back(std::move(device));
+    }
+    return devices;
+}
+
+void delete_rows_of(DatabaseFile& file, const char* table, int steel_list_id) {
+    StatementUse remove = file.statement(std::string("DELETE FROM ") + table + " WHERE steel_list_id = ?");
+    remove->bind(1, static_cast<std::int32_t>(steel_list_id));
+    remove->run();
+}
+
+}  // namespace
+
+int ProjectDatabase::setKOLTName(int drawing_id, const QString& name, const QString& text) {
+    return write([&] {
+        StatementUse find = statement("SELECT id FROM steel_list WHERE drawing_id = ? AND name = ?");
+        find->bind(1, static_cast<std::int32_t>(drawing_id));
+        find->bind(2, utf8(name));
+        const int known = id_or_none(*find);
+        if (known > 0) {
+            // A list entered again replaces what its earlier entry wrote.
+            delete_rows_of(file(), "weight_row", known);
+            delete_rows_of(file(), "connection_device_use", known);
+            StatementUse update = statement("UPDATE steel_list SET text = ? WHERE id = ?");
+            update->bind(1, utf8(text));
+            update->bind(2, static_cast<std::int32_t>(known));
+            update->run();
+            return known;
+        }
+        StatementUse insert = statement("INSERT INTO steel_list (drawing_id, name, text) VALUES (?,?,?)");
+        insert->bind(1, static_cast<std::int32_t>(drawing_id));
+        insert->bind(2, utf8(name));
+        insert->bind(3, utf8(text));
+        insert->run();
+        return inserted_id();
+    });
+}
+
+Record ProjectDatabase::getKOLTNames(int drawing_id) {
+    return guarded([&] {
+        require("drawing", drawing_id);
+        StatementUse query = statement("SELECT name FROM steel_list WHERE drawing_id = ? ORDER BY id");
+        query->bind(1, static_cast<std::int32_t>(drawing_id));
+        return texts_of(*query);
+    });
+}
+
+int ProjectDatabase::getKOLTID(int drawing_id, const QString& name) {
+    return guarded([&] {
+        StatementUse query = statement("SELECT id FROM steel_list WHERE drawing_id = ? AND name = ?");
+        query->bind(1, static_cast<std::int32_t>(drawing_id));
+        query->bind(2, utf8(name));
+        return id_or_none(*query);
+    });
+}
+
+void ProjectDatabase::deleteKolt(int steel_list_id) {
+    write([&] {
+        StatementUse remove = statement("DELETE FROM steel_list WHERE id = ?");
+        remove->bind(1, static_cast<std::int32_t>(steel_list_id));
+        remove->run();
+    });
+}
+
+void ProjectDatabase::setRCData(int steel_list_id, const Record& row) {
+    row_columns().check(row);
+    write([&] {
+        StatementUse insert = statement("INSERT INTO weight_row (steel_list_id," + row_columns().names() +
+                                        ") VALUES (?," + row_columns().placeholders() + ")");
+        insert->bind(1, static_cast<std::int32_t>(steel_list_id));
+        row_columns().bind(*insert, 2, row);
+        insert->run();
+    });
+}
+
+RecordList ProjectDatabase::getRCDataArray(int steel_list_id, int type) {
+    return guarded([&] {
+        require("steel_list", steel_list_id);
+        StatementUse query = statement("SELECT " + row_columns().names() +
+                                       " FROM weight_row WHERE steel_list_id = ? AND \"Type\" = ? ORDER BY id");
+        query->bind(1, static_cast<std::int32_t>(steel_list_id));
+        query->bind(2, static_cast<std::int32_t>(type));
+        return rows_of(*query, row_columns());
+    });
+}
+
+RecordList ProjectDatabase::getRCDataArray(int type) {
+    return guarded([&] {
+        StatementUse query =
+            statement("SELECT " + row_columns().names() + " FROM weight_row WHERE \"Type\" = ? ORDER BY id");
+        query->bind(1, static_cast<std::int32_t>(type));
+        return rows_of(*query, row_columns());
+    });
+}
+
+void ProjectDatabase::deleteRCData(int steel_list_id) {
+    write([&] { delete_rows_of(file(), "weight_row", steel_list_id); });
+}
+
+int ProjectDatabase::setConDevData(const Record& device) {
+    device_columns().check(device);
+    // The quantity belongs to each steel list's use of the device, not to the device.
+    Record stored = device;
+    stored[device_columns().index_of("Quantity")] = 0;
+    return write([&] {
+        StatementUse find = statement("SELECT id FROM connection_device WHERE \"Type\" = ? AND \"Position\" = ?");
+        find->bind(1, static_cast<std::int32_t>(std::get<int>(stored[device_columns().index_of("Type")])));
+        find->bind(2, utf8(std::get<QString>(stored[device_columns().index_of("Position")])));
+        const int device_id = id_or_none(*find);
+        if (device_id > 0) {
+            StatementUse update =
+                statement("UPDATE connection_device SET " + device_columns().assignments() + " WHERE id = ?");
+            device_columns().bind(*update, 1, stored);
+            update->bind(static_cast<int>(device_columns().size()) + 1, static_cast<std::int32_t>(device_id));
+            update->run();
+            return device_id;
+        }
+        StatementUse insert = statement("INSERT INTO connection_device (" + device_columns().names() +
+                                        ") VALUES (" + device_columns().placeholders() + ")");
+        device_columns().bind(*insert, 1, stored);
+        insert->run();
+        return inserted_id();
+    });
+}
+
+void ProjectDatabase::setConDevRev(int device_id, int steel_list_id, int quantity) {
+    write([&] {
+        StatementUse use = statement(
+            "INSERT INTO connection_device_use (steel_list_id, device_id, quantity) VALUES (?,?,?) "
+            "ON CONFLICT (steel_list_id, device_id) DO UPDATE SET quantity = excluded.quantity");
+        use->bind(1, static_cast<std::int32_t>(steel_list_id));
+        use->bind(2, static_cast<std::int32_t>(device_id));
+        use->bind(3, static_cast<std::int32_t>(quantity));
+        use->run();
+    });
+}
+
+RecordList ProjectDatabase::getConDevRef(int steel_list_id, int type) {
+    return guarded([&] {
+        require("steel_list", steel_list_id);
+        StatementUse query = statement("SELECT " + device_columns().names("d") +
+                                       ", u.quantity FROM connection_device_use u JOIN connection_device d "
+                                       "ON d.id = u.device_id WHERE u.steel_list_id = ? AND d.\"Type\" = ? "
+                                       "ORDER BY u.id");
+        query->bind(1, static_cast<std::int32_t>(steel_list_id));
+        query->bind(2, static_cast<std::int32_t>(type));
+        return devices_with_quantity(*query);
+    });
+}
+
+void ProjectDatabase::deleteConDevRef(int steel_list_id) {
+    write([&] { delete_rows_of(file(), "connection_device_use", steel_list_id); });
+}
+
+RecordList ProjectDatabase::getConDevArrayQuant() {
+    return guarded([&] {
+        StatementUse query = statement("SELECT " + device_columns().names("d") +
+                                       ", coalesce(sum(u.quantity), 0) FROM connection_device d "
+                                       "LEFT JOIN connection_device_use u ON u.device_id = d.id "
+                                       "GROUP BY d.id ORDER BY d.id");
+        return devices_with_quantity(*query);
+    });
+}
+
+}  // namespace qvx::project::server
