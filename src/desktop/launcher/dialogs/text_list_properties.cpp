@@ -1,0 +1,133 @@
+#include <qvx/t/text_list_properties.h>
+
+#include <qvx/t/text_list.h>
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/label.h>
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int write_flags = QVX_T_WriteUtf8 | QVX_T_ByteOrderMark | QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian;
+// The combo box is this much wider than it asks for.
+constexpr int combo_room = 30;
+
+// The write choices, by their index in the box.
+struct WriteChoice {
+    const char* text;
+    int flags;
+    const char* signature;
+};
+
+constexpr WriteChoice write_choices[] = {
+    {"ANSI", 0, nullptr},
+    {"UTF-8 (without signature)", QVX_T_WriteUtf8, nullptr},
+    {"UTF-8", QVX_T_WriteUtf8 | QVX_T_ByteOrderMark, "  EF BB BF"},
+    {"UTF-16 (big endian)", QVX_T_WriteUtf16BigEndian, "  FE FF"},
+    {"UTF-16 (little endian)", QVX_T_WriteUtf16LittleEndian, "  FF FE"},
+};
+
+int initial_choice(int flags) {
+    if (flags & QVX_T_WriteUtf16BigEndian) return 3;
+    if (flags & QVX_T_WriteUtf16LittleEndian) return 4;
+    if (flags & QVX_T_WriteUtf8) return flags & QVX_T_ByteOrderMark ? 2 : 1;
+    return 0;
+}
+
+QVX_QT_Label* value_label(QWidget* parent) {
+    auto* label = new QVX_QT_Label(parent, nullptr);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+}
+
+}  // namespace
+
+TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(parent, "tl_properties"), list_(list) {
+    setCaption(tr("Advanced Save Options"));
+    const int flags = list_->GetEncoding();
+    auto* column = new QVBoxLayout(this);
+    auto* box = new QVX_QT_GroupBox(tr("Encoding"), this, nullptr);
+    column->addWidget(box);
+    auto* grid = new QGridLayout(box);
+
+    grid->addWidget(new QVX_QT_Label(tr("Filename:"), box, nullptr, Qt::WindowFlags()), 0, 0);
+    QVX_QT_Label* file = value_label(box);
+    file->setText(list_->getFileName());
+    grid->addWidget(file, 0, 1, 1, 2);
+
+    QString read_as = tr("ANSI");
+    if (flags & QVX_T_ReadUtf8) read_as = tr("UTF-8");
+    if (flags & QVX_T_ReadUtf16BigEndian) read_as = tr("UTF-16 (big endian)");
+    if (flags & QVX_T_ReadUtf16LittleEndian) read_as = tr("UTF-16 (little endian)");
+    const bool utf8_without_mark = (flags & QVX_T_ReadUtf8) && !(flags & QVX_T_ByteOrderMark);
+    if (utf8_without_mark) read_as += QStringLiteral(" (") + tr("without signature") + QStringLiteral(" )");
+    QString read_signature;
+    if (flags != 0 && !utf8_without_mark) {
+        read_signature = tr("Signature:");
+        if (flags & QVX_T_ReadUtf8) read_signature += QStringLiteral("  EF BB BF");
+        if (flags & QVX_T_ReadUtf16BigEndian) read_signature += QStringLiteral("  FE FF");
+        if (flags & QVX_T_ReadUtf16LittleEndian) read_signature += QStringLiteral("  FF FE");
+    }
+    grid->addWidget(new QVX_QT_Label(tr("Read as:"), box, nullptr, Qt::WindowFlags()), 1, 0);
+    QVX_QT_Label* read = value_label(box);
+    read->setText(read_as);
+    grid->addWidget(read, 1, 1);
+    grid->addWidget(new QVX_QT_Label(read_signature, box, nullptr, Qt::WindowFlags()), 1, 2);
+
+    grid->addWidget(new QVX_QT_Label(tr("Write to:"), box, nullptr, Qt::WindowFlags()), 2, 0);
+    write_box_ = new QVX_QT4_ComboBox(box, "box_write");
+    for (const WriteChoice& choice : write_choices) write_box_->addItem(tr(choice.text));
+    write_box_->setFixedWidth(write_box_->sizeHint().width() + combo_room);
+    grid->addWidget(write_box_, 2, 1);
+    write_signature_ = new QVX_QT_Label(box, nullptr);
+    grid->addWidget(write_signature_, 2, 2);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    file->setMinimumWidth(write_box_->sizeHint().width() +
+                          fontMetrics().horizontalAdvance(tr("Signature:") + QStringLiteral("  EF BB BF")) +
+                          grid->spacing());
+
+    auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "button_ok");
+    column->addWidget(buttons);
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &TLProperties::slotOk);
+    connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(write_box_, qOverload<int>(&QComboBox::currentIndexChanged), this, &TLProperties::slotCurrentIndexChanged);
+
+    const int choice = initial_choice(flags);
+    write_box_->setCurrentIndex(choice);
+    slotCurrentIndexChanged(choice);
+    buttons->cmdOk()->setFocus();
+}
+
+TLProperties::~TLProperties() = default;
+
+void TLProperties::slotCurrentIndexChanged(int index) {
+    const bool known = index >= 0 && index < static_cast<int>(std::size(write_choices));
+    const char* signature = known ? write_choices[index].signature : nullptr;
+    write_signature_->setText(signature ? tr("Signature:") + QLatin1String(signature) : QString());
+}
+
+void TLProperties::slotOk() {
+    const int index = write_box_->currentIndex();
+    const int old_flags = list_->GetEncoding();
+    const int chosen = index >= 0 && index < static_cast<int>(std::size(write_choices)) ? write_choices[index].flags : 0;
+    const int new_flags = (old_flags & ~write_flags) | chosen;
+    if (new_flags != old_flags) {
+        list_->SetEncoding(new_flags);
+        changed_ = true;
+    }
+    accept();
+}
+
+bool qvx_t_tlProperties(QVX_T_Liste* list, QWidget* parent) {
+    if (!list) return false;
+    TLProperties dialog(list, parent);
+    return dialog.exec() == QDialog::Accepted && dialog.changed();
+}

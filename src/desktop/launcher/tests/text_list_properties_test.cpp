@@ -1,0 +1,95 @@
+#include <qvx/t/text_list.h>
+#include <qvx/t/text_list_properties.h>
+
+#include "tests/modal_answer.h"
+
+#include <qvx/qt/combo_box.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+QStringList label_texts(const QWidget& dialog) {
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    return texts;
+}
+
+QComboBox* write_box(QWidget& dialog) {
+    return dialog.findChild<QComboBox*>("box_write");
+}
+
+}  // namespace
+
+TEST(TextListProperties, ShowsAUtf8ListWithItsSignatureAndKeepsItOnOk) {
+    QVX_T_Liste list(QStringLiteral("/p/input.dat"));
+    list.SetEncoding(0x1 | 0x2 | 0x8);
+    TLProperties dialog(&list, nullptr);
+    EXPECT_EQ(dialog.objectName(), "tl_properties");
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex: Advanced Save Options");
+    const QStringList texts = label_texts(dialog);
+    EXPECT_TRUE(texts.contains("/p/input.dat"));
+    EXPECT_TRUE(texts.contains("UTF-8"));
+    EXPECT_EQ(texts.count("Signature:  EF BB BF"), 2);
+    EXPECT_EQ(write_box(dialog)->currentIndex(), 2);
+    dialog.show();
+    EXPECT_TRUE(save_screenshot(dialog, "text_list_properties.png"));
+    dialog.slotOk();
+    EXPECT_FALSE(dialog.changed());
+    EXPECT_EQ(list.GetEncoding(), 0x1 | 0x2 | 0x8);
+}
+
+TEST(TextListProperties, NamesAUtf8ListWithoutSignature) {
+    QVX_T_Liste list(QStringLiteral("/p/input.dat"));
+    list.SetEncoding(0x1 | 0x2);
+    TLProperties dialog(&list, nullptr);
+    const QStringList texts = label_texts(dialog);
+    EXPECT_TRUE(texts.contains("UTF-8 (without signature )"));
+    EXPECT_FALSE(texts.contains("Signature:  EF BB BF"));
+    EXPECT_EQ(write_box(dialog)->currentIndex(), 1);
+}
+
+TEST(TextListProperties, ChangesOnlyTheWriteFlags) {
+    struct Case {
+        int flags;
+        int choice;
+        int result;
+        bool changed;
+    };
+    for (const Case& each : {Case{0, 4, 0x2000, true}, Case{0x100 | 0x200 | 0x8, 0, 0x100, true},
+                             Case{0x1000 | 0x2000 | 0x8, 4, 0x1000 | 0x2000, true}, Case{0, 0, 0, false}}) {
+        SCOPED_TRACE(each.flags);
+        QVX_T_Liste list;
+        list.SetEncoding(each.flags);
+        TLProperties dialog(&list, nullptr);
+        write_box(dialog)->setCurrentIndex(each.choice);
+        dialog.slotOk();
+        EXPECT_EQ(list.GetEncoding(), each.result);
+        EXPECT_EQ(dialog.changed(), each.changed);
+    }
+}
+
+TEST(TextListProperties, LeavesTheListAsItWasOnCancel) {
+    QVX_T_Liste list;
+    when_modal([](QWidget* modal) {
+        write_box(*modal)->setCurrentIndex(3);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(qvx_t_tlProperties(&list, nullptr));
+    EXPECT_EQ(list.GetEncoding(), 0);
+    when_modal([](QWidget* modal) {
+        write_box(*modal)->setCurrentIndex(3);
+        QMetaObject::invokeMethod(modal, "slotOk");
+    });
+    EXPECT_TRUE(qvx_t_tlProperties(&list, nullptr));
+    EXPECT_EQ(list.GetEncoding(), 0x200);
+}
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
