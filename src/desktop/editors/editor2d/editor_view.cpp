@@ -228,16 +228,6 @@ void EditorView::wheelEvent(QWheelEvent* event) {
     zoomChanged();
 }
 
-void EditorView::focusInEvent(QFocusEvent* event) {
-    QGraphicsView::focusInEvent(event);
-}
-void EditorView::focusOutEvent(QFocusEvent* event) {
-    QGraphicsView::focusOutEvent(event);
-}
-void EditorView::dragMoveEvent(QDragMoveEvent* event) {
-    QGraphicsView::dragMoveEvent(event);
-}
-
 void EditorView::enterEvent(QEvent* event) {
     QGraphicsView::enterEvent(event);
     mouseInside = true;

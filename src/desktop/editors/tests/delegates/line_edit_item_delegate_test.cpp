@@ -1,0 +1,142 @@
+#include "qvx/editors/line_edit_item_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <string>
+
+#include "tests/screenshots.h"
+
+#include "qvx/editors/item_data.h"
+#include "qvx/editors/numeric_validators.h"
+
+namespace {
+
+using qvx::qt::DoubleEditValidator;
+using qvx::qt::LineEditItemDelegate;
+
+struct Table {
+    QStandardItemModel model{3, 2};
+    QTableView view;
+
+    explicit Table(LineEditItemDelegate* delegate) {
+        view.setModel(&model);
+        delegate->setParent(&view);
+        view.setItemDelegate(delegate);
+        view.setEditTriggers(QAbstractItemView::DoubleClicked);
+        model.setData(model.index(0, 0), qvx::qt::edit_data(boost::any(2.5)), qvx::qt::EditRole);
+        model.setData(model.index(0, 0), QStringLiteral("2.500"));
+        view.resize(400, 200);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    QLineEdit* open(int row, int column) {
+        const QPoint at = view.visualRect(model.index(row, column)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        return qobject_cast<QLineEdit*>(view.indexWidget(model.index(row, column)));
+    }
+
+    void type(QLineEdit* editor, const QString& text) {
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    double value(int row, int column) const {
+        return boost::any_cast<double>(*qvx::qt::edit_value(model.index(row, column)));
+    }
+};
+
+auto up_to_ten() {
+    return boost::shared_ptr<qvx::qt::IValidator>(new DoubleEditValidator(3, 0, 10, true));
+}
+
+TEST(LineEditItemDelegate, StoresTheFinishedEditWithItsDisplayText) {
+    Table table(new LineEditItemDelegate(up_to_ten(), nullptr));
+    QLineEdit* editor = table.open(0, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("2.500"));
+    EXPECT_EQ(editor->selectedText(), editor->text());
+    EXPECT_TRUE(qvx::testing::save_screenshot(table.view, QStringLiteral("line_edit_item_delegate.png")));
+    QSignalSpy changes(&table.model, &QAbstractItemModel::dataChanged);
+    table.type(editor, QStringLiteral("25"));
+    EXPECT_EQ(table.value(0, 0), 10.0);
+    const QModelIndex cell = table.model.index(0, 0);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("10.000"));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QStringLiteral("10.000"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(table.view.indexWidget(cell), nullptr);
+}
+
+TEST(LineEditItemDelegate, ARejectedTextLeavesTheCell) {
+    Table table(new LineEditItemDelegate(up_to_ten(), nullptr));
+    QLineEdit* editor = table.open(0, 0);
+    ASSERT_NE(editor, nullptr);
+    table.type(editor, QStringLiteral("abc"));
+    EXPECT_EQ(table.value(0, 0), 2.5);
+    EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("2.500"));
+    EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+}
+
+TEST(LineEditItemDelegate, ACellWithoutAValueOpensNoEditorAndIsPaintedWhite) {
+    auto* delegate = new LineEditItemDelegate(up_to_ten(), nullptr);
+    Table table(delegate);
+    table.model.setData(table.model.index(1, 1), QStringLiteral("text"));
+    EXPECT_EQ(table.open(1, 1), nullptr);
+    QImage image(60, 20, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    delegate->paint(&painter, option, table.model.index(1, 1));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(57, 17), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(58, 18), QColor(Qt::black));
+}
+
+TEST(LineEditItemDelegate, OnlyADelegateWithAButtonFunctionGivesTheEditorAButton) {
+    Table plain(new LineEditItemDelegate(up_to_ten(), nullptr));
+    QLineEdit* editor = plain.open(0, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QToolButton*>(), nullptr);
+
+    Table doubled(new LineEditItemDelegate(
+        up_to_ten(), [](const QString& text) { return QString::number(text.toDouble() * 2, 'f', 3); }, nullptr));
+    editor = doubled.open(0, 0);
+    ASSERT_NE(editor, nullptr);
+    auto* button = editor->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(editor->text(), QStringLiteral("5.000"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(doubled.value(0, 0), 5.0);
+}
+
+TEST(LineEditItemDelegate, WithoutAValidatorTheTextIsTheValue) {
+    Table table(new LineEditItemDelegate(nullptr));
+    table.model.setData(table.model.index(2, 0), qvx::qt::edit_data(boost::any(std::wstring(L"Beam"))),
+                        qvx::qt::EditRole);
+    QLineEdit* editor = table.open(2, 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("Beam"));
+    table.type(editor, QStringLiteral("Girder 3"));
+    const boost::any stored = *qvx::qt::edit_value(table.model.index(2, 0));
+    EXPECT_EQ(boost::any_cast<std::wstring>(stored), L"Girder 3");
+    EXPECT_EQ(table.model.index(2, 0).data().toString(), QStringLiteral("Girder 3"));
+}
+
+}  // namespace
