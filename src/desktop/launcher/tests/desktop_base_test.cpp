@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 
 namespace {
 
@@ -173,6 +174,15 @@ TEST(Help, HandsTheCataloguesFileAndTheTopicToTheHelpProgram) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(QVX_T_Help::show(nullptr, QVX_T_String("missing"), QVX_T_String("X")));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("missing.pdf"), std::string::npos);
+}
+
+TEST(Catalogue, HasTheLibrarysTextsInGerman) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_t_dll.qm")));
+    EXPECT_EQ(german.translate("TLProperties", "Encoding"), "Kodierung");
+    EXPECT_EQ(german.translate("QVX_T_EnvironmentDialogs", "This function is not available in this version."),
+              QString::fromUtf8("Diese Funktion ist in dieser Version nicht verfügbar."));
+    EXPECT_EQ(german.translate("qvx::t::PageSettingsDialog", "Page Setup"), "Seite einrichten");
 }
 
 int main(int argc, char** argv) {

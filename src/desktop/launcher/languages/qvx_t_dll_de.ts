@@ -1,0 +1,272 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>QVX_T_Liste</name>
+    <message>
+        <source>Access denied, file cannot be read.</source>
+        <translation>Zugriff verweigert, die Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Read error, file is not complete, possibly !</source>
+        <translation>Lesefehler, die Datei ist möglicherweise unvollständig!</translation>
+    </message>
+    <message>
+        <source>Write error, the file cannot be written.</source>
+        <translation>Schreibfehler, die Datei kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_T_Messages</name>
+    <message>
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>can not be executed.</source>
+        <translation>kann nicht ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>Possibly a dll file or a ohter component is missing.</source>
+        <translation>Möglicherweise fehlt eine Bibliothek oder ein anderer Bestandteil.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_T_EnvironmentDialogs</name>
+    <message>
+        <source>Archive</source>
+        <translation>Archivieren</translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <translation>Aufräumen</translation>
+    </message>
+    <message>
+        <source>Database Backup</source>
+        <translation>Datenbanksicherung</translation>
+    </message>
+    <message>
+        <source>Support Request</source>
+        <translation>Supportanfrage</translation>
+    </message>
+    <message>
+        <source>Defaults Editor</source>
+        <translation>Voreinstellungen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Clean Locks</source>
+        <translation>Sperren aufräumen</translation>
+    </message>
+    <message>
+        <source>This function is not available in this version.</source>
+        <translation>Diese Funktion ist in dieser Version nicht verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_T_FilePick</name>
+    <message>
+        <source>Pictures</source>
+        <translation>Bilder</translation>
+    </message>
+</context>
+<context>
+    <name>QuorvexDefWidget</name>
+    <message>
+        <source>Definition files</source>
+        <translation>Definitionsdateien</translation>
+    </message>
+    <message>
+        <source>Last change</source>
+        <translation>Letzte Änderung</translation>
+    </message>
+    <message>
+        <source>File location</source>
+        <translation>Speicherort</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Project directory</source>
+        <translation>Projektverzeichnis</translation>
+    </message>
+    <message>
+        <source>Local computer</source>
+        <translation>Lokaler Rechner</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>CD rom</source>
+        <translation>CD-ROM</translation>
+    </message>
+    <message>
+        <source>Read only</source>
+        <translation>Schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>not exist</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Set Read Only</source>
+        <translation>Schreibschutz setzen</translation>
+    </message>
+    <message>
+        <source>Set Read Write</source>
+        <translation>Schreibschutz aufheben</translation>
+    </message>
+    <message>
+        <source>Edit File</source>
+        <translation>Datei bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit All Files</source>
+        <translation>Alle Dateien bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>Datei löschen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete really ?</source>
+        <translation>Wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Access error: File is not deleted.</source>
+        <translation>Zugriffsfehler: Die Datei wurde nicht gelöscht.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveToQuorvexDefDialog</name>
+    <message>
+        <source>Save Settings</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <source>To make sure settings are active, requires to remove identical</source>
+        <translation>Damit die Einstellungen wirksam werden, müssen gleiche</translation>
+    </message>
+    <message>
+        <source>settings in top level arranged &quot;quorvex.def&quot;.  </source>
+        <translation>Einstellungen in vorrangigen &quot;quorvex.def&quot; entfernt werden.  </translation>
+    </message>
+    <message>
+        <source>Remove identical settings automatically ?</source>
+        <translation>Gleiche Einstellungen automatisch entfernen?</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>No file selected!</source>
+        <translation>Keine Datei ausgewählt!</translation>
+    </message>
+</context>
+<context>
+    <name>qvx::t::PageSettingsDialog</name>
+    <message>
+        <source>Page Setup</source>
+        <translation>Seite einrichten</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Frame:</source>
+        <translation>Rahmen:</translation>
+    </message>
+    <message>
+        <source>Foot line:</source>
+        <translation>Fußzeile:</translation>
+    </message>
+    <message>
+        <source>Logo:</source>
+        <translation>Logo:</translation>
+    </message>
+    <message>
+        <source>No frame</source>
+        <translation>Kein Rahmen</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Rahmen</translation>
+    </message>
+    <message>
+        <source>Frame, second kind</source>
+        <translation>Rahmen, zweite Art</translation>
+    </message>
+    <message>
+        <source>ZTV-K frame</source>
+        <translation>ZTV-K-Rahmen</translation>
+    </message>
+    <message>
+        <source>ZTV-ING frame</source>
+        <translation>ZTV-ING-Rahmen</translation>
+    </message>
+</context>
+<context>
+    <name>TLProperties</name>
+    <message>
+        <source>Advanced Save Options</source>
+        <translation>Erweiterte Speicheroptionen</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Kodierung</translation>
+    </message>
+    <message>
+        <source>Filename:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>Read as:</source>
+        <translation>Gelesen als:</translation>
+    </message>
+    <message>
+        <source>Write to:</source>
+        <translation>Schreiben als:</translation>
+    </message>
+    <message>
+        <source>ANSI</source>
+        <translation>ANSI</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-8 (without signature)</source>
+        <translation>UTF-8 (ohne Signatur)</translation>
+    </message>
+    <message>
+        <source>UTF-16 (big endian)</source>
+        <translation>UTF-16 (Big Endian)</translation>
+    </message>
+    <message>
+        <source>UTF-16 (little endian)</source>
+        <translation>UTF-16 (Little Endian)</translation>
+    </message>
+    <message>
+        <source>without signature</source>
+        <translation>ohne Signatur</translation>
+    </message>
+    <message>
+        <source>Signature:</source>
+        <translation>Signatur:</translation>
+    </message>
+</context>
+</TS>
