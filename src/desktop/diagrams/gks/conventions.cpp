@@ -33,6 +33,31 @@ const std::array<QVector<qreal>, 9> painter_dash_table = {{
     {4, 4}, {2, 6}, {4, 6, 2, 6}, {2, 2}, {1, 3}, {2, 3, 1, 3}, {6, 6}, {2, 8}, {6, 8, 2, 8},
 }};
 
+const std::array<ContextDashes, 9> context_dash_table = {{
+    {SystemPenStyle::dash, {4, 1}, {150, 40}},
+    {SystemPenStyle::dot, {1, 3}, {25, 100}},
+    {SystemPenStyle::dash_dot, {4, 1, 1, 1}, {150, 40, 25, 40}},
+    {SystemPenStyle::dash, {2, 2}, {80, 40}},
+    {SystemPenStyle::dot, {1, 1}, {25, 40}},
+    {SystemPenStyle::dash_dot, {3, 2, 1, 2}, {80, 40, 25, 40}},
+    {SystemPenStyle::solid, {6, 2}, {200, 60}},
+    {SystemPenStyle::solid, {1, 6}, {25, 200}},
+    {SystemPenStyle::dot, {6, 2, 2, 2}, {250, 60, 25, 60}},
+}};
+
+constexpr std::array<std::array<std::uint8_t, 8>, 10> density_patterns = {{
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0b00000000, 0b00000000, 0b00000100, 0b00000000, 0b00000000, 0b00000000, 0b01000000, 0b00000000},
+    {0b00000000, 0b00010000, 0b00000000, 0b00000001, 0b00000000, 0b00010000, 0b00000000, 0b00000001},
+    {0b00010000, 0b00000000, 0b01000100, 0b00000000, 0b00000001, 0b00000000, 0b01000100, 0b00000000},
+    {0b00100010, 0b00000000, 0b10001000, 0b00000000, 0b00100010, 0b00000000, 0b10001000, 0b00000000},
+    {0b00100010, 0b10001000, 0b00100010, 0b10001000, 0b00100010, 0b10001000, 0b00100010, 0b10001000},
+    {0b00010001, 0b10101010, 0b01010101, 0b10101010, 0b00010001, 0b10101010, 0b01010101, 0b10101010},
+    {0b01010101, 0b10101010, 0b00010001, 0b10101010, 0b01010101, 0b10101010, 0b00010001, 0b10101010},
+    {0b10101010, 0b01010101, 0b10101010, 0b01010101, 0b10101010, 0b01010101, 0b10101010, 0b01010101},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+}};
+
 constexpr std::array<std::array<std::uint8_t, 8>, 3> special_hatches = {{
     {0b10001000, 0b01000100, 0b00100010, 0b00000001, 0b10000000, 0b01000000, 0b00100010, 0b00010001},
     {0b00010001, 0b00100010, 0b01000000, 0b10000000, 0b00000001, 0b00100010, 0b01000100, 0b10001000},
@@ -160,6 +185,16 @@ int normalised_line_type(int type) {
 QVector<qreal> painter_dashes(int line_type) {
     const int type = normalised_line_type(line_type);
     return type == 1 ? QVector<qreal>() : painter_dash_table[static_cast<std::size_t>(type - 2)];
+}
+
+const ContextDashes& context_dashes(int line_type) {
+    const int type = normalised_line_type(line_type);
+    static const ContextDashes solid{SystemPenStyle::solid, {}, {}};
+    return type == 1 ? solid : context_dash_table[static_cast<std::size_t>(type - 2)];
+}
+
+std::array<std::uint8_t, 8> density_pattern_rows(int index) {
+    return density_patterns[static_cast<std::size_t>(index - 1)];
 }
 
 std::array<std::uint8_t, 8> special_hatch_rows(int index) {

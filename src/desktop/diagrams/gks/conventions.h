@@ -54,6 +54,17 @@ int normalised_line_type(int type);
 /// The dash pattern of line types 2 to 10 on the painter device, in pen widths; empty for 1 (solid).
 QVector<qreal> painter_dashes(int line_type);
 
+/// How the device-context device draws a dashed line type in each pen mode: the system pen style (mode 0),
+/// cosmetic dashes in pixels (mode 1) and geometric dashes in logical units (mode 2).
+enum class SystemPenStyle { solid, dash, dot, dash_dot };
+struct ContextDashes {
+    SystemPenStyle system;
+    QVector<qreal> cosmetic;
+    QVector<qreal> geometric;
+};
+/// The dashes of line types 2 to 10 on the device-context device; type 1 is solid in every mode.
+const ContextDashes& context_dashes(int line_type);
+
 /// Fill-area interior styles.
 namespace fill_style {
 inline constexpr int hollow = 0;
@@ -67,6 +78,9 @@ inline constexpr int transparent_index_offset = 32;
 inline constexpr int last_pattern = 10;
 inline constexpr int first_special_hatch = 25;
 inline constexpr int last_hatch = 27;
+
+/// The 8 × 8 cells of density pattern 1 to 10, top row first, the first cell in the highest bit.
+std::array<std::uint8_t, 8> density_pattern_rows(int index);
 
 /// The 8 × 8 cells of special hatch 25, 26 or 27, top row first, the first cell in the highest bit.
 std::array<std::uint8_t, 8> special_hatch_rows(int index);

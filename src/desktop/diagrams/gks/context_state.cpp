@@ -1,0 +1,258 @@
+#include "gks/context_state.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+using namespace qvx::g::gks;
+
+namespace {
+
+/// Coordinates beyond these magnitudes count as 0 when mapped.
+constexpr float largest_coordinate = 1e12f;
+constexpr float smallest_coordinate = 1e-12f;
+
+/// A transparent pattern merges into a dark background and masks into a light one.
+constexpr int dark_background_sum = 300;
+
+constexpr Qt::BrushStyle hatch_styles[] = {
+    Qt::DiagCrossPattern, Qt::VerPattern, Qt::HorPattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::BDiagPattern,
+};
+
+float mapped_coordinate(float value) {
+    const float size = std::fabs(value);
+    return size > largest_coordinate || size < smallest_coordinate ? 0.0f : value;
+}
+
+std::uint32_t word_of(const Rgb& rgb) {
+    return static_cast<std::uint32_t>(rgb.red) | (static_cast<std::uint32_t>(rgb.green) << 8) |
+           (static_cast<std::uint32_t>(rgb.blue) << 16);
+}
+
+QPixmap cell_pattern(const std::array<std::uint8_t, 8>& rows, const QColor& cells, const QColor& background) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            image.setPixelColor(x, y, (rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? cells : background);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+Qt::PenStyle system_style(SystemPenStyle style) {
+    switch (style) {
+        case SystemPenStyle::dash:
+            return Qt::DashLine;
+        case SystemPenStyle::dot:
+            return Qt::DotLine;
+        case SystemPenStyle::dash_dot:
+            return Qt::DashDotLine;
+        case SystemPenStyle::solid:
+            break;
+    }
+    return Qt::SolidLine;
+}
+
+}  // namespace
+
+CGksDC::State::~State() {
+    if (painter) {
+        painter->restore();
+    }
+}
+
+float CGksDC::State::extent_x() const {
+    return anisotropic() ? window.width : std::max(window.width, window.height);
+}
+
+float CGksDC::State::extent_y() const {
+    return anisotropic() ? window.height : std::max(window.width, window.height);
+}
+
+float CGksDC::State::height_extent() const {
+    if (!anisotropic()) {
+        return std::max(window.width, window.height);
+    }
+    return rotation == 90 || rotation == 270 ? window.width : window.height;
+}
+
+std::pair<double, double> CGksDC::State::scaled_extents() const {
+    const double larger = std::max(std::fabs(window.width), std::fabs(window.height));
+    return {window.width / larger, window.height / larger};
+}
+
+void CGksDC::State::set_defaults() {
+    const auto defaults = default_colours(Device::context);
+    for (std::size_t index = 0; index < defaults.size(); ++index) {
+        colours[index] = word_of(defaults[index]);
+    }
+    char_expansion = 1.0f, char_spacing = 0.0f;
+    rotation = 0;
+    exclusive_or = false;
+    up_dx = 0, up_dy = -1;
+    align_horizontal = align_vertical = 0;
+    line_type = 1, line_colour = 1, line_width = 1.0f;
+    marker_type = 1, marker_colour = 1, marker_exclusive_or = false, marker_scale = 1.0f;
+    fill_style = 0, fill_index = 1, fill_colour = 1;
+    text_colour = 1, text_flags = 0, text_path = 0;
+    window = {};
+    char_height = static_cast<float>(resolution) * 0.01f;
+    const float extent = anisotropic() ? 1.0f : std::max(window.width, window.height);
+    viewport_x = 0, viewport_y = 0;
+    viewport_width = static_cast<int>((1 - window.xmin) / extent * resolution);
+    viewport_height = static_cast<int>((-1 - window.minus_ymax) / extent * resolution);
+    set_up_mapping();
+}
+
+void CGksDC::State::set_up_mapping() {
+    const bool turned = rotation == 90 || rotation == 270;
+    double e = turned ? window.width : window.height;
+    double f = turned ? window.height : window.width;
+    used_x = viewport_x, used_y = viewport_y;
+    used_width = viewport_width, used_height = viewport_height;
+    if (keep_aspect && used_height != 0 && e != 0) {
+        if (used_width / used_height > f / e) {
+            const double width = f / e * used_height;
+            used_x += (used_width - width) * 0.5;
+            used_width = width;
+        } else {
+            const double height = e / f * used_width;
+            used_y += (used_height - height) * 0.5;
+            used_height = height;
+        }
+    }
+    const double larger = std::max(std::fabs(e), std::fabs(f));
+    e /= larger, f /= larger;
+    const double window_x = anisotropic() ? resolution : std::trunc(resolution * f);
+    const double window_y = anisotropic() ? resolution : std::trunc(resolution * e);
+    const double extent_width = std::trunc(used_width);
+    const double extent_height = std::trunc(used_height);
+    scale_x = window_x != 0 ? extent_width / window_x : 0;
+    scale_y = window_y != 0 ? extent_height / window_y : 0;
+    if (!anisotropic()) {
+        const double square = std::min(std::fabs(scale_x), std::fabs(scale_y));
+        scale_x = std::copysign(square, scale_x);
+        scale_y = std::copysign(square, scale_y);
+    }
+}
+
+bool CGksDC::State::can_draw() const {
+    return painter && scale_x != 0 && scale_y != 0;
+}
+
+QPoint CGksDC::State::logical(float x, float y) const {
+    const double r = resolution;
+    const auto r_float = static_cast<float>(resolution);
+    const int lx = static_cast<int>((mapped_coordinate(x) - window.xmin) / extent_x() * r_float);
+    const int ly = static_cast<int>((window.ymax() - mapped_coordinate(y)) / extent_y() * r_float);
+    const auto [scaled_width, scaled_height] = scaled_extents();
+    const int across = anisotropic() ? resolution : static_cast<int>(r * scaled_width);
+    const int down = anisotropic() ? resolution : static_cast<int>(r * scaled_height);
+    switch (rotation) {
+        case 90:
+            return {ly, across - lx};
+        case 180:
+            return {across - lx, down - ly};
+        case 270:
+            return {down - ly, lx};
+        default:
+            return {lx, ly};
+    }
+}
+
+QPointF CGksDC::State::pixel(const QPoint& logical_point) const {
+    return {std::trunc(used_x) + logical_point.x() * scale_x, std::trunc(used_y) + logical_point.y() * scale_y};
+}
+
+QColor CGksDC::State::colour(int index) const {
+    const std::uint32_t word = colours[static_cast<std::size_t>(index)];
+    return QColor(static_cast<int>(word & 0xFF), static_cast<int>((word >> 8) & 0xFF),
+                  static_cast<int>((word >> 16) & 0xFF));
+}
+
+void CGksDC::State::set_entry(int index, std::uint32_t word) {
+    colours[static_cast<std::size_t>(index)] = word;
+    if (index == background_colour && painter) {
+        painter->setBackground(colour(background_colour));
+    }
+}
+
+QPen CGksDC::State::pen(int type, float width, int index) const {
+    const int logical_width = static_cast<int>(width) == 0 ? 1 : static_cast<int>(width);
+    const double factored = width_factors[static_cast<std::size_t>(index)] * logical_width;
+    const ContextDashes& dashes = context_dashes(type);
+    QPen pen(colour(index));
+    // A pen is at least one pixel wide, as on the system's devices.
+    const double pixels = factored * std::fabs(scale_x);
+    pen.setWidthF(pixels < 1 ? 0 : pixels);
+    if (dashes.system == SystemPenStyle::solid && dashes.cosmetic.isEmpty()) {
+        return pen;
+    }
+    if (pen_mode == PenStyleGeometric) {
+        pen.setCapStyle(Qt::FlatCap);
+        QVector<qreal> pattern;
+        for (const qreal length : dashes.geometric) {
+            pattern.push_back(length / factored);
+        }
+        pen.setDashPattern(pattern);
+        return pen;
+    }
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    if (pen_mode == PenStyleCosmetic) {
+        pen.setDashPattern(dashes.cosmetic);
+    } else {
+        pen.setStyle(system_style(dashes.system));
+    }
+    return pen;
+}
+
+FillBrush CGksDC::State::fill_brush(int style, int index, int colour_index) const {
+    FillBrush fill;
+    const QColor cells = colour(colour_index);
+    if (style == fill_style::solid) {
+        fill.brush = QBrush(cells);
+        return fill;
+    }
+    if (style != fill_style::pattern && style != fill_style::hatch) {
+        fill.brush = Qt::NoBrush;
+        return fill;
+    }
+    bool transparent = false;
+    if (index > transparent_index_offset) {
+        index -= transparent_index_offset;
+        transparent = true;
+    }
+    const bool pattern = style == fill_style::pattern;
+    if (index > (pattern ? last_pattern : last_hatch) || index < (pattern ? 1 : 0)) {
+        index = 1;
+    }
+    QColor background = colour(background_colour);
+    fill.background_mode = transparent ? Qt::TransparentMode : Qt::OpaqueMode;
+    if (transparent) {
+        const bool dark = background.red() + background.green() + background.blue() < dark_background_sum;
+        background = dark ? QColor(Qt::black) : QColor(Qt::white);
+        fill.composition =
+            dark ? QPainter::RasterOp_SourceOrDestination : QPainter::RasterOp_SourceAndDestination;
+    }
+    if (pattern) {
+        fill.brush = QBrush(cell_pattern(density_pattern_rows(index), cells, background));
+    } else if (index >= first_special_hatch) {
+        fill.brush = QBrush(cell_pattern(special_hatch_rows(index), cells, background));
+    } else {
+        fill.brush = QBrush(cells, hatch_styles[index % 6]);
+        fill.composition = QPainter::CompositionMode_SourceOver;
+    }
+    return fill;
+}
+
+QFont CGksDC::State::font(std::uint32_t flags) const {
+    QFont font(face);
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(std::max(1, static_cast<int>(std::trunc(char_height) * std::fabs(scale_y) + 0.5)));
+    font.setBold(flags & colour_flag::bold);
+    font.setItalic(flags & colour_flag::italic);
+    font.setUnderline(flags & colour_flag::underline);
+    return font;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The drawing state of a device-context device, and the pens, brushes and fonts it builds for each primitive.
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QRect>
+#include <array>
+#include <cstdint>
+
+#include "gks/conventions.h"
+#include "qvx/g/gks_dc.h"
+
+namespace qvx::g::gks {
+
+/// The world window as the device keeps it: x from xmin over width, y from −(−ymax) downwards over height.
+struct ContextWindow {
+    float xmin = 0, width = 1, minus_ymax = 0, height = 1;
+    float ymax() const { return -minus_ymax; }
+};
+
+/// What a fill brush needs of the painter besides the brush: the background mode and the composition that
+/// merges or masks a transparent pattern into the picture.
+struct FillBrush {
+    QBrush brush;
+    Qt::BGMode background_mode = Qt::TransparentMode;
+    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+};
+
+}  // namespace qvx::g::gks
+
+struct CGksDC::State {
+    QPainter* painter = nullptr;
+    bool extended = false;
+    int keep_aspect = 0;
+    unsigned map_mode = GksIsotropic;
+    int resolution = 10000;
+    float mm_per_pixel_x = 25.4f / 96;
+    float mm_per_pixel_y = 25.4f / 96;
+    QRect clip_box;
+    std::array<std::uint32_t, qvx::g::gks::colour_count> colours{};  ///< 0x00BBGGRR
+    std::array<int, qvx::g::gks::colour_count> width_factors{};
+    int text_angle = 0;
+    float char_expansion = 1.0f;
+    float char_spacing = 0.0f;
+    int rotation = 0;
+    bool exclusive_or = false;
+    float up_dx = 0, up_dy = -1;  ///< the up direction in device terms, x right and y down
+    int align_horizontal = 0, align_vertical = 0;
+    QString face = QStringLiteral("Courier New");
+    qvx::g::gks::ContextWindow window;
+    int viewport_x = 0, viewport_width = 10000, viewport_y = 0, viewport_height = -10000;
+    double used_x = 0, used_width = 0, used_y = 0, used_height = 0;
+    double scale_x = 1, scale_y = 1;  ///< pixels per logical unit
+    int line_type = 1, line_colour = 1;
+    float line_width = 1.0f;
+    int marker_type = 1, marker_colour = 1;
+    bool marker_exclusive_or = false;
+    float marker_scale = 1.0f;
+    int fill_style = 0, fill_index = 1, fill_colour = 1;
+    int text_colour = 1;
+    std::uint32_t text_flags = 0;
+    int text_path = 0;
+    float char_height = 100;  ///< logical units
+    int pen_mode = PenStyleCosmetic;
+
+    ~State();
+
+    bool anisotropic() const { return map_mode == GksAnisotropic; }
+    /// The window's extents along x and y as the logical units see them: W, H or the larger of both twice.
+    float extent_x() const;
+    float extent_y() const;
+    /// E of the character height: H (W when turned by a quarter) when anisotropic, the larger of W and H else.
+    float height_extent() const;
+    /// (W', H'): the window's extents scaled so that the larger is 1.
+    std::pair<double, double> scaled_extents() const;
+
+    void set_defaults();
+    /// Computes the used viewport and the scale of logical units onto pixels.
+    void set_up_mapping();
+    bool can_draw() const;
+    /// World to logical units (with the rotation) and logical units to pixels.
+    QPoint logical(float x, float y) const;
+    QPointF pixel(const QPoint& logical_point) const;
+    QPointF pixel_of(float x, float y) const { return pixel(logical(x, y)); }
+
+    int colour_of_word(int word) const { return qvx::g::gks::context_colour_index(word); }
+    QColor colour(int index) const;
+    void set_entry(int index, std::uint32_t word);
+
+    /// The pen of a line type, width (logical units) and colour by the pen mode.
+    QPen pen(int type, float width, int index) const;
+    /// The brush of a fill style, index and colour, with its background mode and composition.
+    qvx::g::gks::FillBrush fill_brush(int style, int index, int colour_index) const;
+    /// The font of `flags` at the character height, turned by `angle` tenths of a degree when extended.
+    QFont font(std::uint32_t flags) const;
+};

@@ -1,0 +1,389 @@
+// The device-context device: binding, coordinate system and attributes.
+
+#include <QPaintDevice>
+#include <cmath>
+
+#include "gks/context_state.h"
+#include "qvx/g/gks_dc.h"
+
+using namespace qvx::g::gks;
+
+namespace {
+
+constexpr float inch_mm = 25.4f;
+
+bool is_rotation(int degrees) {
+    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
+}
+
+int byte_of(int value) {
+    return value & 0xFF;
+}
+
+}  // namespace
+
+CGksDC::CGksDC(int resolution) : state_(std::make_unique<State>()) {
+    state_->resolution = resolution;
+    state_->width_factors.fill(1);
+    state_->set_defaults();
+}
+
+CGksDC::CGksDC(QPainter* painter, int resolution, int keepAspect) : CGksDC(resolution) {
+    Attach(painter, GksIsotropic, keepAspect);
+}
+
+CGksDC::CGksDC(QPainter* painter, unsigned mapMode, int resolution, int keepAspect) : CGksDC(resolution) {
+    Attach(painter, mapMode, keepAspect);
+}
+
+CGksDC::~CGksDC() = default;
+
+void CGksDC::Attach(QPainter* painter, int keepAspect) {
+    Attach(painter, GksIsotropic, keepAspect);
+}
+
+void CGksDC::Attach(QPainter* painter, unsigned mapMode, int keepAspect) {
+    Detach();
+    State& s = *state_;
+    s.painter = painter;
+    s.keep_aspect = keepAspect;
+    s.map_mode = mapMode;
+    if (painter) {
+        painter->save();
+        if (const QPaintDevice* device = painter->device()) {
+            s.mm_per_pixel_x = inch_mm / static_cast<float>(device->logicalDpiX());
+            s.mm_per_pixel_y = inch_mm / static_cast<float>(device->logicalDpiY());
+            s.clip_box = painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect()
+                                                : QRect(0, 0, device->width(), device->height());
+        }
+        painter->setBackground(s.colour(background_colour));
+    }
+    s.width_factors.fill(1);
+    s.set_up_mapping();
+}
+
+void CGksDC::Detach() {
+    if (state_->painter) {
+        state_->painter->restore();
+        state_->painter = nullptr;
+    }
+}
+
+void CGksDC::ReleaseObjects() {}
+
+void CGksDC::SetDefaults() {
+    state_->set_defaults();
+}
+
+bool CGksDC::SetWindow(float xmin, float xmax, float ymin, float ymax) {
+    const float width = xmax - xmin;
+    const float height = ymax - ymin;
+    if (!(width != 0 && height != 0 && std::isfinite(width) && std::isfinite(height))) {
+        return false;
+    }
+    state_->window = {xmin, width, -ymax, height};
+    state_->set_up_mapping();
+    return true;
+}
+
+bool CGksDC::SetWindow(tagKoord2D min, tagKoord2D max) {
+    return SetWindow(min.x, max.x, min.y, max.y);
+}
+
+void CGksDC::SetViewport(QPoint first, QPoint second) {
+    SetViewport(first, QSize(second.x() - first.x(), second.y() - first.y()));
+}
+
+void CGksDC::SetViewport(QPoint corner, QSize size) {
+    State& s = *state_;
+    s.viewport_x = corner.x(), s.viewport_width = size.width();
+    s.viewport_y = corner.y(), s.viewport_height = size.height();
+    s.set_up_mapping();
+}
+
+void CGksDC::SetViewport(QRect rect) {
+    SetViewport(rect.topLeft(), QSize(rect.right() - rect.left(), rect.bottom() - rect.top()));
+}
+
+void CGksDC::SetClipBox(QRect& box) {
+    state_->clip_box = box;
+}
+
+void CGksDC::GetUsedViewport(QRect* rect) {
+    const State& s = *state_;
+    if (rect && s.window.height > 0 && s.viewport_height > 0) {
+        *rect = QRect(static_cast<int>(s.used_x), static_cast<int>(s.used_y), static_cast<int>(s.used_width),
+                      static_cast<int>(s.used_height));
+    }
+}
+
+QPoint CGksDC::WCtoLogical(float x, float y) {
+    return state_->painter ? state_->logical(x, y) : QPoint(0, 0);
+}
+
+QPoint CGksDC::WCtoLC(float x, float y) {
+    if (!state_->painter) {
+        return {0, 0};
+    }
+    const QPointF pixel = state_->pixel_of(x, y);
+    return {static_cast<int>(pixel.x()), static_cast<int>(pixel.y())};
+}
+
+void CGksDC::LCtoWC(int px, int py, float* x, float* y) {
+    const State& s = *state_;
+    if (!s.painter || !s.can_draw() || !x || !y) {
+        return;
+    }
+    const double lx = (px - std::trunc(s.used_x)) / s.scale_x;
+    const double ly = (py - std::trunc(s.used_y)) / s.scale_y;
+    const double r = s.resolution;
+    const auto [scaled_width, scaled_height] = s.scaled_extents();
+    const double across = s.anisotropic() ? r : std::trunc(r * scaled_width);
+    const double down = s.anisotropic() ? r : std::trunc(r * scaled_height);
+    double ux = lx;
+    double uy = ly;
+    switch (s.rotation) {
+        case 90:
+            ux = across - ly, uy = lx;
+            break;
+        case 180:
+            ux = across - lx, uy = down - ly;
+            break;
+        case 270:
+            ux = ly, uy = down - lx;
+            break;
+        default:
+            break;
+    }
+    *x = static_cast<float>(ux / r * s.extent_x() + s.window.xmin);
+    *y = static_cast<float>(s.window.ymax() - uy / r * s.extent_y());
+}
+
+void CGksDC::GetMMFromPixel(int px, int py, float* mx, float* my) {
+    *mx = static_cast<float>(px) * state_->mm_per_pixel_x;
+    *my = static_cast<float>(py) * state_->mm_per_pixel_y;
+}
+
+void CGksDC::GetPixelFromMM(float mx, float my, int* px, int* py) {
+    *px = static_cast<int>(mx / state_->mm_per_pixel_x);
+    *py = static_cast<int>(my / state_->mm_per_pixel_y);
+}
+
+void CGksDC::SetPolylineType(int type) {
+    state_->line_type = type < 0 ? 1 : normalised_line_type(type);
+}
+
+int CGksDC::GetPolylineType() {
+    return state_->line_type;
+}
+
+void CGksDC::SetPolylineColor(int word) {
+    state_->exclusive_or = word & colour_flag::exclusive_or;
+    state_->line_colour = state_->colour_of_word(word);
+}
+
+int CGksDC::GetPolylineColor() {
+    return state_->line_colour;
+}
+
+void CGksDC::SetPolylineWidth(float width) {
+    state_->line_width = width;
+}
+
+float CGksDC::GetPolylineWidth() {
+    return state_->line_width;
+}
+
+void CGksDC::SetPolymarkerType(int type) {
+    state_->marker_type = normalised_marker_type(type);
+}
+
+int CGksDC::GetPolymarkerType() {
+    return state_->marker_type;
+}
+
+void CGksDC::SetPolymarkerColor(int word) {
+    state_->marker_colour = state_->colour_of_word(word);
+    state_->marker_exclusive_or = word & colour_flag::exclusive_or;
+}
+
+int CGksDC::GetPolymarkerColor() {
+    return state_->marker_colour | (state_->marker_exclusive_or ? static_cast<int>(colour_flag::exclusive_or) : 0);
+}
+
+void CGksDC::SetPolymarkerScale(float scale) {
+    state_->marker_scale = scale;
+}
+
+float CGksDC::GetPolymarkerScale() {
+    return state_->marker_scale;
+}
+
+void CGksDC::SetFillareaStyle(int style) {
+    state_->fill_style = style;
+}
+
+int CGksDC::GetFillareaStyle() {
+    return state_->fill_style;
+}
+
+void CGksDC::SetFillareaStyleIndex(int index) {
+    state_->fill_index = index;
+}
+
+int CGksDC::GetFillareaStyleIndex() {
+    return state_->fill_index;
+}
+
+void CGksDC::SetFillareaColor(int word) {
+    state_->fill_colour = state_->colour_of_word(word);
+}
+
+int CGksDC::GetFillareaColor() {
+    return state_->fill_colour;
+}
+
+void CGksDC::SetTextColor(int word) {
+    state_->text_flags = static_cast<std::uint32_t>(word) & ~0xFFu;
+    state_->text_colour = state_->colour_of_word(word);
+}
+
+int CGksDC::GetTextColor() {
+    return state_->text_colour;
+}
+
+void CGksDC::SetTextAlignment(int horizontal, int vertical) {
+    state_->align_horizontal = horizontal;
+    state_->align_vertical = vertical;
+}
+
+void CGksDC::GetTextAlignment(int& horizontal, int& vertical) {
+    horizontal = state_->align_horizontal;
+    vertical = state_->align_vertical;
+}
+
+void CGksDC::SetTextPath(int path) {
+    state_->text_path = path;
+}
+
+int CGksDC::GetTextPath() {
+    return state_->text_path;
+}
+
+void CGksDC::SetCharacterHeight(float height) {
+    const float logical = height / state_->height_extent() * static_cast<float>(state_->resolution);
+    state_->char_height = logical < 1 ? 1 : logical;
+}
+
+float CGksDC::GetCharacterHeight() {
+    if (!is_rotation(state_->rotation)) {
+        return 0;
+    }
+    return std::trunc(state_->char_height) / static_cast<float>(state_->resolution) * state_->height_extent();
+}
+
+void CGksDC::SetCharacterExpansion(float expansion) {
+    state_->char_expansion = expansion;
+}
+
+void CGksDC::SetCharacterSpacing(float spacing) {
+    state_->char_spacing = spacing;
+}
+
+void CGksDC::SetCharacterUp(float ux, float uy) {
+    const float length = std::hypot(ux, uy);
+    if (!(length > 0)) {
+        return;
+    }
+    ux /= length, uy /= length;
+    State& s = *state_;
+    switch (s.rotation) {
+        case 90:
+            s.up_dx = -uy, s.up_dy = -ux;
+            break;
+        case 180:
+            s.up_dx = -ux, s.up_dy = uy;
+            break;
+        case 270:
+            s.up_dx = uy, s.up_dy = ux;
+            break;
+        default:
+            s.up_dx = ux, s.up_dy = -uy;
+            break;
+    }
+}
+
+void CGksDC::SetFont(const char* face) {
+    state_->face = QString::fromUtf8(face ? face : "");
+}
+
+void CGksDC::SetFont(const QString& face) {
+    state_->face = face;
+}
+
+QString CGksDC::GetFont() {
+    return state_->face;
+}
+
+void CGksDC::SetColor(int index, unsigned long word) {
+    state_->set_entry(table_index(index), static_cast<std::uint32_t>(word));
+}
+
+void CGksDC::SetColor(int index, int red, int green, int blue) {
+    SetColor(index, static_cast<unsigned long>(byte_of(red) | byte_of(green) << 8 | byte_of(blue) << 16));
+}
+
+void CGksDC::SetColor(int index, float red, float green, float blue) {
+    SetColor(index, static_cast<int>(red * 255), static_cast<int>(green * 255), static_cast<int>(blue * 255));
+}
+
+unsigned long CGksDC::GetColor(int index) {
+    return state_->colours[static_cast<std::size_t>(table_index(index))];
+}
+
+void CGksDC::GetColor(int index, int& red, int& green, int& blue) {
+    const unsigned long word = GetColor(index);
+    red = static_cast<int>(word & 0xFF);
+    green = static_cast<int>((word >> 8) & 0xFF);
+    blue = static_cast<int>((word >> 16) & 0xFF);
+}
+
+void CGksDC::GetColor(int index, float& red, float& green, float& blue) {
+    int r = 0, g = 0, b = 0;
+    GetColor(index, r, g, b);
+    red = r / 255.0f, green = g / 255.0f, blue = b / 255.0f;
+}
+
+void CGksDC::UsePenstyle(penstyles style) {
+    if (style >= PenStyleSystem && style <= PenStyleGeometric) {
+        state_->pen_mode = style;
+    }
+}
+
+void CGksDC::GetCharacterDirection(float&, float&, float&, float&) {}
+
+CGksDCX::CGksDCX(int resolution) : CGksDC(resolution) {
+    state_->extended = true;
+    state_->set_defaults();
+}
+
+CGksDCX::CGksDCX(QPainter* painter, int resolution, int keepAspect) : CGksDCX(resolution) {
+    Attach(painter, GksIsotropic, keepAspect);
+}
+
+CGksDCX::CGksDCX(QPainter* painter, unsigned mapMode, int resolution, int keepAspect) : CGksDCX(resolution) {
+    Attach(painter, mapMode, keepAspect);
+}
+
+void CGksDCX::SetDrehung(int degrees) {
+    if (is_rotation(degrees)) {
+        state_->rotation = degrees;
+        state_->set_up_mapping();
+    }
+}
+
+void CGksDCX::SetCharacterUp(float ux, float uy, float bx, float by) {
+    CGksDC::SetCharacterUp(ux, uy);
+    const auto degrees = static_cast<int>(std::atan2(by, bx) * 180.0 / M_PI);
+    state_->text_angle = (degrees * 10 + state_->rotation * 10) % 3600;
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "qvx/g/gks_dc.h"
+#include "qvx/q/gks_items.h"
+
+using qvx::q::gks::Item;
+
+namespace {
+
+/// A white image, a painter on it and an extended device over the whole image with the unit window.
+struct ContextOn {
+    ContextOn(int width, int height, unsigned mode = GksAnisotropic)
+        : image(width, height, QImage::Format_ARGB32), painter(&image), device(&painter, mode, 10000, 0) {
+        image.fill(Qt::white);
+        device.SetViewport(QPoint(0, 0), QSize(width, height));
+        device.SetWindow(0, 1, 0, 1);
+    }
+    const QImage& finished() {
+        device.Detach();
+        painter.end();
+        return image;
+    }
+
+    QImage image;
+    QPainter painter;
+    CGksDCX device;
+};
+
+int interpret(CGksDC& device, Item item) {
+    auto head = qvx::q::gks::head_of(item);
+    return device.InterpreteItem(head.data(), item.values.data(), item.points.data());
+}
+
+QRect inked(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(GksDC, MapsTheUnitWindowOntoTheResolution) {
+    ContextOn on(100, 100);
+    EXPECT_EQ(on.device.WCtoLogical(0, 1), QPoint(0, 0));
+    EXPECT_EQ(on.device.WCtoLogical(1, 0), QPoint(10000, 10000));
+    EXPECT_EQ(on.device.WCtoLC(1, 0), QPoint(100, 100));
+    EXPECT_EQ(on.device.WCtoLogical(1e13f, 1), QPoint(0, 0));
+}
+
+TEST(GksDC, ItemsOfAWindowMapAlike) {
+    ContextOn on(100, 100);
+    EXPECT_EQ(interpret(on.device, {71, 0, {}, {{0, 0, 0}, {1, 1, 0}}}), 1);
+    EXPECT_EQ(on.device.WCtoLogical(0, 1), QPoint(0, 0));
+    EXPECT_EQ(on.device.WCtoLogical(1, 0), QPoint(10000, 10000));
+    EXPECT_EQ(interpret(on.device, {71, 0, {}, {{0, 0, 0}, {0, 1, 0}}}), 0) << "no width";
+    EXPECT_EQ(on.device.WCtoLogical(1, 0), QPoint(10000, 10000));
+}
+
+TEST(GksDC, KeepsUnitsSquareWhenIsotropic) {
+    ContextOn on(200, 100, GksIsotropic);
+    on.device.SetWindow(0, 2, 0, 1);
+    for (const auto& [x, y] : {std::pair{0.5f, 0.25f}, std::pair{2.0f, 0.0f}, std::pair{1.3f, 0.9f}}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(on.device.WCtoLogical(x, y), QPoint(int(x / 2 * 10000), int((1 - y) / 2 * 10000)));
+    }
+    EXPECT_EQ(on.device.WCtoLC(2, 0), QPoint(200, 100));
+}
+
+TEST(GksDC, TurnsLogicalPointsWithTheRotation) {
+    ContextOn on(100, 100);
+    on.device.SetDrehung(90);
+    EXPECT_EQ(on.device.WCtoLogical(0.125f, 0.75f), QPoint(2500, 8750)) << "logical (1250, 2500) turned";
+    for (const int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        on.device.SetDrehung(rotation);
+        const QPoint pixel = on.device.WCtoLC(0.25f, 0.75f);
+        float x = 0, y = 0;
+        on.device.LCtoWC(pixel.x(), pixel.y(), &x, &y);
+        EXPECT_NEAR(x, 0.25, 0.02);
+        EXPECT_NEAR(y, 0.75, 0.02);
+    }
+}
+
+TEST(GksDC, SetsAttributesByItsOwnRules) {
+    CGksDC device;
+    device.SetPolylineType(-5);
+    EXPECT_EQ(device.GetPolylineType(), 1);
+    device.SetPolylineType(21);
+    EXPECT_EQ(device.GetPolylineType(), 5);
+    device.SetCharacterHeight(0.00001f);
+    EXPECT_FLOAT_EQ(device.GetCharacterHeight(), 0.0001f) << "one logical unit";
+    EXPECT_EQ(interpret(device, {24, 0, {0x4FF}, {}}), 1);
+    EXPECT_EQ(device.GetPolylineColor(), 0);
+    device.SetColor(64, 1, 2, 3);
+    EXPECT_EQ(device.GetColor(1), 0x030201u);
+    EXPECT_EQ(interpret(device, {44, 0, {500}, {}}), 0);
+    EXPECT_EQ(interpret(device, {73, 0, {0, 200, 0, 100}, {}}), 0);
+    EXPECT_EQ(interpret(device, {35, 0, {3}, {}}), 1);
+    EXPECT_EQ(device.GetTextPath(), 3);
+    EXPECT_EQ(interpret(device, {56, 2, {7, 1000, 0, 500}, {}}), 1);
+    EXPECT_EQ(device.GetColor(7), 0x7F00FFu);
+}
+
+TEST(GksDC, TakesTheViewportAsGiven) {
+    ContextOn on(400, 300);
+    on.device.SetViewport(QPoint(10, 20), QSize(300, 200));
+    QRect used;
+    on.device.GetUsedViewport(&used);
+    EXPECT_EQ(used, QRect(10, 20, 300, 200));
+}
+
+TEST(GksDC, InvertsWhatAnXorLineCovers) {
+    ContextOn on(100, 100);
+    EXPECT_EQ(interpret(on.device, {24, 0, {0x4FF}, {}}), 1);
+    EXPECT_EQ(interpret(on.device, {11, 0, {}, {{0, 0.5f, 0}, {1, 0.5f, 0}}}), 1);
+    const QImage& image = on.finished();
+    EXPECT_EQ(image.pixel(50, 50), qRgb(0, 0, 0));
+}
+
+TEST(GksDC, DrawsCosmeticDashesInPenModeOne) {
+    ContextOn on(200, 40);
+    on.device.SetPolylineType(9);
+    on.device.SetPolylineWidth(500);
+    tagKoord2D line[2] = {{0, 0.5f}, {1, 0.5f}};
+    EXPECT_EQ(on.device.Polyline(line, 2), 1);
+    const QImage& image = on.finished();
+    const QRect ink = inked(image);
+    EXPECT_EQ(ink.height(), 1);
+    int on_pixels = 0;
+    for (int x = 0; x < 200; ++x) {
+        on_pixels += image.pixel(x, ink.top()) != qRgb(255, 255, 255);
+    }
+    EXPECT_NEAR(on_pixels, 200 / 7.0, 3);
+}
+
+TEST(GksDC, PutsTheTopOfACapAlignedTextAtThePoint) {
+    ContextOn on(200, 200);
+    on.device.SetCharacterHeight(0.2f);
+    on.device.SetTextAlignment(1, 2);
+    EXPECT_EQ(on.device.Text(0.2f, 0.5f, "E"), 1);
+    const QRect ink = inked(on.finished());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.top(), 100);
+    EXPECT_LT(ink.top(), 115);
+    EXPECT_GT(ink.bottom(), 125);
+}
+
+TEST(GksDC, DrawsBezierSegmentsBetweenSplineNodes) {
+    ContextOn on(100, 100);
+    tagKoord2D nodes[4] = {{0.1f, 0.1f}, {1, 0}, {0.9f, 0.9f}, {0, 1}};
+    EXPECT_EQ(on.device.SplineR(nodes, 2), 1);
+    tagKoord2D three[3] = {{0, 0}, {1, 1}, {0, 1}};
+    EXPECT_EQ(on.device.Bezier(three, 3), 0);
+    const QRect ink = inked(on.finished());
+    EXPECT_GT(ink.width(), 70);
+    EXPECT_GT(ink.height(), 70);
+}
+
+TEST(GksDC, DrawsAnEllipseAsACircle) {
+    ContextOn on(100, 100);
+    tagKoord2D p[3] = {{0.5f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.55f}};
+    EXPECT_EQ(on.device.Ellipse(p), 1);
+    const QRect ink = inked(on.finished());
+    EXPECT_NEAR(ink.width(), 41, 2);
+    EXPECT_NEAR(ink.height(), 41, 2);
+}
+
+TEST(GksDC, FillsDensityPatternsWithTheirCells) {
+    ContextOn on(80, 80);
+    on.device.SetColor(4, 0, 0, 255);
+    on.device.SetFillareaStyle(2);
+    on.device.SetFillareaStyleIndex(9);
+    on.device.SetFillareaColor(4);
+    tagKoord2D square[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EXPECT_EQ(on.device.Fillarea(square, 4), 1);
+    const QImage& image = on.finished();
+    int blue = 0;
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 20; x < 60; ++x) {
+            blue += image.pixel(x, y) == qRgb(0, 0, 255);
+        }
+    }
+    EXPECT_EQ(blue, 800) << "half the cells";
+}
+
+}  // namespace
