@@ -150,7 +150,7 @@ void SimpleLineEdit::onEditingFinished() {
     emit valueChanged();
 }
 
-boost::any SimpleLineEdit::getValue() {
+boost::any SimpleLineEdit::getValue() const {
     if (!m_validator) {
         return m_edit->text().toStdWString();  // a field without validator edits plain text
     }
@@ -163,13 +163,17 @@ boost::any SimpleLineEdit::getValue() {
 
 void SimpleLineEdit::setValue(const boost::any& value) {
     if (!m_validator) {
-        m_edit->setText(plain_text(value));
+        m_edit->setText(textOf(value));
         m_valueValid = true;
         return;
     }
-    m_edit->setText(m_validator->reformat(value, kCLocale));
+    m_edit->setText(textOf(value));
     boost::any scratch;
     m_valueValid = m_validator->validate(m_edit->text(), scratch, kCLocale);
+}
+
+QString SimpleLineEdit::textOf(const boost::any& value) const {
+    return m_validator ? m_validator->reformat(value, kCLocale) : plain_text(value);
 }
 
 void SimpleLineEdit::setValueHistory(boost::shared_ptr<ValueHistory> history) {

@@ -45,7 +45,7 @@ class SimpleLineEdit : public QWidget {
 
     /// The value of the current text under the finishing rule; what the validator left there (after an
     /// assertion) when the text fails it.
-    boost::any getValue();
+    boost::any getValue() const;
     /// Shows the value; no signal, and the colour stays.
     void setValue(const boost::any& value);
     /// Whether the last validation accepted the text; false until the first.
@@ -82,6 +82,9 @@ class SimpleLineEdit : public QWidget {
     QLineEdit& edit();
     const QLineEdit& edit() const;
     IValidator& validator();
+    bool hasValidator() const { return m_validator != nullptr; }
+    /// The text that `setValue` would show for the value.
+    QString textOf(const boost::any& value) const;
     detail::LineEditImpl* lineEdit() const { return m_edit; }
 
     void focusInEvent(QFocusEvent* event) override;

@@ -1,0 +1,176 @@
+#include "qvx/editors/multi_edit_line_edit.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <optional>
+
+#include "qvx/editors/pictures.h"
+#include "qvx/editors/value_changes.h"
+#include "support/assertion.h"
+
+namespace qvx::qt {
+namespace {
+
+using detail::kControlsSource;
+
+constexpr unsigned int kFramelessFlag = 1;
+
+}  // namespace
+
+MultiEditLineEdit::MultiEditLineEdit(QWidget* parent, const QString& label, IValidator::pointer validator,
+                                     boost::function<void()> fn, StructLineEdit* desc,
+                                     StructLineEditDRALIXInput* input, unsigned int flags, ExpandDirection direction)
+    : SimpleLineEdit(parent, label, std::move(validator), std::move(fn), desc, input, flags, direction) {
+    if (flags & kFramelessFlag) {
+        setStyleSheet(QStringLiteral("* { background-color:white; }"));
+    }
+}
+
+MultiEditLineEdit* MultiEditLineEdit::create(QWidget* parent, const QString& label, IValidator* validator,
+                                             unsigned int flags, ExpandDirection direction) {
+    return create(parent, label, validator, nullptr, nullptr, flags, direction);
+}
+
+MultiEditLineEdit* MultiEditLineEdit::create(QWidget* parent, const QString& label, IValidator* validator,
+                                             StructLineEdit* desc, StructLineEditDRALIXInput* input,
+                                             unsigned int flags, ExpandDirection direction) {
+    return new MultiEditLineEdit(parent, label, IValidator::pointer(validator), {}, desc, input, flags, direction);
+}
+
+MultiEditLineEdit* MultiEditLineEdit::create(QWidget* parent, const QString& label, IValidator::pointer validator,
+                                             unsigned int flags, ExpandDirection direction) {
+    return create(parent, label, std::move(validator), boost::function<void()>(), flags, direction);
+}
+
+MultiEditLineEdit* MultiEditLineEdit::create(QWidget* parent, const QString& label, IValidator::pointer validator,
+                                             boost::function<void()> fn, unsigned int flags,
+                                             ExpandDirection direction) {
+    return new MultiEditLineEdit(parent, label, std::move(validator), std::move(fn), nullptr, nullptr, flags, direction);
+}
+
+void MultiEditLineEdit::reset() {
+    m_dataVaries = false;
+    m_firstRead = true;
+}
+
+void MultiEditLineEdit::readValue(const boost::any& value) {
+    read_into(*this, m_firstRead, m_dataVaries, value, [&](const boost::any& v) {
+        return textOf(v) == edit().text();
+    });
+}
+
+boost::any MultiEditLineEdit::getCurrentValue() const {
+    if (dataVaries() || !isValueValid()) {
+        return {};
+    }
+    return const_cast<MultiEditLineEdit*>(this)->getValue();
+}
+
+void MultiEditLineEdit::setValue(const boost::any& value) {
+    std::optional<QSignalBlocker> silence;
+    if (isLoading()) {
+        silence.emplace(this);
+    }
+    m_dataVaries = false;
+    SimpleLineEdit::setValue(value);
+}
+
+void MultiEditLineEdit::forceVaries() {
+    m_dataVaries = true;
+    m_firstRead = false;
+    edit().setText(getVariesString());
+}
+
+void MultiEditLineEdit::copyStateFrom(const MultiEditLineEdit& other) {
+    edit().setText(other.edit().text());
+    m_firstRead = other.m_firstRead;
+    m_dataVaries = other.m_dataVaries;
+}
+
+bool MultiEditLineEdit::vetoValidation(const QString& text) {
+    return text == getVariesString();
+}
+
+void MultiEditLineEdit::onValidated(const QString&, const boost::any&) {
+    m_dataVaries = false;
+}
+
+void MultiEditLineEdit::addToRow(QToolButton* button) {
+    auto* row = qobject_cast<QBoxLayout*>(layout());
+    if (!row) {
+        QVX_EDITORS_ASSERT("lay", kControlsSource, __LINE__);
+        return;
+    }
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(button);
+}
+
+MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, int id)
+    : MultiEditLineEdit(nullptr, QString(), IValidator::pointer(validator), {}, nullptr, nullptr, 0, Horizontal),
+      m_id(id),
+      m_btn(new QToolButton(this)) {
+    m_btn->setObjectName(QStringLiteral("m_btn"));
+    addToRow(m_btn);
+}
+
+MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, int id, std::function<void(int)> fn)
+    : MultiEditLineEditWithButton(validator, id) {
+    connect(m_btn, &QToolButton::clicked, this, [this, fn = std::move(fn)] { fn(m_id); });
+}
+
+MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, int id,
+                                                         std::function<void(QWidget*, int, boost::any&)> fn)
+    : MultiEditLineEditWithButton(validator, id) {
+    connect(m_btn, &QToolButton::clicked, this, [this, fn = std::move(fn)] {
+        boost::any value;
+        fn(this, m_id, value);
+        setValue(value);
+    });
+}
+
+MultiEditLineEditWithResetButton::MultiEditLineEditWithResetButton(IValidator* validator, int id,
+                                                                   std::function<void(int, boost::any&, boost::any&)> fn)
+    : MultiEditLineEdit(nullptr, QString(), IValidator::pointer(validator), {}, nullptr, nullptr, 0, Horizontal),
+      m_id(id),
+      m_fn(std::move(fn)) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("btn"));
+    button->setIcon(QIcon(Pixmap::createOrDefault(L"control_repeat_blue.png")));
+    button->setToolTip(QObject::tr("Reset to default.", "makeLineEditWithOptionalValue"));
+    addToRow(button);
+    connect(&edit(), &QLineEdit::textEdited, this, [this] { m_resetActive = false; });
+    connect(button, &QToolButton::clicked, this, &MultiEditLineEditWithResetButton::onReset);
+}
+
+void MultiEditLineEditWithResetButton::onReset() {
+    boost::any shown;
+    boost::any resetValue;
+    m_fn(m_id, shown, resetValue);
+    MultiEditLineEdit::setValue(shown);
+    m_resetActive = true;
+    m_resetValue = resetValue;
+}
+
+void MultiEditLineEditWithResetButton::reset() {
+    m_resetActive = false;  // a new read pass forgets an earlier reset
+    MultiEditLineEdit::reset();
+}
+
+void MultiEditLineEditWithResetButton::setValue(const boost::any& value) {
+    m_resetActive = false;  // a value the caller sets replaces the reset one
+    MultiEditLineEdit::setValue(value);
+}
+
+boost::any MultiEditLineEditWithResetButton::getCurrentValue() const {
+    if (dataVaries()) {
+        return {};
+    }
+    return m_resetActive ? m_resetValue : MultiEditLineEdit::getCurrentValue();
+}
+
+MultiEdittWithButton::~MultiEdittWithButton() = default;
+
+}  // namespace qvx::qt

@@ -1,0 +1,278 @@
+// The check-box group with its All box, the radio group's and the group box's own rules, and the pictures.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/multi_edit_choices.h>
+#include <qvx/editors/pictures.h>
+#include <qvx/environment/environment.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/assertion_recorder.h"
+
+namespace qvx::qt {
+namespace {
+
+Qt::CheckState all_state(const MultiEditCheckBoxGroup& group) {
+    return group.allBox()->findChild<QCheckBox*>()->checkState();
+}
+
+QCheckBox* inner(MultiEditCheckBox* box) {
+    return box->findChild<QCheckBox*>();
+}
+
+struct GroupFixture {
+    GroupFixture() : group(&parent, layouter, {"A", "", "B", "C"}, {"tip A", "", "tip B"}) { layouter.onFinish(); }
+    QWidget parent;
+    VBoxLayouter layouter = [this] {
+        VBoxLayouter made;
+        made.onCreate(&parent);
+        return made;
+    }();
+    MultiEditCheckBoxGroup group;
+};
+
+void read_pass(MultiEditCheckBoxGroup& group, const std::vector<std::vector<bool>>& objects) {
+    group.reset();
+    for (const auto& flags : objects) {
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            group.readValue(i, flags[i]);
+        }
+    }
+    group.onEndRead();
+}
+
+TEST(MultiEditCheckBoxGroup, PlacesBoxesPlaceholdersAndTheAllBoxLast) {
+    GroupFixture fixture;
+    EXPECT_EQ(fixture.group.size(), 3u);
+    QLayout* layout = fixture.layouter.layout();
+    ASSERT_EQ(layout->count(), 6);  // A, the placeholder, B, C, All, the stretch
+    EXPECT_EQ(layout->itemAt(0)->widget(), fixture.group.checkBox(0));
+    EXPECT_EQ(layout->itemAt(4)->widget(), fixture.group.allBox());
+    EXPECT_EQ(fixture.group.checkBox(1)->toolTip(), QStringLiteral("tip B"));
+    EXPECT_EQ(inner(fixture.group.allBox())->text(), QStringLiteral("All"));
+}
+
+TEST(MultiEditCheckBoxGroup, TheAllBoxSummarisesTheEnabledBoxes) {
+    struct Row {
+        const char* what;
+        std::vector<std::vector<bool>> objects;
+        Qt::CheckState all;
+    };
+    const Row rows[] = {
+        {"all checked", {{true, true, true}}, Qt::Checked},
+        {"none checked", {{false, false, false}}, Qt::Unchecked},
+        {"checked, checked, unchecked", {{true, true, false}}, Qt::PartiallyChecked},
+        {"the first box varies", {{true, true, true}, {false, true, true}}, Qt::PartiallyChecked},
+        {"a later box varies", {{true, true, true}, {true, false, true}}, Qt::PartiallyChecked},
+    };
+    GroupFixture fixture;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        read_pass(fixture.group, row.objects);
+        EXPECT_EQ(all_state(fixture.group), row.all);
+    }
+    EXPECT_TRUE(fixture.group.dataVaries(1));
+    EXPECT_EQ(inner(fixture.group.checkBox(1))->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(fixture.group.checkBox(1)->getCurrentValue().empty());
+
+    fixture.group.setEnabled(2, false);
+    read_pass(fixture.group, {{true, true, false}});
+    EXPECT_EQ(all_state(fixture.group), Qt::Checked);  // the disabled box does not count
+}
+
+TEST(MultiEditCheckBoxGroup, ClickingAllSetsTheEnabledBoxesWithOneSignal) {
+    GroupFixture fixture;
+    fixture.parent.show();
+    read_pass(fixture.group, {{true, true, false}});
+    QSignalSpy changes(&fixture.group, &MultiEditCheckBoxGroup::valueChanged);
+    QCheckBox* all = inner(fixture.group.allBox());
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->height() / 2, all->height() / 2));
+    EXPECT_EQ(changes.count(), 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(fixture.group.getValue(i)) << i;
+    }
+    fixture.parent.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/check_box_group.png"));
+
+    fixture.group.setEnabled(0, false);
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(all->height() / 2, all->height() / 2));
+    EXPECT_TRUE(fixture.group.getValue(0));  // a disabled box keeps its state
+    EXPECT_FALSE(fixture.group.getValue(1));
+}
+
+TEST(MultiEditCheckBoxGroup, SavesUnderTheGroupIdAndAnnouncesOnceAllAreLoaded) {
+    GroupFixture fixture;
+    read_pass(fixture.group, {{true, false, true}, {true, true, true}});
+    fixture.group.setCanBeSaved("g");
+    KeyValueStorage storage;
+    storage.set("g/1", std::string("not a bool"));
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(fixture.group.checkBox(i)->save(storage));
+    }
+    EXPECT_TRUE(boost::any_cast<bool>(storage.get("g/0")));
+    EXPECT_EQ(storage.get("g/1").type(), typeid(std::string));  // the varying box was not saved
+    EXPECT_TRUE(boost::any_cast<bool>(storage.get("g/2")));
+
+    storage.set("g/0", false);
+    QSignalSpy changes(&fixture.group, &MultiEditCheckBoxGroup::valueChanged);
+    fixture.group.checkBox(0)->load(storage);
+    fixture.group.checkBox(1)->load(storage);
+    EXPECT_EQ(changes.count(), 0);
+    fixture.group.checkBox(2)->load(storage);
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_FALSE(fixture.group.getValue(0));
+}
+
+TEST(MultiEditCheckBoxGroup, AnIndexBeyondTheBoxesIsReportedAndThrows) {
+    GroupFixture fixture;
+    testing::AssertionRecorder recorder;
+    EXPECT_THROW(fixture.group.getValue(3), std::out_of_range);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"idx < m_checks.size()"});
+    EXPECT_THROW(fixture.group.setEnabled(3, true), std::out_of_range);
+}
+
+bool int_equal(const boost::any& a, const boost::any& b) {
+    return a.type() == typeid(int) && b.type() == typeid(int) && boost::any_cast<int>(a) == boost::any_cast<int>(b);
+}
+
+bool int_less(const boost::any& a, const boost::any& b) {
+    return boost::any_cast<int>(a) < boost::any_cast<int>(b);
+}
+
+TEST(MultiEditRadioButtonGroup, VariesWithoutACheckedButtonAndStaysExclusive) {
+    QWidget parent;
+    const NamedValueList values = {{"a", 1}, {"b", 2}, {"c", 3}};
+    auto* group = MultiEditRadioButtonGroup::create("letters", values, &int_equal, &int_less, &parent, nullptr, true, true);
+    EXPECT_EQ(boost::any_cast<int>(group->getCurrentValue()), 1);  // made with the first pair's value
+    QSignalSpy changes(group, &MultiEditRadioButtonGroup::valueChanged);
+    group->reset();
+    group->readValue(1);
+    group->readValue(2);
+    EXPECT_EQ(changes.count(), 3);  // the reset, the first value and the difference
+    EXPECT_TRUE(group->getCurrentValue().empty());
+    auto* exclusive = group->findChild<QButtonGroup*>();
+    ASSERT_NE(exclusive, nullptr);
+    EXPECT_TRUE(exclusive->exclusive());
+
+    parent.show();
+    QRadioButton* c = nullptr;
+    for (QRadioButton* button : group->findChildren<QRadioButton*>()) {
+        c = button->text() == QStringLiteral("c") ? button : c;
+    }
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, c->height() / 2));
+    EXPECT_EQ(boost::any_cast<int>(group->getCurrentValue()), 3);
+    EXPECT_EQ(group->findChildren<QRadioButton*>().size(), 3);
+    int checked = 0;
+    for (QRadioButton* button : group->findChildren<QRadioButton*>()) {
+        checked += button->isChecked();
+    }
+    EXPECT_EQ(checked, 1);
+}
+
+TEST(MultiEditRadioButtonGroup, WithoutPairsHoldsNoValue) {
+    QWidget parent;
+    testing::AssertionRecorder recorder;
+    auto* group = MultiEditRadioButtonGroup::create("", {}, &int_equal, &int_less, &parent, nullptr, false, true);
+    group->reset();
+    EXPECT_TRUE(group->getCurrentValue().empty());
+}
+
+TEST(MultiEditGroupBox, VariesDisabledUntilAValueIsSet) {
+    QWidget parent;
+    auto* box = MultiEditGroupBox::create("switch", &parent);
+    box->reset();
+    box->readValue(true);
+    box->readValue(false);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(box->getCurrentValue().empty());
+    box->setValue(false);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(boost::any_cast<bool>(box->getCurrentValue()));
+
+    QSignalSpy changes(box, &MultiEditGroupBox::valueChanged);
+    box->suspendValueChangedSignal();
+    box->setValue(true);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(box->isChecked());
+    testing::AssertionRecorder recorder;
+    box->setValue(1);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"checked"});
+    box->forceVaries();
+    box->reset();
+    EXPECT_TRUE(box->isEnabled());
+}
+
+TEST(Pictures, FoundThroughTheSearchGroupOrTheWhiteDefault) {
+    QTemporaryDir folder;
+    QPixmap red(4, 3);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder.filePath("red.png")));
+    QFile empty(folder.filePath("empty.png"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    auto& group = app::Environment::instance().getPaths("");
+    group.directories.push_back(folder.path().toStdString());
+
+    const auto found = Pixmap::create(L"red.png");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->size(), QSize(4, 3));
+    EXPECT_EQ(Pixmap::create(L"empty.png"), nullptr);
+    EXPECT_EQ(Pixmap::create(L"missing.png"), nullptr);
+    const QImage fallback = Pixmap::createOrDefault(L"missing.png").toImage();
+    EXPECT_EQ(fallback.size(), QSize(16, 16));
+    EXPECT_EQ(fallback.pixelColor(8, 8), QColor(Qt::white));
+    group.directories.pop_back();
+}
+
+TEST(Pictures, IconGlyphsFollowTheDevicePixelRatio) {
+    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"));
+    const QPixmap icon = render_fa_icon(QChar(0xf013));
+    const qreal ratio = qApp->devicePixelRatio();
+    EXPECT_EQ(icon.width(), static_cast<int>(16 * ratio));
+    EXPECT_EQ(icon.devicePixelRatio(), ratio);
+    const QImage picture = icon.toImage();
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            dark += qAlpha(picture.pixel(x, y)) > 128;
+        }
+    }
+    EXPECT_GT(dark, 10);  // the glyph is drawn
+}
+
+TEST(Pictures, SquareButtonsAndStyleSheets) {
+    QWidget parent;
+    QPushButton* square = createPushButtonWithIconAndText(&parent, QPixmap(8, 8), QString(), "square");
+    EXPECT_EQ(square->width(), square->height());
+    EXPECT_FALSE(square->autoDefault());
+    EXPECT_EQ(square->objectName(), QStringLiteral("square"));
+    EXPECT_TRUE(square->text().isEmpty());
+    QPushButton* texted = createPushButtonWithIconAndText(&parent, QPixmap(8, 8), QStringLiteral("Go"), "go");
+    EXPECT_EQ(texted->text(), QStringLiteral("Go"));
+
+    QTemporaryDir folder;
+    const std::string sheet = folder.filePath("style.qss").toStdString();
+    QFile file(QString::fromStdString(sheet));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("QWidget { color: red; }");
+    file.close();
+    parent.setStyleSheet(QStringLiteral("* {}"));
+    assign_style(&parent, "");
+    assign_style(nullptr, sheet);
+    assign_style(&parent, folder.filePath("missing.qss").toStdString());
+    EXPECT_EQ(parent.styleSheet(), QStringLiteral("* {}"));
+    assign_style(&parent, sheet);
+    EXPECT_EQ(parent.styleSheet(), QStringLiteral("QWidget { color: red; }"));
+}
+
+}  // namespace
+}  // namespace qvx::qt

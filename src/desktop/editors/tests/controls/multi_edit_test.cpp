@@ -1,0 +1,306 @@
+// The read pass of every multi-edit control, and what each does beyond it.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/multi_edit_choices.h>
+#include <qvx/editors/multi_edit_enum_box.h>
+#include <qvx/editors/multi_edit_line_edit.h>
+#include <qvx/editors/numeric_validators.h>
+#include <qvx/editors/value_changes.h>
+#include <qvx/qt/combo_box.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "qvx/editors/line_edit_impl.h"
+#include "support/assertion_recorder.h"
+
+namespace qvx::qt {
+namespace {
+
+bool double_equal(const boost::any& a, const boost::any& b) {
+    if (a.empty() || b.empty()) {
+        return a.empty() && b.empty();
+    }
+    return a.type() == typeid(double) && b.type() == typeid(double) &&
+           boost::any_cast<double>(a) == boost::any_cast<double>(b);
+}
+
+bool double_less(const boost::any& a, const boost::any& b) {
+    return boost::any_cast<double>(a) < boost::any_cast<double>(b);
+}
+
+const NamedValueList kNumbers = {{QStringLiteral("one and a half"), 1.5}, {QStringLiteral("two"), 2.0}};
+
+QLineEdit* field_of(QWidget* widget) {
+    return widget->findChild<QLineEdit*>();
+}
+
+struct Control {
+    QWidget* widget;
+    MultiEditControlBase* control;
+    std::shared_ptr<MultiEditValue> owned = nullptr;  // a control without a widget
+};
+
+struct PassRow {
+    const char* name;
+    std::function<Control(QWidget* parent)> make;
+    boost::any first, differing;
+    std::function<void(QWidget*)> expect_varies_display;
+};
+
+std::vector<PassRow> pass_rows() {
+    return {
+        {"line edit",
+         [](QWidget* parent) {
+             auto* edit = MultiEditLineEdit::create(parent, QString(), new DoubleEditValidator(), 0, Horizontal);
+             return Control{edit, edit};
+         },
+         1.5, 2.0, [](QWidget* widget) { EXPECT_EQ(field_of(widget)->text(), getVariesString()); }},
+        {"enum box",
+         [](QWidget* parent) {
+             auto* box = MultiEditEnumBox::create(parent, QString(), &double_equal);
+             box->setValues(kNumbers);
+             return Control{box, box};
+         },
+         1.5, 2.0,
+         [](QWidget* widget) {
+             EXPECT_EQ(widget->findChild<QVX_QT4_ComboBox*>()->getCurrentId(), QVX_QT4_ComboBox::getVariousId());
+         }},
+        {"check box",
+         [](QWidget* parent) {
+             auto* box = MultiEditCheckBox::create(QStringLiteral("flag"), parent);
+             return Control{box, box};
+         },
+         true, false,
+         [](QWidget* widget) { EXPECT_EQ(widget->findChild<QCheckBox*>()->checkState(), Qt::PartiallyChecked); }},
+        {"radio group",
+         [](QWidget* parent) {
+             auto* group = MultiEditRadioButtonGroup::create(QStringLiteral("n"), kNumbers, &double_equal,
+                                                             &double_less, parent, nullptr, true, true);
+             return Control{group, group};
+         },
+         1.5, 2.0,
+         [](QWidget* widget) {
+             for (QRadioButton* button : widget->findChildren<QRadioButton*>()) {
+                 EXPECT_FALSE(button->isChecked()) << button->text().toStdString();
+             }
+         }},
+        {"group box",
+         [](QWidget* parent) {
+             auto* box = MultiEditGroupBox::create(QStringLiteral("switch"), parent);
+             return Control{box, box};
+         },
+         true, false, [](QWidget* widget) { EXPECT_FALSE(widget->isEnabled()); }},
+        {"value",
+         [](QWidget*) {
+             auto value = std::make_shared<MultiEditValue>(&double_equal);
+             return Control{nullptr, value.get(), value};
+         },
+         1.5, 2.0, [](QWidget*) {}},
+    };
+}
+
+bool same_value(const boost::any& a, const boost::any& b) {
+    if (a.type() == typeid(bool) && b.type() == typeid(bool)) {
+        return boost::any_cast<bool>(a) == boost::any_cast<bool>(b);
+    }
+    return double_equal(a, b);
+}
+
+TEST(MultiEditControls, AReadPassShowsTheCommonValueOrTheVariesState) {
+    for (const PassRow& row : pass_rows()) {
+        SCOPED_TRACE(row.name);
+        QWidget parent;
+        const Control made = row.make(&parent);
+        MultiEditControlBase& control = *made.control;
+        if (made.widget) {
+            EXPECT_EQ(qobject_cast<MultiEditControlBase*>(made.widget), &control);
+        }
+
+        control.reset();
+        control.readValue(row.first);
+        control.readValue(row.first);
+        EXPECT_FALSE(control.dataVaries());
+        EXPECT_TRUE(same_value(control.getCurrentValue(), row.first));
+
+        control.readValue(row.differing);
+        EXPECT_TRUE(control.dataVaries());
+        EXPECT_TRUE(control.getCurrentValue().empty());
+        row.expect_varies_display(made.widget);
+        control.readValue(row.first);
+        EXPECT_TRUE(control.dataVaries());
+
+        control.setValue(row.differing);
+        EXPECT_FALSE(control.dataVaries());
+        EXPECT_TRUE(same_value(control.getCurrentValue(), row.differing));
+
+        control.reset();
+        control.readValue(row.differing);
+        EXPECT_TRUE(same_value(control.getCurrentValue(), row.differing));
+    }
+    EXPECT_EQ(qobject_cast<MultiEditControlBase*>(std::make_unique<QWidget>().get()), nullptr);
+}
+
+TEST(MultiEditLineEdit, TypingAValidTextLeavesTheVariesState) {
+    QWidget window;
+    auto* edit = MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(), 0, Horizontal);
+    window.show();
+    QLineEdit* field = field_of(edit);
+    field->setFocus();
+    edit->reset();
+    for (const double value : {1.5, 1.5, 2.0}) {
+        edit->readValue(value);
+    }
+    QSignalSpy changes(edit, &SimpleLineEdit::valueChanged);
+    QTest::keyClick(field, Qt::Key_Return);  // the varies text is not taken as a value
+    EXPECT_TRUE(edit->getCurrentValue().empty());
+
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("abc"));
+    EXPECT_EQ(field->styleSheet(), QStringLiteral("QLineEdit { color: #e61414; }"));
+    EXPECT_TRUE(edit->getCurrentValue().empty());
+
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("3"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("3.000"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit->getCurrentValue()), 3.0);
+    EXPECT_GE(changes.count(), 1);
+
+    auto* copy = MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(), 0, Horizontal);
+    edit->forceVaries();
+    copy->copyStateFrom(*edit);
+    EXPECT_TRUE(copy->dataVaries());
+    EXPECT_EQ(field_of(copy)->text(), getVariesString());
+}
+
+TEST(MultiEditLineEdit, ValuesThatFormatAlikeAreEqual) {
+    QWidget parent;
+    auto* edit = MultiEditLineEdit::create(&parent, QString(), new DoubleEditValidator(1, 0.0, 10.0, true), 0, Horizontal);
+    edit->reset();
+    edit->readValue(1.51);
+    edit->readValue(1.49);
+    EXPECT_FALSE(edit->dataVaries());
+    edit->reset();
+    EXPECT_EQ(field_of(edit)->text(), QStringLiteral("1.5"));  // kept until the next value is read
+}
+
+TEST(MultiEditLineEditWithResetButton, ReportsTheResetValueUntilTheNextEditPassOrValue) {
+    QWidget window;
+    MultiEditLineEditWithResetButton edit(new DoubleEditValidator(), 7,
+                                          [](int id, boost::any& shown, boost::any& reset) {
+                                              EXPECT_EQ(id, 7);
+                                              shown = 2.0;
+                                              reset = 9.0;
+                                          });
+    edit.setParent(&window);
+    window.show();
+    edit.setValue(1.0);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getCurrentValue()), 1.0);  // not the initial 0.0
+    auto* button = edit.findChild<QToolButton*>(QStringLiteral("btn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Reset to default."));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double expected;
+    };
+    const Step steps[] = {
+        {"a reset click", [&] { QTest::mouseClick(button, Qt::LeftButton); }, 9.0},
+        {"typing", [&] { QTest::keyClicks(field_of(&edit), QStringLiteral("5")); }, 2.0005},
+        {"another click", [&] { QTest::mouseClick(button, Qt::LeftButton); }, 9.0},
+        {"a new read pass",
+         [&] {
+             edit.reset();
+             edit.readValue(4.0);
+         },
+         4.0},
+        {"a click again", [&] { QTest::mouseClick(button, Qt::LeftButton); }, 9.0},
+        {"a caller's value", [&] { edit.setValue(6.0); }, 6.0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getCurrentValue()), step.expected);
+    }
+    EXPECT_EQ(field_of(&edit)->text(), QStringLiteral("6.000"));
+}
+
+TEST(MultiEditLineEditWithResetButton, TheClearingHandlerLeavesNoValue) {
+    MultiEditLineEditWithResetButton edit(new DoubleEditValidator(), 0, [](int, boost::any&, boost::any&) {});
+    edit.setValue(1.0);
+    QTest::mouseClick(edit.findChild<QToolButton*>(QStringLiteral("btn")), Qt::LeftButton);
+    EXPECT_TRUE(edit.getCurrentValue().empty());
+}
+
+TEST(MultiEditLineEditWithButton, CallsItsHandlerAndShowsWhatItSupplies) {
+    int calls = 0;
+    MultiEditLineEditWithButton plain(new DoubleEditValidator(), 3, [&](int id) { calls += id; });
+    QTest::mouseClick(plain.getButton(), Qt::LeftButton);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(plain.getButton()->objectName(), QStringLiteral("m_btn"));
+
+    MultiEditLineEditWithButton supplying(new DoubleEditValidator(), 4,
+                                          [](QWidget*, int, boost::any& value) { value = 8.5; });
+    QTest::mouseClick(supplying.getButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(supplying.getCurrentValue()), 8.5);
+}
+
+TEST(MultiEditEnumBox, PickingAnItemLeavesTheVariesStateWithOneSignal) {
+    QWidget parent;
+    auto* box = MultiEditEnumBox::create(&parent, QString(), &double_equal);
+    box->setValues(kNumbers);
+    box->reset();
+    box->readValue(1.5);
+    box->readValue(2.0);
+    auto* combo = box->findChild<QVX_QT4_ComboBox*>();
+    QSignalSpy changes(box, &SimpleEnumBox::valueChanged);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("two")));
+    emit combo->textActivated(QStringLiteral("two"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box->getCurrentValue()), 2.0);
+    box->reset();
+    EXPECT_EQ(combo->findText(QStringLiteral("*VARIES*")), -1);
+    testing::AssertionRecorder recorder;
+    EXPECT_EQ(MultiEditEnumBox::create(&parent, QString(), nullptr), nullptr);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"eqFn"});
+}
+
+TEST(MultiEditValue, ComparesLaterValuesWithAnEmptyFirstOne) {
+    MultiEditValue value(&double_equal);
+    value.readValue(boost::any());
+    value.readValue(boost::any());
+    EXPECT_FALSE(value.dataVaries());
+    value.readValue(1.0);
+    EXPECT_TRUE(value.dataVaries());
+    testing::AssertionRecorder recorder;
+    EXPECT_THROW(MultiEditValue(nullptr), std::invalid_argument);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"fn"});
+}
+
+TEST(MultiEditControlBase, SavesAndLoadsOnlyThroughItsFunctions) {
+    MultiEditValue value(&double_equal);
+    KeyValueStorage storage;
+    EXPECT_FALSE(value.canBeSaved());
+    EXPECT_FALSE(value.save(storage));
+    value.setCanBeSaved("width", {}, {});
+    EXPECT_TRUE(value.canBeSaved());
+    value.load(storage);
+    value.setCanBeSaved("width", [](KeyValueStorage& s) { s.set("width", 2.5); return true; },
+                        [&](const KeyValueStorage& s) { value.setValue(s.get("width")); });
+    EXPECT_TRUE(value.save(storage));
+    KeyValueStorage shared = storage;
+    value.load(shared);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(value.getCurrentValue()), 2.5);
+    EXPECT_EQ(value.getStorageId(), "width");
+}
+
+}  // namespace
+}  // namespace qvx::qt
