@@ -269,4 +269,59 @@
         <translation>Signatur:</translation>
     </message>
 </context>
+<context>
+    <name>ShowLogData</name>
+    <message>
+        <source>Search in:</source>
+        <translation>Suchen in:</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Root directory</source>
+        <translation>Stammverzeichnis</translation>
+    </message>
+    <message>
+        <source>Up directory</source>
+        <translation>Übergeordnetes Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Change directory</source>
+        <translation>Verzeichnis wechseln</translation>
+    </message>
+    <message>
+        <source>Help Files</source>
+        <translation>Hilfedateien</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>&amp;German</source>
+        <translation>&amp;Deutsch</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;Englisch</translation>
+    </message>
+    <message>
+        <source>Log Files</source>
+        <translation>Protokolldateien</translation>
+    </message>
+    <message>
+        <source> files found</source>
+        <translation> Dateien gefunden</translation>
+    </message>
+    <message>
+        <source>Choose a directory</source>
+        <translation>Verzeichnis wählen</translation>
+    </message>
+</context>
 </TS>
