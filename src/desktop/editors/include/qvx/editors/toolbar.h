@@ -1,0 +1,67 @@
+#pragma once
+
+// A light tool bar of push buttons, labels and spacing for panels and table views.
+
+#include <qvx/editors/layouters.h>
+
+#include <QWidget>
+
+#include <boost/function.hpp>
+#include <map>
+#include <string>
+
+class QBoxLayout;
+class QPushButton;
+
+namespace qvx::qt {
+
+/// A row (or column) of push buttons, labels and spacing gathered at the top left. Each button runs its
+/// action when clicked and belongs to the enable groups of its mask. An action's std::exception is shown in a
+/// warning box and leaves the tool bar usable. A button its caller deletes is forgotten.
+class Toolbar : public QWidget {
+    Q_OBJECT
+
+  public:
+    /// A row for `Horizontal`, a column for any other direction.
+    Toolbar(QWidget* parent, ExpandDirection direction);
+    ~Toolbar() override;
+
+    /// A square button showing the icon, with the object name `name`.
+    QPushButton* addButtonWithIcon(const std::string& name, const QPixmap& icon, const QString& toolTip,
+                                   boost::function<void()> action, unsigned mask);
+    /// The same as `addButtonWithIcon`.
+    QPushButton* addButton(const std::string& name, const QPixmap& icon, const QString& toolTip,
+                           boost::function<void()> action, unsigned mask);
+    /// Icon and text; with an empty text the square icon button.
+    QPushButton* addButtonWithIconAndText(const std::string& name, const QPixmap& icon, const QString& text,
+                                          const QString& toolTip, boost::function<void()> action, unsigned mask);
+    /// A text button as high as its size hint; a text of one character (a glyph) makes it square.
+    QPushButton* addButtonWithText(const std::string& name, const QString& text, const QString& toolTip,
+                                   boost::function<void()> action, unsigned mask);
+    void addLabel(const QString& text, const QString& toolTip);
+    void addSpacing(int size);
+    void addStretch(int stretch);
+    void addWidget(QWidget* widget);
+
+    /// Enables or disables every button whose mask shares a bit with `mask`.
+    void setButtonsEnabled(bool enabled, unsigned mask);
+    /// Deletes every button; labels, spacing and widgets stay.
+    void clear();
+
+  private slots:
+    void onClicked();
+
+  private:
+    struct ToolbarButton {
+        unsigned mask;
+        QPushButton* button;
+        boost::function<void()> action;
+    };
+
+    QPushButton* enter(QPushButton* button, const QString& toolTip, boost::function<void()> action, unsigned mask);
+
+    QBoxLayout* boxLayout;
+    std::map<QObject*, ToolbarButton> buttons;
+};
+
+}  // namespace qvx::qt

@@ -1,0 +1,127 @@
+// The tool bar's layout, buttons, enable groups and the warning for a failed action.
+
+#include <gtest/gtest.h>
+#include <qvx/editors/toolbar.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+namespace qvx::qt {
+namespace {
+
+QPixmap picture() {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::darkGreen);
+    return pixmap;
+}
+
+TEST(Toolbar, GathersItsItemsAtTheStartAndAStretchPushesTheRestToTheEnd) {
+    Toolbar toolbar(nullptr, Horizontal);
+    QPushButton* first = toolbar.addButtonWithIcon("first", picture(), "First", {}, 1);
+    QPushButton* second = toolbar.addButton("second", picture(), "Second", {}, 1);
+    toolbar.addStretch(1);
+    toolbar.addLabel("status", "the status");
+    toolbar.resize(400, 40);
+    toolbar.show();
+    QApplication::processEvents();
+    auto* label = toolbar.findChild<QLabel*>();
+    EXPECT_EQ(first->x(), 0);
+    EXPECT_EQ(second->x(), first->width());
+    EXPECT_EQ(label->geometry().right(), toolbar.width() - 1);
+    EXPECT_EQ(label->toolTip(), QStringLiteral("the status"));
+    EXPECT_EQ(first->objectName(), QStringLiteral("first"));
+    EXPECT_EQ(first->width(), first->height());
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    toolbar.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/toolbar.png"));
+
+    Toolbar column(nullptr, Vertical);
+    QPushButton* top = column.addButtonWithText("plus", "+", "Add", {}, 0);
+    QPushButton* below = column.addButtonWithText("new", "New", "New", {}, 0);
+    column.show();
+    QApplication::processEvents();
+    EXPECT_EQ(top->y(), 0);
+    EXPECT_EQ(below->y(), top->height());
+    EXPECT_EQ(column.layout()->alignment(), Qt::AlignLeft | Qt::AlignTop);
+}
+
+TEST(Toolbar, OneCharacterTextButtonsAreSquare) {
+    Toolbar toolbar(nullptr, Horizontal);
+    QPushButton* glyph = toolbar.addButtonWithText("plus", "+", "Add", {}, 0);
+    QPushButton* word = toolbar.addButtonWithText("new", "New", "New", {}, 0);
+    EXPECT_EQ(glyph->minimumWidth(), glyph->maximumWidth());
+    EXPECT_EQ(glyph->maximumWidth(), glyph->maximumHeight());
+    EXPECT_NE(word->minimumWidth(), word->maximumWidth());
+    EXPECT_EQ(word->maximumHeight(), word->sizeHint().height());
+    EXPECT_FALSE(glyph->autoDefault());
+    QPushButton* iconOnly = toolbar.addButtonWithIconAndText("icon", picture(), QString(), "Icon", {}, 0);
+    EXPECT_EQ(iconOnly->width(), iconOnly->height());
+    EXPECT_TRUE(iconOnly->text().isEmpty());
+}
+
+TEST(Toolbar, EnableGroupsFollowTheMaskBits) {
+    Toolbar toolbar(nullptr, Horizontal);
+    QPushButton* one = toolbar.addButtonWithText("one", "1", "", {}, 1);
+    QPushButton* two = toolbar.addButtonWithText("two", "2", "", {}, 2);
+    QPushButton* three = toolbar.addButtonWithText("three", "3", "", {}, 3);
+    QPushButton* none = toolbar.addButtonWithText("none", "0", "", {}, 0);
+    toolbar.setButtonsEnabled(false, 2);
+    EXPECT_TRUE(one->isEnabled());
+    EXPECT_FALSE(two->isEnabled());
+    EXPECT_FALSE(three->isEnabled());
+    toolbar.setButtonsEnabled(false, ~0u);
+    EXPECT_FALSE(one->isEnabled());
+    EXPECT_TRUE(none->isEnabled());
+}
+
+TEST(Toolbar, RunsActionsAndShowsWhatTheyThrow) {
+    Toolbar toolbar(nullptr, Horizontal);
+    int runs = 0;
+    QPushButton* counting = toolbar.addButtonWithText("count", "c", "", [&] { ++runs; }, 0);
+    QPushButton* empty = toolbar.addButtonWithText("empty", "e", "", {}, 0);
+    QPushButton* failing =
+        toolbar.addButtonWithText("fail", "f", "", [] { throw std::runtime_error("disk full"); }, 0);
+    toolbar.show();
+    QTest::mouseClick(counting, Qt::LeftButton);
+    QTest::mouseClick(empty, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(failing, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Quorvex: Exception"));
+    EXPECT_EQ(text, QStringLiteral("An exception occurred:\ndisk full"));
+    QTest::mouseClick(counting, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(Toolbar, ClearDeletesOnlyTheButtons) {
+    Toolbar toolbar(nullptr, Horizontal);
+    QPushButton* gone = toolbar.addButtonWithText("gone", "g", "", {}, 1);
+    QPushButton* deleted = toolbar.addButtonWithText("deleted", "d", "", {}, 1);
+    toolbar.addLabel("kept", "");
+    delete deleted;  // forgotten by the tool bar
+    QPointer<QPushButton> watch(gone);
+    toolbar.clear();
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_NE(toolbar.findChild<QLabel*>(), nullptr);
+    QPushButton* again = toolbar.addButtonWithText("again", "a", "", {}, 1);
+    toolbar.setButtonsEnabled(false, 1);
+    EXPECT_FALSE(again->isEnabled());
+}
+
+}  // namespace
+}  // namespace qvx::qt

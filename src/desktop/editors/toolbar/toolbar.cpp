@@ -1,0 +1,119 @@
+#include "qvx/editors/toolbar.h"
+
+#include <qvx/qt/layouts.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <exception>
+
+#include "qvx/editors/pictures.h"
+
+namespace qvx::qt {
+
+Toolbar::Toolbar(QWidget* parent, ExpandDirection direction) : QWidget(parent) {
+    if (direction == Horizontal) {
+        boxLayout = new QVX_QT_HBoxLayout(this, 0, 0, nullptr);
+    } else {
+        boxLayout = new QVX_QT_VBoxLayout(this, 0, 0, nullptr);
+    }
+    boxLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+Toolbar::~Toolbar() {
+    // The buttons die with the widget after the map; they must not reach back into it.
+    for (const auto& [object, entry] : buttons) {
+        disconnect(object, &QObject::destroyed, this, nullptr);
+    }
+}
+
+QPushButton* Toolbar::enter(QPushButton* button, const QString& toolTip, boost::function<void()> action,
+                            unsigned mask) {
+    buttons[button] = ToolbarButton{mask, button, std::move(action)};
+    button->setToolTip(toolTip);
+    boxLayout->addWidget(button);
+    connect(button, &QPushButton::clicked, this, &Toolbar::onClicked);
+    // A button its caller deletes leaves the map, so that clear() never deletes it again.
+    connect(button, &QObject::destroyed, this, [this](QObject* gone) { buttons.erase(gone); });
+    return button;
+}
+
+QPushButton* Toolbar::addButtonWithIcon(const std::string& name, const QPixmap& icon, const QString& toolTip,
+                                        boost::function<void()> action, unsigned mask) {
+    return enter(createPushButtonWithIcon(this, icon, name.c_str()), toolTip, std::move(action), mask);
+}
+
+QPushButton* Toolbar::addButton(const std::string& name, const QPixmap& icon, const QString& toolTip,
+                                boost::function<void()> action, unsigned mask) {
+    return addButtonWithIcon(name, icon, toolTip, std::move(action), mask);
+}
+
+QPushButton* Toolbar::addButtonWithIconAndText(const std::string& name, const QPixmap& icon, const QString& text,
+                                               const QString& toolTip, boost::function<void()> action,
+                                               unsigned mask) {
+    return enter(createPushButtonWithIconAndText(this, icon, text, name.c_str()), toolTip, std::move(action), mask);
+}
+
+QPushButton* Toolbar::addButtonWithText(const std::string& name, const QString& text, const QString& toolTip,
+                                        boost::function<void()> action, unsigned mask) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(name.c_str()));
+    button->setAutoDefault(false);
+    const int height = button->sizeHint().height();
+    button->setFixedHeight(height);
+    if (text.size() == 1) {
+        button->setFixedWidth(height);
+    }
+    return enter(button, toolTip, std::move(action), mask);
+}
+
+void Toolbar::addLabel(const QString& text, const QString& toolTip) {
+    auto* label = new QLabel(text, this);
+    label->setToolTip(toolTip);
+    boxLayout->addWidget(label);
+}
+
+void Toolbar::addSpacing(int size) {
+    boxLayout->addSpacing(size);
+}
+
+void Toolbar::addStretch(int stretch) {
+    boxLayout->addStretch(stretch);
+}
+
+void Toolbar::addWidget(QWidget* widget) {
+    boxLayout->addWidget(widget);
+}
+
+void Toolbar::setButtonsEnabled(bool enabled, unsigned mask) {
+    for (auto& [object, entry] : buttons) {
+        if (entry.mask & mask) {
+            entry.button->setEnabled(enabled);
+        }
+    }
+}
+
+void Toolbar::clear() {
+    auto doomed = std::move(buttons);
+    buttons.clear();
+    for (auto& [object, entry] : doomed) {
+        delete entry.button;
+    }
+}
+
+void Toolbar::onClicked() {
+    const auto entry = buttons.find(sender());
+    if (entry == buttons.end() || !entry->second.action) {
+        return;
+    }
+    const boost::function<void()> action = entry->second.action;  // the action may clear the tool bar
+    try {
+        action();
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, QStringLiteral("Quorvex: Exception"),
+                             tr("An exception occurred:\n%1").arg(QString::fromUtf8(error.what())), QMessageBox::Ok,
+                             QMessageBox::NoButton);
+    }
+}
+
+}  // namespace qvx::qt
