@@ -62,7 +62,7 @@ void DatabaseFile::open(const QString& path, int flags) {
     }
     database_ = database;
     try {
-        store::execute(database_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
+        store::execute(database_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 2000;");
         // A file that is no database, or whose first pages are damaged, fails here.
         StatementUse probe = statement("SELECT count(*) FROM sqlite_master");
         probe->step();

@@ -1,9 +1,11 @@
 #include <qvx/project/database_path.h>
+#include <qvx/qt/translations.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +106,23 @@ TEST(DatabasePath, CancelLeavesTheChosenPathAlone) {
     QString chosen = "unchanged";
     EXPECT_FALSE(qvx_MDB_SelectPath("/a/b/f.mdb", chosen));
     EXPECT_EQ(chosen, "unchanged");
+}
+
+TEST(DatabasePath, SpeaksGermanWithTheLibrarysCatalogue) {
+    ASSERT_TRUE(qvx_installTranslator(0, "DE", "qvxprojectcommon", QVX_RUN_DIR));
+    QString title;
+    QString label;
+    when_dialog_shows([&](QWidget& dialog) {
+        title = dialog.windowTitle();
+        label = dialog.findChild<QLabel*>("label_folder")->text();
+        const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
+        dialog.grab().save(folder + "/project_database_location_de.png");
+        click(dialog, "Button Cancel");
+    });
+    QString chosen;
+    EXPECT_FALSE(qvx_MDB_SelectPath("/a/b/f.mdb", chosen));
+    EXPECT_TRUE(title.endsWith("Ort der Projektdatenbank"));
+    EXPECT_EQ(label, "Die Projektdatenbank \"f.mdb\" anlegen im Ordner:");
 }
 
 }  // namespace

@@ -52,8 +52,10 @@ using Cell = std::variant<std::monostate, int, double, QString, Date>;
 /// The 16-bit flag that the server answers for true.
 inline constexpr short flag_true = -1;
 
-/// A project database file. Lists come back in the order their rows were entered. Ids are positive;
-/// "not found" is -1. The methods keep the order and the argument order of the client's calls.
+/// A project database file. Each method does what the operation of the same name of QVX_CProjectDB
+/// (qvx/project/project_db.h) asks, with records as their value sequences; only setEbtRef (plan, then part) and
+/// setConDevRev (device, then steel list) take their two ids in the other order. Lists come back in the
+/// order their rows were entered. Ids are positive; "not found" is -1. A 16-bit flag is true when not 0.
 class ProjectInterface {
   public:
     virtual ~ProjectInterface() = default;
