@@ -66,17 +66,20 @@ bool StringEditValidator::matchesPattern(const std::wstring& text) const {
 
 bool StringEditValidator::validate(const QString& text, boost::any& value, const ValidationFlags&) {
     std::wstring wide = text.toStdWString();
+    bool changed = false;
     if (wide.size() > m_maxLength) {
         wide.resize(static_cast<std::size_t>(m_maxLength));
+        changed = true;
     }
     if (m_upperCase) {
         wide = upper_case(std::move(wide));
+        changed = true;
     }
     if (!m_allowedRegex.empty() && !matchesPattern(wide)) {
         return false;
     }
     if (m_storageType == Utf8String) {
-        value = QString::fromStdWString(wide).toStdString();
+        value = changed ? QString::fromStdWString(wide).toStdString() : text.toStdString();
     } else if (m_storageType == WideString) {
         value = wide;
     }
