@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "qvx/editors/button_configuration.h"
+#include "tests/screenshots.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST(ButtonItemDelegate, OnlyTheEditedCellIsSunkenWhileItsFunctionRuns) {
             ++edits;
             during_edited = painted(*delegate, index, enabled);
             during_other = painted(*delegate, model->index(2, 0), enabled);
+            EXPECT_TRUE(qvx::testing::save_screenshot(table.view, QStringLiteral("button_item_delegate.png")));
             model->setData(index, QStringLiteral("Edited"));
         },
         &table.view);

@@ -12,10 +12,9 @@
 #include <QToolButton>
 #include <string>
 
-#include "tests/screenshots.h"
-
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/numeric_validators.h"
+#include "tests/screenshots.h"
 
 namespace {
 

@@ -1,0 +1,114 @@
+#include "qvx/editors/combo_item_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "qvx/editors/item_data.h"
+#include "qvx/editors/multi_edit_enum_box.h"
+#include "tests/screenshots.h"
+
+namespace {
+
+using qvx::qt::ComboItemDelegate;
+using qvx::qt::MultiEditEnumBox;
+
+bool same_int(const boost::any& a, const boost::any& b) {
+    return boost::any_cast<int>(a) == boost::any_cast<int>(b);
+}
+
+void fill_three(MultiEditEnumBox& box, const QModelIndex&) {
+    box.setValues({{QStringLiteral("One"), 1}, {QStringLiteral("Two"), 2}, {QStringLiteral("Three"), 3}});
+}
+
+struct ChoiceTable {
+    QStandardItemModel model{3, 1};
+    QTableView view;
+
+    explicit ChoiceTable(ComboItemDelegate::InitEditorFunction fill = &fill_three) {
+        view.setModel(&model);
+        view.setItemDelegate(new ComboItemDelegate(&view, std::move(fill), &same_int, nullptr));
+        view.setEditTriggers(QAbstractItemView::DoubleClicked);
+        for (int row = 0; row < 3; ++row) {
+            model.setData(model.index(row, 0), qvx::qt::edit_data(boost::any(2)), qvx::qt::EditRole);
+            model.setData(model.index(row, 0), QStringLiteral("Two"));
+        }
+        view.resize(300, 200);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    MultiEditEnumBox* open(int row) {
+        const QPoint at = view.visualRect(model.index(row, 0)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        return qobject_cast<MultiEditEnumBox*>(view.indexWidget(model.index(row, 0)));
+    }
+
+    int value(int row) const { return boost::any_cast<int>(*qvx::qt::edit_value(model.index(row, 0))); }
+};
+
+TEST(ComboItemDelegate, AClickOnAListEntryCommitsAndCloses) {
+    ChoiceTable table;
+    MultiEditEnumBox* editor = table.open(0);
+    ASSERT_NE(editor, nullptr);
+    auto* combo = editor->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Two"));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_TRUE(qvx::testing::save_screenshot(*list->window(), QStringLiteral("combo_item_delegate_list.png")));
+    const QPoint entry = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+    QApplication::processEvents();
+
+    EXPECT_EQ(table.value(0), 3);
+    const QModelIndex cell = table.model.index(0, 0);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("Three"));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QStringLiteral("Three"));
+    EXPECT_EQ(table.view.indexWidget(cell), nullptr);
+}
+
+TEST(ComboItemDelegate, TheKeyboardCommitsOnlyThroughReturn) {
+    ChoiceTable table;
+    MultiEditEnumBox* editor = table.open(1);
+    ASSERT_NE(editor, nullptr);
+    auto* combo = editor->findChild<QComboBox*>();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(table.value(1), 2);
+    EXPECT_NE(table.view.indexWidget(table.model.index(1, 0)), nullptr);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(table.value(1), 3);
+    EXPECT_EQ(table.view.indexWidget(table.model.index(1, 0)), nullptr);
+}
+
+TEST(ComboItemDelegate, AnEditorShowingDifferingValuesWritesNothing) {
+    ChoiceTable table;
+    MultiEditEnumBox* editor = table.open(2);
+    ASSERT_NE(editor, nullptr);
+    editor->readValue(boost::any(1));
+    ASSERT_TRUE(editor->dataVaries());
+    QTest::keyClick(editor->findChild<QComboBox*>(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(table.value(2), 2);
+    EXPECT_EQ(table.model.index(2, 0).data().toString(), QStringLiteral("Two"));
+}
+
+TEST(ComboItemDelegate, WithoutAFillFunctionTheEditorHasNoChoices) {
+    ChoiceTable table{ComboItemDelegate::InitEditorFunction()};
+    MultiEditEnumBox* editor = table.open(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QComboBox*>()->count(), 0);
+    EXPECT_FALSE(editor->findChild<QComboBox*>()->isEditable());
+}
+
+}  // namespace
