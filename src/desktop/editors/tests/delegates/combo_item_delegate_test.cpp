@@ -103,6 +103,17 @@ TEST(ComboItemDelegate, AnEditorShowingDifferingValuesWritesNothing) {
     EXPECT_EQ(table.model.index(2, 0).data().toString(), QStringLiteral("Two"));
 }
 
+TEST(ComboItemDelegate, AnEditorGoneBeforeTheNextTurnIsLeftAlone) {
+    ChoiceTable table;
+    MultiEditEnumBox* editor = table.open(0);
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->findChild<QComboBox*>(), Qt::LeftButton);
+    EXPECT_TRUE(editor->property("qvx_property_delegate_combobox_commit_on_activate").isValid());
+    delete editor;
+    QApplication::processEvents();
+    EXPECT_EQ(table.value(0), 2);
+}
+
 TEST(ComboItemDelegate, WithoutAFillFunctionTheEditorHasNoChoices) {
     ChoiceTable table{ComboItemDelegate::InitEditorFunction()};
     MultiEditEnumBox* editor = table.open(0);

@@ -90,6 +90,16 @@ TEST(Ruler, EachRulerStepsByItsOwnAxis) {
     EXPECT_EQ(left.minor.size(), 6 * (left.major.size() - 1));
 }
 
+TEST(Ruler, AFlippedAxisKeepsItsLabels) {
+    qvx::qt::graphics::EditorView view;
+    view.resize(400, 300);
+    view.scale(1, -1);
+    const RulerMarks left = ruler_marks(view, Qt::Vertical, QFontMetrics(view.font()));
+    ASSERT_GE(left.major.size(), 2u);
+    EXPECT_GE(closest_labels(left, false), 50);
+    EXPECT_EQ(left.major.front().at.x(), 0);
+}
+
 TEST(Ruler, MarksStandOnTheirEdges) {
     qvx::qt::graphics::EditorView view;
     view.resize(400, 300);
