@@ -237,6 +237,10 @@ TEST(Pictures, IconGlyphsFollowTheDevicePixelRatio) {
     QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"));
     const QPixmap icon = render_fa_icon(QChar(0xf013));
     const qreal ratio = qApp->devicePixelRatio();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2")) {
+        EXPECT_EQ(ratio, 2.0);
+        EXPECT_EQ(icon.size(), QSize(32, 32));
+    }
     EXPECT_EQ(icon.width(), static_cast<int>(16 * ratio));
     EXPECT_EQ(icon.devicePixelRatio(), ratio);
     const QImage picture = icon.toImage();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <boost/make_shared.hpp>
 #include <QDir>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QSignalSpy>
@@ -220,6 +221,12 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
     EXPECT_EQ(edit->field()->text(), QStringLiteral("2.000"));
     EXPECT_EQ(changes.count(), 1);
+
+    // Another window becoming active leaves the popups up.
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(edit->field(), &deactivated);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(popup->isVisible());
 
     other->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hint->isVisible() && !popup->isVisible(); }));
