@@ -16,6 +16,7 @@ constexpr const char* name_characters = "0123456789_#$abcdefghijklmnopqrstuvwxyz
 /// The variables one evaluation uses: each gets a slot that muparser reads, filled before each run.
 struct Bindings {
     const VariableStore* store = nullptr;
+    int owner = 0;
     int axis = 0;
     std::deque<double> slots;
     std::vector<std::pair<double*, const std::vector<double>*>> used;
@@ -25,10 +26,10 @@ struct Bindings {
         if (!name.empty() && name.front() == '#') {
             name.remove_prefix(1);
         }
-        if (const auto* values = store->find(variable_name(0, axis, name))) {
+        if (const auto* values = store->find(variable_name(owner, axis, name))) {
             return values;
         }
-        return store->find(variable_name(0, axis, upper_case(name)));
+        return store->find(variable_name(owner, axis, upper_case(name)));
     }
 
     static double* create(const char* name, void* data) {
@@ -89,7 +90,8 @@ FormulaResult evaluate_formula(std::string_view text, FormulaContext context, Fo
         result.message = "empty formula";
         return result;
     }
-    Bindings bindings{.store = &store, .axis = context.axis, .slots = {}, .used = {}, .unknown = {}};
+    Bindings bindings{
+        .store = &store, .owner = context.owner, .axis = context.axis, .slots = {}, .used = {}, .unknown = {}};
     try {
         mu::Parser parser;
         parser.DefineNameChars(name_characters);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace qvx::q {
 namespace {
@@ -45,6 +48,20 @@ std::string_view trim_blanks(std::string_view text) {
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+std::string_view field_text(std::string_view field) {
+    const auto end = field.find_last_not_of(std::string_view(" \0", 2));
+    return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
+}
+
+std::string_view trimmed_text(std::string_view text) {
+    constexpr std::string_view spaces = " \t\r";
+    const auto first = text.find_first_not_of(spaces);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(spaces) - first + 1);
+}
+
 std::string word_text(Word word) {
     const Word words[] = {word};
     return unpack_text(words, characters_per_word);
@@ -83,6 +100,65 @@ std::string upper_case(std::string_view text) {
     std::string upper(text);
     std::ranges::transform(upper, upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
     return upper;
+}
+
+int nint_double(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::round(value), lowest, highest));
+}
+
+int nint(float value) {
+    return nint_double(std::round(value));
+}
+
+std::string words_to_ctext(std::span<const Word> words) {
+    std::string text = unpack_text(words, words.size() * characters_per_word);
+    text.resize(std::min(text.find('\0'), text.size()));
+    return std::string(trim_blanks(text));
+}
+
+namespace {
+
+bool is_digit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+/// The number at the start of `text`, if one is written there.
+std::optional<double> number_at(std::string_view text) {
+    const bool plus = text.starts_with('+');
+    if (plus) {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || (plus && text.starts_with('-'))) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+double leading_number_of_text(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    return number_at(text).value_or(0.0);
+}
+
+double number_of_text(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool starts = is_digit(text[at]) || (at + 1 < text.size() && is_digit(text[at + 1]) &&
+                                                   (text[at] == '-' || text[at] == '+' || text[at] == '.'));
+        if (starts) {
+            if (const auto value = number_at(text.substr(at))) {
+                return *value;
+            }
+        }
+    }
+    return 0.0;
 }
 
 }  // namespace qvx::q

@@ -9,6 +9,7 @@
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/messages.h"
+#include "qvx/q/text.h"
 
 namespace qvx::q::exports {
 
@@ -53,9 +54,7 @@ inline std::string field_text(const char* text, int length) {
     if (!text || length <= 0) {
         return {};
     }
-    const std::string_view field(text, static_cast<std::size_t>(length));
-    const auto end = field.find_last_not_of(std::string_view(" \0", 2));
-    return std::string(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
+    return std::string(qvx::q::field_text(std::string_view(text, static_cast<std::size_t>(length))));
 }
 
 /// Copies `text` into a fixed-length field, blank-padded.

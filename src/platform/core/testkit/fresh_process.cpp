@@ -2,6 +2,8 @@
 
 #include "qvx/q/databases.h"
 #include "qvx/q/gks.h"
+#include "qvx/q/program.h"
+#include "qvx/q/run_data.h"
 #include "qvx/q/settings.h"
 #include "qvx/q/variables.h"
 
@@ -24,6 +26,8 @@ void FreshProcess::reset() {
     settings().reset();
     variables().clear();
     gks::layer().reset();
+    set_run_data_folder({});
+    reset_program_state();
 }
 
 }  // namespace qvx::q::testkit

@@ -139,6 +139,14 @@ QVX_Q_API int qvx_q_text_code(const int* words);
 QVX_Q_API void qvx_q_int_to_text(const int* value, char* text);
 QVX_Q_API void qvx_q_upper_case(char* text, const int* length);
 
+/* The text catalogue (see qvx/q/catalogue.h; qvx/q/qt_text.h has the QString forms). */
+
+/* The text of code (NUL-terminated; trailing blanks ignored) for selector = language x 10 + variant, in UTF-8,
+ * into buffer, NUL-terminated and cut to size - 1 bytes at a character boundary; size 256 or 512 is usual, and
+ * a size of 0 or less writes nothing. Answers the text's full length in bytes, or -1 when the catalogue has no
+ * such text (the buffer then holds ""). */
+QVX_Q_API int qvx_q_catalogue_text(int selector, const char* code, char* buffer, int size);
+
 /* Messages and assertions, to the sink a program installs. */
 
 /* A numbered message raised in a routine, with one integer value or none (value null); the fourth argument is

@@ -9,11 +9,13 @@
 
 namespace qvx::q {
 
-/// Whose variables a formula reads: those of owner 0 and `axis`, at `element` in `FormulaMode::one_element`.
-/// The exported call takes it as a pair of integers: the axis and the negated element.
+/// Whose variables a formula reads: those of `owner` (0 unless a box's) and `axis`, at `element` in
+/// `FormulaMode::one_element`. The exported call takes it as a pair of integers: the axis and the negated
+/// element.
 struct FormulaContext {
     int axis = 0;
     std::size_t element = 0;
+    int owner = 0;
 };
 
 enum class FormulaMode {

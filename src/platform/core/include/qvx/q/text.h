@@ -32,6 +32,12 @@ std::string unpack_text(std::span<const Word> words, std::size_t characters);
 /// `text` without its trailing blanks.
 std::string_view trim_blanks(std::string_view text);
 
+/// A fixed-length field's text: without its trailing blanks and NULs.
+std::string_view field_text(std::string_view field);
+
+/// `text` without blanks, tabs and carriage returns at either end: a line or item of a text file.
+std::string_view trimmed_text(std::string_view text);
+
 /// The four characters of one packed word.
 std::string word_text(Word word);
 
@@ -59,5 +65,21 @@ inline void qvx_lib_stdunpack(const Word* words, int count, std::string& text) {
 
 /// `text` with its letters a to z in upper case.
 std::string upper_case(std::string_view text);
+
+/// The nearest integer; halves round away from zero (2.5 gives 3, -2.5 gives -3). Values beyond the range of
+/// a 32-bit integer give its bound, not-a-number gives 0.
+int nint(float value);
+int nint_double(double value);
+
+/// The text packed in the words up to its first NUL, without trailing blanks: a record's fixed-length field
+/// as a C text.
+std::string words_to_ctext(std::span<const Word> words);
+
+/// The number written at the start of `text` after any blanks ("70R" gives 70, "-1.5e2 m" gives -150);
+/// 0 when it starts with none.
+double leading_number_of_text(std::string_view text);
+
+/// The first number written anywhere in `text` ("A10 " gives 10, "x-2" gives -2); 0 when it holds none.
+double number_of_text(std::string_view text);
 
 }  // namespace qvx::q

@@ -1,0 +1,43 @@
+// The text catalogue.
+
+#include <algorithm>
+#include <cstring>
+
+#include "forward.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/catalogue.h"
+
+using namespace qvx::q;
+using namespace qvx::q::exports;
+
+namespace {
+
+/// The number of bytes of `text` that fit into `room` bytes without cutting a UTF-8 character.
+std::size_t whole_characters(std::string_view text, std::size_t room) {
+    if (text.size() <= room) {
+        return text.size();
+    }
+    std::size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return end;
+}
+
+}  // namespace
+
+extern "C" {
+
+int qvx_q_catalogue_text(int selector, const char* code, char* buffer, int size) {
+    std::optional<std::string> text;
+    guarded_void([&] { text = code ? catalogue_text(selector, code) : std::nullopt; });
+    if (buffer && size > 0) {
+        const std::string_view delivered = text ? std::string_view(*text) : std::string_view();
+        const auto count = whole_characters(delivered, static_cast<std::size_t>(size - 1));
+        std::memcpy(buffer, delivered.data(), count);
+        buffer[count] = '\0';
+    }
+    return text ? static_cast<int>(std::min<std::size_t>(text->size(), 0x7fffffff)) : -1;
+}
+
+}  // extern "C"

@@ -1,0 +1,28 @@
+#pragma once
+
+// Boxes: named design values that a program stores for one design task and the design routines read back,
+// kept in the variable store (qvx/q/variables.h) with the box identifier as the variables' owner. A box
+// identifier is normally a code word of four characters ("DESI", "LOAD"). Rules are formulas over a box's
+// variables.
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "qvx/q/formula.h"
+
+namespace qvx::q {
+
+/// Stores `values` under `name` (trailing blanks do not count) in box `box`, replacing what was there.
+void box_set_value(int box, std::string_view name, std::span<const double> values);
+
+/// The values stored under `name` in box `box`, or none.
+std::optional<std::vector<double>> box_get_value(int box, std::string_view name);
+
+/// Evaluates a rule over the variables of box `box`: a comma-separated list of expressions with + - * /,
+/// brackets, min and max, and variables written "#D" or "D"; names and functions in any case. The status is
+/// that of `evaluate_formula` (0 evaluated); the values are one for each expression.
+FormulaResult eval_rule(std::string_view rule, int box);
+
+}  // namespace qvx::q

@@ -1,0 +1,57 @@
+#include "qvx/q/qt_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "qvx/q/run_data.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "temporary_folder.h"
+
+namespace qvx::q {
+namespace {
+
+TEST(QtText, FetchesCatalogueTextsOfAnyLength) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    std::filesystem::create_directories(folder.path() / "core" / "catalogue");
+    const std::string long_text(700, 'a');
+    std::ofstream(folder.path() / "core" / "catalogue" / "views.de.txt")
+        << "[1]\n10P = Bild\n10X = " << long_text << "\n[3]\n8XS = Hauptachse\n";
+    set_run_data_folder(folder.path());
+
+    QString text = "old";
+    EXPECT_TRUE(qvx_lib_qconvtext(1, "10P", &text));
+    EXPECT_EQ(text, "Bild");
+    EXPECT_TRUE(qvx_lib_qconvtext(3, "8XS", &text));
+    EXPECT_EQ(text, QString::fromUtf8("Hauptachse"));
+    EXPECT_TRUE(qvx_lib_qconvtext(1, "10X", &text));
+    EXPECT_EQ(text.toStdString(), long_text);
+    EXPECT_FALSE(qvx_lib_qconvtext(11, "10P", &text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(qvx_lib_qconvtext(1, "10P", nullptr));
+}
+
+TEST(QtText, PacksTextIntoWordsAndReadsOnlyTheWordsGiven) {
+    int words[4];
+    qvx_lib_qs2ps(QString::fromUtf8("Lastfall ψψ"), words, 3);
+    QString text;
+    qvx_lib_ps2qs(words, &text, 3);
+    EXPECT_EQ(text, QString::fromUtf8("Lastfall ψ")) << "the second ψ does not fit whole into 12 bytes";
+    qvx_lib_qs2ps("Title", words, 4);
+    qvx_lib_ps2qs(words, &text, 4);
+    EXPECT_EQ(text, "Title") << "padding blanks are not part of the text";
+    qvx_lib_ps2qs(words, &text, 1);
+    EXPECT_EQ(text, "Titl") << "bounded by the word count";
+    const int with_end[] = {0x00004241, 0x44434241};
+    qvx_lib_ps2qs(with_end, &text, 2);
+    EXPECT_EQ(text, "AB") << "a NUL ends the text";
+    qvx_lib_ps2qs(words, &text, 0);
+    EXPECT_TRUE(text.isEmpty());
+    qvx_lib_qs2ps(QString::fromUtf8("x·y"), words, 1);
+    qvx_lib_ps2qs(words, &text, 1);
+    EXPECT_EQ(text, QString::fromUtf8("x·y"));
+}
+
+}  // namespace
+}  // namespace qvx::q
