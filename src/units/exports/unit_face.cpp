@@ -71,6 +71,14 @@ float qvx_q_unit_factor(int target, int current) {
     return static_cast<float>(qvx_get_unitd(target, 0) / qvx_get_unitd(current, 0));
 }
 
+double qvx_convert_unit(double value, int code) {
+    if (code < 0) {
+        return value * qvx_get_unitd(-code, 0);
+    }
+    const double factor = qvx_get_unitd(code, 0);
+    return factor == 0.0 ? value : value / factor;
+}
+
 void qvx_q_unit_text(int unit, int /*form*/, char* buffer, int size) {
     qvx_get_unit_name(unit, 1, buffer, size);
 }

@@ -42,6 +42,12 @@ QVX_UNITS_API float qvx_q_unit_factor(int target, int current);
  * not used (callers pass 1); `size` is the room of `buffer`, zero included. */
 QVX_UNITS_API void qvx_q_unit_text(int unit, int form, char* buffer, int size);
 
+/* A value converted by unit id for the procedural routines: a negative code takes a value in unit -code into
+ * the unit of factor 1 (value times the factor), a positive code takes a value in the unit of factor 1 into
+ * that unit (value over the factor). Code 0 and an unknown id leave the value as it is; a unit kind converts
+ * by its display unit. The design routines use 16 (mm), 25 (mm2), 158 (kg/m), 214 (in) and 223 (in2). */
+QVX_UNITS_API double qvx_convert_unit(double value, int code);
+
 /* The unit set (0 to 9) that unit kinds answer for; 0 until set. */
 QVX_UNITS_API int qvx_get_unitset(void);
 
