@@ -39,6 +39,7 @@ namespace key_high {
 inline constexpr std::int32_t access_log = 0;            ///< low `access_log_low`
 inline constexpr std::int32_t material = 1;              ///< low: the material number
 inline constexpr std::int32_t cross_section = 9;         ///< low: the section number
+inline constexpr std::int32_t system = 10;               ///< low `design_code_low`: the design code
 inline constexpr std::int32_t groups = 11;               ///< low 0: the group counts
 inline constexpr std::int32_t loadcase = 12;             ///< low: the load case number
 inline constexpr std::int32_t nodes = 20;                ///< low 0
@@ -151,6 +152,44 @@ struct SectionValuesRecord {
 };
 static_assert(sizeof(SectionValuesRecord) == 56);
 
+/// The whole values record of a section (kind 0), as the materials and sections module writes it: the
+/// section values, then the material's moduli and unit weight that the design routines multiply them by.
+struct SectionMainRecord {
+    SectionValuesRecord values;
+    float elastic_modulus;  ///< byte 56 (word 15)
+    float shear_modulus;    ///< byte 60 (word 16)
+    float unit_weight;      ///< byte 64 (word 17)
+};
+static_assert(sizeof(SectionMainRecord) == 68);
+static_assert(offsetof(SectionMainRecord, elastic_modulus) == 56);
+/// The name the design routines know the values record by.
+using C900 = SectionMainRecord;
+
+/// The longest section record the design routines read, in words.
+inline constexpr std::size_t section_record_words = 131;
+
+/// The kind of the extent record, which follows the values record when the section's outline is known.
+inline constexpr Word section_extent_kind = 4;
+
+/// The extent of a section (kind 4): the lower and upper bounds in its two directions.
+struct SectionExtentRecord {
+    Word kind = section_extent_kind;
+    Word unused_4_to_12[3];
+    float lower_first;   ///< byte 16 (word 5)
+    float upper_first;   ///< byte 20
+    float lower_second;  ///< byte 24
+    float upper_second;  ///< byte 28
+};
+static_assert(sizeof(SectionExtentRecord) == 32);
+
+/// The record of a section's type code: kind 90 with the sub-kind 4, the code behind them.
+struct SectionTypeRecord {
+    Word kind = 90;
+    Word sub_kind = 4;
+    Word type_code;  ///< byte 8
+};
+static_assert(sizeof(SectionTypeRecord) == 12);
+
 /// A rectangular T-beam (kind 10): 26 values from byte 12 on, height and width first.
 struct TBeamSectionRecord {
     Word kind = section_kind::t_beam;
@@ -217,6 +256,34 @@ static_assert(sizeof(GroupRecord) == 156);
 /// The first word of the record under (32, group) that lists the group's candidate structural areas, each
 /// a word after it.
 inline constexpr Word group_list_kind = 998;
+
+/// The design code of the project, key (10, `design_code_low`): the record with identifier 0. Older writers
+/// wrote only the first 14 or 15 words, where word 15 held the height; the design routines read word 19 only
+/// from a whole record.
+inline constexpr std::int32_t design_code_low = 1;
+
+struct DesignCodeRecord {
+    Word identifier;       ///< 0 for this record
+    Word enumeration;      ///< byte 4: the code family (`IDC`)
+    Word country;          ///< byte 8: the dialling code, or 1000 + the national code
+    Word identifier_code;  ///< byte 12: a number or a code word (`IDCODE`)
+    Word year;             ///< byte 16
+    Word code_class;       ///< byte 20: a number, or a code word (above four blanks)
+    char code_name[16];    ///< byte 24: blank-padded; a first word of 0 means none
+    Word wind_class;       ///< byte 40
+    Word snow_class;       ///< byte 44
+    Word seismic_class;    ///< byte 48
+    float gravity;         ///< byte 52
+    float old_height;      ///< byte 56: the height above sea level in records of 15 to 18 words
+    float unused_60;
+    float longitude;  ///< byte 64
+    float latitude;   ///< byte 68
+    float height;     ///< byte 72: the height above sea level in whole records
+};
+static_assert(sizeof(DesignCodeRecord) == 76);
+static_assert(offsetof(DesignCodeRecord, height) == 72);
+/// The name the design routines know the design record by.
+using CSYST_DES = DesignCodeRecord;
 
 /// The control record of a load case, key (12, load case number): its first record, ahead of its loads and
 /// trains. Kinds 0 to 9 are load case records. A factor field below 0 is not given (-99999 as the writers
