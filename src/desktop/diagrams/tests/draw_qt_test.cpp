@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include "qvx/g/draw_qt.h"
+
+namespace {
+
+/// A white image with a painter and a drawer on it.
+struct DrawOn {
+    explicit DrawOn(int width = 200, int height = 100, int dpi = 96) : image(width, height, QImage::Format_ARGB32) {
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+        painter.begin(&image);
+        drawer = std::make_unique<QVX_G_DrawQT>(painter);
+    }
+    const QImage& finished() {
+        drawer.reset();
+        painter.end();
+        return image;
+    }
+
+    QImage image;
+    QPainter painter;
+    std::unique_ptr<QVX_G_DrawQT> drawer;
+};
+
+QRect inked(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+int ink_count(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    }
+    return count;
+}
+
+TEST(DrawQT, SetsPenAttributesByItsTables) {
+    struct Case {
+        const char* what;
+        std::function<void(QVX_G_DrawQT&)> set;
+        std::function<void(const QPen&)> check;
+    };
+    const Case cases[] = {
+        {"colour 4", [](QVX_G_DrawQT& d) { d.setLineColor(4); }, [](const QPen& p) { EXPECT_EQ(p.color(), QColor("blue")); }},
+        {"colour 8", [](QVX_G_DrawQT& d) { d.setLineColor(8); },
+         [](const QPen& p) { EXPECT_EQ(p.color(), QColor(100, 50, 25)); }},
+        {"colour 15 is no colour", [](QVX_G_DrawQT& d) { d.setLineColor(15); },
+         [](const QPen& p) { EXPECT_FALSE(p.color().isValid()); }},
+        {"black and white 5", [](QVX_G_DrawQT& d) { d.setBlackWhite(true), d.setLineColor(5); },
+         [](const QPen& p) { EXPECT_EQ(p.color(), QColor("black")); }},
+        {"black and white 0", [](QVX_G_DrawQT& d) { d.setBlackWhite(true), d.setLineColor(0); },
+         [](const QPen& p) { EXPECT_EQ(p.color(), QColor("white")); }},
+        {"RGBA", [](QVX_G_DrawQT& d) { d.setBlackWhite(true), d.setLineColor(10, 20, 30, 40); },
+         [](const QPen& p) { EXPECT_EQ(p.color(), QColor(10, 20, 30, 40)); }},
+        {"dashes of type 4", [](QVX_G_DrawQT& d) { d.setLineType(4); },
+         [](const QPen& p) { EXPECT_EQ(p.dashPattern(), (QVector<qreal>{4, 6, 2, 6})); }},
+        {"type 11 keeps the style", [](QVX_G_DrawQT& d) { d.setLineType(2), d.setLineType(11), d.setLineType(0); },
+         [](const QPen& p) { EXPECT_EQ(p.dashPattern(), (QVector<qreal>{4, 4})); }},
+        {"type 1 solid", [](QVX_G_DrawQT& d) { d.setLineType(3), d.setLineType(1); },
+         [](const QPen& p) { EXPECT_EQ(p.style(), Qt::SolidLine); }},
+        {"width", [](QVX_G_DrawQT& d) { d.setLineWidth(2.5f); }, [](const QPen& p) { EXPECT_DOUBLE_EQ(p.widthF(), 2.5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawOn on;
+        c.set(*on.drawer);
+        c.check(on.painter.pen());
+    }
+}
+
+TEST(DrawQT, GivesMillimetresByTheDevicesResolution) {
+    DrawOn fine(20, 20, 600);
+    fine.drawer->setLineWidth_mm(0.5f);
+    EXPECT_NEAR(fine.painter.pen().widthF(), 11.81, 0.01);
+}
+
+TEST(DrawQT, MeasuresTextsAtTheirPixelSize) {
+    DrawOn on;
+    float width = 0, height = 0;
+    on.drawer->getTextExtents("Hello", width, height);
+    QFont three = on.painter.font();
+    three.setPixelSize(3);
+    EXPECT_EQ(height, QFontMetrics(three).height()) << "2.5 high gives pixel size 3";
+    float negative_width = 0, negative_height = 0;
+    on.drawer->setTextHeight(-4);
+    on.drawer->getTextExtents("Hello", negative_width, negative_height);
+    on.drawer->setTextHeight(4);
+    on.drawer->getTextExtents("Hello", width, height);
+    EXPECT_EQ(negative_width, width);
+    EXPECT_EQ(negative_height, height);
+    on.drawer->setTextScaleFactors(2, 4);
+    float scaled_width = 0, scaled_height = 0;
+    on.drawer->getTextExtents("Hello", scaled_width, scaled_height);
+    EXPECT_FLOAT_EQ(scaled_width, width / 2);
+    EXPECT_FLOAT_EQ(scaled_height, height / 4);
+}
+
+TEST(DrawQT, KeepsThePaintersFontForAnUnknownKey) {
+    DrawOn on;
+    QFont registered("Liberation Mono", 20);
+    on.drawer->assocFont(registered, 1);
+    on.drawer->setFont(7);
+    EXPECT_EQ(on.painter.font().family(), QString("Consolas"));
+    on.drawer->setFont(1);
+    EXPECT_EQ(on.painter.font().family(), registered.family());
+    EXPECT_EQ(on.painter.font().pointSize(), 20);
+}
+
+TEST(DrawQT, WritesAlongTheDirectionWithTheNormalUp) {
+    DrawOn plain(200, 200);
+    plain.drawer->setTextHeight(20);
+    plain.drawer->Text({100, 100, 0}, "Text");
+    const QRect forward = inked(plain.finished());
+    EXPECT_GE(forward.left(), 99);
+    EXPECT_LE(forward.bottom(), 101);
+    EXPECT_GT(forward.width(), 20);
+
+    DrawOn turned(200, 200);
+    turned.drawer->setTextHeight(20);
+    turned.drawer->setTextDirection({-1, 0, 0});
+    turned.drawer->Text({100, 100, 0}, "Text");
+    const QRect back = inked(turned.finished());
+    EXPECT_LE(back.right(), 101);
+    EXPECT_GE(back.top(), 99);
+
+    DrawOn same(200, 200);
+    same.drawer->setTextHeight(20);
+    same.drawer->setTextDirection({1, 1e-7f, 0});
+    same.drawer->setTextDirection({0, 0, 0});
+    same.drawer->Text({100, 100, 0}, "Text");
+    EXPECT_EQ(inked(same.finished()), forward) << "directions within 1e-6 rad change nothing";
+}
+
+TEST(DrawQT, FillsAreasInTheFillColourEvenInBlackAndWhite) {
+    DrawOn on;
+    on.drawer->setBlackWhite(true);
+    on.drawer->setFillareaColor(5);
+    QVX_Point3d two[] = {{0, 0, 0}, {100, 100, 0}};
+    on.drawer->Fillarea(2, two);
+    QVX_Point3d square[] = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0}};
+    on.drawer->Fillarea(4, square);
+    const QImage& image = on.finished();
+    EXPECT_EQ(image.pixel(30, 30), QColor("yellow").rgb());
+    EXPECT_EQ(image.pixel(70, 70), qRgb(255, 255, 255)) << "two corners fill nothing";
+}
+
+TEST(DrawQT, DrawsLinesAsBandsOfTheirWidth) {
+    struct Case {
+        float width;
+        int band_pixels;  // at a scale of 20
+    };
+    for (const Case& c : {Case{3, 7}, Case{7, 40}, Case{0, 4}}) {
+        SCOPED_TRACE(c.width);
+        DrawOn on(300, 100);
+        on.painter.translate(50, 50);
+        on.painter.scale(20, 20);
+        on.drawer->setLineColor(2);
+        on.drawer->setLineWidth(c.width);
+        on.drawer->setDrawLineAsRectangle(true);
+        on.painter.setPen(Qt::NoPen);  // only the band is drawn
+        QVX_Point3d line[] = {{0, 0, 0}, {10, 0, 0}};
+        on.drawer->Polyline(2, line);
+        const QRect band = inked(on.finished());
+        EXPECT_NEAR(band.width(), 200, 1);
+        EXPECT_NEAR(band.height(), c.band_pixels, 1);
+    }
+}
+
+TEST(DrawQT, DrawsMarkersByType) {
+    std::map<int, int> ink;
+    for (const int type : {1, 2, 3, 4, 5, 6}) {
+        DrawOn on(40, 40);
+        on.drawer->setMarkerType(type);
+        on.drawer->setMarkerHeight(20);
+        QVX_Point3d point[] = {{20, 20, 0}};
+        on.drawer->Marker(1, point);
+        ink[type] = ink_count(on.finished());
+    }
+    EXPECT_EQ(ink[6], 0);
+    EXPECT_GE(ink[1], 1);
+    EXPECT_GT(ink[3], ink[2]);
+    EXPECT_GT(ink[3], ink[5]);
+    EXPECT_GT(ink[4], 200) << "a filled circle";
+}
+
+TEST(DrawQT, GreysImagesInBlackAndWhite) {
+    QPixmap red(4, 4);
+    red.fill(Qt::red);
+    DrawOn on(20, 20);
+    on.drawer->setBlackWhite(true);
+    on.drawer->Image({0, 10, 0}, 10, 10, red);
+    const QImage& image = on.finished();
+    const int grey = 11 * 255 / 32;
+    EXPECT_EQ(image.pixel(5, 5), qRgb(grey, grey, grey));
+    EXPECT_EQ(image.pixel(15, 15), qRgb(255, 255, 255));
+}
+
+}  // namespace
