@@ -19,8 +19,6 @@ namespace keys = records::key_high;
 using records::Word;
 
 // The design record and the action list behind it.
-constexpr std::int32_t design_key_high = 10;
-constexpr std::int32_t design_key_low = 1;
 
 void put(double (&field)[3], const geo::Point3d& point) {
     field[0] = point.x();
@@ -216,8 +214,12 @@ QdbFixture& QdbFixture::loadcase(int number, const records::LoadcaseRecord& cont
     return record(keys::loadcase, number, words_of(control));
 }
 
+QdbFixture& QdbFixture::design_record(const records::DesignCodeRecord& design, std::size_t words) {
+    return record(records::key_high::system, records::design_code_low, words_of(design, words * sizeof(Word)));
+}
+
 QdbFixture& QdbFixture::listed_action(const records::ActionRecord& action) {
-    return record(design_key_high, design_key_low, words_of(action));
+    return record(records::key_high::system, records::design_code_low, words_of(action));
 }
 
 QdbFixture& QdbFixture::standard_entry(Word options) {

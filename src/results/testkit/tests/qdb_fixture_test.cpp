@@ -185,14 +185,17 @@ TEST_F(QdbFixtureFile, ReplacesAnOlderFile) {
 
 TEST_F(QdbFixtureFile, ListsActionsBehindTheDesignRecordAndStoresThemUnderTheirCodes) {
     QdbFixture fixture;
-    fixture.record(10, 1, q::Record(19, 0))
+    records::DesignCodeRecord design{};
+    design.country = 49;
+    fixture.design_record(design, 15)
         .standard_entry(2)
         .listed_action(action_record("Q", {1.5f, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1}))
         .action("Q_A", action_record("Q_A", {1.5f, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1}, "Offices"));
     q::Database& database = written(fixture);
     const auto list = database.records({10, 1});
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].size(), 19u);
+    EXPECT_EQ(list[0].size(), 15u);
+    EXPECT_EQ(list[0][2], 49);
     const auto standard = layout<records::ActionRecord>(list[1]);
     EXPECT_EQ(list[1].size() * sizeof(q::Word), sizeof(records::ActionRecord));
     EXPECT_EQ(q::word_text(standard.code), "STD ");

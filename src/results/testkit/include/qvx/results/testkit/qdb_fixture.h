@@ -98,6 +98,11 @@ class QdbFixture {
     /// A load case's control record, added under (12, number): give it first, ahead of the load case's loads.
     QdbFixture& loadcase(int number, const records::LoadcaseRecord& control);
 
+    /// The project's design record under (10, 1), `words` long (older writers wrote 14 or 15 words): give it
+    /// ahead of the action list.
+    QdbFixture& design_record(const records::DesignCodeRecord& record,
+                              std::size_t words = sizeof(records::DesignCodeRecord) / sizeof(records::Word));
+
     // Actions. The action list follows the design record under (10, 1): give that first.
     /// An action of the project's action list.
     QdbFixture& listed_action(const records::ActionRecord& action);
