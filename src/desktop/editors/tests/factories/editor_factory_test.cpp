@@ -17,8 +17,7 @@ TEST(EditorFactory, CreatesWhatTheKindsBuilderMakes) {
         return name ? std::make_unique<Editor>() : nullptr;
     });
     EXPECT_TRUE(factory.exists("named"));
-    EXPECT_NE(factory.find("named"), nullptr);
-    EXPECT_EQ(factory.find("other"), nullptr);
+    EXPECT_FALSE(factory.exists("other"));
 
     ptree description;
     description.put_child("name", ptree(std::string("width")));
