@@ -1,0 +1,21 @@
+#pragma once
+
+// Removing a load case with everything stored under its number, or the results of all load cases.
+
+namespace qvx::d {
+
+/// Removes load case `loadcase` from database `database`: its control record, its loads and its results. The
+/// further results (main keys 240 to 299 and 340 to 399) stay. Load case 0 removes nothing.
+void QDB_DEL_LF(int database, int loadcase);
+void QDB_DEL_LF(int loadcase);  ///< in database 1
+
+/// Removes the loads and every result of every load case of database `database`; the control records stay.
+void QDB_DEL_ERG(int database);
+
+/// The main key in use for the records of main keys 36 and 38 of the current database: 38, or 36 while the
+/// records are still under 36 and `move` is 0 or less. With `move` above 0 every key 36 / n is copied whole to
+/// 38 / n and removed once all were copied; when a copy fails, nothing under 36 is removed, the copies made
+/// are taken back as far as the database allows, the failure is reported (message 10910) and the answer is 36.
+void QVX_KWLAR(int& main_key, int move);
+
+}  // namespace qvx::d

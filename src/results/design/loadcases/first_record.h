@@ -1,0 +1,19 @@
+#pragma once
+
+// Writing the first record of a key without touching the records behind it.
+
+#include <qvx/q/key.h>
+#include <qvx/q/status.h>
+
+#include <span>
+
+namespace qvx::d {
+
+/// Makes `record` the first record of `key` in database `index`: it replaces the first record, or becomes the
+/// key's only one when the key holds none. The records behind it stay.
+q::Status write_first_record(int index, q::Key key, std::span<const q::Word> record);
+
+/// Reports a write that failed (message 10910 at `location`, the status as its value).
+void report_failed_write(const char* location, q::Status status);
+
+}  // namespace qvx::d

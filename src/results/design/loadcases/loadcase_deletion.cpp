@@ -1,0 +1,118 @@
+// Deleting load cases and results, and moving the records of main key 36 to 38.
+
+#include "qvx/d/loadcase_deletion.h"
+
+#include <qvx/q/core_calls.h>
+#include <qvx/q/databases.h>
+#include <qvx/q/messages.h>
+
+#include <optional>
+#include <vector>
+
+#include "loadcase_keys.h"
+#include "loadcase_record.h"
+
+namespace qvx::d {
+namespace {
+
+void delete_all(int index, const std::vector<q::Key>& keys) {
+    for (const q::Key& key : keys) {
+        delete_key(index, key);
+    }
+}
+
+constexpr std::int32_t old_high = 36;
+constexpr std::int32_t new_high = 38;
+
+// Copies every key old_high / n to new_high / n; false, with the copies taken back, when one fails.
+bool copy_all(q::Database& database, const std::vector<std::int32_t>& lows) {
+    std::vector<std::int32_t> copied;
+    try {
+        for (const std::int32_t low : lows) {
+            const std::vector<q::Record> records = database.records({old_high, low});
+            database.replace({new_high, low}, records);
+            copied.push_back(low);
+        }
+        return true;
+    } catch (const q::StorageError&) {
+        for (const std::int32_t low : copied) {
+            delete_key(q::CORE_QDB_INDEX(), {new_high, low});
+        }
+        return false;
+    }
+}
+
+bool holds_positive_low(const q::Database& database, std::int32_t high) {
+    const std::vector<std::int32_t> lows = database.keys(high);
+    return !lows.empty() && lows.back() > 0;
+}
+
+}  // namespace
+
+void QDB_DEL_LF(int database, int loadcase) {
+    if (loadcase == 0) {
+        return;
+    }
+    delete_key(database, {loadcase_key_high, loadcase});
+    delete_all(database, load_keys(loadcase));
+    delete_all(database, result_keys(loadcase));
+}
+
+void QDB_DEL_LF(int loadcase) {
+    QDB_DEL_LF(1, loadcase);
+}
+
+void QDB_DEL_ERG(int database) {
+    const q::Database* found = q::databases().find(database);
+    if (!found) {
+        return;
+    }
+    for (const std::int32_t loadcase : found->keys(loadcase_key_high)) {
+        if (loadcase == 0) {
+            continue;
+        }
+        delete_all(database, load_keys(loadcase));
+        delete_all(database, result_keys(loadcase));
+        delete_all(database, further_result_keys(loadcase));
+    }
+}
+
+void QVX_KWLAR(int& main_key, int move) {
+    main_key = new_high;
+    q::Database* database = q::databases().find(q::CORE_QDB_INDEX());
+    if (!database || holds_positive_low(*database, new_high)) {
+        return;
+    }
+    // The records count as under 36 only when the first key from (34, -1) on is one of 36.
+    constexpr q::Key probe_from{34, -1};
+    const std::optional<q::Key> first = database->next_key(probe_from);
+    if (!first || first->high != old_high) {
+        return;
+    }
+    if (move <= 0) {
+        main_key = old_high;
+        return;
+    }
+    std::vector<std::int32_t> lows;
+    for (const std::int32_t low : database->keys(old_high)) {
+        if (low > 0) {
+            lows.push_back(low);
+        }
+    }
+    if (!copy_all(*database, lows)) {
+        main_key = old_high;
+        q::Message message = q::make_message(q::message_number::storage_failed, "QVX_KWLAR", "");
+        message.integers = {old_high, new_high};
+        q::report_message(message);
+        return;
+    }
+    delete_all(q::CORE_QDB_INDEX(), [&] {
+        std::vector<q::Key> keys;
+        for (const std::int32_t low : lows) {
+            keys.push_back({old_high, low});
+        }
+        return keys;
+    }());
+}
+
+}  // namespace qvx::d

@@ -1,0 +1,22 @@
+#pragma once
+
+// The keys a load case leaves records under besides its control record (12, load case): its loads, and the
+// results analyses compute for it.
+
+#include <qvx/q/key.h>
+
+#include <vector>
+
+namespace qvx::d {
+
+/// The keys of the loads of load case `loadcase`, ending with (18, load case + 1000).
+std::vector<q::Key> load_keys(int loadcase);
+/// The keys of its results.
+std::vector<q::Key> result_keys(int loadcase);
+/// The keys of its further results: main keys 240 to 299 and 340 to 399.
+std::vector<q::Key> further_result_keys(int loadcase);
+
+/// Removes the key's records from database `index`; harmless when it holds none or no database is open there.
+void delete_key(int index, q::Key key);
+
+}  // namespace qvx::d

@@ -1,0 +1,41 @@
+// Reading the control record of a load case.
+
+#include "loadcase_record.h"
+
+#include <qvx/q/text.h>
+
+#include <algorithm>
+
+#include "design_inputs.h"
+#include "qdb_calls.h"
+
+namespace qvx::d {
+
+std::optional<LoadcaseRecord> read_loadcase_record(int loadcase) {
+    constexpr int action_switch = 3;
+    if (inputs::first_use(action_switch)) {
+        ActionRecord action{};
+        int status = 0;
+        QDB_ACT_INFO(0, action, status);
+    }
+    const q::Key key{loadcase_key_high, loadcase};
+    LoadcaseRecord record{};
+    int status = qdb::status_of(qdb::read(qdb::work, key, record, 0));
+    if (status > 1) {
+        record = LoadcaseRecord{};
+        status = qdb::status_of(qdb::read(qdb::current(), key, record, 0));
+        qdb::release(qdb::current(), key);
+    }
+    if (status > 1) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::string decoded_text(std::span<const std::int32_t> words, std::size_t characters) {
+    std::string text = q::unpack_text(words, characters);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+}  // namespace qvx::d

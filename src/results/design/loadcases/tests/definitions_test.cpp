@@ -1,0 +1,232 @@
+// Defining actions and load cases: what is stored, what is reported, and what stays of the records around.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <qvx/q/program.h>
+#include <qvx/q/settings.h>
+#include <qvx/q/testkit/faults.h>
+
+#include "action_fixture.h"
+#include "qvx/d/action_definition.h"
+#include "qvx/d/factor_checks.h"
+#include "qvx/d/factor_packing.h"
+#include "qvx/d/loadcase_definition.h"
+#include "qvx/d/loadcase_exports.h"
+
+namespace qvx::d {
+namespace {
+
+using results::testkit::action_record;
+using testing::ElementsAre;
+using testing::FloatNear;
+
+constexpr float not_given = factor_not_given;
+
+class Definitions : public test::ActionTest {
+  protected:
+    Definitions() {
+        use_code(0, 44);
+        list_standard_entry();
+    }
+    std::vector<int> message_numbers() const {
+        std::vector<int> numbers;
+        for (const q::Message& message : process_.messages()) {
+            numbers.push_back(message.number);
+        }
+        return numbers;
+    }
+    ActionRecord stored_action(const std::string& code) const {
+        const auto records = q::databases().work().records({14, chars_word(code)});
+        return records.empty() ? ActionRecord{} : results::records::from_bytes<ActionRecord>(records.front().data(), records.front().size() * 4);
+    }
+    LoadcaseRecord stored_loadcase(int number) const {
+        const auto records = q::databases().work().records({12, number});
+        return records.empty() ? LoadcaseRecord{} : results::records::from_bytes<LoadcaseRecord>(records.front().data(), records.front().size() * 4);
+    }
+};
+
+TEST_F(Definitions, StoreAnActionOfTheTableUnderItsCode) {
+    ActionRecord record{};
+    int result = 0;
+    EXPECT_EQ(QDB_ACT_INIT(chars_word("Q_B"), record, result), 51);
+    EXPECT_EQ(result, 51);
+    const ActionRecord stored = stored_action("Q_B");
+    EXPECT_FLOAT_EQ(stored.psi2, 0.3f);
+    EXPECT_EQ(q::word_text(stored.part_code), "B   ");
+
+    // Redefined with its own factors it is read back as its own record.
+    ActionDefinition given;
+    given.factors = std::array<float, 7>{1.35f, 1.0f, -1, -1, -1, -1, -1};
+    EXPECT_EQ(INIT_QDB_ACT(chars_word("Q_B"), record, given), 51);
+    int status = 0;
+    const ActionRecord again = info(chars_word("Q_B"), status);
+    EXPECT_EQ(status, action_status::own_record);
+    EXPECT_FLOAT_EQ(again.gamma_u, 1.35f);
+    EXPECT_FLOAT_EQ(again.gamma_f, 1.0f);
+    EXPECT_FLOAT_EQ(again.psi0, 0.7f);
+    EXPECT_EQ(q::databases().work().record_count({14, chars_word("Q_B")}), 1u);
+}
+
+TEST_F(Definitions, StoreNothingForAnUnknownActionWithoutFactors) {
+    q::databases().work().erase({10, 1});  // no standard entry: an unknown code stays unknown
+    reset_design_code_state();
+    use_code(0, 44);
+    ActionRecord record{};
+    EXPECT_EQ(INIT_QDB_ACT(chars_word("XY_Z"), record), -chars_word("XY_Z"));
+    EXPECT_TRUE(q::databases().work().keys(14).empty());
+}
+
+TEST_F(Definitions, DeriveSnowFactorsFromAGivenHeight) {
+    ActionRecord record{};
+    ActionDefinition given;
+    given.factors = std::array<float, 7>{-1, -1, 1500, -1, -1, -1, -1};
+    INIT_QDB_ACT(chars_word("S"), record, given);
+    const std::array<float, 4> psi{record.psi0, record.psi1, record.psi2, record.psi1s};
+    EXPECT_THAT(psi, ElementsAre(0.7f, 0.5f, 0.2f, 0.5f));
+}
+
+TEST_F(Definitions, ReportDoubtfulActionFactorsAndStoreThemAllTheSame) {
+    ActionRecord record{};
+    ActionDefinition given;
+    given.factors = std::array<float, 7>{1.5f, 0, 0.7f, 0.8f, 0.3f, 0.6f, 1};
+    INIT_QDB_ACT(chars_word("Q_A"), record, given);
+    ASSERT_EQ(message_numbers(), std::vector<int>{12283});
+    const q::Message& message = process_.messages()[0];
+    EXPECT_EQ(message.routine, "INIT_ACT");
+    EXPECT_THAT(message.reals, ElementsAre(testing::DoubleNear(0.7f, 1e-6), testing::DoubleNear(0.6f, 1e-6), testing::DoubleNear(0.8f, 1e-6),
+                                           testing::DoubleNear(0.3f, 1e-6)));
+    EXPECT_FLOAT_EQ(stored_action("Q_A").psi1, 0.8f);
+    // The main action Q now has a blank part code.
+    EXPECT_EQ(stored_action("Q").part_code, 0);
+    store_action("Q", action_record("Q", {1.5f, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1}));
+    INIT_QDB_ACT(chars_word("Q_A"), record, given);
+    EXPECT_EQ(stored_action("Q").part_code, blank_code);
+}
+
+TEST_F(Definitions, ReportAFailedActionWrite) {
+    q::testkit::InjectedFaults faults(q::databases().work(), {.writes_before_failure = 0});
+    ActionRecord record{};
+    EXPECT_EQ(INIT_QDB_ACT(chars_word("Q_C"), record), 52);
+    ASSERT_EQ(message_numbers(), std::vector<int>{10910});
+    EXPECT_EQ(process_.messages()[0].routine, "INIT_ACT");
+    EXPECT_EQ(process_.messages()[0].integers, std::vector<std::int32_t>{4});
+}
+
+TEST_F(Definitions, WriteANewLoadCaseWithItsActionAndCreator) {
+    q::set_program_text(q::program_value::name, "QVXTEST");
+    q::settings().set_value(q::program_value::version, 2312);
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = chars_word("Q_A");
+    EXPECT_EQ(INIT_QDB_LF(5, given), 50);
+    const auto stored = q::databases().work().records({12, 5});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].size(), 47u);
+    const LoadcaseRecord record = stored_loadcase(5);
+    EXPECT_FLOAT_EQ(record.fact, 1.0f);
+    const std::array<float, 5> fields{record.psi0, record.psi1, record.psi2, record.gam1, record.gam2};
+    EXPECT_THAT(fields, ElementsAre(not_given, not_given, not_given, not_given, not_given));
+    EXPECT_EQ(q::unpack_text(std::span<const std::int32_t>(record.name, 6), 24), "QVXTEST  0.23-12        ");
+    EXPECT_EQ(record.name[6], 2312);
+    EXPECT_EQ(stored_action("Q_A").kind, 1);
+
+    // Read back through the C face: the action's factors.
+    std::array<float, 7> psi{};
+    qvx_dlib_lf_info_psi(5, psi.data());
+    EXPECT_THAT(psi, ElementsAre(1.5f, 0, 0.7f, 0.5f, FloatNear(0.3f, 1e-6), 0.7f, 1.0f));
+}
+
+TEST_F(Definitions, ReadBackTheFactorsOfAnImposedLoadCategory) {
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = chars_word("Q_C");
+    INIT_QDB_LF(6, given);
+    std::array<float, 7> psi{};
+    qvx_dlib_lf_info_psi(6, psi.data());
+    EXPECT_THAT(psi, ElementsAre(1.5f, 0, 0.7f, 0.7f, FloatNear(0.6f, 1e-6), 0.7f, 1.0f));
+}
+
+TEST_F(Definitions, PackGivenFactorsWithTheActionsAndCheckThem) {
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = chars_word("Q_A");
+    given.factors = std::array<float, 7>{not_given, not_given, 0.5f, not_given, not_given, 0.9f, not_given};
+    INIT_QDB_LF(5, given);
+    const LoadcaseRecord record = stored_loadcase(5);
+    EXPECT_FLOAT_EQ(record.psi0, 0.5f);
+    const FactorPair psi1 = unpack_factors(record.psi1);
+    EXPECT_NEAR(psi1.first, 0.5f, 1e-6);
+    EXPECT_NEAR(psi1.second, 0.9f, 0.002);
+    EXPECT_TRUE(message_numbers().empty());
+}
+
+TEST_F(Definitions, KeepTheLoadsBehindARewrittenControlRecord) {
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = 7;
+    INIT_QDB_LF(5, given);
+    put(12, 5, {20, 0, 0, 5});
+    put(12, 5, {300, 1});
+    LoadcaseDefinition rewritten;
+    rewritten.fact = 2.0f;
+    rewritten.dead_load = std::array<float, 3>{0, 0, -1};
+    rewritten.title = "Imposed load";
+    INIT_QDB_LF(5, rewritten);
+    const auto stored = q::databases().work().records({12, 5});
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1], (q::Record{20, 0, 0, 5}));
+    EXPECT_EQ(stored[2], (q::Record{300, 1}));
+    LoadcaseRecord record = stored_loadcase(5);
+    EXPECT_FLOAT_EQ(record.facz, -0.5f);
+    EXPECT_EQ(std::string(record.rtex, 12), "Imposed load");
+    LoadcaseDefinition keep_title;
+    keep_title.title = "-";
+    INIT_QDB_LF(5, keep_title);
+    record = stored_loadcase(5);
+    EXPECT_EQ(std::string(record.rtex, 12), "Imposed load");
+}
+
+TEST_F(Definitions, ReportAFailedLoadCaseWrite) {
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = 7;
+    q::testkit::InjectedFaults faults(q::databases().work(), {.writes_before_failure = 0});
+    EXPECT_EQ(INIT_QDB_LF(5, given), 7);
+    ASSERT_FALSE(process_.messages().empty());
+    EXPECT_EQ(process_.messages().back().number, 10910);
+    EXPECT_EQ(process_.messages().back().routine, "INIT_QDB_LF");
+    EXPECT_TRUE(q::databases().work().records({12, 5}).empty());
+}
+
+TEST_F(Definitions, ClearTheFamiliesOfALoadCase) {
+    for (const int high : {12, 23, 24, 240}) {
+        put(high, 5, {1});
+    }
+    INIT_QDB_LFX(5, 2, 0);
+    EXPECT_EQ(q::databases().work().keys(24), std::vector<std::int32_t>{});
+    EXPECT_EQ(q::databases().work().keys(23), std::vector<std::int32_t>{5});
+    EXPECT_EQ(q::databases().work().keys(12), std::vector<std::int32_t>{5});
+    INIT_QDB_LFX(5, -1, 0);
+    EXPECT_TRUE(q::databases().work().keys(23).empty());
+    EXPECT_TRUE(q::databases().work().keys(240).empty());
+    EXPECT_EQ(q::databases().work().keys(12), std::vector<std::int32_t>{5});
+}
+
+TEST_F(Definitions, CheckLoadCaseFactorsAgainstThePeaks) {
+    int status = 0;
+    info(0, status);
+    INIT_QDB_LFPSICHK(3, 7, 1.5f, 0, 0.7f, 0.3f, 0.5f, 0.7f);
+    ASSERT_EQ(message_numbers(), std::vector<int>{12284});
+    const q::Message& order = process_.messages()[0];
+    EXPECT_EQ(order.routine, "LF_PSI_CHK: Q   ");
+    EXPECT_EQ(order.integers, std::vector<std::int32_t>{3});
+    EXPECT_THAT(order.reals, ElementsAre(testing::DoubleNear(0.7f, 1e-6), testing::DoubleNear(0.7f, 1e-6), testing::DoubleNear(0.3f, 1e-6),
+                                         testing::DoubleNear(0.5f, 1e-6)));
+    combination_state().flags &= ~16;
+    INIT_QDB_LFGAMCHK(3, 7, 0, 0.5f);
+    EXPECT_EQ(message_numbers(), (std::vector<int>{12284, 12272}));
+}
+
+}  // namespace
+}  // namespace qvx::d

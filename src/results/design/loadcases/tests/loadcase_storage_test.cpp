@@ -1,0 +1,258 @@
+// Deleting load cases and results, moving the records of main key 36, and reading loads scaled by a factor.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <filesystem>
+#include <variant>
+
+#include <qvx/q/testkit/faults.h>
+
+#include "action_fixture.h"
+#include "qvx/d/loadcase_deletion.h"
+#include "qvx/d/loadcase_reader.h"
+
+namespace qvx::d {
+namespace {
+
+using testing::ElementsAre;
+
+std::int32_t real(float value) {
+    return std::bit_cast<std::int32_t>(value);
+}
+
+float real_of(std::int32_t word) {
+    return std::bit_cast<float>(word);
+}
+
+class LoadcaseStorage : public test::ActionTest {
+  protected:
+    ~LoadcaseStorage() override {
+        for (const int index : opened_) {
+            q::databases().close(index);
+        }
+        for (const auto& path : paths_) {
+            std::filesystem::remove(path);
+        }
+    }
+    /// A new QDB file, open under the next index.
+    q::Database& open_file() {
+        paths_.push_back(std::filesystem::temp_directory_path() /
+                         ("loadcases_" + std::to_string(::getpid()) + "_" + std::to_string(paths_.size()) + ".qdb"));
+        std::filesystem::remove(paths_.back());
+        const int index = std::get<int>(q::databases().open(paths_.back(), q::Access::read_write));
+        opened_.push_back(index);
+        return *q::databases().find(index);
+    }
+    std::vector<int> opened_;
+    std::vector<std::filesystem::path> paths_;
+};
+
+TEST_F(LoadcaseStorage, DeletesOneLoadCaseAndLeavesItsFurtherResults) {
+    q::Database& work = q::databases().work();
+    for (const q::Key key : {q::Key{12, 5}, q::Key{18, 1005}, q::Key{339, 5}, q::Key{240, 5}, q::Key{340, 5},
+                             q::Key{23, 6}}) {
+        work.append(key, q::Record{1});
+    }
+    QDB_DEL_LF(0, 0);
+    EXPECT_TRUE(work.contains({12, 5}));
+    QDB_DEL_LF(0, 5);
+    for (const q::Key key : {q::Key{12, 5}, q::Key{18, 1005}, q::Key{339, 5}}) {
+        EXPECT_FALSE(work.contains(key)) << key.high;
+    }
+    for (const q::Key key : {q::Key{240, 5}, q::Key{340, 5}, q::Key{23, 6}}) {
+        EXPECT_TRUE(work.contains(key)) << key.high;
+    }
+}
+
+TEST_F(LoadcaseStorage, DeletesTheResultsOfTheGivenDatabaseOnly) {
+    q::Database& first = open_file();
+    q::Database& second = open_file();
+    for (q::Database* database : {&first, &second}) {
+        for (const int loadcase : {1, 2}) {
+            for (const int high : {12, 23, 240, 299, 340, 399}) {
+                database->append({high, loadcase}, q::Record{high});
+            }
+        }
+    }
+    QDB_DEL_ERG(opened_[1]);
+    EXPECT_EQ(second.keys(12), (std::vector<std::int32_t>{1, 2}));
+    for (const int high : {23, 240, 299, 340, 399}) {
+        EXPECT_TRUE(second.keys(high).empty()) << high;
+        EXPECT_EQ(first.keys(high), (std::vector<std::int32_t>{1, 2})) << high;
+    }
+}
+
+TEST_F(LoadcaseStorage, MovesTheRecordsOfMainKey36Whole) {
+    q::Database& work = q::databases().work();
+    const q::Record long_record(1500, 7);
+    work.append({36, 1}, long_record);
+    work.append({36, 1}, q::Record{1, 2, 3});
+    work.append({36, 4}, q::Record{4});
+    int main_key = 0;
+    QVX_KWLAR(main_key, 0);
+    EXPECT_EQ(main_key, 36);
+    EXPECT_EQ(work.record_count({36, 1}), 2u);
+    QVX_KWLAR(main_key, 1);
+    EXPECT_EQ(main_key, 38);
+    EXPECT_EQ(work.records({38, 1}), (std::vector<q::Record>{long_record, {1, 2, 3}}));
+    EXPECT_EQ(work.records({38, 4}), (std::vector<q::Record>{{4}}));
+    EXPECT_TRUE(work.keys(36).empty());
+    // Records under 38 already: nothing moves.
+    work.append({36, 2}, q::Record{9});
+    QVX_KWLAR(main_key, 1);
+    EXPECT_EQ(main_key, 38);
+    EXPECT_TRUE(work.contains({36, 2}));
+}
+
+TEST_F(LoadcaseStorage, KeepsMainKey36WhenACopyFails) {
+    q::Database& work = q::databases().work();
+    work.append({36, 1}, q::Record{1});
+    work.append({36, 2}, q::Record{2});
+    int main_key = 0;
+    {
+        q::testkit::InjectedFaults faults(work, {.writes_before_failure = 1});
+        QVX_KWLAR(main_key, 1);
+    }
+    EXPECT_EQ(main_key, 36);
+    EXPECT_EQ(work.keys(36), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(work.records({36, 2}), (std::vector<q::Record>{{2}}));
+    ASSERT_EQ(process_.messages().size(), 1u);
+    EXPECT_EQ(process_.messages()[0].number, 10910);
+    // Neither 36 nor 38: 38.
+    work.erase({36, 1});
+    work.erase({36, 2});
+    QVX_KWLAR(main_key, 1);
+    EXPECT_EQ(main_key, 38);
+}
+
+class LoadcaseReading : public LoadcaseStorage {
+  protected:
+    LoadDataRecord read_one(int main_key, const q::Record& load, std::optional<float> factor, LoadRead& read) {
+        if (main_key == 12) {
+            q::databases().work().append({12, 3}, q::testkit::record_of(LoadcaseRecord{}));
+        }
+        q::databases().work().append({main_key, 3}, load);
+        QDB_LC_READER reader;
+        EXPECT_EQ(QDB_LC_READER_REWIND(reader, 0, 3, main_key), 0);
+        LoadDataRecord record;
+        EXPECT_LE(QDB_LC_READER_GET(reader, record, &read, {}, factor), 1);
+        return record;
+    }
+    std::int32_t word(const LoadDataRecord& record, int number) const {
+        return number == 1 ? record.kind : record.words[number - 2];
+    }
+};
+
+TEST_F(LoadcaseReading, ReadsTheLoadsBehindTheControlRecordUntilTheEnd) {
+    q::Database& work = q::databases().work();
+    LoadcaseRecord control{};
+    control.kind = 1;
+    control.ityp = 7;
+    work.append({12, 3}, q::testkit::record_of(control));
+    work.append({12, 3}, q::Record{0, 11});
+    QDB_LC_READER reader;
+    QDB_LC_READER_INIT(reader);
+    EXPECT_EQ(QDB_LC_READER_REWIND(reader, 0, 3), 0);
+    EXPECT_EQ(reader.control.ityp, 7);
+    LoadDataRecord record;
+    LoadRead read;
+    EXPECT_EQ(QDB_LC_READER_GET(reader, record, &read), 0);
+    EXPECT_EQ(record.words[0], 11);
+    EXPECT_EQ(QDB_LC_READER_BACK(reader), 0);
+    EXPECT_EQ(QDB_LC_READER_GET(reader, record, &read), 0);
+    EXPECT_EQ(record.words[0], 11);
+    EXPECT_EQ(QDB_LC_READER_GET(reader, record, &read), 2);
+    EXPECT_EQ(read.words, 0);
+    EXPECT_EQ(reader.database, -1);
+    EXPECT_EQ(QDB_LC_READER_REWIND(reader, 0, 3, 999), 4);
+    EXPECT_EQ(reader.main_key, 12);
+}
+
+TEST_F(LoadcaseReading, ScalesTheLoadValuesByKeyAndKind) {
+    struct Case {
+        const char* what;
+        int main_key;
+        q::Record load;
+        std::vector<int> scaled;  // word numbers doubled by the factor 2
+    };
+    const q::Record values{real(1), real(1), real(1), real(1), real(1), real(1), real(1), real(1),
+                           real(1), real(1), real(1), real(1), real(1), real(1), real(1), real(1)};
+    const auto with_head = [&](std::int32_t first, std::int32_t second, std::int32_t fourth = real(1)) {
+        q::Record load = values;
+        load[0] = first;
+        load[1] = second;
+        load[3] = fourth;
+        return load;
+    };
+    const Case cases[] = {
+        {"key 23: every value", 23, with_head(1, 0), {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"key 101, digit 3", 101, with_head(1, 3000), {5, 6, 7, 8}},
+        {"key 101, digit 0", 101, with_head(1, 10), {5}},
+        {"key 101, digit 4", 101, with_head(1, 4000), {3, 4, 5}},
+        {"key 151, other digit", 151, with_head(1, 1000), {3, 4}},
+        {"key 202, type 0", 202, with_head(1, 0, 0), {6}},
+        {"key 202, wind", 202, with_head(1, 0, 20034), {}},
+        {"key 202, other type", 202, with_head(1, 0, 7), {6, 7, 8, 9}},
+        {"key 302", 302, with_head(1, 0), {6, 7, 8, 9}},
+        {"key 201, digit 1", 201, with_head(1, 1000), {9, 10}},
+        {"key 203", 203, with_head(1, 0), {5, 8, 11, 14}},
+        {"key 176", 176, with_head(1, 0), {6, 7}},
+        {"key 12, kind 12", 12, with_head(12, 0), {17}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        q::databases().work().erase({c.main_key, 3});
+        LoadRead read;
+        const LoadDataRecord record = read_one(c.main_key, c.load, 2.0f, read);
+        EXPECT_EQ(read.words, 16);
+        for (int number = 3; number <= 16; ++number) {
+            const bool doubled = std::find(c.scaled.begin(), c.scaled.end(), number) != c.scaled.end();
+            if (number == 4 && c.main_key == 202) {
+                continue;  // the type word
+            }
+            EXPECT_EQ(real_of(word(record, number)), doubled ? 2.0f : 1.0f) << "word " << number;
+        }
+    }
+}
+
+TEST_F(LoadcaseReading, SquaresTheFactorIntoTheStiffnessWordsOfKind25) {
+    q::Record load(12, real(1));
+    load[0] = 25;
+    load[9] = real(-9);
+    LoadRead read;
+    const LoadDataRecord record = read_one(12, load, 2.0f, read);
+    EXPECT_FLOAT_EQ(real_of(word(record, 10)), 36.0f);
+    EXPECT_FLOAT_EQ(real_of(word(record, 4)), 2.0f);
+}
+
+TEST_F(LoadcaseReading, WidensAnOlderNamedLoad) {
+    q::Record load(20, real(1));
+    load[0] = 150;
+    load[2] = 7;  // a number in word 3: the older layout
+    // After widening words 7 to 9 hold what stood in words 4 to 6.
+    q::testkit::RecordBuilder named(6);
+    named.text(3, 12, "@ROAD-TRAIN1");
+    std::copy_n(named.record().begin() + 3, 3, load.begin() + 3);
+    LoadRead read;
+    const LoadDataRecord record = read_one(12, load, std::nullopt, read);
+    EXPECT_EQ(read.words, 23);
+    EXPECT_EQ(read.converted, 4);
+    EXPECT_EQ(q::unpack_text(std::span<const std::int32_t>(&record.words[1], 3), 12), "@ROAD-TRAIN1");
+    EXPECT_EQ(q::unpack_text(std::span<const std::int32_t>(&record.words[5], 3), 12), std::string(12, ' '));
+    EXPECT_EQ(word(record, 6), 7);
+
+    // A record that fills the buffer stays as it is.
+    q::databases().work().erase({12, 3});
+    q::Record full(1025, real(1));
+    full[0] = 150;
+    full[2] = 7;
+    const LoadDataRecord kept = read_one(12, full, std::nullopt, read);
+    EXPECT_EQ(read.words, 1025);
+    EXPECT_EQ(read.converted, 0);
+    EXPECT_EQ(word(kept, 3), 7);
+}
+
+}  // namespace
+}  // namespace qvx::d

@@ -1,0 +1,87 @@
+// Ground snow loads against the formulas of the European snow map and national annexes, recomputed here; and
+// the text handling of the exported functions.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "action_fixture.h"
+#include "qvx/d/ground_snow.h"
+#include "qvx/d/loadcase_exports.h"
+
+namespace qvx::d {
+namespace {
+
+TEST(GroundSnow, FollowsTheClimaticRegionsAndNationalRules) {
+    struct Case {
+        SnowSite site;
+        double load;
+    };
+    const Case cases[] = {
+        {{45, 0, 2010, 256, "2"}, (0.264 * 2 - 0.002) * 2},
+        {{33, 0, 2010, 483, "2"}, 0.164 * 2 - 0.082 + 483.0 / 966},
+        {{34, 0, 2010, 524, "2"}, (0.19 * 2 - 0.095) * 2},
+        {{44, 0, 2010, 100, "3"}, 0.14 * 3 - 0.1 + 100.0 / 501},
+        {{49, 1, 2010, 620, "2"}, 0.25 + 1.91},
+        {{49, 1, 2010, 620, "2A"}, (0.25 + 1.91) * 1.25},
+        {{49, 1, 2010, 0, "1"}, 0.65},
+        {{49, 0, 2010, 0, "1"}, 0.19 + 0.91 * std::pow(140.0 / 760, 2)},
+        {{47, 0, 2010, 728, "EN3.5"}, (0.642 * 3.5 + 0.009) * 2},
+        {{47, 0, 2010, 728, "2.5"}, 2.5},
+        {{39, 0, 2010, 100, "II"}, 0.85 * (1 + std::pow(200.0 / 481, 2))},
+        {{44, 0, 2010, 300, ""}, 0.04 + 300.0 / 501},
+        {{41, 0, 2010, 700, "1"}, 0.4 * (1 + 4)},
+        {{43, 0, 2010, 728, "2*"}, 1.0362 * 2},
+        // Austria before 2000 takes the height in kilometres.
+        {{43, 0, 1995, 500, "A"}, 0.71 - 0.3 * 0.5 + 2.58 * 0.25},
+        {{43, 0, 1995, 800, "C*"}, (2.27 - 2.26 * 0.8 + 4.92 * 0.64) * 1.2},
+        {{1, 0, 2010, 500, "2"}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.site.country << " " << c.site.class_text << " " << c.site.height);
+        EXPECT_NEAR(ground_snow_load(c.site), c.load, 1e-5);
+    }
+}
+
+class GroundSnowOfTheSite : public test::ActionTest {};
+
+TEST_F(GroundSnowOfTheSite, TakesTheSnowClassOfTheClassList) {
+    write_code_file("en.ini", "[GENERAL]\nClassList_Snow=Zone:1,1A,2,2a,3;0;\n");
+    auto record = test::design_record(1, 49);
+    record.year = 2010;
+    record.snow_class = 4;
+    record.height = 620;
+    store_design_record(record);
+    float load = 0;
+    QDB_INI_PSNOW(load);
+    EXPECT_NEAR(load, 2.70, 1e-5);
+}
+
+class Exports : public test::ActionTest {};
+
+TEST_F(Exports, WriteNoTextForASizeOfZeroAndANulAtTheLastByteOtherwise) {
+    use_code(0, 44);
+    char guard[8];
+    std::memset(guard, 'x', sizeof guard);
+    char code[5];
+    qvx_dlib_lf_info_bez(1, guard + 4, 0, code);
+    int number = 0;
+    qvx_dlib_lf_info_creator(1, guard + 4, 0, &number);
+    qvx_dlib_qdb_lf_fakt_txt(129, guard + 4, 0);
+    qvx_dlib_qdb_lf_fakt_txt(129, guard + 4, -1);
+    EXPECT_EQ(std::string(guard, sizeof guard), "xxxxxxxx");
+    EXPECT_STREQ(code, "NONE");
+    EXPECT_EQ(number, -1);
+
+    char title[6];
+    qvx_dlib_lf_info_bez(1, title, sizeof title, code);
+    EXPECT_STREQ(title, "UNDEF");
+    char one[1] = {'x'};
+    qvx_dlib_qdb_lf_fakt_txt(129, one, 1);
+    EXPECT_EQ(one[0], '\0');
+}
+
+}  // namespace
+}  // namespace qvx::d
