@@ -130,19 +130,44 @@ std::vector<std::string> design_code_files(std::string_view code_name) {
 
 std::optional<std::string> design_code_value(std::string_view code_name, std::string_view section, std::string_view key,
                                              const IniAsker& asker) {
-    const auto keys = asked_keys(key, asker);
     for (const auto& name : design_code_files(code_name)) {
-        const IniFile* file = ini_file(name);
-        if (!file) {
-            continue;
-        }
-        for (const auto& asked : keys) {
-            if (const auto value = file->value(section, asked)) {
-                return std::string(*value);
-            }
+        if (auto value = design_file_value(name, section, key, asker)) {
+            return value;
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> design_file_name(std::string_view name) {
+    const auto trimmed = trimmed_text(field_text(name));
+    if (!is_file_safe_code_name(trimmed)) {
+        return std::nullopt;
+    }
+    return upper_case(trimmed).ends_with(".INI") ? std::string(trimmed) : std::string(trimmed) + ".ini";
+}
+
+std::optional<std::string> design_file_value(std::string_view name, std::string_view section, std::string_view key,
+                                             const IniAsker& asker) {
+    const auto file_name = design_file_name(name);
+    const IniFile* file = file_name ? ini_file(*file_name) : nullptr;
+    if (!file) {
+        return std::nullopt;
+    }
+    for (const auto& asked : asked_keys(key, asker)) {
+        if (const auto value = file->value(section, asked)) {
+            return std::string(*value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> design_file_keys(std::string_view name, std::string_view section) {
+    const auto file_name = design_file_name(name);
+    const IniFile* file = file_name ? ini_file(*file_name) : nullptr;
+    if (!file || !file->has_section(section)) {
+        return std::nullopt;
+    }
+    return file->keys(section);
 }
 
 IniList parse_ini_list(std::string_view value, std::size_t capacity) {

@@ -109,6 +109,10 @@ std::optional<std::string_view> IniFile::value(std::string_view section, std::st
     return std::string_view(entries.entries[found->second].second);
 }
 
+bool IniFile::has_section(std::string_view section) const {
+    return sections_.contains(upper_case(section));
+}
+
 std::vector<std::string> IniFile::keys(std::string_view section) const {
     std::vector<std::string> names;
     const auto found = sections_.find(upper_case(section));

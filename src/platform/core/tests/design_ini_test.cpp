@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "qvx/q/c_api.h"
 #include "qvx/q/ini_file.h"
 #include "qvx/q/program.h"
 #include "qvx/q/run_data.h"
@@ -105,6 +106,26 @@ TEST_F(DesignCodeFiles, ReadsEachFileOnceUntilTheDatabaseChanges) {
     EXPECT_EQ(ini_get_values("EN1992", "DESIGN", "Shared", 1).values[0], 1.0f);
     ini_switch_notify(-1);
     EXPECT_EQ(ini_get_values("EN1992", "DESIGN", "Shared", 1).values[0], 8.0f);
+}
+
+TEST_F(DesignCodeFiles, CFaceReadsOneFileAtATime) {
+    char buffer[64];
+    EXPECT_EQ(qvx_ini_read("DIN.ini", "DESIGN", "National", 0, 0, buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "3");
+    EXPECT_EQ(qvx_ini_read("DIN", "DESIGN", "OnlyHere", 0, 0, buffer, sizeof buffer), -1) << "no look-up elsewhere";
+    EXPECT_EQ(qvx_ini_read("en.ini", "DESIGN", "Rule", 0, 0, buffer, 8), 7);
+    EXPECT_STREQ(buffer, "20,-1.0");
+    EXPECT_EQ(qvx_ini_read("DIN_EN1992", "DESIGN", nullptr, 0, 0, buffer, sizeof buffer), 13);
+    EXPECT_EQ(std::string(buffer, 14), std::string("Shared\0Coded\0\0", 14));
+    EXPECT_EQ(qvx_ini_read("DIN_EN1992", "DESIGN", nullptr, 0, 0, buffer, 9), 7) << "whole names only";
+    EXPECT_EQ(std::string(buffer, 8), std::string("Shared\0\0", 8));
+    EXPECT_EQ(qvx_ini_read("DIN_EN1992", "NONE", nullptr, 0, 0, buffer, sizeof buffer), -1);
+    EXPECT_EQ(qvx_ini_read("../codes/en", "DESIGN", "Rule", 0, 0, buffer, sizeof buffer), -1);
+    EXPECT_EQ(qvx_ini_read("en.ini", "DESIGN", "Rule", 0, 0, nullptr, 0), -2);
+    EXPECT_EQ(qvx_ini_readForCode("DIN.ini", "DESIGN", "Shared", 49, "", 0, 0, buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "4");
+    EXPECT_EQ(qvx_ini_readForCode("DIN.ini", "DESIGN", "Shared", 44, "", 0, 0, buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "2");
 }
 
 TEST(DesignCodeName, NamesAFileOnlyWithinTheFolder) {

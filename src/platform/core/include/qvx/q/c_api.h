@@ -147,6 +147,20 @@ QVX_Q_API void qvx_q_upper_case(char* text, const int* length);
  * such text (the buffer then holds ""). */
 QVX_Q_API int qvx_q_catalogue_text(int selector, const char* code, char* buffer, int size);
 
+/* The design-code INI files one at a time (see qvx/q/design_ini.h): file is "en.ini", a national file such as
+ * "DIN.ini", or a design code's name (".ini" is added); a name holding "/", "\\" or ".." names no file. The two
+ * integers before the buffer are not used. A value is copied NUL-terminated and cut at a character boundary;
+ * the answer is the number of bytes copied, -1 when the file, section or key is missing, -2 without a buffer
+ * (size below 2 for the key list, below 1 otherwise). */
+
+/* With a key, its value; with a null key, the section's key names, each ended by a NUL, the list ended by an
+ * empty name (only whole names are copied). */
+QVX_Q_API int qvx_ini_read(const char* file, const char* section, const char* key, int unused_a, int unused_b,
+                           char* buffer, int size);
+/* The value of the key for a design code: "KEY@<code number>" or "KEY@<code text>" of the file before KEY. */
+QVX_Q_API int qvx_ini_readForCode(const char* file, const char* section, const char* key, int code_number,
+                                  const char* code_text, int unused_a, int unused_b, char* buffer, int size);
+
 /* Messages and assertions, to the sink a program installs. */
 
 /* A numbered message raised in a routine, with one integer value or none (value null); the fourth argument is

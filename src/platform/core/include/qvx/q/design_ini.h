@@ -44,6 +44,19 @@ struct IniAsker {
 std::optional<std::string> design_code_value(std::string_view code_name, std::string_view section, std::string_view key,
                                              const IniAsker& asker = {});
 
+/// The file name of one design-code file: a name as given, or a code name with ".ini" added; none for a name
+/// that is not file-safe.
+std::optional<std::string> design_file_name(std::string_view name);
+
+/// The value of section/key in one design-code file (named as `design_file_name` takes it), for the asker;
+/// none when the file, the section or the key is missing.
+std::optional<std::string> design_file_value(std::string_view name, std::string_view section, std::string_view key,
+                                             const IniAsker& asker = {});
+
+/// The keys of a section of one design-code file, as written and in file order; none when the file or the
+/// section is missing.
+std::optional<std::vector<std::string>> design_file_keys(std::string_view name, std::string_view section);
+
 /// What a list look-up gives.
 struct IniList {
     /// The number of list items (at most the capacity asked for), 0 for an empty list, negative when the key

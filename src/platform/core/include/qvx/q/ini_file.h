@@ -24,6 +24,9 @@ class IniFile {
     /// The value of `key` in `section`, without blanks around it; none when the key is absent.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
 
+    /// Whether the file has `section`, also an empty one.
+    bool has_section(std::string_view section) const;
+
     /// The keys of `section` as written, in file order; none for an absent section.
     std::vector<std::string> keys(std::string_view section) const;
 
