@@ -28,12 +28,15 @@ constexpr double parallel_factor = 10;
 constexpr double clip_margin = 1e-6;
 /// A chord not longer than this has the length tolerance as its bulge.
 constexpr double shortest_chord = 1e-6;
-/// A pair of segments whose solver run finds nothing is halved this many times at most.
+/// A pair of segments whose solver run finds nothing, or finds a crossing where the pieces turn enough to
+/// cross again, is halved this many times at most.
 constexpr int halving_levels = 4;
 /// Two lines whose feet lie farther than this many length tolerances apart only touch.
 constexpr double touching_factor = 10;
 /// The middle of a shared stretch lying within this many length tolerances confirms an overlap.
 constexpr double confirming_factor = 2;
+/// Ends of solver runs within this many tolerances over the sine of a crossing may belong to it.
+constexpr double stretch_factor = 4;
 /// Below this sine the closest points of two lines are not defined well enough to be a crossing.
 constexpr double least_crossing_sine = 1e-6;
 
@@ -246,6 +249,23 @@ bool boxes_overlap(const Piece& one, const Piece& two, double tolerance) {
     return true;
 }
 
+/// At most how far the tangent of a piece turns: the angles between the legs of its cubic's control polygon,
+/// in which its derivatives lie.
+double turning_bound(const Chord& chord) {
+    const Vec3 middle_leg = (chord.end - chord.end_handle) - (chord.start + chord.start_handle);
+    return vector_angle(chord.start_handle, middle_leg) + vector_angle(middle_leg, chord.end_handle);
+}
+
+/// Whether two pieces that cross at the angle whose sine is `sine` may cross a second time. Between two
+/// crossings each line's tangent takes the direction of the line joining them, so the two pieces' turnings
+/// together reach at least the angle of the crossing.
+bool may_cross_again(const Piece& one, const Piece& two, double sine) {
+    // Turnings below this stand for straight pieces, whose control polygon is straight but for rounding.
+    constexpr double least_turning = 1e-9;
+    const double turning = turning_bound(one.chord) + turning_bound(two.chord);
+    return turning > least_turning && turning >= std::asin(std::min(sine, 1.0));
+}
+
 class PieceSearch {
   public:
     PieceSearch(const Setting& setting, std::size_t capacity) : setting_(setting), capacity_(capacity) {}
@@ -287,7 +307,8 @@ class PieceSearch {
 
     // Whether the chords' lines pass within both bands and the pieces' boxes meet; then a solver run from the
     // chords' closest points, confined to the pair of segments (`bounds`). A pair that passes but finds nothing
-    // is halved on its more curved side, and the halves give the runs their starts.
+    // is halved on its more curved side, and the halves give the runs their starts; so is a pair that finds a
+    // crossing where its pieces turn enough to cross a second time.
     std::optional<Meeting> try_pair(const Piece& one, const Piece& two, const SolverLimits<2>& bounds, int level,
                                     const Meeting* known) {
         const LineClosestPoints closest =
@@ -306,7 +327,10 @@ class PieceSearch {
         outcome_.iterations = std::max(outcome_.iterations, solved.iterations);
         const Meeting found{x[0], x[1], std::sqrt(solved.objective)};
         if (found.distance <= setting_.tolerance) {
-            meet(found, known);
+            const std::optional<double> sine = meet(found, known);
+            if (sine && level < halving_levels && !ended_ && may_cross_again(one, two, *sine)) {
+                try_halves(one, two, bounds, level, &found);
+            }
             return found;
         }
         return level < halving_levels ? try_halves(one, two, bounds, level, known) : std::nullopt;
@@ -335,18 +359,38 @@ class PieceSearch {
         return first;
     }
 
-    // A crossing is stored; where the lines run together (or nearly, at a range end) the meeting is a contact,
-    // which replaces what was found and ends the search.
-    void meet(const Meeting& found, const Meeting* known) {
+    /// Whether `found`, where the lines meet at the angle whose sine is `sine`, is a meeting already known or
+    /// stored. Runs that end within the tolerance of the other line may end anywhere along the stretch where
+    /// the lines pass closer than the tolerance, some tolerances over the sine long (the angle tolerance
+    /// standing for smaller angles): two ends there are one meeting when the lines pass within the tolerance
+    /// halfway between them too.
+    bool already_met(const Meeting& found, const Meeting* known, double sine) const {
+        const double tolerance = setting_.tolerance;
+        const double reach = stretch_factor * tolerance / std::clamp(sine, setting_.angle_tolerance, 1.0);
+        const auto same = [&](double s1, double s2) {
+            if (std::fabs(found.s1 - s1) >= reach || std::fabs(found.s2 - s2) >= reach) {
+                return false;
+            }
+            const Vec3 one = intersection::evaluated_at(setting_.line1, (found.s1 + s1) / 2).point;
+            const Vec3 two = intersection::evaluated_at(setting_.line2, (found.s2 + s2) / 2).point;
+            return length(one - two) <= tolerance;
+        };
+        return (known && same(known->s1, known->s2)) ||
+               std::any_of(outcome_.rows.begin(), outcome_.rows.end(),
+                           [&](const IntersectionRow& row) { return same(row.s1, row.s2); });
+    }
+
+    // A crossing is stored, and the sine of its angle answered, also for one already known, which is not
+    // stored again; where the lines run together (or nearly, at a range end) the meeting is a contact, which
+    // replaces what was found and ends the search.
+    std::optional<double> meet(const Meeting& found, const Meeting* known) {
         const double lt = setting_.length_tolerance;
-        // At a small angle the two runs may end apart along the lines by more than the length tolerance.
-        const double same = setting_.tolerance;
-        if (known && std::fabs(found.s1 - known->s1) < same && std::fabs(found.s2 - known->s2) < same) {
-            return;
-        }
         intersection::Evaluated one = intersection::evaluated_at(setting_.line1, found.s1);
         intersection::Evaluated two = intersection::evaluated_at(setting_.line2, found.s2);
         const double sine = QDB_GEOX_DSINVEC(one.tangent, two.tangent);
+        if (already_met(found, known, sine)) {
+            return sine;
+        }
         const StationRange& r1 = setting_.range1;
         const StationRange& r2 = setting_.range2;
         const bool at_end1 = std::fabs(found.s1 - r1[0]) < lt || std::fabs(found.s1 - r1[1]) < lt;
@@ -355,7 +399,7 @@ class PieceSearch {
         const bool contact = sine < parallel_factor * at && (sine < at || at_end1 || at_end2);
         if (!contact) {
             store({found.distance, found.s1, found.s2, two.code});
-            return;
+            return sine;
         }
         outcome_.rows.clear();
         capacity_ = std::min<std::size_t>(capacity_, 1);
@@ -374,9 +418,10 @@ class PieceSearch {
         }
         if (kind == meeting_class::at_both_ends && dot(one.tangent, two.tangent) < 0) {
             store({found.distance, found.s1, found.s2, kind});
-            return;
+            return std::nullopt;
         }
         touch_or_overlap(found, kind);
+        return std::nullopt;
     }
 
     // The feet of line 2's ends on line 1 and back tell a touch from a shared stretch; the stretch's ends are

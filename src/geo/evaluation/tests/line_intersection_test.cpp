@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iomanip>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,117 @@ TEST_F(LineIntersection, FindsCrossingsOnArcsOfMoreThanAHalfTurnInOneSegment) {
         }
         expect_rows(found, {{5 * near, 10, 0}, {5 * far, 2, 0}}, 1e-7);
     }
+}
+
+/// A random arc of one segment about the origin and a random straight, with the crossings that the closed
+/// form of a line meeting a circle gives them; `clean` is false when a crossing lies near tangency or near an
+/// end of either line, where the search may rightly answer a contact or miss by the tolerance.
+struct ArcAndStraight {
+    double radius = 0;
+    double from = 0;
+    double sweep = 0;
+    Vec3 start;
+    Vec3 direction;
+    double length = 0;
+    std::vector<Expected> crossings;  ///< along the arc
+    double least_sine = 1;            ///< of the angles at which the lines cross
+    bool clean = true;
+};
+
+ArcAndStraight random_arc_and_straight(std::mt19937_64& random) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    ArcAndStraight c;
+    c.radius = 1 + 19 * unit(random);
+    c.from = 2 * pi * unit(random);
+    c.sweep = 0.1 + (2 * pi - 0.2) * unit(random);
+    const double heading_angle = 2 * pi * unit(random);
+    c.direction = heading(heading_angle);
+    // Through a point within the circle's box, from well before it to well after it.
+    const Vec3 through{c.radius * (2 * unit(random) - 1), c.radius * (2 * unit(random) - 1), 0};
+    const double before = c.radius * (0.2 + 2 * unit(random));
+    c.start = through - c.direction * before;
+    c.length = before + c.radius * (0.2 + 2 * unit(random));
+    // |start + t direction|^2 = r^2.
+    const double half_b = dot(c.start, c.direction);
+    const double discriminant = half_b * half_b - (dot(c.start, c.start) - c.radius * c.radius);
+    if (discriminant <= 0) {
+        // A line that passes the circle closely touches it within the tolerance.
+        c.clean = std::sqrt(dot(c.start, c.start) - half_b * half_b) - c.radius > 0.1;
+        return c;
+    }
+    // Near an end the search may rightly answer a meeting within the tolerance that the closed form misses.
+    constexpr double end_margin = 0.1;
+    for (const double angle : {c.from, c.from + c.sweep}) {
+        const Vec3 end = on_circle(c.radius, angle);
+        const double along = std::clamp(dot(end - c.start, c.direction), 0.0, c.length);
+        if (length(end - (c.start + c.direction * along)) < end_margin) {
+            c.clean = false;
+        }
+    }
+    for (const Vec3& end : {c.start, c.start + c.direction * c.length}) {
+        if (std::fabs(length(end) - c.radius) < end_margin) {
+            c.clean = false;
+        }
+    }
+    for (const double t : {-half_b - std::sqrt(discriminant), -half_b + std::sqrt(discriminant)}) {
+        const Vec3 point = c.start + c.direction * t;
+        const double along = std::fmod(std::atan2(point.y, point.x) - c.from + 4 * pi, 2 * pi);
+        const double sine = std::fabs(dot(point, c.direction)) / c.radius;
+        if (sine < 0.05) {
+            c.clean = false;
+        }
+        if (along <= c.sweep && t >= 0 && t <= c.length) {
+            c.crossings.push_back({c.radius * along, t, meeting_class::crossing});
+            c.least_sine = std::min(c.least_sine, sine);
+        }
+    }
+    return c;
+}
+
+TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithAnArcOnce) {
+    // The fault this guards against: a pair of pieces that gave one crossing was never searched for its second.
+    const double r = 9.8539314584462261;
+    const LineHandle reported = axis({arc(r, 5.1562056903931071, 5.1562056903931071 + 2.3137028144326592)});
+    const Vec3 a{2.1213103302126122, -12.778345019221302, 0};
+    const Vec3 b{18.809394670285545, 11.622628890613079, 0};
+    const LineHandle through = straight_through(a, (b - a) / length(b - a), 0, length(b - a));
+    expect_rows(intersect(reported, through), {{0.97557, 5.25896, 0}, {9.41311, 13.44109, 0}}, 1e-5);
+
+    std::mt19937_64 random(46);
+    int checked = 0;
+    int double_crossings = 0;
+    while (checked < 2000) {
+        const ArcAndStraight c = random_arc_and_straight(random);
+        if (!c.clean) {
+            continue;
+        }
+        ++checked;
+        double_crossings += c.crossings.size() == 2 ? 1 : 0;
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << "radius " << c.radius << " from " << c.from
+                                        << " sweep " << c.sweep << " start " << c.start.x << " " << c.start.y
+                                        << " direction " << c.direction.x << " " << c.direction.y << " length "
+                                        << c.length);
+        const LineHandle round = axis({arc(c.radius, c.from, c.from + c.sweep)});
+        const LineHandle straight_line = straight_through(c.start, c.direction, 0, c.length);
+        Found found = intersect(round, straight_line);
+        ASSERT_LT(found.code, 128);
+        std::sort(found.rows.begin(), found.rows.end(),
+                  [](const IntersectionRow& x, const IntersectionRow& y) { return x.s1 < y.s1; });
+        std::vector<Expected> expected = c.crossings;
+        std::sort(expected.begin(), expected.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
+        // The stop rule of the solver, as for the crossings at small angles on a quarter arc: a gradient below
+        // 1e-7 of the widest range leaves the points that over the sine apart, the stations over its square;
+        // the limit grows after the seventh iteration (up to 6.5 times here).
+        constexpr double stop_factor = 10;
+        const double stop = 1e-7 * std::max(c.radius * c.sweep, c.length);
+        const double sine = c.least_sine;
+        expect_rows(found, expected, stop_factor * stop / (sine * sine), stop_factor * stop / sine);
+        if (HasFatalFailure() || HasNonfatalFailure()) {
+            return;
+        }
+    }
+    // Many cases cross twice, which is where a crossing went missing.
+    EXPECT_GT(double_crossings, 150);
 }
 
 TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
