@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "curves/nurbs_steps.h"
 #include "qvx/geo/curves/nurbs_lines.h"
@@ -126,8 +127,15 @@ bool is_break(const Station& station, int degree) {
     return station.mark % multiplicity_bits >= degree;
 }
 
+// The pieces between two breaks; -1 when the turning between them is no number of pieces that a segment
+// list can hold (a curve whose parameters run backwards, or a NaN in its geometry).
 int pieces_between(const Station& from, const Station& to) {
-    return static_cast<int>((to.turning - from.turning) / largest_piece_turning) + 1;
+    constexpr double most_pieces = 1e6;
+    const double pieces = (to.turning - from.turning) / largest_piece_turning;
+    if (!(pieces >= 0 && pieces < most_pieces)) {
+        return -1;
+    }
+    return static_cast<int>(pieces) + 1;
 }
 
 // Fills the end of `segment` from a sample at parameter t and arc length s.
@@ -161,13 +169,18 @@ double arc_length_at(const std::vector<Station>& stations, std::size_t& search, 
     return (1 - r) * stations[q - 1].arc + r * stations[q].arc;
 }
 
-// The number of pieces: between consecutive breaks, one for every 61 degrees of turning begun.
+// The number of pieces: between consecutive breaks, one for every 61 degrees of turning begun; 0 when the
+// turning cannot be divided.
 int count_pieces(const std::vector<Station>& stations, int degree) {
     int count = 0;
     std::size_t previous_break = 0;
     for (std::size_t k = 1; k < stations.size(); ++k) {
         if (is_break(stations[k], degree)) {
-            count += pieces_between(stations[previous_break], stations[k]);
+            const int pieces = pieces_between(stations[previous_break], stations[k]);
+            if (pieces < 0 || count > std::numeric_limits<int>::max() - pieces) {
+                return 0;
+            }
+            count += pieces;
             previous_break = k;
         }
     }

@@ -80,7 +80,8 @@ std::optional<NurbsGeometry> global_spline(int flags, const PointList& points,
 GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointList& points,
                                   std::optional<std::span<const double>> parameters) {
     Line& target = chain_end(line);
-    if (points.rows < 3 || points.columns() < 2) {
+    if (points.rows < 3 || points.columns() < 2 || !all_finite(points.values) ||
+        (parameters && !all_finite(*parameters))) {
         return GeoStatus::failed;
     }
     const int chosen_mode = mode <= 0 ? spline_mode::global : mode;

@@ -120,6 +120,11 @@ std::vector<LineSegment> divided_arc(LineSegment piece, const Vec3& centre, cons
 
 GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const Vec3& second, const Vec3& third,
                                std::optional<Vec3> normal, std::optional<std::array<double, 2>> stations) {
+    const bool stations_used = (options & arc_setup::given_stations) && stations;
+    if (!is_finite(first) || !is_finite(second) || !is_finite(third) || (normal && !is_finite(*normal)) ||
+        (stations_used && !all_finite(*stations))) {
+        return GeoStatus::failed;
+    }
     const int form = options & arc_setup::form_bits;
     const bool clockwise = (options & arc_setup::clockwise) != 0;
     Vec3 centre = third;
@@ -143,7 +148,7 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
             return GeoStatus::degenerate_arc;
         }
     }
-    if ((options & arc_setup::given_stations) && stations) {
+    if (stations_used) {
         const auto [start, end] = *stations;
         segment->s0 = start;
         segment->s1 = end == start ? start + segment->du : end;

@@ -128,7 +128,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
                                  std::optional<std::span<const double>> parameters) {
     Line& target = chain_end(line);
     int n = points.columns();
-    if (points.rows < 3 || n < 2) {
+    if (points.rows < 3 || n < 2 || !all_finite(points.values) || (tangents && !all_finite(tangents->values)) ||
+        (parameters && !all_finite(*parameters))) {
         return GeoStatus::failed;
     }
     std::vector<double> u = parameters && static_cast<int>(parameters->size()) >= n

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "qvx/geo/classes/nurbs_derivatives.h"
+#include "qvx/geo/curves/point_list.h"
 #include "qvx/geo/numeric/knot_spans.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
 
@@ -28,6 +29,12 @@ std::optional<NurbsView> nurbs_view(const Line& line) {
     }
     view.control_points = std::span(line.cpt).first(at(view.count, view.rows));
     view.knots = std::span(line.knot).first(static_cast<std::size_t>(view.knot_count()));
+    // A caller may have changed the item in place: knots that run backwards or values that are not finite
+    // make no curve.
+    if (!std::is_sorted(view.knots.begin(), view.knots.end()) || !all_finite(view.knots) ||
+        !all_finite(view.control_points)) {
+        return std::nullopt;
+    }
     return view;
 }
 

@@ -39,7 +39,8 @@ struct NurbsView {
 };
 
 /// The view of `line`'s own NURBS data (its reference is not followed), or nothing when it has none: a type
-/// other than 5 to 7, a degree below 1, fewer than two control points, or lists shorter than the counts.
+/// other than 5 to 7, a degree below 1, fewer than two control points, lists shorter than the counts,
+/// knots that decrease or values that are not finite.
 std::optional<NurbsView> nurbs_view(const Line& line);
 
 /// A point of a curve with its first two derivatives by the parameter.

@@ -102,7 +102,8 @@ NurbsGeometry nurbs_geometry(int options, int degree, const PointList& points, s
 
 GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
                                  std::span<const double> knots) {
-    if (points.rows < 3 || points.columns() < 2) {
+    if (points.rows < 3 || points.columns() < 2 || !all_finite(points.values) || !all_finite(knots) ||
+        !std::is_sorted(knots.begin(), knots.end())) {
         return GeoStatus::failed;
     }
     curves::install(line, nurbs_geometry(options, degree, points, knots), {});

@@ -238,7 +238,9 @@ std::optional<std::vector<LineSegment>> spans_and_corners(const Stations& s, con
 GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,
                                   std::optional<std::span<const double>> parameters, std::optional<PointList> corners) {
     Line& target = chain_end(line);
-    if (points.rows < 3 || tangents.rows < 3 || (corners && corners->rows < 3)) {
+    if (points.rows < 3 || tangents.rows < 3 || (corners && corners->rows < 3) || !all_finite(points.values) ||
+        !all_finite(tangents.values) || (corners && !all_finite(corners->values)) ||
+        (parameters && !all_finite(*parameters))) {
         return GeoStatus::failed;
     }
     int n = std::min(points.columns(), tangents.columns());

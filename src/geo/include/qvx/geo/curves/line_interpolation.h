@@ -36,7 +36,7 @@ inline constexpr int global = 3;  ///< also every mode of 0 or less
 ///   (`QDB_GEOX_GAXINTER`), cubic from four points on, steered by the `interpolation_flag` bits of `flags`.
 /// The parameters are used when there is one a point and the first and last differ by 1e-8 or more. Then the
 /// segments are set up and, unless `line_interpolation::keep_parameters`, the domain is mapped onto [0, arc
-/// length]. Returns 0, or 128 for fewer than 3 rows or 2 points, another mode, the flag
+/// length]. Returns 0, or 128 for fewer than 3 rows or 2 points, a value that is not finite, another mode, the flag
 /// `interpolation_flag::given_tangents` (no tangents are passed), or an interpolation or segment set-up that
 /// fails.
 GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointList& points,
@@ -54,7 +54,8 @@ GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointLi
 ///   the point and its neighbours; a missing end tangent makes the end span a parabola, or with
 ///   `line_interpolation::natural_ends` (three points or more) gives zero second derivative there.
 /// Then box and segments are set up and, unless `line_interpolation::keep_parameters`, the domain is mapped
-/// onto [0, arc length]. Returns 0, or 128 for fewer than 3 rows, fewer than 2 points (also after dropping),
+/// onto [0, arc length]. Returns 0, or 128 for a value that is not finite (nothing dropped then), fewer than
+/// 3 rows, fewer than 2 points (also after dropping),
 /// equal end parameters where an end tangent is to be computed, or a failed segment set-up.
 GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std::optional<PointColumns> tangents,
                                  std::optional<std::span<const double>> parameters = std::nullopt);
@@ -72,7 +73,7 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
 ///   neighbouring chord. Neighbours in line with the point give no arc.
 /// The segments carry stations, points, tangents (scaled to the station), radius and length `du`; the line
 /// gets no NURBS data, `type` 3, `degree` 0, `plane` 0, its domain and its box. Returns 0, or 128 for lists of
-/// fewer than 3 rows, fewer than 2 points, or a division by zero from equal parameters or coincident
+/// fewer than 3 rows or holding a value that is not finite, fewer than 2 points, or a division by zero from equal parameters or coincident
 /// corner ends.
 GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,
                                   std::optional<std::span<const double>> parameters = std::nullopt,

@@ -92,6 +92,12 @@ Real length(const Vector3<Real>& a) {
     return std::sqrt(squared_length(a));
 }
 
+/// Whether every component is a finite number (neither infinite nor NaN).
+template <class Real>
+bool is_finite(const Vector3<Real>& a) {
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+}
+
 /// The vector in another precision (to single precision: the nearest value of each component).
 template <class To, class From>
 constexpr Vector3<To> convert(const Vector3<From>& a) {
