@@ -19,6 +19,11 @@ constexpr double end_margin = 1e-10;
 /// The most chords an arc's polyline gets.
 constexpr int max_chords = 1000;
 
+/// Whether both coordinates are finite numbers: a search from any other point has no answer.
+bool finite(const Point2d& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
 /// The angle of `v` in [0, 2 pi).
 double positiveAngle(const Vector2d& v) {
     const double a = std::atan2(v.y(), v.x());
@@ -83,6 +88,9 @@ bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const 
 }
 
 bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
+    if (!finite(q)) {
+        return false;
+    }
     // In coordinates, as in `eval`: a chain's search asks every segment.
     const double vx = m_end.x() - m_start.x();
     const double vy = m_end.y() - m_start.y();
@@ -254,6 +262,9 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
 }
 
 bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
+    if (!finite(q)) {
+        return false;
+    }
     const double vx = q.x() - m_center.x();
     const double vy = q.y() - m_center.y();
     const double radial = std::sqrt(vx * vx + vy * vy);

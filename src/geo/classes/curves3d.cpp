@@ -17,6 +17,8 @@ constexpr int straight_kind = 0;
 constexpr int arc_about_centre = 6;
 constexpr int arc_through_points = 7;
 constexpr int given_stations = 128;
+/// Ends of an arc through three points closer than this coincide (the set-up's own limit).
+constexpr double coincident_ends = 1e-6f;
 
 std::array<double, 3> values(const Point3d& p) {
     return {p.x(), p.y(), p.z()};
@@ -101,6 +103,10 @@ bool Arc3d::createArc(const Point3d& start, const Point3d& end, const Point3d& c
 }
 
 bool Arc3d::createArc(const Point3d& start, const Point3d& end, const Point3d& through, double station) {
+    // The set-up answers success and leaves the item as it was for ends that coincide: no arc is made.
+    if (start.distanceTo(end) <= coincident_ends) {
+        return false;
+    }
     return set_up_arc(pData(), arc_through_points, start, end, through, Vector3d(),
                       {station, start.distanceTo(end)}) == 0;
 }

@@ -3,6 +3,7 @@
 #include "qvx/geo/classes/poly_curve2d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace qvx::geo {
@@ -110,6 +111,9 @@ bool PolyCurve2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) c
 }
 
 bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
+    if (!std::isfinite(q.x()) || !std::isfinite(q.y())) {
+        return false;
+    }
     distance = far_away;
     for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
         double t = 0;

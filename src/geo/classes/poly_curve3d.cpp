@@ -3,6 +3,7 @@
 #include "qvx/geo/classes/poly_curve3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -254,6 +255,9 @@ bool PolyCurve3d::eval(double station, Point3d& point, Vector3d& tangent, Evalua
 }
 
 bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode) const {
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) {
+        return false;
+    }
     distance = far_away;
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {

@@ -480,7 +480,7 @@ int QDB_GEO_GAXLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 
 int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, double& station, double* distance,
                     std::optional<StationRange> range) {
-    if (!search::searchable(line)) {
+    if (!search::searchable(line) || !is_finite(point)) {
         if (line) {
             trace_failure({line, options, point}, point, station);
         }

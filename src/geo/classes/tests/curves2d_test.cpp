@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -245,6 +246,22 @@ std::unique_ptr<PolyCurve2d> slot() {
     PolyCurve2dMaker maker;
     maker.set_start({0, 0}).line_along(4).arc_along(1, pi).line_to({0, 2});
     return maker.get();
+}
+
+TEST(Curve2d, FindsNoFootOfAPointThatIsNotFinite) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto line = Line2d::create({0, 0}, {5, 0});
+    const auto arc = Arc2d::create({0, 0}, {5, 0}, {0, 5});
+    auto chain = PolyCurve2d::create();
+    chain->push_back(Line2d::create({0, 0}, {5, 0}));
+    const Curve2d* curves[] = {line.get(), arc.get(), chain.get()};
+    for (const Curve2d* curve : curves) {
+        for (const Point2d& point : {Point2d(nan, 1), Point2d(1, std::numeric_limits<double>::infinity())}) {
+            double s = -7;
+            double distance = -7;
+            EXPECT_FALSE(curve->nearest(point, s, distance)) << curve->type();
+        }
+    }
 }
 
 TEST(PolyCurve2d, KeepsStationsWhenSegmentsArePrepended) {

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
+#include "qvx/geo/builders/line_handles.h"
 #include "qvx/geo/classes/alignment_curve3d.h"
+#include "qvx/geo/classes/poly_curve3d.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -84,6 +87,37 @@ TEST_F(Curves3d, MakesArcsAboutACentreAndThroughAPoint) {
     expect_point(point, {5 * std::sqrt(0.5), 5 * std::sqrt(0.5), 0});
     // Collinear points span no arc: no curve.
     EXPECT_FALSE(Arc3d::create({0, 0, 0}, {2, 0, 0}, {1, 0, 0}));
+}
+
+TEST_F(Curves3d, RefusesPointsThatAreNotFiniteAndArcsWithoutLength) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const auto straight = Line3d::create({0, 0, 0}, {10, 0, 0});
+    const auto arc = Arc3d::create({5, 0, 0}, {0, 5, 0}, {0, 0, 0}, {0, 0, 1});
+    auto chain = PolyCurve3d::create();
+    chain->push_back(Line3d::create({0, 0, 0}, {10, 0, 0}));
+    const Curve3d* curves[] = {straight.get(), arc.get(), chain.get()};
+    for (const Curve3d* curve : curves) {
+        for (const Point3d& point : {Point3d(nan, 0, 0), Point3d(1, inf, 0), Point3d(0, 0, -inf)}) {
+            SCOPED_TRACE(testing::Message() << curve->objectType() << " " << point.x() << " " << point.y());
+            double station = -7;
+            double distance = -7;
+            EXPECT_FALSE(curve->nearest(point, station, distance));
+        }
+    }
+    // Through the C face as well.
+    const int mode = 0;
+    const double point[3] = {nan, 1, 0};
+    double station = -7;
+    double distance = -7;
+    EXPECT_EQ(Y_QDB_GEO_GAXLOT_8(straight->pData(), &mode, point, &station, &distance), 128);
+
+    // An arc from a point back to the same point through a third spans nothing.
+    EXPECT_FALSE(Arc3d::create({1, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    EXPECT_FALSE(Arc3d::create({1, 0, 0}, {1, 1e-9, 0}, {-1, 0, 0}));
+    // A non-finite point makes no curve either.
+    EXPECT_FALSE(Arc3d::create({1, 0, 0}, {-1, 0, 0}, {0, nan, 0}));
+    EXPECT_FALSE(Line3d::create({0, 0, 0}, {inf, 0, 0}));
 }
 
 TEST_F(Curves3d, FindsFeetOnRandomArcsAsTheClosedForm) {

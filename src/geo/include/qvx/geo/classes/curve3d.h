@@ -55,7 +55,8 @@ class Curve3d {
     virtual bool eval(double station, Xform& frame, EvaluationMode mode = CLAMPED) const = 0;
     /// The point and the first derivative by the station.
     virtual bool eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode = CLAMPED) const = 0;
-    /// The station of the perpendicular foot of `point` and its distance.
+    /// The station of the perpendicular foot of `point` and its distance; false for a point that is not
+    /// finite.
     virtual bool nearest(const Point3d& point, double& station, double& distance,
                          EvaluationMode mode = CLAMPED) const = 0;
     /// The station where the curve meets `plane` (`station` is also the start value of the searches that take

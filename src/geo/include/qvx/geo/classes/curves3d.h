@@ -38,7 +38,8 @@ class Arc3d : public IFCurve3d {
     /// (divided into pieces of less than 60 degrees). The station does not change the domain.
     static std::unique_ptr<Arc3d> create(const Point3d& start, const Point3d& end, const Point3d& centre,
                                          const Vector3d& normal, double station = 0.0);
-    /// The arc from `start` through `through` to `end`.
+    /// The arc from `start` through `through` to `end`; null when the three points lie on one straight line
+    /// or `start` and `end` coincide.
     static std::unique_ptr<Arc3d> create(const Point3d& start, const Point3d& end, const Point3d& through,
                                          double station = 0.0);
     bool createArc(const Point3d& start, const Point3d& end, const Point3d& centre, const Vector3d& normal,
