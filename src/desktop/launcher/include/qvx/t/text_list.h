@@ -28,6 +28,7 @@ class QVX_T_LineRecord {
 /// One line of a text list.
 class QVX_T_Zeile {
   public:
+    /// A detached line with the text; lists make their lines themselves.
     explicit QVX_T_Zeile(QString text = QString());
     QVX_T_Zeile(const QVX_T_Zeile&) = delete;
     QVX_T_Zeile& operator=(const QVX_T_Zeile&) = delete;
@@ -37,9 +38,11 @@ class QVX_T_Zeile {
     QVX_T_Zeile* GetNext() const { return next_; }
     QVX_T_Zeile* GetPrev() const { return prev_; }
 
+    /// The text of the line, without line end.
     const QString& text() const { return text_; }
     /// The text as 16-bit units, ended by 0; valid until the text changes.
     const unsigned short* GetText() const { return text_.utf16(); }
+    /// The number of 16-bit units of the text.
     int GetLength() const { return text_.size(); }
 
     /// The line that this one belongs to (a program line, an include, a definition); kept by the parser.
@@ -78,6 +81,7 @@ enum QVX_T_ReadResult : int {
 /// A doubly linked list of lines with its file name, encoding, modified flag and tab settings.
 class QVX_T_Liste {
   public:
+    /// An empty list, of the file when one is named; nothing is read yet.
     QVX_T_Liste();
     explicit QVX_T_Liste(const QString& fileName);
     explicit QVX_T_Liste(const QVX_T_String& fileName);
@@ -86,6 +90,7 @@ class QVX_T_Liste {
     /// Deletes the lines unless the destroy mode is 0.
     virtual ~QVX_T_Liste();
 
+    /// The first and the last line (null for an empty list), the number of lines.
     QVX_T_Zeile* GetFirst() const { return first_; }
     QVX_T_Zeile* GetLast() const { return last_; }
     int GetCount() const { return count_; }
@@ -94,13 +99,16 @@ class QVX_T_Liste {
     /// The file name as 16-bit units ended by 0, and as a QString.
     const unsigned short* GetFileName() const { return file_name_.utf16(); }
     const QString& getFileName() const { return file_name_; }
+    /// The file that ReadTxtFile reads and WriteTxtFile writes by default.
     void SetFileName(const QVX_T_String& name);
     void SetFileName(const QString& name);
     void setFileName(const QString& name) { SetFileName(name); }
 
+    /// Whether the lines changed since they were read or written; every change of the list sets it.
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
+    /// The encoding flags (see the top of this file).
     int GetEncoding() const { return encoding_; }
     void SetEncoding(int flags) { encoding_ = flags; }
 
