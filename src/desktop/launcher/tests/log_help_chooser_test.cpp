@@ -3,6 +3,8 @@
 
 #include "tests/modal_answer.h"
 
+#include <mesa_driver.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -94,6 +96,7 @@ TEST(LogHelpChooser, LeavesTheResultEmptyOnCancel) {
 }
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

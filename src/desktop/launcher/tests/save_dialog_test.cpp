@@ -7,6 +7,8 @@
 
 #include "tests/modal_answer.h"
 
+#include <mesa_driver.h>
+
 #include <qvx/qt/tree_widget.h>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,7 @@ TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
 }
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,6 +3,8 @@
 
 #include "tests/modal_answer.h"
 
+#include <mesa_driver.h>
+
 #include <qvx/qt/combo_box.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,7 @@ TEST(TextListProperties, LeavesTheListAsItWasOnCancel) {
 }
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
