@@ -5,6 +5,8 @@
 #include "record_columns.h"
 #include "schema.h"
 
+#include <qvx/project/server/drawing_key.h>
+
 #include <qvx/project/records.h>
 
 #include <QFileInfo>
@@ -93,26 +95,6 @@ Record ProjectDatabase::texts_of(store::Statement& statement) {
 
 int ProjectDatabase::inserted_id() { return static_cast<int>(sqlite3_last_insert_rowid(file().handle())); }
 
-QString ProjectDatabase::drawing_key(const QString& name) const {
-    QString path = name;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const int separator = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = path.left(separator + 1).toUpper();
-    QString base = path.mid(separator + 1);
-    const int dot = base.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        base.truncate(dot);
-    }
-    const QString database_folder = QFileInfo(path_).absolutePath().toUpper() + QLatin1Char('/');
-    if (folder == database_folder) {
-        return base;
-    }
-    if (folder.startsWith(database_folder)) {
-        return folder.mid(database_folder.size()) + base;
-    }
-    return path;
-}
-
 void ProjectDatabase::Close() {
     guarded([&] { file().close(); });
 }
@@ -184,7 +166,7 @@ Record ProjectDatabase::getDrawingData(int plan_id) {
 
 void ProjectDatabase::setDrawingData(const Record& drawing) {
     plan_columns().check(drawing);
-    const QString key = drawing_key(text_of(drawing, plan_columns(), "DwgFilename"));
+    const QString key = drawing_key(text_of(drawing, plan_columns(), "DwgFilename"), path_);
     const QString handle = text_of(drawing, plan_columns(), "Handle");
     write([&] {
         StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");

@@ -111,8 +111,6 @@ class ProjectDatabase : public ProjectInterface {
     static Record texts_of(store::Statement& statement);
     /// The id of the last row inserted.
     int inserted_id();
-    /// The key under which the drawing file `name` is stored.
-    QString drawing_key(const QString& name) const;
 
     QString path_;
     std::unique_ptr<DatabaseFile> file_;
