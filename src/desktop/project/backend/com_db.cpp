@@ -51,36 +51,24 @@ bool QVX_CProjectCOMDB::Create(const QString& path) {
 }
 
 void QVX_CProjectCOMDB::Close() {
-    if (project_) {
-        qvx::project::attempt(0, [&] {
-            project_->Close();
-            return 0;
-        });
-    }
+    qvx::project::completes(project_, [](ProjectInterface& server) { server.Close(); });
 }
 
 void QVX_CProjectCOMDB::Clear() {
-    if (project_) {
-        qvx::project::attempt(0, [&] {
-            project_->Clear();
-            return 0;
-        });
-    }
+    qvx::project::completes(project_, [](ProjectInterface& server) { server.Clear(); });
 }
 
 bool QVX_CProjectCOMDB::CheckIsQvxiMDB() {
-    return project_ && qvx::project::attempt(false, [&] { return project_->CheckIsQvxiMDB() != 0; });
+    return qvx::project::answer(project_, false,
+                                [](ProjectInterface& server) { return server.CheckIsQvxiMDB() != 0; });
 }
 
 bool QVX_CProjectCOMDB::isValid() {
-    return project_ && qvx::project::attempt(false, [&] { return project_->isValid() != 0; });
+    return qvx::project::answer(project_, false, [](ProjectInterface& server) { return server.isValid() != 0; });
 }
 
 QString QVX_CProjectCOMDB::GetDBName() {
-    if (!project_) {
-        return {};
-    }
-    return qvx::project::attempt(QString(), [&] { return project_->GetDBName(); });
+    return qvx::project::answer(project_, QString(), [](ProjectInterface& server) { return server.GetDBName(); });
 }
 
 Qvx_M_Database_Interface* QVX_CProjectCOMDB::createBrenvik_M_DB() { return new QVX_C_M_ProjectCOMDB; }

@@ -8,7 +8,8 @@
 #include "guarded_call.h"
 
 using namespace qvx::project::server;
-using qvx::project::attempt;
+using qvx::project::answer;
+using qvx::project::completes;
 
 namespace {
 
@@ -51,324 +52,257 @@ void read_names(Record values, QStringList& target) {
     }
 }
 
+// Replaces `names` by the names that `call` gets from the server; false with no database or on failure,
+// the names read before a failure staying.
+template <typename Call>
+bool names_from(const std::shared_ptr<ProjectInterface>& project, QStringList& names, Call call) {
+    names.clear();
+    return completes(project, [&](ProjectInterface& server) { read_names(call(server), names); });
+}
+
+// Appends the records of the list that `call` gets from the server to `target`; false with no database or
+// on failure, the records read before the failure staying.
+template <typename ProjectRecord, typename Call>
+bool records_from(const std::shared_ptr<ProjectInterface>& project, std::vector<ProjectRecord>& target, Call call) {
+    return answer(project, false, [&](ProjectInterface& server) { return read_records(call(server), target); });
+}
+
 }  // namespace
 
 bool QVX_CProjectCOMDB::setProjectData(const QVX_CProjectData& record) {
     const Record values = values_of(record);
-    return project_ && attempt(false, [&] {
-               project_->setProjectData(values);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.setProjectData(values); });
 }
 
 bool QVX_CProjectCOMDB::getProjectData(QVX_CProjectData& record) {
-    return project_ && attempt(false, [&] {
-               Record values;
-               return project_->getProjectData(values) != 0 && read_record(std::move(values), record);
-           });
+    return answer(project_, false, [&](ProjectInterface& server) {
+        Record values;
+        return server.getProjectData(values) != 0 && read_record(std::move(values), record);
+    });
 }
 
 bool QVX_CProjectCOMDB::getDwgNames(QStringList& names) {
-    names.clear();
-    return project_ && attempt(false, [&] {
-               read_names(project_->getDwgNames(), names);
-               return true;
-           });
+    return names_from(project_, names, [](ProjectInterface& server) { return server.getDwgNames(); });
 }
 
 bool QVX_CProjectCOMDB::getLayoutHandles(int drawing_id, QStringList& handles) {
-    handles.clear();
-    return project_ && attempt(false, [&] {
-               read_names(project_->getLayoutHandles(drawing_id), handles);
-               return true;
-           });
+    return names_from(project_, handles, [&](ProjectInterface& server) { return server.getLayoutHandles(drawing_id); });
 }
 
 bool QVX_CProjectCOMDB::setDrawingData(const QVX_CDrawingData& record) {
     const Record values = values_of(record);
-    return project_ && attempt(false, [&] {
-               project_->setDrawingData(values);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.setDrawingData(values); });
 }
 
 bool QVX_CProjectCOMDB::getDrawingData(int plan_id, QVX_CDrawingData& record) {
-    return project_ && attempt(false, [&] { return read_record(project_->getDrawingData(plan_id), record); });
+    return answer(project_, false,
+                  [&](ProjectInterface& server) { return read_record(server.getDrawingData(plan_id), record); });
 }
 
 bool QVX_CProjectCOMDB::setIndexData(int plan_id, const QVX_CIndexData& record) {
     const Record values = values_of(record);
-    return project_ && attempt(false, [&] {
-               project_->setIndexData(plan_id, values);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.setIndexData(plan_id, values); });
 }
 
 bool QVX_CProjectCOMDB::getIndexData(int plan_id, const QString& index, QVX_CIndexData& record) {
-    return project_ &&
-           attempt(false, [&] { return read_record(project_->getIndexData(plan_id, index), record); });
+    return answer(project_, false,
+                  [&](ProjectInterface& server) { return read_record(server.getIndexData(plan_id, index), record); });
 }
 
 bool QVX_CProjectCOMDB::getAllIndex(int plan_id, QStringList& indices) {
-    indices.clear();
-    return project_ && attempt(false, [&] {
-               read_names(project_->getAllIndex(plan_id), indices);
-               return true;
-           });
+    return names_from(project_, indices, [&](ProjectInterface& server) { return server.getAllIndex(plan_id); });
 }
 
 bool QVX_CProjectCOMDB::deleteIndizes(int plan_id) {
-    return project_ && attempt(false, [&] {
-               project_->deleteIndizes(plan_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.deleteIndizes(plan_id); });
 }
 
 bool QVX_CProjectCOMDB::getEbtArray(std::vector<QVX_CEbtData>& parts) {
     parts.clear();
-    return project_ && attempt(false, [&] { return read_records(project_->getEbtArray(), parts); });
+    return records_from(project_, parts, [](ProjectInterface& server) { return server.getEbtArray(); });
 }
 
 bool QVX_CProjectCOMDB::getEbtArray(int plan_id, std::vector<QVX_CEbtData>& parts) {
     parts.clear();
-    return project_ && attempt(false, [&] { return read_records(project_->getEbtArray(plan_id), parts); });
+    return records_from(project_, parts, [&](ProjectInterface& server) { return server.getEbtArray(plan_id); });
 }
 
 bool QVX_CProjectCOMDB::getEbtArrayQuant(std::vector<QVX_CEbtData>& parts) {
     parts.clear();
-    return project_ && attempt(false, [&] { return read_records(project_->getEbtArrayQuant(), parts); });
+    return records_from(project_, parts, [](ProjectInterface& server) { return server.getEbtArrayQuant(); });
 }
 
 int QVX_CProjectCOMDB::getDwgId(const QString& key) {
-    return project_ ? attempt(-1, [&] { return project_->getDwgId(key); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.getDwgId(key); });
 }
 
 int QVX_CProjectCOMDB::setDwgname(const QString& name) {
-    return project_ ? attempt(-1, [&] { return project_->setDwgname(name); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.setDwgname(name); });
 }
 
 bool QVX_CProjectCOMDB::deleteDwg(int drawing_id) {
-    return project_ && attempt(false, [&] {
-               project_->deleteDwg(drawing_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.deleteDwg(drawing_id); });
 }
 
 bool QVX_CProjectCOMDB::deleteDrawings(int drawing_id) {
-    return project_ && attempt(false, [&] {
-               project_->deleteDrawings(drawing_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.deleteDrawings(drawing_id); });
 }
 
 int QVX_CProjectCOMDB::getPlanId(int drawing_id, const QString& handle) {
-    return project_ ? attempt(-1, [&] { return project_->getPlanId(drawing_id, handle); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.getPlanId(drawing_id, handle); });
 }
 
 int QVX_CProjectCOMDB::getIndex(int plan_id, const QString& index) {
-    return project_ ? attempt(-1, [&] { return project_->getIndex(plan_id, index); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.getIndex(plan_id, index); });
 }
 
 int QVX_CProjectCOMDB::getIndexArray(int plan_id, QStringList& indices) {
-    indices.clear();
-    return project_ ? attempt(-1, [&] {
-        read_names(project_->getIndexArray(plan_id), indices);
-        return static_cast<int>(indices.size());
-    })
-                    : -1;
+    const bool read =
+        names_from(project_, indices, [&](ProjectInterface& server) { return server.getIndexArray(plan_id); });
+    return read ? static_cast<int>(indices.size()) : -1;
 }
 
 int QVX_CProjectCOMDB::setEbtData(const QVX_CEbtData& record) {
     const Record values = values_of(record);
-    return project_ ? attempt(-1, [&] { return project_->setEbtData(values); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.setEbtData(values); });
 }
 
 bool QVX_CProjectCOMDB::setEbtRef(int part_id, int plan_id, const QVX_CEbtData& record) {
     const Record values = values_of(record);
-    return project_ && attempt(false, [&] {
-               project_->setEbtRef(plan_id, part_id, values);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.setEbtRef(plan_id, part_id, values); });
 }
 
 void QVX_CProjectCOMDB::updateTbEbt() {
-    if (project_) {
-        attempt(0, [&] {
-            project_->updateTbEbt();
-            return 0;
-        });
-    }
+    completes(project_, [](ProjectInterface& server) { server.updateTbEbt(); });
 }
 
 bool QVX_CProjectCOMDB::deleteMountParts(int plan_id) {
-    return project_ && attempt(false, [&] {
-               project_->deleteMountParts(plan_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.deleteMountParts(plan_id); });
 }
 
 int QVX_CProjectCOMDB::getEbtId(const QString& position) {
-    return project_ ? attempt(-1, [&] { return project_->getEbtId(position); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.getEbtId(position); });
 }
 
 bool QVX_CProjectCOMDB::removeEbt(const QString& position) {
-    return project_ && attempt(false, [&] {
-               project_->removeEbt(position);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.removeEbt(position); });
 }
 
 bool QVX_CProjectCOMDB::removeEbtRefData(int plan_id, int part_id) {
-    return project_ && attempt(false, [&] {
-               project_->removeEbtRefData(plan_id, part_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.removeEbtRefData(plan_id, part_id); });
 }
 
 bool QVX_CProjectCOMDB::isUsedEbt(const QString& position) {
-    return project_ && attempt(false, [&] { return project_->isUsedEbt(position) != 0; });
+    return answer(project_, false, [&](ProjectInterface& server) { return server.isUsedEbt(position) != 0; });
 }
 
 bool QVX_CProjectCOMDB::removeIndexData(int plan_id, const QString& index) {
-    return project_ && attempt(false, [&] {
-               project_->removeIndexData(plan_id, index);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.removeIndexData(plan_id, index); });
 }
 
 bool QVX_CProjectCOMDB::clearUnusedIndexData(int plan_id, const QStringList& kept) {
-    return project_ && attempt(false, [&] {
-               project_->clearUnusedIndexData(plan_id, kept);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.clearUnusedIndexData(plan_id, kept); });
 }
 
 bool QVX_CProjectCOMDB::clearUnusedEbtRef(int plan_id, const QStringList& kept) {
-    return project_ && attempt(false, [&] {
-               project_->clearUnusedEbtRef(plan_id, kept);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.clearUnusedEbtRef(plan_id, kept); });
 }
 
 int QVX_CProjectCOMDB::setKOLTName(int drawing_id, const QString& name, const QString& text) {
-    return project_ ? attempt(-1, [&] { return project_->setKOLTName(drawing_id, name, text); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.setKOLTName(drawing_id, name, text); });
 }
 
 bool QVX_CProjectCOMDB::getKOLTNames(int drawing_id, QStringList& names) {
-    names.clear();
-    return project_ && attempt(false, [&] {
-               read_names(project_->getKOLTNames(drawing_id), names);
-               return true;
-           });
+    return names_from(project_, names, [&](ProjectInterface& server) { return server.getKOLTNames(drawing_id); });
 }
 
 int QVX_CProjectCOMDB::getKOLTID(int drawing_id, const QString& name) {
-    return project_ ? attempt(-1, [&] { return project_->getKOLTID(drawing_id, name); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.getKOLTID(drawing_id, name); });
 }
 
 bool QVX_CProjectCOMDB::deleteKolt(int steel_list_id) {
-    return project_ && attempt(false, [&] {
-               project_->deleteKolt(steel_list_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.deleteKolt(steel_list_id); });
 }
 
 bool QVX_CProjectCOMDB::setRCData(int steel_list_id, const QVX_CRCData& record) {
     const Record values = values_of(record);
-    return project_ && attempt(false, [&] {
-               project_->setRCData(steel_list_id, values);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.setRCData(steel_list_id, values); });
 }
 
 bool QVX_CProjectCOMDB::getRCDataArray(QVX_CRCData::RCtype type, std::vector<QVX_CRCData>& rows) {
     rows.clear();
-    return project_ && attempt(false, [&] { return read_records(project_->getRCDataArray(int(type)), rows); });
+    return records_from(project_, rows, [&](ProjectInterface& server) { return server.getRCDataArray(int(type)); });
 }
 
 bool QVX_CProjectCOMDB::getRCDataArray(int steel_list_id, QVX_CRCData::RCtype type, std::vector<QVX_CRCData>& rows) {
     rows.clear();
-    return project_ &&
-           attempt(false, [&] { return read_records(project_->getRCDataArray(steel_list_id, int(type)), rows); });
+    return records_from(project_, rows,
+                        [&](ProjectInterface& server) { return server.getRCDataArray(steel_list_id, int(type)); });
 }
 
 bool QVX_CProjectCOMDB::deleteRCData(int steel_list_id) {
-    return project_ && attempt(false, [&] {
-               project_->deleteRCData(steel_list_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.deleteRCData(steel_list_id); });
 }
 
 int QVX_CProjectCOMDB::setConDevData(const QVX_CConDevData& record) {
     const Record values = values_of(record);
-    return project_ ? attempt(-1, [&] { return project_->setConDevData(values); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.setConDevData(values); });
 }
 
 bool QVX_CProjectCOMDB::setConDevRev(int steel_list_id, int device_id, int quantity) {
-    return project_ && attempt(false, [&] {
-               project_->setConDevRev(device_id, steel_list_id, quantity);
-               return true;
-           });
+    return completes(project_,
+                     [&](ProjectInterface& server) { server.setConDevRev(device_id, steel_list_id, quantity); });
 }
 
 bool QVX_CProjectCOMDB::getConDevRef(int steel_list_id, QVX_CConDevData::ConDevType type,
                                      std::vector<QVX_CConDevData>& devices) {
     devices.clear();
-    return project_ &&
-           attempt(false, [&] { return read_records(project_->getConDevRef(steel_list_id, int(type)), devices); });
+    return records_from(project_, devices,
+                        [&](ProjectInterface& server) { return server.getConDevRef(steel_list_id, int(type)); });
 }
 
 bool QVX_CProjectCOMDB::deleteConDevRef(int steel_list_id) {
-    return project_ && attempt(false, [&] {
-               project_->deleteConDevRef(steel_list_id);
-               return true;
-           });
+    return completes(project_, [&](ProjectInterface& server) { server.deleteConDevRef(steel_list_id); });
 }
 
 bool QVX_CProjectCOMDB::getConDevArrayQuant(std::vector<QVX_CConDevData>& devices) {
     devices.clear();
-    return project_ && attempt(false, [&] { return read_records(project_->getConDevArrayQuant(), devices); });
+    return records_from(project_, devices, [](ProjectInterface& server) { return server.getConDevArrayQuant(); });
 }
 
 int QVX_CProjectCOMDB::setDozeData(const QVX_CDozeData& record) {
     const Record values = values_of(record);
-    return project_ ? attempt(-1, [&] { return project_->setDozeData(values); }) : -1;
+    return answer(project_, -1, [&](ProjectInterface& server) { return server.setDozeData(values); });
 }
 
 int QVX_CProjectCOMDB::isDozeUsed(const QString& name) {
-    return project_ ? attempt(0, [&] { return project_->isDozeUsed(name) != 0 ? 1 : 0; }) : 0;
+    return answer(project_, 0, [&](ProjectInterface& server) { return server.isDozeUsed(name) != 0 ? 1 : 0; });
 }
 
 int QVX_CProjectCOMDB::getDozeData(const QString& name, QVX_CDozeData& record) {
-    return project_ ? attempt(-1, [&] {
+    return answer(project_, -1, [&](ProjectInterface& server) {
         QVX_CProjectSerializationCOM stream;
-        const int value = project_->getDozeData(name, *stream.getArray());
+        const int value = server.getDozeData(name, *stream.getArray());
         return record.deserialize(stream) ? value : -1;
-    })
-                    : -1;
+    });
 }
 
 int QVX_CProjectCOMDB::getDozeNames(QStringList& names) {
-    names.clear();
-    return project_ ? attempt(0, [&] {
-        read_names(project_->getDozeNames(), names);
-        return static_cast<int>(names.size());
-    })
-                    : 0;
+    const bool read = names_from(project_, names, [](ProjectInterface& server) { return server.getDozeNames(); });
+    return read ? static_cast<int>(names.size()) : 0;
 }
 
 int QVX_CProjectCOMDB::delDoze(const QString& name) {
-    return project_ ? attempt(0, [&] { return project_->delDoze(name) != 0 ? 1 : 0; }) : 0;
+    return answer(project_, 0, [&](ProjectInterface& server) { return server.delDoze(name) != 0 ? 1 : 0; });
 }
 
 int QVX_CProjectCOMDB::setDirorDataBar(int mesh_id, const QVX_CDirorBarData& bar, const QString& name) {
     const Record values = values_of(bar);
-    return project_ ? attempt(-1, [&] { return project_->setDirorDataBar(mesh_id, values, name) != 0 ? 1 : 0; })
-                    : -1;
+    return answer(project_, -1,
+                  [&](ProjectInterface& server) { return server.setDirorDataBar(mesh_id, values, name) != 0 ? 1 : 0; });
 }
 
-int QVX_CProjectCOMDB::setDirorDataBars(int mesh_id, const std::vector<QVX_CDirorBarData>& bars,
-                                        const QString& name) {
+int QVX_CProjectCOMDB::setDirorDataBars(int mesh_id, const std::vector<QVX_CDirorBarData>& bars, const QString& name) {
     // Every bar is sent, also after one failed; one failure is the answer for all of them.
     int result = 0;
     bool any_failed = false;
@@ -382,134 +316,97 @@ int QVX_CProjectCOMDB::setDirorDataBars(int mesh_id, const std::vector<QVX_CDiro
 int QVX_CProjectCOMDB::setDirorDataHead(const QString& name, bool* flag, double x, double y, int n,
                                         const QString& text) {
     const short sent_flag = flag && *flag ? 1 : 0;
-    return project_ ? attempt(-1, [&] { return project_->setDirorDataHead(name, sent_flag, x, y, n, text); }) : -1;
+    return answer(project_, -1,
+                  [&](ProjectInterface& server) { return server.setDirorDataHead(name, sent_flag, x, y, n, text); });
 }
 
 int QVX_CProjectCOMDB::isDirorUsed(const QString& name) {
-    return project_ ? attempt(0, [&] { return project_->isDirorUsed(name) != 0 ? 1 : 0; }) : 0;
+    return answer(project_, 0, [&](ProjectInterface& server) { return server.isDirorUsed(name) != 0 ? 1 : 0; });
 }
 
 int QVX_CProjectCOMDB::getDirorDataBars(int mesh_id, std::vector<QVX_CDirorBarData>& bars) {
-    return project_ ? attempt(0, [&] { return read_records(project_->getDirorDataBars(mesh_id), bars) ? 1 : 0; })
-                    : 0;
+    return records_from(project_, bars, [&](ProjectInterface& server) { return server.getDirorDataBars(mesh_id); }) ? 1
+                                                                                                                    : 0;
 }
 
-int QVX_CProjectCOMDB::getDirorDataHead(const QString& name, bool& flag, double& x, double& y, int& n,
-                                        QString& text) {
-    return project_ ? attempt(-1, [&] {
+int QVX_CProjectCOMDB::getDirorDataHead(const QString& name, bool& flag, double& x, double& y, int& n, QString& text) {
+    return answer(project_, -1, [&](ProjectInterface& server) {
         short read_flag = 0;
         int read_n = 0;
         QString read_text;
-        const int value = project_->getDirorDataHead(name, read_flag, x, y, read_n, read_text);
+        const int value = server.getDirorDataHead(name, read_flag, x, y, read_n, read_text);
         text = read_text;
         flag = read_flag != 0;
         n = read_n;
         return value;
-    })
-                    : -1;
+    });
 }
 
 int QVX_CProjectCOMDB::getDirorNames(QStringList& names) {
-    names.clear();
-    return project_ ? attempt(0, [&] {
-        read_names(project_->getDirorNames(), names);
-        return static_cast<int>(names.size());
-    })
-                    : 0;
+    const bool read = names_from(project_, names, [](ProjectInterface& server) { return server.getDirorNames(); });
+    return read ? static_cast<int>(names.size()) : 0;
 }
 
 int QVX_CProjectCOMDB::delDiror(const QString& name) {
-    return project_ ? attempt(0, [&] {
-        project_->delDiror(name);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.delDiror(name); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::getSCPostype(QVX_CSCPostype& record) {
-    return project_ ? attempt(0, [&] {
+    return answer(project_, 0, [&](ProjectInterface& server) {
         QVX_CProjectSerializationCOM stream;
-        const short flag = project_->getSCPostype(*stream.getArray());
+        const short flag = server.getSCPostype(*stream.getArray());
         // The flag widens with its sign: the server's true (-1) stays -1.
         return record.deserialize(stream) ? static_cast<int>(flag) : 0;
-    })
-                    : 0;
+    });
 }
 
 int QVX_CProjectCOMDB::setSCPostype(const QVX_CSCPostype& record) {
     const Record values = values_of(record);
-    return project_ ? attempt(0, [&] {
-        project_->setSCPostype(values);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.setSCPostype(values); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::setSCData(int steel_list_id, const QVX_CSCData& record) {
     const Record values = values_of(record);
-    return project_ ? attempt(0, [&] {
-        project_->setSCData(steel_list_id, values);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.setSCData(steel_list_id, values); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::getSCData(int steel_list_id, std::vector<QVX_CSCData>& items) {
     items.clear();
-    return project_ ? attempt(0, [&] { return read_records(project_->getSCData(steel_list_id), items) ? 1 : 0; })
-                    : 0;
+    return records_from(project_, items, [&](ProjectInterface& server) { return server.getSCData(steel_list_id); }) ? 1
+                                                                                                                    : 0;
 }
 
 int QVX_CProjectCOMDB::setSCBoltData(int steel_list_id, const QVX_CBoltData& record) {
     const Record values = values_of(record);
-    return project_ ? attempt(0, [&] {
-        project_->setSCBoltData(steel_list_id, values);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.setSCBoltData(steel_list_id, values); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::getSCBoltData(int steel_list_id, std::vector<QVX_CBoltData>& bolts) {
     bolts.clear();
-    return project_
-               ? attempt(0, [&] { return read_records(project_->getSCBoltData(steel_list_id), bolts) ? 1 : 0; })
+    return records_from(project_, bolts, [&](ProjectInterface& server) { return server.getSCBoltData(steel_list_id); })
+               ? 1
                : 0;
 }
 
 int QVX_CProjectCOMDB::deleteSCRecords(int steel_list_id) {
-    return project_ ? attempt(0, [&] {
-        project_->deleteSCRecords(steel_list_id);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.deleteSCRecords(steel_list_id); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::deleteBoltRecords(int steel_list_id) {
-    return project_ ? attempt(0, [&] {
-        project_->deleteBoltRecords(steel_list_id);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.deleteBoltRecords(steel_list_id); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::deleteScSumRecords(int steel_list_id) {
-    return project_ ? attempt(0, [&] {
-        project_->deleteScSumRecords(steel_list_id);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.deleteScSumRecords(steel_list_id); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::setSCSumData(int steel_list_id, const QVX_CSCSumData& record) {
     const Record values = values_of(record);
-    return project_ ? attempt(0, [&] {
-        project_->setSCSumData(steel_list_id, values);
-        return 1;
-    })
-                    : 0;
+    return completes(project_, [&](ProjectInterface& server) { server.setSCSumData(steel_list_id, values); }) ? 1 : 0;
 }
 
 int QVX_CProjectCOMDB::getSCSumData(int steel_list_id, QVX_CSCSumData& record) {
-    return project_ ? attempt(0, [&] { return read_record(project_->getSCSumData(steel_list_id), record) ? 1 : 0; })
-                    : 0;
+    return answer(project_, 0, [&](ProjectInterface& server) {
+        return read_record(server.getSCSumData(steel_list_id), record) ? 1 : 0;
+    });
 }

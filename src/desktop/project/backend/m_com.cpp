@@ -7,7 +7,7 @@
 #include <limits>
 
 using namespace qvx::project::server;
-using qvx::project::attempt;
+using qvx::project::answer;
 
 namespace {
 
@@ -22,7 +22,7 @@ std::shared_ptr<EntryInterface> entry_of_new_server() {
 // The server's answer, or -5001 when there is no object or anything fails.
 template <typename Object, typename Call>
 int forwarded(const std::shared_ptr<Object>& object, Call call, int failure = qvx_m_failed) {
-    return object ? attempt(failure, [&] { return call(*object); }) : failure;
+    return answer(object, failure, call);
 }
 
 // A cell taken as the type the caller asked for; throws when it cannot be.
@@ -49,7 +49,7 @@ int QVX_C_M_ProjectCOMDB::getNumberOfTables() {
 }
 
 QString QVX_C_M_ProjectCOMDB::getNameOfTable(int index) {
-    return database_ ? attempt(QString(), [&] { return database_->getNameOfTable(index); }) : QString();
+    return answer(database_, QString(), [&](MDatabaseInterface& database) { return database.getNameOfTable(index); });
 }
 
 int QVX_C_M_ProjectCOMDB::deleteTable(const QString& name) {
