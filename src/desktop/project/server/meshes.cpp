@@ -22,19 +22,7 @@ int ProjectDatabase::setDozeData(const Record& mesh) {
     return write([&] {
         StatementUse find = statement("SELECT id FROM mesh WHERE \"Name\" = ?");
         find->bind(1, utf8(std::get<QString>(mesh[mesh_columns().index_of("Name")])));
-        const int mesh_id = id_or_none(*find);
-        if (mesh_id > 0) {
-            StatementUse update = statement("UPDATE mesh SET " + mesh_columns().assignments() + " WHERE id = ?");
-            mesh_columns().bind(*update, 1, mesh);
-            update->bind(static_cast<int>(mesh_columns().size()) + 1, static_cast<std::int32_t>(mesh_id));
-            update->run();
-            return mesh_id;
-        }
-        StatementUse insert = statement("INSERT INTO mesh (" + mesh_columns().names() + ") VALUES (" +
-                                        mesh_columns().placeholders() + ")");
-        mesh_columns().bind(*insert, 1, mesh);
-        insert->run();
-        return inserted_id();
+        return store_record("mesh", mesh_columns(), id_or_none(*find), mesh);
     });
 }
 
@@ -120,11 +108,7 @@ RecordList ProjectDatabase::getDirorDataBars(int mesh_id) {
         StatementUse query =
             statement("SELECT " + bar_columns().names() + " FROM diror_bar WHERE mesh_id = ? ORDER BY id");
         query->bind(1, static_cast<std::int32_t>(mesh_id));
-        RecordList bars;
-        while (query->step()) {
-            bars.push_back(bar_columns().read(*query, 0));
-        }
-        return bars;
+        return records_of(*query, bar_columns());
     });
 }
 

@@ -71,20 +71,7 @@ int ProjectDatabase::setEbtData(const Record& part) {
     return write([&] {
         StatementUse find = statement("SELECT id FROM mount_part WHERE \"Position\" = ?");
         find->bind(1, utf8(std::get<QString>(part[part_columns().index_of("Position")])));
-        const int part_id = id_or_none(*find);
-        if (part_id > 0) {
-            StatementUse update =
-                statement("UPDATE mount_part SET " + part_columns().assignments() + " WHERE id = ?");
-            part_columns().bind(*update, 1, part);
-            update->bind(static_cast<int>(part_columns().size()) + 1, static_cast<std::int32_t>(part_id));
-            update->run();
-            return part_id;
-        }
-        StatementUse insert = statement("INSERT INTO mount_part (" + part_columns().names() + ") VALUES (" +
-                                        part_columns().placeholders() + ")");
-        part_columns().bind(*insert, 1, part);
-        insert->run();
-        return inserted_id();
+        return store_record("mount_part", part_columns(), id_or_none(*find), part);
     });
 }
 
@@ -106,11 +93,7 @@ void ProjectDatabase::setEbtRef(int plan_id, int part_id, const Record& part) {
 }
 
 void ProjectDatabase::deleteMountParts(int plan_id) {
-    write([&] {
-        StatementUse remove = statement("DELETE FROM mount_part_use WHERE plan_id = ?");
-        remove->bind(1, static_cast<std::int32_t>(plan_id));
-        remove->run();
-    });
+    write([&] { delete_owned("mount_part_use", "plan_id", plan_id); });
 }
 
 int ProjectDatabase::getEbtId(const QString& position) {

@@ -95,6 +95,50 @@ Record ProjectDatabase::texts_of(store::Statement& statement) {
 
 int ProjectDatabase::inserted_id() { return static_cast<int>(sqlite3_last_insert_rowid(file().handle())); }
 
+int ProjectDatabase::store_record(const char* table, const RecordColumns& columns, int id, const Record& record,
+                                  const char* owner_column, int owner_id) {
+    if (id > 0) {
+        StatementUse update =
+            statement(std::string("UPDATE ") + table + " SET " + columns.assignments() + " WHERE id = ?");
+        columns.bind(*update, 1, record);
+        update->bind(static_cast<int>(columns.size()) + 1, static_cast<std::int32_t>(id));
+        update->run();
+        return id;
+    }
+    const std::string owner = owner_column ? std::string(owner_column) + "," : std::string();
+    const std::string owner_value = owner_column ? "?," : "";
+    StatementUse insert = statement(std::string("INSERT INTO ") + table + " (" + owner + columns.names() +
+                                    ") VALUES (" + owner_value + columns.placeholders() + ")");
+    if (owner_column) {
+        insert->bind(1, static_cast<std::int32_t>(owner_id));
+    }
+    columns.bind(*insert, owner_column ? 2 : 1, record);
+    insert->run();
+    return inserted_id();
+}
+
+void ProjectDatabase::delete_owned(const char* table, const char* owner_column, int owner_id) {
+    StatementUse remove = statement(std::string("DELETE FROM ") + table + " WHERE " + owner_column + " = ?");
+    remove->bind(1, static_cast<std::int32_t>(owner_id));
+    remove->run();
+}
+
+RecordList ProjectDatabase::owned_records(const char* table, const RecordColumns& columns, const char* owner_column,
+                                          int owner_id) {
+    StatementUse query = statement("SELECT " + columns.names() + " FROM " + table + " WHERE " + owner_column +
+                                   " = ? ORDER BY id");
+    query->bind(1, static_cast<std::int32_t>(owner_id));
+    return records_of(*query, columns);
+}
+
+RecordList ProjectDatabase::records_of(store::Statement& query, const RecordColumns& columns) {
+    RecordList records;
+    while (query.step()) {
+        records.push_back(columns.read(query, 0));
+    }
+    return records;
+}
+
 void ProjectDatabase::Close() {
     guarded([&] { file().close(); });
 }
@@ -180,18 +224,7 @@ void ProjectDatabase::setDrawingData(const Record& drawing) {
         plan->bind(1, static_cast<std::int32_t>(drawing_id));
         plan->bind(2, utf8(handle));
         const int plan_id = id_or_none(*plan);
-        if (plan_id > 0) {
-            StatementUse update = statement("UPDATE plan SET " + plan_columns().assignments() + " WHERE id = ?");
-            plan_columns().bind(*update, 1, drawing);
-            update->bind(static_cast<int>(plan_columns().size()) + 1, static_cast<std::int32_t>(plan_id));
-            update->run();
-        } else {
-            StatementUse insert = statement("INSERT INTO plan (drawing_id," + plan_columns().names() +
-                                            ") VALUES (?," + plan_columns().placeholders() + ")");
-            insert->bind(1, static_cast<std::int32_t>(drawing_id));
-            plan_columns().bind(*insert, 2, drawing);
-            insert->run();
-        }
+        store_record("plan", plan_columns(), plan_id, drawing, "drawing_id", drawing_id);
     });
 }
 
@@ -221,11 +254,7 @@ void ProjectDatabase::deleteDwg(int drawing_id) {
 }
 
 void ProjectDatabase::deleteDrawings(int drawing_id) {
-    write([&] {
-        StatementUse remove = statement("DELETE FROM plan WHERE drawing_id = ?");
-        remove->bind(1, static_cast<std::int32_t>(drawing_id));
-        remove->run();
-    });
+    write([&] { delete_owned("plan", "drawing_id", drawing_id); });
 }
 
 int ProjectDatabase::getPlanId(int drawing_id, const QString& handle) {
@@ -257,19 +286,7 @@ void ProjectDatabase::setIndexData(int plan_id, const Record& entry) {
         find->bind(1, static_cast<std::int32_t>(plan_id));
         find->bind(2, utf8(text_of(entry, index_columns(), "Index")));
         const int entry_id = id_or_none(*find);
-        if (entry_id > 0) {
-            StatementUse update =
-                statement("UPDATE index_entry SET " + index_columns().assignments() + " WHERE id = ?");
-            index_columns().bind(*update, 1, entry);
-            update->bind(static_cast<int>(index_columns().size()) + 1, static_cast<std::int32_t>(entry_id));
-            update->run();
-        } else {
-            StatementUse insert = statement("INSERT INTO index_entry (plan_id," + index_columns().names() +
-                                            ") VALUES (?," + index_columns().placeholders() + ")");
-            insert->bind(1, static_cast<std::int32_t>(plan_id));
-            index_columns().bind(*insert, 2, entry);
-            insert->run();
-        }
+        store_record("index_entry", index_columns(), entry_id, entry, "plan_id", plan_id);
     });
 }
 
@@ -285,11 +302,7 @@ Record ProjectDatabase::getAllIndex(int plan_id) {
 Record ProjectDatabase::getIndexArray(int plan_id) { return getAllIndex(plan_id); }
 
 void ProjectDatabase::deleteIndizes(int plan_id) {
-    write([&] {
-        StatementUse remove = statement("DELETE FROM index_entry WHERE plan_id = ?");
-        remove->bind(1, static_cast<std::int32_t>(plan_id));
-        remove->run();
-    });
+    write([&] { delete_owned("index_entry", "plan_id", plan_id); });
 }
 
 void ProjectDatabase::removeIndexData(int plan_id, const QString& index) {

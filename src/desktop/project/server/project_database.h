@@ -11,6 +11,8 @@
 
 namespace qvx::project::server {
 
+class RecordColumns;
+
 class ProjectDatabase : public ProjectInterface {
   public:
     /// Opens the existing file at `path`. A file that is not ours (no SQLite file, or one without our
@@ -111,6 +113,17 @@ class ProjectDatabase : public ProjectInterface {
     static Record texts_of(store::Statement& statement);
     /// The id of the last row inserted.
     int inserted_id();
+    /// Writes `record` into `table` through `columns`: over the row `id` when it is positive, else as a new
+    /// row whose `owner_column`, when one is named, holds `owner_id`. The row's id.
+    int store_record(const char* table, const RecordColumns& columns, int id, const Record& record,
+                     const char* owner_column = nullptr, int owner_id = 0);
+    /// Deletes the rows of `table` whose `owner_column` holds `owner_id`.
+    void delete_owned(const char* table, const char* owner_column, int owner_id);
+    /// The records of `table` whose `owner_column` holds `owner_id`, in the order they were entered.
+    RecordList owned_records(const char* table, const RecordColumns& columns, const char* owner_column,
+                             int owner_id);
+    /// Every row that `query` gives, read through `columns` from its first column.
+    static RecordList records_of(store::Statement& query, const RecordColumns& columns);
 
     QString path_;
     std::unique_ptr<DatabaseFile> file_;

@@ -15,32 +15,6 @@ const RecordColumns& bolt_columns() { return columns_of<QVX_CBoltData>(); }
 const RecordColumns& sum_columns() { return columns_of<QVX_CSCSumData>(); }
 const RecordColumns& settings_columns() { return columns_of<QVX_CSCPostype>(); }
 
-void append_row(DatabaseFile& file, const char* table, const RecordColumns& columns, int steel_list_id,
-                const Record& record) {
-    StatementUse insert = file.statement(std::string("INSERT INTO ") + table + " (steel_list_id," +
-                                         columns.names() + ") VALUES (?," + columns.placeholders() + ")");
-    insert->bind(1, static_cast<std::int32_t>(steel_list_id));
-    columns.bind(*insert, 2, record);
-    insert->run();
-}
-
-RecordList rows_of(DatabaseFile& file, const char* table, const RecordColumns& columns, int steel_list_id) {
-    StatementUse query = file.statement("SELECT " + columns.names() + " FROM " + table +
-                                        " WHERE steel_list_id = ? ORDER BY id");
-    query->bind(1, static_cast<std::int32_t>(steel_list_id));
-    RecordList rows;
-    while (query->step()) {
-        rows.push_back(columns.read(*query, 0));
-    }
-    return rows;
-}
-
-void delete_rows(DatabaseFile& file, const char* table, int steel_list_id) {
-    StatementUse remove = file.statement(std::string("DELETE FROM ") + table + " WHERE steel_list_id = ?");
-    remove->bind(1, static_cast<std::int32_t>(steel_list_id));
-    remove->run();
-}
-
 }  // namespace
 
 short ProjectDatabase::getSCPostype(Record& settings) {
@@ -68,51 +42,51 @@ void ProjectDatabase::setSCPostype(const Record& settings) {
 
 void ProjectDatabase::setSCData(int steel_list_id, const Record& item) {
     item_columns().check(item);
-    write([&] { append_row(file(), "sc_item", item_columns(), steel_list_id, item); });
+    write([&] { store_record("sc_item", item_columns(), -1, item, "steel_list_id", steel_list_id); });
 }
 
 RecordList ProjectDatabase::getSCData(int steel_list_id) {
     return guarded([&] {
         require("steel_list", steel_list_id);
-        return rows_of(file(), "sc_item", item_columns(), steel_list_id);
+        return owned_records("sc_item", item_columns(), "steel_list_id", steel_list_id);
     });
 }
 
 void ProjectDatabase::setSCBoltData(int steel_list_id, const Record& bolt) {
     bolt_columns().check(bolt);
-    write([&] { append_row(file(), "sc_bolt", bolt_columns(), steel_list_id, bolt); });
+    write([&] { store_record("sc_bolt", bolt_columns(), -1, bolt, "steel_list_id", steel_list_id); });
 }
 
 RecordList ProjectDatabase::getSCBoltData(int steel_list_id) {
     return guarded([&] {
         require("steel_list", steel_list_id);
-        return rows_of(file(), "sc_bolt", bolt_columns(), steel_list_id);
+        return owned_records("sc_bolt", bolt_columns(), "steel_list_id", steel_list_id);
     });
 }
 
 void ProjectDatabase::deleteSCRecords(int steel_list_id) {
-    write([&] { delete_rows(file(), "sc_item", steel_list_id); });
+    write([&] { delete_owned("sc_item", "steel_list_id", steel_list_id); });
 }
 
 void ProjectDatabase::deleteBoltRecords(int steel_list_id) {
-    write([&] { delete_rows(file(), "sc_bolt", steel_list_id); });
+    write([&] { delete_owned("sc_bolt", "steel_list_id", steel_list_id); });
 }
 
 void ProjectDatabase::deleteScSumRecords(int steel_list_id) {
-    write([&] { delete_rows(file(), "sc_sum", steel_list_id); });
+    write([&] { delete_owned("sc_sum", "steel_list_id", steel_list_id); });
 }
 
 void ProjectDatabase::setSCSumData(int steel_list_id, const Record& sums) {
     sum_columns().check(sums);
     write([&] {
-        delete_rows(file(), "sc_sum", steel_list_id);
-        append_row(file(), "sc_sum", sum_columns(), steel_list_id, sums);
+        delete_owned("sc_sum", "steel_list_id", steel_list_id);
+        store_record("sc_sum", sum_columns(), -1, sums, "steel_list_id", steel_list_id);
     });
 }
 
 Record ProjectDatabase::getSCSumData(int steel_list_id) {
     return guarded([&] {
-        RecordList sums = rows_of(file(), "sc_sum", sum_columns(), steel_list_id);
+        RecordList sums = owned_records("sc_sum", sum_columns(), "steel_list_id", steel_list_id);
         if (sums.empty()) {
             throw ServerError(invalid_argument,
                               QStringLiteral("The steel list %1 has no SC sums.").arg(steel_list_id));

@@ -13,14 +13,6 @@ namespace {
 const RecordColumns& row_columns() { return columns_of<QVX_CRCData>(); }
 const RecordColumns& device_columns() { return columns_of<QVX_CConDevData>(); }
 
-RecordList rows_of(store::Statement& query, const RecordColumns& columns) {
-    RecordList rows;
-    while (query.step()) {
-        rows.push_back(columns.read(query, 0));
-    }
-    return rows;
-}
-
 // Devices as read, each with the quantity in the column after its own.
 RecordList devices_with_quantity(store::Statement& query) {
     RecordList devices;
@@ -33,12 +25,6 @@ RecordList devices_with_quantity(store::Statement& query) {
     return devices;
 }
 
-void delete_rows_of(DatabaseFile& file, const char* table, int steel_list_id) {
-    StatementUse remove = file.statement(std::string("DELETE FROM ") + table + " WHERE steel_list_id = ?");
-    remove->bind(1, static_cast<std::int32_t>(steel_list_id));
-    remove->run();
-}
-
 }  // namespace
 
 int ProjectDatabase::setKOLTName(int drawing_id, const QString& name, const QString& text) {
@@ -49,8 +35,8 @@ int ProjectDatabase::setKOLTName(int drawing_id, const QString& name, const QStr
         const int known = id_or_none(*find);
         if (known > 0) {
             // A list entered again replaces what its earlier entry wrote.
-            delete_rows_of(file(), "weight_row", known);
-            delete_rows_of(file(), "connection_device_use", known);
+            delete_owned("weight_row", "steel_list_id", known);
+            delete_owned("connection_device_use", "steel_list_id", known);
             StatementUse update = statement("UPDATE steel_list SET text = ? WHERE id = ?");
             update->bind(1, utf8(text));
             update->bind(2, static_cast<std::int32_t>(known));
@@ -94,13 +80,7 @@ void ProjectDatabase::deleteKolt(int steel_list_id) {
 
 void ProjectDatabase::setRCData(int steel_list_id, const Record& row) {
     row_columns().check(row);
-    write([&] {
-        StatementUse insert = statement("INSERT INTO weight_row (steel_list_id," + row_columns().names() +
-                                        ") VALUES (?," + row_columns().placeholders() + ")");
-        insert->bind(1, static_cast<std::int32_t>(steel_list_id));
-        row_columns().bind(*insert, 2, row);
-        insert->run();
-    });
+    write([&] { store_record("weight_row", row_columns(), -1, row, "steel_list_id", steel_list_id); });
 }
 
 RecordList ProjectDatabase::getRCDataArray(int steel_list_id, int type) {
@@ -110,7 +90,7 @@ RecordList ProjectDatabase::getRCDataArray(int steel_list_id, int type) {
                                        " FROM weight_row WHERE steel_list_id = ? AND \"Type\" = ? ORDER BY id");
         query->bind(1, static_cast<std::int32_t>(steel_list_id));
         query->bind(2, static_cast<std::int32_t>(type));
-        return rows_of(*query, row_columns());
+        return records_of(*query, row_columns());
     });
 }
 
@@ -119,12 +99,12 @@ RecordList ProjectDatabase::getRCDataArray(int type) {
         StatementUse query =
             statement("SELECT " + row_columns().names() + " FROM weight_row WHERE \"Type\" = ? ORDER BY id");
         query->bind(1, static_cast<std::int32_t>(type));
-        return rows_of(*query, row_columns());
+        return records_of(*query, row_columns());
     });
 }
 
 void ProjectDatabase::deleteRCData(int steel_list_id) {
-    write([&] { delete_rows_of(file(), "weight_row", steel_list_id); });
+    write([&] { delete_owned("weight_row", "steel_list_id", steel_list_id); });
 }
 
 int ProjectDatabase::setConDevData(const Record& device) {
@@ -136,20 +116,7 @@ int ProjectDatabase::setConDevData(const Record& device) {
         StatementUse find = statement("SELECT id FROM connection_device WHERE \"Type\" = ? AND \"Position\" = ?");
         find->bind(1, static_cast<std::int32_t>(std::get<int>(stored[device_columns().index_of("Type")])));
         find->bind(2, utf8(std::get<QString>(stored[device_columns().index_of("Position")])));
-        const int device_id = id_or_none(*find);
-        if (device_id > 0) {
-            StatementUse update =
-                statement("UPDATE connection_device SET " + device_columns().assignments() + " WHERE id = ?");
-            device_columns().bind(*update, 1, stored);
-            update->bind(static_cast<int>(device_columns().size()) + 1, static_cast<std::int32_t>(device_id));
-            update->run();
-            return device_id;
-        }
-        StatementUse insert = statement("INSERT INTO connection_device (" + device_columns().names() +
-                                        ") VALUES (" + device_columns().placeholders() + ")");
-        device_columns().bind(*insert, 1, stored);
-        insert->run();
-        return inserted_id();
+        return store_record("connection_device", device_columns(), id_or_none(*find), stored);
     });
 }
 
@@ -179,7 +146,7 @@ RecordList ProjectDatabase::getConDevRef(int steel_list_id, int type) {
 }
 
 void ProjectDatabase::deleteConDevRef(int steel_list_id) {
-    write([&] { delete_rows_of(file(), "connection_device_use", steel_list_id); });
+    write([&] { delete_owned("connection_device_use", "steel_list_id", steel_list_id); });
 }
 
 RecordList ProjectDatabase::getConDevArrayQuant() {
