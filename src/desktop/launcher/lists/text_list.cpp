@@ -20,7 +20,7 @@ QVX_T_Liste::QVX_T_Liste(const QString& fileName) : file_name_(fileName) {}
 QVX_T_Liste::QVX_T_Liste(const QVX_T_String& fileName) : file_name_(fileName.GetQString()) {}
 
 QVX_T_Liste::~QVX_T_Liste() {
-    if (destroys_lines_) deleteLines();
+    deleteLines();
 }
 
 void QVX_T_Liste::SetFileName(const QVX_T_String& name) {
@@ -51,7 +51,7 @@ void QVX_T_Liste::ResetFileTime() {
 }
 
 void QVX_T_Liste::deleteLines() {
-    QVX_T_Zeile* line = first_;
+    QVX_T_Zeile* line = destroys_lines_ ? first_ : nullptr;
     for (int remaining = count_; line && remaining > 0; --remaining) {
         QVX_T_Zeile* next = line->next_;
         delete line;
@@ -203,7 +203,9 @@ QVX_T_Zeile* QVX_T_Liste::Take(QVX_T_Zeile* from, QVX_T_Zeile* to) {
     if (!from) return nullptr;
     if (!to) to = last_;
     int rangeCount = 1;
-    for (QVX_T_Zeile* line = from; line != to && line; line = line->next_) ++rangeCount;
+    QVX_T_Zeile* line = from;
+    for (; line && line != to; line = line->next_) ++rangeCount;
+    if (!line) return nullptr;
     unlink(from, to, rangeCount);
     return from;
 }

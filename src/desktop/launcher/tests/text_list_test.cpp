@@ -94,6 +94,8 @@ TEST(TextList, TakesARangeOutAndInsertsItElsewhere) {
     list.Insert(chain, nullptr);
     EXPECT_THAT(texts(list), ElementsAre("b", "c", "a", "d", "e"));
     EXPECT_EQ(list.Take(nullptr, nullptr), nullptr);
+    EXPECT_EQ(list.Take(list.GetLast(), list.GetFirst()), nullptr);
+    EXPECT_EQ(list.GetCount(), 5);
 }
 
 TEST(TextList, InsertsTheLinesOfAnotherListThatTakesThemBackWhole) {

@@ -140,7 +140,7 @@ class QVX_T_Liste {
     /// Windows-1252 cannot hold makes an "ANSI" list be written as UTF-8 rather than lose it.
     int WriteTxtFile(QProgressBar* progress, const QString& target = QString());
 
-    /// Deletes every line.
+    /// Empties the list, deleting the lines unless the destroy mode is 0.
     void ClearList();
 
     /// A new line with the text after `after`, at the start for null; returns it.
@@ -174,7 +174,8 @@ class QVX_T_Liste {
     void Insert(QVX_T_Liste* other, QVX_T_Zeile* after);
     /// Links a detached chain (from Take) behind `after`, to the front for null.
     void Insert(QVX_T_Zeile* chain, QVX_T_Zeile* after);
-    /// Unlinks from..to (null: to the last line) into a detached chain and returns `from`.
+    /// Unlinks from..to (null: to the last line) into a detached chain and returns `from`; null, and nothing
+    /// changed, when `to` does not follow `from`.
     QVX_T_Zeile* Take(QVX_T_Zeile* from, QVX_T_Zeile* to);
     /// Cuts the first and the last line off from lines outside the list (after its lines were linked into
     /// another list's chain).
