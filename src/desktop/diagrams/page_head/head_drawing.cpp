@@ -1,0 +1,587 @@
+// Drawing the frame and head of a graphic page.
+
+#include <QApplication>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+#include "page_head/layout_data.h"
+#include "qvx/g/base_draw.h"
+#include "qvx/qt/application.h"
+#include "qvx/qt/main_window.h"
+#include "qvx/qt/page_layout.h"
+
+#ifndef QVX_TRADEMARK_LINE
+#define QVX_TRADEMARK_LINE ""
+#endif
+
+namespace {
+
+constexpr const char* segment_head = "QVX_G_LayoutStructure_Head";
+constexpr const char* segment_head_right = "QVX_G_LayoutStructure_Head_Right";
+constexpr const char* segment_page = "page";
+constexpr const char* segment_head_asb = "QVX_G_LayoutStructure_Head_ASB";
+constexpr const char* segment_head_asb2 = "QVX_G_LayoutStructure_Head_ASB2";
+constexpr const char* segment_head2 = "QVX_G_LayoutStructure_Head2";
+constexpr const char* segment_head2_right = "QVX_G_LayoutStructure_Head2_Right";
+constexpr const char* segment_additional = "QVX_G_LayoutStructure_Additional";
+constexpr const char* segment_footer = "QVX_G_LayoutStructure_Footer";
+constexpr const char* segment_trademark = "QVX_G_LayoutStructure_Trademark";
+
+/// Grey head areas.
+constexpr int grey = 226;
+/// The width of the frame lines of the ZTV-ING head.
+constexpr float heavy_line = 0.5f;
+/// The smallest footer height a footer is shrunk to before it is cut.
+constexpr float smallest_footer_height = 1.8f;
+
+QVX_Point3d at(float x, float y) {
+    return {x, y, 0};
+}
+
+float text_width(CQvxBaseDraw& drawer, const QString& text) {
+    float width = 0, height = 0;
+    drawer.getTextExtents(text.toUtf8().constData(), width, height);
+    return width;
+}
+
+void text(CQvxBaseDraw& drawer, QVX_Point3d position, const QString& text) {
+    drawer.Text(position, text.toUtf8().constData());
+}
+
+void line(CQvxBaseDraw& drawer, std::initializer_list<QVX_Point3d> points) {
+    std::vector<QVX_Point3d> corners(points);
+    drawer.Polyline(static_cast<int>(corners.size()), corners.data());
+}
+
+void fill(CQvxBaseDraw& drawer, std::initializer_list<QVX_Point3d> points) {
+    std::vector<QVX_Point3d> corners(points);
+    drawer.Fillarea(static_cast<int>(corners.size()), corners.data());
+}
+
+bool near(float value, float wanted) {
+    return std::fabs(value - wanted) <= 0.0001f;
+}
+
+}  // namespace
+
+/// The reference points of a page: the paper corners A, the frame B, the head line C and the logo boundary D.
+struct QVX_G_LayoutStructure::HeadPoints {
+    QVX_Point3d a[4];
+    QVX_Point3d b[5];
+    QVX_Point3d c[2];
+    QVX_Point3d d[2];
+    QRectF areas[3];
+
+    float left() const { return b[0].x; }
+    float right() const { return b[1].x; }
+    float top() const { return b[0].y; }
+    float bottom() const { return b[2].y; }
+    float head_height() const { return c[0].y - b[0].y; }
+};
+
+void QVX_G_LayoutStructure::drawTextFitted(CQvxBaseDraw* drawer, QVX_Point3d position, QString text, float width) {
+    if (!drawer || width < 0) {
+        return;
+    }
+    const QString dots = QStringLiteral("...");
+    float measured = text_width(*drawer, text);
+    if (measured > width) {
+        if (text_width(*drawer, dots) > width) {
+            return;
+        }
+        // The first cut is reckoned from the width without the dots.
+        text += dots;
+        while (measured > width) {
+            const int n = static_cast<int>(text.size());
+            int keep = static_cast<int>(std::floor(n / (measured / width) + 0.5));
+            keep = std::min(keep, n - 4);
+            if (keep <= 0) {
+                text = dots;
+                break;
+            }
+            text = text.left(keep) + dots;
+            measured = text_width(*drawer, text);
+        }
+    }
+    drawer->Text(position, text.toUtf8().constData());
+}
+
+void QVX_G_LayoutStructure::drawBoundary(CQvxBaseDraw* drawer, int page, QRectF* area0, QRectF* area1,
+                                         QRectF* area2) {
+    HeadPoints points{};
+    QVX_QT_PageLayout layout;
+    getPageLayout(&layout);
+    switch (d_->type) {
+        case HeadBox:
+        case NoLines:
+        case FullFrame:
+            layout.calcStandardPict(points.a, points.b, points.c, points.d, points.areas, 1);
+            break;
+        case Ztvk:
+            layout.calcZtvkPict(points.a, points.b, points.c, points.d, points.areas, 3);
+            break;
+        case ZtvIng:
+            layout.calcZtvINGPict(points.a, points.b, points.c, points.d, points.areas, 3);
+            break;
+    }
+    QRectF* areas[3] = {area0, area1, area2};
+    for (int k = 0; k < 3; ++k) {
+        if (areas[k]) {
+            *areas[k] = points.areas[k];
+        }
+    }
+    if (!drawer) {
+        return;
+    }
+    if (d_->draw_paper) {
+        drawer->setFillareaColor(d_->paper_colour);
+        drawer->Fillarea(4, points.a);
+    }
+    if (d_->show_debug_info) {
+        for (int k = 0; k < 4; ++k) {
+            text(*drawer, points.a[k], QString::number(k));
+        }
+        for (int k = 0; k < 4; ++k) {
+            text(*drawer, points.b[k], QString::number(k));
+        }
+    }
+    switch (d_->type) {
+        case Ztvk:
+            draw_ztvk_head(*drawer, page, points);
+            break;
+        case ZtvIng:
+            draw_ztv_ing_head(*drawer, page, points);
+            break;
+        case NoLines:
+        case FullFrame:
+            draw_standard_head(*drawer, page, d_->type, points);
+            break;
+        default:
+            draw_standard_head(*drawer, page, HeadBox, points);
+            break;
+    }
+}
+
+void QVX_G_LayoutStructure::draw_standard_head(CQvxBaseDraw& drawer, int page, BoundaryType type,
+                                               const HeadPoints& p) {
+    const Data& d = *d_;
+    const float h = d.head_height;
+    drawer.openSegment(segment_head);
+    drawer.setTextColor(d.text_colour);
+    drawer.setLineColor(d.line_colour);
+    drawer.setLineWidth(0);
+    if (const QPixmap* logo = d.logo.in_use(); logo && logo->width() > 0) {
+        const float ratio = static_cast<float>(logo->height()) / static_cast<float>(logo->width());
+        const float room_width = p.d[0].x - p.c[0].x;
+        const float room_height = p.d[1].y - p.d[0].y;
+        float width = room_width, height = room_width * ratio;
+        if (room_width * ratio > room_height) {
+            width = room_height / ratio, height = room_height;
+        }
+        drawer.Image({p.c[0].x, p.c[0].y - (room_height - height) * 0.5f, p.c[0].z}, width, height, *logo);
+    }
+    if (d.grey_head) {
+        drawer.setFillareaColor(grey, grey, grey, 255);
+        fill(drawer, {p.d[0], p.b[1], p.c[1], p.d[1], p.d[0]});
+    }
+    float indent = d.left_inner;
+    if (type == FullFrame) {
+        line(drawer, {p.b[0], p.b[1], p.b[2], p.b[3], p.b[4]});
+        line(drawer, {p.c[0], p.c[1]});
+        line(drawer, {p.d[0], p.d[1]});
+    } else if (type == HeadBox) {
+        line(drawer, {p.b[0], p.b[1], p.c[1], p.c[0], p.b[0]});
+        line(drawer, {p.b[2], p.b[3]});
+        line(drawer, {p.d[0], p.d[1]});
+    } else {
+        indent = 0;
+    }
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(3, 4);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    const QString page_text = formatted_page(page, 0);
+    const QString author = d.author.empty() ? QString() : d.author.front().trimmed();
+    const QString program = d.program.trimmed();
+    float right_width = std::max(text_width(drawer, page_text), text_width(drawer, d.formatted_date));
+    float left_width = std::max(text_width(drawer, program), author.isEmpty() ? 0.0f : text_width(drawer, author));
+    const float x0 = p.d[0].x + indent;
+    const float room = p.right() - x0;
+    if (room <= 10) {
+        drawer.closeSegment();
+        return;
+    }
+    if (room < left_width + right_width + 4) {
+        right_width = std::min(0.7f * room, right_width);
+        left_width = room - right_width - 4;
+    }
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    drawer.setTextAlignment(1, 4);
+    if (!d.author.empty()) {
+        drawTextFitted(&drawer, at(x0, p.d[0].y + 4), stripRichTextMarkers(author), left_width);
+    }
+    drawTextFitted(&drawer, at(x0, p.d[0].y + 8), stripRichTextMarkers(program), left_width);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head_right);
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(3, 4);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    const float xr = p.right() - 2 - right_width;
+    if (!page_text.isEmpty()) {
+        drawer.openSegment(segment_page);
+        drawer.setTextAlignment(1, 4);
+        drawer.setMetafileESC(CQvxBaseDraw::ESC_On);
+        drawTextFitted(&drawer, at(xr, p.b[1].y + 4), page_text, right_width);
+        drawer.closeSegment();
+    }
+    drawer.setTextAlignment(1, 4);
+    drawer.setMetafileESC(CQvxBaseDraw::ESC_Off);
+    drawTextFitted(&drawer, at(xr, p.b[1].y + 8), d.formatted_date, right_width);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_additional);
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(1, 4);
+    drawer.setFont(d.additional_font);
+    drawer.setTextHeight(-d.additional_height);
+    QVX_Point3d position = p.c[0];
+    position.x += type == FullFrame ? d.left_inner : 0;
+    position.y += 4 + (type == NoLines ? 2 : 0);
+    const float reserve = type == NoLines ? 0 : d.right_inner;
+    for (const QString& header : d.all_header_texts) {
+        drawTextFitted(&drawer, position, stripRichTextMarkers(header), p.right() - reserve - position.x);
+        position.y += 4;
+    }
+
+    drawer.closeSegment();
+    draw_footer(drawer, p);
+    drawer.openSegment(segment_head);
+    drawer.setFont(d.head_font);
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(1, 4);
+    drawer.setTextHeight(-h);
+    drawer.closeSegment();
+    draw_trademark(drawer, p.b[0].x - 3, p, false);
+}
+
+void QVX_G_LayoutStructure::draw_footer(CQvxBaseDraw& drawer, const HeadPoints& p) {
+    const Data& d = *d_;
+    const float h = d.head_height;
+    drawer.openSegment(segment_footer);
+    drawer.setTextColor(d.text_colour);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    QString footer = d.footer;
+    if (d.show_file_name) {
+        if (qobject_cast<QVX_QT_Application*>(QCoreApplication::instance())) {
+            if (QVX_QT_MainWindow* window = QVX_QT_Application::mainWindow()) {
+                if (const QString name = window->getFileName(); !name.isEmpty()) {
+                    footer = name;
+                }
+            }
+        }
+    }
+    if (!footer.isEmpty()) {
+        QVX_Point3d position = at((p.b[2].x - p.b[3].x) * 0.5f + p.b[3].x, p.b[3].y + 4);
+        drawer.setTextAlignment(2, 4);
+        if (d.show_file_name) {
+            position = at(p.b[3].x, p.b[3].y + 4);
+            drawer.setTextAlignment(1, 4);
+        }
+        footer = stripRichTextMarkers(footer);
+        const float room = p.b[2].x - p.b[3].x;
+        float width = text_width(drawer, footer);
+        if (width > room) {
+            drawer.setTextHeight(-(h * std::max(smallest_footer_height / h, room / width)));
+            width = text_width(drawer, footer);
+        }
+        for (int n = static_cast<int>(h); width > room && n > 5;) {
+            --n;
+            drawer.setTextHeight(static_cast<float>(-n));
+            width = text_width(drawer, footer);
+        }
+        while (width > room && footer.size() > 5) {
+            const int blank = footer.lastIndexOf(QLatin1Char(' '));
+            footer = blank >= 0 ? footer.left(blank) : footer.left(footer.size() - 1);
+            width = text_width(drawer, footer);
+        }
+        text(drawer, position, footer);
+    }
+    drawer.closeSegment();
+}
+
+void QVX_G_LayoutStructure::draw_trademark(CQvxBaseDraw& drawer, float x, const HeadPoints& p, bool ztv) {
+    const Data& d = *d_;
+    drawer.openSegment(segment_trademark);
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(1, 4);
+    if (ztv) {
+        drawer.setFont(d.head_font);
+    }
+    drawer.setTextDirection(d.trademark_downwards ? QVX_Point3d{0, 1, 0} : QVX_Point3d{0, -1, 0});
+    drawer.setTextHeight(-0.7f * d.head_height);
+    drawer.setTextAlignment(2, 4);
+    drawer.Text(at(x, (p.b[2].y - p.b[0].y) * 0.5f + p.b[0].y), QVX_TRADEMARK_LINE);
+    drawer.closeSegment();
+}
+
+void QVX_G_LayoutStructure::draw_ztvk_head(CQvxBaseDraw& drawer, int page, const HeadPoints& p) {
+    const Data& d = *d_;
+    const float h = d.head_height;
+    const float L = p.left(), R = p.right(), T = p.top(), Bt = p.bottom(), H = p.head_height();
+    const float indent = d.left_inner >= 0.1f ? d.left_inner : 2;
+    const auto head_attributes = [&](int horizontal) {
+        drawer.setTextColor(d.text_colour);
+        drawer.setTextAlignment(horizontal, 4);
+        drawer.setFont(d.head_font);
+        drawer.setTextHeight(-h);
+    };
+    drawer.openSegment(segment_head);
+    drawer.setTextColor(d.text_colour);
+    drawer.setLineColor(d.line_colour);
+    drawer.setLineWidth(0);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    drawer.setTextAlignment(1, 4);
+    if (d.grey_head) {
+        drawer.setFillareaColor(grey, grey, grey, 255);
+        fill(drawer, {p.b[0], p.b[1], p.c[1], p.c[0], p.b[0]});
+    }
+    line(drawer, {p.b[0], p.b[1], p.c[1], p.c[0], p.b[0]});
+    line(drawer, {at(R - 25, T), at(R - 25, p.c[1].y)});
+    line(drawer, {at(L, T + H / 2), at(R, T + H / 2)});
+    float label_width = 0;
+    for (const char* code : {"103", "104", "105", "106", "107", "108"}) {
+        label_width = std::max(label_width, text_width(drawer, d.label(code)));
+    }
+    label_width += 2;
+    const QString colon = QStringLiteral(": ");
+    const float c = text_width(drawer, colon);
+    const float x = L + indent;
+    const float xv = x + label_width;
+    const QString author = d.author.size() >= 6 ? d.author[5] : d.author.empty() ? QString() : d.author[0];
+    const QString asb = d.label("10C") + colon + stripRichTextMarkers(d.asb_number);
+    const auto field = [&](float y, const char* code, const QString& value, float room) {
+        if (code) {
+            text(drawer, at(x, y), d.label(code));
+        }
+        drawTextFitted(&drawer, at(xv, y), value, room);
+    };
+    field(T + 4, "103", colon + stripRichTextMarkers(author), R - 25 - xv);
+    field(T + 8, "104", colon + stripRichTextMarkers(d.program), R - 25 - xv);
+    field(T + H / 2 + 4, "105", colon + stripRichTextMarkers(d.header_text[0]), R - 30 - xv - text_width(drawer, asb));
+    drawTextFitted(&drawer, at(xv + c, T + H / 2 + 8), stripRichTextMarkers(d.header_text[1]), R - 25 - (xv + c));
+    text(drawer, at(R - 20, T + H / 2 + 4), d.label("102") + colon);
+    drawer.setMetafileESC(CQvxBaseDraw::ESC_Off);
+    text(drawer, at(R - 20, T + H / 2 + 8), d.formatted_date);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head_asb);
+    head_attributes(3);
+    text(drawer, at(R - 30, T + H / 2 + 4), asb);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head2);
+    head_attributes(1);
+    const std::initializer_list<QVX_Point3d> band = {at(R, Bt - 20), at(L, Bt - 20), at(L, Bt), at(R, Bt),
+                                                     at(R, Bt - 20)};
+    if (d.grey_head) {
+        fill(drawer, band);
+    }
+    line(drawer, band);
+    line(drawer, {at(R - 25, Bt), at(R - 25, Bt - 20)});
+    line(drawer, {at(L, Bt - 10), at(R - 25, Bt - 10)});
+    field(Bt - 16, "106", colon + stripRichTextMarkers(d.header_text[2]), R - 25 - xv);
+    field(Bt - 12, "107", colon + stripRichTextMarkers(d.header_text[3]), R - 60 - xv);
+    field(Bt - 6, "108", colon + stripRichTextMarkers(d.header_text[4]), R - 25 - xv);
+    field(Bt - 2, nullptr, QStringLiteral("  ") + stripRichTextMarkers(d.header_text[5]), R - 25 - xv);
+    text(drawer, at(R - 21, Bt - 15), d.label("109") + QLatin1Char(':'));
+    drawTextFitted(&drawer, at(R - 21, Bt - 11), stripRichTextMarkers(d.archive_number), 20);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head2_right);
+    head_attributes(3);
+    if (const QString page_text = formatted_page(page, 0); !page_text.isEmpty()) {
+        drawer.setMetafileESC(CQvxBaseDraw::ESC_On);
+        text(drawer, at(R - 30, Bt - 12), page_text);
+    }
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_additional);
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(1, 4);
+    drawer.setFont(d.additional_font);
+    drawer.setTextHeight(-h);
+    QVX_Point3d position = at(p.c[0].x + indent, p.c[0].y + 4);
+    for (const QString& further : d.further_header_texts) {
+        drawTextFitted(&drawer, position, stripRichTextMarkers(further), R - position.x);
+        position.y += 4;
+    }
+    drawer.closeSegment();
+    draw_trademark(drawer, d.left_margin - 3, p, true);
+}
+
+void QVX_G_LayoutStructure::draw_ztv_ing_head(CQvxBaseDraw& drawer, int page, const HeadPoints& p) {
+    const Data& d = *d_;
+    const float h = d.head_height;
+    const float L = p.left(), R = p.right(), T = p.top(), Bt = p.bottom(), H = p.head_height();
+    const float i = d.left_inner;
+    const float indent = i >= 0.1f ? i : 2;
+    constexpr int label_font = 2;
+    constexpr int value_font = 0;
+    constexpr float cell = 40.0f / 9;
+    drawer.openSegment(segment_head);
+    drawer.setTextColor(d.text_colour);
+    drawer.setLineColor(d.line_colour);
+    drawer.setLineWidth(0);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    drawer.setTextAlignment(1, 4);
+    const auto weighted = [&](float width, std::initializer_list<QVX_Point3d> points) {
+        drawer.setLineWidth(width);
+        line(drawer, points);
+    };
+    weighted(heavy_line, {p.b[0], p.b[1]});
+    weighted(0, {p.c[1], p.c[0]});
+    if (d.grey_head) {
+        drawer.setFillareaColor(grey, grey, grey, 255);
+    }
+    weighted(0, {at(R - 40, T), at(R - 40, p.c[1].y + H / 2)});
+    weighted(heavy_line, {at(R, T), at(R, Bt)});
+    for (int k = 1; k <= 8; ++k) {
+        weighted(0, {at(R - k * cell, T + H / 2), at(R - k * cell, T + H)});
+    }
+    const float width = p.a[1].x, height = p.a[2].y;
+    const bool a3 = (near(width, 297) && near(height, 420)) || (near(width, 420) && near(height, 297));
+    const float lower = T + 1.5f * H + 0.4f;
+    weighted(heavy_line, {at(L, T), at(L, a3 ? lower : Bt)});
+    weighted(0, {at(L, T + H / 2), at(R, T + H / 2)});
+    weighted(heavy_line, {at(R, lower), at(L, lower)});
+    drawer.setLineWidth(0);
+
+    drawer.setFont(label_font);
+    float label_width = 0;
+    for (const char* code : {"10D", "10E", "10F"}) {
+        label_width = std::max(label_width, text_width(drawer, d.label(code)));
+    }
+    label_width += 2;
+    const float x = L + indent;
+    const float xv = x + label_width;
+    struct Row {
+        float y;
+        const char* code;
+        bool fitted;
+        int value_font;
+        const QString& value;
+    };
+    const Row rows[] = {
+        {T + 4, "10D", true, label_font, d.header_text[0]},
+        {T + H / 2 + 4, "10E", true, value_font, d.header_text[1]},
+        {T + H / 2 + 9, "10F", false, value_font, d.header_text[2]},
+    };
+    for (const Row& row : rows) {
+        drawer.setFont(label_font);
+        if (row.fitted) {
+            drawTextFitted(&drawer, at(x, row.y), stripRichTextMarkers(d.label(row.code)), R - 40 - x);
+        } else {
+            text(drawer, at(x, row.y), d.label(row.code));
+        }
+        drawer.setFont(row.value_font);
+        drawTextFitted(&drawer, at(xv, row.y), stripRichTextMarkers(row.value), R - 40 - xv);
+    }
+    drawer.setFont(label_font);
+    text(drawer, at(R - 40 + i, T + H / 2 + 9), d.label("102") + QStringLiteral(": "));
+    drawer.setLineWidth(0);
+    drawer.setFont(value_font);
+    drawer.setTextAlignment(3, 4);
+    drawer.setMetafileESC(CQvxBaseDraw::ESC_Off);
+    text(drawer, at(R - 4, T + H / 2 + 9), d.formatted_date);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head_asb);
+    drawer.setTextColor(d.text_colour);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    drawer.setTextAlignment(1, 4);
+    drawer.setFont(label_font);
+    text(drawer, at(R - 40 + i, T + H / 2 - 1), d.label("10H"));
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head_asb2);
+    drawer.setFont(value_font);
+    drawer.setTextAlignment(2, 4);
+    const int n = static_cast<int>(d.asb_number.size());
+    if (n >= 1 && n <= 9) {
+        for (int j = 0; j < n; ++j) {
+            text(drawer, at(R - (n - 1 - j) * cell - cell / 2, T + H / 2 + 4), QString(d.asb_number[j]));
+        }
+    }
+    drawer.setTextAlignment(3, 4);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head2);
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(1, 4);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    const std::initializer_list<QVX_Point3d> band = {at(R, Bt - 20), at(L, Bt - 20), at(L, Bt), at(R, Bt),
+                                                     at(R, Bt - 20)};
+    weighted(heavy_line, band);
+    drawer.setLineWidth(0);
+    if (d.grey_head) {
+        fill(drawer, band);
+    }
+    line(drawer, band);
+    line(drawer, {at(R - 34, Bt), at(R - 34, Bt - 20)});
+    line(drawer, {at(L, Bt - 10), at(R, Bt - 10)});
+    drawer.setFont(label_font);
+    const float second_width = std::max({2.0f, text_width(drawer, d.label("106") + QLatin1Char(':')),
+                                         text_width(drawer, d.label("10G"))}) +
+                               2;
+    const float xv2 = x + second_width;
+    const auto lower_field = [&](float y, const QString& label, const QString& value) {
+        drawer.setFont(label_font);
+        if (!label.isNull()) {
+            text(drawer, at(x, y), label);
+        }
+        drawer.setFont(value_font);
+        drawTextFitted(&drawer, at(xv2, y), stripRichTextMarkers(value), R - 40 - xv2);
+    };
+    lower_field(Bt - 16, d.label("106") + QLatin1Char(':'), d.header_text[3]);
+    lower_field(Bt - 6, d.label("10G"), d.header_text[4]);
+    lower_field(Bt - 2, QString(), d.header_text[5]);
+    drawer.setFont(label_font);
+    text(drawer, at(R - 34 + i, Bt - 6), d.label("109") + QLatin1Char(':'));
+    drawer.setFont(value_font);
+    drawTextFitted(&drawer, at(R - 34 + i, Bt - 2), stripRichTextMarkers(d.archive_number), 30);
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_head2_right);
+    drawer.setTextColor(d.text_colour);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-h);
+    if (const QString page_text = formatted_page(page, 1); !page_text.isEmpty()) {
+        drawer.setMetafileESC(CQvxBaseDraw::ESC_On);
+        drawer.setFont(label_font);
+        drawer.setTextAlignment(1, 4);
+        text(drawer, at(R - 34 + i, Bt - 16), page_text);
+    }
+
+    drawer.closeSegment();
+    drawer.openSegment(segment_additional);
+    drawer.setTextColor(d.text_colour);
+    drawer.setTextAlignment(1, 4);
+    drawer.setFont(d.additional_font);
+    drawer.setTextHeight(-h);
+    QVX_Point3d position = at(p.c[0].x + indent, p.c[0].y + 9);
+    for (const QString& further : d.further_header_texts) {
+        drawTextFitted(&drawer, position, stripRichTextMarkers(further), R - position.x);
+        position.y += 4;
+    }
+    drawer.closeSegment();
+    draw_trademark(drawer, d.left_margin - 3, p, true);
+}

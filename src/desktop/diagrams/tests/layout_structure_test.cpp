@@ -1,0 +1,331 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cmath>
+#include <optional>
+
+#include "qvx/g/layout_structure.h"
+#include "qvx/g/testkit/recording_draw.h"
+#include "qvx/q/c_api.h"
+#include "qvx/qt/page_layout.h"
+
+using qvx::g::testkit::DrawCall;
+using qvx::g::testkit::RecordingDraw;
+
+namespace {
+
+std::vector<DrawCall> texts_of(const RecordingDraw& drawer) {
+    return drawer.calls("Text");
+}
+
+std::optional<DrawCall> text_call(const RecordingDraw& drawer, const std::string& text) {
+    for (const DrawCall& call : texts_of(drawer)) {
+        if (call.text == text) {
+            return call;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(LayoutStructure, StartsWithTheDefaultsOfAnA4Page) {
+    qvx_q_set_param(101, 0);
+    QVX_G_LayoutStructure structure;
+    QVX_QT_PageLayout layout;
+    structure.getPageLayout(&layout);
+    EXPECT_EQ(layout.getPaperWidth(), 210);
+    EXPECT_EQ(layout.getPaperHeight(), 297);
+    EXPECT_EQ(layout.getLeftMargin(), 20);
+    EXPECT_EQ(layout.getTopMargin(), 8);
+    EXPECT_EQ(layout.getRightMargin(), 10);
+    EXPECT_EQ(layout.getBottomMargin(), 11);
+    EXPECT_EQ(layout.getLeftInnerMargin(), 2);
+    EXPECT_EQ(layout.getTopInnerMargin(), 4);
+    EXPECT_EQ(layout.getRightInnerMargin(), 2);
+    EXPECT_EQ(layout.getBottomInnerMargin(), 1);
+    EXPECT_EQ(layout.getDateFlag(), 3);
+    EXPECT_EQ(layout.getPageFlag(), 5);
+    EXPECT_EQ(structure.getType(), QVX_G_LayoutStructure::HeadBox);
+    EXPECT_EQ(structure.getFormattedPageString(3), "Seite 3");
+}
+
+TEST(LayoutStructure, FormatsPageTexts) {
+    struct Case {
+        int flag;
+        const char* format;
+        int page;
+        int maximum;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, "Seite #", 4, -1, "Seite 4"},      {3, "Seite #", 4, -1, "given"},
+        {4, "Seite #", 4, -1, ""},             {5, "Seite", 2, -1, "Seite 2"},
+        {5, "Seite", 0, -1, "Seite"},          {5, "Page # of ##", 2, 7, "Page 2 of 7"},
+        {5, "Page # of ##", 2, -1, "Page 2 of   "}, {5, "#", 0, -1, " "},
+    };
+    QVX_G_LayoutStructure structure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        structure.pageNumberData(c.flag, c.format, "given");
+        structure.pageNumberMaxPage(c.maximum);
+        EXPECT_EQ(structure.getFormattedPageString(c.page), c.text);
+    }
+}
+
+TEST(LayoutStructure, FormatsTheDateByItsFlag) {
+    QVX_G_LayoutStructure structure;
+    for (const auto& [flag, expected] : {std::pair{3, "computed"}, std::pair{9, "typed"}, std::pair{0, ""},
+                                         std::pair{8, ""}}) {
+        SCOPED_TRACE(flag);
+        structure.dateData(flag, "typed");
+        structure.formatDate("computed");
+        EXPECT_EQ(structure.getFormattedDateString(), expected);
+    }
+    structure.dateData(5, "typed");
+    structure.formatDate("computed");
+    EXPECT_FALSE(structure.getFormattedDateString().isEmpty());
+}
+
+TEST(LayoutStructure, KeepsHeadLinesButTheEmptyOnesAtTheEnd) {
+    QVX_QT_PageLayout layout;
+    layout.setFrameFlag(4);
+    layout.setKopfZeile(0, "zero");
+    layout.setKopfZeile(2, "two");
+    layout.setKopfZeile(4, "");
+    QVX_G_LayoutStructure structure(&layout);
+    EXPECT_EQ(structure.getType(), QVX_G_LayoutStructure::ZtvIng);
+    structure.additionalHeaderTexts({"a", "b", "c", "d", "e", "f", "g", "h"});
+    QVX_QT_PageLayout written;
+    structure.getPageLayout(&written);
+    EXPECT_EQ(written.getAdditionalHeaders(), 8u);
+    EXPECT_EQ(written.getKopfZeile(7), "h");
+
+    QVX_QT_PageLayout back;
+    QVX_G_LayoutStructure from_first(&layout);
+    from_first.getPageLayout(&back);
+    EXPECT_EQ(back.getAdditionalHeaders(), 3u) << "the empty last line is dropped";
+    EXPECT_EQ(back.getKopfZeile(2), "two");
+    EXPECT_EQ(back.getKopfZeile(1), "");
+}
+
+TEST(LayoutStructure, WritesWholeMillimetreMargins) {
+    QVX_G_LayoutStructure structure;
+    structure.margins(20.7f, 8, 10, 11);
+    QVX_QT_PageLayout layout;
+    structure.getPageLayout(&layout);
+    EXPECT_EQ(layout.getLeftMargin(), 20);
+}
+
+TEST(LayoutStructure, FindsTheLargestPictureArea) {
+    QVX_G_LayoutStructure structure;
+    int index = -1;
+    QRectF area0, area1, area2;
+    structure.queryAvailableAreas(area0, area1, area2);
+    EXPECT_EQ(structure.queryUsableArea(&index), area0);
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(area1.isNull());
+    structure.type(QVX_G_LayoutStructure::ZtvIng);
+    structure.paperExtents(420, 297);
+    const QRectF largest = structure.queryUsableArea(&index);
+    structure.queryAvailableAreas(area0, area1, area2);
+    const QRectF areas[] = {area0, area1, area2};
+    for (const QRectF& area : areas) {
+        EXPECT_GE(largest.width() * largest.height(), area.width() * area.height());
+    }
+    EXPECT_EQ(areas[index], largest);
+}
+
+TEST(LayoutStructure, TakesNoLogoFromAFileThatDoesNotLoad) {
+    QTemporaryDir folder;
+    const QString broken = folder.filePath("logo.png");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    QVX_QT_PageLayout layout;
+    layout.setLogoFile(broken);
+    QVX_G_LayoutStructure structure(&layout);
+    structure.setProgram("Program");
+    RecordingDraw drawer;
+    structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(drawer.calls("Image").empty());
+    EXPECT_FALSE(drawer.calls("Text").empty());
+}
+
+TEST(LayoutStructure, CopiesItsSettingsAndLogo) {
+    QPixmap lent(40, 20);
+    QVX_G_LayoutStructure original;
+    original.logo(&lent);
+    original.setProgram("Program");
+    QVX_G_LayoutStructure copy(original);
+    original.setProgram("Changed");
+    RecordingDraw drawer;
+    copy.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+    EXPECT_EQ(drawer.calls("Image").size(), 1u);
+    EXPECT_TRUE(text_call(drawer, "Program"));
+}
+
+TEST(LayoutStructure, LabelsTheHeadsFromTheCatalogue) {
+    QVX_G_LayoutStructure structure;
+    structure.type(QVX_G_LayoutStructure::ZtvIng);
+    structure.ztvkStringsByLanguageId(0);
+    RecordingDraw german;
+    structure.drawBoundary(&german, 1, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(text_call(german, "Verfasser:"));
+    EXPECT_TRUE(text_call(german, "Datum: "));
+    structure.ztvkStringsByLanguageId(1);
+    RecordingDraw english;
+    structure.drawBoundary(&english, 1, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(text_call(english, "Archive no.:"));
+}
+
+TEST(DrawTextFitted, ShortensWithDotsUntilTheTextFits) {
+    RecordingDraw drawer;  // 1.25 per character at the default height 2.5
+    struct Case {
+        float width;
+        const char* drawn;
+    };
+    for (const Case& c : {Case{12.5f, "ABCDEFGHIJ"}, Case{6.25f, "AB..."}, Case{2.5f, nullptr}, Case{-1, nullptr}}) {
+        SCOPED_TRACE(c.width);
+        drawer.clear();
+        QVX_G_LayoutStructure::drawTextFitted(&drawer, {}, "ABCDEFGHIJ", c.width);
+        const auto texts = drawer.calls("Text");
+        if (c.drawn) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].text, c.drawn);
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+    }
+}
+
+TEST(RichTextMarkers, AreTakenOutInAnyCase) {
+    EXPECT_EQ(QVX_G_LayoutStructure::stripRichTextMarkers("<B>Title</b> <i>x</I><u>y</U>"), "Title xy");
+}
+
+TEST(PageHead, WritesTheZtvIngCellsAndPage) {
+    QVX_G_LayoutStructure structure;
+    structure.type(QVX_G_LayoutStructure::ZtvIng);
+    structure.margins(10, 8, 10, 11);
+    structure.setASBNr("123");
+    structure.pageNumberData(5, "Page # of ##", "");
+    structure.pageNumberMaxPage(7);
+    RecordingDraw drawer;
+    structure.drawBoundary(&drawer, 2, nullptr, nullptr, nullptr);
+    const float R = 200, T = 8;
+    struct Cell {
+        const char* text;
+        float x;
+    };
+    for (const Cell& cell : {Cell{"1", R - 100.0f / 9}, Cell{"2", R - 60.0f / 9}, Cell{"3", R - 20.0f / 9}}) {
+        SCOPED_TRACE(cell.text);
+        const auto call = text_call(drawer, cell.text);
+        ASSERT_TRUE(call);
+        EXPECT_NEAR(call->points[0].x, cell.x, 1e-4);
+        EXPECT_NEAR(call->points[0].y, T + 9, 1e-4);
+    }
+    EXPECT_TRUE(text_call(drawer, "Page: 2 of 7"));
+    structure.setASBNr("0123456789");
+    RecordingDraw long_number;
+    structure.drawBoundary(&long_number, 2, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(text_call(long_number, "0"));
+}
+
+TEST(PageHead, DrawsTheLeftEdgeOfAnA3ZtvIngFrameOnlyToItsHead) {
+    for (const bool a3 : {true, false}) {
+        SCOPED_TRACE(a3);
+        QVX_G_LayoutStructure structure;
+        structure.type(QVX_G_LayoutStructure::ZtvIng);
+        structure.paperExtents(297, a3 ? 420 : 297 * 1.0f + 1);
+        RecordingDraw drawer;
+        structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+        const auto lines = drawer.calls("Polyline");
+        ASSERT_GT(lines.size(), 13u);
+        const DrawCall& left = lines[12];  // after the top, head line, divider, right edge and eight cells
+        EXPECT_EQ(left.points[0].x, left.points[1].x);
+        const float head = 10;
+        EXPECT_EQ(std::fabs(left.points[1].y - (left.points[0].y + 1.5f * head + 0.4f)) < 1e-3, a3);
+    }
+}
+
+TEST(PageHead, StopsAStandardHeadWithoutRoomForTexts) {
+    QVX_G_LayoutStructure structure;
+    structure.paperExtents(38, 100);
+    structure.setProgram("Program");
+    structure.setFooter("Footer");
+    RecordingDraw drawer;
+    structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(drawer.calls("Polyline").empty());
+    EXPECT_TRUE(drawer.calls("Text").empty());
+}
+
+TEST(PageHead, WritesAdditionalTextsBelowAHeadWithoutLines) {
+    QVX_G_LayoutStructure structure;
+    structure.type(QVX_G_LayoutStructure::NoLines);
+    structure.additionalHeaderTexts({"first"});
+    RecordingDraw drawer;
+    QRectF area;
+    structure.drawBoundary(&drawer, 1, &area, nullptr, nullptr);
+    EXPECT_TRUE(drawer.calls("Polyline").empty());
+    QVX_QT_PageLayout layout;
+    structure.getPageLayout(&layout);
+    QVX_Point3d head_line[2];
+    layout.calcStandardPict(nullptr, nullptr, head_line, nullptr, nullptr, 0);
+    const auto first = text_call(drawer, "first");
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->points[0].y, head_line[0].y + 6, 1e-4);
+    EXPECT_FALSE(area.isNull());
+}
+
+TEST(PageHead, ShrinksAndCutsAWideFooter) {
+    QVX_G_LayoutStructure structure;
+    const QString footer = QString("word ").repeated(64).trimmed();  // 319 characters, 398.75 wide at 2.5
+    structure.setFooter(footer);
+    RecordingDraw drawer;
+    structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+    std::optional<DrawCall> drawn;
+    for (const DrawCall& call : drawer.calls("Text")) {
+        if (call.text.rfind("word", 0) == 0) {
+            drawn = call;
+        }
+    }
+    ASSERT_TRUE(drawn);
+    std::vector<double> heights;
+    for (const DrawCall& call : drawer.calls("setTextHeight")) {
+        heights.push_back(call.numbers[0]);
+    }
+    EXPECT_NE(std::find(heights.begin(), heights.end(), -1.8f), heights.end()) << "1.8 mm at the least";
+    EXPECT_LE(drawn->text.size() * 1.8 / 2, 180.0);
+    EXPECT_EQ(drawn->text.back(), 'd') << "cut before a blank";
+}
+
+TEST(PageHead, MarksTheCornersForDebugging) {
+    QVX_G_LayoutStructure structure;
+    structure.showDebugInfo(true);
+    RecordingDraw drawer;
+    structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+    const auto texts = drawer.calls("Text");
+    ASSERT_GE(texts.size(), 8u);
+    EXPECT_EQ(texts[0].text, "0");
+    EXPECT_EQ(texts[2].points[0].x, 210);
+    EXPECT_EQ(texts[7].text, "3");
+}
+
+TEST(PageHead, DrawsATypeOutsideTheListAsTheStandardHeadOnNoPoints) {
+    QVX_G_LayoutStructure structure;
+    structure.type(static_cast<QVX_G_LayoutStructure::BoundaryType>(9));
+    RecordingDraw drawer;
+    QRectF area0(1, 1, 1, 1);
+    structure.drawBoundary(&drawer, 1, &area0, nullptr, nullptr);
+    EXPECT_TRUE(area0.isNull());
+    for (const DrawCall& call : drawer.calls("Polyline")) {
+        for (const QVX_Point3d& point : call.points) {
+            EXPECT_EQ(point.x, 0);
+        }
+    }
+}
+
+}  // namespace
