@@ -12,6 +12,7 @@
 #   qvx_benchmark(<name> SOURCES ... [LIBS ...] [PCH ...])
 #   qvx_add_run_data(<source folder> <folder below the run folder>)
 #   qvx_add_docx(<folder of DOCX parts> <file below the run folder>)
+#   qvx_add_german_catalogue(<library> <catalogue name> <.ts file>)
 #
 # A library's public headers are in `include/` beside its CMakeLists.txt, its private sources and headers
 # anywhere else in that folder. File names in the run folder carry the release series:
@@ -224,4 +225,18 @@ function(qvx_add_docx source destination)
   add_custom_target(${target} ALL DEPENDS "${output}")
   get_filename_component(install_folder "${destination}" DIRECTORY)
   install(FILES "${output}" DESTINATION "${install_folder}")
+endfunction()
+
+# Compiles a library's German catalogue (.ts) with lrelease into the run folder's languages/de/<name>.qm before
+# the library is built, and installs it.
+function(qvx_add_german_catalogue library name source)
+  set(catalogue "${QVX_RUN_DIR}/languages/de/${name}.qm")
+  add_custom_command(OUTPUT "${catalogue}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${QVX_RUN_DIR}/languages/de"
+    COMMAND Qt5::lrelease -silent "${CMAKE_CURRENT_SOURCE_DIR}/${source}" -qm "${catalogue}"
+    DEPENDS "${source}"
+    COMMENT "Compiling the German catalogue of ${library}")
+  add_custom_target(${library}_catalogues DEPENDS "${catalogue}")
+  add_dependencies(${library} ${library}_catalogues)
+  install(FILES "${catalogue}" DESTINATION languages/de)
 endfunction()
