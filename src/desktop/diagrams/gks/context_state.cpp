@@ -1,5 +1,6 @@
 #include "gks/context_state.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
@@ -254,5 +255,13 @@ QFont CGksDC::State::font(std::uint32_t flags) const {
     font.setBold(flags & colour_flag::bold);
     font.setItalic(flags & colour_flag::italic);
     font.setUnderline(flags & colour_flag::underline);
+    if (extended) {
+        // The extended device asks for characters two thirds of their height wide, times the expansion.
+        const double wanted = std::trunc(std::trunc(char_height) * 2.0 / 3.0 * char_expansion) * std::fabs(scale_x);
+        const int natural = QFontMetrics(font).averageCharWidth();
+        if (natural > 0 && wanted > 0) {
+            font.setStretch(std::clamp(static_cast<int>(100 * wanted / natural + 0.5), 1, 4000));
+        }
+    }
     return font;
 }

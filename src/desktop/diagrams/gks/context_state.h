@@ -95,6 +95,7 @@ struct CGksDC::State {
     QPen pen(int type, float width, int index) const;
     /// The brush of a fill style, index and colour, with its background mode and composition.
     qvx::g::gks::FillBrush fill_brush(int style, int index, int colour_index) const;
-    /// The font of `flags` at the character height, turned by `angle` tenths of a degree when extended.
+    /// The font of `flags` at the character height; on the extended device its characters are two thirds of
+    /// the height wide, times the expansion.
     QFont font(std::uint32_t flags) const;
 };
