@@ -125,6 +125,32 @@ TEST(EditorHints, EnumBoxesAndTheirVariesState) {
     EXPECT_EQ(boost::any_cast<int>(value), 9);
 }
 
+TEST(EditorHints, EveryBuiltInEditorAnswersTheReadPass) {
+    const NamedValueList values = {{QStringLiteral("one"), 1}, {QStringLiteral("two"), 2}};
+    struct Row {
+        ptree hints;
+        boost::any first, differing;
+    };
+    const Row rows[] = {
+        {hints({{"editor", std::string("lineedit")}, {"validator.type", std::string("int")}}), 1, 2},
+        {hints({{"editor", std::string("lineedit")}}), std::wstring(L"a"), std::wstring(L"b")},
+        {hints({{"editor", std::string("enumbox")}, {"equal_value_fn", AnyEqualFn(&int_equal)}, {"values", values}}), 1, 2},
+    };
+    for (const Row& row : rows) {
+        Made made(createEditorFromHints(nullptr, row.hints));
+        auto* control = qobject_cast<MultiEditControlBase*>(made.widget.get());
+        ASSERT_NE(control, nullptr);
+        control->reset();
+        control->readValue(row.first);
+        control->readValue(row.first);
+        boost::any value;
+        EXPECT_TRUE(made.record.getValueFn(value));
+        EXPECT_FALSE(value.empty());
+        control->readValue(row.differing);
+        EXPECT_FALSE(made.record.getValueFn(value));
+    }
+}
+
 TEST(EditorHints, UnknownNamesAndTypesMakeNothing) {
     for (const ptree& tree : {ptree(), hints({{"editor", std::string()}}), hints({{"editor", std::string("slider")}}),
                               hints({{"editor", std::string("lineedit")}, {"validator.type", std::string("dubble")}})}) {
