@@ -218,9 +218,9 @@ int country_of_national_code(int national_code) {
 }
 
 int national_code_of_word(Word code_word) {
-    const auto word = trimmed_text(field_text(word_text(code_word)));
-    const auto* found =
-        std::ranges::find_if(national_codes, [&](const auto& row) { return row.word == upper_case(word); });
+    const std::string characters = word_text(code_word);
+    const auto word = upper_case(trimmed_text(field_text(characters)));
+    const auto* found = std::ranges::find_if(national_codes, [&](const auto& row) { return row.word == word; });
     return found == std::end(national_codes) ? 0 : found->code;
 }
 

@@ -32,7 +32,7 @@ int qvx_q_catalogue_text(int selector, const char* code, char* buffer, int size)
     std::optional<std::string> text;
     guarded_void([&] { text = code ? catalogue_text(selector, code) : std::nullopt; });
     if (buffer && size > 0) {
-        const std::string_view delivered = text ? std::string_view(*text) : std::string_view();
+        const std::string_view delivered = text ? std::string_view(*text) : std::string_view("");
         const auto count = whole_characters(delivered, static_cast<std::size_t>(size - 1));
         std::memcpy(buffer, delivered.data(), count);
         buffer[count] = '\0';
