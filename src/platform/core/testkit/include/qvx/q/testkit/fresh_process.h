@@ -9,7 +9,8 @@
 namespace qvx::q::testkit {
 
 /// The library's process-wide state as a program finds it at start (no files open, an empty work database,
-/// no settings, variables or drawing attributes), for the life of a test; it is reset again at the end.
+/// no settings, variables, drawing attributes or program texts, the run folder's data files and none of them
+/// read yet), for the life of a test; it is reset again at the end.
 /// Messages and printed lines are collected instead of written out.
 class FreshProcess {
   public:
