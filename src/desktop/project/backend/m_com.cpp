@@ -101,23 +101,25 @@ int QVX_C_M_TableCOMDB::getColumnWithName(const QString& name) {
 }
 
 int QVX_C_M_TableCOMDB::getName(int column, QString* name) {
+    if (!name) {
+        return qvx_m_failed;
+    }
     return forwarded(table_, [&](MTableInterface& object) {
         QString found;
         const int result = object.getName(column, found);
-        if (name) {
-            *name = found;
-        }
+        *name = found;
         return result;
     });
 }
 
 int QVX_C_M_TableCOMDB::getType(int column, int* type) {
+    if (!type) {
+        return qvx_m_failed;
+    }
     return forwarded(table_, [&](MTableInterface& object) {
-        int found = type ? *type : 0;
+        int found = *type;
         const int result = object.getType(column, found);
-        if (type) {
-            *type = found;
-        }
+        *type = found;
         return result;
     });
 }

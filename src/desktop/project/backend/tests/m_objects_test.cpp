@@ -63,6 +63,14 @@ TEST(GenericObjects, CallsPassTheirArgumentsAndAnswers) {
     EXPECT_CALL(*table, setValue(0, 1, Cell(Date{45000.5}))).WillOnce(Return(0));
     EXPECT_EQ(object.setValue(0, 1, QVX_DateTime{45000.5, false}), 0);
 
+    // A null out-argument is a failure, not a success with nowhere to put the answer.
+    ON_CALL(*table, getName(_, _)).WillByDefault(Return(0));
+    ON_CALL(*table, getType(_, _)).WillByDefault(Return(0));
+    EXPECT_EQ(object.getName(0, nullptr), -5001);
+    EXPECT_EQ(object.getType(0, nullptr), -5001);
+    QString column_name = "kept";
+    EXPECT_EQ(object.getName(0, &column_name), 0);
+
     const QVX_C_M_TableCOMDB copy(object);
     EXPECT_CALL(*table, getNumberOfRows()).WillOnce(Return(4));
     EXPECT_EQ(QVX_C_M_TableCOMDB(copy).getNumberOfRows(), 4);

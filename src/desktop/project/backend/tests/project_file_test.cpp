@@ -236,6 +236,7 @@ TEST(ProjectFile, AClosedDatabaseAnswersEveryCallWithItsFailureValue) {
         {"getEbtArrayQuant", [&] { return int(db.getEbtArrayQuant(parts)); }},
         {"deleteDwg", [&] { return int(db.deleteDwg(1)); }},
         {"deleteDrawings", [&] { return int(db.deleteDrawings(1)); }},
+        {"setEbtRef", [&] { return int(db.setEbtRef(1, 1, QVX_CEbtData())); }},
         {"deleteMountParts", [&] { return int(db.deleteMountParts(1)); }},
         {"removeEbt", [&] { return int(db.removeEbt("1")); }},
         {"removeEbtRefData", [&] { return int(db.removeEbtRefData(1, 1)); }},

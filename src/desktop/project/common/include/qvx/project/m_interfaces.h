@@ -58,8 +58,9 @@ class Qvx_M_DbTable_Interface {
     virtual int getRowWithValue(const QString& value, int column, int start_row) = 0;
     /// The column's index, -1 when there is none or on failure.
     virtual int getColumnWithName(const QString& name) = 0;
+    /// The column's name into `*name`; -5001 for a null `name`.
     virtual int getName(int column, QString* name) = 0;
-    /// The column's kind as appendField takes it.
+    /// The column's kind as appendField takes it into `*type`; -5001 for a null `type`.
     virtual int getType(int column, int* type) = 0;
 
     // The cell at (row, column). A cell of another kind than asked for is converted where it can be
