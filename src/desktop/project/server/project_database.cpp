@@ -156,7 +156,7 @@ short ProjectDatabase::CheckIsQvxiMDB() { return file_ && file_->is_open() ? fla
 short ProjectDatabase::isValid() { return CheckIsQvxiMDB(); }
 
 QString ProjectDatabase::GetDBName() {
-    file();
+    file();  // throws for a closed or foreign file, which has no name to give
     return path_;
 }
 
