@@ -280,7 +280,8 @@ class ActionCall {
 
     void take_standard_entry(const ActionRecord& entry) {
         options_ = std::max(entry.class_group, 0);
-        if (options_ > 0 && action_ <= -1 && action_ >= -last_table_index) {
+        // A repeated scan keeps the part code it cleared: taking the entry's codes again would repeat it for ever.
+        if (options_ > 0 && !repeated_scan_ && action_ <= -1 && action_ >= -last_table_index) {
             const ActionTableEntry& named = action_table(-action_);
             if (named.action_class >= 0) {
                 lookup_.table_index = named.base;
@@ -336,6 +337,7 @@ class ActionCall {
                     return Ending::snow_then_finish;
                 }
                 lookup_.part = 0;
+                repeated_scan_ = true;
                 continue;
             }
             return action_ > 0 ? end_of_positive() : end_of_negative(count);
@@ -491,6 +493,7 @@ class ActionCall {
     int base_ = 0;
     int options_ = no_standard_entry;
     bool read_failed_ = false;
+    bool repeated_scan_ = false;
 };
 
 // What an answer of QDB_ACT_INFO depends on besides the action: the databases it reads, the design code, the

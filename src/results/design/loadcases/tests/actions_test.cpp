@@ -141,6 +141,24 @@ TEST_F(Actions, SetUpTheCombinationStateFromTheList) {
     EXPECT_FLOAT_EQ(peaks.gamma_u, 1.5f);
 }
 
+TEST_F(Actions, LetAStandardEntryWithOptionsNameTableEntriesByPosition) {
+    use_code(0, 44);
+    list_standard_entry(3);  // positive: -k names entry k; bit 2: no psi1' from the table
+    int status = 0;
+    const ActionRecord offices = info(-50, status);
+    EXPECT_EQ(status, action_status::from_table);
+    EXPECT_EQ(q::word_text(offices.code), "Q   ");
+    EXPECT_EQ(q::word_text(offices.part_code), "A   ");
+    EXPECT_FLOAT_EQ(offices.psi2, 0.3f);
+    EXPECT_FLOAT_EQ(offices.psi1s, 0.0f);
+    EXPECT_FLOAT_EQ(combination_state().peak_psi1s, 0.0f);
+    std::int32_t code = 0;
+    QDB_ACT_DEFAULT(1, code);
+    EXPECT_EQ(q::word_text(code), "G   ");
+    QDB_ACT_DEFAULT(15, code);
+    EXPECT_EQ(code, -1);
+}
+
 TEST_F(Actions, ReportAMissingActionList) {
     use_code(0, 44);
     q::databases().work().erase({10, 1});
