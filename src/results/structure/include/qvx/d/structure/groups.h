@@ -1,0 +1,85 @@
+#pragma once
+
+// The groups of a structural system: the group table of a slot filled from the group records (11/0), the group
+// of an element number, the queries about a group, SGRP membership and member lists, and the group data tables.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "qvx/d/structure/system_table.h"
+
+namespace qvx::d::structure {
+
+/// Fills the group table, the element counts of every kind and the SGRP list of `slot` (the current system
+/// when absent) from its database. A database without group records leaves every group undefined.
+void QDB_INI_SYST_GRP(std::optional<int> slot = std::nullopt);
+
+/// The ordinary group (0 to 999) of element number `number` in `slot` (the current system when absent): by the
+/// divisor when it is positive, from a number of 1000000000 and up as (number - 1000000000) / 1000000, else by
+/// the group ranges, starting where the previous lookup ended. A group above 999 or none gives 0; a negative
+/// slot -1.
+int IS_IN_GRP(int number, std::optional<int> slot = std::nullopt);
+
+/// `IS_IN_GRP` on the current system; -1 when there is none.
+int IS_IN_GRPX(int number);
+
+/// Information on group `group` of `slot` (the current system when absent) by `code`: 0 the group, -1 and 1
+/// and up its data columns, -2 its first element, -3 its last element named, -4 the last of its range, -5 its
+/// lowest element named, -6 its first element, at least 1. Code 1 with `nodes` answers 0 unless a node of
+/// `nodes` (words 1 to `count`) is in the node tables. -4 without a system, -3 for a group outside 0 to 999,
+/// -2 for a code or column the tables do not hold.
+int INFO_GRP(int group, int code, std::span<const int> nodes = {}, int count = 0,
+             std::optional<int> slot = std::nullopt);
+
+/// `INFO_GRP` code 1 for the group of element `number`.
+int IW_GRP(int number);
+/// `INFO_GRP` code 1 for the group of element `number`, tested against words 1 to `count` of `nodes`.
+int IW_GRPD(int number, std::span<const int> nodes, int count);
+/// `INFO_GRP` by `code` for the group of element `number`.
+int IW_GRPI(int number, int code);
+/// `INFO_GRP` by `code` for group `group` of the current system.
+int IW_GRPINF(int group, int code);
+
+/// Whether the element numbered `number` of kind `kind_code` belongs to group `group` of `slot` (the current
+/// system when absent): for 0 to 999 its ordinary group, above 999 the member lists of the SGRP's records of
+/// that kind under (37, group). The member lists of one (slot, SGRP, kind) are kept until another is asked.
+bool IS_IN_SGRP(int group, Word kind_code, int number, std::optional<int> slot = std::nullopt);
+/// Forgets the kept SGRP member list.
+void release_sgrp_cache();
+/// Forgets where the previous group lookup ended.
+void reset_group_lookup();
+
+/// Walks an SGRP member list: a positive word is a member, a negative word -m after member p the members p + 1
+/// to m, and a 0 ends the list. A range end not above its predecessor ends the range.
+class SGRP_LIST_ITERATOR_T {
+  public:
+    /// Iterates over words 2 to n of `list` (one-based), that is `list[1]` to `list[n - 1]`.
+    void SGRP_LIST_ITERATOR_INIT(std::span<const int> list, int n);
+    /// Moves to the next member (`ICUR`); false once the list is done.
+    bool SGRP_LIST_ITERATOR_NEXT();
+    void SGRP_LIST_ITERATOR_DESTROY();
+
+    int ICUR = 0;  ///< the member delivered last
+
+  private:
+    std::span<const int> list_;
+    int IPOS = 0;
+    int NLEN = 0;
+};
+
+/// Builds the group data tables of `system` (the current one when absent): |ni| AND 255 integer columns
+/// (`GRP_IDATA`, from column 0), |nf| AND 255 real columns (`GRP_FDATA`, from column 1; none for nf 0) and
+/// their column numbers (`GRP_BITS`, from `columns` when given, else 1 to m and 11 to 10 + n), filled from
+/// the group records; tables built from the unchanged group key are kept. With bit 0x100 of ni the box of
+/// every group is computed from the nodes of the node groups (20/11). A negative ni builds no table.
+void QDB_INI_GRP(int ni, int nf, std::span<const int> columns = {}, std::optional<int> system = std::nullopt);
+
+/// Rebuilds the SGRP list of `slot` (the current system when absent) from the keys under 37; answers 0.
+int QDB_INI_SYST_SGRP(std::optional<int> slot = std::nullopt);
+
+/// Derives the problem type, axis convention and component maps of `slot` from its stored system record.
+/// Answers 6 for a system type of 0 or below, 1 for type 1, 3 for type 2, else the type.
+int QDB_INI_SYST_IPROB(std::optional<int> slot = std::nullopt);
+
+}  // namespace qvx::d::structure

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the structural-system tests share: a fresh process with an empty system table, and test QDB files
+// opened under the lowest free index.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "qvx/d/structure/groups.h"
+#include "qvx/d/structure/system_table.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/results/testkit/structure_fixture.h"
+
+namespace qvx::d::structure::test {
+
+using results::testkit::GroupSpec;
+using results::testkit::StructureFixture;
+using results::testkit::SystemRecord;
+
+class StructureTest : public ::testing::Test {
+  protected:
+    StructureTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvx-structure.XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        reset_system_table();
+    }
+    ~StructureTest() override {
+        reset_system_table();
+        q::databases().reset();
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+
+    /// Writes the fixture into a file of its own and opens it: the database index.
+    int open(const StructureFixture& fixture) {
+        const auto path = folder_ / ("system" + std::to_string(++files_) + ".qdb");
+        fixture.write(path);
+        const auto opened = q::databases().open(path, q::Access::read_write);
+        EXPECT_TRUE(std::holds_alternative<int>(opened));
+        return std::get<int>(opened);
+    }
+
+    /// The numbers of the messages reported so far.
+    std::vector<int> message_numbers() const {
+        std::vector<int> numbers;
+        for (const auto& message : process_.messages()) {
+            numbers.push_back(message.number);
+        }
+        return numbers;
+    }
+
+    q::testkit::FreshProcess process_;
+
+  private:
+    std::filesystem::path folder_;
+    int files_ = 0;
+};
+
+}  // namespace qvx::d::structure::test
