@@ -12,29 +12,18 @@
 #include "qvx/editors/multi_edit_line_edit.h"
 #include "qvx/editors/numeric_validators.h"
 #include "qvx/editors/pictures.h"
+#include "factories/editor_registry.h"
+#include "support/description_keys.h"
 
 namespace qvx::qt {
 namespace {
 
 using property_tree::ptree;
+using detail::editorRegistry;
+using detail::read_key;
 
 constexpr int kDefaultTextLength = 256;
 constexpr unsigned int kFramelessFlag = 1;
-
-std::map<std::string, EditorMaker>& editorRegistry() {
-    static std::map<std::string, EditorMaker> registry;
-    return registry;
-}
-
-/// The value of the hint, when present; boost::bad_any_cast when it holds anything but a T.
-template <class T>
-std::optional<T> read(const ptree& hints, const std::string& path) {
-    const auto node = hints.get_child_optional(path);
-    if (!node) {
-        return std::nullopt;
-    }
-    return boost::any_cast<T>(node->data());
-}
 
 template <class Control>
 EditorMetaData record_of(Control* control) {
@@ -72,13 +61,13 @@ Validator* optional_empty(Validator* validator, bool optional) {
 }
 
 EditorMetaData line_edit_from_hints(QWidget* parent, const ptree& hints, bool optional) {
-    const std::string type = read<std::string>(hints, "validator.type").value_or(std::string());
+    const std::string type = read_key<std::string>(hints, "validator.type").value_or(std::string());
     if (type.empty()) {
         return record_of(makeLineEditWithOptionalValue(parent, new StringEditValidator(kDefaultTextLength), optional));
     }
     if (type == "string") {
         // A negative length widens with its sign to a limit no text reaches.
-        const int length = read<int>(hints, "validator.max_length").value_or(kDefaultTextLength);
+        const int length = read_key<int>(hints, "validator.max_length").value_or(kDefaultTextLength);
         auto* validator = new StringEditValidator(static_cast<std::size_t>(static_cast<long long>(length)));
         MultiEditLineEdit* control = makeLineEditWithOptionalValue(parent, validator, optional);
         validator->setStorageType(StringEditValidator::Utf8String);
@@ -111,15 +100,24 @@ EditorMetaData enum_box_from_hints(QWidget* parent, const ptree& hints) {
 
 }  // namespace
 
+namespace detail {
+
+std::map<std::string, EditorMaker>& editorRegistry() {
+    static std::map<std::string, EditorMaker> registry;
+    return registry;
+}
+
+}  // namespace detail
+
 EditorMetaData createEditorFromHints(QWidget* parent, const ptree& hints) {
-    const std::string name = read<std::string>(hints, "editor").value_or(std::string());
+    const std::string name = read_key<std::string>(hints, "editor").value_or(std::string());
     if (name.empty()) {
         return {};
     }
     if (const auto maker = editorRegistry().find(name); maker != editorRegistry().end()) {
         return maker->second(parent, hints);
     }
-    const bool optional = read<bool>(hints, "optional").value_or(false);
+    const bool optional = read_key<bool>(hints, "optional").value_or(false);
     if (name == "lineedit") {
         return line_edit_from_hints(parent, hints, optional);
     }

@@ -9,28 +9,20 @@
 #include "qvx/editors/integer_validator.h"
 #include "qvx/editors/numeric_validators.h"
 #include "support/assertion.h"
+#include "support/description_keys.h"
 
 namespace qvx::qt {
 namespace {
 
 using property_tree::ptree;
+using detail::read_key;
 
 constexpr int kDefaultMaxLength = INT_MAX;
 constexpr std::size_t kColorLength = 7;
 constexpr const wchar_t* kColorPattern = L"#[0-9a-fA-F]{6}";
 
-/// The value of the description key, when present; boost::bad_any_cast when it holds anything but a T.
-template <class T>
-std::optional<T> read(const ptree& description, const std::string& path) {
-    const auto node = description.get_child_optional(path);
-    if (!node) {
-        return std::nullopt;
-    }
-    return boost::any_cast<T>(node->data());
-}
-
 std::unique_ptr<IValidator> text_validator(const ptree& description) {
-    const int maxLength = read<int>(description, "max_length").value_or(kDefaultMaxLength);
+    const int maxLength = read_key<int>(description, "max_length").value_or(kDefaultMaxLength);
     // A negative length widens with its sign to a limit no text reaches.
     auto validator = std::make_unique<StringEditValidator>(static_cast<std::size_t>(static_cast<long long>(maxLength)));
     validator->setStorageType(StringEditValidator::Utf8String);
@@ -47,13 +39,13 @@ std::unique_ptr<IValidator> color_validator(const ptree&) {
 template <class T>
 std::unique_ptr<IValidator> integer_validator(const ptree& description) {
     auto validator = std::make_unique<IntegerValidator<T>>(std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), true);
-    if (read<bool>(description, "optional").value_or(false)) {
+    if (read_key<bool>(description, "optional").value_or(false)) {
         validator->setEmptyValueAllowed(true);
     }
-    if (const auto minimum = read<T>(description, "minimum")) {
+    if (const auto minimum = read_key<T>(description, "minimum")) {
         validator->minimum = *minimum;
     }
-    if (const auto maximum = read<T>(description, "maximum")) {
+    if (const auto maximum = read_key<T>(description, "maximum")) {
         validator->maximum = *maximum;
     }
     return validator;
@@ -61,24 +53,24 @@ std::unique_ptr<IValidator> integer_validator(const ptree& description) {
 
 std::unique_ptr<IValidator> double_validator(const ptree& description) {
     auto validator = std::make_unique<DoubleEditValidator>();
-    if (const auto precision = read<int>(description, "precision")) {
+    if (const auto precision = read_key<int>(description, "precision")) {
         validator->setPrecision(*precision);
     }
-    if (read<bool>(description, "optional").value_or(false)) {
+    if (read_key<bool>(description, "optional").value_or(false)) {
         validator->setEmptyValueAllowed(true);
     }
-    if (const auto minimum = read<double>(description, "minimum")) {
+    if (const auto minimum = read_key<double>(description, "minimum")) {
         validator->setMinimum(*minimum);
     }
-    if (const auto maximum = read<double>(description, "maximum")) {
+    if (const auto maximum = read_key<double>(description, "maximum")) {
         validator->setMaximum(*maximum);
     }
     return validator;
 }
 
 std::unique_ptr<IValidator> named_list_validator(const ptree& description) {
-    const auto entries = read<NamedValueList>(description, "entries");
-    const auto equal = read<AnyEqualFn>(description, "is_equal");
+    const auto entries = read_key<NamedValueList>(description, "entries");
+    const auto equal = read_key<AnyEqualFn>(description, "is_equal");
     if (!entries || !equal || !*equal) {
         QVX_EDITORS_ASSERT("nvl && equal_fn", detail::kValidatorFactorySource, __LINE__);
         return nullptr;
@@ -96,7 +88,7 @@ std::unique_ptr<IValidator> yes_no_validator(const ptree&) {
 
 template <class Factory>
 std::unique_ptr<IValidator> chained_validator(const Factory& factory, const ptree& description) {
-    const auto kinds = read<std::vector<ValidatorKey>>(description, "chained_validators").value_or(std::vector<ValidatorKey>{});
+    const auto kinds = read_key<std::vector<ValidatorKey>>(description, "chained_validators").value_or(std::vector<ValidatorKey>{});
     std::deque<std::unique_ptr<IValidator>> members;
     for (const ValidatorKey& kind : kinds) {
         members.push_back(factory.create(kind, description));
