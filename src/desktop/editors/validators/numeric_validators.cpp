@@ -18,6 +18,9 @@ constexpr int kStoredDirection = 1;  // the stored value of one display unit
 constexpr int kMetreDirection = 0;   // the length of one display unit in metres
 constexpr int kMetreUnit = 13;
 constexpr int kMillimetreUnit = 16;
+// The units library adds these to the decimals of a unit shown in scientific or fractional notation.
+constexpr int kScientificDecimals = 100;
+constexpr int kFractionalDecimals = 200;
 
 struct LengthSuffix {
     const char* text;
@@ -61,6 +64,16 @@ int fallback_decimals(int unit) {
         default:
             return 2;
     }
+}
+
+/// The number of decimals of a length written in fixed notation in the unit: the unit's precision, also where
+/// the units library shows it in scientific notation; the fallback where the unit has none or is fractional.
+int fixed_decimals(int unit) {
+    const int decimals = qvx_get_unit_decimals(unit, kStoredDirection);
+    if (decimals < 0 || decimals >= kFractionalDecimals) {
+        return fallback_decimals(unit);
+    }
+    return decimals % kScientificDecimals;
 }
 
 QString unit_name(int unit) {
@@ -133,14 +146,11 @@ QString DoubleEditValidator::reformat(const boost::any& value, const ValidationF
 }
 
 DistanceEditValidator::DistanceEditValidator(int unit, double min, double max, bool emptyIsZero)
-    : m_decimals(qvx_get_unit_decimals(unit, kStoredDirection)),
+    : m_decimals(fixed_decimals(unit)),
       m_min(min),
       m_max(max),
       m_unit(unit),
       m_emptyIsZero(emptyIsZero) {
-    if (m_decimals < 0) {
-        m_decimals = fallback_decimals(unit);
-    }
     if (!(min < max)) {
         report_range(min, max, __LINE__);
     }

@@ -66,8 +66,10 @@ bool StringEditValidator::matchesPattern(const std::wstring& text) const {
 
 bool StringEditValidator::validate(const QString& text, boost::any& value, const ValidationFlags&) {
     std::wstring wide = text.toStdWString();
+    // Lengths count characters: a character beyond the 16-bit range is one, not two.
+    const std::uint64_t length = wide.size();
     bool changed = false;
-    if (wide.size() > m_maxLength) {
+    if (length > m_maxLength) {
         wide.resize(static_cast<std::size_t>(m_maxLength));
         changed = true;
     }
@@ -83,7 +85,7 @@ bool StringEditValidator::validate(const QString& text, boost::any& value, const
     } else if (m_storageType == WideString) {
         value = wide;
     }
-    return static_cast<std::uint64_t>(text.size()) <= m_maxLength;
+    return length <= m_maxLength;
 }
 
 QString StringEditValidator::reformat(const boost::any& value, const ValidationFlags&) {

@@ -166,6 +166,10 @@ TEST(NumericValidators, DecimalsOfALengthComeFromItsUnit) {
     EXPECT_EQ(DistanceEditValidator(16).decimals(), 0);
     EXPECT_EQ(DistanceEditValidator(1001).decimals(), 3);
     EXPECT_EQ(DistanceEditValidator(555).decimals(), 2);  // no such unit
+    // A unit shown in scientific notation: its precision, not the notation's offset.
+    DistanceEditValidator scientific(107);
+    EXPECT_EQ(scientific.decimals(), 3);
+    EXPECT_EQ(scientific.reformat(1.25, {}), QStringLiteral("1.250"));
 }
 
 TEST(NumericValidators, PostfixFollowsTheDisplayTextAfterOneBlank) {

@@ -24,7 +24,10 @@ TEST(StringEditValidator, StoresTheTextCutToItsLengthAndRejectsWhatIsTooLong) {
         bool ok;
         const wchar_t* stored;
     };
-    const Row rows[] = {{"abcd", false, L"ABC"}, {"ab", true, L"AB"}, {"", true, L""}, {"äb", true, L"äB"}};
+    const Row rows[] = {{"abcd", false, L"ABC"}, {"ab", true, L"AB"}, {"", true, L""}, {"äb", true, L"äB"},
+                        // characters beyond the 16-bit range count once each
+                        {"\U0001D465\U0001D466\U0001D467", true, L"\U0001D465\U0001D466\U0001D467"},
+                        {"\U0001D465\U0001D466\U0001D467\U0001D468", false, L"\U0001D465\U0001D466\U0001D467"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         boost::any value;

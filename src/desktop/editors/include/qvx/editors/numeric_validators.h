@@ -53,8 +53,9 @@ class DoubleEditValidator : public IValidator {
 /// sign ("-0.5m"). A text of a sign or a point alone ("-", ".") reads as 0.0 while typing.
 class DistanceEditValidator : public IValidator {
   public:
-    /// The decimals are those of the unit, or 3 for the metre (13), 1 for the millimetre (16) and 2 for any
-    /// other unit when the unit gives none. Reports an assertion when min is not below max.
+    /// The decimals are the unit's precision (also for a unit shown in scientific notation), or 3 for the
+    /// metre (13), 1 for the millimetre (16) and 2 for any other unit when the unit gives none or is shown
+    /// as fractions. Reports an assertion when min is not below max.
     explicit DistanceEditValidator(int unit = 1001, double min = std::numeric_limits<double>::lowest(),
                                    double max = std::numeric_limits<double>::max(), bool emptyIsZero = true);
 
