@@ -7,23 +7,15 @@
 #include "qvx/editors/multi_edit_line_edit.h"
 #include "qvx/editors/unit_validator.h"
 #include "support/assertion.h"
+#include "support/description_keys.h"
 
 namespace qvx::qt {
 namespace {
 
 using property_tree::ptree;
+using detail::read_key;
 using Callback = std::function<bool(QWidget*, boost::any&)>;
 using ResetCallback = std::function<void(int, boost::any&, boost::any&)>;
-
-/// The value of the description key, when present; boost::bad_any_cast when it holds anything but a T.
-template <class T>
-std::optional<T> read(const ptree& description, const std::string& path) {
-    const auto node = description.get_child_optional(path);
-    if (!node) {
-        return std::nullopt;
-    }
-    return boost::any_cast<T>(node->data());
-}
 
 const DefaultValidatorFactory* validators_of(const EditorFactory& factory) {
     const auto* editors = dynamic_cast<const DefaultEditorFactory*>(&factory);
@@ -37,7 +29,7 @@ std::unique_ptr<IValidator> validator_of(const EditorFactory& factory, const ptr
     if (!validators || !child) {
         return nullptr;
     }
-    const auto kind = read<ValidatorKey>(*child, "kind");
+    const auto kind = read_key<ValidatorKey>(*child, "kind");
     return kind ? validators->create(*kind, *child) : nullptr;
 }
 
@@ -51,7 +43,7 @@ std::unique_ptr<Editor> editor_of(Control* control) {
 }
 
 std::unique_ptr<Editor> line_edit(std::unique_ptr<IValidator> validator, const ptree& description) {
-    if (read<bool>(description, "validator.optional").value_or(false)) {
+    if (read_key<bool>(description, "validator.optional").value_or(false)) {
         // The reset button clears both the shown and the reported value.
         return editor_of(new MultiEditLineEditWithResetButton(validator.release(), 0,
                                                               [](int, boost::any&, boost::any&) {}));
@@ -72,21 +64,24 @@ std::unique_ptr<Editor> unit_editor(const EditorFactory& factory, const ptree& d
 }
 
 std::unique_ptr<Editor> named_list_editor(const EditorFactory& factory, const ptree& description) {
-    const auto entries = read<NamedValueList>(description, "entries");
-    const auto equal = read<AnyEqualFn>(description, "is_equal");
+    const auto entries = read_key<NamedValueList>(description, "entries");
+    const auto equal = read_key<AnyEqualFn>(description, "is_equal");
     if (!entries || !equal || !*equal) {
         QVX_EDITORS_ASSERT("nvl && equal_fn", detail::kEditorFactorySource, __LINE__);
         return nullptr;
     }
-    std::unique_ptr<IValidator> validator = validator_of(factory, description);
+    // Every key is read, and the validator built, before the box exists, so that what they throw leaves nothing.
+    const bool editable = read_key<bool>(description, "editable").value_or(false);
+    const PixmapPtrList pixmaps = read_key<PixmapPtrList>(description, "pixmaps").value_or(PixmapPtrList());
+    IValidator::pointer validator(editable ? validator_of(factory, description).release() : nullptr);
     MultiEditEnumBox* box = MultiEditEnumBox::create(nullptr, QString(), *equal);
-    // The box keeps its minimum contents length, its pictures included (the policy without them is
-    // deprecated and otherwise the same).
+    // The box keeps its minimum contents length, room for a picture included: the policy that leaves that
+    // room out when no entry has a picture is deprecated.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (read<bool>(description, "editable").value_or(false)) {
-        box->setEditable(true, IValidator::pointer(validator.release()));
+    if (editable) {
+        box->setEditable(true, validator);
     }
-    box->setValues(*entries, read<PixmapPtrList>(description, "pixmaps").value_or(PixmapPtrList()), {});
+    box->setValues(*entries, pixmaps, {});
     return editor_of(box);
 }
 
@@ -103,8 +98,8 @@ std::unique_ptr<Editor> reset_button_editor(const EditorFactory& factory, const 
 }
 
 std::unique_ptr<Editor> callback_editor(const ptree& description) {
-    const Callback callback = read<Callback>(description, "callback").value_or(Callback());
-    const auto equal = read<AnyEqualFn>(description, "is_equal");
+    const Callback callback = read_key<Callback>(description, "callback").value_or(Callback());
+    const auto equal = read_key<AnyEqualFn>(description, "is_equal");
     if (!callback || !equal || !*equal) {
         QVX_EDITORS_ASSERT("callback && equal_fn", detail::kEditorFactorySource, __LINE__);
         return nullptr;

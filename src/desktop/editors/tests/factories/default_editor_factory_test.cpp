@@ -82,6 +82,7 @@ TEST(DefaultEditorFactory, EveryEditorAnswersTheReadPass) {
         boost::any first, differing;
     };
     const std::function<void(int, boost::any&, boost::any&)> reset = [](int, boost::any&, boost::any&) {};
+    const std::function<bool(QWidget*, boost::any&)> callback = [](QWidget*, boost::any&) { return false; };
     const Row rows[] = {
         {"lineedit", description({{"validator.kind", kDouble}}), 1.5, 2.0},
         {"lineedit", description({{"validator.kind", kDouble}, {"validator.optional", true}}), 1.5, 2.0},
@@ -92,13 +93,16 @@ TEST(DefaultEditorFactory, EveryEditorAnswersTheReadPass) {
         {"multi_edit_line_edit_with_reset_button",
          description({{"validator.kind", kDouble}, {"reset_callback", reset}}),
          1.5, 2.0},
+        {"callback", description({{"callback", callback}, {"is_equal", AnyEqualFn(&double_equal)}}), 1.5, 2.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
         Made made(factory.create(row.kind, row.description));
         ASSERT_NE(made.editor, nullptr);
         MultiEditControlBase& control = *made.editor->control;
-        EXPECT_EQ(qobject_cast<MultiEditControlBase*>(made.widget.get()), &control);
+        if (row.kind != std::string("callback")) {  // its placeholder edits nothing itself
+            EXPECT_EQ(qobject_cast<MultiEditControlBase*>(made.widget.get()), &control);
+        }
         EXPECT_EQ(made.widget->parent(), nullptr);
         control.reset();
         control.readValue(row.first);
@@ -192,6 +196,19 @@ TEST(DefaultEditorFactory, ErrorsOfTheDescriptionPassThrough) {
     EXPECT_THROW(factory.create("lineedit", description({{"validator.kind", kDouble}, {"validator.optional", 1}})),
                  boost::bad_any_cast);
     EXPECT_THROW(factory.create("nothing", ptree()), std::out_of_range);
+
+    // A choice builds its validator only when it is editable, and fails before any widget is made.
+    const ptree choice = description({{"entries", kNumbers}, {"is_equal", AnyEqualFn(&double_equal)},
+                                      {"validator.kind", unknown}});
+    EXPECT_NE(Made(factory.create("named_value_list", choice)).editor, nullptr);
+    const auto windows = QApplication::topLevelWidgets().size();
+    ptree editable = choice;
+    editable.put_child("editable", ptree(true));
+    EXPECT_THROW(factory.create("named_value_list", editable), std::out_of_range);
+    ptree pictured = choice;
+    pictured.put_child("pixmaps", ptree(1));
+    EXPECT_THROW(factory.create("named_value_list", pictured), boost::bad_any_cast);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
     DefaultEditorFactory extended(nullptr);
     EXPECT_THROW(extended.add("lineedit", [](const ptree&) { return nullptr; }), std::logic_error);
 }
