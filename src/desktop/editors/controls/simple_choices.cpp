@@ -77,7 +77,12 @@ SimpleRadioButtonGroup::SimpleRadioButtonGroup(const QString& label, const Named
         box = new QGroupBox(label, this);
         buttonParent = box;
     }
-    layouter->onCreate(buttonParent);
+    // A caller's layouter without a group box places the buttons in the layout it already has; the group
+    // lays out its own buttons otherwise.
+    const bool ownLayout = withGroupBox || m_ownedLayouter;
+    if (ownLayout) {
+        layouter->onCreate(buttonParent);
+    }
     auto* group = exclusive ? new QButtonGroup(this) : nullptr;
     for (const auto& [name, value] : m_values) {
         auto* button = new QRadioButton(name, buttonParent);
@@ -88,7 +93,9 @@ SimpleRadioButtonGroup::SimpleRadioButtonGroup(const QString& label, const Named
         m_value2button[value] = button;
         m_button2value[button] = value;
     }
-    layouter->onFinish();
+    if (ownLayout) {
+        layouter->onFinish();
+    }
     if (box) {
         layout()->addWidget(box);
     }

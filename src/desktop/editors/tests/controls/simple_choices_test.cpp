@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <qvx/editors/simple_choices.h>
 
+#include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QRadioButton>
 
@@ -72,6 +76,33 @@ TEST(SimpleRadioButtonGroup, ALaterEquivalentValueTakesTheLookup) {
     EXPECT_TRUE(button_named(*group, QStringLiteral("again"))->isChecked());
     EXPECT_FALSE(button_named(*group, QStringLiteral("first"))->isChecked());
     EXPECT_EQ(layouter.layout()->parentWidget(), group->findChild<QGroupBox*>());
+}
+
+TEST(SimpleRadioButtonGroup, WithoutAGroupBoxACallersLayouterKeepsItsLayout) {
+    QWidget dialog;
+    GridLayouter layouter(Horizontal);
+    layouter.onCreate(&dialog);
+    auto* caption = new QLabel(QStringLiteral("Count:"), &dialog);
+    layouter.onAdd(caption);
+    auto* group = SimpleRadioButtonGroup::create(QString(), kChoices, &int_equal, &int_less, &dialog, &layouter,
+                                                 false, true);
+    layouter.onFinish();
+    EXPECT_EQ(layouter.layout()->parentWidget(), &dialog);
+    ASSERT_EQ(layouter.layout()->count(), 4);  // the caption and the three buttons in one row
+    for (int column = 1; column < 4; ++column) {
+        auto* button = qobject_cast<QRadioButton*>(layouter.layout()->itemAtPosition(0, column)->widget());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), kChoices[static_cast<std::size_t>(column - 1)].first);
+    }
+    EXPECT_EQ(group->layout(), nullptr);
+    group->setSelected(2);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/radio_group_in_grid.png"));
+    auto* first = qobject_cast<QRadioButton*>(layouter.layout()->itemAtPosition(0, 1)->widget());
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(6, first->height() / 2));
+    EXPECT_EQ(boost::any_cast<int>(group->getSelectedValue()), 1);
 }
 
 TEST(SimpleRadioButtonGroup, ReportsMissingArgumentsAndStillBuilds) {

@@ -36,8 +36,10 @@ class SimpleCheckBox : public QWidget {
 };
 
 /// One radio button per (name, value) pair, optionally in a titled group box and an exclusive button group,
-/// placed by a layouter (a vertical box of its own when none is given). The layouter is created on the group
-/// box, or without one on the group's own widget, and finished after the last button. Values are looked up
+/// placed by a layouter (a vertical box of its own when none is given). With a group box the layouter is
+/// created on it and finished after the last button; without one, the group's own layouter is created on the
+/// group's widget, while a caller's layouter places the buttons in the layout it already has and is left
+/// for its caller to finish. Values are looked up
 /// by the creator's ordering; a later value equivalent to an earlier one takes over its lookup.
 class SimpleRadioButtonGroup : public QWidget {
     Q_OBJECT
