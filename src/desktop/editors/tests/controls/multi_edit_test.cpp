@@ -6,6 +6,7 @@
 #include <qvx/editors/multi_edit_line_edit.h>
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/value_changes.h>
+#include <qvx/environment/environment.h>
 #include <qvx/qt/combo_box.h>
 
 #include <QCheckBox>
@@ -231,6 +232,24 @@ TEST(MultiEditLineEditWithResetButton, ReportsTheResetValueUntilTheNextEditPassO
         EXPECT_DOUBLE_EQ(boost::any_cast<double>(edit.getCurrentValue()), step.expected);
     }
     EXPECT_EQ(field_of(&edit)->text(), QStringLiteral("6.000"));
+}
+
+TEST(MultiEditLineEditWithResetButton, ShowsThePackagedResetPicture) {
+    const std::string icons = "/usr/share/icons/silk/16x16";  // the famfamfam-silk package
+    auto& group = app::Environment::instance().getPaths("");
+    group.directories.push_back(icons);
+    MultiEditLineEditWithResetButton edit(new DoubleEditValidator(), 0, [](int, boost::any&, boost::any&) {});
+    group.directories.pop_back();
+    const QImage shown = edit.findChild<QToolButton*>(QStringLiteral("btn"))
+                             ->icon()
+                             .pixmap(16, 16)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage packaged = QPixmap(QString::fromStdString(icons + "/control_repeat_blue.png"))
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(packaged.isNull());
+    EXPECT_EQ(shown, packaged);
 }
 
 TEST(MultiEditLineEditWithResetButton, TheClearingHandlerLeavesNoValue) {

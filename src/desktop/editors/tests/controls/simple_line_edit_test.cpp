@@ -155,7 +155,7 @@ TEST(SimpleLineEdit, UnitTextAndWidthHints) {
     edit.setUnitString(QString());
     EXPECT_TRUE(unit->isHidden());
 
-    // A 100-pixel field gives 60 pixels and 12 more.
+    // The field counts with six tenths of its width, and 12 pixels more (a 100-pixel field gives 72).
     LineEdit bare(ranged_doubles());
     const QSize field = bare.field()->sizeHint();
     EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(field.width() * 0.6) + 12);
