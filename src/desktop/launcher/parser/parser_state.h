@@ -1,0 +1,110 @@
+#pragma once
+// The parser's state and the records that it keeps on the lines it annotates.
+
+#include <qvx/t/parser.h>
+#include <qvx/t/text_list.h>
+
+#include <QString>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace qvx_t_parser {
+
+enum Kind : std::uint32_t {
+    Plain = 0,
+    Program = 1,
+    End = 2,
+    System = 3,
+    Head = 4,
+    Norm = 5,
+    Chapter = 6,
+    StarChapter = 7,
+    Task = 8,
+    MissingInclude = 9,
+    MergedMarker = 10,
+    Conditional = 11,
+    Inclusion = 12,
+    Apply = 13,
+    Definition = 14,
+    Block = 15,
+    RemovedBranch = 16,
+};
+
+/// An included file, an included block or an applied file; the list is null when nothing was read.
+struct InclusionRecord : QVX_T_LineRecord {
+    enum Source { File = 0, FromBlock = 1 };
+    InclusionRecord(std::unique_ptr<QVX_T_Liste> read, Source from) : list(std::move(read)), source(from) {}
+    ~InclusionRecord() override;
+    std::unique_ptr<QVX_T_Liste> list;
+    Source source;
+    /// Whether the list's lines are linked into the main list behind the inclusion line.
+    bool inserted = false;
+};
+
+/// A parameter definition; no value for an #UNDEF.
+struct DefinitionRecord : QVX_T_LineRecord {
+    QString name;
+    std::optional<QString> value;
+};
+
+/// A block definition from its definition line through its end line.
+struct BlockRecord : QVX_T_LineRecord {
+    QVX_T_Zeile* definition = nullptr;
+    QVX_T_Zeile* end = nullptr;
+};
+
+/// The inactive lines of an #IF section, taken out behind `anchor` (a detached chain while `removed`).
+struct BranchRecord : QVX_T_LineRecord {
+    ~BranchRecord() override;
+    QVX_T_Zeile* anchor = nullptr;
+    QVX_T_Zeile* first = nullptr;
+    QVX_T_Zeile* last = nullptr;
+    bool removed = true;
+};
+
+template <class Record>
+Record* record_of(QVX_T_Zeile* line) {
+    return line ? dynamic_cast<Record*>(line->record.get()) : nullptr;
+}
+
+/// The largest count of sites: no limit on the view switch.
+constexpr int unlimited_toggles = std::numeric_limits<int>::max();
+
+/// More substitutions than this in one line are taken for values that refer to each other.
+constexpr int max_substitutions_per_line = 1000;
+
+}  // namespace qvx_t_parser
+
+struct QVX_T_Parser::State {
+    int line_count = 0;
+    int toggle_count = qvx_t_parser::unlimited_toggles;
+    QVX_T_Liste* list = nullptr;
+    QVX_T_Zeile* error_line = nullptr;
+    std::unique_ptr<QVX_T_Liste> collected;
+    int error_code = 0;
+    int task_id = 0;
+    int input_language = -1;
+    QString error_detail;
+    QString parameter_name;
+    QString project_name;
+    bool include_in_scan = false;
+    bool scan_only = false;
+    bool norm = false;
+    bool task = false;
+    bool collect = false;
+    bool expanded = false;
+};
+
+/// Shows the expanded view for the life of the guard when the parser has sites to switch.
+class QVX_T_Parser::ViewGuard {
+  public:
+    explicit ViewGuard(QVX_T_Parser& parser);
+    ~ViewGuard();
+    ViewGuard(const ViewGuard&) = delete;
+    ViewGuard& operator=(const ViewGuard&) = delete;
+
+  private:
+    QVX_T_Parser& parser_;
+    bool switched_ = false;
+};

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <qvx/t/input_lines.h>
+#include <qvx/t/parameter_view.h>
+#include <qvx/t/parser.h>
+#include <qvx/t/string.h>
+#include <qvx/t/text_list.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void write_file(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList lines_of(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+class Modules : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        write_file(path("part.inc"), "P1\nP2\n");
+        write_file(path("input.dat"),
+                   "#DEFINE L=5\n+PROG A pgr:1\n#IF $(L) > 3\nX $(L)\n#ELSE\nY\n#ENDIF\n"
+                   "#INCLUDE part.inc\nEND\n-PROG B\nZ\nEND\n");
+    }
+    void TearDown() override { qunsetenv("PSJOBINFO"); }
+
+    QString path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+
+    void parseInput() {
+        list_ = std::make_unique<QVX_T_Liste>(path("input.dat"));
+        ASSERT_EQ(list_->ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+        parser_.init(list_.get());
+        ASSERT_EQ(parser_.parse(), 0);
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<QVX_T_Liste> list_;
+    QVX_T_Parser parser_;
+};
+
+TEST_F(Modules, WriteOneFilePerActiveBlockWithParametersSubstituted) {
+    qputenv("PSJOBINFO", "0");
+    parseInput();
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+    EXPECT_EQ(parser_.getErrorCode(), 0);
+    EXPECT_EQ(lines_of(path("input.#001")), (QStringList{"+PROG A", "X 5", "P1", "P2", "END"}));
+    EXPECT_FALSE(QFile::exists(path("input.#002")));
+}
+
+TEST_F(Modules, HeaderLinesFollowTheJobInformationMode) {
+    const struct {
+        const char* mode;
+        int headers;
+    } cases[] = {{"3", 2}, {"1", 1}, {"2", 2}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.mode);
+        qputenv("PSJOBINFO", each.mode);
+        parseInput();
+        ASSERT_EQ(parser_.parseAllModuls(nullptr), 1);
+        const QStringList lines = lines_of(path("input.#001"));
+        ASSERT_EQ(lines.size(), 5 + each.headers);
+        EXPECT_EQ(lines[0], QStringLiteral("+PROG A"));
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("$ Dat")));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("(#001)"))) << lines[1].toStdString();
+        const bool equals = qstrcmp(each.mode, "3") == 0;
+        EXPECT_EQ(lines[1].startsWith(QStringLiteral("$ Dat =")), equals);
+        if (each.headers == 2) {
+            EXPECT_TRUE(lines[2].startsWith(QStringLiteral("$ Job")));
+            EXPECT_EQ(lines[2].startsWith(QStringLiteral("$ Job =")), equals);
+        }
+    }
+}
+
+TEST_F(Modules, ReportBlocksWithoutActiveProgramOrEnd) {
+    qputenv("PSJOBINFO", "0");
+    write_file(path("input.dat"), "-PROG A\nX\nEND\n");
+    parseInput();
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 0);
+    EXPECT_EQ(parser_.getErrorCode(), 1);
+    EXPECT_EQ(parser_.getErrorLine()->text(), QStringLiteral("-PROG A"));
+
+    write_file(path("input.dat"), "+PROG ONE\nX\n+PROG TWO\nY\nEND\n");
+    parseInput();
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 2);
+    EXPECT_TRUE(parser_.isWarning());
+    EXPECT_EQ(parser_.getErrorMessage(), QStringLiteral("Missing or invalid END statement in PROG ONE"));
+    EXPECT_EQ(lines_of(path("input.#001")), (QStringList{"+PROG ONE", "X"}));
+    EXPECT_EQ(lines_of(path("input.#002")), (QStringList{"+PROG TWO", "Y", "END"}));
+}
+
+TEST_F(Modules, AModuleThatCannotBeWrittenStopsTheRunUncounted) {
+    qputenv("PSJOBINFO", "0");
+    parseInput();
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("input.#001")));
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 0);
+}
+
+TEST_F(Modules, ReportAMissingIncludeInsideABlock) {
+    qputenv("PSJOBINFO", "0");
+    write_file(path("input.dat"), "+PROG A\n#INCLUDE gone.inc\nEND\n");
+    parseInput();
+    EXPECT_EQ(parser_.getFlag(list_->GetFirst()->GetNext()), 9);
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+    EXPECT_EQ(parser_.getErrorCode(), 4);
+    EXPECT_TRUE(parser_.getErrorMessage().endsWith(QStringLiteral("<gone.inc>")));
+}
+
+TEST_F(Modules, CollectAllModulesInOneList) {
+    parseInput();
+    std::unique_ptr<QVX_T_Liste> collected(parser_.getParsedTL());
+    ASSERT_TRUE(collected);
+    EXPECT_EQ(collected->GetFirst()->text(), QStringLiteral("+PROG A"));
+    EXPECT_EQ(collected->GetLast()->text(), QStringLiteral("END"));
+}
+
+TEST_F(Modules, MergeIncludedFilesBetweenMarkers) {
+    parseInput();
+    EXPECT_EQ(parser_.insertIncludedFiles(), 1);
+    QStringList texts;
+    for (QVX_T_Zeile* line = list_->GetFirst(); line; line = line->GetNext())
+        texts << line->text();
+    EXPECT_EQ(texts.mid(7, 4), (QStringList{"! #INCLUDE part.inc", "P1", "P2", "! #incend part.inc"}));
+}
+
+TEST_F(Modules, FindTheListThatHoldsALineAndWriteItBack) {
+    parseInput();
+    parser_.setParsingEnabled(true);
+    QVX_T_Zeile* included = list_->GetFirst();
+    while (included->text() != QLatin1String("P1"))
+        included = included->GetNext();
+    parser_.setParsingEnabled(false);
+    QVX_T_Liste* holder = parser_.getTL(included);
+    EXPECT_EQ(holder->getFileName(), path("part.inc"));
+    EXPECT_EQ(parser_.resetStr(included, QStringLiteral("Q1")), included);
+    EXPECT_EQ(parser_.writeModifiedFiles(), 1);
+    EXPECT_EQ(lines_of(path("part.inc")), (QStringList{"Q1", "P2"}));
+}
+
+TEST_F(Modules, RewriteAParameterKeepingItsComment) {
+    write_file(path("input.dat"), "#DEFINE L=5      ! length\n#UNDEF M\nN = 2\n");
+    QVX_T_Liste list(path("input.dat"));
+    ASSERT_EQ(list.ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+    QVX_T_Parameter parameters(&list);
+    QVX_T_String name;
+    QVX_T_String value;
+    ASSERT_TRUE(parameters.GetFirst());
+    EXPECT_EQ(parameters.GetParameter(name, value, parameters.GetFirst()), 1);
+    EXPECT_EQ(name.GetQString(), QStringLiteral("L"));
+    EXPECT_EQ(value.GetQString(), QStringLiteral("5"));
+    QVX_T_Zeile* changed =
+        parameters.ResetParameter(QStringLiteral("l").utf16(), QStringLiteral("12").utf16(), nullptr);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->text(), QStringLiteral("#DEFINE L=12     ! length"));
+    changed = parameters.ResetParameter(QStringLiteral("M").utf16(), QStringLiteral("3").utf16(), nullptr);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->text(), QStringLiteral("#DEFINE M = 3"));
+    EXPECT_EQ(parameters.ResetParameter(QStringLiteral("N").utf16(), QStringLiteral("4").utf16(), nullptr)->text(),
+              QStringLiteral("N = 4"));
+    EXPECT_FALSE(parameters.ResetParameter(QStringLiteral("Q").utf16(), QStringLiteral("4").utf16(), nullptr));
+    EXPECT_EQ(parameters.WriteFile(), 1);
+    EXPECT_EQ(lines_of(path("input.dat")), (QStringList{"#DEFINE L=12     ! length", "#DEFINE M = 3", "N = 4"}));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <qvx/t/parser.h>
+#include <qvx/t/string.h>
+#include <qvx/t/text_list.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void write_file(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ConditionParser : public QVX_T_Parser {
+  public:
+    bool holds(const char* line) { return testTrue(QString::fromLatin1(line).utf16(), nullptr); }
+};
+
+// An input file in a private folder, read and parsed.
+class ParsedInput : public ::testing::Test {
+  protected:
+    QString path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+
+    int parseText(const QByteArray& text, const char* name = "input.dat") {
+        write_file(path(name), text);
+        list_ = std::make_unique<QVX_T_Liste>(path(name));
+        EXPECT_EQ(list_->ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+        parser_.init(list_.get());
+        return parser_.parse();
+    }
+
+    QString errorLineText() const { return parser_.getErrorLine() ? parser_.getErrorLine()->text() : QString(); }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<QVX_T_Liste> list_;
+    QVX_T_Parser parser_;
+};
+
+TEST(ParserConditions, CompareTextsWithNumbersOrderedByLength) {
+    const struct {
+        const char* line;
+        bool holds;
+    } cases[] = {
+        {"#IF A == A", true},   {"#IF AB == A", false}, {"#IF 2 > 10", false}, {"#IF 10 > 2", true},
+        {"#IF 2.5 > 10", true}, {"#IF 5 > 3", true},    {"#IF 3 >= 3", true},  {"#IF 3 < 3", false},
+        {"#IF A <> B", true},   {"#IF A <> A", false},  {"#IF 0", false},      {"#IF 1", true},
+        {"#IF 2.5", true},      {"#IF 0.0", false},     {"#IF", false},        {"#IF NOT_DEFINED_HERE", false},
+    };
+    ConditionParser parser;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.line);
+        EXPECT_EQ(parser.holds(each.line), each.holds);
+    }
+}
+
+TEST_F(ParsedInput, LeavesTheListAsItWasRead) {
+    write_file(path("part.inc"), "P1\r\nP2\r\n");
+    const QByteArray input =
+        "#DEFINE L=5\r\n+PROG A pgr:1\r\n#IF $(L) > 3\r\nX $(L)\r\n#ELSE\r\nY\r\n#ENDIF\r\n"
+        "#INCLUDE part.inc\r\nEND\r\n-PROG B\r\nZ\r\nEND";
+    ASSERT_EQ(parseText(input), 0);
+    EXPECT_EQ(list_->GetCount(), 12);
+    EXPECT_EQ(parser_.getLineCount(), 14);
+    EXPECT_FALSE(list_->IsModified());
+    EXPECT_EQ(parser_.getProgCount(3), 2);
+    EXPECT_EQ(parser_.getParameterList(3), QStringList{QStringLiteral("L = 5")});
+    ASSERT_EQ(list_->WriteTxtFile(nullptr, path("saved.dat")), 1);
+    QFile saved(path("saved.dat"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), input);
+}
+
+TEST_F(ParsedInput, RecordsEachErrorWithItsLine) {
+    const struct {
+        const char* input;
+        int code;
+        const char* line;
+    } cases[] = {
+        {"+PROG A\nX $(NOT_DEFINED_HERE)\nEND", 2, "X $(NOT_DEFINED_HERE)"},
+        {"#DEFINE A=1+2\n+PROG P\nX $(A)*2\nEND", 3, "X $(A)*2"},
+        {"#INCLUDE missing.dat\n", 4, "#INCLUDE missing.dat"},
+        {"$BLOCK BEGX\nA\n", 6, "$BLOCK BEGX"},
+        {"$BLOCK SETX\n", 7, "$BLOCK SETX"},
+        {"#IF 1\nA\n", 8, "#IF 1"},
+        {"A\n#ELSE\n", 9, "#ELSE"},
+        {"#EXIT 1\n", 10, "#EXIT 1"},
+        {"#ENDIF\n", 11, "#ENDIF"},
+        {"#INCLUDE\n", 14, "#INCLUDE"},
+        {"#DEFINE\n", 15, "#DEFINE"},
+        {"#DEFINE 1A = 5\nX\n", 16, "#DEFINE 1A = 5"},
+        {"#ENDDEF\n", 17, "#ENDDEF"},
+        {"#INCLUDE input.dat\n", 19, "#INCLUDE input.dat"},
+        {"#IF 0\nA\n#ELSE\nB\n#ELSE\nC\n#ENDIF\n", 9, "#ELSE"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.input);
+        EXPECT_EQ(parseText(each.input), each.code);
+        EXPECT_EQ(errorLineText(), QString::fromLatin1(each.line));
+        EXPECT_FALSE(parser_.getErrorMessage().isEmpty());
+    }
+}
+
+TEST_F(ParsedInput, SafeValuesAreInsertedIntoExpressions) {
+    for (const char* value : {"(1+2)", "12.5", "ab"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(parseText(QByteArray("#DEFINE A=") + value + "\n+PROG P\nX $(A)*2\nEND\n"), 0);
+    }
+}
+
+TEST_F(ParsedInput, EndsCyclesOfInclusionsAndValues) {
+    write_file(path("b.dat"), "#INCLUDE a.dat\n");
+    write_file(path("c.inc"), "#INCLUDE d.inc\n");
+    write_file(path("d.inc"), "#INCLUDE c.inc\n");
+    qputenv("QVX_CYCLE_X", "$(QVX_CYCLE_Y)");
+    qputenv("QVX_CYCLE_Y", "$(QVX_CYCLE_X)");
+    const struct {
+        const char* input;
+        int code;
+        const char* detail;
+    } cases[] = {
+        {"#INCLUDE b.dat\n", 19, "a.dat"},
+        {"#INCLUDE c.inc\n", 19, "c.inc"},
+        {"#DEFINE B\n#INCLUDE B\n#ENDDEF\n#INCLUDE B\n", 19, "B"},
+        {"Q $(QVX_CYCLE_X)\n", 2, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.input);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(parseText(each.input, "a.dat"), each.code);
+        EXPECT_LT(timer.elapsed(), 1000);
+        if (each.code == 19) {
+            EXPECT_EQ(parser_.getErrorDetail(), QString::fromLatin1(each.detail));
+        }
+    }
+}
+
+TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
+    const struct {
+        const char* input;
+        const char* kept;
+    } cases[] = {
+        {"#IF 0\nA\n#ELSEIF 1\nB\n#ELSE\nC\n#ENDIF\nD\n", "BD"},
+        {"#IF 1\nA\n#EXIT 1\nB\n#ENDIF\nD\n", "AD"},
+        {"#IF 1\nA\n#EXIT\nB\n#ENDIF\nD\n", "ABD"},
+        {"#IF 0\nA\n#ENDIF\nD\n", "D"},
+        {"#IF 1\nA\n#ELSE\nB\n#ELSE\nC\n#ENDIF\nD\n", "AD"},
+        {"#IF 0\n#IF 1\nA\n#ENDIF\n#ELSE\nB\n#ENDIF\n", "B"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.input);
+        ASSERT_EQ(parseText(each.input), 0);
+        std::unique_ptr<QVX_T_Liste> collected(parser_.getParsedTL());
+        (void)collected;
+        QString kept;
+        parser_.setParsingEnabled(true);
+        for (QVX_T_Zeile* line = list_->GetFirst(); line; line = line->GetNext())
+            if (parser_.getFlag(line) == 0 && !line->text().startsWith(QLatin1Char('#')))
+                kept += line->text();
+        parser_.setParsingEnabled(false);
+        EXPECT_EQ(kept, QString::fromLatin1(each.kept));
+    }
+}
+
+TEST_F(ParsedInput, ReadsTheInputLanguageAndTasksFromTheirLines) {
+    ASSERT_EQ(parseText("+PROG A\nHEAD x\nKOPF y\nEND\n! Quorvex Zapodel, Task:+7 [t]\n+PROG B\nX $(UNSET_Q)\nEND\n"),
+              2);
+    EXPECT_EQ(parser_.getInputLanguage(), 1);
+    EXPECT_TRUE(parser_.isTaskDat());
+    EXPECT_EQ(parser_.getTaskId(), 7);
+}
+
+}  // namespace
