@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 
@@ -61,6 +62,17 @@ void LineEditImpl::setEditHint(const QString& hint) {
     m_editHintPopup->setHint(hint);
 }
 
+void LineEditImpl::setStylePart(StylePart part, const QString& sheet) {
+    m_styleParts[static_cast<std::size_t>(part)] = sheet;
+    QStringList parts;
+    for (const QString& text : m_styleParts) {
+        if (!text.isEmpty()) {
+            parts << text;
+        }
+    }
+    setStyleSheet(parts.join(QLatin1Char(' ')));
+}
+
 QToolButton* LineEditImpl::addButton(const boost::function<QString(const QString&)>& fn, const QPixmap& pixmap) {
     if (!fn) {
         QVX_EDITORS_ASSERT("fn", detail::kControlsSource, 737);
@@ -86,8 +98,9 @@ QToolButton* LineEditImpl::addButton(const boost::function<QString(const QString
     const bool frameless = (m_flags & kFramelessFlag) != 0;
     const int frame = frameless ? 0 : style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const QSize button = m_btn1->sizeHint();
-    setStyleSheet(QStringLiteral("QLineEdit { padding-right: %1px; padding-top:-1; margin-top:-1; padding-bottom:0;  }")
-                      .arg(button.width() + frame + 1));
+    setStylePart(StylePart::ButtonRoom,
+                 QStringLiteral("QLineEdit { padding-right: %1px; padding-top:-1; margin-top:-1; padding-bottom:0;  }")
+                     .arg(button.width() + frame + 1));
     const QSize least = minimumSizeHint();
     setMinimumSize(std::max(least.width(), button.height() + 2 * frame + 2),
                    frameless ? kFramelessHeight : std::max(least.height(), button.height() + 2 * frame));

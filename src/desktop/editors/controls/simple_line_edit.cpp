@@ -61,7 +61,8 @@ SimpleLineEdit::SimpleLineEdit(QWidget* parent, const QString& label, IValidator
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
     if (flags & kFramelessFlag) {
-        m_edit->setStyleSheet(QStringLiteral("QLineEdit { border:0; background-color:white; }"));
+        m_edit->setStylePart(detail::LineEditImpl::StylePart::Frame,
+                             QStringLiteral("QLineEdit { border:0; background-color:white; }"));
         setStyleSheet(QStringLiteral("* { background-color:white; }"));
     }
     m_layout->addWidget(m_edit);
@@ -126,9 +127,9 @@ void SimpleLineEdit::onTextEdited(const QString& text) {
     m_valueValid = m_validator->validate(text, value, kCLocale);
     if (m_valueValid) {
         onValidated(text, value);
-        m_edit->setStyleSheet(text_colour_sheet(QStringLiteral("#000")));
+        m_edit->setStylePart(detail::LineEditImpl::StylePart::TextColour, text_colour_sheet(QStringLiteral("#000")));
     } else {
-        m_edit->setStyleSheet(text_colour_sheet(kInvalidTextColour.name()));
+        m_edit->setStylePart(detail::LineEditImpl::StylePart::TextColour, text_colour_sheet(kInvalidTextColour.name()));
     }
     m_edit->setEditHint(m_validator->getEditHint(text));
 }

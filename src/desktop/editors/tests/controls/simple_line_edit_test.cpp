@@ -181,6 +181,23 @@ TEST(SimpleLineEdit, OneButtonRewritesTheText) {
     EXPECT_EQ(edit.field()->selectedText(), QStringLiteral("10"));
 }
 
+TEST(SimpleLineEdit, TheTextColourKeepsTheFramelessLookAndTheButtonsRoom) {
+    std::unique_ptr<SimpleLineEdit> edit(SimpleLineEdit::create(nullptr, QString(), ranged_doubles(), 1, Horizontal));
+    auto* field = edit->findChild<detail::LineEditImpl*>();
+    field->addButton([](const QString&) { return QString(); }, QPixmap());
+    const QString before = field->styleSheet();
+    Shown shown(*edit);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    edit->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/frameless_line_edit_typed.png"));
+    const QString after = field->styleSheet();
+    EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("border:0"))) << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("padding-right"))) << after.toStdString();
+    EXPECT_TRUE(after.endsWith(QStringLiteral("QLineEdit { color: #e61414; }"))) << after.toStdString();
+}
+
 TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);

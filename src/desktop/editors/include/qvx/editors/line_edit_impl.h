@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include <array>
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -38,6 +39,11 @@ class LineEditImpl : public QLineEdit {
     /// Shows the hint under the field (when it has the focus); an empty one hides it.
     void setEditHint(const QString& hint);
 
+    /// The parts of the field's style sheet, applied in this order, so that setting one keeps the others.
+    enum class StylePart { Frame, ButtonRoom, TextColour };
+    /// Replaces one part of the style sheet; an empty text removes it.
+    void setStylePart(StylePart part, const QString& sheet);
+
     EditHintPopup* editHintPopup() const { return m_editHintPopup; }
     HistoryPopup* historyPopup() const { return m_historyPopup; }
     QToolButton* button() const { return m_btn1; }
@@ -56,6 +62,7 @@ class LineEditImpl : public QLineEdit {
     unsigned int m_flags;
     QToolButton* m_btn1 = nullptr;
     boost::function<QString(const QString&)> m_btnFn1;
+    std::array<QString, 3> m_styleParts;
 };
 
 }  // namespace qvx::qt::detail
