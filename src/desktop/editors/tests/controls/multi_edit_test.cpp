@@ -10,6 +10,7 @@
 #include <qvx/qt/combo_box.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -250,6 +251,11 @@ TEST(MultiEditLineEditWithResetButton, ShowsThePackagedResetPicture) {
                                 .convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(packaged.isNull());
     EXPECT_EQ(shown, packaged);
+    edit.setValue(2.5);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    edit.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/reset_button_line_edit.png"));
 }
 
 TEST(MultiEditLineEditWithResetButton, TheClearingHandlerLeavesNoValue) {
