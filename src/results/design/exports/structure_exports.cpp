@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "guarded.h"
 #include "qvx/d/c_api.h"
 #include "qvx/d/structure/groups.h"
 #include "qvx/d/structure/system_table.h"
@@ -10,15 +11,8 @@ namespace structure = qvx::d::structure;
 
 namespace {
 
-/// Runs `call` and answers its result, or `failed` when it throws.
-template <class Call>
-auto guarded(Call&& call, decltype(call()) failed) noexcept {
-    try {
-        return call();
-    } catch (...) {
-        return failed;
-    }
-}
+using qvx::d::exports::guarded;
+using qvx::d::exports::guarded_void;
 
 /// The fixing masks by the remainder of a fixing code divided by 100; remainders past the table give 0.
 constexpr std::array<int, 39> fixing_masks = {
@@ -30,7 +24,7 @@ constexpr std::array<int, 39> fixing_masks = {
 extern "C" {
 
 void qvx_d_initialize(int database) {
-    guarded([&] { structure::QDB_INITIALIZE_SYST(-database); return 0; }, 0);
+    guarded_void([&] { structure::QDB_INITIALIZE_SYST(-database); });
 }
 
 void qvx_d_finalize(int /*unused*/) {}
@@ -42,7 +36,7 @@ int qvx_d_localFixingKTLtoKFIX(int code) {
 
 void qvx_dlib_qdb_get_box(float (*box)[3]) {
     if (box) {
-        guarded([&] { structure::INQUIRE_QDB_BOX(std::span<float, 6>(&box[0][0], 6)); return 0; }, 0);
+        guarded_void([&] { structure::INQUIRE_QDB_BOX(std::span<float, 6>(&box[0][0], 6)); });
     }
 }
 

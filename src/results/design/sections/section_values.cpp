@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "qvx/d/structure/section_reader.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/results/record_layouts.h"
 
@@ -14,9 +15,6 @@ namespace records = qvx::results::records;
 using qvx::q::Word;
 
 constexpr float not_given = -99999.0f;
-constexpr std::size_t type_read_words = 3;
-constexpr Word type_record_kind = 90;
-constexpr Word type_record_sub_kind = 4;
 /// An extent record holds at least its three identifying words and five values.
 constexpr std::size_t extent_record_words = 8;
 
@@ -41,11 +39,6 @@ SectionRecord read_section(int section, int position, std::size_t capacity = rec
 
 void release(int section) {
     qvx::q::CORE_QDB_RELEASE_KEY(qvx::q::CORE_QDB_INDEX(), section_key(section));
-}
-
-/// The half extent of a direction from its moment of inertia, or `fallback` when that is not positive.
-float half_extent(float inertia, float area, float fallback) {
-    return inertia > 0.0f ? std::sqrt(6.0f * inertia / area) : fallback;
 }
 
 std::optional<float> derived_value(const SectionRecord& main, int item) {
@@ -76,24 +69,17 @@ std::optional<float> derived_value(const SectionRecord& main, int item) {
 
 }  // namespace
 
+std::optional<HalfExtents> estimated_half_extents(float area, float inertia_first, float inertia_second) {
+    if (!(area > 0.0f)) {
+        return std::nullopt;
+    }
+    const float root = std::sqrt(std::fabs(area));
+    const auto half = [&](float inertia) { return inertia > 0.0f ? std::sqrt(6.0f * inertia / area) : root; };
+    return HalfExtents{half(inertia_first), half(inertia_second)};
+}
+
 void OND_GET_BTYP(int section, int& type) {
-    const auto first = read_section(section, 0, type_read_words);
-    if (qvx::q::to_int(first.read.status) >= 3) {
-        type = section_type::no_section;
-        return;
-    }
-    type = section_type::no_type_record;
-    while (true) {
-        const auto next = read_section(section, 1, type_read_words);
-        if (!qvx::q::delivered(next.read.status) || next.word(1) == 0) {
-            break;
-        }
-        if (next.word(1) == type_record_kind && next.word(2) == type_record_sub_kind) {
-            type = next.word(3);
-            break;
-        }
-    }
-    release(section);
+    type = structure::QDB_SECT_BTYP(qvx::q::CORE_QDB_INDEX(), section);
 }
 
 void OND_GETEXT(int section, SectionExtent& extent) {
@@ -117,14 +103,11 @@ void OND_GETEXT(int section, SectionExtent& extent) {
         extent.upper_first = next.real(6);
         extent.lower_second = next.real(7);
         extent.upper_second = next.real(8);
-    } else if (const float area = main.real(4); area > 0.0f) {
-        const float root = std::sqrt(std::fabs(area));
-        const float first = half_extent(main.real(9), area, root);
-        const float second = half_extent(main.real(8), area, root);
-        extent.lower_first = -first;
-        extent.upper_first = first;
-        extent.lower_second = -second;
-        extent.upper_second = second;
+    } else if (const auto half = estimated_half_extents(main.real(4), main.real(9), main.real(8))) {
+        extent.lower_first = -half->first;
+        extent.upper_first = half->first;
+        extent.lower_second = -half->second;
+        extent.upper_second = half->second;
     }
     release(section);
 }

@@ -52,6 +52,23 @@ QVX_D_API int qvx_dlib_grpinf(int group, int code);
 /* The group of an element number in the current system; -1 without one. */
 QVX_D_API int qvx_dlib_is_in_grp(int number);
 
+/* The cross-section reader behind an opaque handle (see qvx::d::structure::QDB_SECT_READER). Allocate gives a
+ * closed reader, or null when memory ran out; deallocate frees it and nulls the handle. Rewind and get answer 90
+ * for a null handle (get then sets *length and *converted to 0); get takes a 1028-word area and at most
+ * max_length words (0 to 1027, else 1027). The counts answer -1 and cs (-1, -1) for a null handle. map_cs and
+ * get_title pack the first 32 characters of the title into count words, or zero them when there is none. */
+QVX_D_API void qdb_sect_reader_c_allocate(void** handle);
+QVX_D_API void qdb_sect_reader_c_deallocate(void** handle);
+QVX_D_API int qdb_sect_reader_c_rewind(void* handle, int database, int section, int stage, int block, int flags);
+QVX_D_API int qdb_sect_reader_c_get(void* handle, int* area, int* length, int max_length, int* converted);
+QVX_D_API int qdb_sect_reader_c_block(void* handle);
+QVX_D_API int qdb_sect_reader_c_grp(void* handle);
+QVX_D_API int qdb_sect_reader_c_ics(void* handle);
+QVX_D_API int qdb_sect_reader_c_num_cs(void* handle);
+QVX_D_API void qdb_sect_reader_c_cs(void* handle, int* pair, int index);
+QVX_D_API int qdb_sect_reader_c_map_cs(void* handle, int stage, int* words, int count);
+QVX_D_API int qdb_sect_reader_c_get_title(void* handle, int number, int* words, int count);
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qvx::d {
 
@@ -13,6 +14,16 @@ namespace section_type {
 inline constexpr int no_type_record = -1;
 inline constexpr int no_section = -2;
 }  // namespace section_type
+
+/// Half the extent of a section in its two directions.
+struct HalfExtents {
+    float first = 0.0f;
+    float second = 0.0f;
+};
+
+/// The half extents estimated from the area and the moments of inertia about the two directions' normals:
+/// √(6 I / A) each, or √|A| where I is not positive. Empty when the area is not positive.
+std::optional<HalfExtents> estimated_half_extents(float area, float inertia_first, float inertia_second);
 
 /// The section's type code (from its record of kind 90, sub-kind 4), or one of `section_type`.
 void OND_GET_BTYP(int section, int& type);
