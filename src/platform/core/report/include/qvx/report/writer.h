@@ -1,0 +1,81 @@
+#pragma once
+// Writing a report file: records, modules and the pictures that the drawing layer draws.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "qvx/q/gks.h"
+#include "qvx/report/format.h"
+
+namespace qvx::report {
+
+/// The most points a written polyline, marker or fill area record holds; longer ones are split.
+inline constexpr std::size_t largest_primitive_points = 256;
+
+/// A writer of one report file. The file is written under the name with ".part" appended and takes its own
+/// name when it is closed, so that a report that was not finished never stands under its name.
+///
+/// Pictures: while attached, the writer takes every item of the drawing layer. The first output after a clear
+/// (or at the start) opens a picture: its 'H' record (the workstation window in millimetres), the layer's
+/// window (71, in thousandths) and the layer's current attributes, then the outputs and attribute changes as
+/// the layer hands them over; attribute changes while no picture is open are held by the layer and written at
+/// the picture's start. A clear, an update, a new module and closing end the open picture with 'c'.
+class ReportWriter {
+  public:
+    explicit ReportWriter(q::gks::Layer& layer);
+    /// Closes the file when it is still open.
+    ~ReportWriter();
+    ReportWriter(const ReportWriter&) = delete;
+    ReportWriter& operator=(const ReportWriter&) = delete;
+
+    /// Creates the file for `path` (UTF-8) and writes the file's head. False when it cannot be created.
+    bool open(const std::string& path);
+    /// Ends the open picture, writes the directory and renames the file into place. False, and the partial
+    /// file removed, when any write failed or the report grew beyond 2 GiB.
+    bool close();
+    bool is_open() const { return file_ != nullptr; }
+
+    /// Appends `record`; false (and the report marked failed) when it cannot be written.
+    bool write(const Record& record);
+    /// Starts a module: ends the open picture and writes its directory entry; the module's records follow.
+    bool start_module();
+
+    /// Takes the drawing layer's items from now on, until `detach`.
+    void attach();
+    void detach();
+
+    /// Ends the open picture and writes a clear record.
+    void clear();
+    /// Ends the open picture.
+    void update();
+    /// The workstation window, in metres as drawing programs give it; the picture's extent is it in mm.
+    void set_workstation_window(const q::gks::Window& window);
+    /// Writes a picture name part ('g', `final` false) or the caption ('h', `final` true), one UTF-8 byte per
+    /// integer, opening a picture when none is open.
+    void caption(std::string_view text, bool final);
+    /// Writes the window of the open picture anew after the layer's window changed.
+    void window_changed();
+
+    /// Takes one item of the drawing layer.
+    void take(const q::gks::Item& item);
+
+  private:
+    void open_picture();
+    void end_picture();
+    void write_split(const q::gks::Item& item);
+
+    q::gks::Layer& layer_;
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string partial_path_;
+    std::uint64_t position_ = 0;
+    bool failed_ = false;
+    bool picture_open_ = false;
+    int sink_ = 0;
+    q::gks::Window workstation_window_;
+    Directory directory_;
+};
+
+}  // namespace qvx::report

@@ -1,0 +1,229 @@
+#include "qvx/report/writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace qvx::report {
+namespace {
+
+/// Millimetres in a metre, the unit of workstation windows.
+constexpr double millimetres_per_metre = 1000.0;
+
+std::int32_t rounded(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::round(value), lowest, highest));
+}
+
+Record window_record(const q::gks::Window& window, double scale, int kind) {
+    return Record{kind,
+                  0,
+                  {rounded(window.xmin * scale), rounded(window.xmax * scale), rounded(window.ymin * scale),
+                   rounded(window.ymax * scale)},
+                  {},
+                  {},
+                  {}};
+}
+
+bool is_output(int code) {
+    using namespace q::gks::item_code;
+    return code == escape || code == polyline || code == polymarker || code == text || code == fill_area || code == gdp;
+}
+
+/// The pieces of an item's points: polylines share the end point of one piece with the start of the next,
+/// fill areas are split into a fan around their first point, markers into runs.
+std::vector<std::vector<VDI_Koord>> pieces_of(const q::gks::Item& item) {
+    const auto& points = item.points;
+    std::vector<std::vector<VDI_Koord>> pieces;
+    if (item.code == q::gks::item_code::polyline) {
+        for (std::size_t start = 0; start + 1 < points.size(); start += largest_primitive_points - 1) {
+            const std::size_t end = std::min(points.size(), start + largest_primitive_points);
+            pieces.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(start),
+                                points.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+    } else if (item.code == q::gks::item_code::fill_area) {
+        for (std::size_t start = 1; start + 1 < points.size(); start += largest_primitive_points - 2) {
+            const std::size_t end = std::min(points.size(), start + largest_primitive_points - 1);
+            std::vector<VDI_Koord> piece{points.front()};
+            piece.insert(piece.end(), points.begin() + static_cast<std::ptrdiff_t>(start),
+                         points.begin() + static_cast<std::ptrdiff_t>(end));
+            pieces.push_back(std::move(piece));
+        }
+    } else {
+        for (std::size_t start = 0; start < points.size(); start += largest_primitive_points) {
+            const std::size_t end = std::min(points.size(), start + largest_primitive_points);
+            pieces.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(start),
+                                points.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
+ReportWriter::ReportWriter(q::gks::Layer& layer) : layer_(layer) {}
+
+ReportWriter::~ReportWriter() {
+    if (file_) {
+        close();
+    }
+    detach();
+}
+
+bool ReportWriter::open(const std::string& path) {
+    if (file_) {
+        return false;
+    }
+    path_ = path;
+    partial_path_ = path + ".part";
+    file_ = std::fopen(partial_path_.c_str(), "wb");
+    if (!file_) {
+        return false;
+    }
+    failed_ = false;
+    picture_open_ = false;
+    directory_ = {};
+    std::vector<std::uint8_t> head(file_magic.begin(), file_magic.end());
+    for (int shift = 0; shift < 32; shift += 8) {
+        head.push_back(static_cast<std::uint8_t>(format_version >> shift));
+    }
+    failed_ = std::fwrite(head.data(), 1, head.size(), file_) != head.size();
+    position_ = head.size();
+    return !failed_;
+}
+
+bool ReportWriter::close() {
+    if (!file_) {
+        return false;
+    }
+    end_picture();
+    std::vector<std::uint8_t> bytes;
+    append_directory(directory_, static_cast<std::uint32_t>(position_), bytes);
+    failed_ = failed_ || position_ + bytes.size() > largest_file_bytes ||
+              std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
+    failed_ = std::fclose(file_) != 0 || failed_;
+    file_ = nullptr;
+    if (failed_ || std::rename(partial_path_.c_str(), path_.c_str()) != 0) {
+        std::remove(partial_path_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReportWriter::write(const Record& record) {
+    const std::uint64_t size = record_bytes(record);
+    if (!file_ || failed_ || record.kind < 0 || record.kind > largest_kind || size > largest_record_bytes ||
+        position_ + size > largest_file_bytes) {
+        failed_ = true;
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    append_record(record, bytes);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        failed_ = true;
+        return false;
+    }
+    if (record.kind == kind::picture_start) {
+        directory_.pictures.push_back(static_cast<std::uint32_t>(position_));
+    }
+    position_ += size;
+    if (record.kind == kind::directory_entry) {
+        directory_.modules.push_back(static_cast<std::uint32_t>(position_));
+    }
+    return true;
+}
+
+bool ReportWriter::start_module() {
+    end_picture();
+    return write(directory_entry_record());
+}
+
+void ReportWriter::attach() {
+    if (sink_ == 0) {
+        sink_ = layer_.attach([this](const q::gks::Item& item) { take(item); });
+    }
+}
+
+void ReportWriter::detach() {
+    if (sink_ != 0) {
+        layer_.detach(sink_);
+        sink_ = 0;
+    }
+}
+
+void ReportWriter::clear() {
+    end_picture();
+    write(Record{kind::clear, 0, {}, {}, {}, {}});
+}
+
+void ReportWriter::update() {
+    end_picture();
+}
+
+void ReportWriter::set_workstation_window(const q::gks::Window& window) {
+    workstation_window_ = window;
+}
+
+void ReportWriter::caption(std::string_view text, bool final) {
+    open_picture();
+    Record record{final ? kind::caption : kind::caption_part, 0, {}, {}, {}, {}};
+    for (const char byte : text) {
+        record.integers.push_back(static_cast<std::uint8_t>(byte));
+    }
+    write(record);
+}
+
+void ReportWriter::window_changed() {
+    if (picture_open_ && sink_ != 0) {
+        write(window_record(layer_.window(), q::gks::thousandths, q::gks::item_code::window));
+    }
+}
+
+void ReportWriter::take(const q::gks::Item& item) {
+    if (!is_output(item.code) && !picture_open_) {
+        return;
+    }
+    open_picture();
+    write_split(item);
+}
+
+void ReportWriter::open_picture() {
+    if (picture_open_ || !file_) {
+        return;
+    }
+    picture_open_ = true;
+    write(window_record(workstation_window_, millimetres_per_metre, kind::picture_start));
+    write(window_record(layer_.window(), q::gks::thousandths, q::gks::item_code::window));
+    for (const q::gks::Item& attribute : layer_.attribute_items()) {
+        write(record_of(attribute));
+    }
+}
+
+void ReportWriter::end_picture() {
+    if (picture_open_) {
+        picture_open_ = false;
+        write(Record{kind::picture_end, 0, {}, {}, {}, {}});
+    }
+}
+
+void ReportWriter::write_split(const q::gks::Item& item) {
+    using namespace q::gks::item_code;
+    const bool splits = item.code == polyline || item.code == polymarker || item.code == fill_area;
+    if (!splits || item.points.size() <= largest_primitive_points) {
+        write(record_of(item));
+        return;
+    }
+    for (auto& piece : pieces_of(item)) {
+        Record record = record_of(item);
+        record.points = std::move(piece);
+        write(record);
+    }
+}
+
+}  // namespace qvx::report
