@@ -5,6 +5,7 @@
 #include "guarded.h"
 #include "qvx/d/c_api.h"
 #include "qvx/d/structure/groups.h"
+#include "qvx/d/structure/record_condense.h"
 #include "qvx/d/structure/system_table.h"
 
 namespace structure = qvx::d::structure;
@@ -71,6 +72,11 @@ int qvx_dlib_qdb_get_systx(int slot, int* record) {
                                                                                                structure::system_record_words));
         },
         structure::no_such_slot);
+}
+
+void qvx_dlib_qdb_condense_keyx(int database, int key_high, int key_low, int word, int value, int count, int mode) {
+    const int list[] = {value};
+    guarded_void([&] { structure::QDB_CONDENSE_KEYX(database, key_high, key_low, word, list, count, mode); });
 }
 
 int qvx_dlib_grpinf(int group, int code) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "qvx/d/structure/groups.h"
+#include "qvx/d/structure/sorting.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/q/record_view.h"
 #include "sgrp_list.h"
@@ -174,7 +175,7 @@ void fill_sgrp_list(C_SYSTEM& system, int slot) {
         q::CORE_MESSAGE(10901, "QDB_INI_SYST_GRP", values);
         return;
     }
-    std::sort(system.SGRP_LIST.begin(), system.SGRP_LIST.end());
+    PHYSICAL_SORTI(system.SGRP_LIST);
     system.NSGRP = static_cast<int>(system.SGRP_LIST.size());
 }
 

@@ -46,6 +46,11 @@ QVX_D_API int qvx_dlib_qdb_get_iprob(void);
  * -999 outside 0 to 15. The second form also copies the 88-word system record when the type is not negative. */
 QVX_D_API int qvx_dlib_qdb_get_syst(int slot);
 QVX_D_API int qvx_dlib_qdb_get_systx(int slot, int* record);
+/* Keeps (mode 0) or removes (mode bit 1) the records of a key of database `database` whose word `word`
+ * (from 1) is `value`; mode bit 4 leaves the result under the key of the work database. Only the one value
+ * is read, whatever `count` says beyond 1; a count below 1 selects nothing. */
+QVX_D_API void qvx_dlib_qdb_condense_keyx(int database, int key_high, int key_low, int word, int value, int count,
+                                          int mode);
 /* Information on a group of the current system by query code (see qvx::d::structure::INFO_GRP): -4 without
  * a system, -3 for a group above 999. */
 QVX_D_API int qvx_dlib_grpinf(int group, int code);
