@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/painter.h>
+#include <qvx/qt/print_info.h>
+#include <qvx/qt/printer.h>
+#include <qvx/t/page_layout.h>
+#include <qvx/t/print.h>
+#include <qvx/t/text_list.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int numbered_lines = 500;
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Lines "L0001" ... with a tab; every 37th ends with a form feed, every 91st begins with one.
+void fill_numbered(QVX_T_Liste& list) {
+    for (int number = 1; number <= numbered_lines; ++number) {
+        QString text = QStringLiteral("L%1\tT").arg(number, 4, 10, QLatin1Char('0'));
+        if (number % 37 == 0)
+            text += QChar(12);
+        if (number % 91 == 0)
+            text.prepend(QChar(12));
+        list.Append(list.GetLast(), text);
+    }
+    list.SetTabSize(8);
+}
+
+std::unique_ptr<QVX_QT_Printer> pdf_printer(const QString& file) {
+    auto printer = std::make_unique<QVX_QT_Printer>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+// The steps of a print run: prepare, start, one paint for each page, finish.
+void print_all(QVX_T_Print& engine, QVX_QT_Printer& printer) {
+    QVX_QT_PrintInfo info;
+    info.setPrinter(&printer);
+    info.setTodo(QVX_QT_PrintInfo::Prepare);
+    ASSERT_TRUE(engine.preparePrint(&info));
+    info.setTodo(QVX_QT_PrintInfo::Start);
+    ASSERT_TRUE(engine.preparePrint(&info));
+    QVX_QT_Painter painter;
+    ASSERT_TRUE(painter.begin(&printer));
+    painter.setPrinting(true);
+    for (int page = printer.fromPage(); page <= printer.toPage() && !info.finished(); ++page) {
+        if (page > printer.fromPage())
+            printer.newPage();
+        info.setCurPage(page);
+        painter.save();
+        EXPECT_TRUE(engine.paint(painter, &info));
+        painter.restore();
+    }
+    painter.end();
+    info.setTodo(QVX_QT_PrintInfo::Finish);
+    EXPECT_TRUE(engine.preparePrint(&info));
+}
+
+class TextPrint : public ::testing::Test {
+  protected:
+    QString path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir folder_;
+};
+
+TEST_F(TextPrint, PrintsEveryLineOnceInOrderUnderEachHeaderAndFrameFlag) {
+    for (const int flags : {0, 0x20, 0x2000, 0x2020}) {
+        SCOPED_TRACE(flags);
+        QVX_T_Liste list(path("numbered.dat"));
+        fill_numbered(list);
+        const QString pdf = path("numbered.pdf");
+        auto printer = pdf_printer(pdf);
+        QVX_T_Print engine(printer.get());
+        engine.setTL(&list);
+        engine.setFlags(flags);
+        print_all(engine, *printer);
+        const int pages = static_cast<int>(printer->toPage());
+        EXPECT_GT(pages, 1);
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpression page_count(QStringLiteral("Pages:\\s+(\\d+)"));
+        EXPECT_EQ(page_count.match(info).captured(1).toInt(), pages);
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("L(\\d{4})")).globalMatch(text);
+        int expected = 1;
+        while (found.hasNext())
+            EXPECT_EQ(found.next().captured(1).toInt(), expected++);
+        EXPECT_EQ(expected, numbered_lines + 1);
+    }
+}
+
+TEST_F(TextPrint, KeepsTheTableOfPagesByTheRowsPainted) {
+    QVX_T_Liste list;
+    for (const char* text : {"a\f", "b", "\fc", "d"})
+        list.Append(list.GetLast(), text);
+    auto printer = pdf_printer(path("pages.pdf"));
+    QVX_T_Print engine(printer.get());
+    engine.setTL(&list);
+    QVX_QT_PrintInfo info;
+    info.setPrinter(printer.get());
+    info.setTodo(QVX_QT_PrintInfo::Prepare);
+    ASSERT_TRUE(engine.preparePrint(&info));
+    ASSERT_EQ(engine.getTLPages(), 3);
+    EXPECT_EQ(engine.getTPage(0)->text(), QStringLiteral("a\f"));
+    EXPECT_EQ(engine.getTPage(1)->text(), QStringLiteral("b"));
+    EXPECT_EQ(engine.getTPage(2)->text(), QStringLiteral("\fc"));
+    EXPECT_EQ(engine.getTPage(3), nullptr);
+    engine.setLinesPerPage(5);
+    engine.setFlags(0);
+    info.setTodo(QVX_QT_PrintInfo::Prepare);
+    list.ClearList();
+    for (int line = 0; line < 12; ++line)
+        list.Append(list.GetLast(), "x");
+    engine.preparePrint(&info);
+    EXPECT_EQ(engine.getTLPages(), 3);
+    engine.setFlags(0x20);
+    engine.preparePrint(&info);
+    EXPECT_EQ(engine.getTLPages(), 6);
+}
+
+TEST_F(TextPrint, ExpandsTabsToTheNextStopWithAtLeastOneBlank) {
+    QVX_T_Liste list;
+    list.SetTabSize(8);
+    QVX_T_Print engine;
+    engine.setTL(&list);
+    EXPECT_EQ(engine.expandTabs(QStringLiteral("a\tb")).indexOf(QLatin1Char('b')), 7);
+    EXPECT_EQ(engine.expandTabs(QStringLiteral("ab\tc")), QStringLiteral("ab     c"));
+    EXPECT_EQ(engine.expandTabs(QStringLiteral("abcdef\tg")), QStringLiteral("abcdef g"));
+    EXPECT_EQ(engine.expandTabs(QStringLiteral("abcdefg\th")), QStringLiteral("abcdefg h"));
+}
+
+TEST_F(TextPrint, MeasuresA4AndTheDefaultLayout) {
+    QVX_T_Print without_printer;
+    EXPECT_EQ(without_printer.paperWidthMM(), 210);
+    EXPECT_EQ(without_printer.paperHeightMM(), 297);
+    EXPECT_EQ(without_printer.linesPerPage(true), 66);
+    EXPECT_EQ(without_printer.columnsPerPage(true), 80);
+    EXPECT_EQ(without_printer.lineHeightMM(), 297.0 / 66);
+    auto printer = pdf_printer(path("a4.pdf"));
+    QVX_T_Print engine(printer.get());
+    EXPECT_NEAR(engine.paperWidthMM(), 210, 0.5);
+    EXPECT_NEAR(engine.layoutWidthMM(), 180, 0.5);
+    EXPECT_NEAR(engine.layoutHeightMM(), 277, 0.5);
+    engine.setFlags(2048);
+    EXPECT_EQ(engine.marginLeftMM(), 10);
+    EXPECT_EQ(engine.marginBottomMM(), 10);
+    engine.setUseableArea(QRectF(20, 30, 100, 150));
+    EXPECT_EQ(engine.useableLeftMM(), 20);
+    EXPECT_EQ(engine.useableHeightMM(), 150);
+}
+
+TEST_F(TextPrint, DrawsAFramedPage) {
+    QVX_T_Liste list(path("framed.dat"));
+    for (int line = 1; line <= 40; ++line)
+        list.Append(list.GetLast(), QStringLiteral("Line %1 of the framed page").arg(line));
+    auto printer = pdf_printer(path("framed.pdf"));
+    QVX_T_Print engine(printer.get());
+    engine.setTL(&list);
+    engine.setFlags(0x1 | 0x1000 | 0x2000);
+    engine.setNameZeile(QStringLiteral("Office building, level 2"));
+    engine.setModulZeile(QStringLiteral("Slab design"));
+    engine.clearFussZeilen();
+    engine.appendFussZeile(QStringLiteral("First foot line of the report"));
+    engine.appendFussZeile(QStringLiteral("Second foot line of the report"));
+    engine.appendKopfZeile(QStringLiteral("Head line of the frame"));
+    QVX_QT_Painter painter;
+    ASSERT_TRUE(painter.begin(printer.get()));
+    engine.setPainter(&painter);
+    engine.drawRpqFrame(1);
+    // The text goes into the useable area inside the frame, below its head line.
+    engine.setUseableArea(
+        QRectF(engine.useableLeftMM(), engine.useableTopMM(), engine.useableWidthMM(), engine.useableHeightMM()));
+    painter.setFont(engine.fixedFont());
+    int row = 1;
+    for (QVX_T_Zeile* line = list.GetFirst(); line; line = line->GetNext())
+        engine.drawTextLine(0, row++, line->text(), 1);
+    painter.end();
+    const QString text = run(QStringLiteral("pdftotext"), {path("framed.pdf"), QStringLiteral("-")});
+    for (const char* expected : {"Office building, level 2", "Slab design", "First foot line of the report",
+                                 "Second foot line of the report", "Head line of the frame", "Line 1 of"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    const QString keep = qEnvironmentVariable("QVX_KEEP_FRAMED_PAGE");
+    if (!keep.isEmpty())
+        QFile::copy(path("framed.pdf"), keep);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
