@@ -1,0 +1,47 @@
+#include "multiple_input.h"
+
+namespace qvx::h {
+namespace {
+
+// The list, in stored values, against the display limits: both compared in stored values.
+void check_list_limits(CheckResult* result, const NumberSettings& settings) {
+    const double factor = settings.factor != 0.0 ? settings.factor : 1.0;
+    int code = codes::ok;
+    StructLineEditErrorValues err;
+    checkForLimits(&result->list, settings.minVal / factor, settings.maxVal / factor, settings.bitctrl, &code,
+                   &err);
+    if (code > 0 || (code < 0 && result->code == codes::ok)) {
+        result->code = code;
+        result->err = err;
+        if (err.hasValue) result->err.value = err.value * factor;
+    }
+}
+
+}  // namespace
+
+CheckResult checkForList(const QString& text, int from, int to, const NumberSettings& settings, int type,
+                         const StructLineEditMultiInput& multi, const StructLineEditDRALIXInput& formulaInput) {
+    if (text.trimmed().isEmpty()) {
+        CheckResult empty;
+        empty.text = text;
+        empty.code = codes::empty;
+        return empty;
+    }
+    const int last = to < 0 ? static_cast<int>(text.size()) - 1 : to;
+    const QString part = text.mid(from, last - from + 1);
+    CheckResult result;
+    if (type == 1)
+        result = read_multiple_input(part, settings, multi);
+    else if (type == 2 || type == 3)
+        result = read_formula_input(part, settings, type, formulaInput);
+    else
+        return checkForVal(part, settings);
+    if (result.code <= 0 && settings.kind >= -10) check_list_limits(&result, settings);
+    if (result.code <= 0 && !result.list.empty()) {
+        result.value = result.list.front();
+        result.valueSet = true;
+    }
+    return result;
+}
+
+}  // namespace qvx::h

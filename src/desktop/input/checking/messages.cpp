@@ -1,0 +1,185 @@
+#include "qvx/h/messages.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <limits>
+
+namespace qvx::h {
+namespace {
+
+constexpr int exponent_kind = 99999;
+
+QString tr(const char* text) { return QCoreApplication::translate("QVX_H_LineEdit", text); }
+
+QString general(double value) { return QString::number(value, 'g', -1); }
+
+QString quoted(const QString& symbol) { return "'" + symbol + "'"; }
+
+// "value", "the 1st value", "the 2nd value", "the 5th value", with the offending value in brackets.
+QString value_word(const StructLineEditErrorValues& err) {
+    QString word;
+    if (err.valueIndex == 1)
+        word = tr("the 1st value");
+    else if (err.valueIndex == 2)
+        word = tr("the 2nd value");
+    else if (err.valueIndex > 2)
+        word = tr("the %1th value").arg(err.valueIndex);
+    else
+        word = tr("value");
+    if (err.hasValue) word += QString(" (%1)").arg(general(err.value));
+    return word;
+}
+
+QString too_many(const StructLineEditErrorValues& err) {
+    QString text = tr("too many values");
+    if (err.count >= 0) text += QString(" (%1)").arg(err.count);
+    if (err.expectedCount < 2) return text + tr(" , only the first one will used");
+    return text + tr(" , only the first %1 ones will used").arg(err.expectedCount);
+}
+
+QString too_few(const StructLineEditErrorValues& err) {
+    QString text = tr("too few values");
+    if (err.count < 0) return text + tr(" , values missing");
+    text += QString(" (%1)").arg(err.count);
+    if (err.count < err.expectedCount) text += tr(" , %1 value(s) missing").arg(err.expectedCount - err.count);
+    return text;
+}
+
+QString formula_lines(const StructLineEditErrorValues& err, const FormulaServices* formulas) {
+    if (err.errorNumber <= 0) return QString();
+    QString text = "\n";
+    if (!formulas || !formulas->explain) return text;
+    for (const QString& line : formulas->explain(err.errorNumber)) {
+        if (line.isEmpty()) break;
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The body of a message; null for a code that has none.
+QString body(int error, const StructLineEditErrorValues& err, int kind, double minVal, double maxVal,
+             const StructLineEditMultiInput& m, const FormulaServices* formulas) {
+    const QString range = lineMinMaxVal(kind, minVal, maxVal);
+    const QString adapted = tr("and was adapted to the limits\n");
+    switch (error) {
+        case codes::too_many_values: return too_many(err);
+        case codes::clamped_to_minimum: return value_word(err) + tr(" is too small!") + "\n" + adapted + range + " .";
+        case codes::clamped_to_maximum: return value_word(err) + tr(" is too big!\n") + adapted + range;
+        case codes::empty: return tr("the input is empty");
+        case codes::length_adapted: return tr("the line length was adapted to the limits");
+        case codes::wrong_increment_sign: return tr("the sign of increment does not match to the FROM TO input");
+        case codes::text_before_group:
+            return tr("the space between multiplier %1 and left brace %2 should be empty")
+                .arg(quoted(m.multiplier), quoted(m.leftBrace));
+        case codes::text_after_group:
+            return tr("the space between right brace %1 and seperator %2 or after the last right brace should be "
+                      "empty")
+                .arg(quoted(m.rightBrace), quoted(m.separator));
+        case codes::empty_item:
+            return tr("the space between (or after the last or before the first) seperator %1 should be valid (not "
+                      "empty)")
+                .arg(quoted(m.separator));
+        case codes::missing_left_brace:
+            return tr("have to many right braces %1, left braces %2 missing").arg(quoted(m.rightBrace), quoted(m.leftBrace));
+        case codes::missing_right_brace:
+            return tr("have to many left braces %1, right braces %2 missing").arg(quoted(m.leftBrace), quoted(m.rightBrace));
+        case codes::unchanged: return tr("was not changed");
+        case codes::ok: return tr("is ok");
+        case 1: return QString("");
+        case codes::not_integer: return value_word(err) + tr(" is not an integer!\nPlease input an integer.");
+        case codes::not_number: return value_word(err) + tr(" is not a number!\nPlease input a number.");
+        case codes::too_small:
+        case codes::too_small_negative: return value_word(err) + tr(" is too small!") + "\n" + range + " .";
+        case codes::too_big:
+        case codes::too_big_negative: return value_word(err) + tr(" is too big!\n") + range;
+        case codes::text_too_short: return tr("text is to short!\n") + range + " .";
+        case codes::text_too_long: return tr("text is to long!\n") + range + " .";
+        case codes::empty_text: return tr("empty text is invalid!\nPlease input a not empty text.");
+        case codes::value_refused: return value_word(err) + tr(" is invalid (e.g. may be in use)");
+        case codes::text_refused: return tr("text is invalid (e.g. may be in use)");
+        case codes::bad_repeat_count:
+            return tr("the value before multiplier %1 is invalid (e.g. is not a positive integer)").arg(quoted(m.multiplier));
+        case codes::bad_increment_count: return tr("the number of increments is invalid (e.g. is not a positive integer)");
+        case codes::empty_after_multiplier: return tr("the space after multiplier %1 is empty").arg(quoted(m.multiplier));
+        case codes::incomplete: return tr("the input is incomplete (found \"-\" or \".\" or \"-.\")");
+        case codes::exponent_not_integer: return tr("exponent is not an integer!\nPlease input an exponent as integer.");
+        case codes::exponent_too_small:
+            return tr("exponent is to small!\n") + lineMinMaxVal(exponent_kind, -31, 31) + " .";
+        case codes::exponent_too_big: return tr("exponent is to big!\n") + lineMinMaxVal(exponent_kind, -31, 31) + " .";
+        case codes::formula_invalid: return tr("Formula is invalid") + formula_lines(err, formulas);
+        case codes::not_ascii: return tr("invalid non ASCII character");
+        case codes::too_few_values: return too_few(err);
+        case codes::decimal_comma: return tr("\",\" (comma) is not a valid decimal point, please use \".\" (point)");
+        case codes::bad_variable_name:
+            return tr("the variable name is invalid\nthe first character must be a letter,\nthe following characters "
+                      "may be a letter (A-Z), a number (0-9) or the sign \"_\" ");
+        case codes::variable_name_too_long:
+            return tr("input text is to long!\n") + tr("Please input ") +
+                   tr("a variable to a maximum of 16 characters (without \"=\")") + " .";
+        case codes::variable_undefined: return tr("Variable is not defined") + formula_lines(err, formulas);
+        case codes::unit_not_allowed: return tr("the unit which was defined for the variable is not allowed.");
+        default: return QString();
+    }
+}
+
+bool unbounded_limit(double limit) { return std::fabs(limit) >= unbounded; }
+
+}  // namespace
+
+int integerLimit(double limit) {
+    const double rounded = std::round(limit);
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
+}
+
+QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const QString& input, int kind,
+                         double minVal, double maxVal, const StructLineEditMultiInput& multi,
+                         const FormulaServices* formulas) {
+    const QString text = body(error, err, kind, minVal, maxVal, multi, formulas);
+    if (text.isNull()) return QString();
+    if (input.isEmpty()) return text;
+    return (error > 0 ? tr("Invalid input '%1' :\n") : tr("Input '%1' :\n")).arg(input) + text;
+}
+
+QString lineMinMaxVal(int kind, double minVal, double maxVal) {
+    const bool integers = kind == exponent_kind || kind == 0 || kind <= -15;
+    const auto limit = [&](double value) {
+        return integers ? QString::number(integerLimit(value)) : general(value);
+    };
+    const bool oneSided = unbounded_limit(minVal) || unbounded_limit(maxVal);
+    QString sentence = tr("Please input ");
+    if (!oneSided) {
+        const char* form = kind == exponent_kind ? "an exponent from %1 to %2"
+                           : kind == 0           ? "an integer from %1 to %2"
+                           : kind <= -15         ? "a text with a length from %1 to %2"
+                                                 : "a number from %1 to %2";
+        return sentence + tr(form).arg(limit(minVal), limit(maxVal));
+    }
+    const char* form = kind == exponent_kind ? "an exponent %1 than %2"
+                       : kind == 0           ? "an integer %1 than %2"
+                       : kind <= -15         ? "a text with a length %1 than %2"
+                                             : "a number %1 than %2";
+    const bool hasLower = !unbounded_limit(minVal);
+    return sentence + tr(form).arg(hasLower ? tr("greater") : tr("less"), limit(hasLower ? minVal : maxVal));
+}
+
+QString inputHelp(std::uint32_t bitctrl) {
+    if (bitctrl & bits::multiple_input)
+        return "<br>" + tr("mutiple input allowed with forms:<br>braces(+multiplier) '2*(13.4,7.2)' create the "
+                           "numbers 13.4,7.2,13.4,7.2<br>loop with increment '1 36 10' create the numbers "
+                           "1,11,21,31,36<br>loop with numbers of increment '1 36 #5' create the numbers "
+                           "1,8,15,22,29,36");
+    if (bitctrl & bits::formula_input)
+        return "<br>" + tr("DRALIX input allowed:<br>variables e.g. #xi  #hn(5)  #next(#n+1)<br>arithmetic "
+                           "expressions  *  /  -  +  **  &  |<br>arithmetic functions sin() cos() tan() sqr() abs() "
+                           "log()...");
+    if (bitctrl & bits::variable_input)
+        return "<br>" + tr("DRALIX variable input allowed:<br>one variable e.g. =xi or<br> value calculated from a "
+                           "formula e.g. #next(#n+1)/2 <br>arithmetic functions sin() cos() tan() sqr() abs() log()...");
+    return QString();
+}
+
+}  // namespace qvx::h

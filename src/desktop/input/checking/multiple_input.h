@@ -1,0 +1,16 @@
+#pragma once
+
+#include "qvx/h/checks.h"
+
+namespace qvx::h {
+
+/// The list of a multiple-input text with the count limits of `multi` applied (22 too few, -13 too many and
+/// the first `maxCount` kept), before the display limits.
+CheckResult read_multiple_input(const QString& text, const NumberSettings& settings,
+                                const StructLineEditMultiInput& multi);
+
+/// The list of a formula or variable text (type 2 or 3) from the field's evaluator, before the display limits.
+CheckResult read_formula_input(const QString& text, const NumberSettings& settings, int type,
+                               const StructLineEditDRALIXInput& formulaInput);
+
+}  // namespace qvx::h

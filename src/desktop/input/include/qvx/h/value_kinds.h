@@ -1,0 +1,41 @@
+#pragma once
+// Value kinds of a typed input field: which display precision a kind and value take, and the text of a value.
+//
+// Kinds: 1 to 1000 a dimension number and 1001 and above a unit id of the units library (both shown in the
+// current unit set's unit); 0 an integer; -1 to -8 that many fixed decimals; -9 the shortest general notation;
+// -10 exponent notation with 3 decimals; -11 decimals chosen from the value's size; -12 and -13 an empty text;
+// -14 and below texts.
+
+#include <QString>
+
+namespace qvx::h {
+
+/// Flags of `textKind`.
+namespace text_flags {
+inline constexpr int general = 0x10;  ///< the shortest general notation whatever the kind
+inline constexpr int cut = 0x20;      ///< cut off toward zero instead of rounding
+}  // namespace text_flags
+
+/// The display factor of a kind: `fac` for kind 0 or below; for a dimension or unit number the reciprocal of
+/// its unit factor (so stored metres show as millimetres times 1000), or the factor itself when that is not
+/// positive.
+double getFac(int kind, double fac);
+
+/// The kind a value of `kind` is shown with (0 or -1 to -10, or the text kind itself), and its display factor
+/// in `factor` when given. `decimals` from 1 to 100 forces that many decimals, above 100 exponent notation.
+int testKind(int kind, double value, double* factor, int decimals);
+
+/// The text of `value` (a stored value) shown with the resolved `kind` and display `factor`. The special
+/// values show as an empty text (-99998), `defaultText` or "default" (-99999) and "*VARIES*" (-99997). Kinds
+/// that show no number, and `flags` with a bit other than `general` and `cut`, answer `text` unchanged. A
+/// value never shows as "-0".
+QString textKind(int flags, int kind, double value, double factor, const QString& text,
+                 const QString& defaultText = QString());
+QString textKind(bool flag, int kind, double value, double factor, const QString& text,
+                 const QString& defaultText = QString());
+
+/// The translated special texts.
+QString defaultWord();
+QString variesWord();
+
+}  // namespace qvx::h

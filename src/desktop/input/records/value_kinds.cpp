@@ -1,0 +1,139 @@
+#include "qvx/h/value_kinds.h"
+
+#include "qvx/h/line_edit_records.h"
+#include "qvx/units/c_face.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <cstdio>
+
+namespace qvx::h {
+namespace {
+
+constexpr int first_unit_id = 1001;
+constexpr int last_dimension = 1000;
+constexpr int automatic = -11;
+constexpr int exponent_form = -10;
+// The units library adds 100 to the decimals of a unit shown in scientific notation and 200 to a fraction's
+// denominator.
+constexpr int scientific_decimals = 100;
+constexpr int fraction_decimals = 200;
+
+int forced_kind(int decimals, int kind) {
+    if (decimals > 100) return exponent_form;
+    if (decimals >= 1) return -decimals;
+    return kind;
+}
+
+int automatic_kind(double value, double factor, int decimals) {
+    if (value == no_value || value == -no_value || value == blank) return -3;
+    const double size = std::fabs(factor * value);
+    if (size == 0.0) return -3;
+    if (decimals >= 1) return forced_kind(decimals, automatic);
+    const double magnitude = std::log10(size);
+    if (magnitude >= 8) return exponent_form;
+    if (magnitude >= 3) return 0;
+    if (magnitude >= 2) return -1;
+    if (magnitude >= 1) return -2;
+    if (magnitude >= -1) return -3;
+    if (magnitude >= -3) return -5;
+    return exponent_form;
+}
+
+// The kind of a unit id from the decimals the units library gives it; `automatic` where it gives none.
+int unit_kind(int unit) {
+    const int decimals = qvx_get_unit_decimals(unit, 1);
+    if (decimals >= fraction_decimals || decimals < 0) return automatic;
+    if (decimals >= scientific_decimals) return exponent_form;
+    return -decimals;
+}
+
+// The digits of `value` rounded to 15 significant digits, cut toward zero after `decimals` decimals; in
+// exponent form when `exponent` is set.
+QString cut_text(double value, int decimals, bool exponent) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const QString full = QString::fromLatin1(buffer);
+    const int e = full.indexOf('e');
+    const bool negative = full.startsWith('-');
+    QString digits = full.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).remove('.');
+    const int power = full.mid(e + 1).toInt();
+    QString text;
+    if (exponent) {
+        text = digits.left(1) + "." + digits.mid(1, decimals) + QString::asprintf("e%+03d", power);
+    } else {
+        // Place the decimal point: pad with zeros in front for small values and behind for large ones.
+        const int integer_digits = power + 1;
+        if (integer_digits <= 0) digits = QString(1 - integer_digits, '0') + digits;
+        const int point = std::max(integer_digits, 1);
+        if (digits.size() < point + decimals) digits += QString(point + decimals - digits.size(), '0');
+        text = digits.left(point);
+        if (decimals > 0) text += "." + digits.mid(point, decimals);
+    }
+    return negative ? "-" + text : text;
+}
+
+QString without_negative_zero(const QString& text) {
+    if (!text.startsWith('-')) return text;
+    for (const QChar c : text) {
+        if (c.isDigit() && c != '0') return text;
+        if (c == 'e' || c == 'E') break;
+    }
+    return text.mid(1);
+}
+
+QString number_text(int flags, int kind, double shown) {
+    const bool cut = flags & text_flags::cut;
+    if (kind == 0) {
+        if (cut) return cut_text(shown, 0, false);
+        return QString::number(std::round(shown), 'f', 0);
+    }
+    if (kind == -9 || (flags & text_flags::general)) return QString::number(shown, 'g', -1);
+    if (kind == exponent_form) return cut ? cut_text(shown, 3, true) : QString::number(shown, 'e', 3);
+    return cut ? cut_text(shown, -kind, false) : QString::number(shown, 'f', -kind);
+}
+
+}  // namespace
+
+QString defaultWord() { return QCoreApplication::translate("QVX_H_LineEdit", "default"); }
+QString variesWord() { return QCoreApplication::translate("QVX_H_LineEdit", "*VARIES*"); }
+
+double getFac(int kind, double fac) {
+    if (kind <= 0) return fac;
+    const double unit_factor = qvx_get_unitd(kind, 1);
+    return unit_factor > 0 ? 1.0 / unit_factor : unit_factor;
+}
+
+int testKind(int kind, double value, double* factor, int decimals) {
+    double display_factor = 1.0;
+    int result = kind;
+    if (kind >= 1) {
+        display_factor = getFac(kind, 1.0);
+        if (kind <= last_dimension)
+            result = kind == 1 ? -3 : kind == 5 ? -2 : automatic;
+        else
+            result = kind >= first_unit_id ? unit_kind(kind) : automatic;
+    }
+    if (result == automatic) result = automatic_kind(value, display_factor, decimals);
+    result = forced_kind(decimals, result);
+    if (factor) *factor = display_factor;
+    return result;
+}
+
+QString textKind(int flags, int kind, double value, double factor, const QString& text,
+                 const QString& defaultText) {
+    if (flags > 0 && (flags & ~(text_flags::general | text_flags::cut))) return text;
+    if (value == blank) return QString("");
+    if (value == no_value) return defaultText.isNull() ? defaultWord() : defaultText;
+    if (value == varies) return variesWord();
+    if (kind == -12 || kind == -13) return QString("");
+    if (kind > 0 || kind < exponent_form) return text;
+    return without_negative_zero(number_text(flags, kind, value * factor));
+}
+
+QString textKind(bool flag, int kind, double value, double factor, const QString& text, const QString& defaultText) {
+    return textKind(flag ? 1 : 0, kind, value, factor, text, defaultText);
+}
+
+}  // namespace qvx::h

@@ -1,0 +1,157 @@
+#include "qvx/h/checks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace qvx::h;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+namespace {
+
+CheckResult read_list(const QString& text, int kind = -3, std::uint32_t bitctrl = bits::multiple_input) {
+    NumberSettings settings;
+    settings.integerOnly = kind == 0;
+    settings.kind = kind;
+    settings.bitctrl = bitctrl;
+    return checkForList(text, 0, -1, settings, 1, StructLineEditMultiInput(), StructLineEditDRALIXInput());
+}
+
+struct ListCase {
+    const char* text;
+    int kind;
+    int code;
+    std::vector<double> values;
+};
+
+}  // namespace
+
+TEST(MultipleInput, ReadsGroupsRepeatsAndLoops) {
+    const ListCase cases[] = {
+        {"2*(13.4,7.2)", -3, 0, {13.4, 7.2, 13.4, 7.2}},
+        {"2(13.4,7.2)", -3, 0, {13.4, 7.2, 13.4, 7.2}},
+        {"(1,2),2*(3,4)", -3, 0, {1, 2, 3, 4, 3, 4}},
+        {"1 36 10", -3, 0, {1, 11, 21, 31, 36}},
+        {"1 36 #5", -3, 0, {1, 8, 15, 22, 29, 36}},
+        {"5 5", -3, 0, {5}},
+        {"0.3 2.5", -3, 0, {0.3, 1, 2, 2.5}},
+        {"30 1", -3, 0, {30, 20, 10, 1}},
+        {"1 4", 0, 0, {1, 2, 3, 4}},
+        {"0 1 0.1", -3, 0, {0, 0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6000000000000001, 0.7000000000000001,
+                            0.8, 0.9, 1}},
+        {"1 36 -10", -3, -7, {1, 36}},
+        {"5 1 0", -3, -7, {5, 1}},
+        {"3*1.5", -3, 0, {1.5, 1.5, 1.5}},
+        {"2*x(1,2)", -3, -6, {1, 2, 1, 2}},
+        {"2* (1,2)", -3, 0, {1, 2, 1, 2}},
+        {"(1,2", -3, -2, {1, 2}},
+        {"((1,2),3)", -3, 0, {1, 2, 3}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CheckResult result = read_list(c.text, c.kind);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_THAT(result.list, ElementsAreArray(c.values));
+        if (!c.values.empty()) {
+            EXPECT_EQ(result.value, c.values.front());
+        }
+    }
+}
+
+TEST(MultipleInput, AnswersTheCodeOfEachSyntaxFault) {
+    const std::pair<const char*, int> cases[] = {
+        {"3*", 13},      {"0*(1,2)", 11},   {"x*(1,2)", 11}, {"1, (2,3)", 11}, {"1,2)", -3},
+        {"(1,2) x,3", -5}, {"1,,2", -4},     {"1,2,", -4},    {"1 36 #0", 12},  {"1,a", 3},
+        {"", -10},       {"1.5ex", 17},
+    };
+    for (const auto& [text, code] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(read_list(text).code, code);
+    }
+}
+
+TEST(MultipleInput, KeepsTheMostValuesAndStopsGeneratingBeyondThem) {
+    QStringList thousand;
+    for (int i = 0; i < 1000; ++i) thousand << QString::number(i);
+    const CheckResult long_list = read_list(thousand.join(","));
+    EXPECT_EQ(long_list.code, codes::too_many_values);
+    EXPECT_EQ(long_list.list.size(), 999u);
+    EXPECT_EQ(long_list.err.count, 1000);
+    EXPECT_EQ(long_list.err.expectedCount, 999);
+
+    for (const char* text : {"999999999*1", "1 2 1e-12", "99999*(99999*(1,2))"}) {
+        SCOPED_TRACE(text);
+        const auto start = std::chrono::steady_clock::now();
+        const CheckResult result = read_list(text);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(result.code, codes::too_many_values);
+        EXPECT_EQ(result.list.size(), 999u);
+        EXPECT_LT(elapsed, std::chrono::milliseconds(10));
+    }
+}
+
+TEST(MultipleInput, ReadsDeeplyNestedGroupsWithoutRecursion) {
+    const int depth = 3000;
+    const QString text = QString(depth, '(') + "7" + QString(depth, ')');
+    const CheckResult result = read_list(text);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_THAT(result.list, ElementsAre(7));
+}
+
+TEST(MultipleInput, CountsTooFewValues) {
+    StructLineEditMultiInput multi;
+    multi.minCount = 4;
+    NumberSettings settings;
+    settings.bitctrl = bits::multiple_input;
+    const CheckResult result = checkForList("1,2", 0, -1, settings, 1, multi, StructLineEditDRALIXInput());
+    EXPECT_EQ(result.code, codes::too_few_values);
+    EXPECT_EQ(result.err.count, 2);
+    EXPECT_EQ(result.err.expectedCount, 4);
+}
+
+TEST(MultipleInput, ClampsTheListInStoredValues) {
+    // A millimetre field: display factor 1000, limits 0 to 10 m shown as 0 to 10000.
+    NumberSettings settings;
+    settings.bitctrl = bits::multiple_input;
+    settings.factor = 1000;
+    settings.minVal = 0;
+    settings.maxVal = 10000;
+    const CheckResult result =
+        checkForList("20000,500", 0, -1, settings, 1, StructLineEditMultiInput(), StructLineEditDRALIXInput());
+    EXPECT_EQ(result.code, codes::clamped_to_maximum);
+    EXPECT_THAT(result.list, ElementsAre(10, 0.5));
+    EXPECT_EQ(result.value, 10);
+    EXPECT_EQ(result.err.value, 20000);
+    EXPECT_EQ(result.err.valueIndex, 1);
+}
+
+TEST(FormulaInput, MapsTheEvaluatorsAnswer) {
+    NumberSettings settings;
+    settings.bitctrl = bits::variable_input;
+    FormulaAnswer answer;
+    settings.formulas.evaluate = [&](const QString&, int, int) { return answer; };
+    const auto read = [&](const QString& text, int type = 3) {
+        return checkForList(text, 0, -1, settings, type, StructLineEditMultiInput(), StructLineEditDRALIXInput());
+    };
+    answer.values = {4};
+    EXPECT_EQ(read("=x_1").code, 0);
+    EXPECT_EQ(read("=" + QString(16, 'a')).code, 0);
+    EXPECT_EQ(read("=#" + QString(16, 'a')).code, 0);
+    EXPECT_EQ(read("=" + QString(17, 'a')).code, codes::variable_name_too_long);
+    EXPECT_EQ(read("=1x").code, codes::bad_variable_name);
+    EXPECT_EQ(read("=x-1").code, codes::bad_variable_name);
+    answer.values = {1, 2};
+    EXPECT_EQ(read("#a").code, codes::too_many_values);
+    EXPECT_THAT(read("#a").list, ElementsAre(1));
+    answer.values.clear();
+    EXPECT_EQ(read("#a", 2).code, codes::too_few_values);
+    for (const int error : {9998, 9999, 70000, 79999}) {
+        answer.error = error;
+        EXPECT_EQ(read("#x").code, codes::variable_undefined);
+        EXPECT_EQ(read("#x").err.errorNumber, error);
+    }
+    answer.error = 3;
+    EXPECT_EQ(read("#x").code, codes::formula_invalid);
+}

@@ -1,0 +1,68 @@
+#include "qvx/h/line_edit_records.h"
+#include "qvx/h/value_kinds.h"
+
+#include "qvx/units/c_face.h"
+
+#include <gtest/gtest.h>
+
+using namespace qvx::h;
+
+TEST(ValueKinds, ChoosesDecimalsFromTheValuesSize) {
+    const std::pair<double, int> cases[] = {{1234.5, 0}, {0.05, -5}, {0.0005, -10}, {0, -3}, {no_value, -3},
+                                            {12.5, -2},  {150, -1},  {1e9, -10}};
+    for (const auto& [value, kind] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(testKind(-11, value, nullptr, -1), kind);
+    }
+    EXPECT_EQ(testKind(-2, 5, nullptr, 4), -4);
+    EXPECT_EQ(testKind(0, 5, nullptr, 101), -10);
+    EXPECT_EQ(testKind(-20, 5, nullptr, 0), -20);
+}
+
+TEST(ValueKinds, UnitFieldsTakeTheUnitSetsFactorAndDecimals) {
+    qvx_set_unitset(0);
+    double factor = 0;
+    testKind(16, 0.25, &factor, 0);
+    EXPECT_DOUBLE_EQ(factor, 1000);
+    EXPECT_DOUBLE_EQ(getFac(16, 1), 1000);
+    EXPECT_DOUBLE_EQ(getFac(0, 7), 7);
+    // A geometric length in unit set 0 shows metres with 3 decimals.
+    EXPECT_EQ(testKind(1001, 2.5, &factor, 0), -3);
+    EXPECT_DOUBLE_EQ(factor, 1);
+}
+
+TEST(ValueKinds, WritesRoundedAndCutTexts) {
+    const std::tuple<int, int, double, double, const char*> cases[] = {
+        {0, 0, 2.5, 1, "3"},
+        {0, 0, -2.5, 1, "-3"},
+        {0x20, 0, 2.9, 1, "2"},
+        {0, -2, 1.005, 100, "100.50"},
+        {0x20, -3, 0, 1, "0.000"},
+        {0x20, -2, -1.234, 1, "-1.23"},
+        {0x20, -1, 1.0, 1, "1.0"},
+        {0x20, -2, 0.29, 1, "0.29"},
+        {0x20, -2, -0.001, 1, "0.00"},
+        {0x20, 0, -0.4, 1, "0"},
+        {0x20, -3, 1234.5678, 1, "1234.567"},
+        {0x20, -10, 12345.678, 1, "1.234e+04"},
+        {0, -10, 12345.678, 1, "1.235e+04"},
+        {0, -9, 0.5, 1, "0.5"},
+        {0x10, -3, 0.25, 1, "0.25"},
+        {0, -3, -0.0001, 1, "0.000"},
+    };
+    for (const auto& [flags, kind, value, factor, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(textKind(flags, kind, value, factor, "given"), text);
+    }
+}
+
+TEST(ValueKinds, ShowsTheSpecialValuesAndLeavesOtherTexts) {
+    EXPECT_EQ(textKind(0, -3, blank, 1, "x"), "");
+    EXPECT_EQ(textKind(0, -3, no_value, 1, "x"), "default");
+    EXPECT_EQ(textKind(0, -3, no_value, 1, "x", "auto"), "auto");
+    EXPECT_EQ(textKind(0, -3, varies, 1, "x"), "*VARIES*");
+    EXPECT_EQ(textKind(1, -3, 2.0, 1, "given"), "given");
+    EXPECT_EQ(textKind(true, -3, 2.0, 1, "given"), "given");
+    EXPECT_EQ(textKind(0, -12, 2.0, 1, "given"), "");
+    EXPECT_EQ(textKind(0, -14, 2.0, 1, "given"), "given");
+}
