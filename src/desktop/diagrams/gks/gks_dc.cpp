@@ -1,9 +1,11 @@
 // The device-context device: binding, coordinate system and attributes.
 
 #include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
 
 #include "gks/context_state.h"
+#include "qvx/g/color_info.h"
 #include "qvx/g/gks_dc.h"
 
 using namespace qvx::g::gks;
@@ -361,6 +363,15 @@ void CGksDC::UsePenstyle(penstyles style) {
 }
 
 void CGksDC::GetCharacterDirection(float&, float&, float&, float&) {}
+
+void CGksDCX::ReloadPalette(tColorInfo& palette) {
+    const int count = std::min(palette.getAnzColors(), qvx::g::gks::colour_count);
+    for (int i = 0; i < count; ++i) {
+        state_->set_entry(i, static_cast<std::uint32_t>(palette.getColor(i)));
+        state_->width_factors[static_cast<std::size_t>(i)] = palette.getWidth(i);
+    }
+    UsePenstyle(palette.getPenStyle());
+}
 
 CGksDCX::CGksDCX(int resolution) : CGksDC(resolution) {
     state_->extended = true;

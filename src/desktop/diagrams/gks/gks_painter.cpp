@@ -1,9 +1,11 @@
 // The painter device: binding, coordinate system and attributes.
 
 #include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
 
 #include "gks/painter_state.h"
+#include "qvx/g/color_info.h"
 #include "qvx/g/gks_painter.h"
 #include "qvx/qt/painter.h"
 
@@ -334,6 +336,17 @@ void QVX_G_GksPainter::SetColor(int index, unsigned word) {
 void QVX_G_GksPainter::SetColor(int index, float red, float green, float blue, float alpha) {
     const auto component = [](float value) { return byte_of(static_cast<int>(value * 255)); };
     state_->set_entry(table_index(index), qRgba(component(red), component(green), component(blue), component(alpha)));
+}
+
+void QVX_G_GksPainter::ReloadPalette(tColorInfo& palette) {
+    const int count = std::min(palette.getAnzColors(), qvx::g::gks::colour_count);
+    for (int i = 0; i < count; ++i) {
+        // The palette holds 0x00BBGGRR; the table wants opaque 0xAARRGGBB.
+        const unsigned long word = palette.getColor(i);
+        state_->set_entry(i, qRgb(static_cast<int>(word & 0xFF), static_cast<int>((word >> 8) & 0xFF),
+                                  static_cast<int>((word >> 16) & 0xFF)));
+        state_->width_factors[static_cast<std::size_t>(i)] = palette.getWidth(i);
+    }
 }
 
 unsigned QVX_G_GksPainter::GetColor(int index) {

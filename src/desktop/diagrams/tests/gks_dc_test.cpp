@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "qvx/g/color_info.h"
 #include "qvx/g/gks_dc.h"
 #include "qvx/q/gks_items.h"
 
@@ -139,6 +140,23 @@ TEST(GksDC, DrawsCosmeticDashesInPenModeOne) {
         on_pixels += image.pixel(x, ink.top()) != qRgb(255, 255, 255);
     }
     EXPECT_NEAR(on_pixels, 200 / 7.0, 3);
+}
+
+TEST(GksDC, TakesColoursWidthsAndPenStyleFromAPalette) {
+    ContextOn on(200, 40);
+    tColorInfo palette(QStringLiteral("P,,0000FF,FF0000,,1,3,,2"));
+    on.device.ReloadPalette(palette);
+    EXPECT_EQ(on.device.GetColor(0), 0x0000FFu);
+    EXPECT_EQ(on.painter.background().color(), QColor(255, 0, 0));
+    on.device.SetPolylineType(9);
+    on.device.SetPolylineWidth(500);
+    tagKoord2D line[2] = {{0, 0.5f}, {1, 0.5f}};
+    EXPECT_EQ(on.device.Polyline(line, 2), 1);
+    const QImage& image = on.finished();
+    int blue = 0;
+    for (int x = 0; x < 200; ++x) blue += image.pixel(x, 20) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 0) << "colour 1 of the palette";
+    EXPECT_NEAR(inked(image).height(), 500 * 3 * 200 / 10000.0, 1) << "geometric dashes, three times as wide";
 }
 
 TEST(GksDC, PutsTheTopOfACapAlignedTextAtThePoint) {

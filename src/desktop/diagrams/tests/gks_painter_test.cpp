@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <memory>
 
+#include "qvx/g/color_info.h"
 #include "qvx/g/gks_painter.h"
 #include "qvx/qt/painter.h"
 
@@ -131,6 +133,56 @@ TEST(GksPainter, SelectsLineWidthsByPenNumberOnThePicture) {
     int half_mm[1] = {500};
     EXPECT_TRUE(on.device.InterpreteItem(mm_head, half_mm, nullptr));
     EXPECT_FLOAT_EQ(on.device.GetPolylineWidth(), 2.0f);
+}
+
+/// The built-in palette of `name` as it stands with nothing stored in the profile.
+tColorInfo built_in_palette(const QString& name) {
+    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini"));
+    tColorInfo palette;
+    palette.setName(name);
+    EXPECT_TRUE(palette.QvxGetPalette());
+    return palette;
+}
+
+TEST(GksPainter, FillsInTheOpaqueColoursOfALoadedPalette) {
+    ImageDevice on;
+    tColorInfo palette = built_in_palette(QStringLiteral("ScreenWhite_Default"));
+    on.device.ReloadPalette(palette);
+    EXPECT_EQ(on.device.GetColor(2), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(on.device.GetColor(5), qRgba(0xB7, 0xA0, 0, 255));
+    on.device.SetFillareaStyle(1);
+    on.device.SetFillareaColor(2);
+    tagKoord2D window[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EXPECT_TRUE(on.device.Fillarea(window, 4));
+    EXPECT_EQ(on.finished().pixel(100, 50), qRgba(255, 0, 0, 255));
+}
+
+/// The rows of column 400 that a horizontal line of pen number `nominal` in colour 1 inks on a picture of
+/// 200 × 100 mm drawn 800 pixels wide.
+int inked_rows(const tColorInfo* palette, float nominal) {
+    ImageDevice on(800, 400);
+    on.device.SetWindow(0, 2, 0, 1);
+    int head[6] = {73, 0, 0, 4, 0, 0};
+    int millimetres[4] = {0, 200, 0, 100};
+    on.device.InterpreteItem(head, millimetres, nullptr);
+    if (palette) on.device.ReloadPalette(*const_cast<tColorInfo*>(palette));
+    on.device.SetPolylineColor(1);
+    on.device.SetPolylineWidth(nominal);
+    tagKoord2D line[2] = {{0, 0.5f}, {2, 0.5f}};
+    EXPECT_TRUE(on.device.Polyline(line, 2));
+    const QImage& image = on.finished();
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) rows += image.pixel(400, y) != qRgb(255, 255, 255);
+    return rows;
+}
+
+TEST(GksPainter, WidensLinesByTheWidthFactorsOfALoadedPalette) {
+    tColorInfo palette = built_in_palette(QStringLiteral("ScreenWhite_Default"));
+    palette.setWidth(1, 3);
+    EXPECT_NEAR(inked_rows(nullptr, 12), 16, 1);
+    EXPECT_NEAR(inked_rows(&palette, 12), 48, 1);
+    // 4.2 pixels, with a row of smoothed edge on either side.
+    EXPECT_NEAR(inked_rows(&palette, 2.6f), 1.4 * 3 + 2, 1);
 }
 
 TEST(GksPainter, MapsColourWordsAndBlackAndWhite) {

@@ -4,14 +4,53 @@
 #include <qvx/qt/translations.h>
 #include <qvx/qt/wide_string.h>
 
+#include <QIODevice>
 #include <QSettings>
+#include <QStringList>
 
 #include <memory>
 
 namespace {
 
+// The profile is a plain INI file in UTF-8 whose values stand as they are (no quotes, no escapes), so that
+// other programs and scripts read the same texts. A value is one line: line breaks are stored as blanks.
+bool read_plain_ini(QIODevice& device, QSettings::SettingsMap& values) {
+    QString section;
+    while (!device.atEnd()) {
+        const QString line = QString::fromUtf8(device.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+        const QString key = line.left(equals).trimmed();
+        values.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, line.mid(equals + 1));
+    }
+    return true;
+}
+
+bool write_plain_ini(QIODevice& device, const QSettings::SettingsMap& values) {
+    QMap<QString, QStringList> sections;
+    for (auto entry = values.begin(); entry != values.end(); ++entry) {
+        const int slash = entry.key().lastIndexOf(QLatin1Char('/'));
+        QString value = entry.value().toString();
+        value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        sections[slash < 0 ? QString() : entry.key().left(slash)] << entry.key().mid(slash + 1) + '=' + value;
+    }
+    QByteArray text;
+    for (auto section = sections.begin(); section != sections.end(); ++section) {
+        if (!section.key().isEmpty()) text += '[' + section.key().toUtf8() + "]\n";
+        for (const QString& line : section.value()) text += line.toUtf8() + '\n';
+        text += '\n';
+    }
+    return device.write(text) == text.size();
+}
+
 std::unique_ptr<QSettings> profile() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+    static const QSettings::Format plain_ini = QSettings::registerFormat(QStringLiteral("ini"), read_plain_ini,
+                                                                         write_plain_ini);
+    return std::make_unique<QSettings>(plain_ini, QSettings::UserScope,
                                        QStringLiteral("Quorvex/" QVX_RELEASE_YEAR_TEXT), QStringLiteral("quorvex"));
 }
 

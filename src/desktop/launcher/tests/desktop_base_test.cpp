@@ -141,10 +141,12 @@ TEST(FilePick, OffersItsFiltersAndKeepsTheNamesChosen) {
 TEST(Resources, KeepsProfileStringsInTheSuitesProfile) {
     const QString fallback = QStringLiteral("none");
     EXPECT_EQ(GetQuorvexProfileString("Palette", "Colour", fallback.utf16()).GetQString(), "none");
-    const QString value = QString::fromUtf8("Grün");
+    const QString value = QString::fromUtf8("Grün,,a=b; \"c\"");
     EXPECT_TRUE(WriteQuorvexProfileString("Palette", "Colour", value.utf16()));
     EXPECT_EQ(GetQuorvexProfileString("Palette", "Colour", fallback.utf16()).GetQString(), value);
-    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini"));
+    QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("[Palette]\nColour=" + value + "\n")) << "stored as it stands";
     EXPECT_EQ(LoadResDll(QVX_T_String("qvx_g_x64"), 1), nullptr);
     EXPECT_EQ(LoadResDll(QVX_T_String("no_such_resources_x64"), 0), nullptr);
 }

@@ -19,6 +19,7 @@
 #include "qvx/g/gks_types.h"
 
 class QPainter;
+class tColorInfo;
 
 /// The mapping of logical units onto pixels: isotropic keeps the units square, anisotropic stretches the
 /// window onto the whole used viewport.
@@ -177,6 +178,9 @@ class CGksDCX : public CGksDC {
     using CGksDC::SetCharacterUp;
     /// The up direction, and the text angle from the base vector (bx, by) plus the rotation.
     void SetCharacterUp(float ux, float uy, float bx, float by);
+    /// Loads the palette's colours into the first entries of the colour table (entry 0 is the background),
+    /// its widths into the width factors and its pen style as UsePenstyle does.
+    void ReloadPalette(tColorInfo& palette);
 
     using CGksDC::Text;
     /// Texts at the text angle.

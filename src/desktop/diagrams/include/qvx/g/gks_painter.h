@@ -21,6 +21,7 @@
 #include "qvx/g/gks_types.h"
 
 class QVX_QT_Painter;
+class tColorInfo;
 
 class QVX_G_GksPainter {
   public:
@@ -116,6 +117,9 @@ class QVX_G_GksPainter {
     void SetColor(int index, unsigned word);
     void SetColor(int index, float red, float green, float blue, float alpha);
     unsigned GetColor(int index);
+    /// Loads the palette's colours (0x00BBGGRR, taken as opaque) into the first entries of the colour table
+    /// and its widths into the width factors; its pen style is not used here.
+    void ReloadPalette(tColorInfo& palette);
     void GetColor(int index, int& red, int& green, int& blue);
     void GetColor(int index, float& red, float& green, float& blue);
 

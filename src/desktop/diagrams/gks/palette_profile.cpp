@@ -1,0 +1,144 @@
+// Palettes in the user's profile: one palette by its profile key or name, the collection, and the numbered
+// palettes.
+
+#include <qvx/t/resources.h>
+
+#include "gks/palette_texts.h"
+#include "qvx/g/color_info.h"
+
+namespace palettes = qvx::g::palettes;
+
+namespace {
+
+const unsigned short* utf16_of(const QString& text) {
+    return reinterpret_cast<const unsigned short*>(text.utf16());
+}
+
+QString stored_text(const QString& key, const QString& defaultText) {
+    return GetQuorvexProfileString(palettes::section, key.toUtf8().constData(), utf16_of(defaultText)).GetQString();
+}
+
+bool store_text(const QString& key, const QString& text) {
+    return WriteQuorvexProfileString(palettes::section, key.toUtf8().constData(), utf16_of(text));
+}
+
+QString user_key(int number) {
+    return QStringLiteral("UserDef%1").arg(number);
+}
+
+/// The number of user-defined palettes stored; a text that is no number counts as 0.
+int user_palette_count() {
+    return stored_text(QStringLiteral("UserDefines"), {}).toInt();
+}
+
+/// The name part of a palette text, or an empty text where it has no ",,".
+QString name_of(const QString& text) {
+    const int at = text.indexOf(palettes::part_separator);
+    return at < 0 ? QString() : text.left(at);
+}
+
+void load(tColorInfo& palette, const QString& text, const QString& key, bool userDefined) {
+    palette.ReadProfileString(text);
+    palette.setUserdefined(userDefined);
+    palette.setProfileName(key);
+}
+
+}  // namespace
+
+void tColorInfo::GetProfileStringW() {
+    QString key, defaultText = getDefault().GetQString();
+    getProfileName(key);
+    const QString text = stored_text(key, defaultText);
+    if (!text.isEmpty()) ReadProfileString(text);
+}
+
+int tColorInfo::QvxGetPalette() {
+    QString name;
+    getName(name);
+    for (int number = 1, count = user_palette_count(); number <= count; ++number) {
+        const QString text = stored_text(user_key(number), {});
+        if (!text.isEmpty() && name_of(text) == name) {
+            load(*this, text, user_key(number), true);
+            return true;
+        }
+    }
+    for (const auto& built_in : palettes::built_ins()) {
+        const QString key = QString::fromLatin1(built_in.profile_name);
+        if (name != key) continue;
+        const QString text = stored_text(key, QString::fromLatin1(built_in.default_text));
+        if (text.isEmpty()) continue;
+        load(*this, text, key, false);
+        return true;
+    }
+    const auto& fallback = palettes::fallback_palette();
+    load(*this, QString::fromLatin1(fallback.default_text), QString::fromLatin1(fallback.profile_name), false);
+    return false;
+}
+
+int CAllColorInfo::readAllPalettes() {
+    for (int number = 1, count = user_palette_count(); number <= count; ++number) {
+        const QString text = stored_text(user_key(number), {});
+        if (text.isEmpty()) continue;
+        auto palette = std::make_unique<tColorInfo>();
+        load(*palette, text, user_key(number), true);
+        put(palette.release());
+    }
+    for (const auto& built_in : palettes::built_ins()) {
+        const QString key = QString::fromLatin1(built_in.profile_name);
+        const QString defaultText = QString::fromLatin1(built_in.default_text);
+        const QString text = stored_text(key, defaultText);
+        if (text.isEmpty()) continue;
+        auto palette = std::make_unique<tColorInfo>();
+        load(*palette, text, key, false);
+        palette->setDefault(defaultText);
+        put(palette.release());
+    }
+    return 1;
+}
+
+int CAllColorInfo::writeAllPalettes() {
+    int user_count = 0;
+    for (const auto& [name, palette] : *this) {
+        QVX_T_String text;
+        palette->WriteProfileStringW(text);
+        QString key;
+        palette->getProfileName(key);
+        store_text(palette->isUserdefined() ? user_key(++user_count) : key, text.GetQString());
+    }
+    return store_text(QStringLiteral("UserDefines"), QString::number(user_count)) ? 1 : 0;
+}
+
+int QvxGetColorPalette(int index, unsigned long colours[16]) {
+    const auto* palette = palettes::numbered_palette(index);
+    if (!palette) return 0;
+    return palettes::parse_colours(
+        stored_text(QString::fromLatin1(palette->profile_name), QString::fromLatin1(palette->default_text)), colours);
+}
+
+int QvxGetColorPaletteDefault(int index, unsigned long colours[16]) {
+    const auto* palette = palettes::numbered_palette(index);
+    return palette ? palettes::parse_colours(QString::fromLatin1(palette->default_text), colours) : 0;
+}
+
+int QvxSetColorPalette(int index, unsigned long colours[16]) {
+    const auto* palette = palettes::numbered_palette(index);
+    if (!palette) return 0;
+    return store_text(QString::fromLatin1(palette->profile_name), palettes::colour_text(colours)) ? 1 : 0;
+}
+
+int QvxGetWidthPalette(int, int widths[16]) {
+    const auto* palette = palettes::numbered_palette(3);
+    return palettes::parse_widths(
+        stored_text(QString::fromLatin1(palette->profile_name), QString::fromLatin1(palette->default_text)), widths);
+}
+
+int QvxGetWidthPaletteDefault(int index, int widths[16]) {
+    const auto* palette = palettes::numbered_palette(index);
+    return palette ? palettes::parse_widths(QString::fromLatin1(palette->default_text), widths) : 0;
+}
+
+int QvxSetWidthPalette(int index, int widths[16]) {
+    const auto* palette = palettes::numbered_palette(index);
+    if (!palette) return 0;
+    return store_text(QString::fromLatin1(palette->profile_name), palettes::width_text(widths)) ? 1 : 0;
+}

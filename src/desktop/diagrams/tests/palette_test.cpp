@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QFile>
+#include <QStandardPaths>
+#include <array>
+
+#include <qvx/t/resources.h>
+
+#include "qvx/g/color_info.h"
+
+namespace {
+
+/// The profile file the palettes are kept in.
+QString profile_file() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini");
+}
+
+/// Each case starts with no stored palettes.
+class Palettes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QFile::remove(profile_file());
+    }
+    static void store(const char* key, const QString& text) {
+        WriteQuorvexProfileString("ColorBundles", key, reinterpret_cast<const unsigned short*>(text.utf16()));
+    }
+    static QString stored(const char* key) {
+        static const unsigned short none[] = {0};
+        return GetQuorvexProfileString("ColorBundles", key, none).GetQString();
+    }
+};
+
+TEST_F(Palettes, ReadsNumberedPalettesFromTheirDefaultsAndStoredTexts) {
+    std::array<int, 16> by_zero{}, by_three{};
+    EXPECT_EQ(QvxGetWidthPalette(0, by_zero.data()), 16);
+    EXPECT_EQ(QvxGetWidthPalette(3, by_three.data()), 16);
+    EXPECT_EQ(by_zero, by_three);
+    EXPECT_EQ(by_three[1], 6);
+
+    std::array<unsigned long, 16> colours{};
+    EXPECT_EQ(QvxGetColorPaletteDefault(2, colours.data()), 16);
+    EXPECT_EQ(colours[4], 0xFF0000u);
+
+    std::array<unsigned long, 16> blue;
+    blue.fill(0x0000FF);
+    EXPECT_EQ(QvxSetColorPalette(1, blue.data()), 1);
+    std::array<unsigned long, 16> read{};
+    EXPECT_EQ(QvxGetColorPalette(1, read.data()), 16);
+    EXPECT_EQ(read, blue);
+    EXPECT_EQ(stored("ScreenBlack"), "ff,ff,ff,ff,ff,ff,ff,ff,ff,ff,ff,ff,ff,ff,ff,ff");
+
+    std::array<int, 16> widths{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 160};
+    EXPECT_EQ(QvxSetWidthPalette(3, widths.data()), 1);
+    EXPECT_EQ(stored("PrinterBlackWhite"), "  1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15,160");
+    EXPECT_EQ(QvxGetWidthPalette(1, by_zero.data()), 16);
+    EXPECT_EQ(by_zero, widths);
+}
+
+TEST_F(Palettes, AnswersNothingForANumberedPaletteOutsideZeroToThree) {
+    std::array<unsigned long, 16> colours{};
+    colours.fill(7);
+    EXPECT_EQ(QvxGetColorPalette(4, colours.data()), 0);
+    EXPECT_EQ(QvxSetColorPalette(-1, colours.data()), 0);
+    EXPECT_EQ(colours[0], 7u);
+    EXPECT_FALSE(QFile::exists(profile_file()));
+}
+
+TEST_F(Palettes, ReadsPaletteTextsAsFarAsTheyParse) {
+    tColorInfo bare(QStringLiteral("JustAName"));
+    EXPECT_TRUE(bare.getName().IsEmpty());
+
+    tColorInfo one(QStringLiteral("One,,FFFFFF"));
+    EXPECT_EQ(one.getName().GetQString(), "One");
+    EXPECT_EQ(one.getColor(0), 0xFFFFFFu);
+    for (int i = 1; i < 16; ++i) EXPECT_EQ(one.getColor(i), 0u);
+
+    tColorInfo palette;
+    palette.setName(QStringLiteral("Kept"));
+    palette.setWidth(3, 9);
+    palette.setColor(5, 0x123456);
+    palette.ReadProfileString(QStringLiteral("no separator,FFFFFF"));
+    EXPECT_EQ(palette.getName().GetQString(), "Kept");
+    palette.ReadProfileString(QStringLiteral("Two,,FFFFFF,0"));
+    EXPECT_EQ(palette.getName().GetQString(), "Two");
+    EXPECT_EQ(palette.getColor(0), 0xFFFFFFu);
+    EXPECT_EQ(palette.getColor(1), 0u);
+    EXPECT_EQ(palette.getColor(5), 0x123456u);
+    EXPECT_EQ(palette.getWidth(3), 9);
+    EXPECT_EQ(palette.getPenStyle(), PenStyleCosmetic);
+
+    struct Case {
+        const char* pen_text;
+        penstyles read;
+    };
+    for (const Case& c : {Case{"7", PenStyleCosmetic}, Case{"-1", PenStyleCosmetic}, Case{"2", PenStyleGeometric},
+                          Case{"0", PenStyleSystem}}) {
+        SCOPED_TRACE(c.pen_text);
+        tColorInfo styled(QStringLiteral("P,,0,,1,,") + c.pen_text);
+        EXPECT_EQ(styled.getPenStyle(), c.read);
+    }
+}
+
+TEST_F(Palettes, ReadsBackAWrittenTextWithAnyName) {
+    for (const QString& name : {QStringLiteral("Plain"), QStringLiteral("Grün für Ölpläne ☀")}) {
+        SCOPED_TRACE(name.toStdString());
+        tColorInfo palette;
+        palette.setName(name);
+        for (int i = 0; i < 16; ++i) {
+            palette.setColor(i, 0x010203u * static_cast<unsigned>(i));
+            palette.setWidth(i, 10 * i);
+        }
+        palette.setPenStyle(PenStyleGeometric);
+        QVX_T_String text;
+        palette.WriteProfileStringW(text);
+        tColorInfo read(text);
+        EXPECT_EQ(read.getName().GetQString(), name);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(read.getColor(i), palette.getColor(i));
+            EXPECT_EQ(read.getWidth(i), palette.getWidth(i));
+        }
+        EXPECT_EQ(read.getPenStyle(), PenStyleGeometric);
+    }
+    tColorInfo first;
+    first.setName(QStringLiteral("F"));
+    QVX_T_String text;
+    first.WriteProfileStringW(text);
+    EXPECT_EQ(text.GetQString(), "F,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,"
+                                 "  0,  0,  0,  0,,1");
+}
+
+TEST_F(Palettes, LoadsTheStoredUserPalettesAndTheBuiltInOnes) {
+    store("UserDefines", QStringLiteral("2"));
+    store("UserDef2", QStringLiteral("Mine,,FF,,2"));
+    store("UserDef3", QStringLiteral("Beyond the count,,FF"));
+    CAllColorInfo all;
+    EXPECT_EQ(all.readAllPalettes(), 1);
+    ASSERT_EQ(all.size(), 6u);
+    const tColorInfo& mine = *all.at(QStringLiteral("Mine"));
+    EXPECT_TRUE(mine.isUserdefined());
+    EXPECT_EQ(mine.getProfileName().GetQString(), "UserDef2");
+    EXPECT_EQ(mine.getWidth(0), 2);
+    const tColorInfo& white = *all.at(QStringLiteral("ScreenWhite_Default"));
+    EXPECT_FALSE(white.isUserdefined());
+    EXPECT_EQ(white.getColor(5), 0x00A0B7u);
+    EXPECT_EQ(white.getWidth(0), 30);
+    EXPECT_EQ(white.getWidth(15), 1);
+    EXPECT_EQ(all.at(QStringLiteral("ColorToThickness_Default"))->getWidth(5), 10);
+}
+
+TEST_F(Palettes, LetsABuiltInPaletteReplaceAUserPaletteOfItsName) {
+    store("UserDefines", QStringLiteral("1"));
+    store("UserDef1", QStringLiteral("PrinterColor_Default,,123456"));
+    CAllColorInfo all;
+    all.readAllPalettes();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_FALSE(all.at(QStringLiteral("PrinterColor_Default"))->isUserdefined());
+    EXPECT_EQ(all.at(QStringLiteral("PrinterColor_Default"))->getColor(0), 0xFFFFFFu);
+}
+
+TEST_F(Palettes, RenumbersUserPalettesByNameOnSave) {
+    CAllColorInfo all;
+    all.put(new tColorInfo(QStringLiteral("B,,2")));
+    all.put(new tColorInfo(QStringLiteral("A,,1")));
+    auto* built_in = new tColorInfo(QStringLiteral("ScreenBlack_Default,,ABCDEF"));
+    built_in->setUserdefined(false);
+    built_in->setProfileName(QStringLiteral("ScreenBlack_Default"));
+    all.put(built_in);
+    store("UserDef3", QStringLiteral("Old,,1"));
+    EXPECT_EQ(all.writeAllPalettes(), 1);
+    EXPECT_TRUE(stored("UserDef1").startsWith("A,,1,0,"));
+    EXPECT_TRUE(stored("UserDef2").startsWith("B,,2,0,"));
+    EXPECT_EQ(stored("UserDefines"), "2");
+    EXPECT_EQ(stored("UserDef3"), "Old,,1") << "left behind, but no longer read";
+    EXPECT_TRUE(stored("ScreenBlack_Default").startsWith("ScreenBlack_Default,,abcdef,"));
+
+    CAllColorInfo read;
+    read.readAllPalettes();
+    EXPECT_EQ(read.size(), 7u) << "A, B and the five built-in palettes";
+    EXPECT_EQ(read.count(QStringLiteral("Old")), 0u);
+    EXPECT_EQ(read.at(QStringLiteral("ScreenBlack_Default"))->getColor(0), 0xABCDEFu);
+}
+
+TEST_F(Palettes, FindsAPaletteByItsNameOrFallsBackToScreenWhite) {
+    store("UserDefines", QStringLiteral("2"));
+    store("UserDef1", QStringLiteral("Other,,1"));
+    store("UserDef2", QStringLiteral("Wanted,,7,,4"));
+    tColorInfo wanted;
+    wanted.setName(QStringLiteral("Wanted"));
+    wanted.setUserdefined(false);
+    EXPECT_TRUE(wanted.QvxGetPalette());
+    EXPECT_TRUE(wanted.isUserdefined());
+    EXPECT_EQ(wanted.getProfileName().GetQString(), "UserDef2");
+    EXPECT_EQ(wanted.getColor(0), 7u);
+
+    tColorInfo built_in;
+    built_in.setName(QStringLiteral("PrinterBlackWhite_Default"));
+    EXPECT_TRUE(built_in.QvxGetPalette());
+    EXPECT_FALSE(built_in.isUserdefined());
+    EXPECT_EQ(built_in.getWidth(1), 5);
+
+    tColorInfo unknown;
+    unknown.setName(QStringLiteral("Nowhere"));
+    EXPECT_FALSE(unknown.QvxGetPalette());
+    EXPECT_EQ(unknown.getName().GetQString(), "ScreenWhite_Default");
+    EXPECT_EQ(unknown.getProfileName().GetQString(), "ScreenWhite_Default");
+    EXPECT_EQ(unknown.getColor(2), 0x0000FFu);
+}
+
+TEST_F(Palettes, ReadsTheStoredTextUnderTheProfileName) {
+    tColorInfo palette;
+    palette.setProfileName(QStringLiteral("UserDef1"));
+    palette.setDefault(QStringLiteral("Default,,11"));
+    palette.GetProfileStringW();
+    EXPECT_EQ(palette.getName().GetQString(), "Default");
+    store("UserDef1", QStringLiteral("Stored,,22"));
+    palette.GetProfileStringW();
+    EXPECT_EQ(palette.getColor(0), 0x22u);
+    palette.ReadDefaultProfileString();
+    EXPECT_EQ(palette.getColor(0), 0x11u);
+}
+
+TEST_F(Palettes, CopiesCollectionsWithTheirOwnPalettes) {
+    CAllColorInfo all;
+    all.RemoveAll();
+    EXPECT_TRUE(all.empty());
+    all.put(new tColorInfo(QStringLiteral("A,,1")));
+    CAllColorInfo copy(all);
+    copy.at(QStringLiteral("A"))->setColor(0, 2);
+    EXPECT_EQ(all.at(QStringLiteral("A"))->getColor(0), 1u);
+    EXPECT_NE(copy.at(QStringLiteral("A")), all.at(QStringLiteral("A")));
+    all = copy;
+    EXPECT_EQ(all.at(QStringLiteral("A"))->getColor(0), 2u);
+}
+
+TEST_F(Palettes, StoresTextsThatAnIniReaderReadsAsTheyAre) {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    ASSERT_FALSE(python.isEmpty()) << "python3 is part of the set-up";
+    CAllColorInfo all;
+    all.put(new tColorInfo(QStringLiteral("Grün,,FF,,3,,2")));
+    all.writeAllPalettes();
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import configparser,sys\n"
+                                         "c=configparser.RawConfigParser()\n"
+                                         "c.optionxform=str\n"
+                                         "c.read(sys.argv[1],encoding='utf-8')\n"
+                                         "sys.stdout.buffer.write(c['ColorBundles']['UserDef1'].encode())"),
+                          profile_file()});
+    ASSERT_TRUE(reader.waitForFinished());
+    QVX_T_String text;
+    all.at(QStringLiteral("Grün"))->WriteProfileStringW(text);
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), text.GetQString());
+}
+
+}  // namespace
