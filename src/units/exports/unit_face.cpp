@@ -3,11 +3,16 @@
 
 #include "qvx/units/c_face.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "exports/unit_facts.h"
 
+using qvx::units::v1::face::compatible_units_of;
 using qvx::units::v1::face::current_unitset;
+using qvx::units::v1::face::display_unit_of;
+using qvx::units::v1::face::unit_of_name;
 using qvx::units::v1::face::set_current_unitset;
 using qvx::units::v1::face::unit_facts;
 using qvx::units::v1::face::UnitFacts;
@@ -16,6 +21,9 @@ namespace {
 
 constexpr double kUnknownFactor = 1.0;
 constexpr int kUnknownDecimals = -1;
+constexpr int kNoUnit = -1;
+constexpr int kScientificDecimals = 100;
+constexpr int kFractionalDecimals = 200;
 
 /// The facts of the unit under the current unit set, or nothing, also when memory ran out.
 std::optional<UnitFacts> current_facts(int unit) noexcept {
@@ -81,6 +89,48 @@ double qvx_convert_unit(double value, int code) {
 
 void qvx_q_unit_text(int unit, int /*form*/, char* buffer, int size) {
     qvx_get_unit_name(unit, 1, buffer, size);
+}
+
+int qvx_get_unit_exponent(int unit, int direction) {
+    const int decimals = qvx_get_unit_decimals(unit, direction);
+    return decimals >= kScientificDecimals && decimals < kFractionalDecimals ? 1 : 0;
+}
+
+int qvx_unit_fromText(const char* text, int /*hint*/) {
+    if (!text) return kNoUnit;
+    try {
+        return unit_of_name(text).value_or(kNoUnit);
+    } catch (...) {
+        return kNoUnit;
+    }
+}
+
+int qvx_unit_default(int unit, int /*direction*/) {
+    try {
+        return display_unit_of(unit, current_unitset()).value_or(kNoUnit);
+    } catch (...) {
+        return kNoUnit;
+    }
+}
+
+int qvx_unit_compatible(int unit, int /*mode*/, int* units, int capacity) {
+    if (!units || capacity < 1) return 0;
+    try {
+        const std::vector<int> found = compatible_units_of(unit);
+        const int count = std::min(capacity, static_cast<int>(found.size()));
+        std::copy_n(found.begin(), count, units);
+        return count;
+    } catch (...) {
+        return 0;
+    }
+}
+
+float qvx_val_qdb2user(float value, int unit) {
+    return static_cast<float>(qvx_convert_unit(value, unit));
+}
+
+float qvx_val_user2qdb(float value, int unit) {
+    return static_cast<float>(qvx_convert_unit(value, -unit));
 }
 
 int qvx_get_unitset(void) {

@@ -1,11 +1,14 @@
 #include "exports/unit_facts.h"
 
 #include <qvx/units/context.h>
+#include <qvx/units/unit_name_table.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <stdexcept>
+
+#include "support/utf.h"
 
 namespace qvx::units::v1::face {
 namespace {
@@ -71,6 +74,42 @@ std::optional<UnitFacts> unit_facts(int unit, int unitset) {
     }
 }
 
+std::optional<int> unit_of_name(const std::string& name) {
+    static const QuorvexUnitProvider provider;
+    const auto id = provider.unit_names().find(detail::widen(name));
+    if (!id) return std::nullopt;
+    return static_cast<int>(*id);
+}
+
+std::optional<int> display_unit_of(int unit, int unitset) {
+    if (!is_unitset(unitset) || !QuorvexUnitProvider().is_valid(unit_id(unit))) return std::nullopt;
+    try {
+        return static_cast<int>(context_of(unitset).display_unit(unit_id(unit)));
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<int> compatible_units_of(int unit) {
+    const QuorvexUnitProvider provider;
+    const UnitId id = unit_id(unit);
+    std::vector<int> units;
+    if (!provider.is_valid(id)) return units;
+    const auto& members = provider.members(id);
+    if (!members.empty()) {
+        for (const UnitId member : members) units.push_back(static_cast<int>(member));
+        return units;
+    }
+    const std::int32_t dimension = provider.kind(id);
+    for (const UnitId other : provider.unit_ids()) {
+        if (provider.members(other).empty() && provider.kind(other) == dimension)
+            units.push_back(static_cast<int>(other));
+    }
+    return units;
+}
+
+const Context& current_context() { return context_of(current_unitset()); }
+
 int current_unitset() {
     return g_unitset.load();
 }
@@ -84,3 +123,9 @@ bool set_current_unitset(int unitset) {
 }
 
 }  // namespace qvx::units::v1::face
+
+namespace qvx::units::v1 {
+
+Context get_active_input_context() { return face::current_context(); }
+
+}  // namespace qvx::units::v1

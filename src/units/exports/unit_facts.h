@@ -2,8 +2,11 @@
 
 // What the C face answers about one unit id, worked out once in C++ for every exported call.
 
+#include <qvx/units/context.h>
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qvx::units::v1::face {
 
@@ -20,6 +23,19 @@ struct UnitFacts {
 /// The facts of the id under the unit set: a concrete unit's own, a unit kind's display unit's. Nothing for
 /// an id that is neither, or a unit set outside 0 to 9. Never throws but for lack of memory.
 std::optional<UnitFacts> unit_facts(int unit, int unitset);
+
+/// The unit whose symbol or extra name is `name` (UTF-8, case-sensitive); nothing when none is.
+std::optional<int> unit_of_name(const std::string& name);
+
+/// The unit a unit kind shows in under the unit set; a concrete unit answers itself. Nothing for an unknown id.
+std::optional<int> display_unit_of(int unit, int unitset);
+
+/// The units a value of `unit` may be given in: a kind's member units, or for a concrete unit every unit of
+/// its dimension, in table order. Empty for an unknown id.
+std::vector<int> compatible_units_of(int unit);
+
+/// The units context of the user's input: the current unit set's.
+const Context& current_context();
 
 /// The unit set that the C face answers for.
 int current_unitset();

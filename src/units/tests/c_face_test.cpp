@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 
 #include "qvx/units/c_face.h"
+#include "qvx/units/input_context.h"
 
 namespace {
 
@@ -92,6 +94,40 @@ TEST(UnitCFace, GivesTheDrawingLibrariesFactorsAndLabels) {
     buffer[0] = 'x';
     qvx_q_unit_text(999, 1, buffer.data(), static_cast<int>(buffer.size()));
     EXPECT_STREQ(buffer.data(), "");
+}
+
+TEST(UnitCFace, FindsUnitsByNameAndTheirCompatibleUnits) {
+    qvx_set_unitset(0);
+    EXPECT_EQ(qvx_unit_fromText("mm", 9999), 16);
+    EXPECT_EQ(qvx_unit_fromText("m", 9999), 13);
+    EXPECT_EQ(qvx_unit_fromText("no such unit", 9999), -1);
+    EXPECT_EQ(qvx_unit_fromText(nullptr, 9999), -1);
+    EXPECT_EQ(qvx_unit_default(1001, 1), 13);
+    EXPECT_EQ(qvx_unit_default(16, 1), 16);
+    EXPECT_EQ(qvx_unit_default(999, 1), -1);
+    std::array<int, 100> units{};
+    const int lengths = qvx_unit_compatible(16, 0, units.data(), static_cast<int>(units.size()));
+    ASSERT_GT(lengths, 1);
+    EXPECT_NE(std::find(units.begin(), units.begin() + lengths, 13), units.begin() + lengths);
+    EXPECT_EQ(std::find(units.begin(), units.begin() + lengths, 1001), units.begin() + lengths);
+    EXPECT_EQ(qvx_unit_compatible(16, 0, units.data(), 1), 1);
+    EXPECT_EQ(qvx_unit_compatible(999, 0, units.data(), 100), 0);
+    EXPECT_GT(qvx_unit_compatible(1001, 0, units.data(), 100), 0);
+}
+
+TEST(UnitCFace, ShowsStoredValuesInAUnitAndBack) {
+    EXPECT_FLOAT_EQ(qvx_val_qdb2user(0.25f, 16), 250.0f);
+    EXPECT_FLOAT_EQ(qvx_val_user2qdb(250.0f, 16), 0.25f);
+    EXPECT_FLOAT_EQ(qvx_val_qdb2user(3.0f, 0), 3.0f);
+    EXPECT_EQ(qvx_get_unit_exponent(16, 1), 0);
+    EXPECT_EQ(qvx_get_unit_exponent(999, 1), 0);
+}
+
+TEST(UnitCFace, GivesTheInputContextOfTheCurrentUnitSet) {
+    qvx_set_unitset(6);
+    EXPECT_EQ(qvx::units::v1::get_active_input_context().unitset(), 6);
+    EXPECT_EQ(qvx_unit_default(1001, 1), 16);
+    qvx_set_unitset(0);
 }
 
 }  // namespace

@@ -48,6 +48,28 @@ QVX_UNITS_API void qvx_q_unit_text(int unit, int form, char* buffer, int size);
  * by its display unit. The design routines use 16 (mm), 25 (mm2), 158 (kg/m), 214 (in) and 223 (in2). */
 QVX_UNITS_API double qvx_convert_unit(double value, int code);
 
+/* 1 when the unit set shows the unit in scientific (exponent) notation, else 0 (also for an unknown id). The
+ * direction changes nothing. */
+QVX_UNITS_API int qvx_get_unit_exponent(int unit, int direction);
+
+/* The unit whose symbol or extra name is `text` (UTF-8, compared exactly: "mm", "kN/m2", "%"); -1 for a null
+ * text or one that names no unit. `hint` is not used (callers pass 9999). */
+QVX_UNITS_API int qvx_unit_fromText(const char* text, int hint);
+
+/* The unit that a unit kind shows in under the current unit set (1001 gives 13, the metre, in unit set 0); a
+ * concrete unit answers itself, an unknown id -1. The direction changes nothing. */
+QVX_UNITS_API int qvx_unit_default(int unit, int direction);
+
+/* Writes the units a value of `unit` may be given in into `units`, at most `capacity` of them, and answers how
+ * many it wrote: a kind's member units, or every unit of a concrete unit's dimension. 0 for an unknown id or
+ * no room. The mode is not used (callers pass 0). */
+QVX_UNITS_API int qvx_unit_compatible(int unit, int mode, int* units, int capacity);
+
+/* A stored value shown in `unit` (value over the unit's factor; a kind by its display unit) and back (value
+ * times the factor). Unit 0 and unknown ids leave the value as it is. */
+QVX_UNITS_API float qvx_val_qdb2user(float value, int unit);
+QVX_UNITS_API float qvx_val_user2qdb(float value, int unit);
+
 /* The unit set (0 to 9) that unit kinds answer for; 0 until set. */
 QVX_UNITS_API int qvx_get_unitset(void);
 
