@@ -86,14 +86,31 @@ struct GroupColumns {
     }
 };
 
-/// The node tables of a slot. `NODE_INDEX` is indexed by node number, the others by position - 1.
+/// The node tables of a slot. `NODE_INDEX` is indexed by node number (from 0), the others by position - 1.
 struct NodeTables {
     std::vector<int> NODE_INDEX;  ///< the node's position from 1, 0 for none, negative when filtered out
     std::vector<int> NODE_NR;
     std::vector<std::array<float, 3>> NODE_XYZ;
+    /// By position, then column: columns `dof_first` to `dof_last`, 1 to `NDOF`, or 0 to 1 when `NDOF` is 0.
     std::vector<int> NODE_DOF;
+    int dof_first = 0;
+    int dof_last = -1;
     std::vector<int> NODE_FLAGS;
 
+    std::size_t positions() const { return NODE_NR.size(); }
+    int dof_columns() const { return dof_last - dof_first + 1; }
+    int& dof(std::size_t position, int column) {
+        return NODE_DOF[(position - 1) * static_cast<std::size_t>(dof_columns()) +
+                        static_cast<std::size_t>(column - dof_first)];
+    }
+    void release_positions() {
+        NODE_NR.clear();
+        NODE_XYZ.clear();
+        NODE_DOF.clear();
+        NODE_FLAGS.clear();
+        dof_first = 0;
+        dof_last = -1;
+    }
     void release() { *this = {}; }
 };
 

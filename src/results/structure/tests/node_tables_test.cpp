@@ -1,0 +1,156 @@
+#include <gmock/gmock.h>
+
+#include "qvx/d/structure/node_tables.h"
+#include "structure_test_support.h"
+
+namespace qvx::d::structure::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+SystemRecord nodes_system(int node_count, int highest_node, int code = 0) {
+    SystemRecord record;
+    record.code = code;
+    record.node_count = node_count;
+    record.highest_node = highest_node;
+    record.box = {0, 0, 0, 10, 10, 10};
+    return record;
+}
+
+TEST_F(StructureTest, GrowsTheNodeTablesInSteps) {
+    const int slot = open(StructureFixture().system(nodes_system(80, 10)));
+    QDB_INI_SYST(-slot);
+    const NodeTables& nodes = system_slot(slot).nodes;
+    QDB_INI_NODEX(std::nullopt, 10, 100);
+    EXPECT_EQ(nodes.NODE_INDEX.size(), 50001u);
+    EXPECT_EQ(nodes.positions(), 100u);
+    QDB_INI_NODEX(std::nullopt, 10, 20000);
+    QDB_INI_NODEX(std::nullopt, 10, 20001);
+    EXPECT_EQ(nodes.positions(), 30000u);
+    QDB_INI_NODEX(std::nullopt, 0, 0);
+    EXPECT_TRUE(nodes.NODE_INDEX.empty());
+    EXPECT_EQ(nodes.positions(), 0u);
+}
+
+TEST_F(StructureTest, FillsTheDegreeOfFreedomColumnsFromTheFixity) {
+    struct Case {
+        int options;
+        int fixity;
+        std::vector<int> columns;
+    };
+    const Case cases[] = {
+        {0, 7, {120, 0}},
+        {6, 0x100 | 0x7, {0, 0, 0, 0, 0, 0}},
+        {6, 0x100 | 0x18, {0, 0, 0, 1, 1, 0}},
+        {6 | node_option::all_dof_columns, 0x100 | 0x3, {1, 1, 0, 0, 0, 0}},
+        {6, 0x200 | 0x28, {0, 0, 0, 0, 0, 0}},
+        {3, 0x5, {1, 0, 0}},
+    };
+    SystemRecord record = nodes_system(1, 1);
+    record.code = 12;  // a plane system: the component map 1, 2, 6
+    record.result_bits = 127;
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.options);
+        const int slot = open(StructureFixture().system(record).node(1, {1, 2, 3}, expected.fixity));
+        QDB_INI_SYST(-slot);
+        QDB_INI_NODEX(expected.options);
+        NodeTables& nodes = system_slot(slot).nodes;
+        std::vector<int> columns;
+        for (int column = nodes.dof_first; column <= nodes.dof_last; ++column) {
+            columns.push_back(nodes.dof(1, column));
+        }
+        EXPECT_EQ(columns, expected.columns);
+        EXPECT_THAT(nodes.NODE_XYZ[0], ElementsAre(1, 2, 3));
+        q::databases().close(slot);
+    }
+}
+
+TEST_F(StructureTest, RebuildsThePositionTablesForAnotherColumnCount) {
+    const int slot = open(StructureFixture().system(nodes_system(2, 2)).node(1, {0, 0, 0}, 1).node(2, {1, 0, 0}));
+    QDB_INI_SYST(-slot);
+    NodeTables& nodes = system_slot(slot).nodes;
+    QDB_INI_NODEX(6);
+    EXPECT_EQ(nodes.dof_columns(), 6);
+    EXPECT_EQ(nodes.dof(1, 1), 1);
+    QDB_INI_NODEX(2);
+    EXPECT_EQ(nodes.dof_columns(), 2);
+    EXPECT_EQ(nodes.dof(1, 1), 1);
+    EXPECT_EQ(nodes.NODE_NR[1], 2);
+}
+
+TEST_F(StructureTest, StoresNoNodeOutsideTheTables) {
+    const int slot = open(StructureFixture()
+                              .system(nodes_system(2, 5))
+                              .node(1, {0, 0, 0})
+                              .node(999999, {1, 1, 1})
+                              .record(20, 0, {3, 7000, 0, 0, 0, 0, 0})
+                              .record(20, 0, {4, 2, 0, 0, 0, 0, 0})
+                              .record(20, 0, {5})
+                              .record(20, 0, {0, 1, 0, 0, 0, 0, 0}));
+    QDB_INI_SYST(-slot);
+    QDB_INI_NODEX(0, 5, 2);
+    const NodeTables& nodes = system_slot(slot).nodes;
+    EXPECT_EQ(nodes.NODE_INDEX[1], 1);
+    EXPECT_EQ(nodes.NODE_INDEX[3], 0);
+    EXPECT_EQ(nodes.NODE_INDEX[4], 2);
+    EXPECT_EQ(nodes.NODE_INDEX[5], 0) << "a record without a position";
+    EXPECT_THAT(message_numbers(), ElementsAre(-41, -42));
+}
+
+TEST_F(StructureTest, FiltersNodesByTheirGroups) {
+    const int slot = open(StructureFixture()
+                              .system(nodes_system(3, 3))
+                              .group({.number = 1, .count = 1, .first = 1, .last = 2})
+                              .group({.number = 2, .count = 1, .first = 2, .last = 0})
+                              .node(1, {0, 0, 0}, 1)
+                              .node(2, {1, 0, 0}, 1)
+                              .node(3, {2, 0, 0}, 1)
+                              .node_groups(1, {1})
+                              .node_groups(2, {2})
+                              .node_groups(77, {1}));
+    QDB_INI_SYST(-slot);
+    const NodeTables& nodes = system_slot(slot).nodes;
+    QDB_INI_NODEX(node_option::group_filter | 6);
+    EXPECT_THAT(message_numbers(), ElementsAre(-110));
+
+    QDB_INI_GRP(1, 0);
+    QDB_INI_NODEX(node_option::group_filter_bit | 6);
+    EXPECT_EQ(nodes.NODE_INDEX[1], 1) << "group 1's flag word has bit value 2";
+    EXPECT_EQ(nodes.NODE_INDEX[2], -2);
+    EXPECT_EQ(nodes.NODE_INDEX[3], -3) << "a node of no group";
+    EXPECT_EQ(nodes.NODE_FLAGS[1] & 2, 2);
+    EXPECT_EQ(system_slot(slot).nodes.NODE_DOF[6], 0) << "an inactive node has no DOF";
+
+    const int without_groups = open(StructureFixture().system(nodes_system(1, 1)).group({.number = 1}).node(1, {0, 0, 0}));
+    QDB_INI_SYST(-without_groups);
+    QDB_INI_GRP(1, 0);
+    QDB_INI_NODEX(node_option::group_filter);
+    EXPECT_EQ(system_slot(without_groups).nodes.NODE_INDEX[1], 1) << "no node groups: every node active";
+}
+
+TEST_F(StructureTest, EntersTheNodesIntoTheOctreeAndListsThem) {
+    SystemRecord flat = nodes_system(2, 2);
+    flat.box = {};
+    const int slot = open(StructureFixture().system(flat).node(1, {0, 0, 0}, 1).node(2, {1, 2, 3}));
+    QDB_INI_SYST(-slot);
+    LU_PRINT() = true;
+    QDB_INI_NODEX(node_option::octree | node_option::listing);
+    LU_PRINT() = false;
+    const C_SYSTEM& system = system_slot(slot);
+    EXPECT_EQ(system.IOCT, 1);
+    ASSERT_TRUE(system.OCT.root);
+    EXPECT_FLOAT_EQ(system.OCT.root->half, 10.0f) << "an empty box";
+    geo::OctIterator iterator;
+    geo::OCT_ITERATE_INIT(system.OCT, iterator, geo::OctCube{0.01f, {1, 2, 3}}, 1);
+    std::array<std::int32_t, 2> item{};
+    std::vector<int> found;
+    while (geo::OCT_ITERATE(iterator, item)) {
+        found.push_back(item[1]);
+    }
+    EXPECT_THAT(found, ::testing::Contains(2));
+    ASSERT_EQ(process_.lines().size(), 2u);
+    EXPECT_EQ(process_.lines()[1], " QDB_INI_NODE       2       2       0     1.000     2.000     3.000    127");
+}
+
+}  // namespace
+}  // namespace qvx::d::structure::test
