@@ -1,0 +1,42 @@
+#pragma once
+// Reading report records through the report files' reader into the report browser's terms: text lines with
+// their code, sub, high part and table row, module headers with their title and date.
+
+#include <QString>
+#include <array>
+
+/// A text record ('o' to 'v') as the browser reads it.
+struct RpqTextItem {
+    int kind = 0;      ///< as read; 0 at the end, above 255 at damage
+    int code = 0;      ///< first integer mod 32, raised by 22 from 10 on for 'p' and 'u'
+    int sub = 0;       ///< (first integer mod 256) / 32
+    int high = 0;      ///< first integer / 256: the line's marks
+    int tableRow = 0;  ///< the second integer; a 't' record's row 0 reads as 99
+    QString text;
+};
+
+/// A module header ('n'): its values and its title.
+struct RpqModuleHeader {
+    std::array<int, 10> values{};  ///< 0 program version, 1 date as yymmdd, 5 to 8 the suite version
+    QString title;                 ///< trailing blanks removed, the blanks before the first "-" made one
+};
+
+/// `length` bytes of report text: UTF-8 where the bytes form well-formed characters (U+FFFE and U+FFFF give
+/// U+FFFD), each other byte as the Latin-1 character of its value.
+QString rpqDecodeText(const char* bytes, int length);
+
+/// The next record of reader workstation `workstation` as a text line, consumed. A text whose length is not
+/// from 1 to 4095 is empty.
+RpqTextItem rpqReadTextItem(int workstation);
+
+/// The next record of reader workstation `workstation` as a module header, consumed.
+RpqModuleHeader rpqReadModuleHeader(int workstation);
+
+/// The year of a two-digit year: up to 80 in this century, else in the last.
+int rpqFullYear(int twoDigitYear);
+
+/// A yymmdd date: "31.12.1999", or "1999-12-31" when `language` is not 0.
+QString rpqFormatDate(int yymmdd, int language);
+
+/// A workstation id for a report file record: the library-wide counter, raised at each call.
+int rpqNextWorkstationId();

@@ -1,0 +1,23 @@
+#pragma once
+// The report dump: a listing of every record of a report, one line each, for diagnosing report files.
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+class RpqDump {
+    Q_DECLARE_TR_FUNCTIONS(PgrDoc)
+
+  public:
+    /// The dump file of a report: its name with the extension ".rp$".
+    static QString dumpPath(const QString& reportPath);
+
+    /// The listing of the report at `reportPath`: the header lines (with the date and time of now), a line for
+    /// each record read from the start, an interruption line when an over-long or damaged record stops it, and
+    /// the end line. A report that cannot be opened is reported and gives the header lines and the end line.
+    static QStringList listing(const QString& reportPath);
+
+    /// Writes the listing of `reportPath` into its dump file (UTF-8 without byte-order mark) and offers to edit
+    /// it in the text editor, to delete it or to leave it. An empty path is reported as no report at all.
+    static void run(const QString& reportPath);
+};

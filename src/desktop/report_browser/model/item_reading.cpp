@@ -1,0 +1,158 @@
+#include "pgrview/item_reading.h"
+
+#include <QVector>
+
+#include "qvx/report/c_api.h"
+
+namespace {
+
+/// What the browser's buffers hold of a record.
+constexpr int integer_room = 10;
+constexpr int real_room = 2;
+constexpr int text_room = 4095;
+/// Two-digit years up to this one are of this century.
+constexpr int year_pivot = 80;
+
+constexpr int kind_p = 112;
+constexpr int kind_t = 116;
+constexpr int kind_u = 117;
+/// The code from which 'p' and 'u' lines are raised, and by how much.
+constexpr int first_raised_code = 10;
+constexpr int code_raise = 22;
+/// The table row a 't' line without one takes.
+constexpr int table_row_of_t = 99;
+
+struct RawRecord {
+    int kind = 0;
+    int integers[integer_room] = {};
+    int integerCount = 0;
+    QByteArray text;
+};
+
+RawRecord readRecord(int workstation) {
+    RawRecord record;
+    float reals[real_room];
+    int realCount = real_room;
+    record.integerCount = integer_room;
+    record.text.resize(text_room + 1);
+    int textLength = text_room;
+    gks_metafile_read_item(workstation, &record.kind, record.integers, &record.integerCount, reals, &realCount,
+                           record.text.data(), &textLength);
+    record.text.resize(textLength >= 1 && textLength <= text_room ? textLength : 0);
+    return record;
+}
+
+/// The length of the well-formed UTF-8 character at `at`, or 0.
+int characterLength(const unsigned char* bytes, int at, int length) {
+    const unsigned char lead = bytes[at];
+    int count = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + count > length || bytes[at + 1] < low || bytes[at + 1] > high) {
+        return 0;
+    }
+    for (int index = 2; index < count; ++index) {
+        if (bytes[at + index] < 0x80 || bytes[at + index] > 0xBF) {
+            return 0;
+        }
+    }
+    return count;
+}
+
+char32_t decodeCharacter(const unsigned char* bytes, int count) {
+    char32_t value = bytes[0] & (0x7F >> count);
+    for (int index = 1; index < count; ++index) {
+        value = (value << 6) | (bytes[index] & 0x3F);
+    }
+    return value == 0xFFFE || value == 0xFFFF ? 0xFFFD : value;
+}
+
+}  // namespace
+
+QString rpqDecodeText(const char* text, int length) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    QString decoded;
+    decoded.reserve(length);
+    for (int at = 0; at < length;) {
+        const int count = characterLength(bytes, at, length);
+        if (count == 0) {
+            decoded.append(QChar(bytes[at]));
+            ++at;
+            continue;
+        }
+        const char32_t value = decodeCharacter(bytes + at, count);
+        decoded.append(QString::fromUcs4(&value, 1));
+        at += count;
+    }
+    return decoded;
+}
+
+RpqTextItem rpqReadTextItem(int workstation) {
+    const RawRecord record = readRecord(workstation);
+    RpqTextItem item;
+    item.kind = record.kind;
+    const int first = record.integerCount > 0 ? record.integers[0] : 0;
+    item.code = first % 32;
+    item.sub = (first % 256) / 32;
+    item.high = first / 256;
+    if ((item.kind == kind_p || item.kind == kind_t || item.kind == kind_u) && item.code >= first_raised_code) {
+        item.code += code_raise;
+    }
+    item.tableRow = record.integerCount > 1 ? record.integers[1] : 0;
+    if (item.kind == kind_t && item.tableRow == 0) {
+        item.tableRow = table_row_of_t;
+    }
+    item.text = rpqDecodeText(record.text.constData(), record.text.size());
+    return item;
+}
+
+RpqModuleHeader rpqReadModuleHeader(int workstation) {
+    const RawRecord record = readRecord(workstation);
+    RpqModuleHeader header;
+    std::copy(record.integers, record.integers + record.integerCount, header.values.begin());
+    QString title = rpqDecodeText(record.text.constData(), record.text.size());
+    while (title.endsWith(QLatin1Char(' '))) {
+        title.chop(1);
+    }
+    const int dash = title.indexOf(QLatin1Char('-'));
+    if (dash > 0) {
+        int start = dash;
+        while (start > 0 && title[start - 1] == QLatin1Char(' ')) {
+            --start;
+        }
+        if (dash - start > 1) {
+            title.replace(start, dash - start, QStringLiteral(" "));
+        }
+    }
+    header.title = title;
+    return header;
+}
+
+int rpqFullYear(int twoDigitYear) {
+    return twoDigitYear + (twoDigitYear <= year_pivot ? 2000 : 1900);
+}
+
+QString rpqFormatDate(int yymmdd, int language) {
+    const int year = rpqFullYear(yymmdd / 10000);
+    const int month = yymmdd / 100 % 100;
+    const int day = yymmdd % 100;
+    return language != 0 ? QString::asprintf("%04d-%02d-%02d", year, month, day)
+                         : QString::asprintf("%02d.%02d.%04d", day, month, year);
+}
+
+int rpqNextWorkstationId() {
+    static int counter = 0;
+    return ++counter;
+}

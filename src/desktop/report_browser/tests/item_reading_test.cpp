@@ -1,0 +1,102 @@
+#include "pgrview/item_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/report/c_api.h"
+#include "sample_report.h"
+
+namespace {
+
+TEST(ReportText, DecodesUtf8AndTakesOtherBytesAsLatin1) {
+    struct Case {
+        const char* bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"\xC3\xA4", QString::fromUtf8("ä")},
+        {"\xC3", QString::fromUtf8("Ã")},
+        {"a\xC3z", QString::fromUtf8("aÃz")},
+        {"\xEF\xBF\xBE", QString(QChar(0xFFFD))},
+        {"\xEF\xBF\xBF", QString(QChar(0xFFFD))},
+        {"\xF0\x9F\x98\x80", QString::fromUtf8("😀")},
+        {"\xC0\xAF", QString::fromLatin1("\xC0\xAF")},                  // overlong
+        {"\xED\xA0\x80", QString::fromLatin1("\xED\xA0\x80")},          // a surrogate
+        {"\xF4\x90\x80\x80", QString::fromLatin1("\xF4\x90\x80\x80")},  // above U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(rpqDecodeText(c.bytes, static_cast<int>(std::strlen(c.bytes))), c.text);
+    }
+    EXPECT_EQ(rpqDecodeText("\xF0\x9F\x98\x80", 4).size(), 2);
+}
+
+TEST(ReportDates, PivotTheYearAt80AndPutTheYearFirstInOtherLanguages) {
+    EXPECT_EQ(rpqFormatDate(991231, 0), "31.12.1999");
+    EXPECT_EQ(rpqFormatDate(801231, 0), "31.12.2080");
+    EXPECT_EQ(rpqFormatDate(810101, 0), "01.01.1981");
+    EXPECT_EQ(rpqFormatDate(991231, 1), "1999-12-31");
+}
+
+class ReportItems : public ::testing::Test {
+  protected:
+    ReportItems() {
+        path = (std::filesystem::temp_directory_path() / ("pgrview-items-" + std::to_string(::getpid()) + ".rpq"))
+                   .string();
+    }
+    ~ReportItems() override {
+        gks_metafile_close_ws(workstation);
+        std::filesystem::remove(path);
+    }
+
+    void write(const std::vector<qvx::report::Record>& records) {
+        ASSERT_TRUE(pgrview_test::writeRecords(path, records));
+        ASSERT_EQ(gks_metafile_open_ws(workstation, path.c_str(), 120), 0);
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    std::string path;
+    int workstation = rpqNextWorkstationId();
+};
+
+TEST_F(ReportItems, ReadTextLinesWithCodeSubHighAndRow) {
+    using qvx::report::text_line_record;
+    write({text_line_record(112, 47, 1, 8, 0, "warn"),
+           text_line_record(116, 3, 0, 0, 0, "t line"),
+           text_line_record(117, 12, 0, 0, 4, ""),
+           text_line_record(113, 12, 2, 0, 0, "q"),
+           {112, 0, {}, {}, {}, "bare"}});
+    struct Expected {
+        int kind, code, sub, high, row;
+        const char* text;
+    };
+    const Expected expected[] = {{112, 47, 1, 8, 0, "warn"},
+                                 {116, 3, 0, 0, 99, "t line"},
+                                 {117, 34, 0, 0, 4, ""},
+                                 {113, 12, 2, 0, 0, "q"},
+                                 {112, 0, 0, 0, 0, "bare"}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.text);
+        const RpqTextItem item = rpqReadTextItem(workstation);
+        EXPECT_EQ(item.kind, e.kind);
+        EXPECT_EQ(item.code, e.code);
+        EXPECT_EQ(item.sub, e.sub);
+        EXPECT_EQ(item.high, e.high);
+        EXPECT_EQ(item.tableRow, e.row);
+        EXPECT_EQ(item.text, e.text);
+    }
+}
+
+TEST_F(ReportItems, ReadModuleHeadersWithTheirTitleShortened) {
+    write({pgrview_test::moduleHeader(3, 991231, "ABC   - x   "), pgrview_test::moduleHeader(3, 1, "ABC x  ")});
+    const RpqModuleHeader header = rpqReadModuleHeader(workstation);
+    EXPECT_EQ(header.title, "ABC - x");
+    EXPECT_EQ(header.values[1], 991231);
+    EXPECT_EQ(header.values[5], 2026);
+    EXPECT_EQ(rpqReadModuleHeader(workstation).title, "ABC x");
+}
+
+}  // namespace

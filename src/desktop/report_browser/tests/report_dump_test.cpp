@@ -1,0 +1,40 @@
+#include "pgrview/report_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextStream>
+#include <filesystem>
+
+#include "qvx/q/testkit/fresh_process.h"
+#include "sample_report.h"
+
+namespace {
+
+QStringList goldenLines(const QString& name) {
+    QFile file(QStringLiteral(PGRVIEW_TEST_DATA "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(ReportDump, ListsEveryRecordOfASampleReportAsTheGoldenFileDoes) {
+    qvx::q::testkit::FreshProcess process;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pgrview-dump-" + std::to_string(::getpid()) + ".rpq")).string();
+    ASSERT_TRUE(pgrview_test::writeSampleReport(path));
+    const QString report = QString::fromStdString(path);
+    QStringList lines = RpqDump::listing(report);
+    std::filesystem::remove(path);
+
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("File: ") + RpqDump::dumpPath(report) + "   "));
+    EXPECT_TRUE(RpqDump::dumpPath(report).endsWith(".rp$"));
+    lines.removeFirst();
+    const QStringList golden = goldenLines(QStringLiteral("sample_dump.txt"));
+    ASSERT_EQ(lines.size(), golden.size()) << lines.join('\n').toStdString();
+    for (int index = 0; index < golden.size(); ++index) {
+        EXPECT_EQ(lines[index], golden[index]) << "line " << index + 2;
+    }
+}
+
+}  // namespace
