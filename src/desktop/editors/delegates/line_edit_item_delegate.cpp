@@ -24,6 +24,12 @@ QString plain_text(const boost::any& value) {
     return QString();
 }
 
+// Without a validator only a text, or no value yet, can be edited: any other value would show as an empty
+// text and be replaced by it as soon as the editor closed.
+bool editable_as_text(const boost::any& value) {
+    return value.empty() || boost::any_cast<std::wstring>(&value);
+}
+
 }  // namespace
 
 LineEditItemDelegate::LineEditItemDelegate(QObject* parent) : QItemDelegate(parent) {}
@@ -45,7 +51,8 @@ void LineEditItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QWidget* LineEditItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                             const QModelIndex& index) const {
-    if (!edit_value(index)) {
+    const std::optional<boost::any> value = edit_value(index);
+    if (!value || (!m_validator && !editable_as_text(*value))) {
         return nullptr;
     }
     auto* editor = new detail::LineEditImpl(parent, frameless, nullptr, nullptr);

@@ -136,6 +136,17 @@ TEST(LineEditItemDelegate, WithoutAValidatorTheTextIsTheValue) {
     const boost::any stored = *qvx::qt::edit_value(table.model.index(2, 0));
     EXPECT_EQ(boost::any_cast<std::wstring>(stored), L"Girder 3");
     EXPECT_EQ(table.model.index(2, 0).data().toString(), QStringLiteral("Girder 3"));
+
+    // A value that is no text opens no editor, so closing one cannot replace it by an empty text.
+    EXPECT_EQ(table.open(0, 0), nullptr);
+    table.open(2, 0);
+    table.open(0, 0);
+    EXPECT_EQ(table.value(0, 0), 2.5);
+    table.model.setData(table.model.index(1, 0), qvx::qt::edit_data(boost::any()), qvx::qt::EditRole);
+    editor = table.open(1, 0);
+    ASSERT_NE(editor, nullptr);
+    table.type(editor, QStringLiteral("Column"));
+    EXPECT_EQ(boost::any_cast<std::wstring>(*qvx::qt::edit_value(table.model.index(1, 0))), L"Column");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace qvx::qt {
 /// Edits a cell whose value is a `boost::any` under `EditRole`. The validator turns the value into the
 /// editor's text and the finished text back into a value, which the cell then shows as the validator's
 /// display text (also as its tool tip). A rejected text changes nothing. Without a validator the text is
-/// stored as it stands, as a `std::wstring`. Cells without a value open no editor and are painted white.
+/// stored as it stands, as a `std::wstring`, and only cells holding such a text or an empty value open an
+/// editor. Cells without a value open no editor and are painted white.
 class LineEditItemDelegate : public QItemDelegate {
     Q_OBJECT
   public:
@@ -27,7 +28,7 @@ class LineEditItemDelegate : public QItemDelegate {
 
     /// A cell without a value is a white box inset by 1 pixel at the top and left and 2 at the bottom and right.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    /// A frameless line edit, or null for a cell without a value.
+    /// A frameless line edit, or null for a cell without a value (or, without a validator, one not a text).
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The value's text in the C locale, all selected.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
