@@ -3,7 +3,7 @@
 #include <QBrush>
 #include <QLinearGradient>
 #include <QPainter>
-#include <boost/any.hpp>
+#include <algorithm>
 
 #include "support/assertion.h"
 

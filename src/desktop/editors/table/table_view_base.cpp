@@ -94,6 +94,43 @@ QString joined_rows(const std::vector<std::vector<QString>>& grid) {
     return text;
 }
 
+// Copies one cell's text: an empty value as an empty text, a value of a column without validator not at all.
+std::vector<QModelIndex> copy_cell(const QModelIndex& cell, ColumnValidators& validators) {
+    const std::optional<boost::any> value = edit_value(cell);
+    IValidator* validator = value && !value->empty() ? validators(cell.column()) : nullptr;
+    if (!value || (!value->empty() && !validator)) {
+        return {};
+    }
+    QGuiApplication::clipboard()->setText(value->empty() ? QString() : validator->reformat(*value, clipboard_flags()));
+    return {cell};
+}
+
+// Copies the cells of columns with a validator as rows of tab-separated texts from the selection's top left
+// corner; cells between them that are not copied stay empty.
+std::vector<QModelIndex> copy_block(const QModelIndexList& selected, ColumnValidators& validators) {
+    const Corner corner = top_left(selected);
+    const ValidationFlags flags = clipboard_flags();
+    std::vector<std::vector<QString>> grid;
+    std::vector<QModelIndex> copied;
+    for (const QModelIndex& cell : selected) {
+        IValidator* validator = validators(cell.column());
+        const std::optional<boost::any> value = validator ? edit_value(cell) : std::nullopt;
+        if (!value) {
+            continue;
+        }
+        const std::size_t r = cell.row() - corner.row;
+        const std::size_t c = cell.column() - corner.column;
+        grid.resize(std::max(grid.size(), r + 1));
+        grid[r].resize(std::max(grid[r].size(), c + 1));
+        if (!value->empty()) {
+            grid[r][c] = validator->reformat(*value, flags);
+        }
+        copied.push_back(cell);
+    }
+    QGuiApplication::clipboard()->setText(joined_rows(grid));
+    return copied;
+}
+
 }  // namespace
 
 CppDbTableViewBase::CppDbTableViewBase(QAbstractItemModel* model, ColumnValidatorFunction getColumnValidator,
@@ -144,37 +181,7 @@ std::vector<QModelIndex> CppDbTableViewBase::copySelection() const {
         return {};
     }
     ColumnValidators validators(m_getColumnValidator);
-    const ValidationFlags flags = clipboard_flags();
-    if (selected.size() == 1) {
-        const QModelIndex cell = selected.front();
-        const std::optional<boost::any> value = edit_value(cell);
-        IValidator* validator = value && !value->empty() ? validators(cell.column()) : nullptr;
-        if (!value || (!value->empty() && !validator)) {
-            return {};
-        }
-        QGuiApplication::clipboard()->setText(value->empty() ? QString() : validator->reformat(*value, flags));
-        return {cell};
-    }
-    const Corner corner = top_left(selected);
-    std::vector<std::vector<QString>> grid;
-    std::vector<QModelIndex> copied;
-    for (const QModelIndex& cell : selected) {
-        IValidator* validator = validators(cell.column());
-        const std::optional<boost::any> value = validator ? edit_value(cell) : std::nullopt;
-        if (!value) {
-            continue;
-        }
-        const std::size_t r = cell.row() - corner.row;
-        const std::size_t c = cell.column() - corner.column;
-        grid.resize(std::max(grid.size(), r + 1));
-        grid[r].resize(std::max(grid[r].size(), c + 1));
-        if (!value->empty()) {
-            grid[r][c] = validator->reformat(*value, flags);
-        }
-        copied.push_back(cell);
-    }
-    QGuiApplication::clipboard()->setText(joined_rows(grid));
-    return copied;
+    return selected.size() == 1 ? copy_cell(selected.front(), validators) : copy_block(selected, validators);
 }
 
 void CppDbTableViewBase::pasteClipboard() {
