@@ -141,12 +141,24 @@ TEST(ForwardDelegate, ADelegateUnderTwoKeysCommitsOnceAndKeepsCommittingWhenOneI
     table.close(editor);
 }
 
+// A model that tells how many connections listen to its row insertions.
+struct ListenedModel : QStandardItemModel {
+    using QStandardItemModel::QStandardItemModel;
+    int insertion_listeners() const { return receivers(SIGNAL(rowsInserted(QModelIndex, int, int))); }
+};
+
 TEST(ForwardDelegate, OutlivedModelsInsertNothingIntoIt) {
-    QStandardItemModel model(3, 1);
+    ListenedModel model(3, 1);
+    const int unheard = model.insertion_listeners();
     auto view = std::make_unique<QTableView>();
     view->setModel(&model);
-    view->setItemDelegate(new ForwardDelegate(*view));
+    auto* forward = new ForwardDelegate(*view);
+    view->setItemDelegate(forward);
+    const int with_view = model.insertion_listeners();
+    delete forward;
+    EXPECT_EQ(model.insertion_listeners(), with_view - 1);
     view.reset();
+    EXPECT_EQ(model.insertion_listeners(), unheard);
     EXPECT_TRUE(model.insertRows(0, 2));
 }
 
