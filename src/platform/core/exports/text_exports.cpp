@@ -62,6 +62,30 @@ void qvx_q_text_to_word(int* label, const char* text, int length) {
     pack_text(std::string_view(text, characters), characters_per_word, std::span<Word>(label, 1));
 }
 
+void qvx_text2word(int* word, const char* text) {
+    const std::string_view characters = text ? std::string_view(text) : std::string_view();
+    pack_text(characters.substr(0, characters_per_word), characters_per_word, std::span<Word>(word, 1));
+}
+
+void qvx_word2text(const int* word, char* text) {
+    const std::string characters = word_text(*word);
+    std::memcpy(text, characters.data(), characters_per_word);
+}
+
+void qvx_text2words(int* words, int count, const char* text) {
+    if (count < 1) {
+        return;
+    }
+    const std::size_t characters = static_cast<std::size_t>(count) * characters_per_word;
+    const std::string_view whole = text ? std::string_view(text) : std::string_view();
+    pack_text(whole.substr(0, characters), characters, std::span<Word>(words, static_cast<std::size_t>(count)));
+}
+
+void qvx_words2text(const int* words, int count, char* text) {
+    const std::size_t characters = static_cast<std::size_t>(std::max(count, 0)) * characters_per_word;
+    copy_terminated(std::string(trim_blanks(unpack_text(words_of(words, characters), characters))), text);
+}
+
 int qvx_q_text_code(const int* words) {
     return text_code(std::span<const Word>(words, 1));
 }

@@ -195,4 +195,27 @@ TEST(OrdinalCalls, ConvertPackedText) {
 }
 
 }  // namespace
+TEST(CApi, PacksNamedTextsIntoWordsAndBack) {
+    int word = 0;
+    qvx_text2word(&word, "DESIGN");
+    EXPECT_EQ(word, 0x49534544);  // "DESI", the first character in the lowest byte
+    qvx_text2word(&word, "AB");
+    EXPECT_EQ(word, 0x20204241);
+    char four[4];
+    qvx_word2text(&word, four);
+    EXPECT_EQ(std::string(four, 4), "AB  ");
+
+    int words[3] = {0, 0, 0};
+    qvx_text2words(words, 3, "TAB(XL,YL)");
+    EXPECT_EQ(words[2], 0x2020294c);  // "L)" and two blanks
+    char text[13];
+    qvx_words2text(words, 3, text);
+    EXPECT_STREQ(text, "TAB(XL,YL)");
+    qvx_text2words(words, 1, "LONGER");
+    qvx_words2text(words, 1, text);
+    EXPECT_STREQ(text, "LONG");
+    qvx_words2text(words, 0, text);
+    EXPECT_STREQ(text, "");
+}
+
 }  // namespace qvx::q

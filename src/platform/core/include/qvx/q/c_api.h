@@ -133,6 +133,16 @@ QVX_Q_API void qvx_q_text_of_words(const int* words, const int* count, char* buf
  * into a label word, blank-padded when length is below 4. */
 QVX_Q_API void qvx_q_word_to_text(const int* label, char* text, int length);
 QVX_Q_API void qvx_q_text_to_word(int* label, const char* text, int length);
+/* The named text calls. qvx_text2word: the first four characters of the zero-terminated text into one word,
+ * blank-padded (a null text gives four blanks). qvx_word2text: the word's four characters into text[0..3],
+ * without a terminator. */
+QVX_Q_API void qvx_text2word(int* word, const char* text);
+QVX_Q_API void qvx_word2text(const int* word, char* text);
+/* qvx_text2words: the zero-terminated text into count words, cut at count * 4 characters and blank-padded.
+ * qvx_words2text: the count words' characters without trailing blanks into text, zero-terminated (the buffer
+ * holds count * 4 + 1). A count below 1 writes no word and an empty text. */
+QVX_Q_API void qvx_text2words(int* words, int count, const char* text);
+QVX_Q_API void qvx_words2text(const int* words, int count, char* text);
 /* The integer code of a name in record words. */
 QVX_Q_API int qvx_q_text_code(const int* words);
 /* The value right-aligned in the four characters of text; asterisks when it does not fit. */
