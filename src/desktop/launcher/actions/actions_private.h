@@ -1,0 +1,45 @@
+#pragma once
+// The private data of the shared program actions.
+
+#include <qvx/qt/menu.h>
+#include <qvx/t/actions.h>
+
+#include <utility>
+#include <vector>
+
+class QVX_QT_MainWindow;
+class QVX_QT_SignalMapper;
+
+struct QVX_T_QuorvexActions::Private {
+    bool kolt_mode = false;
+    int section_action = 0;
+    int child_id = 0;
+    int database_index = -1;
+    QString app_name;
+    QString database;
+    std::vector<std::pair<int, QVX_QT_Action*>> created;
+    QWidget* parent = nullptr;
+    QVX_QT_SignalMapper* mapper = nullptr;
+    QVX_QT_ActionGroup* mdi_actions = nullptr;
+    QVX_QT_ActionGroup* executables = nullptr;
+
+    /// The action made for the (positive) number, or null.
+    QVX_QT_Action* made(int number) const {
+        for (const auto& [each, action] : created)
+            if (each == number)
+                return action;
+        return nullptr;
+    }
+};
+
+namespace qvx_t_actions {
+
+/// Numbers above this one choose a section of the last section menu shown.
+constexpr int section_offset = 10000;
+
+const QVX_T_QuorvexActions::ACTIONS* find_action(int number);
+QVX_QT_MainWindow* main_window(QWidget* parent);
+/// The database of section n of the document: "<folder>/<base>_sections/section_<nnnn>.qdb".
+QString section_database(const QString& document, int section);
+
+}  // namespace qvx_t_actions

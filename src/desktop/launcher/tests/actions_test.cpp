@@ -1,0 +1,174 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qvx/qt/action.h>
+#include <qvx/qt/main_window.h>
+#include <qvx/qt/mdi_area.h>
+#include <qvx/qt/menu.h>
+#include <qvx/t/actions.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// The entries of a menu: their texts, "-" for a separator.
+QStringList entries(const QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+class ProgramActions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qputenv("QVX_STUB_RECORDS", records_.path().toLocal8Bit());
+        window_.setFileName(document("house.dat"));
+    }
+
+    QString document(const char* name) const { return QDir(documents_.path()).absoluteFilePath(name); }
+
+    // The folder and arguments that a stand-in program recorded; empty when it did not run.
+    QStringList recorded(const char* program, int waitMs = 10000) const {
+        const QString name = records_.filePath(QString::fromLatin1(program) + "_" QVX_RELEASE_SERIES_TEXT "_x64");
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(name) && waited.elapsed() < waitMs)
+            QThread::msleep(20);
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+        lines.removeLast();
+        return lines.mid(1);
+    }
+
+    QTemporaryDir records_;
+    QTemporaryDir documents_;
+    QVX_QT_MainWindow window_;
+    QVX_T_QuorvexActions actions_{0, &window_, "actions"};
+};
+
+TEST_F(ProgramActions, MakesEachActionOnceWithItsGroupsAndShortcut) {
+    QVX_QT_Action* archive = actions_.newAction(23);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(actions_.newAction(-23), archive);
+    EXPECT_TRUE(actions_.getMDIActions()->actions().contains(archive));
+    EXPECT_EQ(archive->objectName(), QStringLiteral("qvxact_&Archive..."));
+    QVX_QT_Action* calculate = actions_.newAction(114);
+    EXPECT_EQ(calculate->shortcut(), QKeySequence(Qt::Key_F12));
+    // Qt keeps an action in one group: the programs stand in the executables group.
+    EXPECT_TRUE(actions_.getExecutables()->actions().contains(calculate));
+    EXPECT_TRUE(actions_.newAction(31, QVX_T_QuorvexActions::NoShortcut)->shortcut().isEmpty());
+    EXPECT_FALSE(actions_.newAction(999));
+    EXPECT_TRUE(actions_.isActionUsed(31));
+    EXPECT_FALSE(actions_.isActionUsed(32));
+}
+
+TEST_F(ProgramActions, StartsProgramsOnAbsoluteDocumentsWithoutAShell) {
+    window_.setFileName(document("-x.dat"));
+    actions_.newAction(103)->trigger();
+    EXPECT_THAT(recorded("notaro"), ElementsAre(document("-x.dat")));
+    actions_.setQdbName(document("a b;$(x).qdb"));
+    actions_.newAction(109)->trigger();
+    EXPECT_THAT(recorded("dbsurvey"), ElementsAre(document("a b;$(x).qdb")));
+}
+
+TEST_F(ProgramActions, OffersTheSectionDatabasesOfTheDocument) {
+    QDir(documents_.path()).mkdir(QStringLiteral("house_sections"));
+    for (const char* name : {"section_0003.qdb", "section_0000.qdb", "section_12.qdb"}) {
+        QFile file(document("house_sections/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QVX_QT_Action* graphics = actions_.flyoutAction(156);
+    ASSERT_TRUE(graphics->menu());
+    emit graphics->menu()->aboutToShow();
+    EXPECT_THAT(entries(*graphics->menu()), ElementsAre("Main System", "-", "Section 3"));
+    graphics->menu()->actions().last()->trigger();
+    EXPECT_THAT(recorded("velmora"), ElementsAre("-g", document("house_sections/section_0003.qdb")));
+}
+
+TEST_F(ProgramActions, SkipsDatabaseCommandsForTheNoDatabaseName) {
+    QSignalSpy asked(&actions_, &QVX_T_QuorvexActions::signalSetQdbName);
+    actions_.setQdbName(QStringLiteral("."));
+    actions_.newAction(105)->trigger();
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_TRUE(recorded("vistro", 500).isEmpty());
+}
+
+TEST_F(ProgramActions, FillsTheFileProgramAndHelpMenus) {
+    QVX_QT_Menu file(nullptr, "file");
+    EXPECT_TRUE(actions_.addToMenu(&file, 1, 0));
+    EXPECT_THAT(entries(file),
+                ElementsAre("&Archive...", "&Clean...", "E&xplorer", "C&ommand Shell", "-", "Pa&ge Setup...",
+                            "Printer Set&up...", "&Print...", "Print Pre&view...", "-", "&Exit"));
+    const struct {
+        int flags;
+        QStringList expected;
+    } program_cases[] = {
+        {0,
+         {"&System Visualisation", "VelMORA", "-", "Database Tools", "-", "&User Options...", "&Project Options..."}},
+        {0x400000, {"&System Visualisation", "VelMORA", "-", "Database Tools"}},
+        {0x1400000, {"&System Visualisation", "VelMORA", "-", "Database Tools", "-", "&Project Options..."}},
+        {0x800004, {"&User Options..."}},
+    };
+    for (const auto& each : program_cases) {
+        SCOPED_TRACE(each.flags);
+        QVX_QT_Menu programs(nullptr, "programs");
+        EXPECT_TRUE(actions_.addToMenu(&programs, 6, each.flags));
+        EXPECT_EQ(entries(programs), each.expected);
+    }
+    QVX_QT_Menu help(nullptr, "help");
+    actions_.setKoltMode(true);
+    EXPECT_TRUE(actions_.addToMenu(&help, 8, 0));
+    EXPECT_THAT(entries(help), ElementsAre("Quorvex Tutorials", "Quorvex Lumesk", "Quorvex Support Wizard...",
+                                           "Remote Support Session", "-", "Diagnosis...", "-",
+                                           "Associate Quorvex file extensions", "-", "Info About..."));
+    EXPECT_FALSE(actions_.addToMenu(&help, 5, 0));
+    const QString keep = qEnvironmentVariable("QVX_KEEP_FILE_MENU");
+    if (!keep.isEmpty()) {
+        file.adjustSize();
+        file.grab().save(keep);
+    }
+}
+
+TEST_F(ProgramActions, ListsAndActivatesTheWindowsInCreationOrder) {
+    auto* area = new QVX_QT_MdiArea(&window_, "area");
+    window_.setCentralWidget(area);
+    window_.show();
+    QVX_QT_Menu empty(nullptr, "windows");
+    EXPECT_FALSE(actions_.addToMenu(&empty, 7, 0));
+    for (const char* title : {"/p/one.dat", "/p/two.dat", "/p/three.dat"}) {
+        auto* sub = new QMdiSubWindow;
+        sub->setWidget(new QWidget);
+        sub->setWindowTitle(QString::fromLatin1(title));
+        area->addSubWindow(sub);
+        sub->show();
+    }
+    QVX_QT_Menu windows(nullptr, "windows");
+    EXPECT_TRUE(actions_.addToMenu(&windows, 7, 0));
+    EXPECT_THAT(entries(windows), ElementsAre("&Cascade", "Arrange &horizontal", "Arrange &vertical", "-", "Close",
+                                              "Close all", "-", "one.dat", "two.dat", "three.dat"));
+    EXPECT_TRUE(windows.actionId(-2));
+    windows.actionId(-2)->trigger();
+    EXPECT_EQ(area->activeSubWindow(), area->subWindowList(QMdiArea::CreationOrder).at(1));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
