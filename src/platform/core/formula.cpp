@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
+#include <set>
 
 #include "qvx/q/text.h"
 
@@ -67,6 +69,64 @@ struct Bindings {
     }
 };
 
+double power(double base, double exponent) { return std::pow(base, exponent); }
+double logical_and(double left, double right) { return left != 0.0 && right != 0.0 ? 1.0 : 0.0; }
+double logical_or(double left, double right) { return left != 0.0 || right != 0.0 ? 1.0 : 0.0; }
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double sine_of_degrees(double degrees) { return std::sin(radians(degrees)); }
+double cosine_of_degrees(double degrees) { return std::cos(radians(degrees)); }
+double tangent_of_degrees(double degrees) { return std::tan(radians(degrees)); }
+double square_root(double value) { return std::sqrt(value); }
+double natural_logarithm(double value) { return std::log(value); }
+
+/// The operators and functions of the text input language beside muparser's own: "**" the power (right
+/// associative), "&" and "|" logical and and or (1 or 0, binding loosest), the trigonometric functions in
+/// degrees, "sqr" the square root and "log" the natural logarithm.
+void define_language(mu::Parser& parser) {
+    parser.DefineOprt("**", power, mu::prPOW, mu::oaRIGHT);
+    parser.DefineOprt("&", logical_and, mu::prLOGIC);
+    parser.DefineOprt("|", logical_or, mu::prLOGIC);
+    parser.DefineFun("sin", sine_of_degrees);
+    parser.DefineFun("cos", cosine_of_degrees);
+    parser.DefineFun("tan", tangent_of_degrees);
+    parser.DefineFun("sqr", square_root);
+    parser.DefineFun("log", natural_logarithm);
+}
+
+/// One list that a formula reads by element, "#H(2)": the element is its argument rounded to the nearest
+/// whole number.
+struct ListAccess {
+    const std::vector<double>* values = nullptr;
+    bool* undefined = nullptr;
+
+    static double element(void* data, double index) {
+        const auto& access = *static_cast<ListAccess*>(data);
+        const double rounded = std::round(index);
+        if (!(rounded >= 0.0) || rounded >= static_cast<double>(access.values->size())) {
+            *access.undefined = true;
+            return 0.0;
+        }
+        return (*access.values)[static_cast<std::size_t>(rounded)];
+    }
+};
+
+/// The names in `formula` that stand directly before "(" and start with "#": lists read by element.
+std::set<std::string> element_reads(std::string_view formula) {
+    std::set<std::string> names;
+    const std::string_view characters(name_characters);
+    for (std::size_t at = formula.find('#'); at != std::string_view::npos; at = formula.find('#', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < formula.size() && characters.find(formula[end]) != std::string_view::npos) {
+            ++end;
+        }
+        if (end > at + 1 && end < formula.size() && formula[end] == '(') {
+            names.emplace(formula.substr(at, end - at));
+        }
+        at = end - 1;
+    }
+    return names;
+}
+
 std::string_view trimmed_field(std::string_view text) {
     const auto end = text.find_last_not_of(std::string_view(" \0", 2));
     text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
@@ -95,6 +155,19 @@ FormulaResult evaluate_formula(std::string_view text, FormulaContext context, Fo
     try {
         mu::Parser parser;
         parser.DefineNameChars(name_characters);
+        define_language(parser);
+        std::deque<ListAccess> lists;
+        bool undefined_element = false;
+        for (const std::string& name : element_reads(formula)) {
+            const auto* values = bindings.lookup(name);
+            if (!values) {
+                result.status = formula_status::unknown_variable;
+                result.message = "unknown variable " + name;
+                return result;
+            }
+            ListAccess& access = lists.emplace_back(ListAccess{values, &undefined_element});
+            parser.DefineFunUserData(name, &ListAccess::element, &access, false);
+        }
         parser.SetVarFactory(&Bindings::create, &bindings);
         parser.SetExpr(std::string(formula));
         parser.GetUsedVar();
@@ -111,6 +184,12 @@ FormulaResult evaluate_formula(std::string_view text, FormulaContext context, Fo
                 bindings.fill_all_elements(element);
                 evaluate_into(parser, result.values);
             }
+        }
+        if (undefined_element) {
+            result.status = formula_status::unknown_variable;
+            result.message = "undefined list element";
+            result.values.clear();
+            return result;
         }
     } catch (const mu::Parser::exception_type& error) {
         result.status = formula_status::syntax_error;

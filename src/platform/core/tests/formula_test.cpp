@@ -108,5 +108,24 @@ TEST(VariableStore, ServesTheExportedCalls) {
     EXPECT_DOUBLE_EQ(results[0], 3.0);
 }
 
+TEST_F(Formula, SpeaksTheTextInputLanguagesOperatorsAndFunctions) {
+    const std::pair<const char*, double> cases[] = {
+        {"2**3", 8},          {"2**3**2", 512},   {"2**-1", 0.5},      {"1&0", 0},          {"1&2", 1},
+        {"0|3", 1},           {"0|0", 0},         {"1+1&0", 0},        {"sin(30)", 0.5},    {"cos(60)", 0.5},
+        {"tan(45)", 1},       {"sqr(16)", 4},     {"180/sqr(4)", 90},  {"log(1)", 0},       {"abs(-2)", 2},
+        {"min(3,2)", 2},      {"max(3,2)", 3},    {"#S_XI(2)", 20},    {"#S_XI(1.6)*2", 40}, {"#s_xi(3)", 30},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        const auto result = evaluate(text, FormulaMode::one_element);
+        EXPECT_EQ(result.status, formula_status::ok) << result.message;
+        ASSERT_EQ(result.values.size(), 1u);
+        EXPECT_NEAR(result.values[0], value, 1e-12);
+    }
+    EXPECT_EQ(evaluate("#S_XI(4)", FormulaMode::one_element).status, formula_status::unknown_variable);
+    EXPECT_EQ(evaluate("#S_XI(-1)", FormulaMode::one_element).status, formula_status::unknown_variable);
+    EXPECT_EQ(evaluate("#NOSUCH(1)", FormulaMode::one_element).status, formula_status::unknown_variable);
+}
+
 }  // namespace
 }  // namespace qvx::q
