@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include "dialogs/numbered_palette_dialog.h"
+#include "dialogs/palette_field.h"
+#include "qvx/g/color_info.h"
+
+using qvx::g::PaletteField;
+
+namespace {
+
+QString profile_file() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini");
+}
+
+/// The value of `key` in the profile's "ColorBundles" as a plain INI reader reads it.
+QString read_by_ini_reader(const QString& key) {
+    QProcess reader;
+    reader.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import configparser,sys\n"
+                                 "c=configparser.RawConfigParser()\n"
+                                 "c.optionxform=str\n"
+                                 "c.read(sys.argv[1],encoding='utf-8')\n"
+                                 "sys.stdout.buffer.write(c['ColorBundles'][sys.argv[2]].encode())"),
+                  profile_file(), key});
+    reader.waitForFinished();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+/// The centre of row `row` in a field.
+QPoint row_centre(const PaletteField& field, int row) {
+    const double row_height = (field.height() - 14) / 15.0;
+    return {field.width() / 2, static_cast<int>(7 + (row + 0.5) * row_height)};
+}
+
+class NumberedPaletteDialog : public ::testing::Test {
+  protected:
+    void SetUp() override { QFile::remove(profile_file()); }
+    static void open(CQvxCntrlDlg& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    static PaletteField& field(CQvxCntrlDlg& dialog) { return *dialog.findChild<PaletteField*>("1001"); }
+    static void save_picture(QWidget& widget, const char* name) {
+        widget.grab().save(qEnvironmentVariable("QVX_TEST_PICTURES", QDir::tempPath()) + "/" + name);
+    }
+};
+
+TEST_F(NumberedPaletteDialog, FindsTheRowUnderAPoint) {
+    const QSize size(100, 164);  // rows of 10 pixels
+    struct Case {
+        int y;
+        std::optional<int> row;
+    };
+    for (const Case& c : {Case{0, 0}, Case{6, 0}, Case{16, 0}, Case{17, 1}, Case{156, 14}, Case{157, std::nullopt},
+                          Case{163, std::nullopt}, Case{-1, std::nullopt}}) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(PaletteField::rowAt(size, {50, c.y}), c.row);
+    }
+    EXPECT_EQ(PaletteField::rowAt(size, {101, 50}), std::nullopt);
+}
+
+TEST_F(NumberedPaletteDialog, ShowsTheWidthControlsOnlyForTheWidthTable) {
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        CQvxCntrlDlg dialog(kind);
+        open(dialog);
+        EXPECT_EQ(dialog.findChild<QSlider*>("1005")->isVisible(), kind == 3);
+        EXPECT_EQ(dialog.findChild<QSpinBox*>("1006")->isVisible(), kind == 3);
+        EXPECT_EQ(dialog.findChild<QComboBox*>("1000")->currentIndex(), kind);
+    }
+    CQvxCntrlDlg dialog(3);
+    open(dialog);
+    auto* choice = dialog.findChild<QComboBox*>("1000");
+    EXPECT_EQ(choice->itemText(0), "Screen black");
+    EXPECT_EQ(choice->itemText(1), "Screen white");
+    choice->setCurrentIndex(1);
+    emit choice->activated(1);
+    EXPECT_FALSE(dialog.findChild<QSlider*>("1005")->isVisible());
+}
+
+TEST_F(NumberedPaletteDialog, SelectsARowOnceAndEditsItsWidth) {
+    CQvxCntrlDlg dialog(3);
+    open(dialog);
+    PaletteField& rows = field(dialog);
+    QSignalSpy clicks(&rows, &PaletteField::rowClicked);
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, row_centre(rows, 14));
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, row_centre(rows, 14));
+    EXPECT_EQ(clicks.count(), 1) << "the second click on the selected row changes nothing";
+    EXPECT_EQ(dialog.selected(), 14);
+    auto* slider = dialog.findChild<QSlider*>("1005");
+    auto* number = dialog.findChild<QSpinBox*>("1006");
+    EXPECT_EQ(slider->value(), 64);
+    slider->setValue(100);
+    EXPECT_EQ(dialog.width(14), 100);
+    EXPECT_EQ(number->value(), 100);
+    number->setValue(40);
+    EXPECT_EQ(dialog.width(14), 40);
+    EXPECT_EQ(slider->value(), 40);
+    save_picture(dialog, "numbered_palette_widths.png");
+
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, row_centre(rows, 0));
+    slider->setValue(150);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton);
+    EXPECT_EQ(slider->value(), 1) << "the default width of entry 0";
+    EXPECT_EQ(number->value(), 1);
+    EXPECT_EQ(dialog.width(14), 64);
+}
+
+TEST_F(NumberedPaletteDialog, StoresAllPalettesWithOkAndNothingWithCancel) {
+    {
+        CQvxCntrlDlg dialog(3);
+        open(dialog);
+        QTest::mouseClick(&field(dialog), Qt::LeftButton, {}, row_centre(field(dialog), 2));
+        dialog.findChild<QSlider*>("1005")->setValue(77);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("2"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_FALSE(QFile::exists(profile_file()));
+    CQvxCntrlDlg dialog(3);
+    open(dialog);
+    QTest::mouseClick(&field(dialog), Qt::LeftButton, {}, row_centre(field(dialog), 2));
+    dialog.findChild<QSlider*>("1005")->setValue(77);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(read_by_ini_reader("PrinterBlackWhite"),
+              "1,  6, 77, 16, 21, 26, 31, 36, 41, 46, 51, 56, 64, 64, 64, 64") << "an INI reader trims the value";
+    EXPECT_EQ(read_by_ini_reader("ScreenWhite"),
+              "0,ffffff,ff,ff00,ff640a,ffff,ff00ff,ffff00,2d5ab4,a4a4a4,b900b9,be,be00,ec0000,bebe00,be00be");
+}
+
+TEST_F(NumberedPaletteDialog, EditsAColourWithTheColourDialogOnADoubleClick) {
+    CQvxCntrlDlg dialog(2);
+    open(dialog);
+    PaletteField& rows = field(dialog);
+    QTest::mouseClick(&rows, Qt::LeftButton, {}, row_centre(rows, 4));
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!colours) return;
+        asked = colours->currentColor() == QColor(0, 0, 255) && QColorDialog::customColor(4) == QColor(0, 0, 255);
+        colours->setCurrentColor(QColor(10, 20, 30));
+        colours->accept();
+    });
+    QTest::mouseDClick(&rows, Qt::LeftButton, {}, row_centre(rows, 4));
+    EXPECT_TRUE(asked) << "opened with the entry's colour and the table as custom colours";
+    EXPECT_EQ(dialog.colour(2, 4), 0x1E140Au);
+    save_picture(dialog, "numbered_palette_colours.png");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton);
+    EXPECT_EQ(dialog.colour(2, 4), 0xFF0000u);
+}
+
+TEST_F(NumberedPaletteDialog, SpeaksGermanWithTheLibrarysCatalogue) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_g_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    {
+        CQvxCntrlDlg dialog(3);
+        open(dialog);
+        EXPECT_EQ(dialog.windowTitle(), "Quorvex-Farbpaletten");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("1003")->text(), "Standardwerte");
+        EXPECT_EQ(dialog.findChild<QComboBox*>("1000")->itemText(1), QString::fromUtf8("Bildschirm weiß"));
+        save_picture(dialog, "numbered_palette_german.png");
+    }
+    QCoreApplication::removeTranslator(&german);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
