@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -209,11 +210,14 @@ TEST_F(ReportReading, EveryCutAndMutationOpensOrFailsAndReadsToAnEnd) {
     for (std::size_t size = 0; size < whole.size(); ++size) {
         read_all(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
     }
+    // QVX_REPORT_MUTATIONS sets the number of mutated files for a longer run.
+    const char* asked = std::getenv("QVX_REPORT_MUTATIONS");
+    const long rounds = asked ? std::atol(asked) : 3000;
     std::mt19937 random(40);
-    for (int round = 0; round < 3000; ++round) {
+    for (long round = 0; round < rounds; ++round) {
         std::vector<std::uint8_t> bytes = whole;
-        const int changes = 1 + round % 4;
-        for (int change = 0; change < changes; ++change) {
+        const long changes = 1 + round % 4;
+        for (long change = 0; change < changes; ++change) {
             bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
         }
         read_all(bytes);
