@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 #include <set>
@@ -68,6 +69,9 @@ struct Found {
     std::size_t length = 0;
 };
 
+constexpr std::int64_t largest_stamp = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t largest_record_number = std::numeric_limits<std::int64_t>::max();
+
 }  // namespace
 
 struct Database::Impl {
@@ -91,6 +95,7 @@ struct Database::Impl {
     std::uint64_t generation = 1;
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
+    bool told_unrepresentable = false;
     FaultHook fault_hook;
 
     void begin_transaction() {
@@ -151,11 +156,18 @@ struct Database::Impl {
         query.run();
     }
 
+    void check_stamp_left() const {
+        if (next_stamp == largest_stamp) {
+            throw StorageError("the database has handed out its last update stamp");
+        }
+    }
+
     void restamp(Key key, bool has_records) {
         if (update_depths.contains(key)) {
             updated_keys.insert(key);
             return;
         }
+        check_stamp_left();
         const std::int64_t stamp = next_stamp++;
         pending_stamps[key] = has_records ? stamp : -stamp;
     }
@@ -165,6 +177,7 @@ struct Database::Impl {
     template <class Change>
     void change_key(Key key, bool has_records_after, bool several_statements, Change&& change) {
         check_writable();
+        check_stamp_left();
         ++generation;
         if (several_statements) {
             connection.query("SAVEPOINT key_change").run();
@@ -240,8 +253,17 @@ struct Database::Impl {
         }
     }
 
-    /// The record after record `after` of `key`, copied into the buffer as far as it fits.
+    /// The record after record `after` of `key`, copied into the buffer as far as it fits. A damaged page can
+    /// give a record that does not come after it, and a reader would then never reach the end: that fails.
     std::optional<Found> record_after(Key key, std::int64_t after, std::span<Word> buffer) {
+        std::optional<Found> found = unchecked_record_after(key, after, buffer);
+        if (found && found->number <= after) {
+            throw StorageError("the records of a key are out of order: the file is damaged");
+        }
+        return found;
+    }
+
+    std::optional<Found> unchecked_record_after(Key key, std::int64_t after, std::span<Word> buffer) {
         if (read_only) {
             // A walk left standing would keep a read open on a file that another program may be writing.
             auto query = connection.query(sql_record_after);
@@ -292,7 +314,11 @@ struct Database::Impl {
 
     void append(Key key, std::span<const Word> record) {
         change_key(key, true, false, [&] {
-            const std::int64_t number = last_number(key) + 1;
+            const std::int64_t last = last_number(key);
+            if (last == largest_record_number) {
+                throw StorageError("the key's last record has the largest record number");
+            }
+            const std::int64_t number = last + 1;
             insert(key, number, record);
             last_numbers[key] = number;
         });
@@ -330,6 +356,49 @@ struct Database::Impl {
         pending_stamps.clear();
         stored_next_stamp = next_stamp;
         begin_transaction();
+    }
+
+    /// The key the query found, if any. A stored key that is no pair of 32-bit integers is passed over, with
+    /// a message the first time: `representable` is the same step limited to keys that are.
+    /// `in_order` tells whether a key found lies where the step looks: a damaged page can give another, and a
+    /// walk over the keys would then never end.
+    template <class InOrder>
+    std::optional<Key> key_found(const char* plain, const char* representable, Key from, InOrder&& in_order) {
+        const auto checked = [&](Key found) {
+            if (!in_order(found)) {
+                throw StorageError("the keys of the file are out of order: it is damaged");
+            }
+            return std::optional<Key>(found);
+        };
+        {
+            auto query = connection.query(plain);
+            query.bind(1, from.high).bind(2, from.low);
+            if (!query.step()) {
+                return std::nullopt;
+            }
+            if (holds_key(query)) {
+                return checked(key_of(query));
+            }
+        }
+        if (!told_unrepresentable) {
+            told_unrepresentable = true;
+            report_message(make_message(message_number::rows_passed_over, "QDB keys",
+                                        path.string() + " holds keys that are no 32-bit numbers; they are passed over",
+                                        MessageKind::error));
+        }
+        auto query = connection.query(representable);
+        query.bind(1, from.high).bind(2, from.low);
+        return query.step() ? checked(key_of(query)) : std::nullopt;
+    }
+
+    static bool holds_key(const sqlite::Query& query) {
+        constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+        return query.is_integer_within(0, low, high) && query.is_integer_within(1, low, high);
+    }
+
+    static Key key_of(const sqlite::Query& query) {
+        return Key{static_cast<std::int32_t>(query.integer(0)), static_cast<std::int32_t>(query.integer(1))};
     }
 
     ReadResult read(Key key, std::span<Word> buffer, int position);
@@ -371,6 +440,9 @@ ReadResult Database::Impl::step_back(Key key) {
     auto query = connection.query(sql_last_before);
     query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current);
     if (query.step()) {
+        if (query.integer(0) >= cursor->second.current) {
+            throw StorageError("the records of a key are out of order: the file is damaged");
+        }
         cursor->second.current = query.integer(0);
     } else {
         cursors.erase(cursor);
@@ -485,8 +557,9 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
             impl->connection.execute("COMMIT");
         }
         {
+            // A stamp outside its range would make the next change's stamp overflow or change its sign.
             auto query = impl->connection.query(sql_next_stamp);
-            if (!query.step()) {
+            if (!query.step() || !query.is_integer_within(0, first_stamp, largest_stamp)) {
                 return OpenError::not_a_qdb;
             }
             impl->next_stamp = impl->stored_next_stamp = query.integer(0);
@@ -537,6 +610,7 @@ void Database::erase(Key key) {
 
 void Database::touch(Key key) {
     impl_->check_writable();
+    impl_->check_stamp_left();
     if (impl_->contains(key)) {
         impl_->restamp(key, true);
     }
@@ -583,44 +657,28 @@ std::int64_t Database::stamp(Key key) const {
     auto query = impl_->connection.query(sql_stamp);
     query.bind(1, key.high).bind(2, key.low);
     if (query.step()) {
-        return query.integer(0);
+        // The least stamp of a damaged file is taken for the one above it, so that its sign can turn.
+        return std::max(query.integer(0), -largest_stamp);
     }
     return impl_->contains(key) ? unstamped_key : unknown_key;
 }
 
-namespace {
-
-std::optional<Key> key_of_row(sqlite::Query& query) {
-    if (!query.step()) {
-        return std::nullopt;
-    }
-    return Key{static_cast<std::int32_t>(query.integer(0)), static_cast<std::int32_t>(query.integer(1))};
-}
-
-}  // namespace
-
 std::optional<Key> Database::next_key(Key key) const {
     impl_->check(Operation::read);
-    auto query = impl_->connection.query(sql_next_key);
-    query.bind(1, key.high).bind(2, key.low);
-    return key_of_row(query);
+    return impl_->key_found(sql_next_key, sql_next_representable_key, key, [&](Key found) { return found > key; });
 }
 
 std::optional<Key> Database::previous_key(Key key) const {
     impl_->check(Operation::read);
-    auto query = impl_->connection.query(sql_previous_key);
-    query.bind(1, key.high).bind(2, key.low);
-    return key_of_row(query);
+    return impl_->key_found(sql_previous_key, sql_previous_representable_key, key,
+                            [&](Key found) { return found < key; });
 }
 
 std::optional<Key> Database::first_key(std::int32_t high) const {
     impl_->check(Operation::read);
-    auto query = impl_->connection.query(sql_first_of_high);
-    query.bind(1, high);
-    if (!query.step()) {
-        return std::nullopt;
-    }
-    return Key{high, static_cast<std::int32_t>(query.integer(0))};
+    return impl_->key_found(sql_first_of_high, sql_first_representable_of_high,
+                            {high, std::numeric_limits<std::int32_t>::min()},
+                            [&](Key found) { return found.high == high; });
 }
 
 void Database::begin_update(Key key) {

@@ -31,16 +31,19 @@ static_assert(application_id == 1364613201 && version == 1, "schema_sql writes b
 // Room for the dirty pages of a large batch of writes between flushes.
 inline constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGMA busy_timeout = 2000;";
 
+// A damaged file may hold record numbers that are text or reals; the cursor walks pass over them, since
+// they have no place in the order of the numbers.
 inline constexpr const char* sql_records_after =
-    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3 ORDER BY number";
+    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3"
+    " AND typeof(number) = 'integer' ORDER BY number";
 inline constexpr const char* sql_record_after =
     "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3"
-    " ORDER BY number LIMIT 1";
+    " AND typeof(number) = 'integer' ORDER BY number LIMIT 1";
 inline constexpr const char* sql_at =
     "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
 inline constexpr const char* sql_last_before =
     "SELECT number FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number < ?3"
-    " ORDER BY number DESC LIMIT 1";
+    " AND typeof(number) = 'integer' ORDER BY number DESC LIMIT 1";
 inline constexpr const char* sql_all =
     "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number";
 inline constexpr const char* sql_any = "SELECT 1 FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 LIMIT 1";
@@ -48,19 +51,35 @@ inline constexpr const char* sql_count = "SELECT count(*) FROM qdb_record WHERE 
 inline constexpr const char* sql_longest =
     "SELECT coalesce(max(length(words)), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
 inline constexpr const char* sql_last_number =
-    "SELECT coalesce(max(number), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+    "SELECT coalesce(max(number), 0) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2"
+    " AND typeof(number) = 'integer'";
 inline constexpr const char* sql_insert = "INSERT INTO qdb_record VALUES (?1, ?2, ?3, ?4)";
 inline constexpr const char* sql_update =
     "UPDATE qdb_record SET words = ?4 WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
 inline constexpr const char* sql_delete = "DELETE FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
+// The key steps, plain and passing over the keys that are no pair of 32-bit integers (text, reals or larger
+// integers in a damaged file). The plain form is tried first, as it costs no test of every row it passes.
+#define QVX_QDB_REPRESENTABLE_KEY                                                                          \
+    " AND typeof(key_high) = 'integer' AND typeof(key_low) = 'integer'"                                     \
+    " AND key_high BETWEEN -2147483648 AND 2147483647 AND key_low BETWEEN -2147483648 AND 2147483647"
 inline constexpr const char* sql_next_key =
     "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) > (?1, ?2)"
+    " ORDER BY key_high, key_low LIMIT 1";
+inline constexpr const char* sql_next_representable_key =
+    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) > (?1, ?2)" QVX_QDB_REPRESENTABLE_KEY
     " ORDER BY key_high, key_low LIMIT 1";
 inline constexpr const char* sql_previous_key =
     "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) < (?1, ?2)"
     " ORDER BY key_high DESC, key_low DESC LIMIT 1";
+inline constexpr const char* sql_previous_representable_key =
+    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) < (?1, ?2)" QVX_QDB_REPRESENTABLE_KEY
+    " ORDER BY key_high DESC, key_low DESC LIMIT 1";
 inline constexpr const char* sql_first_of_high =
-    "SELECT key_low FROM qdb_record WHERE key_high = ?1 ORDER BY key_low LIMIT 1";
+    "SELECT key_high, key_low FROM qdb_record WHERE key_high = ?1 AND key_low >= ?2 ORDER BY key_low LIMIT 1";
+inline constexpr const char* sql_first_representable_of_high =
+    "SELECT key_high, key_low FROM qdb_record WHERE key_high = ?1 AND key_low >= ?2" QVX_QDB_REPRESENTABLE_KEY
+    " ORDER BY key_low LIMIT 1";
+#undef QVX_QDB_REPRESENTABLE_KEY
 inline constexpr const char* sql_stamp = "SELECT stamp FROM qdb_key WHERE key_high = ?1 AND key_low = ?2";
 inline constexpr const char* sql_store_stamp =
     "INSERT INTO qdb_key VALUES (?1, ?2, ?3) ON CONFLICT (key_high, key_low) DO UPDATE SET stamp = excluded.stamp";

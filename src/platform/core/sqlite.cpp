@@ -71,6 +71,14 @@ bool Query::is_null(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
+bool Query::is_integer_within(int column, std::int64_t low, std::int64_t high) const {
+    if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) {
+        return false;
+    }
+    const std::int64_t value = sqlite3_column_int64(statement_, column);
+    return value >= low && value <= high;
+}
+
 std::span<const std::byte> Query::blob(int column) const {
     const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(statement_, column));
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));

@@ -43,6 +43,8 @@ class Query {
 
     std::int64_t integer(int column) const;
     bool is_null(int column) const;
+    /// Whether the column holds an integer from `low` to `high`: not text, a real or a larger integer.
+    bool is_integer_within(int column, std::int64_t low, std::int64_t high) const;
     std::span<const std::byte> blob(int column) const;
 
   private:

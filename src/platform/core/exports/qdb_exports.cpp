@@ -18,7 +18,9 @@ constexpr int word_bytes = static_cast<int>(sizeof(Word));
 
 /// The stamp as the 32-bit answer: its sign kept, its magnitude within range.
 int stamp_answer(std::int64_t stamp) {
-    const std::int64_t magnitude = (stamp < 0 ? -stamp : stamp) % INT_MAX;
+    // The remainder first: the least 64-bit stamp has no negation.
+    const std::int64_t remainder = stamp % INT_MAX;
+    const std::int64_t magnitude = remainder < 0 ? -remainder : remainder;
     return static_cast<int>(stamp < 0 ? -magnitude : magnitude);
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "qvx/q/messages.h"
 #include "temporary_folder.h"
 
 namespace qvx::q {
@@ -455,6 +456,104 @@ TEST(Database, ReportsARecordOfNoWholeWordsAsDamaged) {
     EXPECT_EQ(database->read({1, 1}, buffer, 0).status, Status::ok);
     EXPECT_EQ(database->read({1, 1}, buffer, 1).status, Status::damaged_record);
     EXPECT_THROW(database->records({1, 1}), StorageError);
+}
+
+TEST(Database, PassesOverKeysAndNumbersItCannotRepresent) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "odd.qdb";
+    {
+        auto database = open_file(path);
+        for (const std::int32_t low : {1, 2, 3}) {
+            database->append({7, low}, Record{low});
+        }
+        database->append({8, 1}, Record{1});
+        database->append({9, 1}, Record{1});
+        database->append({9, 1}, Record{2});
+    }
+    run_sql(path,
+            "INSERT INTO qdb_record VALUES (7, 1099511627776, 1, x'01000000');"  // a key low of 2^40
+            "INSERT INTO qdb_record VALUES (7, 'text', 1, x'01000000');"
+            "INSERT INTO qdb_record VALUES (7, 2.5, 1, x'01000000');"
+            "INSERT INTO qdb_record VALUES (7, -4294967296, 1, x'01000000');"
+            "INSERT INTO qdb_record VALUES (4294967303, 1, 1, x'01000000');"  // a key high of 2^32 + 7
+            "INSERT INTO qdb_record VALUES ('high', 1, 1, x'01000000');"
+            "INSERT INTO qdb_record VALUES (9, 1, 'three', x'03000000');"
+            "INSERT INTO qdb_record VALUES (9, 1, 2.5, x'04000000');"
+            "INSERT INTO qdb_record VALUES (8, 1, 9223372036854775807, x'02000000');");
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    auto database = open_file(path);
+    EXPECT_THAT(database->keys(7), ElementsAre(1, 2, 3));
+
+    std::vector<Key> forwards;
+    for (auto key = database->next_key({INT32_MIN, INT32_MIN}); key; key = database->next_key(*key)) {
+        forwards.push_back(*key);
+    }
+    EXPECT_EQ(forwards, (std::vector<Key>{{7, 1}, {7, 2}, {7, 3}, {8, 1}, {9, 1}}));
+    std::vector<Key> backwards;
+    for (auto key = database->previous_key({INT32_MAX, INT32_MAX}); key; key = database->previous_key(*key)) {
+        backwards.push_back(*key);
+    }
+    EXPECT_EQ(backwards, (std::vector<Key>{{9, 1}, {8, 1}, {7, 3}, {7, 2}, {7, 1}}));
+    ASSERT_EQ(messages.size(), 1u) << "one message for the file";
+    EXPECT_EQ(messages[0].number, message_number::rows_passed_over);
+
+    // The cursor reads the records with whole numbers and comes to the end.
+    Record buffer(1);
+    EXPECT_EQ(database->read({9, 1}, buffer, 0).status, Status::ok);
+    EXPECT_EQ(database->read({9, 1}, buffer, 1).status, Status::ok);
+    EXPECT_EQ(buffer, Record{2});
+    EXPECT_EQ(database->read({9, 1}, buffer, 1).status, Status::end_of_key);
+
+    // No number follows the largest: the append fails and the key keeps its records.
+    EXPECT_EQ(database->write({8, 1}, Record{3}, WriteMode::append), Status::storage_failed);
+    EXPECT_EQ(database->record_count({8, 1}), 2u);
+    set_message_sink({});
+}
+
+TEST(Database, EndsEveryWalkOverAFileWhosePagesGiveRecordsOutOfOrder) {
+    // A file the fuzz target made: a damaged page gives a key's records out of the order of their numbers.
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "out_of_order.qdb";
+    std::filesystem::copy_file(std::filesystem::path(QVX_TEST_SOURCE_DIR) / "data" / "records_out_of_order.qdb", path);
+    auto database = open_file(path, Access::read_only);
+    ASSERT_TRUE(database);
+    int keys = 0;
+    try {
+        for (auto key = database->next_key({INT32_MIN, INT32_MIN}); key && keys < 1000; key = database->next_key(*key)) {
+            ++keys;
+            Record buffer(4);
+            int records = 0;
+            for (ReadResult read = database->read(*key, buffer, 0);
+                 read.status == Status::ok || read.status == Status::truncated; read = database->read(*key, buffer, 1)) {
+                ASSERT_LT(++records, 1000) << "the walk over the key's records does not end";
+            }
+        }
+    } catch (const StorageError&) {
+        // Stepping over the damaged keys may fail as well; it must not go round.
+    }
+    EXPECT_LT(keys, 1000);
+}
+
+TEST(Database, KeepsStampsWithinTheirRange) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "stamps.qdb";
+    open_file(path)->append({1, 1}, Record{1});
+    run_sql(path, "UPDATE qdb_key SET stamp = -9223372036854775807 - 1;"
+                  "UPDATE qdb_setting SET value = 9223372036854775807 WHERE name = 'next_stamp'");
+    {
+        auto database = open_file(path);
+        EXPECT_EQ(database->stamp({1, 1}), -INT64_MAX);
+        // The last stamp is handed out to no change: every change fails and leaves the key as it was.
+        EXPECT_EQ(database->write({1, 1}, Record{2}, WriteMode::append), Status::storage_failed);
+        EXPECT_THROW(database->touch({1, 1}), StorageError);
+        EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
+    }
+    for (const char* stored : {"0", "-5", "'text'", "2.5"}) {
+        SCOPED_TRACE(stored);
+        run_sql(path, ("UPDATE qdb_setting SET value = " + std::string(stored) + " WHERE name = 'next_stamp'").c_str());
+        EXPECT_EQ(std::get<OpenError>(Database::open(path, Access::read_write)), OpenError::not_a_qdb);
+    }
 }
 
 TEST(Database, RefusesWritesWhenOpenForReading) {

@@ -124,7 +124,8 @@ class Database {
     /// across reopening. 1 while the file has never been changed.
     std::int64_t last_stamp() const;
 
-    /// The first key after `key` that holds records; `key` need not exist.
+    /// The first key after `key` that holds records; `key` need not exist. Keys of a damaged file that are
+    /// no pair of 32-bit integers are passed over by every key step, with a warning the first time.
     std::optional<Key> next_key(Key key) const;
     /// The last key before `key` that holds records.
     std::optional<Key> previous_key(Key key) const;
