@@ -95,6 +95,7 @@ struct Database::Impl {
     std::uint64_t generation = 1;
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
+    bool written = false;        // whether anything was written since the last flush
     bool told_unrepresentable = false;
     FaultHook fault_hook;
 
@@ -179,6 +180,7 @@ struct Database::Impl {
         check_writable();
         check_stamp_left();
         ++generation;
+        written = true;
         if (several_statements) {
             connection.query("SAVEPOINT key_change").run();
         }
@@ -343,6 +345,11 @@ struct Database::Impl {
         }
         ++generation;
         stop_walks();
+        // A read that met a damaged page ends the transaction; with nothing written there is nothing to commit.
+        if (!written && pending_stamps.empty() && sqlite3_get_autocommit(connection.handle())) {
+            begin_transaction();
+            return;
+        }
         try {
             write_stamps();
             connection.execute("COMMIT");
@@ -355,6 +362,7 @@ struct Database::Impl {
         }
         pending_stamps.clear();
         stored_next_stamp = next_stamp;
+        written = false;
         begin_transaction();
     }
 
@@ -679,6 +687,19 @@ std::optional<Key> Database::first_key(std::int32_t high) const {
     return impl_->key_found(sql_first_of_high, sql_first_representable_of_high,
                             {high, std::numeric_limits<std::int32_t>::min()},
                             [&](Key found) { return found.high == high; });
+}
+
+std::optional<std::string> Database::damage() const {
+    try {
+        auto query = impl_->connection.query(sql_quick_check);
+        if (!query.step()) {
+            return "the file could not be checked";
+        }
+        std::string verdict = query.text(0);
+        return verdict == "ok" ? std::nullopt : std::optional<std::string>(std::move(verdict));
+    } catch (const StorageError& error) {
+        return std::string(error.what());
+    }
 }
 
 void Database::begin_update(Key key) {

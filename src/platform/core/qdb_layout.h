@@ -84,6 +84,7 @@ inline constexpr const char* sql_stamp = "SELECT stamp FROM qdb_key WHERE key_hi
 inline constexpr const char* sql_store_stamp =
     "INSERT INTO qdb_key VALUES (?1, ?2, ?3) ON CONFLICT (key_high, key_low) DO UPDATE SET stamp = excluded.stamp";
 inline constexpr const char* sql_next_stamp = "SELECT value FROM qdb_setting WHERE name = 'next_stamp'";
+inline constexpr const char* sql_quick_check = "PRAGMA quick_check(1)";
 inline constexpr const char* sql_store_next_stamp = "UPDATE qdb_setting SET value = ?1 WHERE name = 'next_stamp'";
 
 }  // namespace qvx::q::layout

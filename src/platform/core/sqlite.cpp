@@ -79,6 +79,12 @@ bool Query::is_integer_within(int column, std::int64_t low, std::int64_t high) c
     return value >= low && value <= high;
 }
 
+std::string Query::text(int column) const {
+    const auto* characters = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return characters ? std::string(characters, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                      : std::string();
+}
+
 std::span<const std::byte> Query::blob(int column) const {
     const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(statement_, column));
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));

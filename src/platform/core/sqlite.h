@@ -45,6 +45,8 @@ class Query {
     bool is_null(int column) const;
     /// Whether the column holds an integer from `low` to `high`: not text, a real or a larger integer.
     bool is_integer_within(int column, std::int64_t low, std::int64_t high) const;
+    /// The column as text (a number as SQLite writes it).
+    std::string text(int column) const;
     std::span<const std::byte> blob(int column) const;
 
   private:

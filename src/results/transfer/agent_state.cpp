@@ -1,11 +1,13 @@
 // The agent's QDB, the emptying of the project and the number offsets that keep joined numbers apart.
 
+#include <qvx/q/databases.h>
 #include <qvx/qdb/qdb_manager.h>
 
 #include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "fea_agent.h"
@@ -38,6 +40,12 @@ std::optional<ColumnMaximum> maximum_of(const std::string& text) {
     return ColumnMaximum{static_cast<int>(maximum), static_cast<int>(offset)};
 }
 
+/// What SQLite's quick check finds wrong with the file behind `qdb`, if it is a file of the core library.
+std::optional<std::string> damage_of(const qvx::qdb::IQdb& qdb) {
+    const qvx::q::Database* file = qdb.getIndex() > 0 ? qvx::q::databases().find(qdb.getIndex()) : nullptr;
+    return file ? file->damage() : std::nullopt;
+}
+
 }  // namespace
 
 bool FeaAgent::attach_qdb(const std::string& path) {
@@ -49,6 +57,13 @@ bool FeaAgent::attach_qdb(const std::string& path) {
     log_entry_id = 0;
     qdb = qvx::qdb::QdbManager::instance().createOnly(path, qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default);
     if (!qdb) {
+        return false;
+    }
+    // A file with a sound header and damaged record pages opens; it must not cost the project its contents
+    // when the copies then fail.
+    if (const std::optional<std::string> damage = damage_of(*qdb)) {
+        std::cerr << "ERROR: the QDB " << path << " cannot be read: " << *damage << std::endl;
+        qdb.reset();
         return false;
     }
     qdb_path = path;

@@ -5,7 +5,10 @@
 #include <qvx/os/process.h>
 #include <qvx/results/testkit/qdb_fixture.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "model_server.h"
 
@@ -66,6 +69,39 @@ TEST(ConverterProgram, AQdbTheEngineCannotOpenExitsWithTwoAndLeavesTheProject) {
     EXPECT_EQ(run.exit_code, 2) << run.errors;
     EXPECT_THAT(run.errors, HasSubstr("ERROR: Could not open database: " + qdb.string()));
     EXPECT_EQ(fea_store_test::sqlite3_output(project, "select number from node"), "7\n");
+}
+
+TEST(ConverterProgram, AQdbDamagedBehindItsHeaderExitsWithTwoAndLeavesTheProject) {
+    fea_store_test::ModelServer server;
+    const std::filesystem::path folder = fea_store_test::fresh_folder("damaged");
+    const std::filesystem::path project = folder / "kept.quorvex_db";
+    {
+        quorvex::model::fea::AddFiniteElements elements;
+        for (const int number : {7, 8, 9}) {
+            elements.nodes.emplace_back().number = number;
+        }
+        fea_store_test::open_project(project.string()).add_finite_elements(elements);
+    }
+    const std::filesystem::path qdb = folder / "damaged.qdb";
+    qvx::results::testkit::cantilever().write(qdb);
+    // The first pages (the header and the tables' roots) stay; every page behind them is overwritten.
+    constexpr std::uintmax_t kept_bytes = 5 * 4096;
+    const std::uintmax_t size = std::filesystem::file_size(qdb);
+    ASSERT_GT(size, kept_bytes + 4096);
+    {
+        std::fstream file(qdb, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(kept_bytes));
+        file << std::string(size - kept_bytes, '\xa5');
+    }
+    const auto before = std::filesystem::last_write_time(qdb);
+
+    const Converted run = convert({"-i", qdb.string(), "-o", project.string()});
+    EXPECT_EQ(run.exit_code, 2) << run.errors;
+    EXPECT_THAT(run.errors, HasSubstr("ERROR: the QDB " + qdb.string() + " cannot be read"));
+    EXPECT_EQ(fea_store_test::sqlite3_output(project, "select count(*) from node"), "3\n");
+    // The QDB was only read: it is never written, not even at the end.
+    EXPECT_THAT(run.output + run.errors, testing::Not(HasSubstr("COMMIT")));
+    EXPECT_EQ(std::filesystem::last_write_time(qdb), before);
 }
 
 TEST(ConverterProgram, NamesWhereTheReasonIsWhenTheServerGivesNone) {

@@ -132,6 +132,10 @@ class Database {
     /// The key with the smallest low of `high`.
     std::optional<Key> first_key(std::int32_t high) const;
 
+    /// Nothing when SQLite's quick check finds the file sound, else the first problem it names: a file can
+    /// open with a sound header and damaged record pages.
+    std::optional<std::string> damage() const;
+
     /// Groups the writes to `key` until the matching `end_update`: the key's stamp changes once, at the end.
     /// Updates nest.
     void begin_update(Key key);

@@ -32,8 +32,8 @@ struct IFeaAgent {
     /// Opens or creates the project file at `path` through the project manager. The QDB stays attached.
     virtual bool open_project(const std::string& path) = 0;
     /// Attaches the QDB file at `path` and reads the number offsets that keep new load cases, nodes, beams
-    /// and quads clear of the project's own. False when the file cannot be opened (nothing is attached then)
-    /// or no project is open.
+    /// and quads clear of the project's own. False when the file cannot be opened or read (SQLite's quick
+    /// check finds it damaged; an ERROR line names the damage; nothing is attached then) or no project is open.
     virtual bool attach_qdb(const std::string& path) = 0;
     /// Drops and re-creates every table of the open project; the offsets go back to 0.
     virtual bool clear() = 0;
