@@ -3,6 +3,7 @@
 
 #include <Poco/Data/SQLite/Connector.h>
 #include <qvx/log/log.h>
+#include <qvx/os/process.h>
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +103,7 @@ int main() {
         std::cout << "An instance is already running.\n";
         return 0;
     }
+    qvx::os::raise_descriptor_limit();
     int exit_code = 0;
     try {
         quorvex::model::serve();

@@ -1,6 +1,7 @@
 #include "qvx/os/process.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +156,21 @@ void Process::detach() noexcept {
 
 int run(const std::vector<std::string>& arguments, const ProcessOptions& options) {
     return Process::start(arguments, options).wait();
+}
+
+rlim_t raise_descriptor_limit() noexcept {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+            return raised.rlim_cur;
+        }
+    }
+    return limit.rlim_cur;
 }
 
 }  // namespace qvx::os

@@ -34,7 +34,8 @@ class ServerConnection;
 
 // The state of a server, touched by its I/O thread and, to start and end it, by its owner.
 struct ServerCore {
-    ServerCore(ServiceTable table, FailureLog log) : services(std::move(table)), failure_log(std::move(log)) {}
+    ServerCore(ServiceTable table, FailureLog log, std::chrono::milliseconds limit)
+        : services(std::move(table)), failure_log(std::move(log)), frame_limit(limit) {}
 
     void accept();
     void on_accept(tcp::socket socket);
@@ -47,6 +48,7 @@ struct ServerCore {
     asio::steady_timer timer{io};
     ServiceTable services;
     FailureLog failure_log;
+    std::chrono::milliseconds frame_limit;
     std::set<std::shared_ptr<ServerConnection>> connections;  // touched on the I/O thread only
     bool stopping = false;                                    // touched on the I/O thread only
     std::uint16_t port = 0;
@@ -57,7 +59,8 @@ struct ServerCore {
 // One accepted connection. It lives while a read or write of it is under way or the server lists it.
 class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
   public:
-    ServerConnection(ServerCore& server, tcp::socket socket) : server_(server), socket_(std::move(socket)) {}
+    ServerConnection(ServerCore& server, tcp::socket socket)
+        : server_(server), socket_(std::move(socket)), frame_timer_(server.io) {}
 
     void start() { read(); }
 
@@ -74,6 +77,7 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
         if (closed_)
             return;
         closed_ = true;
+        frame_timer_.cancel();
         boost::system::error_code ignored;
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
@@ -98,8 +102,10 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
             return;
         }
         reader_.commit(received);
+        bool completed = false;
         try {
             while (auto frame = reader_.next()) {
+                completed = true;
                 handle(*frame);
                 if (closing_)
                     return;
@@ -111,7 +117,26 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
             close();  // out of memory for this connection's frame
             return;
         }
+        watch_frame(completed);
         read();
+    }
+
+    // A frame begun must end within the server's limit: a peer that sends part of one and then nothing
+    // would hold its descriptor for good. Between frames a connection may stay idle as long as it likes.
+    void watch_frame(bool completed) {
+        if (reader_.buffered() == 0) {
+            frame_timer_.cancel();
+            timing_ = false;
+            return;
+        }
+        if (timing_ && !completed)
+            return;
+        timing_ = true;
+        frame_timer_.expires_after(server_.frame_limit);
+        frame_timer_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
+            if (!error && self->timing_)
+                self->close();
+        });
     }
 
     void handle(const Frame& frame) {
@@ -178,6 +203,8 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
     ServerCore& server_;
     tcp::socket socket_;
     FrameReader reader_;
+    asio::steady_timer frame_timer_;
+    bool timing_ = false;  // whether the frame timer runs for the frame now buffered
     std::deque<std::vector<std::uint8_t>> queue_;
     bool configured_ = false;
     bool writing_ = false;
@@ -279,8 +306,9 @@ std::vector<std::uint8_t> ServerCore::answer(const Message& request) {
     }
 }
 
-Server::Server(const std::string& address, std::uint16_t port, ServiceTable services, FailureLog failure_log)
-    : impl_(std::make_shared<Impl>(std::move(services), std::move(failure_log))) {
+Server::Server(const std::string& address, std::uint16_t port, ServiceTable services, FailureLog failure_log,
+               std::chrono::milliseconds frame_limit)
+    : impl_(std::make_shared<Impl>(std::move(services), std::move(failure_log), frame_limit)) {
     ignore_broken_pipe();
     boost::system::error_code error;
     const auto ip_address = asio::ip::make_address(address, error);

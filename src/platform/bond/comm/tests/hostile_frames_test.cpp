@@ -2,12 +2,17 @@
 // error, and the server goes on serving others.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "bond/comm/connection.h"
 #include "bond/comm/server.h"
 #include "frame.h"
 #include "messages.h"
+#include "qvx/os/process.h"
 #include "raw_socket.h"
 
 namespace bond::comm {
@@ -132,6 +137,35 @@ TEST(EpoxyHostileFrames, ThousandsOfDamagedAndTruncatedFramesLeaveTheServerServi
         ASSERT_TRUE(client.closed_by_server()) << "attempt " << attempt;
     }
     EXPECT_EQ(bytes(Connection::connect("127.0.0.1", server.port())->call(service_name, "echo", hex("01"))), hex("01"));
+}
+
+TEST(EpoxyHostileFrames, ConnectionsStalledInsideAFrameAreClosedAndIdleOnesKept) {
+    // More stalled peers than the common default of 1,024 descriptors a process.
+    constexpr int stalled_count = 1100;
+    ASSERT_GT(qvx::os::raise_descriptor_limit(), 2 * stalled_count + 100u);
+    constexpr auto limit = std::chrono::milliseconds(500);
+    Server server("127.0.0.1", 0, echo_service(), {}, limit);
+    RawSocket idle(server.port());
+    idle.send(configuration);
+    idle.read_frame();
+    const auto valid = request();
+    const std::vector<std::uint8_t> begun(valid.begin(), valid.begin() + 7);
+    std::vector<std::unique_ptr<RawSocket>> stalled;
+    for (int k = 0; k < stalled_count; ++k) {
+        stalled.push_back(std::make_unique<RawSocket>(server.port()));
+        stalled.back()->send(configuration);
+        stalled.back()->send(begun);
+    }
+    for (int k = 0; k < stalled_count; ++k) {
+        ASSERT_TRUE(stalled[static_cast<std::size_t>(k)]->closed_by_server()) << "connection " << k;
+    }
+    EXPECT_EQ(bytes(Connection::connect("127.0.0.1", server.port())->call(service_name, "echo", hex("01"))), hex("01"));
+    // Idle between frames for longer than the limit, and still served.
+    std::this_thread::sleep_for(2 * limit);
+    idle.send(valid);
+    const auto answer = idle.read_frame();
+    ASSERT_GE(answer.size(), 4u) << "the idle connection was closed";
+    EXPECT_EQ(std::vector(answer.begin(), answer.begin() + 4), hex("02 00 48 52")) << "headers, not a protocol error";
 }
 
 }  // namespace

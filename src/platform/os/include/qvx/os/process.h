@@ -1,6 +1,7 @@
 #pragma once
 // Starting programs from an argument list, never through a shell.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -59,5 +60,9 @@ class Process {
 
 /// Starts the program, waits for it and gives its exit code (see Process::wait).
 int run(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
+
+/// Raises this process's limit of open descriptors to the hard limit, so that a server holds as many
+/// connections as the system lets it; answers the limit now in force (0 when it cannot be read).
+rlim_t raise_descriptor_limit() noexcept;
 
 }  // namespace qvx::os

@@ -15,6 +15,7 @@
 
 #include <bond/core/blob.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,12 +44,19 @@ using ServiceTable = std::map<std::string, MethodTable, std::less<>>;
 /// exception (which the client does not get). Called on the server's I/O thread.
 using FailureLog = std::function<void(std::string_view service, std::string_view method, std::string_view reason)>;
 
+/// How long a connection may take to send the rest of a frame it has begun; one that stalls inside a frame
+/// for longer is closed. Generous, since a request of hundreds of megabytes must fit; idle time between
+/// frames is not limited.
+inline constexpr std::chrono::milliseconds frame_time_limit = std::chrono::seconds(30);
+
 class Server {
   public:
     /// Listens on `address` (a numeric IPv4 or IPv6 address) at `port` (0 lets the system choose) with
-    /// SO_REUSEADDR, and starts serving `services`. Throws std::system_error when it cannot listen; the
-    /// code is std::errc::address_in_use when another socket has the port.
-    Server(const std::string& address, std::uint16_t port, ServiceTable services, FailureLog failure_log = {});
+    /// SO_REUSEADDR, and starts serving `services`. A connection that has begun a frame and not completed it
+    /// within `frame_limit` is closed. Throws std::system_error when it cannot listen; the code is
+    /// std::errc::address_in_use when another socket has the port.
+    Server(const std::string& address, std::uint16_t port, ServiceTable services, FailureLog failure_log = {},
+           std::chrono::milliseconds frame_limit = frame_time_limit);
 
     /// Stops as stop() does.
     ~Server();
