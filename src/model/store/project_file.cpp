@@ -3,6 +3,7 @@
 #include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -10,19 +11,48 @@
 namespace qvx::store {
 namespace {
 
+namespace fs = std::filesystem;
+
+// A name that can never be opened as a database fails here at once: the session would try it again until
+// its login time-out, which is meant for a file that another program holds locked.
+std::string checked_name(const std::string& file_name) {
+    const fs::path path(file_name);
+    if (fs::is_directory(path)) {
+        throw std::runtime_error("Could not open database: " + file_name + " is a folder");
+    }
+    const fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder)) {
+        throw std::runtime_error("Could not open database: the folder of " + file_name + " does not exist");
+    }
+    return file_name;
+}
+
 bool something_is_there(const std::string& file_name) {
-    return std::filesystem::status(file_name).type() != std::filesystem::file_type::not_found;
+    return fs::status(file_name).type() != fs::file_type::not_found;
 }
 
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : existed_(something_is_there(file_name)),
+    : existed_(something_is_there(checked_name(file_name))),
       session_(std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY, file_name, timeout_seconds)) {
     if (!session_->isConnected()) {
         throw std::runtime_error("Could not open database: " + file_name);
     }
     handle_ = Poco::Data::SQLite::Utility::dbHandle(*session_);
+    check_readable(file_name);
+}
+
+// SQLite reads a file only at its first statement: a file that is no database would otherwise open and
+// fail at every later call.
+void ProjectFile::check_readable(const std::string& file_name) const {
+    const int result = sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (result == SQLITE_NOTADB) {
+        throw std::runtime_error("Could not open database: " + file_name + " is no SQLite database");
+    }
+    if (result != SQLITE_OK) {
+        throw std::runtime_error("Could not open database: " + file_name + ": " + sqlite3_errmsg(handle_));
+    }
 }
 
 ProjectFile::~ProjectFile() = default;

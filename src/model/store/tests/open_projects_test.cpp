@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "qvx/store/project_file.h"
 
@@ -65,8 +67,30 @@ TEST(ProjectFile, CreatesAMissingFileAndSaysWhetherOneWasThere) {
     EXPECT_FALSE(qvx::store::ProjectFile(name).existed());
     EXPECT_TRUE(std::filesystem::exists(name));
     EXPECT_TRUE(qvx::store::ProjectFile(name).existed());
-    EXPECT_ANY_THROW(qvx::store::ProjectFile(folder.string(), 1));
-    EXPECT_ANY_THROW(qvx::store::ProjectFile((folder / "no" / "p.db").string(), 1));
+}
+
+TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
+    Poco::Data::SQLite::Connector::registerConnector();
+    const auto folder = std::filesystem::path(testing::TempDir()) / "project_file_refusals";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream((folder / "text.db").string()) << "This is a text file of more than a hundred bytes, which no SQLite"
+                                                    " database is, whatever its name says about it.\n";
+    const struct {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {folder.string(), "is a folder"},
+        {(folder / "no" / "p.db").string(), "does not exist"},
+        {(folder / "text.db").string(), "is no SQLite database"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { qvx::store::ProjectFile file(refused.name); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(refused.reason)));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include "model_server.h"
 
 namespace {
@@ -57,6 +63,40 @@ TEST_F(ProjectService, OpensEachNormalisedFileOnce) {
     EXPECT_EQ(projects[1].id, "quorvex.model.cad.Project:1");
     EXPECT_EQ(projects[1].filename, file("q.db"));
     EXPECT_EQ(projects[1].type, "");
+}
+
+TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered) {
+    std::filesystem::create_directories(folder / "a folder");
+    std::ofstream(folder / "text.db") << "This is a text file of more than a hundred bytes, which no SQLite database"
+                                         " is, whatever its name says about it.\n";
+    const struct {
+        std::string name;
+        std::string reason;
+    } refusals[] = {
+        {file("a folder"), "is a folder"},
+        {file("missing/p.db"), "does not exist"},
+        {file("text.db"), "is no SQLite database"},
+    };
+    for (const auto& refused : refusals) {
+        SCOPED_TRACE(refused.reason);
+        const auto start = std::chrono::steady_clock::now();
+        // A good file opened at the same time is answered as soon as the server gets to it.
+        std::thread other([&] {
+            ProjectManagerComm::SyncClient manager;
+            quorvex::model::OpenProjectRequest request;
+            request.filename = file("good.db");
+            EXPECT_EQ(manager.open(request).id, "quorvex.model.cad.Project:0");
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        });
+        ProjectManagerComm::SyncClient manager;
+        quorvex::model::OpenProjectRequest request;
+        request.filename = refused.name;
+        EXPECT_EQ(error_of([&] { manager.open(request); }), "failed: ");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        other.join();
+        EXPECT_TRUE(cad_store_test::server_logged_error(refused.reason));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 TEST_F(ProjectService, ABatchWithAFailingRebarStoresNothingAndTheNextCallWorks) {

@@ -20,10 +20,12 @@ class ProjectFile {
     static constexpr std::size_t default_timeout_seconds = 60;
 
     /// Opens `file_name`, creating an empty database when nothing is there. Throws std::runtime_error
-    /// "Could not open database: " and the name when the session does not connect, the connector's
-    /// error when it cannot open the file (a folder, a folder that does not exist), and the file system's
-    /// error when the name's status cannot be read. A file that cannot be opened is tried again for
-    /// `timeout_seconds`, the session's login time-out, before that error.
+    /// "Could not open database: " and the name when the session does not connect, and the file system's
+    /// error when the name's status cannot be read. A name that names a folder or lies in a folder that
+    /// does not exist fails at once with a reason that says so. A file that cannot be opened
+    /// otherwise (another program holds it locked) is tried again for `timeout_seconds`, the session's
+    /// login time-out, before the connector's error. A file that is no SQLite database fails with
+    /// "is no SQLite database".
     explicit ProjectFile(const std::string& file_name, std::size_t timeout_seconds = default_timeout_seconds);
     ~ProjectFile();
     ProjectFile(const ProjectFile&) = delete;
@@ -38,6 +40,8 @@ class ProjectFile {
     Poco::Data::Session& session() { return *session_; }
 
   private:
+    void check_readable(const std::string& file_name) const;
+
     bool existed_;
     std::unique_ptr<Poco::Data::Session> session_;
     sqlite3* handle_;
