@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 // A name that can never be opened as a database fails here at once: the session would try it again until
 // its login time-out, which is meant for a file that another program holds locked.
 std::string checked_name(const std::string& file_name) {
+    if (file_name.find('\0') != std::string::npos) {
+        throw std::runtime_error("Could not open database: the file name holds a NUL character");
+    }
     const fs::path path(file_name);
     if (fs::is_directory(path)) {
         throw std::runtime_error("Could not open database: " + file_name + " is a folder");

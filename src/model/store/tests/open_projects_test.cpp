@@ -83,6 +83,7 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
         {folder.string(), "is a folder"},
         {(folder / "no" / "p.db").string(), "does not exist"},
         {(folder / "text.db").string(), "is no SQLite database"},
+        {(folder / "nul").string() + std::string(1, '\0') + "tail.db", "NUL"},
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.name);
@@ -91,6 +92,7 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
                     testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(refused.reason)));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "nul"));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
         {file("a folder"), "is a folder"},
         {file("missing/p.db"), "does not exist"},
         {file("text.db"), "is no SQLite database"},
+        {file("nul") + std::string(1, '\0') + "tail.rdb", "holds a NUL"},
     };
     for (const auto& refused : refusals) {
         SCOPED_TRACE(refused.reason);
@@ -96,6 +97,7 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
         other.join();
         EXPECT_TRUE(cad_store_test::server_logged_error(refused.reason));
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "nul"));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
