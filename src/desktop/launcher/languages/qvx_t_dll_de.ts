@@ -324,4 +324,236 @@
         <translation>Verzeichnis wählen</translation>
     </message>
 </context>
+<context>
+    <name>QVX_T_Parser</name>
+    <message>
+        <source>DRALIX - parsing ...</source>
+        <translation>DRALIX - Analyse ...</translation>
+    </message>
+    <message>
+        <source>DRALIX - parsing  %1 %</source>
+        <translation>DRALIX - Analyse  %1 %</translation>
+    </message>
+    <message>
+        <source>DRALIX - parsing done ...</source>
+        <translation>DRALIX - Analyse beendet ...</translation>
+    </message>
+    <message>
+        <source>Generate file (%1): %2 ...</source>
+        <translation>Erzeuge Datei (%1): %2 ...</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_T_Print</name>
+    <message>
+        <source>Page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_T_QuorvexActions</name>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>E&amp;xplorer</source>
+        <translation>E&amp;xplorer</translation>
+    </message>
+    <message>
+        <source>C&amp;ommand Shell</source>
+        <translation>&amp;Eingabeaufforderung</translation>
+    </message>
+    <message>
+        <source>&amp;Archive...</source>
+        <translation>&amp;Archivieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Clean...</source>
+        <translation>&amp;Aufräumen...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view...</source>
+        <translation>Druck&amp;vorschau...</translation>
+    </message>
+    <message>
+        <source>Printer Set&amp;up...</source>
+        <translation>Drucker ein&amp;richten...</translation>
+    </message>
+    <message>
+        <source>Pa&amp;ge Setup...</source>
+        <translation>Seiten&amp;layout...</translation>
+    </message>
+    <message>
+        <source>&amp;Calculate</source>
+        <translation>&amp;Berechnen</translation>
+    </message>
+    <message>
+        <source>Text Editor</source>
+        <translation>Texteditor</translation>
+    </message>
+    <message>
+        <source>&amp;System Visualisation</source>
+        <translation>&amp;Systemvisualisierung</translation>
+    </message>
+    <message>
+        <source>System Visualisation</source>
+        <translation>Systemvisualisierung</translation>
+    </message>
+    <message>
+        <source>Report Browser</source>
+        <translation>Berichtsbrowser</translation>
+    </message>
+    <message>
+        <source>Database &amp;Information</source>
+        <translation>Datenbank-&amp;Information</translation>
+    </message>
+    <message>
+        <source>Database &amp;Backup...</source>
+        <translation>Datenbank&amp;sicherung...</translation>
+    </message>
+    <message>
+        <source>Database &amp;Clean...</source>
+        <translation>Datenbank &amp;aufräumen...</translation>
+    </message>
+    <message>
+        <source>&amp;Clean Locks</source>
+        <translation>Sperren &amp;aufheben</translation>
+    </message>
+    <message>
+        <source>&amp;Export to DAT...</source>
+        <translation>&amp;Export nach DAT...</translation>
+    </message>
+    <message>
+        <source>Global &amp;Options...</source>
+        <translation>Globale &amp;Optionen...</translation>
+    </message>
+    <message>
+        <source>&amp;Project Options...</source>
+        <translation>&amp;Projektoptionen...</translation>
+    </message>
+    <message>
+        <source>&amp;User Options...</source>
+        <translation>&amp;Benutzeroptionen...</translation>
+    </message>
+    <message>
+        <source>&amp;IFC Import/Export...</source>
+        <translation>&amp;IFC Import/Export...</translation>
+    </message>
+    <message>
+        <source>Documentation...</source>
+        <translation>Dokumentation...</translation>
+    </message>
+    <message>
+        <source>Log Files...</source>
+        <translation>Protokolldateien...</translation>
+    </message>
+    <message>
+        <source>Verification Manual - Design</source>
+        <translation>Verifikationshandbuch - Bemessung</translation>
+    </message>
+    <message>
+        <source>Verification Manual - Mechanical</source>
+        <translation>Verifikationshandbuch - Mechanik</translation>
+    </message>
+    <message>
+        <source>Basics Manual</source>
+        <translation>Grundlagenhandbuch</translation>
+    </message>
+    <message>
+        <source>Quorvex Support Wizard...</source>
+        <translation>Quorvex Support-Assistent...</translation>
+    </message>
+    <message>
+        <source>Start Up Window</source>
+        <translation>Startfenster</translation>
+    </message>
+    <message>
+        <source>Diagnosis...</source>
+        <translation>Diagnose...</translation>
+    </message>
+    <message>
+        <source>Associate Quorvex file extensions</source>
+        <translation>Quorvex-Dateiendungen zuordnen</translation>
+    </message>
+    <message>
+        <source>Remote Support Session</source>
+        <translation>Fernwartungssitzung</translation>
+    </message>
+    <message>
+        <source>Info About...</source>
+        <translation>Info über...</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>Ü&amp;berlappend</translation>
+    </message>
+    <message>
+        <source>Arrange &amp;vertical</source>
+        <translation>&amp;Vertikal anordnen</translation>
+    </message>
+    <message>
+        <source>Arrange &amp;horizontal</source>
+        <translation>&amp;Horizontal anordnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close all</source>
+        <translation>Alle schließen</translation>
+    </message>
+    <message>
+        <source>CS - View</source>
+        <translation>CS - Ansicht</translation>
+    </message>
+    <message>
+        <source>XZ - View</source>
+        <translation>XZ - Ansicht</translation>
+    </message>
+    <message>
+        <source>YZ - View</source>
+        <translation>YZ - Ansicht</translation>
+    </message>
+    <message>
+        <source>XY - View</source>
+        <translation>XY - Ansicht</translation>
+    </message>
+    <message>
+        <source>3D - View</source>
+        <translation>3D - Ansicht</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspektive</translation>
+    </message>
+    <message>
+        <source>Zoom - Border</source>
+        <translation>Zoom - Rand</translation>
+    </message>
+    <message>
+        <source>Database Tools</source>
+        <translation>Datenbankwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Main System</source>
+        <translation>Hauptsystem</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>Schnitt</translation>
+    </message>
+</context>
+<context>
+    <name>@default</name>
+    <message>
+        <source>Help Toolbar</source>
+        <translation>Hilfe-Werkzeugleiste</translation>
+    </message>
+</context>
 </TS>
