@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <memory>
+
+#include "qvx/editors/button_delegates.h"
+#include "qvx/editors/combo_item_delegate.h"
+#include "qvx/editors/item_data.h"
+#include "qvx/editors/line_edit_item_delegate.h"
+#include "qvx/editors/multi_edit_enum_box.h"
+#include "qvx/editors/numeric_validators.h"
+#include "tests/screenshots.h"
 
 namespace {
 
@@ -160,6 +169,71 @@ TEST(ForwardDelegate, OutlivedModelsInsertNothingIntoIt) {
     view.reset();
     EXPECT_EQ(model.insertion_listeners(), unheard);
     EXPECT_TRUE(model.insertRows(0, 2));
+}
+
+bool same_int(const boost::any& a, const boost::any& b) {
+    return boost::any_cast<int>(a) == boost::any_cast<int>(b);
+}
+
+// The library's own delegates behind one forward delegate edit their cells as they do alone.
+TEST(ForwardDelegate, HandsEditsToTheLibrarysDelegates) {
+    Table table;
+    auto* numbers = new qvx::qt::LineEditItemDelegate(
+        boost::shared_ptr<qvx::qt::IValidator>(new qvx::qt::DoubleEditValidator(3, 0, 10, true)), &table.view);
+    auto* choices = new qvx::qt::ComboItemDelegate(
+        &table.view,
+        [](qvx::qt::MultiEditEnumBox& box, const QModelIndex&) {
+            box.setValues({{QStringLiteral("Steel"), 1}, {QStringLiteral("Timber"), 2}});
+        },
+        &same_int, nullptr);
+    int edits = 0;
+    auto* buttons =
+        new qvx::qt::ButtonItemDelegate([&edits](QAbstractItemModel*, const QModelIndex&) { ++edits; }, &table.view);
+    table.forward->setItemDelegateForColumn(0, numbers);
+    table.forward->setItemDelegateForColumn(1, choices);
+    table.forward->setItemDelegateForColumn(2, buttons);
+    for (int row = 0; row < 6; ++row) {
+        table.model.setData(table.model.index(row, 0), qvx::qt::edit_data(boost::any(1.0)), qvx::qt::EditRole);
+        table.model.setData(table.model.index(row, 0), QStringLiteral("1.000"));
+        table.model.setData(table.model.index(row, 1), qvx::qt::edit_data(boost::any(1)), qvx::qt::EditRole);
+        table.model.setData(table.model.index(row, 1), QStringLiteral("Steel"));
+        table.model.setData(table.model.index(row, 2), QStringLiteral("Edit..."));
+    }
+
+    QLineEdit* number = table.open(1, 0);
+    ASSERT_NE(number, nullptr);
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("25"));
+    QTest::keyClick(number, Qt::Key_Return);
+    QApplication::processEvents();
+    const QModelIndex edited = table.model.index(1, 0);
+    EXPECT_EQ(boost::any_cast<double>(*qvx::qt::edit_value(edited)), 10.0);
+    EXPECT_EQ(edited.data().toString(), QStringLiteral("10.000"));
+    EXPECT_EQ(table.view.indexWidget(edited), nullptr);
+
+    const QModelIndex chosen = table.model.index(2, 1);
+    const QPoint at = table.view.visualRect(chosen).center();
+    QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table.view.viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    auto* box = qobject_cast<qvx::qt::MultiEditEnumBox*>(table.view.indexWidget(chosen));
+    ASSERT_NE(box, nullptr);
+    auto* combo = box->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(boost::any_cast<int>(*qvx::qt::edit_value(chosen)), 2);
+    EXPECT_EQ(chosen.data().toString(), QStringLiteral("Timber"));
+    EXPECT_EQ(table.view.indexWidget(chosen), nullptr);
+
+    EXPECT_EQ(table.open(3, 2), nullptr);
+    EXPECT_EQ(edits, 1);
+    table.view.selectionModel()->select(table.model.index(3, 0), QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+    EXPECT_TRUE(qvx::testing::save_screenshot(table.view, QStringLiteral("forward_delegate_table.png")));
 }
 
 }  // namespace
