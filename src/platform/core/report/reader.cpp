@@ -149,7 +149,9 @@ void ReportReader::scan_directory() {
 std::optional<RecordHead> ReportReader::head_at(std::uint64_t position) {
     const auto bytes = file_ ? file_->bytes(position, record_head_bytes) : std::nullopt;
     auto head = bytes ? read_head(*bytes) : std::nullopt;
-    if (!head || head->total_bytes() > largest_record_bytes || position + head->total_bytes() > records_end_) {
+    // Kind 0 is the end that a reader answers; no writer stores it.
+    if (!head || head->kind == kind::end_of_file || head->total_bytes() > largest_record_bytes ||
+        position + head->total_bytes() > records_end_) {
         return std::nullopt;
     }
     return head;

@@ -117,8 +117,8 @@ bool ReportWriter::close() {
 
 bool ReportWriter::write(const Record& record) {
     const std::uint64_t size = record_bytes(record);
-    if (!file_ || failed_ || record.kind < 0 || record.kind > largest_kind || size > largest_record_bytes ||
-        position_ + size > largest_file_bytes) {
+    if (!file_ || failed_ || record.kind <= kind::end_of_file || record.kind > largest_kind ||
+        size > largest_record_bytes || position_ + size > largest_file_bytes) {
         failed_ = true;
         return false;
     }

@@ -185,6 +185,19 @@ TEST_F(ReportReading, RebuildsTheDirectoryOfACutReportFromWhatItHolds) {
     EXPECT_EQ(records_of(cut), std::vector<Record>(all.begin(), all.end() - 1));
 }
 
+TEST_F(ReportReading, TakesAStoredKindZeroAsDamageNotAsTheEnd) {
+    std::vector<std::uint8_t> bytes = bytes_of(write_sample());
+    bytes[first_record_offset] = 0;
+    const std::string damaged = path("kind0.rpq");
+    write_bytes(damaged, bytes);
+    ReportReader reader;
+    ASSERT_TRUE(reader.open(damaged));
+    EXPECT_EQ(reader.peek().kind, damaged_kind);
+    EXPECT_FALSE(reader.read());
+    ASSERT_TRUE(reader.goto_entry(2));
+    EXPECT_EQ(reader.peek().kind, kind::module_header);
+}
+
 TEST_F(ReportReading, EveryCutAndMutationOpensOrFailsAndReadsToAnEnd) {
     const std::vector<std::uint8_t> whole = bytes_of(write_sample());
     const std::string damaged = path("damaged.rpq");

@@ -37,7 +37,8 @@ class ReportWriter {
     bool close();
     bool is_open() const { return file_ != nullptr; }
 
-    /// Appends `record`; false (and the report marked failed) when it cannot be written.
+    /// Appends `record`; false (and the report marked failed) when it cannot be written or its kind is not from
+    /// 1 to 255.
     bool write(const Record& record);
     /// Starts a module: ends the open picture and writes its directory entry; the module's records follow.
     bool start_module();
