@@ -130,6 +130,7 @@ QVX_T_Zeile* QVX_T_Parameter::ResetParameter(const unsigned short* name, const u
         const QString changed = with_value((*each)->text(), wanted, qvx_qt_qstring(value));
         if (changed.isEmpty())
             return nullptr;
+        parser_.setDefinitionValue(*each, qvx_qt_qstring(value));
         return parser_.resetStr(*each, changed);
     }
     return nullptr;

@@ -320,6 +320,14 @@ bool QVX_T_Parser::getDefinition(QVX_T_Zeile* line, QString& name, QString* valu
     return true;
 }
 
+bool QVX_T_Parser::setDefinitionValue(QVX_T_Zeile* line, const QString& value) {
+    auto* definition = line && line->kind == Definition ? record_of<DefinitionRecord>(line) : nullptr;
+    if (!definition)
+        return false;
+    definition->value = value;
+    return true;
+}
+
 bool QVX_T_Parser::isTaskMarker(const QString& text) {
     return text.startsWith(task_marker_prefix());
 }

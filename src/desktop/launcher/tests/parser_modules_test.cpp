@@ -167,6 +167,8 @@ TEST_F(Modules, RewriteAParameterKeepingItsComment) {
         parameters.ResetParameter(QStringLiteral("l").utf16(), QStringLiteral("12").utf16(), nullptr);
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->text(), QStringLiteral("#DEFINE L=12     ! length"));
+    EXPECT_EQ(parameters.GetParameter(name, value, changed), 1);
+    EXPECT_EQ(value.GetQString(), QStringLiteral("12"));
     changed = parameters.ResetParameter(QStringLiteral("M").utf16(), QStringLiteral("3").utf16(), nullptr);
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->text(), QStringLiteral("#DEFINE M = 3"));

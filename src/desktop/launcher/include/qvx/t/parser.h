@@ -151,6 +151,8 @@ class QVX_T_Parser {
 
     /// The name and value (null: an #UNDEF) of a kind-14 line; false for another line.
     bool getDefinition(QVX_T_Zeile* line, QString& name, QString* value) const;
+    /// Gives the definition on a kind-14 line the value that its rewritten text now holds; false for another.
+    bool setDefinitionValue(QVX_T_Zeile* line, const QString& value);
 
   protected:
     /// Evaluates the condition behind the first word of the directive line `text`.
