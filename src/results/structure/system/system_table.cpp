@@ -109,6 +109,11 @@ void release_tables(C_SYSTEM& system) {
     system.GRP_BITS.clear();
     system.GRP_FDATA.release();
     system.nodes.release();
+    system.TRUS.clear();
+    system.CABL.clear();
+    system.SPRI.clear();
+    system.QUAD.clear();
+    system.BRIC.clear();
     if (system.IOCT > 0) {
         geo::OCT_REMOVE(system.OCT.root);
         system.IOCT = 0;
@@ -400,6 +405,7 @@ void reset_system_table() {
     state() = TableState{};
     release_sgrp_cache();
     reset_group_lookup();
+    reset_section_check();
 }
 
 }  // namespace qvx::d::structure

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "qvx/d/structure/elements.h"
 #include "qvx/geo/spatial/octree.h"
 #include "qvx/q/key.h"
 
@@ -150,6 +151,11 @@ struct C_SYSTEM {
     std::array<int, 7> ICOMP1{};  ///< component map of the results
     std::array<int, 7> ICOMP2{};
     std::array<ElementBlock, element_kind_count> elements{};
+    std::vector<C_TRUS> TRUS;
+    std::vector<C_TRUS> CABL;
+    std::vector<C_SPRI> SPRI;
+    std::vector<C_QUAD> QUAD;
+    std::vector<C_BRIC> BRIC;
 
     ElementBlock& block(ElementKind kind) { return elements[static_cast<std::size_t>(kind)]; }
     const ElementBlock& block(ElementKind kind) const { return elements[static_cast<std::size_t>(kind)]; }
