@@ -255,7 +255,7 @@ int gks_metafile_read_item(int workstation, int* kind, int* integers, int* integ
             const int next = reader.peek().kind;
             const auto record = reader.read();
             if (!record) {
-                return next;
+                return next == kind::end_of_file ? next : damaged_kind;
             }
             const int integer_number =
                 integers ? delivered(record->integers.size(), integer_count, item_integer_room) : 0;
@@ -295,7 +295,7 @@ int gks_metafile_read_primitive(int workstation, int integer_room, int point_roo
             const int next = reader.peek().kind;
             const auto record = reader.read();
             if (!record) {
-                return next;
+                return next == kind::end_of_file ? next : damaged_kind;
             }
             const int integer_number = integers ? delivered(record->integers.size(), &integer_room, integer_room) : 0;
             std::copy_n(record->integers.begin(), integer_number, integers);
