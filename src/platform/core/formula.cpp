@@ -78,19 +78,35 @@ double cosine_of_degrees(double degrees) { return std::cos(radians(degrees)); }
 double tangent_of_degrees(double degrees) { return std::tan(radians(degrees)); }
 double square_root(double value) { return std::sqrt(value); }
 double natural_logarithm(double value) { return std::log(value); }
+double absolute(double value) { return std::fabs(value); }
+double smallest(const double* values, int count) { return *std::min_element(values, values + count); }
+double largest(const double* values, int count) { return *std::max_element(values, values + count); }
+
+using OneArgument = double (*)(double);
+struct NamedFunction {
+    const char* lower;
+    const char* upper;
+    OneArgument function;
+};
+constexpr NamedFunction language_functions[] = {
+    {"sin", "SIN", sine_of_degrees}, {"cos", "COS", cosine_of_degrees}, {"tan", "TAN", tangent_of_degrees},
+    {"sqr", "SQR", square_root},     {"log", "LOG", natural_logarithm}, {"abs", "ABS", absolute},
+};
 
 /// The operators and functions of the text input language beside muparser's own: "**" the power (right
 /// associative), "&" and "|" logical and and or (1 or 0, binding loosest), the trigonometric functions in
-/// degrees, "sqr" the square root and "log" the natural logarithm.
+/// degrees, "sqr" the square root and "log" the natural logarithm; the functions are known in lower and upper
+/// case.
 void define_language(mu::Parser& parser) {
     parser.DefineOprt("**", power, mu::prPOW, mu::oaRIGHT);
     parser.DefineOprt("&", logical_and, mu::prLOGIC);
     parser.DefineOprt("|", logical_or, mu::prLOGIC);
-    parser.DefineFun("sin", sine_of_degrees);
-    parser.DefineFun("cos", cosine_of_degrees);
-    parser.DefineFun("tan", tangent_of_degrees);
-    parser.DefineFun("sqr", square_root);
-    parser.DefineFun("log", natural_logarithm);
+    for (const auto& [lower, upper, function] : language_functions) {
+        parser.DefineFun(lower, function);
+        parser.DefineFun(upper, function);
+    }
+    parser.DefineFun("MIN", smallest);
+    parser.DefineFun("MAX", largest);
 }
 
 /// One list that a formula reads by element, "#H(2)": the element is its argument rounded to the nearest

@@ -114,6 +114,7 @@ TEST_F(Formula, SpeaksTheTextInputLanguagesOperatorsAndFunctions) {
         {"0|3", 1},           {"0|0", 0},         {"1+1&0", 0},        {"sin(30)", 0.5},    {"cos(60)", 0.5},
         {"tan(45)", 1},       {"sqr(16)", 4},     {"180/sqr(4)", 90},  {"log(1)", 0},       {"abs(-2)", 2},
         {"min(3,2)", 2},      {"max(3,2)", 3},    {"#S_XI(2)", 20},    {"#S_XI(1.6)*2", 40}, {"#s_xi(3)", 30},
+        {"SQR(16)", 4},       {"SIN(30)", 0.5},   {"MAX(1,5,2)", 5},   {"ABS(-3)", 3},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
