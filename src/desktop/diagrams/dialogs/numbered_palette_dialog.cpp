@@ -3,7 +3,6 @@
 #include "dialogs/numbered_palette_dialog.h"
 
 #include <QBoxLayout>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
@@ -41,10 +40,11 @@ CQvxCntrlDlg::CQvxCntrlDlg(int kind, QWidget* parent) : QDialog(parent), kind_(k
                 device.SetColor(0, 255, 255, 255);
                 device.SetColor(1, 0, 0, 0);
                 device.SetColor(2, 255, 0, 0);
-                return;
+                return true;
             }
             const auto& table = colours_[static_cast<std::size_t>(kind_)];
             for (int i = 0; i < 16; ++i) qvx::g::load_colour(device, i, table[static_cast<std::size_t>(i)]);
+            return true;
         },
         [this](CGksDC& device, const PaletteRows& rows) {
             for (int c = 0; c < PaletteField::row_count; ++c) {
@@ -151,12 +151,10 @@ void CQvxCntrlDlg::showWidth() {
 void CQvxCntrlDlg::editSelectedColour() {
     if (kind_ == width_kind || selected() < 0) return;
     auto& table = colours_[static_cast<std::size_t>(kind_)];
-    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, qvx::g::colour_of(table[static_cast<std::size_t>(i)]));
-    QColorDialog dialog(qvx::g::colour_of(table[static_cast<std::size_t>(selected())]), this);
-    dialog.setObjectName(QStringLiteral("colour_dialog"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    table[static_cast<std::size_t>(selected())] = qvx::g::palette_word(dialog.selectedColor());
-    field_->update();
+    if (const auto chosen = qvx::g::ask_colour(this, table.data(), selected())) {
+        table[static_cast<std::size_t>(selected())] = *chosen;
+        field_->update();
+    }
 }
 
 void CQvxCntrlDlg::resetToDefaults() {

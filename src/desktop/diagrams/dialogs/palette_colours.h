@@ -1,25 +1,20 @@
 #pragma once
-// Palette colours (0x00BBGGRR) as Qt colours and device colour entries.
+// Palette colours (0x00BBGGRR) as Qt colours and device colour entries, and the colour dialog for one entry.
 
 #include <QColor>
+#include <optional>
 
-#include "qvx/g/gks_dc.h"
+class CGksDC;
+class QWidget;
 
 namespace qvx::g {
 
-inline QColor colour_of(unsigned long word) {
-    return QColor(static_cast<int>(word & 0xFF), static_cast<int>((word >> 8) & 0xFF),
-                  static_cast<int>((word >> 16) & 0xFF));
-}
-
-inline unsigned long palette_word(const QColor& colour) {
-    return static_cast<unsigned long>(colour.red()) | static_cast<unsigned long>(colour.green()) << 8 |
-           static_cast<unsigned long>(colour.blue()) << 16;
-}
-
-inline void load_colour(CGksDC& device, int index, unsigned long word) {
-    const QColor colour = colour_of(word);
-    device.SetColor(index, colour.red(), colour.green(), colour.blue());
-}
+QColor colour_of(unsigned long word);
+unsigned long palette_word(const QColor& colour);
+/// Sets entry `index` of the device to the palette colour `word`.
+void load_colour(CGksDC& device, int index, unsigned long word);
+/// Opens the colour dialog on entry `entry` of the 16 colours `table`, which become its custom colours;
+/// the chosen colour, or nothing when the user cancels.
+std::optional<unsigned long> ask_colour(QWidget* parent, const unsigned long* table, int entry);
 
 }  // namespace qvx::g

@@ -48,7 +48,7 @@ void draw_rows(CGksDC& device, const PaletteRows& rows, int selected) {
 
 }  // namespace
 
-PaletteField::PaletteField(std::function<void(CGksDC&)> loadColours,
+PaletteField::PaletteField(std::function<bool(CGksDC&)> loadColours,
                            std::function<void(CGksDC&, const PaletteRows&)> drawSamples, QWidget* parent)
     : QWidget(parent), load_colours_(std::move(loadColours)), draw_samples_(std::move(drawSamples)) {
     setObjectName(QStringLiteral("1001"));
@@ -77,7 +77,10 @@ void PaletteField::paintEvent(QPaintEvent*) {
     device.SetViewport(QPoint(0, 0), QPoint(width(), height()));
     device.SetWindow(0, w, 0, h);
     const PaletteRows rows{0, 0, w, h, (h - 2 * border) / row_count};
-    load_colours_(device);
+    if (!load_colours_(device)) {
+        device.Detach();
+        return;
+    }
     draw_frame(device, rows);
     draw_rows(device, rows, selected_);
     draw_samples_(device, rows);

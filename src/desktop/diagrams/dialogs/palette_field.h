@@ -23,9 +23,9 @@ class PaletteField : public QWidget {
   public:
     static constexpr int row_count = 15;
 
-    /// `loadColours` fills the device's colour table before anything is drawn; `drawSamples` draws the sample
-    /// lines after the frame and the rows.
-    PaletteField(std::function<void(CGksDC&)> loadColours,
+    /// `loadColours` fills the device's colour table before anything is drawn, and answers false when there is
+    /// no palette to show (the field stays empty); `drawSamples` draws the sample lines after the frame and rows.
+    PaletteField(std::function<bool(CGksDC&)> loadColours,
                  std::function<void(CGksDC&, const PaletteRows&)> drawSamples, QWidget* parent = nullptr);
 
     /// The framed row, 0 to 14, or −1 for none.
@@ -45,7 +45,7 @@ class PaletteField : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    std::function<void(CGksDC&)> load_colours_;
+    std::function<bool(CGksDC&)> load_colours_;
     std::function<void(CGksDC&, const PaletteRows&)> draw_samples_;
     int selected_ = -1;
 };

@@ -36,4 +36,78 @@
         <translation>Standardwerte</translation>
     </message>
 </context>
+<context>
+    <name>CQvxCntrlDlgEx</name>
+    <message>
+        <source>Quorvex color palettes</source>
+        <translation>Quorvex-Farbpaletten</translation>
+    </message>
+    <message>
+        <source>&amp;Default styles</source>
+        <translation>&amp;Standardstile</translation>
+    </message>
+    <message>
+        <source>&amp;All styles</source>
+        <translation>&amp;Alle Stile</translation>
+    </message>
+    <message>
+        <source>with &amp;thickness</source>
+        <translation>mit &amp;Strichstärke</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Color...</source>
+        <translation>Farbe...</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Defaultlines are the fastest to draw.</source>
+        <translation>Standardlinien werden am schnellsten gezeichnet.</translation>
+    </message>
+    <message>
+        <source>The second choice offers more styles.</source>
+        <translation>Die zweite Wahl bietet mehr Stile.</translation>
+    </message>
+    <message>
+        <source>Only the third has them with thickness.</source>
+        <translation>Nur die dritte hat sie mit Strichstärke.</translation>
+    </message>
+    <message>
+        <source>Default styles are three to ten times faster.</source>
+        <translation>Standardstile sind drei- bis zehnmal schneller.</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Hintergrund</translation>
+    </message>
+</context>
+<context>
+    <name>CPalettenName</name>
+    <message>
+        <source>New Palette</source>
+        <translation>Neue Palette</translation>
+    </message>
+    <message>
+        <source>Name of Palette:</source>
+        <translation>Name der Palette:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
 </TS>

@@ -5,16 +5,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
+#include <qvx/t/resources.h>
 #include <QTimer>
 #include <QTranslator>
 
+#include "dialogs/named_palette_dialog.h"
 #include "dialogs/numbered_palette_dialog.h"
 #include "dialogs/palette_field.h"
 #include "qvx/g/color_info.h"
@@ -165,17 +170,172 @@ TEST_F(NumberedPaletteDialog, EditsAColourWithTheColourDialogOnADoubleClick) {
     EXPECT_EQ(dialog.colour(2, 4), 0xFF0000u);
 }
 
-TEST_F(NumberedPaletteDialog, SpeaksGermanWithTheLibrarysCatalogue) {
+/// Answers the next modal dialog of type `Dialog` with `answer` once it is open.
+template <typename Dialog>
+void when_asked(std::function<void(Dialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) answer(*dialog);
+    });
+}
+
+class NamedPaletteDialog : public NumberedPaletteDialog {
+  protected:
+    static void open(CQvxCntrlDlgEx& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    static PaletteField& field(CQvxCntrlDlgEx& dialog) { return *dialog.findChild<PaletteField*>("1001"); }
+    static void click_row(CQvxCntrlDlgEx& dialog, int row) {
+        QTest::mouseClick(&field(dialog), Qt::LeftButton, {}, row_centre(field(dialog), row));
+    }
+    static void store(const char* key, const QString& text) {
+        WriteQuorvexProfileString("ColorBundles", key, reinterpret_cast<const unsigned short*>(text.utf16()));
+    }
+};
+
+TEST_F(NamedPaletteDialog, StartsWithTheFirstPaletteAndHandsBackTheChosenName) {
+    QString name = QStringLiteral("No such palette");
+    CQvxCntrlDlgEx dialog(&name);
+    open(dialog);
+    EXPECT_EQ(dialog.findChild<QComboBox*>("1000")->currentIndex(), 0);
+    ASSERT_NE(dialog.current(), nullptr);
+    EXPECT_EQ(dialog.current()->getName().GetQString(), "ColorToThickness_Default");
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("1011")->isEnabled());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    EXPECT_EQ(name, "ColorToThickness_Default") << "written back though nothing changed";
+    EXPECT_EQ(read_by_ini_reader("UserDefines"), "0");
+    EXPECT_TRUE(read_by_ini_reader("ScreenWhite_Default").startsWith("ScreenWhite_Default,,ffffff,0,ff,ce00,"));
+
+    QString lower = QStringLiteral("screenwhite_default");
+    CQvxCntrlDlgEx by_name(&lower);
+    EXPECT_EQ(by_name.current()->getName().GetQString(), "ScreenWhite_Default") << "found regardless of case";
+}
+
+TEST_F(NamedPaletteDialog, StepsTheNumberFieldByFiveWithinItsRange) {
+    CQvxCntrlDlgEx dialog(nullptr);
+    open(dialog);
+    click_row(dialog, 3);
+    auto* number = dialog.findChild<CParsedEdit*>("1006");
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    for (const Case& c : {Case{3, Qt::Key_Up, 8}, Case{158, Qt::Key_Up, 160}, Case{160, Qt::Key_Up, 160},
+                          Case{2, Qt::Key_Down, 0}, Case{0, Qt::Key_Down, 0}}) {
+        SCOPED_TRACE(c.from);
+        number->setValue(c.from);
+        QTest::keyClick(number, c.key);
+        EXPECT_EQ(number->value(), c.to);
+        EXPECT_EQ(dialog.current()->getWidth(3), c.to);
+    }
+    QSignalSpy bad(number, &CParsedEdit::badInput);
+    number->selectAll();
+    QTest::keyClicks(number, "999");
+    EXPECT_GE(bad.count(), 1);
+    EXPECT_LE(number->value(), 160);
+}
+
+TEST_F(NamedPaletteDialog, StoresEditedWidthsColoursAndPenStylesWithOk) {
+    store("UserDefines", QStringLiteral("1"));
+    store("UserDef1", QString::fromUtf8("Grün,,FFFFFF,000000,0000FF,,30,1,1,1"));
+    QString name = QString::fromUtf8("Grün");
+    CQvxCntrlDlgEx dialog(&name);
+    open(dialog);
+    ASSERT_EQ(dialog.current()->getName().GetQString(), name);
+    click_row(dialog, 2);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("1011")->isEnabled());
+    dialog.findChild<QSlider*>("1005")->setValue(45);
+    dialog.findChild<QRadioButton*>("1007")->click();
+    when_asked<QColorDialog>([](QColorDialog& colours) {
+        colours.setCurrentColor(QColor(1, 2, 3));
+        colours.accept();
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1011"), Qt::LeftButton);
+    EXPECT_EQ(dialog.current()->getColor(2), 0x030201u);
+    save_picture(dialog, "named_palette.png");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+
+    CAllColorInfo read;
+    read.readAllPalettes();
+    const tColorInfo& stored = *read.at(name);
+    EXPECT_EQ(stored.getWidth(2), 45);
+    EXPECT_EQ(stored.getColor(2), 0x030201u);
+    EXPECT_EQ(stored.getPenStyle(), PenStyleGeometric);
+    QVX_T_String text;
+    stored.WriteProfileStringW(text);
+    EXPECT_EQ(read_by_ini_reader("UserDef1"), text.GetQString());
+}
+
+TEST_F(NamedPaletteDialog, ReplacesAUserPaletteByANewOneAndRestoresABuiltInOne) {
+    store("UserDefines", QStringLiteral("1"));
+    store("UserDef1", QStringLiteral("Mine,,123456"));
+    QString name = QStringLiteral("Mine");
+    CQvxCntrlDlgEx dialog(&name);
+    open(dialog);
+    when_asked<CPalettenName>([](CPalettenName& ask) {
+        ask.findChild<QLineEdit*>("1013")->setText(QStringLiteral("Fresh"));
+        ask.accept();
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton);
+    ASSERT_NE(dialog.current(), nullptr);
+    EXPECT_EQ(dialog.current()->getName().GetQString(), "Fresh");
+    EXPECT_EQ(dialog.current()->getColor(3), 0x00CE00u);
+    EXPECT_EQ(dialog.palettes().count(QStringLiteral("Mine")), 0u);
+    EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QComboBox*>("1000"));
+
+    for (const char* refused : {"a,,b", "ScreenWhite_Default", ""}) {
+        SCOPED_TRACE(refused);
+        when_asked<CPalettenName>([refused](CPalettenName& ask) {
+            ask.findChild<QLineEdit*>("1013")->setText(QString::fromLatin1(refused));
+            ask.accept();
+        });
+        dialog.newPalette();
+        EXPECT_EQ(dialog.palettes().size(), 6u);
+        EXPECT_EQ(dialog.current()->getName().GetQString(), "Fresh");
+    }
+
+    auto* choice = dialog.findChild<QComboBox*>("1000");
+    const int built_in = choice->findText(QStringLiteral("PrinterColor_Default"));
+    choice->setCurrentIndex(built_in);
+    emit choice->activated(built_in);
+    dialog.current()->setColor(1, 0xABCDEF);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton);
+    EXPECT_EQ(dialog.current()->getColor(1), 0u);
+    EXPECT_EQ(dialog.palettes().size(), 6u);
+    dialog.deletePalette();
+    EXPECT_EQ(dialog.palettes().size(), 6u) << "a built-in palette is not removed";
+}
+
+TEST_F(NamedPaletteDialog, LeavesTheStoredPalettesAloneOnCancel) {
+    CQvxCntrlDlgEx dialog(nullptr);
+    open(dialog);
+    click_row(dialog, 1);
+    dialog.findChild<QSlider*>("1005")->setValue(99);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("2"), Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(profile_file()));
+}
+
+TEST_F(NamedPaletteDialog, BothSpeakGermanWithTheLibrarysCatalogue) {
     QTranslator german;
     ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_g_dll.qm")));
     QCoreApplication::installTranslator(&german);
     {
         CQvxCntrlDlg dialog(3);
-        open(dialog);
+        NumberedPaletteDialog::open(dialog);
         EXPECT_EQ(dialog.windowTitle(), "Quorvex-Farbpaletten");
         EXPECT_EQ(dialog.findChild<QPushButton*>("1003")->text(), "Standardwerte");
         EXPECT_EQ(dialog.findChild<QComboBox*>("1000")->itemText(1), QString::fromUtf8("Bildschirm weiß"));
         save_picture(dialog, "numbered_palette_german.png");
+    }
+    {
+        CQvxCntrlDlgEx dialog(nullptr);
+        open(dialog);
+        EXPECT_EQ(dialog.findChild<QPushButton*>("1011")->text(), "Farbe...");
+        EXPECT_EQ(dialog.findChild<QRadioButton*>("1007")->text(), QString::fromUtf8("mit &Strichstärke"));
+        save_picture(dialog, "named_palette_german.png");
+        CPalettenName ask;
+        EXPECT_EQ(ask.windowTitle(), "Neue Palette");
     }
     QCoreApplication::removeTranslator(&german);
 }
