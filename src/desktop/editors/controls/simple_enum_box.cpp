@@ -166,8 +166,10 @@ boost::any SimpleEnumBox::getSelectedValue() {
         const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
         boost::any value = getValueForName(text);
         if (value.empty() && m_validator) {
+            // Read as a finished edit, so that a value beyond the validator's limits is taken as the limit
+            // it shows, whether or not the box has yet seen its editing end.
             boost::any typed;
-            return m_validator->validate(text, typed, kCLocale) ? typed : boost::any();
+            return m_validator->validateWhenFinished(text, typed, kCLocale) ? typed : boost::any();
         }
         return value;
     }

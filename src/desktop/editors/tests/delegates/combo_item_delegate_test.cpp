@@ -5,10 +5,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
+#include "qvx/editors/integer_validator.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/multi_edit_enum_box.h"
 #include "tests/screenshots.h"
@@ -30,9 +32,10 @@ struct ChoiceTable {
     QStandardItemModel model{3, 1};
     QTableView view;
 
-    explicit ChoiceTable(ComboItemDelegate::InitEditorFunction fill = &fill_three) {
+    explicit ChoiceTable(ComboItemDelegate::InitEditorFunction fill = &fill_three,
+                         qvx::qt::IValidator::pointer validator = nullptr) {
         view.setModel(&model);
-        view.setItemDelegate(new ComboItemDelegate(&view, std::move(fill), &same_int, nullptr));
+        view.setItemDelegate(new ComboItemDelegate(&view, std::move(fill), &same_int, std::move(validator)));
         view.setEditTriggers(QAbstractItemView::DoubleClicked);
         for (int row = 0; row < 3; ++row) {
             model.setData(model.index(row, 0), qvx::qt::edit_data(boost::any(2)), qvx::qt::EditRole);
@@ -120,6 +123,31 @@ TEST(ComboItemDelegate, WithoutAFillFunctionTheEditorHasNoChoices) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->findChild<QComboBox*>()->count(), 0);
     EXPECT_FALSE(editor->findChild<QComboBox*>()->isEditable());
+}
+
+// With a maximum of 10, a typed 25 is stored as the 10 the cell shows, whether Return or focus loss commits
+// (focus loss commits before the box has seen its editing end).
+TEST(ComboItemDelegate, ATypedValueIsStoredAsTheFinishedEdit) {
+    for (const bool by_return : {true, false}) {
+        SCOPED_TRACE(by_return ? "Return" : "focus loss");
+        ChoiceTable table(&fill_three, qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)));
+        QApplication::setActiveWindow(&table.view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+        MultiEditEnumBox* editor = table.open(0);
+        ASSERT_NE(editor, nullptr);
+        auto* combo = editor->findChild<QComboBox*>();
+        ASSERT_TRUE(combo->isEditable());
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("25"));
+        if (by_return) {
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        } else {
+            table.view.setFocus();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(table.value(0), 10);
+        EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("10"));
+    }
 }
 
 }  // namespace

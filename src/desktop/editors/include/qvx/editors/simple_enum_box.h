@@ -41,8 +41,8 @@ class SimpleEnumBox : public QWidget {
     /// Makes the first entry equal to the value current; an editable box shows the validator's text of a
     /// value not in the list, a fixed one keeps its choice after an assertion.
     Q_INVOKABLE void selectByValue(const boost::any& Value);
-    /// The current entry's value; for an editable box the value of the typed name or text. Empty without
-    /// entries.
+    /// The current entry's value; for an editable box the value of the typed name or text, read as a
+    /// finished edit (clamped to the validator's limits). Empty without entries.
     Q_INVOKABLE boost::any getSelectedValue();
     Q_INVOKABLE QString getNameForValue(const boost::any& value);
     Q_INVOKABLE boost::any getValueForName(const QString& name);
