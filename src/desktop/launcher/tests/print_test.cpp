@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <qvx/qt/application.h>
 #include <qvx/qt/painter.h>
+#include <qvx/qt/preview_widget.h>
 #include <qvx/qt/print_info.h>
 #include <qvx/qt/printer.h>
+#include <qvx/qt/view.h>
 #include <qvx/t/page_layout.h>
 #include <qvx/t/print.h>
 #include <qvx/t/text_list.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,28 +49,47 @@ std::unique_ptr<QVX_QT_Printer> pdf_printer(const QString& file) {
     return printer;
 }
 
-// The steps of a print run: prepare, start, one paint for each page, finish.
-void print_all(QVX_T_Print& engine, QVX_QT_Printer& printer) {
-    QVX_QT_PrintInfo info;
-    info.setPrinter(&printer);
-    info.setTodo(QVX_QT_PrintInfo::Prepare);
-    ASSERT_TRUE(engine.preparePrint(&info));
-    info.setTodo(QVX_QT_PrintInfo::Start);
-    ASSERT_TRUE(engine.preparePrint(&info));
-    QVX_QT_Painter painter;
-    ASSERT_TRUE(painter.begin(&printer));
-    painter.setPrinting(true);
-    for (int page = printer.fromPage(); page <= printer.toPage() && !info.finished(); ++page) {
-        if (page > printer.fromPage())
-            printer.newPage();
-        info.setCurPage(page);
-        painter.save();
-        EXPECT_TRUE(engine.paint(painter, &info));
-        painter.restore();
+// A view that hands the print run's steps to a text print engine and keeps the number of pages it
+// paginated.
+class TextView : public QVX_QT_View {
+  public:
+    explicit TextView(QVX_T_Print& engine) : QVX_QT_View(nullptr, "text"), engine_(engine) {}
+    void createActions(QVX_QT_MainWindow*, int) override {}
+    bool preparePrint(QVX_QT_PrintInfo* info) override {
+        const bool prepared = engine_.preparePrint(info);
+        if (info->todo() == QVX_QT_PrintInfo::Prepare)
+            pages = engine_.getTLPages();
+        return prepared;
     }
-    painter.end();
-    info.setTodo(QVX_QT_PrintInfo::Finish);
-    EXPECT_TRUE(engine.preparePrint(&info));
+    bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override { return engine_.paint(painter, info); }
+    // The step of a print request that sets the printer's page range, before its dialog opens.
+    void prepareRange(QVX_QT_Printer& printer) {
+        QVX_QT_PrintInfo info;
+        info.setPrinter(&printer);
+        info.setTodo(QVX_QT_PrintInfo::Prepare);
+        preparePrint(&info);
+    }
+
+    int pages = -1;
+
+  private:
+    QVX_T_Print& engine_;
+};
+
+// Takes the files that a finished run would show in the PDF viewer, so that no viewer opens.
+class ViewerStandIn : public QObject {
+    Q_OBJECT
+  public:
+    ViewerStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ViewerStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+
+  public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
+
+QVX_QT_Printer& application_printer() {
+    return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getPrinter();
 }
 
 class TextPrint : public ::testing::Test {
@@ -75,21 +99,29 @@ class TextPrint : public ::testing::Test {
 };
 
 TEST_F(TextPrint, PrintsEveryLineOnceInOrderUnderEachHeaderAndFrameFlag) {
+    QVX_QT_Printer& printer = application_printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     for (const int flags : {0, 0x20, 0x2000, 0x2020}) {
         SCOPED_TRACE(flags);
         QVX_T_Liste list(path("numbered.dat"));
         fill_numbered(list);
         const QString pdf = path("numbered.pdf");
-        auto printer = pdf_printer(pdf);
-        QVX_T_Print engine(printer.get());
+        QFile::remove(pdf);
+        printer.setOutputFileName(pdf);
+        QVX_T_Print engine(&printer);
         engine.setTL(&list);
         engine.setFlags(flags);
-        print_all(engine, *printer);
-        const int pages = static_cast<int>(printer->toPage());
+        TextView view(engine);
+        view.prepareRange(printer);
+        const ViewerStandIn viewer;
+        QVX_QT_PreviewWidget::startPrint(&view);
+        EXPECT_EQ(viewer.opened, QStringList{pdf});
+        const int pages = view.pages;
         EXPECT_GT(pages, 1);
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         const QRegularExpression page_count(QStringLiteral("Pages:\\s+(\\d+)"));
-        EXPECT_EQ(page_count.match(info).captured(1).toInt(), pages);
+        EXPECT_EQ(page_count.match(info).captured(1).toInt(), pages) << info.toStdString();
         const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("L(\\d{4})")).globalMatch(text);
         int expected = 1;
@@ -200,7 +232,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    QApplication application(argc, argv);
+    auto* application = new QVX_QT_Application("Text Print", argc, argv, 0x007);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    delete application;
+    return result;
 }
+
+#include "print_test.moc"
