@@ -1,0 +1,54 @@
+#pragma once
+
+// Finding elements by number in the element tables of a structural system, nodes in its node tables, and the
+// codes, names and node counts of the element kinds.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qvx/d/structure/system_table.h"
+
+namespace qvx::d::structure {
+
+/// How `FIND_ELEMENT` matches: the last element of the number, the last at or below it, the first at or
+/// above it.
+namespace find_mode {
+inline constexpr int exact = 0;
+}
+
+/// The position (from 1) of element `number` in `elements`, sorted by number: mode 0 (or absent) the last with
+/// the number, above 0 the last at or below it, below 0 the first at or above it; 0 when there is none. A
+/// negative number -k asks for position k. With mode 0 a `hint` first tries the positions hint - 1 to hint + 1.
+/// `list`, when given and the element has an SGRP list, is pointed at that list.
+template <class Element>
+int FIND_ELEMENT(const std::vector<Element>& elements, int number, std::optional<int> mode = std::nullopt,
+                 std::optional<int> hint = std::nullopt, const std::vector<int>** list = nullptr);
+
+/// `FIND_ELEMENT` on the table of one kind of `system` (the current one when absent; a given one is mapped
+/// and stays so). 0 for a slot without elements of the kind; -10 is reported when it counts elements but has
+/// no table.
+int FIND_TRUS(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
+              std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
+int FIND_CABL(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
+              std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
+int FIND_SPRI(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
+              std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
+int FIND_QUAD(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
+              std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
+int FIND_BRIC(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
+              std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
+
+/// The position of node `node` in the node tables of `system` (the current one when absent), 0 when it has
+/// none, -1 without node tables; `point` receives its coordinates.
+int INFO_NODE(int node, std::array<float, 3>* point = nullptr, std::optional<int> system = std::nullopt);
+/// `INFO_NODE` on the mapped system.
+int IS_NODE(int node, std::array<float, 3>* point = nullptr);
+
+/// Mode 0: the record code at position 1 to 13 of the element kinds (0 otherwise). Otherwise (mode absent is
+/// 1) the kind of record code `code`: its node count (mode 1) or second value (mode 2), -999 for an unknown
+/// code or mode; `name` receives its four-character name in the language of the names, "----" when unknown.
+int QDB_INFO_KWEL(int code, std::optional<int> mode = std::nullopt, std::string* name = nullptr);
+
+}  // namespace qvx::d::structure
