@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,12 @@ using namespace layout;
 static_assert(std::endian::native == std::endian::little, "records are stored as the machine's words");
 
 namespace {
+
+/// A number no database of this process has had before.
+std::uint64_t next_generation() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 std::span<const std::byte> bytes_of(std::span<const Word> words) {
     return std::as_bytes(words);
@@ -90,9 +97,10 @@ struct Database::Impl {
     std::map<Key, Cursor> cursors;             // only keys in the middle of a read
     std::array<Walk, walk_count> walks;
     std::uint64_t walk_uses = 0;
-    // Changes with every write and commit. A walk positioned in an older generation seeks again, so that no
-    // read depends on how SQLite steps a statement across changes of its table.
-    std::uint64_t generation = 1;
+    // Changes with every write and commit, to a number no database of the process had before. A walk positioned
+    // in an older generation seeks again, so that no read depends on how SQLite steps a statement across changes
+    // of its table.
+    std::uint64_t generation = next_generation();
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
     bool written = false;        // whether anything was written since the last flush
@@ -179,7 +187,7 @@ struct Database::Impl {
     void change_key(Key key, bool has_records_after, bool several_statements, Change&& change) {
         check_writable();
         check_stamp_left();
-        ++generation;
+        generation = next_generation();
         written = true;
         if (several_statements) {
             connection.query("SAVEPOINT key_change").run();
@@ -343,7 +351,7 @@ struct Database::Impl {
         if (read_only) {
             return;
         }
-        ++generation;
+        generation = next_generation();
         stop_walks();
         // A read that met a damaged page ends the transaction; with nothing written there is nothing to commit.
         if (!written && pending_stamps.empty() && sqlite3_get_autocommit(connection.handle())) {
@@ -655,6 +663,10 @@ std::size_t Database::longest_record(Key key) const {
 
 std::int64_t Database::last_stamp() const {
     return impl_->next_stamp - 1;
+}
+
+std::uint64_t Database::generation() const {
+    return impl_->generation;
 }
 
 std::int64_t Database::stamp(Key key) const {

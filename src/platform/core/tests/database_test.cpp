@@ -362,6 +362,25 @@ TEST(Database, ChangesTheStampOnceForAGroupedUpdate) {
     EXPECT_EQ(database->stamp(key), after);
 }
 
+TEST(Database, ChangesItsGenerationWithEveryWriteAndSharesItWithNoOtherDatabase) {
+    auto database = Database::create_in_memory();
+    auto other = Database::create_in_memory();
+    const Key key{3, 1};
+    std::set<std::uint64_t> seen{database->generation(), other->generation()};
+    EXPECT_EQ(seen.size(), 2u) << "two fresh databases";
+    database->begin_update(key);
+    database->append(key, Record{1});
+    EXPECT_TRUE(seen.insert(database->generation()).second) << "a write inside an update";
+    database->erase(key);
+    EXPECT_TRUE(seen.insert(database->generation()).second) << "an erase";
+    other->append(key, Record{1});
+    EXPECT_TRUE(seen.insert(other->generation()).second) << "the other database's write";
+    database->end_update(key);
+    const auto unchanged = database->generation();
+    EXPECT_EQ(database->records(key), std::vector<Record>{});
+    EXPECT_EQ(database->generation(), unchanged) << "a read";
+}
+
 TEST(Database, LeavesAKeyUnchangedWhenAWriteFails) {
     auto database = Database::create_in_memory();
     const Key key{7, 7};

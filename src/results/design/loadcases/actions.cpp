@@ -500,8 +500,8 @@ class ActionCall {
 // combination state and the language of the titles.
 struct AnswerBasis {
     int current = -1;
-    std::int64_t current_stamp = 0;
-    std::int64_t work_stamp = 0;
+    std::uint64_t current_generation = 0;  ///< 0 when no database is open at that index
+    std::uint64_t work_generation = 0;
     inputs::DesignCode code;
     int action_texts = 0;
     int flags = 0;
@@ -509,7 +509,8 @@ struct AnswerBasis {
     int language = 0;
 
     bool operator==(const AnswerBasis& other) const {
-        return current == other.current && current_stamp == other.current_stamp && work_stamp == other.work_stamp &&
+        return current == other.current && current_generation == other.current_generation &&
+               work_generation == other.work_generation &&
                code.idc == other.code.idc && code.year == other.code.year && code.country == other.code.country &&
                code.snow_class == other.code.snow_class && code.height == other.code.height &&
                action_texts == other.action_texts && flags == other.flags && extra_groups == other.extra_groups &&
@@ -521,9 +522,9 @@ AnswerBasis answer_basis() {
     AnswerBasis basis;
     basis.current = qdb::current();
     if (const q::Database* database = q::databases().find(basis.current)) {
-        basis.current_stamp = database->last_stamp();
+        basis.current_generation = database->generation();
     }
-    basis.work_stamp = q::databases().work().last_stamp();
+    basis.work_generation = q::databases().work().generation();
     basis.code = inputs::design_code();
     basis.action_texts = inputs::action_text_flags();
     basis.flags = combination_state().flags;

@@ -121,6 +121,23 @@ TEST_F(Actions, ReadTheProjectsOwnActionsFirst) {
     EXPECT_EQ(status, action_status::from_project);
 }
 
+TEST_F(Actions, AnswerAnActionRewrittenInsideAnUpdateAfresh) {
+    use_code(0, 44);
+    list_standard_entry();
+    const q::Key own_key{14, chars_word("Q_A")};
+    store_action("Q_A", action_record("Q_A", {1.45f, 0, 0.65f, 0.45f, 0.25f, 0.5f, 1}));
+    int status = 0;
+    EXPECT_FLOAT_EQ(info(chars_word("Q_A"), status).gamma_u, 1.45f);
+
+    // Inside an update the key's stamp waits for its end; the changed record must be read all the same.
+    q::Database& project = q::databases().current_database();
+    project.begin_update(own_key);
+    const q::Record changed[] = {q::testkit::record_of(action_record("Q_A", {1.6f, 0, 0.6f, 0.4f, 0.2f, 0.5f, 1}))};
+    project.replace(own_key, changed);
+    EXPECT_FLOAT_EQ(info(chars_word("Q_A"), status).gamma_u, 1.6f);
+    project.end_update(own_key);
+}
+
 TEST_F(Actions, SetUpTheCombinationStateFromTheList) {
     use_code(0, 44);
     write_code_file("en.ini", "[COMBINATIONS]\nKFI=1.1;0;\nTYPE=2;0;\n");

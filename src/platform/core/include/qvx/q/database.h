@@ -123,6 +123,10 @@ class Database {
     /// The stamp the latest change of any key received: it grows with every change of the database, also
     /// across reopening. 1 while the file has never been changed.
     std::int64_t last_stamp() const;
+    /// A number that changes with every write, erase and flush, also inside an update (where stamps wait for
+    /// its end) and when a failed write takes back earlier ones. No other database of the process ever answers
+    /// the same number, so an equal answer means: this database, unchanged since.
+    std::uint64_t generation() const;
 
     /// The first key after `key` that holds records; `key` need not exist. Keys of a damaged file that are
     /// no pair of 32-bit integers are passed over by every key step, with a warning the first time.
