@@ -10,22 +10,6 @@
 using namespace qvx::q;
 using namespace qvx::q::exports;
 
-namespace {
-
-/// The number of bytes of `text` that fit into `room` bytes without cutting a UTF-8 character.
-std::size_t whole_characters(std::string_view text, std::size_t room) {
-    if (text.size() <= room) {
-        return text.size();
-    }
-    std::size_t end = room;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return end;
-}
-
-}  // namespace
-
 extern "C" {
 
 int qvx_q_catalogue_text(int selector, const char* code, char* buffer, int size) {

@@ -4,6 +4,7 @@
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/design_ini.h"
+#include "qvx/q/text.h"
 
 using namespace qvx::q;
 
@@ -11,18 +12,6 @@ namespace {
 
 std::string_view text_of(const char* text) {
     return text ? std::string_view(text) : std::string_view();
-}
-
-/// The number of bytes of `text` that fit into `room` bytes without cutting a UTF-8 character.
-std::size_t whole_characters(std::string_view text, std::size_t room) {
-    if (text.size() <= room) {
-        return text.size();
-    }
-    std::size_t end = room;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return end;
 }
 
 /// Copies a value into the buffer, NUL-terminated and cut to fit; answers the bytes copied.

@@ -57,14 +57,7 @@ enum class Ending {
 
 // `text` cut to at most `bytes` bytes without splitting a character.
 std::string cut_utf8(std::string text, std::size_t bytes) {
-    if (text.size() <= bytes) {
-        return text;
-    }
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    text.resize(end);
+    text.resize(q::whole_characters(text, bytes));
     return text;
 }
 

@@ -29,6 +29,9 @@ Record packed_text(std::string_view text, std::size_t characters);
 /// The first `characters` characters of the words, padding included; characters beyond the words are blanks.
 std::string unpack_text(std::span<const Word> words, std::size_t characters);
 
+/// How many bytes of UTF-8 `text` fit into `room` bytes without cutting a character apart.
+std::size_t whole_characters(std::string_view text, std::size_t room);
+
 /// `text` without its trailing blanks.
 std::string_view trim_blanks(std::string_view text);
 
