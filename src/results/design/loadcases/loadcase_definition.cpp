@@ -319,19 +319,14 @@ void INIT_QDB_LFX(int loadcase, int mode, int database) {
     if (mode == 0) {
         delete_key(database, {loadcase_key_high, loadcase});
     }
-    const auto delete_all = [&](const std::vector<q::Key>& keys) {
-        for (const q::Key& key : keys) {
-            delete_key(database, key);
-        }
-    };
     if (std::abs(mode) <= 1) {
-        delete_all(load_keys(loadcase));
+        delete_keys(database, load_keys(loadcase));
     }
     if (std::abs(mode) <= 2) {
-        delete_all(result_keys(loadcase));
+        delete_keys(database, result_keys(loadcase));
     }
     if (mode < 0) {
-        delete_all(further_result_keys(loadcase));
+        delete_keys(database, further_result_keys(loadcase));
     }
 }
 

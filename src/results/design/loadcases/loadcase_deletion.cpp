@@ -15,12 +15,6 @@
 namespace qvx::d {
 namespace {
 
-void delete_all(int index, const std::vector<q::Key>& keys) {
-    for (const q::Key& key : keys) {
-        delete_key(index, key);
-    }
-}
-
 constexpr std::int32_t old_high = 36;
 constexpr std::int32_t new_high = 38;
 
@@ -54,8 +48,8 @@ void QDB_DEL_LF(int database, int loadcase) {
         return;
     }
     delete_key(database, {loadcase_key_high, loadcase});
-    delete_all(database, load_keys(loadcase));
-    delete_all(database, result_keys(loadcase));
+    delete_keys(database, load_keys(loadcase));
+    delete_keys(database, result_keys(loadcase));
 }
 
 void QDB_DEL_LF(int loadcase) {
@@ -71,9 +65,9 @@ void QDB_DEL_ERG(int database) {
         if (loadcase == 0) {
             continue;
         }
-        delete_all(database, load_keys(loadcase));
-        delete_all(database, result_keys(loadcase));
-        delete_all(database, further_result_keys(loadcase));
+        delete_keys(database, load_keys(loadcase));
+        delete_keys(database, result_keys(loadcase));
+        delete_keys(database, further_result_keys(loadcase));
     }
 }
 
@@ -106,7 +100,7 @@ void QVX_KWLAR(int& main_key, int move) {
         q::report_message(message);
         return;
     }
-    delete_all(q::CORE_QDB_INDEX(), [&] {
+    delete_keys(q::CORE_QDB_INDEX(), [&] {
         std::vector<q::Key> keys;
         for (const std::int32_t low : lows) {
             keys.push_back({old_high, low});

@@ -54,4 +54,10 @@ void delete_key(int index, q::Key key) {
     }
 }
 
+void delete_keys(int index, const std::vector<q::Key>& keys) {
+    for (const q::Key& key : keys) {
+        delete_key(index, key);
+    }
+}
+
 }  // namespace qvx::d
