@@ -77,6 +77,9 @@ FieldResult testVal(const QString& text, const StrLineEdit& rec, const FieldChec
         }
     } else if (t == "*VARIES*" || t == variesWord()) {
         value = varies;
+    } else if (t == (check.defaultText.isNull() ? defaultWord() : check.defaultText.trimmed())) {
+        // The text a field shows for its default stands for the default again.
+        value = no_value;
     } else if ((rec.bitctrl & (bits::ascii_only | bits::formula_input | bits::variable_input)) &&
                has_wide_character(text)) {
         result.code = codes::not_ascii;

@@ -48,10 +48,18 @@ TEST(FieldCheck, AnswersEmptyInputByTheControlBits) {
     EXPECT_EQ(empty.text, "4.000");
 }
 
-TEST(FieldCheck, ReadsVariesInAnyNumberField) {
+TEST(FieldCheck, ReadsTheSpecialTextsInAnyNumberField) {
     const FieldResult result = check("*VARIES*", field(-3, 0, 10, 0));
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.value, varies);
+    const FieldResult fallback = check("default", field(-3, 0, 10, 0));
+    EXPECT_EQ(fallback.code, 0);
+    EXPECT_EQ(fallback.value, no_value);
+    FieldCheck named;
+    named.kind = -3;
+    named.defaultText = "auto";
+    EXPECT_EQ(testVal(" auto", field(-3, 0, 10, 0), named).value, no_value);
+    EXPECT_EQ(testVal("default", field(-3, 0, 10, 0), named).code, 3);
 }
 
 TEST(FieldCheck, ClampsListsAndRefusesSingleValues) {
