@@ -110,4 +110,57 @@
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>QVX_G_Export</name>
+    <message>
+        <source>Execute JVX</source>
+        <translation>JVX ausführen</translation>
+    </message>
+    <message>
+        <source>Grafic export...</source>
+        <translation>Grafikexport...</translation>
+    </message>
+    <message>
+        <source>Export aborted</source>
+        <translation>Export abgebrochen</translation>
+    </message>
+    <message>
+        <source>Export finished</source>
+        <translation>Export beendet</translation>
+    </message>
+    <message>
+        <source>Export graphics</source>
+        <translation>Grafik exportieren</translation>
+    </message>
+    <message>
+        <source>Error during export:
+</source>
+        <translation>Fehler beim Export:
+</translation>
+    </message>
+    <message>
+        <source>No pictures in RPQ file</source>
+        <translation>Keine Bilder in der RPQ-Datei</translation>
+    </message>
+    <message>
+        <source>Invalid/unknown export graphic type</source>
+        <translation>Ungültiger/unbekannter Grafiktyp für den Export</translation>
+    </message>
+    <message>
+        <source>Invalid RPQ name</source>
+        <translation>Ungültiger RPQ-Name</translation>
+    </message>
+    <message>
+        <source>Invalid picture selection</source>
+        <translation>Ungültige Bildauswahl</translation>
+    </message>
+    <message>
+        <source>Export program JVX.EXE was not found</source>
+        <translation>Das Exportprogramm JVX.EXE wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Export with program JVX.EXE was finished with errors</source>
+        <translation>Der Export mit dem Programm JVX.EXE endete mit Fehlern</translation>
+    </message>
+</context>
 </TS>

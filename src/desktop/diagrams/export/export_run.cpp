@@ -1,0 +1,134 @@
+// The export through the job runner and the export program, with a busy dialog and the program's output.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include <qvx/qt/busy_dialog.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/process.h>
+#include <qvx/t/environment.h>
+
+#include "qvx/g/export.h"
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("QVX_G_Export", text);
+}
+
+/// How often the wait for the runner looks at the busy dialog's abort button.
+constexpr int abort_poll_ms = 200;
+
+/// The full name of a program of the suite: in the program folder, as "name.exe" or "name", else along the
+/// search path.
+QString suite_program(const char* name) {
+    QString found = QString::fromLatin1(name) + QStringLiteral(".exe");
+    if (GetQuorvex()->SearchFile(found, true, false)) return found;
+    for (const QString& candidate : {QString::fromLatin1(name), QString::fromLatin1(name) + QStringLiteral(".exe")}) {
+        found = candidate;
+        if (GetQuorvex()->SearchFile(found, false, false)) return found;
+    }
+    return {};
+}
+
+/// What the runner printed and how it ended.
+struct RunOutcome {
+    QString output;
+    bool aborted = false;
+    bool failed = false;
+};
+
+/// Waits for the runner, collecting its output, until it ends or the user aborts.
+RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
+    RunOutcome outcome;
+    QEventLoop loop;
+    QTimer poll;
+    const auto collect = [&] {
+        while (process.canReadLine()) outcome.output += QString::fromLocal8Bit(process.readLine());
+    };
+    const auto look = [&] {
+        collect();
+        if (!process.isRunning() || busy.isAborted()) loop.quit();
+    };
+    QObject::connect(&process, &QProcess::readyRead, &loop, collect);
+    QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, look);
+    QObject::connect(&busy, &QVX_QT_BusyDialog::signalAborted, &loop, look);
+    QObject::connect(&poll, &QTimer::timeout, &loop, look);
+    poll.start(abort_poll_ms);
+    if (process.isRunning() && !busy.isAborted()) loop.exec();
+    outcome.aborted = busy.isAborted() && process.isRunning();
+    if (!outcome.aborted) {
+        process.waitForFinished();
+        collect();
+        // The last line may have no line end.
+        outcome.output += QString::fromLocal8Bit(process.readAll());
+        outcome.failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+int QVX_G_Export::execExport() {
+    if (getAnzBilder() < 1) return 1;
+    if ((getCurType() & exportProgramTypes) == 0 || getCurType() == typePng) return 2;
+    if (getRpq().isEmpty()) return 3;
+    QString range;
+    if (getCurUmfang() == 1) {
+        range = QString::number(std::clamp(getCurBild(), 1, getAnzBilder()));
+    } else if (getCurUmfang() == 2) {
+        if (checkUmfangString(getUmfangString(), &range, nullptr) != 0 || range.isEmpty()) return 4;
+    }
+    const QString runner = suite_program("hlvjob");
+    const QString exporter = suite_program("jvx");
+    if (runner.isEmpty() || exporter.isEmpty()) return 5;
+
+    // The absolute name keeps an RPQ name that begins with "-" from reading as an option.
+    QStringList arguments{exporter, QFileInfo(getRpq()).absoluteFilePath(), getTypePara(getCurType())};
+    if (getCurOpt() & optionSeparateFiles) arguments << QStringLiteral("-OSEPARAT");
+    if (!getPath().isEmpty()) arguments << QStringLiteral("-F") + qvx_qt_maskFileName(getPath(), false);
+    if (!range.isEmpty()) arguments << range;
+
+    auto busy = std::make_unique<QVX_QT_BusyDialog>(tr("Execute JVX"), QApplication::activeWindow(), nullptr);
+    busy->setText(tr("Grafic export..."));
+    QObject::connect(busy.get(), &QVX_QT_BusyDialog::signalAborted, busy.get(), &QVX_QT_BusyDialog::slotAborted);
+    busy->show();
+    std::unique_ptr<QVX_QT_Process> process(GetQuorvex()->ExecuteProcess(runner, arguments));
+    if (!process) return 6;
+    RunOutcome outcome = wait_for(*process, *busy);
+    process.reset();
+    busy->hide();
+    if (!outcome.output.isEmpty()) {
+        QVX_QT_MessageBox::information(QApplication::activeWindow(),
+                                       outcome.aborted ? tr("Export aborted") : tr("Export finished"),
+                                       outcome.output.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                       QString(), QString(), QString(), 0, -1);
+    }
+    return outcome.failed ? 6 : 0;
+}
+
+QString QVX_G_Export::errorText(int code) {
+    static const char* const texts[] = {"No pictures in RPQ file",
+                                        "Invalid/unknown export graphic type",
+                                        "Invalid RPQ name",
+                                        "Invalid picture selection",
+                                        "Export program JVX.EXE was not found",
+                                        "Export with program JVX.EXE was finished with errors"};
+    return code >= 1 && code <= 6 ? tr(texts[code - 1]) : QString();
+}
+
+int QVX_G_Export::execExportAndShowErrorMessages(QWidget* parent) {
+    const int result = execExport();
+    if (result > 0) {
+        QMessageBox::critical(parent, tr("Export graphics"), tr("Error during export:\n") + errorText(result),
+                              QMessageBox::Ok);
+    }
+    return result;
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+#include <optional>
+
+#include "qvx/g/export.h"
+
+namespace {
+
+TEST(ExportSelection, ChecksAndNormalisesPictureSelections) {
+    QVX_G_Export settings(QStringLiteral("a.rpq"), 1, 12, QString(), 0xFDFF, 1);
+    struct Case {
+        const char* selection;
+        int code;
+        const char* normalised;
+        const char* bad;
+    };
+    for (const Case& c : {Case{"1,3,5-12", 0, "1,3,5-12", ""}, Case{"5-3", 7, "5-", "3"}, Case{"1,,2", 3, "1,2", ","},
+                          Case{"0", 5, "", "0"}, Case{"1,x", 4, "1,", "x"}, Case{"1,", 3, "1,", ""},
+                          Case{"13", 6, "", "13"}, Case{"", 2, "", ""}, Case{"1-3-5", 0, "1-3-5", ""},
+                          Case{" 2", 0, "2", ""}}) {
+        SCOPED_TRACE(c.selection);
+        QString normalised = QStringLiteral("old"), bad = QStringLiteral("old");
+        EXPECT_EQ(settings.checkUmfangString(QString::fromLatin1(c.selection), &normalised, &bad), c.code);
+        EXPECT_EQ(normalised, QString::fromLatin1(c.normalised));
+        EXPECT_EQ(bad, QString::fromLatin1(c.bad));
+    }
+    settings.setAnzBilder(0);
+    EXPECT_EQ(settings.checkUmfangString(QStringLiteral("1"), nullptr, nullptr), 1);
+}
+
+TEST(ExportSelection, ExpandsTheScopeIntoPictureNumbers) {
+    QVX_G_Export settings(QStringLiteral("a.rpq"), 1, 6, QString(), 0xFDFF, 1);
+    struct Case {
+        int scope;
+        int current;
+        const char* selection;
+        bool answer;
+        std::vector<int> pictures;
+    };
+    for (const Case& c : {Case{0, 1, "", true, {1, 2, 3, 4, 5, 6}}, Case{1, 0, "", true, {1}},
+                          Case{1, 9, "", true, {6}}, Case{2, 1, "2,4-6", true, {2, 4, 5, 6}},
+                          Case{2, 1, "6,2", false, {}}, Case{2, 1, "1-3-5", true, {1, 2, 3, 4, 5}},
+                          Case{3, 1, "1", false, {}}}) {
+        SCOPED_TRACE(c.scope);
+        SCOPED_TRACE(c.selection);
+        settings.setCurUmfang(c.scope);
+        settings.setCurBild(c.current);
+        settings.setUmfangString(QString::fromLatin1(c.selection));
+        std::vector<int> pictures{99};
+        EXPECT_EQ(settings.getUmfangVector(pictures), c.answer);
+        EXPECT_EQ(pictures, c.pictures);
+    }
+    std::vector<int> list{1, 2};
+    EXPECT_EQ(settings.getAnzBilder(&list), 6);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ExportSelection, KeepsItsSettingsAndCopiesThem) {
+    QVX_G_Export settings(QStringLiteral("a.rpq"), 7, 3, QStringLiteral("/out.dxf"), 0xFF, 0x11);
+    EXPECT_EQ(settings.getAnzSeiten(), 7);
+    EXPECT_EQ(settings.getAnzBilder(), 3);
+    EXPECT_EQ(settings.getPenScale(), -1);
+    EXPECT_EQ(settings.getCurType(), 1);
+    EXPECT_EQ(settings.getCurUmfang(), 1);
+    EXPECT_EQ(QVX_G_Export().getAllTypes(), 65023);
+    QVX_G_Export copy(settings);
+    copy.setPath(QStringLiteral("/other"));
+    EXPECT_EQ(settings.getPath(), "/out.dxf");
+    EXPECT_EQ(QVX_G_Export::getTypePara(1024), "-OPSH");
+    EXPECT_EQ(QVX_G_Export::getTypePara(512), "-ODXFA");
+    EXPECT_EQ(QVX_G_Export::getTypePara(8), "-ODXF3");
+}
+
+/// A job runner and an export program in the search path: the runner writes its arguments one a line to
+/// args.txt, prints two lines (the last without a line end) and ends as `ending` says.
+class ExportRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT);
+        QDir().mkpath(folder);
+        write_program("jvx", "#!/bin/sh\nexit 0\n");
+        runner_ends("exit 0");
+        QFile::remove(folder + "/args.txt");
+    }
+    void write_program(const char* name, const QByteArray& script) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void runner_ends(const QByteArray& ending) {
+        write_program("hlvjob", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + folder.toUtf8() +
+                                    "/args.txt'; done\nprintf 'converted\\r\\nlast line'\n" + ending + "\n");
+    }
+    QStringList passed() const {
+        QFile file(folder + "/args.txt");
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    /// Runs `run` while answering every message box, and gives the titles and texts shown.
+    QStringList answering_messages(const std::function<void()>& run) {
+        QStringList shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&shown] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box || !box->isVisible()) continue;
+                shown << box->windowTitle() + ": " + box->text();
+                box->done(0);
+            }
+        });
+        answer.start(20);
+        run();
+        return shown;
+    }
+    QVX_G_Export postscript_selection() {
+        QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 2, 8, folder + "/o.ps", 0xFDFF, 1);
+        settings.setCurUmfang(2);
+        settings.setUmfangString(QStringLiteral("2,4-6"));
+        settings.setCurType(1024);
+        settings.setCurOpt(1);
+        return settings;
+    }
+    QString folder;
+};
+
+TEST_F(ExportRun, RefusesWhatCannotBeExportedBeforeLookingForPrograms) {
+    QFile::remove(folder + "/hlvjob");
+    QVX_G_Export settings = postscript_selection();
+    settings.setCurType(512);
+    EXPECT_EQ(settings.execExport(), 2);
+    settings.setCurType(1024);
+    settings.setUmfangString(QStringLiteral("1,x"));
+    EXPECT_EQ(settings.execExport(), 4) << "a selection with an error";
+    settings.setUmfangString(QStringLiteral("2,4-6"));
+    EXPECT_EQ(settings.execExport(), 5) << "no job runner";
+    settings.setRpq(QString());
+    EXPECT_EQ(settings.execExport(), 3);
+    settings.setAnzBilder(0);
+    EXPECT_EQ(settings.execExport(), 1);
+    EXPECT_TRUE(passed().isEmpty());
+}
+
+TEST_F(ExportRun, PassesTheExportProgramItsArgumentsInOrder) {
+    QVX_G_Export settings = postscript_selection();
+    int result = -1;
+    const QStringList shown = answering_messages([&] { result = settings.execExport(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(passed(), QStringList({folder + "/jvx", "/reports/a.rpq", "-OPSH", "-OSEPARAT", "-F" + folder + "/o.ps",
+                                     "2,4-6"}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith("Export finished: converted\nlast line")) << shown[0].toStdString()
+                                                                           << ": the last line without its end too";
+}
+
+TEST_F(ExportRun, PassesTheCurrentPictureAnAbsoluteRpqAndAPathWithoutQuotes) {
+    QVX_G_Export settings(QStringLiteral("-a.rpq"), 2, 5, QStringLiteral("/out/\"x\".dxf"), 0xFDFF, 1);
+    settings.setCurOpt(0);
+    settings.setCurBild(9);
+    answering_messages([&] { EXPECT_EQ(settings.execExport(), 0); });
+    EXPECT_EQ(passed(), QStringList({folder + "/jvx", QDir::current().absoluteFilePath("-a.rpq"), "-ODXFA",
+                                     "-F/out/x.dxf", "5"}));
+    QFile::remove(folder + "/args.txt");
+    settings.setCurUmfang(0);
+    settings.setPath(QString());
+    answering_messages([&] { EXPECT_EQ(settings.execExport(), 0); });
+    EXPECT_EQ(passed().size(), 3) << "no output path and no range";
+}
+
+TEST_F(ExportRun, ReportsARunnerThatFailsOrCrashes) {
+    for (const char* ending : {"exit 1", "kill -9 $$"}) {
+        SCOPED_TRACE(ending);
+        runner_ends(ending);
+        QVX_G_Export settings = postscript_selection();
+        int result = -1;
+        const QStringList shown = answering_messages([&] { result = settings.execExportAndShowErrorMessages(nullptr); });
+        EXPECT_EQ(result, 6);
+        EXPECT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown.value(1), "Export graphics: Error during export:\nExport with program JVX.EXE was finished with errors");
+    }
+}
+
+TEST_F(ExportRun, ReportsErrorsInGermanWithTheLibrarysCatalogue) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_g_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    EXPECT_EQ(QVX_G_Export::errorText(4), QString::fromUtf8("Ungültige Bildauswahl"));
+    QVX_G_Export settings = postscript_selection();
+    settings.setCurType(512);
+    const QStringList shown = answering_messages([&] { settings.execExportAndShowErrorMessages(nullptr); });
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("Grafik exportieren: Fehler beim Export:\n"
+                                                   "Ungültiger/unbekannter Grafiktyp für den Export")});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
