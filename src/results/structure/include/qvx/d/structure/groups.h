@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "qvx/d/structure/system_table.h"
 
@@ -49,6 +50,34 @@ bool IS_IN_SGRP(int group, Word kind_code, int number, std::optional<int> slot =
 void release_sgrp_cache();
 /// Forgets where the previous group lookup ended.
 void reset_group_lookup();
+
+/// The group index of group number `group`: itself for 0 to 999, 999 + its place in the SGRP list above;
+/// -1 when there is none. `integers` and `reals`, when given, point at the group's rows of the data tables
+/// (null without a table).
+struct GroupRows {
+    std::span<int> integers;  ///< columns 0 to m of `GRP_IDATA`
+    std::span<float> reals;   ///< columns 1 to n of `GRP_FDATA`
+};
+int FIND_GRP(int group, GroupRows* rows = nullptr, std::optional<int> slot = std::nullopt);
+
+/// Stores `value` in integer column `column` of group index `group`: column 0 the low four bits of column 1,
+/// column 1 its bits 4 to 31; an SGRP row also marks the column as set. -100 without a table, -101 for a
+/// group, -102 for a column outside it, nothing stored.
+void IN_GRP_SET_DATA(int group, int column, int value, std::optional<int> slot = std::nullopt);
+/// Stores `value` in real column `column` (from 1) of group index `group`, with the same checks.
+void IN_GRP_SET_FDATA(int group, int column, float value, std::optional<int> slot = std::nullopt);
+
+/// The group data of an element of kind `kind_code` (`number`, or -k for the element at position k): its
+/// group's information word (7 without group data), overridden by the SGRPs of the element that set it, and
+/// the group's integer and real columns merged in the same way.
+struct ElementGroupInfo {
+    int word = 0;
+    int group = -1;
+    std::optional<std::vector<int>> integers;  ///< columns 0 to m
+    std::optional<std::vector<float>> reals;   ///< columns 1 to n
+};
+ElementGroupInfo IN_GRP_INFO(Word kind_code, int number, bool with_integers = false, bool with_reals = false,
+                             std::optional<int> slot = std::nullopt);
 
 /// Walks an SGRP member list: a positive word is a member, a negative word -m after member p the members p + 1
 /// to m, and a 0 ends the list. A range end not above its predecessor ends the range.
