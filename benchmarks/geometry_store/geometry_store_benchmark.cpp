@@ -75,7 +75,8 @@ int main() {
         [&] { sink = sink + look_up(large_slot, large_count); },
         [&] { sink = sink + look_up(small_slot, small_count); });
     const bool in_time = qvx::bench::report(comparison, {.at_most = 2});
-    std::printf("cached lookups: %lld allocations in %d lookups (limit 0) %s\n", made, 2 * lookups,
-                made == 0 ? "ok" : "OVER");
-    return in_time && made == 0 ? 0 : 1;
+    const bool no_allocations = qvx::bench::report_check(
+        "cached lookups", std::to_string(made) + " allocations in " + std::to_string(2 * lookups) + " lookups", "0",
+        made == 0);
+    return in_time && no_allocations ? 0 : 1;
 }

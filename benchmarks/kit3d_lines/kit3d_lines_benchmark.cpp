@@ -160,12 +160,15 @@ bool same_lines(int kit_pixels, int bare_pixels) {
     return bare_pixels > 0 && std::abs(kit_pixels - bare_pixels) <= bare_pixels / 10;
 }
 
+const char* const comparison_name = "kit3d frame of 100,000 line segments vs a bare OpenGL loop";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("kit3d lines: needs an X display for OpenGL; DISPLAY is not set\n");
-        return 1;
+        qvx::bench::report_not_run(comparison_name,
+                                   "needs an X display for OpenGL; DISPLAY is not set");
+        return 0;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
@@ -177,7 +180,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const qvx::bench::Comparison comparison = qvx::bench::compare(
-        "kit3d frame of 100,000 line segments vs a bare OpenGL loop", [&] { kit.draw(); }, [&] { bare.draw(); },
+        comparison_name, [&] { kit.draw(); }, [&] { bare.draw(); },
         rounds, round_seconds);
     std::printf("kit3d lines: %.1f frames per second vs %.1f for the bare OpenGL loop\n",
                 1 / comparison.subject_seconds, 1 / comparison.reference_seconds);

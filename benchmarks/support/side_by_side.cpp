@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace qvx::bench {
@@ -42,6 +43,31 @@ std::string readable_time(double seconds) {
     return text;
 }
 
+// Appends one row of the closing table to the file named by QVX_BENCH_TABLE, if that is set: the fields
+// name, figure, reference, ratio, limit and result, separated by tabs.
+void record_row(const std::vector<std::string>& fields) {
+    const char* path = std::getenv("QVX_BENCH_TABLE");
+    if (path == nullptr || *path == '\0')
+        return;
+    std::FILE* table = std::fopen(path, "a");
+    if (table == nullptr)
+        return;
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        std::string text = fields[field];
+        std::replace(text.begin(), text.end(), '\t', ' ');
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::fprintf(table, "%s%s", field ? "\t" : "", text.c_str());
+    }
+    std::fputc('\n', table);
+    std::fclose(table);
+}
+
+std::string formatted(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 }  // namespace
 
 Comparison compare(std::string name, const std::function<void()>& subject, const std::function<void()>& reference,
@@ -62,7 +88,23 @@ bool report(const Comparison& comparison, Limit limit) {
                 readable_time(comparison.subject_seconds).c_str(), readable_time(comparison.reference_seconds).c_str(),
                 comparison.ratio(), limit.at_most, within ? "ok" : "OVER");
     std::fflush(stdout);
+    record_row({comparison.name, readable_time(comparison.subject_seconds),
+                readable_time(comparison.reference_seconds), formatted("%.2f", comparison.ratio()),
+                "<= " + formatted("%g", limit.at_most), within ? "ok" : "OVER"});
     return within;
+}
+
+bool report_check(const std::string& name, const std::string& figure, const std::string& limit, bool held) {
+    std::printf("%s: %s (limit %s) %s\n", name.c_str(), figure.c_str(), limit.c_str(), held ? "ok" : "OVER");
+    std::fflush(stdout);
+    record_row({name, figure, "-", "-", limit, held ? "ok" : "OVER"});
+    return held;
+}
+
+void report_not_run(const std::string& name, const std::string& reason) {
+    std::printf("%s: cannot run here: %s\n", name.c_str(), reason.c_str());
+    std::fflush(stdout);
+    record_row({name, "-", "-", "-", "-", "not run: " + reason});
 }
 
 bool grows_with_records(std::string name, const std::function<void()>& large, const std::function<void()>& small,

@@ -25,8 +25,16 @@ Comparison compare(std::string name, const std::function<void()>& subject, const
                    int rounds = 15, double round_seconds = 0.02);
 
 /// Prints one line: "<name>: <subject time> vs <reference time> reference, ratio <r> (limit <= <l>) ok|OVER".
-/// Returns whether the ratio is within the limit.
+/// Returns whether the ratio is within the limit. Each comparison also becomes a row of the closing table.
 bool report(const Comparison& comparison, Limit limit);
+
+/// Prints and records a check that is not a ratio of times, such as a count that must stay at a limit.
+/// `figure` and `limit` are shown as given; returns `held`.
+bool report_check(const std::string& name, const std::string& figure, const std::string& limit, bool held);
+
+/// Prints "<name>: cannot run here: <reason>" and records the comparison as not run, so that it keeps its row
+/// in the closing table.
+void report_not_run(const std::string& name, const std::string& reason);
 
 /// Whether work grows no faster than its records: one run of `large`, over ten times the records, timed against
 /// ten runs of `small` in `rounds` alternating rounds, must take at most 1.2 times as long (ten times the
