@@ -216,3 +216,22 @@ TEST_F(ElementTest, KeepsAnUpToDateTableAndReleasesOnCountZero) {
 
 }  // namespace
 }  // namespace qvx::d::structure::test
+
+#include "qvx/q/catalogue.h"
+#include "qvx/q/run_data.h"
+
+namespace qvx::d::structure::test {
+namespace {
+
+TEST_F(StructureTest, CatalogueHoldsTheElementTableMessagesInBothLanguages) {
+    q::set_run_data_folder(QVX_SOURCE_DATA_DIR);
+    q::forget_catalogue();
+    for (const int selector : {1, 11}) {
+        for (const char* code : {"10416", "10450", "10998"}) {
+            EXPECT_TRUE(q::catalogue_text(selector, code)) << selector << " " << code;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qvx::d::structure::test
