@@ -1,5 +1,6 @@
 // The settings of a graphics export and the picture selection.
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 
@@ -9,14 +10,38 @@ namespace {
 
 struct TypeOption {
     QVX_G_Export::grafikType type;
-    const char* option;
+    const char* filter;
+    const char* extension;
+    const char* option;  ///< null where the export program does not make the type
 };
 
+// In the order the dialog offers them.
 constexpr TypeOption type_options[] = {
-    {4, "-ODXFA3"},    {8, "-ODXF3"},     {1, "-ODXFA"},   {2, "-ODXF"},      {16, "-OHPGLH"},  {32, "-OHPGLQ"},
-    {64, "-OHPGL2H"},  {128, "-OHPGL2Q"}, {256, "-OPCL"},  {1024, "-OPSH"},   {2048, "-OPSQ"},  {4096, "-OSDP"},
-    {65536, "-OEMF"}, {131072, "-OWMF"},
+    {4, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "AUTOCAD ASCII 2D World Coordinate System (M 1:1) (*.dxf)"), "dxf", "-ODXFA3"},
+    {8, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "AUTOCAD Binary 2D World Coordinate System (M 1:1) (*.dxf)"), "dxf", "-ODXF3"},
+    {1, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "AUTOCAD ASCII 2D (*.dxf)"), "dxf", "-ODXFA"},
+    {2, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "AUTOCAD Binary 2D (*.dxf)"), "dxf", "-ODXF"},
+    {16, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "HPGL Portrait (*.hgl)"), "hgl", "-OHPGLH"},
+    {32, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "HPGL Landscape (*.hgl)"), "hgl", "-OHPGLQ"},
+    {64, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "HPGL2 Portrait (*.hgl)"), "hgl", "-OHPGL2H"},
+    {128, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "HPGL2 Landscape (*.hgl)"), "hgl", "-OHPGL2Q"},
+    {256, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "PCL 5 300 dpi (*.pcl)"), "pcl", "-OPCL"},
+    {512, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Portable Network Grafic (*.png)"), "png", nullptr},
+    {1024, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Postscript (*.ps)"), "ps", "-OPSH"},
+    {2048, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Postscript Landscape (*.ps)"), "ps", "-OPSQ"},
+    {4096, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "TOLVAN Metafile Format (*.sdp)"), "sdp", "-OSDP"},
+    {65536, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Windows Enhanced Metafile Format (*.emf)"), "emf", "-OEMF"},
+    {131072, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Windows Metafile Format (*.wmf)"), "wmf", "-OWMF"},
+    {262144, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Windows Bitmap (*.bmp)"), "bmp", nullptr},
+    {524288, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Tagged Image File Format (*.tiff)"), "tiff", nullptr},
 };
+
+const TypeOption* type_entry(QVX_G_Export::grafikType type) {
+    for (const auto& entry : type_options) {
+        if (entry.type == type) return &entry;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -33,6 +58,7 @@ struct QVX_G_Export::Record {
     bitOption current_options = optionSeparateFiles;
     penScale pen_scale = -1;
     umfangSel scope = 1;
+    QVX_QT_Dialog* dialog = nullptr;  ///< the open export dialog, not owned
 };
 
 QVX_G_Export::QVX_G_Export() : d_(std::make_unique<Record>()) {}
@@ -48,10 +74,14 @@ QVX_G_Export::QVX_G_Export(const QString& rpq, int pages, int pictures, const QS
     d_->offered_options = offeredOptions;
 }
 
-QVX_G_Export::QVX_G_Export(const QVX_G_Export& other) : d_(std::make_unique<Record>(*other.d_)) {}
+QVX_G_Export::QVX_G_Export(const QVX_G_Export& other) : d_(std::make_unique<Record>(*other.d_)) {
+    d_->dialog = nullptr;
+}
 
 QVX_G_Export& QVX_G_Export::operator=(const QVX_G_Export& other) {
+    QVX_QT_Dialog* open_dialog = d_->dialog;
     *d_ = *other.d_;
+    d_->dialog = open_dialog;
     return *this;
 }
 
@@ -86,12 +116,28 @@ void QVX_G_Export::setPenScale(penScale scale) { d_->pen_scale = scale; }
 QVX_G_Export::penScale QVX_G_Export::getPenScale() const { return d_->pen_scale; }
 void QVX_G_Export::setCurUmfang(umfangSel scope) { d_->scope = scope; }
 QVX_G_Export::umfangSel QVX_G_Export::getCurUmfang() const { return d_->scope; }
+QVX_QT_Dialog* QVX_G_Export::getDialog() const { return d_->dialog; }
+void QVX_G_Export::setDialog(QVX_QT_Dialog* dialog) { d_->dialog = dialog; }
 
 QString QVX_G_Export::getTypePara(grafikType type) {
-    for (const auto& entry : type_options) {
-        if (entry.type == type) return QString::fromLatin1(entry.option);
-    }
-    return QStringLiteral("-ODXFA");
+    const auto* entry = type_entry(type);
+    return entry && entry->option ? QString::fromLatin1(entry->option) : QStringLiteral("-ODXFA");
+}
+
+std::vector<QVX_G_Export::grafikType> QVX_G_Export::knownTypes() {
+    std::vector<grafikType> types;
+    for (const auto& entry : type_options) types.push_back(entry.type);
+    return types;
+}
+
+const char* QVX_G_Export::typeFilter(grafikType type) {
+    const auto* entry = type_entry(type);
+    return entry ? entry->filter : QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "All files (*.*)");
+}
+
+QString QVX_G_Export::typeExtension(grafikType type) {
+    const auto* entry = type_entry(type);
+    return entry ? QString::fromLatin1(entry->extension) : QString();
 }
 
 int QVX_G_Export::checkUmfangString(const QString& selection, QString* normalised, QString* bad) const {

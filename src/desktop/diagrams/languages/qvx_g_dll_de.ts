@@ -163,4 +163,191 @@
         <translation>Der Export mit dem Programm JVX.EXE endete mit Fehlern</translation>
     </message>
 </context>
+<context>
+    <name>QVX_G_ExportDialog</name>
+    <message>
+        <source>Export graphics</source>
+        <translation>Grafik exportieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Umfang</translation>
+    </message>
+    <message>
+        <source>Pen Scale</source>
+        <translation>Stiftskalierung</translation>
+    </message>
+    <message>
+        <source>Outputfile</source>
+        <translation>Ausgabedatei</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Selects the export type of the graphic format file</source>
+        <translation>Wählt den Exporttyp der Grafikdatei</translation>
+    </message>
+    <message>
+        <source>All pictures</source>
+        <translation>Alle Bilder</translation>
+    </message>
+    <message>
+        <source>Current picture</source>
+        <translation>Aktuelles Bild</translation>
+    </message>
+    <message>
+        <source>Selected pictures</source>
+        <translation>Ausgewählte Bilder</translation>
+    </message>
+    <message>
+        <source>Select pictures</source>
+        <translation>Bilder auswählen</translation>
+    </message>
+    <message>
+        <source>Single pictures must be delimited by comma
+and picture ranges by hyphen e.g. 1,3,5-12</source>
+        <translation>Einzelne Bilder werden durch Komma
+und Bildbereiche durch Bindestrich getrennt, z. B. 1,3,5-12</translation>
+    </message>
+    <message>
+        <source>simple</source>
+        <translation>einfach</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>klein</translation>
+    </message>
+    <message>
+        <source>thick</source>
+        <translation>dick</translation>
+    </message>
+    <message>
+        <source>large</source>
+        <translation>groß</translation>
+    </message>
+    <message>
+        <source>separate file for each graphic</source>
+        <translation>eigene Datei für jede Grafik</translation>
+    </message>
+    <message>
+        <source>set all coordinates on origin size (scale factor 1:1)</source>
+        <translation>alle Koordinaten in Originalgröße (Maßstab 1:1)</translation>
+    </message>
+    <message>
+        <source>suppress pictures frame</source>
+        <translation>Bildrahmen unterdrücken</translation>
+    </message>
+    <message>
+        <source>set all coordinates on origin transformation (no rotation or perspective)</source>
+        <translation>alle Koordinaten ohne Ansichtstransformation (keine Drehung oder Perspektive)</translation>
+    </message>
+    <message>
+        <source>set all colours on black/white</source>
+        <translation>alle Farben schwarz/weiß</translation>
+    </message>
+    <message>
+        <source>suppress all structure lines</source>
+        <translation>alle Systemlinien unterdrücken</translation>
+    </message>
+    <message>
+        <source>Check this to generate a separate file for each single graphic. 
+File names will created with an additionally ordering number.</source>
+        <translation>Erzeugt für jede einzelne Grafik eine eigene Datei. 
+Die Dateinamen erhalten eine zusätzliche laufende Nummer.</translation>
+    </message>
+    <message>
+        <source>Check this to set all coordinates on origin size (scale factor 1:1).</source>
+        <translation>Setzt alle Koordinaten auf Originalgröße (Maßstab 1:1).</translation>
+    </message>
+    <message>
+        <source>Check this to suppress pictures frame, 
+e.g. the frames lines and frames texts.</source>
+        <translation>Unterdrückt den Bildrahmen, 
+z. B. die Rahmenlinien und Rahmentexte.</translation>
+    </message>
+    <message>
+        <source>Check this to set all coordinates on origin transformation. 
+Rotation or perspective is switched off.</source>
+        <translation>Setzt alle Koordinaten ohne Ansichtstransformation. 
+Drehung und Perspektive werden abgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Check this to set all colours on black/white, 
+but fill areas are permanent coloured.</source>
+        <translation>Setzt alle Farben auf schwarz/weiß, 
+Füllflächen bleiben jedoch farbig.</translation>
+    </message>
+    <message>
+        <source>Check this to suppress all structure lines.
+Only the results are presented.</source>
+        <translation>Unterdrückt alle Systemlinien.
+Nur die Ergebnisse werden dargestellt.</translation>
+    </message>
+    <message>
+        <source>
+Useful e.g. for reimported DXF files.</source>
+        <translation>
+Nützlich z. B. für wieder eingelesene DXF-Dateien.</translation>
+    </message>
+    <message>
+        <source>
+This option could take some time because a new calculation is necessary.</source>
+        <translation>
+Diese Option kann etwas dauern, weil eine neue Berechnung nötig ist.</translation>
+    </message>
+    <message>
+        <source>Select pictures: Invalid input:
+</source>
+        <translation>Bilder auswählen: Ungültige Eingabe:
+</translation>
+    </message>
+    <message>
+        <source>No pictures in RPQ file</source>
+        <translation>Keine Bilder in der RPQ-Datei</translation>
+    </message>
+    <message>
+        <source>Empty input, selected pictures were not defined</source>
+        <translation>Leere Eingabe, es wurden keine Bilder ausgewählt</translation>
+    </message>
+    <message>
+        <source>Missing number before "%1"</source>
+        <translation>Fehlende Zahl vor "%1"</translation>
+    </message>
+    <message>
+        <source>Invalid number "%1"</source>
+        <translation>Ungültige Zahl "%1"</translation>
+    </message>
+    <message>
+        <source>Unknown picture "%1" (to small)</source>
+        <translation>Unbekanntes Bild "%1" (zu klein)</translation>
+    </message>
+    <message>
+        <source>Unknown picture "%1" (to big)</source>
+        <translation>Unbekanntes Bild "%1" (zu groß)</translation>
+    </message>
+    <message>
+        <source>Picture numbers must be input in ascending order ("%1")</source>
+        <translation>Bildnummern müssen aufsteigend eingegeben werden ("%1")</translation>
+    </message>
+    <message>
+        <source>New path
+"%1"
+could not be created.
+Please use an other path.</source>
+        <translation>Neuer Pfad
+"%1"
+konnte nicht angelegt werden.
+Bitte einen anderen Pfad verwenden.</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -8,6 +15,7 @@
 #include <QTranslator>
 #include <optional>
 
+#include "export/export_dialog.h"
 #include "qvx/g/export.h"
 
 namespace {
@@ -187,7 +195,115 @@ TEST_F(ExportRun, ReportsARunnerThatFailsOrCrashes) {
     }
 }
 
-TEST_F(ExportRun, ReportsErrorsInGermanWithTheLibrarysCatalogue) {
+/// A dialog on `settings`, shown.
+struct OpenDialog {
+    explicit OpenDialog(QVX_G_Export& settings) : dialog(&settings, nullptr, nullptr, true, {}) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    template <typename Widget>
+    Widget* find(const char* id) {
+        return dialog.findChild<Widget*>(QString::fromLatin1(id));
+    }
+    QVX_G_ExportDialog dialog;
+};
+
+TEST_F(ExportRun, OffersTheTypesOfTheExport) {
+    QVX_G_Export none(QStringLiteral("a.rpq"), 1, 3, QString(), 0, 1);
+    EXPECT_EQ(OpenDialog(none).find<QGroupBox>("group_type"), nullptr);
+    QVX_G_Export all(QStringLiteral("a.rpq"), 1, 3, QString(), 65023, 1);
+    OpenDialog on(all);
+    auto* types = on.find<QComboBox>("combo_type");
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->count(), 12);
+    EXPECT_EQ(types->itemText(0), "AUTOCAD ASCII 2D World Coordinate System (M 1:1) (*.dxf)");
+    EXPECT_EQ(types->itemText(1), "AUTOCAD Binary 2D World Coordinate System (M 1:1) (*.dxf)");
+    EXPECT_EQ(on.find<QLineEdit>("lineEdit_path")->text(), "a.dxf") << "the RPQ name with the type's extension";
+}
+
+TEST_F(ExportRun, OffersOnlyTheCurrentPictureOfAOnePictureReport) {
+    QVX_G_Export settings(QStringLiteral("a.rpq"), 1, 1, QString(), 65023, 0x1F1);
+    settings.setCurUmfang(0);
+    OpenDialog on(settings);
+    auto* current = on.find<QRadioButton>("umfang_akt");
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_TRUE(current->text().endsWith(" 1"));
+    for (const char* id : {"umfang_all", "umfang_sel", "umfang_str"}) EXPECT_FALSE(on.find<QRadioButton>(id)->isEnabled()) << id;
+    EXPECT_FALSE(on.find<QLineEdit>("lineEdit_pictures")->isEnabled());
+    EXPECT_TRUE(on.find<QCheckBox>("check_einzeln")->isChecked());
+    EXPECT_FALSE(on.find<QCheckBox>("check_einzeln")->isEnabled());
+}
+
+TEST_F(ExportRun, TiesTheOptionsToTheTypeChosen) {
+    QVX_G_Export settings(QStringLiteral("a.rpq"), 1, 5, QString(), 65023 | 65536, 0x1F1);
+    settings.setPenScale(1);
+    OpenDialog on(settings);
+    auto* types = on.find<QComboBox>("combo_type");
+    auto* pen_scale = on.find<QRadioButton>("scale_small")->parentWidget();
+    EXPECT_FALSE(pen_scale->isEnabled());
+    types->setCurrentIndex(0);  // type 4
+    types->setCurrentIndex(1);  // type 8
+    EXPECT_TRUE(on.find<QCheckBox>("check_1to1")->isChecked());
+    EXPECT_FALSE(on.find<QCheckBox>("check_1to1")->isEnabled());
+    EXPECT_TRUE(on.find<QCheckBox>("check_rahmen")->isChecked());
+    EXPECT_FALSE(on.find<QCheckBox>("check_rahmen")->isEnabled());
+    EXPECT_TRUE(on.find<QCheckBox>("check_ursprung")->isChecked());
+    types->setCurrentIndex(types->count() - 1);  // EMF
+    EXPECT_TRUE(pen_scale->isEnabled());
+    EXPECT_FALSE(on.find<QCheckBox>("check_1to1")->isChecked());
+    EXPECT_TRUE(on.find<QCheckBox>("check_rahmen")->isEnabled());
+    on.dialog.grab().save(QDir::tempPath() + "/export_dialog.png");
+    if (!qEnvironmentVariableIsEmpty("QVX_TEST_PICTURES")) {
+        on.dialog.grab().save(qEnvironmentVariable("QVX_TEST_PICTURES") + "/export_dialog.png");
+    }
+}
+
+TEST_F(ExportRun, KeepsTheDialogOpenForABadSelectionOrFolder) {
+    QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 1, 5, QString(), 65023, 1);
+    settings.setCurUmfang(2);
+    OpenDialog on(settings);
+    on.find<QLineEdit>("lineEdit_pictures")->setText(QStringLiteral("3,1"));
+    EXPECT_TRUE(on.dialog.windowTitle().endsWith("Export graphics"));
+    QStringList shown = answering_messages([&] { on.dialog.accept(); });
+    EXPECT_EQ(shown, QStringList{on.dialog.windowTitle() + ": Select pictures: Invalid input:\n"
+                                 "Picture numbers must be input in ascending order (\"1\")"});
+    EXPECT_TRUE(on.dialog.isVisible());
+    on.find<QLineEdit>("lineEdit_pictures")->setText(QStringLiteral("1,3"));
+    on.find<QLineEdit>("lineEdit_path")->setText(QStringLiteral("/no/such/folder/o.dxf"));
+    shown = answering_messages([&] { on.dialog.accept(); });
+    EXPECT_EQ(shown, QStringList{on.dialog.windowTitle() + ": New path\n\"/no/such/folder\"\ncould not be created.\n"
+                                 "Please use an other path."});
+    EXPECT_TRUE(on.dialog.isVisible());
+    EXPECT_EQ(settings.getUmfangString(), "") << "nothing written back";
+}
+
+TEST_F(ExportRun, WritesTheChoicesBackWhenAccepted) {
+    QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 1, 8, folder + "/o.ps", 65023, 0x1F1);
+    settings.setCurOpt(0);
+    bool seen_open = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QVX_G_ExportDialog*>(settings.getDialog());
+        if (!dialog) return;
+        seen_open = true;
+        auto* types = dialog->findChild<QComboBox*>("combo_type");
+        types->setCurrentIndex(types->findText("Postscript (*.ps)"));
+        dialog->findChild<QRadioButton*>("umfang_str")->click();
+        dialog->findChild<QLineEdit*>("lineEdit_pictures")->setText(QStringLiteral("2,4-6"));
+        dialog->findChild<QCheckBox*>("check_einzeln")->click();
+        dialog->findChild<QCheckBox*>("check_sw")->click();
+        dialog->accept();
+    });
+    EXPECT_EQ(settings.execDialog(nullptr), 2);
+    EXPECT_TRUE(seen_open);
+    EXPECT_EQ(settings.getDialog(), nullptr);
+    EXPECT_EQ(settings.getCurType(), 1024);
+    EXPECT_EQ(settings.getCurUmfang(), 2);
+    EXPECT_EQ(settings.getUmfangString(), "2,4-6");
+    EXPECT_EQ(settings.getCurOpt(), 1 | 32);
+    EXPECT_EQ(settings.getPath(), folder + "/o.ps");
+}
+
+TEST_F(ExportRun, SpeaksGermanWithTheLibrarysCatalogue) {
     QTranslator german;
     ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_g_dll.qm")));
     QCoreApplication::installTranslator(&german);
@@ -195,6 +311,12 @@ TEST_F(ExportRun, ReportsErrorsInGermanWithTheLibrarysCatalogue) {
     QVX_G_Export settings = postscript_selection();
     settings.setCurType(512);
     const QStringList shown = answering_messages([&] { settings.execExportAndShowErrorMessages(nullptr); });
+    {
+        QVX_G_Export all(QStringLiteral("a.rpq"), 1, 3, QString(), 65023, 0x1F1);
+        OpenDialog on(all);
+        EXPECT_EQ(on.find<QGroupBox>("group_range")->title(), "Umfang");
+        EXPECT_EQ(on.find<QCheckBox>("check_sw")->text(), QString::fromUtf8("alle Farben schwarz/weiß"));
+    }
     QCoreApplication::removeTranslator(&german);
     EXPECT_EQ(shown, QStringList{QString::fromUtf8("Grafik exportieren: Fehler beim Export:\n"
                                                    "Ungültiger/unbekannter Grafiktyp für den Export")});

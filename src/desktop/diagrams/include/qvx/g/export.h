@@ -4,9 +4,11 @@
 // suite's job runner "hlvjob" and export program "jvx", which lie outside this system.
 
 #include <QString>
+#include <qnamespace.h>
 #include <memory>
 #include <vector>
 
+class QVX_QT_Dialog;
 class QWidget;
 
 class QVX_G_Export {
@@ -64,6 +66,12 @@ class QVX_G_Export {
 
     /// The export program's option for `type`: "-ODXFA" for a type without one of its own.
     static QString getTypePara(grafikType type);
+    /// The 17 types in the order the dialog offers them.
+    static std::vector<grafikType> knownTypes();
+    /// The filter text of a type, untranslated (context "QVX_G_ExportDialog"): "All files (*.*)" for another.
+    static const char* typeFilter(grafikType type);
+    /// The file extension of a type, empty for another.
+    static QString typeExtension(grafikType type);
 
     /// Checks a picture selection such as "1,3,5-12": ascending picture numbers from 1 to the number of
     /// pictures, separated by "," or "-". 0 when valid; else 1 no pictures, 2 empty, 3 a number missing before
@@ -73,6 +81,12 @@ class QVX_G_Export {
     /// The picture numbers of the scope (0, 1 or 2); false for scope 3, an invalid selection or no pictures.
     /// A part "a-b-c" stands for a to c.
     bool getUmfangVector(std::vector<int>& pictures) const;
+
+    /// Opens the export dialog on these settings, modally (the flag is not used); accepting writes the choices
+    /// back. Answers 2 when accepted, else 0.
+    int execDialog(QWidget* parent, const char* name = nullptr, bool modal = true, Qt::WindowFlags flags = {});
+    /// The export dialog while execDialog runs, else null.
+    QVX_QT_Dialog* getDialog() const;
 
     /// Runs the export and shows the export program's output: 0 done or aborted by the user, 1 no pictures,
     /// 2 a type the export program does not make, 3 no RPQ name, 4 no valid picture selection, 5 the job runner
@@ -84,6 +98,7 @@ class QVX_G_Export {
     static QString errorText(int code);
 
   private:
+    void setDialog(QVX_QT_Dialog* dialog);
     struct Record;
     std::unique_ptr<Record> d_;
 };

@@ -1,0 +1,328 @@
+// The export dialog.
+
+#include "export/export_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <map>
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/tool_button.h>
+#include <qvx/t/file_pick.h>
+
+#include "qvx/g/export.h"
+
+namespace {
+
+constexpr int option_bits = 1 | 16 | 32 | 64 | 128 | 256;
+constexpr int type_emf = 65536;
+
+struct OptionBox {
+    int bit;
+    const char* text;
+    const char* id;
+    const char* tip;
+    bool long_note;   ///< adds "Useful e.g. for reimported DXF files."
+    bool slow_note;   ///< adds that a new calculation is necessary
+};
+
+const OptionBox option_boxes[] = {
+    {1, QT_TR_NOOP("separate file for each graphic"), "check_einzeln",
+     QT_TR_NOOP("Check this to generate a separate file for each single graphic. \nFile names will created with an "
+                "additionally ordering number."),
+     false, false},
+    {64, QT_TR_NOOP("set all coordinates on origin size (scale factor 1:1)"), "check_1to1",
+     QT_TR_NOOP("Check this to set all coordinates on origin size (scale factor 1:1)."), true, true},
+    {16, QT_TR_NOOP("suppress pictures frame"), "check_rahmen",
+     QT_TR_NOOP("Check this to suppress pictures frame, \ne.g. the frames lines and frames texts."), false, false},
+    {128, QT_TR_NOOP("set all coordinates on origin transformation (no rotation or perspective)"), "check_ursprung",
+     QT_TR_NOOP("Check this to set all coordinates on origin transformation. \nRotation or perspective is switched "
+                "off."),
+     true, true},
+    {32, QT_TR_NOOP("set all colours on black/white"), "check_sw",
+     QT_TR_NOOP("Check this to set all colours on black/white, \nbut fill areas are permanent coloured."), false, true},
+    {256, QT_TR_NOOP("suppress all structure lines"), "check_nostruct",
+     QT_TR_NOOP("Check this to suppress all structure lines.\nOnly the results are presented."), false, true},
+};
+
+const char* const selection_errors[] = {
+    QT_TR_NOOP("No pictures in RPQ file"),
+    QT_TR_NOOP("Empty input, selected pictures were not defined"),
+    QT_TR_NOOP("Missing number before \"%1\""),
+    QT_TR_NOOP("Invalid number \"%1\""),
+    QT_TR_NOOP("Unknown picture \"%1\" (to small)"),
+    QT_TR_NOOP("Unknown picture \"%1\" (to big)"),
+    QT_TR_NOOP("Picture numbers must be input in ascending order (\"%1\")"),
+};
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("QVX_G_ExportDialog", text);
+}
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* id) {
+    widget->setObjectName(QString::fromLatin1(id));
+    return widget;
+}
+
+}  // namespace
+
+struct QVX_G_ExportDialog::Private {
+    QVX_G_Export* settings = nullptr;
+    QVX_QT4_ComboBox* type = nullptr;
+    QButtonGroup* scope = nullptr;
+    QButtonGroup* pen_scale = nullptr;
+    QGroupBox* pen_scale_group = nullptr;
+    QLineEdit* pictures = nullptr;
+    QLineEdit* path = nullptr;
+    QVX_QT_ToolButton* browse = nullptr;
+    std::map<int, QCheckBox*> options;  ///< by bit
+    QVX_QT_Ok* buttons = nullptr;
+
+    QCheckBox* option(int bit) const {
+        const auto found = options.find(bit);
+        return found == options.end() ? nullptr : found->second;
+    }
+};
+
+QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* parent, const char* name, bool,
+                                       Qt::WindowFlags flags)
+    : QVX_QT_Dialog(parent, name, flags), d_(std::make_unique<Private>()) {
+    d_->settings = exportSettings;
+    setWindowTitle(::tr("Export graphics"));
+    auto* layout = new QGridLayout(this);
+    int row = 1;
+    QVX_G_Export& e = *exportSettings;
+    const int pictures = e.getAnzBilder();
+
+    const auto offered_types = e.getAllTypes();
+    bool any_type = false;
+    for (const int type : QVX_G_Export::knownTypes()) any_type |= (offered_types & type) != 0;
+    if (any_type) {
+        auto* group = named(new QGroupBox(::tr("Export"), this), "group_type");
+        auto* grid = new QGridLayout(group);
+        d_->type = new QVX_QT4_ComboBox(group, "combo_type");
+        d_->type->setToolTip(::tr("Selects the export type of the graphic format file"));
+        d_->type->setWidthTextEnabled(true);
+        d_->type->setSorting(false);
+        d_->type->setEditable(false);
+        for (const int type : QVX_G_Export::knownTypes()) {
+            if (offered_types & type) d_->type->addItem(::tr(QVX_G_Export::typeFilter(type)), type);
+        }
+        d_->type->setCurrentId(e.getCurType());
+        connect(d_->type, qOverload<int>(&QComboBox::currentIndexChanged), this, &QVX_G_ExportDialog::slotTypeChanged);
+        grid->addWidget(d_->type, 1, 0);
+        layout->addWidget(group, row++, 0);
+    }
+
+    if (pictures >= 1) {
+        auto* group = named(new QGroupBox(::tr("Range"), this), "group_range");
+        auto* grid = new QGridLayout(group);
+        d_->scope = new QButtonGroup(this);
+        const int current = std::clamp(e.getCurBild(), 1, pictures);
+        const struct {
+            QString text;
+            const char* id;
+            int scope;
+            bool disabled;
+        } buttons[] = {
+            {::tr("All pictures"), "umfang_all", 0, pictures < 2},
+            {::tr("Current picture") + QStringLiteral(" %1").arg(current), "umfang_akt", 1, false},
+            {::tr("Selected pictures"), "umfang_sel", 3, pictures < 2 || e.getCurUmfang() != 3},
+            {::tr("Select pictures") + QStringLiteral(" (max. %1)").arg(pictures), "umfang_str", 2, pictures < 2},
+        };
+        for (int i = 0; i < 4; ++i) {
+            auto* radio = named(new QRadioButton(buttons[i].text, group), buttons[i].id);
+            radio->setEnabled(!buttons[i].disabled);
+            d_->scope->addButton(radio, buttons[i].scope);
+            grid->addWidget(radio, i + 1, 0);
+        }
+        d_->pictures = named(new QLineEdit(e.getUmfangString(), group), "lineEdit_pictures");
+        d_->pictures->setToolTip(
+            ::tr("Single pictures must be delimited by comma\nand picture ranges by hyphen e.g. 1,3,5-12"));
+        grid->addWidget(d_->pictures, 4, 1);
+        connect(d_->scope, &QButtonGroup::idClicked, this, &QVX_G_ExportDialog::slotUmfangChanged);
+        const int checked = pictures < 2 ? 1 : e.getCurUmfang();
+        if (auto* button = d_->scope->button(checked)) button->setChecked(true);
+        d_->pictures->setEnabled(checked == 2);
+        layout->addWidget(group, row++, 0);
+    }
+
+    if (e.getPenScale() >= 0) {
+        d_->pen_scale_group = new QGroupBox(::tr("Pen Scale"), this);
+        auto* line = new QHBoxLayout(d_->pen_scale_group);
+        d_->pen_scale = new QButtonGroup(this);
+        const std::pair<const char*, const char*> scales[] = {
+            {QT_TR_NOOP("simple"), "scale_none"}, {QT_TR_NOOP("small"), "scale_small"},
+            {QT_TR_NOOP("thick"), "scale_thick"}, {QT_TR_NOOP("large"), "scale_large"}};
+        for (int id = 0; id < 4; ++id) {
+            auto* radio = named(new QRadioButton(::tr(scales[id].first), d_->pen_scale_group), scales[id].second);
+            d_->pen_scale->addButton(radio, id);
+            line->addWidget(radio);
+            radio->setChecked(id == e.getPenScale());
+        }
+        layout->addWidget(d_->pen_scale_group, row++, 0);
+    }
+
+    {
+        auto* group = named(new QGroupBox(::tr("Outputfile"), this), "group_path");
+        auto* grid = new QGridLayout(group);
+        QString path = e.getPath().isEmpty() ? e.getRpq() : e.getPath();
+        if (!path.isEmpty()) path = qvx_qt_changeExtension(path, QVX_G_Export::typeExtension(currentType()));
+        d_->path = named(new QLineEdit(path, group), "lineEdit_path");
+        d_->browse = QVX_QT_ToolButton::browseButton(group, "browse_path");
+        connect(d_->browse, &QToolButton::clicked, this, &QVX_G_ExportDialog::slotOpen);
+        grid->addWidget(d_->path, 1, 0);
+        grid->addWidget(d_->browse, 1, 1);
+        layout->addWidget(group, row++, 0);
+    }
+
+    if (e.getAllOpts() & option_bits) {
+        auto* group = named(new QGroupBox(::tr("Options"), this), "group_options");
+        auto* grid = new QGridLayout(group);
+        int box_row = 1;
+        for (const OptionBox& option : option_boxes) {
+            if (!(e.getAllOpts() & option.bit)) continue;
+            QString tip = ::tr(option.tip);
+            if (option.long_note) tip += ::tr("\nUseful e.g. for reimported DXF files.");
+            if (option.slow_note) tip += ::tr("\nThis option could take some time because a new calculation is necessary.");
+            auto* box = named(new QCheckBox(::tr(option.text), group), option.id);
+            box->setToolTip(tip);
+            box->setChecked((e.getCurOpt() & option.bit) != 0);
+            if (option.bit == 1 && pictures < 2) {
+                box->setChecked(true);
+                box->setEnabled(false);
+            }
+            d_->options[option.bit] = box;
+            grid->addWidget(box, box_row++, 0);
+        }
+        if (auto* one_to_one = d_->option(64)) {
+            connect(one_to_one, &QCheckBox::clicked, this, &QVX_G_ExportDialog::slotOpt1to1Changed);
+        }
+        layout->addWidget(group, row++, 0);
+        if (d_->type) slotTypeChanged(d_->type->currentIndex());
+        if (d_->option(64) && (e.getCurOpt() & 64)) slotOpt1to1Changed();
+    }
+
+    d_->buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "buttongroup");
+    connect(d_->buttons->cmdOk(), &QPushButton::clicked, this, &QVX_G_ExportDialog::accept);
+    connect(d_->buttons->cmdCancel(), &QPushButton::clicked, this, &QVX_G_ExportDialog::reject);
+    layout->addWidget(d_->buttons, row, 0);
+}
+
+QVX_G_ExportDialog::~QVX_G_ExportDialog() = default;
+
+int QVX_G_ExportDialog::currentType() const {
+    const int id = d_->type ? d_->type->getCurrentId() : 0;
+    return id > 0 ? id : d_->settings->getCurType();
+}
+
+QString QVX_G_ExportDialog::pathWithExtension() const {
+    const QString path = d_->path ? d_->path->text() : d_->settings->getPath();
+    return qvx_qt_changeExtension(path, QVX_G_Export::typeExtension(currentType()));
+}
+
+void QVX_G_ExportDialog::slotTypeChanged(int index) {
+    const int id = d_->type ? d_->type->getId(index) : 0;
+    if (d_->path) d_->path->setText(qvx_qt_changeExtension(d_->path->text(), QVX_G_Export::typeExtension(id)));
+    if (auto* one_to_one = d_->option(64)) {
+        const bool world_dxf = id == 4 || id == 8;
+        one_to_one->setEnabled(!world_dxf);
+        one_to_one->setChecked(world_dxf);
+        slotOpt1to1Changed();
+    }
+    if (d_->pen_scale_group) d_->pen_scale_group->setEnabled(id == type_emf);
+}
+
+void QVX_G_ExportDialog::slotOpt1to1Changed() {
+    auto* one_to_one = d_->option(64);
+    const bool checked = one_to_one && one_to_one->isChecked();
+    if (auto* frame = d_->option(16)) {
+        frame->setEnabled(!checked);
+        if (checked) frame->setChecked(true);
+    }
+    if (auto* transformation = d_->option(128)) transformation->setChecked(checked);
+}
+
+void QVX_G_ExportDialog::slotUmfangChanged(int id) {
+    if (d_->pictures) d_->pictures->setEnabled(id == 2);
+}
+
+void QVX_G_ExportDialog::slotOpen() {
+    QVX_T_FilePick picker(0, 16, 16);
+    picker.AppendFilter(::tr(QVX_G_Export::typeFilter(currentType())));
+    QString name = pathWithExtension();
+    if (!picker.PromptFileName(name, true, QString(), this) || name.isEmpty()) return;
+    if (d_->path) {
+        d_->path->setText(name);
+    } else {
+        d_->settings->setPath(name);
+    }
+}
+
+int QVX_G_ExportDialog::slotCheckUmfangString() {
+    if (!d_->scope || d_->scope->checkedId() != 2) return 0;
+    QString bad;
+    const int code = d_->settings->checkUmfangString(d_->pictures->text(), nullptr, &bad);
+    if (code > 0 && code <= 7) {
+        QMessageBox::critical(this, windowTitle(),
+                              ::tr("Select pictures: Invalid input:\n") + ::tr(selection_errors[code - 1]).arg(bad),
+                              QMessageBox::Ok);
+    }
+    d_->pictures->setFocus();
+    return code;
+}
+
+void QVX_G_ExportDialog::accept() {
+    QVX_G_Export* e = d_->settings;
+    if (!e) {
+        done(0);
+        return;
+    }
+    if (slotCheckUmfangString() != 0) return;
+    const QString path = pathWithExtension();
+    const QString folder = QFileInfo(path).path();
+    if (!QDir(folder).exists()) {
+        QMessageBox::critical(this, windowTitle(),
+                              ::tr("New path\n\"%1\"\ncould not be created.\nPlease use an other path.").arg(folder),
+                              QMessageBox::Ok);
+        if (d_->path) d_->path->setFocus();
+        return;
+    }
+    if (d_->type && d_->type->getCurrentId() > 0) e->setCurType(d_->type->getCurrentId());
+    if (d_->scope && d_->scope->checkedId() >= 0) {
+        e->setCurUmfang(d_->scope->checkedId());
+        if (d_->scope->checkedId() == 2) e->setUmfangString(d_->pictures->text());
+    }
+    e->setPath(path);
+    if (!d_->options.empty()) {
+        int options = 0;
+        for (const auto& [bit, box] : d_->options) {
+            if (box->isChecked()) options |= bit;
+        }
+        e->setCurOpt(options);
+    }
+    if (d_->pen_scale) e->setPenScale(d_->pen_scale->checkedId());
+    done(2);
+}
+
+int QVX_G_Export::execDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) {
+    QVX_G_ExportDialog dialog(this, parent, name, modal, flags);
+    setDialog(&dialog);
+    const int result = dialog.exec();
+    setDialog(nullptr);
+    return result == 2 ? 2 : 0;
+}
