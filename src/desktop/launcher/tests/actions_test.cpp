@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/print_dialog.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/menu.h>
 #include <qvx/t/actions.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +18,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include "tests/modal_answer.h"
 
 using ::testing::ElementsAre;
 
@@ -25,6 +33,34 @@ QStringList entries(const QMenu& menu) {
     for (QAction* action : menu.actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
+}
+
+// Takes the files that would be shown in the PDF viewer, so that no viewer opens.
+class ViewerStandIn : public QObject {
+    Q_OBJECT
+  public:
+    ViewerStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ViewerStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+
+  public slots:
+    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
+};
+
+// Triggers the action and answers the message box it shows with OK; the box's text, empty when none showed.
+QString message_of(QAction& action) {
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&text, &poll]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            poll.stop();
+            text = box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+    action.trigger();
+    return text;
 }
 
 class ProgramActions : public ::testing::Test {
@@ -162,13 +198,57 @@ TEST_F(ProgramActions, ListsAndActivatesTheWindowsInCreationOrder) {
     EXPECT_EQ(area->activeSubWindow(), area->subWindowList(QMdiArea::CreationOrder).at(1));
 }
 
+TEST_F(ProgramActions, OpensTheManualsFoundAlongTheSearchPathAndNamesTheMissingOnes) {
+    const QString user_folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT;
+    ASSERT_TRUE(QDir().mkpath(user_folder));
+    for (const char* name : {"proofbook_design.pdf", "quorvex.pdf"}) {
+        QFile file(user_folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const ViewerStandIn viewer;
+    EXPECT_TRUE(message_of(*actions_.newAction(314)).isEmpty());
+    EXPECT_TRUE(message_of(*actions_.newAction(315)).isEmpty());
+    EXPECT_THAT(viewer.opened, ElementsAre(user_folder + "/proofbook_design.pdf", user_folder + "/quorvex.pdf"));
+    EXPECT_THAT(message_of(*actions_.newAction(316)).toStdString(),
+                ::testing::StartsWith("proofbook_mechanics.pdf\ndoes not exist."));
+    EXPECT_EQ(viewer.opened.size(), 2);
+    for (const char* name : {"proofbook_design.pdf", "quorvex.pdf"})
+        QFile::remove(user_folder + "/" + name);
+}
+
+TEST_F(ProgramActions, SetsUpTheApplicationsPrinterInTheSetUpDialog) {
+    auto shown = std::make_shared<QString>();
+    when_modal([shown](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(modal))
+            *shown = dialog->objectName();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    actions_.newAction(33)->trigger();
+    EXPECT_EQ(*shown, QStringLiteral("dlg_printersetup"));
+}
+
+TEST_F(ProgramActions, SaysTheOptionDialogsAreNotAvailableAndReportsNoChange) {
+    QSignalSpy changed(&actions_, &QVX_T_QuorvexActions::signalOptionsChanged);
+    for (const int number : {201, 203, 204}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(message_of(*actions_.newAction(number)),
+                  QStringLiteral("This function is not available in this version."));
+    }
+    EXPECT_EQ(changed.count(), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    QApplication application(argc, argv);
+    // The program frame's application, whose printer the set-up edits and whose messages are boxes.
+    auto* application = new QVX_QT_Application("Program Actions", argc, argv, 0x007);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    delete application;
+    return result;
 }
+
+#include "actions_test.moc"
