@@ -66,11 +66,11 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
     outcome.aborted = busy.isAborted() && process.isRunning();
     if (!outcome.aborted) {
         process.waitForFinished();
-        collect();
-        // The last line may have no line end.
-        outcome.output += QString::fromLocal8Bit(process.readAll());
         outcome.failed = process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
     }
+    collect();
+    // The last line may have no line end.
+    outcome.output += QString::fromLocal8Bit(process.readAll());
     return outcome;
 }
 

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <qvx/qt/busy_dialog.h>
 #include <QTranslator>
 #include <optional>
 
@@ -193,6 +195,26 @@ TEST_F(ExportRun, ReportsARunnerThatFailsOrCrashes) {
         EXPECT_EQ(shown.size(), 2);
         EXPECT_EQ(shown.value(1), "Export graphics: Error during export:\nExport with program JVX.EXE was finished with errors");
     }
+}
+
+TEST_F(ExportRun, EndsTheRunnerWhenTheUserAborts) {
+    runner_ends("sleep 30");
+    QVX_G_Export settings = postscript_selection();
+    QTimer abort;
+    QObject::connect(&abort, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* busy = qobject_cast<QVX_QT_BusyDialog*>(widget); busy && busy->isVisible()) busy->close();
+        }
+    });
+    abort.start(300);
+    QElapsedTimer clock;
+    clock.start();
+    int result = -1;
+    const QStringList shown = answering_messages([&] { result = settings.execExport(); });
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(clock.elapsed(), 10000);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith("Export aborted: converted\nlast line")) << shown[0].toStdString();
 }
 
 /// A dialog on `settings`, shown.
