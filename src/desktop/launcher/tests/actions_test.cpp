@@ -9,7 +9,6 @@
 #include <qvx/t/actions.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,9 +18,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include "tests/modal_answer.h"
+#include "tests/viewer_stand_in.h"
 
 using ::testing::ElementsAre;
 
@@ -34,18 +33,6 @@ QStringList entries(const QMenu& menu) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
-
-// Takes the files that would be shown in the PDF viewer, so that no viewer opens.
-class ViewerStandIn : public QObject {
-    Q_OBJECT
-  public:
-    ViewerStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ViewerStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-
-  public slots:
-    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
-};
 
 // Triggers the action and answers the message box it shows with OK; the box's text, empty when none showed.
 QString message_of(QAction& action) {
@@ -250,5 +237,3 @@ int main(int argc, char** argv) {
     delete application;
     return result;
 }
-
-#include "actions_test.moc"

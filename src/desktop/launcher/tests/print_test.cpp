@@ -10,12 +10,12 @@
 #include <qvx/t/text_list.h>
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "tests/viewer_stand_in.h"
 
 namespace {
 
@@ -74,18 +74,6 @@ class TextView : public QVX_QT_View {
 
   private:
     QVX_T_Print& engine_;
-};
-
-// Takes the files that a finished run would show in the PDF viewer, so that no viewer opens.
-class ViewerStandIn : public QObject {
-    Q_OBJECT
-  public:
-    ViewerStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ViewerStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-
-  public slots:
-    void open(const QUrl& url) { opened.append(url.toLocalFile()); }
 };
 
 QVX_QT_Printer& application_printer() {
@@ -238,5 +226,3 @@ int main(int argc, char** argv) {
     delete application;
     return result;
 }
-
-#include "print_test.moc"
