@@ -86,9 +86,10 @@ std::map<std::string, settings::TableConfig> load_table_settings(const std::file
     return configs.tables;
 }
 
-void create_schedule(const CreateSchedule& request) {
-    const std::filesystem::path template_path = path_parameter(request, "template");
-    const std::filesystem::path output_path = path_parameter(request, "output");
+namespace {
+
+void fill_template(const CreateSchedule& request, const std::filesystem::path& template_path,
+                   const std::filesystem::path& output_path) {
     auto document = quorvex::docx::DOCX::open(template_path);
 
     auto context = std::make_shared<ProjectContext>(request.project_id);
@@ -104,6 +105,18 @@ void create_schedule(const CreateSchedule& request) {
     document->remove_empty_rows();
     document->remove_empty_tables();
     document->save(output_path);
+}
+
+}  // namespace
+
+void create_schedule(const CreateSchedule& request) {
+    const std::filesystem::path template_path = path_parameter(request, "template");
+    const std::filesystem::path output_path = path_parameter(request, "output");
+    try {
+        fill_template(request, template_path, output_path);
+    } catch (const ScriptLimitExceeded& error) {
+        throw std::runtime_error("The schedule template " + template_path.string() + " failed: " + error.what());
+    }
 }
 
 }  // namespace quorvex::model::cad

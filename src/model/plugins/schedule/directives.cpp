@@ -188,6 +188,8 @@ std::wstring replace_document_placeholders(lua_State* state, const std::wstring&
         try {
             const std::string expression = boost::locale::conv::utf_to_utf<char>((*match)[1].str());
             replaced += boost::locale::conv::utf_to_utf<wchar_t>(evaluate(state, expression));
+        } catch (const ScriptLimitExceeded&) {
+            throw;
         } catch (const std::exception&) {
             return text;
         }

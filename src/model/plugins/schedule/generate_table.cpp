@@ -81,6 +81,8 @@ std::string GenerateTable::evaluate_placeholders(const std::string& token) {
         text.append(rest, (*match)[0].first);
         try {
             text += m_expressions.evaluate("(" + (*match)[1].str() + ") or [[]]");
+        } catch (const ScriptLimitExceeded&) {
+            throw;
         } catch (const std::exception&) {
             // A placeholder that fails shows nothing.
         }

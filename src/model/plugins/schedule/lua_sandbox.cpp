@@ -1,10 +1,70 @@
 #include "lua_sandbox.h"
 
 #include <lua.hpp>
+#include <luajit.h>
+#include <new>
 #include <stdexcept>
 
 namespace quorvex::model::cad {
 namespace {
+
+// How often, in virtual machine instructions, a running script's time and memory are looked at.
+constexpr int instructions_between_checks = 1000;
+
+// The registry key of the state's RunLimits.
+constexpr const char* limits_key = "quorvex.schedule.run_limits";
+
+// The budget of a state and where its current run stands. Lives in a Lua userdata, so it has no destructor.
+struct RunLimits {
+    ScriptBudget budget;
+    std::chrono::steady_clock::time_point deadline;
+    const char* exceeded = nullptr;  ///< what the current run went beyond, if it did
+};
+
+RunLimits& run_limits(lua_State* state) {
+    lua_getfield(state, LUA_REGISTRYINDEX, limits_key);
+    auto* limits = static_cast<RunLimits*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return *limits;
+}
+
+std::size_t memory_in_use(lua_State* state) {
+    return static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
+           static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0));
+}
+
+void check_limits(lua_State* state, lua_Debug*) {
+    RunLimits& limits = run_limits(state);
+    if (std::chrono::steady_clock::now() > limits.deadline)
+        limits.exceeded = "its time";
+    else if (memory_in_use(state) > limits.budget.memory_bytes)
+        limits.exceeded = "its memory";
+    if (limits.exceeded) {
+        // From now on every instruction fails, so that a pcall in the script cannot catch this and go on.
+        lua_sethook(state, check_limits, LUA_MASKCOUNT, 1);
+        luaL_error(state, "the template's script went beyond %s", limits.exceeded);
+    }
+}
+
+void install_limits(lua_State* state, const ScriptBudget& budget) {
+    // Compiled code calls no hooks, so the sandbox only interprets.
+    luaJIT_setmode(state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    new (lua_newuserdata(state, sizeof(RunLimits))) RunLimits{budget, {}, nullptr};
+    lua_setfield(state, LUA_REGISTRYINDEX, limits_key);
+}
+
+// Runs `run` (which answers Lua's error text, empty on success) within the state's budget.
+template <class Run>
+std::string run_within_budget(lua_State* state, Run run) {
+    RunLimits& limits = run_limits(state);
+    limits.deadline = std::chrono::steady_clock::now() + limits.budget.time;
+    limits.exceeded = nullptr;
+    lua_sethook(state, check_limits, LUA_MASKCOUNT, instructions_between_checks);
+    std::string error = run();
+    if (limits.exceeded)
+        throw ScriptLimitExceeded(error);
+    return error;
+}
 
 // What is taken from the fully opened state before a template may use it.
 constexpr const char* sandbox_script = R"lua(
@@ -21,14 +81,17 @@ std::string assignment(const std::string& expression) {
 std::string pop_message(lua_State* state) {
     const char* message = lua_tostring(state, -1);
     std::string text = message ? message : "(error object is not a string)";
+    if (text.empty())
+        text = "(error with an empty message)";
     lua_pop(state, 1);
     return text;
 }
 
 }  // namespace
 
-std::unique_ptr<qvx::lua::State> make_sandbox() {
+std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
     auto state = std::make_unique<qvx::lua::State>();
+    install_limits(*state, budget);
     // Modules already loaded stay reachable through the registry; drop them there as well.
     lua_getfield(*state, LUA_REGISTRYINDEX, "_LOADED");
     for (const char* name : {"io", "debug", "package", "ffi", "jit", "os", "jit.util", "jit.opt", "jit.profile"}) {
@@ -56,7 +119,8 @@ std::string result_text(lua_State* state) {
 }
 
 std::string evaluate(lua_State* state, const std::string& expression) {
-    const std::string error = qvx::lua::run_string(state, assignment(expression), "placeholder");
+    const std::string error = run_within_budget(
+        state, [&] { return qvx::lua::run_string(state, assignment(expression), "placeholder"); });
     if (!error.empty())
         throw std::runtime_error(error);
     return result_text(state);
@@ -70,9 +134,12 @@ std::string CompiledExpressions::evaluate(const std::string& expression) {
             throw std::runtime_error(pop_message(m_state));
         chunk = m_chunks.emplace(expression, luaL_ref(m_state, LUA_REGISTRYINDEX)).first;
     }
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, chunk->second);
-    if (lua_pcall(m_state, 0, 0, 0) != 0)
-        throw std::runtime_error(pop_message(m_state));
+    const std::string error = run_within_budget(m_state, [&] {
+        lua_rawgeti(m_state, LUA_REGISTRYINDEX, chunk->second);
+        return lua_pcall(m_state, 0, 0, 0) != 0 ? pop_message(m_state) : std::string();
+    });
+    if (!error.empty())
+        throw std::runtime_error(error);
     return result_text(m_state);
 }
 

@@ -4,23 +4,41 @@
 
 #include <qvx/lua/state.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 namespace quorvex::model::cad {
 
+/// What one run of a template expression may use. A template is outside input: a script that never ends or
+/// grows without bound must not hold its request, its core or the server.
+struct ScriptBudget {
+    std::chrono::milliseconds time{5000};
+    std::size_t memory_bytes = std::size_t{256} << 20;  ///< all that the state holds, checked as the script runs
+};
+
+/// A run of a template expression that went beyond its ScriptBudget. Unlike other script errors it is never
+/// taken as an empty value: it fails the whole request.
+class ScriptLimitExceeded : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 /// A Lua state for template expressions: the base library without dofile, loadfile, load and loadstring,
-/// the string, table, math and bit libraries, and of os only date, time, clock and difftime.
-std::unique_ptr<qvx::lua::State> make_sandbox();
+/// the string, table, math and bit libraries, and of os only date, time, clock and difftime. It runs
+/// interpreted, so that every run of evaluate() is held to `budget`.
+std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget = {});
 
 /// The global "result" as text: a string as it is, a number in Lua's own form, anything else empty.
 std::string result_text(lua_State* state);
 
 /// Runs "result = <expression>" and answers result_text(); throws std::runtime_error with Lua's message
-/// when the chunk does not load or fails.
+/// when the chunk does not load or fails, ScriptLimitExceeded when the run goes beyond the state's budget.
 std::string evaluate(lua_State* state, const std::string& expression);
 
 /// The expressions of one state, each compiled on its first use and run again on the state's current globals.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <qvx/units/converter.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -148,6 +149,30 @@ TEST(Sandbox, CompiledExpressionsSeeTheCurrentGlobals) {
     EXPECT_EQ(expressions.evaluate("(false) or [[]]"), "");
     EXPECT_EQ(expressions.evaluate("(load) or [[]]"), "");
     EXPECT_THROW(expressions.evaluate("load('return 1')"), std::runtime_error);
+}
+
+TEST(Sandbox, ScriptsBeyondTheirTimeOrMemoryFailAndTheStateGoesOn) {
+    const ScriptBudget budget{std::chrono::milliseconds(300), std::size_t{32} << 20};
+    const char* endless[] = {
+        "(function() while true do end end)()",
+        "(function() while true do pcall(function() while true do end end) end end)()",
+        "(function() local t = {} while true do t[#t + 1] = string.rep('x', 1000) .. #t end end)()",
+    };
+    const auto state = make_sandbox(budget);
+    CompiledExpressions expressions(*state);
+    for (const char* script : endless) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(evaluate(*state, script), ScriptLimitExceeded);
+        EXPECT_THROW(expressions.evaluate(script), ScriptLimitExceeded);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        lua_gc(*state, LUA_GCCOLLECT, 0);
+        EXPECT_EQ(evaluate(*state, "select('#', pcall(error))"), "2");
+        EXPECT_EQ(expressions.evaluate("(function() local n = 0 for i = 1, 1e5 do n = n + i end return n end)()"),
+                  "5000050000");
+    }
+    EXPECT_THROW(evaluate(*state, "error('')"), std::runtime_error);
+    EXPECT_THROW(expressions.evaluate("error('')"), std::runtime_error);
 }
 
 TEST(Directives, SortTextsAreListsOfColumnNames) {

@@ -133,5 +133,21 @@ class Details(unittest.TestCase):
         self.assertEqual(self.tables[1][1:], [["M2", "", "A"], ["M1", "B500B", "B"]])
 
 
+class EndlessScript(unittest.TestCase):
+    def test_a_script_that_never_ends_fails_its_request_naming_the_template_and_the_server_stops(self):
+        with tempfile.TemporaryDirectory() as folder:
+            template, output = (os.path.join(folder, name) for name in ("endless.docx", "schedule.docx"))
+            document = docx.Document()
+            document.add_paragraph("{(function() while true do end end)()}")
+            document.save(template)
+            # The sample stops its server on the way out, so ending in time means the server answered stop.
+            failed = subprocess.run([PROGRAM, template, output, os.path.join(folder, "sample.db")],
+                                    capture_output=True, text=True, timeout=60)
+            self.assertEqual(failed.returncode, 1)
+            self.assertFalse(os.path.exists(output))
+            with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
+                self.assertIn("The schedule template " + template + " failed: ", log.read())
+
+
 if __name__ == "__main__":
     unittest.main()
