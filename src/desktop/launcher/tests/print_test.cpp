@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -177,6 +178,43 @@ TEST_F(TextPrint, MeasuresA4AndTheDefaultLayout) {
     engine.setUseableArea(QRectF(20, 30, 100, 150));
     EXPECT_EQ(engine.useableLeftMM(), 20);
     EXPECT_EQ(engine.useableHeightMM(), 150);
+}
+
+TEST_F(TextPrint, ReadsTheLogoOnceForEachPageLayout) {
+    const QString logo = path("logo.png");
+    const auto save_logo = [&logo](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(logo));
+    };
+    save_logo(200, 100);
+    auto printer = pdf_printer(path("logo.pdf"));
+    QVX_T_Print engine(printer.get());
+    QVX_T_PageLayout layout;
+    layout.setLogoFile(logo);
+    ASSERT_TRUE(layout.showLogo());
+    engine.updatePageLayout(layout);
+    QVX_QT_Painter painter;
+    ASSERT_TRUE(painter.begin(printer.get()));
+    engine.setPainter(&painter);
+    engine.drawRpqFrame(1);
+    save_logo(50, 100);
+    printer->newPage();
+    engine.drawRpqFrame(2);
+    engine.updatePageLayout(layout);
+    printer->newPage();
+    engine.drawRpqFrame(3);
+    painter.end();
+    // The sizes of the pictures of the three pages: the logo is read once, not for every page, and again
+    // for a new layout.
+    QStringList sizes;
+    const QStringList rows = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("logo.pdf")}).split('\n');
+    for (const QString& row : rows.mid(2)) {
+        const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
+        if (columns.size() > 4)
+            sizes << columns.at(3) + "x" + columns.at(4);
+    }
+    EXPECT_EQ(sizes, (QStringList{"200x100", "200x100", "50x100"}));
 }
 
 TEST_F(TextPrint, DrawsAFramedPage) {
