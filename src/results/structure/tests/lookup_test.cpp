@@ -114,3 +114,39 @@ TEST_F(StructureTest, FindsElementsAndNodesOfASlot) {
 
 }  // namespace
 }  // namespace qvx::d::structure::test
+
+namespace qvx::d::structure::test {
+namespace {
+
+TEST(LocalAxes, FollowTheSystemsAxisConvention) {
+    struct Case {
+        int isyst, flag, iachs;
+        std::array<float, 3> first;
+        std::array<float, 9> axes;
+    };
+    const Case cases[] = {
+        {1, 0, 2, {3, 4, 5}, {0.6f, 0.8f, 0, 0, 0, 1, -0.8f, 0.6f, 0}},
+        {1, 1, -2, {3, 4, 5}, {0.6f, 0.8f, 0, 0, 0, -1, 0.8f, -0.6f, 0}},
+        {0, 0, -3, {1, 0, 0}, {1, 0, 0, 0, -1, 0, 0, 0, -1}},
+        {0, 0, 3, {0, 0, 2}, {0, 0, 1, 0, 1, 0, -1, 0, 0}},
+        {0, 0, 3, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {1, 0, 2, {0, 0, 4}, {1, 0, 0, 0, 0, 1, 0, 1, 0}},
+    };
+    reset_system_table();
+    for (const Case& expected : cases) {
+        C_SYSTEM& system = system_slot(mapped_index());
+        system.ISYST = expected.isyst;
+        system.ISYST_FLAG = expected.flag;
+        system.IACHS = expected.iachs;
+        system.IGDIR = std::abs(expected.iachs);
+        std::array<float, 9> axes{expected.first[0], expected.first[1], expected.first[2], 9, 9, 9, 9, 9, 9};
+        QDB_INI_TRAN(axes);
+        for (std::size_t index = 0; index < 9; ++index) {
+            EXPECT_NEAR(axes[index], expected.axes[index], 1e-6f) << expected.isyst << " word " << index;
+        }
+    }
+    reset_system_table();
+}
+
+}  // namespace
+}  // namespace qvx::d::structure::test
