@@ -30,16 +30,17 @@ constexpr const char* bar_query =
     " left join revision as rev on re.rev_id = rev.id";
 
 // The sort columns: those of the sort text, with submark right after mark (both added when mark is missing).
-std::vector<std::string> bar_sort_columns(const std::string& sort_text) {
-    std::vector<std::string> names = sort_names(sort_text);
-    const auto mark = std::find(names.begin(), names.end(), "mark");
-    if (mark == names.end()) {
-        names.push_back("mark");
-        names.push_back("submark");
+// The submarks of one mark stay in ascending order whichever way the marks run.
+std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
+    std::vector<SortKey> keys = sort_keys(sort_text);
+    const auto mark = std::find_if(keys.begin(), keys.end(), [](const SortKey& key) { return key.column == "mark"; });
+    if (mark == keys.end()) {
+        keys.push_back({"mark"});
+        keys.push_back({"submark"});
     } else {
-        names.insert(mark + 1, "submark");
+        keys.insert(mark + 1, {"submark"});
     }
-    return names;
+    return keys;
 }
 
 }  // namespace

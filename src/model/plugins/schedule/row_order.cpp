@@ -7,6 +7,7 @@
 #include <charconv>
 #include <clocale>
 #include <cwctype>
+#include <sstream>
 
 namespace quorvex::model::cad {
 namespace {
@@ -113,22 +114,26 @@ int compare_cells(const Variant& a, const Variant& b) {
     }
 }
 
-void sort_rows(const std::vector<ColumnSpec>& columns, std::vector<Row>& rows, const std::vector<std::string>& names) {
-    std::vector<std::size_t> positions;
-    for (const std::string& name : names) {
-        const auto found =
-            std::find_if(columns.begin(), columns.end(), [&](const ColumnSpec& column) { return column.name == name; });
+void sort_rows(const std::vector<ColumnSpec>& columns, std::vector<Row>& rows, const std::vector<SortKey>& keys) {
+    struct Position {
+        std::size_t index;
+        bool descending;
+    };
+    std::vector<Position> positions;
+    for (const SortKey& key : keys) {
+        const auto found = std::find_if(columns.begin(), columns.end(),
+                                        [&](const ColumnSpec& column) { return column.name == key.column; });
         if (found != columns.end())
-            positions.push_back(static_cast<std::size_t>(found - columns.begin()));
+            positions.push_back({static_cast<std::size_t>(found - columns.begin()), key.descending});
     }
     static const Variant null_cell;
     auto cell = [](const Row& row, std::size_t position) -> const Variant& {
         return position < row.cells.size() ? row.cells[position] : null_cell;
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        for (const std::size_t position : positions) {
-            if (const int order = compare_cells(cell(a, position), cell(b, position)))
-                return order < 0;
+        for (const Position& position : positions) {
+            if (const int order = compare_cells(cell(a, position.index), cell(b, position.index)))
+                return position.descending ? order > 0 : order < 0;
         }
         return false;
     });
@@ -150,19 +155,19 @@ std::string variant_text(const Variant& value) {
     return {};
 }
 
-std::vector<std::string> sort_names(const std::string& sort_text) {
-    std::vector<std::string> names;
-    std::string piece;
-    for (const char c : sort_text + ",") {
-        if (c == ',' || c == ' ') {
-            if (!piece.empty())
-                names.push_back(std::move(piece));
-            piece.clear();
-        } else {
-            piece += c;
-        }
+std::vector<SortKey> sort_keys(const std::string& sort_text) {
+    std::vector<SortKey> keys;
+    std::istringstream entries(sort_text);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        std::istringstream words(entry);
+        std::string name, direction;
+        if (!(words >> name))
+            continue;
+        words >> direction;
+        const std::size_t dot = name.rfind('.');
+        keys.push_back({dot == std::string::npos ? name : name.substr(dot + 1), direction == "desc"});
     }
-    return names;
+    return keys;
 }
 
 }  // namespace quorvex::model::cad

@@ -18,9 +18,18 @@ int compare_natural(std::string_view a, std::string_view b);
 /// numbers), then texts in natural order, then booleans (false first). Negative, zero or positive.
 int compare_cells(const quorvex::Variant& a, const quorvex::Variant& b);
 
-/// Sorts the rows stably by the named columns, in turn; names that are no column are skipped.
+/// One entry of a sort text: a column and its direction.
+struct SortKey {
+    std::string column;
+    bool descending = false;
+
+    bool operator==(const SortKey&) const = default;
+};
+
+/// Sorts the rows stably by the keyed columns, in turn, each in its direction (NULL last when descending);
+/// keys that name no column are skipped.
 void sort_rows(const std::vector<quorvex::model::table::ColumnSpec>& columns,
-               std::vector<quorvex::model::table::Row>& rows, const std::vector<std::string>& names);
+               std::vector<quorvex::model::table::Row>& rows, const std::vector<SortKey>& keys);
 
 /// A cell or property value as text: its string, else its double in fixed notation with six decimals
 /// (whatever the locale), else its integer, else empty.
@@ -29,7 +38,9 @@ std::string variant_text(const quorvex::Variant& value);
 /// A double in fixed notation with six decimals, whatever the locale.
 std::string fixed_text(double value);
 
-/// The sort names of a sort text: the pieces between commas and blanks.
-std::vector<std::string> sort_names(const std::string& sort_text);
+/// The keys of a sort text such as "member, re.mark desc": one for each piece between commas, its first word
+/// the column without any table name before a dot ("re.mark" is "mark"), descending when the next word is
+/// "desc". Empty pieces are passed over.
+std::vector<SortKey> sort_keys(const std::string& sort_text);
 
 }  // namespace quorvex::model::cad

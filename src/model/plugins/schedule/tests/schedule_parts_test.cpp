@@ -81,11 +81,33 @@ TEST(RowOrder, NullFirstThenNumbersTextsAndBooleansStably) {
                                       text("b9"),    integer(2),  boolean(false), real(2.5)};
     for (std::size_t i = 0; i < std::size(cells); ++i)
         rows.push_back({{cells[i], integer(static_cast<std::int32_t>(i))}});
-    sort_rows(columns, rows, {"nothing", "mark"});
-    std::vector<std::int32_t> order;
-    for (const auto& row : rows)
-        order.push_back(*row.cells[1].value_int32);
-    EXPECT_EQ(order, (std::vector<std::int32_t>{3, 6, 2, 8, 4, 5, 1, 7, 0}));
+    auto order_after = [&](const std::vector<SortKey>& keys) {
+        sort_rows(columns, rows, keys);
+        std::vector<std::int32_t> order;
+        for (const auto& row : rows)
+            order.push_back(*row.cells[1].value_int32);
+        return order;
+    };
+    EXPECT_EQ(order_after({{"nothing"}, {"mark"}}), (std::vector<std::int32_t>{3, 6, 2, 8, 4, 5, 1, 7, 0}));
+    EXPECT_EQ(order_after({{"mark", true}}), (std::vector<std::int32_t>{0, 7, 1, 5, 4, 2, 8, 6, 3}));
+}
+
+TEST(RowOrder, SortEntriesAreAColumnAndADirection) {
+    const std::pair<const char*, std::vector<SortKey>> texts[] = {
+        {" member,  mark ,re.x", {{"member"}, {"mark"}, {"x"}}},
+        {"member, mark desc", {{"member"}, {"mark", true}}},
+        {"re.mark desc, bar_diameter asc", {{"mark", true}, {"bar_diameter"}}},
+        {"mark,,", {{"mark"}}},
+    };
+    for (const auto& [text, keys] : texts) {
+        SCOPED_TRACE(text);
+        const auto read = sort_keys(text);
+        ASSERT_EQ(read.size(), keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(read[i].column, keys[i].column);
+            EXPECT_EQ(read[i].descending, keys[i].descending);
+        }
+    }
 }
 
 TEST(VariantText, WholeNumbersAndFixedDecimals) {
@@ -93,7 +115,6 @@ TEST(VariantText, WholeNumbersAndFixedDecimals) {
     EXPECT_EQ(variant_text(real(1.5)), "1.500000");
     EXPECT_EQ(variant_text(integer(-4)), "-4");
     EXPECT_EQ(variant_text(quorvex::Variant{}), "");
-    EXPECT_EQ(sort_names(" member,  mark ,re.x"), (std::vector<std::string>{"member", "mark", "re.x"}));
 }
 
 TEST(VTRUnitProvider, KindsAnswerAsUnitsOfTheirFirstMember) {

@@ -103,11 +103,14 @@ def make_details_template(path: str) -> None:
                      ["Mark", "Picture", "Steel"], ["{entire_mark}", "{image}", "{material_identity_name}"])
     add_record_table(document, ["@quorvex", "table: mounting_parts"],
                      ["Part", "Steel", "Order"], ["{mark}", "{material_identity_name}", "{order_number}"])
+    for sort in ("mark desc", "re.mark desc"):
+        add_record_table(document, ["@quorvex", "table: bending_schedule", "show_standard_shapes: 0", "sort_by: " + sort],
+                         ["Mark"], ["{entire_mark}"])
     document.save(path)
 
 
 class Details(unittest.TestCase):
-    """Standard shapes left undrawn, and a MountingPart table with sheet columns of its own."""
+    """Standard shapes left undrawn, a MountingPart table with sheet columns of its own, and marks descending."""
 
     @classmethod
     def setUpClass(cls):
@@ -131,6 +134,10 @@ class Details(unittest.TestCase):
 
     def test_mounting_parts_in_order_of_their_order_numbers_and_without_material_shown_empty(self):
         self.assertEqual(self.tables[1][1:], [["M2", "", "A"], ["M1", "B500B", "B"]])
+
+    def test_marks_descending_with_or_without_the_table_name_and_submarks_ascending(self):
+        for table in self.tables[2:4]:
+            self.assertEqual([row[0] for row in table[1:]], ["10", "3", "2.a", "2.b", "1"])
 
 
 class EndlessScript(unittest.TestCase):
