@@ -9,6 +9,7 @@
 #include <qvx/qt/printer.h>
 
 #include <QCheckBox>
+#include <functional>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -123,6 +124,38 @@ TEST_F(PrintDialog, MovesTheRangeWithThePageOffsetOfTheLayout) {
     EXPECT_EQ(to, 8);
     EXPECT_EQ(printer().fromPage(), 4);
     EXPECT_EQ(printer().toPage(), 15);
+}
+
+TEST_F(PrintDialog, RepaintsThePreviewWhenThePageLayoutChanges) {
+    QWidget window;
+    NumberedView view(12, &window);
+    view.current_page = 3;
+    QVX_QT_PageLayout layout;
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    dialog.setPageLayout(&layout);
+    dialog.setPageNumberingEnabled(true);
+    dialog.setDateNotificationEnabled(true);
+    dialog.setPreview(&view);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(50);
+    auto* first = child<QLineEdit>(dialog, "edit_firstpage");
+    const std::function<void()> changes[] = {
+        [&] {
+            first->setText("4");
+            emit first->editingFinished();
+        },
+        [&] { child<QGroupBox>(dialog, "box_pagenumbering")->setChecked(false); },
+        [&] { child<QRadioButton>(dialog, "radio_user")->setChecked(true); },
+        [&] { layout.setPageFormat("S. #"); },
+    };
+    for (const auto& change : changes) {
+        const std::size_t before = view.painted.size();
+        change();
+        QTest::qWait(50);
+        EXPECT_GT(view.painted.size(), before);
+    }
+    EXPECT_EQ(view.painted.back(), 3 + 3) << "the current page moves with the page offset";
 }
 
 TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
