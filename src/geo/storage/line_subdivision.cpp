@@ -201,12 +201,25 @@ LineSubdivision::LineSubdivision(const std::map<int, std::vector<SubdivisionEntr
     first_piece_.push_back(pieces_.size());
 }
 
-std::span<const SubdivisionEntry> LineSubdivision::pieces(int origin) const {
+std::size_t LineSubdivision::position_of(int origin) const {
+    // Origins are mostly numbered without gaps, and there the origin's distance from the first is its
+    // position; the search is left for maps with gaps.
+    if (!origins_.empty() && origin >= origins_.front()) {
+        const auto guess = static_cast<std::size_t>(static_cast<long long>(origin) - origins_.front());
+        if (guess < origins_.size() && origins_[guess] == origin) {
+            return guess;
+        }
+    }
     const auto found = std::lower_bound(origins_.begin(), origins_.end(), origin);
-    if (found == origins_.end() || *found != origin) {
+    return found == origins_.end() || *found != origin ? origins_.size()
+                                                       : static_cast<std::size_t>(found - origins_.begin());
+}
+
+std::span<const SubdivisionEntry> LineSubdivision::pieces(int origin) const {
+    const std::size_t position = position_of(origin);
+    if (position == origins_.size()) {
         return {};
     }
-    const auto position = static_cast<std::size_t>(found - origins_.begin());
     return std::span(pieces_).subspan(first_piece_[position], first_piece_[position + 1] - first_piece_[position]);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,35 @@ TEST_F(Subdivision, ReadsTheWordsOfASectionRecord) {
     EXPECT_THAT(QDB_GEO_GET_SECT(0, 3), ElementsAre(5, 6, 1, 2, 3, 4));
     EXPECT_THAT(QDB_GEO_GET_SECT(0, 4), ElementsAre(0, 0, 0, 0, 0, 0));
     EXPECT_THAT(QDB_GEO_GET_SECT(0, 5), ElementsAre(0, 0, 0, 0, 0, 0));
+}
+
+// Origins numbered without gaps are found by their distance from the first; the rest by a search. Each origin
+// answers its own pieces, and a number without pieces (below, between or beyond them) none.
+TEST(SubdivisionMap, FindsThePiecesOfEachOriginWithAndWithoutGaps) {
+    for (const std::vector<int>& origins : {std::vector<int>{3, 4, 5, 6}, std::vector<int>{-2, 1, 2, 7, 40}}) {
+        std::map<int, std::vector<SubdivisionEntry>> groups;
+        for (const int origin : origins) {
+            for (int piece = 0; piece <= (origin & 1); ++piece) {
+                SubdivisionEntry entry;
+                entry.nr = origin * 100 + piece;
+                groups[origin].push_back(entry);
+            }
+        }
+        const LineSubdivision map(groups);
+        for (int origin = -4; origin <= 42; ++origin) {
+            std::vector<int> numbers;
+            for (const SubdivisionEntry& piece : map.pieces(origin)) {
+                numbers.push_back(piece.nr);
+            }
+            std::vector<int> expected;
+            if (groups.contains(origin)) {
+                for (const SubdivisionEntry& piece : groups[origin]) {
+                    expected.push_back(piece.nr);
+                }
+            }
+            EXPECT_EQ(numbers, expected) << "origin " << origin;
+        }
+    }
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ struct LineSubdivision {
     const std::vector<int>& origins() const { return origins_; }
 
   private:
+    /// The index of `origin` in `origins_`; the size of `origins_` when it has no pieces.
+    std::size_t position_of(int origin) const;
+
     int omin_ = 0;
     int omax_ = 0;
     std::vector<int> origins_;
