@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "enumeration_lists.h"
@@ -147,13 +148,14 @@ int BOXED_VALUE(std::string_view section, std::string_view name, float& value) {
 }
 
 int IV_TXT(std::string_view text) {
-    int number = 0;
+    // A long text wraps round as a 32-bit integer does rather than overflowing.
+    std::uint32_t number = 0;
     for (const char character : text) {
-        const int code = static_cast<unsigned char>(character);
-        const int digit = code >= '0' ? code - '0' : 0;
+        const unsigned code = static_cast<unsigned char>(character);
+        const unsigned digit = code >= '0' ? code - '0' : 0;
         number = 10 * number + digit;
     }
-    return number;
+    return static_cast<int>(number);
 }
 
 }  // namespace qvx::d

@@ -91,19 +91,26 @@ std::string next_bar_name(std::string_view& names) {
     return std::string(name.substr(std::min(name.find_first_not_of(' '), name.size())));
 }
 
+/// A bar of a "BarTypes" list. "Bar_<number>" gives diameter, second diameter, weight and area in this order;
+/// what it leaves out is that of the nominal bar of its diameter.
 BarType listed_bar(int number, std::string name) {
     const std::string key = "Bar_" + (number > 0 ? std::to_string(number) : std::string());
     const auto values = code_ini_values("REINFORCEMENT", key, rule_capacity);
-    if (values.status < 1) {
-        return nominal_bar(number, name, convert_unit(static_cast<float>(number), -unit_code::millimetre));
+    const auto given = [&](std::size_t at) { return values.status >= 1 && at < values.values.size(); };
+    const float diameter = given(0) ? convert_unit(values.values[0], -unit_code::millimetre)
+                                    : convert_unit(static_cast<float>(number), -unit_code::millimetre);
+    BarType bar = nominal_bar(number, name, diameter);
+    if (given(1)) {
+        bar.second_diameter = convert_unit(values.values[1], -unit_code::millimetre);
     }
-    const auto value = [&](std::size_t at) { return at < values.values.size() ? values.values[at] : 0.0f; };
-    return {.number = number,
-            .name = name_word(name),
-            .diameter = convert_unit(value(0), -unit_code::millimetre),
-            .second_diameter = convert_unit(value(1), -unit_code::millimetre),
-            .area = convert_unit(value(3), -unit_code::square_millimetre),
-            .weight = convert_unit(value(2), -unit_code::kilogram_per_metre)};
+    if (given(3)) {
+        bar.area = convert_unit(values.values[3], -unit_code::square_millimetre);
+        bar.weight = bar.area * steel_unit_weight;
+    }
+    if (given(2)) {
+        bar.weight = convert_unit(values.values[2], -unit_code::kilogram_per_metre);
+    }
+    return bar;
 }
 
 std::vector<BarType> listed_bar_types(const DesignCodeState& state, const qvx::q::IniList& numbers) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "guarded.h"
 #include "qvx/d/action_definition.h"
 #include "qvx/d/action_ids.h"
 #include "qvx/d/actions.h"
@@ -19,23 +20,8 @@
 
 namespace {
 
-/// Runs `call`; what it throws is dropped and `failed` answered.
-template <class Result, class Call>
-Result guarded(Call&& call, Result failed) noexcept {
-    try {
-        return call();
-    } catch (...) {
-        return failed;
-    }
-}
-
-template <class Call>
-void guarded_void(Call&& call) noexcept {
-    try {
-        call();
-    } catch (...) {
-    }
-}
+using qvx::d::exports::guarded;
+using qvx::d::exports::guarded_void;
 
 /// A whole text field of `size` bytes, or none for a size of 0 or less.
 std::span<char> whole_field(char* text, int size) {

@@ -126,6 +126,7 @@ TEST(IvTxt, ReadsBlanksAsZeroAndLettersAsDigitsAboveNine) {
     EXPECT_EQ(IV_TXT("049"), 49);
     EXPECT_EQ(IV_TXT("A"), 17);
     EXPECT_EQ(IV_TXT(""), 0);
+    EXPECT_EQ(IV_TXT("99999999999"), static_cast<int>(99999999999 % 4294967296)) << "wraps as 32 bits";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(Reinforcement, ReadsBarTypesTheirNamesAndValuesFromTheIni) {
     EXPECT_FLOAT_EQ(bar.diameter, 0.016f);
     EXPECT_FLOAT_EQ(bar.second_diameter, 0.017f);
     EXPECT_FLOAT_EQ(bar.weight, 0.0158f);
-    EXPECT_EQ(bar.area, 0.0f) << "an area the INI does not give";
+    EXPECT_FLOAT_EQ(bar.area, 0.000201f) << "an area the INI does not give is the nominal one";
     EXPECT_EQ(GET_MIN_BAR_TYPE(3), 0.012f);
     EXPECT_EQ(GET_MIN_BAR_TYPE(1), 0.0f) << "no bar reaches the threshold";
 }
