@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t creator_characters = 24;
 constexpr std::size_t creator_word_count = 8;
 constexpr std::size_t older_name_characters = 15;
+constexpr std::size_t version_field_characters = 32;
 
 void fill(std::span<char> field, std::string_view text) {
     std::fill(field.begin(), field.end(), ' ');
@@ -95,6 +96,8 @@ std::string older_creator(const LoadcaseRecord& record, std::size_t length) {
     const int version = record.iba[0];
     std::string version_text = formatted("%5.2f", (version / 100) * 0.1, 5) + "-" +
                                formatted("%2.0f", static_cast<double>(version % 100), 2);
+    // The version is a field of its own: it blanks what of the name stands behind it.
+    version_text.resize(version_field_characters, ' ');
     if (trimmed < length) {
         const std::size_t from = trimmed + 1;
         std::copy_n(version_text.begin(), std::min(version_text.size(), length - from), text.begin() + static_cast<std::ptrdiff_t>(from));

@@ -115,6 +115,19 @@ TEST_F(LoadcaseInfo, NamesTheOlderCreatorWithItsVersion) {
     EXPECT_EQ(number, 17);
 }
 
+TEST_F(LoadcaseInfo, BlanksALongOlderCreatorNameBehindItsVersion) {
+    use_code(0, 44);
+    LoadcaseRecord record{};
+    record.iba[0] = 2312;
+    // An older name "ABC" (its first word below 2^24) with text left behind it in the name words.
+    std::memcpy(record.name, "ABC\0            QRSTUVWXYZ012345", 32);
+    store_loadcase(1, record);
+    std::array<char, 40> creator{};
+    int number = 0;
+    QDB_LF_INFO_CREATOR(1, creator, number);
+    EXPECT_EQ(std::string(creator.data(), creator.size()), "ABC  2.30-12" + std::string(28, ' '));
+}
+
 TEST_F(LoadcaseInfo, NamesActionCodes) {
     EXPECT_EQ(LT_ENUM_TYP(7), "Q   ");
     EXPECT_EQ(LT_ENUM_TYP(0), "    ");
