@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -81,6 +82,18 @@ TEST_F(Exports, WriteNoTextForASizeOfZeroAndANulAtTheLastByteOtherwise) {
     char one[1] = {'x'};
     qvx_dlib_qdb_lf_fakt_txt(129, one, 1);
     EXPECT_EQ(one[0], '\0');
+}
+
+TEST_F(Exports, AnswerTheIdentifiersAndFactorsOfTheirRoutines) {
+    use_code(0, 2010);
+    EXPECT_EQ(qvx_dlib_lftype_enum(chars_word("Q_A ")), 50);
+    EXPECT_EQ(qvx_dlib_act_enum(chars_word("Q_A ")), 7);
+    const float factors[7] = {1.35f, 1.0f, 0.7f, 0.5f, 0.3f, 0.5f, 1.0f};
+    float passed[7];
+    std::copy(std::begin(factors), std::end(factors), passed);
+    EXPECT_NEAR(qvx_dlib_qdb_lf_fakt(129, -2.0f, passed), 0.7f, 1e-6f);
+    EXPECT_NEAR(qvx_dlib_qdb_lf_fakt(129, 2.0f, passed), 0.945f, 1e-6f) << "no base given: 1";
+    EXPECT_EQ(std::abs(qvx_dlib_qdb_lf_fakt_enum(chars_word("psi "))), 129);
 }
 
 }  // namespace
