@@ -2,7 +2,10 @@
 """Draws every picture of qvx_qt from one id table: the program symbols, the command pictures, the language
 flags, the logo banner (as XPM data in a C++ header) and the PNG resources (with their .qrc file).
 
-    make_pictures.py <about pictures module folder> <header> <resource folder>
+    make_pictures.py <about pictures module folder> <header> <resource folder> <icon theme folder>
+
+The command pictures come from a free 16-pixel icon theme (famfamfam-silk, CC-BY-3.0); the ids without an
+obvious icon get a distinct one of the theme's remaining icons.
 """
 
 import colorsys
@@ -39,6 +42,24 @@ COMMAND_GROUPS = [(1001, 1013), (1101, 1107), (1201, 1204), (2001, 2015), (2021,
                   (2414, 2415), (2417, 2441), (2701, 2735), (2801, 2815)]
 COMMAND_SIZES = {2021: 8, 2022: 8, 2064: 9, 2035: 10, 2036: 10, 2329: 24, 2330: 32, 2331: 32}
 COMMAND_SIZES.update({id_: 32 for id_ in range(2801, 2816)})
+# The icon of each command whose use is known; every other command id takes the next unused icon.
+COMMAND_ICONS = {
+    1001: "new", 1002: "folder_page", 1005: "delete", 1006: "printer", 1007: "page_white_magnify",
+    1008: "application_view_detail", 1009: "application_view_columns", 1010: "application_view_tile",
+    1011: "application_view_gallery", 1012: "box", 1013: "eye", 1101: "page_copy", 1107: "page_white_delete",
+    1201: "application_cascade", 1202: "application_tile_vertical", 1203: "application_tile_horizontal",
+    1204: "cross", 2002: "page_white_acrobat", 2003: "html", 2004: "application_xp_terminal",
+    2005: "folder_explore", 2006: "compress", 2007: "bin_empty", 2008: "folder_find", 2010: "drive",
+    2011: "folder_go", 2012: "picture_add", 2013: "drive_disk", 2014: "cd", 2015: "drive_network", 2021: "bullet_arrow_up",
+    2022: "bullet_arrow_down", 2028: "add", 2029: "application_form_edit", 2031: "zoom", 2047: "arrow_down",
+    2048: "arrow_up", 2049: "resultset_first", 2050: "resultset_previous", 2051: "resultset_next",
+    2052: "resultset_last", 2060: "page_white_get", 2061: "page_white_put", 2062: "disk", 2063: "folder",
+    2064: "bullet_arrow_bottom", 2067: "lightbulb", 2068: "wand", 2069: "user_edit", 2070: "layout",
+    2071: "cog", 2077: "film", 2078: "application_home", 2102: "tick", 2104: "error", 2123: "database_delete",
+    2124: "pencil", 2336: "monitor", 2337: "chart_curve", 2431: "bullet_toggle_plus",
+    2432: "bullet_toggle_minus",
+}
+MISLEADING_ICONS = ("arrow_", "bullet_", "resultset_", "control_", "cross", "delete", "cancel", "stop")
 COMMAND_RESOURCES = {2711: "report_browser_16.png", 2730: "report_browser_16.png"}
 # Flags: language number, stripes (colours and direction), whether a 32 x 20 variant exists.
 RED, WHITE, BLUE, GREEN = (206, 17, 38), (255, 255, 255), (0, 56, 147), (0, 140, 69)
@@ -65,6 +86,70 @@ FLAGS = [
 
 def command_ids():
     return [id_ for first, last in COMMAND_GROUPS for id_ in range(first, last + 1)]
+
+
+def read_png(path):
+    """The pixels of an 8-bit RGBA or grey and alpha PNG, None where (mostly) transparent."""
+    with open(path, "rb") as source:
+        data = source.read()
+    position, idat = 8, b""
+    width = height = kind = 0
+    while position < len(data):
+        length, = struct.unpack(">I", data[position:position + 4])
+        tag, body = data[position + 4:position + 8], data[position + 8:position + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or kind not in (4, 6):
+                raise ValueError(f"{path}: unsupported PNG kind")
+        elif tag == b"IDAT":
+            idat += body
+        position += 12 + length
+    channels = 4 if kind == 6 else 2
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        row = unfilter(line[0], bytearray(line[1:]), previous, channels)
+        rows.append([pixel_of(row[x * channels:(x + 1) * channels]) for x in range(width)])
+        previous = row
+    return rows
+
+
+def unfilter(kind, row, previous, step):
+    for i in range(len(row)):
+        left = row[i - step] if i >= step else 0
+        up, corner = previous[i], previous[i - step] if i >= step else 0
+        if kind == 1:
+            row[i] = (row[i] + left) & 255
+        elif kind == 2:
+            row[i] = (row[i] + up) & 255
+        elif kind == 3:
+            row[i] = (row[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            guess = left + up - corner
+            near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+            row[i] = (row[i] + near[2]) & 255
+    return row
+
+
+def pixel_of(values):
+    colour, alpha = (tuple(values[:3]), values[3]) if len(values) == 4 else ((values[0],) * 3, values[1])
+    return colour if alpha >= 128 else None
+
+
+def scaled(pixels, size):
+    """A picture of `size` pixels square, nearest to the source's pixels."""
+    source = len(pixels)
+    return [[pixels[y * source // size][x * source // size] for x in range(size)] for y in range(size)]
+
+
+def command_icon_names(icon_folder):
+    """The icon name of every command id: the known ones, then the theme's unused icons in name order, leaving
+    out arrows and marks that would read as a navigation or a close."""
+    used = set(COMMAND_ICONS.values())
+    names = sorted(name[:-4] for name in os.listdir(icon_folder) if name.endswith(".png"))
+    spare = iter(name for name in names if name not in used and not name.startswith(MISLEADING_ICONS))
+    return {id_: COMMAND_ICONS.get(id_) or next(spare) for id_ in command_ids()}
 
 
 def colour_of(id_):
@@ -184,7 +269,7 @@ def png(pixels):
 
 
 def main():
-    header_path, resource_folder = sys.argv[2], sys.argv[3]
+    header_path, resource_folder, icon_folder = sys.argv[2], sys.argv[3], sys.argv[4]
     os.makedirs(resource_folder, exist_ok=True)
     arrays = []
     def add(name, pixels):
@@ -201,9 +286,9 @@ def main():
                 resources[resource] = png(program_picture(id_, size, size))
         program_rows.append((id_, small, large, small_resource, large_resource if has_large else None))
     command_rows = []
-    for id_ in command_ids():
-        size = COMMAND_SIZES.get(id_, 16)
-        command_rows.append((id_, add(f"command_{id_}", symbol(id_, size, size, False)), COMMAND_RESOURCES.get(id_)))
+    for id_, name in command_icon_names(icon_folder).items():
+        icon = scaled(read_png(os.path.join(icon_folder, name + ".png")), COMMAND_SIZES.get(id_, 16))
+        command_rows.append((id_, add(f"command_{id_}", icon), COMMAND_RESOURCES.get(id_)))
     flag_rows = []
     for language, kind, colours, has_large in FLAGS:
         small = add(f"flag_{language}_20", flag((kind, colours), 20, 16))

@@ -34,12 +34,12 @@ struct Command {
 };
 
 const Command beam_commands[] = {
-    {"&Add Span", "Ctrl+Shift+A", 2001, SLOT(slotAddSpan())},
-    {"&Remove Last Span", "Ctrl+Shift+R", 2002, SLOT(slotRemoveSpan())},
+    {"&Add Span", "Ctrl+Shift+A", 2028, SLOT(slotAddSpan())},
+    {"&Remove Last Span", "Ctrl+Shift+R", 1107, SLOT(slotRemoveSpan())},
 };
 const Command sketch_commands[] = {
-    {"&Add Line", "Ctrl+Shift+L", 2003, SLOT(slotAddLine())},
-    {"&Clear Sheet", "Ctrl+Shift+K", 2004, SLOT(slotClear())},
+    {"&Add Line", "Ctrl+Shift+L", 2124, SLOT(slotAddLine())},
+    {"&Clear Sheet", "Ctrl+Shift+K", 2007, SLOT(slotClear())},
 };
 
 constexpr int edit_menu = 2;
@@ -142,7 +142,7 @@ QVX_QT_MdiSubWindow* make_linked(int kind, const QString& path) {
     auto* sub = new QVX_QT_MdiSubWindow(nullptr, kind == beamKind ? "beamWindow" : "sketchWindow");
     sub->setChildId(kind);
     // The kind's picture, which its task button shows too.
-    sub->setWindowIcon(qvx_qt_icon(kind == beamKind ? 2011 : 2012, 16));
+    sub->setWindowIcon(qvx_qt_icon(kind == beamKind ? 1001 : 2012, 16));
     auto* document = new Document(sub, "document");
     if (!is_new(path) && !document->load(path)) {
         delete sub;

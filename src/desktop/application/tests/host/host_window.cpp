@@ -84,10 +84,10 @@ void HostWindow::buildMenus() {
 void HostWindow::buildStandardToolBar() {
     auto* bar = new QVX_QT_ToolBar(tr("Standard"), this, "standardToolBar");
     addToolBar(bar);
-    bar->addAction(qvx_qt_icon(2011, 16), tr("New Beam"), this, &HostWindow::slotNewBeam);
+    bar->addAction(qvx_qt_icon(1001, 16), tr("New Beam"), this, &HostWindow::slotNewBeam);
     bar->addAction(qvx_qt_icon(2012, 16), tr("New Sketch"), this, &HostWindow::slotNewSketch);
-    bar->addAction(qvx_qt_icon(2013, 16), tr("Open"), this, &HostWindow::slotOpen);
-    auto* save = new QVX_QT_Action(qvx_qt_icon(2014, 16), tr("&Save"), QKeySequence::Save, this, "save");
+    bar->addAction(qvx_qt_icon(1002, 16), tr("Open"), this, &HostWindow::slotOpen);
+    auto* save = new QVX_QT_Action(qvx_qt_icon(2062, 16), tr("&Save"), QKeySequence::Save, this, "save");
     bar->addAction(save);
     getMultiplexer()->connect(save, SIGNAL(triggered()), SLOT(slotFileSave()), "qvx::host::BeamDocument");
     getMultiplexer()->connect(save, SIGNAL(triggered()), SLOT(slotFileSave()), "qvx::host::SketchDocument");
