@@ -69,6 +69,7 @@ TEST_F(ProjectFile, AnExistingFileIsUsedAsItIsUntilCleared) {
     auto project = cad_store_test::open_project((folder / "empty.db").string());
     EXPECT_EQ(sqlite3_output(folder / "empty.db", tables_query), "");
     EXPECT_THROW(project.create_sheet(Sheet{}), std::runtime_error);
+    EXPECT_TRUE(cad_store_test::server_logged_error("create_sheet failed: no such table: sheet"));
     project.clear(ClearProjectRequest{});
     EXPECT_EQ(sqlite3_output(folder / "empty.db", tables_query), expected_tables);
     EXPECT_EQ(project.create_sheet(Sheet{}).id.value(), 1);

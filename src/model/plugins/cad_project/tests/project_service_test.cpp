@@ -39,6 +39,12 @@ std::string error_of(const std::function<void()>& call) {
     return "succeeded";
 }
 
+// A call that fails reaches the client as an empty message; its reason is in the server's log.
+void expect_failure(const std::function<void()>& call, const std::string& reason) {
+    EXPECT_EQ(error_of(call), "failed: ") << reason;
+    EXPECT_TRUE(cad_store_test::server_logged_error(reason)) << reason;
+}
+
 EndTreatment treatment(const std::string& model) {
     EndTreatment end;
     end.type = "kCollar";
@@ -57,7 +63,7 @@ TEST_F(ProjectService, OpensEachNormalisedFileOnce) {
     EXPECT_EQ(open(file("p.db")), "quorvex.model.cad.Project:0");
     EXPECT_EQ(open(file("x/../p.db")), "quorvex.model.cad.Project:0");
     EXPECT_EQ(open(file("./q.db")), "quorvex.model.cad.Project:1");
-    EXPECT_EQ(error_of([&] { open(""); }), "failed: ");
+    expect_failure([&] { open(""); }, "open failed: Missing property: filename");
     const auto projects = manager.list_(quorvex::model::ListProjectRequest{}).projects;
     ASSERT_EQ(projects.size(), 2u);
     EXPECT_EQ(projects[1].id, "quorvex.model.cad.Project:1");
@@ -110,12 +116,12 @@ TEST_F(ProjectService, ABatchWithAFailingRebarStoresNothingAndTheNextCallWorks) 
         batch.data.back().end_treatment_start = treatment(mark);
     }
     batch.data[2].rev_id = revision.revision_id + 100;
-    EXPECT_EQ(error_of([&] { project.add_rebar(batch); }), "failed: ");
+    expect_failure([&] { project.add_rebar(batch); }, "add_rebar failed: FOREIGN KEY constraint failed");
     EXPECT_EQ(sql("select count(*) from rebar; select count(*) from end_treatment"), "0\n0\n");
 
     Rebar without_material = cad_store_test::sample_rebar(revision, "R4");
     without_material.material_id = nullptr;
-    EXPECT_EQ(error_of([&] { project.add_rebar(Batch<Rebar>{{without_material}}); }), "failed: ");
+    expect_failure([&] { project.add_rebar(Batch<Rebar>{{without_material}}); }, "add_rebar failed: NOT NULL constraint failed: rebar.material_id");
 
     batch.data[2].rev_id = revision.revision_id;
     project.add_rebar(batch);
@@ -153,7 +159,7 @@ TEST_F(ProjectService, RevisionsShareEndTreatmentsAndClearingOneKeepsTheOthers) 
     cleared.id = second.revision_id;
     project.clear_for_revision(cleared);
     EXPECT_EQ(sql("select count(*) from end_treatment"), "0\n");
-    EXPECT_EQ(error_of([&] { project.clear_for_revision(RevisionRef{}); }), "failed: ");
+    expect_failure([&] { project.clear_for_revision(RevisionRef{}); }, "clear_for_revision failed: clear_for_revision requires RevisionRef.id to be set.");
 }
 
 TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
@@ -180,7 +186,7 @@ TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
     EXPECT_EQ(project.get_all_rebars_for_revision(reference).rebars, rebars);
     reference.id = revision.revision_id + 1;
     EXPECT_TRUE(project.get_rebars(reference).data.empty());
-    EXPECT_EQ(error_of([&] { project.get_rebars(RevisionRef{}); }), "failed: ");
+    expect_failure([&] { project.get_rebars(RevisionRef{}); }, "get_rebars failed: get_rebars requires RevisionRef.id to be set.");
 }
 
 TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
@@ -201,7 +207,7 @@ TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
     reference.rev_id = -1;
     EXPECT_TRUE(project.get_all_fabrics_for_revision(reference).fabrics.empty());
     fabric.fabric_type.id = 99;
-    EXPECT_EQ(error_of([&] { project.add_fabric(Batch<Fabric>{{fabric}}); }), "failed: ");
+    expect_failure([&] { project.add_fabric(Batch<Fabric>{{fabric}}); }, "add_fabric failed: FOREIGN KEY constraint failed");
     EXPECT_EQ(sql("select count(*) from fabric"), "2\n");
 }
 
@@ -226,7 +232,7 @@ TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
     sheet.uid = "sheet-1";
     sheet.name = "ground floor";
     EXPECT_EQ(project.create_sheet(sheet).uid.value(), "sheet-1");
-    EXPECT_EQ(error_of([&] { project.create_sheet(sheet); }), "failed: ");
+    expect_failure([&] { project.create_sheet(sheet); }, "create_sheet failed: UNIQUE constraint failed: sheet.uid");
     sheet.id = 1;
     sheet.uid = "changed";
     sheet.name = "first floor";
@@ -236,14 +242,14 @@ TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
     EXPECT_EQ(project.get_sheet(sheet_ref).uid, "sheet-1");
     EXPECT_EQ(project.get_sheet(sheet_ref).name, "first floor");
     sheet_ref.id = 9;
-    EXPECT_EQ(error_of([&] { project.get_sheet(sheet_ref); }), "failed: ");
+    expect_failure([&] { project.get_sheet(sheet_ref); }, "get_sheet failed: failed to get_sheet");
     EXPECT_TRUE(project.try_get_sheet(sheet_ref).item.is_nothing());
 
     FabricType fabric_type;
     fabric_type.type_name = "Q188A";
     fabric_type.material.id = 1;
     fabric_type.id = project.create_fabric_type(fabric_type).id.value();
-    EXPECT_EQ(error_of([&] { project.create_fabric_type(fabric_type); }), "failed: ");
+    expect_failure([&] { project.create_fabric_type(fabric_type); }, "create_fabric_type failed: UNIQUE constraint failed: fabric_type.type");
     fabric_type.uid = "renamed";
     project.update_fabric_type(fabric_type);
     EXPECT_EQ(project.list_fabric_type(ListFabricType{}).data.at(0).uid, "renamed");
@@ -259,8 +265,8 @@ TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
 
     MaterialRef material_ref;
     material_ref.id = 1;
-    EXPECT_EQ(error_of([&] { project.delete_material(material_ref); }), "failed: ");  // a fabric type uses it
-    EXPECT_EQ(error_of([&] { project.delete_material(MaterialRef{}); }), "failed: ");
+    expect_failure([&] { project.delete_material(material_ref); }, "delete_material failed: NOT NULL constraint failed: fabric_type.material_id");  // a fabric type uses it
+    expect_failure([&] { project.delete_material(MaterialRef{}); }, "delete_material failed: id or uid required");
     project.delete_sheet(sheet_ref);  // not there: nothing happens
     sheet_ref.id = 1;
     project.delete_sheet(sheet_ref);
@@ -319,7 +325,7 @@ TEST_F(ProjectService, AnswersRawQueriesAsTypedTables) {
     EXPECT_TRUE(update.rows.empty());
     EXPECT_EQ(sql("select uid from sheet where id = 2"), "u\n");
 
-    EXPECT_EQ(error_of([&] { query("select flag from nowhere"); }), "failed: ");
+    expect_failure([&] { query("select flag from nowhere"); }, "query_table failed: no such table: nowhere");
     EXPECT_EQ(project.query_value(quorvex::model::table::GET_TABLE{}), quorvex::Variant{});
 }
 
