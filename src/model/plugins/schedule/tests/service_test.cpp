@@ -118,20 +118,28 @@ TEST_F(ScheduleService, UnknownProjectFailsSoonAndTheServiceGoesOn) {
     CreateSchedule unknown = request;
     unknown.project_id = "quorvex.model.cad.Project.nothing";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(failure_of([&] { schedule.create(unknown); }), "(nothing thrown)");
+    EXPECT_EQ(failure_of([&] { schedule.create(unknown); }), "");
+    EXPECT_TRUE(cad_store_test::server_logged_error(
+        "create failed: No service is announced as \"quorvex.model.cad.Project.nothing\"."));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     schedule.create(request);
 }
 
 TEST_F(ScheduleService, MissingTemplateOrUnwritableOutputFailsAndWritesNothing) {
-    const std::pair<const char*, std::filesystem::path> files[] = {
-        {"template", folder / "none.docx"},
-        {"output", folder / "missing" / "schedule.docx"},
+    const struct {
+        const char* parameter;
+        std::filesystem::path path;
+        std::string reason;
+    } files[] = {
+        {"template", folder / "none.docx", "Could not open DOCX file '" + (folder / "none.docx").string() + "'"},
+        {"output", folder / "missing" / "schedule.docx",
+         "Could not create a file beside " + (folder / "missing" / "schedule.docx").string()},
     };
-    for (const auto& [parameter, path] : files) {
+    for (const auto& [parameter, path, reason] : files) {
         CreateSchedule failing = request;
         failing.parameters[parameter] = text(path.string());
-        EXPECT_NE(failure_of([&] { schedule.create(failing); }), "(nothing thrown)") << parameter;
+        EXPECT_EQ(failure_of([&] { schedule.create(failing); }), "") << parameter;
+        EXPECT_TRUE(cad_store_test::server_logged_error(reason)) << reason;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
