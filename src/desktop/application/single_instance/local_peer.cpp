@@ -6,8 +6,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
+#include <QtEndian>
 #include <memory>
-#include <optional>
 
 #include "single_instance/instance_names.h"
 
@@ -15,43 +16,30 @@ namespace {
 
 // Sender side: a pause before trying once more.
 constexpr int retry_pause_ms = 250;
-// Receiver side: a sender writes its message right after it connects, so silence this long ends it.
-constexpr int length_time_out_ms = 5000;
-constexpr int data_time_out_ms = 2000;
-constexpr int answer_time_out_ms = 1000;
+// Receiver side: a sender writes its message right after it connects, so an exchange that has not
+// completed in this time is ended. The message is read as it arrives, never waited for.
+constexpr int exchange_time_out_ms = 5000;
 // Longer messages are no command line: they are refused unread.
 constexpr quint32 largest_message = 1 << 20;
 const QByteArray acknowledgement = "ack";
 
-bool wait_for_bytes(QLocalSocket& socket, qint64 count, int time_out_ms) {
-    while (socket.bytesAvailable() < count) {
-        if (socket.state() != QLocalSocket::ConnectedState || !socket.waitForReadyRead(time_out_ms)) {
-            return socket.bytesAvailable() >= count;
-        }
-    }
-    return true;
-}
+enum class Reading { Incomplete, Refused, Complete };
 
-// The message of one connection; nothing when it is cut short, too long or the sender falls silent.
-std::optional<QByteArray> read_message(QLocalSocket& socket) {
-    if (!wait_for_bytes(socket, sizeof(quint32), length_time_out_ms)) {
-        return std::nullopt;
+// How far `bytes` (a length, big-endian, and that many bytes) holds a whole message.
+Reading reading_of(const QByteArray& bytes, QByteArray& message) {
+    if (bytes.size() < static_cast<int>(sizeof(quint32))) {
+        return Reading::Incomplete;
     }
-    QDataStream stream(&socket);
-    quint32 length = 0;
-    stream >> length;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
     if (length > largest_message) {
         qWarning("QtLocalPeer: Message of %u bytes refused", length);
-        return std::nullopt;
+        return Reading::Refused;
     }
-    QByteArray message;
-    while (static_cast<quint32>(message.size()) < length) {
-        if (!wait_for_bytes(socket, 1, data_time_out_ms)) {
-            return std::nullopt;
-        }
-        message += socket.read(length - static_cast<quint32>(message.size()));
+    if (static_cast<quint32>(bytes.size()) - sizeof(quint32) < length) {
+        return Reading::Incomplete;
     }
-    return message;
+    message = bytes.mid(sizeof(quint32), static_cast<int>(length));
+    return Reading::Complete;
 }
 
 }  // namespace
@@ -113,21 +101,45 @@ bool QtLocalPeer::sendMessage(const QString& message, int timeout) {
 }
 
 void QtLocalPeer::receiveConnection() {
-    std::unique_ptr<QLocalSocket> socket(server_->nextPendingConnection());
-    if (!socket) {
-        return;
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        read_message(socket);
     }
-    const std::optional<QByteArray> message = read_message(*socket);
-    if (!message) {
-        if (socket->error() != QLocalSocket::PeerClosedError && socket->error() != QLocalSocket::UnknownSocketError) {
-            qWarning("QtLocalPeer: Message reception failed %s", socket->errorString().toLatin1().constData());
+}
+
+void QtLocalPeer::read_message(QLocalSocket* socket) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    auto* time_out = new QTimer(socket);
+    time_out->setSingleShot(true);
+    connect(time_out, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    auto bytes = std::make_shared<QByteArray>();
+    const auto read_more = [this, socket, bytes, time_out] {
+        bytes->append(socket->readAll());
+        QByteArray message;
+        switch (reading_of(*bytes, message)) {
+            case Reading::Incomplete:
+                return;
+            case Reading::Refused:
+                disconnect(socket, nullptr, this, nullptr);
+                time_out->stop();
+                socket->abort();
+                socket->deleteLater();
+                return;
+            case Reading::Complete:
+                disconnect(socket, nullptr, this, nullptr);
+                time_out->stop();
+                socket->write(acknowledgement);
+                socket->flush();
+                // The sender is let go before the message is handled, however long that takes.
+                socket->disconnectFromServer();
+                socket->deleteLater();
+                emit messageReceived(QString::fromUtf8(message));
+                return;
         }
-        return;
-    }
-    socket->write(acknowledgement);
-    socket->waitForBytesWritten(answer_time_out_ms);
-    socket->waitForDisconnected(answer_time_out_ms);
-    // The sender is let go before the message is handled, however long that takes.
-    socket.reset();
-    emit messageReceived(QString::fromUtf8(*message));
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read_more);
+    time_out->start(exchange_time_out_ms);
+    read_more();
 }

@@ -7,6 +7,7 @@
 #include "platform/locked_file.h"
 
 class QLocalServer;
+class QLocalSocket;
 
 class QtLocalPeer : public QObject {
     Q_OBJECT
@@ -29,6 +30,9 @@ class QtLocalPeer : public QObject {
     void receiveConnection();
 
   private:
+    /// Reads the message of one connection as it arrives, answers it and hands it on.
+    void read_message(QLocalSocket* socket);
+
     QString id_;
     QString socket_name_;
     QString socket_path_;

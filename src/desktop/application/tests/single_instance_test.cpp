@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,29 @@ TEST(SingleInstance, NeitherWaitsForAClientThatHangsUpNorHoldsOneWhileBusy) {
               "b'ack' b''");
     EXPECT_LT(clock.elapsed(), 2500) << "the sender is let go before the message is handled";
     EXPECT_EQ(first.next_line(), "received:slow");
+}
+
+TEST(SingleInstance, HandsOverWhileAnotherSenderTricklesItsMessage) {
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    const std::string socket = socket_path_starting("qtsingleapp-BeamTo" QVX_RELEASE_SERIES_TEXT "-b939-");
+    ASSERT_FALSE(socket.empty());
+    QProcess trickle;
+    trickle.start("python3", {"-c",
+                              "import socket, struct, sys, time\n"
+                              "s = socket.socket(socket.AF_UNIX)\n"
+                              "s.connect(sys.argv[1])\n"
+                              "for byte in struct.pack('>I', 40) + b'x' * 40:\n"
+                              "    s.sendall(bytes([byte]))\n"
+                              "    time.sleep(0.25)\n",
+                              QString::fromStdString(socket)});
+    ASSERT_TRUE(trickle.waitForStarted());
+    QThread::msleep(500);
+    Host second({"Beam Tool", "-cwd", "x"});
+    EXPECT_EQ(second.next_line(), "handed over") << "the first instance stays responsive";
+    EXPECT_TRUE(first.next_line().startsWith("received:"));
+    trickle.kill();
+    trickle.waitForFinished();
 }
 
 TEST(SingleInstance, PublishesTheFirstInstancesWindowAndActivatesItOnAMessage) {
