@@ -1,0 +1,206 @@
+// The result layer's database calls over the typed interface of the core library.
+
+#include "database/qdb_calls.h"
+
+#include <qvx/q/database.h>
+#include <qvx/q/databases.h>
+#include <qvx/q/messages.h>
+#include <qvx/q/status.h>
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace qvx::dbo::qdb {
+namespace {
+
+using q::Status;
+using q::to_int;
+
+constexpr int no_database = to_int(Status::no_database);
+constexpr int storage_failed = to_int(Status::storage_failed);
+constexpr int bad_argument = to_int(Status::bad_argument);
+
+q::Database* database_at(int db) {
+    return q::databases().find(db);
+}
+
+/// Runs `call`, which answers a code, and turns what it throws into a code.
+template <class Call>
+int guarded(Call&& call) noexcept {
+    try {
+        return call();
+    } catch (const q::AllocationFailed&) {
+        return q::allocation_failed_status;
+    } catch (const std::bad_alloc&) {
+        return q::allocation_failed_status;
+    } catch (...) {
+        return storage_failed;
+    }
+}
+
+Fetch read_from(q::Database* database, Key key, std::span<Word> buffer, int position) {
+    Fetch fetch;
+    if (!database) {
+        fetch.code = no_database;
+    } else {
+        fetch.code = guarded([&] {
+            const q::ReadResult result = database->read(key, buffer, position);
+            fetch.length = result.length;
+            fetch.delivered = result.delivered;
+            return to_int(result.status);
+        });
+    }
+    if (!fetch.read()) {
+        fetch.delivered = 0;
+    }
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(std::min(fetch.delivered, buffer.size())), buffer.end(),
+              0);
+    return fetch;
+}
+
+KeyStep step(int db, auto&& find) {
+    const q::Database* database = database_at(db);
+    if (!database) {
+        return {std::nullopt, no_database};
+    }
+    KeyStep result;
+    result.failure = guarded([&] {
+        result.key = find(*database);
+        return 0;
+    });
+    return result;
+}
+
+/// The stamp as a 32-bit number: its sign kept, its magnitude within range.
+int stamp_number(std::int64_t stamp) {
+    const std::int64_t remainder = stamp % INT_MAX;
+    return static_cast<int>(remainder);
+}
+
+}  // namespace
+
+Fetch get(int db, Key key, std::span<Word> buffer, int position) {
+    return read_from(database_at(db), key, buffer, position);
+}
+
+Fetch get_current(Key key, std::span<Word> buffer, int position) {
+    return read_from(&q::databases().current_database(), key, buffer, position);
+}
+
+void release(int db, Key key) {
+    if (q::Database* database = database_at(db)) {
+        database->release(key);
+    }
+}
+
+void release_current(Key key) {
+    q::databases().current_database().release(key);
+}
+
+int exists(int db, Key key) {
+    const q::Database* database = database_at(db);
+    if (!database) {
+        return -1;
+    }
+    const int answer = guarded([&] { return database->contains(key) ? 2 : 0; });
+    return answer > 2 ? -1 : answer;
+}
+
+int update_number(int db, Key key) {
+    const q::Database* database = database_at(db);
+    if (!database) {
+        return -1;
+    }
+    int number = -1;
+    guarded([&] {
+        number = stamp_number(database->stamp(key));
+        return 0;
+    });
+    return number;
+}
+
+KeyStep next_key(int db, Key from) {
+    return step(db, [&](const q::Database& database) { return database.next_key(from); });
+}
+
+KeyStep first_key(int db, std::int32_t high) {
+    return step(db, [&](const q::Database& database) { return database.first_key(high); });
+}
+
+int put(int db, Key key, std::span<const Word> record, Put how) {
+    q::Database* database = database_at(db);
+    if (!database) {
+        return no_database;
+    }
+    const auto mode = how == Put::replace ? q::WriteMode::replace : q::WriteMode::append;
+    return guarded([&] { return to_int(database->write(key, record, mode)); });
+}
+
+int replace_all(int db, Key key, std::span<const Record> records) {
+    q::Database* database = database_at(db);
+    if (!database) {
+        return no_database;
+    }
+    if (database->read_only()) {
+        return to_int(Status::read_only);
+    }
+    return guarded([&] {
+        database->replace(key, records);
+        return 0;
+    });
+}
+
+int current_database() {
+    return q::databases().current();
+}
+
+bool use_database(int db) {
+    return q::databases().use(db);
+}
+
+int flush(int db) {
+    q::Database* database = database_at(db);
+    if (!database) {
+        return no_database;
+    }
+    return guarded([&] {
+        database->flush();
+        return 0;
+    });
+}
+
+std::optional<Fetch> KeyReader::next(std::span<Word> buffer) {
+    const Fetch fetch = read(buffer, started_ ? 1 : 0);
+    started_ = true;
+    if (!fetch.read()) {
+        return std::nullopt;
+    }
+    return fetch;
+}
+
+Fetch KeyReader::read(std::span<Word> buffer, int position) {
+    if (position < -1) {
+        last_code_ = bad_argument;
+        return Fetch{bad_argument};
+    }
+    const Fetch fetch = get(db_, key_, buffer, position);
+    last_code_ = fetch.code;
+    return fetch;
+}
+
+std::optional<std::int32_t> KeyWalk::next() {
+    if (ended_) {
+        return std::nullopt;
+    }
+    const KeyStep found = next_key(db_, at_);
+    failure_ = found.failure;
+    if (!found.key || found.key->high != high_) {
+        ended_ = true;
+        return std::nullopt;
+    }
+    at_ = *found.key;
+    return at_.low;
+}
+
+}  // namespace qvx::dbo::qdb

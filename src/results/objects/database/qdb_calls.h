@@ -1,0 +1,125 @@
+#pragma once
+
+// The result layer's calls into the databases of the core library, answering the codes its callers know.
+//
+// - A database is named by its index in the core library's table (0 the work database).
+// - Record reads answer 0 (read) or 1 (read, the record longer than the buffer), 2 (no further record), 3 (the
+//   key holds none), above 3 a failure (5: no database under the index); 128 when memory ran out.
+// - Nothing here throws.
+
+#include <qvx/q/key.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace qvx::dbo::qdb {
+
+using q::Key;
+using q::Record;
+using q::Word;
+
+/// What a record read delivered.
+struct Fetch {
+    int code = 3;
+    std::size_t length = 0;     ///< the record's full length in words, also when it did not fit
+    std::size_t delivered = 0;  ///< the words copied into the buffer
+    /// Whether a record was delivered (code 0 or 1).
+    bool read() const { return code <= 1; }
+    /// The record's full length in bytes.
+    int bytes() const { return static_cast<int>(length * sizeof(Word)); }
+};
+
+/// Reads a record of `key` through the key's cursor: position 0 the first, any positive one the next, -1 the
+/// one read last again. The words of `buffer` behind those delivered are set to 0, so a short record never
+/// shows what an earlier read left there.
+Fetch get(int db, Key key, std::span<Word> buffer, int position);
+/// The same on the current database.
+Fetch get_current(Key key, std::span<Word> buffer, int position);
+
+/// Drops the key's cursor; harmless when there is none.
+void release(int db, Key key);
+void release_current(Key key);
+
+/// 2 when the key holds records, 0 when not, -1 when the database cannot be asked.
+int exists(int db, Key key);
+
+/// The key's update number: it changes with every write; negative once the key holds no records, -1 when the
+/// database cannot be asked.
+int update_number(int db, Key key);
+
+/// One step of a key walk.
+struct KeyStep {
+    std::optional<Key> key;  ///< the key found; none past the last key
+    int failure = 0;         ///< 0, or the code (5 and up) of a step that failed
+};
+
+/// The first key after `from` that holds records (`from` need not exist).
+KeyStep next_key(int db, Key from);
+/// The key of `high` with the smallest key low.
+KeyStep first_key(int db, std::int32_t high);
+
+/// How `put` writes.
+enum class Put {
+    replace,  ///< the record becomes the key's only one; an empty record empties the key
+    append,   ///< behind the key's last record
+};
+
+/// Writes through the key's cursor; answers 0 when written, else the failure code.
+int put(int db, Key key, std::span<const Word> record, Put how);
+
+/// Replaces the key's records by `records` in one step, all or nothing; answers 0 or a failure code.
+int replace_all(int db, Key key, std::span<const Record> records);
+
+/// The index of the current database.
+int current_database();
+/// Makes `db` current; false when no database is open under it.
+bool use_database(int db);
+/// Commits what was written to `db`; 0, or a failure code.
+int flush(int db);
+
+/// Holds the cursor of a key while its records are read, and drops it on every way out.
+class KeyReader {
+  public:
+    KeyReader(int db, Key key) : db_(db), key_(key) {}
+    ~KeyReader() { release(db_, key_); }
+    KeyReader(const KeyReader&) = delete;
+    KeyReader& operator=(const KeyReader&) = delete;
+
+    /// The next record (the first at first) into `buffer`; none when the key has no further record or the
+    /// read failed (see `last_code`).
+    std::optional<Fetch> next(std::span<Word> buffer);
+    /// Reads at a position of `get`.
+    Fetch read(std::span<Word> buffer, int position);
+    /// The code of the last read.
+    int last_code() const { return last_code_; }
+
+  private:
+    int db_;
+    Key key_;
+    bool started_ = false;
+    int last_code_ = 0;
+};
+
+/// The key lows of one key high in ascending order, stepped one by one from after a start key low; the walk
+/// ends past the key high's last key, at the end of the database or on a failed step.
+class KeyWalk {
+  public:
+    KeyWalk(int db, std::int32_t high, std::int32_t after_low) : db_(db), high_(high), at_{high, after_low} {}
+
+    /// The next key low of the key high; none at the end of the walk.
+    std::optional<std::int32_t> next();
+    /// 0, or the code (5 and up) of the step that failed.
+    int failure() const { return failure_; }
+
+  private:
+    int db_;
+    std::int32_t high_;
+    Key at_;
+    bool ended_ = false;
+    int failure_ = 0;
+};
+
+}  // namespace qvx::dbo::qdb

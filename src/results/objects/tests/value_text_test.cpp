@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include <qvx/q/testkit/fresh_process.h>
+#include <qvx/q/text.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qvx/dbo/value_text.h"
+
+namespace {
+
+using ::testing::FloatEq;
+
+constexpr int millimetre = 16;
+
+std::string format_of(int dim, int prec, int align) {
+    char format[8] = "unset";
+    qvx_dbo_precForm(dim, prec, align, format, sizeof format);
+    return format;
+}
+
+struct Printed {
+    int answer;
+    std::string text;
+};
+
+Printed print(const void* value, int count, int dim, int prec, int align = 0, float factor = 1.0f,
+              float threshold = 0.0f, int width = 64) {
+    std::vector<char> out(static_cast<std::size_t>(width) + 8, '#');
+    char format[8];
+    qvx_dbo_precForm(dim, prec, align, format, sizeof format);
+    const int answer = qvx_dbo_createText(value, count, dim, prec, align, format, out.data(), width, 1, factor,
+                                          threshold);
+    return {answer, out.data()};
+}
+
+Printed print_real(float value, int dim, int prec, float factor = 1.0f, float threshold = 0.0f) {
+    return print(&value, 1, dim, prec, 0, factor, threshold);
+}
+
+TEST(DefaultPrecision, FollowsTheDimension) {
+    struct Case {
+        int dim;
+        int precision;
+    };
+    for (const Case row : {Case{-5, 5}, {0, -1}, {-12, 14}, {-30, -2}, {-10, 0}, {-11, 20}, {-1, 1}, {-22, -2},
+                           {7, 3}, {500, 3}}) {
+        SCOPED_TRACE(row.dim);
+        float factor = 0.0f;
+        EXPECT_EQ(qvx_dbo_precOfDim(row.dim, &factor), row.precision);
+        if (row.dim <= 0) {
+            EXPECT_EQ(factor, 1.0f);
+        }
+    }
+}
+
+TEST(DefaultPrecision, ScalesUnitsByTheirFactor) {
+    qvx::q::testkit::FreshProcess process;
+    float factor = 0.0f;
+    qvx_dbo_precOfDim(millimetre, &factor);
+    EXPECT_THAT(factor, FloatEq(1000.0f));
+    qvx_dbo_precOfDim(7, &factor);  // °C/m has the factor 1
+    EXPECT_THAT(factor, FloatEq(1.0f));
+    // A geometric length shows in metres with 3 decimals in the first unit set.
+    EXPECT_EQ(qvx_dbo_precOfDim(1001, &factor), 3);
+    EXPECT_THAT(factor, FloatEq(1.0f));
+}
+
+TEST(ValueFormat, IsBuiltFromAlignmentAndPrecision) {
+    EXPECT_EQ(format_of(0, -1, 3), "%-*d");
+    EXPECT_EQ(format_of(0, -1, 0), "%d");
+    EXPECT_EQ(format_of(-3, 3, 3), "%-*.*f");
+    EXPECT_EQ(format_of(-12, 14, 2), "%*.*e");
+    EXPECT_EQ(format_of(-11, 20, 1), "%-g");
+    EXPECT_EQ(format_of(-23, -2, 0), "%s");
+    EXPECT_EQ(format_of(-30, -2, 0), "%g");
+    EXPECT_EQ(format_of(-20, 25, 2), "%*s");  // text kinds stay text at any precision
+
+    char format[8] = "unset";
+    EXPECT_EQ(qvx_dbo_precForm(0, -1, 3, format, 8), 4);
+    EXPECT_EQ(qvx_dbo_precForm(0, -1, 3, format, 3), -4);
+    EXPECT_EQ(qvx_dbo_precForm(0, -1, 3, nullptr, 8), -4);
+    EXPECT_STREQ(format, "%-*d");
+}
+
+TEST(ValueText, PrintsNumbersByPrecision) {
+    struct Case {
+        float value;
+        int prec;
+        float factor;
+        float threshold;
+        const char* text;
+    };
+    for (const Case row : {Case{-0.0004f, 3, 1.0f, 0.0005f, "0.000"}, {2.5f, 2, 1.0f, 0.005f, "2.50"},
+                           {2.0f, 20, 1000.0f, 0.0f, "2000"}, {12345.0f, 12, 1.0f, 0.0f, "1.23e+04"},
+                           {0.25f, 1, 2.0f, 0.0f, "0.5"}}) {
+        SCOPED_TRACE(row.text);
+        const Printed printed = print_real(row.value, -3, row.prec, row.factor, row.threshold);
+        EXPECT_EQ(printed.answer, 0);
+        EXPECT_EQ(printed.text, row.text);
+    }
+    const int integer = 42;
+    EXPECT_EQ(print(&integer, 1, 0, -1).text, "42");
+}
+
+TEST(ValueText, ShowsUndefinedAndMissingValuesAsADash) {
+    EXPECT_EQ(print_real(-99999.0f, -3, 3).answer, -1);
+    EXPECT_EQ(print_real(-99999.0f, 13, 3).text, "-");
+    const int undefined = -99999;
+    const Printed integer = print(&undefined, 1, 0, -1);
+    EXPECT_EQ(integer.answer, -1);
+    EXPECT_EQ(integer.text, "-");
+    const Printed missing = print(nullptr, 1, -3, 3);
+    EXPECT_EQ(missing.answer, 1);
+    EXPECT_EQ(missing.text, "-");
+}
+
+TEST(ValueText, ScaledGeneralKindsAnswerMinusTwo) {
+    const Printed printed = print_real(1.5f, -15, -2, 2.0f);
+    EXPECT_EQ(printed.answer, -2);
+    EXPECT_EQ(printed.text, "3");
+}
+
+TEST(ValueText, PadsToTheWidthAndNeverPassesIt) {
+    const float value = 1.25f;
+    EXPECT_EQ(print(&value, 1, -2, 2, 2, 1.0f, 0.0f, 8).text, "   1.25");
+    EXPECT_EQ(print(&value, 1, -2, 2, 3, 1.0f, 0.0f, 8).text, "1.25   ");
+
+    std::vector<qvx::q::Word> long_text(64);
+    qvx::q::pack_text(std::string(256, 'a'), 256, long_text);
+    std::vector<char> out(34);
+    char format[8];
+    qvx_dbo_precForm(-20, -2, 0, format, sizeof format);
+    EXPECT_EQ(qvx_dbo_createText(long_text.data(), 64, -20, -2, 0, format, out.data(), 34, 1, 1.0f, 0.0f), 0);
+    EXPECT_EQ(std::string(out.data()), std::string(33, 'a'));
+}
+
+TEST(ValueText, JoinsTextWordsAndNumbers) {
+    const std::vector<qvx::q::Word> words{qvx::q::text_label("ABCD"), 0, 12};
+    EXPECT_EQ(print(words.data(), 3, -20, -2).text, "ABCD12");
+    EXPECT_EQ(print(words.data(), 3, -21, 4).text, "ABCD12");  // a text kind ignores a numeric precision
+
+    std::vector<qvx::q::Word> long_text(8, 0);
+    qvx::q::pack_text("max at node 4", 32, long_text);
+    EXPECT_EQ(print(long_text.data(), 8, -22, -2).text, "max at node 4");
+
+    const int flag = 1;
+    const int no_flag = 0;
+    EXPECT_EQ(print(&flag, 1, -24, -2).text, "X");
+    EXPECT_EQ(print(&no_flag, 1, -24, -2).text, "");
+}
+
+TEST(ValueText, CodeValuesShowTheirCatalogueText) {
+    qvx::q::testkit::FreshProcess process;
+    const int yes = 1;
+    EXPECT_EQ(print(&yes, 1, -23, -2).text, "yes");
+    EXPECT_EQ(qvx_dbo_codeText(1, 0), "ja");
+    EXPECT_EQ(qvx_dbo_codeText(-1, 1), "undefined");
+    EXPECT_EQ(qvx_dbo_codeText(7, 1), "7");
+}
+
+TEST(Duration, ShowsItsLargestPartFirst) {
+    qvx::q::testkit::FreshProcess process;
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case row : {Case{3725.0f, " 1: 2: 5 h"}, {-90.0f, "-1:30.000 min"}, {0.0f, "0.000 sec"},
+                           {31626066.0f, " 1:  1: 1: 1: 6 y"}, {90000.0f, "  1: 1: 0: 0 d"}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(qvx_dbo_formatDuration(row.seconds).toStdString(), row.text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// A duration as years, days, hours, minutes and seconds.
+
+#include <qvx/units/c_face.h>
+
+#include <cmath>
+
+#include "qvx/dbo/value_text.h"
+
+namespace {
+
+constexpr double seconds_per_year = 31536000.0;
+constexpr double seconds_per_day = 86400.0;
+constexpr double seconds_per_hour = 3600.0;
+constexpr double seconds_per_minute = 60.0;
+
+/// The units of the duration labels.
+namespace unit {
+constexpr int second = 90;
+constexpr int minute = 91;
+constexpr int hour = 92;
+constexpr int day = 93;
+constexpr int year = 94;
+}  // namespace unit
+
+/// The label of a time unit, at most 10 characters.
+QString label(int time_unit) {
+    char name[11];
+    return qvx_get_unit_name(time_unit, 1, name, static_cast<int>(sizeof name)) ? QString::fromUtf8(name)
+                                                                                : QString();
+}
+
+/// The whole number of `size` in `rest`, which keeps the remainder, rounded to single precision.
+int take_whole(double& rest, double size) {
+    const double whole = std::floor(rest / size);
+    rest = static_cast<float>(rest - whole * size);
+    return static_cast<int>(whole);
+}
+
+QString part(int value, int width) {
+    return QString("%1").arg(value, width, 10, QChar(' '));
+}
+
+QString seconds_text(double seconds) {
+    return QString::number(seconds, 'f', 3);
+}
+
+}  // namespace
+
+QString qvx_dbo_formatDuration(float seconds) {
+    double rest = std::fabs(static_cast<double>(seconds));
+    const int years = take_whole(rest, seconds_per_year);
+    const int days = take_whole(rest, seconds_per_day);
+    const int hours = take_whole(rest, seconds_per_hour);
+    const int minutes = take_whole(rest, seconds_per_minute);
+    const double remaining = static_cast<float>(rest);
+    const int whole_seconds = static_cast<int>(remaining);
+    const int sign = seconds < 0.0f ? -1 : 1;
+
+    if (years != 0) {
+        return QString("%1:%2:%3:%4:%5 %6")
+            .arg(part(sign * years, 2), part(days, 3), part(hours, 2), part(minutes, 2), part(whole_seconds, 2),
+                 label(unit::year));
+    }
+    if (days != 0) {
+        return QString("%1:%2:%3:%4 %5")
+            .arg(part(sign * days, 3), part(hours, 2), part(minutes, 2), part(whole_seconds, 2), label(unit::day));
+    }
+    if (hours != 0) {
+        return QString("%1:%2:%3 %4")
+            .arg(part(sign * hours, 2), part(minutes, 2), part(whole_seconds, 2), label(unit::hour));
+    }
+    if (minutes != 0) {
+        return QString("%1:%2 %3").arg(part(sign * minutes, 2), seconds_text(remaining), label(unit::minute));
+    }
+    return QString("%1 %2").arg(seconds_text(sign * remaining), label(unit::second));
+}
