@@ -189,6 +189,12 @@ Fetch KeyReader::read(std::span<Word> buffer, int position) {
     return fetch;
 }
 
+KeyWalk KeyWalk::from(int db, std::int32_t high, std::int32_t min) {
+    KeyWalk walk(db, high, min);
+    walk.at_ = min > INT32_MIN ? Key{high, min - 1} : Key{high - 1, INT32_MAX};
+    return walk;
+}
+
 std::optional<std::int32_t> KeyWalk::next() {
     if (ended_) {
         return std::nullopt;

@@ -108,6 +108,8 @@ class KeyReader {
 class KeyWalk {
   public:
     KeyWalk(int db, std::int32_t high, std::int32_t after_low) : db_(db), high_(high), at_{high, after_low} {}
+    /// The walk over the key lows of `high` from `min` on (also from the least integer).
+    static KeyWalk from(int db, std::int32_t high, std::int32_t min);
 
     /// The next key low of the key high; none at the end of the walk.
     std::optional<std::int32_t> next();

@@ -1,0 +1,339 @@
+// Presence queries: whether a database holds records of a kind.
+
+#include "qvx/dbo/presence.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <set>
+#include <type_traits>
+
+#include "database/qdb_calls.h"
+
+namespace {
+
+using qvx::dbo::qdb::Key;
+using qvx::dbo::qdb::KeyReader;
+using qvx::dbo::qdb::KeyWalk;
+using qvx::dbo::qdb::Word;
+
+constexpr int missing_status = -99999;
+constexpr int unaskable_status = -4;
+
+constexpr std::array<int, 20> design_case_kinds{103, 106, 107, 123, 126, 127, 143, 146, 147, 156,
+                                                157, 166, 167, 250, 251, 260, 261, 262, 360, 361};
+
+/// A range of key lows; an open end is the integer bound.
+struct LowRange {
+    int min = 1;
+    int max = INT_MAX;
+    bool contains(int low) const { return low >= min && low <= max; }
+};
+
+constexpr LowRange one_and_up{};
+
+void set(int* status, int value) {
+    if (status) {
+        *status = value;
+    }
+}
+
+float real(Word word) {
+    return std::bit_cast<float>(word);
+}
+
+bool key_test(int db, Key key, int* status) {
+    const int exists = qvx::dbo::qdb::exists(db, key);
+    if (exists >= 2) {
+        set(status, qvx::dbo::qdb::update_number(db, key));
+        return true;
+    }
+    set(status, exists < 0 ? unaskable_status : missing_status);
+    return false;
+}
+
+/// The next-key test from (high, from_low); `failure` receives the code of a failed step (else 0).
+bool next_key_test(int db, int high, int from_low, LowRange range, int* status, int* failure = nullptr) {
+    const auto step = qvx::dbo::qdb::next_key(db, {high, from_low});
+    set(status, -step.failure);
+    set(failure, step.failure);
+    return step.failure == 0 && step.key && step.key->high == high && range.contains(step.key->low);
+}
+
+bool next_key_test(int db, int high, LowRange range, int* status) {
+    return next_key_test(db, high, 0, range, status);
+}
+
+/// Tests the key highs of `chain` in turn and then asks for any key of `last`: a failed step ends it with
+/// false.
+bool chain_test(int db, std::initializer_list<int> chain, int last, int* status) {
+    set(status, 0);
+    for (const int high : chain) {
+        int failure = 0;
+        if (next_key_test(db, high, 0, one_and_up, nullptr, &failure)) {
+            return true;
+        }
+        if (failure > 0) {
+            set(status, -failure);
+            return false;
+        }
+    }
+    return qvx_dbo_hasOneRecord(db, last, 0, status);
+}
+
+/// Reads the records of a key into a buffer of `Words` words until `accept` answers true.
+template <std::size_t Words, class Accept>
+bool any_record(int db, Key key, Accept&& accept) {
+    KeyReader reader(db, key);
+    std::array<Word, Words> record{};
+    while (reader.next(record)) {
+        if (accept(record)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr std::size_t spring_words = 29;     // 116 bytes
+constexpr std::size_t quad_words = 37;       // 148 bytes
+constexpr std::size_t bedding_words = 12;    // 48 bytes
+constexpr std::size_t prestress_words = 35;  // 140 bytes
+constexpr std::size_t group_words = 39;      // 156 bytes
+
+/// The material record kind of prestressing steel data.
+constexpr Word prestress_kind = 1;
+
+constexpr int first_material = 1;
+constexpr int last_material = 999;
+constexpr LowRange materials{first_material, last_material};
+
+bool material_bedding(int db, int material, std::set<int>& tested, int* status) {
+    tested.insert(material);
+    constexpr Word bedding_kind = 7;
+    KeyReader reader(db, {1, material});
+    std::array<Word, bedding_words> record{};
+    while (reader.next(record)) {
+        if (record[0] != bedding_kind) {
+            continue;
+        }
+        if (real(record[3]) > 0.0f || real(record[4]) > 0.0f) {
+            return true;
+        }
+        const int named = record[1];
+        if (materials.contains(named) && !tested.contains(named) && material_bedding(db, named, tested, nullptr)) {
+            return true;
+        }
+    }
+    if (reader.last_code() > 3) {
+        set(status, -reader.last_code());
+    }
+    return false;
+}
+
+template <class Container>
+void add_key_low(Container& keyLows, int db, int high, int low) {
+    if constexpr (std::is_same_v<Container, std::map<int, int>>) {
+        keyLows[low] = qvx::dbo::qdb::update_number(db, {high, low});
+    } else {
+        keyLows.push_back(low);
+    }
+}
+
+/// Lists the key lows of keyHigh that `walk` meets, up to `max`.
+template <class Container>
+bool list_key_lows(int db, int keyHigh, KeyWalk walk, int max, Container& keyLows, int* status) {
+    set(status, 0);
+    keyLows.clear();
+    while (const auto low = walk.next()) {
+        if (*low > max) {
+            break;
+        }
+        add_key_low(keyLows, db, keyHigh, *low);
+    }
+    if (walk.failure() != 0) {
+        set(status, -walk.failure());
+        return false;
+    }
+    if (keyLows.empty()) {
+        set(status, missing_status);
+    }
+    return !keyLows.empty();
+}
+
+}  // namespace
+
+bool qvx_dbo_hasBeamTendons(int db, int* status) { return key_test(db, {100, 5}, status); }
+bool qvx_dbo_hasBeams(int db, int* status) { return key_test(db, {100, 0}, status); }
+bool qvx_dbo_hasBoundaries(int db, int* status) { return key_test(db, {180, 0}, status); }
+bool qvx_dbo_hasBrics(int db, int* status) { return key_test(db, {300, 0}, status); }
+bool qvx_dbo_hasBscts(int db, int* status) { return key_test(db, {140, 0}, status); }
+bool qvx_dbo_hasCables(int db, int* status) { return key_test(db, {160, 0}, status); }
+bool qvx_dbo_hasConstraints(int db, int* status) { return key_test(db, {21, 0}, status); }
+bool qvx_dbo_hasDampers(int db, int* status) { return key_test(db, {171, 0}, status); }
+bool qvx_dbo_hasGroups(int db, int* status) { return key_test(db, {11, 0}, status); }
+bool qvx_dbo_hasNodes(int db, int* status) { return key_test(db, {20, 0}, status); }
+bool qvx_dbo_hasPipes(int db, int* status) { return key_test(db, {190, 0}, status); }
+bool qvx_dbo_hasQuadDesignParameter(int db, int* status) { return key_test(db, {200, 6}, status); }
+bool qvx_dbo_hasQuadTendons(int db, int* status) { return key_test(db, {200, 5}, status); }
+bool qvx_dbo_hasQuads(int db, int* status) { return key_test(db, {200, 0}, status); }
+bool qvx_dbo_hasRset(int db, int* status) { return key_test(db, {188, 0}, status); }
+bool qvx_dbo_hasSlvl(int db, int* status) { return key_test(db, {87, 0}, status); }
+bool qvx_dbo_hasSprings(int db, int* status) { return key_test(db, {170, 0}, status); }
+bool qvx_dbo_hasSubdomains(int db, int* status) { return key_test(db, {20, 100}, status); }
+bool qvx_dbo_hasSuperpositions(int db, int* status) { return key_test(db, {14, 0}, status); }
+bool qvx_dbo_hasSystem(int db, int* status) { return key_test(db, {10, 0}, status); }
+bool qvx_dbo_hasTrus(int db, int* status) { return key_test(db, {150, 0}, status); }
+
+bool qvx_dbo_hasActions(int db, int* status) { return next_key_test(db, 14, 999999, {1000000, INT_MAX}, status); }
+bool qvx_dbo_hasAreas(int db, int* status) { return next_key_test(db, 32, one_and_up, status); }
+bool qvx_dbo_hasAxes(int db, int* status) { return next_key_test(db, 3, one_and_up, status); }
+bool qvx_dbo_hasBoreProfiles(int db, int* status) { return next_key_test(db, 2, {1, 999}, status); }
+bool qvx_dbo_hasCombinations(int db, int* status) { return next_key_test(db, 14, {1, 9999}, status); }
+bool qvx_dbo_hasCrossSections(int db, int* status) { return next_key_test(db, 9, {1, 9999}, status); }
+bool qvx_dbo_hasFunctions(int db, int* status) { return next_key_test(db, 13, one_and_up, status); }
+bool qvx_dbo_hasGeoAreas(int db, int* status) { return next_key_test(db, 5, one_and_up, status); }
+bool qvx_dbo_hasTirnAxes(int db, int* status) { return next_key_test(db, 40, one_and_up, status); }
+bool qvx_dbo_hasTirnSpline(int db, int* status) { return next_key_test(db, 42, one_and_up, status); }
+bool qvx_dbo_hasTirnVertic(int db, int* status) { return next_key_test(db, 41, one_and_up, status); }
+bool qvx_dbo_hasLines(int db, int* status) { return next_key_test(db, 31, one_and_up, status); }
+bool qvx_dbo_hasLoadCases(int db, int* status) { return next_key_test(db, 12, {1, 999999}, status); }
+bool qvx_dbo_hasMaterials(int db, int* status) { return next_key_test(db, 1, materials, status); }
+bool qvx_dbo_hasPoints(int db, int* status) { return next_key_test(db, 30, one_and_up, status); }
+bool qvx_dbo_hasPrestressingSchemes(int db, int* status) { return next_key_test(db, 4, one_and_up, status); }
+bool qvx_dbo_hasSequence(int db, int* status) { return next_key_test(db, 39, one_and_up, status); }
+bool qvx_dbo_hasSgrp(int db, int* status) { return next_key_test(db, 37, one_and_up, status); }
+bool qvx_dbo_hasSlvlResults(int db, int* status) { return next_key_test(db, 87, one_and_up, status); }
+bool qvx_dbo_hasSpringWorklaw(int db, int* status) { return next_key_test(db, 173, one_and_up, status); }
+bool qvx_dbo_hasSteelConnections(int db, int* status) { return next_key_test(db, 8, one_and_up, status); }
+bool qvx_dbo_hasVolumes(int db, int* status) { return next_key_test(db, 33, one_and_up, status); }
+
+bool qvx_dbo_hasDesignCases(int db, int* status) {
+    return std::any_of(design_case_kinds.begin(), design_case_kinds.end(),
+                       [&](int kind) { return next_key_test(db, kind, {1, 9999}, status); });
+}
+
+bool qvx_dbo_hasDistributionAreas(int db, int* status) {
+    return chain_test(db, {36}, 38, status);
+}
+
+bool qvx_dbo_hasHalfspaces(int db, int* status) {
+    return chain_test(db, {401, 402}, 403, status);
+}
+
+bool qvx_dbo_hasCouplingSprings(int db, int* status) {
+    return key_test(db, {170, 0}, status) &&
+           any_record<spring_words>(db, {170, 0}, [](const auto& spring) { return spring[2] > 0; });
+}
+
+bool qvx_dbo_hasSupportSprings(int db, int* status) {
+    return key_test(db, {170, 0}, status) &&
+           any_record<spring_words>(db, {170, 0}, [](const auto& spring) { return spring[2] == 0; });
+}
+
+bool qvx_dbo_hasQuadBedding(int db, int* status) {
+    if (!qvx_dbo_hasQuads(db, status)) {
+        return false;
+    }
+    int last_tested = 0;
+    return any_record<quad_words>(db, {200, 0}, [&](const auto& quad) {
+        const float first = real(quad[16]);
+        const float second = real(quad[17]);
+        if (first == 0.0f && second == 0.0f) {
+            return false;
+        }
+        if (first > 0.0f || second > 0.0f) {
+            return true;
+        }
+        const int material = quad[5];
+        if (!materials.contains(material) || material == last_tested) {
+            return false;
+        }
+        last_tested = material;
+        return qvx_dbo_hasMatBedding(db, material, nullptr);
+    });
+}
+
+bool qvx_dbo_hasMatBedding(int db, int material, int* status) {
+    set(status, 0);
+    std::set<int> tested;
+    return material_bedding(db, material, tested, status);
+}
+
+bool qvx_dbo_hasMatBedding(int db, int* status) {
+    next_key_test(db, 1, 0, one_and_up, status);
+    return false;
+}
+
+bool qvx_dbo_hasMatPrestress(int db, int* status) {
+    set(status, 0);
+    KeyWalk walk(db, 1, 0);
+    while (const auto material = walk.next()) {
+        if (!materials.contains(*material)) {
+            return false;
+        }
+        const bool found = any_record<prestress_words>(db, {1, *material}, [](const auto& record) {
+            const int code = record[1];
+            return record[0] == prestress_kind && code / 1000 == 2 && code % 10 == 1;
+        });
+        if (found) {
+            return true;
+        }
+    }
+    set(status, -walk.failure());
+    return false;
+}
+
+bool qvx_dbo_hasGroups(int* count, int db, int* status) {
+    if (!key_test(db, {11, 0}, status)) {
+        return false;
+    }
+    std::set<int> groups;
+    any_record<group_words>(db, {11, 0}, [&](const auto& group) {
+        groups.insert(group[0]);
+        return false;
+    });
+    set(count, static_cast<int>(groups.size()));
+    return true;
+}
+
+bool qvx_dbo_hasRecord(int db, int keyHigh, int keyLow, int* status) {
+    return key_test(db, {keyHigh, keyLow}, status);
+}
+
+bool qvx_dbo_hasOneRecord(int db, int keyHigh, int keyLow, int* status) {
+    return keyLow < INT_MAX && next_key_test(db, keyHigh, keyLow, {keyLow + 1, INT_MAX}, status);
+}
+
+bool qvx_dbo_hasOneRecordMax(int db, int keyHigh, int min, int max, int* status) {
+    return min > INT_MIN && next_key_test(db, keyHigh, min - 1, {min, max}, status);
+}
+
+bool qvx_dbo_hasRecords(int db, int keyHigh, int keyLow, std::list<int>& keyLows, int* status) {
+    return list_key_lows(db, keyHigh, KeyWalk(db, keyHigh, keyLow), INT_MAX, keyLows, status);
+}
+bool qvx_dbo_hasRecords(int db, int keyHigh, int keyLow, std::vector<int>& keyLows, int* status) {
+    return list_key_lows(db, keyHigh, KeyWalk(db, keyHigh, keyLow), INT_MAX, keyLows, status);
+}
+bool qvx_dbo_hasRecords(int db, int keyHigh, int keyLow, std::map<int, int>& keyLows, int* status) {
+    return list_key_lows(db, keyHigh, KeyWalk(db, keyHigh, keyLow), INT_MAX, keyLows, status);
+}
+
+bool qvx_dbo_hasRecordsMax(int db, int keyHigh, int min, int max, std::list<int>& keyLows, int* status) {
+    return list_key_lows(db, keyHigh, KeyWalk::from(db, keyHigh, min), max, keyLows, status);
+}
+bool qvx_dbo_hasRecordsMax(int db, int keyHigh, int min, int max, std::vector<int>& keyLows, int* status) {
+    return list_key_lows(db, keyHigh, KeyWalk::from(db, keyHigh, min), max, keyLows, status);
+}
+bool qvx_dbo_hasRecordsMax(int db, int keyHigh, int min, int max, std::map<int, int>& keyLows, int* status) {
+    return list_key_lows(db, keyHigh, KeyWalk::from(db, keyHigh, min), max, keyLows, status);
+}
+
+int qvx_dbo_defDesignCases(int* out, int capacity) {
+    if (capacity <= 0 || !out) {
+        return capacity;
+    }
+    capacity = std::min(capacity, static_cast<int>(design_case_kinds.size()));
+    std::copy_n(design_case_kinds.begin(), capacity, out);
+    return capacity;
+}

@@ -1,0 +1,247 @@
+#include <gmock/gmock.h>
+
+#include <qvx/q/c_api.h>
+
+#include <list>
+#include <map>
+#include <vector>
+
+#include "dbo_test_support.h"
+#include "qvx/dbo/presence.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+using Presence = bool (*)(int, int*);
+
+struct KeyKind {
+    const char* name;
+    Presence test;
+    int high;
+    int low;  ///< a key low the kind answers for
+};
+
+#define KIND(function, high, low) KeyKind{#function, function, high, low}
+
+const KeyKind key_kinds[] = {
+    KIND(qvx_dbo_hasBeamTendons, 100, 5), KIND(qvx_dbo_hasBeams, 100, 0),
+    KIND(qvx_dbo_hasBoundaries, 180, 0), KIND(qvx_dbo_hasBrics, 300, 0),
+    KIND(qvx_dbo_hasBscts, 140, 0), KIND(qvx_dbo_hasCables, 160, 0),
+    KIND(qvx_dbo_hasConstraints, 21, 0), KIND(qvx_dbo_hasDampers, 171, 0),
+    KIND(qvx_dbo_hasGroups, 11, 0), KIND(qvx_dbo_hasNodes, 20, 0),
+    KIND(qvx_dbo_hasPipes, 190, 0), KIND(qvx_dbo_hasQuadDesignParameter, 200, 6),
+    KIND(qvx_dbo_hasQuadTendons, 200, 5), KIND(qvx_dbo_hasQuads, 200, 0),
+    KIND(qvx_dbo_hasRset, 188, 0), KIND(qvx_dbo_hasSlvl, 87, 0),
+    KIND(qvx_dbo_hasSprings, 170, 0), KIND(qvx_dbo_hasSubdomains, 20, 100),
+    KIND(qvx_dbo_hasSuperpositions, 14, 0), KIND(qvx_dbo_hasSystem, 10, 0),
+    KIND(qvx_dbo_hasTrus, 150, 0),
+};
+
+/// Next-key kinds: a key low inside their range and one just outside it.
+struct RangeKind {
+    const char* name;
+    Presence test;
+    int high;
+    int inside;
+    int outside;
+};
+
+#define RANGE(function, high, inside, outside) RangeKind{#function, function, high, inside, outside}
+
+const RangeKind range_kinds[] = {
+    RANGE(qvx_dbo_hasActions, 14, 1000000, 999999), RANGE(qvx_dbo_hasAreas, 32, 1, 0),
+    RANGE(qvx_dbo_hasAxes, 3, 7, -1), RANGE(qvx_dbo_hasBoreProfiles, 2, 999, 1000),
+    RANGE(qvx_dbo_hasCombinations, 14, 9999, 10000), RANGE(qvx_dbo_hasCrossSections, 9, 1, 10000),
+    RANGE(qvx_dbo_hasFunctions, 13, 2, 0), RANGE(qvx_dbo_hasGeoAreas, 5, 2, 0),
+    RANGE(qvx_dbo_hasTirnAxes, 40, 1, 0), RANGE(qvx_dbo_hasTirnSpline, 42, 1, 0),
+    RANGE(qvx_dbo_hasTirnVertic, 41, 1, 0), RANGE(qvx_dbo_hasLines, 31, 1, 0),
+    RANGE(qvx_dbo_hasLoadCases, 12, 999999, 1000000), RANGE(qvx_dbo_hasMaterials, 1, 999, 1000),
+    RANGE(qvx_dbo_hasPoints, 30, 1, 0), RANGE(qvx_dbo_hasPrestressingSchemes, 4, 1, 0),
+    RANGE(qvx_dbo_hasSequence, 39, 1, 0), RANGE(qvx_dbo_hasSgrp, 37, 1, 0),
+    RANGE(qvx_dbo_hasSlvlResults, 87, 1, 0), RANGE(qvx_dbo_hasSpringWorklaw, 173, 1, 0),
+    RANGE(qvx_dbo_hasSteelConnections, 8, 1, 0), RANGE(qvx_dbo_hasVolumes, 33, 1, 0),
+    RANGE(qvx_dbo_hasDesignCases, 361, 9999, 0), RANGE(qvx_dbo_hasDesignCases, 103, 1, 10000),
+    RANGE(qvx_dbo_hasDistributionAreas, 36, 1, 0), RANGE(qvx_dbo_hasDistributionAreas, 38, 1, 0),
+    RANGE(qvx_dbo_hasHalfspaces, 401, 1, 0), RANGE(qvx_dbo_hasHalfspaces, 402, 1, 0),
+    RANGE(qvx_dbo_hasHalfspaces, 403, 1, 0),
+};
+
+class PresenceTest : public DboTest {
+  protected:
+    q::Database& work() { return q::databases().work(); }
+    void clear() {
+        q::databases().reset();
+    }
+};
+
+TEST_F(PresenceTest, KeyKindsAnswerForTheirOwnKeyWithItsUpdateNumber) {
+    for (const KeyKind& kind : key_kinds) {
+        SCOPED_TRACE(kind.name);
+        clear();
+        int status = 0;
+        EXPECT_FALSE(kind.test(0, &status));
+        EXPECT_EQ(status, -99999);
+        work().append({kind.high, kind.low == 0 ? 1 : 0}, Record{1});  // a neighbour does not count
+        EXPECT_FALSE(kind.test(0, nullptr));
+        work().append({kind.high, kind.low}, Record{1});
+        EXPECT_TRUE(kind.test(0, &status));
+        EXPECT_EQ(status, qvx_qdb_getupdate_ex(0, kind.high, kind.low));
+        EXPECT_GT(status, 0);
+        EXPECT_FALSE(kind.test(9, &status));  // no database under index 9
+        EXPECT_EQ(status, -4);
+    }
+}
+
+TEST_F(PresenceTest, RangeKindsAnswerForTheNextKeyInTheirRange) {
+    for (const RangeKind& kind : range_kinds) {
+        SCOPED_TRACE(testing::Message() << kind.name << " " << kind.high << "/" << kind.inside);
+        clear();
+        int status = 1;
+        EXPECT_FALSE(kind.test(0, &status));
+        EXPECT_EQ(status, 0);
+        work().append({kind.high, kind.outside}, Record{1});
+        EXPECT_FALSE(kind.test(0, nullptr));
+        work().append({kind.high, kind.inside}, Record{1});
+        EXPECT_TRUE(kind.test(0, &status));
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(kind.test(9, &status));
+        EXPECT_EQ(status, -5);
+    }
+}
+
+TEST_F(PresenceTest, KeyHigh14HoldsSuperpositionsCombinationsAndActionsApart) {
+    work().append({14, 1000000}, Record{1});
+    EXPECT_TRUE(qvx_dbo_hasActions(0, nullptr));
+    EXPECT_FALSE(qvx_dbo_hasCombinations(0, nullptr));
+    EXPECT_FALSE(qvx_dbo_hasSuperpositions(0, nullptr));
+    clear();
+    work().append({14, 0}, Record{1});
+    EXPECT_TRUE(qvx_dbo_hasSuperpositions(0, nullptr));
+    EXPECT_FALSE(qvx_dbo_hasActions(0, nullptr));
+    EXPECT_FALSE(qvx_dbo_hasCombinations(0, nullptr));
+}
+
+TEST_F(PresenceTest, ListsKeyLowsWithTheirUpdateNumbers) {
+    for (int loadcase = 1; loadcase <= 10; ++loadcase) {
+        work().append({12, loadcase}, Record{loadcase});
+    }
+    work().append({13, 1}, Record{1});
+    std::vector<int> lows;
+    int status = 1;
+    EXPECT_TRUE(qvx_dbo_hasRecordsMax(0, 12, 5, 7, lows, &status));
+    EXPECT_THAT(lows, ElementsAre(5, 6, 7));
+    EXPECT_EQ(status, 0);
+    std::list<int> after_eight;
+    EXPECT_TRUE(qvx_dbo_hasRecords(0, 12, 8, after_eight, &status));
+    EXPECT_THAT(after_eight, ElementsAre(9, 10));
+    std::map<int, int> stamps{{99, 99}};
+    EXPECT_TRUE(qvx_dbo_hasRecordsMax(0, 12, 9, 20, stamps, &status));
+    EXPECT_THAT(stamps, ElementsAre(Pair(9, qvx_qdb_getupdate_ex(0, 12, 9)), Pair(10, qvx_qdb_getupdate_ex(0, 12, 10))));
+
+    EXPECT_FALSE(qvx_dbo_hasRecords(0, 15, 0, lows, &status));
+    EXPECT_TRUE(lows.empty());
+    EXPECT_EQ(status, -99999);
+    EXPECT_FALSE(qvx_dbo_hasRecords(9, 12, 0, lows, &status));
+    EXPECT_EQ(status, -5);
+
+    EXPECT_TRUE(qvx_dbo_hasOneRecord(0, 12, 9, nullptr));
+    EXPECT_FALSE(qvx_dbo_hasOneRecord(0, 12, 10, nullptr));
+    EXPECT_TRUE(qvx_dbo_hasOneRecordMax(0, 12, 10, 10, nullptr));
+    EXPECT_FALSE(qvx_dbo_hasOneRecordMax(0, 12, 11, 20, nullptr));
+}
+
+TEST_F(PresenceTest, TheLastKeyOfAFileAnswersLikeAnyOther) {
+    QdbFixture fixture;
+    fixture.record(12, 1, {1}).record(300, 0, {1, 2, 3});
+    const int db = open(fixture);
+    int status = 1;
+    EXPECT_TRUE(qvx_dbo_hasBrics(db, &status));
+    std::vector<int> lows;
+    EXPECT_TRUE(qvx_dbo_hasRecords(db, 300, -1, lows, &status));
+    EXPECT_THAT(lows, ElementsAre(0));
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(PresenceTest, SpringsCoupleOrSupport) {
+    work().append({170, 0}, RecordBuilder(29).integer(0, 1).integer(2, 0).record());
+    EXPECT_TRUE(qvx_dbo_hasSprings(0, nullptr));
+    EXPECT_TRUE(qvx_dbo_hasSupportSprings(0, nullptr));
+    EXPECT_FALSE(qvx_dbo_hasCouplingSprings(0, nullptr));
+    work().append({170, 0}, RecordBuilder(29).integer(0, 2).integer(2, 7).record());
+    EXPECT_TRUE(qvx_dbo_hasCouplingSprings(0, nullptr));
+}
+
+/// A bedding record of a material: kind 7, the material it names and its two bedding values.
+Record bedding(int named, float first, float second) {
+    return RecordBuilder(12).integer(0, 7).integer(1, named).real(3, first).real(4, second).record();
+}
+
+TEST_F(PresenceTest, MaterialBeddingFollowsNamedMaterialsAndEndsOnCycles) {
+    work().append({1, 1}, bedding(2, 0.0f, 0.0f));
+    work().append({1, 2}, bedding(3, 0.0f, 0.0f));
+    work().append({1, 3}, bedding(0, 0.0f, 5.0f));
+    work().append({1, 4}, bedding(5, 0.0f, 0.0f));
+    work().append({1, 5}, bedding(4, 0.0f, 0.0f));
+    work().append({1, 6}, bedding(6, 0.0f, 0.0f));
+    int status = 1;
+    EXPECT_TRUE(qvx_dbo_hasMatBedding(0, 1, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(qvx_dbo_hasMatBedding(0, 4, &status));  // 4 and 5 name each other
+    EXPECT_FALSE(qvx_dbo_hasMatBedding(0, 6, &status));
+    EXPECT_FALSE(qvx_dbo_hasMatBedding(0, &status));
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(PresenceTest, QuadBeddingOfItsOwnOrOfItsMaterial) {
+    const auto quad = [](int material, float first, float second) {
+        return RecordBuilder(37).integer(5, material).real(16, first).real(17, second).record();
+    };
+    EXPECT_FALSE(qvx_dbo_hasQuadBedding(0, nullptr));
+    work().append({200, 0}, quad(3, 0.0f, 0.0f));
+    work().append({1, 3}, bedding(0, 1.0f, 0.0f));
+    EXPECT_FALSE(qvx_dbo_hasQuadBedding(0, nullptr));  // no bedding of its own: its material is not asked
+    work().append({200, 0}, quad(2, -1.0f, 0.0f));
+    EXPECT_FALSE(qvx_dbo_hasQuadBedding(0, nullptr));
+    work().append({200, 0}, quad(3, -1.0f, 0.0f));
+    EXPECT_TRUE(qvx_dbo_hasQuadBedding(0, nullptr));
+    work().replace({200, 0}, std::vector<Record>{quad(0, 0.0f, 2.0f)});
+    EXPECT_TRUE(qvx_dbo_hasQuadBedding(0, nullptr));
+}
+
+TEST_F(PresenceTest, MaterialPrestressWantsClassCode2xx1) {
+    const auto material = [](int kind, int code) { return RecordBuilder(35).integer(0, kind).integer(1, code).record(); };
+    work().append({1, 1}, material(1, 3011));
+    work().append({1, 4}, material(1, 2012));
+    work().append({1, 1000}, material(1, 2001));
+    EXPECT_FALSE(qvx_dbo_hasMatPrestress(0, nullptr));
+    work().append({1, 2}, material(2, 2001));
+    EXPECT_FALSE(qvx_dbo_hasMatPrestress(0, nullptr));
+    work().append({1, 3}, material(1, 2991));
+    int status = 1;
+    EXPECT_TRUE(qvx_dbo_hasMatPrestress(0, &status));
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(PresenceTest, GroupsCountTheirDistinctNumbers) {
+    for (const int group : {3, 1, 3, 7}) {
+        work().append({11, 0}, RecordBuilder(39).integer(0, group).record());
+    }
+    int count = 0;
+    EXPECT_TRUE(qvx_dbo_hasGroups(&count, 0, nullptr));
+    EXPECT_EQ(count, 3);
+}
+
+TEST(DesignCases, CopiesTheFixedListAsFarAsItFits) {
+    int kinds[50] = {};
+    EXPECT_EQ(qvx_dbo_defDesignCases(kinds, 5), 5);
+    EXPECT_THAT(std::vector<int>(kinds, kinds + 6), ElementsAre(103, 106, 107, 123, 126, 0));
+    EXPECT_EQ(qvx_dbo_defDesignCases(kinds, 50), 20);
+    EXPECT_EQ(kinds[19], 361);
+    EXPECT_EQ(qvx_dbo_defDesignCases(kinds, -3), -3);
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
