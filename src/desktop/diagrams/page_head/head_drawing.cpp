@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "page_head/layout_data.h"
 #include "qvx/g/base_draw.h"
@@ -28,6 +30,10 @@ constexpr const char* segment_additional = "QVX_G_LayoutStructure_Additional";
 constexpr const char* segment_footer = "QVX_G_LayoutStructure_Footer";
 constexpr const char* segment_trademark = "QVX_G_LayoutStructure_Trademark";
 
+/// Horizontal text alignments and the vertical one that every head text uses.
+constexpr int align_left = 1, align_centre = 2, align_right = 3;
+constexpr int base_line = 4;
+
 /// Grey head areas.
 constexpr int grey = 226;
 /// The width of the frame lines of the ZTV-ING head.
@@ -49,36 +55,50 @@ void text(CQvxBaseDraw& drawer, QVX_Point3d position, const QString& text) {
     drawer.Text(position, text.toUtf8().constData());
 }
 
-void line(CQvxBaseDraw& drawer, std::initializer_list<QVX_Point3d> points) {
-    std::vector<QVX_Point3d> corners(points);
-    drawer.Polyline(static_cast<int>(corners.size()), corners.data());
-}
-
-void fill(CQvxBaseDraw& drawer, std::initializer_list<QVX_Point3d> points) {
-    std::vector<QVX_Point3d> corners(points);
-    drawer.Fillarea(static_cast<int>(corners.size()), corners.data());
-}
-
 bool near(float value, float wanted) {
     return std::fabs(value - wanted) <= 0.0001f;
 }
 
+/// Text colour, alignment on the base line, font and height of the texts that follow.
+void text_attributes(CQvxBaseDraw& drawer, int colour, int horizontal, int font, float height) {
+    drawer.setTextColor(colour);
+    drawer.setTextAlignment(horizontal, base_line);
+    drawer.setFont(font);
+    drawer.setTextHeight(height);
+}
+
+/// The band of the ZTV heads' lower fields, 20 mm high at the frame's bottom, as a closed outline.
+std::vector<QVX_Point3d> bottom_band(float left, float right, float bottom) {
+    return {at(right, bottom - 20), at(left, bottom - 20), at(left, bottom), at(right, bottom), at(right, bottom - 20)};
+}
+
+void line(CQvxBaseDraw& drawer, std::vector<QVX_Point3d> corners) {
+    drawer.Polyline(static_cast<int>(corners.size()), corners.data());
+}
+
+void fill(CQvxBaseDraw& drawer, std::vector<QVX_Point3d> corners) {
+    drawer.Fillarea(static_cast<int>(corners.size()), corners.data());
+}
+
+using Data = QVX_G_LayoutStructure::Data;
+
+/// The indent of the ZTV heads' texts: the left inner margin, or 2 mm when that is almost 0.
+float ztv_indent(const Data& d) {
+    return d.left_inner >= 0.1f ? d.left_inner : 2;
+}
+
+/// Opens the head segment of a ZTV head with its line and text attributes.
+void open_ztv_head(CQvxBaseDraw& drawer, const Data& d) {
+    drawer.openSegment(segment_head);
+    drawer.setTextColor(d.text_colour);
+    drawer.setLineColor(d.line_colour);
+    drawer.setLineWidth(0);
+    drawer.setFont(d.head_font);
+    drawer.setTextHeight(-d.head_height);
+    drawer.setTextAlignment(align_left, base_line);
+}
+
 }  // namespace
-
-/// The reference points of a page: the paper corners A, the frame B, the head line C and the logo boundary D.
-struct QVX_G_LayoutStructure::HeadPoints {
-    QVX_Point3d a[4];
-    QVX_Point3d b[5];
-    QVX_Point3d c[2];
-    QVX_Point3d d[2];
-    QRectF areas[3];
-
-    float left() const { return b[0].x; }
-    float right() const { return b[1].x; }
-    float top() const { return b[0].y; }
-    float bottom() const { return b[2].y; }
-    float head_height() const { return c[0].y - b[0].y; }
-};
 
 void QVX_G_LayoutStructure::drawTextFitted(CQvxBaseDraw* drawer, QVX_Point3d position, QString text, float width) {
     if (!drawer || width < 0) {
@@ -107,24 +127,8 @@ void QVX_G_LayoutStructure::drawTextFitted(CQvxBaseDraw* drawer, QVX_Point3d pos
     drawer->Text(position, text.toUtf8().constData());
 }
 
-void QVX_G_LayoutStructure::drawBoundary(CQvxBaseDraw* drawer, int page, QRectF* area0, QRectF* area1,
-                                         QRectF* area2) {
-    HeadPoints points{};
-    QVX_QT_PageLayout layout;
-    getPageLayout(&layout);
-    switch (d_->type) {
-        case HeadBox:
-        case NoLines:
-        case FullFrame:
-            layout.calcStandardPict(points.a, points.b, points.c, points.d, points.areas, 1);
-            break;
-        case Ztvk:
-            layout.calcZtvkPict(points.a, points.b, points.c, points.d, points.areas, 3);
-            break;
-        case ZtvIng:
-            layout.calcZtvINGPict(points.a, points.b, points.c, points.d, points.areas, 3);
-            break;
-    }
+void QVX_G_LayoutStructure::drawBoundary(CQvxBaseDraw* drawer, int page, QRectF* area0, QRectF* area1, QRectF* area2) {
+    const HeadPoints points = head_points();
     QRectF* areas[3] = {area0, area1, area2};
     for (int k = 0; k < 3; ++k) {
         if (areas[k]) {
@@ -136,14 +140,14 @@ void QVX_G_LayoutStructure::drawBoundary(CQvxBaseDraw* drawer, int page, QRectF*
     }
     if (d_->draw_paper) {
         drawer->setFillareaColor(d_->paper_colour);
-        drawer->Fillarea(4, points.a);
+        fill(*drawer, {std::begin(points.a), std::end(points.a)});
     }
     if (d_->show_debug_info) {
-        for (int k = 0; k < 4; ++k) {
-            text(*drawer, points.a[k], QString::number(k));
-        }
-        for (int k = 0; k < 4; ++k) {
-            text(*drawer, points.b[k], QString::number(k));
+        using Corners = std::span<const QVX_Point3d>;
+        for (const Corners corners : {Corners(points.a), Corners(points.b).first(4)}) {
+            for (std::size_t k = 0; k < corners.size(); ++k) {
+                text(*drawer, corners[k], QString::number(k));
+            }
         }
     }
     switch (d_->type) {
@@ -163,8 +167,7 @@ void QVX_G_LayoutStructure::drawBoundary(CQvxBaseDraw* drawer, int page, QRectF*
     }
 }
 
-void QVX_G_LayoutStructure::draw_standard_head(CQvxBaseDraw& drawer, int page, BoundaryType type,
-                                               const HeadPoints& p) {
+void QVX_G_LayoutStructure::draw_standard_head(CQvxBaseDraw& drawer, int page, BoundaryType type, const HeadPoints& p) {
     const Data& d = *d_;
     const float h = d.head_height;
     drawer.openSegment(segment_head);
@@ -197,10 +200,7 @@ void QVX_G_LayoutStructure::draw_standard_head(CQvxBaseDraw& drawer, int page, B
     } else {
         indent = 0;
     }
-    drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(3, 4);
-    drawer.setFont(d.head_font);
-    drawer.setTextHeight(-h);
+    text_attributes(drawer, d.text_colour, align_right, d.head_font, -h);
     const QString page_text = formatted_page(page, 0);
     const QString author = d.author.empty() ? QString() : d.author.front().trimmed();
     const QString program = d.program.trimmed();
@@ -218,7 +218,7 @@ void QVX_G_LayoutStructure::draw_standard_head(CQvxBaseDraw& drawer, int page, B
     }
     drawer.setFont(d.head_font);
     drawer.setTextHeight(-h);
-    drawer.setTextAlignment(1, 4);
+    drawer.setTextAlignment(align_left, base_line);
     if (!d.author.empty()) {
         drawTextFitted(&drawer, at(x0, p.d[0].y + 4), stripRichTextMarkers(author), left_width);
     }
@@ -226,28 +226,22 @@ void QVX_G_LayoutStructure::draw_standard_head(CQvxBaseDraw& drawer, int page, B
 
     drawer.closeSegment();
     drawer.openSegment(segment_head_right);
-    drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(3, 4);
-    drawer.setFont(d.head_font);
-    drawer.setTextHeight(-h);
+    text_attributes(drawer, d.text_colour, align_right, d.head_font, -h);
     const float xr = p.right() - 2 - right_width;
     if (!page_text.isEmpty()) {
         drawer.openSegment(segment_page);
-        drawer.setTextAlignment(1, 4);
+        drawer.setTextAlignment(align_left, base_line);
         drawer.setMetafileESC(CQvxBaseDraw::ESC_On);
         drawTextFitted(&drawer, at(xr, p.b[1].y + 4), page_text, right_width);
         drawer.closeSegment();
     }
-    drawer.setTextAlignment(1, 4);
+    drawer.setTextAlignment(align_left, base_line);
     drawer.setMetafileESC(CQvxBaseDraw::ESC_Off);
     drawTextFitted(&drawer, at(xr, p.b[1].y + 8), d.formatted_date, right_width);
 
     drawer.closeSegment();
     drawer.openSegment(segment_additional);
-    drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(1, 4);
-    drawer.setFont(d.additional_font);
-    drawer.setTextHeight(-d.additional_height);
+    text_attributes(drawer, d.text_colour, align_left, d.additional_font, -d.additional_height);
     QVX_Point3d position = p.c[0];
     position.x += type == FullFrame ? d.left_inner : 0;
     position.y += 4 + (type == NoLines ? 2 : 0);
@@ -260,10 +254,7 @@ void QVX_G_LayoutStructure::draw_standard_head(CQvxBaseDraw& drawer, int page, B
     drawer.closeSegment();
     draw_footer(drawer, p);
     drawer.openSegment(segment_head);
-    drawer.setFont(d.head_font);
-    drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(1, 4);
-    drawer.setTextHeight(-h);
+    text_attributes(drawer, d.text_colour, align_left, d.head_font, -h);
     drawer.closeSegment();
     draw_trademark(drawer, p.b[0].x - 3, p, false);
 }
@@ -286,12 +277,10 @@ void QVX_G_LayoutStructure::draw_footer(CQvxBaseDraw& drawer, const HeadPoints& 
         }
     }
     if (!footer.isEmpty()) {
-        QVX_Point3d position = at((p.b[2].x - p.b[3].x) * 0.5f + p.b[3].x, p.b[3].y + 4);
-        drawer.setTextAlignment(2, 4);
-        if (d.show_file_name) {
-            position = at(p.b[3].x, p.b[3].y + 4);
-            drawer.setTextAlignment(1, 4);
-        }
+        // A file name starts at the frame's left edge, any other footer is centred on the frame.
+        const QVX_Point3d position =
+            d.show_file_name ? at(p.b[3].x, p.b[3].y + 4) : at((p.b[2].x - p.b[3].x) * 0.5f + p.b[3].x, p.b[3].y + 4);
+        drawer.setTextAlignment(d.show_file_name ? align_left : align_centre, base_line);
         footer = stripRichTextMarkers(footer);
         const float room = p.b[2].x - p.b[3].x;
         float width = text_width(drawer, footer);
@@ -314,17 +303,28 @@ void QVX_G_LayoutStructure::draw_footer(CQvxBaseDraw& drawer, const HeadPoints& 
     drawer.closeSegment();
 }
 
+void QVX_G_LayoutStructure::draw_further_header_texts(CQvxBaseDraw& drawer, QVX_Point3d position, float right) {
+    const Data& d = *d_;
+    drawer.openSegment(segment_additional);
+    text_attributes(drawer, d.text_colour, align_left, d.additional_font, -d.head_height);
+    for (const QString& further : d.further_header_texts) {
+        drawTextFitted(&drawer, position, stripRichTextMarkers(further), right - position.x);
+        position.y += 4;
+    }
+    drawer.closeSegment();
+}
+
 void QVX_G_LayoutStructure::draw_trademark(CQvxBaseDraw& drawer, float x, const HeadPoints& p, bool ztv) {
     const Data& d = *d_;
     drawer.openSegment(segment_trademark);
     drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(1, 4);
+    drawer.setTextAlignment(align_left, base_line);
     if (ztv) {
         drawer.setFont(d.head_font);
     }
     drawer.setTextDirection(d.trademark_downwards ? QVX_Point3d{0, 1, 0} : QVX_Point3d{0, -1, 0});
     drawer.setTextHeight(-0.7f * d.head_height);
-    drawer.setTextAlignment(2, 4);
+    drawer.setTextAlignment(align_centre, base_line);
     drawer.Text(at(x, (p.b[2].y - p.b[0].y) * 0.5f + p.b[0].y), QVX_TRADEMARK_LINE);
     drawer.closeSegment();
 }
@@ -333,20 +333,8 @@ void QVX_G_LayoutStructure::draw_ztvk_head(CQvxBaseDraw& drawer, int page, const
     const Data& d = *d_;
     const float h = d.head_height;
     const float L = p.left(), R = p.right(), T = p.top(), Bt = p.bottom(), H = p.head_height();
-    const float indent = d.left_inner >= 0.1f ? d.left_inner : 2;
-    const auto head_attributes = [&](int horizontal) {
-        drawer.setTextColor(d.text_colour);
-        drawer.setTextAlignment(horizontal, 4);
-        drawer.setFont(d.head_font);
-        drawer.setTextHeight(-h);
-    };
-    drawer.openSegment(segment_head);
-    drawer.setTextColor(d.text_colour);
-    drawer.setLineColor(d.line_colour);
-    drawer.setLineWidth(0);
-    drawer.setFont(d.head_font);
-    drawer.setTextHeight(-h);
-    drawer.setTextAlignment(1, 4);
+    const float indent = ztv_indent(d);
+    open_ztv_head(drawer, d);
     if (d.grey_head) {
         drawer.setFillareaColor(grey, grey, grey, 255);
         fill(drawer, {p.b[0], p.b[1], p.c[1], p.c[0], p.b[0]});
@@ -381,18 +369,17 @@ void QVX_G_LayoutStructure::draw_ztvk_head(CQvxBaseDraw& drawer, int page, const
 
     drawer.closeSegment();
     drawer.openSegment(segment_head_asb);
-    head_attributes(3);
+    text_attributes(drawer, d.text_colour, align_right, d.head_font, -h);
     text(drawer, at(R - 30, T + H / 2 + 4), asb);
 
     drawer.closeSegment();
     drawer.openSegment(segment_head2);
-    head_attributes(1);
-    const std::initializer_list<QVX_Point3d> band = {at(R, Bt - 20), at(L, Bt - 20), at(L, Bt), at(R, Bt),
-                                                     at(R, Bt - 20)};
+    text_attributes(drawer, d.text_colour, align_left, d.head_font, -h);
+    // The lower band is filled in the grey set for the head box.
     if (d.grey_head) {
-        fill(drawer, band);
+        fill(drawer, bottom_band(L, R, Bt));
     }
-    line(drawer, band);
+    line(drawer, bottom_band(L, R, Bt));
     line(drawer, {at(R - 25, Bt), at(R - 25, Bt - 20)});
     line(drawer, {at(L, Bt - 10), at(R - 25, Bt - 10)});
     field(Bt - 16, "106", colon + stripRichTextMarkers(d.header_text[2]), R - 25 - xv);
@@ -404,24 +391,14 @@ void QVX_G_LayoutStructure::draw_ztvk_head(CQvxBaseDraw& drawer, int page, const
 
     drawer.closeSegment();
     drawer.openSegment(segment_head2_right);
-    head_attributes(3);
+    text_attributes(drawer, d.text_colour, align_right, d.head_font, -h);
     if (const QString page_text = formatted_page(page, 0); !page_text.isEmpty()) {
         drawer.setMetafileESC(CQvxBaseDraw::ESC_On);
         text(drawer, at(R - 30, Bt - 12), page_text);
     }
 
     drawer.closeSegment();
-    drawer.openSegment(segment_additional);
-    drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(1, 4);
-    drawer.setFont(d.additional_font);
-    drawer.setTextHeight(-h);
-    QVX_Point3d position = at(p.c[0].x + indent, p.c[0].y + 4);
-    for (const QString& further : d.further_header_texts) {
-        drawTextFitted(&drawer, position, stripRichTextMarkers(further), R - position.x);
-        position.y += 4;
-    }
-    drawer.closeSegment();
+    draw_further_header_texts(drawer, at(p.c[0].x + indent, p.c[0].y + 4), R);
     draw_trademark(drawer, d.left_margin - 3, p, true);
 }
 
@@ -430,20 +407,14 @@ void QVX_G_LayoutStructure::draw_ztv_ing_head(CQvxBaseDraw& drawer, int page, co
     const float h = d.head_height;
     const float L = p.left(), R = p.right(), T = p.top(), Bt = p.bottom(), H = p.head_height();
     const float i = d.left_inner;
-    const float indent = i >= 0.1f ? i : 2;
+    const float indent = ztv_indent(d);
     constexpr int label_font = 2;
     constexpr int value_font = 0;
     constexpr float cell = 40.0f / 9;
-    drawer.openSegment(segment_head);
-    drawer.setTextColor(d.text_colour);
-    drawer.setLineColor(d.line_colour);
-    drawer.setLineWidth(0);
-    drawer.setFont(d.head_font);
-    drawer.setTextHeight(-h);
-    drawer.setTextAlignment(1, 4);
-    const auto weighted = [&](float width, std::initializer_list<QVX_Point3d> points) {
+    open_ztv_head(drawer, d);
+    const auto weighted = [&](float width, std::vector<QVX_Point3d> points) {
         drawer.setLineWidth(width);
-        line(drawer, points);
+        line(drawer, std::move(points));
     };
     weighted(heavy_line, {p.b[0], p.b[1]});
     weighted(0, {p.c[1], p.c[0]});
@@ -497,51 +468,43 @@ void QVX_G_LayoutStructure::draw_ztv_ing_head(CQvxBaseDraw& drawer, int page, co
     text(drawer, at(R - 40 + i, T + H / 2 + 9), d.label("102") + QStringLiteral(": "));
     drawer.setLineWidth(0);
     drawer.setFont(value_font);
-    drawer.setTextAlignment(3, 4);
+    drawer.setTextAlignment(align_right, base_line);
     drawer.setMetafileESC(CQvxBaseDraw::ESC_Off);
     text(drawer, at(R - 4, T + H / 2 + 9), d.formatted_date);
 
     drawer.closeSegment();
     drawer.openSegment(segment_head_asb);
-    drawer.setTextColor(d.text_colour);
-    drawer.setFont(d.head_font);
-    drawer.setTextHeight(-h);
-    drawer.setTextAlignment(1, 4);
+    text_attributes(drawer, d.text_colour, align_left, d.head_font, -h);
     drawer.setFont(label_font);
     text(drawer, at(R - 40 + i, T + H / 2 - 1), d.label("10H"));
 
     drawer.closeSegment();
     drawer.openSegment(segment_head_asb2);
     drawer.setFont(value_font);
-    drawer.setTextAlignment(2, 4);
+    drawer.setTextAlignment(align_centre, base_line);
+    // One character a cell, the last in the rightmost; a number longer than the nine cells is not written.
     const int n = static_cast<int>(d.asb_number.size());
     if (n >= 1 && n <= 9) {
         for (int j = 0; j < n; ++j) {
             text(drawer, at(R - (n - 1 - j) * cell - cell / 2, T + H / 2 + 4), QString(d.asb_number[j]));
         }
     }
-    drawer.setTextAlignment(3, 4);
+    drawer.setTextAlignment(align_right, base_line);
 
     drawer.closeSegment();
     drawer.openSegment(segment_head2);
-    drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(1, 4);
-    drawer.setFont(d.head_font);
-    drawer.setTextHeight(-h);
-    const std::initializer_list<QVX_Point3d> band = {at(R, Bt - 20), at(L, Bt - 20), at(L, Bt), at(R, Bt),
-                                                     at(R, Bt - 20)};
-    weighted(heavy_line, band);
+    text_attributes(drawer, d.text_colour, align_left, d.head_font, -h);
+    weighted(heavy_line, bottom_band(L, R, Bt));
     drawer.setLineWidth(0);
     if (d.grey_head) {
-        fill(drawer, band);
+        fill(drawer, bottom_band(L, R, Bt));
     }
-    line(drawer, band);
+    line(drawer, bottom_band(L, R, Bt));
     line(drawer, {at(R - 34, Bt), at(R - 34, Bt - 20)});
     line(drawer, {at(L, Bt - 10), at(R, Bt - 10)});
     drawer.setFont(label_font);
-    const float second_width = std::max({2.0f, text_width(drawer, d.label("106") + QLatin1Char(':')),
-                                         text_width(drawer, d.label("10G"))}) +
-                               2;
+    const float second_width =
+        std::max({2.0f, text_width(drawer, d.label("106") + QLatin1Char(':')), text_width(drawer, d.label("10G"))}) + 2;
     const float xv2 = x + second_width;
     const auto lower_field = [&](float y, const QString& label, const QString& value) {
         drawer.setFont(label_font);
@@ -567,21 +530,11 @@ void QVX_G_LayoutStructure::draw_ztv_ing_head(CQvxBaseDraw& drawer, int page, co
     if (const QString page_text = formatted_page(page, 1); !page_text.isEmpty()) {
         drawer.setMetafileESC(CQvxBaseDraw::ESC_On);
         drawer.setFont(label_font);
-        drawer.setTextAlignment(1, 4);
+        drawer.setTextAlignment(align_left, base_line);
         text(drawer, at(R - 34 + i, Bt - 16), page_text);
     }
 
     drawer.closeSegment();
-    drawer.openSegment(segment_additional);
-    drawer.setTextColor(d.text_colour);
-    drawer.setTextAlignment(1, 4);
-    drawer.setFont(d.additional_font);
-    drawer.setTextHeight(-h);
-    QVX_Point3d position = at(p.c[0].x + indent, p.c[0].y + 9);
-    for (const QString& further : d.further_header_texts) {
-        drawTextFitted(&drawer, position, stripRichTextMarkers(further), R - position.x);
-        position.y += 4;
-    }
-    drawer.closeSegment();
+    draw_further_header_texts(drawer, at(p.c[0].x + indent, p.c[0].y + 9), R);
     draw_trademark(drawer, d.left_margin - 3, p, true);
 }

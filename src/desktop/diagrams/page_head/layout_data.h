@@ -2,6 +2,7 @@
 // The settings of a page head.
 
 #include <QPixmap>
+#include <QRectF>
 #include <QString>
 #include <map>
 #include <memory>
@@ -41,6 +42,22 @@ class HeadLogo {
 };
 
 }  // namespace qvx::g
+
+/// The reference points of a page: the paper corners A, the frame B (closed), the head line C and the logo
+/// boundary D, with the picture rectangles.
+struct QVX_G_LayoutStructure::HeadPoints {
+    QVX_Point3d a[4];
+    QVX_Point3d b[5];
+    QVX_Point3d c[2];
+    QVX_Point3d d[2];
+    QRectF areas[3];
+
+    float left() const { return b[0].x; }
+    float right() const { return b[1].x; }
+    float top() const { return b[0].y; }
+    float bottom() const { return b[2].y; }
+    float head_height() const { return c[0].y - b[0].y; }
+};
 
 struct QVX_G_LayoutStructure::Data {
     float paper_width = 210, paper_height = 297;

@@ -15,30 +15,40 @@ constexpr const char* label_codes[] = {"103", "104", "105", "10C", "102", "106",
                                        "101", "109", "10D", "10E", "10F", "10G", "10H"};
 constexpr std::size_t labels_without_colon = 10;
 
-/// Frame flags of the page layout by boundary type.
-constexpr int frame_flags[] = {1, 2, 0, 3, 4};
+/// The page layout's frame flag of each boundary type but NoLines, which stands for every other flag and is
+/// written as 0.
+struct FrameOfType {
+    QVX_G_LayoutStructure::BoundaryType type;
+    int frame_flag;
+};
+constexpr FrameOfType frames[] = {
+    {QVX_G_LayoutStructure::HeadBox, 1},
+    {QVX_G_LayoutStructure::Ztvk, 2},
+    {QVX_G_LayoutStructure::FullFrame, 3},
+    {QVX_G_LayoutStructure::ZtvIng, 4},
+};
 
 QVX_G_LayoutStructure::BoundaryType type_of_frame(int frame_flag) {
-    switch (frame_flag) {
-        case 1:
-            return QVX_G_LayoutStructure::HeadBox;
-        case 2:
-            return QVX_G_LayoutStructure::Ztvk;
-        case 3:
-            return QVX_G_LayoutStructure::FullFrame;
-        case 4:
-            return QVX_G_LayoutStructure::ZtvIng;
-        default:
-            return QVX_G_LayoutStructure::NoLines;
-    }
+    const auto* found = std::find_if(std::begin(frames), std::end(frames),
+                                     [&](const FrameOfType& row) { return row.frame_flag == frame_flag; });
+    return found != std::end(frames) ? found->type : QVX_G_LayoutStructure::NoLines;
 }
 
-int frame_of_type(int type) {
-    return type >= 0 && type <= 4 ? frame_flags[type] : 0;
+int frame_of_type(QVX_G_LayoutStructure::BoundaryType type) {
+    const auto* found =
+        std::find_if(std::begin(frames), std::end(frames), [&](const FrameOfType& row) { return row.type == type; });
+    return found != std::end(frames) ? found->frame_flag : 0;
 }
 
 QString default_page_format(int language) {
     return language != 0 ? QStringLiteral("Page #") : QStringLiteral("Seite #");
+}
+
+/// `text` as the page layout's footer and logo setters read it: they take a leading character and "," as a
+/// switch, so a text of its own that starts so would lose its first two characters. An explicit "shown"
+/// switch keeps it whole; an empty text stays empty and hides the line.
+QString shown(const QString& text) {
+    return text.isEmpty() ? text : QStringLiteral("1,") + text;
 }
 
 /// Replaces the first `pattern` of `text`; false when there is none.
@@ -308,9 +318,9 @@ void QVX_G_LayoutStructure::getPageLayout(QVX_QT_PageLayout* layout) {
                        static_cast<int>(d.top_margin), static_cast<int>(d.bottom_margin));
     layout->setInnerMargins(d.left_inner, d.right_inner, d.top_inner, d.bottom_inner);
     layout->setUseInnerMargins(d.use_inner_margins);
-    layout->setFussZeile(d.footer);
+    layout->setFussZeile(shown(d.footer));
     if (const QPixmap* logo = d.logo.in_use()) {
-        layout->setLogoFile(d.logo_file);
+        layout->setLogoFile(shown(d.logo_file));
         layout->setLogoSize(logo->width(), logo->height());
     }
     layout->setDateFlag(d.date_flag);
@@ -334,24 +344,29 @@ void QVX_G_LayoutStructure::getPageLayout(QVX_QT_PageLayout* layout) {
     }
 }
 
-void QVX_G_LayoutStructure::queryAvailableAreas(QRectF& area0, QRectF& area1, QRectF& area2) {
+QVX_G_LayoutStructure::HeadPoints QVX_G_LayoutStructure::head_points() {
+    HeadPoints points{};
     QVX_QT_PageLayout layout;
     getPageLayout(&layout);
-    QRectF areas[3];
     switch (d_->type) {
         case HeadBox:
         case NoLines:
         case FullFrame:
-            layout.calcStandardPict(nullptr, nullptr, nullptr, nullptr, areas, 1);
+            layout.calcStandardPict(points.a, points.b, points.c, points.d, points.areas, 1);
             break;
         case Ztvk:
-            layout.calcZtvkPict(nullptr, nullptr, nullptr, nullptr, areas, 3);
+            layout.calcZtvkPict(points.a, points.b, points.c, points.d, points.areas, 3);
             break;
         case ZtvIng:
-            layout.calcZtvINGPict(nullptr, nullptr, nullptr, nullptr, areas, 3);
+            layout.calcZtvINGPict(points.a, points.b, points.c, points.d, points.areas, 3);
             break;
     }
-    area0 = areas[0], area1 = areas[1], area2 = areas[2];
+    return points;
+}
+
+void QVX_G_LayoutStructure::queryAvailableAreas(QRectF& area0, QRectF& area1, QRectF& area2) {
+    const HeadPoints points = head_points();
+    area0 = points.areas[0], area1 = points.areas[1], area2 = points.areas[2];
 }
 
 QRectF QVX_G_LayoutStructure::queryUsableArea(int* index) {

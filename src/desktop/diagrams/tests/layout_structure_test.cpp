@@ -119,6 +119,27 @@ TEST(LayoutStructure, WritesWholeMillimetreMargins) {
     EXPECT_EQ(layout.getLeftMargin(), 20);
 }
 
+TEST(LayoutStructure, WritesTheFooterBackWhole) {
+    struct Case {
+        const char* footer;
+        bool shown;
+    };
+    for (const Case& c : {Case{"A, B and C", true}, Case{"0,5 m spacing", true}, Case{"Footer", true},
+                          Case{"", false}}) {
+        SCOPED_TRACE(c.footer);
+        QVX_G_LayoutStructure structure;
+        structure.setFooter(c.footer);
+        QVX_QT_PageLayout layout;
+        structure.getPageLayout(&layout);
+        EXPECT_EQ(layout.getFussZeile(), c.footer);
+        EXPECT_EQ(layout.showFussZeile(), c.shown);
+        QVX_G_LayoutStructure back(&layout);
+        QVX_QT_PageLayout again;
+        back.getPageLayout(&again);
+        EXPECT_EQ(again.getFussZeile(), c.footer);
+    }
+}
+
 TEST(LayoutStructure, FindsTheLargestPictureArea) {
     QVX_G_LayoutStructure structure;
     int index = -1;

@@ -92,6 +92,9 @@ class QVX_G_LayoutStructure {
 
   private:
     struct HeadPoints;
+    /// The reference points and picture rectangles of the page's frame kind, from a page layout with these
+    /// settings; all zero and null for a type outside the list.
+    HeadPoints head_points();
     /// The page text of `page`; mode 1 writes ": " after the format's first word.
     QString formatted_page(int page, int mode) const;
     void draw_standard_head(CQvxBaseDraw& drawer, int page, BoundaryType type, const HeadPoints& points);
@@ -99,6 +102,9 @@ class QVX_G_LayoutStructure {
     void draw_ztv_ing_head(CQvxBaseDraw& drawer, int page, const HeadPoints& points);
     void draw_trademark(CQvxBaseDraw& drawer, float x, const HeadPoints& points, bool ztv);
     void draw_footer(CQvxBaseDraw& drawer, const HeadPoints& points);
+    /// The ZTV heads' header texts from index 6 on, one line of 4 mm after another from `position`, each
+    /// fitted to the room left of `right`.
+    void draw_further_header_texts(CQvxBaseDraw& drawer, QVX_Point3d position, float right);
 
     std::unique_ptr<Data> d_;
 };
