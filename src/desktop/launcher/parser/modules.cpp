@@ -188,13 +188,8 @@ int QVX_T_Parser::parseModul(QVX_T_Liste* output, QVX_T_Zeile* programLine) {
     for (QVX_T_Zeile* line = programLine; line && line != end; line = line->GetNext()) {
         const std::uint32_t kind = line->kind;
         if (line != programLine && (kind == Program || kind == System || kind > Norm)) {
-            if (kind == MissingInclude) {
-                QVX_T_String name;
-                name.GetWord(line->text(), 2);
-                d->error_detail = name;
-                setError(QVX_T_IncludeMissing, line);
-                return QVX_T_IncludeMissing;
-            }
+            if (kind == MissingInclude)
+                return reportMissingInclude(line);
             auto* block = kind == Block ? record_of<BlockRecord>(line) : nullptr;
             if (block && block->end)
                 line = block->end;
@@ -216,6 +211,17 @@ int QVX_T_Parser::parseModul(QVX_T_Liste* output, QVX_T_Zeile* programLine) {
             noteTaskOf(programLine);
     }
     return d->error_code != 0 ? d->error_code : QVX_T_MissingEnd;
+}
+
+int QVX_T_Parser::reportMissingInclude(QVX_T_Zeile* line) {
+    QVX_T_String text = line->text();
+    text.StripDralixKommentar();
+    const int failed = substituteAt(text, line->GetPrev(), line);
+    if (failed != 0)
+        return failed;
+    d->error_detail = included_file_name(text);
+    setError(QVX_T_IncludeMissing, line);
+    return QVX_T_IncludeMissing;
 }
 
 QVX_T_Liste* QVX_T_Parser::getParsedTL(QStatusBar* bar, QProgressBar* progress) {

@@ -60,19 +60,38 @@ bool is_assignment(const QString& text) {
     return (first >= QLatin1Char('A') && first <= QLatin1Char('Z')) || first == QLatin1Char('_');
 }
 
-// A head keyword ("KOPF", "HEAD") followed by the end, a blank, a tab or a digit 1 to 6.
+// A first word that begins with a head keyword ("KOPF", "HEAD") whose fifth character is the end of the word
+// or a digit 1 to 6.
 bool is_head(const QString& first, const char* keyword) {
     if (!first.startsWith(QLatin1String(keyword), Qt::CaseInsensitive))
         return false;
-    if (first.size() == 4)
-        return true;
-    return first.size() == 5 && first.at(4) >= QLatin1Char('1') && first.at(4) <= QLatin1Char('6');
+    return first.size() == 4 || (first.at(4) >= QLatin1Char('1') && first.at(4) <= QLatin1Char('6'));
+}
+
+// Whether the first word of the text is followed by a blank or a tab.
+bool first_word_has_more(const QString& text) {
+    const QString rest = qvx_qt_qstring(qvx_t_word1str(text.utf16()));
+    int end = 0;
+    while (end < rest.size() && rest.at(end) != QLatin1Char(' ') && rest.at(end) != QLatin1Char('\t'))
+        ++end;
+    return end < rest.size();
 }
 
 // Percent steps of the status text.
 constexpr int status_interval = 100;
 
 }  // namespace
+
+namespace qvx_t_parser {
+
+QString included_file_name(const QString& text) {
+    const int name_word = word_is(word(text, 1), c_szKwBlock) ? 3 : 2;
+    QVX_T_String masked;
+    masked.MaskFileName(words_from(text, name_word), false);
+    return masked;
+}
+
+}  // namespace qvx_t_parser
 
 /// One run of the parse pass over the parser's list.
 class QVX_T_Parser::Pass {
@@ -101,7 +120,7 @@ class QVX_T_Parser::Pass {
 
     Next visit(QVX_T_Zeile* line);
     Next visitDirective(QVX_T_Zeile* line, const QString& text);
-    Next include(QVX_T_Zeile* line, const QString& text, bool apply, int nameWord);
+    Next include(QVX_T_Zeile* line, const QString& text, bool apply);
     Next includeBlock(QVX_T_Zeile* line, QVX_T_Zeile* definition, const QString& name);
     Next define(QVX_T_Zeile* line, const QString& text);
     Next blockMarker(QVX_T_Zeile* line, const QString& text);
@@ -245,10 +264,9 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::visit(QVX_T_Zeile* line) {
         }
         return Next::Line;
     }
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return Next::Line;
-    if (trimmed.startsWith(QLatin1Char('!'))) {
+    if (text.startsWith(QLatin1Char('!'))) {
         const int chapter = qvx_t_isChapterZeile(text);
         if (chapter == '*') {
             makeOwner(line, StarChapter);
@@ -277,7 +295,7 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::visit(QVX_T_Zeile* line) {
             line->kind = Head;
             return Next::Line;
         }
-        if (first.compare(QLatin1String("NORM"), Qt::CaseInsensitive) == 0 && working.GetLength() > 4) {
+        if (first.compare(QLatin1String("NORM"), Qt::CaseInsensitive) == 0 && first_word_has_more(working)) {
             if (program_name_.compare(QLatin1String("ONDRA"), Qt::CaseInsensitive) == 0) {
                 line->kind = Norm;
                 d_.norm = true;
@@ -306,16 +324,16 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::visit(QVX_T_Zeile* line) {
     if (qvx_t_isApplyZeile(working) > 0) {
         in_program_ = false;
         last_end_ = nullptr;
-        return include(line, working, true, 2);
+        return include(line, working, true);
     }
     if (!first.startsWith(QLatin1Char('#')) && !first.startsWith(QLatin1Char('$')) &&
         (in_program_ || !working.GetQString().contains(QLatin1Char('='))))
         return Next::Line;
     const QString second = word(working, 2);
     if (word_is(first, c_szKwInclude) && !second.isEmpty() && !parser_.searchDefine(second.utf16(), block_search_))
-        return include(line, working, false, 2);
+        return include(line, working, false);
     if (word_is(first, c_szKwBlock) && word_is(second, c_szKwSet))
-        return include(line, working, false, 3);
+        return include(line, working, false);
     return visitDirective(line, working);
 }
 
@@ -324,7 +342,7 @@ bool QVX_T_Parser::Pass::isOpenInclusion(const QString& name) const {
                        [&](const OpenInclusion& each) { return each.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QString& text, bool apply, int nameWord) {
+QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QString& text, bool apply) {
     if (d_.error_code != 0)
         return Next::Stop;
     const bool resolve = d_.scan_only ? (!apply && d_.include_in_scan) : !(apply && d_.include_in_scan);
@@ -335,9 +353,7 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::include(QVX_T_Zeile* line, const QS
         }
         return Next::Line;
     }
-    QVX_T_String masked;
-    masked.MaskFileName(words_from(text, nameWord), false);
-    const QString given = masked;
+    const QString given = included_file_name(text);
     const QString name = given.contains(QLatin1Char('/')) ? given : main_folder_ + QLatin1Char('/') + given;
     const QString main_name = QFileInfo(list_.getFileName()).absoluteFilePath();
     const QString absolute = QFileInfo(name).absoluteFilePath();
@@ -546,10 +562,12 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::blockMarker(QVX_T_Zeile* line, cons
     return includeBlock(line, definition, name);
 }
 
+// The lines between the #IF and a branch are not yet annotated, so a branch sees the parameters that the #IF
+// sees, in its references and in a condition that names a parameter.
 bool QVX_T_Parser::Pass::evaluateBranch(QVX_T_Zeile* line, QVX_T_Zeile* ifLine) {
     QVX_T_String condition = stripped(line->text());
     parser_.substitute(condition, ifLine);
-    return parser_.testTrue(condition.GetUnicodePtr(), line);
+    return parser_.conditionHolds(condition.GetUnicodePtr(), ifLine);
 }
 
 void QVX_T_Parser::Pass::skipRange(QVX_T_Zeile* from, QVX_T_Zeile* to) {

@@ -68,6 +68,10 @@ Record* record_of(QVX_T_Zeile* line) {
     return line ? dynamic_cast<Record*>(line->record.get()) : nullptr;
 }
 
+/// The file that an inclusion line names: its text from the name word on (the third word of a "$BLOCK SET"
+/// line, else the second), double quotes removed and "\" read as "/".
+QString included_file_name(const QString& text);
+
 /// The largest count of sites: no limit on the view switch.
 constexpr int unlimited_toggles = std::numeric_limits<int>::max();
 

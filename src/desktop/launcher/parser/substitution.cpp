@@ -152,6 +152,10 @@ bool text_below(const QString& first, const QString& second, bool orEqual) {
 }  // namespace
 
 bool QVX_T_Parser::testTrue(const unsigned short* text, QVX_T_Zeile* line) {
+    return conditionHolds(text, line ? line->GetPrev() : nullptr);
+}
+
+bool QVX_T_Parser::conditionHolds(const unsigned short* text, QVX_T_Zeile* context) {
     const QString condition = qvx_qt_qstring(qvx_t_wordstr(text, 2)).trimmed();
     if (condition.isEmpty())
         return false;
@@ -182,7 +186,7 @@ bool QVX_T_Parser::testTrue(const unsigned short* text, QVX_T_Zeile* line) {
     if (number)
         return value != 0.0;
     QVX_T_String parameter;
-    const int found = getDralixParameter(condition, parameter, line ? line->GetPrev() : nullptr);
+    const int found = getDralixParameter(condition, parameter, context);
     return found != 0 && !parameter.IsEmpty() && parameter.GetQString() != QLatin1String("0");
 }
 

@@ -111,14 +111,18 @@ TEST_F(Modules, AModuleThatCannotBeWrittenStopsTheRunUncounted) {
     EXPECT_EQ(parser_.parseAllModuls(nullptr), 0);
 }
 
-TEST_F(Modules, ReportAMissingIncludeInsideABlock) {
+TEST_F(Modules, ReportAMissingIncludeInsideABlockWithItsName) {
     qputenv("PSJOBINFO", "0");
-    write_file(path("input.dat"), "+PROG A\n#INCLUDE gone.inc\nEND\n");
-    parseInput();
-    EXPECT_EQ(parser_.getFlag(list_->GetFirst()->GetNext()), 9);
-    EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
-    EXPECT_EQ(parser_.getErrorCode(), 4);
-    EXPECT_TRUE(parser_.getErrorMessage().endsWith(QStringLiteral("<gone.inc>")));
+    for (const char* inclusion : {"#INCLUDE gone.inc", "$BLOCK SET gone.inc ! old part", "#INCLUDE $(GONE).inc"}) {
+        SCOPED_TRACE(inclusion);
+        write_file(path("input.dat"), QByteArray("#DEFINE GONE=gone\n+PROG A\n") + inclusion + "\nEND\n");
+        parseInput();
+        EXPECT_EQ(parser_.getFlag(list_->GetFirst()->GetNext()->GetNext()), 9);
+        EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+        EXPECT_EQ(parser_.getErrorCode(), 4);
+        EXPECT_TRUE(parser_.getErrorMessage().endsWith(QStringLiteral(" <gone.inc>")))
+            << parser_.getErrorMessage().toStdString();
+    }
 }
 
 TEST_F(Modules, CollectAllModulesInOneList) {

@@ -151,6 +151,8 @@ TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
         {"#IF 0\nA\n#ENDIF\nD\n", "D"},
         {"#IF 1\nA\n#ELSE\nB\n#ELSE\nC\n#ENDIF\nD\n", "AD"},
         {"#IF 0\n#IF 1\nA\n#ENDIF\n#ELSE\nB\n#ENDIF\n", "B"},
+        {"#DEFINE TAKEN=1\n#IF 0\nA\n#ELSEIF TAKEN\nB\n#ENDIF\nD\n", "BD"},
+        {"#DEFINE LEAVE=1\n#IF 1\nA\n#EXIT LEAVE\nB\n#ENDIF\nD\n", "AD"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.input);
@@ -173,6 +175,27 @@ TEST_F(ParsedInput, ReadsTheInputLanguageAndTasksFromTheirLines) {
     EXPECT_EQ(parser_.getInputLanguage(), 1);
     EXPECT_TRUE(parser_.isTaskDat());
     EXPECT_EQ(parser_.getTaskId(), 7);
+}
+
+TEST_F(ParsedInput, ClassifiesHeadNormAndChapterLinesByTheirFirstCharacters) {
+    const struct {
+        const char* input;
+        int kind;  // of the second line
+        int language;
+    } cases[] = {
+        {"+PROG A\nKOPF3 x\nEND\n", 4, 0},       {"+PROG A\nKOPF12\nEND\n", 4, 0},
+        {"+PROG A\nKOPF7 x\nEND\n", 0, -1},      {"+PROG A\nHEAD\nEND\n", 4, 1},
+        {"+PROG ONDRA\nNORM DIN\nEND\n", 5, -1}, {"+PROG ONDRA\n  NORM\nEND\n", 0, -1},
+        {"+PROG OTHER\nNORM DIN\nEND\n", 0, -1}, {"X\n!+!chapter one\n", 6, -1},
+        {"X\n !+!chapter one\n", 0, -1},         {"X\n!*!\n", 7, -1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.input);
+        parseText(each.input);
+        EXPECT_EQ(parser_.getFlag(list_->GetFirst()->GetNext()), each.kind);
+        EXPECT_EQ(parser_.getInputLanguage(), each.language);
+        EXPECT_EQ(parser_.hasNormSatz(), each.kind == 5);
+    }
 }
 
 }  // namespace

@@ -165,6 +165,10 @@ class QVX_T_Parser {
   private:
     // Substitutes as substitute does, recording a failure at `errorLine`; the code of this substitution.
     int substituteAt(QVX_T_String& text, QVX_T_Zeile* context, QVX_T_Zeile* errorLine);
+    // The condition of testTrue, its parameters looked up from `context`.
+    bool conditionHolds(const unsigned short* text, QVX_T_Zeile* context);
+    // Records error 4 with the file that the kind-9 line names; the code recorded.
+    int reportMissingInclude(QVX_T_Zeile* line);
     // Takes the task id from the task marker that owns the line.
     void noteTaskOf(QVX_T_Zeile* line);
     static bool isTaskMarker(const QString& text);
