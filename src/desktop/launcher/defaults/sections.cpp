@@ -97,11 +97,9 @@ bool find_value(const QVX_T_Liste& list, const QString& section, const QString& 
         if (!key.isEmpty() && has_leading_lines && search_run(first)) return true;
         if (section.isEmpty()) return false;
     }
-    for (QVX_T_Zeile* line = first; line; line = line->GetNext()) {
-        if (!is_header_of(line, section)) continue;
-        if (key.isEmpty() || search_run(line->GetNext())) return true;
-    }
-    return false;
+    // Only the first header of the section opens it, as for writing.
+    const QVX_T_Zeile* header = find_header(list, section);
+    return header && (key.isEmpty() || search_run(header->GetNext()));
 }
 
 void change_value(QVX_T_Liste& list, const QString& section, const QString& key, const QString& value) {

@@ -138,6 +138,7 @@ TEST_F(DefaultsFile, ReadsSectionsAndKeysAsTheFileHasThem) {
         {"a blank in front of = is no key line", "Key =x\n", "Quorvex", "Key", "<default>"},
         {"text behind the header's bracket", "[Sec] comment\nA=5\n", "Sec", "A", "5"},
         {"a longer header is another section", "[Section]\nA=6\n", "Sec", "A", "<default>"},
+        {"a second header of a section is not looked in", "[Sec]\nA=1\n[B]\n[Sec]\nC=2\n", "Sec", "C", "<default>"},
         {"the value runs to the end of the line", "A==b=c ! d\n", "", "A", "=b=c ! d"},
         {"a section that exists, asked without key", "[Sec]\n", "Sec", "", ""},
     };
