@@ -30,15 +30,25 @@ double desktop_dots_per_mm_y() {
     return (screen ? screen->logicalDotsPerInchY() : 96.0) / mm_per_inch;
 }
 
-// The page rectangle of the printer against its paper rectangle, in device pixels, outside full-page mode.
-QRectF page_against_paper(QVX_QT_Printer& printer) {
-    const bool full = printer.fullPage();
-    printer.setFullPage(false);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    printer.setFullPage(full);
-    return QRectF(page.left() - paper.left(), page.top() - paper.top(), page.right() - paper.right(),
-                  page.bottom() - paper.bottom());
+// How far each edge of the printer's page rectangle lies from that of its paper rectangle, in device pixels.
+struct EdgeOffsets {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// The offsets outside full-page mode: left and top positive, right and bottom negative; none without printer.
+EdgeOffsets page_against_paper(QVX_QT_Printer* printer) {
+    if (!printer)
+        return {};
+    const bool full = printer->fullPage();
+    printer->setFullPage(false);
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    printer->setFullPage(full);
+    return {page.left() - paper.left(), page.top() - paper.top(), page.right() - paper.right(),
+            page.bottom() - paper.bottom()};
 }
 
 }  // namespace
@@ -520,35 +530,35 @@ QPointF QVX_T_Print::linePos(int column, int row) const {
 }
 
 double QVX_T_Print::offsetLeft() const {
-    return d->printer ? page_against_paper(*d->printer).left() * d->scale_x : 0;
+    return page_against_paper(d->printer).left * d->scale_x;
 }
 
 double QVX_T_Print::offsetTop() const {
-    return d->printer ? page_against_paper(*d->printer).top() * d->scale_y : 0;
+    return page_against_paper(d->printer).top * d->scale_y;
 }
 
 double QVX_T_Print::offsetRight() const {
-    return d->printer ? page_against_paper(*d->printer).width() * d->scale_x : 0;
+    return page_against_paper(d->printer).right * d->scale_x;
 }
 
 double QVX_T_Print::offsetBottom() const {
-    return d->printer ? page_against_paper(*d->printer).height() * d->scale_y : 0;
+    return page_against_paper(d->printer).bottom * d->scale_y;
 }
 
 double QVX_T_Print::offsetLeftMM() const {
-    return deviceWidth() > 0 ? -page_against_paper(*d->printer).left() * paperWidthMM() / deviceWidth() : 0;
+    return deviceWidth() > 0 ? -page_against_paper(d->printer).left * paperWidthMM() / deviceWidth() : 0;
 }
 
 double QVX_T_Print::offsetTopMM() const {
-    return deviceHeight() > 0 ? -page_against_paper(*d->printer).top() * paperHeightMM() / deviceHeight() : 0;
+    return deviceHeight() > 0 ? -page_against_paper(d->printer).top * paperHeightMM() / deviceHeight() : 0;
 }
 
 double QVX_T_Print::offsetRightMM() const {
-    return deviceWidth() > 0 ? -page_against_paper(*d->printer).width() * paperWidthMM() / deviceWidth() : 0;
+    return deviceWidth() > 0 ? -page_against_paper(d->printer).right * paperWidthMM() / deviceWidth() : 0;
 }
 
 double QVX_T_Print::offsetBottomMM() const {
-    return deviceHeight() > 0 ? -page_against_paper(*d->printer).height() * paperHeightMM() / deviceHeight() : 0;
+    return deviceHeight() > 0 ? -page_against_paper(d->printer).bottom * paperHeightMM() / deviceHeight() : 0;
 }
 
 double QVX_T_Print::mmToX(double mm) const {

@@ -180,6 +180,23 @@ TEST_F(TextPrint, MeasuresA4AndTheDefaultLayout) {
     EXPECT_EQ(engine.useableHeightMM(), 150);
 }
 
+TEST_F(TextPrint, GivesThePrintersUnprintableEdgesWithOppositeSignsInMillimetres) {
+    auto printer = pdf_printer(path("edges.pdf"));
+    printer->setPageMargins(QMarginsF(10, 15, 20, 25), QPageLayout::Millimeter);
+    QVX_T_Print engine(printer.get());
+    EXPECT_TRUE(printer->fullPage());
+    EXPECT_NEAR(engine.offsetLeftMM(), -10, 0.3);
+    EXPECT_NEAR(engine.offsetTopMM(), -15, 0.3);
+    EXPECT_NEAR(engine.offsetRightMM(), 20, 0.3);
+    EXPECT_NEAR(engine.offsetBottomMM(), 25, 0.3);
+    const double dots_per_mm = printer->width() / printer->widthMM();
+    EXPECT_NEAR(engine.offsetLeft(), 10 * dots_per_mm, dots_per_mm);
+    EXPECT_NEAR(engine.offsetBottom(), -25 * dots_per_mm, dots_per_mm);
+    QVX_T_Print without_printer;
+    EXPECT_EQ(without_printer.offsetRight(), 0);
+    EXPECT_EQ(without_printer.offsetRightMM(), 0);
+}
+
 TEST_F(TextPrint, ReadsTheLogoOnceForEachPageLayout) {
     const QString logo = path("logo.png");
     const auto save_logo = [&logo](int width, int height) {
