@@ -4,7 +4,6 @@
 // desktop libraries is described by one of these records, filled by the caller.
 
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -20,19 +19,19 @@ inline constexpr double unbounded = 1e37;
 /// Control bits of `StructLineEdit::bitctrl`.
 namespace bits {
 inline constexpr std::uint32_t read_only = 0x100;
-inline constexpr std::uint32_t cut_off = 0x400;           ///< displayed numbers are cut instead of rounded
-inline constexpr std::uint32_t empty_refused = 0x800;     ///< empty input is not accepted while typing
-inline constexpr std::uint32_t quiet = 0x1000;            ///< a check shows no message unless asked to
-inline constexpr std::uint32_t no_decimal_comma = 0x8000; ///< a comma is an error, not a decimal point
+inline constexpr std::uint32_t cut_off = 0x400;            ///< displayed numbers are cut instead of rounded
+inline constexpr std::uint32_t empty_refused = 0x800;      ///< empty input is not accepted while typing
+inline constexpr std::uint32_t quiet = 0x1000;             ///< a check shows no message unless asked to
+inline constexpr std::uint32_t no_decimal_comma = 0x8000;  ///< a comma is an error, not a decimal point
 inline constexpr std::uint32_t never_red = 0x10000;
-inline constexpr std::uint32_t empty_error = 0x20000;     ///< empty input is an error
-inline constexpr std::uint32_t clear_read_only = 0x40000; ///< with read_only: the text is cleared
+inline constexpr std::uint32_t empty_error = 0x20000;      ///< empty input is an error
+inline constexpr std::uint32_t clear_read_only = 0x40000;  ///< with read_only: the text is cleared
 inline constexpr std::uint32_t ascii_only = 0x80000;
 inline constexpr std::uint32_t width_from_limits = 0x100000;
 inline constexpr std::uint32_t multiple_input = 0x200000;  ///< lists, groups and loops
 inline constexpr std::uint32_t formula_input = 0x400000;   ///< formulas of the text input language
 inline constexpr std::uint32_t keep_text_on_leave = 0x800000;
-inline constexpr std::uint32_t variable_input = 0x1000000; ///< one variable "=name" or one formula
+inline constexpr std::uint32_t variable_input = 0x1000000;  ///< one variable "=name" or one formula
 inline constexpr std::uint32_t upper_case = 0x2000000;
 inline constexpr std::uint32_t edit_variables_menu = 0x4000000;
 /// Any of these: the field takes lists or formulas, and values beyond the limits are clamped.

@@ -1,0 +1,202 @@
+#pragma once
+// The typed line edit: the input field of the desktop libraries for one typed value (a number with a unit or
+// a display precision, an integer, a text, a list of numbers or a formula). It takes a description record,
+// shows its value, checks every keystroke and the finished input (checks.h), colours wrong input red, shows
+// the message of an error (messages.h), offers variable names while a formula is typed, keeps a rich tool tip
+// and saves its value as a part of a dialog's state text.
+//
+// Reading: the field reads its text when editing finishes (Return or focus out, in every validator state) and
+// when a text or value is set. `getErrorState` is the code of the last check: 0 or below the value is usable,
+// above 0 it is not and `getVal` still holds the last usable value.
+
+#include <qvx/qt/line_edit.h>
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "qvx/h/checks.h"
+#include "qvx/h/line_edit_records.h"
+
+class QCompleter;
+
+namespace qvx::qt {
+struct IValidator;
+}
+
+class QVX_H_LineEdit : public QVX_QT_LineEdit {
+    Q_OBJECT
+
+  public:
+    /// Every constructor makes the base with the parent and object name, then calls `set`. A null record
+    /// leaves the field without description until `set` is called with one.
+    QVX_H_LineEdit(QWidget* parent, const QString& contents, const QString& inputMask, const StructLineEdit* rec,
+                   const char* name, const QString& tooltip = QString(), const QString& label = QString(),
+                   bool readOnFinish = true);
+    QVX_H_LineEdit(QWidget* parent, const QString& contents, const StructLineEdit* rec, const char* name,
+                   const QString& tooltip = QString(), const QString& label = QString(), bool readOnFinish = true);
+    QVX_H_LineEdit(QWidget* parent, const StructLineEdit* rec, const char* name, const QString& tooltip = QString(),
+                   const QString& label = QString(), bool readOnFinish = true);
+    ~QVX_H_LineEdit() override;
+
+    /// A line edit with the input mask when one is given, else with the contents when they are not empty.
+    static QVX_H_LineEdit* createLineEdit(QWidget* parent, const char* name, const QString& contents,
+                                          const QString& inputMask, const StructLineEdit* rec, const QString& tooltip,
+                                          const QString& label, bool readOnFinish);
+
+    /// Installs a description (a `StrLineEdit` is taken whole, a plain record with default extensions). A
+    /// tool tip of blanks becomes `label` and the unit; a null one sets no plain tool tip.
+    void set(const StructLineEdit* rec, const QString& tooltip, const QString& label, bool readOnFinish);
+    /// Takes a new description into the installed one and shows its value.
+    void updateVal(const StrLineEdit& rec);
+
+    /// Shows the text and reads it.
+    void setVal(const QString& text);
+    void setText(const QString& text) { setVal(text); }
+    /// Shows the value (a stored value) in the field's format and reads it.
+    void setVal(double value);
+
+    /// The value; -99999 before `set`.
+    double getVal() const;
+    /// The list of a multiple-input or formula field, else the value alone; false before `set`.
+    bool getValList(std::vector<double>* out) const;
+    /// The text shown after focus out in place of a list or formula: "=" before a list of several values,
+    /// "?" after an error, else the values; null before `set`.
+    QString getValListText() const;
+    QString getText() const;
+
+    /// Sets the limits (stored values) and, with `fitWidth` true, the field's width from them.
+    void setMinMax(double minVal, double maxVal, const bool* fitWidth = nullptr);
+    void setDefaultText(const QString& text, bool apply);
+    QString getDefaultText() const;
+    void setMultiInput(const StructLineEditMultiInput& multi);
+    void setDRALIXInput(const StructLineEditDRALIXInput& dralix);
+    StructLineEditDRALIXInput getDRALIXInput() const;
+    /// The description in use; before `set` an empty one.
+    StrLineEdit& getStrLineEdit();
+
+    /// The resolved kind, control bits and display factor; 0, 0 and 1.0 before `set`.
+    int usedKind() const;
+    std::uint32_t usedBitctrl() const;
+    double usedFak() const;
+
+    /// The code of the last check; 0 before `set`.
+    int getErrorState() const;
+    int getErrorState(StructLineEditErrorValues* err) const;
+    void setErrorState(int state, const StructLineEditErrorValues& err);
+
+    void setEnabled(bool enabled);
+    void setDisabled(bool disabled) { setEnabled(!disabled); }
+    /// The error colour RGB (230, 20, 20), unless the field is never red.
+    void setRed();
+    void setForeGround();
+
+    /// Reads the text unless it is unchanged since the last read; answers the code, 99 while another read is
+    /// under way and once after a message that a lost focus caused.
+    int readVal(bool* doErrorOnScreen, bool lostFocusProblem);
+    /// As `readVal`; an error gives the field the focus and answers 1, -1 answers -1, anything else 0.
+    int readValAndSetFocus(bool* doErrorOnScreen, bool lostFocusProblem);
+
+    void emitEdited();
+    void emitNewInput(const QString& text);
+
+    /// " <name>_lineeditVal(1.23457e+06)" for a number of a unit field, else " <name>_lineeditString(text)".
+    QString writeXMLstring() const override;
+    /// Reads either part, or the older " <name>_lineedit(text)".
+    void readXMLstring(const QString& xml) override;
+
+    /// Hooks of a derived field: refuse a value, or rewrite the text and set `changed`. Both accept here.
+    virtual bool checkVal(int kind, double* val, QString* text);
+    virtual bool checkVal(int kind, double* val, QString* text, bool* changed);
+
+    /// What the field asks of the variables of the text input language, installed by the program: the names
+    /// of a scope's variables (with "#"), and the editor of a scope's variables.
+    struct VariableServices {
+        std::function<QStringList(int scope)> names;
+        std::function<void(int scope, QWidget* parent)> edit;
+    };
+    static void setVariableServices(VariableServices services);
+
+  public slots:
+    /// Reads the text as a finished input and reports it: an error gives the field the focus, otherwise it
+    /// emits `edited`. Answers the code, 0 while another read is under way.
+    int readValCall();
+    /// Checks the input and stores its outcome; the validator of every keystroke.
+    QValidator::State validateVal(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
+    QValidator::State validateVal(QString& input, int& pos);
+
+    void printErrorOnScreen(int error, const StructLineEditErrorValues& err, const QString& input, int kind,
+                            double minVal, double maxVal, const StructLineEditMultiInput& multi, bool lostFocusProblem);
+    void printErrorOnScreen(int error, const StructLineEditErrorValues& err, const QString& input, int kind,
+                            double minVal, double maxVal, const StructLineEditMultiInput& multi);
+    QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const QString& input, int kind,
+                             double minVal, double maxVal, const StructLineEditMultiInput& multi);
+    /// With the field's kind, display limits and multiple-input syntax.
+    QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const QString& input);
+    /// With reset details and the field's text.
+    QString lineErrorMessage(int error);
+    /// Whether the limits are active; both are written.
+    bool getMinMax(double* minVal, double* maxVal) const;
+    QString lineMinMaxVal(int kind, double minVal, double maxVal);
+    /// The message of the stored error state; empty for 0 and -1.
+    QString lineErrorStatus();
+    void setTooltip(const QString& tooltip, bool addToolTip);
+    void setTooltip(const QString& tooltip);
+    /// The rich tool tip: the status or the range, and the help on lists and formulas.
+    QString getTooltip();
+
+    void slotFocusIn(int currentId);
+    void slotFocusOut();
+    void slotUpdateCompleater(const QString& text);
+    void slotEditVariables();
+
+  signals:
+    void edited(int id);
+    void edited(const QString& name);
+    void newInput(const QString& newInput, int id);
+    void newInput(const QString& newInput, const QString& name);
+
+  protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+
+    std::unique_ptr<qvx::qt::IValidator> create_unit_validator() const;
+    qvx::qt::IValidator* unitValidator() const;
+    QString valueText(double value, int flags);
+    qvx::h::FieldCheck fieldCheck(bool* doErrorOnScreen);
+    void storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
+                       const StructLineEditErrorValues& err);
+    void storeRefused(int code, const StructLineEditErrorValues& err);
+    bool readsUnit(const QString& input) const;
+    bool readsAsNumber(const QString& text) const;
+    QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
+    QValidator::State retryAsEmpty(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
+    void showMessage(int code, const QString& message, bool lostFocusProblem);
+    void fitWidthTo(const QString& wide, const QString& narrow);
+    void sampleTexts(QString* wide, QString* narrow) const;
+    void showText(const QString& text);
+    QString unitTooltip(const QString& tooltip) const;
+    bool finishesEditing(const QEvent* event) const;
+    double displayFactor() const;
+};
+
+/// The validator through which every keystroke of a typed line edit reaches its `validateVal`.
+class QVX_H_ValidatorLineEdit : public QValidator {
+  public:
+    explicit QVX_H_ValidatorLineEdit(QVX_H_LineEdit* parent);
+    ~QVX_H_ValidatorLineEdit() override;
+
+    State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+  private:
+    QVX_H_LineEdit* edit_;
+};

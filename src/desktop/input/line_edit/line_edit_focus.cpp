@@ -1,0 +1,216 @@
+#include <qvx/editors/validator.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/xml_string.h>
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolTip>
+
+#include "line_edit_state.h"
+
+using namespace qvx::h;
+
+namespace {
+
+QVX_H_LineEdit::VariableServices& variable_services() {
+    static QVX_H_LineEdit::VariableServices services;
+    return services;
+}
+
+constexpr auto dralix_bits = bits::formula_input | bits::variable_input;
+
+}  // namespace
+
+void QVX_H_LineEdit::setVariableServices(VariableServices services) {
+    variable_services() = std::move(services);
+}
+
+// Return and a lost focus finish the input; Qt reports that (editingFinished) only for acceptable text.
+bool QVX_H_LineEdit::finishesEditing(const QEvent* event) const {
+    if (event->type() == QEvent::FocusOut)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool QVX_H_LineEdit::event(QEvent* event) {
+    if (state_ && event->type() == QEvent::ToolTip && state_->customToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = getTooltip();
+        if (!tip.isEmpty() && rect().isValid())
+            QToolTip::showText(mapToGlobal(help->pos()), tip, this, rect());
+        return true;
+    }
+    const bool unfinished = state_ && finishesEditing(event) && !hasAcceptableInput();
+    const bool handled = QVX_QT_LineEdit::event(event);
+    if (unfinished && state_) {
+        slotFocusOut();
+        if (state_->readOnFinish)
+            readValCall();
+    }
+    return handled;
+}
+
+void QVX_H_LineEdit::focusInEvent(QFocusEvent* event) {
+    if (state_ && (state_->desc.bitctrl & bits::list_or_formula) && state_->listShown) {
+        state_->listShown = false;
+        if (!state_->rawText.isNull())
+            showText(state_->rawText);
+    }
+    QVX_QT_LineEdit::focusInEvent(event);
+}
+
+// Puts a text into the field without checking it as input.
+void QVX_H_LineEdit::showText(const QString& text) {
+    state_->settingText = true;
+    QLineEdit::setText(text);
+    state_->settingText = false;
+}
+
+void QVX_H_LineEdit::slotFocusOut() {
+    if (!state_)
+        return;
+    State& s = *state_;
+    const auto bitctrl = s.desc.bitctrl;
+    if (bitctrl & bits::keep_text_on_leave)
+        return;
+    const bool variable = (bitctrl & bits::variable_input) && !text().startsWith('=');
+    const bool list = (bitctrl & (bits::multiple_input | bits::formula_input)) && s.usedKind >= -10;
+    if (variable || list) {
+        const QString listText = getValListText();
+        if (listText.isNull())
+            return;
+        s.listShown = true;
+        showText(listText);
+        return;
+    }
+    if (s.desc.kind <= 0 || (text().isEmpty() && s.desc.val == no_value))
+        return;
+    auto* unit = unitValidator();
+    if (!unit || !readsUnit(text()))
+        return;
+    boost::any value;
+    if (!unit->validateWhenFinished(text(), value, {}))
+        return;
+    const QString clamped = unit->reformat(value, {});
+    if (!clamped.isEmpty() && clamped != text())
+        setVal(clamped);
+}
+
+void QVX_H_LineEdit::mousePressEvent(QMouseEvent* event) {
+    QVX_QT_LineEdit::mousePressEvent(event);
+}
+
+void QVX_H_LineEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QVX_QT_LineEdit::mouseReleaseEvent(event);
+    if (state_ && state_->selectAllOnRelease) {
+        state_->selectAllOnRelease = false;
+        selectAll();
+    }
+}
+
+void QVX_H_LineEdit::slotFocusIn(int currentId) {
+    auto* combo = qobject_cast<QVX_QT4_ComboBox*>(parentWidget());
+    if (!state_ || !combo)
+        return;
+    if (combo->getId(currentId) != QVX_QT4_ComboBox::undefinedValue)
+        state_->selectAllOnRelease = true;
+}
+
+void QVX_H_LineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const bool offersEditor = state_ && (state_->desc.bitctrl & bits::edit_variables_menu) &&
+                              (state_->desc.bitctrl & dralix_bits) && variable_services().edit;
+    if (!offersEditor) {
+        QVX_QT_LineEdit::contextMenuEvent(event);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(this);
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        menu->addSeparator();
+        menu->addAction(tr("Edit variables"), this, &QVX_H_LineEdit::slotEditVariables);
+        menu->exec(event->globalPos());
+    }
+    setVal(text());
+}
+
+void QVX_H_LineEdit::slotEditVariables() {
+    if (state_ && variable_services().edit)
+        variable_services().edit(state_->desc.dralixInput.scope, this);
+}
+
+void QVX_H_LineEdit::slotUpdateCompleater(const QString& typed) {
+    if (!state_ || !(state_->desc.bitctrl & dralix_bits) || !variable_services().names)
+        return;
+    if (completer() && completer()->popup() && completer()->popup()->isVisible())
+        return;
+    if (!typed.endsWith('#') || typed.endsWith("##"))
+        return;
+    const int scope = state_->desc.dralixInput.scope;
+    QStringList names = variable_services().names(scope);
+    if (scope != 0)
+        names += variable_services().names(0);
+    if (names.isEmpty())
+        return;
+    QStringList entries;
+    const QString before = typed.left(typed.size() - 1);
+    for (const QString& name : names)
+        entries << before + (name.startsWith('#') ? name : "#" + name);
+    auto* offer = new QCompleter(entries, this);
+    offer->setCaseSensitivity(Qt::CaseInsensitive);
+    if (state_->completer) {
+        setCompleter(nullptr);
+        state_->completer->deleteLater();
+    }
+    state_->completer = offer;
+    setCompleter(offer);
+    offer->setCompletionPrefix(typed);
+    offer->complete();
+}
+
+QString QVX_H_LineEdit::writeXMLstring() const {
+    if (!state_)
+        return qvx_qt_writeXMLpart(text(), objectName() + "_lineeditString");
+    const State& s = *state_;
+    const bool listField = s.desc.bitctrl & bits::list_or_formula;
+    const QString shown = listField && s.listShown ? s.rawText : s.desc.text;
+    if (!listField && s.desc.kind > 0 && readsAsNumber(shown))
+        return qvx_qt_writeXMLpart(QString::number(s.desc.val, 'g', 6), objectName() + "_lineeditVal");
+    return qvx_qt_writeXMLpart(shown, objectName() + "_lineeditString");
+}
+
+// A unit field's text is a number when its unit validator reads it (a number with its unit), or when it is a
+// bare number.
+bool QVX_H_LineEdit::readsAsNumber(const QString& text) const {
+    bool isNumber = false;
+    text.toDouble(&isNumber);
+    if (isNumber)
+        return true;
+    boost::any value;
+    auto* unit = unitValidator();
+    return unit && readsUnit(text) && unit->validate(text, value, {});
+}
+
+void QVX_H_LineEdit::readXMLstring(const QString& xml) {
+    const QString number = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineeditVal");
+    if (!number.isEmpty()) {
+        setVal(number.toDouble());
+        return;
+    }
+    QString stored = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineeditString");
+    if (stored.isEmpty())
+        stored = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineedit");
+    if (stored.isEmpty())
+        return;
+    setVal(stored);
+    if (state_ && (state_->desc.bitctrl & bits::list_or_formula))
+        slotFocusOut();
+}

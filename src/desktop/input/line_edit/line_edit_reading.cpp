@@ -1,0 +1,284 @@
+#include <qvx/assert/smart_assert.h>
+#include <qvx/editors/composite_validators.h>
+#include <qvx/editors/unit_validator.h>
+#include <qvx/qt/combo_box.h>
+#include <qvx/qt/error_messages.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/units/input_context.h>
+
+#include <QCoreApplication>
+#include <boost/make_shared.hpp>
+
+#include "line_edit_state.h"
+#include "qvx/h/messages.h"
+#include "qvx/h/value_kinds.h"
+
+using namespace qvx::h;
+
+namespace {
+
+// Shared by every typed line edit of the program: a read is under way (one that shows a message box lets
+// others start), and a message was shown because a field lost the focus.
+bool read_busy = false;
+bool message_shown_on_focus_loss = false;
+
+constexpr const char* line_edit_source = "h/lineedit";
+
+bool shows_messages(const bool* doErrorOnScreen, std::uint32_t bitctrl) {
+    return doErrorOnScreen ? *doErrorOnScreen : !(bitctrl & bits::quiet);
+}
+
+QVX_QT4_ComboBox* combo_parent(const QWidget* edit) {
+    return qobject_cast<QVX_QT4_ComboBox*>(edit->parentWidget());
+}
+
+}  // namespace
+
+bool QVX_H_LineEdit::checkVal(int kind, double* val, QString* text) {
+    return checkVal(kind, val, text, nullptr);
+}
+
+bool QVX_H_LineEdit::checkVal(int, double*, QString*, bool* changed) {
+    if (changed)
+        *changed = false;
+    return true;
+}
+
+// A unit field reads numbers with units through a validator of the units library: a quantity of the field's
+// unit in, a stored value (a double) out. Null for a unit the active input context does not know.
+std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() const {
+    using namespace qvx::units::v1;
+    const StrLineEdit& desc = state_->desc;
+    if (desc.kind <= 0)
+        return nullptr;
+    const auto unit = static_cast<UnitId>(desc.kind);
+    auto context = std::make_shared<Context>(get_active_input_context());
+    try {
+        context->display_unit(unit);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    auto quantities = boost::make_shared<qvx::qt::UnitValidator>(*context, unit);
+    if (desc.minVal <= desc.maxVal) {
+        quantities->set_minimum(context->from_base(unit, desc.minVal, false));
+        quantities->set_maximum(context->from_base(unit, desc.maxVal, false));
+    }
+    auto validator = std::make_unique<qvx::qt::ConversionValidator>(quantities);
+    const auto to_quantity = [context, unit](boost::any& value) {
+        if (const auto* stored = boost::any_cast<double>(&value))
+            value = IConverter::quantity{unit, context->from_base(unit, *stored, false)};
+    };
+    const auto to_stored = [context, unit](boost::any& value) {
+        const auto* q = boost::any_cast<IConverter::quantity>(&value);
+        if (!q)
+            return;
+        if (q->unit_id != unit)
+            qvx::smartassert::makeSmartAssert("q->unit_id == unit_id").setFileContext(line_edit_source, __LINE__);
+        value = context->to_base(unit, q->value, false);
+    };
+    validator->setConversionFn(to_quantity, to_stored);
+    return validator;
+}
+
+qvx::qt::IValidator* QVX_H_LineEdit::unitValidator() const {
+    State& s = *state_;
+    if (!s.unitValidatorMade) {
+        s.unitValidator = create_unit_validator();
+        s.unitValidatorMade = true;
+    }
+    return s.unitValidator.get();
+}
+
+FieldCheck QVX_H_LineEdit::fieldCheck(bool* doErrorOnScreen) {
+    FieldCheck check;
+    check.kind = state_->usedKind;
+    check.factor = state_->usedFak;
+    check.defaultText = state_->defaultText;
+    check.doErrorOnScreen = doErrorOnScreen;
+    check.checkVal = [this](int kind, double* value, QString* text, bool* changed) {
+        return checkVal(kind, value, text, changed);
+    };
+    check.formulas = state_->formulas;
+    return check;
+}
+
+void QVX_H_LineEdit::storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
+                                   const StructLineEditErrorValues& err) {
+    State& s = *state_;
+    s.desc.val = value;
+    s.desc.text = text;
+    s.desc.valList = list;
+    s.errorState = code;
+    s.errValues = err;
+    setForeGround();
+    emitNewInput(text);
+}
+
+void QVX_H_LineEdit::storeRefused(int code, const StructLineEditErrorValues& err) {
+    state_->errorState = code;
+    state_->errValues = err;
+    setRed();
+}
+
+void QVX_H_LineEdit::showMessage(int code, const QString& message, bool lostFocusProblem) {
+    if (message.isEmpty())
+        return;
+    if (code > 0)
+        qvx_qt_errorMessage(message, true);
+    else
+        QVX_QT_MessageBox::information(nullptr, tr("possible input failure"), message, QMessageBox::Ok);
+    if (lostFocusProblem)
+        message_shown_on_focus_loss = true;
+}
+
+// Whether the unit validator reads this input: a unit field's text, but not a formula or variable, nor a
+// word that stands for a special value.
+bool QVX_H_LineEdit::readsUnit(const QString& input) const {
+    const State& s = *state_;
+    if (s.desc.kind <= 0 || input.isEmpty())
+        return false;
+    if ((s.desc.bitctrl & (bits::formula_input | bits::variable_input)) && input.startsWith('#'))
+        return false;
+    const QString t = input.trimmed();
+    const QString defaultShown = s.defaultText.isNull() ? defaultWord() : s.defaultText.trimmed();
+    return t != "*VARIES*" && t != variesWord() && t != defaultShown && t != defaultWord();
+}
+
+// The unit validator's verdict; Invalid stands for "not decided here" (no validator, or a list or formula
+// that the field's own check reads).
+QValidator::State QVX_H_LineEdit::validateUnit(const QString& input, bool showMessages, bool lostFocusProblem) {
+    auto* unit = unitValidator();
+    if (!unit)
+        return QValidator::Invalid;
+    boost::any value;
+    if (unit->validate(input, value, {})) {
+        storeAccepted(boost::any_cast<double>(value), input, {}, codes::ok, StructLineEditErrorValues());
+        return QValidator::Acceptable;
+    }
+    if (state_->desc.bitctrl & bits::list_or_formula)
+        return QValidator::Invalid;
+    storeRefused(codes::not_number, StructLineEditErrorValues());
+    if (showMessages)
+        showMessage(codes::not_number, lineErrorMessage(codes::not_number), lostFocusProblem);
+    return QValidator::Intermediate;
+}
+
+QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem) {
+    if (!state_ || state_->settingText)
+        return QValidator::Acceptable;
+    State& s = *state_;
+    if (!s.listShown)
+        s.rawText = input;
+    QVX_QT4_ComboBox* combo = combo_parent(this);
+    if (combo && !input.isEmpty() && combo->getId(input) != QVX_QT4_ComboBox::undefinedValue) {
+        bool quiet = false;
+        const FieldResult entry = testVal(input, s.desc, fieldCheck(&quiet));
+        storeAccepted(entry.valueSet ? entry.value : s.desc.val, entry.text,
+                      entry.valueSet ? entry.list : s.desc.valList, codes::ok, entry.err);
+        return QValidator::Acceptable;
+    }
+    if (readsUnit(input)) {
+        const auto verdict = validateUnit(input, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
+        if (verdict != QValidator::Invalid)
+            return verdict;
+    }
+    if (s.desc.bitctrl & bits::upper_case)
+        input = input.toUpper();
+    const FieldResult result = testVal(input, s.desc, fieldCheck(doErrorOnScreen));
+    if (result.showMessage)
+        showMessage(result.code, result.message, lostFocusProblem);
+    const QValidator::State verdict = validatorState(result.code, s.desc.bitctrl);
+    if (verdict == QValidator::Invalid && combo && !input.isEmpty()) {
+        bool found = false;
+        combo->getId(input, &found);
+        if (found)
+            return retryAsEmpty(input, pos, doErrorOnScreen, lostFocusProblem);
+    }
+    if (verdict == QValidator::Acceptable) {
+        storeAccepted(result.valueSet ? result.value : s.desc.val, result.text,
+                      result.valueSet ? result.list : s.desc.valList, result.code, result.err);
+        return verdict;
+    }
+    // A warning still gives a usable value (clamped, cut or repaired): keep it, as its message says.
+    if (result.code < 0 && result.valueSet) {
+        s.desc.val = result.value;
+        s.desc.valList = result.list;
+    }
+    storeRefused(result.code, result.err);
+    return verdict;
+}
+
+// An entry of the combo box whose id is "none" stands for an empty input.
+QValidator::State QVX_H_LineEdit::retryAsEmpty(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem) {
+    State& s = *state_;
+    input.clear();
+    pos = 0;
+    const FieldResult result = testVal(input, s.desc, fieldCheck(doErrorOnScreen));
+    if (result.showMessage)
+        showMessage(result.code, result.message, lostFocusProblem);
+    const QValidator::State verdict = validatorState(result.code, s.desc.bitctrl);
+    if (verdict == QValidator::Acceptable)
+        storeAccepted(result.valueSet ? result.value : s.desc.val, result.text, result.list, result.code, result.err);
+    else
+        storeRefused(result.code, result.err);
+    return verdict;
+}
+
+QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos) {
+    bool quiet = false;
+    return validateVal(input, pos, &quiet, false);
+}
+
+int QVX_H_LineEdit::readVal(bool* doErrorOnScreen, bool lostFocusProblem) {
+    if (read_busy)
+        return codes::nothing_read;
+    if (message_shown_on_focus_loss) {
+        message_shown_on_focus_loss = false;
+        return codes::nothing_read;
+    }
+    if (!state_)
+        return codes::nothing_read;
+    read_busy = true;
+    State& s = *state_;
+    // While the list text is shown, the input it stands for is what is read.
+    QString input = s.listShown ? s.rawText : text();
+    if (isModified() || input != s.desc.text || s.errorState != 0) {
+        int pos = static_cast<int>(input.size());
+        validateVal(input, pos, doErrorOnScreen, lostFocusProblem);
+        setModified(false);
+    }
+    read_busy = false;
+    return s.errorState;
+}
+
+int QVX_H_LineEdit::readValAndSetFocus(bool* doErrorOnScreen, bool lostFocusProblem) {
+    const int code = readVal(doErrorOnScreen, lostFocusProblem);
+    if (code == -1)
+        return -1;
+    if (code <= 0)
+        return 0;
+    setFocus();
+    return 1;
+}
+
+int QVX_H_LineEdit::readValCall() {
+    const int code = readVal(nullptr, true);
+    if (code == codes::nothing_read)
+        return 0;
+    if (code > 0)
+        setFocus();  // the text stays red until it is mended
+    else
+        emitEdited();
+    return code;
+}
+
+QVX_H_ValidatorLineEdit::QVX_H_ValidatorLineEdit(QVX_H_LineEdit* parent) : QValidator(parent), edit_(parent) {}
+
+QVX_H_ValidatorLineEdit::~QVX_H_ValidatorLineEdit() = default;
+
+QValidator::State QVX_H_ValidatorLineEdit::validate(QString& input, int& pos) const {
+    bool quiet = false;
+    return edit_->validateVal(input, pos, &quiet, false);
+}
+
+void QVX_H_ValidatorLineEdit::fixup(QString&) const {}

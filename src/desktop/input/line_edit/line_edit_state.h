@@ -1,0 +1,40 @@
+#pragma once
+// What a typed line edit holds once it has a description. Shared by the files of the line edit only.
+
+#include <qvx/editors/validator.h>
+
+#include <QString>
+#include <memory>
+
+#include "qvx/h/checks.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+
+class QCompleter;
+
+struct QVX_H_LineEdit::State {
+    StrLineEdit desc;  ///< its `val`, `text` and `valList` are the current value, text and list
+    int usedKind = -13;
+    double usedFak = 1.0;
+    /// The code of the last check; `not_checked` since a text was set.
+    int errorState = not_checked;
+    bool readOnFinish = true;
+    bool limitsActive = false;
+    QString toolTipText;
+    bool customToolTip = false;
+    bool selectAllOnRelease = false;
+    QString defaultText;
+    StructLineEditErrorValues errValues;
+    /// The input as typed, kept while the list text is shown in its place.
+    QString rawText;
+    bool listShown = false;
+    /// A text is being put into the field that is read apart or not at all: the validator leaves it alone.
+    bool settingText = false;
+    QCompleter* completer = nullptr;
+    /// Made once for a unit field and whenever its limits change; null for any other field.
+    std::unique_ptr<qvx::qt::IValidator> unitValidator;
+    bool unitValidatorMade = false;
+    qvx::h::FormulaServices formulas;
+
+    static constexpr int not_checked = -100;
+};

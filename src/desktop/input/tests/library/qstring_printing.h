@@ -1,0 +1,9 @@
+#pragma once
+// Lets GoogleTest show texts in its failure reports.
+
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

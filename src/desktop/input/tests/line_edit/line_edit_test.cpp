@@ -1,0 +1,212 @@
+#include "qvx/h/line_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/checks.h"
+#include "qvx/h/value_kinds.h"
+#include "qvx/units/c_face.h"
+
+namespace {
+
+constexpr int geometric_length = 1001;
+constexpr int millimetre = 16;
+
+// A window with the field under test and a second field to take the focus from it.
+struct Window {
+    QWidget window;
+    QLineEdit* other = nullptr;
+
+    template <typename MakeField>
+    QVX_H_LineEdit* add(MakeField make) {
+        auto* layout = new QVBoxLayout(&window);
+        QVX_H_LineEdit* field = make(&window);
+        layout->addWidget(field);
+        other = new QLineEdit(&window);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        return field;
+    }
+};
+
+StrLineEdit record(int kind, double minVal, double maxVal, std::uint32_t bitctrl = 0) {
+    StrLineEdit rec;
+    rec.kind = kind;
+    rec.minVal = minVal;
+    rec.maxVal = maxVal;
+    rec.bitctrl = bitctrl;
+    return rec;
+}
+
+void retype(QVX_H_LineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+TEST(TypedLineEdit, ReadsNumbersWithUnitsOnReturn) {
+    qvx_set_unitset(0);
+    const StrLineEdit rec = record(geometric_length, 0, 10);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+    QSignalSpy edited(field, qOverload<int>(&QVX_H_LineEdit::edited));
+
+    retype(field, "250mm");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(field->getVal(), 0.25);
+    EXPECT_EQ(field->getErrorState(), 0);
+    EXPECT_EQ(edited.count(), 1);
+
+    retype(field, "abc");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->getErrorState(), qvx::h::codes::not_number);
+    EXPECT_EQ(field->palette().color(QPalette::Text), QColor(230, 20, 20));
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(field->lineErrorStatus(), "Invalid input 'abc' :\nvalue is not a number!\nPlease input a number.");
+}
+
+TEST(TypedLineEdit, ClampsUnitValuesWhenEditingFinishes) {
+    qvx_set_unitset(0);
+    const StrLineEdit rec = record(geometric_length, 0, 10);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+    retype(field, "25");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(field->getVal(), 10.0);
+    EXPECT_EQ(field->getErrorState(), 0);
+}
+
+TEST(TypedLineEdit, ShowsSpecialValuesOfUnitFieldsAsWords) {
+    const StrLineEdit rec = record(geometric_length, 0, 10);
+    QVX_H_LineEdit field(nullptr, &rec, "len");
+    field.setVal(qvx::h::varies);
+    EXPECT_EQ(field.text(), "*VARIES*");
+    EXPECT_EQ(field.getVal(), qvx::h::varies);
+    EXPECT_EQ(field.getErrorState(), 0);
+    field.setVal(qvx::h::blank);
+    EXPECT_EQ(field.text(), "");
+}
+
+TEST(TypedLineEdit, WritesNumbersOfUnitFieldsAsValues) {
+    qvx_set_unitset(0);
+    StrLineEdit rec = record(millimetre, -1, -2);
+    QVX_H_LineEdit field(nullptr, &rec, "len");
+    field.setVal(1234567.0);
+    EXPECT_EQ(field.writeXMLstring(), " len_lineeditVal(1.23457e+06)");
+
+    QVX_H_LineEdit older(nullptr, &rec, "len");
+    older.readXMLstring(" len_lineedit(12)");
+    EXPECT_EQ(older.text(), "12");
+    EXPECT_DOUBLE_EQ(older.getVal(), 0.012);
+
+    QVX_H_LineEdit text(nullptr, &rec, "len");
+    text.readXMLstring(" len_lineeditVal(2.5)");
+    EXPECT_DOUBLE_EQ(text.getVal(), 2.5);
+}
+
+TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
+    const StrLineEdit rec = record(-3, 10, 20, qvx::h::bits::multiple_input);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "list"); });
+    retype(field, "25");
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(field->getVal(), 20.0);
+    EXPECT_EQ(field->getErrorState(), qvx::h::codes::clamped_to_maximum);
+    std::vector<double> list;
+    ASSERT_TRUE(field->getValList(&list));
+    EXPECT_EQ(list, std::vector<double>{20.0});
+}
+
+TEST(TypedLineEdit, ShowsTheListAfterFocusOutAndTheInputOnFocusIn) {
+    const StrLineEdit rec = record(0, -1, -2, qvx::h::bits::multiple_input);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "loop"); });
+    retype(field, "1 3");
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(field->text(), "=1,2,3");
+    std::vector<double> list;
+    field->getValList(&list);
+    EXPECT_EQ(list, (std::vector<double>{1, 2, 3}));
+    field->setFocus();
+    EXPECT_EQ(field->text(), "1 3");
+    EXPECT_EQ(field->getErrorState(), 0);
+}
+
+TEST(TypedLineEdit, FitsItsWidthToTheLimits) {
+    const auto widths = [](double minVal, double maxVal) {
+        const StrLineEdit rec = record(0, minVal, maxVal, qvx::h::bits::width_from_limits);
+        QVX_H_LineEdit field(nullptr, &rec, "n");
+        return std::pair(field.minimumWidth(), field.maximumWidth());
+    };
+    const QFontMetrics metrics = QLabel().fontMetrics();
+    const auto fitted = [&](const char* sample) {
+        const int words =
+            std::max(metrics.horizontalAdvance(qvx::h::defaultWord()), metrics.horizontalAdvance(qvx::h::variesWord()));
+        return std::max(metrics.horizontalAdvance(sample), words) + 7;
+    };
+    EXPECT_EQ(widths(1, 999), std::pair(fitted("9XX"), fitted("999XX")));
+    EXPECT_EQ(widths(-1, -2), std::pair(fitted("-9XX"), fitted("-9999999999XX")));
+    EXPECT_EQ(widths(-1e37, 1e37).second, fitted("-9999999999XX"));
+}
+
+TEST(TypedLineEdit, BuildsItsToolTip) {
+    qvx_set_unitset(0);
+    const StrLineEdit unit = record(millimetre, -1, -2);
+    QVX_H_LineEdit length(nullptr, &unit, "len", " ", "Length");
+    EXPECT_EQ(length.toolTip(), "Length mm");
+
+    const StrLineEdit rec = record(-3, 5, 10, qvx::h::bits::multiple_input);
+    QVX_H_LineEdit field(nullptr, &rec, "list", "Spans");
+    field.setVal("7");
+    EXPECT_TRUE(field.getTooltip().startsWith("Spans<br>( Please input a number from 5 to 10 )<br>mutiple input"));
+    field.setVal("7,3");
+    EXPECT_EQ(field.getErrorState(), qvx::h::codes::clamped_to_minimum);
+    EXPECT_TRUE(field.getTooltip().startsWith("Spans<br>Input '7,3' :\nthe 2nd value (3) is too small!"));
+}
+
+TEST(TypedLineEdit, ReadsDefaultTextAsNoValue) {
+    StrLineEdit rec = record(-3, -1, -2);
+    rec.defaultVal = 2.0;
+    rec.val = qvx::h::no_value;
+    QVX_H_LineEdit field(nullptr, &rec, "d");
+    EXPECT_EQ(field.text(), "default");
+    EXPECT_EQ(field.getVal(), qvx::h::no_value);
+    EXPECT_EQ(field.getErrorState(), 0);
+}
+
+TEST(TypedLineEdit, IgnoresAReadDuringAnotherRead) {
+    const StrLineEdit rec = record(-3, -1, -2);
+    QVX_H_LineEdit first(nullptr, &rec, "a");
+    QVX_H_LineEdit second(nullptr, &rec, "b");
+    second.setVal("x");
+    ASSERT_EQ(second.getErrorState(), qvx::h::codes::not_number);
+    QSignalSpy edited(&second, qOverload<int>(&QVX_H_LineEdit::edited));
+    int inner = -1;
+    QObject::connect(&first, qOverload<const QString&, int>(&QVX_H_LineEdit::newInput),
+                     [&] { inner = second.readValCall(); });
+    first.setVal("3");
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(edited.count(), 0);
+}
+
+TEST(TypedLineEdit, WithoutDescriptionAnswersDefaults) {
+    QVX_H_LineEdit field(nullptr, nullptr, "none");
+    EXPECT_EQ(field.getVal(), qvx::h::no_value);
+    EXPECT_EQ(field.usedKind(), 0);
+    EXPECT_EQ(field.getErrorState(), 0);
+    EXPECT_TRUE(field.getValListText().isNull());
+    std::vector<double> list;
+    EXPECT_FALSE(field.getValList(&list));
+}
