@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "interface/library.h"
 #include "qvx/geo/classes/points_and_vectors.h"
 
 using qvx::geo::Vector2d;
@@ -24,43 +25,17 @@ constexpr double parallel_tolerance = 1e-6;
 constexpr double shortest_segment = 1e-7;
 constexpr double shortest_normalisable = 1e-12;
 
+/// The colour of a colour index; an invalid colour outside 0 to 14.
 QColor table_colour(int index) {
-    switch (index) {
-        case 0:
-            return QColor("white");
-        case 1:
-            return QColor("black");
-        case 2:
-            return QColor("red");
-        case 3:
-            return QColor("green");
-        case 4:
-            return QColor("blue");
-        case 5:
-            return QColor("yellow");
-        case 6:
-            return QColor("magenta");
-        case 7:
-            return QColor("cyan");
-        case 8:
-            return QColor(100, 50, 25);
-        case 9:
-            return QColor(64, 64, 64);
-        case 10:
-            return QColor(255, 255, 255);
-        case 11:
-            return QColor(190, 0, 0);
-        case 12:
-            return QColor(0, 160, 0);
-        case 13:
-            return QColor(0, 0, 160);
-        case 14:
-            return QColor(0, 185, 185);
-        default:
-            return QColor();
-    }
+    static const QColor colours[] = {
+        QColor("white"),       QColor("black"),   QColor("red"),     QColor("green"),     QColor("blue"),
+        QColor("yellow"),      QColor("magenta"), QColor("cyan"),    QColor(100, 50, 25), QColor(64, 64, 64),
+        QColor(255, 255, 255), QColor(190, 0, 0), QColor(0, 160, 0), QColor(0, 0, 160),   QColor(0, 185, 185),
+    };
+    return index >= 0 && index < static_cast<int>(std::size(colours)) ? colours[index] : QColor();
 }
 
+/// The dash patterns of the line types 2 to 10, in pen widths.
 const std::vector<QVector<qreal>> dash_patterns = {
     {4, 4}, {2, 6}, {4, 6, 2, 6}, {2, 2}, {1, 3}, {2, 3, 1, 3}, {6, 6}, {2, 8}, {6, 8, 2, 8},
 };
@@ -141,7 +116,9 @@ QVX_G_DrawQT::QVX_G_DrawQT(QPainter& painter) : state_(std::make_unique<State>()
     if (const QPaintDevice* device = painter.device()) {
         state_->resolution = device->physicalDpiX();
     }
-    painter.setFont(QFont("Consolas", -1, -1, false));
+    QFont font(qvx::g::default_font_family(), -1, -1, false);
+    font.setStyleHint(QFont::Monospace);
+    painter.setFont(font);
 }
 
 QVX_G_DrawQT::~QVX_G_DrawQT() = default;
@@ -352,10 +329,14 @@ void QVX_G_DrawQT::Text(QVX_Point3d position, const char* text) {
     painter.scale(1 / s.text_scale_x, 1 / s.text_scale_y);
     const QFont font = painter.font();
     painter.setFont(s.sized(font));
-    QRectF box = painter.boundingRect(QFontMetricsF(painter.font()).boundingRect(characters), Qt::TextSingleLine,
-                                      characters);
-    const double u = s.horizontal == 2 ? box.left() - box.width() / 2 : s.horizontal == 3 ? box.left() - box.width() : 0;
-    const double v = s.vertical == 2 ? box.height() - box.bottom() : s.vertical == 3 ? box.height() / 2 - box.bottom() : 0;
+    QRectF box =
+        painter.boundingRect(QFontMetricsF(painter.font()).boundingRect(characters), Qt::TextSingleLine, characters);
+    const double u = s.horizontal == 2   ? box.left() - box.width() / 2
+                     : s.horizontal == 3 ? box.left() - box.width()
+                                         : 0;
+    const double v = s.vertical == 2   ? box.height() - box.bottom()
+                     : s.vertical == 3 ? box.height() / 2 - box.bottom()
+                                       : 0;
     box.translate(u, v);
     painter.drawText(box, Qt::AlignLeft | Qt::TextSingleLine, characters);
     painter.setPen(pen);

@@ -1,11 +1,11 @@
+#include "qvx/g/draw_qt.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-
-#include "qvx/g/draw_qt.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ TEST(DrawQT, SetsPenAttributesByItsTables) {
         std::function<void(const QPen&)> check;
     };
     const Case cases[] = {
-        {"colour 4", [](QVX_G_DrawQT& d) { d.setLineColor(4); }, [](const QPen& p) { EXPECT_EQ(p.color(), QColor("blue")); }},
+        {"colour 4", [](QVX_G_DrawQT& d) { d.setLineColor(4); },
+         [](const QPen& p) { EXPECT_EQ(p.color(), QColor("blue")); }},
         {"colour 8", [](QVX_G_DrawQT& d) { d.setLineColor(8); },
          [](const QPen& p) { EXPECT_EQ(p.color(), QColor(100, 50, 25)); }},
         {"colour 15 is no colour", [](QVX_G_DrawQT& d) { d.setLineColor(15); },
@@ -70,12 +71,17 @@ TEST(DrawQT, SetsPenAttributesByItsTables) {
         {"RGBA", [](QVX_G_DrawQT& d) { d.setBlackWhite(true), d.setLineColor(10, 20, 30, 40); },
          [](const QPen& p) { EXPECT_EQ(p.color(), QColor(10, 20, 30, 40)); }},
         {"dashes of type 4", [](QVX_G_DrawQT& d) { d.setLineType(4); },
-         [](const QPen& p) { EXPECT_EQ(p.dashPattern(), (QVector<qreal>{4, 6, 2, 6})); }},
+         [](const QPen& p) {
+             EXPECT_EQ(p.dashPattern(), (QVector<qreal>{4, 6, 2, 6}));
+         }},
         {"type 11 keeps the style", [](QVX_G_DrawQT& d) { d.setLineType(2), d.setLineType(11), d.setLineType(0); },
-         [](const QPen& p) { EXPECT_EQ(p.dashPattern(), (QVector<qreal>{4, 4})); }},
+         [](const QPen& p) {
+             EXPECT_EQ(p.dashPattern(), (QVector<qreal>{4, 4}));
+         }},
         {"type 1 solid", [](QVX_G_DrawQT& d) { d.setLineType(3), d.setLineType(1); },
          [](const QPen& p) { EXPECT_EQ(p.style(), Qt::SolidLine); }},
-        {"width", [](QVX_G_DrawQT& d) { d.setLineWidth(2.5f); }, [](const QPen& p) { EXPECT_DOUBLE_EQ(p.widthF(), 2.5); }},
+        {"width", [](QVX_G_DrawQT& d) { d.setLineWidth(2.5f); },
+         [](const QPen& p) { EXPECT_DOUBLE_EQ(p.widthF(), 2.5); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +152,47 @@ TEST(DrawQT, WritesAlongTheDirectionWithTheNormalUp) {
     same.drawer->setTextDirection({0, 0, 0});
     same.drawer->Text({100, 100, 0}, "Text");
     EXPECT_EQ(inked(same.finished()), forward) << "directions within 1e-6 rad change nothing";
+}
+
+TEST(DrawQT, AlignsTextsAtTheirPosition) {
+    struct Case {
+        const char* what;
+        int horizontal;
+        int vertical;
+        std::function<void(const QRect&)> check;
+    };
+    const Case cases[] = {
+        {"left on the base line", 1, 4,
+         [](const QRect& ink) {
+             EXPECT_GE(ink.left(), 99);
+             EXPECT_LE(ink.bottom(), 101);
+         }},
+        {"right", 3, 4,
+         [](const QRect& ink) {
+             EXPECT_LE(ink.right(), 101);
+             EXPECT_LT(ink.left(), 80);
+         }},
+        {"centre", 2, 4, [](const QRect& ink) { EXPECT_NEAR(ink.center().x(), 100, 3); }},
+        {"top", 1, 2,
+         [](const QRect& ink) {
+             EXPECT_GE(ink.top(), 99);
+             EXPECT_GT(ink.bottom(), 110);
+         }},
+        {"half", 1, 3,
+         [](const QRect& ink) {
+             EXPECT_LT(ink.top(), 97);
+             EXPECT_GT(ink.bottom(), 103);
+         }},
+        {"another vertical is the base line", 1, 7, [](const QRect& ink) { EXPECT_LE(ink.bottom(), 101); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawOn on(200, 200);
+        on.drawer->setTextHeight(20);
+        on.drawer->setTextAlignment(c.horizontal, c.vertical);
+        on.drawer->Text({100, 100, 0}, "Text");
+        c.check(inked(on.finished()));
+    }
 }
 
 TEST(DrawQT, FillsAreasInTheFillColourEvenInBlackAndWhite) {
