@@ -3,23 +3,22 @@
 #include "export/export_dialog.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 #include <map>
 
 #include <qvx/qt/button_row.h>
+#include <qvx/qt/check_box.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/line_edit.h>
+#include <qvx/qt/radio_button.h>
 #include <qvx/qt/tool_button.h>
 #include <qvx/t/file_pick.h>
 
@@ -72,12 +71,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("QVX_G_ExportDialog", text);
 }
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* id) {
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
-
 }  // namespace
 
 struct QVX_G_ExportDialog::Private {
@@ -85,14 +78,14 @@ struct QVX_G_ExportDialog::Private {
     QVX_QT4_ComboBox* type = nullptr;
     QButtonGroup* scope = nullptr;
     QButtonGroup* pen_scale = nullptr;
-    QGroupBox* pen_scale_group = nullptr;
-    QLineEdit* pictures = nullptr;
-    QLineEdit* path = nullptr;
+    QVX_QT_GroupBox* pen_scale_group = nullptr;
+    QVX_QT_LineEdit* pictures = nullptr;
+    QVX_QT_LineEdit* path = nullptr;
     QVX_QT_ToolButton* browse = nullptr;
-    std::map<int, QCheckBox*> options;  ///< by bit
+    std::map<int, QVX_QT_CheckBox*> options;  ///< by bit
     QVX_QT_Ok* buttons = nullptr;
 
-    QCheckBox* option(int bit) const {
+    QVX_QT_CheckBox* option(int bit) const {
         const auto found = options.find(bit);
         return found == options.end() ? nullptr : found->second;
     }
@@ -103,7 +96,7 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
     : QVX_QT_Dialog(parent, name, flags), d_(std::make_unique<Private>()) {
     d_->settings = exportSettings;
     setWindowTitle(::tr("Export graphics"));
-    auto* layout = new QGridLayout(this);
+    auto* layout = new QVX_QT_GridLayout(this, nullptr);
     int row = 1;
     QVX_G_Export& e = *exportSettings;
     const int pictures = e.getAnzBilder();
@@ -112,8 +105,8 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
     bool any_type = false;
     for (const int type : QVX_G_Export::knownTypes()) any_type |= (offered_types & type) != 0;
     if (any_type) {
-        auto* group = named(new QGroupBox(::tr("Export"), this), "group_type");
-        auto* grid = new QGridLayout(group);
+        auto* group = new QVX_QT_GroupBox(::tr("Export"), this, "group_type");
+        auto* grid = new QVX_QT_GridLayout(group, nullptr);
         d_->type = new QVX_QT4_ComboBox(group, "combo_type");
         d_->type->setToolTip(::tr("Selects the export type of the graphic format file"));
         d_->type->setWidthTextEnabled(true);
@@ -129,8 +122,8 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
     }
 
     if (pictures >= 1) {
-        auto* group = named(new QGroupBox(::tr("Range"), this), "group_range");
-        auto* grid = new QGridLayout(group);
+        auto* group = new QVX_QT_GroupBox(::tr("Range"), this, "group_range");
+        auto* grid = new QVX_QT_GridLayout(group, nullptr);
         d_->scope = new QButtonGroup(this);
         const int current = std::clamp(e.getCurBild(), 1, pictures);
         const struct {
@@ -145,12 +138,12 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
             {::tr("Select pictures") + QStringLiteral(" (max. %1)").arg(pictures), "umfang_str", 2, pictures < 2},
         };
         for (int i = 0; i < 4; ++i) {
-            auto* radio = named(new QRadioButton(buttons[i].text, group), buttons[i].id);
+            auto* radio = new QVX_QT_RadioButton(buttons[i].text, group, buttons[i].id);
             radio->setEnabled(!buttons[i].disabled);
             d_->scope->addButton(radio, buttons[i].scope);
             grid->addWidget(radio, i + 1, 0);
         }
-        d_->pictures = named(new QLineEdit(e.getUmfangString(), group), "lineEdit_pictures");
+        d_->pictures = new QVX_QT_LineEdit(e.getUmfangString(), group, "lineEdit_pictures");
         d_->pictures->setToolTip(
             ::tr("Single pictures must be delimited by comma\nand picture ranges by hyphen e.g. 1,3,5-12"));
         grid->addWidget(d_->pictures, 4, 1);
@@ -162,14 +155,14 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
     }
 
     if (e.getPenScale() >= 0) {
-        d_->pen_scale_group = new QGroupBox(::tr("Pen Scale"), this);
-        auto* line = new QHBoxLayout(d_->pen_scale_group);
+        d_->pen_scale_group = new QVX_QT_GroupBox(::tr("Pen Scale"), this, nullptr);
+        auto* line = new QVX_QT_HBoxLayout(d_->pen_scale_group, nullptr);
         d_->pen_scale = new QButtonGroup(this);
         const std::pair<const char*, const char*> scales[] = {
             {QT_TR_NOOP("simple"), "scale_none"}, {QT_TR_NOOP("small"), "scale_small"},
             {QT_TR_NOOP("thick"), "scale_thick"}, {QT_TR_NOOP("large"), "scale_large"}};
         for (int id = 0; id < 4; ++id) {
-            auto* radio = named(new QRadioButton(::tr(scales[id].first), d_->pen_scale_group), scales[id].second);
+            auto* radio = new QVX_QT_RadioButton(::tr(scales[id].first), d_->pen_scale_group, scales[id].second);
             d_->pen_scale->addButton(radio, id);
             line->addWidget(radio);
             radio->setChecked(id == e.getPenScale());
@@ -178,11 +171,11 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
     }
 
     {
-        auto* group = named(new QGroupBox(::tr("Outputfile"), this), "group_path");
-        auto* grid = new QGridLayout(group);
+        auto* group = new QVX_QT_GroupBox(::tr("Outputfile"), this, "group_path");
+        auto* grid = new QVX_QT_GridLayout(group, nullptr);
         QString path = e.getPath().isEmpty() ? e.getRpq() : e.getPath();
         if (!path.isEmpty()) path = qvx_qt_changeExtension(path, QVX_G_Export::typeExtension(currentType()));
-        d_->path = named(new QLineEdit(path, group), "lineEdit_path");
+        d_->path = new QVX_QT_LineEdit(path, group, "lineEdit_path");
         d_->browse = QVX_QT_ToolButton::browseButton(group, "browse_path");
         connect(d_->browse, &QToolButton::clicked, this, &QVX_G_ExportDialog::slotOpen);
         grid->addWidget(d_->path, 1, 0);
@@ -191,17 +184,16 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
     }
 
     if (e.getAllOpts() & option_bits) {
-        auto* group = named(new QGroupBox(::tr("Options"), this), "group_options");
-        auto* grid = new QGridLayout(group);
+        auto* group = new QVX_QT_GroupBox(::tr("Options"), this, "group_options");
+        auto* grid = new QVX_QT_GridLayout(group, nullptr);
         int box_row = 1;
         for (const OptionBox& option : option_boxes) {
             if (!(e.getAllOpts() & option.bit)) continue;
             QString tip = ::tr(option.tip);
             if (option.long_note) tip += ::tr("\nUseful e.g. for reimported DXF files.");
             if (option.slow_note) tip += ::tr("\nThis option could take some time because a new calculation is necessary.");
-            auto* box = named(new QCheckBox(::tr(option.text), group), option.id);
+            auto* box = new QVX_QT_CheckBox(::tr(option.text), group, option.id, (e.getCurOpt() & option.bit) != 0);
             box->setToolTip(tip);
-            box->setChecked((e.getCurOpt() & option.bit) != 0);
             if (option.bit == 1 && pictures < 2) {
                 box->setChecked(true);
                 box->setEnabled(false);

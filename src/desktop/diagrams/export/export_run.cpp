@@ -78,7 +78,7 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
 
 int QVX_G_Export::execExport() {
     if (getAnzBilder() < 1) return 1;
-    if ((getCurType() & exportProgramTypes) == 0 || getCurType() == typePng) return 2;
+    if ((getCurType() & exportProgramTypes) == 0) return 2;
     if (getRpq().isEmpty()) return 3;
     QString range;
     if (getCurUmfang() == 1) {

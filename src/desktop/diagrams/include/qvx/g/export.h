@@ -23,7 +23,6 @@ class QVX_G_Export {
     /// 256 no structure lines (settings for the caller).
     using bitOption = int;
 
-    static constexpr grafikType typePng = 512;
     /// The types the export program makes; the others (PNG, EMF, WMF, BMP, TIFF) the caller draws itself.
     static constexpr grafikType exportProgramTypes = 0xFDFF;
     static constexpr bitOption optionSeparateFiles = 1;
