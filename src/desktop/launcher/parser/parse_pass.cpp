@@ -124,7 +124,21 @@ class QVX_T_Parser::Pass {
     Next includeBlock(QVX_T_Zeile* line, QVX_T_Zeile* definition, const QString& name);
     Next define(QVX_T_Zeile* line, const QString& text);
     Next blockMarker(QVX_T_Zeile* line, const QString& text);
+    // The lines of an #IF section that matter to it, up to its #ENDIF (null when it has none).
+    struct Section {
+        QVX_T_Zeile* taken = nullptr;      // the #ELSEIF whose condition holds
+        QVX_T_Zeile* else_line = nullptr;  // where the else part begins: the #ELSE, or an #ELSEIF after the kept part
+        QVX_T_Zeile* exit_line = nullptr;  // the #EXIT whose condition holds in the active part
+        QVX_T_Zeile* endif = nullptr;
+    };
+
     Next conditional(QVX_T_Zeile* line, const QString& text);
+    Section scanSection(QVX_T_Zeile* ifLine, bool holds);
+    // Takes the inactive lines out around the branch that stays; that branch's line.
+    QVX_T_Zeile* keepActiveBranch(QVX_T_Zeile* ifLine, bool holds, const Section& section);
+    // Takes the lines from `tail` through the #ENDIF out behind the kept branch; without a tail both lines are
+    // handled directives.
+    void cutTail(QVX_T_Zeile* kept, QVX_T_Zeile* tail, QVX_T_Zeile* endif);
     Next stop(int code, QVX_T_Zeile* line);
 
     void makeOwner(QVX_T_Zeile* line, std::uint32_t kind);
@@ -599,73 +613,75 @@ void QVX_T_Parser::Pass::removeBranch(QVX_T_Zeile* holder, QVX_T_Zeile* anchor, 
     block_end_known_ = false;
 }
 
-QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::conditional(QVX_T_Zeile* line, const QString& text) {
-    const bool holds = parser_.testTrue(text.utf16(), line);
-    line->kind = Conditional;
-    QVX_T_Zeile* else_line = nullptr;
-    QVX_T_Zeile* taken = nullptr;
-    QVX_T_Zeile* exit_line = nullptr;
-    QVX_T_Zeile* endif = nullptr;
+QVX_T_Parser::Pass::Section QVX_T_Parser::Pass::scanSection(QVX_T_Zeile* ifLine, bool holds) {
+    Section section;
     bool active = holds;
     int depth = 0;
-    for (QVX_T_Zeile* next = line->GetNext(); next && !endif; next = next->GetNext()) {
+    for (QVX_T_Zeile* next = ifLine->GetNext(); next && !section.endif; next = next->GetNext()) {
         const QString first = word(stripped(next->text()), 1);
         if (!first.startsWith(QLatin1Char('#')))
             continue;
         if (word_is(first, c_szKwEndif)) {
             if (depth == 0)
-                endif = next;
+                section.endif = next;
             --depth;
         } else if (word_is(first, c_szKwIf)) {
             ++depth;
         } else if (depth != 0) {
             continue;
-        } else if (!else_line && word_is(first, c_szKwElse)) {
-            else_line = next;
-            active = !holds && !taken;
-        } else if (!else_line && word_is(first, c_szKwElseif)) {
-            if (!holds && !taken) {
-                if (evaluateBranch(next, line)) {
-                    taken = next;
-                    active = true;
-                }
-            } else {
-                else_line = next;
+        } else if (!section.else_line && word_is(first, c_szKwElse)) {
+            section.else_line = next;
+            active = !holds && !section.taken;
+        } else if (!section.else_line && word_is(first, c_szKwElseif)) {
+            if (holds || section.taken) {
+                section.else_line = next;
                 active = false;
+            } else if (evaluateBranch(next, ifLine)) {
+                section.taken = next;
+                active = true;
             }
         } else if (word_is(first, c_szKwExit) && active) {
             next->kind = Conditional;
-            if (evaluateBranch(next, line)) {
-                exit_line = next;
+            if (evaluateBranch(next, ifLine)) {
+                section.exit_line = next;
                 active = false;
             }
         }
     }
-    if (!endif)
+    return section;
+}
+
+QVX_T_Zeile* QVX_T_Parser::Pass::keepActiveBranch(QVX_T_Zeile* ifLine, bool holds, const Section& section) {
+    if (holds) {
+        cutTail(ifLine, section.exit_line ? section.exit_line : section.else_line, section.endif);
+        return ifLine;
+    }
+    QVX_T_Zeile* kept = section.taken ? section.taken : section.else_line;
+    removeBranch(ifLine, ifLine, ifLine->GetNext(), kept ? kept->GetPrev() : section.endif);
+    if (!kept)
+        return ifLine;
+    kept->owner = ifLine;
+    const bool else_after_taken = section.taken && !section.exit_line;
+    cutTail(kept, else_after_taken ? section.else_line : section.exit_line, section.endif);
+    return kept;
+}
+
+void QVX_T_Parser::Pass::cutTail(QVX_T_Zeile* kept, QVX_T_Zeile* tail, QVX_T_Zeile* endif) {
+    if (tail) {
+        removeBranch(kept, tail->GetPrev(), tail, endif);
+        return;
+    }
+    kept->kind = Conditional;
+    endif->kind = Conditional;
+}
+
+QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::conditional(QVX_T_Zeile* line, const QString& text) {
+    const bool holds = parser_.testTrue(text.utf16(), line);
+    line->kind = Conditional;
+    const Section section = scanSection(line, holds);
+    if (!section.endif)
         return stop(QVX_T_IfWithoutEndif, line);
-    QVX_T_Zeile* kept = line;
-    QVX_T_Zeile* tail = exit_line ? exit_line : else_line;
-    if (!holds) {
-        QVX_T_Zeile* branch = taken ? taken : else_line;
-        removeBranch(line, line, line->GetNext(), branch ? branch->GetPrev() : endif);
-        if (branch) {
-            branch->owner = line;
-            kept = branch;
-            tail = exit_line;
-            if (taken && !exit_line)
-                tail = else_line;
-        } else {
-            tail = nullptr;
-        }
-    }
-    if (kept != line || holds) {
-        if (tail) {
-            removeBranch(kept, tail->GetPrev(), tail, endif);
-        } else {
-            kept->kind = Conditional;
-            endif->kind = Conditional;
-        }
-    }
+    QVX_T_Zeile* kept = keepActiveBranch(line, holds, section);
     owner_ = kept;
     current_ = kept->GetNext();
     return Next::Line;
