@@ -323,6 +323,7 @@ static_assert(offsetof(LoadcaseRecord, rtex) == 120);
 /// The names the design routines know the load case record by.
 using C1200 = LoadcaseRecord;
 using CLC_CTRL = LoadcaseRecord;
+using tagQDB_LC_CTRL = LoadcaseRecord;
 /// The title characters the transfer into FEA projects takes of `LoadcaseRecord::rtex`.
 inline constexpr std::size_t loadcase_transfer_title_characters = 32;
 /// The first word of `LoadcaseRecord::name` from which it holds plain text with a version.

@@ -1,0 +1,211 @@
+#include <gmock/gmock.h>
+
+#include <qvx/results/record_layouts.h>
+
+#include <cstring>
+
+#include "dbo_test_support.h"
+#include "qvx/dbo/loadcases.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+using results::records::DesignCodeRecord;
+using results::records::LoadcaseRecord;
+using results::testkit::words_of;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+/// A control record of `kind` and action type `ityp`, with `title`; `named` writes a program name.
+LoadcaseRecord control(int kind, int ityp, const std::string& title = {}, bool named = false) {
+    LoadcaseRecord record{};
+    record.kind = kind;
+    record.ityp = ityp;
+    results::testkit::put_text(record.rtex, title);
+    if (named) {
+        q::pack_text("QVXSOLVE 2026", 24, std::span<Word>(record.name, 6));
+    }
+    return record;
+}
+
+class LoadcaseTest : public DboTest {
+  protected:
+    static std::vector<int> listed(int db, const QVX_DBO_LCPara& para) {
+        std::vector<int> lcs{99};
+        const int count = qvx_dbo_listLC(db, lcs, para);
+        EXPECT_EQ(count, static_cast<int>(lcs.size()));
+        return lcs;
+    }
+};
+
+TEST_F(LoadcaseTest, ADefaultSelectionListsEveryLoadCaseAscending) {
+    QdbFixture fixture;
+    fixture.loadcase(3, control(1, 1)).loadcase(1, control(1, 1)).loadcase(2, control(0, 3));
+    fixture.record(102, 7, {1});
+    const int db = open(fixture);
+    EXPECT_THAT(listed(db, {}), ElementsAre(1, 2, 3));
+    EXPECT_FALSE(qvx_dbo_testLC(db, 7, {}));
+
+    QVX_DBO_LCPara with_results;
+    with_results.keyHighs = {102};
+    EXPECT_TRUE(listed(db, with_results).empty());  // 7 has results but no control record
+    with_results.flags = lc_flags::key_highs_suffice;
+    EXPECT_THAT(listed(db, with_results), ElementsAre(7));
+}
+
+TEST_F(LoadcaseTest, SelectsByKindAndType) {
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, 91, "design", true))
+        .loadcase(2, control(1, 92, "accidental", true))
+        .loadcase(3, control(1, 91, "old writer"))
+        .loadcase(4, control(5, 91, "other kind", true))
+        .loadcase(5, control(2, 3, "dead load", true));
+    const int db = open(fixture);
+    struct Case {
+        const char* name;
+        int flags;
+        std::vector<int> kinds;
+        std::vector<int> types;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"type 91", 0, {}, {91}, {1}},
+        {"not type 91", lc_flags::reject_types, {}, {91}, {2, 5}},
+        {"kind 1", 0, {1}, {}, {1, 2, 3}},
+        {"not kind 1", lc_flags::reject_kinds, {1}, {}, {4, 5}},
+        {"combinations", lc_flags::only_combinations, {}, {}, {1, 2}},
+        {"no combinations", lc_flags::no_combinations, {}, {}, {4, 5}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QVX_DBO_LCPara para;
+        para.flags = row.flags;
+        para.kinds = row.kinds;
+        para.types = row.types;
+        EXPECT_EQ(listed(db, para), row.expected);
+    }
+}
+
+TEST_F(LoadcaseTest, SelectsByTitle) {
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, 1, "Dead load")).loadcase(2, control(1, 1, "dead"));
+    fixture.loadcase(3, control(2, 1, "Max-My beams")).loadcase(4, control(2, 1, "all beams"));
+    fixture.record(210, 3, {1});
+    const int db = open(fixture);
+    QVX_DBO_LCPara para;
+    para.titles = {"dead"};
+    EXPECT_THAT(listed(db, para), ElementsAre(1, 2));
+    para.flags = lc_flags::exact_titles;
+    EXPECT_THAT(listed(db, para), ElementsAre(2));
+
+    QVX_DBO_LCPara components;
+    components.flags = lc_flags::superposition_component;
+    EXPECT_THAT(listed(db, components), ElementsAre(1, 2, 3));  // kinds other than 2 need no component
+    components.keyHighs = {210};
+    EXPECT_TRUE(listed(db, components).empty());  // "MY" is no component of the quads
+}
+
+TEST_F(LoadcaseTest, SelectsByLoads) {
+    LoadcaseRecord dead = control(1, 1);
+    dead.facz = -1.0f;
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, 1)).loadcase(2, control(1, 1)).loadcase(3, dead).loadcase(4, control(1, 1));
+    fixture.loadcase(5, control(1, 70));
+    fixture.record(12, 2, RecordBuilder(6).integer(0, 110).record());           // a load behind the control record
+    fixture.record(101, 4, {1, 1200});                                          // a beam load, no imperfection
+    fixture.record(101, 5, {0, 0}).record(101, 5, {1, 2051});                   // an imperfection
+    const int db = open(fixture);
+    QVX_DBO_LCPara para;
+    para.flags = lc_flags::with_loads;
+    EXPECT_THAT(listed(db, para), ElementsAre(2, 3, 4, 5));
+    para.flags = lc_flags::only_imperfection_loads;
+    EXPECT_THAT(listed(db, para), ElementsAre(5));
+    para.flags = lc_flags::no_dead_load;
+    EXPECT_THAT(listed(db, para), ElementsAre(1, 2, 4, 5));
+}
+
+TEST_F(LoadcaseTest, TitlesFallBackToTheNumberedTitle) {
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, 1, "Wind from west"));
+    fixture.record(12, 2, words_of(control(1, 1, "cut"), 120));
+    fixture.loadcase(3, control(1, 1, "   "));
+    const int db = open(fixture);
+    EXPECT_EQ(qvx_dbo_getLCTitle(db, 1, 1), "Wind from west");
+    EXPECT_EQ(qvx_dbo_getLCTitle(db, 2, 1), "Load case 2");
+    EXPECT_EQ(qvx_dbo_getLCTitle(db, 3, 0), "Lastfall 3");
+    EXPECT_EQ(qvx_dbo_getLCTitle(db, 9, 1), "Load case 9");
+    EXPECT_EQ(qvx_dbo_getLCNumAndTitle(db, 1, 1), "1: Wind from west");
+
+    LoadcaseRecord full = control(1, 1, std::string(68, 'x'));
+    EXPECT_EQ(qvx_dbo_getLCTitleOld(full, 188), QString(68, 'x'));  // a full title has no terminator
+    EXPECT_EQ(qvx_dbo_getLCTitleOld(full, 130), QString(8, 'x'));
+    EXPECT_EQ(qvx_dbo_getLCTitleOld(full, 123), "");
+}
+
+TEST_F(LoadcaseTest, ProgramNamesOfOldAndNewRecords) {
+    const LoadcaseRecord named = control(1, 1, {}, true);
+    EXPECT_EQ(qvx_dbo_ProgNameLC(named, 188), "QVXSOLVE 2026           ");
+    EXPECT_EQ(qvx_dbo_ProgNameLC(named, 119), " ");
+    LoadcaseRecord old = control(1, 1);
+    old.name[0] = 1;
+    EXPECT_EQ(qvx_dbo_ProgNameLC(old, 188), QString(QChar(1)));
+}
+
+TEST_F(LoadcaseTest, TypeTextsOfPackedTypesAndLoadCaseTypes) {
+    QString text = "unset";
+    EXPECT_EQ(qvx_dbo_LCLcTypeName(70, &text, 1), "IMP");
+    EXPECT_EQ(text, "Imperfection");
+    EXPECT_EQ(qvx_dbo_LCLcTypeName(71, &text, 1), "");
+    EXPECT_TRUE(text.isNull());
+    EXPECT_EQ(qvx_dbo_LCTypeText(-1, 188, 0x2000000, text_word("wi")), "WI");
+    EXPECT_EQ(qvx_dbo_LCTypeText(-1, 100, 0x2000000, 70), "IMP");
+}
+
+TEST_F(LoadcaseTest, ListsTheDistinctTypes) {
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, text_word("Q3"), {}, true))
+        .loadcase(2, control(1, text_word("Q1"), {}, true))
+        .loadcase(3, control(1, text_word("Q3"), {}, true));
+    const int db = open(fixture);
+    std::vector<int> types;
+    EXPECT_EQ(qvx_dbo_listTYPE(db, types, {}, nullptr), 2);
+    EXPECT_THAT(types, ElementsAre(text_word("Q1"), text_word("Q3")));
+    std::map<int, QString> named;
+    const std::vector<int> some{3, 8};
+    EXPECT_EQ(qvx_dbo_listTYPE(db, named, {}, &some), 1);
+    EXPECT_THAT(named, ElementsAre(Pair(text_word("Q3"), QString("Q3"))));
+
+    structLcFacs facs;
+    facs.factors[0] = 5.0f;
+    int ityp = 0;
+    EXPECT_EQ(qvx_dbo_LCType(db, 8, &facs, &ityp), "");
+    EXPECT_EQ(ityp, -1);
+    EXPECT_EQ(facs.count, 32);
+    EXPECT_EQ(facs.factors[0], 0.0f);
+    EXPECT_EQ(qvx_dbo_LCType(db, 2, nullptr, &ityp), "Q1");
+    EXPECT_EQ(ityp, text_word("Q1"));
+}
+
+TEST_F(LoadcaseTest, ActionNamesComeFromTheDesignCode) {
+    DesignCodeRecord design{};
+    design.country = 44;
+    design.identifier_code = -1;
+    results::records::ActionRecord standard{};
+    standard.code = text_word("STD");
+    QdbFixture fixture;
+    fixture.design_record(design).listed_action(standard);
+    fixture.action("Q_A", results::testkit::action_record("Q_A", {1.5f, 0.0f, 0.7f, 0.5f, 0.3f, 0.0f, 1.0f}));
+    const int db = open(fixture);
+    int action = 0;
+    QString text = "unset";
+    EXPECT_EQ(qvx_dbo_LCTypeName(db, text_word("Q_A"), &action, &text), "Q_A");
+    EXPECT_EQ(action, text_word("Q"));
+    EXPECT_TRUE(text.isNull());
+    // An action the project does not store has no name of its own.
+    EXPECT_EQ(qvx_dbo_LCTypeName(db, text_word("Q_B"), &action, nullptr), "");
+    EXPECT_EQ(action, 0);
+    EXPECT_EQ(q::databases().current(), 0);  // the context goes back to the database before
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
