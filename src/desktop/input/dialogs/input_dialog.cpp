@@ -1,0 +1,55 @@
+#include "qvx/h/input_dialog.h"
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/message_box.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+
+bool QVX_H_InputDialog::openInputDialog(const QString& caption, const QString& prompt, const QString& toolTip,
+                                        StructLineEdit& record) {
+    QVX_H_InputDialog dialog(caption, prompt, toolTip, record);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QVX_H_InputDialog::QVX_H_InputDialog(const QString& caption, const QString& prompt, const QString& toolTip,
+                                     StructLineEdit& record)
+    : QVX_QT_Dialog(nullptr, "InputDialog"), record_(record) {
+    record_.bitctrl |= qvx::h::bits::quiet;
+    initDialog(caption, prompt, toolTip, record);
+}
+
+QVX_H_InputDialog::~QVX_H_InputDialog() = default;
+
+void QVX_H_InputDialog::initDialog(const QString& caption, const QString& prompt, const QString& toolTip,
+                                   StructLineEdit& record) {
+    setWindowTitle(caption);
+    auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
+    prompt_ = new QLabel(prompt, this);
+    edit_ = new QVX_H_LineEdit(this, &record, "LineEdit: InputDialog", toolTip, QString(""), true);
+    buttons_ = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "Ok-Buttons: InputDialog");
+    layout->addWidget(prompt_);
+    layout->addWidget(edit_);
+    layout->addWidget(buttons_);
+    connect(buttons_->cmdOk(), &QPushButton::clicked, this, &QVX_H_InputDialog::slotOkClicked);
+    connect(buttons_->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+    edit_->setFocus();
+}
+
+void QVX_H_InputDialog::slotOkClicked() {
+    bool quiet = false;
+    edit_->readVal(&quiet, false);
+    StructLineEditErrorValues details;
+    const int state = edit_->getErrorState(&details);
+    if (state != 0) {
+        QVX_QT_MessageBox::critical(this, tr("Error!"), edit_->lineErrorMessage(state, details, edit_->text()),
+                                    QString(), QString(), QString(), 0, -1);
+        return;
+    }
+    record_.text = edit_->getText();
+    accept();
+}

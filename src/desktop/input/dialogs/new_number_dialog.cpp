@@ -1,0 +1,87 @@
+#include "qvx/h/new_number_dialog.h"
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/message_box.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+
+QVX_H_NewNumberDialog::QVX_H_NewNumberDialog(const QString& caption, const std::set<int>& usedNumbers, int maxNumber,
+                                             int proposed, QWidget* parent)
+    : QVX_QT_Dialog(parent), usedNumbers_(usedNumbers) {
+    setCaption(caption);
+    StructLineEdit rec;
+    rec.kind = 0;
+    rec.minVal = 1.0;
+    rec.maxVal = maxNumber;
+    rec.val = proposed == qvx::h::no_value ? proposal(usedNumbers, maxNumber) : proposed;
+    edit_ = new QVX_H_LineEdit(this, &rec, "name1", QString(""), QString(""), true);
+
+    auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "buttons");
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &QVX_H_NewNumberDialog::accept);
+    connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("New number:"), this));
+    row->addWidget(edit_);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+
+    edit_->setFocus();
+    edit_->selectAll();
+}
+
+QVX_H_NewNumberDialog::QVX_H_NewNumberDialog(const QString& caption, const std::set<int>& usedNumbers, int maxNumber,
+                                             QWidget* parent)
+    : QVX_H_NewNumberDialog(caption, usedNumbers, maxNumber, static_cast<int>(qvx::h::no_value), parent) {}
+
+QVX_H_NewNumberDialog::~QVX_H_NewNumberDialog() = default;
+
+int QVX_H_NewNumberDialog::proposal(const std::set<int>& usedNumbers, int maxNumber) {
+    for (int number = 1; number <= maxNumber; ++number)
+        if (!usedNumbers.count(number))
+            return number;
+    return 1;
+}
+
+int QVX_H_NewNumberDialog::getNumber() const {
+    return static_cast<int>(std::trunc(edit_->getVal()));
+}
+
+void QVX_H_NewNumberDialog::accept() {
+    bool quiet = false;
+    StructLineEditErrorValues details;
+    if (edit_->readVal(&quiet, false) > 0 && edit_->getErrorState(&details) > 0) {
+        // A number out of range is no answer: the last accepted one would be taken silently.
+        QVX_QT_MessageBox::critical(this, tr("Error!"),
+                                    edit_->lineErrorMessage(edit_->getErrorState(), details, edit_->text()), QString());
+        return;
+    }
+    if (usedNumbers_.count(getNumber())) {
+        QVX_QT_MessageBox::critical(this, tr("Already used"),
+                                    tr("This number is already used! Please choose another one."), QString());
+        return;
+    }
+    QDialog::accept();
+}
+
+int QVX_H_NewNumberDialog::getNewNumber(const QString& caption, const std::set<int>& usedNumbers, int maxNumber,
+                                        int proposed, QWidget* parent) {
+    QVX_H_NewNumberDialog dialog(caption, usedNumbers, maxNumber, proposed, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return static_cast<int>(qvx::h::no_value);
+    return dialog.getNumber();
+}
+
+int QVX_H_NewNumberDialog::getNewNumber(const QString& caption, const std::set<int>& usedNumbers, int maxNumber,
+                                        QWidget* parent) {
+    return getNewNumber(caption, usedNumbers, maxNumber, static_cast<int>(qvx::h::no_value), parent);
+}

@@ -1,0 +1,110 @@
+#include "qvx/h/input_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "../tests/library/modal.h"
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+
+namespace {
+
+QVX_H_LineEdit* input_field(QWidget* dialog) {
+    return dialog->findChild<QVX_H_LineEdit*>("LineEdit: InputDialog");
+}
+
+void press(QWidget* dialog, const char* button) {
+    for (auto* candidate : dialog->findChildren<QPushButton*>())
+        if (candidate->objectName() == button)
+            candidate->click();
+}
+
+StructLineEdit limited(double minVal, double maxVal, std::uint32_t bitctrl) {
+    StructLineEdit rec;
+    rec.minVal = minVal;
+    rec.maxVal = maxVal;
+    rec.bitctrl = bitctrl;
+    return rec;
+}
+
+// Types `text`, presses OK and answers the title and text of the message box that comes, then cancels.
+std::pair<QString, QString> refusal(StructLineEdit& rec, const QString& text, bool* accepted) {
+    std::pair<QString, QString> shown;
+    onNextModal([&](QWidget* dialog) {
+        input_field(dialog)->setVal(text);
+        onNextModal(
+            [&shown, dialog](QWidget* box) {
+                shown = {box->windowTitle(), static_cast<QMessageBox*>(box)->text()};
+                box->close();
+                press(dialog, "Button Cancel");
+            },
+            dialog);
+        press(dialog, "Button Ok");
+    });
+    *accepted = QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec);
+    return shown;
+}
+
+}  // namespace
+
+TEST(InputDialog, RefusesOkWhileTheInputIsInError) {
+    StructLineEdit rec = limited(0, 10, 0);
+    bool accepted = true;
+    const auto [title, text] = refusal(rec, "12", &accepted);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(title, "Quorvex: Error!");
+    EXPECT_EQ(text, "Invalid input '12' :\nvalue (12) is too big!\nPlease input a number from 0 to 10");
+    EXPECT_TRUE(rec.bitctrl & qvx::h::bits::quiet);
+    EXPECT_EQ(rec.text, "");
+}
+
+TEST(InputDialog, RefusesOkAfterAWarning) {
+    StructLineEdit rec = limited(10, 20, qvx::h::bits::multiple_input);
+    bool accepted = true;
+    const auto shown = refusal(rec, "25", &accepted);
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(shown.second.startsWith("Input '25' :\nvalue (25) is too big!\nand was adapted to the limits\n"));
+}
+
+TEST(InputDialog, AcceptsAValidInputIntoTheRecordText) {
+    StructLineEdit rec = limited(0, 10, 0);
+    onNextModal([](QWidget* dialog) {
+        QVX_H_LineEdit* field = input_field(dialog);
+        field->selectAll();
+        QTest::keyClicks(field, "2.5");
+        press(dialog, "Button Ok");
+    });
+    EXPECT_TRUE(QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec));
+    EXPECT_EQ(rec.text, "2.5");
+    EXPECT_TRUE(rec.bitctrl & qvx::h::bits::quiet);
+}
+
+TEST(InputDialog, StaysOpenAfterReturnOnAWrongUnitValue) {
+    constexpr int geometric_length = 1001;
+    StructLineEdit rec = limited(0, 10, 0);
+    rec.kind = geometric_length;
+    QString shown;
+    int state = 0;
+    onNextModal([&](QWidget* dialog) {
+        QVX_H_LineEdit* field = input_field(dialog);
+        field->selectAll();
+        QTest::keyClicks(field, "abc");
+        onNextModal(
+            [&, dialog, field](QWidget* box) {
+                shown = static_cast<QMessageBox*>(box)->text();
+                state = field->getErrorState();
+                box->close();
+                EXPECT_TRUE(dialog->isVisible());
+                press(dialog, "Button Cancel");
+            },
+            dialog);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_FALSE(QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec));
+    EXPECT_EQ(state, 3);
+    EXPECT_EQ(shown, "Invalid input 'abc' :\nvalue is not a number!\nPlease input a number.");
+}

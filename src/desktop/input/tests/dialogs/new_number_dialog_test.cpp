@@ -1,0 +1,73 @@
+#include "qvx/h/new_number_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "../tests/library/modal.h"
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
+
+namespace {
+
+QVX_H_LineEdit* number_field(QWidget* dialog) {
+    return dialog->findChild<QVX_H_LineEdit*>("name1");
+}
+
+void press_ok(QWidget* dialog) {
+    for (auto* button : dialog->findChildren<QPushButton*>())
+        if (button->objectName() == "Button Ok")
+            button->click();
+}
+
+}  // namespace
+
+TEST(NewNumberDialog, ProposesTheSmallestUnusedNumber) {
+    QVX_H_NewNumberDialog gap("Load case", {1, 2, 4}, 10);
+    EXPECT_EQ(gap.getNumber(), 3);
+    QVX_H_NewNumberDialog full("Load case", {1, 2, 3}, 3);
+    EXPECT_EQ(full.getNumber(), 1);
+    QVX_H_NewNumberDialog given("Load case", {1}, 10, 7);
+    EXPECT_EQ(given.getNumber(), 7);
+}
+
+TEST(NewNumberDialog, KeepsAUsedNumberOrOneOutOfRangeOpenWithItsMessage) {
+    QStringList messages;
+    const auto answer_with = [&](const QString& typed, auto next) {
+        return [&messages, typed, next](QWidget* dialog) {
+            number_field(dialog)->setVal(typed);
+            onNextModal(
+                [&messages, dialog, next](QWidget* box) {
+                    messages << static_cast<QMessageBox*>(box)->text();
+                    box->close();
+                    next(dialog);
+                },
+                dialog);
+            press_ok(dialog);
+        };
+    };
+    const auto then_five = [](QWidget* dialog) {
+        number_field(dialog)->setVal("5");
+        press_ok(dialog);
+    };
+    onNextModal(answer_with("2", [&](QWidget* dialog) { answer_with("0", then_five)(dialog); }));
+    EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, 10), 5);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], "This number is already used! Please choose another one.");
+    EXPECT_EQ(messages[1], "Invalid input '0' :\nvalue (0) is too small!\nPlease input an integer from 1 to 10 .");
+}
+
+TEST(NewNumberDialog, CancelGivesNoNumber) {
+    onNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {}, 10), -99999);
+}
+
+TEST(NewNumberDialog, RefusesKeystrokesBeyondTheLargestNumber) {
+    QVX_H_NewNumberDialog dialog("Load case", {}, 10);
+    QVX_H_LineEdit* field = number_field(&dialog);
+    field->selectAll();
+    QTest::keyClicks(field, "12");
+    EXPECT_EQ(field->text(), "1");
+}
