@@ -1,13 +1,41 @@
 #include "qvx/q/variables.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "qvx/q/text.h"
 
 namespace qvx::q {
+namespace {
+
+char folded(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::weak_ordering compare_without_case(std::string_view left, std::string_view right) {
+    const auto common = std::min(left.size(), right.size());
+    for (std::size_t at = 0; at < common; ++at) {
+        if (const auto order = folded(left[at]) <=> folded(right[at]); order != 0) {
+            return order;
+        }
+    }
+    return left.size() <=> right.size();
+}
+
+}  // namespace
+
+std::weak_ordering operator<=>(const VariableName& left, const VariableName& right) {
+    if (const auto order = left.owner <=> right.owner; order != 0) {
+        return order;
+    }
+    if (const auto order = left.axis <=> right.axis; order != 0) {
+        return order;
+    }
+    return compare_without_case(left.name, right.name);
+}
 
 void VariableStore::set(const VariableName& name, std::span<const double> values, std::optional<std::size_t> element) {
-    auto& stored = variables_[name];
+    auto& stored = variables_[name].values;
     if (!element) {
         stored.assign(values.begin(), values.end());
         return;
@@ -18,7 +46,17 @@ void VariableStore::set(const VariableName& name, std::span<const double> values
     std::ranges::copy(values, stored.begin() + static_cast<std::ptrdiff_t>(*element));
 }
 
+void VariableStore::put(const VariableName& name, Variable variable) {
+    variables_.erase(name);
+    variables_.emplace(name, std::move(variable));
+}
+
 const std::vector<double>* VariableStore::find(const VariableName& name) const {
+    const auto* found = variable(name);
+    return found ? &found->values : nullptr;
+}
+
+const Variable* VariableStore::variable(const VariableName& name) const {
     const auto found = variables_.find(name);
     return found == variables_.end() ? nullptr : &found->second;
 }
@@ -36,6 +74,62 @@ void VariableStore::erase(int owner, int axis) {
                   [&](const auto& entry) { return entry.first.owner == owner && entry.first.axis == axis; });
 }
 
+std::size_t VariableStore::erase_matching(int owner, int axis, std::string_view pattern) {
+    return std::erase_if(variables_, [&](const auto& entry) {
+        return entry.first.owner == owner && entry.first.axis == axis && matches_pattern(entry.first.name, pattern);
+    });
+}
+
+void VariableStore::clear() {
+    variables_.clear();
+    scope_names_.clear();
+}
+
+const VariableStore::Entry* VariableStore::at_position(int owner, std::size_t position) const {
+    if (position == 0) {
+        return nullptr;
+    }
+    auto entry = variables_.lower_bound(VariableName{owner, std::numeric_limits<int>::min(), {}});
+    for (std::size_t at = 1; entry != variables_.end() && entry->first.owner == owner; ++entry, ++at) {
+        if (at == position) {
+            return &*entry;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const VariableStore::Entry*> VariableStore::entries(int owner) const {
+    std::vector<const Entry*> found;
+    for (const auto& entry : variables_) {
+        if (entry.first.owner == owner) {
+            found.push_back(&entry);
+        }
+    }
+    return found;
+}
+
+const VariableStore::Entry* VariableStore::find_in_any_scope(int owner, std::string_view name) const {
+    for (const auto* entry : entries(owner)) {
+        if (compare_without_case(entry->first.name, trim_blanks(name)) == 0) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+std::string VariableStore::scope_name(int scope) const {
+    const auto found = scope_names_.find(scope);
+    return found == scope_names_.end() ? std::string() : found->second;
+}
+
+void VariableStore::set_scope_name(int scope, std::string_view name) {
+    if (name.empty()) {
+        scope_names_.erase(scope);
+    } else {
+        scope_names_[scope] = std::string(name);
+    }
+}
+
 VariableStore& variables() {
     static VariableStore instance;
     return instance;
@@ -43,6 +137,30 @@ VariableStore& variables() {
 
 VariableName variable_name(int owner, int axis, std::string_view name) {
     return {owner, axis, std::string(trim_blanks(name))};
+}
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+    // Greedy matching with one remembered star: linear in practice, and no recursion for long patterns.
+    std::size_t at = 0, from = 0;
+    std::size_t star = std::string_view::npos, star_at = 0;
+    while (at < name.size()) {
+        if (from < pattern.size() && (pattern[from] == '?' || folded(pattern[from]) == folded(name[at]))) {
+            ++at;
+            ++from;
+        } else if (from < pattern.size() && pattern[from] == '*') {
+            star = from++;
+            star_at = at;
+        } else if (star != std::string_view::npos) {
+            from = star + 1;
+            at = ++star_at;
+        } else {
+            return false;
+        }
+    }
+    while (from < pattern.size() && pattern[from] == '*') {
+        ++from;
+    }
+    return from == pattern.size();
 }
 
 }  // namespace qvx::q

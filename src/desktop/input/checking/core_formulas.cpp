@@ -1,43 +1,80 @@
 #include "qvx/h/core_formulas.h"
 
+#include "qvx/q/database_variables.h"
 #include "qvx/q/formula.h"
+#include "qvx/q/formula_explanation.h"
+#include "qvx/q/settings.h"
 #include "qvx/units/c_face.h"
 
 namespace qvx::h {
 namespace {
 
-constexpr int unknown_variable = 9998;
-constexpr int undefined_element = 9999;
-constexpr int syntax_error = 1;
-constexpr int not_finite = 4;
 // The most units a field's variables may be given in.
 constexpr int most_compatible_units = 100;
 
-int error_number(const q::FormulaResult& result) {
-    switch (result.status) {
-        case q::formula_status::ok: return 0;
-        case q::formula_status::unknown_variable:
-            return result.message == "undefined list element" ? undefined_element : unknown_variable;
-        case q::formula_status::not_finite: return not_finite;
-        default: return syntax_error;
+struct FaultNumber {
+    q::FormulaFault fault;
+    int number;
+};
+constexpr FaultNumber error_numbers[] = {
+    {q::FormulaFault::none, 0},
+    {q::FormulaFault::empty, 1},
+    {q::FormulaFault::syntax, 1},
+    {q::FormulaFault::brackets, 2},
+    {q::FormulaFault::unknown_function, 3},
+    {q::FormulaFault::not_finite, 4},
+    {q::FormulaFault::unknown_variable, 9998},
+    {q::FormulaFault::undefined_element, 9999},
+};
+
+int error_number(q::FormulaFault fault) {
+    for (const auto& [known, number] : error_numbers) {
+        if (known == fault)
+            return number;
     }
+    return 1;
+}
+
+/// The evaluation a typed field asked for last, which an explanation is about.
+struct LastEvaluation {
+    q::FormulaResult result;
+    std::string formula;
+};
+
+/// The explanation lines of the last evaluation's fault, with the explanation kept out of the messages.
+QStringList explanation_lines(const LastEvaluation& last) {
+    auto& settings = q::settings();
+    const int kept = settings.value(q::explanation_setting);
+    settings.set_value(q::explanation_setting, q::explanation_to_lines_only);
+    q::explain_formula_fault(last.result, last.formula);
+    settings.set_value(q::explanation_setting, kept);
+    QStringList lines;
+    for (int number = q::first_explanation_line; number <= q::last_explanation_line; ++number) {
+        const std::string line = q::explanation_line(number);
+        if (line.empty())
+            break;
+        lines << QString::fromStdString(line);
+    }
+    return lines;
 }
 
 }  // namespace
 
 FormulaServices core_formulas() {
     FormulaServices services;
-    auto last_message = std::make_shared<QString>();
-    services.evaluate = [last_message](const QString& formula, int scope, int mode) {
-        const QByteArray text = formula.toLatin1();
-        const q::FormulaResult result =
-            q::evaluate_formula(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                                q::FormulaContext{.axis = mode == 1 ? 0 : scope, .element = 0, .owner = 0},
-                                q::FormulaMode::one_element);
-        *last_message = QString::fromStdString(result.message);
+    auto last = std::make_shared<LastEvaluation>();
+    services.evaluate = [last](const QString& formula, int scope, int mode) {
+        last->formula = formula.toStdString();
+        const bool general_only = mode == 1;
+        last->result = q::evaluate_formula(
+            last->formula, q::FormulaContext{.axis = general_only ? 0 : scope, .element = 0, .owner = 0},
+            q::FormulaMode::one_element, q::attached_variables(), general_only ? std::nullopt : std::optional<int>(0));
         FormulaAnswer answer;
-        answer.error = error_number(result);
-        if (answer.error == 0) answer.values = result.values;
+        answer.error = error_number(last->result.fault);
+        if (answer.error == 0) {
+            answer.values = last->result.values;
+            answer.unit = last->result.unit;
+        }
         return answer;
     };
     services.compatibleUnits = [](int unit) {
@@ -45,7 +82,7 @@ FormulaServices core_formulas() {
         units.resize(static_cast<std::size_t>(qvx_unit_compatible(unit, 0, units.data(), most_compatible_units)));
         return units;
     };
-    services.explain = [last_message](int) { return QStringList{*last_message}; };
+    services.explain = [last](int) { return explanation_lines(*last); };
     return services;
 }
 

@@ -64,6 +64,17 @@ inline void fill_field(std::string_view text, char* field, int length) {
     }
 }
 
+/// Copies `text` into a buffer of `size` bytes, NUL-terminated and cut at a character boundary; nothing
+/// without a buffer or room.
+inline void copy_c_text(std::string_view text, char* buffer, int size) {
+    if (!buffer || size <= 0) {
+        return;
+    }
+    const auto count = whole_characters(text, static_cast<std::size_t>(size - 1));
+    text.copy(buffer, count);
+    buffer[count] = '\0';
+}
+
 /// A read of words through the key's cursor, as the exported calls report it.
 struct WordRead {
     int status = 0;

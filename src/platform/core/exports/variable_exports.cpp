@@ -1,10 +1,12 @@
 // The variable store and the formula evaluator.
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "forward.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/database_variables.h"
 #include "qvx/q/formula.h"
 #include "qvx/q/variables.h"
 
@@ -48,6 +50,194 @@ int qvx_q_expression_evaluate(const char* text, double* results, int* count, con
         std::copy_n(result.values.begin(), std::min(room, result.values.size()), results);
         *count = static_cast<int>(result.values.size());
         return result.status;
+    });
+}
+
+}  // extern "C"
+
+// The text input variables of the databases.
+
+namespace {
+
+// The most elements a list may have: its indices run from 0 to this number.
+constexpr int highest_list_index = 99999;
+
+std::string_view c_text(const char* text, int size = -1) {
+    if (!text)
+        return {};
+    return size < 0 ? std::string_view(text) : std::string_view(text, strnlen(text, static_cast<std::size_t>(size)));
+}
+
+/// The index a call means: 0 is the attached database.
+int meant_database(int index) {
+    return index == 0 ? attached_database() : index;
+}
+
+/// A name the store can keep: not empty, at most 16 bytes, and without a leading "#".
+std::optional<std::string> variable_name_of(const char* name) {
+    std::string_view text = trim_blanks(c_text(name));
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > variable_name_bytes)
+        return std::nullopt;
+    return std::string(text);
+}
+
+/// Runs `change` on the store of database `index` and writes the store back: 0 done, 1 when no database is
+/// open there or `change` refuses, 4 when the database cannot be written.
+template <class Change>
+int change_variables(int index, Change&& change) {
+    return guarded([&] {
+        const int database = meant_database(index);
+        VariableStore* store = database_variables(database);
+        if (!store || !change(*store))
+            return 1;
+        store_database_variables(database);
+        return 0;
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+int qvx_var_attach(int index) {
+    return guarded([&] { return attach_variables(index) ? 0 : 1; });
+}
+
+int qvx_var_enum(int position, int* count, char* name, int name_size, char* comment, int comment_size, int* unit) {
+    const VariableStore::Entry* entry = nullptr;
+    guarded_void([&] { entry = position > 0 ? attached_variables().at_position(0, position) : nullptr; });
+    if (!entry)
+        return -3;
+    const Variable& variable = entry->second;
+    const auto last = static_cast<int>(variable.values.size()) - 1;
+    // A list of one element reports a last index of 1, so that it is read as a list, element 1 undefined.
+    if (count)
+        *count = variable.list ? std::max(last, 1) : 0;
+    if (unit)
+        *unit = variable.unit;
+    copy_c_text(entry->first.name, name, name_size);
+    copy_c_text(variable.comment, comment, comment_size);
+    return entry->first.axis;
+}
+
+int qvx_var_scopeName(int scope, char* name, int size) {
+    std::string found;
+    guarded_void([&] { found = attached_variables().scope_name(scope); });
+    copy_c_text(found, name, size);
+    return static_cast<int>(found.size());
+}
+
+int qvx_var_getValue(int scope, const char* name, int /*count*/, double* value, int* unit) {
+    return guarded([&] {
+        const Variable* variable = attached_variables().variable(variable_name(0, scope, c_text(name)));
+        if (value)
+            *value = variable && !variable->values.empty() ? variable->values.front() : undefined_value;
+        if (unit)
+            *unit = variable ? variable->unit : 0;
+        return variable ? 0 : 1;
+    });
+}
+
+int qvx_var_getListItem(int position, int index, const char* name, int name_size, double* value) {
+    const int status = guarded([&] {
+        const VariableStore& store = attached_variables();
+        const auto* entry = store.at_position(0, static_cast<std::size_t>(std::max(position, 0)));
+        const std::string_view wanted = trim_blanks(c_text(name, name_size));
+        if (!entry || variable_name(0, entry->first.axis, wanted) != entry->first) {
+            entry = store.find_in_any_scope(0, wanted);
+        }
+        const auto& values = entry ? entry->second.values : std::vector<double>();
+        const bool defined = index >= 0 && static_cast<std::size_t>(index) < values.size() &&
+                             values[static_cast<std::size_t>(index)] != undefined_value;
+        if (value)
+            *value = defined ? values[static_cast<std::size_t>(index)] : undefined_value;
+        return defined ? 0 : -1;
+    });
+    return status == 0 ? 0 : -1;
+}
+
+int qvx_var_putValue(int database, int scope, const char* name, const char* comment, double value, int unit) {
+    return change_variables(database, [&](VariableStore& store) {
+        const auto kept = variable_name_of(name);
+        if (!kept)
+            return false;
+        const std::string_view note = c_text(comment);
+        store.put(
+            variable_name(0, scope, *kept),
+            Variable{
+                {value}, false, unit, std::string(note.substr(0, whole_characters(note, variable_comment_bytes)))});
+        return true;
+    });
+}
+
+int qvx_var_putList(int database, int scope, const char* name, const char* comment, const double* values, int first,
+                    int last, int unit) {
+    return change_variables(database, [&](VariableStore& store) {
+        const auto kept = variable_name_of(name);
+        if (!kept || !values || first < 0 || last < first || last > highest_list_index)
+            return false;
+        Variable list{std::vector<double>(static_cast<std::size_t>(first), undefined_value), true, unit, {}};
+        list.values.insert(list.values.end(), values, values + (last - first + 1));
+        const std::string_view note = c_text(comment);
+        list.comment = note.substr(0, whole_characters(note, variable_comment_bytes));
+        store.put(variable_name(0, scope, *kept), std::move(list));
+        return true;
+    });
+}
+
+int qvx_var_putScopeName(int database, int scope, const char* name, int size) {
+    return change_variables(database, [&](VariableStore& store) {
+        const std::string_view text = trim_blanks(c_text(name, size));
+        store.set_scope_name(scope, text.substr(0, whole_characters(text, scope_name_bytes)));
+        return true;
+    });
+}
+
+int qvx_var_deleteScope(int database, int scope, const char* pattern) {
+    return change_variables(database, [&](VariableStore& store) {
+        store.erase_matching(0, scope, pattern ? std::string_view(pattern) : std::string_view("*"));
+        return true;
+    });
+}
+
+int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind) {
+    return guarded([&] {
+        Database* target = database_at(meant_database(database));
+        if (!target || kind != section_variable_kind)
+            return 1;
+        save_section_variables(attached_variables(), scope, *target, Key{kwh, kwl});
+        return 0;
+    });
+}
+
+int qvx_var_loadSection(int scope, int database, int kwh, int kwl, int kind) {
+    return guarded([&] {
+        const Database* source = database_at(meant_database(database));
+        if (!source || kind != section_variable_kind)
+            return 1;
+        load_section_variables(attached_variables(), scope, *source, Key{kwh, kwl});
+        store_database_variables(attached_database());
+        return 0;
+    });
+}
+
+int qvx_findFirstNotExistingVar(const char* base, int /*scope*/, char* name, int size) {
+    return guarded([&] {
+        const auto stem = variable_name_of(base);
+        if (!stem)
+            return 1;
+        const VariableStore& store = attached_variables();
+        for (int number = 1;; ++number) {
+            const std::string candidate = *stem + std::to_string(number);
+            if (candidate.size() > variable_name_bytes)
+                return 1;
+            if (!store.find_in_any_scope(0, candidate)) {
+                copy_c_text(candidate, name, size);
+                return 0;
+            }
+        }
     });
 }
 

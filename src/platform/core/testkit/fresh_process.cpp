@@ -1,5 +1,6 @@
 #include "qvx/q/testkit/fresh_process.h"
 
+#include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/gks.h"
 #include "qvx/q/program.h"
@@ -25,6 +26,7 @@ void FreshProcess::reset() {
     databases().reset();
     settings().reset();
     variables().clear();
+    forget_database_variables();
     gks::layer().reset();
     set_run_data_folder({});
     reset_program_state();

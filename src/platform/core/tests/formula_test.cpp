@@ -3,8 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "qvx/q/c_api.h"
+#include "qvx/q/formula_explanation.h"
+#include "qvx/q/run_data.h"
+#include "qvx/q/settings.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
 
 namespace qvx::q {
 namespace {
@@ -110,11 +116,10 @@ TEST(VariableStore, ServesTheExportedCalls) {
 
 TEST_F(Formula, SpeaksTheTextInputLanguagesOperatorsAndFunctions) {
     const std::pair<const char*, double> cases[] = {
-        {"2**3", 8},          {"2**3**2", 512},   {"2**-1", 0.5},      {"1&0", 0},          {"1&2", 1},
-        {"0|3", 1},           {"0|0", 0},         {"1+1&0", 0},        {"sin(30)", 0.5},    {"cos(60)", 0.5},
-        {"tan(45)", 1},       {"sqr(16)", 4},     {"180/sqr(4)", 90},  {"log(1)", 0},       {"abs(-2)", 2},
-        {"min(3,2)", 2},      {"max(3,2)", 3},    {"#S_XI(2)", 20},    {"#S_XI(1.6)*2", 40}, {"#s_xi(3)", 30},
-        {"SQR(16)", 4},       {"SIN(30)", 0.5},   {"MAX(1,5,2)", 5},   {"ABS(-3)", 3},
+        {"2**3", 8},          {"2**3**2", 512}, {"2**-1", 0.5},   {"1&0", 0},       {"1&2", 1},        {"0|3", 1},
+        {"0|0", 0},           {"1+1&0", 0},     {"sin(30)", 0.5}, {"cos(60)", 0.5}, {"tan(45)", 1},    {"sqr(16)", 4},
+        {"180/sqr(4)", 90},   {"log(1)", 0},    {"abs(-2)", 2},   {"min(3,2)", 2},  {"max(3,2)", 3},   {"#S_XI(2)", 20},
+        {"#S_XI(1.6)*2", 40}, {"#s_xi(3)", 30}, {"SQR(16)", 4},   {"SIN(30)", 0.5}, {"MAX(1,5,2)", 5}, {"ABS(-3)", 3},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
@@ -126,6 +131,116 @@ TEST_F(Formula, SpeaksTheTextInputLanguagesOperatorsAndFunctions) {
     EXPECT_EQ(evaluate("#S_XI(4)", FormulaMode::one_element).status, formula_status::unknown_variable);
     EXPECT_EQ(evaluate("#S_XI(-1)", FormulaMode::one_element).status, formula_status::unknown_variable);
     EXPECT_EQ(evaluate("#NOSUCH(1)", FormulaMode::one_element).status, formula_status::unknown_variable);
+}
+
+/// The scopes of the text input language: a field's scope 5 with a list, a table and its two lists, and the
+/// general scope 0.
+class ScopedFormula : public ::testing::Test {
+  protected:
+    ScopedFormula() {
+        store.put(variable_name(0, 5, "A"), Variable{{2.0}, false, 16, {}});
+        store.put(variable_name(0, 5, "H"), Variable{{1.5, undefined_value, 3.0}, true, 16, {}});
+        store.put(variable_name(0, 5, "XL"), Variable{{0.0, 10.0, 20.0}, true, 13, {}});
+        store.put(variable_name(0, 5, "YL"), Variable{{1.0, 2.0, 0.0}, true, 16, {}});
+        store.put(variable_name(0, 0, "B"), Variable{{27.0}, false, 0, {}});
+        store.put(variable_name(0, function_scope, "F"), table("TAB(XL,YL)"));
+        store.put(variable_name(0, function_scope, "G"), table("TAB(XL,YL,ZL)"));
+    }
+    static Variable table(std::string_view text) {
+        Record words(8, 0);
+        pack_text(text, text.size(), words);
+        Variable packed{std::vector<double>(4, 0.0), true, 0, {}};
+        std::memcpy(packed.values.data(), words.data(), words.size() * sizeof(Word));
+        return packed;
+    }
+    FormulaResult evaluate(std::string_view text) {
+        return evaluate_formula(text, {5, 0}, FormulaMode::one_element, store, 0);
+    }
+    VariableStore store;
+};
+
+TEST_F(ScopedFormula, ReadsTheFieldsScopeThenTheGeneralOneListsAndTables) {
+    const std::pair<const char*, double> cases[] = {
+        {"#A*#H(2)", 6}, {"#B", 27},    {"B+A", 29},    {"#F(5)", 1.5}, {"#F(15)", 1},
+        {"#F(-3)", 1},   {"#F(99)", 0}, {"#H(0)", 1.5}, {"#h(2.4)", 3},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(text);
+        const auto result = evaluate(text);
+        ASSERT_EQ(result.status, formula_status::ok) << result.message;
+        EXPECT_THAT(result.values, ElementsAre(value));
+    }
+    EXPECT_EQ(evaluate_formula("#B", {5, 0}, FormulaMode::one_element, store).status, formula_status::unknown_variable)
+        << "without a fallback only the field's scope is read";
+}
+
+TEST_F(ScopedFormula, CarriesTheUnitItsVariablesShare) {
+    const std::pair<const char*, int> cases[] = {
+        {"#A*2", 16}, {"#A+#H(0)", 16}, {"#F(1)", 16}, {"#A*#B", 0}, {"#A+#XL(1)", 0}, {"3*4", 0},
+    };
+    for (const auto& [text, unit] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(evaluate(text).unit, unit);
+    }
+}
+
+TEST_F(ScopedFormula, TellsItsFaultsApartAndExplainsThem) {
+    struct Case {
+        const char* text;
+        FormulaFault fault;
+        int status;
+    };
+    const Case cases[] = {
+        {"2*(3", FormulaFault::brackets, formula_status::syntax_error},
+        {"2*3)", FormulaFault::brackets, formula_status::syntax_error},
+        {"FOO(3)", FormulaFault::unknown_function, formula_status::syntax_error},
+        {"#G(3)", FormulaFault::unknown_function, formula_status::syntax_error},
+        {"#X", FormulaFault::unknown_variable, formula_status::unknown_variable},
+        {"#X(1)", FormulaFault::unknown_variable, formula_status::unknown_variable},
+        {"#H(1)", FormulaFault::undefined_element, formula_status::unknown_variable},
+        {"#H(7)", FormulaFault::undefined_element, formula_status::unknown_variable},
+        {"2*+*3", FormulaFault::syntax, formula_status::syntax_error},
+        {"1/0", FormulaFault::not_finite, formula_status::not_finite},
+        {"   ", FormulaFault::empty, formula_status::empty},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        const auto result = evaluate(row.text);
+        EXPECT_EQ(result.fault, row.fault);
+        EXPECT_EQ(result.status, row.status);
+    }
+}
+
+TEST(FormulaExplanation, FillsItsLinesInTheOutputLanguage) {
+    testkit::FreshProcess process;
+    set_run_data_folder(QVX_SOURCE_DATA_DIR);
+    settings().set_value(101, 1);
+    settings().set_value(explanation_setting, explanation_to_lines_only);
+    FormulaResult unknown;
+    unknown.fault = FormulaFault::unknown_variable;
+    unknown.culprit = "#X";
+    explain_formula_fault(unknown, "#X*2");
+    EXPECT_EQ(explanation_line(4101), "The formula uses a variable that is not defined.");
+    EXPECT_EQ(explanation_line(4102), "Name: #X");
+    EXPECT_EQ(explanation_line(4103), "Formula: #X*2");
+    EXPECT_EQ(explanation_line(4104), "");
+    EXPECT_TRUE(process.messages().empty()) << "with setting 1103 at 2 the lines only";
+
+    settings().set_value(101, 0);
+    settings().set_value(explanation_setting, 0);
+    FormulaResult syntax;
+    syntax.fault = FormulaFault::syntax;
+    syntax.position = 2;
+    syntax.culprit = "+";
+    explain_formula_fault(syntax, "2*+");
+    EXPECT_EQ(explanation_line(4101), "Die Formel kann nicht gelesen werden.");
+    EXPECT_EQ(explanation_line(4102), "Beim Zeichen 3: +");
+    EXPECT_EQ(explanation_line(4103), "Formel: 2*+");
+    ASSERT_EQ(process.messages().size(), 1u);
+    EXPECT_EQ(process.messages().front().number, 4101);
+
+    explain_formula_fault(FormulaResult{}, "1");
+    EXPECT_EQ(explanation_line(4101), "");
 }
 
 }  // namespace

@@ -231,6 +231,47 @@ QVX_Q_API int qvx_q_variable_count(const int* owner, const int* axis, const char
 QVX_Q_API int qvx_q_expression_evaluate(const char* text, double* results, int* count, const int* context,
                                         const int* mode, int text_length);
 
+/* The variables of the text input language that each QDB keeps (see qvx/q/database_variables.h), by scope
+ * number. A database index of 0 means the attached database; before any attach, and after a detach, that is the
+ * work database. Texts are NUL-terminated UTF-8; names are kept in their case and found in any case, without a
+ * leading "#", at most 16 bytes; comments are cut at 32 bytes, scope names at 32. Values are doubles in the
+ * database's units; -99999 is an undefined value. The writing calls answer 0 when done, 1 when refused (no
+ * database open there, a name or an argument out of range), 4 when the database could not be written. */
+
+/* Makes the variables of the database the ones seen by the reading calls and the typed formulas; -1 detaches. */
+QVX_Q_API int qvx_var_attach(int index);
+/* The i-th (from 1) variable seen, ordered by scope and then name: answers its scope, or -3 past the last.
+ * *count is 0 for a plain variable and the last index of a list (at least 1). */
+QVX_Q_API int qvx_var_enum(int position, int* count, char* name, int name_size, char* comment, int comment_size,
+                           int* unit);
+/* The scope's name into the buffer ("" when it has none); answers its length in bytes. */
+QVX_Q_API int qvx_var_scopeName(int scope, char* name, int size);
+/* The base value and unit of a variable of the scope: 0, or 1 when there is none (value -99999, unit 0). The
+ * count is not needed. */
+QVX_Q_API int qvx_var_getValue(int scope, const char* name, int count, double* value, int* unit);
+/* Element index of the variable at the position of qvx_var_enum (or else of that name in any scope): 0, or -1
+ * when the element is undefined (value -99999). */
+QVX_Q_API int qvx_var_getListItem(int position, int index, const char* name, int name_size, double* value);
+/* Stores or replaces a plain variable. */
+QVX_Q_API int qvx_var_putValue(int database, int scope, const char* name, const char* comment, double value,
+                               int unit);
+/* Stores or replaces a list of elements first to last (0 <= first <= last <= 99999), from values; elements
+ * before first are undefined. */
+QVX_Q_API int qvx_var_putList(int database, int scope, const char* name, const char* comment, const double* values,
+                              int first, int last, int unit);
+/* Names the scope (at most size bytes of name); an empty name takes its name away. */
+QVX_Q_API int qvx_var_putScopeName(int database, int scope, const char* name, int size);
+/* Removes the variables of the scope whose names match the pattern ("*" any run, "?" one character). */
+QVX_Q_API int qvx_var_deleteScope(int database, int scope, const char* pattern);
+/* Copies the scope's variables into the section records (kind 98) of the key (kwh, kwl) of the database, in place
+ * of those there; other records of the key stay. qvx_var_loadSection makes the section records the scope's
+ * variables. The kind must be 98. */
+QVX_Q_API int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind);
+QVX_Q_API int qvx_var_loadSection(int scope, int database, int kwh, int kwl, int kind);
+/* The first name base1, base2, ... (base without "#") that no variable seen has in any scope: 0, or 1 when the
+ * name would be longer than 16 bytes. */
+QVX_Q_API int qvx_findFirstNotExistingVar(const char* base, int scope, char* name, int size);
+
 #ifdef __cplusplus
 }
 #endif

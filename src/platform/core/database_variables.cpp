@@ -1,0 +1,91 @@
+#include "qvx/q/database_variables.h"
+
+#include <map>
+
+#include "qvx/q/databases.h"
+
+namespace qvx::q {
+namespace {
+
+/// A file's variables as last read or written, and the database's generation then: an equal generation
+/// means nothing else has changed the file since.
+struct LoadedVariables {
+    std::uint64_t generation = 0;
+    VariableStore store;
+};
+
+struct DatabaseVariables {
+    std::map<int, LoadedVariables> loaded;
+    int attached = Databases::work_index;
+};
+
+DatabaseVariables& state() {
+    static DatabaseVariables instance;
+    return instance;
+}
+
+}  // namespace
+
+VariableStore* database_variables(int index) {
+    if (index == Databases::work_index) {
+        return &variables();
+    }
+    const Database* database = databases().find(index);
+    if (!database) {
+        state().loaded.erase(index);
+        return nullptr;
+    }
+    auto& loaded = state().loaded[index];
+    if (loaded.generation != database->generation()) {
+        const auto records = database->records(variables_key);
+        loaded.store = records.empty() ? VariableStore() : decode_variables(RecordView(records.front()));
+        loaded.generation = database->generation();
+    }
+    return &loaded.store;
+}
+
+void store_database_variables(int index) {
+    Database* database = databases().find(index);
+    const auto loaded = state().loaded.find(index);
+    if (!database || loaded == state().loaded.end()) {
+        return;
+    }
+    try {
+        const VariableStore& store = loaded->second.store;
+        const Record record = encode_variables(store);
+        const bool empty = store.entries(0).empty() && store.scope_names().empty();
+        database->replace(variables_key, empty ? std::span<const Record>() : std::span(&record, 1));
+        loaded->second.generation = database->generation();
+    } catch (...) {
+        state().loaded.erase(loaded);
+        throw;
+    }
+}
+
+bool attach_variables(int index) {
+    if (index == -1) {
+        index = Databases::work_index;
+    }
+    if (!databases().find(index)) {
+        return false;
+    }
+    state().attached = index;
+    return true;
+}
+
+int attached_database() {
+    return state().attached;
+}
+
+VariableStore& attached_variables() {
+    if (VariableStore* store = database_variables(state().attached)) {
+        return *store;
+    }
+    return variables();
+}
+
+void forget_database_variables() {
+    state() = DatabaseVariables{};
+}
+
+}  // namespace qvx::q

@@ -1,0 +1,57 @@
+#pragma once
+
+// The variables of the text input language that each QDB keeps: their store in the database's key (0, 100),
+// the database whose variables are seen, and the copy of one scope into the records of a section.
+// docs/core-library.md describes the records.
+
+#include <string_view>
+
+#include "qvx/q/database.h"
+#include "qvx/q/record_view.h"
+#include "qvx/q/variables.h"
+
+namespace qvx::q {
+
+/// The key under which a database keeps its variables, as one record.
+inline constexpr Key variables_key{0, 100};
+/// The kind (first word) of the records of a section's variables.
+inline constexpr Word section_variable_kind = 98;
+/// The longest name and comment of a variable, in bytes.
+inline constexpr std::size_t variable_name_bytes = 16;
+inline constexpr std::size_t variable_comment_bytes = 32;
+/// The longest scope name, in bytes.
+inline constexpr std::size_t scope_name_bytes = 32;
+
+/// The text input variables of the work database are `variables()`; those of a file are read from its key
+/// (0, 100) when first asked for, and again after anything else changed the file. Null when no database is
+/// open under `index`.
+VariableStore* database_variables(int index);
+
+/// Writes the variables of database `index` back into its key (0, 100). Throws `StorageError` when the
+/// database cannot be written; the next access then reads the key again, so the store shows what is stored.
+void store_database_variables(int index);
+
+/// Makes the variables of database `index` the ones seen; -1 (or 0) sees the work database's again. False,
+/// and nothing changes, when no database is open under `index`.
+bool attach_variables(int index);
+/// The index of the database whose variables are seen; 0 for the work database.
+int attached_database();
+/// The variables seen: those of the attached database, or the work database's when it has been closed.
+VariableStore& attached_variables();
+
+/// Forgets which database is attached and every store read so far: the state of a new process.
+void forget_database_variables();
+
+/// Replaces the section records of `key` (those of kind 98; other records of the key stay) by one record for
+/// each variable of `scope` in `store`.
+void save_section_variables(const VariableStore& store, int scope, Database& database, Key key);
+/// Makes the variables of `scope` in `store` those of the section records of `key`; no such records leave the
+/// scope empty. Answers the number of variables read.
+std::size_t load_section_variables(VariableStore& store, int scope, const Database& database, Key key);
+
+/// The record of a store's owner-0 variables and scope names, and the store read back from one. A damaged or
+/// shortened record gives the variables that are whole in it.
+Record encode_variables(const VariableStore& store);
+VariableStore decode_variables(RecordView record);
+
+}  // namespace qvx::q

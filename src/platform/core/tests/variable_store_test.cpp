@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "qvx/q/c_api.h"
+#include "qvx/q/database_variables.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "temporary_folder.h"
+
+namespace qvx::q {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(VariableStore, MatchesNamesInAnyCaseAndKeepsTheCaseWritten) {
+    VariableStore store;
+    store.put(variable_name(0, 2, "Span"), Variable{{5.0}, false, 13, "length"});
+    ASSERT_NE(store.variable(variable_name(0, 2, "SPAN")), nullptr);
+    EXPECT_EQ(store.at_position(0, 1)->first.name, "Span");
+    store.put(variable_name(0, 2, "SPAN"), Variable{{6.0}, false, 13, {}});
+    EXPECT_EQ(store.entries(0).size(), 1u);
+    EXPECT_EQ(store.at_position(0, 1)->first.name, "SPAN") << "a replacement brings its own case";
+    EXPECT_EQ(store.variable(variable_name(0, 3, "span")), nullptr) << "scopes are apart";
+    EXPECT_EQ(store.find_in_any_scope(0, "span")->first.axis, 2);
+}
+
+TEST(VariableStore, ForgetsTheNamesThatMatchAPattern) {
+    const std::pair<const char*, bool> cases[] = {
+        {"*", true},   {"a*", true}, {"A?C1", true}, {"*1", true}, {"*c*", true},
+        {"ab", false}, {"?", false}, {"b*", false},  {"", false},  {"A**1", true},
+    };
+    for (const auto& [pattern, matches] : cases) {
+        SCOPED_TRACE(pattern);
+        EXPECT_EQ(matches_pattern("abc1", pattern), matches);
+    }
+    VariableStore store;
+    for (const char* name : {"L1", "L2", "W1"})
+        store.put(variable_name(0, 4, name), {});
+    store.put(variable_name(0, 5, "L3"), {});
+    EXPECT_EQ(store.erase_matching(0, 4, "l*"), 2u);
+    EXPECT_EQ(store.entries(0).size(), 2u);
+}
+
+TEST(VariableRecords, ReadBackWhatWasWrittenAndTheWholeVariablesOfAShortenedRecord) {
+    VariableStore store;
+    store.set_scope_name(3, "Loads");
+    store.put(variable_name(0, 3, "A"), Variable{{2.0}, false, 16, "width ä"});
+    store.put(variable_name(0, 3, "H"), Variable{{1.5, undefined_value, 3.0}, true, 0, {}});
+    const Record record = encode_variables(store);
+    const VariableStore read = decode_variables(RecordView(record));
+    EXPECT_EQ(read.scope_name(3), "Loads");
+    const Variable* a = read.variable(variable_name(0, 3, "a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->unit, 16);
+    EXPECT_EQ(a->comment, "width ä");
+    EXPECT_THAT(read.variable(variable_name(0, 3, "H"))->values, ElementsAre(1.5, undefined_value, 3.0));
+
+    for (std::size_t length = 0; length < record.size(); ++length) {
+        const Record shortened(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length));
+        const auto whole = decode_variables(RecordView(shortened)).entries(0).size();
+        EXPECT_LE(whole, 1u) << "only the first variable can be whole in " << length << " words";
+    }
+}
+
+class TextInputVariables : public ::testing::Test {
+  protected:
+    int open() { return qvx_qdb_init(file.c_str(), 99); }
+
+    test::TemporaryFolder folder;  // outlives the process state, which closes the file
+    testkit::FreshProcess process;
+    std::string file = (folder.path() / "vars.qdb").string();
+};
+
+TEST_F(TextInputVariables, AreKeptInTheirDatabaseAndSeenOnceAttached) {
+    const int index = open();
+    ASSERT_GT(index, 0);
+    const double list[] = {1.5, undefined_value, 3.0};
+    EXPECT_EQ(qvx_var_putScopeName(index, 7, "Loads", 6), 0);
+    EXPECT_EQ(qvx_var_putValue(index, 7, "#a", "width", 2.0, 16), 0);
+    EXPECT_EQ(qvx_var_putList(index, 7, "H", "", list, 0, 2, 0), 0);
+    EXPECT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
+    EXPECT_EQ(qvx_var_enum(1, nullptr, nullptr, 0, nullptr, 0, nullptr), -3) << "the work database is seen";
+    ASSERT_EQ(qvx_qdb_close(index), 0);
+
+    const int again = open();
+    ASSERT_EQ(qvx_var_attach(again), 0);
+    char name[17], comment[33], scope[33];
+    int count = -1, unit = -1;
+    EXPECT_EQ(qvx_var_enum(1, &count, name, 17, comment, 33, &unit), 0);
+    EXPECT_STREQ(name, "B");
+    EXPECT_EQ(qvx_var_enum(2, &count, name, 17, comment, 33, &unit), 7);
+    EXPECT_STREQ(name, "a");
+    EXPECT_STREQ(comment, "width");
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(unit, 16);
+    EXPECT_EQ(qvx_var_enum(3, &count, name, 17, comment, 33, &unit), 7);
+    EXPECT_EQ(count, 2) << "a list reports its last index";
+    EXPECT_EQ(qvx_var_enum(4, &count, name, 17, comment, 33, &unit), -3);
+    EXPECT_EQ(qvx_var_scopeName(7, scope, 33), 5);
+    EXPECT_STREQ(scope, "Loads");
+
+    double value = 0;
+    EXPECT_EQ(qvx_var_getValue(7, "A", 0, &value, &unit), 0);
+    EXPECT_EQ(value, 2.0);
+    EXPECT_EQ(qvx_var_getListItem(3, 2, "H", 2, &value), 0);
+    EXPECT_EQ(value, 3.0);
+    EXPECT_LT(qvx_var_getListItem(3, 1, "H", 2, &value), 0) << "an undefined element";
+    EXPECT_LT(qvx_var_getListItem(3, 3, "H", 2, &value), 0);
+    EXPECT_EQ(qvx_var_getValue(7, "NOSUCH", 0, &value, &unit), 1);
+
+    EXPECT_EQ(qvx_var_deleteScope(0, 7, "*"), 0) << "database 0 is the attached one";
+    EXPECT_EQ(qvx_var_enum(2, nullptr, nullptr, 0, nullptr, 0, nullptr), -3);
+    EXPECT_EQ(qvx_var_attach(-1), 0);
+    EXPECT_EQ(qvx_var_attach(12), 1) << "no database is open there";
+}
+
+TEST_F(TextInputVariables, RefuseListsOutsideTheirIndicesAndNamesTheStoreCannotKeep) {
+    const int index = open();
+    const double values[] = {1, 2};
+    EXPECT_EQ(qvx_var_putList(index, 1, "L", "", values, 0, -1, 0), 1);
+    EXPECT_EQ(qvx_var_putList(index, 1, "L", "", values, -1, 0, 0), 1);
+    EXPECT_EQ(qvx_var_putList(index, 1, "L", "", values, 99999, 100000, 0), 1);
+    EXPECT_EQ(qvx_var_putValue(index, 1, "", "", 1, 0), 1);
+    EXPECT_EQ(qvx_var_putValue(index, 1, "A2345678901234567", "", 1, 0), 1);
+    EXPECT_EQ(qvx_var_putValue(3, 1, "A", "", 1, 0), 1);
+    ASSERT_EQ(qvx_var_putList(index, 1, "L", "", values, 3, 4, 0), 0);
+    qvx_var_attach(index);
+    double value = 0;
+    EXPECT_LT(qvx_var_getListItem(1, 0, "L", 2, &value), 0) << "elements before the first are undefined";
+    EXPECT_EQ(qvx_var_getListItem(1, 4, "L", 2, &value), 0);
+    EXPECT_EQ(value, 2);
+}
+
+TEST_F(TextInputVariables, OfferTheFirstFreeNumberedName) {
+    qvx_var_putValue(0, 1, "H1", "", 1, 0);
+    qvx_var_putValue(0, 5, "h2", "", 1, 0);
+    char name[17];
+    EXPECT_EQ(qvx_findFirstNotExistingVar("#H", 1, name, 17), 0);
+    EXPECT_STREQ(name, "H3") << "names of every scope count";
+    EXPECT_EQ(qvx_findFirstNotExistingVar("ABCDEFGHIJKLMNOP", 1, name, 17), 1);
+}
+
+TEST_F(TextInputVariables, OfASectionLiveInItsRecordsBesideTheSectionsOwn) {
+    const int index = open();
+    const Key section{40, 9};
+    const int own[] = {1, 2, 3};
+    ASSERT_EQ(qvx_qdb_put(index, section.high, section.low, own, sizeof own, 0), 0);
+    qvx_var_putValue(0, 9000009, "D", "diameter", 0.3, 13);
+    EXPECT_EQ(qvx_var_saveSection(9000009, index, section.high, section.low, 98), 0);
+    EXPECT_EQ(qvx_var_saveSection(9000009, index, section.high, section.low, 97), 1);
+    qvx_var_deleteScope(0, 9000009, "*");
+    ASSERT_EQ(qvx_qdb_close(index), 0);
+
+    const int again = open();
+    ASSERT_EQ(qvx_var_loadSection(9000009, again, section.high, section.low, 98), 0);
+    double value = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_getValue(9000009, "D", 0, &value, &unit), 0);
+    EXPECT_EQ(value, 0.3);
+    EXPECT_EQ(unit, 13);
+    const auto records = databases().find(again)->records(section);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_THAT(records.front(), ElementsAre(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace qvx::q

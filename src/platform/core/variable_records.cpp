@@ -1,0 +1,171 @@
+// The records in which a database keeps its text input variables and a section its own.
+
+#include <bit>
+#include <cstdint>
+
+#include "qvx/q/database_variables.h"
+#include "qvx/q/text.h"
+
+namespace qvx::q {
+namespace {
+
+// The first word of the store record: the layout's version.
+constexpr Word store_format = 1;
+// The items of the store record, by their first word.
+constexpr Word variable_item = 1;
+constexpr Word scope_name_item = 2;
+// Bit 0 of a variable's flags: a list.
+constexpr Word list_flag = 1;
+
+constexpr std::size_t name_words = words_for(variable_name_bytes);
+constexpr std::size_t comment_words = words_for(variable_comment_bytes);
+constexpr std::size_t scope_name_words = words_for(scope_name_bytes);
+// Flags, unit, count, name and comment: the words of a variable before its values.
+constexpr std::size_t variable_head_words = 3 + name_words + comment_words;
+
+void append_text(Record& record, std::string_view text, std::size_t bytes) {
+    const auto kept = text.substr(0, whole_characters(text, bytes));
+    const Record packed = packed_text(kept, bytes);
+    record.insert(record.end(), packed.begin(), packed.end());
+}
+
+void append_real8(Record& record, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    record.push_back(static_cast<Word>(static_cast<std::uint32_t>(bits)));
+    record.push_back(static_cast<Word>(static_cast<std::uint32_t>(bits >> 32)));
+}
+
+// Flags, unit, value count, name, comment and the values.
+void append_variable(Record& record, const std::string& name, const Variable& variable) {
+    record.push_back(variable.list ? list_flag : 0);
+    record.push_back(variable.unit);
+    record.push_back(static_cast<Word>(variable.values.size()));
+    append_text(record, name, variable_name_bytes);
+    append_text(record, variable.comment, variable_comment_bytes);
+    for (const double value : variable.values) {
+        append_real8(record, value);
+    }
+}
+
+/// Reads a record front to back; a read past the end fails, and the reader stays failed.
+class WordReader {
+  public:
+    explicit WordReader(RecordView record, std::size_t from = 0) : record_(record), at_(from) {}
+
+    bool has(std::size_t words) const { return !failed_ && record_.size() - std::min(at_, record_.size()) >= words; }
+    bool at_end() const { return failed_ || at_ >= record_.size(); }
+    bool failed() const { return failed_; }
+
+    Word word() {
+        if (!has(1))
+            return fail(), 0;
+        return record_.word(at_++);
+    }
+    std::string text(std::size_t bytes) {
+        const auto words = words_for(bytes);
+        if (!has(words))
+            return fail(), std::string();
+        std::string read(trim_blanks(record_.text(at_, bytes)));
+        at_ += words;
+        return read;
+    }
+    std::optional<Variable> variable(std::string& name) {
+        if (!has(variable_head_words))
+            return fail(), std::nullopt;
+        Variable variable;
+        variable.list = (word() & list_flag) != 0;
+        variable.unit = word();
+        const Word count = word();
+        name = text(variable_name_bytes);
+        variable.comment = text(variable_comment_bytes);
+        if (count < 0 || !has(2 * static_cast<std::size_t>(count)))
+            return fail(), std::nullopt;
+        for (Word element = 0; element < count; ++element, at_ += 2) {
+            variable.values.push_back(record_.real8(at_));
+        }
+        return variable;
+    }
+
+  private:
+    void fail() { failed_ = true; }
+
+    RecordView record_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+};
+
+bool is_section_record(const Record& record) {
+    return !record.empty() && record.front() == section_variable_kind;
+}
+
+}  // namespace
+
+Record encode_variables(const VariableStore& store) {
+    Record record{store_format};
+    for (const auto& [scope, name] : store.scope_names()) {
+        record.push_back(scope_name_item);
+        record.push_back(scope);
+        append_text(record, name, scope_name_bytes);
+    }
+    for (const auto* entry : store.entries(0)) {
+        record.push_back(variable_item);
+        record.push_back(entry->first.axis);
+        append_variable(record, entry->first.name, entry->second);
+    }
+    return record;
+}
+
+VariableStore decode_variables(RecordView record) {
+    VariableStore store;
+    WordReader reader(record);
+    if (reader.word() != store_format) {
+        return store;
+    }
+    while (!reader.at_end()) {
+        const Word item = reader.word();
+        const Word scope = reader.word();
+        if (item == scope_name_item) {
+            const std::string name = reader.text(scope_name_bytes);
+            if (!reader.failed())
+                store.set_scope_name(scope, name);
+        } else if (item == variable_item) {
+            std::string name;
+            if (auto variable = reader.variable(name); variable && !name.empty()) {
+                store.put(variable_name(0, scope, name), std::move(*variable));
+            }
+        } else {
+            break;
+        }
+    }
+    return store;
+}
+
+void save_section_variables(const VariableStore& store, int scope, Database& database, Key key) {
+    std::vector<Record> records = database.records(key);
+    std::erase_if(records, is_section_record);
+    for (const auto* entry : store.entries(0)) {
+        if (entry->first.axis != scope)
+            continue;
+        Record& record = records.emplace_back(Record{section_variable_kind});
+        append_variable(record, entry->first.name, entry->second);
+    }
+    database.replace(key, records);
+}
+
+std::size_t load_section_variables(VariableStore& store, int scope, const Database& database, Key key) {
+    store.erase(0, scope);
+    std::size_t read = 0;
+    for (const Record& record : database.records(key)) {
+        if (!is_section_record(record))
+            continue;
+        WordReader reader(RecordView(record), 1);
+        std::string name;
+        if (auto variable = reader.variable(name); variable && !name.empty()) {
+            store.put(variable_name(0, scope, name), std::move(*variable));
+            ++read;
+        }
+    }
+    return read;
+}
+
+}  // namespace qvx::q
