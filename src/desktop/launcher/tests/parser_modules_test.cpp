@@ -125,6 +125,29 @@ TEST_F(Modules, ReportAMissingIncludeInsideABlockWithItsName) {
     }
 }
 
+TEST_F(Modules, APlusApplyLineEndsTheFilesButStartsAModuleWhenCollected) {
+    qputenv("PSJOBINFO", "0");
+    write_file(path("applied.dat"), "Q1\nQ2\n");
+    write_file(path("input.dat"), "+PROG A\nX\nEND\n+APPLY applied.dat\n+PROG B\nY\nEND\n");
+    list_ = std::make_unique<QVX_T_Liste>(path("input.dat"));
+    ASSERT_EQ(list_->ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
+    parser_.init(list_.get());
+    ASSERT_EQ(parser_.parse(nullptr, nullptr, false, true, nullptr, nullptr), 0);
+    EXPECT_EQ(parser_.parseAllModuls(nullptr), 1);
+    EXPECT_FALSE(QFile::exists(path("input.#002")));
+    std::unique_ptr<QVX_T_Liste> collected(parser_.getParsedTL());
+    QStringList texts;
+    for (QVX_T_Zeile* line = collected->GetFirst(); line; line = line->GetNext())
+        texts << line->text();
+    EXPECT_EQ(texts,
+              (QStringList{"+PROG A", "X", "END", "", "+APPLY applied.dat", "Q1", "Q2", "", "+PROG B", "Y", "END"}));
+    QVX_T_Zeile* apply = list_->GetFirst()->GetNext()->GetNext()->GetNext();
+    parser_.setParsingEnabled(true);
+    EXPECT_TRUE(parser_.isInsideApply(apply->GetNext(), apply));
+    EXPECT_FALSE(parser_.isInsideApply(apply->GetNext()->GetNext(), apply));
+    parser_.setParsingEnabled(false);
+}
+
 TEST_F(Modules, CollectAllModulesInOneList) {
     parseInput();
     std::unique_ptr<QVX_T_Liste> collected(parser_.getParsedTL());
