@@ -119,6 +119,10 @@ class QVX_T_Parser::Pass {
     };
 
     Next visit(QVX_T_Zeile* line);
+    // Annotates a chapter or task marker line ("!" first); false for another line.
+    bool annotateMarker(QVX_T_Zeile* line);
+    // Annotates a head or NORM line of a program block; false for another line.
+    bool annotateHeadOrNorm(QVX_T_Zeile* line, const QString& first, const QString& working);
     Next visitDirective(QVX_T_Zeile* line, const QString& text);
     Next include(QVX_T_Zeile* line, const QString& text, bool apply);
     Next includeBlock(QVX_T_Zeile* line, QVX_T_Zeile* definition, const QString& name);
@@ -260,6 +264,41 @@ void QVX_T_Parser::Pass::makeOwner(QVX_T_Zeile* line, std::uint32_t kind) {
     owner_ = line;
 }
 
+bool QVX_T_Parser::Pass::annotateMarker(QVX_T_Zeile* line) {
+    const QString& text = line->text();
+    const int chapter = qvx_t_isChapterZeile(text);
+    if (chapter == '*') {
+        makeOwner(line, StarChapter);
+        return true;
+    }
+    if (!d_.task && (chapter == '+' || chapter == '-')) {
+        makeOwner(line, Chapter);
+        return true;
+    }
+    if (!isTaskMarker(text))
+        return false;
+    d_.task = true;
+    makeOwner(line, Task);
+    return true;
+}
+
+bool QVX_T_Parser::Pass::annotateHeadOrNorm(QVX_T_Zeile* line, const QString& first, const QString& working) {
+    if (is_head(first, "KOPF") || is_head(first, "HEAD")) {
+        if (d_.input_language < 0)
+            d_.input_language = first.startsWith(QLatin1String("KOPF"), Qt::CaseInsensitive) ? 0 : 1;
+        line->kind = Head;
+        return true;
+    }
+    if (first.compare(QLatin1String("NORM"), Qt::CaseInsensitive) != 0 || !first_word_has_more(working))
+        return false;
+    // A NORM line means something to ONDRA only; in other programs it is plain text.
+    if (program_name_.compare(QLatin1String("ONDRA"), Qt::CaseInsensitive) == 0) {
+        line->kind = Norm;
+        d_.norm = true;
+    }
+    return true;
+}
+
 bool QVX_T_Parser::Pass::isBlockEnd(QVX_T_Zeile* line) {
     if (!block_end_known_) {
         block_end_ = list_.GetNextEnde(line->GetPrev());
@@ -280,43 +319,16 @@ QVX_T_Parser::Pass::Next QVX_T_Parser::Pass::visit(QVX_T_Zeile* line) {
     }
     if (text.trimmed().isEmpty())
         return Next::Line;
-    if (text.startsWith(QLatin1Char('!'))) {
-        const int chapter = qvx_t_isChapterZeile(text);
-        if (chapter == '*') {
-            makeOwner(line, StarChapter);
-            return Next::Line;
-        }
-        if (!d_.task && (chapter == '+' || chapter == '-')) {
-            makeOwner(line, Chapter);
-            return Next::Line;
-        }
-        if (isTaskMarker(text)) {
-            d_.task = true;
-            makeOwner(line, Task);
-            return Next::Line;
-        }
-    }
+    if (text.startsWith(QLatin1Char('!')) && annotateMarker(line))
+        return Next::Line;
     QVX_T_String working = text;
     working.StripDralixKommentar();
     parser_.substitute(working, line);
     const QString first = word(working, 1);
     if (first.isEmpty())
         return Next::Line;
-    if (in_program_) {
-        if (is_head(first, "KOPF") || is_head(first, "HEAD")) {
-            if (d_.input_language < 0)
-                d_.input_language = first.startsWith(QLatin1String("KOPF"), Qt::CaseInsensitive) ? 0 : 1;
-            line->kind = Head;
-            return Next::Line;
-        }
-        if (first.compare(QLatin1String("NORM"), Qt::CaseInsensitive) == 0 && first_word_has_more(working)) {
-            if (program_name_.compare(QLatin1String("ONDRA"), Qt::CaseInsensitive) == 0) {
-                line->kind = Norm;
-                d_.norm = true;
-            }
-            return Next::Line;
-        }
-    }
+    if (in_program_ && annotateHeadOrNorm(line, first, working))
+        return Next::Line;
     if (qvx_t_isProgZeile(working) > 0) {
         program_name_ = word(working, 2);
         in_program_ = true;
