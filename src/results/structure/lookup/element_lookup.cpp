@@ -151,6 +151,8 @@ int FIND_ELEMENT(const std::vector<Element>& elements, int number, std::optional
 
 template int FIND_ELEMENT(const std::vector<C_ELEMENT>&, int, std::optional<int>, std::optional<int>,
                           const std::vector<int>**);
+template int FIND_ELEMENT(const std::vector<C_BEAM>&, int, std::optional<int>, std::optional<int>,
+                          const std::vector<int>**);
 template int FIND_ELEMENT(const std::vector<C_TRUS>&, int, std::optional<int>, std::optional<int>,
                           const std::vector<int>**);
 template int FIND_ELEMENT(const std::vector<C_SPRI>&, int, std::optional<int>, std::optional<int>,
@@ -159,6 +161,11 @@ template int FIND_ELEMENT(const std::vector<C_QUAD>&, int, std::optional<int>, s
                           const std::vector<int>**);
 template int FIND_ELEMENT(const std::vector<C_BRIC>&, int, std::optional<int>, std::optional<int>,
                           const std::vector<int>**);
+
+int FIND_BEAM(int number, std::optional<int> mode, std::optional<int> hint, std::optional<int> system,
+              const std::vector<int>** list) {
+    return find_in_kind(&C_SYSTEM::BEAM, ElementKind::beam, "FIND_BEAM", number, mode, hint, system, list);
+}
 
 int FIND_TRUS(int number, std::optional<int> mode, std::optional<int> hint, std::optional<int> system,
               const std::vector<int>** list) {

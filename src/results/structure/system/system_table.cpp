@@ -109,9 +109,11 @@ void release_tables(C_SYSTEM& system) {
     system.GRP_BITS.clear();
     system.GRP_FDATA.release();
     system.nodes.release();
+    system.BEAM.clear();
     system.TRUS.clear();
     system.CABL.clear();
     system.SPRI.clear();
+    system.DAMP.clear();
     system.QUAD.clear();
     system.BRIC.clear();
     if (system.IOCT > 0) {

@@ -1,65 +1,21 @@
-// The element tables of a slot: one build for every kind, with each kind's record key, texts, conversion and
-// search cube.
+// The truss, cable, spring, damper, quad and brick tables of a slot: each kind's record key, texts, conversion
+// and search cube over the one build of element_build.h.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
+#include "element_build.h"
 #include "qvx/d/structure/elements.h"
-#include "qvx/d/structure/section_reader.h"
-#include "qvx/d/structure/system_table.h"
-#include "qvx/q/core_calls.h"
 #include "qvx/q/databases.h"
-#include "../system/slot_database.h"
 
 namespace qvx::d::structure {
 namespace {
 
-constexpr int quad_octree_bit = 4;
-constexpr int brick_octree_bit = 8;
 constexpr int full_thickness_bits = 0xC0;
 constexpr int one_thickness_bit = 0x100;
 constexpr float no_extent = 1.0e20f;
-
-void report(int number, const char* text, std::initializer_list<int> values) {
-    const std::vector<int> words(values);
-    q::CORE_MESSAGE(number, text, words);
-}
-
-/// What one build keeps between its elements.
-struct BuildState {
-    int slot = 0;
-    int last_section = 0;
-    SectionExtents extents{};
-    bool octree = false;
-};
-
-/// The coordinates of node `node`, when the slot's node tables hold it.
-std::optional<std::array<float, 3>> node_point(const C_SYSTEM& system, int node) {
-    const NodeTables& nodes = system.nodes;
-    if (node < 1 || node > system.MKNOT || static_cast<std::size_t>(node) >= nodes.NODE_INDEX.size()) {
-        return std::nullopt;
-    }
-    const auto position = static_cast<std::size_t>(std::abs(nodes.NODE_INDEX[static_cast<std::size_t>(node)]));
-    if (position == 0 || position > nodes.positions()) {
-        return std::nullopt;
-    }
-    return nodes.NODE_XYZ[position - 1];
-}
-
-/// The points of `count` nodes, or empty when one of them has none.
-std::optional<std::vector<std::array<float, 3>>> node_points(const C_SYSTEM& system, std::span<const int> nodes) {
-    std::vector<std::array<float, 3>> points;
-    for (const int node : nodes) {
-        const auto point = node_point(system, node);
-        if (!point) {
-            return std::nullopt;
-        }
-        points.push_back(*point);
-    }
-    return points;
-}
 
 /// The largest distance of `points` from `centre` along any axis.
 float largest_offset(const std::vector<std::array<float, 3>>& points, const std::array<float, 3>& centre) {
@@ -70,11 +26,6 @@ float largest_offset(const std::vector<std::array<float, 3>>& points, const std:
         }
     }
     return largest;
-}
-
-void insert_into_octree(C_SYSTEM& system, int item_kind, std::size_t position, const C_ELEMENT& element) {
-    const std::int32_t item[] = {item_kind, static_cast<std::int32_t>(position)};
-    geo::OCT_FIND(system.OCT, item, geo::OctCube{element.R, {element.XM[0], element.XM[1], element.XM[2]}});
 }
 
 void check_material(const C_SYSTEM& system, Word material, int number, const char* text) {
@@ -112,165 +63,111 @@ void truss_step(C_SYSTEM& system, C_TRUS& element, std::size_t, BuildState& buil
     element.R = largest * 0.5f + 10 * system.TOL;
 }
 
-void spring_step(C_SYSTEM&, C_SPRI&, std::size_t, BuildState&) {}
-
 void quad_step(C_SYSTEM& system, C_QUAD& element, std::size_t position, BuildState&) {
-    element.R = 0;
-    element.XM = {};
-    if (!system.nodes.NODE_INDEX.empty()) {
-        const bool triangle = element.NODES[3] == 0 || element.NODES[3] == element.NODES[2];
-        const auto points = node_points(system, std::span(element.NODES).first(triangle ? 3 : 4));
-        if (points) {
-            std::array<float, 3> low{no_extent, no_extent, no_extent};
-            std::array<float, 3> high{-no_extent, -no_extent, -no_extent};
-            const Word options = element.QUAD_OPT();
-            for (std::size_t corner = 0; corner < points->size(); ++corner) {
-                float thickness = (options & one_thickness_bit) ? element.THICK : element.THICK_N[corner];
-                if ((options & full_thickness_bits) == 0) {
-                    thickness *= 0.5f;
-                }
-                for (std::size_t axis = 0; axis < 3; ++axis) {
-                    const float coordinate = (*points)[corner][axis];
-                    const float reach = std::fabs(element.AXES[6 + axis] * thickness);
-                    element.XM[axis] += coordinate;
-                    low[axis] = std::min(low[axis], coordinate - reach);
-                    high[axis] = std::max(high[axis], coordinate + reach);
-                }
-            }
-            float largest = 0;
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-                element.XM[axis] /= static_cast<float>(points->size());
-                largest = std::max({largest, element.XM[axis] - low[axis], high[axis] - element.XM[axis]});
-            }
-            element.R = largest + 100 * system.TOL;
-            if (system.IOCT & quad_octree_bit) {
-                insert_into_octree(system, quad_octree_bit, position, element);
-            }
-        }
+    if (quad_search_cube(system, element) && (system.IOCT & quad_octree_bit)) {
+        insert_into_octree(system, quad_octree_bit, position, element);
     }
     check_material(system, element.MAT(), element.NR, "INI_QUAD");
 }
 
 void brick_step(C_SYSTEM& system, C_BRIC& element, std::size_t position, BuildState&) {
-    element.R = 0;
-    element.XM = {};
-    if (!system.nodes.NODE_INDEX.empty()) {
-        const bool tetrahedron = element.NODES[3] == 0;
-        const std::vector<int> corners =
-            tetrahedron ? std::vector<int>{element.NODES[0], element.NODES[1], element.NODES[2], element.NODES[4]}
-                        : std::vector<int>(element.NODES.begin(), element.NODES.end());
-        if (const auto points = node_points(system, corners)) {
-            const float weight = tetrahedron ? 0.25f : 0.125f;
-            for (const auto& point : *points) {
-                for (std::size_t axis = 0; axis < 3; ++axis) {
-                    element.XM[axis] += weight * point[axis];
-                }
-            }
-            element.R = largest_offset(*points, element.XM) + 50 * system.TOL;
-            if (system.IOCT & brick_octree_bit) {
-                insert_into_octree(system, brick_octree_bit, position, element);
-            }
-        }
+    if (brick_search_cube(system, element) && (system.IOCT & brick_octree_bit)) {
+        insert_into_octree(system, brick_octree_bit, position, element);
     }
     check_material(system, element.MAT, element.NR, "INI_BRIC");
 }
 
-/// What a kind's build needs to know of it.
-template <class Element>
-struct KindTraits {
-    ElementKind kind;
-    q::Key key;
-    int record_words;
-    const char* routine;
-    const char* check_text;
-    std::vector<Element> C_SYSTEM::*array;
-    void (*convert)(Element&, std::span<const Word>, const C_SYSTEM&);
-    void (*kind_step)(C_SYSTEM&, Element&, std::size_t, BuildState&);
-    int octree_bit = 0;
-};
-
-constexpr char truss_text[] = "INI_TRUS";
-constexpr char cable_text[] = "INI_CABL";
-
-const KindTraits<C_TRUS> truss_kind{
-    ElementKind::truss, {150, 0}, 13, "QDB_INI_TRUS", "QDB_INI_TRUS check GRP-11/0 NR,NTRUS,II=", &C_SYSTEM::TRUS,
-    [](C_TRUS& e, std::span<const Word> r, const C_SYSTEM&) { GET_TRUSDATA(e, r); }, &truss_step<truss_text>};
-const KindTraits<C_TRUS> cable_kind{
-    ElementKind::cable, {160, 0}, 13, "QDB_INI_CABL", "QDB_INI_CABL check GRP-11/0 NR,NCABL,II=", &C_SYSTEM::CABL,
-    [](C_TRUS& e, std::span<const Word> r, const C_SYSTEM&) { GET_TRUSDATA(e, r); }, &truss_step<cable_text>};
-const KindTraits<C_SPRI> spring_kind{
-    ElementKind::spring, {170, 0}, 29, "QDB_INI_SPRI", "QDB_INI_SPRI check GRP-11/0 NR,NSPRI,II=", &C_SYSTEM::SPRI,
-    [](C_SPRI& e, std::span<const Word> r, const C_SYSTEM&) { GET_SPRIDATA(e, r); }, &spring_step};
-const KindTraits<C_QUAD> quad_kind{
-    ElementKind::quad, {200, 0}, 37, "QDB_INI_QUAD", "QDB_INI_QUAD check GRP-11/0 NR,NQUAD,II=", &C_SYSTEM::QUAD,
-    [](C_QUAD& e, std::span<const Word> r, const C_SYSTEM& s) { GET_QUADDATA(e, r, s.TOL); }, &quad_step,
-    quad_octree_bit};
-const KindTraits<C_BRIC> brick_kind{
-    ElementKind::brick, {300, 0}, 15, "QDB_INI_BRIC", "QDB_INI_BRIC check GRP-11/0 NR,NBRIC,II=", &C_SYSTEM::BRIC,
-    [](C_BRIC& e, std::span<const Word> r, const C_SYSTEM&) { GET_BRICDATA(e, r); }, &brick_step, brick_octree_bit};
-
-struct RestoreMapping {
-    ~RestoreMapping() { map_current_system(); }
-};
-
-/// Reads the kind's records into the slot's table; an element beyond the count is reported and not stored.
-template <class Element>
-void read_elements(C_SYSTEM& system, const KindTraits<Element>& traits, int count, BuildState& build) {
+/// Converts each record with a number into the next element, then takes the kind's own step; an element
+/// beyond the room is reported and not stored.
+template <class Element, auto convert, auto kind_step>
+void read_elements(C_SYSTEM& system, const KindTraits<Element>& traits, int room, BuildState& build) {
     std::vector<Element>& elements = system.*traits.array;
-    ElementBlock& block = system.block(traits.kind);
-    block.stamp = slot_key_stamp(build.slot, traits.key);
     int read = 0;
     for (const q::Record& record : slot_records(build.slot, traits.key)) {
         if (record.empty() || record[0] == 0) {
             continue;
         }
         ++read;
-        if (read > count) {
-            report(-100, traits.check_text, {record[0], count, read});
+        if (read > room) {
+            report(-100, traits.check_text, {record[0], room, read});
             continue;
         }
         Element& element = elements.emplace_back();
-        traits.convert(element, record, system);
-        traits.kind_step(system, element, elements.size(), build);
+        convert(element, record, system);
+        kind_step(system, element, elements.size(), build);
     }
-    block.count = static_cast<int>(elements.size());
 }
 
-template <class Element>
-int build_elements(const KindTraits<Element>& traits, std::optional<int> count, std::optional<int> system_index,
-                   bool octree) {
-    const RestoreMapping restore;
-    const int slot = system_index ? QDB_MAP(system_index) : ICUR_SYST();
-    if (slot < 0 || slot >= system_slot_count) {
-        return mapped_index();
-    }
-    C_SYSTEM& system = system_slot(slot);
-    std::vector<Element>& elements = system.*traits.array;
-    ElementBlock& block = system.block(traits.kind);
-    const int wanted = count.value_or(block.count);
-    if (!elements.empty() && wanted >= 1 && slot_key_stamp(slot, traits.key) == block.stamp &&
-        elements.size() >= static_cast<std::size_t>(wanted)) {
-        return ICUR_SYST();
-    }
-    elements.clear();
-    elements.shrink_to_fit();
-    if (wanted == 0) {
-        return ICUR_SYST();
-    }
-    const int room = std::max(wanted, 0);
-    try {
-        elements.reserve(static_cast<std::size_t>(room));
-    } catch (const std::bad_alloc&) {
-        report(10901, traits.routine, {room * traits.record_words});
-        return ICUR_SYST();
-    }
-    if (octree && traits.octree_bit != 0 && system.IOCT > 0) {
-        system.IOCT |= traits.octree_bit;
-    }
-    BuildState build{slot};
-    read_elements(system, traits, room, build);
-    return ICUR_SYST();
+void no_step(C_SYSTEM&, auto&, std::size_t, BuildState&) {}
+
+void convert_truss(C_TRUS& element, std::span<const Word> record, const C_SYSTEM&) {
+    GET_TRUSDATA(element, record);
 }
+void convert_spring(C_SPRI& element, std::span<const Word> record, const C_SYSTEM&) {
+    GET_SPRIDATA(element, record);
+}
+void convert_quad(C_QUAD& element, std::span<const Word> record, const C_SYSTEM& system) {
+    GET_QUADDATA(element, record, system.TOL);
+}
+void convert_brick(C_BRIC& element, std::span<const Word> record, const C_SYSTEM&) {
+    GET_BRICDATA(element, record);
+}
+
+/// A damper is its record, whose missing tail reads 0, 0, 0, 1, 1, 1 from word 9 (counting from 1) on.
+void convert_damper(CDAMP& damper, std::span<const Word> record, const C_SYSTEM&) {
+    constexpr Word one = std::bit_cast<Word>(1.0f);
+    damper = {};
+    std::fill(damper.begin() + 11, damper.end(), one);
+    std::copy_n(record.begin(), std::min(record.size(), damper.size()), damper.begin());
+}
+
+constexpr char truss_text[] = "INI_TRUS";
+constexpr char cable_text[] = "INI_CABL";
+
+const KindTraits<C_TRUS> truss_kind{ElementKind::truss,
+                                    {150, 0},
+                                    13,
+                                    "QDB_INI_TRUS",
+                                    "QDB_INI_TRUS check GRP-11/0 NR,NTRUS,II=",
+                                    &C_SYSTEM::TRUS,
+                                    &read_elements<C_TRUS, convert_truss, truss_step<truss_text>>};
+const KindTraits<C_TRUS> cable_kind{ElementKind::cable,
+                                    {160, 0},
+                                    13,
+                                    "QDB_INI_CABL",
+                                    "QDB_INI_CABL check GRP-11/0 NR,NCABL,II=",
+                                    &C_SYSTEM::CABL,
+                                    &read_elements<C_TRUS, convert_truss, truss_step<cable_text>>};
+const KindTraits<C_SPRI> spring_kind{ElementKind::spring,
+                                     {170, 0},
+                                     29,
+                                     "QDB_INI_SPRI",
+                                     "QDB_INI_SPRI check GRP-11/0 NR,NSPRI,II=",
+                                     &C_SYSTEM::SPRI,
+                                     &read_elements<C_SPRI, convert_spring, no_step<C_SPRI>>};
+const KindTraits<CDAMP> damper_kind{ElementKind::damper,
+                                    {171, 0},
+                                    14,
+                                    "QDB_INI_DAMP",
+                                    "QDB_INI_DAMP check GRP-11/0 NR,NDAMP,II=",
+                                    &C_SYSTEM::DAMP,
+                                    &read_elements<CDAMP, convert_damper, no_step<CDAMP>>};
+const KindTraits<C_QUAD> quad_kind{ElementKind::quad,
+                                   {200, 0},
+                                   37,
+                                   "QDB_INI_QUAD",
+                                   "QDB_INI_QUAD check GRP-11/0 NR,NQUAD,II=",
+                                   &C_SYSTEM::QUAD,
+                                   &read_elements<C_QUAD, convert_quad, quad_step>,
+                                   quad_octree_bit};
+const KindTraits<C_BRIC> brick_kind{ElementKind::brick,
+                                    {300, 0},
+                                    15,
+                                    "QDB_INI_BRIC",
+                                    "QDB_INI_BRIC check GRP-11/0 NR,NBRIC,II=",
+                                    &C_SYSTEM::BRIC,
+                                    &read_elements<C_BRIC, convert_brick, brick_step>,
+                                    brick_octree_bit};
 
 struct SectionCheck {
     int slot = -1;
@@ -284,6 +181,95 @@ SectionCheck& section_check() {
 }
 
 }  // namespace
+
+std::optional<std::array<float, 3>> node_point(const C_SYSTEM& system, int node) {
+    const NodeTables& nodes = system.nodes;
+    if (node < 1 || node > system.MKNOT || static_cast<std::size_t>(node) >= nodes.NODE_INDEX.size()) {
+        return std::nullopt;
+    }
+    const auto position = static_cast<std::size_t>(std::abs(nodes.NODE_INDEX[static_cast<std::size_t>(node)]));
+    if (position == 0 || position > nodes.positions()) {
+        return std::nullopt;
+    }
+    return nodes.NODE_XYZ[position - 1];
+}
+
+std::optional<std::vector<std::array<float, 3>>> node_points(const C_SYSTEM& system, std::span<const int> nodes) {
+    std::vector<std::array<float, 3>> points;
+    for (const int node : nodes) {
+        const auto point = node_point(system, node);
+        if (!point) {
+            return std::nullopt;
+        }
+        points.push_back(*point);
+    }
+    return points;
+}
+
+void insert_into_octree(C_SYSTEM& system, int item_kind, std::size_t position, const C_ELEMENT& element) {
+    const std::int32_t item[] = {item_kind, static_cast<std::int32_t>(position)};
+    geo::OCT_FIND(system.OCT, item, geo::OctCube{element.R, {element.XM[0], element.XM[1], element.XM[2]}});
+}
+
+bool quad_search_cube(const C_SYSTEM& system, C_QUAD& element) {
+    element.R = 0;
+    element.XM = {};
+    if (system.nodes.NODE_INDEX.empty()) {
+        return false;
+    }
+    const bool triangle = element.NODES[3] == 0 || element.NODES[3] == element.NODES[2];
+    const auto points = node_points(system, std::span(element.NODES).first(triangle ? 3 : 4));
+    if (!points) {
+        return false;
+    }
+    std::array<float, 3> low{no_extent, no_extent, no_extent};
+    std::array<float, 3> high{-no_extent, -no_extent, -no_extent};
+    const Word options = element.QUAD_OPT();
+    for (std::size_t corner = 0; corner < points->size(); ++corner) {
+        float thickness = (options & one_thickness_bit) ? element.THICK : element.THICK_N[corner];
+        if ((options & full_thickness_bits) == 0) {
+            thickness *= 0.5f;
+        }
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const float coordinate = (*points)[corner][axis];
+            const float reach = std::fabs(element.AXES[6 + axis] * thickness);
+            element.XM[axis] += coordinate;
+            low[axis] = std::min(low[axis], coordinate - reach);
+            high[axis] = std::max(high[axis], coordinate + reach);
+        }
+    }
+    float largest = 0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        element.XM[axis] /= static_cast<float>(points->size());
+        largest = std::max({largest, element.XM[axis] - low[axis], high[axis] - element.XM[axis]});
+    }
+    element.R = largest + 100 * system.TOL;
+    return true;
+}
+
+bool brick_search_cube(const C_SYSTEM& system, C_BRIC& element) {
+    element.R = 0;
+    element.XM = {};
+    if (system.nodes.NODE_INDEX.empty()) {
+        return false;
+    }
+    const bool tetrahedron = element.NODES[3] == 0;
+    const std::vector<int> corners =
+        tetrahedron ? std::vector<int>{element.NODES[0], element.NODES[1], element.NODES[2], element.NODES[4]}
+                    : std::vector<int>(element.NODES.begin(), element.NODES.end());
+    const auto points = node_points(system, corners);
+    if (!points) {
+        return false;
+    }
+    const float weight = tetrahedron ? 0.25f : 0.125f;
+    for (const auto& point : *points) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            element.XM[axis] += weight * point[axis];
+        }
+    }
+    element.R = largest_offset(*points, element.XM) + 50 * system.TOL;
+    return true;
+}
 
 int QDB_INI_CHK_SECT(const char* name, int system, int section, int number) {
     SectionCheck& cached = section_check();
@@ -311,6 +297,10 @@ int QDB_INI_CABL(std::optional<int> count, std::optional<int> system) {
 
 int QDB_INI_SPRI(std::optional<int> count, std::optional<int> system) {
     return build_elements(spring_kind, count, system, false);
+}
+
+int QDB_INI_DAMP(std::optional<int> count, std::optional<int> system) {
+    return build_elements(damper_kind, count, system, false);
 }
 
 int QDB_INI_QUAD(std::optional<int> count, std::optional<int> system, bool octree) {

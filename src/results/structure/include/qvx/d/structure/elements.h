@@ -24,6 +24,42 @@ struct C_ELEMENT {
     std::vector<int> SGRP_IDX;  ///< positions in the SGRP list of the SGRPs that hold the element
 };
 
+/// One section point of a beam: a cross-section placed at abscissa `x` from the start node.
+struct C_BEAMA {
+    int section = 0;
+    int flags = 0;
+    int code = 0;
+    float x = 0;
+};
+
+/// A beam (27-word records under 100/0, each followed by its section points).
+struct C_BEAM : C_ELEMENT {
+    Word REF = 0;  ///< below 0 the section extents are taken about the section's reference point
+    Word AXIS = 0;  ///< the structural axis the beam lies on
+    float BLEN = 0;
+    std::array<float, 3> EX{};  ///< the beam axis
+    std::array<float, 3> EY{};
+    std::array<float, 3> EZ{};
+    std::array<Word, 6> words14to19{};
+    std::array<Word, 6> words21to26{};  ///< 21 and 22 the stations of the nodes on the axis
+    int SECT_BEG = 0;
+    int SECT_END = 0;
+    int IPT_BEG = 0;  ///< the positions (from 1) of the start and end points in `SA`
+    int IPT_END = 0;
+    int CODE_BEG = 0;
+    int CODE_END = 0;
+    int CODE_PACK = 0;  ///< bits 0 to 6 the low bits of the start code, bits 7 to 13 those of the end code
+    int NBITS_BEG = 0;  ///< the mapped degrees of freedom set in the start and end codes
+    int NBITS_END = 0;
+    float XS2 = 0;  ///< the abscissa of the second point, 0 with fewer than two
+    float XSPEC1 = 0;  ///< the last point flagged 0x08 or 0x10, without and with 0x04
+    float XSPEC2 = 0;
+    float XMIN_SA = 0;
+    float XMAX_SA = 0;
+    std::array<float, 4> SBOX{};  ///< smallest and largest y, smallest and largest z of the section outlines
+    std::vector<C_BEAMA> SA;      ///< the section points; empty with fewer than two
+};
+
 /// A truss or cable (13-word records under 150/0 and 160/0).
 struct C_TRUS : C_ELEMENT {
     Word SECT = 0;
@@ -72,6 +108,9 @@ struct C_BRIC : C_ELEMENT {
     std::array<Word, 4> words11to14{};
 };
 
+/// A damper: its record (171/0) as stored, word 0 its number.
+using CDAMP = std::array<Word, 14>;
+
 /// The element from its record; words the record lacks take their defaults. `tolerance` is the slot's `TOL`,
 /// under which a quadrilateral's optional blocks count.
 void GET_TRUSDATA(C_TRUS& element, std::span<const Word> record);
@@ -89,9 +128,15 @@ void PUT_BRICDATA(const C_BRIC& element, std::span<Word, 15> record);
 // current one. `count` absent: the slot's count from its groups; 0: release only. A table built from the
 // unchanged key with room for `count` is kept. Elements beyond the count are reported (-100) and not stored.
 
+/// The beams with their section points, start and end sections and search cubes. A negative count -n makes
+/// room for n beams and rebuilds unconditionally. A beam whose points name no start marker without an end,
+/// in a build that takes bit 0x20 as the marker, makes the build start again without markers.
+int QDB_INI_BEAM(std::optional<int> count = std::nullopt, std::optional<int> system = std::nullopt);
 int QDB_INI_TRUS(std::optional<int> count = std::nullopt, std::optional<int> system = std::nullopt);
 int QDB_INI_CABL(std::optional<int> count = std::nullopt, std::optional<int> system = std::nullopt);
 int QDB_INI_SPRI(std::optional<int> count = std::nullopt, std::optional<int> system = std::nullopt);
+/// Dampers are kept as their records; a record shorter than 14 words keeps the defaults of its missing tail.
+int QDB_INI_DAMP(std::optional<int> count = std::nullopt, std::optional<int> system = std::nullopt);
 /// With `octree` and the node octree built, every element also enters the slot's octree.
 int QDB_INI_QUAD(std::optional<int> count = std::nullopt, std::optional<int> system = std::nullopt,
                  bool octree = false);

@@ -30,6 +30,8 @@ int FIND_ELEMENT(const std::vector<Element>& elements, int number, std::optional
 /// `FIND_ELEMENT` on the table of one kind of `system` (the current one when absent; a given one is mapped
 /// and stays so). 0 for a slot without elements of the kind; -10 is reported when it counts elements but has
 /// no table.
+int FIND_BEAM(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
+              std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
 int FIND_TRUS(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
               std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
 int FIND_CABL(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,

@@ -151,9 +151,11 @@ struct C_SYSTEM {
     std::array<int, 7> ICOMP1{};  ///< component map of the results
     std::array<int, 7> ICOMP2{};
     std::array<ElementBlock, element_kind_count> elements{};
+    std::vector<C_BEAM> BEAM;
     std::vector<C_TRUS> TRUS;
     std::vector<C_TRUS> CABL;
     std::vector<C_SPRI> SPRI;
+    std::vector<CDAMP> DAMP;
     std::vector<C_QUAD> QUAD;
     std::vector<C_BRIC> BRIC;
 

@@ -1,0 +1,122 @@
+#pragma once
+
+// The build that every element table shares: the slot, the up-to-date check, the release, the room for the
+// count and the restored mapping; each kind brings its record key, texts and the reading of its records.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <new>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "qvx/d/structure/section_reader.h"
+#include "qvx/d/structure/system_table.h"
+#include "qvx/q/core_calls.h"
+#include "../system/slot_database.h"
+
+namespace qvx::d::structure {
+
+inline void report(int number, const char* text, std::initializer_list<int> values) {
+    const std::vector<int> words(values);
+    q::CORE_MESSAGE(number, text, words);
+}
+
+/// The coordinates of node `node`, when the slot's node tables hold it.
+std::optional<std::array<float, 3>> node_point(const C_SYSTEM& system, int node);
+
+/// The points of the nodes, or empty when one of them has none.
+std::optional<std::vector<std::array<float, 3>>> node_points(const C_SYSTEM& system, std::span<const int> nodes);
+
+/// Enters the element's search cube into the slot's octree as the item (kind, position).
+void insert_into_octree(C_SYSTEM& system, int item_kind, std::size_t position, const C_ELEMENT& element);
+
+inline constexpr int quad_octree_bit = 4;
+inline constexpr int brick_octree_bit = 8;
+
+/// The search cube of a quad (three corners for a triangle), widened by its thickness along the normal, and of
+/// a brick or tetrahedron; false, with `R` and `XM` 0, without node tables or when a corner has no position.
+bool quad_search_cube(const C_SYSTEM& system, C_QUAD& element);
+bool brick_search_cube(const C_SYSTEM& system, C_BRIC& element);
+
+/// What one build of a table works with.
+struct BuildState {
+    int slot = 0;
+    int count = 0;  ///< as asked; the table has room for |count| elements at most
+    int last_section = 0;
+    SectionExtents extents{};
+};
+
+/// What a kind's build needs to know of it.
+template <class Element>
+struct KindTraits {
+    ElementKind kind;
+    q::Key key;
+    int record_words;
+    const char* routine;     ///< named when the table cannot be allocated
+    const char* check_text;  ///< reported with an element beyond the count
+    std::vector<Element> C_SYSTEM::*array;
+    /// Reads the key's records into the empty table of `room` elements.
+    void (*read)(C_SYSTEM&, const KindTraits&, int room, BuildState&);
+    int octree_bit = 0;
+    bool negative_count_allocates = false;  ///< a negative count -n still makes room for n
+};
+
+struct RestoreMapping {
+    ~RestoreMapping() { map_current_system(); }
+};
+
+/// Empties the kind's table and makes room for `room` elements; false, reported, when there is no memory.
+template <class Element>
+bool make_room(std::vector<Element>& elements, const KindTraits<Element>& traits, int room) {
+    elements.clear();
+    elements.shrink_to_fit();
+    try {
+        elements.reserve(static_cast<std::size_t>(room));
+    } catch (const std::bad_alloc&) {
+        report(10901, traits.routine, {room * traits.record_words});
+        return false;
+    }
+    return true;
+}
+
+/// Builds, keeps or releases the kind's table of `system_index` (the current system when absent) and maps the
+/// current system again. Answers the current system's index.
+template <class Element>
+int build_elements(const KindTraits<Element>& traits, std::optional<int> count, std::optional<int> system_index,
+                   bool octree) {
+    const RestoreMapping restore;
+    const int slot = system_index ? QDB_MAP(system_index) : ICUR_SYST();
+    if (slot < 0 || slot >= system_slot_count) {
+        return mapped_index();
+    }
+    C_SYSTEM& system = system_slot(slot);
+    std::vector<Element>& elements = system.*traits.array;
+    const ElementBlock& block = system.block(traits.kind);
+    const int wanted = count.value_or(block.count);
+    if (!elements.empty() && wanted >= 1 && slot_key_stamp(slot, traits.key) == block.stamp &&
+        elements.size() >= static_cast<std::size_t>(wanted)) {
+        return ICUR_SYST();
+    }
+    elements.clear();
+    elements.shrink_to_fit();
+    if (wanted == 0) {
+        return ICUR_SYST();
+    }
+    const int room = traits.negative_count_allocates ? std::abs(wanted) : std::max(wanted, 0);
+    if (!make_room(elements, traits, room)) {
+        return ICUR_SYST();
+    }
+    if (octree && traits.octree_bit != 0 && system.IOCT > 0) {
+        system.IOCT |= traits.octree_bit;
+    }
+    system.block(traits.kind).stamp = slot_key_stamp(slot, traits.key);
+    BuildState build{slot, wanted};
+    traits.read(system, traits, room, build);
+    system.block(traits.kind).count = static_cast<int>(elements.size());
+    return ICUR_SYST();
+}
+
+}  // namespace qvx::d::structure
