@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <mesa_driver.h>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -343,6 +344,7 @@ TEST_F(NamedPaletteDialog, BothSpeakGermanWithTheLibrarysCatalogue) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

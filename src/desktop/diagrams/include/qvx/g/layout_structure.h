@@ -20,8 +20,9 @@ class QVX_QT_PageLayout;
 class QVX_G_LayoutStructure {
   public:
     /// 0 the standard head with its box and the frame's bottom edge, 1 ZTV-K, 2 the standard head without
-    /// lines, 3 the standard head with the whole frame, 4 ZTV-ING.
-    enum BoundaryType { HeadBox = 0, Ztvk = 1, NoLines = 2, FullFrame = 3, ZtvIng = 4 };
+    /// lines, 3 the standard head with the whole frame, 4 ZTV-ING. Any other int may be stored too: it draws
+    /// the standard head on no points and hands back frame flag 0.
+    enum BoundaryType : int { HeadBox = 0, Ztvk = 1, NoLines = 2, FullFrame = 3, ZtvIng = 4 };
 
     /// The settings of `layout`, and the labels in its output language.
     explicit QVX_G_LayoutStructure(QVX_QT_PageLayout* layout);
