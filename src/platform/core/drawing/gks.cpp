@@ -49,7 +49,7 @@ Item colour_item(int workstation, int index, const Rgba& colour) {
 
 }  // namespace
 
-void Layer::emit(const Item& item) const {
+void Layer::send_to_sinks(const Item& item) const {
     for (const auto& [id, sink] : sinks_) {
         sink(item);
     }
@@ -88,53 +88,53 @@ Item Layer::char_vectors_item() const {
 
 void Layer::set_line_colour(int index) {
     attributes_.line_colour = index;
-    emit(value_item(item_code::line_colour, {index}));
+    send_to_sinks(value_item(item_code::line_colour, {index}));
 }
 
 void Layer::set_line_type(int type) {
     attributes_.line_type = type;
-    emit(value_item(item_code::line_type, {type}));
+    send_to_sinks(value_item(item_code::line_type, {type}));
 }
 
 void Layer::set_line_width(float factor) {
     attributes_.line_width = factor;
     attributes_.line_width_mm.reset();
-    emit(line_width_item());
+    send_to_sinks(line_width_item());
 }
 
 void Layer::set_line_width_mm(float millimetres) {
     attributes_.line_width_mm = millimetres;
-    emit(line_width_item());
+    send_to_sinks(line_width_item());
 }
 
 void Layer::set_marker_colour(int index) {
     attributes_.marker_colour = index;
-    emit(value_item(item_code::marker_colour, {index}));
+    send_to_sinks(value_item(item_code::marker_colour, {index}));
 }
 
 void Layer::set_marker_type(int type) {
     attributes_.marker_type = type;
-    emit(value_item(item_code::marker_type, {type}));
+    send_to_sinks(value_item(item_code::marker_type, {type}));
 }
 
 void Layer::set_marker_size(float size) {
     attributes_.marker_size = size;
-    emit(marker_size_item());
+    send_to_sinks(marker_size_item());
 }
 
 void Layer::set_text_colour(int index) {
     attributes_.text_colour = index;
-    emit(value_item(item_code::text_colour, {index}));
+    send_to_sinks(value_item(item_code::text_colour, {index}));
 }
 
 void Layer::set_text_alignment(TextAlignment alignment) {
     attributes_.text_alignment = alignment;
-    emit(text_alignment_item());
+    send_to_sinks(text_alignment_item());
 }
 
 void Layer::set_char_height(float height) {
     attributes_.char_height = height;
-    emit(char_vectors_item());
+    send_to_sinks(char_vectors_item());
 }
 
 void Layer::set_char_up(float x, float y) {
@@ -143,47 +143,47 @@ void Layer::set_char_up(float x, float y) {
     if (length > 0 && std::isfinite(length)) {
         item_up_ = {x / length, y / length};
     }
-    emit(char_vectors_item());
+    send_to_sinks(char_vectors_item());
 }
 
 void Layer::set_fill_style(int style) {
     attributes_.fill_style = style;
-    emit(value_item(item_code::fill_style, {style}));
+    send_to_sinks(value_item(item_code::fill_style, {style}));
 }
 
 void Layer::set_fill_colour(int index) {
     attributes_.fill_colour = index;
-    emit(value_item(item_code::fill_colour, {index}));
+    send_to_sinks(value_item(item_code::fill_colour, {index}));
 }
 
 void Layer::set_colour_representation(int workstation, int index, const Rgba& colour) {
     colours_[{workstation, index}] = colour;
-    emit(colour_item(workstation, index, colour));
+    send_to_sinks(colour_item(workstation, index, colour));
 }
 
 void Layer::polyline(std::span<const QVX_Point3d> points) {
-    emit(point_item(item_code::polyline, points));
+    send_to_sinks(point_item(item_code::polyline, points));
 }
 
 void Layer::polymarker(std::span<const QVX_Point3d> points) {
-    emit(point_item(item_code::polymarker, points));
+    send_to_sinks(point_item(item_code::polymarker, points));
 }
 
 void Layer::fill_area(std::span<const QVX_Point3d> points) {
-    emit(point_item(item_code::fill_area, points));
+    send_to_sinks(point_item(item_code::fill_area, points));
 }
 
 void Layer::text(const QVX_Point3d& position, std::string_view text) {
     Item item = point_item(item_code::text, std::span(&position, 1));
     item.values = code_points_of(text);
-    emit(item);
+    send_to_sinks(item);
 }
 
 void Layer::escape(int function) {
     Item item;
     item.code = item_code::escape;
     item.identifier = function;
-    emit(item);
+    send_to_sinks(item);
 }
 
 std::vector<Item> Layer::attribute_items() const {

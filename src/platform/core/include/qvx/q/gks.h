@@ -102,7 +102,7 @@ class Layer {
     void reset();
 
   private:
-    void emit(const Item& item) const;
+    void send_to_sinks(const Item& item) const;
     Item line_width_item() const;
     Item marker_size_item() const;
     Item text_alignment_item() const;
