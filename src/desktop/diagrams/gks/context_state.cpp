@@ -17,10 +17,6 @@ constexpr float smallest_coordinate = 1e-12f;
 /// A transparent pattern merges into a dark background and masks into a light one.
 constexpr int dark_background_sum = 300;
 
-constexpr Qt::BrushStyle hatch_styles[] = {
-    Qt::DiagCrossPattern, Qt::VerPattern, Qt::HorPattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::BDiagPattern,
-};
-
 float mapped_coordinate(float value) {
     const float size = std::fabs(value);
     return size > largest_coordinate || size < smallest_coordinate ? 0.0f : value;
@@ -32,13 +28,7 @@ std::uint32_t word_of(const Rgb& rgb) {
 }
 
 QPixmap cell_pattern(const std::array<std::uint8_t, 8>& rows, const QColor& cells, const QColor& background) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            image.setPixelColor(x, y, (rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? cells : background);
-        }
-    }
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(cell_image(rows, cells, background));
 }
 
 Qt::PenStyle system_style(SystemPenStyle style) {
@@ -88,15 +78,8 @@ void CGksDC::State::set_defaults() {
     for (std::size_t index = 0; index < defaults.size(); ++index) {
         colours[index] = word_of(defaults[index]);
     }
-    char_expansion = 1.0f, char_spacing = 0.0f;
-    rotation = 0;
-    exclusive_or = false;
+    reset_attributes();
     up_dx = 0, up_dy = -1;
-    align_horizontal = align_vertical = 0;
-    line_type = 1, line_colour = 1, line_width = 1.0f;
-    marker_type = 1, marker_colour = 1, marker_exclusive_or = false, marker_scale = 1.0f;
-    fill_style = 0, fill_index = 1, fill_colour = 1;
-    text_colour = 1, text_flags = 0, text_path = 0;
     window = {};
     char_height = static_cast<float>(resolution) * 0.01f;
     const float extent = anisotropic() ? 1.0f : std::max(window.width, window.height);
@@ -220,15 +203,8 @@ FillBrush CGksDC::State::fill_brush(int style, int index, int colour_index) cons
         fill.brush = Qt::NoBrush;
         return fill;
     }
-    bool transparent = false;
-    if (index > transparent_index_offset) {
-        index -= transparent_index_offset;
-        transparent = true;
-    }
+    const auto [drawn_index, transparent] = drawn_style_index(style, index);
     const bool pattern = style == fill_style::pattern;
-    if (index > (pattern ? last_pattern : last_hatch) || index < (pattern ? 1 : 0)) {
-        index = 1;
-    }
     QColor background = colour(background_colour);
     fill.background_mode = transparent ? Qt::TransparentMode : Qt::OpaqueMode;
     if (transparent) {
@@ -238,11 +214,11 @@ FillBrush CGksDC::State::fill_brush(int style, int index, int colour_index) cons
             dark ? QPainter::RasterOp_SourceOrDestination : QPainter::RasterOp_SourceAndDestination;
     }
     if (pattern) {
-        fill.brush = QBrush(cell_pattern(density_pattern_rows(index), cells, background));
-    } else if (index >= first_special_hatch) {
-        fill.brush = QBrush(cell_pattern(special_hatch_rows(index), cells, background));
+        fill.brush = QBrush(cell_pattern(density_pattern_rows(drawn_index), cells, background));
+    } else if (drawn_index >= first_special_hatch) {
+        fill.brush = QBrush(cell_pattern(special_hatch_rows(drawn_index), cells, background));
     } else {
-        fill.brush = QBrush(cells, hatch_styles[index % 6]);
+        fill.brush = QBrush(cells, hatch_brush_style(drawn_index));
         fill.composition = QPainter::CompositionMode_SourceOver;
     }
     return fill;
@@ -252,9 +228,7 @@ QFont CGksDC::State::font(std::uint32_t flags) const {
     QFont font(face);
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, static_cast<int>(std::trunc(char_height) * std::fabs(scale_y) + 0.5)));
-    font.setBold(flags & colour_flag::bold);
-    font.setItalic(flags & colour_flag::italic);
-    font.setUnderline(flags & colour_flag::underline);
+    set_font_flags(font, flags);
     if (extended) {
         // The extended device asks for characters two thirds of their height wide, times the expansion.
         const double wanted = std::trunc(std::trunc(char_height) * 2.0 / 3.0 * char_expansion) * std::fabs(scale_x);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "gks/conventions.h"
+#include "gks/device_attributes.h"
 #include "qvx/g/gks_dc.h"
 
 namespace qvx::g::gks {
@@ -32,41 +33,23 @@ struct FillBrush {
 
 }  // namespace qvx::g::gks
 
-struct CGksDC::State {
+struct CGksDC::State : qvx::g::gks::DeviceAttributes {
     QPainter* painter = nullptr;
     bool extended = false;
     int keep_aspect = 0;
     unsigned map_mode = GksIsotropic;
     int resolution = 10000;
-    float mm_per_pixel_x = 25.4f / 96;
-    float mm_per_pixel_y = 25.4f / 96;
-    QRect clip_box;
     std::array<std::uint32_t, qvx::g::gks::colour_count> colours{};  ///< 0x00BBGGRR
-    std::array<int, qvx::g::gks::colour_count> width_factors{};
-    int text_angle = 0;
-    float char_expansion = 1.0f;
-    float char_spacing = 0.0f;
-    int rotation = 0;
-    bool exclusive_or = false;
     float up_dx = 0, up_dy = -1;  ///< the up direction in device terms, x right and y down
-    int align_horizontal = 0, align_vertical = 0;
     QString face = QStringLiteral("Courier New");
     qvx::g::gks::ContextWindow window;
     int viewport_x = 0, viewport_width = 10000, viewport_y = 0, viewport_height = -10000;
     double used_x = 0, used_width = 0, used_y = 0, used_height = 0;
     double scale_x = 1, scale_y = 1;  ///< pixels per logical unit
-    int line_type = 1, line_colour = 1;
-    float line_width = 1.0f;
-    int marker_type = 1, marker_colour = 1;
-    bool marker_exclusive_or = false;
-    float marker_scale = 1.0f;
-    int fill_style = 0, fill_index = 1, fill_colour = 1;
-    int text_colour = 1;
-    std::uint32_t text_flags = 0;
-    int text_path = 0;
     float char_height = 100;  ///< logical units
     int pen_mode = PenStyleCosmetic;
 
+    State() : DeviceAttributes(qvx::g::gks::context_rules) {}
     ~State();
 
     bool anisotropic() const { return map_mode == GksAnisotropic; }
@@ -87,7 +70,6 @@ struct CGksDC::State {
     QPointF pixel(const QPoint& logical_point) const;
     QPointF pixel_of(float x, float y) const { return pixel(logical(x, y)); }
 
-    int colour_of_word(int word) const { return qvx::g::gks::context_colour_index(word); }
     QColor colour(int index) const;
     void set_entry(int index, std::uint32_t word);
 

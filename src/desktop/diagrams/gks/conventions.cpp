@@ -64,6 +64,11 @@ constexpr std::array<std::array<std::uint8_t, 8>, 3> special_hatches = {{
     {0b10101111, 0b10100000, 0b10101111, 0b10100000, 0b11111010, 0b00001010, 0b11111010, 0b00001010},
 }};
 
+/// Hatches by index modulo 6.
+constexpr Qt::BrushStyle hatch_styles[] = {
+    Qt::DiagCrossPattern, Qt::VerPattern, Qt::HorPattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::BDiagPattern,
+};
+
 constexpr std::uint32_t flag_of_letter(char letter) {
     switch (letter) {
         case 'B':
@@ -151,6 +156,15 @@ std::pair<std::basic_string<Unit>, std::uint32_t> scan_markup(const std::basic_s
 
 }  // namespace
 
+std::vector<tagKoord2D> plane_points(const VDI_Koord* points, int count) {
+    std::vector<tagKoord2D> plane;
+    plane.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (int at = 0; points && at < count; ++at) {
+        plane.push_back({points[at].x, points[at].y});
+    }
+    return plane;
+}
+
 int painter_colour_index(std::int32_t word) {
     const int index = word & index_mask;
     return index >= colour_count ? fallback_colour : index;
@@ -199,6 +213,42 @@ std::array<std::uint8_t, 8> density_pattern_rows(int index) {
 
 std::array<std::uint8_t, 8> special_hatch_rows(int index) {
     return special_hatches[static_cast<std::size_t>(index - first_special_hatch)];
+}
+
+DrawnStyleIndex drawn_style_index(int style, int index) {
+    if (style != fill_style::pattern && style != fill_style::hatch) {
+        return {index, true};
+    }
+    bool transparent = false;
+    if (index > transparent_index_offset) {
+        index -= transparent_index_offset;
+        transparent = true;
+    }
+    const bool pattern = style == fill_style::pattern;
+    if (index > (pattern ? last_pattern : last_hatch) || index < (pattern ? 1 : 0)) {
+        index = 1;
+    }
+    return {index, transparent};
+}
+
+Qt::BrushStyle hatch_brush_style(int index) {
+    return hatch_styles[static_cast<std::size_t>(index) % std::size(hatch_styles)];
+}
+
+QImage cell_image(const std::array<std::uint8_t, 8>& rows, const QColor& cells, const QColor& background) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            image.setPixelColor(x, y, (rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? cells : background);
+        }
+    }
+    return image;
+}
+
+void set_font_flags(QFont& font, std::uint32_t flags) {
+    font.setBold(flags & colour_flag::bold);
+    font.setItalic(flags & colour_flag::italic);
+    font.setUnderline(flags & colour_flag::underline);
 }
 
 int normalised_marker_type(int type) {

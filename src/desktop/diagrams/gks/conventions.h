@@ -4,13 +4,21 @@
 // value differently, the tables below hold one column for each.
 
 #include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <QVector>
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include "qvx/g/gks_types.h"
 
 namespace qvx::g::gks {
+
+/// The plane points of stored item points (z dropped).
+std::vector<tagKoord2D> plane_points(const VDI_Koord* points, int count);
 
 /// The colour table has 64 entries; entry 0 is the background.
 inline constexpr int colour_count = 64;
@@ -79,6 +87,22 @@ inline constexpr int last_pattern = 10;
 inline constexpr int first_special_hatch = 25;
 inline constexpr int last_hatch = 27;
 
+/// The index that a pattern or hatch style draws with: above 32 the same less 32 on a transparent background,
+/// outside the style's range (patterns 1 to 10, hatches 0 to 27) 1. Other styles keep the index and draw
+/// on a transparent background.
+struct DrawnStyleIndex {
+    int index;
+    bool transparent;
+};
+DrawnStyleIndex drawn_style_index(int style, int index);
+
+/// The Qt brush style of hatch 0 to 24, by the index modulo 6.
+Qt::BrushStyle hatch_brush_style(int index);
+
+/// An image of 8 × 8 cells, top row first and the first cell in the highest bit: set cells in `cells`, the
+/// others in `background`.
+QImage cell_image(const std::array<std::uint8_t, 8>& rows, const QColor& cells, const QColor& background);
+
 /// The 8 × 8 cells of density pattern 1 to 10, top row first, the first cell in the highest bit.
 std::array<std::uint8_t, 8> density_pattern_rows(int index);
 
@@ -102,6 +126,9 @@ struct MarkedUpText {
     QString text;
     std::uint32_t flags = 0;
 };
+
+/// Bold, italic and underline of a text's colour-word flags.
+void set_font_flags(QFont& font, std::uint32_t flags);
 
 /// The longest text, in the units of its form, that the devices draw.
 inline constexpr int longest_text = 1023;

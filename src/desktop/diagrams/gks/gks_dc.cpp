@@ -26,7 +26,6 @@ int byte_of(int value) {
 
 CGksDC::CGksDC(int resolution) : state_(std::make_unique<State>()) {
     state_->resolution = resolution;
-    state_->width_factors.fill(1);
     state_->set_defaults();
 }
 
@@ -172,7 +171,7 @@ void CGksDC::GetPixelFromMM(float mx, float my, int* px, int* py) {
 }
 
 void CGksDC::SetPolylineType(int type) {
-    state_->line_type = type < 0 ? 1 : normalised_line_type(type);
+    state_->line_type = normalised_line_type(type);
 }
 
 int CGksDC::GetPolylineType() {
@@ -180,8 +179,7 @@ int CGksDC::GetPolylineType() {
 }
 
 void CGksDC::SetPolylineColor(int word) {
-    state_->exclusive_or = word & colour_flag::exclusive_or;
-    state_->line_colour = state_->colour_of_word(word);
+    state_->set_line_colour(word);
 }
 
 int CGksDC::GetPolylineColor() {
@@ -205,12 +203,11 @@ int CGksDC::GetPolymarkerType() {
 }
 
 void CGksDC::SetPolymarkerColor(int word) {
-    state_->marker_colour = state_->colour_of_word(word);
-    state_->marker_exclusive_or = word & colour_flag::exclusive_or;
+    state_->set_marker_colour(word);
 }
 
 int CGksDC::GetPolymarkerColor() {
-    return state_->marker_colour | (state_->marker_exclusive_or ? static_cast<int>(colour_flag::exclusive_or) : 0);
+    return state_->marker_colour_word();
 }
 
 void CGksDC::SetPolymarkerScale(float scale) {
@@ -238,7 +235,7 @@ int CGksDC::GetFillareaStyleIndex() {
 }
 
 void CGksDC::SetFillareaColor(int word) {
-    state_->fill_colour = state_->colour_of_word(word);
+    state_->set_fill_colour(word);
 }
 
 int CGksDC::GetFillareaColor() {
@@ -246,8 +243,7 @@ int CGksDC::GetFillareaColor() {
 }
 
 void CGksDC::SetTextColor(int word) {
-    state_->text_flags = static_cast<std::uint32_t>(word) & ~0xFFu;
-    state_->text_colour = state_->colour_of_word(word);
+    state_->set_text_colour(word);
 }
 
 int CGksDC::GetTextColor() {
@@ -395,6 +391,5 @@ void CGksDCX::SetDrehung(int degrees) {
 
 void CGksDCX::SetCharacterUp(float ux, float uy, float bx, float by) {
     CGksDC::SetCharacterUp(ux, uy);
-    const auto degrees = static_cast<int>(std::atan2(by, bx) * 180.0 / M_PI);
-    state_->text_angle = (degrees * 10 + state_->rotation * 10) % 3600;
+    state_->set_text_angle(bx, by);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gks/context_state.h"
+#include "gks/marker_shapes.h"
 #include "qvx/g/gks_dc.h"
 
 using namespace qvx::g::gks;
@@ -17,14 +18,6 @@ namespace {
 constexpr int gdp_circle = 1;
 constexpr int gdp_arc = 2;
 constexpr int gdp_filled_circle = 3;
-
-std::vector<tagKoord2D> plane_points(const VDI_Koord* points, int count) {
-    std::vector<tagKoord2D> plane;
-    for (int at = 0; points && at < count; ++at) {
-        plane.push_back({points[at].x, points[at].y});
-    }
-    return plane;
-}
 
 std::vector<QPointF> pixels_of(const CGksDC::State& s, const tagKoord2D* points, int count) {
     std::vector<QPointF> pixels;
@@ -79,7 +72,7 @@ int CGksDC::Polyline(tagKoord2D* points, int count) {
     const auto pixels = pixels_of(s, points, count);
     const PaintScope scope(*s.painter);
     s.painter->setPen(s.pen(s.line_type, s.line_width, s.line_colour));
-    use_exclusive_or(*s.painter, s.exclusive_or);
+    use_exclusive_or(*s.painter, s.line_exclusive_or);
     s.painter->drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
     return 1;
 }
@@ -134,40 +127,10 @@ int CGksDC::Polymarker(tagKoord2D* points, int count) {
     s.painter->setPen(s.pen(1, 1, s.marker_colour));
     s.painter->setBrush(Qt::NoBrush);
     use_exclusive_or(*s.painter, s.marker_exclusive_or);
-    const float e = s.window.width * marker_half_size_share * s.marker_scale;
-    const auto segment = [&](float x0, float y0, float x1, float y1) {
-        s.painter->drawLine(s.pixel_of(x0, y0), s.pixel_of(x1, y1));
-    };
-    for (int at = 0; points && at < count; ++at) {
-        const float x = points[at].x;
-        const float y = points[at].y;
-        const QPointF centre = s.pixel_of(x, y);
-        if (!s.clip_box.isNull() && !s.clip_box.contains(centre.toPoint())) {
-            continue;
-        }
-        switch (s.marker_type) {
-            case marker_type::dot:
-                s.painter->drawPoint(centre);
-                break;
-            case marker_type::asterisk:
-                segment(x + e, y + e, x - e, y - e);
-                segment(x + e, y - e, x - e, y + e);
-                [[fallthrough]];
-            case marker_type::plus:
-                segment(x, y + e, x, y - e);
-                segment(x + e, y, x - e, y);
-                break;
-            case marker_type::circle:
-                s.painter->drawEllipse(QRectF(s.pixel_of(x - e, y + e), s.pixel_of(x + e, y - e)).normalized());
-                break;
-            case marker_type::cross:
-                segment(x + e, y + e, x - e, y - e);
-                segment(x + e, y - e, x - e, y + e);
-                break;
-            default:
-                break;
-        }
-    }
+    const float half = s.window.width * marker_half_size_share * s.marker_scale;
+    draw_markers(
+        *s.painter, s.marker_type, half, points, count, [&s](float x, float y) { return s.pixel_of(x, y); },
+        s.clip_box);
     return 1;
 }
 

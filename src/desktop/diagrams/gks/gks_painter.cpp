@@ -34,7 +34,6 @@ int byte_of(int value) {
 }  // namespace
 
 QVX_G_GksPainter::QVX_G_GksPainter() : state_(std::make_shared<State>()) {
-    state_->width_factors.fill(1);
     state_->set_defaults();
 }
 
@@ -190,7 +189,7 @@ int QVX_G_GksPainter::GetPolylineType() {
 }
 
 void QVX_G_GksPainter::SetPolylineColor(int word) {
-    state_->line_colour = state_->colour_of_word(word);
+    state_->set_line_colour(word);
 }
 
 int QVX_G_GksPainter::GetPolylineColor() {
@@ -235,12 +234,11 @@ int QVX_G_GksPainter::GetPolymarkerType() {
 }
 
 void QVX_G_GksPainter::SetPolymarkerColor(int word) {
-    state_->marker_colour = state_->colour_of_word(word);
-    state_->marker_exclusive_or = word & colour_flag::exclusive_or;
+    state_->set_marker_colour(word);
 }
 
 int QVX_G_GksPainter::GetPolymarkerColor() {
-    return state_->marker_colour | (state_->marker_exclusive_or ? static_cast<int>(colour_flag::exclusive_or) : 0);
+    return state_->marker_colour_word();
 }
 
 void QVX_G_GksPainter::SetPolymarkerScale(float scale) {
@@ -268,7 +266,7 @@ int QVX_G_GksPainter::GetFillareaStyleIndex() {
 }
 
 void QVX_G_GksPainter::SetFillareaColor(int word) {
-    state_->fill_colour = state_->colour_of_word(word);
+    state_->set_fill_colour(word);
 }
 
 int QVX_G_GksPainter::GetFillareaColor() {
@@ -276,8 +274,7 @@ int QVX_G_GksPainter::GetFillareaColor() {
 }
 
 void QVX_G_GksPainter::SetTextColor(int word) {
-    state_->text_flags = static_cast<std::uint32_t>(word) & ~0xFFu;
-    state_->text_colour = state_->colour_of_word(word);
+    state_->set_text_colour(word);
 }
 
 int QVX_G_GksPainter::GetTextColor() {
@@ -321,8 +318,7 @@ void QVX_G_GksPainter::SetCharacterSpacing(float spacing) {
 void QVX_G_GksPainter::SetCharacterUp(float, float) {}
 
 void QVX_G_GksPainter::SetCharacterUp(float, float, float bx, float by) {
-    const auto degrees = static_cast<int>(std::atan2(by, bx) * 180.0 / M_PI);
-    state_->text_angle = (degrees * 10 + state_->rotation * 10) % 3600;
+    state_->set_text_angle(bx, by);
 }
 
 void QVX_G_GksPainter::SetColor(int index, int red, int green, int blue) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gks/marker_shapes.h"
 #include "gks/painter_state.h"
 #include "qvx/g/gks_painter.h"
 #include "qvx/qt/painter.h"
@@ -21,15 +22,6 @@ constexpr int gdp_filled_circle_too = 8;
 
 /// Qt measures arcs in sixteenths of a degree.
 constexpr int arc_units_per_degree = 16;
-
-std::vector<tagKoord2D> plane_points(const VDI_Koord* points, int count) {
-    std::vector<tagKoord2D> plane;
-    plane.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
-    for (int at = 0; points && at < count; ++at) {
-        plane.push_back({points[at].x, points[at].y});
-    }
-    return plane;
-}
 
 /// The direction of `to` seen from `from` in degrees, counter-clockwise on the screen (y down).
 double screen_angle(const QPointF& from, const QPointF& to) {
@@ -106,37 +98,11 @@ bool QVX_G_GksPainter::Polymarker(tagKoord2D* points, int count) {
     if (!s.use_pen(1, 1, s.marker_colour)) {
         return false;
     }
-    const float e = s.window.width * marker_half_size_share * s.marker_scale;
-    const auto segment = [&](float x0, float y0, float x1, float y1) {
-        s.painter->drawLine(s.map(x0, y0), s.map(x1, y1));
-    };
-    for (int at = 0; points && at < count; ++at) {
-        const float x = points[at].x;
-        const float y = points[at].y;
-        switch (s.marker_type) {
-            case marker_type::dot:
-                s.painter->drawPoint(s.map(x, y));
-                break;
-            case marker_type::asterisk:
-                segment(x + e, y + e, x - e, y - e);
-                segment(x + e, y - e, x - e, y + e);
-                [[fallthrough]];
-            case marker_type::plus:
-                segment(x, y + e, x, y - e);
-                segment(x + e, y, x - e, y);
-                break;
-            case marker_type::circle:
-                s.use_no_brush();
-                s.painter->drawEllipse(QRectF(s.map(x - e, y - e), s.map(x + e, y + e)).normalized());
-                break;
-            case marker_type::cross:
-                segment(x + e, y + e, x - e, y - e);
-                segment(x + e, y - e, x - e, y + e);
-                break;
-            default:
-                break;
-        }
+    if (s.marker_type == marker_type::circle) {
+        s.use_no_brush();
     }
+    const float half = s.window.width * marker_half_size_share * s.marker_scale;
+    draw_markers(*s.painter, s.marker_type, half, points, count, [&s](float x, float y) { return s.map(x, y); });
     return true;
 }
 

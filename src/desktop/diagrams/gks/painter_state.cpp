@@ -24,46 +24,6 @@ constexpr Qt::BrushStyle pattern_styles[] = {
     Qt::Dense4Pattern,   Qt::Dense3Pattern, Qt::Dense2Pattern, Qt::Dense1Pattern, Qt::SolidPattern,
 };
 
-/// Hatches by index modulo 6.
-constexpr Qt::BrushStyle hatch_styles[] = {
-    Qt::DiagCrossPattern, Qt::VerPattern, Qt::HorPattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::BDiagPattern,
-};
-
-QImage special_hatch(int index, const QColor& colour, const QColor& background) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    const auto rows = special_hatch_rows(index);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const bool set = (rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-            image.setPixelColor(x, y, set ? colour : background);
-        }
-    }
-    return image;
-}
-
-/// The style index a fill style draws with, and whether its background stays transparent.
-struct StyleIndex {
-    int index;
-    bool transparent;
-};
-
-StyleIndex style_index(int style, int index) {
-    if (style != fill_style::pattern && style != fill_style::hatch) {
-        return {index, true};
-    }
-    bool transparent = false;
-    if (index > transparent_index_offset) {
-        index -= transparent_index_offset;
-        transparent = true;
-    }
-    const int last = style == fill_style::pattern ? last_pattern : last_hatch;
-    const int first = style == fill_style::pattern ? 1 : 0;
-    if (index > last || index < first) {
-        index = 1;
-    }
-    return {index, transparent};
-}
-
 }  // namespace
 
 QVX_G_GksPainter::State::~State() {
@@ -77,14 +37,7 @@ void QVX_G_GksPainter::State::set_defaults() {
     for (std::size_t index = 0; index < defaults.size(); ++index) {
         colours[index] = qRgb(defaults[index].red, defaults[index].green, defaults[index].blue);
     }
-    char_expansion = 1.0f;
-    char_spacing = 0.0f;
-    rotation = 0;
-    align_horizontal = align_vertical = 0;
-    line_type = 1, line_colour = 1, line_width = 1.0f;
-    marker_type = 1, marker_colour = 1, marker_exclusive_or = false, marker_scale = 1.0f;
-    fill_style = 0, fill_index = 1, fill_colour = 1;
-    text_colour = 1, text_flags = 0, text_path = 0;
+    reset_attributes();
     char_height = 0.01f;
     window = {};
     viewport = {};
@@ -141,11 +94,6 @@ QPointF QVX_G_GksPainter::State::map(float x, float y) const {
             (y2 - window.ymin) / effective_height * used.height + used.y};
 }
 
-int QVX_G_GksPainter::State::colour_of_word(int word) const {
-    const int index = painter_colour_index(word);
-    return black_white && index > 1 ? 1 : index;
-}
-
 void QVX_G_GksPainter::State::set_entry(int index, QRgb value) {
     colours[static_cast<std::size_t>(index)] = value;
     if (current_pen && current_pen->colour == index) {
@@ -177,7 +125,7 @@ bool QVX_G_GksPainter::State::use_pen(int type, float width, int index) {
 }
 
 bool QVX_G_GksPainter::State::use_brush(int style, int index, int colour_index) {
-    const auto [drawn_index, transparent] = style_index(style, index);
+    const auto [drawn_index, transparent] = drawn_style_index(style, index);
     const bool patterned = style == fill_style::pattern || style == fill_style::hatch;
     if (patterned && !transparent) {
         painter->setBackground(style == fill_style::pattern ? colour(background_colour) : QColor(Qt::white));
@@ -196,9 +144,9 @@ bool QVX_G_GksPainter::State::use_brush(int style, int index, int colour_index) 
         brush = QBrush(fill, pattern_styles[drawn_index - 1]);
     } else if (style == fill_style::hatch && drawn_index >= first_special_hatch) {
         const QColor background = transparent ? QColor(Qt::transparent) : colour(background_colour);
-        brush = QBrush(fill, QPixmap::fromImage(special_hatch(drawn_index, fill, background)));
+        brush = QBrush(fill, QPixmap::fromImage(cell_image(special_hatch_rows(drawn_index), fill, background)));
     } else if (style == fill_style::hatch) {
-        brush = QBrush(fill, hatch_styles[drawn_index % 6]);
+        brush = QBrush(fill, hatch_brush_style(drawn_index));
     }
     if (painter->isPrinting() && patterned && physical_dpi_x / screen_dpi > 1) {
         const double scale = physical_dpi_x / screen_dpi;
@@ -225,9 +173,7 @@ void QVX_G_GksPainter::State::use_font(std::uint32_t flags) {
     QFont font(qvx::g::default_font_family());
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(static_cast<int>(pixel_size));
-    font.setBold(flags & colour_flag::bold);
-    font.setItalic(flags & colour_flag::italic);
-    font.setUnderline(flags & colour_flag::underline);
+    set_font_flags(font, flags);
     painter->setFont(font);
     QPen pen(colour(text_colour));
     pen.setWidth(0);

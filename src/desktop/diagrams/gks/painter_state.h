@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gks/conventions.h"
+#include "gks/device_attributes.h"
 #include "qvx/g/gks_painter.h"
 
 class QVX_QT_Painter;
@@ -51,18 +52,10 @@ struct FontKey {
 
 }  // namespace qvx::g::gks
 
-struct QVX_G_GksPainter::State {
+struct QVX_G_GksPainter::State : qvx::g::gks::DeviceAttributes {
     QVX_QT_Painter* painter = nullptr;
     int keep_aspect = 0;
     std::array<QRgb, qvx::g::gks::colour_count> colours{};
-    std::array<int, qvx::g::gks::colour_count> width_factors{};
-    int text_angle = 0;
-    float char_expansion = 1.0f;
-    float char_spacing = 0.0f;
-    int rotation = 0;
-    float mm_per_pixel_x = 25.4f / 96;
-    float mm_per_pixel_y = 25.4f / 96;
-    QRect clip_box;
     qvx::g::gks::PainterWindow window;
     float effective_width = 1;
     float effective_height = 1;
@@ -70,28 +63,13 @@ struct QVX_G_GksPainter::State {
     qvx::g::gks::PixelBox used;
     QSizeF picture_size;
     int physical_dpi_x = 0;
-    int line_type = 1;
-    int line_colour = 1;
-    float line_width = 1.0f;
-    int marker_type = 1;
-    int marker_colour = 1;
-    bool marker_exclusive_or = false;
-    float marker_scale = 1.0f;
-    int fill_style = 0;
-    int fill_index = 1;
-    int fill_colour = 1;
-    int text_colour = 1;
-    std::uint32_t text_flags = 0;
-    int align_horizontal = 0;
-    int align_vertical = 0;
-    int text_path = 0;
     float char_height = 0.01f;
     std::optional<qvx::g::gks::PenKey> current_pen;
     std::optional<qvx::g::gks::BrushKey> current_brush;
     std::optional<qvx::g::gks::FontKey> current_font;
-    bool black_white = false;
     std::vector<QPointF> mapped;  ///< reused for the points of each primitive
 
+    State() : DeviceAttributes(qvx::g::gks::painter_rules) {}
     ~State();
 
     /// The attributes, window and viewport of SetDefaults.
@@ -102,8 +80,6 @@ struct QVX_G_GksPainter::State {
     bool can_draw() const;
     /// The device pixel of a world point.
     QPointF map(float x, float y) const;
-    /// A colour index as the colour setters take it: the low byte, 64 and above 1, black and white applied.
-    int colour_of_word(int word) const;
     QColor colour(int index) const { return QColor::fromRgba(colours[static_cast<std::size_t>(index)]); }
     /// Sets entry `index` and forgets the pen and brush that use it.
     void set_entry(int index, QRgb value);

@@ -1,0 +1,55 @@
+#pragma once
+// The shapes of the markers, drawn alike by both devices.
+
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
+#include "gks/conventions.h"
+#include "qvx/g/gks_types.h"
+
+namespace qvx::g::gks {
+
+/// Draws a marker of `type` (1 dot, 2 plus, 3 asterisk, 4 circle, 5 cross) at each of the `count` points,
+/// reaching `half` world units from its centre, with the painter's pen and brush. `pixel` maps a world point
+/// (x, y) to device pixels. Markers whose centre lies outside a clip box that is not null are left out.
+template <class ToPixel>
+void draw_markers(QPainter& painter, int type, float half, const tagKoord2D* points, int count, ToPixel pixel,
+                  const QRect& clip_box = {}) {
+    const auto segment = [&](float x0, float y0, float x1, float y1) {
+        painter.drawLine(pixel(x0, y0), pixel(x1, y1));
+    };
+    for (int at = 0; points && at < count; ++at) {
+        const float x = points[at].x;
+        const float y = points[at].y;
+        const QPointF centre = pixel(x, y);
+        if (!clip_box.isNull() && !clip_box.contains(centre.toPoint())) {
+            continue;
+        }
+        switch (type) {
+            case marker_type::dot:
+                painter.drawPoint(centre);
+                break;
+            case marker_type::asterisk:
+                segment(x + half, y + half, x - half, y - half);
+                segment(x + half, y - half, x - half, y + half);
+                [[fallthrough]];
+            case marker_type::plus:
+                segment(x, y + half, x, y - half);
+                segment(x + half, y, x - half, y);
+                break;
+            case marker_type::circle:
+                painter.drawEllipse(QRectF(pixel(x - half, y + half), pixel(x + half, y - half)).normalized());
+                break;
+            case marker_type::cross:
+                segment(x + half, y + half, x - half, y - half);
+                segment(x + half, y - half, x - half, y + half);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace qvx::g::gks
