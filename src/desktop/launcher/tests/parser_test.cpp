@@ -177,6 +177,36 @@ TEST_F(ParsedInput, ReadsTheInputLanguageAndTasksFromTheirLines) {
     EXPECT_EQ(parser_.getTaskId(), 7);
 }
 
+TEST_F(ParsedInput, DefinesParametersOutsideProgramBlocksOnly) {
+    const struct {
+        const char* input;
+        const char* parameters;
+    } cases[] = {
+        {"#DEFINE A=5\n", "A = 5"},    {"#DEFINE A = 5   ! five\n", "A = 5"},     {"A = 5\n", "A = 5"},
+        {"+PROG P\nA = 5\nEND\n", ""}, {"#DEFINE A=5\n#UNDEF A\n", "A = 5;A = "}, {"#DEFINE _B=1\n", "_B = 1"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.input);
+        ASSERT_EQ(parseText(each.input), 0);
+        EXPECT_EQ(parser_.getParameterList(3).join(';'), QString::fromLatin1(each.parameters));
+    }
+}
+
+TEST_F(ParsedInput, AnEndFollowedByAnInclusionThatBringsALaterEndIsPlainText) {
+    qputenv("PSJOBINFO", "0");
+    write_file(path("tail.inc"), "Y\nEND\n");
+    ASSERT_EQ(parseText("+PROG P\nX\nEND\n#INCLUDE tail.inc\n"), 0);
+    QVX_T_Zeile* first_end = list_->GetFirst()->GetNext()->GetNext();
+    EXPECT_EQ(parser_.getFlag(first_end), 0);
+    std::unique_ptr<QVX_T_Liste> collected(parser_.getParsedTL());
+    QStringList texts;
+    for (QVX_T_Zeile* line = collected->GetFirst(); line; line = line->GetNext())
+        texts << line->text();
+    EXPECT_EQ(texts, (QStringList{"+PROG P", "X", "END", "Y", "END"}));
+    EXPECT_EQ(parser_.getErrorCode(), 0);
+    qunsetenv("PSJOBINFO");
+}
+
 TEST_F(ParsedInput, ClassifiesHeadNormAndChapterLinesByTheirFirstCharacters) {
     const struct {
         const char* input;
