@@ -1,6 +1,7 @@
 #include "pgrview/item_reading.h"
 
 #include <QVector>
+#include <algorithm>
 
 #include "qvx/report/c_api.h"
 
@@ -10,6 +11,9 @@ namespace {
 constexpr int integer_room = 10;
 constexpr int real_room = 2;
 constexpr int text_room = 4095;
+/// A longer record is taken as damage.
+constexpr int longest_item_bytes = 32000;
+constexpr int damaged_kind = 256;
 /// Two-digit years up to this one are of this century.
 constexpr int year_pivot = 80;
 
@@ -116,6 +120,29 @@ RpqTextItem rpqReadTextItem(int workstation) {
     }
     item.text = rpqDecodeText(record.text.constData(), record.text.size());
     return item;
+}
+
+bool rpqCounts(const RpqTextItem& item) {
+    if (item.kind < 'o' || item.kind > 'v') return false;
+    const bool plain = item.kind == 'p' || item.kind == 'q';
+    return !(plain && item.text.isEmpty() && item.code >= 2 && item.code <= 31);
+}
+
+RpqRawItem rpqReadRawItem(int workstation) {
+    const RawRecord record = readRecord(workstation);
+    RpqRawItem item;
+    item.kind = record.kind;
+    item.integers.assign(record.integers, record.integers + std::clamp(record.integerCount, 0, integer_room));
+    item.text = rpqDecodeText(record.text.constData(), record.text.size());
+    return item;
+}
+
+int rpqPeekKind(int workstation) {
+    int kind = 0;
+    int length = 0;
+    gks_metafile_peek_item(workstation, &kind, &length);
+    if (length > longest_item_bytes) return damaged_kind;
+    return kind == 'q' || kind == 't' ? kind_p : kind;
 }
 
 RpqModuleHeader rpqReadModuleHeader(int workstation) {

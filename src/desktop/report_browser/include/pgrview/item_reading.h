@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 /// A text record ('o' to 'v') as the browser reads it.
 struct RpqTextItem {
@@ -14,6 +15,25 @@ struct RpqTextItem {
     int tableRow = 0;  ///< the second integer; a 't' record's row 0 reads as 99
     QString text;
 };
+
+/// Whether a text record makes a line: kinds 'o' to 'v', except empty 'p' and 'q' records of codes 2 to 31.
+bool rpqCounts(const RpqTextItem& item);
+
+/// A record as read: its kind, up to 10 integers and its text.
+struct RpqRawItem {
+    int kind = 0;
+    std::vector<int> integers;
+    QString text;
+    /// Integer `at`, 0 when the record has fewer.
+    int integer(std::size_t at) const { return at < integers.size() ? integers[at] : 0; }
+};
+
+/// The next record of reader workstation `workstation`, consumed.
+RpqRawItem rpqReadRawItem(int workstation);
+
+/// The kind of the next record, not consumed: 'q' and 't' read as 'p'; a record longer than 32000 bytes, and
+/// damage, give a kind above 255.
+int rpqPeekKind(int workstation);
 
 /// A module header ('n'): its values and its title.
 struct RpqModuleHeader {

@@ -1,0 +1,48 @@
+#pragma once
+// One report file of a report in memory, and the reader workstation through which it is read.
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+class RpqFile {
+    Q_DECLARE_TR_FUNCTIONS(RpqFile)
+
+  public:
+    /// The bits of `flags`.
+    enum Flag : unsigned {
+        Fresh = 0x1,          ///< read, or to be read again; cleared once the chapter settings are applied
+        TemporaryCopy = 0x4,  ///< a temporary copy of a pasted graphic file
+        TemplateEdited = 0x10,
+    };
+
+    /// A closed record of the file; its workstation id comes from the library-wide counter.
+    explicit RpqFile(const QString& path, unsigned flags = 0);
+    RpqFile(const RpqFile&) = delete;
+    RpqFile& operator=(const RpqFile&) = delete;
+    /// Closes the workstation when it is open.
+    ~RpqFile();
+
+    /// Takes the path (made absolute), its size and its modification time; true when the file exists and is
+    /// not empty.
+    bool init(const QString& path);
+    /// Opens and activates the reader workstation. An already open record is reported and refused; when
+    /// opening fails the record stays closed.
+    bool open();
+    /// Deactivates and closes the workstation; true when it was closed already.
+    bool close();
+    bool isOpen() const { return workstation_ > 0; }
+    /// Whether the file was rewritten since last seen (its time or size differ); the new state is taken.
+    /// A temporary copy never changes.
+    bool changed();
+
+    int workstation() const { return workstation_; }
+    std::int64_t size = 0;
+    unsigned flags = 0;
+    QString path;
+    QDateTime time;  ///< the modification time as last seen, to the file system's resolution
+
+  private:
+    int workstation_;
+};

@@ -1,0 +1,144 @@
+#pragma once
+// The chapter tree of a report: the full tree model, which owns the report (its nodes and files), and the
+// state that its readers share while they fill it.
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <memory>
+#include <vector>
+
+#include "pgrview/rpq_file.h"
+#include "pgrview/rpq_node.h"
+
+/// Where a reader reports its progress; the document hands in the main window's progress bar.
+class RpqProgress {
+  public:
+    virtual ~RpqProgress() = default;
+    virtual int value() const = 0;
+    virtual void setValue(int value) = 0;
+    virtual void setMaximum(int maximum) = 0;
+};
+
+/// The localised names of generated pages.
+struct RpqPageNames {
+    QString picture;  ///< with ": " behind it
+    QString inputData;
+    QString comment;
+    QString introduction;
+    QString conclusion;
+
+    bool empty() const { return picture.isEmpty(); }
+};
+
+/// The report-wide state of reading.
+struct RpqReadState {
+    /// The bits of `flags`.
+    enum Flag { ErrorsPresent = 2, WarningsPresent = 4 };
+
+    RpqProgress* progress = nullptr;  ///< not owned; may be null
+    int startBlock = 0;               ///< the load range, in 256-byte blocks
+    int endBlock = 0;
+    int language = 0;
+    int flags = 0;
+    int pageOffsetCount = 0;
+    bool utf8 = false;
+    bool treeOnly = false;
+    int largeReportMegabytes = 100;  ///< above it a failed read may be the size's fault
+    int viewFlags = 0;  ///< the options' view flags; 0x1000 widens input tables
+    QString reportTitle;
+    QString qdbName;
+    QString picturesTitle;  ///< the name of a module of pictures, looked up once
+    RpqPageNames names;
+};
+
+class RpqModel : public QAbstractItemModel {
+    Q_OBJECT
+
+  public:
+    explicit RpqModel(QObject* parent = nullptr);
+    ~RpqModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    /// Only Qt::EditRole: activation in the full tree.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    RpqNode* root() const { return root_.get(); }
+    /// The node of an index; the root for an invalid one.
+    RpqNode* nodeOf(const QModelIndex& index) const;
+    /// The index of a node; invalid for the root and for a node not in the tree.
+    QModelIndex indexOf(RpqNode* node) const;
+    bool isActive(const QModelIndex& index) const;
+    static bool isActive(const RpqNode* node);
+    void setActive(const QModelIndex& index, bool active);
+    /// The number of ancestors of the index below the root.
+    int depth(const QModelIndex& index) const;
+
+    /// The report's files in reading order, owned by the model.
+    const std::vector<std::unique_ptr<RpqFile>>& files() const { return files_; }
+    /// A record for the file, kept when its workstation opens; null (with a debug line) otherwise.
+    RpqFile* addFile(const QString& path);
+    /// Removes the file's record; false when it is none of the model's.
+    bool removeFile(RpqFile* file);
+    /// The sizes of all files.
+    std::int64_t totalSize() const;
+
+    /// Every node below the root, depth first.
+    const std::vector<RpqNode*>& flatNodes() const;
+    /// The modules and tables of contents of the flat list.
+    const std::vector<RpqNode*>& moduleList() const;
+    /// Drops the flat list and the module list; they are built again on next use.
+    void dropCaches();
+
+    /// Gives the node the size of a picture and lists it with its top-level node's pictures (appended, or at
+    /// `position`).
+    static void registerPicture(RpqNode* node, int width, int height, int position = -1);
+
+    /// Reads a file into module nodes under the root; `index` is where the next top-level node goes (-1 at the
+    /// end) and advances. False when the file cannot be opened, else the result of closing it.
+    bool readFile(RpqFile* file, int& index);
+    /// Reads the content of a module that was read in tree-only mode and announces its new rows.
+    bool loadModule(RpqNode* module, bool setRange);
+    /// Loads the localised page names for the language.
+    void setLanguage(int language);
+
+    /// Announces the children of `node` at rows `first` to `last` around an insertion done by `insert`.
+    template <typename Insert>
+    void insertRows(RpqNode* node, int first, int last, Insert insert) {
+        beginInsertRows(indexOf(node), first, last);
+        insert();
+        endInsertRows();
+    }
+    /// Takes the node out of the tree with its subtree, announcing the removal; the removed node.
+    std::unique_ptr<RpqNode> takeNode(RpqNode* node);
+
+    RpqReadState reading;
+
+  signals:
+    /// The picture lists changed.
+    void signalResetProxy();
+    /// The structure below the module changed (null: anywhere).
+    void signalModelChanged(RpqNode* module);
+    void signalSetCurrent(QModelIndex index);
+
+  public slots:
+    void slotRowsChanged();
+
+  private:
+    /// Tells the views of the children that reading gave a module.
+    void announceChildren(RpqNode* module);
+
+    std::unique_ptr<RpqNode> root_;
+    std::vector<std::unique_ptr<RpqFile>> files_;
+    mutable std::vector<RpqNode*> flat_;
+    mutable std::vector<RpqNode*> modules_;
+};
+
+/// The icon of a node in either tree, with the error or warning mark.
+QIcon rpqNodeIcon(const RpqNode* node, bool active);
+
+/// Sets `value` on the index and on all rows below it, in either model.
+void setActiveTree(QAbstractItemModel* model, const QModelIndex& index, bool value);

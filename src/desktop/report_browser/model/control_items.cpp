@@ -1,0 +1,264 @@
+// The control records of a module's content, and the pending page size they leave for the next node.
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "module_reader.h"
+#include "qvx/report/c_api.h"
+#include "qvx/t/environment.h"
+#include "qvx/t/text_list.h"
+
+namespace {
+
+/// The sub-codes of control records.
+enum Control {
+    Heading = 1,
+    LineBreak = 2,
+    Caption = 4,
+    User = 5,
+    PercentBreak = 6,
+    SubCaption = 7,
+    Language = 8,
+    PageString = 9,
+    ModuleName = 10,
+    Link = 11,
+    PageOffset = 12,
+    PageLayout = 13,
+    QdbName = 14,
+    Program = 15,
+    NoFrame = 17,
+    Profile = 18,
+    Utf8 = 19,
+    Distance = 21,
+    PageSize = 23,
+    PictureAlign = 24,
+};
+
+constexpr int largest_line_break = 255;
+constexpr int largest_percent_break = 100;
+constexpr int largest_language = 999;
+/// The columns between tab stops of an included text file.
+constexpr int included_tab_width = 8;
+
+/// A page size for the next node, set by a "[PAGESIZE]" or "[NOFRAME]" record; shared by every report read.
+struct PendingPageSize {
+    int control = 0;
+    int values[4] = {};
+};
+std::optional<PendingPageSize> pending_page_size;
+
+RpqLine errorLine(const QString& text) {
+    RpqLine line;
+    line.code = RpqCode::messageLine;
+    line.text = text;
+    return line;
+}
+
+}  // namespace
+
+void rpqSetPendingPageSize(const RpqRawItem& item) {
+    constexpr std::size_t needed_integers = 5;
+    if (item.integers.size() < needed_integers) {
+        pending_page_size.reset();
+        return;
+    }
+    PendingPageSize size;
+    size.control = item.integer(0) % 32;
+    std::copy(item.integers.begin() + 1, item.integers.begin() + 5, size.values);
+    pending_page_size = size;
+}
+
+void rpqTakePendingPageSize(RpqNode* node) {
+    if (!pending_page_size) {
+        node->pageWidth = 210;
+        node->pageHeight = 297;
+        return;
+    }
+    const PendingPageSize& size = *pending_page_size;
+    node->pageStyle = size.values[0];
+    const bool upright = size.values[3] == 1;
+    node->pageWidth = upright ? size.values[1] : size.values[2];
+    node->pageHeight = upright ? size.values[2] : size.values[1];
+    if (size.control == NoFrame) node->flags |= RpqFlag::noFrame;
+    pending_page_size.reset();
+}
+
+int RpqControlItems::run() {
+    int kind = RpqKind::heading;
+    while (kind == RpqKind::heading) {
+        int position = 0;
+        gks_metafile_getpos(reader_.workstation(), &position);
+        const RpqRawItem item = rpqReadRawItem(reader_.workstation());
+        if (item.kind != RpqKind::heading) break;
+        apply(item, position);
+        kind = rpqPeekKind(reader_.workstation());
+    }
+    finishHeading();
+    return kind;
+}
+
+void RpqControlItems::apply(const RpqRawItem& item, int position) {
+    RpqModuleReader& r = reader_;
+    RpqReadState& state = r.model.reading;
+    const int control = item.integer(0) % 32;
+    const int value = item.integer(1);
+    if (control != Heading) inHeadingRun_ = false;
+    switch (control) {
+    case Heading:
+        heading(item);
+        break;
+    case LineBreak:
+        if (r.list) r.list->appendControl(RpqKind::lineBreak, std::min(value, largest_line_break));
+        break;
+    case Caption:
+        caption(item, position);
+        break;
+    case User:
+        if (state.reportTitle.isEmpty()) state.reportTitle = item.text;
+        break;
+    case PercentBreak:
+        if (r.list) r.list->appendControl(RpqKind::percentBreak, std::min(value, largest_percent_break));
+        break;
+    case SubCaption:
+        r.level = value - 1;
+        break;
+    case Language:
+        if (value >= 0 && value <= largest_language) {
+            state.language = value;
+            r.model.setLanguage(value);
+            if (r.page && r.page->is(RpqFlag::inputData)) r.page->setDisplayText(state.names.inputData);
+        }
+        break;
+    case PageString:
+        r.module->pageString = item.text;
+        break;
+    case ModuleName:
+        r.module->moduleName = item.text;
+        break;
+    case Link:
+        r.flushInputTable();
+        link(item.text);
+        break;
+    case PageOffset:
+        r.module->pageOffset = value;
+        ++state.pageOffsetCount;
+        break;
+    case PageLayout:
+        r.module->pageLayout = value;
+        break;
+    case QdbName:
+        if (state.qdbName.isEmpty() && QFileInfo::exists(item.text)) state.qdbName = item.text;
+        break;
+    case Program: {
+        const int dollar = item.text.indexOf(QLatin1Char('$'));
+        if (dollar >= 0) {
+            r.module->secondText = item.text.mid(dollar + 1).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+            r.module->setModuleText(r.module->name, r.module->secondText);
+        }
+        break;
+    }
+    case NoFrame:
+    case PageSize:
+        rpqSetPendingPageSize(item);
+        break;
+    case Profile:
+        if (r.page && value >= -3 && value <= -1) r.page->fontState = value + 3;
+        break;
+    case Utf8:
+        state.utf8 = true;
+        break;
+    case Distance: {
+        RpqNode* target = r.page ? r.page : r.module;
+        target->flags = value != 0 ? target->flags | RpqFlag::distance : target->flags & ~RpqFlag::distance;
+        break;
+    }
+    case PictureAlign:
+        if (r.page) r.page->pictureAlign = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void RpqControlItems::heading(const RpqRawItem& item) {
+    reader_.flushInputTable();
+    if (!inHeadingRun_) block_.clear();
+    inHeadingRun_ = true;
+    RpqLine line;
+    line.kind = RpqKind::heading;
+    line.code = item.integer(0) % 32;
+    line.text = item.text;
+    block_.push_back(std::move(line));
+}
+
+void RpqControlItems::finishHeading() {
+    if (block_.isEmpty()) return;
+    RpqNode* module = reader_.module;
+    for (RpqNode* node = module->firstEntry(); node; node = node->nextEntry()) {
+        if (!node->heading) {
+            node->heading = module->currentHeading;
+            node->titleLineCount = module->currentHeading ? module->currentHeading->size() : 0;
+        }
+    }
+    module->currentHeading = std::make_shared<const QVector<RpqLine>>(block_);
+    module->ownHeadings.push_back(module->currentHeading);
+    block_.clear();
+}
+
+void RpqControlItems::caption(const RpqRawItem& item, int position) {
+    RpqModuleReader& r = reader_;
+    r.flushInputTable();
+    r.closeBlock(1);
+    RpqNode* page = r.newPage(rpqWithoutTrailingBlanks(item.text), 0, RpqPageCode::caption, r.level);
+    page->position = position;
+    captionPosition_ = position;
+    r.newPagePending = false;
+    r.inputEcho = false;
+    if (r.introduction >= 0) r.introduction = -1;
+}
+
+void RpqControlItems::link(const QString& text) {
+    RpqModuleReader& r = reader_;
+    QString body = text.startsWith(QLatin1Char('=')) ? text.mid(1) : text;
+    const int arrow = body.indexOf(QLatin1Char('>'));
+    QString path = arrow >= 0 ? body.left(arrow).trimmed() : body.trimmed();
+    QString title = arrow >= 0 ? body.mid(arrow + 1).trimmed() : path;
+    if (!path.contains(QLatin1Char('/')) && !QFileInfo::exists(path)) GetQuorvex()->SearchFile(path, true, true);
+
+    if (!QFileInfo::exists(path)) {
+        if (!r.list) {
+            RpqNode* page = r.newPage(path, RpqFlag::includedText, 0, 0);
+            page->position = captionPosition_;
+        }
+        r.list->appendText(errorLine(QStringLiteral("+++++ Error: File doesn't exist.")));
+        r.list->appendText(errorLine(path));
+        return;
+    }
+    QImageReader imageReader(path);
+    QImage image = imageReader.read();
+    if (!image.isNull()) {
+        RpqNode* page = r.newPage(title, RpqFlag::image, RpqPageCode::picture, 0);
+        page->position = captionPosition_;
+        page->pictureAlign = 0;
+        const auto millimetres = [](int pixels, int dotsPerMetre) {
+            return dotsPerMetre > 0 ? static_cast<int>(std::lround(pixels * 1000.0 / dotsPerMetre)) : pixels;
+        };
+        RpqModel::registerPicture(page, millimetres(image.width(), image.dotsPerMeterX()),
+                                  millimetres(image.height(), image.dotsPerMeterY()));
+        page->image = std::make_unique<QImage>(std::move(image));
+        return;
+    }
+    RpqNode* page = r.newPage(title, RpqFlag::includedText, RpqPageCode::text, 0);
+    page->position = captionPosition_;
+    QVX_T_Liste included(path);
+    included.ReadTxtFile(nullptr, included_tab_width);
+    for (QVX_T_Zeile* each = included.GetFirst(); each; each = each->GetNext()) {
+        RpqLine line;
+        line.code = RpqCode::plain;
+        line.text = each->text();
+        r.list->appendText(std::move(line));
+    }
+}

@@ -1,0 +1,157 @@
+// Formatting a program's echoed input (name = value lines) into a table of one or two columns.
+
+#include <cmath>
+
+#include "module_reader.h"
+
+namespace {
+
+/// The width of an input table without cell definitions to go by.
+constexpr int default_width = 100;
+/// The view flag that widens input tables, and by how much.
+constexpr int wide_tables_flag = 0x1000;
+constexpr double wide_tables_factor = 1.4;
+/// Rows are not broken before this column.
+constexpr int first_break_column = 20;
+
+struct Pair {
+    QString key;
+    QString value;
+};
+
+int equalsPosition(const RpqLine& line, int defaultPosition) {
+    const int found = line.text.indexOf(QLatin1Char('='));
+    const int position = found >= 0 ? found : defaultPosition;
+    return position >= 0 && position < line.text.size() && line.text[position] == QLatin1Char('=') ? position : -1;
+}
+
+QString firstWord(const QString& text) {
+    return text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+}
+
+/// The name and value pairs of the pending input lines; lines with the same value share one pair.
+std::vector<Pair> pairsOf(std::vector<RpqLine> lines, int defaultPosition) {
+    std::vector<Pair> pairs;
+    std::vector<bool> merged(lines.size(), false);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (merged[at]) continue;
+        const QString& text = lines[at].text;
+        const int position = equalsPosition(lines[at], defaultPosition);
+        if (position < 0) {
+            pairs.push_back({QString(), text});
+            continue;
+        }
+        Pair pair{firstWord(text.left(position)), text.mid(position + 1).trimmed()};
+        const QString value = text.mid(position);
+        for (std::size_t later = at + 1; later < lines.size(); ++later) {
+            if (merged[later] || lines[later].text.mid(position) != value) continue;
+            pair.key += QStringLiteral(", ") + firstWord(lines[later].text.left(position));
+            merged[later] = true;
+        }
+        pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+int longest(const std::vector<Pair>& pairs, std::size_t from, std::size_t to, QString Pair::*part) {
+    int length = 0;
+    for (std::size_t at = from; at < to; ++at) length = std::max(length, static_cast<int>((pairs[at].*part).size()));
+    return length;
+}
+
+/// Puts pairs side by side in two columns where the width allows it.
+std::vector<Pair> arrangeColumns(const std::vector<Pair>& pairs, int width) {
+    constexpr std::size_t fewest_for_columns = 4;
+    if (pairs.size() < fewest_for_columns) return pairs;
+    std::size_t fitting = 0;
+    while (fitting < pairs.size() && pairs[fitting].key.size() + pairs[fitting].value.size() + 5 <= width / 2.0)
+        ++fitting;
+    const std::size_t taking = fitting >= fewest_for_columns ? fitting : pairs.size();
+    const std::size_t left = (taking + 1) / 2;
+    const int leftKey = longest(pairs, 0, left, &Pair::key);
+    const int leftValue = longest(pairs, 0, left, &Pair::value);
+    const int rightKey = longest(pairs, left, taking, &Pair::key);
+    const int rightValue = longest(pairs, left, taking, &Pair::value);
+    if (leftKey + leftValue + rightKey + rightValue + 7 >= width - 2) return pairs;
+    std::vector<Pair> rows;
+    for (std::size_t at = 0; at < left; ++at) {
+        Pair row = pairs[at];
+        const std::size_t right = left + at;
+        if (right < taking)
+            row.value = row.value.leftJustified(leftValue + 7) + pairs[right].key.leftJustified(rightKey + 1) +
+                        pairs[right].value;
+        rows.push_back(std::move(row));
+    }
+    rows.insert(rows.end(), pairs.begin() + static_cast<std::ptrdiff_t>(taking), pairs.end());
+    return rows;
+}
+
+/// The pieces of a row of `width` columns: broken at the last blank of the value up to the width, or hard at
+/// the width, each continuation indented by `indent`.
+QStringList wrapRow(const QString& row, int valueStart, int indent, int width) {
+    QStringList pieces;
+    QString rest = row;
+    int start = valueStart;
+    while (rest.size() > width) {
+        int cut = -1;
+        for (int at = std::min(width, static_cast<int>(rest.size()) - 1); at > start && at >= first_break_column; --at) {
+            if (rest[at] == QLatin1Char(' ')) {
+                cut = at;
+                break;
+            }
+        }
+        pieces << (cut >= 0 ? rest.left(cut) : rest.left(width));
+        rest = QString(indent, QLatin1Char(' ')) + rest.mid(cut >= 0 ? cut + 1 : width);
+        start = indent;
+    }
+    pieces << rest;
+    return pieces;
+}
+
+}  // namespace
+
+void RpqModuleReader::flushInputTable() {
+    if (!pendingInput || pendingInput->empty()) return;
+    const std::unique_ptr<RpqLineList> pending = std::move(pendingInput);
+    if (!list) newPage(model.reading.names.inputData, RpqFlag::inputData, RpqPageCode::text, 0);
+
+    std::vector<RpqLine> nameLines;
+    for (RpqLine& line : pending->lines) {
+        if (line.kind == RpqKind::pendingText) {
+            RpqLine text;
+            text.code = RpqCode::inputText;
+            text.text = line.text;
+            list->appendText(std::move(text));
+        } else {
+            nameLines.push_back(std::move(line));
+        }
+    }
+
+    int width = default_width;
+    for (auto at = list->lines.rbegin(); at != list->lines.rend(); ++at) {
+        if (at->cells) {
+            width = at->cells->rowWidth(1);
+            break;
+        }
+    }
+    if (model.reading.viewFlags & wide_tables_flag) width = static_cast<int>(std::lround(width * wide_tables_factor));
+
+    const std::vector<Pair> rows = arrangeColumns(pairsOf(std::move(nameLines), pending->defaultEqualsPos), width);
+    const int keyWidth = longest(rows, 0, rows.size(), &Pair::key) + 1;
+    auto after = list->lines.end();
+    for (auto at = list->lines.begin(); at != list->lines.end(); ++at)
+        if (at->kind == RpqKind::text) after = at;
+    for (const Pair& row : rows) {
+        const QString text = row.key.leftJustified(keyWidth) + row.value;
+        const QStringList pieces =
+            keyWidth + 1 < width - 4 ? wrapRow(text, keyWidth, keyWidth + 1, width) : QStringList{text};
+        for (const QString& piece : pieces) {
+            RpqLine line;
+            line.code = RpqCode::inputTable;
+            line.text = piece;
+            after = after == list->lines.end() ? list->appendText(std::move(line))
+                                               : list->insertAfter(after, std::move(line));
+        }
+    }
+    closeBlock(1);
+}

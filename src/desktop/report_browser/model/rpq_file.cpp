@@ -1,0 +1,72 @@
+#include "pgrview/rpq_file.h"
+
+#include <QFileInfo>
+
+#include "pgrview/item_reading.h"
+#include "qvx/qt/error_messages.h"
+#include "qvx/report/c_api.h"
+
+namespace {
+
+/// The workstation type of the report reader.
+constexpr int reader_type = 120;
+
+}  // namespace
+
+RpqFile::RpqFile(const QString& path, unsigned flags) : flags(flags), workstation_(-rpqNextWorkstationId()) {
+    init(path);
+}
+
+RpqFile::~RpqFile() {
+    close();
+}
+
+bool RpqFile::init(const QString& filePath) {
+    const QFileInfo info(filePath);
+    path = info.absoluteFilePath();
+    size = 0;
+    time = QDateTime();
+    if (!info.exists()) return false;
+    size = info.size();
+    if (size == 0) return false;
+    time = info.lastModified();
+    return true;
+}
+
+bool RpqFile::open() {
+    if (workstation_ > 0) {
+        qvx_qt_errorMessage(tr("Open Metafile Workstation failed !"));
+        return false;
+    }
+    workstation_ = -workstation_;
+    const QByteArray name = path.toUtf8();
+    if (gks_metafile_open_ws(workstation_, name.constData(), reader_type) != 0) {
+        workstation_ = -workstation_;
+        return false;
+    }
+    if (gks_metafile_activate_ws(workstation_) != 0) {
+        gks_metafile_close_ws(workstation_);
+        workstation_ = -workstation_;
+        return false;
+    }
+    return true;
+}
+
+bool RpqFile::close() {
+    if (workstation_ <= 0) return true;
+    const bool deactivated = gks_metafile_deactivate_ws(workstation_) == 0;
+    const bool closed = gks_metafile_close_ws(workstation_) == 0;
+    workstation_ = -workstation_;
+    return deactivated && closed;
+}
+
+bool RpqFile::changed() {
+    if (flags & TemporaryCopy) return false;
+    const QFileInfo info(path);
+    const QDateTime now = info.exists() ? info.lastModified() : QDateTime();
+    const std::int64_t nowSize = info.exists() ? info.size() : 0;
+    if (now == time && nowSize == size) return false;
+    time = now;
+    size = nowSize;
+    return true;
+}

@@ -1,0 +1,155 @@
+#include "report_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include "qvx/q/testkit/fresh_process.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+using qvx::report::Record;
+
+/// The text lines of code `code` on the first page of the report's first module.
+QStringList linesOfCode(const RpqModel& model, int code) {
+    QStringList texts;
+    RpqNode* page = model.moduleList().front()->firstEntry();
+    if (!page || !page->lines) return texts;
+    for (const RpqLine& line : page->lines->lines)
+        if (line.kind == RpqKind::text && line.code == code) texts << line.text;
+    return texts;
+}
+
+/// Reads a module of one page whose echoed input lines are `input`.
+std::unique_ptr<RpqModel> readInput(TemporaryReport& report, const std::vector<Record>& input) {
+    EXPECT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Eingabe"));
+        for (const Record& record : input) writer.write(record);
+    }));
+    return readReport(report.qpath());
+}
+
+constexpr int input_table_code = 39;
+
+TEST(InputTables, JoinTheNamesOfEqualValues) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("equal");
+    std::vector<Record> input;
+    QStringList names;
+    for (int at = 1; at <= 10; ++at) {
+        // Programs write their names padded, so that the values stand in one column.
+        std::string name = "K" + std::to_string(at);
+        name.resize(4, ' ');
+        input.push_back(inputLine(name + "= 5"));
+        names << QStringLiteral("K%1").arg(at);
+    }
+    const auto model = readInput(report, input);
+    EXPECT_EQ(linesOfCode(*model, input_table_code), QStringList{names.join(", ") + " 5"});
+}
+
+TEST(InputTables, BreakALongRowAtItsLastBlankWithinTheWidth) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("wrap");
+    // "NAME" takes five columns; the value's blanks stand at columns 90 and 110 of the row (89 and 109 from 0).
+    const std::string value = std::string(84, 'a') + ' ' + std::string(19, 'b') + ' ' + std::string(40, 'c');
+    const auto model = readInput(report, {inputLine("NAME = " + value)});
+    const QString row = QStringLiteral("NAME ") + QString::fromStdString(value);
+    ASSERT_EQ(row.size(), 150);
+    EXPECT_EQ(linesOfCode(*model, input_table_code),
+              (QStringList{row.left(89), QString(6, ' ') + row.mid(90)}));
+}
+
+TEST(InputTables, BreakAValueWithoutBlanksHardAtTheWidthUntilItEnds) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("hard");
+    const std::string key(24, 'k');
+    const std::string value(300, 'v');
+    const auto model = readInput(report, {inputLine(key + " = " + value)});
+    const QStringList lines = linesOfCode(*model, input_table_code);
+    ASSERT_EQ(lines.size(), 5);
+    const int valueCounts[] = {75, 74, 74, 74, 3};
+    for (int at = 0; at < 5; ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(lines[at].count('v'), valueCounts[at]);
+        EXPECT_LE(lines[at].size(), 100);
+    }
+    EXPECT_TRUE(lines[1].startsWith(QString(26, ' ') + 'v'));
+}
+
+TEST(InputTables, PutShortPairsSideBySide) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("columns");
+    const auto model = readInput(report, {inputLine("A = 1"), inputLine("B = 2"), inputLine("C = 3"),
+                                          inputLine("D = 4"), inputLine("E = 5")});
+    // Three pairs on the left, two on the right; the left value is padded to 1 + 7 columns, the right key to 2.
+    EXPECT_EQ(linesOfCode(*model, input_table_code),
+              (QStringList{"A 1       D 4", "B 2       E 5", "C 3"}));
+}
+
+TEST(ReportPictures, KeepThePageBeforeThatHoldsThem) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("parent");
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(qvx::report::control_record(4, 0, ""));
+        writer.write(qvx::report::control_record(7, 2, ""));
+        drawPicture(writer, {"A"});
+    }));
+    const auto model = readReport(report.qpath());
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->children.size(), 1u);
+    RpqNode* caption = module->children.front().get();
+    EXPECT_TRUE(caption->displayText().isEmpty());
+    ASSERT_EQ(caption->children.size(), 1u);
+    EXPECT_EQ(caption->children.front()->displayText(), "A");
+    EXPECT_EQ(module->pictures.size(), 1u);
+}
+
+TEST(ReportFiles, StayClosedWhenTheirWorkstationDoesNotOpen) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("broken");
+    {
+        QFile file(report.qpath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("dSKG\x07");
+    }
+    RpqFile file(report.qpath());
+    EXPECT_FALSE(file.open());
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_FALSE(file.open());  // not "already open"
+    EXPECT_FALSE(file.isOpen());
+    RpqModel model;
+    EXPECT_EQ(model.addFile(report.qpath()), nullptr);
+    EXPECT_TRUE(model.files().empty());
+}
+
+TEST(ReportFiles, SeeARewriteWithinTheSameSecond) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("changed");
+    ASSERT_TRUE(writeSampleReport(report.path()));
+    RpqFile file(report.qpath());
+    EXPECT_FALSE(file.changed());
+    const QDateTime before = file.time;
+    {
+        QFile rewrite(report.qpath());
+        ASSERT_TRUE(rewrite.open(QIODevice::Append));
+        rewrite.write("x");
+        rewrite.close();
+        rewrite.open(QIODevice::Append);
+        rewrite.setFileTime(before, QFileDevice::FileModificationTime);
+    }
+    EXPECT_TRUE(file.changed());
+    EXPECT_FALSE(file.changed());
+    file.flags |= RpqFile::TemporaryCopy;
+    QFile(report.qpath()).resize(3);
+    EXPECT_FALSE(file.changed());
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "qvx/q/gks.h"
+#include "report_files.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "sample_report.h"
+
+namespace pgrview_test {
+
+using namespace qvx::report;
+
+TemporaryReport::TemporaryReport(const std::string& name)
+    : path_((std::filesystem::temp_directory_path() / ("pgrview-" + name + "-" + std::to_string(::getpid()) + ".rpq"))
+                .string()) {}
+
+TemporaryReport::~TemporaryReport() {
+    std::filesystem::remove(path_);
+}
+
+bool TemporaryReport::write(const std::function<void(ReportWriter&)>& fill) {
+    ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path_)) return false;
+    fill(writer);
+    writer.detach();
+    return writer.close();
+}
+
+std::unique_ptr<RpqModel> readReport(const QString& path, bool treeOnly) {
+    auto model = std::make_unique<RpqModel>();
+    model->reading.treeOnly = treeOnly;
+    RpqFile* file = model->addFile(path);
+    if (!file) return model;
+    int index = -1;
+    model->readFile(file, index);
+    return model;
+}
+
+void drawPicture(ReportWriter& writer, std::initializer_list<const char*> parts, const char* caption) {
+    writer.attach();
+    writer.set_workstation_window({0, 0.1f, 0, 0.05f});
+    qvx::q::gks::layer().set_window({0, 1, 0, 1});
+    const QVX_Point3d line[] = {{0, 0, 0}, {1, 1, 0}};
+    qvx::q::gks::layer().polyline(line);
+    for (const char* part : parts) writer.caption(part, false);
+    if (*caption) writer.caption(caption, true);
+    writer.update();
+    writer.detach();
+}
+
+Record textLine(int code, std::string text, int sub, int row) {
+    return text_line_record(kind::text_line, code, sub, 0, row, std::move(text));
+}
+
+Record inputLine(std::string text) {
+    return text_line_record('u', 1, 0, 0, 0, std::move(text));
+}
+
+}  // namespace pgrview_test

@@ -1,0 +1,42 @@
+#pragma once
+// Report files for the model tests: each test writes its own under a temporary name and reads it into a model.
+
+// The drawing layer names a member "emit", which Qt's keyword macro would spoil: it comes before Qt.
+#include "qvx/report/writer.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pgrview/rpq_model.h"
+
+namespace pgrview_test {
+
+/// A temporary report file, removed at the end.
+class TemporaryReport {
+  public:
+    explicit TemporaryReport(const std::string& name);
+    ~TemporaryReport();
+    const std::string& path() const { return path_; }
+    QString qpath() const { return QString::fromStdString(path_); }
+    /// Writes the report through `fill`; false when the writer failed.
+    bool write(const std::function<void(qvx::report::ReportWriter&)>& fill);
+
+  private:
+    std::string path_;
+};
+
+/// A model holding the report read in full (or as its module tree).
+std::unique_ptr<RpqModel> readReport(const QString& path, bool treeOnly = false);
+
+/// Draws a picture of a line from (0, 0) to (1, 1) with the name parts and caption given ("" for none).
+void drawPicture(qvx::report::ReportWriter& writer, std::initializer_list<const char*> parts, const char* caption = "");
+
+/// A text line record of kind 'p'.
+qvx::report::Record textLine(int code, std::string text, int sub = 0, int row = 0);
+
+/// A name and value line of the input echo ('u').
+qvx::report::Record inputLine(std::string text);
+
+}  // namespace pgrview_test
