@@ -43,6 +43,18 @@ int FIND_QUAD(int number, std::optional<int> mode = std::nullopt, std::optional<
 int FIND_BRIC(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
               std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
 
+/// Gives every element that the SGRP records (37/s) of `system` (the current one when absent) list the
+/// position of the SGRP in the slot's SGRP list, in its `SGRP_IDX`, once; only records of kind `kind_filter`
+/// when it is given and not 0, never those of kind 1000 and up. The element tables of the kinds named are
+/// built or kept first. Positions are only added: lists go with the tables they belong to. The current system
+/// is mapped again afterwards.
+void QDB_INI_SGRP(std::optional<int> system = std::nullopt, std::optional<int> kind_filter = std::nullopt);
+/// Appends `value` to `list` unless it holds it.
+void ADD_SGRP(std::vector<int>& list, int value);
+/// Prints, when `LU_PRINT` is set, each element of the mapped system that has SGRPs: its kind and number, then
+/// one line a position.
+void SGRP_PRINT_ELEMENTDATA();
+
 /// The position of node `node` in the node tables of `system` (the current one when absent), 0 when it has
 /// none, -1 without node tables; `point` receives its coordinates.
 int INFO_NODE(int node, std::array<float, 3>* point = nullptr, std::optional<int> system = std::nullopt);
