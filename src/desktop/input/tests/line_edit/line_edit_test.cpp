@@ -1,6 +1,7 @@
 #include "qvx/h/line_edit.h"
 
 #include <gtest/gtest.h>
+#include <qvx/qt/combo_box.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -209,4 +210,30 @@ TEST(TypedLineEdit, WithoutDescriptionAnswersDefaults) {
     EXPECT_TRUE(field.getValListText().isNull());
     std::vector<double> list;
     EXPECT_FALSE(field.getValList(&list));
+}
+
+TEST(TypedLineEdit, AcceptsTheEntriesOfItsComboBox) {
+    QVX_QT4_ComboBox combo(nullptr, "combo");
+    combo.setEditable(true);
+    combo.addItem("seven", 7);
+    combo.addItem("none", -99999);
+    // An entry that carries the id "none" itself, which the box's own setters never store.
+    static_cast<QComboBox&>(combo).setItemData(1, -99999, QVX_QT4_ComboBox::idRole);
+    const StrLineEdit rec = record(-3, -1, -2);
+    auto* field = new QVX_H_LineEdit(&combo, &rec, "edit");
+    combo.setLineEdit(field);
+
+    field->setVal("seven");
+    EXPECT_EQ(field->getErrorState(), 0);
+
+    QString input = "none";
+    int pos = 4;
+    EXPECT_EQ(field->validateVal(input, pos), QValidator::Acceptable);
+    EXPECT_EQ(input, "");
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(field->getErrorState(), qvx::h::codes::empty);
+
+    input = "x";
+    EXPECT_EQ(field->validateVal(input, pos), QValidator::Invalid);
+    EXPECT_EQ(input, "x");
 }

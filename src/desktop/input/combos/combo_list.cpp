@@ -1,0 +1,125 @@
+#include "qvx/h/combo_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "combo_support.h"
+#include "qvx/h/line_edit_list.h"
+#include "qvx/h/line_edit_records.h"
+
+namespace {
+
+constexpr int default_id = 0;
+constexpr int most_candidates = 100;
+constexpr int most_numbers = 20;
+constexpr int most_whole_numbers = 10;
+constexpr int numbers_per_power = 3;
+constexpr int first_step = -2;
+constexpr int last_step = 6;
+
+// The default text as a number: a whole number first, else a floating-point one.
+std::optional<double> number_of(const QString& text) {
+    bool ok = false;
+    const qlonglong whole = text.trimmed().toLongLong(&ok);
+    if (ok)
+        return static_cast<double>(whole);
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+QVX_H_ComboList::QVX_H_ComboList(QWidget* parent, const StructLineEdit* rec, const char* name, const QString& toolTip,
+                                 bool readOnFinish, const std::vector<double>* excluded, double tolerance)
+    : QVX_QT4_ComboBox(parent, name) {
+    setWidthTextEnabled(true);
+    setSorting(false);
+    setEditable(true);
+    set(rec, toolTip, readOnFinish, excluded, tolerance);
+}
+
+void QVX_H_ComboList::set(const StructLineEdit* rec, const QString& toolTip, bool readOnFinish,
+                          const std::vector<double>* excluded, double tolerance) {
+    defaultText_ = rec ? rec->text : QString();
+    auto* field =
+        new QVX_H_LineEditList(this, rec, "comboList", toolTip, QString(""), readOnFinish, excluded, tolerance);
+    field->setDefaultText(defaultText_, true);
+    setLineEdit(field);
+    qvx::h::combos::keepFocusWhileRefused(this, field);
+    if (!toolTip.trimmed().isEmpty())
+        setToolTip(toolTip);
+    makeNewList(excluded, tolerance);
+}
+
+void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double tolerance) {
+    const std::optional<double> number = number_of(defaultText_);
+    auto* field = qobject_cast<QVX_H_LineEdit*>(lineEdit());
+    if (!number || !field)
+        return;
+    const double c = *number;
+    double minVal = 0;
+    double maxVal = 0;
+    const bool limited = field->getMinMax(&minVal, &maxVal);
+    // A default of 0 has no leading digit: its proposals are those of the digits around 1.
+    const int d = c == 0 ? 0 : static_cast<int>(std::trunc(std::log10(std::fabs(c))));
+    int p = d - 2;
+    int most = most_numbers;
+    if (field->usedKind() == 0 && p < 0) {
+        p = 0;
+        most = most_whole_numbers;
+    }
+    const auto taken = [&](double m) {
+        if (std::fabs(c - m) < tolerance)
+            return true;
+        return excluded &&
+               std::any_of(excluded->begin(), excluded->end(), [&](double e) { return std::fabs(e - m) < tolerance; });
+    };
+    bool pending = true;
+    int candidates = 0;
+    int n = 0;
+    for (bool done = false; !done; ++p) {
+        const double step = std::pow(10.0, p);
+        const double g = std::fabs(c) * std::pow(10.0, p - d);
+        const double base = std::copysign(g - std::fmod(g, step), c);
+        int added = 0;
+        for (int i = first_step; i <= last_step && !done && added < numbers_per_power; ++i) {
+            const double m = i * step + base;
+            if (++candidates > most_candidates) {
+                done = true;
+                break;
+            }
+            if (pending && m >= c) {
+                addItem(defaultText_, default_id);
+                pending = false;
+            }
+            if (limited && m > maxVal) {
+                done = true;
+                break;
+            }
+            if ((limited && m < minVal) || taken(m))
+                continue;
+            addItem(QString::number(m, 'g', -1), ++n);
+            ++added;
+            done = n > most;
+        }
+    }
+    if (pending)
+        addItem(defaultText_, default_id);
+}
+
+double QVX_H_ComboList::getVal(int* error) {
+    const int id = getCurrentId();
+    if (id == undefinedValue)
+        return qvx::h::combos::readTypedValue(*this, error);
+    if (error)
+        *error = 0;
+    return id == default_id ? qvx::h::no_value : number_of(currentText()).value_or(qvx::h::no_value);
+}
+
+void QVX_H_ComboList::setVal(double value) {
+    auto* field = qobject_cast<QVX_H_LineEdit*>(lineEdit());
+    if (field)
+        field->setVal(value);
+    setCurrentText(field ? field->getText() : qvx::h::combos::valueText(value));
+}

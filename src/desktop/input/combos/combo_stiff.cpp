@@ -1,0 +1,132 @@
+#include "qvx/h/combo_stiff.h"
+
+#include "combo_support.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+
+namespace {
+
+constexpr int material_default_id = -1;
+constexpr double lowest_stiffness = 0.0;
+constexpr double highest_stiffness = 10.0;
+
+}  // namespace
+
+QVX_H_ComboStiff::QVX_H_ComboStiff(QWidget* parent, const char* name) : QVX_QT4_ComboBox(parent, name) {
+    setEditable(true);
+    init({}, false);
+}
+
+QVX_H_ComboStiff::QVX_H_ComboStiff(const QStringList& entries, const QString& toolTip, bool noDefault, QWidget* parent,
+                                   const char* name)
+    : QVX_QT4_ComboBox(parent, name) {
+    setEditable(true);
+    if (!toolTip.trimmed().isEmpty())
+        setToolTip(toolTip);
+    init(entries, noDefault);
+}
+
+QVX_H_ComboStiff::QVX_H_ComboStiff(const QStringList& entries, bool noDefault, QWidget* parent, const char* name)
+    : QVX_QT4_ComboBox(parent, name) {
+    setEditable(true);
+    init(entries, noDefault);
+}
+
+void QVX_H_ComboStiff::init(const QStringList& entries, bool noDefault) {
+    if (!noDefault)
+        addItem(tr("Material default"), material_default_id);
+    setItems(entries, 0);
+    StructLineEdit rec;
+    rec.minVal = lowest_stiffness;
+    rec.maxVal = highest_stiffness;
+    auto* field = new QVX_H_LineEdit(this, &rec, "stiffEdit", toolTip(), QString(""), false);
+    if (!noDefault)
+        field->setDefaultText(tr("Material default"), false);
+    setLineEdit(field);
+    qvx::h::combos::keepFocusWhileRefused(this, field);
+}
+
+int QVX_H_ComboStiff::nextMaterialId() const {
+    int lowest = material_default_id;
+    for (int i = 0; i < count(); ++i) {
+        bool found = false;
+        const int id = getId(i, &found);
+        if (found && id < lowest)
+            lowest = id;
+    }
+    return lowest - 1;
+}
+
+void QVX_H_ComboStiff::setItems(const QStringList& entries, int skip) {
+    for (int i = std::max(skip, 0); i < entries.size(); ++i)
+        if (entries[i] != tr("Material default"))
+            addItem(entries[i], nextMaterialId());
+}
+
+double QVX_H_ComboStiff::getSelection(int* error) {
+    int ignored = 0;
+    int& code = error ? *error : ignored;
+    code = 0;
+    const int id = getCurrentId();
+    if (id == material_default_id)
+        return qvx::h::no_value;
+    if (id == undefinedValue)
+        return qvx::h::combos::readTypedValue(*this, &code);
+    bool ok = false;
+    const double number = currentText().toDouble(&ok);
+    if (ok)
+        return number;
+    const int whole = currentText().toInt(&ok);
+    if (ok)
+        return whole;
+    code = qvx::h::combos::nothing_to_read;
+    return qvx::h::no_value;
+}
+
+double QVX_H_ComboStiff::getSelection() {
+    return getSelection(nullptr);
+}
+
+void QVX_H_ComboStiff::setSelection(double value) {
+    setCurrentText(qvx::h::combos::valueText(value));
+}
+
+bool QVX_H_ComboStiff::validateInput() {
+    int error = 0;
+    getSelection(&error);
+    return error <= 0;
+}
+
+QString QVX_H_ComboStiff::writeXMLstring() {
+    const QString first = count() > 0 && itemText(0) != tr("Material default") ? itemText(0) : QString("");
+    int error = 0;
+    const double value = getSelection(&error);
+    if (error <= 0) {
+        QString text = value != qvx::h::no_value ? currentText() : first;
+        if (!first.isEmpty())
+            text += "|" + first;
+        return text;
+    }
+    if (count() > 1)
+        return first + "|" + itemText(1);
+    return QString("");
+}
+
+QString QVX_H_ComboStiff::getXMLString() {
+    return writeXMLstring();
+}
+
+void QVX_H_ComboStiff::readXMLstring(const QString& text) {
+    setXMLString(text);
+}
+
+void QVX_H_ComboStiff::setXMLString(const QString& text) {
+    setXMLString(text.split('|', Qt::SkipEmptyParts));
+}
+
+void QVX_H_ComboStiff::setXMLString(const QStringList& parts) {
+    if (parts.isEmpty())
+        return;
+    setCurrentText(parts.first().isEmpty() ? tr("Material default") : parts.first());
+    setItems(parts, 1);
+}

@@ -1,0 +1,51 @@
+#include "combo_support.h"
+
+#include <qvx/qt/combo_box.h>
+
+#include <QEvent>
+
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+
+namespace qvx::h::combos {
+namespace {
+
+// Tells the combo when its line edit lost the focus.
+class LostFocusWatch : public QObject {
+  public:
+    LostFocusWatch(QVX_QT4_ComboBox* combo, QObject* edit) : QObject(edit), combo_(combo) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut)
+            combo_->slotLostFocus();
+        return false;
+    }
+
+  private:
+    QVX_QT4_ComboBox* combo_;
+};
+
+}  // namespace
+
+void keepFocusWhileRefused(QVX_QT4_ComboBox* combo, QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::editingFinished, combo, &QVX_QT4_ComboBox::slotLostFocus);
+    edit->installEventFilter(new LostFocusWatch(combo, edit));
+}
+
+double readTypedValue(const QVX_QT4_ComboBox& combo, int* error) {
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+    if (edit)
+        edit->readValCall();
+    // The field's state, not the call's answer: a read it skips (one under way, or the one after a message
+    // on focus loss) answers 0 and would pass a refused input as valid.
+    const int code = edit ? edit->getErrorState() : nothing_to_read;
+    if (error)
+        *error = code;
+    return edit && code <= 0 ? edit->getVal() : no_value;
+}
+
+QString valueText(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+}  // namespace qvx::h::combos

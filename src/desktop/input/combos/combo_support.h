@@ -1,0 +1,26 @@
+#pragma once
+// What the value combo boxes share: keeping the focus while the typed input is refused, and reading the
+// typed line edit.
+
+#include <QString>
+
+class QLineEdit;
+class QVX_QT4_ComboBox;
+
+namespace qvx::h::combos {
+
+/// The error of a read with nothing to read from.
+inline constexpr int nothing_to_read = 9;
+
+/// The combo takes the focus back (`slotLostFocus`) whenever its line edit loses it, whether Qt reports the
+/// end of editing or not (it does not while the input is only intermediate).
+void keepFocusWhileRefused(QVX_QT4_ComboBox* combo, QLineEdit* edit);
+
+/// Reads the combo's typed line edit: its value when its state after the read is 0 or below, else -99999,
+/// with that state in `error` (9 without a typed line edit). `error` may be null.
+double readTypedValue(const QVX_QT4_ComboBox& combo, int* error);
+
+/// A value as the combos write it without a line edit: six significant digits.
+QString valueText(double value);
+
+}  // namespace qvx::h::combos

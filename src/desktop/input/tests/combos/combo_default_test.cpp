@@ -1,0 +1,63 @@
+#include "qvx/h/combo_default.h"
+
+#include <gtest/gtest.h>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+
+namespace {
+
+QVX_H_LineEdit* field_of(QComboBox& combo) {
+    return qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+}
+
+}  // namespace
+
+TEST(ComboDefault, TheDefaultEntryStandsForNoValue) {
+    StructLineEdit rec;
+    rec.val = 3.0;
+    QVX_H_ComboDefault combo(nullptr, "c", &rec, "", "default");
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemText(0), "default");
+    EXPECT_EQ(combo.getId(0), -1);
+    EXPECT_EQ(combo.currentText(), "3.000");
+
+    combo.setVal(-99999);
+    EXPECT_EQ(combo.currentText(), "default");
+    int error = 5;
+    EXPECT_EQ(combo.getVal(&error), -99999.0);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(field_of(combo)->getVal(), -99999.0);
+}
+
+TEST(ComboDefault, KeepsItsStateAsTheTypedText) {
+    StructLineEdit rec;
+    QVX_H_ComboDefault combo(nullptr, "c", &rec, "", "(default)(C20/25)");
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.getId(1), 0);
+
+    combo.readXMLstring("2.5");
+    int error = 5;
+    EXPECT_EQ(combo.getVal(&error), 2.5);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(combo.writeXMLstring(), "2.5");
+
+    combo.readXMLstring(" ");
+    EXPECT_EQ(combo.getCurrentId(), -1);
+    EXPECT_EQ(combo.writeXMLstring(), "");
+    EXPECT_EQ(combo.getDRALIX(), "-");
+}
+
+TEST(ComboDefault, RefusesToBeLeftWithWrongInput) {
+    StructLineEdit rec;
+    rec.minVal = 0;
+    rec.maxVal = 10;
+    QVX_H_ComboDefault combo(nullptr, "c", &rec, "");
+    field_of(combo)->setVal("12");
+    EXPECT_FALSE(combo.validateInput());
+    EXPECT_EQ(combo.getDRALIX(), "-");
+    field_of(combo)->setVal("7");
+    EXPECT_TRUE(combo.validateInput());
+    EXPECT_EQ(combo.getDRALIX(), "7");
+}

@@ -1,0 +1,77 @@
+#include "qvx/h/combo_list.h"
+
+#include <gtest/gtest.h>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit_records.h"
+
+namespace {
+
+struct Entry {
+    QString text;
+    int id;
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << entry.text.toStdString() << "=" << entry.id;
+}
+
+std::vector<Entry> proposals(const QString& defaultText, int kind, const std::vector<double>* excluded = nullptr) {
+    StructLineEdit rec(defaultText);
+    rec.kind = kind;
+    QVX_H_ComboList combo(nullptr, &rec, "c", "", true, excluded, 1e-6);
+    std::vector<Entry> entries;
+    for (int i = 0; i < combo.count(); ++i)
+        entries.push_back({combo.itemText(i), combo.getId(i)});
+    return entries;
+}
+
+// Texts with the ids counted from 1, the default entry (id 0) where it is named.
+std::vector<Entry> numbered(const std::vector<QString>& texts, const QString& defaultText) {
+    std::vector<Entry> entries;
+    int id = 0;
+    for (const QString& text : texts)
+        entries.push_back({text, text == defaultText ? 0 : ++id});
+    return entries;
+}
+
+}  // namespace
+
+TEST(ComboList, ProposesRoundNumbersAroundTheDefault) {
+    EXPECT_EQ(proposals("55", -3),
+              numbered({"0.3", "0.4", "0.5",  "3",    "4",    "5",     "30",    "40",    "50",     "55",     "300",
+                        "400", "500", "3000", "4000", "5000", "30000", "40000", "50000", "300000", "400000", "500000"},
+                       "55"));
+    EXPECT_EQ(proposals("5", 0),
+              numbered({"3", "4", "5", "6", "30", "40", "50", "300", "400", "500", "3000", "4000"}, "5"));
+    const std::vector<Entry> around250 = proposals("250", -3);
+    std::vector<QString> texts;
+    for (const Entry& entry : around250)
+        texts.push_back(entry.text);
+    EXPECT_EQ(std::vector<QString>(texts.begin(), texts.begin() + 13),
+              (std::vector<QString>{"0", "1", "2", "0", "10", "20", "0", "100", "200", "0", "250", "1000", "2000"}));
+    EXPECT_EQ(around250.size(), 22u);
+}
+
+TEST(ComboList, LeavesOutTakenValuesAndProposesNothingForAText) {
+    const std::vector<double> taken{4, 40};
+    const auto entries = proposals("5", 0, &taken);
+    EXPECT_EQ(entries, numbered({"3", "5", "6", "7", "30", "50", "60", "300", "400", "500", "3000", "4000"}, "5"));
+    EXPECT_TRUE(proposals("abc", -3).empty());
+    EXPECT_LE(proposals("0", -3).size(), 22u);
+}
+
+TEST(ComboList, AChosenProposalYieldsItsNumber) {
+    StructLineEdit rec("55");
+    QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+    int error = 5;
+    combo.setCurrentIndex(combo.findText("300"));
+    EXPECT_EQ(combo.getVal(&error), 300.0);
+    EXPECT_EQ(error, 0);
+    combo.setCurrentId(0);
+    EXPECT_EQ(combo.getVal(&error), -99999.0);
+    combo.setVal(12.5);
+    EXPECT_EQ(combo.currentText(), "12.500");
+    EXPECT_EQ(combo.getVal(&error), 12.5);
+}

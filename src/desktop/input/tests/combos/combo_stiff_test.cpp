@@ -1,0 +1,40 @@
+#include "qvx/h/combo_stiff.h"
+
+#include <gtest/gtest.h>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
+
+TEST(ComboStiff, OffersTheMaterialDefaultAndMaterials) {
+    QVX_H_ComboStiff combo({"Concrete", "Steel"}, "Stiffness", false, nullptr, "s");
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), "Material default");
+    EXPECT_EQ(combo.getId(0), -1);
+    EXPECT_EQ(combo.getId(1), -2);
+    EXPECT_EQ(combo.getId(2), -3);
+    EXPECT_EQ(combo.getSelection(), -99999.0);
+
+    int error = 0;
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(combo.getSelection(&error), -99999.0);
+    EXPECT_EQ(error, 9);
+
+    qobject_cast<QVX_H_LineEdit*>(combo.lineEdit())->setVal("12");
+    EXPECT_FALSE(combo.validateInput());
+    EXPECT_EQ(combo.writeXMLstring(), "|Concrete");
+}
+
+TEST(ComboStiff, KeepsItsValueAndMaterialsInItsState) {
+    QVX_H_ComboStiff combo(nullptr, "s");
+    combo.readXMLstring("2.5|Steel");
+    EXPECT_EQ(combo.currentText(), "2.5");
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(1), "Steel");
+    EXPECT_EQ(combo.getId(1), -2);
+    EXPECT_EQ(combo.getSelection(), 2.5);
+    EXPECT_EQ(combo.writeXMLstring(), "2.5");
+
+    QVX_H_ComboStiff bare({"C20"}, true, nullptr, "s");
+    bare.setSelection(4);
+    EXPECT_EQ(bare.writeXMLstring(), "4|C20");
+}
