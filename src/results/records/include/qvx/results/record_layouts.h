@@ -371,6 +371,68 @@ static_assert(offsetof(ActionRecord, part_code) == 40);
 using CLC_ACT = ActionRecord;
 using tagQDB_LC_ACT = ActionRecord;
 
+// Superpositions and combinations under key high 14: the superposition list (14, 0), combinations (14, 1 to
+// 999999) and actions (14, code word). A component name is four packed characters.
+
+/// The marker in word 0 of a superposition record of the newer layout.
+inline constexpr Word superposition_marker = 200806;
+inline constexpr int superposition_entry_count = 10;
+
+/// One component of a superposition record: a code (below 0 ends the record's components) and its name.
+struct SuperpositionEntry {
+    Word code;
+    Word unused;
+    Word name;
+};
+static_assert(sizeof(SuperpositionEntry) == 12);
+
+/// A superposition record of the older layout: word 0 its number (below 9999), or 0 when it continues the
+/// superposition of the record before.
+struct SuperpositionRecordOld {
+    Word number;
+    Word combination;  ///< byte 4: 0 every combination, below 0 none
+    Word first_max;    ///< byte 8: the first result load case of the maxima
+    Word first_min;    ///< byte 12: the first result load case of the minima
+    Word link;         ///< byte 16
+    Word unused[5];
+    SuperpositionEntry entries[superposition_entry_count];  ///< byte 40
+    Word rest[161];
+};
+static_assert(sizeof(SuperpositionRecordOld) == 804);
+static_assert(offsetof(SuperpositionRecordOld, entries) == 40);
+
+/// A superposition record of the newer layout: word 0 `superposition_marker` (or 0 for a continuation).
+struct SuperpositionRecordNew {
+    Word marker;
+    Word number;       ///< byte 4: its sign has no meaning
+    Word combination;  ///< byte 8
+    Word first_max;    ///< byte 12
+    Word first_min;    ///< byte 16
+    Word unused_20;
+    Word link;  ///< byte 24
+    Word unused[6];
+    SuperpositionEntry entries[superposition_entry_count];  ///< byte 52
+    Word rest[158];
+};
+static_assert(sizeof(SuperpositionRecordNew) == 804);
+static_assert(offsetof(SuperpositionRecordNew, entries) == 52);
+
+/// The kinds of the records of a combination (14, k), in word 0.
+namespace combination_kind {
+inline constexpr Word action = 1;    ///< `value` is an action code word
+inline constexpr Word loadcase = 2;  ///< `value` is a load case; 0 or less the action of the record before
+}  // namespace combination_kind
+
+/// A record of combination k: the header (the first with `kind` 0 or less), or a member.
+struct CombinationRecord {
+    Word kind;
+    Word value;          ///< byte 4: header: the mode (below 0 automatic, 0 manual, above 0 semi-automatic)
+    Word type;           ///< byte 8: header: bits 0 to 6 the type code, bit 7 the variant
+    Word loadcase_type;  ///< byte 12: header: the load-case type of its results, 0 for none
+    char title[68];      ///< byte 16: header: the title
+};
+static_assert(sizeof(CombinationRecord) == 84);
+
 // The mesh.
 
 /// A node, key (20, 0).

@@ -1,0 +1,156 @@
+// Reading the superposition list and the combinations.
+
+#include "functions/superposition_records.h"
+
+#include <algorithm>
+#include <array>
+
+#include "database/qdb_calls.h"
+
+namespace qvx::dbo::superpositions {
+namespace {
+
+using results::records::superposition_marker;
+using results::records::SuperpositionRecordNew;
+using results::records::SuperpositionRecordOld;
+
+constexpr std::size_t superposition_words = sizeof(SuperpositionRecordOld) / sizeof(qdb::Word);
+constexpr std::size_t combination_words = sizeof(CombinationRecord) / sizeof(qdb::Word);
+/// Word 0 of an older superposition record lies below this.
+constexpr int old_number_limit = 9999;
+
+enum class Layout { old_layout, new_layout };
+
+template <class Record>
+SuperpositionPart part_of(const Record& record, int number, bool continues) {
+    SuperpositionPart part;
+    part.number = number;
+    part.continues = continues;
+    part.combination = record.combination;
+    part.first_max = record.first_max;
+    part.first_min = record.first_min;
+    part.link = record.link;
+    for (const auto& entry : record.entries) {
+        if (entry.code < 0) {
+            break;
+        }
+        part.components.push_back({entry.code, entry.name});
+    }
+    return part;
+}
+
+template <class Layout>
+Layout layout_of(const std::array<qdb::Word, superposition_words>& words) {
+    return results::records::from_bytes<Layout>(words.data(), sizeof(Layout));
+}
+
+int magnitude(int value) {
+    return value < 0 ? -value : value;
+}
+
+}  // namespace
+
+std::vector<SuperpositionPart> read_superpositions(int db) {
+    std::vector<SuperpositionPart> parts;
+    std::optional<Layout> layout;
+    int number = 0;
+    qdb::KeyReader reader(db, {key_high, 0});
+    std::array<qdb::Word, superposition_words> words{};
+    while (reader.next(words)) {
+        const int first = words[0];
+        const bool continues = first == 0;
+        if (first == superposition_marker) {
+            layout = Layout::new_layout;
+            number = magnitude(words[1]);
+        } else if (!continues && first < old_number_limit) {
+            layout = Layout::old_layout;
+            number = magnitude(first);
+        } else if (!continues) {
+            continue;
+        }
+        if (!layout) {
+            continue;
+        }
+        parts.push_back(*layout == Layout::new_layout
+                            ? part_of(layout_of<SuperpositionRecordNew>(words), number, continues)
+                            : part_of(layout_of<SuperpositionRecordOld>(words), number, continues));
+    }
+    return parts;
+}
+
+std::vector<int> superposition_numbers(const std::vector<SuperpositionPart>& parts) {
+    std::vector<int> numbers;
+    for (const SuperpositionPart& part : parts) {
+        if (!part.continues) {
+            numbers.push_back(part.number);
+        }
+    }
+    return numbers;
+}
+
+std::vector<int> combination_numbers(int db) {
+    std::vector<int> numbers;
+    qdb::KeyWalk walk(db, key_high, 0);
+    while (const auto k = walk.next()) {
+        if (*k > last_combination) {
+            break;
+        }
+        numbers.push_back(*k);
+    }
+    return numbers;
+}
+
+std::vector<int> combinations_of(int db, int combination) {
+    if (combination > 0) {
+        return {combination};
+    }
+    return combination == 0 ? combination_numbers(db) : std::vector<int>{};
+}
+
+std::vector<CombinationRecord> combination_records(int db, int k) {
+    std::vector<CombinationRecord> records;
+    qdb::KeyReader reader(db, {key_high, k});
+    std::array<qdb::Word, combination_words> words{};
+    while (reader.next(words)) {
+        records.push_back(results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord)));
+    }
+    return records;
+}
+
+std::optional<CombinationRecord> combination_header(int db, int k) {
+    const std::vector<CombinationRecord> records = combination_records(db, k);
+    const auto header = std::find_if(records.begin(), records.end(), [](const auto& record) { return record.kind <= 0; });
+    return header == records.end() ? std::nullopt : std::optional(*header);
+}
+
+int type_code(const CombinationRecord& header) {
+    constexpr int type_bits = 0x7f;
+    if (header.loadcase_type == 0 && header.type > 0) {
+        return header.type & type_bits;
+    }
+    return header.loadcase_type;
+}
+
+int default_base(int type_code) {
+    switch (type_code) {
+        case 90:
+        case 91:
+            return 2100;
+        case 92:
+            return 2200;
+        case 93:
+            return 2300;
+        case 94:
+            return 1400;
+        case 95:
+            return 1100;
+        case 96:
+            return 1300;
+        case 97:
+            return 1200;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace qvx::dbo::superpositions

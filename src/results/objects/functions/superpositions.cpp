@@ -1,0 +1,147 @@
+// The result load cases of superpositions.
+
+#include <qvx/q/text.h>
+
+#include "functions/superposition_records.h"
+#include "qvx/dbo/loadcases.h"
+#include "qvx/dbo/superpositions.h"
+
+namespace {
+
+using namespace qvx::dbo::superpositions;
+
+constexpr int first_combination_type = 90;
+
+/// What a combination gives the result load cases of its superposition records.
+struct CombinationBase {
+    int k;
+    int type;
+    int base;
+};
+
+std::optional<CombinationBase> base_of(int db, int k) {
+    const auto header = combination_header(db, k);
+    if (!header || type_code(*header) == 0) {
+        return std::nullopt;
+    }
+    const int code = type_code(*header);
+    const int base = header->value >= 0 ? header->value / 100 * 100 : default_base(code);
+    return CombinationBase{k, code, base};
+}
+
+/// The result load case of a first value `first` for component code `code`, `offset` 0 for maxima and 1
+/// for minima.
+int result_loadcase(int base, int code, int first, int offset) {
+    if (base <= 0 || first <= 0) {
+        return first;
+    }
+    if (code / 100 > 0) {
+        return base + offset + (code / 100) % 100;
+    }
+    return base + first % 100;
+}
+
+QString name_of(int packed) {
+    const std::string characters = qvx::q::word_text(packed);
+    const std::string_view name = qvx::q::field_text(characters);
+    return QString::fromUtf8(name.data(), static_cast<int>(name.size())).trimmed();
+}
+
+void add(std::vector<strcLCfromSUPP>* out, int lc, const char* prefix, const Component& component,
+         const strcLCfromSUPP& model) {
+    if (!out || lc <= 0) {
+        return;
+    }
+    strcLCfromSUPP result = model;
+    result.lc = lc;
+    result.name = prefix + name_of(component.name);
+    out->push_back(result);
+}
+
+/// Adds the result load cases of one superposition record over one combination; answers their number.
+int add_results(int db, const SuperpositionPart& part, int asked, const CombinationBase& combination,
+                std::vector<strcLCfromSUPP>* out) {
+    strcLCfromSUPP model;
+    model.supp = asked;
+    model.komb = combination.k;
+    model.link = part.link;
+    model.type = combination.type;
+    if (out && combination.type < first_combination_type) {
+        qvx_dbo_LCTypeName(db, combination.type, &model.type, nullptr);
+    }
+    int count = 0;
+    int max = part.first_max;
+    int min = part.first_min;
+    for (const Component& component : part.components) {
+        const int max_lc = result_loadcase(combination.base, component.code, max, 0);
+        const int min_lc = result_loadcase(combination.base, component.code, min, 1);
+        count += (max_lc > 0 ? 1 : 0) + (min_lc > 0 ? 1 : 0);
+        add(out, max_lc, "MAX_", component, model);
+        add(out, min_lc, "MIN_", component, model);
+        max += max > 0 ? 2 : 0;
+        min += min > 0 ? 2 : 0;
+    }
+    return count;
+}
+
+int results_of(int db, const std::vector<SuperpositionPart>& parts, int asked, std::vector<strcLCfromSUPP>* out) {
+    const int number = asked < 0 ? -asked : asked;
+    int count = 0;
+    for (const SuperpositionPart& part : parts) {
+        if (part.number != number) {
+            continue;
+        }
+        if (part.combination < 0 || (part.first_max <= 0 && part.first_min <= 0)) {
+            break;
+        }
+        for (const int k : combinations_of(db, part.combination)) {
+            if (const auto combination = base_of(db, k)) {
+                count += add_results(db, part, asked, *combination, out);
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<strcLCfromSUPP>* out) {
+    if (out) {
+        out->clear();
+    }
+    const std::vector<SuperpositionPart> parts = read_superpositions(db);
+    int count = 0;
+    for (const int asked : supps) {
+        count += results_of(db, parts, asked, out);
+    }
+    return count;
+}
+
+int qvx_dbo_listLCfromSUPP(int db, std::vector<int>* supps, std::vector<strcLCfromSUPP>* out) {
+    if (supps) {
+        return qvx_dbo_listLCfromSUPP(db, *supps, out);
+    }
+    return qvx_dbo_listLCfromSUPP(db, superposition_numbers(read_superpositions(db)), out);
+}
+
+int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<int>& lcs,
+                           std::vector<QString>* names) {
+    return qvx_dbo_listLCfromSUPP(db, supps, lcs, names, nullptr, nullptr);
+}
+
+int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<int>& lcs, std::vector<QString>* names,
+                           std::vector<Strc2Int>* pairs, std::vector<int>* links) {
+    std::vector<strcLCfromSUPP> results;
+    const int count = qvx_dbo_listLCfromSUPP(db, supps, &results);
+    lcs.clear();
+    if (names) names->clear();
+    if (pairs) pairs->clear();
+    if (links) links->clear();
+    for (const strcLCfromSUPP& result : results) {
+        lcs.push_back(result.lc);
+        if (names) names->push_back(result.name);
+        if (pairs) pairs->push_back({result.supp, result.komb});
+        if (links) links->push_back(result.link);
+    }
+    return count;
+}
