@@ -116,4 +116,15 @@
         <translation>zu wenige Werte</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_VariablesWidget</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Functions</source>
+        <translation>Funktionen</translation>
+    </message>
+</context>
 </TS>

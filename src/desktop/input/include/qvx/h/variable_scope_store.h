@@ -1,0 +1,166 @@
+#pragma once
+// The variables, lists and functions of the text input language that a QDB keeps, by scope, as the variable
+// editors read, change and write them back.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace qvx::h {
+
+/// A plain variable. `value` is in the user's units of `unit` (0 or less: none); -99999 is undefined.
+struct VariableRecord {
+    QString scopeName;
+    QString comment;
+    QString name;  ///< clean form: upper case, without "#"
+    double value = -99999.0;
+    int unit = 0;
+
+    QString hashName() const { return "#" + name; }
+};
+
+/// A list variable: (index, value) pairs in index order, values in the user's units of `unit`.
+struct ListVariableRecord {
+    QString scopeName;
+    QString comment;
+    QString name;
+    std::vector<std::pair<int, double>> values;
+    int unit = 0;
+
+    QString hashName() const { return "#" + name; }
+};
+
+/// A function: list `yList` tabulated over list `xList`; `zList` empty or "UNDEFINED" when it has none.
+struct FunctionRecord {
+    QString scopeName;
+    QString comment;
+    QString name;
+    QString xList;
+    QString yList;
+    QString zList;
+
+    QString hashName() const { return "#" + name; }
+    QString hashXList() const { return "#" + xList; }
+    QString hashYList() const { return "#" + yList; }
+    QString hashZList() const { return "#" + zList; }
+};
+
+/// A scope (a group of variables). `deleted` marks a scope the user took away, which the save empties.
+struct ScopeRecord {
+    QString name;
+    int number = 0;
+    bool deleted = false;
+    /// Further scope numbers of the database that bear the same name and were read into this scope.
+    std::vector<int> mergedNumbers;
+};
+
+/// The kinds of record `locate` finds.
+enum class VariableKind { plain = 0, list = 1, function = 2 };
+
+/// The scope numbers with a meaning of their own.
+namespace scope_number {
+inline constexpr int general = 0;
+inline constexpr int functions = 99999;
+inline constexpr int never_loaded = 1000000;
+inline constexpr int first_section = 9000000;  ///< plus the section's key low
+}  // namespace scope_number
+
+/// The in-memory copy of a QDB's variables through which the editors work: loaded once, changed in memory and
+/// saved at most once; nothing reaches the database between. Records belong to a scope by its name. Names are
+/// unique across the three kinds and all scopes.
+///
+/// Three forms: every scope of a database (the general scope always first), one scope of it, or the variables
+/// of one section (key high and low), which live in the scope 9000000 + key low and in the section's records.
+/// Database index 0 is the attached database.
+class VariableScopeStore {
+  public:
+    static VariableScopeStore multiScope(int database);
+    static VariableScopeStore singleScope(int database, int scope);
+    static VariableScopeStore section(int database, int kwh, int kwl);
+
+    /// Empties the store and reads it from the database.
+    void load();
+    /// Writes every scope back: a deleted scope loses its variables, and a list with an index outside 0 to
+    /// 99999 is not written.
+    void save();
+
+    std::vector<VariableRecord>& variables() { return variables_; }
+    std::vector<ListVariableRecord>& lists() { return lists_; }
+    std::vector<FunctionRecord>& functions() { return functions_; }
+    std::vector<ScopeRecord>& scopes() { return scopes_; }
+    const std::vector<VariableRecord>& variables() const { return variables_; }
+    const std::vector<ListVariableRecord>& lists() const { return lists_; }
+    const std::vector<FunctionRecord>& functions() const { return functions_; }
+    const std::vector<ScopeRecord>& scopes() const { return scopes_; }
+
+    /// The first record whose name is the clean form of `name`, in any scope; null when none has it.
+    VariableRecord* findVariable(const QString& name);
+    ListVariableRecord* findList(const QString& name);
+    FunctionRecord* findFunction(const QString& name);
+    bool nameInUse(const QString& name);
+
+    /// The kind of the record named `name` (plain variables searched first, functions last) and its scope
+    /// name, which the caller may change to move it; none when no record has the name.
+    struct Located {
+        VariableKind kind;
+        QString* scopeName;
+    };
+    std::optional<Located> locate(const QString& name);
+
+    /// The first function that reads the list `name`, or none.
+    std::optional<QString> listUsedInFunction(const QString& name) const;
+
+    static bool isNameValid(const QString& name);
+    /// False when a plain variable has no unit and is not marked "automatic" in its comment.
+    bool isValid() const;
+
+    int currentScope() const { return currentScope_; }
+    void setKwl(int kwl) { kwl_ = kwl; }
+    /// The smallest number from 0 on that no scope record (deleted ones included) has.
+    int newScopeNumber() const;
+
+    /// Stores the clean form of `text` as the record's name.
+    template <class Record>
+    static void setName(Record& record, const QString& text) {
+        record.name = cleanName(text);
+    }
+    /// Upper case, one leading "#" removed.
+    static QString cleanName(const QString& text);
+
+    /// The translated names of the general scope and of the functions' scope.
+    static QString generalName();
+    static QString functionsName();
+
+  private:
+    VariableScopeStore() = default;
+
+    /// Reads the variable at `position` when it belongs into the store; false past the last.
+    bool readVariable(int position);
+    void saveScope(const ScopeRecord& scope, int number);
+    void writeList(const ListVariableRecord& list, int number) const;
+    void writeFunction(const FunctionRecord& function) const;
+    ScopeRecord* scopeNamed(const QString& name);
+
+    std::vector<VariableRecord> variables_;
+    std::vector<ListVariableRecord> lists_;
+    std::vector<FunctionRecord> functions_;
+    std::vector<ScopeRecord> scopes_;
+    int databaseIndex_ = 0;
+    bool singleScope_ = false;
+    bool sectionMode_ = false;
+    int kwl_ = -1;
+    int currentScope_ = -1;
+    int kwh_ = -1;
+    int loadIndex_ = 0;
+};
+
+}  // namespace qvx::h
+
+/// The scope number of a section's variables: 9000000 + `section`.
+int qvx_h_getScopeNumberForSection(int section);
+
+/// Appends the names (without "#") of the plain variables of `scope` of the attached database, in load order,
+/// and then, with `withLists`, those of its lists.
+void qvx_h_getVariablesOnScope(int scope, QStringList& names, bool withLists);

@@ -1,0 +1,249 @@
+#include "qvx/h/variable_scope_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "qvx/h/checks.h"
+#include "qvx/h/core_formulas.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+using namespace qvx::h;
+using testing::ElementsAre;
+using testing::Pair;
+
+namespace {
+
+/// A QDB file in a folder of its own, and the state of a new process around it.
+class VariablesFile : public ::testing::Test {
+  protected:
+    VariablesFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvx-h-vars.XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        file = (folder / "model.qdb").string();
+        process.emplace();
+    }
+    ~VariablesFile() override {
+        process.reset();
+        std::filesystem::remove_all(folder);
+    }
+    int open() { return qvx_qdb_init(file.c_str(), 99); }
+    /// Closes every database and forgets what the library knew: the next open is that of a new process.
+    void restart() {
+        process.reset();
+        process.emplace();
+    }
+
+    std::filesystem::path folder;
+    std::string file;
+    std::optional<qvx::q::testkit::FreshProcess> process;
+};
+
+/// The outcome of `check` run in a child process: its exit status, 0 when every check held.
+template <class Check>
+int inAnotherProcess(Check&& check) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(check());
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+CheckResult readFormula(const QString& text, int scope) {
+    NumberSettings settings;
+    settings.bitctrl = bits::formula_input;
+    settings.formulas = core_formulas();
+    StructLineEditDRALIXInput formulaInput;
+    formulaInput.scope = scope;
+    return checkForList(text, 0, -1, settings, input_type(settings.bitctrl), StructLineEditMultiInput(), formulaInput);
+}
+
+TEST_F(VariablesFile, AreReadByAnotherProcessThroughTheTypedFormulas) {
+    const int index = open();
+    auto store = VariableScopeStore::multiScope(index);
+    store.load();
+    const int loads = store.newScopeNumber();
+    store.scopes().push_back({"Loads", loads, false, {}});
+    store.variables().push_back({"Loads", "", "A", 2.0, 0});
+    store.lists().push_back({"Loads", "", "H", {{0, 1.5}, {2, 3.0}}, 0});
+    store.variables().push_back({VariableScopeStore::generalName(), "", "B", 27.0, 0});
+    store.save();
+    ASSERT_EQ(qvx_qdb_close(index), 0);
+
+    const int failures = inAnotherProcess([&] {
+        const int opened = open();
+        if (opened <= 0 || qvx_var_attach(opened) != 0)
+            return 100;
+        struct Case {
+            const char* text;
+            double value;
+        };
+        const Case cases[] = {{"#A*#H(2)", 6}, {"#B", 27}, {"sqr(16)", 4}, {"2**3", 8}, {"sin(30)", 0.5}};
+        int wrong = 0;
+        for (const auto& [text, value] : cases) {
+            const CheckResult result = readFormula(text, loads);
+            wrong += result.code != 0 || result.list.size() != 1 || std::abs(result.list[0] - value) > 1e-9;
+        }
+        wrong += readFormula("#X", loads).code != codes::variable_undefined;
+        QStringList offered;
+        qvx_h_getVariablesOnScope(loads, offered, true);
+        wrong += offered != QStringList{"A", "H"};
+        return wrong;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {
+    for (const double value : {0.25, 0.5}) {
+        SCOPED_TRACE(value);
+        const int index = open();
+        auto section = VariableScopeStore::section(index, 40, 9);
+        section.load();
+        ASSERT_EQ(section.scopes().size(), 1u) << "a section store has its unnamed scope for any key low";
+        EXPECT_EQ(section.currentScope(), qvx_h_getScopeNumberForSection(9));
+        if (value == 0.5) {
+            ASSERT_EQ(section.variables().size(), 1u) << "the first opening's variable is read back";
+            EXPECT_EQ(section.variables()[0].value, 0.25);
+        }
+        section.variables().clear();
+        section.variables().push_back({QString(), "diameter", "D", value, 13});
+        section.save();
+        restart();
+    }
+    const int index = open();
+    auto section = VariableScopeStore::section(index, 40, 9);
+    section.load();
+    ASSERT_EQ(section.variables().size(), 1u);
+    EXPECT_EQ(section.variables()[0].value, 0.5);
+    EXPECT_EQ(section.variables()[0].comment, "diameter");
+}
+
+TEST_F(VariablesFile, ScopesOfOneNameAreReadAsOneAndSavedWhole) {
+    const int index = open();
+    qvx_var_putScopeName(index, 1, "Loads", 6);
+    qvx_var_putScopeName(index, 3, "Loads", 6);
+    qvx_var_putValue(index, 1, "A", "", 1, 0);
+    qvx_var_putValue(index, 3, "C", "", 3, 0);
+    auto store = VariableScopeStore::multiScope(index);
+    store.load();
+    ASSERT_EQ(store.scopes().size(), 2u) << "General, and Loads of the numbers 1 and 3";
+    EXPECT_EQ(store.scopes()[1].number, 1);
+    EXPECT_THAT(store.scopes()[1].mergedNumbers, ElementsAre(3));
+    std::erase_if(store.variables(), [](const VariableRecord& variable) { return variable.name == "C"; });
+    store.save();
+
+    store.load();
+    ASSERT_EQ(store.variables().size(), 1u) << "the deleted variable stays deleted";
+    EXPECT_EQ(store.variables()[0].name, "A");
+}
+
+TEST_F(VariablesFile, KeepTheirNamingRulesAndReservedScopes) {
+    const int index = open();
+    auto empty = VariableScopeStore::multiScope(index);
+    empty.load();
+    ASSERT_EQ(empty.scopes().size(), 1u);
+    EXPECT_EQ(empty.scopes()[0].name, "General");
+    EXPECT_EQ(empty.scopes()[0].number, 0);
+
+    const double three[] = {1, 2, 3};
+    qvx_var_putList(index, 0, "version", "", three, 0, 2, 0);
+    qvx_var_putScopeName(index, 4, "desi", 5);
+    qvx_var_putValue(index, 4, "D", "", 1, 0);
+    qvx_var_putValue(index, 5, "E", "", 1, 0);
+    qvx_var_putValue(index, 1000000, "N", "", 1, 0);
+    auto store = VariableScopeStore::multiScope(index);
+    store.load();
+    ASSERT_EQ(store.variables().size(), 2u) << "nothing of the scopes DESI and 1000000";
+    EXPECT_EQ(store.variables()[0].name, "VERSION") << "read as a plain variable";
+    EXPECT_EQ(store.variables()[0].value, 1);
+    EXPECT_EQ(store.variables()[0].scopeName, "General");
+    EXPECT_EQ(store.scopes().size(), 2u);
+    EXPECT_EQ(store.scopes()[1].name, "") << "a scope without a name";
+    store.save();
+    double value = 0;
+    EXPECT_EQ(qvx_var_getValue(4, "D", 0, &value, nullptr), 0) << "DESI is not written, so not emptied";
+
+    auto single = VariableScopeStore::singleScope(index, 5);
+    single.load();
+    ASSERT_EQ(single.variables().size(), 1u);
+    EXPECT_EQ(single.variables()[0].name, "E");
+}
+
+TEST_F(VariablesFile, WriteFunctionsAsTablesAndListsOnlyWithinTheirIndices) {
+    const int index = open();
+    auto store = VariableScopeStore::multiScope(index);
+    store.load();
+    store.lists().push_back({"General", "", "XL", {{0, 0.0}, {1, 10.0}}, 0});
+    store.lists().push_back({"General", "", "YL", {{0, 1.0}, {1, 3.0}}, 0});
+    store.lists().push_back({"General", "", "NEG", {{-1, 1.0}, {0, 2.0}}, 0});
+    store.lists().push_back({"General", "", "HUGE", {{100000, 1.0}}, 0});
+    store.lists().push_back({"General", "", "SHUFFLED", {{3, 4.0}, {1, 2.0}}, 0});
+    const QString functions = VariableScopeStore::functionsName();
+    store.functions().push_back({functions, "", "F", "XL", "YL", "undefined"});
+    store.functions().push_back({functions, "", "G", "XL", "YL", "ZL"});
+    store.save();
+    qvx_var_attach(index);
+
+    const auto tableText = [](const char* name) {
+        double elements[8] = {};
+        for (int element = 0; element < 8; ++element) {
+            qvx_var_getListItem(0, element, name, 2, &elements[element]);
+        }
+        char text[65] = {};
+        qvx_words2text(reinterpret_cast<const int*>(elements), 16, text);
+        // The packed words are blank-padded to a whole word.
+        return QString::fromUtf8(text).trimmed().toStdString();
+    };
+    EXPECT_EQ(tableText("F"), "TAB(XL,YL)");
+    EXPECT_EQ(tableText("G"), "TAB(XL,YL,ZL)");
+    EXPECT_EQ(core_formulas().evaluate("#F(5)", 0, 1).values, std::vector<double>{2.0});
+    EXPECT_EQ(core_formulas().evaluate("#G(5)", 0, 1).error, 3) << "a table with a third list is not defined";
+
+    store.load();
+    std::vector<QString> lists;
+    for (const auto& list : store.lists())
+        lists.push_back(list.name);
+    EXPECT_THAT(lists, ElementsAre("SHUFFLED", "XL", "YL")) << "lists with indices beyond 0 to 99999 are not written";
+    EXPECT_THAT(store.lists()[0].values, ElementsAre(Pair(1, 2.0), Pair(3, 4.0)));
+}
+
+TEST(VariableScopeStore, AnswersItsRulesOverTheRecords) {
+    auto store = VariableScopeStore::multiScope(0);
+    store.scopes() = {{"General", 0, false, {}}, {"A", 1, false, {}}, {"B", 3, false, {}}};
+    EXPECT_EQ(store.newScopeNumber(), 2);
+    store.scopes()[2].number = 2;
+    EXPECT_EQ(store.newScopeNumber(), 3);
+
+    store.variables().push_back({"A", "Width", "W", 1.0, 0});
+    EXPECT_FALSE(store.isValid());
+    store.variables()[0].comment = "Automatic";
+    EXPECT_TRUE(store.isValid());
+
+    store.lists().push_back({"B", "", "XL", {}, 0});
+    store.functions().push_back({"Functions", "", "F", "XL", "YL", ""});
+    EXPECT_TRUE(store.nameInUse("#w"));
+    EXPECT_EQ(store.locate("xl")->kind, VariableKind::list);
+    *store.locate("#XL")->scopeName = "A";
+    EXPECT_EQ(store.lists()[0].scopeName, "A");
+    EXPECT_EQ(store.locate("F")->kind, VariableKind::function);
+    EXPECT_FALSE(store.locate("NONE"));
+    EXPECT_EQ(store.listUsedInFunction("#yl"), "F");
+    EXPECT_FALSE(store.listUsedInFunction("W"));
+
+    VariableRecord record;
+    VariableScopeStore::setName(record, "#abc");
+    EXPECT_EQ(record.name, "ABC");
+    EXPECT_EQ(record.hashName(), "#ABC");
+    EXPECT_TRUE(VariableScopeStore::isNameValid("#A_1"));
+    EXPECT_FALSE(VariableScopeStore::isNameValid("1A"));
+    EXPECT_EQ(qvx_h_getScopeNumberForSection(12), 9000012);
+}
+
+}  // namespace

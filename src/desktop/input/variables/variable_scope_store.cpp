@@ -1,0 +1,305 @@
+#include "qvx/h/variable_scope_store.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+#include "qvx/q/c_api.h"
+#include "qvx/qt/variable_names.h"
+#include "qvx/units/c_face.h"
+
+namespace qvx::h {
+namespace {
+
+constexpr int past_last_variable = -3;
+// The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator.
+constexpr int name_buffer = 17;
+constexpr int comment_buffer = 33;
+// The highest index a list written to the core library may have.
+constexpr int highest_list_index = 99999;
+constexpr double undefined = -99999.0;
+// The record kind of a section's variables.
+constexpr int section_record_kind = 98;
+
+const char* const translation_context = "QVX_H_VariablesWidget";
+
+bool sameWithoutCase(const QString& left, const char* right) {
+    return left.compare(QLatin1String(right), Qt::CaseInsensitive) == 0;
+}
+
+/// A value as the core library keeps it (single precision, database units), and back.
+double toDatabase(double value, int unit) {
+    return static_cast<double>(qvx_val_user2qdb(static_cast<float>(value), unit));
+}
+double toUser(double value, int unit) {
+    return static_cast<double>(qvx_val_qdb2user(static_cast<float>(value), unit));
+}
+
+/// The text a function is written as: "TAB(X,Y)", or "TAB(X,Y,Z)" with a third list.
+QString functionText(const FunctionRecord& function) {
+    QString text = "TAB(#X,#Y,#Z)";
+    text.replace("#X", function.xList).replace("#Y", function.yList);
+    const bool noZ = function.zList.isEmpty() || sameWithoutCase(function.zList, "UNDEFINED");
+    return noZ ? text.remove(",#Z") : text.replace("#Z", function.zList);
+}
+
+}  // namespace
+
+VariableScopeStore VariableScopeStore::multiScope(int database) {
+    VariableScopeStore store;
+    store.databaseIndex_ = database;
+    store.loadIndex_ = database;
+    return store;
+}
+
+VariableScopeStore VariableScopeStore::singleScope(int database, int scope) {
+    VariableScopeStore store = multiScope(database);
+    store.singleScope_ = true;
+    store.currentScope_ = scope;
+    return store;
+}
+
+VariableScopeStore VariableScopeStore::section(int database, int kwh, int kwl) {
+    VariableScopeStore store;
+    store.databaseIndex_ = database;
+    store.singleScope_ = true;
+    store.sectionMode_ = true;
+    store.kwl_ = kwl;
+    store.currentScope_ = scope_number::first_section;
+    store.kwh_ = kwh;
+    return store;
+}
+
+QString VariableScopeStore::generalName() {
+    return QCoreApplication::translate(translation_context, "General");
+}
+
+QString VariableScopeStore::functionsName() {
+    return QCoreApplication::translate(translation_context, "Functions");
+}
+
+QString VariableScopeStore::cleanName(const QString& text) {
+    return QString::fromStdString(qdb::variable::clean_name(text.toStdString()));
+}
+
+bool VariableScopeStore::isNameValid(const QString& name) {
+    return qdb::variable::is_valid(name.toStdString());
+}
+
+void VariableScopeStore::load() {
+    variables_.clear();
+    lists_.clear();
+    functions_.clear();
+    scopes_.clear();
+    if (loadIndex_ != 0) {
+        qvx_var_attach(-1);
+        qvx_var_attach(loadIndex_);
+    }
+    if (!singleScope_)
+        scopes_.push_back({generalName(), scope_number::general, false, {}});
+    if (sectionMode_) {
+        currentScope_ = kwl_ + scope_number::first_section;
+        // The section's records hold its variables; reading them replaces what the scope held before.
+        if (databaseIndex_ != 0)
+            qvx_var_loadSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind);
+    }
+    for (int position = 1; readVariable(position); ++position) {
+    }
+    if (sectionMode_ && databaseIndex_ != 0 && scopes_.empty()) {
+        scopes_.push_back({QString(), currentScope_, false, {}});
+    }
+}
+
+bool VariableScopeStore::readVariable(int position) {
+    char name[name_buffer] = {}, comment[comment_buffer] = {};
+    int count = 0, unit = 0;
+    const int scope = qvx_var_enum(position, &count, name, name_buffer, comment, comment_buffer, &unit);
+    if (scope == past_last_variable)
+        return false;
+    if (singleScope_ && scope != currentScope_)
+        return true;
+    if (scope == scope_number::never_loaded || scope == scope_number::functions)
+        return true;
+    if (!singleScope_ && scope > scope_number::functions)
+        return true;
+
+    char scopeText[comment_buffer] = {};
+    qvx_var_scopeName(scope, scopeText, comment_buffer);
+    QString scopeName = QString::fromUtf8(scopeText);
+    if (scope == scope_number::general && scopeName.isEmpty())
+        scopeName = generalName();
+    if (sameWithoutCase(scopeName, "DESI"))
+        return true;
+    if (ScopeRecord* seen = scopeNamed(scopeName)) {
+        if (seen->number != scope && std::ranges::find(seen->mergedNumbers, scope) == seen->mergedNumbers.end()) {
+            seen->mergedNumbers.push_back(scope);
+        }
+    } else {
+        scopes_.push_back({scopeName, scope, false, {}});
+    }
+
+    const QString clean = cleanName(QString::fromUtf8(name));
+    const QString note = QString::fromUtf8(comment);
+    if (count > 0 && !sameWithoutCase(QString::fromUtf8(name), "VERSION")) {
+        ListVariableRecord list{scopeName, note, clean, {}, unit};
+        for (int index = 0; index <= count; ++index) {
+            double value = undefined;
+            if (qvx_var_getListItem(position, index, name, static_cast<int>(qstrlen(name)) + 1, &value) >= 0) {
+                list.values.emplace_back(index, toUser(value, unit));
+            }
+        }
+        if (!clean.isEmpty())
+            lists_.push_back(std::move(list));
+        return true;
+    }
+    double value = undefined;
+    int valueUnit = 0;
+    qvx_var_getValue(scope, name, count, &value, &valueUnit);
+    if (!clean.isEmpty())
+        variables_.push_back({scopeName, note, clean, toUser(value, valueUnit), valueUnit});
+    return true;
+}
+
+ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
+    const auto found = std::ranges::find(scopes_, name, &ScopeRecord::name);
+    return found == scopes_.end() ? nullptr : &*found;
+}
+
+void VariableScopeStore::save() {
+    for (const ScopeRecord& scope : scopes_) {
+        if (sectionMode_)
+            currentScope_ = kwl_ + scope_number::first_section;
+        const int number = sectionMode_ ? currentScope_ : scope.number;
+        if (number == scope_number::functions || sameWithoutCase(scope.name, "DESI"))
+            continue;
+        saveScope(scope, number);
+    }
+    for (const FunctionRecord& function : functions_) {
+        if (function.scopeName == functionsName())
+            writeFunction(function);
+    }
+    if (sectionMode_ && !scopes_.empty() && databaseIndex_ != 0) {
+        qvx_var_saveSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind);
+    }
+    qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
+}
+
+void VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
+    qvx_var_deleteScope(loadIndex_, number, "*");
+    // Scopes of the same name were read as one; their variables are written under the first number only.
+    for (const int merged : scope.mergedNumbers)
+        qvx_var_deleteScope(loadIndex_, merged, "*");
+    if (scope.deleted || scope.name == functionsName())
+        return;
+
+    const bool general = scope.name == generalName() && number == scope_number::general;
+    const QByteArray scopeText = general ? QByteArray() : scope.name.toUtf8();
+    qvx_var_putScopeName(loadIndex_, number, scopeText.constData(), static_cast<int>(scopeText.size()) + 1);
+    for (const VariableRecord& variable : variables_) {
+        if (variable.scopeName != scope.name)
+            continue;
+        qvx_var_putValue(loadIndex_, number, variable.name.toUtf8().constData(), variable.comment.toUtf8().constData(),
+                         toDatabase(variable.value, variable.unit), variable.unit);
+    }
+    for (const ListVariableRecord& list : lists_) {
+        if (list.scopeName == scope.name)
+            writeList(list, number);
+    }
+}
+
+void VariableScopeStore::writeList(const ListVariableRecord& list, int number) const {
+    if (list.values.empty())
+        return;
+    const bool indicesInRange = std::ranges::all_of(
+        list.values, [](const auto& pair) { return pair.first >= 0 && pair.first <= highest_list_index; });
+    if (!indicesInRange)
+        return;
+    // The highest index, not the last pair's: an editor may append pairs out of order.
+    const int last = std::ranges::max(list.values, {}, &std::pair<int, double>::first).first;
+    std::vector<double> elements(static_cast<std::size_t>(std::max(last, 0)) + 1, undefined);
+    for (const auto& [index, value] : list.values) {
+        elements[static_cast<std::size_t>(index)] = toDatabase(value, list.unit);
+    }
+    qvx_var_putList(loadIndex_, number, list.name.toUtf8().constData(), list.comment.toUtf8().constData(),
+                    elements.data(), 0, static_cast<int>(elements.size()) - 1, list.unit);
+}
+
+void VariableScopeStore::writeFunction(const FunctionRecord& function) const {
+    const QByteArray text = functionText(function).toUtf8();
+    // Single precision, as the stored layout was sized: a whole number of words that holds the text.
+    const int words = static_cast<int>(std::trunc(static_cast<float>(text.size()) * 0.25f + 0.9f));
+    std::vector<double> elements(static_cast<std::size_t>(words), 0.0);
+    qvx_text2words(reinterpret_cast<int*>(elements.data()), words, text.constData());
+    qvx_var_putList(loadIndex_, scope_number::functions, function.name.toUtf8().constData(),
+                    function.comment.toUtf8().constData(), elements.data(), 0, words - 1, 0);
+}
+
+VariableRecord* VariableScopeStore::findVariable(const QString& name) {
+    const auto found = std::ranges::find(variables_, cleanName(name), &VariableRecord::name);
+    return found == variables_.end() ? nullptr : &*found;
+}
+
+ListVariableRecord* VariableScopeStore::findList(const QString& name) {
+    const auto found = std::ranges::find(lists_, cleanName(name), &ListVariableRecord::name);
+    return found == lists_.end() ? nullptr : &*found;
+}
+
+FunctionRecord* VariableScopeStore::findFunction(const QString& name) {
+    const auto found = std::ranges::find(functions_, cleanName(name), &FunctionRecord::name);
+    return found == functions_.end() ? nullptr : &*found;
+}
+
+bool VariableScopeStore::nameInUse(const QString& name) {
+    return findVariable(name) || findList(name) || findFunction(name);
+}
+
+std::optional<VariableScopeStore::Located> VariableScopeStore::locate(const QString& name) {
+    if (auto* variable = findVariable(name))
+        return Located{VariableKind::plain, &variable->scopeName};
+    if (auto* list = findList(name))
+        return Located{VariableKind::list, &list->scopeName};
+    if (auto* function = findFunction(name))
+        return Located{VariableKind::function, &function->scopeName};
+    return std::nullopt;
+}
+
+std::optional<QString> VariableScopeStore::listUsedInFunction(const QString& name) const {
+    const QString clean = cleanName(name);
+    for (const FunctionRecord& function : functions_) {
+        if (function.xList == clean || function.yList == clean || function.zList == clean)
+            return function.name;
+    }
+    return std::nullopt;
+}
+
+bool VariableScopeStore::isValid() const {
+    return std::ranges::none_of(variables_, [](const VariableRecord& variable) {
+        return variable.unit <= 0 && !sameWithoutCase(variable.comment, "automatic");
+    });
+}
+
+int VariableScopeStore::newScopeNumber() const {
+    const auto count = static_cast<int>(scopes_.size());
+    for (int number = 0; number < count; ++number) {
+        if (std::ranges::find(scopes_, number, &ScopeRecord::number) == scopes_.end())
+            return number;
+    }
+    return count;
+}
+
+}  // namespace qvx::h
+
+int qvx_h_getScopeNumberForSection(int section) {
+    return section + qvx::h::scope_number::first_section;
+}
+
+void qvx_h_getVariablesOnScope(int scope, QStringList& names, bool withLists) {
+    auto store = qvx::h::VariableScopeStore::singleScope(0, scope);
+    store.load();
+    for (const auto& variable : store.variables())
+        names << variable.name;
+    if (!withLists)
+        return;
+    for (const auto& list : store.lists())
+        names << list.name;
+}
