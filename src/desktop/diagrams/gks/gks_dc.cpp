@@ -25,6 +25,7 @@ int byte_of(int value) {
 }  // namespace
 
 CGksDC::CGksDC(int resolution) : state_(std::make_unique<State>()) {
+    useAttributes(*state_);
     state_->resolution = resolution;
     state_->set_defaults();
 }
@@ -106,10 +107,6 @@ void CGksDC::SetViewport(QRect rect) {
     SetViewport(rect.topLeft(), QSize(rect.right() - rect.left(), rect.bottom() - rect.top()));
 }
 
-void CGksDC::SetClipBox(QRect& box) {
-    state_->clip_box = box;
-}
-
 void CGksDC::GetUsedViewport(QRect* rect) {
     const State& s = *state_;
     if (rect && s.window.height > 0 && s.viewport_height > 0) {
@@ -160,112 +157,8 @@ void CGksDC::LCtoWC(int px, int py, float* x, float* y) {
     *y = static_cast<float>(s.window.ymax() - uy / r * s.extent_y());
 }
 
-void CGksDC::GetMMFromPixel(int px, int py, float* mx, float* my) {
-    *mx = static_cast<float>(px) * state_->mm_per_pixel_x;
-    *my = static_cast<float>(py) * state_->mm_per_pixel_y;
-}
-
-void CGksDC::GetPixelFromMM(float mx, float my, int* px, int* py) {
-    *px = static_cast<int>(mx / state_->mm_per_pixel_x);
-    *py = static_cast<int>(my / state_->mm_per_pixel_y);
-}
-
-void CGksDC::SetPolylineType(int type) {
-    state_->line_type = normalised_line_type(type);
-}
-
-int CGksDC::GetPolylineType() {
-    return state_->line_type;
-}
-
-void CGksDC::SetPolylineColor(int word) {
-    state_->set_line_colour(word);
-}
-
-int CGksDC::GetPolylineColor() {
-    return state_->line_colour;
-}
-
 void CGksDC::SetPolylineWidth(float width) {
     state_->line_width = width;
-}
-
-float CGksDC::GetPolylineWidth() {
-    return state_->line_width;
-}
-
-void CGksDC::SetPolymarkerType(int type) {
-    state_->marker_type = normalised_marker_type(type);
-}
-
-int CGksDC::GetPolymarkerType() {
-    return state_->marker_type;
-}
-
-void CGksDC::SetPolymarkerColor(int word) {
-    state_->set_marker_colour(word);
-}
-
-int CGksDC::GetPolymarkerColor() {
-    return state_->marker_colour_word();
-}
-
-void CGksDC::SetPolymarkerScale(float scale) {
-    state_->marker_scale = scale;
-}
-
-float CGksDC::GetPolymarkerScale() {
-    return state_->marker_scale;
-}
-
-void CGksDC::SetFillareaStyle(int style) {
-    state_->fill_style = style;
-}
-
-int CGksDC::GetFillareaStyle() {
-    return state_->fill_style;
-}
-
-void CGksDC::SetFillareaStyleIndex(int index) {
-    state_->fill_index = index;
-}
-
-int CGksDC::GetFillareaStyleIndex() {
-    return state_->fill_index;
-}
-
-void CGksDC::SetFillareaColor(int word) {
-    state_->set_fill_colour(word);
-}
-
-int CGksDC::GetFillareaColor() {
-    return state_->fill_colour;
-}
-
-void CGksDC::SetTextColor(int word) {
-    state_->set_text_colour(word);
-}
-
-int CGksDC::GetTextColor() {
-    return state_->text_colour;
-}
-
-void CGksDC::SetTextAlignment(int horizontal, int vertical) {
-    state_->align_horizontal = horizontal;
-    state_->align_vertical = vertical;
-}
-
-void CGksDC::GetTextAlignment(int& horizontal, int& vertical) {
-    horizontal = state_->align_horizontal;
-    vertical = state_->align_vertical;
-}
-
-void CGksDC::SetTextPath(int path) {
-    state_->text_path = path;
-}
-
-int CGksDC::GetTextPath() {
-    return state_->text_path;
 }
 
 void CGksDC::SetCharacterHeight(float height) {
@@ -278,14 +171,6 @@ float CGksDC::GetCharacterHeight() {
         return 0;
     }
     return std::trunc(state_->char_height) / static_cast<float>(state_->resolution) * state_->height_extent();
-}
-
-void CGksDC::SetCharacterExpansion(float expansion) {
-    state_->char_expansion = expansion;
-}
-
-void CGksDC::SetCharacterSpacing(float spacing) {
-    state_->char_spacing = spacing;
 }
 
 void CGksDC::SetCharacterUp(float ux, float uy) {
@@ -357,8 +242,6 @@ void CGksDC::UsePenstyle(penstyles style) {
         state_->pen_mode = style;
     }
 }
-
-void CGksDC::GetCharacterDirection(float&, float&, float&, float&) {}
 
 void CGksDCX::ReloadPalette(tColorInfo& palette) {
     const int count = std::min(palette.getAnzColors(), qvx::g::gks::colour_count);

@@ -34,6 +34,7 @@ int byte_of(int value) {
 }  // namespace
 
 QVX_G_GksPainter::QVX_G_GksPainter() : state_(std::make_shared<State>()) {
+    useAttributes(*state_);
     state_->set_defaults();
 }
 
@@ -121,10 +122,6 @@ void QVX_G_GksPainter::SetDrehung(int degrees) {
     }
 }
 
-void QVX_G_GksPainter::SetClipBox(QRect& box) {
-    state_->clip_box = box;
-}
-
 void QVX_G_GksPainter::GetUsedViewport(QRect* rect) {
     const State& s = *state_;
     if (rect && s.window.height > 0 && s.used.height > 0) {
@@ -170,32 +167,6 @@ void QVX_G_GksPainter::LCtoWC(int px, int py, float* x, float* y) {
     *y = static_cast<float>(w.ymin + w.ymax - y1);
 }
 
-void QVX_G_GksPainter::GetMMFromPixel(int px, int py, float* mx, float* my) {
-    *mx = static_cast<float>(px) * state_->mm_per_pixel_x;
-    *my = static_cast<float>(py) * state_->mm_per_pixel_y;
-}
-
-void QVX_G_GksPainter::GetPixelFromMM(float mx, float my, int* px, int* py) {
-    *px = static_cast<int>(mx / state_->mm_per_pixel_x);
-    *py = static_cast<int>(my / state_->mm_per_pixel_y);
-}
-
-void QVX_G_GksPainter::SetPolylineType(int type) {
-    state_->line_type = normalised_line_type(type);
-}
-
-int QVX_G_GksPainter::GetPolylineType() {
-    return state_->line_type;
-}
-
-void QVX_G_GksPainter::SetPolylineColor(int word) {
-    state_->set_line_colour(word);
-}
-
-int QVX_G_GksPainter::GetPolylineColor() {
-    return state_->line_colour;
-}
-
 void QVX_G_GksPainter::SetPolylineWidth(float width) {
     const State& s = *state_;
     if (s.picture_size.width() <= 0 || s.picture_size.height() <= 0 || s.physical_dpi_x == 0 ||
@@ -221,98 +192,12 @@ void QVX_G_GksPainter::SetPolylineWidth_mm(float millimetres) {
     s.line_width = width < 1 ? 0 : width;
 }
 
-float QVX_G_GksPainter::GetPolylineWidth() {
-    return state_->line_width;
-}
-
-void QVX_G_GksPainter::SetPolymarkerType(int type) {
-    state_->marker_type = normalised_marker_type(type);
-}
-
-int QVX_G_GksPainter::GetPolymarkerType() {
-    return state_->marker_type;
-}
-
-void QVX_G_GksPainter::SetPolymarkerColor(int word) {
-    state_->set_marker_colour(word);
-}
-
-int QVX_G_GksPainter::GetPolymarkerColor() {
-    return state_->marker_colour_word();
-}
-
-void QVX_G_GksPainter::SetPolymarkerScale(float scale) {
-    state_->marker_scale = scale;
-}
-
-float QVX_G_GksPainter::GetPolymarkerScale() {
-    return state_->marker_scale;
-}
-
-void QVX_G_GksPainter::SetFillareaStyle(int style) {
-    state_->fill_style = style;
-}
-
-int QVX_G_GksPainter::GetFillareaStyle() {
-    return state_->fill_style;
-}
-
-void QVX_G_GksPainter::SetFillareaStyleIndex(int index) {
-    state_->fill_index = index;
-}
-
-int QVX_G_GksPainter::GetFillareaStyleIndex() {
-    return state_->fill_index;
-}
-
-void QVX_G_GksPainter::SetFillareaColor(int word) {
-    state_->set_fill_colour(word);
-}
-
-int QVX_G_GksPainter::GetFillareaColor() {
-    return state_->fill_colour;
-}
-
-void QVX_G_GksPainter::SetTextColor(int word) {
-    state_->set_text_colour(word);
-}
-
-int QVX_G_GksPainter::GetTextColor() {
-    return state_->text_colour;
-}
-
-void QVX_G_GksPainter::SetTextAlignment(int horizontal, int vertical) {
-    state_->align_horizontal = horizontal;
-    state_->align_vertical = vertical;
-}
-
-void QVX_G_GksPainter::GetTextAlignment(int& horizontal, int& vertical) {
-    horizontal = state_->align_horizontal;
-    vertical = state_->align_vertical;
-}
-
-void QVX_G_GksPainter::SetTextPath(int path) {
-    state_->text_path = path;
-}
-
-int QVX_G_GksPainter::GetTextPath() {
-    return state_->text_path;
-}
-
 void QVX_G_GksPainter::SetCharacterHeight(float height) {
     state_->char_height = height < 0 ? fallback_char_height : height;
 }
 
 float QVX_G_GksPainter::GetCharacterHeight() {
     return state_->char_height;
-}
-
-void QVX_G_GksPainter::SetCharacterExpansion(float expansion) {
-    state_->char_expansion = expansion;
-}
-
-void QVX_G_GksPainter::SetCharacterSpacing(float spacing) {
-    state_->char_spacing = spacing;
 }
 
 void QVX_G_GksPainter::SetCharacterUp(float, float) {}
@@ -376,4 +261,3 @@ void QVX_G_GksPainter::ReleaseObjects() {}
 void QVX_G_GksPainter::UpdateWindow() {}
 void QVX_G_GksPainter::UsePenstyle(penstyles) {}
 void QVX_G_GksPainter::GetTextExtent(QString&, float*, float*) {}
-void QVX_G_GksPainter::GetCharacterDirection(float&, float&, float&, float&) {}

@@ -1,14 +1,18 @@
 #pragma once
 // A drawing device on a device context, here a QPainter: it maps a world window onto R logical units across
-// (isotropic or anisotropic) and those onto a viewport of device pixels, keeps the drawing attributes, and
-// draws the primitives directly or from stored drawing items (InterpreteItem). CGksDCX adds quarter turns of
-// the whole output, texts at any angle and its own reading of text and character-vector items.
+// (isotropic or anisotropic) and those onto a viewport of device pixels, keeps the drawing attributes
+// (qvx/g/gks_attributes.h), and draws the primitives directly or from stored drawing items (InterpreteItem).
+// CGksDCX adds quarter turns of the whole output, texts at any angle and its own reading of text and
+// character-vector items.
 //
 // Colours are indices into 64 entries 0x00BBGGRR; the low byte of a colour word is the index, 255 meaning 0
 // and 64 and above 1. Flags above it: 0x400 XOR drawing (polylines and markers invert what they cover), text
 // flags 0x100 inverse, 0x200 underline, 0x800 grey, 0x1000 bold, 0x2000 italic, 0x80000 a background box in
 // the colour of bits 20 to 27. Line types 1 to 10 draw by the pen mode (penstyles). Fill styles, markers and
-// text markup are those of the painter device (qvx/g/gks_painter.h).
+// text markup are those of the painter device (qvx/g/gks_painter.h). Text alignment: horizontal 0 by the text
+// path, 1 left, 2 centre, 3 right; vertical 0 by the path, 1 top, 2 cap (the top of capitals at the point),
+// 3 half, 4 base line, 5 bottom. Text paths: 0 right, 1 left (the text reversed), 2 up, 3 down (characters one
+// above or below the other).
 
 #include <QPoint>
 #include <QRect>
@@ -16,6 +20,7 @@
 #include <QString>
 #include <memory>
 
+#include "qvx/g/gks_attributes.h"
 #include "qvx/g/gks_types.h"
 
 class QPainter;
@@ -26,7 +31,7 @@ class tColorInfo;
 inline constexpr unsigned GksIsotropic = 7;
 inline constexpr unsigned GksAnisotropic = 8;
 
-class CGksDC {
+class CGksDC : public QVX_G_GksAttributes {
   public:
     /// A device without a painter; R logical units across the window.
     explicit CGksDC(int resolution = 10000);
@@ -56,7 +61,6 @@ class CGksDC {
     void SetViewport(QPoint first, QPoint second);
     void SetViewport(QPoint corner, QSize size);
     void SetViewport(QRect rect);
-    void SetClipBox(QRect& box);
     /// The part of the viewport that the window is drawn into; `rect` unchanged when there is none.
     void GetUsedViewport(QRect* rect);
     /// Fills the window's logical rectangle with colour 0.
@@ -68,44 +72,12 @@ class CGksDC {
     QPoint WCtoLogical(float x, float y);
     /// The world point of a device pixel, the rotation inverted; the outputs unchanged without a painter.
     void LCtoWC(int px, int py, float* x, float* y);
-    void GetMMFromPixel(int px, int py, float* mx, float* my);
-    void GetPixelFromMM(float mx, float my, int* px, int* py);
 
-    /// Negative types 1; otherwise the remainder of division by 16, 1 to 10 kept, anything else 1.
-    void SetPolylineType(int type);
-    int GetPolylineType();
-    /// The index by the rule above; flag 0x400 draws inverting.
-    void SetPolylineColor(int word);
-    int GetPolylineColor();
     /// Logical units, truncated when drawn (0 draws 1).
     void SetPolylineWidth(float width);
-    float GetPolylineWidth();
-    void SetPolymarkerType(int type);
-    int GetPolymarkerType();
-    void SetPolymarkerColor(int word);
-    int GetPolymarkerColor();
-    void SetPolymarkerScale(float scale);
-    float GetPolymarkerScale();
-    void SetFillareaStyle(int style);
-    int GetFillareaStyle();
-    void SetFillareaStyleIndex(int index);
-    int GetFillareaStyleIndex();
-    void SetFillareaColor(int word);
-    int GetFillareaColor();
-    void SetTextColor(int word);
-    int GetTextColor();
-    /// Horizontal 0 by the text path, 1 left, 2 centre, 3 right; vertical 0 by the path, 1 top, 2 cap (the
-    /// top of capitals at the point), 3 half, 4 base line, 5 bottom.
-    void SetTextAlignment(int horizontal, int vertical);
-    void GetTextAlignment(int& horizontal, int& vertical);
-    /// 0 right, 1 left (the text reversed), 2 up, 3 down (characters one above or below the other).
-    void SetTextPath(int path);
-    int GetTextPath();
     /// World units along the window's height; at least one logical unit.
     void SetCharacterHeight(float height);
     float GetCharacterHeight();
-    void SetCharacterExpansion(float expansion);
-    void SetCharacterSpacing(float spacing);
     /// The up direction of texts; (0, 0) is ignored.
     void SetCharacterUp(float ux, float uy);
     void SetFont(const char* face);
@@ -124,7 +96,6 @@ class CGksDC {
     /// The text's size in world units with the current font; the outputs unchanged for a rotation that is no
     /// quarter turn.
     void GetTextExtent(QString& text, float* width, float* height);
-    void GetCharacterDirection(float& upX, float& upY, float& baseX, float& baseY);
 
     /// Primitives: 1 when drawn, 0 when they cannot be.
     int Polyline(VDI_Koord* points, int count);

@@ -1,14 +1,17 @@
 #pragma once
 // A drawing device on the application library's painter: it maps a world window onto a viewport of device
 // pixels (keeping the window's aspect when asked, turned by 0, 90, 180 or 270 degrees), keeps the drawing
-// attributes, and draws the primitives directly or from stored drawing items (InterpreteItem).
+// attributes (qvx/g/gks_attributes.h), and draws the primitives directly or from stored drawing items
+// (InterpreteItem).
 //
 // Colours are indices into a table of 64 entries (0xAARRGGBB); an index outside 0 to 63 stands for 1. A
-// colour word carries the index in its low byte and text flags above it: 0x200 underline, 0x1000 bold,
-// 0x2000 italic. Line types are 1 (solid) to 10, drawn with cosmetic dashed pens. Fill styles: 0 hollow,
-// 1 solid, 2 pattern (index 1 to 10), 3 hatch (index 0 to 27); an index above 32 draws the same less 32 on a
-// transparent background. Markers: 1 dot, 2 plus, 3 asterisk, 4 circle, 5 cross. Texts may hold the tags
-// <b>, <i>, <u> (any "<...>" is markup).
+// colour word carries the index in its low byte (64 and above: 1; in black and white an index above 1 becomes
+// 1) and text flags above it: 0x200 underline, 0x1000 bold, 0x2000 italic. Line types are 1 (solid) to 10,
+// drawn with cosmetic dashed pens. Fill styles: 0 hollow, 1 solid, 2 pattern (index 1 to 10), 3 hatch (index
+// 0 to 27); an index above 32 draws the same less 32 on a transparent background. Markers: 1 dot, 2 plus,
+// 3 asterisk, 4 circle, 5 cross. Texts may hold the tags <b>, <i>, <u> (any "<...>" is markup). Text
+// alignment: horizontal 2 centre, 3 right, else left; vertical 1 top, 3 half, 5 bottom, else the base line.
+// Text paths 0 and 1 draw left to right, 2 and 3 the characters one below the other.
 //
 // Copies share one drawing state. The painter must outlive the device or be detached first.
 
@@ -18,12 +21,13 @@
 #include <QString>
 #include <memory>
 
+#include "qvx/g/gks_attributes.h"
 #include "qvx/g/gks_types.h"
 
 class QVX_QT_Painter;
 class tColorInfo;
 
-class QVX_G_GksPainter {
+class QVX_G_GksPainter : public QVX_G_GksAttributes {
   public:
     /// A device with the defaults and no painter.
     QVX_G_GksPainter();
@@ -55,57 +59,22 @@ class QVX_G_GksPainter {
     void SetViewport(QRect rect);
     /// Turns the output by 0, 90, 180 or 270 degrees counter-clockwise; other values are ignored.
     void SetDrehung(int degrees);
-    void SetClipBox(QRect& box);
     /// The part of the viewport that the window is drawn into; `rect` unchanged when there is none.
     void GetUsedViewport(QRect* rect);
     /// The device pixel of a world point; (0, 0) without a painter.
     QPoint WCtoLC(float x, float y);
     /// The world point of a device pixel, the rotation inverted; the outputs unchanged without a painter.
     void LCtoWC(int px, int py, float* x, float* y);
-    void GetMMFromPixel(int px, int py, float* mx, float* my);
-    void GetPixelFromMM(float mx, float my, int* px, int* py);
 
-    /// Line type: the remainder of division by 16, 1 to 10 kept, anything else 1.
-    void SetPolylineType(int type);
-    int GetPolylineType();
-    /// The low byte of `word` (64 and above: 1); in black and white an index above 1 becomes 1.
-    void SetPolylineColor(int word);
-    int GetPolylineColor();
     /// A nominal width: pen numbers 1 to 10 and above (the width rounded) stand for 0.18, 0.25, 0.35, 0.5,
     /// 0.7, 1.0, 1.4, 2.0, 2.8 and 4.0 mm on the picture. Without a picture size or below 0.5 the thinnest line.
     void SetPolylineWidth(float width);
     /// A width in millimetres of the picture (item 73 gives its size), scaled to the used viewport; below one
     /// pixel, or without a picture width, the thinnest line.
     void SetPolylineWidth_mm(float millimetres);
-    float GetPolylineWidth();
-    /// 1 to 5 kept, anything else 3.
-    void SetPolymarkerType(int type);
-    int GetPolymarkerType();
-    /// As SetPolylineColor; flag 0x400 of `word` is kept beside the index.
-    void SetPolymarkerColor(int word);
-    int GetPolymarkerColor();
-    void SetPolymarkerScale(float scale);
-    float GetPolymarkerScale();
-    void SetFillareaStyle(int style);
-    int GetFillareaStyle();
-    void SetFillareaStyleIndex(int index);
-    int GetFillareaStyleIndex();
-    void SetFillareaColor(int word);
-    int GetFillareaColor();
-    /// The text flags become `word` without its low byte; the colour as for SetPolylineColor.
-    void SetTextColor(int word);
-    int GetTextColor();
-    /// Horizontal 2 centre, 3 right, else left; vertical 1 top, 3 half, 5 bottom, else the base line.
-    void SetTextAlignment(int horizontal, int vertical);
-    void GetTextAlignment(int& horizontal, int& vertical);
-    /// 0 right, 1 left (both drawn left to right), 2 up and 3 down (characters one below the other).
-    void SetTextPath(int path);
-    int GetTextPath();
     /// World units along the window's height; a negative height becomes 0.02.
     void SetCharacterHeight(float height);
     float GetCharacterHeight();
-    void SetCharacterExpansion(float expansion);
-    void SetCharacterSpacing(float spacing);
     /// Changes nothing in the drawing.
     void SetCharacterUp(float ux, float uy);
     /// The text angle becomes the direction of (bx, by) plus the rotation, in tenths of a degree.
@@ -132,7 +101,6 @@ class QVX_G_GksPainter {
     void UpdateWindow();
     void UsePenstyle(penstyles style);
     void GetTextExtent(QString& text, float* width, float* height);
-    void GetCharacterDirection(float& upX, float& upY, float& baseX, float& baseY);
 
     /// Primitives: true when drawn, false when a pen or brush cannot be made.
     bool Polyline(VDI_Koord* points, int count);
