@@ -1,10 +1,37 @@
 // What the typed input library sets up when it is loaded.
 
+#include "qvx/h/identifier_pool.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/variable_scope_store.h"
 #include "qvx/qt/translations.h"
 
+namespace qvx::h {
 namespace {
 
 // Registers the library's catalogue, so that the program's one call to install its translators installs it.
 const QVX_QT_InitTranslator catalogue("qvx_h_dll");
 
+std::deque<int> released_identifiers;
+
+/// The names a typed field offers once "#" is typed: the variables and lists of its scope in the attached
+/// database.
+QStringList offeredVariableNames(int scope) {
+    QStringList names;
+    qvx_h_getVariablesOnScope(scope, names, true);
+    for (QString& name : names)
+        name.prepend('#');
+    return names;
+}
+
+const bool variable_names_offered = [] {
+    QVX_H_LineEdit::setVariableServices({offeredVariableNames, {}});
+    return true;
+}();
+
 }  // namespace
+
+std::deque<int>& releasedIdentifiers() {
+    return released_identifiers;
+}
+
+}  // namespace qvx::h
