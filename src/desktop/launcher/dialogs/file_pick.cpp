@@ -15,6 +15,7 @@ struct StandardFilter {
 };
 
 constexpr StandardFilter standard_filters[] = {
+    {QVX_T_FilterReports, "Reports", "*.rpq"},
     {QVX_T_FilterPictures, "Pictures", "*.bmp *.gif *.jpg *.jpeg *.png *.pbm *.pgm *.ppm *.tiff *.xbm *.xpm"},
 };
 

@@ -106,7 +106,9 @@ TEST(FilePick, OffersItsFiltersAndKeepsTheNamesChosen) {
     picker.SaveFilterList();
     picker.ClearFilterList();
     picker.AppendFilter(QVX_T_FilterPictures);
+    picker.AppendFilter(QVX_T_FilterReports);
     EXPECT_TRUE(picker.filters().first().startsWith("Pictures (*.bmp *.gif"));
+    EXPECT_EQ(picker.filters().last(), "Reports (*.rpq)");
     picker.ResetSavedFilterList();
     EXPECT_EQ(picker.filters(), QStringList{"Reports (*.rpq *.pgr)"});
 

@@ -10,7 +10,7 @@
 class QWidget;
 
 /// The standard filters of AppendFilter(int).
-enum QVX_T_StandardFilter { QVX_T_FilterPictures = 15 };
+enum QVX_T_StandardFilter { QVX_T_FilterReports = 4, QVX_T_FilterPictures = 15 };
 
 /// The flag of SetOfnFlags that keeps the current folder where it is.
 constexpr int QVX_T_KeepCurrentFolder = 8;

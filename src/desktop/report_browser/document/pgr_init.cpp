@@ -1,0 +1,223 @@
+#include "pgrview/pgr_init.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "qvx/qt/application.h"
+#include "qvx/qt/command_line.h"
+#include "qvx/qt/printer.h"
+#include "qvx/qt/translations.h"
+#include "qvx/report/c_api.h"
+#include "qvx/t/job_control.h"
+
+PgrInit pgrInit;
+
+namespace {
+
+const QVX_QT_InitTranslator translator("pgrview_dll");
+
+const QString section = QStringLiteral("Konfiguration");
+const QString search_section = QStringLiteral("Search");
+constexpr int most_searches = 16;
+constexpr int default_large_size = 100;
+constexpr int default_tree_width = 2500;
+constexpr int widest_tree = 9999;
+constexpr int untouched_export_type = 65536;
+constexpr QRgb default_colours[5] = {0x800080, 0xFF0000, 0x008000, 0x000080, 0x000000};
+constexpr int default_scales[3] = {25, 50, 75};
+/// A printer that tells nothing counts as A4 at 300 dpi.
+constexpr int fallback_width = 2480;
+constexpr int fallback_height = 3507;
+constexpr int fallback_dpi = 300;
+
+QVX_QT_Application* suiteApplication() {
+    return qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+QString setting(QVX_QT_ApplicationInterface& application, const QString& key, const QString& in = section) {
+    QString value;
+    application.getAppSettings(in, key, value, QString());
+    return value;
+}
+
+}  // namespace
+
+PgrInit::PgrInit() : QVX_QT_Init(QStringLiteral("Pagora")) {}
+
+QRgb PgrInit::categoryColor(int flags) const {
+    constexpr int categories[] = {0x10000, 0x20000, 0x40000};
+    for (int at = 0; at < 3; ++at)
+        if (flags & categories[at]) return category_colours_[at];
+    return 0;
+}
+
+void PgrInit::setColors(QRgb echo, QRgb error, QRgb warning, QRgb statistic, QRgb legend) {
+    const QRgb colours[5] = {echo, error, warning, statistic, legend};
+    std::copy(std::begin(colours), std::end(colours), colours_);
+}
+
+bool PgrInit::forceRefresh() {
+    return std::exchange(force_refresh_, false);
+}
+
+bool PgrInit::hasParameter() {
+    return std::exchange(parameter_pending_, false);
+}
+
+void PgrInit::setScale(int small, int thick, int large) {
+    scales_[0] = small;
+    scales_[1] = thick;
+    scales_[2] = large;
+}
+
+void PgrInit::setSearchTexts(const QStringList& texts) {
+    search_texts_ = texts.mid(0, most_searches);
+}
+
+void PgrInit::readSettings(QVX_QT_ApplicationInterface& application) {
+    search_texts_.clear();
+    for (int at = 1; at <= most_searches; ++at) {
+        const QString text = setting(application, QStringLiteral("SearchText%1").arg(at), search_section);
+        if (!text.isEmpty()) search_texts_ << text;
+    }
+    application.getAppSettings(section, QStringLiteral("View"), view_flags_, view_flags_);
+    const QString colours = setting(application, QStringLiteral("Colors"));
+    if (!colours.isEmpty()) {
+        const QStringList words = colours.split(QLatin1Char(','));
+        for (int at = 0; at < 5; ++at) colours_[at] = at < words.size() ? words[at].trimmed().toUInt() : 0;
+    }
+    application.getAppSettings(section, QStringLiteral("ZoomIndex"), zoom_index_, zoom_index_);
+    application.getAppSettings(section, QStringLiteral("LargeRpqSize"), large_size_, default_large_size);
+    application.getAppSettings(section, QStringLiteral("TreeAreaWidth"), tree_width_, default_tree_width);
+    if (tree_width_ <= 0 || tree_width_ > widest_tree) tree_width_ = default_tree_width;
+    const QStringList scales = setting(application, QStringLiteral("PenScale")).split(QLatin1Char(','));
+    if (scales.size() == 3) {
+        for (int at = 0; at < 3; ++at) scales_[at] = static_cast<int>(scales[at].trimmed().toDouble());
+    }
+    int exportType = 0;
+    application.getAppSettings(section, QStringLiteral("ExportType"), exportType, 0);
+    if (exportType > 0) export_type_ = exportType;
+    export_path_ = setting(application, QStringLiteral("ExportPath"));
+}
+
+void PgrInit::writeSettings(QVX_QT_ApplicationInterface& application) const {
+    for (int at = 0; at < search_texts_.size(); ++at)
+        application.setAppSettings(search_section, QStringLiteral("SearchText%1").arg(at + 1), search_texts_[at]);
+    application.setAppSettings(section, QStringLiteral("View"), view_flags_);
+    if (std::equal(std::begin(colours_), std::end(colours_), std::begin(default_colours))) {
+        application.removeAppSettings(section, QStringLiteral("Colors"));
+    } else {
+        application.setAppSettings(section, QStringLiteral("Colors"),
+                                   QStringLiteral("%1,%2,%3,%4,%5")
+                                       .arg(colours_[0])
+                                       .arg(colours_[1])
+                                       .arg(colours_[2])
+                                       .arg(colours_[3])
+                                       .arg(colours_[4]));
+    }
+    application.setAppSettings(section, QStringLiteral("ZoomIndex"), zoom_index_);
+    if (large_size_ == default_large_size) {
+        application.removeAppSettings(section, QStringLiteral("LargeRpqSize"));
+    } else {
+        application.setAppSettings(section, QStringLiteral("LargeRpqSize"), large_size_);
+    }
+    application.setAppSettings(section, QStringLiteral("TreeAreaWidth"), tree_width_);
+    if (std::equal(std::begin(scales_), std::end(scales_), std::begin(default_scales))) {
+        application.removeAppSettings(section, QStringLiteral("PenScale"));
+    } else {
+        application.setAppSettings(section, QStringLiteral("PenScale"),
+                                   QStringLiteral("%1,%2,%3").arg(scales_[0]).arg(scales_[1]).arg(scales_[2]));
+    }
+    if (export_type_ == untouched_export_type) {
+        application.removeAppSettings(section, QStringLiteral("ExportType"));
+    } else {
+        application.setAppSettings(section, QStringLiteral("ExportType"), export_type_);
+    }
+    if (export_path_.isEmpty()) {
+        application.removeAppSettings(section, QStringLiteral("ExportPath"));
+    } else {
+        application.setAppSettings(section, QStringLiteral("ExportPath"), export_path_);
+    }
+}
+
+void PgrInit::doInitialize() {
+    QVX_QT_Application* application = suiteApplication();
+    if (!application) return;
+    gks_error_ = gks_open_kernel("", 0);
+    readSettings(*application);
+    connect(application, SIGNAL(signalPrinterChanged()), this, SLOT(slotPrinterChanged()));
+}
+
+void PgrInit::doTerminate() {
+    QVX_QT_Application* application = suiteApplication();
+    if (!application) return;
+    writeSettings(*application);
+    gks_close_kernel();
+}
+
+void PgrInit::setPageFromPrinter(int width, int height, int dpiX, int dpiY, double screenDpiX, double screenDpiY) {
+    if (width <= 0 || height <= 0 || dpiX <= 0 || dpiY <= 0) {
+        width = fallback_width;
+        height = fallback_height;
+        dpiX = dpiY = fallback_dpi;
+    }
+    page_width_ = static_cast<int>(std::lround(screenDpiX * width / dpiX));
+    page_height_ = static_cast<int>(std::lround(screenDpiY * height / dpiY));
+}
+
+void PgrInit::initPrinter(bool force) {
+    QVX_QT_Application* application = suiteApplication();
+    if ((printer_ && !force) || !application) return;
+    QVX_QT_Printer* printer = application->getPrinter();
+    int width = 0, height = 0, dpiX = 0, dpiY = 0;
+    if (printer) {
+        qDebug().noquote() << QStringLiteral("initPrinter: %1").arg(printer->printerName());
+        const auto measure = [&] {
+            width = printer->width();
+            height = printer->height();
+            dpiX = printer->logicalDpiX();
+            dpiY = printer->logicalDpiY();
+        };
+        measure();
+        if (width <= 0 || height <= 0 || dpiX <= 0 || dpiY <= 0) {
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            measure();
+        }
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setPageFromPrinter(width, height, dpiX, dpiY, screen ? screen->logicalDotsPerInchX() : 96.0,
+                       screen ? screen->logicalDotsPerInchY() : 96.0);
+    printer_ = printer;
+}
+
+void PgrInit::slotPrinterChanged() {
+    initPrinter(true);
+    emit signalSaveCurrentPage();
+    emit signalPrinterChanged();
+}
+
+void PgrInit::saveParameter(const QVX_QT_CommandLine& commandLine) {
+    parameter_pending_ = true;
+    const auto value = [&](const char* name) {
+        QString text;
+        return commandLine.hasArg(QLatin1String(name), text) ? text : QString();
+    };
+    pseudos_ = value("zpd");
+    more_files_ = value("rpqs");
+    settings_name_ = value("pgr");
+    text_name_ = value("txt");
+    hidden_ = value("hidden");
+    show_text_view_ = commandLine.hasArg(QStringLiteral("t"));
+    show_graphic_view_ = commandLine.hasArg(QStringLiteral("g"));
+    force_refresh_ = commandLine.hasArg(QStringLiteral("r"));
+    module_tree_only_ = commandLine.hasArg(QStringLiteral("m"));
+    if (pseudos_.startsWith(QLatin1Char('@'))) pseudos_ = QVX_T_JobControl::readJobControl(pseudos_.mid(1), true);
+}
+
+bool PgrInit::testExist(const QString& path) const {
+    if (parameter_pending_ && (!pseudos_.isEmpty() || !more_files_.isEmpty())) return true;
+    return QFileInfo::exists(path);
+}

@@ -1,0 +1,75 @@
+#include "pgrview/pgr_init.h"
+
+#include <gtest/gtest.h>
+
+#include "qvx/qt/application_interface.h"
+#include "qvx/qt/settings.h"
+
+namespace {
+
+/// The browser's settings in a settings file of the test's own.
+class BrowserSettings : public ::testing::Test {
+  protected:
+    BrowserSettings() : application(7) { application.setAppSettings(new QVX_QT_Settings(QStringLiteral("pgrtest"))); }
+    ~BrowserSettings() override {
+        for (const char* key : {"Colors", "TreeAreaWidth", "PenScale", "LargeRpqSize", "ExportType", "ExportPath"})
+            application.removeAppSettings(section, key);
+    }
+    QString stored(const QString& key) {
+        QString value;
+        application.getAppSettings(section, key, value, QStringLiteral("(none)"));
+        return value;
+    }
+
+    const QString section = QStringLiteral("Konfiguration");
+    QVX_QT_ApplicationInterface application;
+};
+
+TEST_F(BrowserSettings, FallBackToDefaultsForValuesOutOfRange) {
+    application.setAppSettings(section, QStringLiteral("TreeAreaWidth"), 10000);
+    application.setAppSettings(section, QStringLiteral("PenScale"), QStringLiteral("30,60"));
+    application.setAppSettings(section, QStringLiteral("Colors"), QStringLiteral("1,2"));
+    PgrInit options;
+    options.readSettings(application);
+    EXPECT_EQ(options.treeAreaWidth(), 2500);
+    EXPECT_EQ(options.smallScale(), 25);
+    EXPECT_EQ(options.largeScale(), 75);
+    EXPECT_EQ(options.echoColor(), 1u);
+    EXPECT_EQ(options.errorColor(), 2u);
+    EXPECT_EQ(options.warningColor(), 0u);
+    EXPECT_EQ(options.legendColor(), 0u);
+}
+
+TEST_F(BrowserSettings, WriteOnlyWhatDiffersFromTheDefaults) {
+    PgrInit options;
+    options.writeSettings(application);
+    for (const char* key : {"Colors", "PenScale", "LargeRpqSize", "ExportPath"}) EXPECT_EQ(stored(key), "(none)") << key;
+    EXPECT_EQ(stored("TreeAreaWidth"), "2500");
+
+    options.setColors(0x800080, 0xFF0000, 0x008000, 0x000080, 0x010203);
+    options.setScale(10, 50, 75);
+    options.setLargeRpqSize(1);
+    options.writeSettings(application);
+    EXPECT_EQ(stored("Colors"), "8388736,16711680,32768,128,66051");
+    EXPECT_EQ(stored("PenScale"), "10,50,75");
+    EXPECT_EQ(stored("LargeRpqSize"), "1");
+
+    PgrInit again;
+    again.readSettings(application);
+    EXPECT_EQ(again.legendColor(), 0x010203u);
+    EXPECT_EQ(again.smallScale(), 10);
+    EXPECT_EQ(again.largeRpqSize(), 1);
+}
+
+TEST(BrowserOptions, TakeA4At300DpiFromAPrinterThatTellsNothing) {
+    PgrInit options;
+    options.setPageFromPrinter(0, 3507, 300, 300, 96, 96);
+    EXPECT_EQ(options.logicalPageWidth(), 794);
+    EXPECT_EQ(options.logicalPageHeight(), 1122);
+    options.setPageFromPrinter(4960, 7016, 600, 600, 96, 96);
+    EXPECT_EQ(options.logicalPageWidth(), 794);
+    EXPECT_EQ(options.categoryColor(0x20000), 0xFF0000u);
+    EXPECT_EQ(options.categoryColor(0x40), 0u);
+}
+
+}  // namespace
