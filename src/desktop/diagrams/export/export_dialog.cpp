@@ -257,7 +257,9 @@ void QVX_G_ExportDialog::slotOpen() {
     QVX_T_FilePick picker(0, 16, 16);
     picker.AppendFilter(::tr(QVX_G_Export::typeFilter(currentType())));
     QString name = pathWithExtension();
-    if (!picker.PromptFileName(name, true, QString(), this) || name.isEmpty()) return;
+    // The output file need not exist yet: the save form of the picker takes a new name.
+    constexpr bool open_existing = false;
+    if (!picker.PromptFileName(name, open_existing, QString(), this) || name.isEmpty()) return;
     if (d_->path) {
         d_->path->setText(name);
     } else {

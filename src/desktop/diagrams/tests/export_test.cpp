@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QTimer>
 #include <qvx/qt/busy_dialog.h>
 #include <QTranslator>
@@ -324,6 +325,37 @@ TEST_F(ExportRun, WritesTheChoicesBackWhenAccepted) {
     EXPECT_EQ(settings.getUmfangString(), "2,4-6");
     EXPECT_EQ(settings.getCurOpt(), 1 | 32);
     EXPECT_EQ(settings.getPath(), folder + "/o.ps");
+}
+
+TEST_F(ExportRun, PicksAnOutputFileThatDoesNotExistYet) {
+    QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 1, 3, folder + "/o.ps", 65023, 1);
+    settings.setCurType(1024);
+    OpenDialog on(settings);
+    const QString wanted = folder + "/new.ps";
+    bool refused = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                refused = true;  // a picker that wants an existing file says so
+                box->done(0);
+            }
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* picker = qobject_cast<QFileDialog*>(widget);
+            if (!picker || !picker->isVisible()) continue;
+            if (refused) {
+                picker->reject();
+                continue;
+            }
+            if (auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(wanted);
+            QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
+        }
+    });
+    answer.start(50);
+    on.dialog.slotOpen();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(on.find<QLineEdit>("lineEdit_path")->text().toStdString(), wanted.toStdString());
 }
 
 TEST_F(ExportRun, SpeaksGermanWithTheLibrarysCatalogue) {
