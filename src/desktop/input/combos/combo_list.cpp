@@ -44,8 +44,8 @@ void QVX_H_ComboList::set(const StructLineEdit* rec, const QString& toolTip, boo
     defaultText_ = rec ? rec->text : QString();
     auto* field =
         new QVX_H_LineEditList(this, rec, "comboList", toolTip, QString(""), readOnFinish, excluded, tolerance);
-    field->setDefaultText(defaultText_, true);
     setLineEdit(field);
+    field->setDefaultText(defaultText_, true);
     qvx::h::combos::keepFocusWhileRefused(this, field);
     if (!toolTip.trimmed().isEmpty())
         setToolTip(toolTip);
@@ -75,6 +75,8 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
         return excluded &&
                std::any_of(excluded->begin(), excluded->end(), [&](double e) { return std::fabs(e - m) < tolerance; });
     };
+    // Adding to an empty box makes the first entry current: the field keeps showing what it showed.
+    const QString shown = currentText();
     bool pending = true;
     int candidates = 0;
     int n = 0;
@@ -106,6 +108,7 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
     }
     if (pending)
         addItem(defaultText_, default_id);
+    setEditText(shown);
 }
 
 double QVX_H_ComboList::getVal(int* error) {

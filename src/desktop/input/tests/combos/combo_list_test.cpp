@@ -64,8 +64,11 @@ TEST(ComboList, LeavesOutTakenValuesAndProposesNothingForAText) {
 
 TEST(ComboList, AChosenProposalYieldsItsNumber) {
     StructLineEdit rec("55");
+    rec.val = -99999;
     QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
     int error = 5;
+    EXPECT_EQ(combo.currentText(), "55") << "the proposals leave the default shown";
+    EXPECT_EQ(combo.getVal(&error), -99999.0);
     combo.setCurrentIndex(combo.findText("300"));
     EXPECT_EQ(combo.getVal(&error), 300.0);
     EXPECT_EQ(error, 0);

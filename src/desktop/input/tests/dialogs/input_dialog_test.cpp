@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -107,4 +109,21 @@ TEST(InputDialog, StaysOpenAfterReturnOnAWrongUnitValue) {
     EXPECT_FALSE(QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec));
     EXPECT_EQ(state, 3);
     EXPECT_EQ(shown, "Invalid input 'abc' :\nvalue is not a number!\nPlease input a number.");
+}
+
+TEST(InputDialog, ShowsThePromptAboveTheField) {
+    StructLineEdit rec = limited(0, 10, 0);
+    rec.val = 2.5;
+    QRect prompt;
+    QRect field;
+    onNextModal([&](QWidget* dialog) {
+        QApplication::processEvents();
+        prompt = dialog->findChild<QLabel*>()->geometry();
+        field = input_field(dialog)->geometry();
+        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+        dialog->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/input-dialog.png"));
+        press(dialog, "Button Cancel");
+    });
+    QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec);
+    EXPECT_LT(prompt.bottom(), field.top());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -70,4 +71,15 @@ TEST(NewNumberDialog, RefusesKeystrokesBeyondTheLargestNumber) {
     field->selectAll();
     QTest::keyClicks(field, "12");
     EXPECT_EQ(field->text(), "1");
+}
+
+TEST(NewNumberDialog, ShowsTheProposalSelectedBesideItsLabel) {
+    QVX_H_NewNumberDialog dialog("New load case", {1, 2, 4}, 99);
+    dialog.show();
+    QApplication::processEvents();
+    QVX_H_LineEdit* field = number_field(&dialog);
+    EXPECT_EQ(field->selectedText(), "3");
+    EXPECT_EQ(dialog.windowTitle(), "Quorvex: New load case");
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/new-number-dialog.png"));
 }

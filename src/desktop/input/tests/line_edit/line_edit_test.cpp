@@ -4,8 +4,10 @@
 #include <qvx/qt/combo_box.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -13,6 +15,8 @@
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/checks.h"
 #include "qvx/h/value_kinds.h"
+#include "qvx/h/variable_scope_store.h"
+#include "qvx/q/testkit/fresh_process.h"
 #include "qvx/units/c_face.h"
 
 namespace {
@@ -236,4 +240,26 @@ TEST(TypedLineEdit, AcceptsTheEntriesOfItsComboBox) {
     input = "x";
     EXPECT_EQ(field->validateVal(input, pos), QValidator::Invalid);
     EXPECT_EQ(input, "x");
+}
+
+TEST(TypedLineEdit, OffersTheVariablesOfItsScopeAfterAHash) {
+    using qvx::h::VariableScopeStore;
+    const qvx::q::testkit::FreshProcess process;
+    auto store = VariableScopeStore::multiScope(0);
+    store.load();
+    const int loads = store.newScopeNumber();
+    store.scopes().push_back({"Loads", loads, false, {}});
+    store.variables().push_back({"Loads", "", "A", 2.0, 0});
+    store.lists().push_back({"Loads", "", "H", {{0, 1.5}, {2, 3.0}}, 0});
+    store.variables().push_back({VariableScopeStore::generalName(), "", "B", 27.0, 0});
+    store.save();
+
+    StrLineEdit rec = record(-3, -1, -2, qvx::h::bits::formula_input);
+    rec.dralixInput.scope = loads;
+    QVX_H_LineEdit field(nullptr, &rec, "f");
+    QTest::keyClicks(&field, "2*#");
+    ASSERT_NE(field.completer(), nullptr);
+    const auto* offered = qobject_cast<QStringListModel*>(field.completer()->model());
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->stringList(), (QStringList{"2*#A", "2*#H", "2*#B"}));
 }
