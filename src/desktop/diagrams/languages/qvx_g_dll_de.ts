@@ -346,6 +346,74 @@ konnte nicht angelegt werden.
 Bitte einen anderen Pfad verwenden.</translation>
     </message>
     <message>
+        <source>AUTOCAD ASCII 2D World Coordinate System (M 1:1) (*.dxf)</source>
+        <translation>AUTOCAD ASCII 2D Weltkoordinatensystem (M 1:1) (*.dxf)</translation>
+    </message>
+    <message>
+        <source>AUTOCAD Binary 2D World Coordinate System (M 1:1) (*.dxf)</source>
+        <translation>AUTOCAD Binär 2D Weltkoordinatensystem (M 1:1) (*.dxf)</translation>
+    </message>
+    <message>
+        <source>AUTOCAD ASCII 2D (*.dxf)</source>
+        <translation>AUTOCAD ASCII 2D (*.dxf)</translation>
+    </message>
+    <message>
+        <source>AUTOCAD Binary 2D (*.dxf)</source>
+        <translation>AUTOCAD Binär 2D (*.dxf)</translation>
+    </message>
+    <message>
+        <source>HPGL Portrait (*.hgl)</source>
+        <translation>HPGL Hochformat (*.hgl)</translation>
+    </message>
+    <message>
+        <source>HPGL Landscape (*.hgl)</source>
+        <translation>HPGL Querformat (*.hgl)</translation>
+    </message>
+    <message>
+        <source>HPGL2 Portrait (*.hgl)</source>
+        <translation>HPGL2 Hochformat (*.hgl)</translation>
+    </message>
+    <message>
+        <source>HPGL2 Landscape (*.hgl)</source>
+        <translation>HPGL2 Querformat (*.hgl)</translation>
+    </message>
+    <message>
+        <source>PCL 5 300 dpi (*.pcl)</source>
+        <translation>PCL 5 300 dpi (*.pcl)</translation>
+    </message>
+    <message>
+        <source>Portable Network Grafic (*.png)</source>
+        <translation>Portable Network Graphics (*.png)</translation>
+    </message>
+    <message>
+        <source>Postscript (*.ps)</source>
+        <translation>Postscript (*.ps)</translation>
+    </message>
+    <message>
+        <source>Postscript Landscape (*.ps)</source>
+        <translation>Postscript Querformat (*.ps)</translation>
+    </message>
+    <message>
+        <source>TOLVAN Metafile Format (*.sdp)</source>
+        <translation>TOLVAN-Metadateiformat (*.sdp)</translation>
+    </message>
+    <message>
+        <source>Windows Enhanced Metafile Format (*.emf)</source>
+        <translation>Windows Enhanced Metafile (*.emf)</translation>
+    </message>
+    <message>
+        <source>Windows Metafile Format (*.wmf)</source>
+        <translation>Windows Metafile (*.wmf)</translation>
+    </message>
+    <message>
+        <source>Windows Bitmap (*.bmp)</source>
+        <translation>Windows Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Tagged Image File Format (*.tiff)</source>
+        <translation>Tagged Image File Format (*.tiff)</translation>
+    </message>
+    <message>
         <source>All files (*.*)</source>
         <translation>Alle Dateien (*.*)</translation>
     </message>

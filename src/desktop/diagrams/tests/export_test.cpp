@@ -371,6 +371,7 @@ TEST_F(ExportRun, SpeaksGermanWithTheLibrarysCatalogue) {
         OpenDialog on(all);
         EXPECT_EQ(on.find<QGroupBox>("group_range")->title(), "Umfang");
         EXPECT_EQ(on.find<QCheckBox>("check_sw")->text(), QString::fromUtf8("alle Farben schwarz/weiß"));
+        EXPECT_EQ(on.find<QComboBox>("combo_type")->itemText(3), QString::fromUtf8("AUTOCAD Binär 2D (*.dxf)"));
     }
     QCoreApplication::removeTranslator(&german);
     EXPECT_EQ(shown, QStringList{QString::fromUtf8("Grafik exportieren: Fehler beim Export:\n"
