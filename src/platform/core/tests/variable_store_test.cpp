@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "qvx/q/c_api.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/formula.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
 #include "temporary_folder.h"
 
 namespace qvx::q {
@@ -161,6 +166,49 @@ TEST_F(TextInputVariables, OfASectionLiveInItsRecordsBesideTheSectionsOwn) {
     const auto records = databases().find(again)->records(section);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_THAT(records.front(), ElementsAre(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace qvx::q
+
+namespace qvx::q {
+namespace {
+
+// Random texts over the formula alphabet, and random records read as a database's variables: every answer is
+// one of the known faults, and nothing reads outside what it was given.
+TEST(VariableFuzz, FormulasAndStoredRecordsOfAnyContentAnswerCleanly) {
+    VariableStore store;
+    store.put(variable_name(0, 5, "A"), Variable{{2.0}, false, 16, {}});
+    store.put(variable_name(0, 5, "H"), Variable{{1.5, undefined_value, 3.0}, true, 16, {}});
+    store.put(variable_name(0, 0, "XL"), Variable{{0.0, 10.0}, true, 0, {}});
+    Variable table{std::vector<double>(3, 0.0), true, 0, {}};
+    Record words(6, 0);
+    pack_text("TAB(XL,H)", 9, words);
+    std::memcpy(table.values.data(), words.data(), words.size() * sizeof(Word));
+    store.put(variable_name(0, function_scope, "F"), table);
+
+    std::mt19937 random(20261229);
+    constexpr std::string_view alphabet = "0123456789.,+-*/()#&| eEAHFXLsinqrtabcomx_$";
+    std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1), length(0, 24);
+    for (int round = 0; round < 100000; ++round) {
+        std::string text;
+        for (std::size_t at = length(random); at > 0; --at)
+            text += alphabet[letter(random)];
+        const auto result = evaluate_formula(text, {5, 0}, FormulaMode::one_element, store, 0);
+        ASSERT_GE(result.status, formula_status::ok) << text;
+        ASSERT_LE(result.status, formula_status::empty) << text;
+        ASSERT_EQ(result.status == formula_status::ok, result.fault == FormulaFault::none) << text;
+    }
+
+    std::uniform_int_distribution<Word> word(-3, 40);
+    for (int round = 0; round < 20000; ++round) {
+        Record record{1};
+        for (std::size_t at = length(random) * 2; at > 0; --at)
+            record.push_back(word(random));
+        const VariableStore read = decode_variables(RecordView(record));
+        for (const auto* entry : read.entries(0))
+            ASSERT_LE(entry->second.values.size(), record.size());
+    }
 }
 
 }  // namespace
