@@ -10,7 +10,7 @@ using namespace qvx::g::gks;
 
 namespace {
 
-/// Coordinates beyond these magnitudes count as 0 when mapped.
+/// Coordinates beyond these magnitudes, and NaN, count as 0 when mapped.
 constexpr float largest_coordinate = 1e12f;
 constexpr float smallest_coordinate = 1e-12f;
 
@@ -19,7 +19,7 @@ constexpr int dark_background_sum = 300;
 
 float mapped_coordinate(float value) {
     const float size = std::fabs(value);
-    return size > largest_coordinate || size < smallest_coordinate ? 0.0f : value;
+    return !(size <= largest_coordinate) || size < smallest_coordinate ? 0.0f : value;
 }
 
 std::uint32_t word_of(const Rgb& rgb) {
@@ -128,8 +128,8 @@ bool CGksDC::State::can_draw() const {
 QPoint CGksDC::State::logical(float x, float y) const {
     const double r = resolution;
     const auto r_float = static_cast<float>(resolution);
-    const int lx = static_cast<int>((mapped_coordinate(x) - window.xmin) / extent_x() * r_float);
-    const int ly = static_cast<int>((window.ymax() - mapped_coordinate(y)) / extent_y() * r_float);
+    const int lx = whole_units((mapped_coordinate(x) - window.xmin) / extent_x() * r_float);
+    const int ly = whole_units((window.ymax() - mapped_coordinate(y)) / extent_y() * r_float);
     const auto [scaled_width, scaled_height] = scaled_extents();
     const int across = anisotropic() ? resolution : static_cast<int>(r * scaled_width);
     const int down = anisotropic() ? resolution : static_cast<int>(r * scaled_height);
@@ -170,7 +170,8 @@ QPen CGksDC::State::pen(int type, float width, int index) const {
     // A pen is at least one pixel wide, as on the system's devices.
     const double pixels = factored * std::fabs(scale_x);
     pen.setWidthF(pixels < 1 ? 0 : pixels);
-    if (dashes.system == SystemPenStyle::solid && dashes.cosmetic.isEmpty()) {
+    // Types whose system style is solid draw as solid wide lines in mode 0, as type 1 does in every mode.
+    if (dashes.system == SystemPenStyle::solid && (dashes.cosmetic.isEmpty() || pen_mode == PenStyleSystem)) {
         return pen;
     }
     if (pen_mode == PenStyleGeometric) {
@@ -227,7 +228,7 @@ FillBrush CGksDC::State::fill_brush(int style, int index, int colour_index) cons
 QFont CGksDC::State::font(std::uint32_t flags) const {
     QFont font(face);
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(std::max(1, static_cast<int>(std::trunc(char_height) * std::fabs(scale_y) + 0.5)));
+    font.setPixelSize(std::max(1, whole_units(std::trunc(char_height) * std::fabs(scale_y) + 0.5)));
     set_font_flags(font, flags);
     if (extended) {
         // The extended device asks for characters two thirds of their height wide, times the expansion.

@@ -1,7 +1,10 @@
 #include "gks/conventions.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 namespace qvx::g::gks {
 namespace {
@@ -155,6 +158,15 @@ std::pair<std::basic_string<Unit>, std::uint32_t> scan_markup(const std::basic_s
 }
 
 }  // namespace
+
+int whole_units(double value) {
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(std::trunc(value), lowest, highest));
+}
 
 std::vector<tagKoord2D> plane_points(const VDI_Koord* points, int count) {
     std::vector<tagKoord2D> plane;

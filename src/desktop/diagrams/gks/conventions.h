@@ -17,6 +17,10 @@
 
 namespace qvx::g::gks {
 
+/// `value` truncated toward zero to a whole number of pixels or logical units. Values beyond the range of int
+/// are clamped to it and NaN counts as 0, so that damaged coordinates and sizes map to some place.
+int whole_units(double value);
+
 /// The plane points of stored item points (z dropped).
 std::vector<tagKoord2D> plane_points(const VDI_Koord* points, int count);
 

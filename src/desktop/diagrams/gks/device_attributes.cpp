@@ -41,7 +41,11 @@ void DeviceAttributes::set_text_colour(std::int32_t word) {
 }
 
 void DeviceAttributes::set_text_angle(float bx, float by) {
-    const auto degrees = static_cast<int>(std::atan2(by, bx) * 180.0 / M_PI);
+    const double radians = std::atan2(by, bx);
+    if (std::isnan(radians)) {
+        return;
+    }
+    const auto degrees = static_cast<int>(radians * 180.0 / M_PI);
     text_angle = (degrees * 10 + rotation * 10) % 3600;
 }
 

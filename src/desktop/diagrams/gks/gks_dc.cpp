@@ -124,7 +124,7 @@ QPoint CGksDC::WCtoLC(float x, float y) {
         return {0, 0};
     }
     const QPointF pixel = state_->pixel_of(x, y);
-    return {static_cast<int>(pixel.x()), static_cast<int>(pixel.y())};
+    return {whole_units(pixel.x()), whole_units(pixel.y())};
 }
 
 void CGksDC::LCtoWC(int px, int py, float* x, float* y) {
@@ -163,7 +163,7 @@ void CGksDC::SetPolylineWidth(float width) {
 
 void CGksDC::SetCharacterHeight(float height) {
     const float logical = height / state_->height_extent() * static_cast<float>(state_->resolution);
-    state_->char_height = logical < 1 ? 1 : logical;
+    state_->char_height = logical >= 1 ? logical : 1;
 }
 
 float CGksDC::GetCharacterHeight() {

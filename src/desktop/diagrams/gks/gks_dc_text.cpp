@@ -84,8 +84,8 @@ void draw_aligned(QPainter& painter, const QString& text, Horizontal horizontal,
 }
 
 QPoint logical_of(const CGksDC::State& s, const QPointF& pixel) {
-    return QPoint(static_cast<int>((pixel.x() - std::trunc(s.used_x)) / s.scale_x),
-                  static_cast<int>((pixel.y() - std::trunc(s.used_y)) / s.scale_y));
+    return QPoint(whole_units((pixel.x() - std::trunc(s.used_x)) / s.scale_x),
+                  whole_units((pixel.y() - std::trunc(s.used_y)) / s.scale_y));
 }
 
 /// The four corners of the text's box, in logical units, from its aligned start.

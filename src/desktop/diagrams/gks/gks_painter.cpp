@@ -134,7 +134,7 @@ QPoint QVX_G_GksPainter::WCtoLC(float x, float y) {
         return {0, 0};
     }
     const QPointF point = state_->map(x, y);
-    return {static_cast<int>(point.x()), static_cast<int>(point.y())};
+    return {whole_units(point.x()), whole_units(point.y())};
 }
 
 void QVX_G_GksPainter::LCtoWC(int px, int py, float* x, float* y) {
@@ -170,12 +170,13 @@ void QVX_G_GksPainter::LCtoWC(int px, int py, float* x, float* y) {
 void QVX_G_GksPainter::SetPolylineWidth(float width) {
     const State& s = *state_;
     if (s.picture_size.width() <= 0 || s.picture_size.height() <= 0 || s.physical_dpi_x == 0 ||
-        width < thinnest_nominal_width) {
+        !(width >= thinnest_nominal_width)) {
         state_->line_width = 0;
         return;
     }
-    const int pen = static_cast<int>(width + 0.5f);
-    SetPolylineWidth_mm(pen <= 9 ? pen_millimetres[pen - 1] : widest_pen_mm);
+    const float pen = std::floor(width + 0.5f);
+    const auto pens = static_cast<float>(std::size(pen_millimetres));
+    SetPolylineWidth_mm(pen <= pens ? pen_millimetres[static_cast<std::size_t>(pen) - 1] : widest_pen_mm);
 }
 
 void QVX_G_GksPainter::SetPolylineWidth_mm(float millimetres) {

@@ -272,8 +272,8 @@ bool QVX_G_GksPainter::Text(tagKoord2D at, const QString& text, QPoint*) {
     const MarkedUpText marked = strip_markup_utf8(text.toUtf8());
     s.use_font(marked.flags | s.text_flags);
     const QPointF point = s.map(at.x, at.y);
-    const auto x = static_cast<int>(point.x());
-    auto y = static_cast<int>(point.y());
+    const int x = whole_units(point.x());
+    int y = whole_units(point.y());
     const Qt::Alignment flags = alignment_flags(s.align_horizontal, s.align_vertical);
     if (s.text_path == 0 || s.text_path == 1) {
         if (s.text_angle == 0) {

@@ -57,11 +57,11 @@ void QVX_G_GksPainter::State::compute_used_viewport() {
     }
     const double window_ratio = static_cast<double>(effective_width) / effective_height;
     if (static_cast<double>(used.width) / used.height > window_ratio) {
-        used.width = static_cast<int>(used.height * window_ratio);
-        used.x = static_cast<int>(viewport.x + (viewport.width - used.width) * 0.5);
+        used.width = whole_units(used.height * window_ratio);
+        used.x = whole_units(viewport.x + (viewport.width - used.width) * 0.5);
     } else {
-        used.height = static_cast<int>(used.width / window_ratio);
-        used.y = static_cast<int>(viewport.y + (viewport.height - used.height) * 0.5);
+        used.height = whole_units(used.width / window_ratio);
+        used.y = whole_units(viewport.y + (viewport.height - used.height) * 0.5);
     }
 }
 
@@ -172,7 +172,7 @@ void QVX_G_GksPainter::State::use_font(std::uint32_t flags) {
     }
     QFont font(qvx::g::default_font_family());
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(static_cast<int>(pixel_size));
+    font.setPixelSize(whole_units(pixel_size));
     set_font_flags(font, flags);
     painter->setFont(font);
     QPen pen(colour(text_colour));

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <limits>
 #include <memory>
 
 #include "qvx/g/color_info.h"
@@ -140,6 +141,39 @@ TEST(GksDC, DrawsCosmeticDashesInPenModeOne) {
         on_pixels += image.pixel(x, ink.top()) != qRgb(255, 255, 255);
     }
     EXPECT_NEAR(on_pixels, 200 / 7.0, 3);
+}
+
+TEST(GksDC, DrawsTheSolidSystemStylesWideInPenModeZero) {
+    // Types 8 and 9 have the solid system style: wide like type 1; type 2 is dashed and one pixel wide.
+    struct Case {
+        int type;
+        int height;
+    };
+    for (const Case& c : {Case{1, 5}, Case{8, 5}, Case{9, 5}, Case{2, 1}}) {
+        SCOPED_TRACE(c.type);
+        ContextOn on(200, 40);
+        on.device.UsePenstyle(PenStyleSystem);
+        on.device.SetPolylineType(c.type);
+        on.device.SetPolylineWidth(250);
+        tagKoord2D line[2] = {{0.1f, 0.5f}, {0.9f, 0.5f}};
+        EXPECT_EQ(on.device.Polyline(line, 2), 1);
+        EXPECT_NEAR(inked(on.finished()).height(), c.height, 1);
+    }
+}
+
+TEST(GksDC, MapsCoordinatesThatAreNoNumberOrBeyondTheIntegersToSomePlace) {
+    ContextOn on(100, 100);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(on.device.WCtoLogical(nan, nan), on.device.WCtoLogical(0, 0));
+    on.device.SetWindow(0, 1e-6f, 0, 1e-6f);
+    EXPECT_EQ(on.device.WCtoLogical(1e11f, 0).x(), std::numeric_limits<int>::max());
+    on.device.SetCharacterHeight(nan);
+    EXPECT_GT(on.device.GetCharacterHeight(), 0) << "at least one logical unit";
+    int head[6] = {34, 2, 0, 0, 0, 0};
+    VDI_Koord vectors[2] = {{0, 0.01f, 0}, {nan, nan, 0}};
+    EXPECT_EQ(on.device.InterpreteItem(head, nullptr, vectors), 1);
+    tagKoord2D at{nan, nan};
+    EXPECT_EQ(on.device.Text(at, "x"), 1);
 }
 
 TEST(GksDC, TakesColoursWidthsAndPenStyleFromAPalette) {

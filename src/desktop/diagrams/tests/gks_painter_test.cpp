@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <limits>
 #include <memory>
 
 #include "qvx/g/color_info.h"
@@ -133,6 +134,21 @@ TEST(GksPainter, SelectsLineWidthsByPenNumberOnThePicture) {
     int half_mm[1] = {500};
     EXPECT_TRUE(on.device.InterpreteItem(mm_head, half_mm, nullptr));
     EXPECT_FLOAT_EQ(on.device.GetPolylineWidth(), 2.0f);
+}
+
+TEST(GksPainter, TakesWidthsAndPointsThatAreNoNumberOrTooLarge) {
+    ImageDevice on(800, 400);
+    on.device.SetWindow(0, 2, 0, 1);
+    int head[6] = {73, 0, 0, 4, 0, 0};
+    int millimetres[4] = {0, 200, 0, 100};
+    ASSERT_TRUE(on.device.InterpreteItem(head, millimetres, nullptr));
+    on.device.SetPolylineWidth(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(on.device.GetPolylineWidth(), 0) << "the thinnest line";
+    on.device.SetPolylineWidth(1e20f);
+    EXPECT_NEAR(on.device.GetPolylineWidth(), 16, 1e-4) << "the widest pen";
+    EXPECT_EQ(on.device.WCtoLC(1e30f, 0).x(), std::numeric_limits<int>::max());
+    EXPECT_EQ(on.device.WCtoLC(std::numeric_limits<float>::quiet_NaN(), 0).x(), 0);
+    EXPECT_TRUE(on.device.Text(tagKoord2D{1e30f, 1e30f}, "far", nullptr));
 }
 
 /// The built-in palette of `name` as it stands with nothing stored in the profile.

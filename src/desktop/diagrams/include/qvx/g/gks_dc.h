@@ -65,7 +65,7 @@ class CGksDC : public QVX_G_GksAttributes {
     void GetUsedViewport(QRect* rect);
     /// Fills the window's logical rectangle with colour 0.
     void ClearViewport();
-    /// The device pixel of a world point; coordinates above 1e12 or below 1e-12 in magnitude count as 0.
+    /// The device pixel of a world point; coordinates above 1e12 or below 1e-12 in magnitude, and NaN, count as 0.
     /// (0, 0) without a painter.
     QPoint WCtoLC(float x, float y);
     /// The logical point (R units across) of a world point, with the same rules.
