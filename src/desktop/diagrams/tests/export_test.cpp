@@ -200,7 +200,7 @@ TEST_F(ExportRun, ReportsARunnerThatFailsOrCrashes) {
 }
 
 TEST_F(ExportRun, EndsTheRunnerWhenTheUserAborts) {
-    runner_ends("sleep 30");
+    runner_ends("exec sleep 30");  // exec: ending the runner leaves no sleep behind
     QVX_G_Export settings = postscript_selection();
     QTimer abort;
     QObject::connect(&abort, &QTimer::timeout, [] {
