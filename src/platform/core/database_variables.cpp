@@ -1,6 +1,7 @@
 #include "qvx/q/database_variables.h"
 
 #include <map>
+#include <optional>
 
 #include "qvx/q/databases.h"
 
@@ -10,7 +11,7 @@ namespace {
 /// A file's variables as last read or written, and the database's generation then: an equal generation
 /// means nothing else has changed the file since.
 struct LoadedVariables {
-    std::uint64_t generation = 0;
+    std::optional<std::uint64_t> generation;
     VariableStore store;
 };
 
@@ -81,6 +82,8 @@ VariableStore& attached_variables() {
     if (VariableStore* store = database_variables(state().attached)) {
         return *store;
     }
+    // The attached file was closed: a file opened later under its index is not attached by that.
+    state().attached = Databases::work_index;
     return variables();
 }
 

@@ -117,6 +117,12 @@ TEST_F(TextInputVariables, AreKeptInTheirDatabaseAndSeenOnceAttached) {
     EXPECT_EQ(qvx_var_enum(2, nullptr, nullptr, 0, nullptr, 0, nullptr), -3);
     EXPECT_EQ(qvx_var_attach(-1), 0);
     EXPECT_EQ(qvx_var_attach(12), 1) << "no database is open there";
+
+    qvx_var_attach(again);
+    ASSERT_EQ(qvx_qdb_close(again), 0);
+    EXPECT_EQ(qvx_var_enum(1, nullptr, nullptr, 0, nullptr, 0, nullptr), -3) << "the work database's again";
+    ASSERT_EQ(open(), again);
+    EXPECT_EQ(qvx_var_enum(1, nullptr, nullptr, 0, nullptr, 0, nullptr), -3) << "reopening does not attach";
 }
 
 TEST_F(TextInputVariables, RefuseListsOutsideTheirIndicesAndNamesTheStoreCannotKeep) {
