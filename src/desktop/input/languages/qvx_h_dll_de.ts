@@ -115,6 +115,22 @@
         <source>too few values</source>
         <translation>zu wenige Werte</translation>
     </message>
+    <message>
+        <source>Unit %1</source>
+        <translation>Einheit %1</translation>
+    </message>
+    <message>
+        <source>unit is compatible with</source>
+        <translation>Einheit ist kompatibel mit</translation>
+    </message>
+    <message>
+        <source>Edit variables</source>
+        <translation>Variablen bearbeiten</translation>
+    </message>
+    <message>
+        <source>possible input failure</source>
+        <translation>möglicher Eingabefehler</translation>
+    </message>
 </context>
 <context>
     <name>QVX_H_VariablesWidget</name>
@@ -125,6 +141,46 @@
     <message>
         <source>Functions</source>
         <translation>Funktionen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_InputDialog</name>
+    <message>
+        <source>Error!</source>
+        <translation>Fehler!</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_NewNumberDialog</name>
+    <message>
+        <source>New number:</source>
+        <translation>Neue Nummer:</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>Fehler!</translation>
+    </message>
+    <message>
+        <source>Already used</source>
+        <translation>Bereits vergeben</translation>
+    </message>
+    <message>
+        <source>This number is already used! Please choose another one.</source>
+        <translation>Diese Nummer ist bereits vergeben! Bitte wählen Sie eine andere.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_ComboDefault</name>
+    <message>
+        <source>default</source>
+        <translation>Vorgabe</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_ComboStiff</name>
+    <message>
+        <source>Material default</source>
+        <translation>Materialvorgabe</translation>
     </message>
 </context>
 </TS>
