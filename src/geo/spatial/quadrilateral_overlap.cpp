@@ -570,7 +570,7 @@ int CQHID3(const QHID_QUAD& quad, const std::array<float, 4>& lx, const std::arr
     }
     if (l_count == 4) {
         write_corners(overlap, l_in_e, false);
-        trace_overlap(overlap_result::l_in_e, e_count, l_count, 0, lx, ly, overlap);
+        trace_overlap(overlap_result::l_in_e, e_count, 0, 0, lx, ly, overlap);
         return overlap_result::l_in_e;
     }
     trace_corner_flags(" QUAD1(E) VERDECKT QUAD2(L) NICHT VOLLSTAENDIG", l_inside);

@@ -203,6 +203,17 @@ TEST_F(BeamTest, StoresNoBeamOrPointBeyondItsLimits) {
     EXPECT_EQ(process_.messages()[1].integers, (std::vector<std::int32_t>{2, 1, 2}));
 }
 
+TEST_F(BeamTest, GivesABeamWithAnUnknownNodeNoCube) {
+    StructureFixture fixture = fixture_of(1);
+    fixture.record(100, 0, beam(1, 1, 999999, 4)).record(100, 0, point(7, 0)).record(100, 0, point(8, 4));
+    const C_SYSTEM& system = build(fixture);
+    ASSERT_EQ(system.BEAM.size(), 1u);
+    EXPECT_EQ(system.BEAM[0].R, 0);
+    EXPECT_THAT(system.BEAM[0].XM, ElementsAre(0, 0, 0));
+    EXPECT_THAT(system.BEAM[0].SBOX, ElementsAre(0, 0, 0, 0)) << "no section corners either";
+    EXPECT_EQ(system.BEAM[0].SA.size(), 2u);
+}
+
 TEST_F(StructureTest, KeepsDampersAsTheirRecordsWithTheDefaultsOfAShortTail) {
     SystemRecord record;
     StructureFixture fixture;
