@@ -90,6 +90,10 @@
         <translation>Gelesene Module: %1</translation>
     </message>
     <message>
+        <source>Table of Contents</source>
+        <translation>Inhaltsverzeichnis</translation>
+    </message>
+    <message>
         <source>The file may be too large (%1 MB).</source>
         <translation>Die Datei ist vielleicht zu groß (%1 MB).</translation>
     </message>

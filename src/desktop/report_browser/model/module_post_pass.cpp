@@ -199,6 +199,9 @@ void RpqModuleReader::finishPages() {
         indentAfterEmptyCells(each->lines->lines);
     }
     flushInputTable();
+    // The settings file's line edits refer to the pages as read.
+    for (RpqNode* each : pages)
+        if (each->lines) each->lines->firstCount = each->lines->count();
     assignHeadings(module, pages);
     namePictures(pages);
 }

@@ -28,10 +28,6 @@ constexpr int cell_row_span = 2;
 constexpr int cell_category = 3;
 constexpr int cell_spanned_category = 5;
 
-bool isBreak(const RpqLine& line) {
-    return line.kind == RpqKind::lineBreak || line.kind == RpqKind::percentBreak;
-}
-
 QString tr(const char* text) {
     return QCoreApplication::translate("RpqModel", text);
 }
@@ -291,17 +287,7 @@ void RpqModuleReader::readPendingInput() {
 }
 
 void RpqModuleReader::closeBlock(int minLines) {
-    if (!list || list->count() <= minLines) return;
-    auto at = std::prev(list->lines.end());
-    if (at->kind == RpqKind::text && (at->code == RpqCode::pageBreak || at->code == RpqCode::blockEnd)) return;
-    while (isBreak(*at)) {
-        if (at->code == 0 || at == list->lines.begin()) return;
-        --at;
-    }
-    if (at->kind == RpqKind::text && at->code == RpqCode::blockEnd) return;
-    RpqLine end;
-    end.code = RpqCode::blockEnd;
-    list->insertAfter(at, std::move(end));
+    if (list) list->closeBlock(minLines);
 }
 
 void RpqModuleReader::movePendingMessagesBeforePicture() {

@@ -65,6 +65,22 @@ RpqLineList::iterator RpqLineList::appendObject(RpqNode* node, int code) {
     return appendText(std::move(line));
 }
 
+void RpqLineList::closeBlock(int minLines) {
+    constexpr int page_break_code = 2;
+    constexpr int block_end_code = 43;
+    if (count() <= minLines) return;
+    auto at = std::prev(lines.end());
+    if (at->kind == RpqKind::text && (at->code == page_break_code || at->code == block_end_code)) return;
+    while (at->isBreak()) {
+        if (at->code == 0 || at == lines.begin()) return;
+        --at;
+    }
+    if (at->kind == RpqKind::text && at->code == block_end_code) return;
+    RpqLine end;
+    end.code = block_end_code;
+    insertAfter(at, std::move(end));
+}
+
 RpqLineList::iterator RpqLineList::remove(iterator line) {
     return lines.erase(line);
 }

@@ -115,6 +115,25 @@ class RpqModel : public QAbstractItemModel {
     /// Takes the node out of the tree with its subtree, announcing the removal; the removed node.
     std::unique_ptr<RpqNode> takeNode(RpqNode* node);
 
+    /// Whether the user may remove the entry: a table of contents, a user picture or text, a pasted file.
+    bool isRemovable(const QModelIndex& index) const;
+    /// Removes the entry with its subtree (with `onlyRemovable` only a removable one).
+    void removeEntry(const QModelIndex& index, bool onlyRemovable);
+    /// A user picture after the entry `at`, or first in the module `at`; null for a chapter group or no entry.
+    /// `text` is its name, and its file's path when it comes `fromFile`.
+    RpqNode* insertPicture(const QModelIndex& at, const QString& text, const QImage& image, bool fromFile);
+    /// A user text of `lines` at the entry `at` (after it with `after`), or first in the module `at`.
+    RpqNode* insertText(const QModelIndex& at, const QStringList& lines, bool after);
+    /// A table of contents as the first top-level entry, named by the report title.
+    RpqNode* insertTableOfContents();
+    /// Reads a pasted graphic file as a further report file, its modules appended; false when it cannot be
+    /// opened or the report has no module yet.
+    bool appendPastedFile(const QString& path);
+    /// Every index of the tree, depth first.
+    std::vector<QModelIndex> allIndexesInOrder() const;
+    /// Lists the pictures below a top-level node anew, in tree order.
+    void rebuildPictures(RpqNode* top);
+
     RpqReadState reading;
 
   signals:
@@ -126,6 +145,8 @@ class RpqModel : public QAbstractItemModel {
 
   public slots:
     void slotRowsChanged();
+    /// Moves the dragged entry next to the drop target (before it, or after it).
+    void slotDroped(QModelIndex dragIndex, QModelIndex dropIndex, bool before);
 
   private:
     /// Tells the views of the children that reading gave a module.

@@ -96,6 +96,8 @@ struct RpqLine {
     std::shared_ptr<const RpqCellRow> cells;
     RpqNode* node = nullptr;  ///< the node of an object line
     std::vector<RpqMark> marks;
+
+    bool isBreak() const { return kind == RpqKind::lineBreak || kind == RpqKind::percentBreak; }
 };
 
 /// The lines of a page, in order.
@@ -116,6 +118,9 @@ class RpqLineList {
     iterator appendControl(int kind, int code);
     /// Appends the object line of `node` with `code`.
     iterator appendObject(RpqNode* node, int code);
+    /// Ends the block of lines with a block-end line (code 43) behind the last line that is no page break, when
+    /// the list has more than `minLines` lines and does not end with a page-break or block-end text line.
+    void closeBlock(int minLines);
     /// Removes the line; its successor.
     iterator remove(iterator line);
     void clear() { lines.clear(); }

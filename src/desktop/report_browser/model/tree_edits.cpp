@@ -1,0 +1,184 @@
+// Changes of the report tree by the user: removing entries, inserting pictures, texts and the table of
+// contents, appending a pasted graphic file and moving entries, each announced to the views.
+
+#include <algorithm>
+#include <cmath>
+
+#include "pgrview/rpq_model.h"
+#include "qvx/q/qt_text.h"
+
+namespace {
+
+constexpr int picture_object_code = 29;
+constexpr int text_object_code = 31;
+constexpr int first_text_code = 2;
+constexpr int further_text_code = 48;
+constexpr int further_text_high = 4;
+
+int millimetres(int pixels, int dotsPerMetre) {
+    return dotsPerMetre > 0 ? static_cast<int>(std::lround(pixels * 1000.0 / dotsPerMetre)) : pixels;
+}
+
+bool holdsPicture(RpqNode* node) {
+    const std::vector<RpqNode*> below = rpqFlatten(node);
+    return std::any_of(below.begin(), below.end(), [](RpqNode* each) { return each->is(RpqFlag::picture); });
+}
+
+}  // namespace
+
+bool RpqModel::isRemovable(const QModelIndex& index) const {
+    if (!index.isValid()) return false;
+    const RpqNode* node = nodeOf(index);
+    if (node->is(RpqFlag::contents) || node->is(RpqFlag::userText)) return true;
+    if (node->is(RpqFlag::userPicture) && node->is(RpqFlag::image)) return true;
+    return node->is(RpqFlag::module) && node->file && (node->file->flags & RpqFile::TemporaryCopy);
+}
+
+void RpqModel::rebuildPictures(RpqNode* top) {
+    if (!top || top == root_.get()) return;
+    top->pictures.clear();
+    for (RpqNode* node : rpqFlatten(top))
+        if (node->is(RpqFlag::picture)) top->pictures.push_back(node);
+}
+
+void RpqModel::removeEntry(const QModelIndex& index, bool onlyRemovable) {
+    if (!index.isValid() || (onlyRemovable && !isRemovable(index))) return;
+    RpqNode* node = nodeOf(index);
+    RpqNode* module = node->module();
+    RpqNode* top = node->parent == root_.get() ? nullptr : node->topLevel();
+    const bool hadPictures = node->is(RpqFlag::picture) || node->is(RpqFlag::module) || holdsPicture(node);
+    takeNode(node);
+    if (top) rebuildPictures(top);
+    std::erase(root_->pictures, node);
+    dropCaches();
+    if (hadPictures) emit signalResetProxy();
+    emit signalModelChanged(module == node ? nullptr : module);
+}
+
+RpqNode* RpqModel::insertPicture(const QModelIndex& at, const QString& text, const QImage& image, bool fromFile) {
+    if (!at.isValid()) return nullptr;
+    RpqNode* target = nodeOf(at);
+    if (target->is(RpqFlag::chapterGroup)) return nullptr;
+    RpqNode* parent = target->is(RpqFlag::module) ? target : target->parent;
+    const int row = target->is(RpqFlag::module) ? 0 : target->row() + 1;
+    auto node = std::make_unique<RpqNode>();
+    node->flags |= RpqFlag::page | RpqFlag::image | RpqFlag::userPicture |
+                   (fromFile ? RpqFlag::fromImageFile : RpqFlag::fromClipboard);
+    if (fromFile) node->name = text;
+    node->setDisplayText(text);
+    node->image = std::make_unique<QImage>(image);
+    node->width = millimetres(image.width(), image.dotsPerMeterX());
+    node->height = millimetres(image.height(), image.dotsPerMeterY());
+    node->flags |= RpqFlag::picture;
+    node->lines = std::make_unique<RpqLineList>();
+    node->lines->appendObject(node.get(), picture_object_code);
+    node->lines->closeBlock(0);
+    RpqNode* inserted = node.get();
+    insertRows(parent, row, row, [&] { parent->insertChild(std::move(node), row); });
+    rebuildPictures(inserted->topLevel());
+    dropCaches();
+    emit signalResetProxy();
+    emit signalModelChanged(target->is(RpqFlag::module) ? target : target->module());
+    return inserted;
+}
+
+RpqNode* RpqModel::insertText(const QModelIndex& at, const QStringList& lines, bool after) {
+    if (lines.isEmpty() || !at.isValid()) return nullptr;
+    RpqNode* target = nodeOf(at);
+    const bool intoModule = target->is(RpqFlag::module);
+    RpqNode* parent = intoModule ? target : target->parent;
+    const int row = intoModule ? 0 : target->row() + (after ? 1 : 0);
+    auto node = std::make_unique<RpqNode>();
+    node->flags |= RpqFlag::userText;
+    node->name = lines.front();
+    node->setDisplayText(lines.front());
+    node->lines = std::make_unique<RpqLineList>();
+    node->lines->appendObject(node.get(), text_object_code);
+    for (int at = 0; at < lines.size(); ++at) {
+        RpqLine line;
+        line.code = at == 0 ? first_text_code : further_text_code;
+        line.high = at == 0 ? 0 : further_text_high;
+        line.text = lines[at];
+        node->lines->appendText(std::move(line));
+    }
+    RpqNode* inserted = node.get();
+    insertRows(parent, row, row, [&] { parent->insertChild(std::move(node), row); });
+    emit signalModelChanged(intoModule ? target : target->module());
+    return inserted;
+}
+
+RpqNode* RpqModel::insertTableOfContents() {
+    if (reading.reportTitle.isEmpty()) {
+        QString text;
+        reading.reportTitle = qvx_lib_qconvtext(reading.language * 10 + 1, "10Z", &text) && !text.trimmed().isEmpty()
+                                  ? text.trimmed()
+                                  : tr("Table of Contents");
+    }
+    RpqNode* node = nullptr;
+    insertRows(root_.get(), 0, 0, [&] {
+        node = root_->newChild(0);
+        node->flags |= RpqFlag::module | RpqFlag::contents;
+        node->name = reading.reportTitle;
+        node->setDisplayText(reading.reportTitle);
+    });
+    emit signalModelChanged(node);
+    return node;
+}
+
+bool RpqModel::appendPastedFile(const QString& path) {
+    RpqFile* file = addFile(path);
+    if (!file) return false;
+    file->flags |= RpqFile::TemporaryCopy;
+    if (moduleList().empty()) return false;
+    // The modules a file holds are known only once it is read: the views are reset around the reading.
+    beginResetModel();
+    int index = -1;
+    readFile(file, index);
+    endResetModel();
+    dropCaches();
+    emit signalResetProxy();
+    emit signalModelChanged(nullptr);
+    return true;
+}
+
+std::vector<QModelIndex> RpqModel::allIndexesInOrder() const {
+    std::vector<QModelIndex> indexes;
+    for (RpqNode* node : flatNodes()) indexes.push_back(indexOf(node));
+    return indexes;
+}
+
+void RpqModel::slotDroped(QModelIndex dragIndex, QModelIndex dropIndex, bool before) {
+    if (!dragIndex.isValid() || !dropIndex.isValid()) return;
+    const int dragDepth = depth(dragIndex);
+    const int dropDepth = depth(dropIndex);
+    QModelIndex target = dropIndex;
+    for (int step = dropDepth; step > dragDepth && parent(target).isValid(); --step) target = parent(target);
+    if (dropDepth < dragDepth && before) {
+        const std::vector<QModelIndex> all = allIndexesInOrder();
+        const auto found = std::find(all.begin(), all.end(), target);
+        if (found != all.end() && found != all.begin()) {
+            slotDroped(dragIndex, *std::prev(found), false);
+            return;
+        }
+    } else if (dropDepth < dragDepth) {
+        for (int step = dropDepth; step < dragDepth && index(0, 0, target).isValid(); ++step)
+            target = index(0, 0, target);
+    }
+    RpqNode* dragged = nodeOf(dragIndex);
+    RpqNode* goal = nodeOf(target);
+    for (RpqNode* up = goal; up; up = up->parent)
+        if (up == dragged) return;
+    RpqNode* oldTop = dragged->topLevel();
+    std::unique_ptr<RpqNode> taken = takeNode(dragged);
+    RpqNode* goalParent = goal->parent;
+    const int row = goal->row() + (before ? 0 : 1);
+    insertRows(goalParent, row, row, [&] { goalParent->insertChild(std::move(taken), row); });
+    if (dragged->is(RpqFlag::picture) || holdsPicture(dragged)) {
+        rebuildPictures(oldTop);
+        rebuildPictures(dragged->topLevel());
+        emit signalResetProxy();
+    }
+    RpqNode* module = dragged->module();
+    emit signalModelChanged(module && module == goal->module() ? module : nullptr);
+    emit signalSetCurrent(indexOf(dragged));
+}

@@ -1,0 +1,179 @@
+#include "report_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "pgrview/pgr_tl.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+using qvx::report::control_record;
+
+QStringList linesOf(const PgrTL& list) {
+    QStringList lines;
+    for (QVX_T_Zeile* line = list.GetFirst(); line; line = line->GetNext()) lines << line->text();
+    return lines;
+}
+
+void writeModules(qvx::report::ReportWriter& writer) {
+    for (const char* name : {"M1", "M2"}) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, std::string("PROG") + name + " - x"));
+        writer.write(control_record(10, 0, name));
+        writer.write(textLine(2, "Results"));
+        writer.write(textLine(1, "first"));
+        writer.write(textLine(1, "second"));
+        writer.write(textLine(1, "third"));
+    }
+}
+
+void save(PgrTL& list, RpqModel& model) {
+    list.writeShow(0x7, 0x2000);
+    list.writePage(3, 1, 0, 40, 2);
+    for (RpqNode* module : model.moduleList()) list.writeModule(module, &model, nullptr);
+}
+
+class SettingsFile : public ::testing::Test {
+  protected:
+    SettingsFile() : report("settings") { EXPECT_TRUE(report.write(writeModules)); }
+    QString pgrPath() const { return folder.filePath("report.pgr"); }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report;
+    QTemporaryDir folder;
+};
+
+TEST_F(SettingsFile, StartsWithItsHeaderAndAddsGroupsThenPositions) {
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_FALSE(list.valid());
+    EXPECT_EQ(linesOf(list), (QStringList{"PROG PAGORA 2026", "SHOW 0 1 1 0 0 1", "ENDE"}));
+
+    save(list, *model);
+    QStringList lines = linesOf(list);
+    EXPECT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[2].startsWith("MODU 1 0 PROGM1 M1 "));
+    EXPECT_EQ(lines[3], "KAPT 1 0 Results");
+    EXPECT_TRUE(lines[4].startsWith("MODU 1 0 PROGM2 M2 "));
+    EXPECT_EQ(lines.last(), "ENDE");
+    EXPECT_FALSE(lines.join('\n').contains("PAGE"));
+
+    save(list, *model);
+    lines = linesOf(list);
+    EXPECT_EQ(lines[1], "SHOW 1 1 1 0 0 1");
+    EXPECT_EQ(lines[2], "PAGE 3 1 0 40 2");
+    EXPECT_EQ(lines.size(), 8);
+    int page = 0, picture = 0;
+    EXPECT_TRUE(list.readPage(&page, nullptr, nullptr, nullptr, &picture));
+    EXPECT_EQ(picture, 2);
+}
+
+TEST_F(SettingsFile, KeepsTheHeaderOf25AndRewritesOthers) {
+    for (const auto& [first, kept] : {std::pair{"PROG PAGORA 25", true}, std::pair{"prog pagora 24", false},
+                                      std::pair{"PROG PAGORA", false}}) {
+        SCOPED_TRACE(first);
+        QFile file(pgrPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(first) + "\nSHOW 1 0 1 0\nENDE\n");
+        file.close();
+        PgrTL list(pgrPath());
+        EXPECT_TRUE(list.valid());
+        EXPECT_EQ(list.GetFirst()->text(), kept ? QString(first) : QString("PROG PAGORA 2026"));
+        EXPECT_EQ(list.readShow() & 0x1F, 0x5);
+        list.writeShow(0x1F, 0x10000);
+        EXPECT_EQ(list.GetFirst()->GetNext()->text(), "SHOW 1 1 1 1 1 2");
+    }
+}
+
+TEST_F(SettingsFile, StoresAPastedPictureInLinesOf496Characters) {
+    QByteArray bytes(500, '\0');
+    for (int at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<char>(at * 7);
+    const QStringList lines = PgrTL::encodePictureData(bytes);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].size(), 496);
+    EXPECT_EQ(lines[1].size(), 496);
+    EXPECT_EQ(lines[2].size(), 8);
+    for (const QString& line : lines)
+        for (const QChar c : line) EXPECT_TRUE(c.unicode() >= 0x40 && c.unicode() <= 0x4F);
+}
+
+TEST_F(SettingsFile, BringsBackTextsPicturesAndLineEditsOnReopening) {
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    image.setPixel(3, 2, qRgb(1, 2, 3));
+    {
+        const auto model = readReport(report.qpath());
+        PgrTL list(pgrPath());
+        RpqNode* results = model->moduleList().front()->firstEntry();
+        RpqNode* first = model->insertText(model->indexOf(results), {"Note one", "more"}, true);
+        RpqNode* second = model->insertText(model->indexOf(first), {"Note two"}, true);
+        RpqNode* picture = model->insertPicture(model->indexOf(second), "Pasted", image, false);
+        ASSERT_TRUE(picture);
+        auto& lines = results->lines->lines;
+        RpqLine pageBreak;
+        pageBreak.kind = RpqKind::lineBreak;
+        pageBreak.high = 0x8;
+        lines.insert(std::next(lines.begin(), 2), pageBreak);
+        std::next(lines.begin(), 3)->high |= 0x10;  // "second"
+        save(list, *model);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+    }
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 3);
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->children.size(), 4u);
+    RpqNode* first = module->children[1].get();
+    RpqNode* second = module->children[2].get();
+    RpqNode* picture = module->children[3].get();
+    EXPECT_EQ(first->displayText(), "Note one");
+    ASSERT_EQ(first->lines->count(), 3);
+    EXPECT_EQ(std::prev(first->lines->lines.end())->text, "more");
+    EXPECT_EQ(second->displayText(), "Note two");
+    EXPECT_EQ(second->lines->count(), 2);
+    ASSERT_TRUE(picture->image);
+    EXPECT_EQ(picture->image->convertToFormat(QImage::Format_RGB32), image);
+    EXPECT_EQ(picture->displayText(), "Pasted");
+    EXPECT_EQ(module->pictures, std::vector<RpqNode*>{picture});
+
+    const auto& lines = module->children[0]->lines->lines;
+    auto at = std::next(lines.begin(), 2);
+    EXPECT_TRUE(at->isBreak());
+    EXPECT_EQ(at->high, 0x8);
+    ++at;
+    EXPECT_EQ(at->text, "second");
+    EXPECT_EQ(at->high & 0x10, 0x10);
+    EXPECT_EQ(std::next(at)->high & 0x10, 0);
+}
+
+TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
+    QFile file(pgrPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PROG PAGORA 25\n"
+               "MODU 1 0 PROGM1 M1 0\n"
+               "KAPT 0 0 Results\n"
+               "INSE 1 1 0 0 - - - 0 PNG 99999999 0 >zero bytes a line\n"
+               "INSE 1 1 0 0 - - - 0 PNG 2000000000 248 >more than its lines hold\n"
+               "@@AB\n"
+               "TEXT 1 1 Kept\n"
+               "ENDE\n");
+    file.close();
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 1);
+    RpqNode* module = model->moduleList().front();
+    EXPECT_FALSE(RpqModel::isActive(module->firstEntry()));
+    EXPECT_EQ(module->children.back()->displayText(), "Kept");
+
+    list.setAside();
+    const QStringList before = linesOf(list);
+    save(list, *model);
+    EXPECT_EQ(linesOf(list), before);
+}
+
+}  // namespace
