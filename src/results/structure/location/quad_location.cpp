@@ -70,8 +70,8 @@ std::optional<std::array<float, 2>> map_into(const std::array<std::array<float, 
     return std::array<float, 2>{column.x, column.y};
 }
 
-bool passes_filter(const C_QUAD& quad, const LocationFilter& filter, int slot) {
-    if (filter.group > 0 && !IS_IN_SGRP(filter.group, quad_code, quad.NR, slot)) {
+bool passes_filter(const C_QUAD& quad, const LocationFilter& filter, std::optional<int> system) {
+    if (filter.group > 0 && !IS_IN_SGRP(filter.group, quad_code, quad.NR, system)) {
         return false;
     }
     if (filter.group < 0 && quad.QUAD_OPT() / group_option_divisor != -filter.group) {
@@ -158,21 +158,19 @@ std::optional<QuadPoint> locate_in_quad(const C_SYSTEM& system, const C_QUAD& qu
     return found;
 }
 
-int search_slot(std::optional<int> system) {
-    return system ? QDB_MAP(system) : mapped_index();
-}
-
 }  // namespace
 
 int IS_INQUAD(const Point& point, QuadPoint* where, const LocationFilter& filter, const std::optional<Point>& direction,
               std::optional<int> system) {
     const RestoreMapping restore;
-    const int slot = search_slot(system);
+    if (system) {
+        QDB_MAP(system);
+    }
     const C_SYSTEM& mapped = mapped_system();
     const int count = std::min(mapped.block(ElementKind::quad).count, static_cast<int>(mapped.QUAD.size()));
     for (int position = std::max(filter.start, 1); position <= count; ++position) {
         const C_QUAD& quad = mapped.QUAD[static_cast<std::size_t>(position - 1)];
-        if (!passes_filter(quad, filter, slot)) {
+        if (!passes_filter(quad, filter, system)) {
             continue;
         }
         if (const auto found = locate_in_quad(mapped, quad, point, direction)) {
@@ -188,7 +186,9 @@ int IS_INQUAD(const Point& point, QuadPoint* where, const LocationFilter& filter
 int IS_INQUAD2D(const std::array<float, 2>& point, QuadPoint* where, const LocationFilter& filter,
                 std::optional<int> system) {
     const RestoreMapping restore;
-    const int slot = search_slot(system);
+    if (system) {
+        QDB_MAP(system);
+    }
     const C_SYSTEM& mapped = mapped_system();
     const auto u = static_cast<std::size_t>(mapped.IAXIS[0] - 1);
     const auto v = static_cast<std::size_t>(mapped.IAXIS[1] - 1);
@@ -199,7 +199,7 @@ int IS_INQUAD2D(const std::array<float, 2>& point, QuadPoint* where, const Locat
     for (int position = std::max(filter.start, 1); position <= count && found == 0; ++position) {
         const C_QUAD& quad = mapped.QUAD[static_cast<std::size_t>(position - 1)];
         if (std::fabs(point[0] - quad.XM[u]) > quad.R || std::fabs(point[1] - quad.XM[v]) > quad.R ||
-            !passes_filter(quad, filter, slot) || std::fabs(quad.AXES[6 + w]) < least_normal_share) {
+            !passes_filter(quad, filter, system) || std::fabs(quad.AXES[6 + w]) < least_normal_share) {
             continue;
         }
         const auto corners = quad_corners(mapped, quad);

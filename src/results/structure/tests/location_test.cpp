@@ -85,7 +85,8 @@ class QuadLocationTest : public StructureTest {
             .record(200, 0, quad(3, {1, 2, 3, 4}, 2 * 64))
             .record(200, 0, quad(4, {1, 2, 3, 4}, 0x100, 0.2f, 0.4f))
             .record(200, 0, quad(5, {1, 2, 3, 0}, 3 * 8192))
-            .record(200, 0, upright(quad(6, {1, 2, 5, 0}, 3 * 64)));
+            .record(200, 0, upright(quad(6, {1, 2, 5, 0}, 3 * 64)))
+            .sgrp(1001, 200, {3});
         const int slot = open(fixture);
         QDB_INI_SYST(-slot);
         QDB_INI_NODEX(node_option::octree);
@@ -128,6 +129,7 @@ TEST_F(QuadLocationTest, FiltersByGroupAndMaterialAndTakesATrianglesThirdCornerT
     EXPECT_THAT(where.local, NearAll(Point{-1 / 3.0f, -0.5f, 0}));
     EXPECT_THAT(where.shape, NearAll(std::array<float, 4>{0.5f, 0.25f, 1 / 12.0f, 1 / 6.0f}));
     EXPECT_EQ(IS_INQUAD({1, 0.5f, 0}, nullptr, {.material = 2}), 0);
+    EXPECT_EQ(IS_INQUAD({1.5f, 1, 0.05f}, nullptr, {.group = 1001}), 3) << "the SGRP's only quad";
     EXPECT_EQ(IS_INQUAD({0.5f, 1.5f, 0}, nullptr, {.group = -3}), 0) << "outside the triangle";
 }
 
