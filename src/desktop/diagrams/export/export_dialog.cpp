@@ -2,15 +2,6 @@
 
 #include "export/export_dialog.h"
 
-#include <QButtonGroup>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
-#include <algorithm>
-#include <map>
-
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/combo_box.h>
@@ -22,20 +13,32 @@
 #include <qvx/qt/tool_button.h>
 #include <qvx/t/file_pick.h>
 
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <map>
+
 #include "qvx/g/export.h"
 
 namespace {
 
 constexpr int option_bits = 1 | 16 | 32 | 64 | 128 | 256;
 constexpr int type_emf = 65536;
+/// The DXF types in world coordinates at 1:1, which need true-size coordinates.
+constexpr int type_world_dxf_ascii = 4, type_world_dxf_binary = 8;
+constexpr int option_no_frame = 16, option_one_to_one = 64, option_origin_transformation = 128;
 
 struct OptionBox {
     int bit;
     const char* text;
     const char* id;
     const char* tip;
-    bool long_note;   ///< adds "Useful e.g. for reimported DXF files."
-    bool slow_note;   ///< adds that a new calculation is necessary
+    bool long_note;  ///< adds "Useful e.g. for reimported DXF files."
+    bool slow_note;  ///< adds that a new calculation is necessary
 };
 
 const OptionBox option_boxes[] = {
@@ -97,122 +100,150 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
     d_->settings = exportSettings;
     setWindowTitle(::tr("Export graphics"));
     auto* layout = new QVX_QT_GridLayout(this, nullptr);
+    // Each group that the export offers takes the next row; the path group depends on the type combo.
     int row = 1;
-    QVX_G_Export& e = *exportSettings;
-    const int pictures = e.getAnzBilder();
-
-    const auto offered_types = e.getAllTypes();
-    bool any_type = false;
-    for (const int type : QVX_G_Export::knownTypes()) any_type |= (offered_types & type) != 0;
-    if (any_type) {
-        auto* group = new QVX_QT_GroupBox(::tr("Export"), this, "group_type");
-        auto* grid = new QVX_QT_GridLayout(group, nullptr);
-        d_->type = new QVX_QT4_ComboBox(group, "combo_type");
-        d_->type->setToolTip(::tr("Selects the export type of the graphic format file"));
-        d_->type->setWidthTextEnabled(true);
-        d_->type->setSorting(false);
-        d_->type->setEditable(false);
-        for (const int type : QVX_G_Export::knownTypes()) {
-            if (offered_types & type) d_->type->addItem(::tr(QVX_G_Export::typeFilter(type)), type);
-        }
-        d_->type->setCurrentId(e.getCurType());
-        connect(d_->type, qOverload<int>(&QComboBox::currentIndexChanged), this, &QVX_G_ExportDialog::slotTypeChanged);
-        grid->addWidget(d_->type, 1, 0);
-        layout->addWidget(group, row++, 0);
+    for (QWidget* group : {type_group(), range_group(), pen_scale_group(), path_group(), options_group()}) {
+        if (group)
+            layout->addWidget(group, row++, 0);
     }
-
-    if (pictures >= 1) {
-        auto* group = new QVX_QT_GroupBox(::tr("Range"), this, "group_range");
-        auto* grid = new QVX_QT_GridLayout(group, nullptr);
-        d_->scope = new QButtonGroup(this);
-        const int current = std::clamp(e.getCurBild(), 1, pictures);
-        const struct {
-            QString text;
-            const char* id;
-            int scope;
-            bool disabled;
-        } buttons[] = {
-            {::tr("All pictures"), "umfang_all", 0, pictures < 2},
-            {::tr("Current picture") + QStringLiteral(" %1").arg(current), "umfang_akt", 1, false},
-            {::tr("Selected pictures"), "umfang_sel", 3, pictures < 2 || e.getCurUmfang() != 3},
-            {::tr("Select pictures") + QStringLiteral(" (max. %1)").arg(pictures), "umfang_str", 2, pictures < 2},
-        };
-        for (int i = 0; i < 4; ++i) {
-            auto* radio = new QVX_QT_RadioButton(buttons[i].text, group, buttons[i].id);
-            radio->setEnabled(!buttons[i].disabled);
-            d_->scope->addButton(radio, buttons[i].scope);
-            grid->addWidget(radio, i + 1, 0);
-        }
-        d_->pictures = new QVX_QT_LineEdit(e.getUmfangString(), group, "lineEdit_pictures");
-        d_->pictures->setToolTip(
-            ::tr("Single pictures must be delimited by comma\nand picture ranges by hyphen e.g. 1,3,5-12"));
-        grid->addWidget(d_->pictures, 4, 1);
-        connect(d_->scope, &QButtonGroup::idClicked, this, &QVX_G_ExportDialog::slotUmfangChanged);
-        const int checked = pictures < 2 ? 1 : e.getCurUmfang();
-        if (auto* button = d_->scope->button(checked)) button->setChecked(true);
-        d_->pictures->setEnabled(checked == 2);
-        layout->addWidget(group, row++, 0);
+    if (!d_->options.empty()) {
+        if (d_->type)
+            slotTypeChanged(d_->type->currentIndex());
+        if (d_->option(option_one_to_one) && (exportSettings->getCurOpt() & option_one_to_one))
+            slotOpt1to1Changed();
     }
-
-    if (e.getPenScale() >= 0) {
-        d_->pen_scale_group = new QVX_QT_GroupBox(::tr("Pen Scale"), this, nullptr);
-        auto* line = new QVX_QT_HBoxLayout(d_->pen_scale_group, nullptr);
-        d_->pen_scale = new QButtonGroup(this);
-        const std::pair<const char*, const char*> scales[] = {
-            {QT_TR_NOOP("simple"), "scale_none"}, {QT_TR_NOOP("small"), "scale_small"},
-            {QT_TR_NOOP("thick"), "scale_thick"}, {QT_TR_NOOP("large"), "scale_large"}};
-        for (int id = 0; id < 4; ++id) {
-            auto* radio = new QVX_QT_RadioButton(::tr(scales[id].first), d_->pen_scale_group, scales[id].second);
-            d_->pen_scale->addButton(radio, id);
-            line->addWidget(radio);
-            radio->setChecked(id == e.getPenScale());
-        }
-        layout->addWidget(d_->pen_scale_group, row++, 0);
-    }
-
-    {
-        auto* group = new QVX_QT_GroupBox(::tr("Outputfile"), this, "group_path");
-        auto* grid = new QVX_QT_GridLayout(group, nullptr);
-        QString path = e.getPath().isEmpty() ? e.getRpq() : e.getPath();
-        if (!path.isEmpty()) path = qvx_qt_changeExtension(path, QVX_G_Export::typeExtension(currentType()));
-        d_->path = new QVX_QT_LineEdit(path, group, "lineEdit_path");
-        d_->browse = QVX_QT_ToolButton::browseButton(group, "browse_path");
-        connect(d_->browse, &QToolButton::clicked, this, &QVX_G_ExportDialog::slotOpen);
-        grid->addWidget(d_->path, 1, 0);
-        grid->addWidget(d_->browse, 1, 1);
-        layout->addWidget(group, row++, 0);
-    }
-
-    if (e.getAllOpts() & option_bits) {
-        auto* group = new QVX_QT_GroupBox(::tr("Options"), this, "group_options");
-        auto* grid = new QVX_QT_GridLayout(group, nullptr);
-        int box_row = 1;
-        for (const OptionBox& option : option_boxes) {
-            if (!(e.getAllOpts() & option.bit)) continue;
-            QString tip = ::tr(option.tip);
-            if (option.long_note) tip += ::tr("\nUseful e.g. for reimported DXF files.");
-            if (option.slow_note) tip += ::tr("\nThis option could take some time because a new calculation is necessary.");
-            auto* box = new QVX_QT_CheckBox(::tr(option.text), group, option.id, (e.getCurOpt() & option.bit) != 0);
-            box->setToolTip(tip);
-            if (option.bit == 1 && pictures < 2) {
-                box->setChecked(true);
-                box->setEnabled(false);
-            }
-            d_->options[option.bit] = box;
-            grid->addWidget(box, box_row++, 0);
-        }
-        if (auto* one_to_one = d_->option(64)) {
-            connect(one_to_one, &QCheckBox::clicked, this, &QVX_G_ExportDialog::slotOpt1to1Changed);
-        }
-        layout->addWidget(group, row++, 0);
-        if (d_->type) slotTypeChanged(d_->type->currentIndex());
-        if (d_->option(64) && (e.getCurOpt() & 64)) slotOpt1to1Changed();
-    }
-
     d_->buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "buttongroup");
     connect(d_->buttons->cmdOk(), &QPushButton::clicked, this, &QVX_G_ExportDialog::accept);
     connect(d_->buttons->cmdCancel(), &QPushButton::clicked, this, &QVX_G_ExportDialog::reject);
     layout->addWidget(d_->buttons, row, 0);
+}
+
+QWidget* QVX_G_ExportDialog::type_group() {
+    const QVX_G_Export& e = *d_->settings;
+    const auto offered_types = e.getAllTypes();
+    const auto types = QVX_G_Export::knownTypes();
+    if (std::none_of(types.begin(), types.end(), [&](int type) { return (offered_types & type) != 0; })) {
+        return nullptr;
+    }
+    auto* group = new QVX_QT_GroupBox(::tr("Export"), this, "group_type");
+    auto* grid = new QVX_QT_GridLayout(group, nullptr);
+    d_->type = new QVX_QT4_ComboBox(group, "combo_type");
+    d_->type->setToolTip(::tr("Selects the export type of the graphic format file"));
+    d_->type->setWidthTextEnabled(true);
+    d_->type->setSorting(false);
+    d_->type->setEditable(false);
+    for (const int type : types) {
+        if (offered_types & type)
+            d_->type->addItem(::tr(QVX_G_Export::typeFilter(type)), type);
+    }
+    d_->type->setCurrentId(e.getCurType());
+    connect(d_->type, qOverload<int>(&QComboBox::currentIndexChanged), this, &QVX_G_ExportDialog::slotTypeChanged);
+    grid->addWidget(d_->type, 1, 0);
+    return group;
+}
+
+QWidget* QVX_G_ExportDialog::range_group() {
+    const QVX_G_Export& e = *d_->settings;
+    const int pictures = e.getAnzBilder();
+    if (pictures < 1)
+        return nullptr;
+    auto* group = new QVX_QT_GroupBox(::tr("Range"), this, "group_range");
+    auto* grid = new QVX_QT_GridLayout(group, nullptr);
+    d_->scope = new QButtonGroup(this);
+    const int current = std::clamp(e.getCurBild(), 1, pictures);
+    const struct {
+        QString text;
+        const char* id;
+        int scope;
+        bool disabled;
+    } buttons[] = {
+        {::tr("All pictures"), "umfang_all", 0, pictures < 2},
+        {::tr("Current picture") + QStringLiteral(" %1").arg(current), "umfang_akt", 1, false},
+        {::tr("Selected pictures"), "umfang_sel", 3, pictures < 2 || e.getCurUmfang() != 3},
+        {::tr("Select pictures") + QStringLiteral(" (max. %1)").arg(pictures), "umfang_str", 2, pictures < 2},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QVX_QT_RadioButton(buttons[i].text, group, buttons[i].id);
+        radio->setEnabled(!buttons[i].disabled);
+        d_->scope->addButton(radio, buttons[i].scope);
+        grid->addWidget(radio, i + 1, 0);
+    }
+    d_->pictures = new QVX_QT_LineEdit(e.getUmfangString(), group, "lineEdit_pictures");
+    d_->pictures->setToolTip(
+        ::tr("Single pictures must be delimited by comma\nand picture ranges by hyphen e.g. 1,3,5-12"));
+    grid->addWidget(d_->pictures, 4, 1);
+    connect(d_->scope, &QButtonGroup::idClicked, this, &QVX_G_ExportDialog::slotUmfangChanged);
+    const int checked = pictures < 2 ? 1 : e.getCurUmfang();
+    if (auto* button = d_->scope->button(checked))
+        button->setChecked(true);
+    d_->pictures->setEnabled(checked == 2);
+    return group;
+}
+
+QWidget* QVX_G_ExportDialog::pen_scale_group() {
+    const int pen_scale = d_->settings->getPenScale();
+    if (pen_scale < 0)
+        return nullptr;
+    d_->pen_scale_group = new QVX_QT_GroupBox(::tr("Pen Scale"), this, nullptr);
+    auto* line = new QVX_QT_HBoxLayout(d_->pen_scale_group, nullptr);
+    d_->pen_scale = new QButtonGroup(this);
+    const std::pair<const char*, const char*> scales[] = {{QT_TR_NOOP("simple"), "scale_none"},
+                                                          {QT_TR_NOOP("small"), "scale_small"},
+                                                          {QT_TR_NOOP("thick"), "scale_thick"},
+                                                          {QT_TR_NOOP("large"), "scale_large"}};
+    for (int id = 0; id < 4; ++id) {
+        auto* radio = new QVX_QT_RadioButton(::tr(scales[id].first), d_->pen_scale_group, scales[id].second);
+        d_->pen_scale->addButton(radio, id);
+        line->addWidget(radio);
+        radio->setChecked(id == pen_scale);
+    }
+    return d_->pen_scale_group;
+}
+
+QWidget* QVX_G_ExportDialog::path_group() {
+    const QVX_G_Export& e = *d_->settings;
+    auto* group = new QVX_QT_GroupBox(::tr("Outputfile"), this, "group_path");
+    auto* grid = new QVX_QT_GridLayout(group, nullptr);
+    QString path = e.getPath().isEmpty() ? e.getRpq() : e.getPath();
+    if (!path.isEmpty())
+        path = qvx_qt_changeExtension(path, QVX_G_Export::typeExtension(currentType()));
+    d_->path = new QVX_QT_LineEdit(path, group, "lineEdit_path");
+    d_->browse = QVX_QT_ToolButton::browseButton(group, "browse_path");
+    connect(d_->browse, &QToolButton::clicked, this, &QVX_G_ExportDialog::slotOpen);
+    grid->addWidget(d_->path, 1, 0);
+    grid->addWidget(d_->browse, 1, 1);
+    return group;
+}
+
+QWidget* QVX_G_ExportDialog::options_group() {
+    const QVX_G_Export& e = *d_->settings;
+    if (!(e.getAllOpts() & option_bits))
+        return nullptr;
+    auto* group = new QVX_QT_GroupBox(::tr("Options"), this, "group_options");
+    auto* grid = new QVX_QT_GridLayout(group, nullptr);
+    int box_row = 1;
+    for (const OptionBox& option : option_boxes) {
+        if (!(e.getAllOpts() & option.bit))
+            continue;
+        QString tip = ::tr(option.tip);
+        if (option.long_note)
+            tip += ::tr("\nUseful e.g. for reimported DXF files.");
+        if (option.slow_note)
+            tip += ::tr("\nThis option could take some time because a new calculation is necessary.");
+        auto* box = new QVX_QT_CheckBox(::tr(option.text), group, option.id, (e.getCurOpt() & option.bit) != 0);
+        box->setToolTip(tip);
+        // One picture makes one file.
+        if (option.bit == QVX_G_Export::optionSeparateFiles && e.getAnzBilder() < 2) {
+            box->setChecked(true);
+            box->setEnabled(false);
+        }
+        d_->options[option.bit] = box;
+        grid->addWidget(box, box_row++, 0);
+    }
+    if (auto* one_to_one = d_->option(option_one_to_one)) {
+        connect(one_to_one, &QCheckBox::clicked, this, &QVX_G_ExportDialog::slotOpt1to1Changed);
+    }
+    return group;
 }
 
 QVX_G_ExportDialog::~QVX_G_ExportDialog() = default;
@@ -229,28 +260,33 @@ QString QVX_G_ExportDialog::pathWithExtension() const {
 
 void QVX_G_ExportDialog::slotTypeChanged(int index) {
     const int id = d_->type ? d_->type->getId(index) : 0;
-    if (d_->path) d_->path->setText(qvx_qt_changeExtension(d_->path->text(), QVX_G_Export::typeExtension(id)));
-    if (auto* one_to_one = d_->option(64)) {
-        const bool world_dxf = id == 4 || id == 8;
+    if (d_->path)
+        d_->path->setText(qvx_qt_changeExtension(d_->path->text(), QVX_G_Export::typeExtension(id)));
+    if (auto* one_to_one = d_->option(option_one_to_one)) {
+        const bool world_dxf = id == type_world_dxf_ascii || id == type_world_dxf_binary;
         one_to_one->setEnabled(!world_dxf);
         one_to_one->setChecked(world_dxf);
         slotOpt1to1Changed();
     }
-    if (d_->pen_scale_group) d_->pen_scale_group->setEnabled(id == type_emf);
+    if (d_->pen_scale_group)
+        d_->pen_scale_group->setEnabled(id == type_emf);
 }
 
 void QVX_G_ExportDialog::slotOpt1to1Changed() {
-    auto* one_to_one = d_->option(64);
+    auto* one_to_one = d_->option(option_one_to_one);
     const bool checked = one_to_one && one_to_one->isChecked();
-    if (auto* frame = d_->option(16)) {
+    if (auto* frame = d_->option(option_no_frame)) {
         frame->setEnabled(!checked);
-        if (checked) frame->setChecked(true);
+        if (checked)
+            frame->setChecked(true);
     }
-    if (auto* transformation = d_->option(128)) transformation->setChecked(checked);
+    if (auto* transformation = d_->option(option_origin_transformation))
+        transformation->setChecked(checked);
 }
 
 void QVX_G_ExportDialog::slotUmfangChanged(int id) {
-    if (d_->pictures) d_->pictures->setEnabled(id == 2);
+    if (d_->pictures)
+        d_->pictures->setEnabled(id == 2);
 }
 
 void QVX_G_ExportDialog::slotOpen() {
@@ -259,7 +295,8 @@ void QVX_G_ExportDialog::slotOpen() {
     QString name = pathWithExtension();
     // The output file need not exist yet: the save form of the picker takes a new name.
     constexpr bool open_existing = false;
-    if (!picker.PromptFileName(name, open_existing, QString(), this) || name.isEmpty()) return;
+    if (!picker.PromptFileName(name, open_existing, QString(), this) || name.isEmpty())
+        return;
     if (d_->path) {
         d_->path->setText(name);
     } else {
@@ -268,7 +305,8 @@ void QVX_G_ExportDialog::slotOpen() {
 }
 
 int QVX_G_ExportDialog::slotCheckUmfangString() {
-    if (!d_->scope || d_->scope->checkedId() != 2) return 0;
+    if (!d_->scope || d_->scope->checkedId() != 2)
+        return 0;
     QString bad;
     const int code = d_->settings->checkUmfangString(d_->pictures->text(), nullptr, &bad);
     if (code > 0 && code <= 7) {
@@ -286,30 +324,36 @@ void QVX_G_ExportDialog::accept() {
         done(0);
         return;
     }
-    if (slotCheckUmfangString() != 0) return;
+    if (slotCheckUmfangString() != 0)
+        return;
     const QString path = pathWithExtension();
     const QString folder = QFileInfo(path).path();
     if (!QDir(folder).exists()) {
         QMessageBox::critical(this, windowTitle(),
                               ::tr("New path\n\"%1\"\ncould not be created.\nPlease use an other path.").arg(folder),
                               QMessageBox::Ok);
-        if (d_->path) d_->path->setFocus();
+        if (d_->path)
+            d_->path->setFocus();
         return;
     }
-    if (d_->type && d_->type->getCurrentId() > 0) e->setCurType(d_->type->getCurrentId());
+    if (d_->type && d_->type->getCurrentId() > 0)
+        e->setCurType(d_->type->getCurrentId());
     if (d_->scope && d_->scope->checkedId() >= 0) {
         e->setCurUmfang(d_->scope->checkedId());
-        if (d_->scope->checkedId() == 2) e->setUmfangString(d_->pictures->text());
+        if (d_->scope->checkedId() == 2)
+            e->setUmfangString(d_->pictures->text());
     }
     e->setPath(path);
     if (!d_->options.empty()) {
         int options = 0;
         for (const auto& [bit, box] : d_->options) {
-            if (box->isChecked()) options |= bit;
+            if (box->isChecked())
+                options |= bit;
         }
         e->setCurOpt(options);
     }
-    if (d_->pen_scale) e->setPenScale(d_->pen_scale->checkedId());
+    if (d_->pen_scale)
+        e->setPenScale(d_->pen_scale->checkedId());
     done(2);
 }
 

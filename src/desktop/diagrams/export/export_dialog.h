@@ -28,6 +28,12 @@ class QVX_G_ExportDialog : public QVX_QT_Dialog {
     void slotOpt1to1Changed();
 
   private:
+    /// The dialog's groups, each null where the export offers nothing of it.
+    QWidget* type_group();
+    QWidget* range_group();
+    QWidget* pen_scale_group();
+    QWidget* path_group();
+    QWidget* options_group();
     QString pathWithExtension() const;
     int currentType() const;
     struct Private;
