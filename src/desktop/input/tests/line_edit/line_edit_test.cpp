@@ -172,6 +172,11 @@ TEST(TypedLineEdit, BuildsItsToolTip) {
     QVX_H_LineEdit length(nullptr, &unit, "len", " ", "Length");
     EXPECT_EQ(length.toolTip(), "Length mm");
 
+    const StrLineEdit geometric = record(geometric_length, -1, -2);
+    QVX_H_LineEdit unitField(nullptr, &geometric, "len", "Span");
+    EXPECT_TRUE(unitField.toolTip().startsWith("Span<br>Unit 1001<br>unit is compatible with km, m, cm, mm, "))
+        << unitField.toolTip().toStdString();
+
     const StrLineEdit rec = record(-3, 5, 10, qvx::h::bits::multiple_input);
     QVX_H_LineEdit field(nullptr, &rec, "list", "Spans");
     field.setVal("7");
