@@ -163,7 +163,7 @@ void CGksDC::State::set_entry(int index, std::uint32_t word) {
 }
 
 QPen CGksDC::State::pen(int type, float width, int index) const {
-    const int logical_width = static_cast<int>(width) == 0 ? 1 : static_cast<int>(width);
+    const int logical_width = whole_units(width) == 0 ? 1 : whole_units(width);
     const double factored = width_factors[static_cast<std::size_t>(index)] * logical_width;
     const ContextDashes& dashes = context_dashes(type);
     QPen pen(colour(index));

@@ -21,6 +21,9 @@ namespace qvx::g::gks {
 /// are clamped to it and NaN counts as 0, so that damaged coordinates and sizes map to some place.
 int whole_units(double value);
 
+/// Qt measures arcs in sixteenths of a degree.
+inline constexpr int arc_units_per_degree = 16;
+
 /// The plane points of stored item points (z dropped).
 std::vector<tagKoord2D> plane_points(const VDI_Koord* points, int count);
 

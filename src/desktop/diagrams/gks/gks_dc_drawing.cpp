@@ -193,10 +193,12 @@ int draw_arc(CGksDC::State& s, const tagKoord2D* p, bool pie) {
     const PaintScope scope(*s.painter);
     s.painter->setPen(s.pen(s.line_type, s.line_width, s.line_colour));
     s.painter->setBrush(Qt::NoBrush);
+    const int first = whole_units(start * arc_units_per_degree);
+    const int sweep = whole_units(span * arc_units_per_degree);
     if (pie) {
-        s.painter->drawPie(box, static_cast<int>(start * 16), static_cast<int>(span * 16));
+        s.painter->drawPie(box, first, sweep);
     } else {
-        s.painter->drawArc(box, static_cast<int>(start * 16), static_cast<int>(span * 16));
+        s.painter->drawArc(box, first, sweep);
     }
     return 1;
 }

@@ -20,9 +20,6 @@ constexpr int gdp_arc = 2;
 constexpr int gdp_filled_circle = 3;
 constexpr int gdp_filled_circle_too = 8;
 
-/// Qt measures arcs in sixteenths of a degree.
-constexpr int arc_units_per_degree = 16;
-
 /// The direction of `to` seen from `from` in degrees, counter-clockwise on the screen (y down).
 double screen_angle(const QPointF& from, const QPointF& to) {
     const double dx = to.x() - from.x();
@@ -179,7 +176,7 @@ ArcShape arc_shape(const QVX_G_GksPainter::State& s, const tagKoord2D* p) {
         span += 360;
     }
     return {QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
-            static_cast<int>(first * arc_units_per_degree), static_cast<int>(span * arc_units_per_degree)};
+            whole_units(first * arc_units_per_degree), whole_units(span * arc_units_per_degree)};
 }
 
 }  // namespace
