@@ -137,6 +137,20 @@ int put(int db, Key key, std::span<const Word> record, Put how) {
     return guarded([&] { return to_int(database->write(key, record, mode)); });
 }
 
+std::optional<std::vector<Record>> records(int db, Key key, int* failure) {
+    const q::Database* database = database_at(db);
+    std::optional<std::vector<Record>> found;
+    const int code = database ? guarded([&] {
+        found = database->records(key);
+        return 0;
+    })
+                              : no_database;
+    if (failure) {
+        *failure = code;
+    }
+    return code == 0 ? found : std::nullopt;
+}
+
 int replace_all(int db, Key key, std::span<const Record> records) {
     q::Database* database = database_at(db);
     if (!database) {

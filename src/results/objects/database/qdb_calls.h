@@ -70,6 +70,10 @@ enum class Put {
 /// Writes through the key's cursor; answers 0 when written, else the failure code.
 int put(int db, Key key, std::span<const Word> record, Put how);
 
+/// Every record of the key, whole and in order; none when the database cannot be read (`failure` receives the
+/// code).
+std::optional<std::vector<Record>> records(int db, Key key, int* failure = nullptr);
+
 /// Replaces the key's records by `records` in one step, all or nothing; answers 0 or a failure code.
 int replace_all(int db, Key key, std::span<const Record> records);
 

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <climits>
 #include <set>
 #include <type_traits>
+
+#include <qvx/results/record_layouts.h>
 
 #include "database/qdb_calls.h"
 
@@ -17,6 +18,10 @@ using qvx::dbo::qdb::Key;
 using qvx::dbo::qdb::KeyReader;
 using qvx::dbo::qdb::KeyWalk;
 using qvx::dbo::qdb::Word;
+using qvx::results::records::GroupRecord;
+using qvx::results::records::MaterialBeddingRecord;
+using qvx::results::records::QuadRecord;
+using qvx::results::records::SpringRecord;
 
 constexpr int missing_status = -99999;
 constexpr int unaskable_status = -4;
@@ -37,10 +42,6 @@ void set(int* status, int value) {
     if (status) {
         *status = value;
     }
-}
-
-float real(Word word) {
-    return std::bit_cast<float>(word);
 }
 
 bool key_test(int db, Key key, int* status) {
@@ -82,24 +83,25 @@ bool chain_test(int db, std::initializer_list<int> chain, int last, int* status)
     return qvx_dbo_hasOneRecord(db, last, 0, status);
 }
 
-/// Reads the records of a key into a buffer of `Words` words until `accept` answers true.
-template <std::size_t Words, class Accept>
+/// Reads the records of a key as `Layout` until `accept` answers true.
+template <class Layout, class Accept>
 bool any_record(int db, Key key, Accept&& accept) {
     KeyReader reader(db, key);
-    std::array<Word, Words> record{};
-    while (reader.next(record)) {
-        if (accept(record)) {
+    std::array<Word, sizeof(Layout) / sizeof(Word)> words{};
+    while (reader.next(words)) {
+        if (accept(qvx::results::records::from_bytes<Layout>(words.data(), sizeof(Layout)))) {
             return true;
         }
     }
     return false;
 }
 
-constexpr std::size_t spring_words = 29;     // 116 bytes
-constexpr std::size_t quad_words = 37;       // 148 bytes
-constexpr std::size_t bedding_words = 12;    // 48 bytes
-constexpr std::size_t prestress_words = 35;  // 140 bytes
-constexpr std::size_t group_words = 39;      // 156 bytes
+/// A material record of prestressing steel, as far as the test reads it (140 bytes).
+struct PrestressRecord {
+    Word kind;
+    Word class_code;
+    Word rest[33];
+};
 
 /// The material record kind of prestressing steel data.
 constexpr Word prestress_kind = 1;
@@ -110,17 +112,17 @@ constexpr LowRange materials{first_material, last_material};
 
 bool material_bedding(int db, int material, std::set<int>& tested, int* status) {
     tested.insert(material);
-    constexpr Word bedding_kind = 7;
     KeyReader reader(db, {1, material});
-    std::array<Word, bedding_words> record{};
-    while (reader.next(record)) {
-        if (record[0] != bedding_kind) {
+    std::array<Word, sizeof(MaterialBeddingRecord) / sizeof(Word)> words{};
+    while (reader.next(words)) {
+        const auto record = qvx::results::records::from_bytes<MaterialBeddingRecord>(words.data(), sizeof words);
+        if (record.kind != qvx::results::records::bedding_material_kind) {
             continue;
         }
-        if (real(record[3]) > 0.0f || real(record[4]) > 0.0f) {
+        if (record.bedding[0] > 0.0f || record.bedding[1] > 0.0f) {
             return true;
         }
-        const int named = record[1];
+        const int named = record.named_material;
         if (materials.contains(named) && !tested.contains(named) && material_bedding(db, named, tested, nullptr)) {
             return true;
         }
@@ -223,12 +225,12 @@ bool qvx_dbo_hasHalfspaces(int db, int* status) {
 
 bool qvx_dbo_hasCouplingSprings(int db, int* status) {
     return key_test(db, {170, 0}, status) &&
-           any_record<spring_words>(db, {170, 0}, [](const auto& spring) { return spring[2] > 0; });
+           any_record<SpringRecord>(db, {170, 0}, [](const SpringRecord& spring) { return spring.second_node > 0; });
 }
 
 bool qvx_dbo_hasSupportSprings(int db, int* status) {
     return key_test(db, {170, 0}, status) &&
-           any_record<spring_words>(db, {170, 0}, [](const auto& spring) { return spring[2] == 0; });
+           any_record<SpringRecord>(db, {170, 0}, [](const SpringRecord& spring) { return spring.second_node == 0; });
 }
 
 bool qvx_dbo_hasQuadBedding(int db, int* status) {
@@ -236,16 +238,16 @@ bool qvx_dbo_hasQuadBedding(int db, int* status) {
         return false;
     }
     int last_tested = 0;
-    return any_record<quad_words>(db, {200, 0}, [&](const auto& quad) {
-        const float first = real(quad[16]);
-        const float second = real(quad[17]);
+    return any_record<QuadRecord>(db, {200, 0}, [&](const QuadRecord& quad) {
+        const float first = quad.bedding[0];
+        const float second = quad.bedding[1];
         if (first == 0.0f && second == 0.0f) {
             return false;
         }
         if (first > 0.0f || second > 0.0f) {
             return true;
         }
-        const int material = quad[5];
+        const int material = quad.material;
         if (!materials.contains(material) || material == last_tested) {
             return false;
         }
@@ -272,9 +274,9 @@ bool qvx_dbo_hasMatPrestress(int db, int* status) {
         if (!materials.contains(*material)) {
             return false;
         }
-        const bool found = any_record<prestress_words>(db, {1, *material}, [](const auto& record) {
-            const int code = record[1];
-            return record[0] == prestress_kind && code / 1000 == 2 && code % 10 == 1;
+        const bool found = any_record<PrestressRecord>(db, {1, *material}, [](const PrestressRecord& record) {
+            const int code = record.class_code;
+            return record.kind == prestress_kind && code / 1000 == 2 && code % 10 == 1;
         });
         if (found) {
             return true;
@@ -289,8 +291,8 @@ bool qvx_dbo_hasGroups(int* count, int db, int* status) {
         return false;
     }
     std::set<int> groups;
-    any_record<group_words>(db, {11, 0}, [&](const auto& group) {
-        groups.insert(group[0]);
+    any_record<GroupRecord>(db, {11, 0}, [&](const GroupRecord& group) {
+        groups.insert(group.group);
         return false;
     });
     set(count, static_cast<int>(groups.size()));

@@ -433,6 +433,70 @@ struct CombinationRecord {
 };
 static_assert(sizeof(CombinationRecord) == 84);
 
+// Other records the flat result functions read.
+
+/// The system record (10, 0).
+struct SystemMainRecord {
+    Word code;           ///< the problem and system type
+    Word axis_code;      ///< byte 4: the signed gravity axis
+    Word node_count;     ///< byte 8
+    Word highest_node;   ///< byte 12
+    Word group_divisor;  ///< byte 16
+    Word result_bits;    ///< byte 20
+    float box[6];        ///< byte 24: minimum x, y, z, then maximum x, y, z
+    Word rest[76];
+};
+static_assert(sizeof(SystemMainRecord) == 352);
+
+/// A spring (170, 0).
+struct SpringRecord {
+    Word number;
+    Word node;         ///< byte 4
+    Word second_node;  ///< byte 8: the other node of a coupling spring, 0 for a support spring
+    Word rest[26];
+};
+static_assert(sizeof(SpringRecord) == 116);
+
+/// The record kind of a material's bedding.
+inline constexpr Word bedding_material_kind = 7;
+
+/// The bedding of a material (1, material), a record of kind 7.
+struct MaterialBeddingRecord {
+    Word kind = bedding_material_kind;
+    Word named_material;  ///< byte 4: a material whose bedding applies too
+    Word unused;
+    float bedding[2];  ///< byte 12
+    Word rest[7];
+};
+static_assert(sizeof(MaterialBeddingRecord) == 48);
+
+/// A node mass of classes (172, 0) and (172, 1), sorted by node.
+struct NodeMassRecord {
+    Word node;
+    Word mass_class;   ///< byte 4: 0 and 1 the masses themselves, 2 the other part
+    float values[16];  ///< byte 8: nine values, then seven
+};
+static_assert(sizeof(NodeMassRecord) == 72);
+
+/// A node mass of (172, 2) and of the key lows above 1000, sorted by node.
+struct NodeMassShortRecord {
+    Word node;
+    float values[6];  ///< byte 4
+};
+static_assert(sizeof(NodeMassShortRecord) == 28);
+
+/// The stored 3D view of the animation viewer (18, -1).
+struct ViewSettingRecord {
+    Word direction;    ///< 1 +X, 2 +Y, -1 -X, -2 -Y, -3 -Z, any other +Z
+    Word perspective;  ///< byte 4: on when above 0
+    Word unused[8];
+    float point_a[3];  ///< byte 40
+    float point_b[3];  ///< byte 52
+    Word rest[7];
+};
+static_assert(sizeof(ViewSettingRecord) == 92);
+static_assert(offsetof(ViewSettingRecord, point_a) == 40);
+
 // The mesh.
 
 /// A node, key (20, 0).
@@ -477,8 +541,8 @@ struct QuadRecord {
     Word unused_32_to_40[3];
     float thickness;          ///< byte 44
     float node_thickness[4];  ///< byte 48
-    Word unused_64_to_68[2];
-    float axes[9];  ///< byte 72: local x, y and z (the normal)
+    float bedding[2];  ///< byte 64: the bedding values; both 0 for none
+    float axes[9];     ///< byte 72: local x, y and z (the normal)
     Word unused_108_to_144[10];
 };
 static_assert(sizeof(QuadRecord) == 148);
