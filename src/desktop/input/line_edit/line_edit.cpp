@@ -162,7 +162,7 @@ void QVX_H_LineEdit::updateVal(const StrLineEdit& rec) {
         if (isEnabled())
             QLineEdit::setEnabled(false);
         if (s.desc.bitctrl & bits::clear_read_only)
-            QLineEdit::setText(QString());
+            showText(QString());  // shown empty; the value stays
     } else if (!isEnabled()) {
         QLineEdit::setEnabled(true);
     }

@@ -31,10 +31,11 @@ void QVX_H_LineEdit::setVariableServices(VariableServices services) {
     variable_services() = std::move(services);
 }
 
-// Return and a lost focus finish the input; Qt reports that (editingFinished) only for acceptable text.
+// Return and a lost focus finish the input; Qt reports that (editingFinished) only for acceptable text. A popup
+// that takes the focus (the offered variable names, a context menu) leaves the input unfinished.
 bool QVX_H_LineEdit::finishesEditing(const QEvent* event) const {
     if (event->type() == QEvent::FocusOut)
-        return true;
+        return static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();

@@ -268,3 +268,27 @@ TEST(TypedLineEdit, OffersTheVariablesOfItsScopeAfterAHash) {
     ASSERT_NE(offered, nullptr);
     EXPECT_EQ(offered->stringList(), (QStringList{"2*#A", "2*#H", "2*#B"}));
 }
+
+TEST(TypedLineEdit, HidesKind13AndLimitsTextLengths) {
+    QWidget window;
+    window.show();
+    const StrLineEdit hidden = record(-13, 1, 5);
+    auto* nothing = new QVX_H_LineEdit(&window, &hidden, "hidden");
+    EXPECT_TRUE(nothing->isHidden());
+
+    const StrLineEdit text = record(-15, 2, 4);
+    auto* name = new QVX_H_LineEdit(&window, &text, "name");
+    EXPECT_EQ(name->maxLength(), 4);
+    name->setVal("a");
+    EXPECT_EQ(name->getErrorState(), qvx::h::codes::text_too_short);
+    EXPECT_EQ(name->readValAndSetFocus(nullptr, false), 1);
+    name->setVal("abc");
+    EXPECT_EQ(name->readValAndSetFocus(nullptr, false), 0);
+
+    StrLineEdit cleared = record(-3, -1, -2, qvx::h::bits::read_only | qvx::h::bits::clear_read_only);
+    cleared.val = 2.5;
+    auto* shown = new QVX_H_LineEdit(&window, &cleared, "cleared");
+    EXPECT_FALSE(shown->isEnabled());
+    EXPECT_EQ(shown->text(), "");
+    EXPECT_EQ(shown->getVal(), 2.5);
+}
