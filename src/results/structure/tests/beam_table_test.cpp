@@ -8,6 +8,7 @@
 #include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/lookup.h"
 #include "qvx/d/structure/node_tables.h"
+#include "qvx/results/record_layouts.h"
 #include "structure_test_support.h"
 
 namespace qvx::d::structure::test {
@@ -22,15 +23,16 @@ q::Word real(float value) {
 }
 
 /// A beam along x from node `from` to node `to`, its local y and z the global ones.
-q::Record beam(int number, int from, int to, float length, int reference = 0) {
-    q::Record record(27, 0);
-    record[0] = number;
-    record[1] = from;
-    record[2] = to;
-    record[3] = reference;
-    record[4] = real(length);
-    record[5] = record[9] = record[13] = real(1.0f);
-    return record;
+q::Record beam(int number, int from, int to, float length, int reference = 0, q::Word axis = 0) {
+    results::records::BeamRecord record{};
+    record.number = number;
+    record.node0 = from;
+    record.node1 = to;
+    record.reference = reference;
+    record.length = length;
+    record.local_x[0] = record.local_y[1] = record.local_z[2] = 1;
+    record.line = axis;
+    return results::testkit::words_of(record);
 }
 
 q::Record point(int section, float x, int flags = 0, int code = 0) {
@@ -167,10 +169,8 @@ TEST_F(BeamTest, BuildsAgainWithoutMarkersWhenAStartHasNoEnd) {
 
 TEST_F(BeamTest, CompletesOlderRecordsAndReadsRealAxisNumbers) {
     StructureFixture fixture = fixture_of(4);
-    q::Record axis_as_real = beam(3, 1, 2, 4);
-    axis_as_real[20] = real(7.0f);
-    q::Record axis_as_text = beam(4, 1, 2, 4);
-    axis_as_text[20] = 0x44434241;  // "ABCD"
+    const q::Record axis_as_real = beam(3, 1, 2, 4, 0, real(7.0f));
+    const q::Record axis_as_text = beam(4, 1, 2, 4, 0, 0x44434241);  // "ABCD"
     fixture.record(100, 1, {1, real(4), real(0), real(1), real(0), real(-1), real(0), real(0), real(0), real(0), real(1)});
     for (const q::Record& record : {q::Record{1, 1, 2, 0}, q::Record{2, 1, 2, 0}, axis_as_real, axis_as_text}) {
         fixture.record(100, 0, record).record(100, 0, point(7, 0)).record(100, 0, point(7, 4));

@@ -9,6 +9,7 @@
 #include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/location.h"
 #include "qvx/d/structure/node_tables.h"
+#include "qvx/results/record_layouts.h"
 #include "structure_test_support.h"
 
 namespace qvx::d::structure::test {
@@ -27,26 +28,22 @@ q::Word real(float value) {
 /// A quad with identity axes (normal z), one thickness and, for the interpolated ones, `node_thickness`.
 q::Record quad(int number, std::array<int, 4> nodes, int options, float thickness = 0.2f, float node_thickness = 0,
                int material = 1) {
-    q::Record record(37, 0);
-    record[0] = number;
-    std::copy(nodes.begin(), nodes.end(), record.begin() + 1);
-    record[5] = material;
-    record[7] = options;
-    record[11] = real(thickness);
-    for (std::size_t word = 12; word < 16; ++word) {
-        record[word] = real(node_thickness);
-    }
-    for (const std::size_t word : {18, 22, 26}) {
-        record[word] = real(1.0f);
-    }
-    return record;
+    results::records::QuadRecord record{};
+    record.number = number;
+    std::copy(nodes.begin(), nodes.end(), record.nodes);
+    record.material = material;
+    record.group_word = options;
+    record.thickness = thickness;
+    std::fill(std::begin(record.node_thickness), std::end(record.node_thickness), node_thickness);
+    record.axes[0] = record.axes[4] = record.axes[8] = 1;
+    return results::testkit::words_of(record);
 }
 
 /// The quad turned upright: local y along z, the normal along -y.
 q::Record upright(q::Record record) {
     const float axes[] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
     for (std::size_t index = 0; index < 9; ++index) {
-        record[18 + index] = real(axes[index]);
+        record[offsetof(results::records::QuadRecord, axes) / 4 + index] = real(axes[index]);
     }
     return record;
 }
