@@ -46,6 +46,15 @@ void use_exclusive_or(QPainter& painter, bool exclusive_or) {
     }
 }
 
+/// Hands the painter the brush of the fill attributes, with its background and composition.
+void use_fill(CGksDC::State& s) {
+    const FillBrush fill = s.fill_brush(s.fill_style, s.fill_index, s.fill_colour);
+    s.painter->setBrush(fill.brush);
+    s.painter->setBackground(s.colour(background_colour));
+    s.painter->setBackgroundMode(fill.background_mode);
+    s.painter->setCompositionMode(fill.composition);
+}
+
 /// The direction of `to` seen from `from` in degrees, counter-clockwise on the screen.
 double screen_angle(const QPointF& from, const QPointF& to) {
     return std::atan2(-(to.y() - from.y()), to.x() - from.x()) * 180 / M_PI;
@@ -151,12 +160,8 @@ int CGksDC::Fillarea(tagKoord2D* points, int count) {
         s.painter->drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
         return 1;
     }
-    const FillBrush fill = s.fill_brush(s.fill_style, s.fill_index, s.fill_colour);
     s.painter->setPen(Qt::NoPen);
-    s.painter->setBrush(fill.brush);
-    s.painter->setBackground(s.colour(background_colour));
-    s.painter->setBackgroundMode(fill.background_mode);
-    s.painter->setCompositionMode(fill.composition);
+    use_fill(s);
     s.painter->drawPolygon(pixels.data(), static_cast<int>(pixels.size()), Qt::OddEvenFill);
     return 1;
 }
@@ -227,10 +232,11 @@ int CGksDC::GDP(int identifier, VDI_Koord* points, int count) {
             }
             const PaintScope scope(*s.painter);
             s.painter->setPen(s.pen(s.line_type, s.line_width, s.line_colour));
-            if (s.fill_style != fill_style::hollow) {
-                const FillBrush fill = s.fill_brush(s.fill_style, s.fill_index, s.fill_colour);
-                s.painter->setBrush(fill.brush);
-                s.painter->setBackgroundMode(fill.background_mode);
+            // A hollow fill style draws the outline only, whatever brush the painter came with.
+            if (s.fill_style == fill_style::hollow) {
+                s.painter->setBrush(Qt::NoBrush);
+            } else {
+                use_fill(s);
             }
             s.painter->drawEllipse(circle_box(s, plane.data()));
             return 1;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <limits>
 #include <memory>
+#include <set>
 
 #include "qvx/g/color_info.h"
 #include "qvx/g/gks_dc.h"
@@ -191,6 +192,35 @@ TEST(GksDC, TakesColoursWidthsAndPenStyleFromAPalette) {
     for (int x = 0; x < 200; ++x) blue += image.pixel(x, 20) == qRgb(0, 0, 255);
     EXPECT_GT(blue, 0) << "colour 1 of the palette";
     EXPECT_NEAR(inked(image).height(), 500 * 3 * 200 / 10000.0, 1) << "geometric dashes, three times as wide";
+}
+
+TEST(GksDC, FillsACircleOnlyByItsOwnFillAttributes) {
+    // On green ground, with the painter holding a red brush of its own.
+    const auto interior_after = [](int style, int index) {
+        ContextOn on(100, 100);
+        on.painter.setBrush(Qt::red);
+        on.device.SetFillareaStyle(1);
+        on.device.SetFillareaColor(3);
+        tagKoord2D ground[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        on.device.Fillarea(ground, 4);
+        on.device.SetFillareaStyle(style);
+        on.device.SetFillareaStyleIndex(index);
+        on.device.SetFillareaColor(4);
+        int head[6] = {16, 2, 0, 0, 0, 3};
+        VDI_Koord circle[2] = {{0.5f, 0.5f, 0}, {0.9f, 0.5f, 0}};
+        EXPECT_EQ(on.device.InterpreteItem(head, nullptr, circle), 1);
+        std::set<QRgb> colours;
+        const QImage& image = on.finished();
+        for (int y = 40; y < 60; ++y) {
+            for (int x = 40; x < 60; ++x) colours.insert(image.pixel(x, y));
+        }
+        return colours;
+    };
+    const QRgb green = qRgb(0, 255, 0);
+    EXPECT_EQ(interior_after(0, 1), std::set<QRgb>{green}) << "hollow: not the painter's brush";
+    EXPECT_EQ(interior_after(1, 1), std::set<QRgb>{qRgb(0, 0, 255)});
+    // A transparent pattern masks into the picture on the light background: blue cells on green turn black.
+    EXPECT_EQ(interior_after(2, 3 + 32), (std::set<QRgb>{qRgb(0, 0, 0), green}));
 }
 
 TEST(GksDC, PutsTheTopOfACapAlignedTextAtThePoint) {
