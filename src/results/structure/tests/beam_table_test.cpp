@@ -223,11 +223,14 @@ TEST_F(StructureTest, KeepsDampersAsTheirRecordsWithTheDefaultsOfAShortTail) {
         full[word] = static_cast<q::Word>(word + 1);
     }
     fixture.record(171, 0, {3, 1, 2, 4, 5, 6, 7, 8}).record(171, 0, {0, 1, 2}).record(171, 0, full);
+    fixture.record(171, 0, {9, 1, 2});
     const int slot = open(fixture);
     QDB_INI_SYST(-slot);
     QDB_INI_DAMP();
     C_SYSTEM& system = system_slot(slot);
     ASSERT_EQ(system.DAMP.size(), 2u);
+    EXPECT_THAT(message_numbers(), ElementsAre(-100)) << "a third damper beyond the count of two";
+    EXPECT_EQ(process_.messages()[0].text, "QDB_INI_DAMP check GRP-11/0 NR,NDAMP,II=");
     const q::Word one = real(1.0f);
     EXPECT_THAT(system.DAMP[0], ElementsAre(3, 1, 2, 4, 5, 6, 7, 8, 0, 0, 0, one, one, one));
     EXPECT_EQ(system.DAMP[1], (CDAMP{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
