@@ -58,7 +58,7 @@ const IndexedKind indexed_kinds[] = {
 };
 
 /// Adds SGRP position `position` to every element that `record` lists.
-void add_to_listed_elements(int slot, std::span<const int> record, int position) {
+void SGRP_LIST_ADD2ELEMENT_DATA(int slot, std::span<const int> record, int position) {
     const auto kind = std::find_if(std::begin(indexed_kinds), std::end(indexed_kinds),
                                    [&](const IndexedKind& entry) { return entry.code == record[kind_word]; });
     if (kind == std::end(indexed_kinds)) {
@@ -96,7 +96,7 @@ void QDB_INI_SGRP(std::optional<int> system, std::optional<int> kind_filter) {
             if (kind == 0 || (filter != 0 && kind != filter) || kind >= first_private_kind) {
                 continue;
             }
-            add_to_listed_elements(slot, record, static_cast<int>(index + 1));
+            SGRP_LIST_ADD2ELEMENT_DATA(slot, record, static_cast<int>(index + 1));
         }
     }
     map_current_system();
