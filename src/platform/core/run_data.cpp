@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <string>
+
 #include "qvx/q/catalogue.h"
 #include "qvx/q/design_ini.h"
 
@@ -31,6 +34,22 @@ std::filesystem::path run_data_folder() {
     }
     static const std::filesystem::path beside_library = folder_of_this_library() / "data";
     return beside_library;
+}
+
+std::optional<std::filesystem::path> find_data_file(std::string_view name) {
+    std::string relative(name);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const std::filesystem::path path(relative);
+    if (relative.empty() || path.is_absolute() ||
+        std::any_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; })) {
+        return std::nullopt;
+    }
+    const std::filesystem::path found = run_data_folder() / path;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(found, error)) {
+        return std::nullopt;
+    }
+    return found;
 }
 
 void set_run_data_folder(std::filesystem::path folder) {

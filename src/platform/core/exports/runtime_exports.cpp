@@ -7,6 +7,7 @@
 #include "forward.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
+#include "qvx/q/run_data.h"
 #include "qvx/q/settings.h"
 
 using namespace qvx::q;
@@ -110,6 +111,25 @@ int qvx_q_letter_setting(const char* letter) {
 
 void qvx_q_set_program_tag(const char* tag) {
     guarded_void([&] { settings().set_program_tag(std::string(tag, strnlen(tag, 4))); });
+}
+
+int qvx_q_find_data_file(const char* name, int mode, char* buffer, int size) {
+    constexpr int full_path_mode = 3;
+    copy_c_text("", buffer, size);
+    if (mode != full_path_mode) {
+        return -2;
+    }
+    std::string path;
+    guarded_void([&] {
+        if (const auto found = name ? find_data_file(name) : std::nullopt) {
+            path = found->string();
+        }
+    });
+    if (path.empty()) {
+        return -1;
+    }
+    copy_c_text(path, buffer, size);
+    return static_cast<int>(std::min<std::size_t>(path.size(), 0x7fffffff));
 }
 
 void SetFunctions(void* const* table) {

@@ -212,6 +212,11 @@ QVX_Q_API int qvx_q_test_param(const int* code);
 QVX_Q_API int qvx_q_letter_setting(const char* letter);
 /* Ordinal 642: the running program's four-character tag. */
 QVX_Q_API void qvx_q_set_program_tag(const char* tag);
+/* Finds a data file of the installation (a name below the data folder, such as "results/qdbase.qdb"). Mode 3
+ * writes its full path (UTF-8, NUL-terminated, cut to size - 1 bytes at a character boundary; a buffer of 1025
+ * bytes is usual) and answers the path's full length; -1 when there is no such file (the buffer then holds
+ * ""), -2 for another mode. */
+QVX_Q_API int qvx_q_find_data_file(const char* name, int mode, char* buffer, int size);
 /* The program's call-back table of 17 slots; the library copies it. */
 QVX_Q_API void SetFunctions(void* const* table);
 
