@@ -4,6 +4,90 @@
 <context>
     <name>PgrDoc</name>
     <message>
+        <source>%1 files have been new created. Should they be reloaded?</source>
+        <translation>%1 Dateien wurden neu erstellt. Sollen sie neu geladen werden?</translation>
+    </message>
+    <message>
+        <source>File is no valid Quorvex result file.</source>
+        <translation>Die Datei ist keine gültige Quorvex-Ergebnisdatei.</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>For a faster handling of the result file you may choose between two options:</source>
+        <translation>Für eine schnellere Bearbeitung der Ergebnisdatei können Sie zwischen zwei Möglichkeiten wählen:</translation>
+    </message>
+    <message>
+        <source>Large File</source>
+        <translation>Große Datei</translation>
+    </message>
+    <message>
+        <source>List of open files</source>
+        <translation>Liste der geöffneten Dateien</translation>
+    </message>
+    <message>
+        <source>Load all data</source>
+        <translation>Alle Daten laden</translation>
+    </message>
+    <message>
+        <source>Load all data, this might take some time.</source>
+        <translation>Alle Daten laden, das kann einige Zeit dauern.</translation>
+    </message>
+    <message>
+        <source>Load module tree</source>
+        <translation>Modulbaum laden</translation>
+    </message>
+    <message>
+        <source>Load module tree, to load on-demand using the context menu.</source>
+        <translation>Modulbaum laden, um bei Bedarf über das Kontextmenü nachzuladen.</translation>
+    </message>
+    <message>
+        <source>Please select the file to be copied.</source>
+        <translation>Bitte wählen Sie die zu kopierende Datei.</translation>
+    </message>
+    <message>
+        <source>Read file: %1 ...</source>
+        <translation>Datei lesen: %1 ...</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Size: %1 MB</source>
+        <translation>Größe: %1 MB</translation>
+    </message>
+    <message>
+        <source>The file could not be copied to:</source>
+        <translation>Die Datei konnte nicht kopiert werden nach:</translation>
+    </message>
+    <message>
+        <source>The project is just calculated. The data can be read only</source>
+        <translation>Das Projekt wird gerade berechnet. Die Daten können erst</translation>
+    </message>
+    <message>
+        <source>This file exceeds the limit filesize set in menu </source>
+        <translation>Diese Datei überschreitet die Grenzgröße, die eingestellt ist im Menü </translation>
+    </message>
+    <message>
+        <source>This file has been new created. Should it be reloaded?</source>
+        <translation>Diese Datei wurde neu erstellt. Soll sie neu geladen werden?</translation>
+    </message>
+    <message>
+        <source>User Options</source>
+        <translation>Benutzeroptionen</translation>
+    </message>
+    <message>
+        <source>on finishing the calculation.</source>
+        <translation>nach Ende der Berechnung gelesen werden.</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>

@@ -164,6 +164,15 @@ RpqFile* RpqModel::addFile(const QString& path) {
     return files_.back().get();
 }
 
+void RpqModel::clear() {
+    beginResetModel();
+    root_->children.clear();
+    root_->pictures.clear();
+    files_.clear();
+    dropCaches();
+    endResetModel();
+}
+
 bool RpqModel::removeFile(RpqFile* file) {
     const auto found =
         std::find_if(files_.begin(), files_.end(), [file](const auto& each) { return each.get() == file; });

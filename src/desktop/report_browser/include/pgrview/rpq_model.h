@@ -81,6 +81,8 @@ class RpqModel : public QAbstractItemModel {
     const std::vector<std::unique_ptr<RpqFile>>& files() const { return files_; }
     /// A record for the file, kept when its workstation opens; null (with a debug line) otherwise.
     RpqFile* addFile(const QString& path);
+    /// Removes every node and file, announcing a reset.
+    void clear();
     /// Removes the file's record; false when it is none of the model's.
     bool removeFile(RpqFile* file);
     /// The sizes of all files.

@@ -1,0 +1,335 @@
+// Opening a report: its files, the choice between reading it whole and reading its module tree, and the
+// settings file beside it.
+
+#include "pgrview/pgr_doc.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStatusBar>
+#include <cmath>
+
+#include "pgrview/pgr_init.h"
+#include "pgrview/pgr_tl.h"
+#include "pgrview/report_dump.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_proxy.h"
+#include "qvx/qt/application.h"
+#include "qvx/qt/busy_dialog.h"
+#include "qvx/qt/error_messages.h"
+#include "qvx/qt/file_names.h"
+#include "qvx/qt/main_window.h"
+#include "qvx/qt/message_box.h"
+#include "qvx/qt/progress_bar.h"
+#include "qvx/report/c_api.h"
+#include "qvx/t/job_control.h"
+#include "qvx/t/texts.h"
+
+namespace {
+
+/// The application id of the report browser.
+constexpr int browser_application = 7;
+constexpr int wait_step_ms = 200;
+constexpr int block_bytes = 256;
+/// The modules of these programs hold mostly pictures for the viewer, which the module tree reads anyway.
+const QStringList viewer_programs = {QStringLiteral("VELMORA"), QStringLiteral("VOSK"), QStringLiteral("PLIX")};
+/// At most this many failing further files are reported.
+constexpr int reported_failures = 3;
+constexpr int pseudo_length = 4;
+
+QString programWord(const RpqNode* module) {
+    return module->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+}
+
+/// The main window's progress bar as the readers see it.
+class ProgressBar : public RpqProgress {
+  public:
+    explicit ProgressBar(QVX_QT_ProgressBar* bar) : bar_(bar) {}
+    int value() const override { return bar_->value(); }
+    void setValue(int value) override { bar_->setValue(value); }
+    void setMaximum(int maximum) override { bar_->setMaximum(maximum); }
+
+  private:
+    QVX_QT_ProgressBar* bar_;
+};
+
+}  // namespace
+
+PgrDoc::PgrDoc(QVX_H_Plugin* plugin, QObject* parent, const char* name) : QVX_QT_Document(parent, name), plugin_(plugin) {
+    connect(this, &QVX_QT_Document::signalTestRefresh, this, &PgrDoc::slotTestRefresh);
+    connect(&pgrInit, &PgrInit::signalPrinterChanged, this, &PgrDoc::slotPrinterChanged);
+}
+
+PgrDoc::~PgrDoc() = default;
+
+double PgrDoc::megabytes(std::int64_t bytes) {
+    return std::round(bytes / 10000.0) / 100.0;
+}
+
+bool PgrDoc::openDocument(const QString& path) {
+    const QString full = qvx_qt_fullPath(path);
+    setFileName(full);
+    QString more, pseudos, settingsName;
+    bool treeOnly = false;
+    if (pgrInit.hasParameter()) {
+        pseudos = pgrInit.zpdPseudos();
+        more = pgrInit.moreRpqs();
+        settingsName = pgrInit.pgrName();
+        treeOnly = pgrInit.readOnlyModule();
+    }
+    if (pseudos.isEmpty() && !isRpqFile(full, true)) return false;
+    model_ = std::make_unique<RpqModel>();
+    model_->reading.viewFlags = pgrInit.viewFlag();
+    model_->reading.largeReportMegabytes = pgrInit.largeRpqSize();
+    proxy_ = std::make_unique<RpqProxy>(model_.get());
+    if (appendRpqs(full, more, pseudos) == 0) {
+        qvx_qt_errorMessage(full + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+        return false;
+    }
+    if (treeOnly) {
+        model_->reading.treeOnly = true;
+        readRpqs(true);
+    } else if (megabytes(model_->totalSize()) <= pgrInit.largeRpqSize()) {
+        readRpqs(true);
+    } else {
+        model_->reading.treeOnly = true;
+        readRpqs(true);
+        model_->reading.treeOnly = false;
+        const double reduced = megabytes(sizeWithoutViewerModules());
+        LargeReportChoice choice = LargeReportChoice::AllData;
+        if (reduced > pgrInit.largeRpqSize()) {
+            choice = askLargeReport(full, reduced);
+            if (choice == LargeReportChoice::Cancel) return false;
+        }
+        if (choice == LargeReportChoice::AllData) {
+            loadAllModules();
+        } else {
+            model_->reading.treeOnly = true;
+        }
+    }
+    if (model_->reading.treeOnly) {
+        labelModuleShares();
+    } else if (!settings_ && create_settings_) {
+        createSettings(settingsName.isEmpty() ? full : settingsName);
+    }
+    return true;
+}
+
+void PgrDoc::createSettings(const QString& name) {
+    settings_ = std::make_unique<PgrTL>(qvx_qt_changeExtension(name, QStringLiteral("pgr")));
+}
+
+std::int64_t PgrDoc::sizeWithoutViewerModules() const {
+    std::int64_t size = model_->totalSize();
+    const std::vector<RpqNode*>& modules = model_->moduleList();
+    for (std::size_t at = 0; at < modules.size(); ++at) {
+        RpqNode* module = modules[at];
+        if (!module->file || !viewer_programs.contains(programWord(module))) continue;
+        const bool nextInFile = at + 1 < modules.size() && modules[at + 1]->file == module->file;
+        const std::int64_t end = nextInFile ? modules[at + 1]->position : module->file->size;
+        size -= end - module->position;
+    }
+    return size;
+}
+
+void PgrDoc::loadAllModules() {
+    QVX_QT_MainWindow* window = getMainWindow();
+    QVX_QT_ProgressBar* bar = window ? window->getProgressBar() : nullptr;
+    std::unique_ptr<ProgressBar> progress = bar ? std::make_unique<ProgressBar>(bar) : nullptr;
+    if (bar) bar->show();
+    model_->reading.progress = progress.get();
+    QCoreApplication::processEvents();
+    const std::vector<RpqNode*> modules = model_->moduleList();
+    for (RpqNode* module : modules)
+        if (module->children.empty()) model_->loadModule(module, true);
+    model_->reading.progress = nullptr;
+    if (bar) bar->hide();
+}
+
+PgrDoc::LargeReportChoice PgrDoc::askLargeReport(const QString& path, double megabytes) {
+    const QString quote = QStringLiteral("\"");
+    QVX_QT_MessageBox box(tr("Large File"),
+                          tr("This file exceeds the limit filesize set in menu ") + quote + QStringLiteral("Quorvex") +
+                              quote + QStringLiteral(" - ") + quote + tr("User Options") + quote + QLatin1Char('.'),
+                          QMessageBox::Question, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel,
+                          QApplication::activeWindow(), "large_rpq");
+    const QString item = QStringLiteral("\n   -  ");
+    box.setInformativeText(tr("File: %1").arg(path) + QLatin1Char('\n') + tr("Size: %1 MB").arg(megabytes) +
+                           QStringLiteral("\n\n") +
+                           tr("For a faster handling of the result file you may choose between two options:") + item +
+                           tr("Load module tree, to load on-demand using the context menu.") + item +
+                           tr("Load all data, this might take some time.") + QLatin1Char('\n'));
+    box.button(QMessageBox::Yes)->setText(tr("Load module tree"));
+    box.button(QMessageBox::No)->setText(tr("Load all data"));
+    QApplication::restoreOverrideCursor();
+    const int answer = box.exec();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (answer == QMessageBox::Yes) return LargeReportChoice::ModuleTree;
+    if (answer == QMessageBox::No) return LargeReportChoice::AllData;
+    return LargeReportChoice::Cancel;
+}
+
+void PgrDoc::labelModuleShares() {
+    const std::int64_t total = model_->totalSize();
+    if (total <= 0) return;
+    const std::vector<RpqNode*> modules = model_->moduleList();
+    RpqFile* open = nullptr;
+    std::vector<std::int64_t> positions;
+    for (RpqNode* module : modules) {
+        if (module->file != open) {
+            if (open) open->close();
+            open = module->file && module->file->open() ? module->file : nullptr;
+        }
+        int block = 0, offset = 0;
+        if (open && gks_metafile_setpos(open->workstation(), module->position))
+            gks_metafile_getpos_ex(open->workstation(), &block, &offset);
+        positions.push_back(static_cast<std::int64_t>(block) * block_bytes + offset);
+    }
+    if (open) open->close();
+    for (std::size_t at = 0; at < modules.size(); ++at) {
+        const std::int64_t end = at + 1 < modules.size() ? positions[at + 1] : total;
+        const double share = std::round((end - positions[at]) * 1000.0 / total) / 10.0;
+        modules[at]->secondText = QStringLiteral(" (") + QChar(0x2248) + QString::number(share, 'g', 6) +
+                                  QStringLiteral(" %)");
+        modules[at]->setModuleText(modules[at]->name, modules[at]->secondText);
+    }
+}
+
+bool PgrDoc::isRpqFile(const QString& path, bool report) {
+    if (path.isEmpty()) return true;
+    const QVX_T_JobControl job(path);
+    if (job.isJobRunning()) {
+        if (!report) return false;
+        QVX_QT_BusyDialog wait(path, QApplication::activeWindow(), "dlg_busy");
+        wait.setText(tr("The project is just calculated. The data can be read only") + QLatin1Char('\n') +
+                     tr("on finishing the calculation."));
+        wait.show();
+        while (wait.isVisible() && !wait.isAborted() && job.isJobRunning()) {
+            QCoreApplication::processEvents();
+            qvx_t_sleep(wait_step_ms);
+        }
+        if (wait.isAborted()) return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (report) qvx_qt_errorMessage(QApplication::activeWindow(), path + QStringLiteral("\n\n") +
+                                                                         tr("Open file for reading failed."));
+        return false;
+    }
+    if (file.read(4) != "dSKG") {
+        if (report) qvx_qt_errorMessage(QApplication::activeWindow(), path + QStringLiteral("\n\n") +
+                                                                         tr("File is no valid Quorvex result file."));
+        return false;
+    }
+    return true;
+}
+
+int PgrDoc::appendRpqs(const QString& path, const QString& more, const QString& pseudos) {
+    // Further files and the "Save as" list are named relative to the report's folder.
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    const std::size_t before = model_->files().size();
+    if (pseudos.isEmpty()) {
+        model_->addFile(path);
+        if (!more.isEmpty()) {
+            int failures = 0;
+            for (const QString& word : more.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                if (isRpqFile(word, failures < reported_failures)) {
+                    model_->addFile(word);
+                } else {
+                    ++failures;
+                }
+            }
+            more_files_ = more;
+        }
+    } else {
+        for (const QString& word : pseudos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            model_->addFile(qvx_qt_insertPseudoExtension(path, word, pseudo_length));
+        pseudos_ = pseudos;
+    }
+    return static_cast<int>(model_->files().size() - before);
+}
+
+int PgrDoc::readRpqs(bool showProgress) {
+    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
+    QVX_QT_MainWindow* window = getMainWindow();
+    const bool statusShown = window && window->statusBar() && window->statusBar()->isVisible();
+    std::unique_ptr<ProgressBar> progress;
+    if (application && application->getAppId() == browser_application && showProgress && statusShown &&
+        window->getProgressBar())
+        progress = std::make_unique<ProgressBar>(window->getProgressBar());
+    model_->reading.progress = progress.get();
+    int index = -1;
+    for (const auto& file : model_->files()) {
+        if (statusShown) window->statusBar()->showMessage(tr("Read file: %1 ...").arg(file->path));
+        model_->readFile(file.get(), index);
+    }
+    model_->reading.progress = nullptr;
+    checkHidden();
+    proxy_->pictureModules();
+    return static_cast<int>(model_->files().size());
+}
+
+void PgrDoc::checkHidden() {
+    for (const QString& word : pgrInit.hiddenModules().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const std::vector<RpqNode*> modules = model_->moduleList();
+        for (auto at = modules.rbegin(); at != modules.rend(); ++at) {
+            RpqNode* module = *at;
+            if (module->is(RpqFlag::module) && !module->moduleName.isEmpty() &&
+                module->moduleName.compare(word, Qt::CaseInsensitive) == 0)
+                model_->removeEntry(model_->indexOf(module), false);
+        }
+    }
+}
+
+void PgrDoc::prepareExportToTxt() {
+    if (settings_) settings_->setAside();
+    for (RpqNode* module : model_->moduleList())
+        for (RpqNode* entry = module->firstEntry(); entry; entry = entry->nextEntry())
+            model_->setActive(model_->indexOf(entry), true);
+}
+
+bool PgrDoc::isModified() {
+    return QVX_QT_Document::isModified();
+}
+
+void PgrDoc::setModified(bool modified) {
+    QVX_QT_Document::setModified(modified);
+}
+
+void PgrDoc::clearAllCachedPages() {
+    emit signalClearCachedPages();
+}
+
+bool PgrDoc::saveTemplate() {
+    // The template's tag edits are the text view's; without any there is nothing to keep.
+    return true;
+}
+
+QString PgrDoc::datFileName() {
+    return qvx_qt_changeExtension(getFileName(), QStringLiteral("dat"));
+}
+
+void PgrDoc::slotModified() {
+    setModified(true);
+    emitAllSignals();
+}
+
+void PgrDoc::slotFileSave() {
+    if (!saveTemplate()) return;
+    setModified(false);
+    emitAllSignals();
+}
+
+void PgrDoc::slotDumpFile() {
+    RpqDump::run(getFileName());
+}
+
+void PgrDoc::slotPrinterChanged() {
+    if (!model_) return;
+    for (RpqNode* module : model_->moduleList())
+        for (RpqNode* entry = module->firstEntry(); entry; entry = entry->nextEntry())
+            if (entry->is(RpqFlag::picture)) entry->flags &= ~RpqFlag::turnedToFit;
+}

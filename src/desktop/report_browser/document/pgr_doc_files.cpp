@@ -1,0 +1,213 @@
+// A report's life after opening: the test for files rewritten on disk, reloading, "Save as", renaming and
+// closing.
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/pgr_tl.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_proxy.h"
+#include "qvx/qt/dialog.h"
+#include "qvx/qt/error_messages.h"
+#include "qvx/qt/file_names.h"
+#include "qvx/qt/main_window.h"
+#include "qvx/qt/message_box.h"
+#include "qvx/t/file_pick.h"
+#include "qvx/t/job_control.h"
+#include "qvx/t/program_starts.h"
+
+namespace {
+
+/// While a calculation runs the refresh test looks again after this time.
+constexpr int calculation_poll_ms = 1000;
+/// The reload question names at most this many files.
+constexpr int listed_files = 10;
+
+}  // namespace
+
+void PgrDoc::emitAllSignals() {
+    slotTestRefresh();
+}
+
+void PgrDoc::slotRefresh() {
+    setTestRefresh(true);
+    slotTestRefresh();
+}
+
+void PgrDoc::slotFileRefresh() {
+    if (!saveTemplate()) return;
+    emit signalSaveToPgr(settings_.get());
+    emit signalRefreshRpq(QString(), settings_.get());
+    setModified(false);
+    emitAllSignals();
+}
+
+void PgrDoc::clearModel() {
+    model_->clear();
+}
+
+void PgrDoc::reloadForCommandLine(const QString& more, const QString& pseudos) {
+    if (!saveTemplate()) return;
+    emit signalSaveToPgr(settings_.get());
+    clearModel();
+    appendRpqs(getFileName(), more, pseudos);
+    readRpqs(false);
+    emit signalInitTree(settings_.get());
+    emit signalRefreshRpq(getFileName(), settings_.get());
+    setModified(false);
+    emitAllSignals();
+}
+
+void PgrDoc::slotTestRefresh() {
+    if (!model_ || !testRefresh()) return;
+    if (QVX_T_JobControl(getFileName()).isJobRunning()) {
+        setTestRefresh(true);
+        QTimer::singleShot(calculation_poll_ms, this, &PgrDoc::slotTestRefresh);
+        return;
+    }
+    if (pgrInit.hasParameter()) {
+        const QString pseudos = pgrInit.zpdPseudos();
+        const QString more = pgrInit.moreRpqs();
+        const bool nothing = pseudos.isEmpty() && more.isEmpty() && pgrInit.hiddenModules().isEmpty();
+        if (!nothing || !pseudos_.isEmpty() || !more_files_.isEmpty()) {
+            reloadForCommandLine(more, pseudos);
+            return;
+        }
+    }
+    std::vector<RpqFile*> changed;
+    for (const auto& file : model_->files())
+        if (file->changed() && QFileInfo::exists(file->path)) changed.push_back(file.get());
+    if (changed.empty()) return;
+    if (!pgrInit.forceRefresh()) {
+        QString text;
+        for (std::size_t at = 0; at < changed.size() && at < listed_files; ++at) text += changed[at]->path + QLatin1Char('\n');
+        text += QLatin1Char('\n');
+        text += changed.size() == 1 ? tr("This file has been new created. Should it be reloaded?")
+                                    : tr("%1 files have been new created. Should they be reloaded?").arg(changed.size());
+        const bool blocked = blockSignals(true);
+        const bool reload = askReload(text);
+        blockSignals(blocked);
+        if (!reload) return;
+    }
+    if (!saveTemplate()) return;
+    for (RpqFile* file : changed) {
+        file->flags |= RpqFile::Fresh;
+        emit signalSaveToPgr(settings_.get());
+        emit signalRefreshRpq(file->path, settings_.get());
+    }
+    setModified(false);
+    emitAllSignals();
+}
+
+bool PgrDoc::askReload(const QString& text) {
+    return QVX_QT_MessageBox::question(getMainWindow(), tr("Reload"), text, QMessageBox::Yes, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString PgrDoc::chooseSaveAsSource() {
+    QVX_QT_Dialog dialog(QApplication::activeWindow(), "dlg_saveas");
+    dialog.setWindowTitle(tr("Save As..."));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(tr("List of open files"), &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("list_rpqs"));
+    const QDir current = QDir::current();
+    for (const auto& file : model_->files()) {
+        const QFileInfo info(file->path);
+        auto* item = new QListWidgetItem(info.absolutePath() == current.absolutePath() ? info.fileName() : file->path, list);
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+        const bool own = qvx_qt_compareFileName(file->path, getFileName());
+        item->setCheckState(own ? Qt::Checked : Qt::Unchecked);
+        if (own) list->setCurrentItem(item);
+    }
+    connect(list, &QListWidget::currentItemChanged, this, &PgrDoc::slotCurrentItemChanged);
+    layout->addWidget(list);
+    layout->addWidget(new QLabel(tr("Please select the file to be copied."), &dialog));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->setObjectName(QStringLiteral("ok_cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem()) return {};
+    return current.absoluteFilePath(list->currentItem()->text());
+}
+
+void PgrDoc::slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous) {
+    if (current) current->setCheckState(Qt::Checked);
+    if (previous) previous->setCheckState(Qt::Unchecked);
+}
+
+bool PgrDoc::chooseSaveAsTarget(QString& name) {
+    return GetFilePick()->PromptFileName(name, false, QStringLiteral(".rpq"));
+}
+
+void PgrDoc::slotFileSaveAs() {
+    if (!model_) return;
+    const QString source = model_->files().size() > 1 ? chooseSaveAsSource() : getFileName();
+    if (source.isEmpty()) return;
+    QString target = source;
+    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source)) return;
+    if (!qvx_qt_copyFile(source, target, true)) {
+        qvx_qt_errorMessage(source + QStringLiteral("\n\n") + tr("The file could not be copied to:") +
+                            QLatin1Char('\n') + target);
+        return;
+    }
+    if (model_->files().size() != 1) return;
+    setFileName(target);
+    if (settings_) settings_->SetFileName(qvx_qt_changeExtension(target, QStringLiteral("pgr")));
+    model_->files().front()->init(target);
+    setModified(false);
+    emitAllSignals();
+    GetFilePick()->FileNameToPickListe(target);
+}
+
+bool PgrDoc::setRpqName(const QString& path) {
+    if (!model_ || model_->files().size() != 1 || qvx_qt_compareFileName(path, getFileName()) ||
+        !QFileInfo::exists(path))
+        return false;
+    setFileName(path);
+    model_->files().front()->init(path);
+    setModified(false);
+    emitAllSignals();
+    return true;
+}
+
+bool PgrDoc::canCloseFrame() {
+    emit signalAnimationStop();
+    if (settings_) {
+        emit signalSaveToPgr(settings_.get());
+        if (settings_->IsModified()) {
+            const bool reportsGone = model_ && std::none_of(model_->files().begin(), model_->files().end(),
+                                                            [](const auto& file) { return QFileInfo::exists(file->path); });
+            if (!QFileInfo::exists(settings_->getFileName()) && reportsGone) {
+                settings_->SetModifiedFlag(false);
+            } else {
+                settings_->removeDuplicateModules();
+                settings_->WriteTxtFile(nullptr);
+                settings_->SetModifiedFlag(false);
+            }
+        }
+    }
+    if (!saveTemplate()) return false;
+    settings_.reset();
+    setModified(false);
+    return true;
+}
+
+void PgrDoc::slotQuorvexNotaro() {
+    if (saveTemplate()) ExecuteNotaro(datFileName(), {}, 0);
+}
+
+void PgrDoc::slotQuorvexHLV() {
+    if (!saveTemplate()) return;
+    ExecuteHalvent(datFileName(), {});
+    pgrInit.setForceRefresh(true);
+}

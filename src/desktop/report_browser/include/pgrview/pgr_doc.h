@@ -1,0 +1,117 @@
+#pragma once
+// The document of one report window: the report's files, its chapter tree and the chapter settings file. It
+// opens a report (waiting for a running calculation, reading only the module tree of a large one when the
+// user wishes), notices files that changed on disk and offers to reload them, copies the report, and decides
+// whether its window may close.
+
+#include <QString>
+#include <memory>
+
+#include "qvx/qt/document.h"
+
+class PgrTL;
+class QListWidgetItem;
+class QVX_H_Plugin;
+class RpqFile;
+class RpqModel;
+class RpqNode;
+class RpqProxy;
+
+class PgrDoc : public QVX_QT_Document {
+    Q_OBJECT
+
+  public:
+    /// What the user chose for a report above the size limit.
+    enum class LargeReportChoice { ModuleTree, AllData, Cancel };
+
+    PgrDoc(QVX_H_Plugin* plugin = nullptr, QObject* parent = nullptr, const char* name = nullptr);
+    ~PgrDoc() override;
+
+    /// Opens the report: false when it is none, cannot be read or the user cancels.
+    bool openDocument(const QString& path);
+    /// Whether the file is a report (an empty path counts as one); waits for a calculation running on it when
+    /// `report`, and then reports what is wrong.
+    bool isRpqFile(const QString& path, bool report);
+    /// Makes the file records of the report, of the further files `more` or of the pseudo files of `pseudos`
+    /// (both ";"-separated); the number of records kept.
+    int appendRpqs(const QString& path, const QString& more, const QString& pseudos);
+    /// Reads every file of the report; the number of files.
+    int readRpqs(bool showProgress);
+    /// Renames a document of one file to an existing file.
+    bool setRpqName(const QString& path);
+    bool canCloseFrame() override;
+    /// Removes the modules that the options hide.
+    void checkHidden();
+    void emitAllSignals() override;
+    bool isModified() override;
+    void setModified(bool modified) override;
+    void clearAllCachedPages();
+    /// Sets the settings list aside and activates every entry, so that a text export covers the whole report.
+    void prepareExportToTxt();
+    void createPgrFile(bool create) { create_settings_ = create; }
+    /// Asks for the template's unsaved edits; true when nothing is left unsaved.
+    bool saveTemplate();
+    /// The report's name with the extension ".dat": its input template.
+    QString datFileName();
+
+    RpqModel* rpqModel() const { return model_.get(); }
+    RpqProxy* rpqProxy() const { return proxy_.get(); }
+    PgrTL* pgrTL() const { return settings_.get(); }
+    QVX_H_Plugin* plugin() const { return plugin_; }
+    const QString& moreFiles() const { return more_files_; }
+    const QString& pseudoList() const { return pseudos_; }
+
+    /// The node the views work on.
+    RpqNode* currentNode = nullptr;
+
+    /// A size in MB of 10^6 bytes, to two decimals.
+    static double megabytes(std::int64_t bytes);
+
+  signals:
+    void signalUpdateViews();
+    void signalInitTree(PgrTL* settings);
+    void signalSaveToPgr(PgrTL* settings);
+    void signalRefreshRpq(const QString& path, PgrTL* settings);
+    void signalAnimationStop();
+    void signalClearCachedPages();
+
+  public slots:
+    void slotModified();
+    void slotFileSave() override;
+    void slotFileSaveAs() override;
+    void slotFileRefresh() override;
+    void slotDumpFile();
+    void slotRefresh();
+    void slotTestRefresh();
+    void slotQuorvexHLV();
+    void slotQuorvexNotaro();
+    void slotPrinterChanged();
+    void slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+
+  protected:
+    /// The questions the document asks; tests answer them.
+    virtual LargeReportChoice askLargeReport(const QString& path, double megabytes);
+    virtual bool askReload(const QString& text);
+    /// The file of a document of several files that "Save as" copies; empty on Cancel.
+    virtual QString chooseSaveAsSource();
+    /// The target of "Save as", starting from `name`; false on Cancel.
+    virtual bool chooseSaveAsTarget(QString& name);
+
+  private:
+    void loadReport(bool treeOnly);
+    void loadAllModules();
+    std::int64_t sizeWithoutViewerModules() const;
+    void labelModuleShares();
+    void clearModel();
+    void reloadForCommandLine(const QString& more, const QString& pseudos);
+    void createSettings(const QString& name);
+
+    QVX_H_Plugin* plugin_;
+    std::unique_ptr<RpqModel> model_;
+    std::unique_ptr<RpqProxy> proxy_;
+    std::unique_ptr<PgrTL> settings_;
+    QString more_files_;
+    QString pseudos_;
+    QString settings_name_;
+    bool create_settings_ = true;
+};

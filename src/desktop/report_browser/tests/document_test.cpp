@@ -1,0 +1,164 @@
+#include "report_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/pgr_tl.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+
+/// A document whose questions the test answers.
+class AnsweredDoc : public PgrDoc {
+  public:
+    LargeReportChoice largeAnswer = LargeReportChoice::Cancel;
+    int largeAsked = 0;
+    double askedSize = 0;
+    bool reloadAnswer = true;
+    QString reloadText;
+    QString target;
+
+  protected:
+    LargeReportChoice askLargeReport(const QString&, double megabytes) override {
+        ++largeAsked;
+        askedSize = megabytes;
+        return largeAnswer;
+    }
+    bool askReload(const QString& text) override {
+        reloadText = text;
+        return reloadAnswer;
+    }
+    bool chooseSaveAsTarget(QString& name) override {
+        name = target;
+        return true;
+    }
+};
+
+bool writeModules(const QString& path, int modules, int linesEach) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    for (int module = 0; module < modules; ++module) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Results"));
+        for (int line = 0; line < linesEach; ++line) writer.write(textLine(1, std::string(3900, 'x')));
+    }
+    return writer.close();
+}
+
+class Document : public ::testing::Test {
+  protected:
+    Document() { pgrInit.setLargeRpqSize(100); }
+    ~Document() override { pgrInit.setLargeRpqSize(100); }
+    QString file(const char* name) const { return folder.filePath(name); }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+};
+
+TEST_F(Document, MeasuresReportsInMegabytesOfTwoDecimals) {
+    EXPECT_EQ(PgrDoc::megabytes(1004000), 1.0);
+    EXPECT_EQ(PgrDoc::megabytes(1010000), 1.01);
+    EXPECT_EQ(PgrDoc::megabytes(100000000), 100.0);
+}
+
+TEST_F(Document, RefusesAReportWhoseFileDoesNotOpen) {
+    QFile broken(file("broken.rpq"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("dSKG\x01");
+    broken.close();
+    AnsweredDoc document;
+    EXPECT_FALSE(document.openDocument(file("broken.rpq")));
+    EXPECT_FALSE(document.openDocument(file("missing.rpq")));
+}
+
+TEST_F(Document, ReadsAReportWholeAndKeepsItsSettingsBesideIt) {
+    ASSERT_TRUE(writeSampleReport(file("small.rpq").toStdString()));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("small.rpq")));
+    EXPECT_EQ(document.largeAsked, 0);
+    ASSERT_TRUE(document.pgrTL());
+    EXPECT_EQ(document.pgrTL()->getFileName(), file("small.pgr"));
+    EXPECT_FALSE(document.rpqModel()->moduleList().empty());
+    EXPECT_TRUE(document.canCloseFrame());
+    EXPECT_TRUE(QFile::exists(file("small.pgr")));
+    EXPECT_EQ(document.pgrTL(), nullptr);
+}
+
+TEST_F(Document, AsksBeforeReadingALargeReportAndLabelsItsModulesByShare) {
+    ASSERT_TRUE(writeModules(file("large.rpq"), 3, 90));
+    pgrInit.setLargeRpqSize(1);
+    AnsweredDoc document;
+    document.largeAnswer = PgrDoc::LargeReportChoice::ModuleTree;
+    ASSERT_TRUE(document.openDocument(file("large.rpq")));
+    EXPECT_EQ(document.largeAsked, 1);
+    EXPECT_GT(document.askedSize, 1.0);
+    EXPECT_EQ(document.pgrTL(), nullptr);
+    const auto& modules = document.rpqModel()->moduleList();
+    ASSERT_EQ(modules.size(), 3u);
+    for (RpqNode* module : modules) {
+        EXPECT_TRUE(module->children.empty());
+        EXPECT_EQ(module->displayText(), QStringLiteral("PROGA : (") + QChar(0x2248) + "33.3 %)");
+    }
+
+    AnsweredDoc all;
+    all.largeAnswer = PgrDoc::LargeReportChoice::AllData;
+    ASSERT_TRUE(all.openDocument(file("large.rpq")));
+    for (RpqNode* module : all.rpqModel()->moduleList()) EXPECT_FALSE(module->children.empty());
+    AnsweredDoc cancelled;
+    EXPECT_FALSE(cancelled.openDocument(file("large.rpq")));
+}
+
+TEST_F(Document, ReloadsEveryChangedFileAndNamesTenOfThem) {
+    QStringList more;
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    for (int at = 1; at <= 10; ++at) {
+        const QString name = QStringLiteral("more%1.rpq").arg(at);
+        ASSERT_TRUE(writeSampleReport(file(name.toUtf8().constData()).toStdString()));
+        more << name;
+    }
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    // The report again with ten more: twelve records in all.
+    ASSERT_EQ(document.appendRpqs(file("main.rpq"), more.join(';'), QString()), 11);
+    ASSERT_EQ(document.rpqModel()->files().size(), 12u);
+    for (const auto& each : document.rpqModel()->files()) {
+        QFile rewrite(each->path);
+        ASSERT_TRUE(rewrite.open(QIODevice::Append));
+        rewrite.write("!");
+    }
+    QSignalSpy reloads(&document, &PgrDoc::signalRefreshRpq);
+    document.slotRefresh();
+    EXPECT_EQ(reloads.count(), 12);
+    EXPECT_EQ(document.reloadText.count(QStringLiteral(".rpq\n")), 10);
+    EXPECT_TRUE(document.reloadText.contains("12 files"));
+
+    reloads.clear();
+    document.slotRefresh();
+    EXPECT_EQ(reloads.count(), 0);
+}
+
+TEST_F(Document, KeepsItsFileWhenSaveAsCannotCopy) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    document.target = file("no/such/folder/copy.rpq");
+    document.slotFileSaveAs();
+    EXPECT_EQ(document.getFileName(), file("main.rpq"));
+    document.target = file("copy.rpq");
+    document.slotFileSaveAs();
+    EXPECT_EQ(document.getFileName(), file("copy.rpq"));
+    EXPECT_EQ(document.pgrTL()->getFileName(), file("copy.pgr"));
+    EXPECT_TRUE(QFile::exists(file("copy.rpq")));
+}
+
+}  // namespace
