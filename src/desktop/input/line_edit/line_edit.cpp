@@ -261,8 +261,8 @@ void QVX_H_LineEdit::setDefaultText(const QString& text, bool apply) {
         s.desc.text = s.defaultText;
         QLineEdit::setText(s.defaultText);
     }
-    const bool fitWidth = true;
-    setMinMax(s.desc.minVal, s.desc.maxVal, (s.desc.bitctrl & bits::width_from_limits) ? &fitWidth : nullptr);
+    const bool fitWidth = s.desc.bitctrl & bits::width_from_limits;
+    setMinMax(s.desc.minVal, s.desc.maxVal, &fitWidth);
 }
 
 QString QVX_H_LineEdit::getDefaultText() const {
