@@ -255,6 +255,35 @@ TEST(PageHead, WritesTheZtvIngCellsAndPage) {
     EXPECT_FALSE(text_call(long_number, "0"));
 }
 
+TEST(PageHead, PlacesTheZtvkFields) {
+    qvx_q_set_param(101, 0);
+    QVX_G_LayoutStructure structure;
+    structure.type(QVX_G_LayoutStructure::Ztvk);
+    structure.setTexts({"Author"}, "Program", "not drawn");
+    structure.setASBAndArchivNrs("123", "A-7");
+    structure.additionalHeaderTexts({"Structure", "", "", "", "", "", "Further"});
+    RecordingDraw drawer;
+    structure.drawBoundary(&drawer, 3, nullptr, nullptr, nullptr);
+    // Frame 20 to 200 across, 8 to 286 down, head 20 high; values after the longest label, "Bearbeiter".
+    const float x = 22, value = x + 10 * 1.25f + 2;
+    struct Field {
+        const char* text;
+        float x;
+        float y;
+    };
+    for (const Field& field : {Field{"Bearbeiter", x, 12}, Field{": Author", value, 12}, Field{": Program", value, 16},
+                               Field{"Bauwerk", x, 22}, Field{": Structure", value, 22}, Field{"Datum: ", 180, 22},
+                               Field{"ASB-Nr.: 123", 170, 22}, Field{"Archiv-Nr.:", 179, 271}, Field{"A-7", 179, 275},
+                               Field{"Seite 3", 170, 274}, Field{"Further", x, 32}}) {
+        SCOPED_TRACE(field.text);
+        const auto call = text_call(drawer, field.text);
+        ASSERT_TRUE(call);
+        EXPECT_NEAR(call->points[0].x, field.x, 1e-4);
+        EXPECT_NEAR(call->points[0].y, field.y, 1e-4);
+    }
+    EXPECT_FALSE(text_call(drawer, "not drawn")) << "the ZTV heads have no footer";
+}
+
 TEST(PageHead, DrawsTheLeftEdgeOfAnA3ZtvIngFrameOnlyToItsHead) {
     for (const bool a3 : {true, false}) {
         SCOPED_TRACE(a3);
