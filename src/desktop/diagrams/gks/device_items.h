@@ -1,6 +1,7 @@
 #pragma once
 // The one reading of drawing items onto a device. The items that both devices read alike go through the
-// device's own setters and primitives; where they differ, `ItemRules<Device>` decides:
+// device's own setters and primitives, whose rules (line and marker types, colour words, widths) are those of
+// the items; where the devices differ, `ItemRules<Device>` decides:
 //
 // | item                     | painter device             | device context              | extended context     |
 // |--------------------------|----------------------------|-----------------------------|----------------------|
