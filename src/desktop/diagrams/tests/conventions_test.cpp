@@ -86,4 +86,28 @@ TEST(LineTypes, KeepOneToTenOfTheRemainder) {
     EXPECT_EQ(painter_dashes(4), (QVector<qreal>{4, 6, 2, 6}));
 }
 
+TEST(FillStyles, DrawTheIndexInRangeAndAboveThirtyTwoTransparent) {
+    struct Case {
+        int style;
+        int index;
+        int drawn;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {fill_style::pattern, 11, 1, false}, {fill_style::pattern, 35, 3, true}, {fill_style::pattern, 0, 1, false},
+        {fill_style::hatch, 7, 7, false},    {fill_style::hatch, 30, 1, false},  {fill_style::hatch, 0, 0, false},
+        {fill_style::hatch, -2, 1, false},   {fill_style::hatch, 25, 25, false}, {fill_style::hatch, 60, 1, true},
+        {fill_style::solid, 5, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.index);
+        const DrawnStyleIndex drawn = drawn_style_index(c.style, c.index);
+        EXPECT_EQ(drawn.index, c.drawn);
+        EXPECT_EQ(drawn.transparent, c.transparent);
+    }
+    EXPECT_EQ(hatch_brush_style(7), Qt::VerPattern);
+    EXPECT_EQ(hatch_brush_style(0), Qt::DiagCrossPattern);
+    EXPECT_EQ(hatch_brush_style(5), Qt::BDiagPattern);
+}
+
 }  // namespace
