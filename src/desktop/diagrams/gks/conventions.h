@@ -21,6 +21,18 @@ namespace qvx::g::gks {
 /// are clamped to it and NaN counts as 0, so that damaged coordinates and sizes map to some place.
 int whole_units(double value);
 
+inline constexpr float mm_per_inch = 25.4f;
+
+/// Whether `degrees` is one of the rotations the devices turn their output by: 0, 90, 180 or 270.
+constexpr bool is_quarter_turn(int degrees) {
+    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
+}
+
+/// The low byte of a colour component.
+constexpr int low_byte(int value) {
+    return value & 0xFF;
+}
+
 /// Qt measures arcs in sixteenths of a degree.
 inline constexpr int arc_units_per_degree = 16;
 

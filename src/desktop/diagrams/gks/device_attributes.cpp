@@ -1,5 +1,6 @@
 #include "gks/device_attributes.h"
 
+#include <QPaintDevice>
 #include <cmath>
 
 namespace qvx::g::gks {
@@ -12,6 +13,11 @@ void DeviceAttributes::reset_attributes() {
     marker_type = 1, marker_colour = 1, marker_exclusive_or = false, marker_scale = 1.0f;
     fill_style = 0, fill_index = 1, fill_colour = 1;
     text_colour = 1, text_flags = 0, text_path = 0;
+}
+
+void DeviceAttributes::take_resolution(const QPaintDevice& device) {
+    mm_per_pixel_x = mm_per_inch / static_cast<float>(device.logicalDpiX());
+    mm_per_pixel_y = mm_per_inch / static_cast<float>(device.logicalDpiY());
 }
 
 int DeviceAttributes::colour_of_word(std::int32_t word) const {

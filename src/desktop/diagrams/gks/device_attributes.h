@@ -8,6 +8,8 @@
 
 #include "gks/conventions.h"
 
+class QPaintDevice;
+
 namespace qvx::g::gks {
 
 /// Where the devices differ in reading a colour word. Everything else of the attribute setters is shared.
@@ -30,8 +32,8 @@ struct DeviceAttributes {
 
     const DeviceRules* rules;
     std::array<int, colour_count> width_factors{};
-    float mm_per_pixel_x = 25.4f / 96;
-    float mm_per_pixel_y = 25.4f / 96;
+    float mm_per_pixel_x = mm_per_inch / 96;
+    float mm_per_pixel_y = mm_per_inch / 96;
     QRect clip_box;
     bool black_white = false;
 
@@ -59,6 +61,9 @@ struct DeviceAttributes {
     /// The attributes of SetDefaults: the rotation and every attribute above but the text angle. The width
     /// factors, resolution and clip box stay.
     void reset_attributes();
+
+    /// Millimetres per pixel from the logical resolution of `device`.
+    void take_resolution(const QPaintDevice& device);
 
     /// A colour index as the colour setters take it, by the device's rule and black and white.
     int colour_of_word(std::int32_t word) const;

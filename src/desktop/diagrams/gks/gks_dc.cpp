@@ -10,20 +10,6 @@
 
 using namespace qvx::g::gks;
 
-namespace {
-
-constexpr float inch_mm = 25.4f;
-
-bool is_rotation(int degrees) {
-    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
-}
-
-int byte_of(int value) {
-    return value & 0xFF;
-}
-
-}  // namespace
-
 CGksDC::CGksDC(int resolution) : state_(std::make_unique<State>()) {
     useAttributes(*state_);
     state_->resolution = resolution;
@@ -53,8 +39,7 @@ void CGksDC::Attach(QPainter* painter, unsigned mapMode, int keepAspect) {
     if (painter) {
         painter->save();
         if (const QPaintDevice* device = painter->device()) {
-            s.mm_per_pixel_x = inch_mm / static_cast<float>(device->logicalDpiX());
-            s.mm_per_pixel_y = inch_mm / static_cast<float>(device->logicalDpiY());
+            s.take_resolution(*device);
             s.clip_box = painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect()
                                                 : QRect(0, 0, device->width(), device->height());
         }
@@ -167,7 +152,7 @@ void CGksDC::SetCharacterHeight(float height) {
 }
 
 float CGksDC::GetCharacterHeight() {
-    if (!is_rotation(state_->rotation)) {
+    if (!is_quarter_turn(state_->rotation)) {
         return 0;
     }
     return std::trunc(state_->char_height) / static_cast<float>(state_->resolution) * state_->height_extent();
@@ -213,7 +198,7 @@ void CGksDC::SetColor(int index, unsigned long word) {
 }
 
 void CGksDC::SetColor(int index, int red, int green, int blue) {
-    SetColor(index, static_cast<unsigned long>(byte_of(red) | byte_of(green) << 8 | byte_of(blue) << 16));
+    SetColor(index, static_cast<unsigned long>(low_byte(red) | low_byte(green) << 8 | low_byte(blue) << 16));
 }
 
 void CGksDC::SetColor(int index, float red, float green, float blue) {
@@ -266,7 +251,7 @@ CGksDCX::CGksDCX(QPainter* painter, unsigned mapMode, int resolution, int keepAs
 }
 
 void CGksDCX::SetDrehung(int degrees) {
-    if (is_rotation(degrees)) {
+    if (is_quarter_turn(degrees)) {
         state_->rotation = degrees;
         state_->set_up_mapping();
     }

@@ -13,7 +13,6 @@ using namespace qvx::g::gks;
 
 namespace {
 
-constexpr float inch_mm = 25.4f;
 /// The height that a negative character height stands for.
 constexpr float fallback_char_height = 0.02f;
 
@@ -22,14 +21,6 @@ constexpr float pen_millimetres[] = {0.18f, 0.25f, 0.35f, 0.5f, 0.7f, 1.0f, 1.4f
 constexpr float widest_pen_mm = 4.0f;
 /// Nominal widths below this draw the thinnest line.
 constexpr float thinnest_nominal_width = 0.5f;
-
-bool is_rotation(int degrees) {
-    return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
-}
-
-int byte_of(int value) {
-    return value & 0xFF;
-}
 
 }  // namespace
 
@@ -58,8 +49,7 @@ void QVX_G_GksPainter::Attach(QVX_QT_Painter* painter, int keepAspect) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         if (const QPaintDevice* device = painter->device()) {
             s.physical_dpi_x = device->physicalDpiX();
-            s.mm_per_pixel_x = inch_mm / static_cast<float>(device->logicalDpiX());
-            s.mm_per_pixel_y = inch_mm / static_cast<float>(device->logicalDpiY());
+            s.take_resolution(*device);
         }
         s.clip_box = painter->clipRegion().boundingRect();
     }
@@ -116,7 +106,7 @@ void QVX_G_GksPainter::SetViewport(QRect rect) {
 }
 
 void QVX_G_GksPainter::SetDrehung(int degrees) {
-    if (is_rotation(degrees)) {
+    if (is_quarter_turn(degrees)) {
         state_->rotation = degrees;
         state_->compute_used_viewport();
     }
@@ -208,7 +198,7 @@ void QVX_G_GksPainter::SetCharacterUp(float, float, float bx, float by) {
 }
 
 void QVX_G_GksPainter::SetColor(int index, int red, int green, int blue) {
-    state_->set_entry(table_index(index), qRgb(byte_of(red), byte_of(green), byte_of(blue)));
+    state_->set_entry(table_index(index), qRgb(low_byte(red), low_byte(green), low_byte(blue)));
 }
 
 void QVX_G_GksPainter::SetColor(int index, unsigned word) {
@@ -216,7 +206,7 @@ void QVX_G_GksPainter::SetColor(int index, unsigned word) {
 }
 
 void QVX_G_GksPainter::SetColor(int index, float red, float green, float blue, float alpha) {
-    const auto component = [](float value) { return byte_of(static_cast<int>(value * 255)); };
+    const auto component = [](float value) { return low_byte(static_cast<int>(value * 255)); };
     state_->set_entry(table_index(index), qRgba(component(red), component(green), component(blue), component(alpha)));
 }
 
