@@ -119,6 +119,26 @@ TEST(LayoutStructure, WritesWholeMillimetreMargins) {
     EXPECT_EQ(layout.getLeftMargin(), 20);
 }
 
+TEST(LayoutStructure, MapsFrameFlagsToBoundaryTypesAndBack) {
+    using Type = QVX_G_LayoutStructure::BoundaryType;
+    struct Case {
+        int frame_flag;
+        Type type;
+        int written;
+    };
+    for (const Case& c : {Case{0, Type::NoLines, 0}, Case{1, Type::HeadBox, 1}, Case{2, Type::Ztvk, 2},
+                          Case{3, Type::FullFrame, 3}, Case{4, Type::ZtvIng, 4}, Case{7, Type::NoLines, 0}}) {
+        SCOPED_TRACE(c.frame_flag);
+        QVX_QT_PageLayout layout;
+        layout.setFrameFlag(c.frame_flag);
+        QVX_G_LayoutStructure structure(&layout);
+        EXPECT_EQ(structure.getType(), c.type);
+        QVX_QT_PageLayout written;
+        structure.getPageLayout(&written);
+        EXPECT_EQ(written.getFrameFlag(), c.written);
+    }
+}
+
 TEST(LayoutStructure, WritesTheFooterBackWhole) {
     struct Case {
         const char* footer;
