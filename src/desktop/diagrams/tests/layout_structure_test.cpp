@@ -304,6 +304,36 @@ TEST(PageHead, PlacesTheZtvkFields) {
     EXPECT_FALSE(text_call(drawer, "not drawn")) << "the ZTV heads have no footer";
 }
 
+TEST(PageHead, PlacesTheZtvIngFields) {
+    qvx_q_set_param(101, 0);
+    QVX_G_LayoutStructure structure;
+    structure.type(QVX_G_LayoutStructure::ZtvIng);
+    structure.setASBAndArchivNrs("", "A-7");
+    structure.additionalHeaderTexts({"Project", "", "Writer", "Component", "", "", "Further"});
+    structure.dateData(3, "");
+    structure.formatDate("1.2.2026");
+    RecordingDraw drawer;
+    structure.drawBoundary(&drawer, 3, nullptr, nullptr, nullptr);
+    // Frame 20 to 200 across, 8 to 286 down, head 10 high; values after the longest label, "Verfasser:".
+    const float x = 22, value = x + 10 * 1.25f + 2;
+    struct Field {
+        const char* text;
+        float x;
+        float y;
+    };
+    for (const Field& field : {Field{"Projekt:", x, 12}, Field{"Project", value, 12}, Field{"Behörde:", x, 17},
+                               Field{"Verfasser:", x, 22}, Field{"Writer", value, 22}, Field{"Datum: ", 162, 22},
+                               Field{"1.2.2026", 196, 22}, Field{"Bauwerksnummer:", 162, 12},
+                               Field{"Bauteil:", x, 270}, Field{"Kapitel:", x, 280}, Field{"Archiv-Nr.:", 168, 280},
+                               Field{"A-7", 168, 284}, Field{"Seite: 3", 168, 270}, Field{"Further", x, 27}}) {
+        SCOPED_TRACE(field.text);
+        const auto call = text_call(drawer, field.text);
+        ASSERT_TRUE(call);
+        EXPECT_NEAR(call->points[0].x, field.x, 1e-4);
+        EXPECT_NEAR(call->points[0].y, field.y, 1e-4);
+    }
+}
+
 TEST(PageHead, DrawsTheLeftEdgeOfAnA3ZtvIngFrameOnlyToItsHead) {
     for (const bool a3 : {true, false}) {
         SCOPED_TRACE(a3);
