@@ -64,6 +64,29 @@ QVX_REPORT_API int gks_metafile_read_item(int workstation, int* kind, int* integ
 QVX_REPORT_API int gks_metafile_read_primitive(int workstation, int integer_room, int point_room, int* head,
                                                int* integers, float* points);
 
+/* The line printer of report output (see qvx/report/line_printer.h). Texts are UTF-8; `column` counts from 1 (0
+   appends), `symbol` 1 makes "D" the diameter sign, `width` pads or cuts, attribute 32 makes a title line. */
+QVX_REPORT_API void qvx_prt_init(void);
+QVX_REPORT_API void qvx_prt_text(int column, const char* text, int symbol, int width, int attributes);
+QVX_REPORT_API void qvx_prt_char(int character, int count);
+/* Ends the body line; the code (10, a line feed) is not used otherwise. */
+QVX_REPORT_API void qvx_prt_posi(int code);
+/* `count` empty lines, one for 0. */
+QVX_REPORT_API void qvx_prt_nl(int count);
+QVX_REPORT_API void qvx_prt_ueber_init(void);
+QVX_REPORT_API void qvx_prt_ueber_text(int column, const char* text, int symbol, int width, int attributes);
+QVX_REPORT_API void qvx_prt_ueber_char(int character, int count);
+QVX_REPORT_API void qvx_prt_ueber_nl(int count);
+/* A page feed; the code (10) is not used otherwise. */
+QVX_REPORT_API void qvx_prt_eject(int code);
+/* A new page unless `lines` lines are still free; the flag is not used. */
+QVX_REPORT_API void qvx_prt_newpage(int lines, int flag);
+QVX_REPORT_API void qvx_prt_temp_clear(void);
+QVX_REPORT_API void qvx_prt_temp_text(int column, const char* text, int symbol, int width, int attributes);
+QVX_REPORT_API void qvx_prt_temp_char(int character, int count);
+/* The temporary line into `buffer` of `size` bytes, ended by a zero and cut at a character's start; its length. */
+QVX_REPORT_API int qvx_prt_temp_getline(char* buffer, int size);
+
 /* The run-time parameter `code` of the core library (101: the report language). */
 QVX_REPORT_API int qvx_lib_getparam(int code);
 }

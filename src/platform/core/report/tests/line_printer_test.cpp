@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "qvx/q/c_api.h"
+#include "qvx/q/program.h"
+#include "qvx/report/c_api.h"
+#include "report_fixture.h"
+
+using namespace qvx::report;
+using namespace qvx::report::test;
+
+namespace {
+
+constexpr int unit = 2;
+
+/// The texts of the records, as "kind:text" for text lines and "head:" or "page" for control records.
+std::vector<std::string> shown(const std::vector<Record>& records) {
+    std::vector<std::string> lines;
+    for (const Record& record : records) {
+        if (record.kind == kind::control) {
+            lines.push_back(record.integers.at(0) == 1 ? "head:" + record.text : "page");
+        } else if (record.kind == kind::text_line) {
+            lines.push_back((record.integers.at(0) / 256 == 1 ? "bold:" : "line:") + record.text);
+        }
+    }
+    return lines;
+}
+
+class LinePrinting : public ReportFiles {
+  protected:
+    void print_body(const char* text) {
+        qvx_prt_text(0, text, 0, 0, 0);
+        qvx_prt_posi(10);
+    }
+};
+
+TEST_F(LinePrinting, WritesLinesIntoTheReportWithHeadingsAtopEachPage) {
+    const std::string file = path("list.rpq");
+    ASSERT_EQ(gks_open_ws(unit, file.c_str(), 121), 0);
+    ASSERT_EQ(gks_activate_ws(unit), 0);
+    qvx_q_set_param(210, unit);
+    qvx_q_set_param(200, 5);
+    qvx_q_set_param(910, 1);
+    qvx::q::set_program_text(2000, "Project X");
+    qvx_prt_init();
+    qvx_prt_ueber_init();
+    qvx_prt_ueber_text(0, "Pos", 0, 0, 0);
+    qvx_prt_ueber_text(8, "D", 1, 0, 0);
+    qvx_prt_ueber_nl(0);
+    qvx_prt_text(0, "Steel list", 0, 0, 32);
+    qvx_prt_posi(10);
+    EXPECT_EQ(qvx_q_get_param(201), 2);
+    for (const char* text : {"1", "2", "3"}) print_body(text);
+    qvx_prt_newpage(3, 0);
+    print_body("4");
+    qvx_prt_nl(0);
+    qvx_prt_eject(10);
+    qvx_q_set_param(210, -unit);
+    print_body("to the sink");
+    ASSERT_EQ(gks_deactivate_ws(unit), 0);
+    ASSERT_EQ(gks_close_ws(unit), 0);
+
+    EXPECT_THAT(shown(records_of(file)),
+                ::testing::ElementsAre("head:Project X", "head:Pos    \xC3\x98", "bold:Steel list", "line:1", "line:2",
+                                       "page", "head:Project X", "head:Pos    \xC3\x98", "line:3", "page",
+                                       "head:Project X", "head:Pos    \xC3\x98", "line:4", "line:", "page",
+                                       "head:Project X", "head:Pos    \xC3\x98"));
+    EXPECT_THAT(process.lines(), ::testing::ElementsAre("to the sink"));
+}
+
+TEST_F(LinePrinting, PadsCutsAndRepeatsWithinALine) {
+    qvx_q_set_param(206, 12);
+    qvx_prt_init();
+    qvx_prt_text(3, "ab", 0, 4, 0);
+    qvx_prt_char('-', 3);
+    qvx_prt_char(0x2248, 1);
+    qvx_prt_text(0, "cdefghijk", 0, 0, 0);
+    qvx_prt_posi(10);
+    EXPECT_THAT(process.lines(), ::testing::ElementsAre("  ab  ---\xE2\x89\x88" "cd"));
+    EXPECT_EQ(qvx_q_get_param(201), 9999);
+}
+
+TEST_F(LinePrinting, GivesTheTemporaryLineBackCutAtACharacter) {
+    qvx_prt_temp_clear();
+    qvx_prt_temp_text(0, "a", 0, 0, 0);
+    qvx_prt_temp_char(0xE4, 2);
+    char buffer[5];
+    EXPECT_EQ(qvx_prt_temp_getline(buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "a\xC3\xA4");
+    char room[16];
+    EXPECT_EQ(qvx_prt_temp_getline(room, sizeof room), 5);
+    qvx_prt_temp_clear();
+    EXPECT_EQ(qvx_prt_temp_getline(room, sizeof room), 0);
+    EXPECT_EQ(qvx_prt_temp_getline(nullptr, 4), 0);
+}
+
+}  // namespace
