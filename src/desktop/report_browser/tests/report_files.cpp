@@ -1,10 +1,10 @@
-#include "qvx/q/gks.h"
 #include "report_files.h"
 
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "qvx/q/gks.h"
 #include "sample_report.h"
 
 namespace pgrview_test {

@@ -1,15 +1,13 @@
 #pragma once
 // Report files for the model tests: each test writes its own under a temporary name and reads it into a model.
 
-// The drawing layer names a member "emit", which Qt's keyword macro would spoil: it comes before Qt.
-#include "qvx/report/writer.h"
-
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "pgrview/rpq_model.h"
+#include "qvx/report/writer.h"
 
 namespace pgrview_test {
 
