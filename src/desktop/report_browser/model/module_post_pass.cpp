@@ -15,10 +15,9 @@ constexpr int longest_picture_name = 120;
 
 using Lines = std::list<RpqLine>;
 
+/// The entries of a module in depth-first order.
 std::vector<RpqNode*> pagesOf(RpqNode* module) {
-    std::vector<RpqNode*> pages;
-    for (RpqNode* node = module->firstEntry(); node; node = node->nextEntry()) pages.push_back(node);
-    return pages;
+    return rpqFlatten(module);
 }
 
 bool isText(const RpqLine& line, int code) {
