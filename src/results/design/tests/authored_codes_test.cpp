@@ -5,6 +5,7 @@
 #include "design_fixture.h"
 #include "qvx/d/design_parameters.h"
 #include "qvx/d/reinforcement.h"
+#include "qvx/d/train_catalogue.h"
 
 namespace qvx::d {
 namespace {
@@ -21,6 +22,21 @@ class AuthoredCodes : public test::DesignTest {
         CHK_INI_SWITCH(first_use::design_code);
     }
 };
+
+TEST_F(AuthoredCodes, AGermanCodeAdjustsLoadModel1) {
+    read_code("DIN_EN1991", 49);
+    std::array<Word, 3> codes{};
+    std::array<Word, 3> head{};
+    std::array<float, 28> P{};
+    // The first lane: 300 kN axles, 9 x 1.33 kN/m2; the remaining area 2.5 x 1.2 kN/m2.
+    ASSERT_EQ(QVX_LTITEM_INFO(21, 1, codes, head, P), 1);
+    EXPECT_FLOAT_EQ(P[1], 300);
+    EXPECT_FLOAT_EQ(P[3], 9 * 1.33f);
+    EXPECT_FLOAT_EQ(P[4], 3);
+    // The second lane: 2.5 x 2.4 kN/m2.
+    ASSERT_EQ(QVX_LTITEM_INFO(21, 2, codes, head, P), 2);
+    EXPECT_FLOAT_EQ(P[3], 6);
+}
 
 TEST_F(AuthoredCodes, AGermanCodeTakesItsNationalSettings) {
     read_code("DIN_EN1992", 49, chars_word("B"));

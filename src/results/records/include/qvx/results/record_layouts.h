@@ -340,6 +340,38 @@ struct LoadDataRecord {
 static_assert(sizeof(LoadDataRecord) == 4104);
 using QDB_LC_DATA = LoadDataRecord;
 
+/// Record kinds of a traffic load train under key (12, load case): its head first, then its load items.
+namespace train_kind {
+inline constexpr Word head = 300;
+inline constexpr Word item = 301;
+}  // namespace train_kind
+
+/// The number of values of a train head or load item.
+inline constexpr std::size_t train_value_count = 28;
+
+/// One element of a traffic load train as callers exchange it: the head (element 0 of a train) or a load item.
+/// The stored record is words 1 to 31 (`stored_train_words`): 3 integers and 28 reals. Word 0 belongs to the
+/// caller; the readers never write it and the writer does not store it.
+struct TrainRecord {
+    Word caller_word;
+    Word kind;   ///< byte 4: `train_kind`
+    Word type;   ///< byte 8: a head's train type number; an item's kind bits
+    Word flags;  ///< byte 12: a head's flag bits; 0 in an item
+    /// Byte 16: a head's train parameters, an item's values (load value, transverse positions, forces,
+    /// lengths and widths).
+    float P[train_value_count];
+};
+static_assert(sizeof(TrainRecord) == 128);
+static_assert(offsetof(TrainRecord, kind) == 4);
+static_assert(offsetof(TrainRecord, type) == 8);
+static_assert(offsetof(TrainRecord, flags) == 12);
+static_assert(offsetof(TrainRecord, P) == 16);
+using tagQDB_LC_TRAI = TrainRecord;
+/// The words of a stored train record: `TrainRecord` from `kind` on.
+inline constexpr std::size_t stored_train_words = 31;
+/// The words of a train item written by older programs, which had 24 values.
+inline constexpr std::size_t older_train_item_words = 27;
+
 // Actions: the project's action list under (10, 1) behind the design record, and one action's own record
 // under (14, code word of its full code).
 
