@@ -120,11 +120,13 @@ QString PgrDoc::chooseSaveAsSource() {
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("list_rpqs"));
     const QDir current = QDir::current();
+    bool ownFound = false;
     for (const auto& file : model_->files()) {
         const QFileInfo info(file->path);
         auto* item = new QListWidgetItem(info.absolutePath() == current.absolutePath() ? info.fileName() : file->path, list);
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-        const bool own = qvx_qt_compareFileName(file->path, getFileName());
+        const bool own = !ownFound && qvx_qt_compareFileName(file->path, getFileName());
+        ownFound = ownFound || own;
         item->setCheckState(own ? Qt::Checked : Qt::Unchecked);
         if (own) list->setCurrentItem(item);
     }
