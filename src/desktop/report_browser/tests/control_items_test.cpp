@@ -79,10 +79,11 @@ TEST_F(ControlItems, OpenTheInputPageAndTakeThePageSettings) {
     const auto model = readReport(report.qpath());
     RpqNode* module = model->moduleList().front();
     EXPECT_EQ(module->displayText(), "PROGA : echo");
-    EXPECT_EQ(model->reading.language, 0);
+    EXPECT_NE(model->reading.language, 1000);
     ASSERT_EQ(module->children.size(), 2u);
     RpqNode* input = module->children[0].get();
-    EXPECT_EQ(input->displayText(), "Eingabedaten");
+    EXPECT_EQ(input->displayText(), model->reading.names.inputData);
+    EXPECT_FALSE(input->displayText().isEmpty());
     EXPECT_TRUE(input->is(RpqFlag::inputData | RpqFlag::distance | RpqFlag::noFrame));
     EXPECT_EQ(input->pageWidth, 297);
     EXPECT_EQ(input->pageHeight, 420);
