@@ -261,11 +261,13 @@ int PgrDoc::readRpqs(bool showProgress) {
         window->getProgressBar())
         progress = std::make_unique<ProgressBar>(window->getProgressBar());
     model_->reading.progress = progress.get();
-    int index = -1;
-    for (const auto& file : model_->files()) {
-        if (statusShown) window->statusBar()->showMessage(tr("Read file: %1 ...").arg(file->path));
-        model_->readFile(file.get(), index);
-    }
+    model_->resetAround([&] {
+        int index = -1;
+        for (const auto& file : model_->files()) {
+            if (statusShown) window->statusBar()->showMessage(tr("Read file: %1 ...").arg(file->path));
+            model_->readFile(file.get(), index);
+        }
+    });
     model_->reading.progress = nullptr;
     checkHidden();
     proxy_->pictureModules();

@@ -131,11 +131,10 @@ bool RpqModel::appendPastedFile(const QString& path) {
     file->flags |= RpqFile::TemporaryCopy;
     if (moduleList().empty()) return false;
     // The modules a file holds are known only once it is read: the views are reset around the reading.
-    beginResetModel();
-    int index = -1;
-    readFile(file, index);
-    endResetModel();
-    dropCaches();
+    resetAround([&] {
+        int index = -1;
+        readFile(file, index);
+    });
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
     return true;

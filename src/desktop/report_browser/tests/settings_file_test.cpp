@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "pgrview/pgr_tl.h"
@@ -174,6 +175,25 @@ TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
     const QStringList before = linesOf(list);
     save(list, *model);
     EXPECT_EQ(linesOf(list), before);
+}
+
+TEST_F(SettingsFile, FollowAFileThatAnotherProgramWrote) {
+    const auto model = readReport(report.qpath());
+    const QString script = QStringLiteral(
+        "import sys\n"
+        "lines = ['PROG PAGORA 25', 'MODU 2 0 PROGM1 M1 0', 'KAPT 0 0 Results', 'MODU 0 0 PROGM2 M2 0',\n"
+        "         'KAPT 1 0 Results', 'ENDE']\n"
+        "open(sys.argv[1], 'w', encoding='utf-8').write('\\n'.join(lines) + '\\n')\n");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), script, pgrPath()}), 0);
+    PgrTL list(pgrPath());
+    ASSERT_TRUE(list.valid());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 0);
+    const auto& modules = model->moduleList();
+    EXPECT_FALSE(RpqModel::isActive(modules[0]));
+    EXPECT_FALSE(RpqModel::isActive(modules[0]->firstEntry()));
+    EXPECT_FALSE(RpqModel::isActive(modules[1]));
+    EXPECT_TRUE(RpqModel::isActive(modules[1]->firstEntry()));
+    EXPECT_TRUE(modules[0]->is(RpqFlag::settingsMarked));
 }
 
 }  // namespace

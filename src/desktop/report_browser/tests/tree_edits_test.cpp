@@ -123,4 +123,33 @@ TEST_F(TreeEdits, AddTablesOfContentsAtTheTop) {
     EXPECT_EQ(model->moduleList().size(), 3u);
 }
 
+TEST(PastedFiles, JoinTheTreeAsRemovableModulesWithTheirPictures) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("host");
+    TemporaryReport pasted("pasted");
+    ASSERT_TRUE(report.write(writeTwoModules));
+    ASSERT_TRUE(pasted.write([](qvx::report::ReportWriter& writer) { drawPicture(writer, {"Pasted"}); }));
+    RpqModel model;
+    RpqProxy proxy(&model);
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_FALSE(model.appendPastedFile(pasted.qpath()));
+    RpqFile* file = model.addFile(report.qpath());
+    ASSERT_TRUE(file);
+    model.resetAround([&] {
+        int index = -1;
+        model.readFile(file, index);
+    });
+    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_TRUE(model.appendPastedFile(pasted.qpath()));
+    ASSERT_EQ(model.rowCount(), 3);
+    RpqNode* module = model.root()->children.back().get();
+    EXPECT_TRUE(model.isRemovable(model.indexOf(module)));
+    proxy.resetPictures();
+    EXPECT_EQ(proxy.rowCount(), 2);
+    model.removeEntry(model.indexOf(module), true);
+    proxy.resetPictures();
+    EXPECT_EQ(proxy.rowCount(), 1);
+}
+
 }  // namespace

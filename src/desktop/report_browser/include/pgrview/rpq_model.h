@@ -107,6 +107,14 @@ class RpqModel : public QAbstractItemModel {
     /// Loads the localised page names for the language.
     void setLanguage(int language);
 
+    /// Makes `change` to the tree while the views are told of a reset.
+    template <typename Change>
+    void resetAround(Change change) {
+        beginResetModel();
+        change();
+        dropCaches();
+        endResetModel();
+    }
     /// Announces the children of `node` at rows `first` to `last` around an insertion done by `insert`.
     template <typename Insert>
     void insertRows(RpqNode* node, int first, int last, Insert insert) {
