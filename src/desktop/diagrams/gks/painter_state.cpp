@@ -70,8 +70,9 @@ bool QVX_G_GksPainter::State::can_draw() const {
 }
 
 QPointF QVX_G_GksPainter::State::map(float x, float y) const {
-    const double x1 = x;
-    const double y1 = static_cast<double>(window.ymin) + window.ymax - y;
+    // Qt's antialiased filling does not return from a polygon with NaN and infinite corners.
+    const double x1 = std::isfinite(x) ? x : 0.0;
+    const double y1 = static_cast<double>(window.ymin) + window.ymax - (std::isfinite(y) ? y : 0.0);
     double x2 = x1;
     double y2 = y1;
     switch (rotation) {

@@ -147,8 +147,17 @@ TEST(GksPainter, TakesWidthsAndPointsThatAreNoNumberOrTooLarge) {
     on.device.SetPolylineWidth(1e20f);
     EXPECT_NEAR(on.device.GetPolylineWidth(), 16, 1e-4) << "the widest pen";
     EXPECT_EQ(on.device.WCtoLC(1e30f, 0).x(), std::numeric_limits<int>::max());
-    EXPECT_EQ(on.device.WCtoLC(std::numeric_limits<float>::quiet_NaN(), 0).x(), 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(on.device.WCtoLC(nan, 0.5f), on.device.WCtoLC(0, 0.5f));
+    EXPECT_EQ(on.device.WCtoLC(0.5f, -infinite), on.device.WCtoLC(0.5f, 0));
     EXPECT_TRUE(on.device.Text(tagKoord2D{1e30f, 1e30f}, "far", nullptr));
+    // A polyline leaves antialiasing on, under which such a polygon never finished filling.
+    tagKoord2D line[2] = {{0, 0}, {1, 1}};
+    EXPECT_TRUE(on.device.Polyline(line, 2));
+    on.device.SetFillareaStyle(1);
+    tagKoord2D damaged[4] = {{nan, nan}, {0.5f, 0.5f}, {infinite, -infinite}, {0.9f, 0.1f}};
+    EXPECT_TRUE(on.device.Fillarea(damaged, 4));
 }
 
 /// The built-in palette of `name` as it stands with nothing stored in the profile.

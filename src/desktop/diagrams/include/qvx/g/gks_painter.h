@@ -61,7 +61,8 @@ class QVX_G_GksPainter : public QVX_G_GksAttributes {
     void SetDrehung(int degrees);
     /// The part of the viewport that the window is drawn into; `rect` unchanged when there is none.
     void GetUsedViewport(QRect* rect);
-    /// The device pixel of a world point; (0, 0) without a painter.
+    /// The device pixel of a world point, a coordinate that is no finite number taken as 0; (0, 0) without a
+    /// painter.
     QPoint WCtoLC(float x, float y);
     /// The world point of a device pixel, the rotation inverted; the outputs unchanged without a painter.
     void LCtoWC(int px, int py, float* x, float* y);
