@@ -129,7 +129,8 @@ void QDBSORT(int database, std::int32_t key_high, std::int32_t key_low, int key_
         }
         found->replace(key, sorted);
     } catch (const std::bad_alloc&) {
-        const int values[] = {(std::max(longest, 1) + key_words + 1) * std::max(count, 1)};
+        const std::int64_t words = (std::int64_t{std::max(longest, 1)} + key_words + 1) * std::max(count, 1);
+        const int values[] = {static_cast<int>(std::min<std::int64_t>(words, std::numeric_limits<int>::max()))};
         q::CORE_MESSAGE(10901, "QDBSORT", values);
     } catch (const q::StorageError&) {
         // The key could not be read or written whole: it stays as it was.

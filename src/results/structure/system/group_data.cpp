@@ -108,8 +108,11 @@ void fill_from_group_records(C_SYSTEM& system, int slot) {
             continue;
         }
         system.GRP_IDATA.at(group, 1) = record.word(group_word::flags) | 1;
+        // Counts of 2^21 and more leave the 32 bits of the packed word: they wrap, as the word always has.
         int& column0 = system.GRP_IDATA.at(group, 0);
-        column0 = (column0 + record.word(group_word::count) * 1024) | kind_bit(record.word(group_word::kind));
+        const auto count_bits = static_cast<std::uint32_t>(record.word(group_word::count)) * 1024u;
+        column0 = static_cast<int>(static_cast<std::uint32_t>(column0) + count_bits) |
+                  kind_bit(record.word(group_word::kind));
         if (system.GRP_FDATA.allocated()) {
             system.GRP_FDATA.at(group, 1) = record.real(group_word::value);
         }

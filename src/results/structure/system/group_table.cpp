@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "qvx/d/structure/groups.h"
@@ -25,6 +26,12 @@ constexpr std::size_t name_characters = 128;
 
 namespace group_word {
 constexpr std::size_t number = 0, kind = 1, count = 2, first = 3, last = 4;
+}
+
+/// A number computed from words of the file (a group's first element by the divisor, a sum of element counts),
+/// kept within the 32-bit numbers: past them it is the nearest one.
+int saturated(std::int64_t number) {
+    return static_cast<int>(std::clamp<std::int64_t>(number, INT_MIN, INT_MAX));
 }
 
 /// The group in which the previous lookup ended; -1 before the first.
@@ -65,14 +72,15 @@ void add_group_record(C_SYSTEM& system, const q::RecordView& record) {
     const int first = record.word(group_word::first);
     system.IGRP_MAX = std::max(system.IGRP_MAX, group);
     if (entry.NR_FIRST < 0) {
-        entry.NR_FIRST = system.IGDIV >= 1 ? group * system.IGDIV : first;
+        entry.NR_FIRST = system.IGDIV >= 1 ? saturated(std::int64_t{group} * system.IGDIV) : first;
     }
     entry.NR_FIRST = std::min(entry.NR_FIRST, first);
     if (record.size() > name_word) {
         entry.name = group_name(record);
     }
     if (const auto kind = element_kind_of_code(record.word(group_word::kind))) {
-        system.block(*kind).count += record.word(group_word::count);
+        int& count = system.block(*kind).count;
+        count = saturated(std::int64_t{count} + record.word(group_word::count));
     }
     entry.NR_MIN = std::min(entry.NR_MIN, first);
     entry.NR_MAX = std::max(entry.NR_MAX, record.word(group_word::last));
@@ -248,15 +256,16 @@ int INFO_GRP(int group, int code, std::span<const int> nodes, int count, std::op
     case -1:
         return column_value(*system, group, 0, -2);
     case -2:
-        return divisor >= 1 ? group * divisor : entry.NR_FIRST;
+        return divisor >= 1 ? saturated(std::int64_t{group} * divisor) : entry.NR_FIRST;
     case -3:
-        return divisor >= 1 ? std::max(entry.NR_MAX, group * divisor) : std::max(entry.NR_FIRST, entry.NR_MAX);
+        return divisor >= 1 ? std::max(entry.NR_MAX, saturated(std::int64_t{group} * divisor))
+                            : std::max(entry.NR_FIRST, entry.NR_MAX);
     case -4:
-        return divisor >= 1 ? divisor * (group + 1) - 1 : entry.NR_LAST;
+        return divisor >= 1 ? saturated(std::int64_t{group + 1} * divisor - 1) : entry.NR_LAST;
     case -5:
         return INFO_GRP(group, -4, {}, 0, slot) >= entry.NR_MIN ? entry.NR_MIN : 0;
     case -6:
-        return std::max(1, divisor >= 1 ? group * divisor : entry.NR_FIRST);
+        return std::max(1, divisor >= 1 ? saturated(std::int64_t{group} * divisor) : entry.NR_FIRST);
     default:
         return code >= 2 ? column_value(*system, group, code, -2) : -2;
     }

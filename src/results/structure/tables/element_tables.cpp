@@ -39,6 +39,8 @@ void truss_step(C_SYSTEM& system, C_TRUS& element, std::size_t, BuildState& buil
     const int status = QDB_INI_CHK_SECT(text, build.slot, element.SECT, element.NR);
     if (status < 2) {
         build.extents.fill(0);
+        // The zeros belong to no section: a later truss of the section read before reads its extents again.
+        build.last_section = 0;
     } else if (element.SECT != build.last_section) {
         build.last_section = element.SECT;
         QDB_SECT_GET_EXTENT(build.slot, element.SECT, build.extents);

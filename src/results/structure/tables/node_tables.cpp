@@ -76,17 +76,22 @@ bool size_positions(C_SYSTEM& system, int wanted) {
     const int first_column = system.NDOF >= 1 ? 1 : 0;
     const int last_column = system.NDOF >= 1 ? system.NDOF : 1;
     const auto columns = static_cast<std::size_t>(last_column - first_column + 1);
+    // Each table is named in the message with the words it asked for: numbers and flags 2J, points 3J and the
+    // DOF columns 2J.
     const char* failed = "QDB_INI_NODE2";
+    std::size_t words_per_position = 2;
     try {
         nodes.NODE_NR.resize(size, 0);
         nodes.NODE_FLAGS.resize(size, 0);
         failed = "QDB_INI_NODE3";
+        words_per_position = 3;
         nodes.NODE_XYZ.resize(size, {0, 0, 0});
         failed = "QDB_INI_NODE4";
+        words_per_position = 2;
         nodes.NODE_DOF.resize(size * columns, 0);
     } catch (const std::bad_alloc&) {
         nodes.release_positions();
-        report(10901, failed, {static_cast<int>(std::min<std::size_t>(3 * size, INT_MAX))});
+        report(10901, failed, {static_cast<int>(std::min<std::size_t>(words_per_position * size, INT_MAX))});
         return false;
     }
     nodes.dof_first = first_column;

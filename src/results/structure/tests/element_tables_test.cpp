@@ -4,6 +4,8 @@
 
 #include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/node_tables.h"
+#include "qvx/q/catalogue.h"
+#include "qvx/q/run_data.h"
 #include "structure_test_support.h"
 
 namespace qvx::d::structure::test {
@@ -126,6 +128,29 @@ TEST_F(ElementTest, BuildsTrussesWithTheirCubesAndChecksTheirSections) {
     EXPECT_THAT(process_.messages()[0].integers, ElementsAre(7, 1));
 }
 
+TEST_F(ElementTest, ReadsASectionsExtentsAgainAfterAMissingSection) {
+    // Section 5: area 12 and a stored extent record, y from -1 to 2 and z from -3 to 4.
+    const q::Record values = {0, 0, 0, real(12), 0, 0, 0, real(16), real(36), 0, 0, 0, 0, 0};
+    const q::Record extents = {4, 0, 0, 0, real(-1), real(2), real(-3), real(4)};
+    StructureFixture fixture;
+    fixture.system(system_of(2))
+        .group({.number = 1, .kind = 150, .count = 3})
+        .node(1, {0, 0, 0})
+        .node(2, {1, 0, 0})
+        .record(9, 5, values)
+        .record(9, 5, extents)
+        .record(150, 0, truss(1, 1, 2, 5))
+        .record(150, 0, truss(2, 1, 2, 7))
+        .record(150, 0, truss(3, 1, 2, 5));
+    const int slot = load(fixture);
+    QDB_INI_TRUS();
+    const C_SYSTEM& system = system_slot(slot);
+    ASSERT_EQ(system.TRUS.size(), 3u);
+    EXPECT_FLOAT_EQ(system.TRUS[0].RSECT, 4);
+    EXPECT_FLOAT_EQ(system.TRUS[1].RSECT, 0) << "section 7 is missing";
+    EXPECT_FLOAT_EQ(system.TRUS[2].RSECT, 4) << "section 5 again after the missing one";
+}
+
 TEST_F(ElementTest, StoresNoSurplusElementAndNoCubeForAnUnknownNode) {
     StructureFixture fixture;
     fixture.system(system_of(4))
@@ -213,15 +238,6 @@ TEST_F(ElementTest, KeepsAnUpToDateTableAndReleasesOnCountZero) {
     QDB_INI_CABL(0);
     EXPECT_TRUE(system.CABL.empty());
 }
-
-}  // namespace
-}  // namespace qvx::d::structure::test
-
-#include "qvx/q/catalogue.h"
-#include "qvx/q/run_data.h"
-
-namespace qvx::d::structure::test {
-namespace {
 
 TEST_F(StructureTest, CatalogueHoldsTheElementTableMessagesInBothLanguages) {
     q::set_run_data_folder(QVX_SOURCE_DATA_DIR);

@@ -31,6 +31,22 @@ TEST_F(StructureTest, AnswersGroupQueriesByTheGroupDivisor) {
     EXPECT_EQ(IS_IN_GRPX(123456), 0) << "group 1234 is beyond the table";
 }
 
+TEST_F(StructureTest, KeepsNumbersFromLargeDivisorsAndCountsWithinTheirWords) {
+    const int slot = open(StructureFixture()
+                              .system(spatial_system(10000000))
+                              .group({.number = 500, .kind = 150, .count = INT_MAX, .first = 1})
+                              .group({.number = 501, .kind = 150, .count = 3 << 21, .first = 2}));
+    QDB_INI_SYST(-slot);
+    EXPECT_EQ(IW_GRPINF(100, -4), 1009999999);
+    EXPECT_EQ(IW_GRPINF(500, -2), INT_MAX) << "beyond the 32-bit numbers";
+    EXPECT_EQ(IW_GRPINF(500, -4), INT_MAX);
+    EXPECT_EQ(IW_GRPINF(500, -6), INT_MAX);
+    EXPECT_EQ(system_slot(slot).GRP_TAB[500].NR_FIRST, 1);
+    EXPECT_EQ(system_slot(slot).block(ElementKind::truss).count, INT_MAX) << "the sum of the counts";
+    QDB_INI_GRP(1, 0);
+    EXPECT_EQ(system_slot(slot).GRP_IDATA.at(501, 0), static_cast<int>(3u << 31) | 0x20) << "the packed count wraps";
+}
+
 TEST_F(StructureTest, AnswersWithoutASystemBeforeTheFirstLoad) {
     EXPECT_EQ(IW_GRPINF(1, 1), -4);
     EXPECT_EQ(IS_IN_GRPX(5), -1);

@@ -52,11 +52,14 @@ TEST_F(SortingTest, ExchangesEqualRecordsAndLeavesAFailedKeyAlone) {
     QDBSORT(ties, key_high, 1, 0);
     EXPECT_THAT(stored(ties), ElementsAre(ElementsAre(1, 20), ElementsAre(1, 10)));
 
-    const int failing = open_key({{2}, {1}});
-    q::databases().find(failing)->set_fault_hook([](q::Operation operation) { return operation == q::Operation::write; });
-    QDBSORT(failing, key_high, 1, 0);
-    q::databases().find(failing)->set_fault_hook({});
-    EXPECT_THAT(stored(failing), ElementsAre(ElementsAre(2), ElementsAre(1)));
+    for (const q::Operation failure : {q::Operation::write, q::Operation::read}) {
+        SCOPED_TRACE(failure == q::Operation::read ? "read" : "write");
+        const int failing = open_key({{2}, {1}});
+        q::databases().find(failing)->set_fault_hook([&](q::Operation operation) { return operation == failure; });
+        QDBSORT(failing, key_high, 1, 0);
+        q::databases().find(failing)->set_fault_hook({});
+        EXPECT_THAT(stored(failing), ElementsAre(ElementsAre(2), ElementsAre(1)));
+    }
 }
 
 TEST_F(SortingTest, SortsStationAndElementKeysByTheirOwnWords) {
