@@ -293,14 +293,6 @@ void PgrDoc::prepareExportToTxt() {
             model_->setActive(model_->indexOf(entry), true);
 }
 
-bool PgrDoc::isModified() {
-    return QVX_QT_Document::isModified();
-}
-
-void PgrDoc::setModified(bool modified) {
-    QVX_QT_Document::setModified(modified);
-}
-
 void PgrDoc::clearAllCachedPages() {
     emit signalClearCachedPages();
 }

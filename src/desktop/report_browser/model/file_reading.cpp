@@ -210,6 +210,8 @@ bool RpqModel::loadModule(RpqNode* module, bool setRange) {
             int pictureCounter = 0;
             RpqModuleReader(*this, module, pictureCounter).read();
             announceChildren(module);
+            const QModelIndex index = indexOf(module);
+            emit dataChanged(index, index);
             break;
         }
         gks_metafile_skip_item(workstation);

@@ -43,8 +43,6 @@ class PgrDoc : public QVX_QT_Document {
     /// Removes the modules that the options hide.
     void checkHidden();
     void emitAllSignals() override;
-    bool isModified() override;
-    void setModified(bool modified) override;
     void clearAllCachedPages();
     /// Sets the settings list aside and activates every entry, so that a text export covers the whole report.
     void prepareExportToTxt();
