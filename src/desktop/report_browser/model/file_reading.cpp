@@ -37,17 +37,6 @@ bool isTextKind(int kind) {
     return kind >= 'p' && kind <= 'v';
 }
 
-/// The file's state while it is read into modules.
-struct FileRead {
-    RpqFile* file;
-    int& index;
-    int pictureCounter = 0;
-    int modulesRead = 0;
-    int dateLanguage = 0;
-    bool firstItem = true;
-    bool endOfFile = false;
-};
-
 }  // namespace
 
 void RpqModel::setLanguage(int language) {
@@ -101,81 +90,134 @@ void reportReadError(const QString& first, const QString& path) {
 
 }  // namespace
 
+namespace {
+
+/// Reads the entries of one file (its modules, or its pictures when it has none) into module nodes.
+class FileReader {
+  public:
+    FileReader(RpqModel& model, RpqFile* file, int& index)
+        : model_(model), file_(file), index_(index), workstation_(file->workstation()) {}
+
+    void run() {
+        model_.reading.endBlock = static_cast<int>(model_.totalSize() / block_bytes);
+        date_language_ = qvx_lib_getparam(language_setting);
+        const int modules = gks_metafile_module_count(workstation_);
+        count_ = modules > 0 ? modules : gks_metafile_picture_count(workstation_);
+        for (int entry = 1; entry <= count_ && !end_of_file_; ++entry) {
+            if (modules > 0) {
+                gks_metafile_goto_module(workstation_, entry + 1);
+            } else {
+                gks_metafile_goto_picture(workstation_, entry);
+            }
+            while (readRecord(entry)) {
+            }
+        }
+        if (modules_read_ < count_) reportShortfall();
+    }
+
+  private:
+    QString tr(const char* text) const { return QCoreApplication::translate("RpqModel", text); }
+
+    /// Reads the next record at file level; false when the entry ends.
+    bool readRecord(int entry) {
+        const int kind = rpqPeekKind(workstation_);
+        gks_metafile_getpos(workstation_, &position_);
+        const bool first = std::exchange(first_record_, false);
+        if (kind == kind_clear) {
+            if (!first) return false;
+            gks_metafile_skip_item(workstation_);
+            return true;
+        }
+        if (kind < 0 || kind > largest_kind) {
+            reportReadError(tr("GKS error: type = %1, clear pos %2 of %3").arg(kind).arg(entry).arg(count_),
+                            file_->path);
+            return false;
+        }
+        if (kind == 0) {
+            end_of_file_ = true;
+            return false;
+        }
+        if (kind == kind_module_header) {
+            readModule(entry);
+            return false;
+        }
+        if (kind == kind_picture_start) {
+            readPictureModule(entry);
+            return false;
+        }
+        if (kind == RpqKind::heading) {
+            readControl();
+            return true;
+        }
+        if (!model_.root()->children.empty() && isTextKind(kind)) return false;
+        gks_metafile_skip_item(workstation_);
+        return true;
+    }
+
+    void readModule(int entry) {
+        const RpqModuleHeader header = rpqReadModuleHeader(workstation_);
+        RpqNode* module = newModuleNode(model_, position_, header.title, file_, index_);
+        module->sequence = entry;
+        module->date = rpqFormatDate(header.values[1], date_language_);
+        module->programValue = header.values[4];
+        std::copy(header.values.begin() + 5, header.values.begin() + 8, module->version);
+        ++modules_read_;
+        if (!model_.reading.treeOnly) RpqModuleReader(model_, module, picture_counter_).read();
+    }
+
+    /// A picture without a module header of its own is a module of one picture, read also for the tree only.
+    void readPictureModule(int entry) {
+        RpqReadState& reading = model_.reading;
+        if (reading.picturesTitle.isEmpty())
+            reading.picturesTitle = catalogueName(date_language_, pictures_key, QT_TR_NOOP("PICTURES")).toUpper();
+        RpqNode* module = newModuleNode(model_, position_, reading.picturesTitle, file_, index_);
+        module->sequence = entry;
+        ++modules_read_;
+        RpqModuleReader reader(model_, module, picture_counter_);
+        reader.endsAfterPicture = true;
+        reader.read();
+    }
+
+    void readControl() {
+        const RpqRawItem item = rpqReadRawItem(workstation_);
+        const int control = item.integer(0) % 32;
+        RpqReadState& reading = model_.reading;
+        if (control == control_user && reading.reportTitle.isEmpty()) reading.reportTitle = item.text;
+        if (control == control_utf8) reading.utf8 = true;
+        if (control == control_chapter) newChapterGroup(model_, item, position_, file_, index_);
+    }
+
+    void reportShortfall() const {
+        QString text = tr("Readed modules: %1").arg(model_.moduleList().size()) + QLatin1Char('\n') +
+                       tr("Available modules: %1").arg(count_);
+        const std::int64_t limit = static_cast<std::int64_t>(model_.reading.largeReportMegabytes) << 20;
+        if (limit < position_ || limit < model_.totalSize())
+            text += QStringLiteral("\n\n") + tr("The file may be too large (%1 MB).").arg(model_.totalSize() >> 20);
+        qvx_qt_errorMessage(tr("Unexpected error while reading file: %1").arg(file_->path) + QStringLiteral("\n\n") +
+                            text);
+    }
+
+    RpqModel& model_;
+    RpqFile* file_;
+    int& index_;
+    int workstation_;
+    int count_ = 0;
+    int position_ = 0;
+    int picture_counter_ = 0;
+    int modules_read_ = 0;
+    int date_language_ = 0;
+    bool first_record_ = true;
+    bool end_of_file_ = false;
+};
+
+}  // namespace
+
 bool RpqModel::readFile(RpqFile* file, int& index) {
     if (!file->open()) {
         qDebug().noquote() << QStringLiteral("Read RpqFile failed: %1").arg(file->path);
         return false;
     }
-    const int workstation = file->workstation();
-    reading.endBlock = static_cast<int>(totalSize() / block_bytes);
-    FileRead read{file, index};
-    read.dateLanguage = qvx_lib_getparam(language_setting);
-
-    const int modules = gks_metafile_module_count(workstation);
-    const int count = modules > 0 ? modules : gks_metafile_picture_count(workstation);
-    int lastPosition = 0;
-    for (int entry = 1; entry <= count && !read.endOfFile; ++entry) {
-        if (modules > 0) {
-            gks_metafile_goto_module(workstation, entry + 1);
-        } else {
-            gks_metafile_goto_picture(workstation, entry);
-        }
-        for (bool entryEnds = false; !entryEnds;) {
-            const int kind = rpqPeekKind(workstation);
-            gks_metafile_getpos(workstation, &lastPosition);
-            const bool first = std::exchange(read.firstItem, false);
-            if (kind == kind_clear) {
-                if (!first) break;
-                gks_metafile_skip_item(workstation);
-            } else if (kind < 0 || kind > largest_kind) {
-                reportReadError(tr("GKS error: type = %1, clear pos %2 of %3").arg(kind).arg(entry).arg(count),
-                                file->path);
-                entryEnds = true;
-            } else if (kind == 0) {
-                read.endOfFile = true;
-                entryEnds = true;
-            } else if (kind == kind_module_header) {
-                const RpqModuleHeader header = rpqReadModuleHeader(workstation);
-                RpqNode* module = newModuleNode(*this, lastPosition, header.title, file, index);
-                module->sequence = entry;
-                module->date = rpqFormatDate(header.values[1], read.dateLanguage);
-                module->programValue = header.values[4];
-                std::copy(header.values.begin() + 5, header.values.begin() + 8, module->version);
-                ++read.modulesRead;
-                if (!reading.treeOnly) RpqModuleReader(*this, module, read.pictureCounter).read();
-                entryEnds = true;
-            } else if (kind == RpqKind::heading) {
-                const RpqRawItem item = rpqReadRawItem(workstation);
-                const int control = item.integer(0) % 32;
-                if (control == control_user && reading.reportTitle.isEmpty()) reading.reportTitle = item.text;
-                if (control == control_utf8) reading.utf8 = true;
-                if (control == control_chapter) newChapterGroup(*this, item, lastPosition, file, index);
-            } else if (kind == kind_picture_start) {
-                if (reading.picturesTitle.isEmpty())
-                    reading.picturesTitle = catalogueName(read.dateLanguage, pictures_key, QT_TR_NOOP("PICTURES")).toUpper();
-                RpqNode* module = newModuleNode(*this, lastPosition, reading.picturesTitle, file, index);
-                module->sequence = entry;
-                ++read.modulesRead;
-                RpqModuleReader reader(*this, module, read.pictureCounter);
-                reader.endsAfterPicture = true;
-                reader.read();
-                entryEnds = true;
-            } else if (!root()->children.empty() && isTextKind(kind)) {
-                entryEnds = true;
-            } else {
-                gks_metafile_skip_item(workstation);
-            }
-        }
-    }
-    if (read.modulesRead < count) {
-        QString text = tr("Readed modules: %1").arg(moduleList().size()) + QLatin1Char('\n') +
-                       tr("Available modules: %1").arg(count);
-        const std::int64_t limit = static_cast<std::int64_t>(reading.largeReportMegabytes) << 20;
-        if (limit < lastPosition || limit < totalSize())
-            text += QStringLiteral("\n\n") + tr("The file may be too large (%1 MB).").arg(totalSize() >> 20);
-        qvx_qt_errorMessage(tr("Unexpected error while reading file: %1").arg(file->path) + QStringLiteral("\n\n") +
-                            text);
-    }
+    FileReader(*this, file, index).run();
     file->flags |= RpqFile::Fresh;
     return file->close();
 }
