@@ -48,7 +48,7 @@ bool slot_in_range(int slot) {
 
 /// Reports a slot argument outside the table; true when it is inside.
 bool check_slot_argument(int value) {
-    if (std::abs(value) < system_slot_count) {
+    if (value > -system_slot_count && value < system_slot_count) {
         return true;
     }
     const int values[] = {value};

@@ -198,7 +198,8 @@ void take_start_and_end(BeamPass& pass, const C_BEAMA& point, int code) {
     }
 }
 
-/// Widens the beam's section box and search cube by the outline of the point's cross-section.
+/// Widens the beam's section box and search cube by the outline of the point's cross-section; a beam whose
+/// nodes the node tables do not hold has no cube to widen.
 void take_section_outline(BeamPass& pass, const C_BEAMA& point) {
     C_BEAM& beam = pass.beam();
     BuildState& build = pass.build;
@@ -214,6 +215,9 @@ void take_section_outline(BeamPass& pass, const C_BEAMA& point) {
     beam.SBOX[1] = std::max(beam.SBOX[1], y0 + e[3]);
     beam.SBOX[2] = std::min(beam.SBOX[2], z0 + e[4]);
     beam.SBOX[3] = std::max(beam.SBOX[3], z0 + e[5]);
+    if (!pass.has_cube) {
+        return;
+    }
     const auto start = node_point(pass.system, beam.NODES[0]);
     for (const float y : {e[2], e[3]}) {
         for (const float z : {e[4], e[5]}) {
@@ -249,7 +253,7 @@ void add_point(BeamPass& pass, const q::Record& record) {
     }
     beam.XMIN_SA = std::min(beam.XMIN_SA, point.x);
     beam.XMAX_SA = std::max(beam.XMAX_SA, point.x);
-    if (pass.has_cube) {
+    if (!pass.system.nodes.NODE_INDEX.empty()) {
         take_section_outline(pass, point);
     }
 }

@@ -210,7 +210,7 @@ TEST_F(BeamTest, GivesABeamWithAnUnknownNodeNoCube) {
     ASSERT_EQ(system.BEAM.size(), 1u);
     EXPECT_EQ(system.BEAM[0].R, 0);
     EXPECT_THAT(system.BEAM[0].XM, ElementsAre(0, 0, 0));
-    EXPECT_THAT(system.BEAM[0].SBOX, ElementsAre(0, 0, 0, 0)) << "no section corners either";
+    EXPECT_THAT(system.BEAM[0].SBOX, ElementsAre(-1, 2, -3, 4)) << "the outlines need no node";
     EXPECT_EQ(system.BEAM[0].SA.size(), 2u);
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <climits>
 
 #include "qvx/d/c_api.h"
 #include "structure_test_support.h"
@@ -71,7 +72,9 @@ TEST_F(StructureTest, AnswersSlotsOutsideTheTableWithoutChangingAnything) {
     QDB_INI_SYST(20);
     QDB_CLOSE_SYST(16);
     EXPECT_EQ(QDB_MAP(20), 0);
-    EXPECT_THAT(message_numbers(), ElementsAre(-101, -101, -101));
+    EXPECT_EQ(QDB_MAP(INT_MIN), 0) << "a value without an absolute value";
+    QDB_INI_SYST(INT_MIN);
+    EXPECT_THAT(message_numbers(), ElementsAre(-101, -101, -101, -101, -101));
     EXPECT_EQ(process_.messages().front().text, "QDB_MAP OUTSIDE BOUNDS");
     EXPECT_EQ(ICUR_SYST(), slot);
     EXPECT_EQ(system_slot(slot).IPROB, 12);
