@@ -2,21 +2,18 @@
 
 #include <cstring>
 
+#include "guarded.h"
 #include "qvx/d/c_api.h"
 #include "qvx/d/design_code.h"
 #include "qvx/d/ini_rules.h"
 
 namespace {
 
-/// Runs `call` and answers its result, or `failed` when it throws.
-template <class Call>
-int guarded(Call&& call, int failed = -1) noexcept {
-    try {
-        return call();
-    } catch (...) {
-        return failed;
-    }
-}
+using qvx::d::exports::guarded;
+using qvx::d::exports::guarded_void;
+
+/// What a query answers when its routine throws.
+constexpr int failed = -1;
 
 std::string_view text_of(const char* text) {
     return text ? std::string_view(text, std::strlen(text)) : std::string_view();
@@ -28,43 +25,37 @@ extern "C" {
 
 int qvx_dlib_boxed_value(const char* section, const char* name, float* value) {
     if (!value) {
-        return -1;
+        return failed;
     }
-    return guarded([&] { return qvx::d::BOXED_VALUE(text_of(section), text_of(name), *value); });
+    return guarded([&] { return qvx::d::BOXED_VALUE(text_of(section), text_of(name), *value); }, failed);
 }
 
 int qvx_dlib_qdb_get_dcclas(void) {
-    return guarded([] { return qvx::d::INQUIRE_QDB_DC_CLASS(); });
+    return guarded([] { return qvx::d::INQUIRE_QDB_DC_CLASS(); }, failed);
 }
 
 int qvx_dlib_qdb_get_dcntry(void) {
-    return guarded([] { return qvx::d::INQUIRE_QDB_DC_CNTRY(); });
+    return guarded([] { return qvx::d::INQUIRE_QDB_DC_CNTRY(); }, failed);
 }
 
 int qvx_dlib_qdb_get_dcyear(void) {
-    return guarded([] { return qvx::d::INQUIRE_QDB_DC_YEAR(); });
+    return guarded([] { return qvx::d::INQUIRE_QDB_DC_YEAR(); }, failed);
 }
 
 int qvx_dlib_qdb_get_idcode(void) {
-    return guarded([] { return qvx::d::INQUIRE_QDB_DC_IDENT(); });
+    return guarded([] { return qvx::d::INQUIRE_QDB_DC_IDENT(); }, failed);
 }
 
 int qvx_dlib_qdb_get_ntcode(void) {
-    return guarded([] { return qvx::d::INQUIRE_QDB_DC_ENUM(); });
+    return guarded([] { return qvx::d::INQUIRE_QDB_DC_ENUM(); }, failed);
 }
 
 void qvx_dlib_ini_code(void) {
-    guarded([] {
-        qvx::d::QDB_INI_CODE();
-        return 0;
-    });
+    guarded_void([] { qvx::d::QDB_INI_CODE(); });
 }
 
 void qvx_dlib_ini_switch(int database) {
-    guarded([&] {
-        qvx::d::QDB_INI_SWITCH(database);
-        return 0;
-    });
+    guarded_void([&] { qvx::d::QDB_INI_SWITCH(database); });
 }
 
 }  // extern "C"

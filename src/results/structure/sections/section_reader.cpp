@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -35,6 +36,11 @@ q::Word word(std::span<const q::Word> record, std::size_t number) {
 
 std::string decoded_title(std::span<const q::Word> record) {
     return q::RecordView(record).text(3, section_title_characters);
+}
+
+/// The stage table entry that a selection of -100 or below names: -100 - selection (entry 0 for -100).
+int entry_of_selection(int selection) {
+    return static_cast<int>(static_cast<std::int64_t>(entry_selection) - selection);
 }
 
 int status_of_missing(const q::Database* database) {
@@ -248,10 +254,11 @@ int QDB_SECT_READER::QDB_SECT_READER_GET_TITLE(int number, std::string* title) c
     int result = -1;
     int chosen = -1;
     if (number < 0) {
-        if (-number <= last_stage_entry) {
+        // Title 3 + k belongs to entry k; there are no titles past the last entry.
+        if (number >= -last_stage_entry) {
             result = CSTAB[static_cast<std::size_t>(-number)][0];
+            chosen = 3 - number;
         }
-        chosen = 3 - number;
     } else if (number < general_title_count) {
         chosen = number;
         if (TITLES) {
@@ -277,7 +284,8 @@ SectionRecordRead QDB_SECT_READER::QDB_SECT_READER_GET(std::span<q::Word, sectio
     const std::size_t capacity = max_length && *max_length >= 0 && *max_length <= static_cast<int>(section_record_capacity)
                                      ? static_cast<std::size_t>(*max_length)
                                      : section_record_capacity;
-    const StagePair selected_entry = QDB_SECT_READER_CS(-ICSSEL - 100);
+    const StagePair selected_entry =
+        ICSSEL <= entry_selection ? QDB_SECT_READER_CS(entry_of_selection(ICSSEL)) : StagePair{};
     const auto finish = [&](int status) {
         QDB_SECT_READER_CLOSE();
         return SectionRecordRead{status, 0, false};
@@ -332,7 +340,7 @@ SectionRecordRead QDB_SECT_READER::QDB_SECT_READER_GET(std::span<q::Word, sectio
                 const bool valid = CSCUR[0] <= ICSSEL && (CSCUR[1] <= 0 || ICSSEL < CSCUR[1]);
                 selection = valid ? Selection::deliver : Selection::skip;
             } else if (ICSSEL <= entry_selection) {
-                const int entry = -ICSSEL - 100;
+                const int entry = entry_of_selection(ICSSEL);
                 if (KBLOCK > 0) {
                     selection = Selection::end;
                 } else if (CSCUR[0] <= 0) {

@@ -58,6 +58,8 @@ ElementEntry element_entry(const std::vector<Element>& elements, int number, Wor
 
 ElementEntry entry_of(const C_SYSTEM& system, Word kind_code, int number) {
     switch (kind_code) {
+    case 100:
+        return element_entry(system.BEAM, number, kind_code);
     case 150:
         return element_entry(system.TRUS, number, kind_code);
     case 160:

@@ -4,6 +4,7 @@
 // count and the restored mapping; each kind brings its record key, texts and the reading of its records.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -76,7 +77,8 @@ bool make_room(std::vector<Element>& elements, const KindTraits<Element>& traits
     try {
         elements.reserve(static_cast<std::size_t>(room));
     } catch (const std::bad_alloc&) {
-        report(10901, traits.routine, {room * traits.record_words});
+        const std::int64_t words = std::int64_t{room} * traits.record_words;
+        report(10901, traits.routine, {static_cast<int>(std::min<std::int64_t>(words, INT_MAX))});
         return false;
     }
     return true;

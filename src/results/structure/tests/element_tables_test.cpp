@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <climits>
 
 #include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/node_tables.h"
@@ -238,6 +239,23 @@ TEST_F(ElementTest, KeepsAnUpToDateTableAndReleasesOnCountZero) {
     QDB_INI_CABL(0);
     EXPECT_TRUE(system.CABL.empty());
 }
+
+// The address sanitizer ends the program where an allocation fails.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(ElementTest, ReportsACountThatMemoryCannotHoldAndReadsNothing) {
+    StructureFixture fixture;
+    fixture.system(system_of(2))
+        .group({.number = 1, .kind = 150, .count = 2000000000})
+        .record(150, 0, truss(1, 1, 2, 0));
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    QDB_INI_TRUS();
+    EXPECT_TRUE(system_slot(slot).TRUS.empty());
+    ASSERT_THAT(message_numbers(), ElementsAre(10901));
+    EXPECT_EQ(process_.messages()[0].text, "QDB_INI_TRUS");
+    EXPECT_THAT(process_.messages()[0].integers, ElementsAre(INT_MAX)) << "13 words a truss, as far as they go";
+}
+#endif
 
 TEST_F(StructureTest, CatalogueHoldsTheElementTableMessagesInBothLanguages) {
     q::set_run_data_folder(QVX_SOURCE_DATA_DIR);

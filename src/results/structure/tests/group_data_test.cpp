@@ -84,5 +84,19 @@ TEST_F(GroupDataTest, MergesTheDataOfAnElementsSgrps) {
     EXPECT_THAT(message_numbers(), ElementsAre(-102));
 }
 
+TEST_F(GroupDataTest, MergesTheSgrpDataOfBeamsToo) {
+    const int slot = load();
+    QDB_INI_GRP(3, 1);
+    C_BEAM beam;
+    beam.NR = 302;
+    beam.SGRP_IDX = {2};
+    system_slot(slot).BEAM = {beam};
+    IN_GRP_SET_DATA(1001, 1, 0x80);
+    EXPECT_EQ(IN_GRP_INFO(100, 302).word, 0x81);
+    EXPECT_EQ(IN_GRP_INFO(100, -1).word, 0x81) << "the beam at position 1";
+    EXPECT_EQ(IN_GRP_INFO(100, -2).group, -1);
+    EXPECT_THAT(message_numbers(), ElementsAre(-102));
+}
+
 }  // namespace
 }  // namespace qvx::d::structure::test

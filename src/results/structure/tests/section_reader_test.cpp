@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "qvx/d/c_api.h"
 #include "qvx/d/structure/section_reader.h"
@@ -32,6 +34,37 @@ q::Record record(int kind, int second = 0, int third = 0, std::vector<q::Word> d
     q::Record words{kind, second, third};
     words.insert(words.end(), data.begin(), data.end());
     return words;
+}
+
+/// Data words from W4 on holding their own word numbers `first` to `last` (W4 `head` when given).
+std::vector<q::Word> numbered(int first, int last, std::optional<q::Word> head = std::nullopt) {
+    std::vector<q::Word> data;
+    if (head) {
+        data.push_back(*head);
+    }
+    for (int number = first; number <= last; ++number) {
+        data.push_back(number);
+    }
+    return data;
+}
+
+std::vector<q::Word> padded(std::vector<q::Word> data, std::size_t words) {
+    data.resize(words, 0);
+    return data;
+}
+
+/// A code record of 18 data words after its upgrade: W19 and W20 inserted as zeros.
+std::vector<q::Word> widened_code_record() {
+    std::vector<q::Word> data = numbered(5, 18, code("AB  "));
+    data.insert(data.end(), {0, 0, 19, 20, 21});
+    return data;
+}
+
+/// Twenty data words with the angle W21.
+std::vector<q::Word> angle_data(float angle) {
+    std::vector<q::Word> data(20, 0);
+    data[21 - 4] = real(angle);
+    return data;
 }
 
 class SectionTest : public StructureTest {
@@ -134,6 +167,15 @@ TEST_F(SectionTest, BringsOlderLayoutsToTheCurrentOne) {
         {record(9, 0, 5, {0x01}), record(9, 0, 5, {code("5   "), 0x01}), true},
         {record(11, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
          record(11, 0, 4, {1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 8, 9, 10}), true},
+        {record(9, 0, 5, numbered(5, 21, code("AB  "))), record(9, 0, 5, widened_code_record()), false},
+        // Old flags 12 * 256000 + 300: the pair (1, 2) as IBC 1058, times 32768, plus 300.
+        {record(10, 5, 3072300), record(10, 34668805, 428), true},
+        {record(10, 300, 128, angle_data(0.5f)),
+         record(10, 300, 0, angle_data(static_cast<float>(1.5707963267948966 - std::tan(0.5f)))), true},
+        {record(10, 300, 8, angle_data(0.8f)), record(10, 300, 8, angle_data(0.8f)), false},
+        {record(210, 0, 50, {40, 7, 60, 70, 80, 90, 100, 110, 120, 130}),
+         record(210, 0, 350, {40, 7, 0, 0, 70, 80, 90, 100, 110, 120, 7}), true},
+        {record(100, 0, 0, {1, 2}), record(100, 0, 0, padded({1, 2}, 19)), false},
     };
     for (const Upgrade& upgrade : upgrades) {
         SCOPED_TRACE(upgrade.stored[0]);
@@ -148,6 +190,38 @@ TEST_F(SectionTest, BringsOlderLayoutsToTheCurrentOne) {
         EXPECT_EQ(read.converted, upgrade.converted);
         q::databases().close(database);
     }
+}
+
+TEST_F(SectionTest, MovesTheStiffnessWordFromLayout27OnAndSkipsEmptyHeadMarkers) {
+    std::vector<q::Word> beam = numbered(4, 22);
+    beam[17 - 4] = real(5);
+    std::vector<q::Word> beam_end = numbered(4, 24);
+    beam_end[17 - 4] = 0;
+    const int database = open_section({record(0), record(90, 1000001, 127), record(100, 0, 0, beam),
+                                       record(101, 0, 0, beam_end), record(211, 0, -1), record(100, 0, 0, {1, 2})});
+    std::vector<q::Word> moved = numbered(4, 22);
+    moved[17 - 4] = real(1);
+    moved.push_back(real(5));
+    std::vector<q::Word> moved_end = numbered(4, 22);
+    moved_end[17 - 4] = real(1);
+    moved_end.insert(moved_end.end(), {real(1), 23, 24});
+    std::vector<q::Word> short_beam = padded({1, 2}, 20);
+    short_beam[17 - 4] = real(1);
+    const std::vector<q::Record> expected = {record(0), record(90, 1000001, 127), record(100, 0, 0, moved),
+                                             record(101, 0, 0, moved_end), record(100, 0, 0, short_beam)};
+    QDB_SECT_READER reader;
+    reader.QDB_SECT_READER_REWIND(database, section, -1, -1);
+    QDB_SECT_DATA area{};
+    std::vector<q::Record> delivered;
+    std::vector<bool> converted;
+    for (SectionRecordRead read = reader.QDB_SECT_READER_GET(area); read.status < 2;
+         read = reader.QDB_SECT_READER_GET(area)) {
+        delivered.emplace_back(area.begin(), area.begin() + read.length);
+        converted.push_back(read.converted);
+    }
+    EXPECT_EQ(delivered, expected);
+    EXPECT_THAT(converted, ElementsAre(false, false, true, true, true));
+    EXPECT_EQ(reader.IVERS, 27);
 }
 
 TEST_F(SectionTest, JoinsContinuationRecordsAndSkipsPrivateOnes) {
@@ -193,6 +267,14 @@ TEST_F(SectionTest, AnswersBadInputWithItsStatus) {
     EXPECT_EQ(area[1027], 0);
     EXPECT_EQ(reader.QDB_SECT_READER_GET(area).status, 2);
     EXPECT_EQ(reader.QDB_SECT_READER_GET(area).status, 5) << "read on a closed reader";
+
+    // Selections and title numbers at the ends of the integers select nothing odd.
+    for (const int stage : {INT_MIN, INT_MAX}) {
+        reader.QDB_SECT_READER_REWIND(database, section, stage, -1);
+        EXPECT_EQ(reader.QDB_SECT_READER_GET(area).status, 0) << stage << ": the block head";
+    }
+    EXPECT_EQ(reader.QDB_SECT_READER_GET_TITLE(INT_MIN), -1);
+    EXPECT_EQ(reader.QDB_SECT_READER_GET_TITLE(-32), -1);
 }
 
 TEST(SectionIbc, PacksAndUnpacksIndices) {
