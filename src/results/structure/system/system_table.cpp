@@ -10,7 +10,6 @@
 #include "qvx/d/design_code.h"
 #include "qvx/d/structure/groups.h"
 #include "qvx/geo/evaluation/module_state.h"
-#include "qvx/q/c_api.h"
 #include "qvx/q/core_calls.h"
 #include "slot_database.h"
 
@@ -20,8 +19,8 @@ namespace {
 constexpr q::Key system_key{10, 0};
 constexpr q::Key group_key{11, 0};
 constexpr q::Key node_key{20, 0};
-constexpr q::Key material_key_high{1, 0};
-constexpr q::Key section_key_high{9, 0};
+constexpr std::int32_t material_key_high = 1;
+constexpr std::int32_t section_key_high = 9;
 
 constexpr std::size_t group_divisor_word = 4;
 constexpr std::size_t result_bits_word = 5;
@@ -162,12 +161,20 @@ void report_if(bool condition, int number, const char* text, int slot) {
     }
 }
 
-/// What the core library's key step of mode 2 gives for a key high.
-int key_info(int slot, q::Key key) {
-    int high = key.high;
-    int low = key.low;
-    qvx_qdb_kenq_ex(slot, &high, &low, 2);
-    return low;
+/// The highest key low under `high`: the highest material (1) or section (9) number, 0 without any. The core's
+/// key step of mode 2 answers the lowest positive one, by which every material above the first would count as
+/// unknown.
+int highest_key_low(int slot, std::int32_t high) {
+    const q::Database* database = slot_database(slot);
+    if (!database) {
+        return 0;
+    }
+    try {
+        const std::vector<std::int32_t> lows = database->keys(high);
+        return lows.empty() ? 0 : *std::max_element(lows.begin(), lows.end());
+    } catch (const q::StorageError&) {
+        return 0;
+    }
 }
 
 /// Reads and derives the system record of `slot`; false when there is none to read.
@@ -270,8 +277,8 @@ void QDB_INI_SYST(std::optional<int> code) {
         geo::QDB_GEO_INITIALIZE(slot, geo::AxisRecord{system.IACHS, system.IAXIS[0], system.IAXIS[1], system.IAXIS[2]},
                                 system.ISYST, system.ISYST_FLAG);
     }
-    system.KEY1_INFO = key_info(slot, material_key_high);
-    system.KEY9_INFO = key_info(slot, section_key_high);
+    system.KEY1_INFO = highest_key_low(slot, material_key_high);
+    system.KEY9_INFO = highest_key_low(slot, section_key_high);
     QDB_INI_SYST_GRP(slot);
     // Stored here, since nothing else would store them until the node and group tables are built.
     system.ISTAMP_GRP = slot_key_stamp(slot, group_key);

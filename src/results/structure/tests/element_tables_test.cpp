@@ -223,6 +223,25 @@ TEST_F(ElementTest, GivesQuadsTheirThicknessAndBricksTheirCube) {
     EXPECT_EQ(system.IOCT, 1) << "no element octree unless asked";
 }
 
+TEST_F(ElementTest, AcceptsEveryStoredMaterialNumber) {
+    StructureFixture fixture;
+    fixture.system(system_of(4)).group({.number = 1, .kind = 200, .count = 3});
+    fixture.record(1, 1, {1}).record(1, 2, {2}).record(1, 3, {3});
+    for (int node = 1; node <= 4; ++node) {
+        fixture.node(node, {static_cast<float>(node % 2), static_cast<float>(node / 3), 0});
+    }
+    for (const int material : {1, 3, 4}) {
+        q::Record record = quad(material, {1, 2, 3, 4}, 0.2f, 0);
+        record[5] = material;
+        fixture.record(200, 0, record);
+    }
+    const int slot = load(fixture);
+    QDB_INI_QUAD();
+    EXPECT_EQ(system_slot(slot).KEY1_INFO, 3) << "the highest material number";
+    EXPECT_THAT(message_numbers(), ElementsAre(10416));
+    EXPECT_THAT(process_.messages()[0].integers, ElementsAre(4, 4)) << "material 4 of quad 4";
+}
+
 TEST_F(ElementTest, KeepsAnUpToDateTableAndReleasesOnCountZero) {
     StructureFixture fixture;
     fixture.system(system_of(2)).group({.number = 1, .kind = 170, .count = 1}).record(170, 0, q::Record(29, 1));
