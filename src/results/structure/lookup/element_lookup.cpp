@@ -79,9 +79,9 @@ int find_in_kind(std::vector<Element> C_SYSTEM::*table, ElementKind kind, const 
     if (slot < 0 || slot >= system_slot_count) {
         return 0;
     }
-    const C_SYSTEM& found = system_slot(slot);
-    const int count = found.block(kind).count;
-    const std::vector<Element>& elements = found.*table;
+    // The count is the slot's; the table is the mapped slot's, which a given system has just become.
+    const int count = system_slot(slot).block(kind).count;
+    const std::vector<Element>& elements = mapped_system().*table;
     if (count == 0) {
         return 0;
     }

@@ -112,6 +112,34 @@ TEST_F(StructureTest, FindsElementsAndNodesOfASlot) {
     EXPECT_EQ(IS_NODE(3), 0);
 }
 
+TEST_F(StructureTest, AKindLookupOfAnotherSlotLeavesThatSlotMapped) {
+    SystemRecord record;
+    record.code = 0;
+    record.node_count = record.highest_node = 1;
+    const auto fixture = [&](int truss) {
+        return StructureFixture()
+            .system(record)
+            .group({.number = 1, .kind = 150, .count = 1})
+            .node(1, {0, 0, 0})
+            .record(150, 0, {truss, 1, 1, 0});
+    };
+    const int first = open(fixture(4));
+    const int second = open(fixture(9));
+    QDB_INI_SYST(-first);
+    QDB_INI_TRUS();
+    QDB_INI_SYST(-second);
+    QDB_INI_TRUS();
+    EXPECT_EQ(FIND_TRUS(4, std::nullopt, std::nullopt, first), 1);
+    EXPECT_EQ(mapped_index(), first);
+    EXPECT_EQ(ICUR_SYST(), second);
+    EXPECT_EQ(FIND_TRUS(9), 0) << "the current system's count, the mapped slot's table";
+    map_current_system();
+    EXPECT_EQ(FIND_TRUS(9), 1);
+    QDB_INI_NODEX(0, std::nullopt, std::nullopt, first);
+    EXPECT_EQ(INFO_NODE(1, nullptr, first), 1);
+    EXPECT_EQ(mapped_index(), second) << "the node lookup maps nothing";
+}
+
 }  // namespace
 }  // namespace qvx::d::structure::test
 

@@ -27,9 +27,9 @@ template <class Element>
 int FIND_ELEMENT(const std::vector<Element>& elements, int number, std::optional<int> mode = std::nullopt,
                  std::optional<int> hint = std::nullopt, const std::vector<int>** list = nullptr);
 
-/// `FIND_ELEMENT` on the table of one kind of `system` (the current one when absent; a given one is mapped
-/// and stays so). 0 for a slot without elements of the kind; -10 is reported when it counts elements but has
-/// no table.
+/// `FIND_ELEMENT` on the table of one kind of the mapped slot; a given `system` is mapped first and stays so.
+/// 0 when `system` (the current one when absent) counts no elements of the kind; -10 is reported when it
+/// counts elements but the mapped slot has no table, an assertion when the count and the table differ.
 int FIND_BEAM(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
               std::optional<int> system = std::nullopt, const std::vector<int>** list = nullptr);
 int FIND_TRUS(int number, std::optional<int> mode = std::nullopt, std::optional<int> hint = std::nullopt,
