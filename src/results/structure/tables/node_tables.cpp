@@ -202,37 +202,44 @@ std::optional<int> group_index(const C_SYSTEM& system, int group) {
     return group_count + static_cast<int>(found - system.SGRP_LIST.begin());
 }
 
-void filter_by_groups(C_SYSTEM& system, int slot, int options) {
-    NodeTables& nodes = system.nodes;
-    if (!system.GRP_IDATA.allocated()) {
-        report(-110, "QDB_INI_NODE:IGRUP NOT ASSOCIATED", {options});
-        return;
+/// The highest node number that both `MKNOT` and the node index reach.
+std::size_t last_indexed_node(const C_SYSTEM& system) {
+    const std::vector<int>& index = system.nodes.NODE_INDEX;
+    return std::min<std::size_t>(static_cast<std::size_t>(std::max(system.MKNOT, 0)),
+                                 index.empty() ? 0 : index.size() - 1);
+}
+
+/// The position of an indexed node whose number is at most `last_number`; empty for any other number.
+std::optional<std::size_t> indexed_position(const NodeTables& nodes, int number, std::size_t last_number) {
+    if (number < 1 || static_cast<std::size_t>(number) > last_number) {
+        return std::nullopt;
     }
-    const int flag_bits = (options & node_option::group_filter_bit) ? filter_flag_bit : 0;
-    const auto last_number = std::min<std::size_t>(static_cast<std::size_t>(std::max(system.MKNOT, 0)),
-                                                   nodes.NODE_INDEX.empty() ? 0 : nodes.NODE_INDEX.size() - 1);
+    const auto position = static_cast<std::size_t>(std::abs(nodes.NODE_INDEX[static_cast<std::size_t>(number)]));
+    if (position == 0 || position > nodes.positions()) {
+        return std::nullopt;
+    }
+    return position;
+}
+
+/// Marks every indexed node inactive (a negative index) and clears `flag_bits` in its flags.
+void mark_nodes_inactive(NodeTables& nodes, std::size_t last_number, int flag_bits) {
     for (std::size_t number = 1; number <= last_number; ++number) {
-        int& index = nodes.NODE_INDEX[number];
-        if (index != 0 && static_cast<std::size_t>(std::abs(index)) <= nodes.positions()) {
-            index = -std::abs(index);
-            nodes.NODE_FLAGS[static_cast<std::size_t>(-index) - 1] &= ~flag_bits;
+        if (const auto position = indexed_position(nodes, static_cast<int>(number), last_number)) {
+            nodes.NODE_INDEX[number] = -static_cast<int>(*position);
+            nodes.NODE_FLAGS[*position - 1] &= ~flag_bits;
         }
     }
-    const std::vector<q::Record> records = slot_records(slot, node_group_key);
-    if (records.empty()) {
-        for (std::size_t number = 1; number <= last_number; ++number) {
-            nodes.NODE_INDEX[number] = std::abs(nodes.NODE_INDEX[number]);
-        }
-    }
+}
+
+/// Makes the node of each node-group record active again when one of its groups has the active bit in its flag
+/// word, and sets `flag_bits` in its flags for each of its other groups. A record naming a node outside the
+/// tables, or one without a position, names no node.
+void activate_by_node_groups(C_SYSTEM& system, const std::vector<q::Record>& records, std::size_t last_number,
+                             int flag_bits) {
+    NodeTables& nodes = system.nodes;
     for (const q::Record& record : records) {
-        // A record naming a node outside the tables, or one without a position, names no node.
-        const int number = record.empty() ? 0 : record[0];
-        if (number < 1 || static_cast<std::size_t>(number) > last_number || nodes.NODE_INDEX[static_cast<std::size_t>(number)] == 0) {
-            continue;
-        }
-        int& index = nodes.NODE_INDEX[static_cast<std::size_t>(number)];
-        const int position = std::abs(index);
-        if (static_cast<std::size_t>(position) > nodes.positions()) {
+        const auto position = record.empty() ? std::nullopt : indexed_position(nodes, record[0], last_number);
+        if (!position) {
             continue;
         }
         for (std::size_t word = 1; word < record.size(); ++word) {
@@ -241,47 +248,70 @@ void filter_by_groups(C_SYSTEM& system, int slot, int options) {
                 continue;
             }
             if ((system.GRP_IDATA.at(*row, 1) & active_group_bit) != 0) {
-                index = position;
+                nodes.NODE_INDEX[static_cast<std::size_t>(record[0])] = static_cast<int>(*position);
             } else {
-                nodes.NODE_FLAGS[static_cast<std::size_t>(position) - 1] |= flag_bits;
+                nodes.NODE_FLAGS[*position - 1] |= flag_bits;
             }
         }
     }
-    if (system.NDOF > 0) {
-        for (std::size_t number = 1; number <= last_number; ++number) {
-            const int index = nodes.NODE_INDEX[number];
-            if (index < 0 && static_cast<std::size_t>(-index) <= nodes.positions()) {
-                for (int column = nodes.dof_first; column <= nodes.dof_last; ++column) {
-                    nodes.dof(static_cast<std::size_t>(-index), column) = 0;
-                }
+}
+
+/// Clears every DOF column of the nodes that stayed inactive.
+void clear_inactive_dof(NodeTables& nodes, std::size_t last_number) {
+    for (std::size_t number = 1; number <= last_number; ++number) {
+        const auto position = indexed_position(nodes, static_cast<int>(number), last_number);
+        if (position && nodes.NODE_INDEX[number] < 0) {
+            for (int column = nodes.dof_first; column <= nodes.dof_last; ++column) {
+                nodes.dof(*position, column) = 0;
             }
         }
+    }
+}
+
+/// Leaves active only the nodes of an active group, as the node groups (20/11) say; without node groups every
+/// node stays active.
+void filter_by_groups(C_SYSTEM& system, int slot, int options) {
+    NodeTables& nodes = system.nodes;
+    if (!system.GRP_IDATA.allocated()) {
+        report(-110, "QDB_INI_NODE:IGRUP NOT ASSOCIATED", {options});
+        return;
+    }
+    const int flag_bits = (options & node_option::group_filter_bit) ? filter_flag_bit : 0;
+    const std::size_t last_number = last_indexed_node(system);
+    mark_nodes_inactive(nodes, last_number, flag_bits);
+    const std::vector<q::Record> records = slot_records(slot, node_group_key);
+    if (records.empty()) {
+        for (std::size_t number = 1; number <= last_number; ++number) {
+            nodes.NODE_INDEX[number] = std::abs(nodes.NODE_INDEX[number]);
+        }
+    }
+    activate_by_node_groups(system, records, last_number, flag_bits);
+    if (system.NDOF > 0) {
+        clear_inactive_dof(nodes, last_number);
     }
 }
 
 void write_listing(C_SYSTEM& system) {
     NodeTables& nodes = system.nodes;
     q::LinePrinter& printer = q::line_printer();
-    const auto last_number = std::min<std::size_t>(static_cast<std::size_t>(std::max(system.MKNOT, 0)),
-                                                   nodes.NODE_INDEX.empty() ? 0 : nodes.NODE_INDEX.size() - 1);
+    const std::size_t last_number = last_indexed_node(system);
     for (std::size_t number = 1; number <= last_number; ++number) {
-        const int index = nodes.NODE_INDEX[number];
-        const auto position = static_cast<std::size_t>(std::abs(index));
-        if (index == 0 || position > nodes.positions()) {
+        const auto position = indexed_position(nodes, static_cast<int>(number), last_number);
+        if (!position) {
             continue;
         }
         printer.text(" QDB_INI_NODE");
         printer.integer(static_cast<long long>(number), 8);
-        printer.integer(index, 8);
-        printer.integer(nodes.NODE_FLAGS[position - 1], 8);
-        for (const float coordinate : nodes.NODE_XYZ[position - 1]) {
+        printer.integer(nodes.NODE_INDEX[number], 8);
+        printer.integer(nodes.NODE_FLAGS[*position - 1], 8);
+        for (const float coordinate : nodes.NODE_XYZ[*position - 1]) {
             printer.real(coordinate, 10.3);
         }
         const int first = std::min(system.NDOF, 1);
         for (int column = first; column <= system.NDOF && column - first < static_cast<int>(listed_dof_columns);
              ++column) {
             if (column >= nodes.dof_first && column <= nodes.dof_last) {
-                printer.integer(nodes.dof(position, column), 7);
+                printer.integer(nodes.dof(*position, column), 7);
             }
         }
         printer.end();
