@@ -31,7 +31,8 @@ void QDB_CONDENSE_KEYX(int database, std::int32_t key_high, std::int32_t key_low
     }
     q::Database& work = q::databases().work();
     const q::Key key{key_high, key_low};
-    const std::span<const std::int32_t> used = list.first(std::min(list.size(), static_cast<std::size_t>(std::max(count, 0))));
+    const std::span<const std::int32_t> used =
+        list.first(std::min(list.size(), static_cast<std::size_t>(std::max(count, 0))));
     const bool ranges = (mode & condense_mode::ranges) != 0;
     const bool keep_selected = (mode & condense_mode::remove_selected) == 0;
     try {

@@ -42,7 +42,9 @@ bool not_greater(std::span<const std::int32_t> later, std::span<const std::int32
 
 void sort_columns(std::span<std::int32_t> table, int key_words, std::size_t columns, int absolute_words) {
     const auto height = static_cast<std::size_t>(key_words + 1);
-    const auto column = [&](std::size_t index) { return std::span<const std::int32_t>(table).subspan(index * height, height); };
+    const auto column = [&](std::size_t index) {
+        return std::span<const std::int32_t>(table).subspan(index * height, height);
+    };
     shell_sort(
         columns,
         [&](std::size_t earlier, std::size_t later) {
@@ -122,7 +124,8 @@ void QDBSORT(int database, std::int32_t key_high, std::int32_t key_low, int key_
         std::vector<q::Record> sorted;
         sorted.reserve(records.size());
         for (std::size_t index = 0; index < records.size(); ++index) {
-            const q::Record& record = records[static_cast<std::size_t>(table[index * static_cast<std::size_t>(key_count + 1)])];
+            const q::Record& record =
+                records[static_cast<std::size_t>(table[index * static_cast<std::size_t>(key_count + 1)])];
             if (!record.empty()) {
                 sorted.push_back(record);
             }

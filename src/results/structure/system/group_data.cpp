@@ -31,20 +31,20 @@ constexpr std::size_t number = 0, kind = 1, count = 2, flags = 4, value = 5;
 /// The kind bits of column 0, by element kind code.
 int kind_bit(Word kind_code) {
     switch (kind_code) {
-    case 100:
-        return 0x10;
-    case 150:
-        return 0x20;
-    case 160:
-        return 0x40;
-    case 170:
-        return 0x80;
-    case 200:
-        return 0x100;
-    case 300:
-        return 0x200;
-    default:
-        return 0;
+        case 100:
+            return 0x10;
+        case 150:
+            return 0x20;
+        case 160:
+            return 0x40;
+        case 170:
+            return 0x80;
+        case 200:
+            return 0x100;
+        case 300:
+            return 0x200;
+        default:
+            return 0;
     }
 }
 
@@ -53,14 +53,13 @@ int column_count(int value) {
     return count == 0 ? 1 : count;
 }
 
-bool tables_current(const C_SYSTEM& system, std::int64_t stamp, int ni, int nf, int integer_columns,
-                    int real_columns) {
+bool tables_current(const C_SYSTEM& system, std::int64_t stamp, int ni, int nf, int integer_columns, int real_columns) {
     if (ni >= 0 && !(stamp == system.ISTAMP_GRP && system.GRP_IDATA.allocated() &&
                      system.GRP_IDATA.last_column == integer_columns)) {
         return false;
     }
-    return nf == 0 || (stamp == system.ISTAMP_GRP && system.GRP_FDATA.allocated() &&
-                       system.GRP_FDATA.last_column == real_columns);
+    return nf == 0 ||
+           (stamp == system.ISTAMP_GRP && system.GRP_FDATA.allocated() && system.GRP_FDATA.last_column == real_columns);
 }
 
 void report_allocation(int value) {
@@ -82,7 +81,8 @@ bool allocate_tables(C_SYSTEM& system, int integer_columns, int real_columns, in
     }
     system.GRP_BITS[0] = nf;
     for (int column = 1; column <= integer_columns + real_columns; ++column) {
-        const int fallback = column <= integer_columns ? column : first_real_column_number + column - integer_columns - 1;
+        const int fallback =
+            column <= integer_columns ? column : first_real_column_number + column - integer_columns - 1;
         const auto listed = static_cast<std::size_t>(column - 1);
         system.GRP_BITS[static_cast<std::size_t>(column)] = listed < columns.size() ? columns[listed] : fallback;
     }

@@ -244,30 +244,30 @@ int INFO_GRP(int group, int code, std::span<const int> nodes, int count, std::op
     const GroupEntry entry = system->GRP_TAB.empty() ? GroupEntry{} : system->GRP_TAB[static_cast<std::size_t>(group)];
     const int divisor = system->IGDIV;
     switch (code) {
-    case 1: {
-        const int value = column_value(*system, group, 1, system->GRP_IDATA.allocated() ? -2 : 2);
-        if (value < 1 || nodes.empty() || system->nodes.NODE_INDEX.empty()) {
-            return value;
+        case 1: {
+            const int value = column_value(*system, group, 1, system->GRP_IDATA.allocated() ? -2 : 2);
+            if (value < 1 || nodes.empty() || system->nodes.NODE_INDEX.empty()) {
+                return value;
+            }
+            return test_node_list(*system, value, nodes, count);
         }
-        return test_node_list(*system, value, nodes, count);
-    }
-    case 0:
-        return group;
-    case -1:
-        return column_value(*system, group, 0, -2);
-    case -2:
-        return divisor >= 1 ? saturated(std::int64_t{group} * divisor) : entry.NR_FIRST;
-    case -3:
-        return divisor >= 1 ? std::max(entry.NR_MAX, saturated(std::int64_t{group} * divisor))
-                            : std::max(entry.NR_FIRST, entry.NR_MAX);
-    case -4:
-        return divisor >= 1 ? saturated(std::int64_t{group + 1} * divisor - 1) : entry.NR_LAST;
-    case -5:
-        return INFO_GRP(group, -4, {}, 0, slot) >= entry.NR_MIN ? entry.NR_MIN : 0;
-    case -6:
-        return std::max(1, divisor >= 1 ? saturated(std::int64_t{group} * divisor) : entry.NR_FIRST);
-    default:
-        return code >= 2 ? column_value(*system, group, code, -2) : -2;
+        case 0:
+            return group;
+        case -1:
+            return column_value(*system, group, 0, -2);
+        case -2:
+            return divisor >= 1 ? saturated(std::int64_t{group} * divisor) : entry.NR_FIRST;
+        case -3:
+            return divisor >= 1 ? std::max(entry.NR_MAX, saturated(std::int64_t{group} * divisor))
+                                : std::max(entry.NR_FIRST, entry.NR_MAX);
+        case -4:
+            return divisor >= 1 ? saturated(std::int64_t{group + 1} * divisor - 1) : entry.NR_LAST;
+        case -5:
+            return INFO_GRP(group, -4, {}, 0, slot) >= entry.NR_MIN ? entry.NR_MIN : 0;
+        case -6:
+            return std::max(1, divisor >= 1 ? saturated(std::int64_t{group} * divisor) : entry.NR_FIRST);
+        default:
+            return code >= 2 ? column_value(*system, group, code, -2) : -2;
     }
 }
 
@@ -296,8 +296,8 @@ int IW_GRPINF(int group, int code) {
 }
 
 void SGRP_LIST_ITERATOR_T::SGRP_LIST_ITERATOR_INIT(std::span<const int> list, int n) {
-    const std::size_t words = std::min<std::size_t>(static_cast<std::size_t>(std::max(n - 1, 0)),
-                                                    list.size() > 0 ? list.size() - 1 : 0);
+    const std::size_t words =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(n - 1, 0)), list.size() > 0 ? list.size() - 1 : 0);
     list_ = list.empty() ? std::span<const int>() : list.subspan(1, words);
     NLEN = static_cast<int>(words);
     IPOS = 0;

@@ -79,12 +79,12 @@ void plane_axes(int system_type, int flag, int axis_code, ProblemType& type) {
 
 int default_result_bits(int system_type) {
     switch (system_type) {
-    case 1:
-        return 35;
-    case 2:
-        return 28;
-    default:
-        return 127;
+        case 1:
+            return 35;
+        case 2:
+            return 28;
+        default:
+            return 127;
     }
 }
 

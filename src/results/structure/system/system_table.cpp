@@ -325,12 +325,12 @@ int QDB_INI_SYST_IPROB(std::optional<int> slot) {
     C_SYSTEM& system = system_slot(index);
     derive_system_fields(system);
     switch (system.ISYST) {
-    case 1:
-        return 1;
-    case 2:
-        return 3;
-    default:
-        return system.ISYST <= 0 ? 6 : system.ISYST;
+        case 1:
+            return 1;
+        case 2:
+            return 3;
+        default:
+            return system.ISYST <= 0 ? 6 : system.ISYST;
     }
 }
 

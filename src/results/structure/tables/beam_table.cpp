@@ -222,7 +222,8 @@ void take_section_outline(BeamPass& pass, const C_BEAMA& point) {
     for (const float y : {e[2], e[3]}) {
         for (const float z : {e[4], e[5]}) {
             for (std::size_t axis = 0; axis < 3; ++axis) {
-                const float on_axis = (*start)[axis] + y0 * beam.EY[axis] + z0 * beam.EZ[axis] + point.x * beam.EX[axis];
+                const float on_axis =
+                    (*start)[axis] + y0 * beam.EY[axis] + z0 * beam.EZ[axis] + point.x * beam.EX[axis];
                 const float corner = on_axis + y * beam.EY[axis] + z * beam.EZ[axis];
                 beam.R = std::max(beam.R, std::fabs(corner - beam.XM[axis]));
             }

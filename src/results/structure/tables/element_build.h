@@ -13,10 +13,10 @@
 #include <span>
 #include <vector>
 
+#include "../system/slot_database.h"
 #include "qvx/d/structure/section_reader.h"
 #include "qvx/d/structure/system_table.h"
 #include "qvx/q/core_calls.h"
-#include "../system/slot_database.h"
 
 namespace qvx::d::structure {
 

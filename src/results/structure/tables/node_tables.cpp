@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "../system/slot_database.h"
 #include "qvx/d/structure/system_table.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/record_view.h"
-#include "../system/slot_database.h"
 
 namespace qvx::d::structure {
 namespace {
@@ -48,8 +48,8 @@ std::optional<int> size_index(C_SYSTEM& system, int wanted) {
     if (held >= wanted) {
         return wanted;
     }
-    const std::int64_t bound = std::max({4LL * wanted - 3LL * held, static_cast<long long>(held) + index_growth,
-                                         static_cast<long long>(system.MKNOT)});
+    const std::int64_t bound = std::max(
+        {4LL * wanted - 3LL * held, static_cast<long long>(held) + index_growth, static_cast<long long>(system.MKNOT)});
     try {
         nodes.NODE_INDEX.resize(static_cast<std::size_t>(bound) + 1, 0);
     } catch (const std::bad_alloc&) {
@@ -70,9 +70,9 @@ bool size_positions(C_SYSTEM& system, int wanted) {
     if (held >= static_cast<std::size_t>(wanted)) {
         return true;
     }
-    const std::size_t size = std::max({std::min(2 * held, held + position_growth),
-                                       static_cast<std::size_t>(std::max(system.NKNOT, 0)),
-                                       static_cast<std::size_t>(wanted)});
+    const std::size_t size =
+        std::max({std::min(2 * held, held + position_growth), static_cast<std::size_t>(std::max(system.NKNOT, 0)),
+                  static_cast<std::size_t>(wanted)});
     const int first_column = system.NDOF >= 1 ? 1 : 0;
     const int last_column = system.NDOF >= 1 ? system.NDOF : 1;
     const auto columns = static_cast<std::size_t>(last_column - first_column + 1);

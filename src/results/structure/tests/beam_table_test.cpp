@@ -171,7 +171,8 @@ TEST_F(BeamTest, CompletesOlderRecordsAndReadsRealAxisNumbers) {
     StructureFixture fixture = fixture_of(4);
     const q::Record axis_as_real = beam(3, 1, 2, 4, 0, real(7.0f));
     const q::Record axis_as_text = beam(4, 1, 2, 4, 0, 0x44434241);  // "ABCD"
-    fixture.record(100, 1, {1, real(4), real(0), real(1), real(0), real(-1), real(0), real(0), real(0), real(0), real(1)});
+    fixture.record(100, 1,
+                   {1, real(4), real(0), real(1), real(0), real(-1), real(0), real(0), real(0), real(0), real(1)});
     for (const q::Record& record : {q::Record{1, 1, 2, 0}, q::Record{2, 1, 2, 0}, axis_as_real, axis_as_text}) {
         fixture.record(100, 0, record).record(100, 0, point(7, 0)).record(100, 0, point(7, 4));
     }

@@ -1,6 +1,7 @@
+#include "qvx/d/structure/node_tables.h"
+
 #include <gmock/gmock.h>
 
-#include "qvx/d/structure/node_tables.h"
 #include "structure_test_support.h"
 
 namespace qvx::d::structure::test {
@@ -121,7 +122,8 @@ TEST_F(StructureTest, FiltersNodesByTheirGroups) {
     EXPECT_EQ(nodes.NODE_FLAGS[1] & 2, 2);
     EXPECT_EQ(system_slot(slot).nodes.NODE_DOF[6], 0) << "an inactive node has no DOF";
 
-    const int without_groups = open(StructureFixture().system(nodes_system(1, 1)).group({.number = 1}).node(1, {0, 0, 0}));
+    const int without_groups =
+        open(StructureFixture().system(nodes_system(1, 1)).group({.number = 1}).node(1, {0, 0, 0}));
     QDB_INI_SYST(-without_groups);
     QDB_INI_GRP(1, 0);
     QDB_INI_NODEX(node_option::group_filter);

@@ -34,7 +34,7 @@ struct C_BEAMA {
 
 /// A beam (27-word records under 100/0, each followed by its section points).
 struct C_BEAM : C_ELEMENT {
-    Word REF = 0;  ///< below 0 the section extents are taken about the section's reference point
+    Word REF = 0;   ///< below 0 the section extents are taken about the section's reference point
     Word AXIS = 0;  ///< the structural axis the beam lies on
     float BLEN = 0;
     std::array<float, 3> EX{};  ///< the beam axis
@@ -51,7 +51,7 @@ struct C_BEAM : C_ELEMENT {
     int CODE_PACK = 0;  ///< bits 0 to 6 the low bits of the start code, bits 7 to 13 those of the end code
     int NBITS_BEG = 0;  ///< the mapped degrees of freedom set in the start and end codes
     int NBITS_END = 0;
-    float XS2 = 0;  ///< the abscissa of the second point, 0 with fewer than two
+    float XS2 = 0;     ///< the abscissa of the second point, 0 with fewer than two
     float XSPEC1 = 0;  ///< the last point flagged 0x08 or 0x10, without and with 0x04
     float XSPEC2 = 0;
     float XMIN_SA = 0;
@@ -63,8 +63,8 @@ struct C_BEAM : C_ELEMENT {
 /// A truss or cable (13-word records under 150/0 and 160/0).
 struct C_TRUS : C_ELEMENT {
     Word SECT = 0;
-    Word word12 = 0;                  ///< word 12 of a record of 13 words
-    std::array<Word, 5> words4to8{};  ///< words 4 to 8
+    Word word12 = 0;                   ///< word 12 of a record of 13 words
+    std::array<Word, 5> words4to8{};   ///< words 4 to 8
     std::array<Word, 3> words9to11{};  ///< words 9 to 11 of a record of 12 words and more
     float RSECT = 0;                   ///< the outer extent of its cross-section
 };
