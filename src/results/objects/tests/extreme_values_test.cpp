@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <qvx/q/testkit/fresh_process.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cell_table.h"
+#include "qvx/dbo/result_mami.h"
+
+namespace {
+
+using qvx::dbo::test::CellTable;
+using qvx::dbo::test::column_id;
+using ::testing::ElementsAre;
+
+std::vector<int> reference_lines(QVX_DBO_Result& view) {
+    std::vector<int> lines;
+    const int count = view.sizeLines();
+    for (int line = 0; line < count; ++line) {
+        lines.push_back(view.lineToRef(line));
+    }
+    return lines;
+}
+
+std::vector<std::string> labels(QVX_DBO_ResultMami& view) {
+    std::vector<std::string> texts;
+    const int count = view.sizeLines();
+    const int outputs = view.initOutput();
+    int label = -1;
+    for (int index = 0; index < outputs; ++index) {
+        if (view.getOutputProp(index)->getItemId().getItemName() == "__extr") {
+            label = index;
+        }
+    }
+    for (int line = 0; line < count && label >= 0; ++line) {
+        char text[64];
+        view.getValueText(text, sizeof text, line, label);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+/// A table of value column "r.v" named N, and a group column "r.g" when groups are given.
+void fill(CellTable& table, const std::vector<float>& values, const std::vector<int>& groups = {}) {
+    QVX_DBO_ColumnProp named(table.add_column("r.v", -3));
+    named.setShortNameDef("N");
+    table.setProp(named);
+    table.add_column("r.g", 0);
+    for (std::size_t line = 0; line < values.size(); ++line) {
+        table.add_line({values[line] == -99999.0f ? dboReadVal::undefined() : dboReadVal::of_real(values[line]),
+                        dboReadVal::of_integer(groups.empty() ? 0 : groups[line])});
+    }
+}
+
+TEST(ExtremeValueView, SmallestThenLargestWithTheirLabels) {
+    CellTable table;
+    fill(table, {3.0f, -7.0f, 5.0f, 5.0f});
+    QVX_DBO_ResultMami view(&table);
+    EXPECT_EQ(view.sizeLines(), 4);
+    EXPECT_FALSE(view.isMamiActive());
+    EXPECT_EQ(view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest | QVX_DBO_ResultMami::smallest, 1), 0);
+    EXPECT_THAT(reference_lines(view), ElementsAre(1, 2));  // the tie at line 3 loses to line 2
+    EXPECT_THAT(labels(view), ElementsAre("min N", "max N"));
+    EXPECT_TRUE(view.isMamiActive());
+    EXPECT_EQ(view.lineFromRef(0), -1);
+    EXPECT_EQ(view.lineFromRef(2), 1);
+    EXPECT_EQ(view.lineFromRef(4), -1);
+
+    EXPECT_EQ(view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest, 1), 3);
+    EXPECT_EQ(view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest, 2), -1);
+    EXPECT_EQ(view.addColumn(column_id("r.none"), QVX_DBO_ResultMami::largest, 1), 2);
+    EXPECT_EQ(view.clearColumn(-1), 3);  // two entries and the label column
+    EXPECT_EQ(view.sizeLines(), 4);
+}
+
+TEST(ExtremeValueView, MagnitudesAndSeveralLines) {
+    CellTable table;
+    fill(table, {3.0f, -7.0f, 5.0f, 5.0f});
+    QVX_DBO_ResultMami magnitudes(&table);
+    magnitudes.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest_magnitude | QVX_DBO_ResultMami::smallest_magnitude, 1);
+    EXPECT_THAT(reference_lines(magnitudes), ElementsAre(0, 1));
+    EXPECT_THAT(labels(magnitudes), ElementsAre("|min| N", "|max| N"));
+
+    QVX_DBO_ResultMami two(&table);
+    two.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest, 2);
+    EXPECT_THAT(reference_lines(two), ElementsAre(2, 3));
+    EXPECT_THAT(labels(two), ElementsAre("max N", "max(1) N"));
+    EXPECT_EQ(two.clearColumn(0), 2);  // the entry and the label column
+}
+
+TEST(ExtremeValueView, PerGroupWithoutUndefinedCells) {
+    CellTable table;
+    fill(table, {3.0f, 4.0f, 6.0f, 5.0f, -99999.0f, 1.0f, 2.0f}, {1, 1, 2, 2, 3, 4, 4});
+    QVX_DBO_ResultMami view(&table);
+    EXPECT_EQ(view.addColRef(column_id("r.g"), 0.5f), 0);
+    EXPECT_EQ(view.addColRef(column_id("r.g"), 1.5f), -1);
+    view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest, 2);
+    // Group 3 holds only an undefined cell and shows no line; the rank starts again in each group.
+    EXPECT_THAT(reference_lines(view), ElementsAre(1, 0, 2, 3, 6, 5));
+    EXPECT_THAT(labels(view), ElementsAre("max N", "max(1) N", "max N", "max(1) N", "max N", "max(1) N"));
+    float stored = 0.0f;
+    EXPECT_EQ(view.getColRef(0, nullptr, &stored), 1);
+    EXPECT_EQ(stored, 1.5f);
+}
+
+TEST(ExtremeValueView, ReadsNewPropertiesAfterTheOverridesBelowChange) {
+    CellTable table;
+    fill(table, {1.0f, 2.0f});
+    QVX_DBO_ResultProp properties(&table);
+    QVX_DBO_ColumnProp renamed(*table.getProp(column_id("r.v")));
+    renamed.setShortNameDef("first");
+    properties.setProp(renamed);
+    QVX_DBO_ResultMami view(&properties);
+    view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest, 1);
+    EXPECT_THAT(labels(view), ElementsAre("max first"));
+    properties.clearProp();
+    renamed.setShortNameDef("second");
+    properties.setProp(renamed);
+    EXPECT_THAT(labels(view), ElementsAre("max second"));
+}
+
+TEST(ExtremeValueView, GroupMaximaAsRowNumberOverPartitions) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t (v REAL, g INTEGER); BEGIN", nullptr, nullptr, nullptr);
+    CellTable table;
+    std::vector<float> values;
+    std::vector<int> groups;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> quarter(-20, 20);
+    std::uniform_int_distribution<int> group(0, 12);
+    std::uniform_int_distribution<int> chance(0, 9);
+    for (int line = 0; line < 1000; ++line) {
+        const bool undefined = chance(random) == 0;
+        values.push_back(undefined ? -99999.0f : static_cast<float>(quarter(random)) / 4.0f);
+        groups.push_back(group(random));
+        const std::string insert = "INSERT INTO t VALUES (" + (undefined ? std::string("NULL") : std::to_string(values.back())) +
+                                   "," + std::to_string(groups.back()) + ")";
+        sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    fill(table, values, groups);
+    QVX_DBO_ResultMami view(&table);
+    view.addColRef(column_id("r.g"), 0.0f);
+    view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest, 1);
+
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT id FROM (SELECT rowid - 1 AS id, g, ROW_NUMBER() OVER (PARTITION BY g ORDER BY v DESC, rowid)"
+                       " AS rank FROM t WHERE v IS NOT NULL) WHERE rank = 1 ORDER BY g",
+                       -1, &statement, nullptr);
+    std::vector<int> expected;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        expected.push_back(sqlite3_column_int(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(reference_lines(view), expected);
+}
+
+}  // namespace
