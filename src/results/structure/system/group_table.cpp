@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "qvx/d/structure/groups.h"
 #include "qvx/d/structure/sorting.h"
@@ -43,7 +45,8 @@ int& group_cache() {
 std::string group_name(const q::RecordView& record) {
     const std::size_t words = record.size() - name_word;
     std::string name = record.text(name_word, std::min(name_characters, words * 4));
-    name.erase(name.find_last_not_of(' ') + 1);
+    // Writers that fill the name's words with zeros give no name, as blanks do.
+    name.erase(name.find_last_not_of(std::string_view(" \0", 2)) + 1);
     return name;
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "qvx/d/c_api.h"
+#include "qvx/q/text.h"
 #include "structure_test_support.h"
 
 namespace qvx::d::structure::test {
@@ -16,6 +17,15 @@ SystemRecord spatial_system(int group_divisor = 0) {
     record.code = 19;
     record.group_divisor = group_divisor;
     return record;
+}
+
+/// A whole group record (39 words) of group `number` from element `first`, its name words zeros after `name`.
+q::Record zero_named_group(int number, int first, const std::string& name) {
+    q::Record words(39, 0);
+    words[0] = number;
+    words[3] = first;
+    q::pack_text(name, name.size(), std::span<q::Word>(words).subspan(22));
+    return words;
 }
 
 TEST_F(StructureTest, AnswersGroupQueriesByTheGroupDivisor) {
@@ -57,13 +67,15 @@ TEST_F(StructureTest, BuildsGroupRangesFromTheGroupRecords) {
                               .system(spatial_system())
                               .group({.number = 1, .kind = 100, .count = 3, .first = 1, .last = 40})
                               .group({.number = 3, .kind = 171, .count = 12, .first = 301, .last = 320, .name = "Deck"})
-                              .group({.number = 1000, .kind = 100, .count = 9, .first = 9, .last = 9}));
+                              .group({.number = 1000, .kind = 100, .count = 9, .first = 9, .last = 9})
+                              .record(11, 0, zero_named_group(1, 1, "Span")));
     QDB_INI_SYST(-slot);
     const C_SYSTEM& system = system_slot(slot);
     EXPECT_EQ(system.GRP_TAB[1].NR_LAST, 300);
     EXPECT_EQ(system.GRP_TAB[3].NR_LAST, INT_MAX);
     EXPECT_EQ(system.GRP_TAB[2].NR_FIRST, -1);
     EXPECT_EQ(system.GRP_TAB[3].name, "Deck");
+    EXPECT_EQ(system.GRP_TAB[1].name, "Span") << "name words filled with zeros";
     EXPECT_EQ(system.IGRP_MAX, 3);
     EXPECT_EQ(system.block(ElementKind::beam).count, 3);
     EXPECT_EQ(system.block(ElementKind::damper).count, 12);
