@@ -20,7 +20,7 @@ struct IndexedKind {
     Word code;
     const char* name;
     void (*build)(int slot);
-    int (*find)(int number, int slot);
+    int (*find)(const C_SYSTEM&, int number);
     std::size_t (*size)(const C_SYSTEM&);
     C_ELEMENT& (*element)(C_SYSTEM&, std::size_t index);
     ElementKind kind;
@@ -36,25 +36,24 @@ C_ELEMENT& table_element(C_SYSTEM& system, std::size_t index) {
     return (system.*table)[index];
 }
 
-template <auto table, auto finder>
+/// The position of element `number` in the slot's own table, which is the table its SGRP list is added to.
+template <auto table>
+int table_position(const C_SYSTEM& system, int number) {
+    return FIND_ELEMENT(system.*table, number);
+}
+
+template <auto table>
 IndexedKind indexed(Word code, const char* name, void (*build)(int), ElementKind kind) {
-    return {code, name, build, [](int number, int slot) { return finder(number, std::nullopt, std::nullopt, slot, nullptr); },
-            &table_size<table>, &table_element<table>, kind};
+    return {code, name, build, &table_position<table>, &table_size<table>, &table_element<table>, kind};
 }
 
 const IndexedKind indexed_kinds[] = {
-    indexed<&C_SYSTEM::BEAM, FIND_BEAM>(100, "BEAM", [](int slot) { QDB_INI_BEAM(std::nullopt, slot); },
-                                        ElementKind::beam),
-    indexed<&C_SYSTEM::TRUS, FIND_TRUS>(150, "TRUS", [](int slot) { QDB_INI_TRUS(std::nullopt, slot); },
-                                        ElementKind::truss),
-    indexed<&C_SYSTEM::CABL, FIND_CABL>(160, "CABL", [](int slot) { QDB_INI_CABL(std::nullopt, slot); },
-                                        ElementKind::cable),
-    indexed<&C_SYSTEM::SPRI, FIND_SPRI>(170, "SPRI", [](int slot) { QDB_INI_SPRI(std::nullopt, slot); },
-                                        ElementKind::spring),
-    indexed<&C_SYSTEM::QUAD, FIND_QUAD>(200, "QUAD", [](int slot) { QDB_INI_QUAD(std::nullopt, slot); },
-                                        ElementKind::quad),
-    indexed<&C_SYSTEM::BRIC, FIND_BRIC>(300, "BRIC", [](int slot) { QDB_INI_BRIC(std::nullopt, slot); },
-                                        ElementKind::brick),
+    indexed<&C_SYSTEM::BEAM>(100, "BEAM", [](int slot) { QDB_INI_BEAM(std::nullopt, slot); }, ElementKind::beam),
+    indexed<&C_SYSTEM::TRUS>(150, "TRUS", [](int slot) { QDB_INI_TRUS(std::nullopt, slot); }, ElementKind::truss),
+    indexed<&C_SYSTEM::CABL>(160, "CABL", [](int slot) { QDB_INI_CABL(std::nullopt, slot); }, ElementKind::cable),
+    indexed<&C_SYSTEM::SPRI>(170, "SPRI", [](int slot) { QDB_INI_SPRI(std::nullopt, slot); }, ElementKind::spring),
+    indexed<&C_SYSTEM::QUAD>(200, "QUAD", [](int slot) { QDB_INI_QUAD(std::nullopt, slot); }, ElementKind::quad),
+    indexed<&C_SYSTEM::BRIC>(300, "BRIC", [](int slot) { QDB_INI_BRIC(std::nullopt, slot); }, ElementKind::brick),
 };
 
 /// Adds SGRP position `position` to every element that `record` lists.
@@ -65,12 +64,13 @@ void SGRP_LIST_ADD2ELEMENT_DATA(int slot, std::span<const int> record, int posit
         return;
     }
     kind->build(slot);
+    C_SYSTEM& system = system_slot(slot);
     SGRP_LIST_ITERATOR_T members;
     members.SGRP_LIST_ITERATOR_INIT(record.subspan(kind_word), static_cast<int>(record.size() - kind_word));
     while (members.SGRP_LIST_ITERATOR_NEXT()) {
-        const int found = kind->find(members.ICUR, slot);
+        const int found = kind->find(system, members.ICUR);
         if (found > 0) {
-            ADD_SGRP(kind->element(system_slot(slot), static_cast<std::size_t>(found - 1)).SGRP_IDX, position);
+            ADD_SGRP(kind->element(system, static_cast<std::size_t>(found - 1)).SGRP_IDX, position);
         }
     }
 }
