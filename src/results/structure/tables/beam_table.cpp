@@ -202,12 +202,7 @@ void take_start_and_end(BeamPass& pass, const C_BEAMA& point, int code) {
 /// nodes the node tables do not hold has no cube to widen.
 void take_section_outline(BeamPass& pass, const C_BEAMA& point) {
     C_BEAM& beam = pass.beam();
-    BuildState& build = pass.build;
-    if (point.section != build.last_section) {
-        build.last_section = point.section;
-        QDB_SECT_GET_EXTENT(build.slot, point.section, build.extents);
-    }
-    const SectionExtents& e = build.extents;
+    const SectionExtents& e = section_extents(pass.build, point.section);
     const bool about_reference = beam.REF < 0;
     const float y0 = about_reference ? e[0] : 0;
     const float z0 = about_reference ? e[1] : 0;

@@ -50,6 +50,17 @@ struct BuildState {
     SectionExtents extents{};
 };
 
+/// The extents of `section`, read only when it is not the section read last; zeros for a section whose
+/// extents cannot be read (one of fewer than two records, or none), so that it never keeps another's.
+inline const SectionExtents& section_extents(BuildState& build, int section) {
+    if (section != build.last_section) {
+        build.last_section = section;
+        build.extents.fill(0);
+        QDB_SECT_GET_EXTENT(build.slot, section, build.extents);
+    }
+    return build.extents;
+}
+
 /// What a kind's build needs to know of it.
 template <class Element>
 struct KindTraits {

@@ -41,9 +41,8 @@ void truss_step(C_SYSTEM& system, C_TRUS& element, std::size_t, BuildState& buil
         build.extents.fill(0);
         // The zeros belong to no section: a later truss of the section read before reads its extents again.
         build.last_section = 0;
-    } else if (element.SECT != build.last_section) {
-        build.last_section = element.SECT;
-        QDB_SECT_GET_EXTENT(build.slot, element.SECT, build.extents);
+    } else {
+        section_extents(build, element.SECT);
     }
     element.R = 0;
     element.XM = {};

@@ -215,6 +215,17 @@ TEST_F(BeamTest, GivesABeamWithAnUnknownNodeNoCube) {
     EXPECT_EQ(system.BEAM[0].SA.size(), 2u);
 }
 
+TEST_F(BeamTest, TakesNoOutlineFromAMissingSection) {
+    StructureFixture fixture = fixture_of(2);
+    fixture.record(100, 0, beam(1, 1, 2, 4)).record(100, 0, point(7, 0)).record(100, 0, point(7, 4));
+    fixture.record(100, 0, beam(2, 1, 2, 4)).record(100, 0, point(5, 0)).record(100, 0, point(5, 4));
+    const C_SYSTEM& system = build(fixture);
+    ASSERT_EQ(system.BEAM.size(), 2u);
+    EXPECT_THAT(system.BEAM[0].SBOX, ElementsAre(-1, 2, -3, 4));
+    EXPECT_THAT(system.BEAM[1].SBOX, ElementsAre(0, 0, 0, 0)) << "not the outline of section 7";
+    EXPECT_FLOAT_EQ(system.BEAM[1].R, 2 + 30 * system.TOL) << "half the beam, widened at each point";
+}
+
 TEST_F(StructureTest, KeepsDampersAsTheirRecordsWithTheDefaultsOfAShortTail) {
     SystemRecord record;
     StructureFixture fixture;

@@ -129,27 +129,30 @@ TEST_F(ElementTest, BuildsTrussesWithTheirCubesAndChecksTheirSections) {
     EXPECT_THAT(process_.messages()[0].integers, ElementsAre(7, 1));
 }
 
-TEST_F(ElementTest, ReadsASectionsExtentsAgainAfterAMissingSection) {
+TEST_F(ElementTest, GivesEachTrussTheExtentsOfItsOwnSection) {
     // Section 5: area 12 and a stored extent record, y from -1 to 2 and z from -3 to 4.
     const q::Record values = {0, 0, 0, real(12), 0, 0, 0, real(16), real(36), 0, 0, 0, 0, 0};
     const q::Record extents = {4, 0, 0, 0, real(-1), real(2), real(-3), real(4)};
     StructureFixture fixture;
     fixture.system(system_of(2))
-        .group({.number = 1, .kind = 150, .count = 3})
+        .group({.number = 1, .kind = 150, .count = 4})
         .node(1, {0, 0, 0})
         .node(2, {1, 0, 0})
         .record(9, 5, values)
         .record(9, 5, extents)
         .record(150, 0, truss(1, 1, 2, 5))
         .record(150, 0, truss(2, 1, 2, 7))
-        .record(150, 0, truss(3, 1, 2, 5));
+        .record(150, 0, truss(3, 1, 2, 5))
+        .record(9, 6, values)
+        .record(150, 0, truss(4, 1, 2, 6));
     const int slot = load(fixture);
     QDB_INI_TRUS();
     const C_SYSTEM& system = system_slot(slot);
-    ASSERT_EQ(system.TRUS.size(), 3u);
+    ASSERT_EQ(system.TRUS.size(), 4u);
     EXPECT_FLOAT_EQ(system.TRUS[0].RSECT, 4);
     EXPECT_FLOAT_EQ(system.TRUS[1].RSECT, 0) << "section 7 is missing";
     EXPECT_FLOAT_EQ(system.TRUS[2].RSECT, 4) << "section 5 again after the missing one";
+    EXPECT_FLOAT_EQ(system.TRUS[3].RSECT, 0) << "section 6 has no extents to read, nor those of section 5";
 }
 
 TEST_F(ElementTest, StoresNoSurplusElementAndNoCubeForAnUnknownNode) {
