@@ -1,6 +1,7 @@
 // The forwarders of the structural-system queries, the library's start and end, and the table of fixings.
 
 #include <array>
+#include <climits>
 
 #include "guarded.h"
 #include "qvx/d/c_api.h"
@@ -25,7 +26,9 @@ constexpr std::array<int, 39> fixing_masks = {
 extern "C" {
 
 void qvx_d_initialize(int database) {
-    guarded_void([&] { structure::QDB_INITIALIZE_SYST(-database); });
+    // The least integer has no negative; it is refused as it stands.
+    const int forced = database == INT_MIN ? database : -database;
+    guarded_void([&] { structure::QDB_INITIALIZE_SYST(forced); });
 }
 
 void qvx_d_finalize(int /*unused*/) {}

@@ -57,6 +57,14 @@ TEST_F(StructureTest, KeepsNumbersFromLargeDivisorsAndCountsWithinTheirWords) {
     EXPECT_EQ(system_slot(slot).GRP_IDATA.at(501, 0), static_cast<int>(3u << 31) | 0x20) << "the packed count wraps";
 }
 
+TEST_F(StructureTest, TheStartFunctionRefusesTheLeastInteger) {
+    const int slot = open(StructureFixture().system(spatial_system()));
+    qvx_d_initialize(slot);
+    qvx_d_initialize(INT_MIN);
+    EXPECT_THAT(message_numbers(), ElementsAre(-101));
+    EXPECT_EQ(ICUR_SYST(), slot);
+}
+
 TEST_F(StructureTest, AnswersWithoutASystemBeforeTheFirstLoad) {
     EXPECT_EQ(IW_GRPINF(1, 1), -4);
     EXPECT_EQ(IS_IN_GRPX(5), -1);
