@@ -91,9 +91,9 @@ FieldResult testVal(const QString& text, const StrLineEdit& rec, const FieldChec
         if (type == 1 && numbers.trimmed().startsWith('=')) numbers = numbers.trimmed().mid(1);
         const CheckResult list = checkForList(numbers, 0, -1, number_settings(rec, check, factor), type,
                                               rec.multiInput, rec.dralixInput);
+        // A list that yields no value ("()", ",") leaves the field's value and list as they were.
         static_cast<CheckResult&>(result) = list;
         result.text = list.changed ? list.text : text;
-        if (list.code <= 0) result.valueSet = true;
         add_message(&result, text, rec, check, factor);
         return result;
     }

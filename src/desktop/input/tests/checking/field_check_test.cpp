@@ -74,6 +74,16 @@ TEST(FieldCheck, ClampsListsAndRefusesSingleValues) {
     EXPECT_FALSE(check("25", field(-3, 10, 20, bits::quiet)).showMessage);
 }
 
+TEST(FieldCheck, WritesNoValueForAListWithoutValues) {
+    for (const char* text : {",", "()"}) {
+        SCOPED_TRACE(text);
+        const FieldResult result = check(text, field(-3, 1, 0, bits::multiple_input));
+        EXPECT_EQ(result.code, codes::empty_item);
+        EXPECT_FALSE(result.valueSet);
+    }
+    EXPECT_TRUE(check("1,()", field(-3, 1, 0, bits::multiple_input)).valueSet);
+}
+
 TEST(FieldCheck, DropsTheMarkOfAWrittenBackList) {
     const FieldResult result = check("=1,2,3", field(0, 1, 0, bits::multiple_input));
     EXPECT_EQ(result.code, 0);

@@ -134,6 +134,19 @@ TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
     EXPECT_EQ(list, std::vector<double>{20.0});
 }
 
+TEST(TypedLineEdit, KeepsItsValueWhenAListYieldsNone) {
+    const StrLineEdit rec = record(-3, 1, 0, qvx::h::bits::multiple_input);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "list"); });
+    field->setVal(QString("4,5"));
+    field->setVal(QString("()"));
+    EXPECT_EQ(field->getErrorState(), qvx::h::codes::empty_item);
+    EXPECT_DOUBLE_EQ(field->getVal(), 4.0);
+    std::vector<double> list;
+    ASSERT_TRUE(field->getValList(&list));
+    EXPECT_EQ(list, (std::vector<double>{4.0, 5.0}));
+}
+
 TEST(TypedLineEdit, ShowsTheListAfterFocusOutAndTheInputOnFocusIn) {
     const StrLineEdit rec = record(0, -1, -2, qvx::h::bits::multiple_input);
     Window w;
