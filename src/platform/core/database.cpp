@@ -407,6 +407,21 @@ struct Database::Impl {
         return query.step() ? checked(key_of(query)) : std::nullopt;
     }
 
+    /// The first stamped key that `sql` finds from `from`, the stamps not yet flushed included.
+    std::optional<Key> stamped_key(const char* sql, Key from, std::optional<Key> found) {
+        const auto consider = [&](Key candidate) {
+            if (!found || candidate < *found) {
+                found = candidate;
+            }
+        };
+        auto query = connection.query(sql);
+        query.bind(1, from.high).bind(2, from.low);
+        if (query.step()) {
+            consider(key_of(query));
+        }
+        return found;
+    }
+
     static bool holds_key(const sqlite::Query& query) {
         constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
         constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
@@ -699,6 +714,26 @@ std::optional<Key> Database::first_key(std::int32_t high) const {
     return impl_->key_found(sql_first_of_high, sql_first_representable_of_high,
                             {high, std::numeric_limits<std::int32_t>::min()},
                             [&](Key found) { return found.high == high; });
+}
+
+std::optional<Key> Database::next_known_key(Key key) const {
+    std::optional<Key> found = impl_->stamped_key(sql_next_stamped_key, key, next_key(key));
+    if (const auto pending = impl_->pending_stamps.upper_bound(key);
+        pending != impl_->pending_stamps.end() && (!found || pending->first < *found)) {
+        found = pending->first;
+    }
+    return found;
+}
+
+std::optional<Key> Database::first_known_key(std::int32_t high) const {
+    const Key from{high, std::numeric_limits<std::int32_t>::min()};
+    std::optional<Key> found = impl_->stamped_key(sql_first_stamped_of_high, from, first_key(high));
+    if (const auto pending = impl_->pending_stamps.lower_bound(from); pending != impl_->pending_stamps.end() &&
+                                                                      pending->first.high == high &&
+                                                                      (!found || pending->first < *found)) {
+        found = pending->first;
+    }
+    return found;
 }
 
 std::optional<std::string> Database::damage() const {

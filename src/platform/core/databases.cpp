@@ -68,6 +68,7 @@ void Databases::reset() {
     }
     slots_[work_index] = Database::create_in_memory();
     current_ = work_index;
+    blocked_ = false;
 }
 
 Databases& databases() {

@@ -79,6 +79,13 @@ inline constexpr const char* sql_first_of_high =
 inline constexpr const char* sql_first_representable_of_high =
     "SELECT key_high, key_low FROM qdb_record WHERE key_high = ?1 AND key_low >= ?2" QVX_QDB_REPRESENTABLE_KEY
     " ORDER BY key_low LIMIT 1";
+// The keys that were ever stamped, those emptied or erased included.
+inline constexpr const char* sql_next_stamped_key =
+    "SELECT key_high, key_low FROM qdb_key WHERE (key_high, key_low) > (?1, ?2)" QVX_QDB_REPRESENTABLE_KEY
+    " ORDER BY key_high, key_low LIMIT 1";
+inline constexpr const char* sql_first_stamped_of_high =
+    "SELECT key_high, key_low FROM qdb_key WHERE key_high = ?1 AND key_low >= ?2" QVX_QDB_REPRESENTABLE_KEY
+    " ORDER BY key_low LIMIT 1";
 #undef QVX_QDB_REPRESENTABLE_KEY
 inline constexpr const char* sql_stamp = "SELECT stamp FROM qdb_key WHERE key_high = ?1 AND key_low = ?2";
 inline constexpr const char* sql_store_stamp =

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "forward.h"
@@ -106,6 +107,19 @@ const char* qvx_qdb_getname(int index) {
     auto& name = names[static_cast<std::size_t>(index)];
     name = database->path().string();
     return name.c_str();
+}
+
+int qvx_qdb_isblocked(void) {
+    return databases().blocked() ? 1 : 0;
+}
+
+int qvx_q_prepare_shadow_file(const char*) {
+    return 0;
+}
+
+int qvx_q_shadow_file_exists(const char* utf8_name) {
+    std::error_code error;
+    return utf8_name && *utf8_name && std::filesystem::is_regular_file(utf8_name, error) ? 1 : 0;
 }
 
 int qvx_qdb_get(int index, int kwh, int kwl, void* buffer, int* length, int position) {

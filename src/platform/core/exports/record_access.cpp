@@ -67,16 +67,20 @@ int step_key(const Database& database, int* high, int* low, int mode) {
     std::optional<Key> found;
     switch (mode) {
         case 1:
-        case 5:
             found = database.next_key(from);
+            break;
+        case 5:
+            found = database.next_known_key(from);
             break;
         case -1:
             found = database.previous_key(from);
             break;
         case -2:
         case -3:
-        case -6:
             found = database.first_key(from.high);
+            break;
+        case -6:
+            found = database.first_known_key(from.high);
             break;
         case 2:
             *low = probe(database, from.high);

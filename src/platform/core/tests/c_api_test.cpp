@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -72,6 +74,53 @@ TEST(QdbCalls, StepThroughKeysInEveryMode) {
     qvx_qdb_del(0, 9, 7);
     EXPECT_EQ(qvx_qdb_kenq_ex(0, &high, &low, 2), 0);
     EXPECT_EQ(low, -4) << "only a negative key low left: the probe answers it";
+}
+
+// A walk that compares copies must see what was removed: modes 5 and -6 also give keys that were emptied or
+// erased, whose stamps are negative, before and after the file is committed; modes 1 and -3 pass over them.
+TEST(QdbCalls, ListRemovedKeysInTheModesThatAskForThem) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const int index = qvx_qdb_init((folder.path() / "walk.qdb").string().c_str(), 99);
+    ASSERT_GT(index, 0);
+    const int word = 1;
+    for (const int low : {1, 2, 3, 4}) {
+        ASSERT_EQ(qvx_qdb_put(index, 7, low, &word, 4, 0), 0);
+    }
+    ASSERT_EQ(qvx_qdb_put(index, 8, 1, &word, 4, 0), 0);
+    ASSERT_EQ(qvx_qdb_del(index, 7, 1), 0);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    ASSERT_EQ(qvx_qdb_put(index, 7, 3, nullptr, 0, 0), 0);  // emptied after the commit: its stamp is pending
+    const auto walk = [&](int first_mode, int next_mode) {
+        std::vector<std::pair<int, int>> keys;
+        int high = 7, low = 0;
+        for (int status = qvx_qdb_kenq_ex(index, &high, &low, first_mode); status == 0 && high != 0;
+             status = qvx_qdb_kenq_ex(index, &high, &low, next_mode)) {
+            keys.emplace_back(high, low);
+        }
+        return keys;
+    };
+    using Keys = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(walk(-6, 5), (Keys{{7, 1}, {7, 2}, {7, 3}, {7, 4}, {8, 1}}));
+    EXPECT_EQ(walk(-3, 1), (Keys{{7, 2}, {7, 4}, {8, 1}}));
+    EXPECT_LT(qvx_qdb_getupdate_ex(index, 7, 1), 0);
+    EXPECT_LT(qvx_qdb_getupdate_ex(index, 7, 3), 0);
+    ASSERT_EQ(qvx_qdb_close(index), 0);
+}
+
+TEST(QdbCalls, AnswerTheShadowFileCallsAndTheBlock) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const auto name = (folder.path() / "model.sdb").string();
+    EXPECT_EQ(qvx_q_prepare_shadow_file(name.c_str()), 0);
+    EXPECT_EQ(qvx_q_shadow_file_exists(name.c_str()), 0);
+    ASSERT_GT(qvx_qdb_init(name.c_str(), 99), 0);
+    EXPECT_EQ(qvx_q_shadow_file_exists(name.c_str()), 1);
+    EXPECT_EQ(qvx_q_shadow_file_exists(folder.path().string().c_str()), 0) << "a folder is no file";
+    EXPECT_EQ(qvx_q_shadow_file_exists(nullptr), 0);
+    EXPECT_EQ(qvx_qdb_isblocked(), 0);
+    databases().set_blocked(true);
+    EXPECT_EQ(qvx_qdb_isblocked(), 1);
 }
 
 TEST(QdbCalls, OpenFilesAndMakeThemCurrent) {

@@ -39,6 +39,12 @@ QVX_Q_API int qvx_qdb_status(int index);
 QVX_Q_API int qvx_qdb_use(int index, int how);
 /* The file name (UTF-8) of the index; "" for the work database or an index not open. Valid until it closes. */
 QVX_Q_API const char* qvx_qdb_getname(int index);
+/* 1 while the database system is blocked (which only tests make it), else 0. */
+QVX_Q_API int qvx_qdb_isblocked(void);
+/* Ordinal 906: readies the file name (UTF-8) of a shadow copy for use; there is nothing to ready here, so 0. */
+QVX_Q_API int qvx_q_prepare_shadow_file(const char* utf8_name);
+/* Ordinal 907: 1 when a file of that name (UTF-8) exists, else 0. */
+QVX_Q_API int qvx_q_shadow_file_exists(const char* utf8_name);
 
 /* Records, lengths in bytes. */
 
@@ -61,8 +67,9 @@ QVX_Q_API void qvx_qdb_free(int kwh, int kwl);
 QVX_Q_API int qvx_qdb_kexist_ex(int index, int kwh, int kwl);
 /* The key's update stamp: it changes with every write, touch and removal, and is negative without records. */
 QVX_Q_API int qvx_qdb_getupdate_ex(int index, int kwh, int kwl);
-/* Steps the key, which need not exist. Modes: 1 and 5 the next key, -1 the previous one, -2, -3 and -6 the
- * first key of kwh; (0, 0) when there is none. Mode 2 leaves kwh and sets kwl to the smallest positive key low
+/* Steps the key, which need not exist. Modes: 1 the next key, -1 the previous one, -2 and -3 the first key of
+ * kwh; 5 and -6 are 1 and -3 that also give keys emptied or removed since they held records (their update stamps
+ * are negative); (0, 0) when there is none. Mode 2 leaves kwh and sets kwl to the smallest positive key low
  * of kwh, or else to its largest negative one, or else 0. Answers 0 when a key was found, 4 when not, 5 and up
  * on failure. */
 QVX_Q_API int qvx_qdb_kenq_ex(int index, int* kwh, int* kwl, int mode);

@@ -135,6 +135,11 @@ class Database {
     std::optional<Key> previous_key(Key key) const;
     /// The key with the smallest low of `high`.
     std::optional<Key> first_key(std::int32_t high) const;
+    /// As `next_key`, and also giving the keys that held records once and were emptied or erased since (their
+    /// stamps are negative), so that a walk can see what was removed.
+    std::optional<Key> next_known_key(Key key) const;
+    /// As `first_key`, and also giving the keys of `high` that were emptied or erased.
+    std::optional<Key> first_known_key(std::int32_t high) const;
 
     /// Nothing when SQLite's quick check finds the file sound, else the first problem it names: a file can
     /// open with a sound header and damaged record pages.

@@ -41,9 +41,14 @@ class Databases {
     /// Closes every file and empties the work database: the state of a process that has just started.
     void reset();
 
+    /// Whether the database system is blocked for writing back copies: never, unless a test says so.
+    bool blocked() const { return blocked_; }
+    void set_blocked(bool blocked) { blocked_ = blocked; }
+
   private:
     std::array<std::unique_ptr<Database>, slot_count> slots_;
     int current_ = work_index;
+    bool blocked_ = false;
 };
 
 /// The process's own table, used by the exported functions.
