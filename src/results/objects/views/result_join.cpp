@@ -1,0 +1,355 @@
+// The join view.
+
+#include "qvx/dbo/result_join.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "views/value_order.h"
+#include "views/view_pairs.h"
+
+namespace {
+
+using qvx::dbo::views::compare_texts;
+using qvx::dbo::views::compare_values;
+
+/// One key value: the first 32 bits of a cell, or a text.
+struct KeyValue {
+    dboReadVal cell;
+    std::string text;
+};
+
+using Key = std::vector<KeyValue>;
+
+KeyValue key_value(QVX_DBO_Result& view, int line, const QVX_DBO_ColumnProp& column) {
+    KeyValue value;
+    if (column.getDim() == -22) {
+        std::vector<char> text(static_cast<std::size_t>(std::max(column.getLenVal() * 2, 1)) + 1, '\0');
+        view.getValueText(text.data(), static_cast<int>(text.size()), line, column);
+        value.text = text.data();
+    } else {
+        value.cell = view.getValue(line, column);
+    }
+    return value;
+}
+
+}  // namespace
+
+QVX_DBO_ResultJoin::QVX_DBO_ResultJoin(QVX_DBO_Result* master, QVX_DBO_Result* slave)
+    : QVX_DBO_ResultProp(master), slave_(slave) {}
+
+QVX_DBO_ResultJoin::~QVX_DBO_ResultJoin() = default;
+
+void QVX_DBO_ResultJoin::setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave) {
+    const int before = updateNoResult();
+    QVX_DBO_ResultProp::setReferenceResult(master);
+    if (updateNoResult() == before && slave_ && slave) {
+        return;
+    }
+    clearProp();
+    increaseUpdateNoResult();
+    increaseUpdateNoColumns();
+    resetLocalData();
+    slave_ = slave;
+}
+
+QVX_DBO_Result* QVX_DBO_ResultJoin::getReferenceResult(QVX_DBO_Result** slave) const {
+    if (slave) {
+        *slave = slave_;
+    }
+    return QVX_DBO_ResultProp::getReferenceResult();
+}
+
+int QVX_DBO_ResultJoin::sizeLines() {
+    const int master_lines = QVX_DBO_ResultProp::sizeLines();
+    const int slave_lines = slave_ ? slave_->sizeLines() : 0;
+    const int slave_update = slave_ ? slave_->updateNoResult() : 0;
+    if (updateNoResult() != seenUpdateNoResult_ || slave_update != seenSlaveUpdate_) {
+        seenUpdateNoResult_ = updateNoResult();
+        seenSlaveUpdate_ = slave_update;
+        resetLocalData();
+    }
+    if (total_ >= 0 && valid_) {
+        return total_;
+    }
+    build_columns(master_lines, slave_lines);
+    return total_;
+}
+
+void QVX_DBO_ResultJoin::build_columns(int masterLines, int slaveLines) {
+    viewToMaster_.reset();
+    masterToSlave_.reset();
+    slaveToView_.reset();
+    masterLines_ = masterLines;
+    slaveLines_ = 0;
+    total_ = masterLines;
+    for (const strcColumnId& id : slaveColumns_) {
+        delProp(id);
+    }
+    slaveColumns_.clear();
+    joined_.clear();
+    valid_ = true;
+    QVX_DBO_Result* master = QVX_DBO_ResultProp::getReferenceResult();
+    if (pairs_.empty() || !slave_ || !master) {
+        return;
+    }
+    slaveLines_ = slaveLines;
+    ColumnMap master_columns;
+    ColumnMap slave_columns;
+    master->sizeColumns(false, &master_columns);
+    slave_->sizeColumns(false, &slave_columns);
+    if (master_columns.empty() || slave_columns.empty()) {
+        return;
+    }
+    for (const auto& [id, column] : slave_columns) {
+        slaveColumns_.insert(id);
+    }
+    const bool placing = orderMode_ != DBO_ResultJoin_KeepOrders;
+    std::map<int, QVX_DBO_ColumnProp> free;
+    int lowest_key = 1000000;
+    int highest_key = 0;
+    for (const auto& [master_id, slave_id] : pairs_) {
+        const QVX_DBO_ColumnProp* master_column = qvx::dbo::views::find_column(master_columns, master_id, true);
+        const QVX_DBO_ColumnProp* slave_column = qvx::dbo::views::find_column(slave_columns, slave_id, true);
+        if (!master_column || !slave_column) {
+            continue;
+        }
+        int master_dim = 0;
+        int slave_dim = 0;
+        QVX_DBO_ColumnCompare::convertDim(master_column->getDim(), &master_dim);
+        QVX_DBO_ColumnCompare::convertDim(slave_column->getDim(), &slave_dim);
+        if (master_dim != slave_dim) {
+            continue;
+        }
+        const bool first = joined_.empty();
+        joined_.insert_or_assign(master_column->getItemId(), std::pair(*master_column, *slave_column));
+        const int order = master_column->getOutputOrder();
+        if ((orderMode_ == DBO_ResultJoin_BeforeKeys || orderMode_ == DBO_ResultJoin_AfterKeys) && order >= 0) {
+            highest_key = std::max(highest_key, order);
+            lowest_key = std::min(lowest_key, order);
+        }
+        if (first) {
+            for (const auto& [id, column] : slave_columns) {
+                setProp(*column);
+                if (placing && column->getOutputOrder() >= 0) {
+                    free.try_emplace(column->getOutputOrder(), *column);
+                }
+            }
+        }
+        if (slave_column->getOutputOrder() >= 0) {
+            if (placing) {
+                const auto same = std::find_if(free.begin(), free.end(),
+                                               [&](const auto& entry) { return entry.second == *slave_column; });
+                if (same != free.end()) {
+                    free.erase(same);
+                }
+            }
+            setProp(qvx::dbo::views::hidden(*slave_column));
+        }
+    }
+    valid_ = true;
+    if (joined_.empty()) {
+        return;
+    }
+    if (placing && !free.empty()) {
+        place_free_columns(free, lowest_key, highest_key);
+    }
+    build_lines();
+}
+
+void QVX_DBO_ResultJoin::place_free_columns(const std::map<int, QVX_DBO_ColumnProp>& free, int lowestKey,
+                                            int highestKey) {
+    ColumnMap master_columns;
+    QVX_DBO_ResultProp::getReferenceResult()->sizeColumns(true, &master_columns);
+    const int count = static_cast<int>(free.size());
+    int lowest = 1000000;
+    int highest = 0;
+    int below_keys = INT_MIN;
+    for (const auto& [id, column] : master_columns) {
+        const int order = column->getOutputOrder();
+        lowest = std::min(lowest, order);
+        highest = std::max(highest, order);
+        if (order < lowestKey) {
+            below_keys = std::max(below_keys, order);
+        }
+    }
+    int start = 0;
+    switch (orderMode_) {
+        case DBO_ResultJoin_BeforeMaster:
+            start = std::max(lowest - count, 0);
+            break;
+        case DBO_ResultJoin_BeforeKeys:
+            start = below_keys == INT_MIN ? std::max(lowestKey - count, 0) : std::max(below_keys + 1, lowestKey - count);
+            break;
+        case DBO_ResultJoin_AfterKeys:
+            start = highestKey + 1;
+            break;
+        default:
+            start = highest + 1;
+            break;
+    }
+    for (const auto& [order, column] : free) {
+        QVX_DBO_ColumnProp placed(column);
+        placed.setOutputOrder(start++);
+        setProp(placed);
+    }
+}
+
+void QVX_DBO_ResultJoin::build_lines() {
+    std::vector<const QVX_DBO_ColumnProp*> master_keys;
+    std::vector<const QVX_DBO_ColumnProp*> slave_keys;
+    for (const auto& [item, columns] : joined_) {
+        master_keys.push_back(&columns.first);
+        slave_keys.push_back(&columns.second);
+    }
+    const std::vector<const QVX_DBO_ColumnProp*>* dims = &slave_keys;
+    const auto key_less = [&dims](const Key& a, const Key& b) {
+        for (std::size_t at = 0; at < a.size(); ++at) {
+            const int dim = (*dims)[at]->getDim();
+            const int order = dim == -22 ? compare_texts(a[at].text, b[at].text) : compare_values(a[at].cell, b[at].cell, dim);
+            if (order != 0) {
+                return order < 0;
+            }
+        }
+        return false;
+    };
+    std::map<Key, int, decltype(key_less)> slave_lines(key_less);
+    for (int line = 0; line < slaveLines_; ++line) {
+        Key key;
+        for (const QVX_DBO_ColumnProp* column : slave_keys) {
+            key.push_back(key_value(*slave_, line, *column));
+        }
+        slave_lines.try_emplace(std::move(key), line);
+    }
+    if (slave_lines.empty()) {
+        return;
+    }
+    dims = &master_keys;
+    QVX_DBO_Result& master = *QVX_DBO_ResultProp::getReferenceResult();
+    total_ = joinOnly_ ? 0 : masterLines_;
+    masterToSlave_.emplace(static_cast<std::size_t>(masterLines_), -1);
+    slaveToView_.emplace(static_cast<std::size_t>(slaveLines_), -1);
+    if (joinOnly_) {
+        viewToMaster_.emplace();
+    }
+    for (int line = 0; line < masterLines_; ++line) {
+        Key key;
+        for (const QVX_DBO_ColumnProp* column : master_keys) {
+            key.push_back(key_value(master, line, *column));
+        }
+        const auto found = slave_lines.find(key);
+        if (found == slave_lines.end()) {
+            continue;
+        }
+        const int slave_line = found->second;
+        (*masterToSlave_)[static_cast<std::size_t>(line)] = slave_line;
+        int& shown = (*slaveToView_)[static_cast<std::size_t>(slave_line)];
+        if (shown == -1) {
+            shown = joinOnly_ ? total_ : line;
+        }
+        if (joinOnly_) {
+            viewToMaster_->push_back(line);
+            ++total_;
+        }
+    }
+}
+
+const dboReadVal* QVX_DBO_ResultJoin::getValuePt(int line, const QVX_DBO_ColumnProp& column) {
+    if (slaveColumns_.contains(column.getColumnId())) {
+        const int slave_line = lineToRefSlave(line);
+        return slave_line < 0 || !slave_ ? nullptr : slave_->getValuePt(slave_line, column);
+    }
+    const int master_line = lineToRef(line);
+    return master_line < 0 ? nullptr : QVX_DBO_ResultProp::getValuePt(master_line, column);
+}
+
+int QVX_DBO_ResultJoin::lineToRef(int line) const {
+    if (total_ < 0) {
+        return line;
+    }
+    if (line < 0 || line >= total_) {
+        return -1;
+    }
+    return viewToMaster_ ? (*viewToMaster_)[static_cast<std::size_t>(line)] : line;
+}
+
+int QVX_DBO_ResultJoin::lineToRefSlave(int line) const {
+    if (total_ < 0) {
+        return -1;
+    }
+    const int master_line = lineToRef(line);
+    if (master_line < 0 || !masterToSlave_) {
+        return -1;
+    }
+    return (*masterToSlave_)[static_cast<std::size_t>(master_line)];
+}
+
+int QVX_DBO_ResultJoin::lineFromRef(int line) const {
+    if (total_ < 0) {
+        return line;
+    }
+    if (line < 0) {
+        return -1;
+    }
+    if (!viewToMaster_) {
+        return line;
+    }
+    const auto found = std::lower_bound(viewToMaster_->begin(), viewToMaster_->end(), line);
+    return found != viewToMaster_->end() && *found == line ? static_cast<int>(found - viewToMaster_->begin()) : -1;
+}
+
+int QVX_DBO_ResultJoin::lineFromRefSlave(int line) const {
+    if (total_ < 0) {
+        return line;
+    }
+    if (line < 0 || line >= slaveLines_) {
+        return -1;
+    }
+    return slaveToView_ ? (*slaveToView_)[static_cast<std::size_t>(line)] : line;
+}
+
+int QVX_DBO_ResultJoin::numbEqualColumns() const {
+    return static_cast<int>(joined_.size());
+}
+
+void QVX_DBO_ResultJoin::setLinesWithJoinOnly(bool joinOnly) {
+    if (joinOnly != joinOnly_) {
+        increaseUpdateNoResult();
+        resetLocalData();
+        joinOnly_ = joinOnly;
+    }
+}
+
+bool QVX_DBO_ResultJoin::setJoin(const DBO_ColumnPairs& pairs) {
+    if (qvx::dbo::views::same_pairs(pairs, pairs_)) {
+        return false;
+    }
+    pairs_ = pairs;
+    increaseUpdateNoResult();
+    increaseUpdateNoColumns();
+    resetLocalData();
+    return true;
+}
+
+int QVX_DBO_ResultJoin::getJoin(DBO_ColumnPairs* pairs) const {
+    if (pairs && pairs != &pairs_) {
+        *pairs = pairs_;
+    }
+    return static_cast<int>(pairs_.size());
+}
+
+bool QVX_DBO_ResultJoin::setOrderMode(DBO_ResultJoin_OrderMode_t mode) {
+    if (mode == orderMode_) {
+        return false;
+    }
+    increaseUpdateNoColumns();
+    resetLocalData();
+    orderMode_ = mode;
+    return true;
+}
+
+void QVX_DBO_ResultJoin::resetLocalData() {
+    QVX_DBO_ResultProp::resetLocalData();
+    valid_ = false;
+}
