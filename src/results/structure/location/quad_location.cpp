@@ -190,10 +190,13 @@ int IS_INQUAD2D(const std::array<float, 2>& point, QuadPoint* where, const Locat
         QDB_MAP(system);
     }
     const C_SYSTEM& mapped = mapped_system();
+    // A damaged axis code can give an axis number beyond 3; such a plane holds no point.
+    const bool plane =
+        std::all_of(mapped.IAXIS.begin(), mapped.IAXIS.end(), [](int axis) { return axis >= 1 && axis <= 3; });
     const auto u = static_cast<std::size_t>(mapped.IAXIS[0] - 1);
     const auto v = static_cast<std::size_t>(mapped.IAXIS[1] - 1);
     const auto w = static_cast<std::size_t>(mapped.IAXIS[2] - 1);
-    const int count = std::min(mapped.block(ElementKind::quad).count, static_cast<int>(mapped.QUAD.size()));
+    const int count = plane ? std::min(mapped.block(ElementKind::quad).count, static_cast<int>(mapped.QUAD.size())) : 0;
     QuadPoint last;
     int found = 0;
     for (int position = std::max(filter.start, 1); position <= count && found == 0; ++position) {

@@ -67,9 +67,11 @@ MATCHER_P(NearAll, expected, "") {
 class QuadLocationTest : public StructureTest {
   protected:
     /// The flat square (0, 0)-(2, 2) with five variants of it and a quad with an unknown node.
-    int load_squares() {
+    int load_squares(int axis_code = 0) {
+        SystemRecord system = system_of(5, {0, 0, 0, 2, 2, 1});
+        system.axis_code = axis_code;
         StructureFixture fixture;
-        fixture.system(system_of(5, {0, 0, 0, 2, 2, 1}))
+        fixture.system(system)
             .group({.number = 1, .kind = 200, .count = 7})
             .record(1, 1, {1})
             .node(1, {0, 0, 0})
@@ -105,10 +107,10 @@ TEST_F(QuadLocationTest, FindsPointsWithinTheThicknessOrAlongADirection) {
         int found;
     };
     const Case cases[] = {
-        {{1.5f, 1, 0.2f}, 1, 3},   // beyond half the thickness; above the normal on quad 3
+        {{1.5f, 1, 0.2f}, 1, 3},    // beyond half the thickness; above the normal on quad 3
         {{1.5f, 1, -0.15f}, 3, 4},  // below the normal, where quad 3 has no material; quad 4's 0.4 holds it
-        {{1.5f, 1, 0.2f}, 4, 4},   // the interpolated thickness 0.4
-        {{1.5f, 1, 0.05f}, 8, 0},  // a start beyond the quads
+        {{1.5f, 1, 0.2f}, 4, 4},    // the interpolated thickness 0.4
+        {{1.5f, 1, 0.05f}, 8, 0},   // a start beyond the quads
     };
     for (const Case& expected : cases) {
         SCOPED_TRACE(expected.found);
@@ -136,6 +138,15 @@ TEST_F(QuadLocationTest, FindsPointsInThePlaneOfAPlaneSystem) {
     EXPECT_EQ(IS_INQUAD2D({1.5f, 1}, &where), 2);
     EXPECT_THAT(where.local, NearAll(Point{0.5f, 0, 0}));
     EXPECT_EQ(IS_INQUAD2D({1.9f, 0.05f}, nullptr, {.start = 6}), 0) << "a quad upright in the x-z plane";
+}
+
+TEST_F(QuadLocationTest, FindsNothingInThePlaneOfADamagedAxisCode) {
+    const int slot = load_squares(5);
+    ASSERT_EQ(system_slot(slot).IAXIS[2], 5) << "the gravity axis 5 as the file gives it";
+    QuadPoint where;
+    where.local = {7, 7, 7};
+    EXPECT_EQ(IS_INQUAD2D({1.5f, 1}, &where), 0);
+    EXPECT_THAT(where.local, NearAll(Point{0, 0, 0}));
 }
 
 TEST_F(QuadLocationTest, RecomputesOneElementsCubeAndEntersItIntoTheOctree) {
