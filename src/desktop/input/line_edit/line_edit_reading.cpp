@@ -172,7 +172,7 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     QVX_QT4_ComboBox* combo = combo_parent(this);
     if (combo && !input.isEmpty() && combo->getId(input) != QVX_QT4_ComboBox::undefinedValue) {
         bool quiet = false;
-        const FieldResult entry = testVal(input, s.desc, fieldCheck(&quiet));
+        const FieldResult entry = qvx::h::testVal(input, s.desc, fieldCheck(&quiet));
         storeAccepted(entry.valueSet ? entry.value : s.desc.val, entry.text,
                       entry.valueSet ? entry.list : s.desc.valList, codes::ok, entry.err);
         return QValidator::Acceptable;
@@ -184,7 +184,7 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     }
     if (s.desc.bitctrl & bits::upper_case)
         input = input.toUpper();
-    const FieldResult result = testVal(input, s.desc, fieldCheck(doErrorOnScreen));
+    const FieldResult result = qvx::h::testVal(input, s.desc, fieldCheck(doErrorOnScreen));
     if (result.showMessage)
         showMessage(result.code, result.message, lostFocusProblem);
     const QValidator::State verdict = validatorState(result.code, s.desc.bitctrl);
@@ -213,12 +213,13 @@ QValidator::State QVX_H_LineEdit::retryAsEmpty(QString& input, int& pos, bool* d
     State& s = *state_;
     input.clear();
     pos = 0;
-    const FieldResult result = testVal(input, s.desc, fieldCheck(doErrorOnScreen));
+    const FieldResult result = qvx::h::testVal(input, s.desc, fieldCheck(doErrorOnScreen));
     if (result.showMessage)
         showMessage(result.code, result.message, lostFocusProblem);
     const QValidator::State verdict = validatorState(result.code, s.desc.bitctrl);
     if (verdict == QValidator::Acceptable)
-        storeAccepted(result.valueSet ? result.value : s.desc.val, result.text, result.list, result.code, result.err);
+        storeAccepted(result.valueSet ? result.value : s.desc.val, result.text,
+                      result.valueSet ? result.list : s.desc.valList, result.code, result.err);
     else
         storeRefused(result.code, result.err);
     return verdict;

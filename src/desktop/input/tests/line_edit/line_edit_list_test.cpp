@@ -19,3 +19,58 @@ TEST(LineEditList, RefusesValuesAlreadyTaken) {
     field.setVal("2");
     EXPECT_EQ(field.getErrorState(), 0);
 }
+
+// Other fields of the libraries check with a description of their own through the field's long forms, which
+// consult the field's own refusal of values.
+TEST(LineEditList, ChecksForeignDescriptionsThroughItsLongForms) {
+    StrLineEdit rec;
+    rec.bitctrl = 0;
+    const std::vector<double> taken{5.0};
+    QVX_H_LineEditList field(nullptr, &rec, "n", QString(), QString(), true, &taken, 1e-4);
+
+    double val = -1;
+    std::vector<double> list;
+    QString out;
+    bool changed = false;
+    StructLineEditErrorValues err;
+    EXPECT_EQ(field.checkForVal("5", false, 0, 10, 1, 0, -3, QString(), &err, &val, &list, &out, &changed),
+              qvx::h::codes::value_refused);
+    EXPECT_EQ(val, -1);
+    EXPECT_EQ(field.checkForVal("1,5", false, 0, 10, 1, 0, -3, &val, &list, &out, &changed), 0);
+    EXPECT_EQ(val, 1.5);
+    EXPECT_EQ(list, std::vector<double>{1.5});
+    EXPECT_EQ(out, "1.5");
+    EXPECT_TRUE(changed);
+
+    int from = -1;
+    int to = -1;
+    EXPECT_EQ(field.checkForList("x 4 6", 2, -1, true, 0, 10, 1, qvx::h::bits::multiple_input, 0, QString(), 1,
+                                 StructLineEditMultiInput(), StructLineEditDRALIXInput(), &val, &list, &err, &out,
+                                 &changed, &from, &to),
+              0);
+    EXPECT_EQ(list, (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(from, 2);
+    EXPECT_EQ(to, 4);
+
+    StrLineEdit listRec;
+    listRec.bitctrl = qvx::h::bits::multiple_input;
+    listRec.minVal = 10;
+    listRec.maxVal = 20;
+    bool quiet = false;
+    EXPECT_EQ(field.testVal("25,12", -3, 1, listRec, QString(), &quiet, &val, &out, false, &list, &err),
+              qvx::h::codes::clamped_to_maximum);
+    EXPECT_EQ(list, (std::vector<double>{20, 12}));
+    EXPECT_EQ(val, 20);
+    EXPECT_EQ(err.valueIndex, 1);
+    EXPECT_EQ(field.testVal("5", -3, 1, StructLineEdit(), &quiet, &val, &out, false), qvx::h::codes::value_refused);
+
+    EXPECT_EQ(QVX_H_LineEdit::textKind(0x20, 0, 2.9, 1, "x", QString()), "2");
+    EXPECT_EQ(QVX_H_LineEdit::textKind(true, 0, 2.9, 1, "x"), "x");
+    EXPECT_EQ(QVX_H_LineEdit::textKind(-2, 1.005, 100, "x"), "100.50");
+    EXPECT_EQ(QVX_H_LineEdit::testKind(-11, 0.05, nullptr, -1), -5);
+    double clamped = 25;
+    int code = 0;
+    EXPECT_TRUE(QVX_H_LineEdit::checkForLimits(&clamped, 10, 20, qvx::h::bits::multiple_input, &code, nullptr));
+    EXPECT_EQ(clamped, 20);
+    EXPECT_EQ(code, qvx::h::codes::clamped_to_maximum);
+}

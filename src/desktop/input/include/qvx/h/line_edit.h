@@ -106,6 +106,46 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
 
+    /// The value kinds of value_kinds.h, as operations of the class.
+    static double getFac(int kind, double fac);
+    static int testKind(int kind, double value, double* factor, int decimals);
+    static QString textKind(int flags, int kind, double value, double factor, const QString& text,
+                            const QString& defaultText);
+    static QString textKind(int kind, double value, double factor, const QString& text);
+    /// The flag is passed as the flags 0 or 1.
+    static QString textKind(bool flag, int kind, double value, double factor, const QString& text,
+                            const QString& defaultText);
+    static QString textKind(bool flag, int kind, double value, double factor, const QString& text);
+
+    /// The checks of checks.h in the long form that other fields of the libraries call with their own
+    /// description: every pointer may be null. `checkForVal` and `checkForList` consult this field's `checkVal`.
+    static bool checkForLimits(double* val, double minVal, double maxVal, int bitctrl, int* code,
+                               StructLineEditErrorValues* err);
+    static bool checkForLimits(std::vector<double>* list, double minVal, double maxVal, int bitctrl, int* code,
+                               StructLineEditErrorValues* err);
+    int checkForVal(const QString& text, bool integerOnly, double minVal, double maxVal, double factor, int bitctrl,
+                    int kind, const QString& defaultText, StructLineEditErrorValues* err, double* val,
+                    std::vector<double>* list, QString* outText, bool* changed);
+    int checkForVal(const QString& text, bool integerOnly, double minVal, double maxVal, double factor, int bitctrl,
+                    int kind, const QString& defaultText, double* val, std::vector<double>* list, QString* outText,
+                    bool* changed);
+    /// With the field's own default text.
+    int checkForVal(const QString& text, bool integerOnly, double minVal, double maxVal, double factor, int bitctrl,
+                    int kind, double* val, std::vector<double>* list, QString* outText, bool* changed);
+    /// `outFrom` and `outTo` get the part of the text that was read.
+    int checkForList(const QString& text, int from, int to, bool integerOnly, double minVal, double maxVal,
+                     double factor, int bitctrl, int kind, const QString& defaultText, int type,
+                     const StructLineEditMultiInput& multi, const StructLineEditDRALIXInput& formulaInput,
+                     double* val, std::vector<double>* list, StructLineEditErrorValues* err, QString* outText,
+                     bool* changed, int* outFrom, int* outTo);
+    /// Checks a text against `rec` and shows the message of an error as the field's own check does.
+    int testVal(const QString& text, int kind, double factor, const StrLineEdit& rec, const QString& defaultText,
+                bool* doErrorOnScreen, double* val, QString* outText, bool lostFocusProblem,
+                std::vector<double>* list, StructLineEditErrorValues* err);
+    /// With default extensions of the record and the field's own default text.
+    int testVal(const QString& text, int kind, double factor, StructLineEdit rec, bool* doErrorOnScreen, double* val,
+                QString* outText, bool lostFocusProblem);
+
     /// Hooks of a derived field: refuse a value, or rewrite the text and set `changed`. Both accept here.
     virtual bool checkVal(int kind, double* val, QString* text);
     virtual bool checkVal(int kind, double* val, QString* text, bool* changed);
@@ -173,6 +213,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     qvx::qt::IValidator* unitValidator() const;
     QString valueText(double value, int flags);
     qvx::h::FieldCheck fieldCheck(bool* doErrorOnScreen);
+    qvx::h::FormulaServices formulaServices() const;
     void storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
                        const StructLineEditErrorValues& err);
     void storeRefused(int code, const StructLineEditErrorValues& err);
