@@ -45,7 +45,10 @@ void QDB_INI_TRAN(std::span<float, 9> axes, std::optional<int> system_index) {
     struct RestoreMapping {
         ~RestoreMapping() { map_current_system(); }
     } restore;
-    const C_SYSTEM& system = system_index ? system_slot(QDB_MAP(system_index)) : mapped_system();
+    if (system_index) {
+        QDB_MAP(system_index);
+    }
+    const C_SYSTEM& system = mapped_system();
     Axis a{axes[0], axes[1], axes[2]};
     if (system.ISYST > 0) {
         a[2] = 0;

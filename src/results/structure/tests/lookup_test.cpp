@@ -176,5 +176,18 @@ TEST(LocalAxes, FollowTheSystemsAxisConvention) {
     reset_system_table();
 }
 
+TEST_F(StructureTest, LocalAxesOfASystemOutsideTheTableFollowTheMappedSlot) {
+    C_SYSTEM& mapped = system_slot(mapped_index());
+    mapped.ISYST = 1;
+    mapped.ISYST_FLAG = 0;
+    std::array<float, 9> axes{3, 4, 5};
+    QDB_INI_TRAN(axes, 20);
+    EXPECT_THAT(message_numbers(), ::testing::ElementsAre(-101));
+    const std::array<float, 9> plane = {0.6f, 0.8f, 0, 0, 0, 1, -0.8f, 0.6f, 0};
+    for (std::size_t index = 0; index < 9; ++index) {
+        EXPECT_NEAR(axes[index], plane[index], 1e-6f) << "word " << index;
+    }
+}
+
 }  // namespace
 }  // namespace qvx::d::structure::test
