@@ -57,12 +57,13 @@ int QVX_H_NewNumberDialog::getNumber() const {
 }
 
 void QVX_H_NewNumberDialog::accept() {
-    bool quiet = false;
-    StructLineEditErrorValues details;
-    if (edit_->readVal(&quiet, false) > 0 && edit_->getErrorState(&details) > 0) {
-        // A number out of range is no answer: the last accepted one would be taken silently.
-        QVX_QT_MessageBox::critical(this, tr("Error!"),
-                                    edit_->lineErrorMessage(edit_->getErrorState(), details, edit_->text()), QString());
+    // A number out of range is no answer (the last accepted one would be taken silently): the field shows its
+    // own message, once. It has already shown it when Return or a lost focus read the input just before; a
+    // box of the dialog's own would take the focus from the field and make it read and show it again.
+    bool showMessage = true;
+    edit_->readVal(&showMessage, false);
+    if (edit_->getErrorState() > 0) {
+        edit_->setFocus();
         return;
     }
     if (usedNumbers_.count(getNumber())) {

@@ -157,10 +157,6 @@
         <translation>Neue Nummer:</translation>
     </message>
     <message>
-        <source>Error!</source>
-        <translation>Fehler!</translation>
-    </message>
-    <message>
         <source>Already used</source>
         <translation>Bereits vergeben</translation>
     </message>

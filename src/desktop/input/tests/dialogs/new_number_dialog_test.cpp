@@ -34,30 +34,50 @@ TEST(NewNumberDialog, ProposesTheSmallestUnusedNumber) {
     EXPECT_EQ(given.getNumber(), 7);
 }
 
-TEST(NewNumberDialog, KeepsAUsedNumberOrOneOutOfRangeOpenWithItsMessage) {
+TEST(NewNumberDialog, KeepsAUsedNumberOpenWithItsMessage) {
     QStringList messages;
-    const auto answer_with = [&](const QString& typed, auto next) {
-        return [&messages, typed, next](QWidget* dialog) {
-            number_field(dialog)->setVal(typed);
-            onNextModal(
-                [&messages, dialog, next](QWidget* box) {
-                    messages << static_cast<QMessageBox*>(box)->text();
-                    box->close();
-                    next(dialog);
-                },
-                dialog);
-            press_ok(dialog);
-        };
-    };
-    const auto then_five = [](QWidget* dialog) {
-        number_field(dialog)->setVal("5");
+    onNextModal([&messages](QWidget* dialog) {
+        number_field(dialog)->setVal("2");
+        onNextModal(
+            [&messages, dialog](QWidget* box) {
+                messages << static_cast<QMessageBox*>(box)->text();
+                box->close();
+                number_field(dialog)->setVal("5");
+                press_ok(dialog);
+            },
+            dialog);
         press_ok(dialog);
-    };
-    onNextModal(answer_with("2", [&](QWidget* dialog) { answer_with("0", then_five)(dialog); }));
+    });
     EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, 10), 5);
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], "This number is already used! Please choose another one.");
-    EXPECT_EQ(messages[1], "Invalid input '0' :\nvalue (0) is too small!\nPlease input an integer from 1 to 10 .");
+    EXPECT_EQ(messages, QStringList{"This number is already used! Please choose another one."});
+}
+
+// Without the suite's application object the field's messages are printed; each must come once, whether OK
+// or Return ends the input, and the dialog must stay open.
+TEST(NewNumberDialog, KeepsANumberOutOfRangeOpenWithTheFieldsMessageOnce) {
+    const QString message = "Invalid input '0' :\nvalue (0) is too small!\nPlease input an integer from 1 to 10 .";
+    for (const bool byReturn : {false, true}) {
+        bool stayedOpen = false;
+        testing::internal::CaptureStdout();
+        onNextModal([&](QWidget* dialog) {
+            QVX_H_LineEdit* field = number_field(dialog);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "0");
+            if (byReturn)
+                QTest::keyClick(field, Qt::Key_Return);
+            else
+                press_ok(dialog);
+            QApplication::processEvents();
+            stayedOpen = dialog->isVisible();
+            field->setVal("5");
+            press_ok(dialog);
+        });
+        EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, 10), 5);
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(stayedOpen) << "by Return: " << byReturn;
+        EXPECT_EQ(printed.count(message), 1) << "by Return: " << byReturn << "\n" << printed.toStdString();
+    }
 }
 
 TEST(NewNumberDialog, CancelGivesNoNumber) {
