@@ -22,9 +22,29 @@ using trains::TrainBuilder;
 
 using Family = void (*)(TrainBuilder&);
 
-// The family of a train type.
-Family family_of(int type) {
+/// The Brazilian classes above this are heavy vehicles, the others lorries.
+constexpr float largest_brazilian_lorry = 20;
+
+// The family of a train type; the Brazilian type goes by its class (head P[0]).
+Family family_of(int type, float vehicle_class) {
     switch (type) {
+        case 1:
+            return trains::build_heavy_vehicle;
+        case 60:
+            return vehicle_class > largest_brazilian_lorry ? trains::build_heavy_vehicle : trains::build_lorry;
+        case 2:
+        case 3:
+            return trains::build_lorry;
+        case 4:
+        case 5:
+        case 11:
+        case 12:
+        case 63:
+            return trains::build_lane_loading;
+        case 13:
+            return trains::build_abnormal_load;
+        case 65:
+            return trains::build_centrifugal_loading;
         case 21:
         case 25:
             return trains::build_tandem_with_lane_load;
@@ -66,7 +86,7 @@ bool build(int number, std::span<TrainRecord> entries, int& count, int capacity)
     if (!builds_items(entries[0])) {
         return true;
     }
-    const Family family = family_of(entries[0].type);
+    const Family family = family_of(entries[0].type, entries[0].P[0]);
     if (family == nullptr) {
         report(-101, "QDB_LFT_PUT:UNKNOWN TRAIN", entries[0].type);
         return true;

@@ -100,5 +100,10 @@ void build_fatigue_lorry(TrainBuilder& builder);
 void build_fatigue_vehicle(TrainBuilder& builder);
 void build_pedestrian_load(TrainBuilder& builder);
 void build_special_vehicle(TrainBuilder& builder);
+void build_heavy_vehicle(TrainBuilder& builder);
+void build_lorry(TrainBuilder& builder);
+void build_lane_loading(TrainBuilder& builder);
+void build_abnormal_load(TrainBuilder& builder);
+void build_centrifugal_loading(TrainBuilder& builder);
 
 }  // namespace qvx::d::trains
