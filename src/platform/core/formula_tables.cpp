@@ -1,5 +1,6 @@
 #include "formula_tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -51,6 +52,8 @@ double TableAccess::interpolate(void* data, double x) {
         *table.undefined = true;
         return 0.0;
     }
+    if (std::isnan(x))
+        return x;
     if (x <= points.front().first)
         return points.front().second;
     for (std::size_t at = 1; at < points.size(); ++at) {
@@ -73,6 +76,8 @@ TableAccess& FormulaTables::add_table(const std::vector<double>& x, const std::v
         if (defined(x[at]) && defined(y[at]))
             table.points.emplace_back(x[at], y[at]);
     }
+    // The interpolation walks the points by rising x, whichever way the list X runs.
+    std::ranges::stable_sort(table.points, {}, &std::pair<double, double>::first);
     return table;
 }
 

@@ -21,9 +21,10 @@ struct ListAccess {
 };
 
 /// One table, list Y over list X, interpolated linearly; beyond either end it answers the end's value. Only
-/// elements defined in both lists take part; a table without any sets the flag and reads 0.
+/// elements defined in both lists take part; a table without any sets the flag and reads 0. An argument that is
+/// not a number reads as it is.
 struct TableAccess {
-    std::vector<std::pair<double, double>> points;  ///< (x, y) in the order of the lists
+    std::vector<std::pair<double, double>> points;  ///< (x, y) by rising x
     bool* undefined = nullptr;
 
     static double interpolate(void* data, double x);

@@ -145,6 +145,8 @@ class ScopedFormula : public ::testing::Test {
         store.put(variable_name(0, 0, "B"), Variable{{27.0}, false, 0, {}});
         store.put(variable_name(0, function_scope, "F"), table("TAB(XL,YL)"));
         store.put(variable_name(0, function_scope, "G"), table("TAB(XL,YL,ZL)"));
+        store.put(variable_name(0, 5, "XD"), Variable{{20.0, 10.0, 0.0}, true, 13, {}});
+        store.put(variable_name(0, function_scope, "D"), table("TAB(XD,YL)"));
     }
     static Variable table(std::string_view text) {
         Record words(8, 0);
@@ -163,6 +165,8 @@ TEST_F(ScopedFormula, ReadsTheFieldsScopeThenTheGeneralOneListsAndTables) {
     const std::pair<const char*, double> cases[] = {
         {"#A*#H(2)", 6}, {"#B", 27},    {"B+A", 29},    {"#F(5)", 1.5}, {"#F(15)", 1},
         {"#F(-3)", 1},   {"#F(99)", 0}, {"#H(0)", 1.5}, {"#h(2.4)", 3},
+        // A table over a falling list X: (20, 1), (10, 2), (0, 0).
+        {"#D(15)", 1.5}, {"#D(5)", 1},  {"#D(-1)", 0},  {"#D(25)", 1},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
@@ -170,6 +174,7 @@ TEST_F(ScopedFormula, ReadsTheFieldsScopeThenTheGeneralOneListsAndTables) {
         ASSERT_EQ(result.status, formula_status::ok) << result.message;
         EXPECT_THAT(result.values, ElementsAre(value));
     }
+    EXPECT_EQ(evaluate("#F(sqr(-1))").status, formula_status::not_finite);
     EXPECT_EQ(evaluate_formula("#B", {5, 0}, FormulaMode::one_element, store).status, formula_status::unknown_variable)
         << "without a fallback only the field's scope is read";
 }
