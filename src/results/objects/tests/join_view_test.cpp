@@ -52,9 +52,10 @@ TEST(JoinView, PairsMasterLinesWithTheFirstSlaveLineOfTheirKey) {
     EXPECT_EQ(view.lineFromRefSlave(2), -1);
     EXPECT_EQ(view.lineFromRef(0), -1);
     EXPECT_EQ(view.lineFromRef(2), 1);
-    const QVX_DBO_ColumnProp* slave_value = view.getProp(column_id("s.v", &slave));
-    ASSERT_NE(slave_value, nullptr);
-    EXPECT_EQ(view.getValuePt(2, *slave_value)->integer(), 10);  // slave line 1 beside master line 3
+    // A copy: the view makes its slave columns anew at each build.
+    ASSERT_NE(view.getProp(column_id("s.v", &slave)), nullptr);
+    const QVX_DBO_ColumnProp slave_value(*view.getProp(column_id("s.v", &slave)));
+    EXPECT_EQ(view.getValuePt(2, slave_value)->integer(), 10);  // slave line 1 beside master line 3
     EXPECT_FALSE(view.getProp(column_id("s.k", &slave))->isVisible());  // the slave's key is hidden
 
     view.setLinesWithJoinOnly(false);
@@ -62,7 +63,7 @@ TEST(JoinView, PairsMasterLinesWithTheFirstSlaveLineOfTheirKey) {
     EXPECT_EQ(view.lineToRefSlave(0), -1);
     EXPECT_EQ(view.lineFromRefSlave(0), 1);
     EXPECT_EQ(view.lineFromRefSlave(1), 3);
-    EXPECT_EQ(view.getValuePt(0, *slave_value), nullptr);
+    EXPECT_EQ(view.getValuePt(0, slave_value), nullptr);
 }
 
 TEST(JoinView, UndefinedKeysMatchAndFloatsMatchExactly) {
