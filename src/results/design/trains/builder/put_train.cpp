@@ -24,49 +24,63 @@ using Family = void (*)(TrainBuilder&);
 
 /// The Brazilian classes above this are heavy vehicles, the others lorries.
 constexpr float largest_brazilian_lorry = 20;
+constexpr int brazilian_type = 60;
 
-// The family of a train type; the Brazilian type goes by its class (head P[0]).
+struct FamilyOfType {
+    int type;
+    Family family;
+};
+
+constexpr FamilyOfType families[] = {
+    {1, trains::build_heavy_vehicle},
+    {2, trains::build_lorry},
+    {3, trains::build_lorry},
+    {4, trains::build_lane_loading},
+    {5, trains::build_lane_loading},
+    {6, trains::build_aashto_lane},
+    {7, trains::build_aashto_lane},
+    {8, trains::build_aashto_truck},
+    {9, trains::build_aashto_truck},
+    {11, trains::build_lane_loading},
+    {12, trains::build_lane_loading},
+    {13, trains::build_abnormal_load},
+    {14, trains::build_jra_t_load},
+    {15, trains::build_jra_l_load},
+    {16, trains::build_as5100_axle},
+    {17, trains::build_as5100_traffic},
+    {18, trains::build_as5100_traffic},
+    {19, trains::build_heavy_load_platform},
+    {21, trains::build_tandem_with_lane_load},
+    {22, trains::build_single_axle},
+    {23, trains::build_special_vehicle},
+    {24, trains::build_service_vehicle},
+    {25, trains::build_tandem_with_lane_load},
+    {26, trains::build_fatigue_lorry},
+    {27, trains::build_fatigue_vehicle},
+    {28, trains::build_fatigue_lorry},
+    {51, trains::build_bro},
+    {52, trains::build_bro},
+    {53, trains::build_bro},
+    {54, trains::build_bro},
+    {55, trains::build_special_vehicle},
+    {56, trains::build_special_vehicle},
+    {57, trains::build_canadian_truck},
+    {58, trains::build_canadian_truck},
+    {59, trains::build_pedestrian_load},
+    {61, trains::build_ak_load},
+    {62, trains::build_hk_load},
+    {63, trains::build_lane_loading},
+    {64, trains::build_pedestrian_load},
+    {65, trains::build_centrifugal_loading},
+};
+
+// The family of a train type; the Brazilian type goes by its class (head P[0]). None for a type without one.
 Family family_of(int type, float vehicle_class) {
-    switch (type) {
-        case 1:
-            return trains::build_heavy_vehicle;
-        case 60:
-            return vehicle_class > largest_brazilian_lorry ? trains::build_heavy_vehicle : trains::build_lorry;
-        case 2:
-        case 3:
-            return trains::build_lorry;
-        case 4:
-        case 5:
-        case 11:
-        case 12:
-        case 63:
-            return trains::build_lane_loading;
-        case 13:
-            return trains::build_abnormal_load;
-        case 65:
-            return trains::build_centrifugal_loading;
-        case 21:
-        case 25:
-            return trains::build_tandem_with_lane_load;
-        case 22:
-            return trains::build_single_axle;
-        case 23:
-        case 55:
-        case 56:
-            return trains::build_special_vehicle;
-        case 24:
-            return trains::build_service_vehicle;
-        case 26:
-        case 28:
-            return trains::build_fatigue_lorry;
-        case 27:
-            return trains::build_fatigue_vehicle;
-        case 59:
-        case 64:
-            return trains::build_pedestrian_load;
-        default:
-            return nullptr;
+    if (type == brazilian_type) {
+        return vehicle_class > largest_brazilian_lorry ? trains::build_heavy_vehicle : trains::build_lorry;
     }
+    const auto* found = std::ranges::find(families, type, &FamilyOfType::type);
+    return found == std::end(families) ? nullptr : found->family;
 }
 
 void report(int number, const char* label, int value) {

@@ -105,5 +105,16 @@ void build_lorry(TrainBuilder& builder);
 void build_lane_loading(TrainBuilder& builder);
 void build_abnormal_load(TrainBuilder& builder);
 void build_centrifugal_loading(TrainBuilder& builder);
+void build_aashto_lane(TrainBuilder& builder);
+void build_aashto_truck(TrainBuilder& builder);
+void build_jra_t_load(TrainBuilder& builder);
+void build_jra_l_load(TrainBuilder& builder);
+void build_as5100_axle(TrainBuilder& builder);
+void build_as5100_traffic(TrainBuilder& builder);
+void build_heavy_load_platform(TrainBuilder& builder);
+void build_bro(TrainBuilder& builder);
+void build_canadian_truck(TrainBuilder& builder);
+void build_ak_load(TrainBuilder& builder);
+void build_hk_load(TrainBuilder& builder);
 
 }  // namespace qvx::d::trains
