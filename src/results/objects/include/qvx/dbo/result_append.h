@@ -1,0 +1,70 @@
+#pragma once
+
+// A view of the lines of a master view followed by the lines of a slave view. Key pairs merge a master column
+// with the slave column that holds the same quantity: on the slave's lines it shows the slave column's values.
+// Columns without a partner are hidden or shown by the column mode.
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <set>
+
+#include "qvx/dbo/column_compare.h"
+#include "qvx/dbo/result_prop.h"
+
+/// Which columns without a partner stay visible: bit 1 the master's, bit 2 the slave's.
+enum DBO_ColumnsWithJoinOnly_t : int {
+    DBO_ColumnsWithJoinOnly_None = 0,
+    DBO_ColumnsWithJoinOnly_Master = 1,
+    DBO_ColumnsWithJoinOnly_Slave = 2,
+    DBO_ColumnsWithJoinOnly_Both = 3,
+};
+
+class QVX_DBO_ResultAppend : public QVX_DBO_ResultProp {
+  public:
+    QVX_DBO_ResultAppend(QVX_DBO_Result* master, QVX_DBO_Result* slave);
+    ~QVX_DBO_ResultAppend() override;
+
+    /// Sets master and slave; the held slave stays when the master did not change and both slaves are set.
+    void setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave);
+    using QVX_DBO_ResultProp::setReferenceResult;
+    QVX_DBO_Result* getReferenceResult(QVX_DBO_Result** slave) const;
+
+    /// The master's lines and then the slave's.
+    int sizeLines() override;
+    const dboReadVal* getValuePt(int line, const QVX_DBO_ColumnProp& column) override;
+    int lineFromRef(int line) const override;
+    int lineToRef(int line) const override;
+
+    virtual int lineFromRefSlave(int line) const;
+    virtual int lineToRefSlave(int line) const;
+    virtual int numbEqualColumns() const;
+    virtual void setColumnsWithJoinOnly(DBO_ColumnsWithJoinOnly_t mode);
+    virtual DBO_ColumnsWithJoinOnly_t getColumnsWithJoinOnly() const { return mode_; }
+    /// Sets the key pairs; false when they are those held. New pairs drop the view's own properties.
+    virtual bool setJoin(const DBO_ColumnPairs& pairs);
+    virtual int getJoin(DBO_ColumnPairs* pairs) const;
+
+  protected:
+    void resetLocalData() override;
+
+  private:
+    /// Brings the columns up to date; true when it changed them.
+    bool build(int masterLines, int slaveLines);
+    void reapply_joined();
+    /// The master's line (first) or the slave's (second) shown at a view line; none outside.
+    std::optional<std::pair<bool, int>> source(int line) const;
+
+    QVX_DBO_Result* slave_;
+    int masterLines_ = 0;
+    int slaveLines_ = 0;
+    int total_ = -1;
+    bool valid_ = false;
+    int seenUpdateNoResult_ = -1;
+    int seenUpdateNoColumns_ = -1;
+    int seenSlaveUpdate_ = -1;
+    DBO_ColumnPairs pairs_;
+    std::map<strcItemId, std::pair<QVX_DBO_ColumnProp, QVX_DBO_ColumnProp>> joined_;
+    std::set<strcColumnId> slaveColumns_;
+    DBO_ColumnsWithJoinOnly_t mode_ = DBO_ColumnsWithJoinOnly_Master;
+};
