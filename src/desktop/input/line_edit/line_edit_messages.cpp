@@ -10,6 +10,9 @@ using namespace qvx::h;
 
 namespace {
 
+constexpr int exponent_kind = 99999;
+constexpr int text_length_kind = -15;
+
 // A limit shown to the user: times the display factor, unless it stands for none.
 double shown_limit(double limit, double factor) {
     return std::fabs(limit) >= unbounded ? limit : limit * factor;
@@ -42,8 +45,10 @@ QString QVX_H_LineEdit::lineErrorStatus() {
     return lineErrorMessage(state_->errorState, state_->errValues, state_->rawText);
 }
 
+// A text field words its limits as lengths, unless an exponent's or an integer's range is asked for.
 QString QVX_H_LineEdit::lineMinMaxVal(int kind, double minVal, double maxVal) {
-    return qvx::h::lineMinMaxVal(kind, minVal, maxVal);
+    const bool lengths = state_ && state_->usedKind <= text_length_kind && kind != exponent_kind && kind != 0;
+    return qvx::h::lineMinMaxVal(lengths ? state_->usedKind : kind, minVal, maxVal);
 }
 
 bool QVX_H_LineEdit::getMinMax(double* minVal, double* maxVal) const {

@@ -15,9 +15,7 @@ constexpr int first_unit_id = 1001;
 constexpr int last_dimension = 1000;
 constexpr int automatic = -11;
 constexpr int exponent_form = -10;
-// The units library adds 100 to the decimals of a unit shown in scientific notation and 200 to a fraction's
-// denominator.
-constexpr int scientific_decimals = 100;
+// The units library gives a fractional unit 200 plus its denominator as its decimals.
 constexpr int fraction_decimals = 200;
 
 int forced_kind(int decimals, int kind) {
@@ -41,11 +39,12 @@ int automatic_kind(double value, double factor, int decimals) {
     return exponent_form;
 }
 
-// The kind of a unit id from the decimals the units library gives it; `automatic` where it gives none.
+// The kind of a unit id from the notation and decimals the units library gives it; `automatic` where it gives
+// no decimals (an unknown id) or a fraction's.
 int unit_kind(int unit) {
+    if (qvx_get_unit_exponent(unit, 1) > 0) return exponent_form;
     const int decimals = qvx_get_unit_decimals(unit, 1);
     if (decimals >= fraction_decimals || decimals < 0) return automatic;
-    if (decimals >= scientific_decimals) return exponent_form;
     return -decimals;
 }
 

@@ -297,6 +297,9 @@ TEST(TypedLineEdit, HidesKind13AndLimitsTextLengths) {
     EXPECT_EQ(name->readValAndSetFocus(nullptr, false), 1);
     name->setVal("abc");
     EXPECT_EQ(name->readValAndSetFocus(nullptr, false), 0);
+    // A text field words any range as lengths, but an exponent's or an integer's.
+    EXPECT_EQ(name->lineMinMaxVal(-3, 2, 4), "Please input a text with a length from 2 to 4");
+    EXPECT_EQ(name->lineMinMaxVal(0, 2, 4), "Please input an integer from 2 to 4");
 
     StrLineEdit cleared = record(-3, -1, -2, qvx::h::bits::read_only | qvx::h::bits::clear_read_only);
     cleared.val = 2.5;

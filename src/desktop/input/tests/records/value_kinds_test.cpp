@@ -29,6 +29,9 @@ TEST(ValueKinds, UnitFieldsTakeTheUnitSetsFactorAndDecimals) {
     // A geometric length in unit set 0 shows metres with 3 decimals.
     EXPECT_EQ(testKind(1001, 2.5, &factor, 0), -3);
     EXPECT_DOUBLE_EQ(factor, 1);
+    // A unit the unit set shows in exponent notation.
+    ASSERT_EQ(qvx_get_unit_exponent(1015, 1), 1);
+    EXPECT_EQ(testKind(1015, 2.5, nullptr, 0), -10);
 }
 
 TEST(ValueKinds, WritesRoundedAndCutTexts) {
