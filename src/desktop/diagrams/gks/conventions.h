@@ -33,6 +33,11 @@ constexpr int low_byte(int value) {
     return value & 0xFF;
 }
 
+/// `to` − `from`, within the range of int.
+inline int extent_between(int from, int to) {
+    return whole_units(static_cast<double>(to) - from);
+}
+
 /// Qt measures arcs in sixteenths of a degree.
 inline constexpr int arc_units_per_degree = 16;
 

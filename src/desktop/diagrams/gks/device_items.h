@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "gks/conventions.h"
 #include "gks/item_interpreter.h"
 
 namespace qvx::g::gks {
@@ -25,7 +26,7 @@ struct ItemRules;
 
 /// Pixels of a length in millimetres.
 inline int pixels_of_mm(std::int32_t millimetres, float mm_per_pixel) {
-    return static_cast<int>(static_cast<float>(millimetres) / mm_per_pixel);
+    return whole_units(static_cast<float>(millimetres) / mm_per_pixel);
 }
 
 /// A colour component in thousandths as 0 to 1.

@@ -78,7 +78,7 @@ bool CGksDC::SetWindow(tagKoord2D min, tagKoord2D max) {
 }
 
 void CGksDC::SetViewport(QPoint first, QPoint second) {
-    SetViewport(first, QSize(second.x() - first.x(), second.y() - first.y()));
+    SetViewport(first, QSize(extent_between(first.x(), second.x()), extent_between(first.y(), second.y())));
 }
 
 void CGksDC::SetViewport(QPoint corner, QSize size) {
@@ -89,7 +89,7 @@ void CGksDC::SetViewport(QPoint corner, QSize size) {
 }
 
 void CGksDC::SetViewport(QRect rect) {
-    SetViewport(rect.topLeft(), QSize(rect.right() - rect.left(), rect.bottom() - rect.top()));
+    SetViewport(rect.topLeft(), QSize(extent_between(rect.left(), rect.right()), extent_between(rect.top(), rect.bottom())));
 }
 
 void CGksDC::GetUsedViewport(QRect* rect) {

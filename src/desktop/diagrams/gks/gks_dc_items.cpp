@@ -26,8 +26,9 @@ struct ContextItemRules {
         const int x = pixels_of_mm(mm[0], state.mm_per_pixel_x);
         const int top = pixels_of_mm(mm[3], state.mm_per_pixel_y);
         const int bottom = state.clip_box.isNull() ? 0 : state.clip_box.bottom();
-        device.SetViewport(QPoint(x, bottom - top), QSize(pixels_of_mm(mm[1], state.mm_per_pixel_x) - x,
-                                                          top - pixels_of_mm(mm[2], state.mm_per_pixel_y)));
+        device.SetViewport(QPoint(x, extent_between(top, bottom)),
+                           QSize(extent_between(x, pixels_of_mm(mm[1], state.mm_per_pixel_x)),
+                                 extent_between(pixels_of_mm(mm[2], state.mm_per_pixel_y), top)));
     }
 
     static bool picture_size(CGksDC::State&, const std::array<std::int32_t, 4>&) { return false; }

@@ -90,7 +90,7 @@ bool QVX_G_GksPainter::SetWindow(tagKoord2D min, tagKoord2D max) {
 }
 
 void QVX_G_GksPainter::SetViewport(QPoint first, QPoint second) {
-    state_->viewport = {first.x(), second.x() - first.x(), first.y(), second.y() - first.y()};
+    state_->viewport = {first.x(), extent_between(first.x(), second.x()), first.y(), extent_between(first.y(), second.y())};
     state_->compute_used_viewport();
 }
 
@@ -101,7 +101,8 @@ void QVX_G_GksPainter::SetViewport(QPoint corner, QSize size) {
 
 void QVX_G_GksPainter::SetViewport(QRect rect) {
     // Right − left and bottom − top: one pixel less than the rectangle's own size, as callers expect.
-    state_->viewport = {rect.left(), rect.right() - rect.left(), rect.top(), rect.bottom() - rect.top()};
+    state_->viewport = {rect.left(), extent_between(rect.left(), rect.right()), rect.top(),
+                        extent_between(rect.top(), rect.bottom())};
     state_->compute_used_viewport();
 }
 

@@ -34,7 +34,7 @@ struct qvx::g::gks::ItemRules<QVX_G_GksPainter> {
     }
 
     static bool picture_size(QVX_G_GksPainter::State& state, const std::array<std::int32_t, 4>& mm) {
-        state.picture_size = QSizeF(mm[1] - mm[0], mm[3] - mm[2]);
+        state.picture_size = QSizeF(static_cast<double>(mm[1]) - mm[0], static_cast<double>(mm[3]) - mm[2]);
         return true;
     }
 };

@@ -5,11 +5,19 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <cmath>
 
 #include "gks/conventions.h"
 #include "qvx/g/gks_types.h"
 
 namespace qvx::g::gks {
+
+/// Whether the pixel nearest to `point` lies in `box`, for points of any size.
+inline bool holds_pixel(const QRect& box, const QPointF& point) {
+    const double x = std::floor(point.x() + 0.5);
+    const double y = std::floor(point.y() + 0.5);
+    return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
+}
 
 /// Draws a marker of `type` (1 dot, 2 plus, 3 asterisk, 4 circle, 5 cross) at each of the `count` points,
 /// reaching `half` world units from its centre, with the painter's pen and brush. `pixel` maps a world point
@@ -24,7 +32,7 @@ void draw_markers(QPainter& painter, int type, float half, const tagKoord2D* poi
         const float x = points[at].x;
         const float y = points[at].y;
         const QPointF centre = pixel(x, y);
-        if (!clip_box.isNull() && !clip_box.contains(centre.toPoint())) {
+        if (!clip_box.isNull() && !holds_pixel(clip_box, centre)) {
             continue;
         }
         switch (type) {

@@ -58,10 +58,10 @@ void QVX_G_GksPainter::State::compute_used_viewport() {
     const double window_ratio = static_cast<double>(effective_width) / effective_height;
     if (static_cast<double>(used.width) / used.height > window_ratio) {
         used.width = whole_units(used.height * window_ratio);
-        used.x = whole_units(viewport.x + (viewport.width - used.width) * 0.5);
+        used.x = whole_units(viewport.x + (static_cast<double>(viewport.width) - used.width) * 0.5);
     } else {
         used.height = whole_units(used.width / window_ratio);
-        used.y = whole_units(viewport.y + (viewport.height - used.height) * 0.5);
+        used.y = whole_units(viewport.y + (static_cast<double>(viewport.height) - used.height) * 0.5);
     }
 }
 

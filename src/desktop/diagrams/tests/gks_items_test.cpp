@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <limits>
 #include <memory>
 
+#include "qvx/g/gks_dc.h"
 #include "qvx/g/gks_painter.h"
 #include "qvx/q/gks_items.h"
 #include "qvx/qt/painter.h"
@@ -130,6 +133,31 @@ TEST(GksPainterItems, RefuseAWindowOfNoHeight) {
     QRect used;
     device.GetUsedViewport(&used);
     EXPECT_EQ(used, QRect(0, 0, 200, 100));
+    device.Detach();
+}
+
+TEST(GksPainterItems, TakeViewportsAndPictureSizesOfAnyMillimetres) {
+    // The extremes of a damaged file: differences and pixel counts beyond the integers.
+    constexpr int low = std::numeric_limits<int>::min();
+    constexpr int high = std::numeric_limits<int>::max();
+    QImage image(200, 100, QImage::Format_ARGB32);
+    QVX_QT_Painter painter(&image);
+    QVX_G_GksPainter device(&painter, 1);
+    QImage other_image(200, 100, QImage::Format_ARGB32);
+    QPainter other(&other_image);
+    CGksDCX context(&other, GksAnisotropic, 10000, 0);
+    const Item items[] = {{72, 0, {low, high, low, high}, {}}, {73, 0, {low, high, high, low}, {}},
+                          {26, 0, {4}, {}},                    {12, 0, {}, {{0.5f, 0.5f, 0}}},
+                          {11, 0, {}, {{0, 0, 0}, {1, 1, 0}}}};
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.code);
+        EXPECT_TRUE(interpret(device, item));
+        auto head = qvx::q::gks::head_of(item);
+        Item copy = item;
+        EXPECT_EQ(context.InterpreteItem(head.data(), copy.values.data(), copy.points.data()),
+                  item.code == 73 ? 0 : 1);
+    }
+    context.Detach();
     device.Detach();
 }
 
