@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gks/far_lines.h"
 #include "gks/marker_shapes.h"
 #include "gks/painter_state.h"
 #include "qvx/g/gks_painter.h"
@@ -74,7 +75,13 @@ bool QVX_G_GksPainter::Polyline(tagKoord2D* points, int count) {
     }
     const auto& mapped = mapped_points(s, points, count);
     s.painter->setRenderHint(QPainter::Antialiasing);
-    s.painter->drawPolyline(mapped.data(), static_cast<int>(mapped.size()));
+    if (all_near(mapped)) {
+        s.painter->drawPolyline(mapped.data(), static_cast<int>(mapped.size()));
+        return true;
+    }
+    for (const auto& part : near_parts(mapped)) {
+        s.painter->drawPolyline(part.data(), static_cast<int>(part.size()));
+    }
     return true;
 }
 

@@ -160,6 +160,29 @@ TEST(GksPainter, TakesWidthsAndPointsThatAreNoNumberOrTooLarge) {
     EXPECT_TRUE(on.device.Fillarea(damaged, 4));
 }
 
+TEST(GksPainter, DrawsDashedLinesThatReachFarBeyondTheDevice) {
+    ImageDevice on;
+    int head[6] = {73, 0, 0, 4, 0, 0};
+    int millimetres[4] = {0, 100, 0, 100};
+    ASSERT_TRUE(on.device.InterpreteItem(head, millimetres, nullptr));
+    on.device.SetPolylineWidth_mm(10);
+    ASSERT_FLOAT_EQ(on.device.GetPolylineWidth(), 10);
+    on.device.SetPolylineType(9);
+    // Qt's dashing never finished the second segment, whose ends lie some 1e20 pixels apart.
+    tagKoord2D far[3] = {{0.5f, 0.5f}, {-1e18f, 1e18f}, {-1.6e7f, -2.1e7f}};
+    EXPECT_TRUE(on.device.Polyline(far, 3));
+    // The part of a line inside the device is drawn where it would be without the far end.
+    on.device.SetPolylineType(1);
+    tagKoord2D across[2] = {{0.25f, 0.5f}, {1e18f, 0.5f}};
+    EXPECT_TRUE(on.device.Polyline(across, 2));
+    const QImage& image = on.finished();
+    for (const int x : {76, 120, 199}) {
+        SCOPED_TRACE(x);
+        EXPECT_NE(image.pixel(x, 50), qRgb(255, 255, 255));
+    }
+    EXPECT_EQ(image.pixel(60, 50), qRgb(255, 255, 255));
+}
+
 /// The built-in palette of `name` as it stands with nothing stored in the profile.
 tColorInfo built_in_palette(const QString& name) {
     QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini"));

@@ -1,0 +1,21 @@
+#pragma once
+// Lines that reach too far for Qt's dashing: beyond about 1e15 pixels a dash no longer moves the stroker's
+// position on, and a dashed segment that long is never finished. Such lines are cut where they leave a box
+// that holds every device.
+
+#include <QPointF>
+#include <vector>
+
+namespace qvx::g::gks {
+
+/// The largest pixel coordinate handed to the painter: far beyond any device, still exact to 1e-4 pixels.
+inline constexpr double farthest_pixel = 1e12;
+
+/// Whether every point lies within ±farthest_pixel.
+bool all_near(const std::vector<QPointF>& points);
+
+/// The parts of the polyline through `points` that lie within ±farthest_pixel, each a polyline of its own,
+/// in their order along the line.
+std::vector<std::vector<QPointF>> near_parts(const std::vector<QPointF>& points);
+
+}  // namespace qvx::g::gks
