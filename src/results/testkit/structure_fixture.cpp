@@ -65,7 +65,7 @@ StructureFixture& StructureFixture::node_groups(int node, const std::vector<int>
 }
 
 StructureFixture& StructureFixture::sgrp(int number, int kind, const std::vector<int>& members) {
-    Words words{number, kind};
+    Words words{kind};
     words.insert(words.end(), members.begin(), members.end());
     fixture_.record(sgrp_high, number, std::move(words));
     return *this;

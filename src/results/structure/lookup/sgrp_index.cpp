@@ -12,7 +12,9 @@ namespace qvx::d::structure {
 namespace {
 
 constexpr std::int32_t sgrp_key_high = 37;
-constexpr std::size_t kind_word = 1;
+/// A member record's first word is its element kind (an SGRP's head record has its number there); the
+/// members follow.
+constexpr std::size_t kind_word = 0;
 constexpr Word first_private_kind = 1000;
 
 /// One element kind that SGRPs can name: how its table is built and searched, and its elements' SGRP lists.
@@ -66,7 +68,7 @@ void SGRP_LIST_ADD2ELEMENT_DATA(int slot, std::span<const int> record, int posit
     kind->build(slot);
     C_SYSTEM& system = system_slot(slot);
     SGRP_LIST_ITERATOR_T members;
-    members.SGRP_LIST_ITERATOR_INIT(record.subspan(kind_word), static_cast<int>(record.size() - kind_word));
+    members.SGRP_LIST_ITERATOR_INIT(record, static_cast<int>(record.size()));
     while (members.SGRP_LIST_ITERATOR_NEXT()) {
         const int found = kind->find(system, members.ICUR);
         if (found > 0) {

@@ -10,7 +10,8 @@ namespace qvx::d::structure {
 namespace {
 
 constexpr std::int32_t sgrp_key_high = 37;
-constexpr std::size_t kind_word = 1;
+/// A member record's first word is its element kind; the members follow.
+constexpr std::size_t kind_word = 0;
 
 /// The member list of one SGRP's records of one kind: entry 0 the kind code, then the members.
 struct SgrpCache {
@@ -28,11 +29,11 @@ SgrpCache& cache() {
 std::optional<std::vector<int>> read_members(int slot, int group, Word kind_code) {
     std::optional<std::vector<int>> entries;
     for (const q::Record& record : slot_records(slot, {sgrp_key_high, group})) {
-        if (record.size() <= kind_word || record[kind_word] != kind_code) {
+        if (record.empty() || record[kind_word] != kind_code) {
             continue;
         }
         if (!entries) {
-            entries.emplace(record.begin() + kind_word, record.end());
+            entries.emplace(record.begin(), record.end());
         } else {
             entries->insert(entries->end(), record.begin() + kind_word + 1, record.end());
         }

@@ -119,7 +119,7 @@ TEST(SgrpListIterator, ExpandsRangesAndEndsAtZero) {
 }
 
 TEST_F(StructureTest, FindsSgrpMembersByKindFromWholeRecords) {
-    std::vector<int> long_list(298);
+    std::vector<int> long_list(299);
     std::iota(long_list.begin(), long_list.end(), 1001);
     const int slot = open(StructureFixture()
                               .system(spatial_system(100))
@@ -137,7 +137,7 @@ TEST_F(StructureTest, FindsSgrpMembersByKindFromWholeRecords) {
     }
     EXPECT_TRUE(IS_IN_SGRP(2000, 150, 6));
     EXPECT_FALSE(IS_IN_SGRP(2000, 150, 5));
-    EXPECT_TRUE(IS_IN_SGRP(3000, 100, 1298)) << "the last member of a 300-word record";
+    EXPECT_TRUE(IS_IN_SGRP(3000, 100, 1299)) << "the last member of a 300-word record";
     EXPECT_FALSE(IS_IN_SGRP(4000, 100, 0)) << "a 0 at the end names no group";
     EXPECT_TRUE(IS_IN_SGRP(3, 100, 333));
     EXPECT_FALSE(IS_IN_SGRP(2000, 160, 5)) << "no records of the kind";

@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 
 class SgrpIndexTest : public StructureTest {
   protected:
-    /// Trusses 4 to 9 and quad 1, named by SGRPs 1001 and 1002.
+    /// Trusses 4 to 9 and quad 1, named by SGRPs 1001 (with its head record) and 1002.
     int open_fixture() {
         StructureFixture fixture;
         fixture.system({})
@@ -27,6 +27,7 @@ class SgrpIndexTest : public StructureTest {
             fixture.record(150, 0, {number, 1, 2, 0});
         }
         fixture.record(200, 0, {1, 1, 2, 3, 4})
+            .record(37, 1001, {1001, 0x4, 0, 5})  // the SGRP's head record: its number, its kinds' flags
             .sgrp(1001, 150, {5, 7, -9})
             .sgrp(1001, 150, {7})
             .sgrp(1001, 200, {1})

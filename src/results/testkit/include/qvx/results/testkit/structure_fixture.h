@@ -46,7 +46,7 @@ class StructureFixture {
     /// A node-group record (20, 11): the node, then its groups. The first one also writes the header (0, N),
     /// N the longest record of the key, ahead of it.
     StructureFixture& node_groups(int node, const std::vector<int>& groups);
-    /// A record of SGRP `number` (37, number): word 0 the SGRP number, word 1 the element kind, then `members`.
+    /// A member record of SGRP `number` (37, number): its first word the element kind, then `members`.
     StructureFixture& sgrp(int number, int kind, const std::vector<int>& members);
     /// Any record, appended under (high, low).
     StructureFixture& record(std::int32_t high, std::int32_t low, Words words);
