@@ -152,7 +152,12 @@ QValidator::State QVX_H_LineEdit::validateUnit(const QString& input, bool showMe
         return QValidator::Invalid;
     boost::any value;
     if (unit->validate(input, value, {})) {
-        storeAccepted(boost::any_cast<double>(value), input, {}, codes::ok, StructLineEditErrorValues());
+        const double stored = boost::any_cast<double>(value);
+        // A list or formula field's one value is its list, as when the value is set.
+        std::vector<double> list;
+        if (state_->desc.bitctrl & (bits::multiple_input | bits::formula_input))
+            list = {stored};
+        storeAccepted(stored, input, list, codes::ok, StructLineEditErrorValues());
         return QValidator::Acceptable;
     }
     if (state_->desc.bitctrl & bits::list_or_formula)

@@ -134,6 +134,26 @@ TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
     EXPECT_EQ(list, std::vector<double>{20.0});
 }
 
+TEST(TypedLineEdit, GivesTheListOfAUnitListFieldAlsoForOneValueWithItsUnit) {
+    qvx_set_unitset(0);
+    const StrLineEdit rec = record(geometric_length, 0, 10, qvx::h::bits::multiple_input);
+    const struct {
+        const char* typed;
+        std::vector<double> list;
+    } cases[] = {{"250mm", {0.25}}, {"2.5", {2.5}}, {"1 3", {1, 2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        std::vector<double> list;
+        ASSERT_TRUE(field->getValList(&list));
+        EXPECT_EQ(list, c.list);
+        EXPECT_DOUBLE_EQ(field->getVal(), c.list.front());
+    }
+}
+
 TEST(TypedLineEdit, KeepsItsValueWhenAListYieldsNone) {
     const StrLineEdit rec = record(-3, 1, 0, qvx::h::bits::multiple_input);
     Window w;
