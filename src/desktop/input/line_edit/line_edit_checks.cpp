@@ -121,16 +121,26 @@ int QVX_H_LineEdit::checkForList(const QString& text, int from, int to, bool int
                     outText, changed);
 }
 
-int QVX_H_LineEdit::testVal(const QString& text, int kind, double factor, const StrLineEdit& rec,
-                            const QString& defaultText, bool* doErrorOnScreen, double* val, QString* outText,
-                            bool lostFocusProblem, std::vector<double>* list, StructLineEditErrorValues* err) {
+FieldCheck QVX_H_LineEdit::fieldCheck(bool* doErrorOnScreen) {
     FieldCheck check;
-    check.kind = kind;
-    check.factor = factor;
-    check.defaultText = defaultText;
+    if (state_) {
+        check.kind = state_->usedKind;
+        check.factor = state_->usedFak;
+        check.defaultText = state_->defaultText;
+    }
     check.doErrorOnScreen = doErrorOnScreen;
     check.checkVal = value_hook(this);
     check.formulas = formulaServices();
+    return check;
+}
+
+int QVX_H_LineEdit::testVal(const QString& text, int kind, double factor, const StrLineEdit& rec,
+                            const QString& defaultText, bool* doErrorOnScreen, double* val, QString* outText,
+                            bool lostFocusProblem, std::vector<double>* list, StructLineEditErrorValues* err) {
+    FieldCheck check = fieldCheck(doErrorOnScreen);
+    check.kind = kind;
+    check.factor = factor;
+    check.defaultText = defaultText;
     const FieldResult result = qvx::h::testVal(text, rec, check);
     if (result.showMessage) showMessage(result.code, result.message, lostFocusProblem);
     if (outText && (result.code <= 0 || result.changed)) *outText = result.text;

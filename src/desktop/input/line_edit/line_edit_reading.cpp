@@ -89,19 +89,6 @@ qvx::qt::IValidator* QVX_H_LineEdit::unitValidator() const {
     return s.unitValidator.get();
 }
 
-FieldCheck QVX_H_LineEdit::fieldCheck(bool* doErrorOnScreen) {
-    FieldCheck check;
-    check.kind = state_->usedKind;
-    check.factor = state_->usedFak;
-    check.defaultText = state_->defaultText;
-    check.doErrorOnScreen = doErrorOnScreen;
-    check.checkVal = [this](int kind, double* value, QString* text, bool* changed) {
-        return checkVal(kind, value, text, changed);
-    };
-    check.formulas = state_->formulas;
-    return check;
-}
-
 void QVX_H_LineEdit::storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
                                    const StructLineEditErrorValues& err) {
     State& s = *state_;
