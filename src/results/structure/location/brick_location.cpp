@@ -126,10 +126,7 @@ bool CONTAINED(const C_BRIC& brick, const Point& point, BrickTest& test) {
 
 int IS_INBRIC(const Point& point, BrickPoint* where, const LocationFilter& filter, std::optional<float> tolerance,
               std::optional<int> system) {
-    const RestoreMapping restore;
-    if (system) {
-        QDB_MAP(system);
-    }
+    const ScopedMapping mapping(system);
     const C_SYSTEM& mapped = mapped_system();
     if (mapped.BRIC.empty()) {
         return 0;

@@ -162,10 +162,7 @@ std::optional<QuadPoint> locate_in_quad(const C_SYSTEM& system, const C_QUAD& qu
 
 int IS_INQUAD(const Point& point, QuadPoint* where, const LocationFilter& filter, const std::optional<Point>& direction,
               std::optional<int> system) {
-    const RestoreMapping restore;
-    if (system) {
-        QDB_MAP(system);
-    }
+    const ScopedMapping mapping(system);
     const C_SYSTEM& mapped = mapped_system();
     const int count = std::min(mapped.block(ElementKind::quad).count, static_cast<int>(mapped.QUAD.size()));
     for (int position = std::max(filter.start, 1); position <= count; ++position) {
@@ -185,10 +182,7 @@ int IS_INQUAD(const Point& point, QuadPoint* where, const LocationFilter& filter
 
 int IS_INQUAD2D(const std::array<float, 2>& point, QuadPoint* where, const LocationFilter& filter,
                 std::optional<int> system) {
-    const RestoreMapping restore;
-    if (system) {
-        QDB_MAP(system);
-    }
+    const ScopedMapping mapping(system);
     const C_SYSTEM& mapped = mapped_system();
     // A damaged axis code can give an axis number beyond 3; such a plane holds no point.
     const bool plane =

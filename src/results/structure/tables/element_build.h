@@ -80,6 +80,27 @@ struct RestoreMapping {
     ~RestoreMapping() { map_current_system(); }
 };
 
+/// Maps `system`, when one is given, for the scope and the current system again at its end; without a system
+/// the mapping is left as it is.
+class ScopedMapping {
+  public:
+    explicit ScopedMapping(std::optional<int> system) : restore_(system.has_value()) {
+        if (system) {
+            QDB_MAP(system);
+        }
+    }
+    ~ScopedMapping() {
+        if (restore_) {
+            map_current_system();
+        }
+    }
+    ScopedMapping(const ScopedMapping&) = delete;
+    ScopedMapping& operator=(const ScopedMapping&) = delete;
+
+  private:
+    bool restore_;
+};
+
 /// Empties the kind's table and makes room for `room` elements; false, reported, when there is no memory.
 template <class Element>
 bool make_room(std::vector<Element>& elements, const KindTraits<Element>& traits, int room) {

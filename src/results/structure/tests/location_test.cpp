@@ -140,6 +140,19 @@ TEST_F(QuadLocationTest, FindsPointsInThePlaneOfAPlaneSystem) {
     EXPECT_EQ(IS_INQUAD2D({1.9f, 0.05f}, nullptr, {.start = 6}), 0) << "a quad upright in the x-z plane";
 }
 
+TEST_F(QuadLocationTest, ASearchWithoutASystemLeavesTheMappingAsItWas) {
+    const int squares = load_squares();
+    const int other = open(StructureFixture().system(system_of(1, {0, 0, 0, 1, 1, 1})));
+    QDB_INI_SYST(-other);
+    QDB_MAP(squares);
+    EXPECT_EQ(IS_INQUAD({1.5f, 1, 0.05f}), 2) << "the mapped slot's quads";
+    EXPECT_EQ(IS_INQUAD2D({1.5f, 1}), 2);
+    EXPECT_EQ(IS_INBRIC({1, 1, 0}), 0);
+    EXPECT_EQ(mapped_index(), squares);
+    EXPECT_EQ(IS_INQUAD({1.5f, 1, 0.05f}, nullptr, {}, std::nullopt, squares), 2);
+    EXPECT_EQ(mapped_index(), other) << "a system given is mapped for the search only";
+}
+
 TEST_F(QuadLocationTest, FindsNothingInThePlaneOfADamagedAxisCode) {
     const int slot = load_squares(5);
     ASSERT_EQ(system_slot(slot).IAXIS[2], 5) << "the gravity axis 5 as the file gives it";
