@@ -116,5 +116,10 @@ void build_bro(TrainBuilder& builder);
 void build_canadian_truck(TrainBuilder& builder);
 void build_ak_load(TrainBuilder& builder);
 void build_hk_load(TrainBuilder& builder);
+void build_lm71(TrainBuilder& builder);
+void build_heavy_rail(TrainBuilder& builder);
+void build_high_speed(TrainBuilder& builder);
+void build_bs5400_railway(TrainBuilder& builder);
+void build_australian_railway(TrainBuilder& builder);
 
 }  // namespace qvx::d::trains

@@ -13,20 +13,6 @@ using ::testing::Pointwise;
 
 class FurtherRoad : public TrainTest {
   protected:
-    static std::vector<int> kinds(const std::vector<TrainRecord>& items) {
-        std::vector<int> result;
-        for (const TrainRecord& item : items) {
-            result.push_back(item.type);
-        }
-        return result;
-    }
-    static std::vector<float> values(const std::vector<TrainRecord>& items) {
-        std::vector<float> result;
-        for (const TrainRecord& item : items) {
-            result.push_back(item.P[0]);
-        }
-        return result;
-    }
     static TrainRecord with_code(TrainRecord head, const char* code) {
         head.P[0] = std::bit_cast<float>(chars_word(code));
         return head;

@@ -13,16 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::FloatNear;
 using ::testing::Pointwise;
 
-class NationalRoad : public TrainTest {
-  protected:
-    static std::vector<int> kinds(const std::vector<TrainRecord>& items) {
-        std::vector<int> result;
-        for (const TrainRecord& item : items) {
-            result.push_back(item.type);
-        }
-        return result;
-    }
-};
+class NationalRoad : public TrainTest {};
 
 TEST_F(NationalRoad, HeavyVehicleLeavesOutItsLaneLoadBeneathItsAxles) {
     TrainRecord head = catalogue_head(1, 1);  // SLW 30 in a lane load of 5 kN/m²

@@ -76,6 +76,35 @@ class TrainTest : public ActionTest {
         return at;
     }
 
+    /// The longitudinal positions of the items as the application reads them: each item starts at its offset
+    /// P[9] from the reference point, and a distributed item moves the reference point on by its length P[10].
+    static std::vector<float> starts(const std::vector<TrainRecord>& items) {
+        std::vector<float> at;
+        float reference = 0;
+        for (const TrainRecord& item : items) {
+            reference += item.P[9];
+            at.push_back(reference);
+            reference += item.P[10];
+        }
+        return at;
+    }
+
+    static std::vector<int> kinds(const std::vector<TrainRecord>& items) {
+        std::vector<int> result;
+        for (const TrainRecord& item : items) {
+            result.push_back(item.type);
+        }
+        return result;
+    }
+
+    static std::vector<float> values(const std::vector<TrainRecord>& items) {
+        std::vector<float> result;
+        for (const TrainRecord& item : items) {
+            result.push_back(item.P[0]);
+        }
+        return result;
+    }
+
     std::vector<int> message_numbers() const {
         std::vector<int> numbers;
         for (const auto& message : process_.messages()) {
