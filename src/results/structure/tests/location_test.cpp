@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <bit>
 #include <random>
 #include <set>
@@ -319,6 +320,26 @@ TEST_F(BrickLocationTest, OctreeAndScanFindTheSameBricksInADistortedMesh) {
         ASSERT_THAT(where.local, Pointwise(FloatNear(1e-4), natural)) << "the inverse map recovers the coordinates";
         ASSERT_EQ(IS_INBRIC(point, nullptr, {.start = by_octree + 1}), 0) << "no further brick";
     }
+}
+
+TEST_F(BrickLocationTest, ALaterStartFindsTheFurtherBricksOfASharedNode) {
+    const int slot = load(BrickMesh(2, 0, 1).fixture(), true);
+    const Point centre{0.5f, 0.5f, 0.5f};
+    const auto all_from = [&](int first) {
+        std::vector<int> found;
+        for (int position = IS_INBRIC(centre, nullptr, {.start = first}); position > 0;
+             position = IS_INBRIC(centre, nullptr, {.start = position + 1})) {
+            found.push_back(position);
+        }
+        return found;
+    };
+    const std::vector<int> by_octree = all_from(1);
+    ASSERT_FALSE(by_octree.empty());
+    EXPECT_TRUE(std::is_sorted(by_octree.begin(), by_octree.end()));
+    EXPECT_EQ(std::adjacent_find(by_octree.begin(), by_octree.end()), by_octree.end()) << "each brick once";
+    system_slot(slot).IOCT &= ~8;
+    EXPECT_THAT(all_from(1), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8)) << "every brick holds the shared node";
+    EXPECT_THAT(all_from(6), ElementsAre(6, 7, 8));
 }
 
 TEST_F(BrickLocationTest, TakesATetrahedronsMissingCornersFromItsFifth) {
