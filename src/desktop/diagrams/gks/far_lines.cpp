@@ -37,6 +37,10 @@ std::optional<std::pair<QPointF, QPointF>> near_part(const QPointF& from, const 
 
 }  // namespace
 
+bool is_near(const QRectF& box) {
+    return is_near(box.topLeft()) && is_near(box.bottomRight());
+}
+
 bool all_near(const std::vector<QPointF>& points) {
     for (const QPointF& point : points) {
         if (!is_near(point)) return false;

@@ -1,15 +1,19 @@
 #pragma once
 // Lines that reach too far for Qt's dashing: beyond about 1e15 pixels a dash no longer moves the stroker's
-// position on, and a dashed segment that long is never finished. Such lines are cut where they leave a box
-// that holds every device.
+// position on, and a dashed segment or curve that long is never finished. Polylines are cut where they leave
+// a box that holds every device; circles, ellipses and arcs larger than that box are not drawn.
 
 #include <QPointF>
+#include <QRectF>
 #include <vector>
 
 namespace qvx::g::gks {
 
 /// The largest pixel coordinate handed to the painter: far beyond any device, still exact to 1e-4 pixels.
 inline constexpr double farthest_pixel = 1e12;
+
+/// Whether the whole rectangle lies within ±farthest_pixel.
+bool is_near(const QRectF& box);
 
 /// Whether every point lies within ±farthest_pixel.
 bool all_near(const std::vector<QPointF>& points);

@@ -159,7 +159,10 @@ bool QVX_G_GksPainter::Ellipse(tagKoord2D* p, bool fill) {
     }
     const float rx = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
     const float ry = std::hypot(p[2].x - p[0].x, p[2].y - p[0].y);
-    s.painter->drawEllipse(QRectF(s.map(p[0].x - rx, p[0].y + ry), s.map(p[0].x + rx, p[0].y - ry)).normalized());
+    const QRectF box = QRectF(s.map(p[0].x - rx, p[0].y + ry), s.map(p[0].x + rx, p[0].y - ry)).normalized();
+    if (is_near(box)) {
+        s.painter->drawEllipse(box);
+    }
     return true;
 }
 
@@ -194,7 +197,9 @@ bool QVX_G_GksPainter::Arc(tagKoord2D* p) {
         return true;
     }
     const ArcShape arc = arc_shape(s, p);
-    s.painter->drawArc(arc.square, arc.start, arc.span);
+    if (is_near(arc.square)) {
+        s.painter->drawArc(arc.square, arc.start, arc.span);
+    }
     return true;
 }
 
@@ -205,7 +210,9 @@ bool QVX_G_GksPainter::Pie(tagKoord2D* p) {
     }
     s.use_no_brush();
     const ArcShape arc = arc_shape(s, p);
-    s.painter->drawPie(arc.square, arc.start, arc.span);
+    if (is_near(arc.square)) {
+        s.painter->drawPie(arc.square, arc.start, arc.span);
+    }
     return true;
 }
 

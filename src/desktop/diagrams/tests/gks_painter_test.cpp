@@ -168,9 +168,14 @@ TEST(GksPainter, DrawsDashedLinesThatReachFarBeyondTheDevice) {
     on.device.SetPolylineWidth_mm(10);
     ASSERT_FLOAT_EQ(on.device.GetPolylineWidth(), 10);
     on.device.SetPolylineType(9);
-    // Qt's dashing never finished the second segment, whose ends lie some 1e20 pixels apart.
+    // Qt's dashing never finished the second segment, whose ends lie some 1e20 pixels apart, nor a circle of
+    // that radius; such a circle is left out.
     tagKoord2D far[3] = {{0.5f, 0.5f}, {-1e18f, 1e18f}, {-1.6e7f, -2.1e7f}};
     EXPECT_TRUE(on.device.Polyline(far, 3));
+    tagKoord2D huge_circle[3] = {{0.5f, 0.5f}, {0.5f + 1e18f, 0.5f}, {0.5f, 0.5f + 1e18f}};
+    EXPECT_TRUE(on.device.Circle(huge_circle, false));
+    EXPECT_TRUE(on.device.Arc(huge_circle));
+    EXPECT_TRUE(on.device.Pie(huge_circle));
     // The part of a line inside the device is drawn where it would be without the far end.
     on.device.SetPolylineType(1);
     tagKoord2D across[2] = {{0.25f, 0.5f}, {1e18f, 0.5f}};
