@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <unordered_map>
 
 #include "views/value_order.h"
 #include "views/view_pairs.h"
@@ -199,14 +200,62 @@ void QVX_DBO_ResultJoin::place_free_columns(const std::map<int, QVX_DBO_ColumnPr
 void QVX_DBO_ResultJoin::build_lines() {
     std::vector<const QVX_DBO_ColumnProp*> master_keys;
     std::vector<const QVX_DBO_ColumnProp*> slave_keys;
+    std::vector<int> master_dims;
+    std::vector<int> slave_dims;
     for (const auto& [item, columns] : joined_) {
         master_keys.push_back(&columns.first);
         slave_keys.push_back(&columns.second);
+        master_dims.push_back(columns.first.getDim());
+        slave_dims.push_back(columns.second.getDim());
     }
-    const std::vector<const QVX_DBO_ColumnProp*>* dims = &slave_keys;
+    QVX_DBO_Result& master = *QVX_DBO_ResultProp::getReferenceResult();
+    const auto partners = [&](auto&& partner_of) {
+        total_ = joinOnly_ ? 0 : masterLines_;
+        masterToSlave_.emplace(static_cast<std::size_t>(masterLines_), -1);
+        slaveToView_.emplace(static_cast<std::size_t>(slaveLines_), -1);
+        if (joinOnly_) {
+            viewToMaster_.emplace();
+        }
+        for (int line = 0; line < masterLines_; ++line) {
+            const std::optional<int> slave_line = partner_of(line);
+            if (!slave_line) {
+                continue;
+            }
+            (*masterToSlave_)[static_cast<std::size_t>(line)] = *slave_line;
+            int& shown = (*slaveToView_)[static_cast<std::size_t>(*slave_line)];
+            if (shown == -1) {
+                shown = joinOnly_ ? total_ : line;
+            }
+            if (joinOnly_) {
+                viewToMaster_->push_back(line);
+                ++total_;
+            }
+        }
+    };
+    const auto cell_of = [](QVX_DBO_Result& view, int line, const std::vector<const QVX_DBO_ColumnProp*>& keys) {
+        return [&view, line, &keys](std::size_t at) { return view.getValue(line, *keys[at]); };
+    };
+    if (qvx::dbo::views::packed_key(slave_dims, cell_of(*slave_, 0, slave_keys)) &&
+        qvx::dbo::views::packed_key(master_dims, cell_of(master, 0, master_keys))) {
+        // Up to two numeric keys: one packed number each, in a hash map.
+        std::unordered_map<std::uint64_t, int> slave_lines;
+        slave_lines.reserve(static_cast<std::size_t>(slaveLines_));
+        for (int line = 0; line < slaveLines_; ++line) {
+            slave_lines.try_emplace(*qvx::dbo::views::packed_key(slave_dims, cell_of(*slave_, line, slave_keys)), line);
+        }
+        if (slave_lines.empty()) {
+            return;
+        }
+        partners([&](int line) -> std::optional<int> {
+            const auto found = slave_lines.find(*qvx::dbo::views::packed_key(master_dims, cell_of(master, line, master_keys)));
+            return found == slave_lines.end() ? std::nullopt : std::optional(found->second);
+        });
+        return;
+    }
+    const std::vector<int>* dims = &slave_dims;
     const auto key_less = [&dims](const Key& a, const Key& b) {
         for (std::size_t at = 0; at < a.size(); ++at) {
-            const int dim = (*dims)[at]->getDim();
+            const int dim = (*dims)[at];
             const int order = dim == -22 ? compare_texts(a[at].text, b[at].text) : compare_values(a[at].cell, b[at].cell, dim);
             if (order != 0) {
                 return order < 0;
@@ -225,34 +274,15 @@ void QVX_DBO_ResultJoin::build_lines() {
     if (slave_lines.empty()) {
         return;
     }
-    dims = &master_keys;
-    QVX_DBO_Result& master = *QVX_DBO_ResultProp::getReferenceResult();
-    total_ = joinOnly_ ? 0 : masterLines_;
-    masterToSlave_.emplace(static_cast<std::size_t>(masterLines_), -1);
-    slaveToView_.emplace(static_cast<std::size_t>(slaveLines_), -1);
-    if (joinOnly_) {
-        viewToMaster_.emplace();
-    }
-    for (int line = 0; line < masterLines_; ++line) {
+    dims = &master_dims;
+    partners([&](int line) -> std::optional<int> {
         Key key;
         for (const QVX_DBO_ColumnProp* column : master_keys) {
             key.push_back(key_value(master, line, *column));
         }
         const auto found = slave_lines.find(key);
-        if (found == slave_lines.end()) {
-            continue;
-        }
-        const int slave_line = found->second;
-        (*masterToSlave_)[static_cast<std::size_t>(line)] = slave_line;
-        int& shown = (*slaveToView_)[static_cast<std::size_t>(slave_line)];
-        if (shown == -1) {
-            shown = joinOnly_ ? total_ : line;
-        }
-        if (joinOnly_) {
-            viewToMaster_->push_back(line);
-            ++total_;
-        }
-    }
+        return found == slave_lines.end() ? std::nullopt : std::optional(found->second);
+    });
 }
 
 const dboReadVal* QVX_DBO_ResultJoin::getValuePt(int line, const QVX_DBO_ColumnProp& column) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <numeric>
+#include <unordered_map>
 #include <optional>
 
 #include "views/value_order.h"
@@ -147,13 +149,42 @@ void QVX_DBO_ResultMami::compute(int lines) {
         return false;
     };
     using KeptLines = std::vector<std::vector<Candidate>>;
-    std::map<std::vector<Value>, KeptLines, decltype(key_less)> groups(key_less);
-    for (int line = 0; line < lines; ++line) {
+    struct Group {
+        int first_line;
+        KeptLines kept;
+    };
+    std::vector<Group> groups;
+    std::vector<int> reference_dims;
+    for (const QVX_DBO_ColumnProp& reference : references) {
+        reference_dims.push_back(value_kind(reference.getDim()));
+    }
+    const auto group_key = [&](int line) {
         std::vector<Value> key;
-        for (const QVX_DBO_ColumnProp& reference : references) {
-            key.push_back(read(line, reference, value_kind(reference.getDim())));
+        for (std::size_t at = 0; at < references.size(); ++at) {
+            key.push_back(read(line, references[at], reference_dims[at]));
         }
-        KeptLines& kept_lines = groups.try_emplace(std::move(key), KeptLines(entries.size())).first->second;
+        return key;
+    };
+    // Up to two numeric reference columns make one packed number per group, found in a hash map; other keys
+    // go into an ordered map.
+    const auto packed = [&](int line) {
+        return qvx::dbo::views::packed_key(reference_dims,
+                                           [&](std::size_t at) { return getValue(line, references[at]); });
+    };
+    const bool packing = lines > 0 && packed(0).has_value();
+    std::unordered_map<std::uint64_t, std::size_t> packed_groups;
+    std::map<std::vector<Value>, std::size_t, decltype(key_less)> keyed_groups(key_less);
+    for (int line = 0; line < lines; ++line) {
+        std::size_t group_index = groups.size();
+        if (packing) {
+            group_index = packed_groups.try_emplace(*packed(line), groups.size()).first->second;
+        } else {
+            group_index = keyed_groups.try_emplace(group_key(line), groups.size()).first->second;
+        }
+        if (group_index == groups.size()) {
+            groups.push_back({line, KeptLines(entries.size())});
+        }
+        KeptLines& kept_lines = groups[group_index].kept;
         std::optional<Value> value;
         for (std::size_t at = 0; at < entries.size(); ++at) {
             const Resolved& entry = entries[at];
@@ -179,21 +210,38 @@ void QVX_DBO_ResultMami::compute(int lines) {
                 return a.line < b.line;
             };
             std::vector<Candidate>& kept = kept_lines[at];
-            const Candidate candidate{*value, line};
             const auto count = static_cast<std::size_t>(std::max(entries_[at].count, 1));
+            if (count == 1) {
+                if (kept.empty()) {
+                    kept.push_back({*value, line});
+                } else if (better(Candidate{*value, line}, kept.front())) {
+                    kept.front() = {*value, line};
+                }
+                continue;
+            }
+            const Candidate candidate{*value, line};
             if (kept.size() == count && !better(candidate, kept.back())) {
                 continue;
             }
-            kept.insert(std::upper_bound(kept.begin(), kept.end(), candidate,
-                                         [&](const Candidate& a, const Candidate& b) { return better(a, b); }),
-                        candidate);
+            kept.insert(std::upper_bound(kept.begin(), kept.end(), candidate, better), candidate);
             if (kept.size() > count) {
                 kept.pop_back();
             }
         }
     }
+    std::vector<std::size_t> group_order(groups.size());
+    std::iota(group_order.begin(), group_order.end(), std::size_t{0});
+    if (!references.empty()) {
+        std::vector<std::vector<Value>> keys;
+        for (const Group& group : groups) {
+            keys.push_back(group_key(group.first_line));
+        }
+        std::sort(group_order.begin(), group_order.end(),
+                  [&](std::size_t a, std::size_t b) { return key_less(keys[a], keys[b]); });
+    }
     fromReference_.assign(static_cast<std::size_t>(lines), -1);
-    for (const auto& [key, kept_lines] : groups) {
+    for (const std::size_t group_index : group_order) {
+        const KeptLines& kept_lines = groups[group_index].kept;
         for (std::size_t at = 0; at < kept_lines.size(); ++at) {
             for (std::size_t rank = 0; rank < kept_lines[at].size(); ++rank) {
                 const int reference = kept_lines[at][rank].line;
