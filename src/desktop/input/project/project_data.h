@@ -1,0 +1,126 @@
+#pragma once
+// The shared state behind a project file and the objects of its groups and tasks.
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomText>
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "qvx/h/tasks.h"
+
+struct QVX_H_ProjectTaskData;
+struct QVX_H_ProjectTaskGroupData;
+
+struct QVX_H_ProjectFileData {
+    int id_counter = 0;  ///< the highest group or task id handed out or met
+    bool utf8 = true;    ///< false for a file declared ISO-8859-1, which is written so again
+    /// Set when the file did not parse: the document holds what the parser made of it and is never written
+    /// over that file.
+    QString unparsed_file;
+    QString program_name;
+    QString program_version;
+    QString file_name;
+    QDomDocument document;
+    QDomElement info, accesses, qdbase, groups;
+    QDomText current_access_date;
+    // The live objects by id. The maps do not own them: an expired entry is no object.
+    std::map<int, std::weak_ptr<QVX_H_ProjectTaskData>> task_registry;
+    std::map<int, std::weak_ptr<QVX_H_ProjectTaskGroupData>> group_registry;
+
+    int nextId() { return ++id_counter; }
+    void meetId(int id) { id_counter = std::max(id_counter, id); }
+    std::shared_ptr<QVX_H_ProjectTaskData> liveTask(int id) const;
+    std::shared_ptr<QVX_H_ProjectTaskGroupData> liveGroup(int id) const;
+};
+
+struct QVX_H_ProjectTaskGroupData {
+    std::weak_ptr<QVX_H_ProjectFileData> file;
+    QDomElement element;
+    QDomElement tasks;
+    int id = 0;
+    QVX_H_Task internal_id = 0;
+
+    std::shared_ptr<QVX_H_ProjectFileData> liveFile() const { return file.lock(); }
+    /// The object for a group element of `file`: the live one of its id, else a new one, registered.
+    static std::shared_ptr<QVX_H_ProjectTaskGroupData> forElement(const std::shared_ptr<QVX_H_ProjectFileData>& file,
+                                                                  const QDomElement& element);
+    /// Reads id, kind and tasks element from `element`.
+    void bind(const QDomElement& group_element);
+};
+
+struct QVX_H_ProjectTaskData {
+    std::weak_ptr<QVX_H_ProjectFileData> file;
+    std::shared_ptr<QVX_H_ProjectTaskGroupData> group;
+    QDomElement element;
+    int id = 0;
+    QVX_H_Task internal_id = 0;
+
+    std::shared_ptr<QVX_H_ProjectFileData> liveFile() const { return file.lock(); }
+    /// The object for a task element of `group`: the live one of its id, else a new one, registered; a group
+    /// of no live file gives a detached object of id 0.
+    static std::shared_ptr<QVX_H_ProjectTaskData> forElement(const std::shared_ptr<QVX_H_ProjectTaskGroupData>& group,
+                                                             const QDomElement& element);
+    void attach(const std::shared_ptr<QVX_H_ProjectFileData>& to, const std::shared_ptr<QVX_H_ProjectTaskData>& self);
+};
+
+namespace qvx::h::project {
+
+/// The element and attribute names of the format.
+namespace tag {
+inline const QString project = QStringLiteral("project");
+inline const QString info = QStringLiteral("info");
+inline const QString accesses = QStringLiteral("accesses");
+inline const QString access = QStringLiteral("access");
+inline const QString qdbase = QStringLiteral("qdbase");
+inline const QString groups = QStringLiteral("groups");
+inline const QString group = QStringLiteral("group");
+inline const QString tasks = QStringLiteral("tasks");
+inline const QString task = QStringLiteral("task");
+inline const QString name = QStringLiteral("name");
+inline const QString function = QStringLiteral("function");
+inline const QString file = QStringLiteral("file");
+inline const QString dlgdata = QStringLiteral("dlgdata");
+inline const QString page = QStringLiteral("page");
+inline const QString entry = QStringLiteral("entry");
+inline const QString date = QStringLiteral("date");
+inline const QString id = QStringLiteral("id");
+inline const QString internal_id = QStringLiteral("internal_id");
+inline const QString open = QStringLiteral("open");
+inline const QString state = QStringLiteral("state");
+inline const QString save = QStringLiteral("save");
+}  // namespace tag
+
+/// The first direct child element of that name; null when there is none.
+QDomElement firstChild(const QDomElement& parent, const QString& name);
+/// The data of the element's first text node; empty when it has none.
+QString elementText(const QDomElement& element);
+/// Sets the data of the element's first text node, making one when it has none; a null element is left.
+void setElementText(QDomElement element, const QString& text);
+/// A new element `name` with one text node holding `text`, appended to `parent`.
+QDomElement appendTextElement(QDomElement parent, const QString& name, const QString& text);
+/// The integer of an attribute; 0 when it is missing or no number.
+int intAttribute(const QDomElement& element, const QString& name);
+/// The "open" attribute: true when missing or empty, else whether it begins with "1".
+bool openAttribute(const QDomElement& element);
+void setOpenAttribute(QDomElement element, bool open);
+/// Whether `node` lies in its document's tree.
+bool inDocument(const QDomNode& node);
+QString now();
+/// The user name of the environment, else "unknown user".
+QString userName();
+
+}  // namespace qvx::h::project
+
+namespace qvx::h::project {
+
+/// Takes a task out of its file's registry and its group's tasks element; it keeps its element and group.
+void removeTask(const std::shared_ptr<QVX_H_ProjectTaskData>& task);
+/// Names a listed group or task that has none ("" or "[-]") after its kind in the task table.
+void nameAfterKind(const QVX_H_ProjectTaskGroupData& group);
+void nameAfterKind(const QVX_H_ProjectTaskData& task);
+
+}  // namespace qvx::h::project

@@ -1,0 +1,235 @@
+// The dialog data of tasks: dialogs, their pages and the pages' entries.
+
+#include "qvx/h/project_dialog.h"
+
+#include "project_data.h"
+#include "qvx/h/constants.h"
+#include "qvx/h/project_file.h"
+#include "qvx/h/project_task.h"
+
+#include <optional>
+
+using namespace qvx::h::project;
+
+namespace {
+
+/// Where the last entry was found, for every page of the process: dialogs read their entries in the order
+/// they wrote them, so the next one is found at once.
+int last_entry_position = 0;
+
+/// The descendants of `parent` named `tag` whose "name" attribute satisfies `wanted`, in document order.
+template <typename Wanted>
+std::vector<QDomElement> namedDescendants(const QDomElement& parent, const QString& tag, Wanted&& wanted) {
+    std::vector<QDomElement> found;
+    const QDomNodeList list = parent.elementsByTagName(tag);
+    for (int i = 0; i < list.size(); ++i) {
+        const QDomElement element = list.at(i).toElement();
+        if (wanted(element.attribute(tag::name)))
+            found.push_back(element);
+    }
+    return found;
+}
+
+QDomElement firstNamed(const QDomElement& parent, const QString& tag, const QString& name) {
+    const auto found = namedDescendants(parent, tag, [&](const QString& candidate) { return candidate == name; });
+    return found.empty() ? QDomElement() : found.front();
+}
+
+void removeElements(const std::vector<QDomElement>& elements) {
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element)
+        element->parentNode().removeChild(*element);
+}
+
+/// A new element `tag` named `name`, appended to `parent`; nothing unless the file lives.
+QDomElement appendNamed(QDomElement parent, const QString& tag, const QString& name,
+                        const std::weak_ptr<QVX_H_ProjectFileData>& file) {
+    if (parent.isNull() || file.expired())
+        return {};
+    QDomElement element = parent.ownerDocument().createElement(tag);
+    element.setAttribute(tag::name, name);
+    parent.appendChild(element);
+    return element;
+}
+
+}  // namespace
+
+// Tasks' dialogs.
+
+QVX_H_ProjectDialog QVX_H_ProjectTask::getDialog(const QString& name) const {
+    if (!d)
+        return {};
+    QDomElement dialog = firstNamed(d->element, tag::dlgdata, name);
+    if (dialog.isNull())
+        dialog = appendNamed(d->element, tag::dlgdata, name, d->file);
+    return QVX_H_ProjectDialog(d->file, dialog);
+}
+
+void QVX_H_ProjectTask::deleteDialog(const QString& name) {
+    if (!d)
+        return;
+    if (QDomElement dialog = firstNamed(d->element, tag::dlgdata, name); !dialog.isNull())
+        dialog.parentNode().removeChild(dialog);
+}
+
+// Dialogs.
+
+struct QVX_H_ProjectDialog::Record {
+    std::weak_ptr<QVX_H_ProjectFileData> file;
+    QDomElement element;
+};
+
+QVX_H_ProjectDialog::QVX_H_ProjectDialog(std::weak_ptr<QVX_H_ProjectFileData> file, QDomElement element)
+    : record_(std::make_shared<Record>(Record{std::move(file), std::move(element)})) {}
+
+QString QVX_H_ProjectDialog::getName() const {
+    return getAttribut(tag::name);
+}
+
+void QVX_H_ProjectDialog::setName(const QString& name) {
+    setAttribut(tag::name, name);
+}
+
+QString QVX_H_ProjectDialog::getAttribut(const QString& name) const {
+    return record_ ? record_->element.attribute(name) : qvx::h::project_text::unassigned;
+}
+
+void QVX_H_ProjectDialog::setAttribut(const QString& name, const QString& value) {
+    if (record_ && !record_->element.isNull())
+        record_->element.setAttribute(name, value);
+}
+
+QVX_H_ProjectDialogPage QVX_H_ProjectDialog::getDialogPage(const QString& name) const {
+    if (!record_)
+        return {};
+    QDomElement page = firstNamed(record_->element, tag::page, name);
+    if (page.isNull())
+        page = appendNamed(record_->element, tag::page, name, record_->file);
+    return QVX_H_ProjectDialogPage(record_->file, page);
+}
+
+void QVX_H_ProjectDialog::getDialogPagesLike(const QString& prefix, std::vector<QVX_H_ProjectDialogPage>& pages) const {
+    pages.clear();
+    if (!record_)
+        return;
+    for (const QDomElement& page : namedDescendants(record_->element, tag::page,
+                                                    [&](const QString& name) { return name.startsWith(prefix); }))
+        pages.emplace_back(record_->file, page);
+}
+
+void QVX_H_ProjectDialog::deletePage(const QString& name) {
+    if (!record_)
+        return;
+    if (QDomElement page = firstNamed(record_->element, tag::page, name); !page.isNull())
+        page.parentNode().removeChild(page);
+}
+
+void QVX_H_ProjectDialog::deletePages() {
+    deletePagesLike(QString());
+}
+
+void QVX_H_ProjectDialog::deletePagesLike(const QString& prefix) {
+    if (record_)
+        removeElements(namedDescendants(record_->element, tag::page,
+                                        [&](const QString& name) { return name.startsWith(prefix); }));
+}
+
+// Pages.
+
+struct QVX_H_ProjectDialogPage::Record {
+    std::weak_ptr<QVX_H_ProjectFileData> file;
+    QDomElement element;
+    std::vector<QDomElement> entries;  // as found by the last refresh
+    bool stale = true;
+
+    const std::vector<QDomElement>& currentEntries() {
+        if (stale) {
+            entries = namedDescendants(element, tag::entry, [](const QString&) { return true; });
+            stale = false;
+        }
+        return entries;
+    }
+
+    /// The first entry of that name from `start` on, by its place in the list.
+    std::optional<std::size_t> find(const QString& name, std::size_t start) {
+        const auto& list = currentEntries();
+        for (std::size_t i = start; i < list.size(); ++i) {
+            if (list[i].attribute(tag::name) == name)
+                return i;
+        }
+        return std::nullopt;
+    }
+};
+
+QVX_H_ProjectDialogPage::QVX_H_ProjectDialogPage(std::weak_ptr<QVX_H_ProjectFileData> file, QDomElement element)
+    : record_(std::make_shared<Record>()) {
+    record_->file = std::move(file);
+    record_->element = std::move(element);
+}
+
+QString QVX_H_ProjectDialogPage::getName() const {
+    return getAttribut(tag::name);
+}
+
+QString QVX_H_ProjectDialogPage::getAttribut(const QString& name) const {
+    return record_ ? record_->element.attribute(name) : qvx::h::project_text::unassigned;
+}
+
+void QVX_H_ProjectDialogPage::setAttribut(const QString& name, const QString& value) {
+    if (record_ && !record_->element.isNull())
+        record_->element.setAttribute(name, value);
+}
+
+QString QVX_H_ProjectDialogPage::getEntry(const QString& name, const QString& default_value) const {
+    if (!record_)
+        return qvx::h::project_text::unassigned;
+    const auto start = static_cast<std::size_t>(std::max(last_entry_position, 0));
+    std::optional<std::size_t> found = record_->find(name, start);
+    if (!found && start > 0) {
+        last_entry_position = 0;
+        found = record_->find(name, 0);
+    }
+    if (!found)
+        return qvx_h_getXmlText(default_value);
+    last_entry_position = static_cast<int>(*found);
+    return qvx_h_getXmlText(elementText(record_->entries[*found]));
+}
+
+void QVX_H_ProjectDialogPage::setEntry(const QString& name, const QString& value) {
+    if (!record_)
+        return;
+    if (const auto found = record_->find(name, 0))
+        setElementText(record_->entries[*found], qvx_h_genXmlText(value));
+    else
+        addEntry(name, value);
+}
+
+void QVX_H_ProjectDialogPage::addEntry(const QString& name, const QString& value) {
+    if (!record_)
+        return;
+    QDomElement entry = appendNamed(record_->element, tag::entry, name, record_->file);
+    if (entry.isNull())
+        return;
+    entry.appendChild(entry.ownerDocument().createTextNode(qvx_h_genXmlText(value)));
+    // An entry added at the end keeps the list in document order, so it is appended rather than re-read.
+    if (!record_->stale)
+        record_->entries.push_back(entry);
+}
+
+void QVX_H_ProjectDialogPage::getEntrysLike(const QString& prefix, std::vector<QString>& values) const {
+    if (!record_)
+        return;
+    for (const QDomElement& entry : record_->currentEntries()) {
+        if (entry.attribute(tag::name).startsWith(prefix))
+            values.push_back(qvx_h_getXmlText(elementText(entry)));
+    }
+}
+
+void QVX_H_ProjectDialogPage::deleteEntry(const QString& name) {
+    if (!record_)
+        return;
+    if (const auto found = record_->find(name, 0)) {
+        QDomElement entry = record_->entries[*found];
+        entry.parentNode().removeChild(entry);
+        record_->stale = true;
+    }
+}

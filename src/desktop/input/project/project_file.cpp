@@ -1,0 +1,221 @@
+// Loading a project document, its information block, its access records and its file names.
+
+#include "qvx/h/project_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QDir>
+
+#include "project_data.h"
+#include "project_messages.h"
+#include "qvx/h/constants.h"
+#include "qvx/qt/file_names.h"
+
+using namespace qvx::h::project;
+
+namespace {
+
+constexpr qint64 declaration_line_bytes = 255;
+const QString project_extension = QStringLiteral(".quorvex");
+const QString new_title = QStringLiteral("Your project title here");
+const QString release_year = QStringLiteral(QVX_RELEASE_YEAR_TEXT);
+
+void buildNewDocument(QVX_H_ProjectFileData& data) {
+    QDomDocument& document = data.document;
+    QDomElement root = document.createElement(tag::project);
+    document.appendChild(root);
+    document.insertBefore(document.createProcessingInstruction("xml", R"(version="1.0" encoding="utf-8")"), root);
+    for (const QString& section : {tag::info, tag::accesses, tag::qdbase, tag::groups})
+        root.appendChild(document.createElement(section));
+    QDomElement info = root.firstChildElement(tag::info);
+    appendTextElement(info, QStringLiteral("title"), new_title);
+    appendTextElement(info, tag::name, userName());
+    appendTextElement(info, QStringLiteral("firstaccess"), now());
+    appendTextElement(info, QStringLiteral("program"), qvx::h::project_text::no_group_name);
+    appendTextElement(info, QStringLiteral("application"), data.program_name);
+    appendTextElement(info, QStringLiteral("major_version"), release_year);
+}
+
+/// New tasks and groups take ids above every id of the document, listed or not.
+void meetEveryId(QVX_H_ProjectFileData& data) {
+    const QDomNodeList groups = data.groups.elementsByTagName(tag::group);
+    for (int i = 0; i < groups.size(); ++i)
+        data.meetId(intAttribute(firstChild(groups.at(i).toElement(), tag::name), tag::id));
+    const QDomNodeList tasks = data.groups.elementsByTagName(tag::task);
+    for (int i = 0; i < tasks.size(); ++i)
+        data.meetId(intAttribute(firstChild(tasks.at(i).toElement(), tag::function), tag::id));
+}
+
+void addAccessRecord(QVX_H_ProjectFileData& data) {
+    QDomElement access = data.document.createElement(tag::access);
+    appendTextElement(access, tag::name, userName());
+    appendTextElement(access, QStringLiteral("program"), data.program_name);
+    appendTextElement(access, QStringLiteral("version"), data.program_version);
+    data.current_access_date = appendTextElement(access, tag::date, now()).firstChild().toText();
+    if (!data.accesses.isNull())
+        data.accesses.appendChild(access);
+}
+
+void attach(QVX_H_ProjectFileData& data) {
+    const QDomElement root = data.document.documentElement();
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = child.tagName();
+        if (name == tag::info)
+            data.info = child;
+        else if (name == tag::accesses)
+            data.accesses = child;
+        else if (name == tag::qdbase)
+            data.qdbase = child;
+        else if (name == tag::groups)
+            data.groups = child;
+    }
+    if (data.groups.isNull())
+        showProjectError(QStringLiteral("Non compatible Quorvex file (without groups)"));
+    meetEveryId(data);
+    addAccessRecord(data);
+}
+
+/// Reads the file into the document; false, with the message shown, when it does not parse.
+bool parse(QVX_H_ProjectFileData& data, QFile& file) {
+    data.utf8 = !file.readLine(declaration_line_bytes + 1).contains("ISO-8859-1");
+    file.seek(0);
+    QString reason;
+    int line = 0;
+    int column = 0;
+    if (data.document.setContent(&file, false, &reason, &line, &column))
+        return true;
+    showProjectError(QCoreApplication::translate("QVX_H_ProjectFile", "Parsing error in file %1\nRow: %2\nCol: %3\nReason: %4 ")
+                         .arg(data.file_name, QString::number(line), QString::number(column), reason));
+    return false;
+}
+
+}  // namespace
+
+QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& program_name,
+                                     const QString& program_version)
+    : d(std::make_shared<QVX_H_ProjectFileData>()) {
+    d->program_name = program_name;
+    d->program_version = program_version;
+    d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name));
+    QFile file(d->file_name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        buildNewDocument(*d);
+        attach(*d);
+        return;
+    }
+    if (parse(*d, file))
+        attach(*d);
+    else
+        d->unparsed_file = d->file_name;
+}
+
+QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& program_name, const QString& program_version)
+    : d(std::make_shared<QVX_H_ProjectFileData>()) {
+    d->program_name = program_name;
+    d->program_version = program_version;
+    buildNewDocument(*d);
+    attach(*d);
+}
+
+QVX_H_ProjectFile::QVX_H_ProjectFile(const QVX_H_ProjectFile& other) : QObject(), d(other.d) {}
+
+QVX_H_ProjectFile::~QVX_H_ProjectFile() = default;
+
+QString QVX_H_ProjectFile::getFileName() const {
+    return d->file_name;
+}
+
+void QVX_H_ProjectFile::setFileName(const QString& name) {
+    d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(name));
+}
+
+QString QVX_H_ProjectFile::getExtendedFileName() const {
+    const QString extension = qvx_qt_splitFileExt(d->file_name, true);
+    if (extension.compare(project_extension, Qt::CaseInsensitive) == 0)
+        return QDir::toNativeSeparators(d->file_name);
+    const QString pseudo = QStringLiteral("_") + extension.mid(1);
+    return QDir::toNativeSeparators(qvx_qt_insertPseudoExtension(d->file_name, pseudo, 0));
+}
+
+QString QVX_H_ProjectFile::getBaseName() const {
+    return qvx_qt_splitBaseName(getExtendedFileName());
+}
+
+QString QVX_H_ProjectFile::getInfoTitle() const {
+    return qvx_h_getXmlText(elementText(firstChild(d->info, QStringLiteral("title"))));
+}
+
+QString QVX_H_ProjectFile::getInfoProgram() const {
+    return qvx_h_getXmlText(elementText(firstChild(d->info, QStringLiteral("program"))));
+}
+
+QString QVX_H_ProjectFile::getInfoApplication() const {
+    return qvx_h_getXmlText(elementText(firstChild(d->info, QStringLiteral("application"))));
+}
+
+QString QVX_H_ProjectFile::getInfoMajorVersion() const {
+    return qvx_h_getXmlText(elementText(firstChild(d->info, QStringLiteral("major_version"))));
+}
+
+QString QVX_H_ProjectFile::getInfoName() const {
+    return elementText(firstChild(d->info, tag::name));
+}
+
+QDateTime QVX_H_ProjectFile::getInfoFirstaccess() const {
+    return QDateTime::fromString(elementText(firstChild(d->info, QStringLiteral("firstaccess"))), Qt::ISODate);
+}
+
+void QVX_H_ProjectFile::setInfoTitle(const QString& title) {
+    setElementText(firstChild(d->info, QStringLiteral("title")), title);
+}
+
+void QVX_H_ProjectFile::setInfoProgram(const QString& program) {
+    setElementText(firstChild(d->info, QStringLiteral("program")), program);
+}
+
+void QVX_H_ProjectFile::upgradeInfoMajorVersion() {
+    setElementText(firstChild(d->info, QStringLiteral("major_version")), release_year);
+}
+
+// Access records.
+
+struct QVX_H_ProjectAccess::Record {
+    std::weak_ptr<QVX_H_ProjectFileData> file;
+    QDomElement element;
+};
+
+QVX_H_ProjectAccess::QVX_H_ProjectAccess(std::shared_ptr<Record> record) : record_(std::move(record)) {}
+
+QString QVX_H_ProjectAccess::childText(const QString& name) const {
+    if (!record_)
+        return qvx::h::project_text::unassigned;
+    return elementText(firstChild(record_->element, name));
+}
+
+QString QVX_H_ProjectAccess::getName() const {
+    return childText(tag::name);
+}
+
+QString QVX_H_ProjectAccess::getProgramName() const {
+    return childText(QStringLiteral("program"));
+}
+
+QString QVX_H_ProjectAccess::getProgramVersion() const {
+    return childText(QStringLiteral("version"));
+}
+
+QDateTime QVX_H_ProjectAccess::getAccess() const {
+    if (!record_)
+        return {};
+    return QDateTime::fromString(elementText(firstChild(record_->element, tag::date)), Qt::ISODate);
+}
+
+void QVX_H_ProjectFile::getAccesses(std::vector<QVX_H_ProjectAccess>& accesses) const {
+    accesses.clear();
+    if (d->accesses.isNull())
+        return;
+    const QDomNodeList elements = d->accesses.elementsByTagName(tag::access);
+    for (int i = 0; i < elements.size(); ++i)
+        accesses.push_back(QVX_H_ProjectAccess(std::make_shared<QVX_H_ProjectAccess::Record>(
+            QVX_H_ProjectAccess::Record{d, elements.at(i).toElement()})));
+}

@@ -1,0 +1,338 @@
+// The groups of a project file: listing, placing and removing them, and the group handle.
+
+#include "project_data.h"
+#include "qvx/h/project_file.h"
+
+using namespace qvx::h::project;
+
+namespace {
+
+using GroupData = QVX_H_ProjectTaskGroupData;
+using TaskData = QVX_H_ProjectTaskData;
+
+/// Where a task element goes: behind the task `after_id` of `group`, else in front of `before_id`, else at the
+/// end of the group. Reference tasks of other groups are passed over.
+void placeTask(const GroupData& group, QDomElement element, int after_id, int before_id) {
+    QDomElement tasks = group.tasks;
+    const auto file = group.liveFile();
+    const auto reference = [&](int id) -> std::shared_ptr<TaskData> {
+        if (!file || id == 0)
+            return nullptr;
+        auto task = file->liveTask(id);
+        return task && task->element.parentNode() == tasks ? task : nullptr;
+    };
+    if (const auto after = reference(after_id))
+        tasks.insertAfter(element, after->element);
+    else if (const auto before = reference(before_id))
+        tasks.insertBefore(element, before->element);
+    else
+        tasks.appendChild(element);
+}
+
+/// Points the live tasks of `group` at the task elements of the same id in its (new) tasks element.
+void rebindTasks(const std::shared_ptr<GroupData>& group) {
+    const auto file = group->liveFile();
+    if (!file)
+        return;
+    const QDomNodeList elements = group->tasks.elementsByTagName(tag::task);
+    for (int i = 0; i < elements.size(); ++i) {
+        const QDomElement element = elements.at(i).toElement();
+        const auto task = file->liveTask(intAttribute(firstChild(element, tag::function), tag::id));
+        if (task && task->group && task->group->id == group->id)
+            task->element = element;
+    }
+}
+
+int siblingGroupId(const std::shared_ptr<GroupData>& group, const QDomNode& sibling) {
+    if (sibling.isNull() || !sibling.isElement())
+        return 0;
+    if (const auto file = group->liveFile())
+        return GroupData::forElement(file, sibling.toElement())->id;
+    return intAttribute(firstChild(sibling.toElement(), tag::name), tag::id);
+}
+
+}  // namespace
+
+// The project file's groups and tasks.
+
+void QVX_H_ProjectFile::getGroups(std::vector<QVX_H_ProjectTaskGroup>& groups) {
+    groups.clear();
+    const QDomNodeList elements = d->groups.elementsByTagName(tag::group);
+    for (int i = 0; i < elements.size(); ++i) {
+        auto group = GroupData::forElement(d, elements.at(i).toElement());
+        nameAfterKind(*group);
+        groups.push_back(QVX_H_ProjectTaskGroup(group));
+    }
+}
+
+QVX_H_ProjectTaskGroup QVX_H_ProjectFile::getGroup(int id) const {
+    return QVX_H_ProjectTaskGroup(d->liveGroup(id));
+}
+
+QVX_H_ProjectTask QVX_H_ProjectFile::getTask(int id) const {
+    return QVX_H_ProjectTask(d->liveTask(id));
+}
+
+QVX_H_ProjectTaskGroup QVX_H_ProjectFile::newGroup(const QString& name, int after_id, int before_id) {
+    QVX_H_ProjectTaskGroup group = newGroup(QVX_H_Task{0}, after_id, before_id);
+    group.setName(name);
+    return group;
+}
+
+QVX_H_ProjectTaskGroup QVX_H_ProjectFile::newGroup(QVX_H_Task kind, int after_id, int before_id) {
+    auto data = std::make_shared<GroupData>();
+    data->file = d;
+    data->id = d->nextId();
+    data->internal_id = kind;
+    QVX_H_ProjectTaskGroup group(data);
+    newGroup(group, after_id, before_id);
+    group.setName(qvx_h_getTaskName(kind));
+    return group;
+}
+
+bool QVX_H_ProjectFile::newGroup(QVX_H_ProjectTaskGroup& group, int after_id, int before_id) {
+    if (!group.d)
+        return false;
+    GroupData& data = *group.d;
+    const bool fresh = data.element.isNull();
+    if (fresh)
+        data.element = d->document.createElement(tag::group);
+    else if (data.element.parentNode() == d->groups)
+        d->groups.removeChild(data.element);
+    if (!data.liveFile())
+        data.file = d;
+    // A group put back (by an undo, say) is found by its id again, as its tasks expect.
+    d->group_registry[data.id] = group.d;
+    const auto after = after_id != 0 ? d->liveGroup(after_id) : nullptr;
+    const auto before = before_id != 0 ? d->liveGroup(before_id) : nullptr;
+    if (after && after->element.parentNode() == d->groups)
+        d->groups.insertAfter(data.element, after->element);
+    else if (before && before->element.parentNode() == d->groups)
+        d->groups.insertBefore(data.element, before->element);
+    else
+        d->groups.appendChild(data.element);
+    if (fresh) {
+        QDomElement name = d->document.createElement(tag::name);
+        name.appendChild(d->document.createTextNode(QString()));
+        name.setAttribute(tag::id, data.id);
+        name.setAttribute(tag::internal_id, data.internal_id);
+        data.element.appendChild(name);
+        data.tasks = d->document.createElement(tag::tasks);
+        data.element.appendChild(data.tasks);
+    }
+    return true;
+}
+
+void QVX_H_ProjectFile::deleteGroup(QVX_H_ProjectTaskGroup& group) {
+    if (!group.d)
+        return;
+    if (d->liveGroup(group.d->id) == group.d)
+        d->group_registry.erase(group.d->id);
+    group.d->file.reset();
+    if (group.d->element.parentNode() == d->groups)
+        d->groups.removeChild(group.d->element);
+}
+
+void QVX_H_ProjectFile::deleteTask(QVX_H_ProjectTask& task) {
+    if (task.d)
+        removeTask(task.d);
+}
+
+bool QVX_H_ProjectFile::insertTask(const QVX_H_ProjectTask& task, int after_id, int before_id) {
+    if (!task.d)
+        return false;
+    for (const auto& [id, after] : {std::pair{after_id, true}, std::pair{before_id, false}}) {
+        const auto reference = id != 0 ? d->liveTask(id) : nullptr;
+        if (!reference || !reference->group)
+            continue;
+        QDomElement tasks = reference->group->tasks;
+        if (after)
+            tasks.insertAfter(task.d->element, reference->element);
+        else
+            tasks.insertBefore(task.d->element, reference->element);
+        task.d->attach(d, task.d);
+        task.d->group = reference->group;
+        return true;
+    }
+    return false;
+}
+
+QVX_H_ProjectTask QVX_H_ProjectFile::getTaskFromPluginId(QVX_H_Task kind) {
+    const QString function = QString::fromLatin1(qvx_h_getTaskFunction(kind));
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    for (QVX_H_ProjectTaskGroup& group : groups) {
+        group.getTasks(tasks);
+        for (const QVX_H_ProjectTask& task : tasks) {
+            if (task.getFunction() == function)
+                return task;
+        }
+    }
+    return {};
+}
+
+bool QVX_H_ProjectFile::hasTask(QVX_H_Task kind) {
+    return getTaskFromPluginId(kind).isValid();
+}
+
+// The group handle.
+
+QVX_H_ProjectTaskGroup::QVX_H_ProjectTaskGroup(std::shared_ptr<QVX_H_ProjectTaskGroupData> data)
+    : d(std::move(data)) {}
+
+int QVX_H_ProjectTaskGroup::id() const {
+    return d ? d->id : 0;
+}
+
+QVX_H_Task QVX_H_ProjectTaskGroup::internalID() const {
+    return d ? d->internal_id : 0;
+}
+
+void QVX_H_ProjectTaskGroup::setInternalID(QVX_H_Task kind) {
+    if (d)
+        d->internal_id = kind;
+}
+
+QString QVX_H_ProjectTaskGroup::getName() const {
+    return d ? elementText(firstChild(d->element, tag::name)) : QString();
+}
+
+void QVX_H_ProjectTaskGroup::setName(const QString& name) {
+    if (d)
+        setElementText(firstChild(d->element, tag::name), name);
+}
+
+bool QVX_H_ProjectTaskGroup::isOpen() const {
+    return d && openAttribute(firstChild(d->element, tag::name));
+}
+
+void QVX_H_ProjectTaskGroup::setOpen(bool open) {
+    if (d)
+        setOpenAttribute(firstChild(d->element, tag::name), open);
+}
+
+int QVX_H_ProjectTaskGroup::getTaskCount() const {
+    return d ? d->tasks.elementsByTagName(tag::task).size() : 0;
+}
+
+void QVX_H_ProjectTaskGroup::getTasks(std::vector<QVX_H_ProjectTask>& tasks) {
+    tasks.clear();
+    if (!d)
+        return;
+    const QDomNodeList elements = d->tasks.elementsByTagName(tag::task);
+    for (int i = 0; i < elements.size(); ++i) {
+        auto task = TaskData::forElement(d, elements.at(i).toElement());
+        nameAfterKind(*task);
+        tasks.push_back(QVX_H_ProjectTask(task));
+    }
+}
+
+QVX_H_ProjectTask QVX_H_ProjectTaskGroup::getTask(int id) const {
+    const auto file = d ? d->liveFile() : nullptr;
+    return QVX_H_ProjectTask(file ? file->liveTask(id) : nullptr);
+}
+
+QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(const QString& name, const QString& function, int after_id,
+                                                  int before_id) {
+    return newTask(0, name, function, after_id, before_id);
+}
+
+QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(QVX_H_Task kind, const QString& name, const QString& function,
+                                                  int after_id, int before_id) {
+    if (!d)
+        return {};
+    auto task = std::make_shared<TaskData>();
+    task->group = d;
+    task->internal_id = kind;
+    if (const auto file = d->liveFile()) {
+        task->id = file->nextId();
+        task->attach(file, task);
+    }
+    QDomDocument document = d->element.ownerDocument();
+    task->element = document.createElement(tag::task);
+    appendTextElement(task->element, tag::name, name);
+    QDomElement function_element = appendTextElement(task->element, tag::function, function);
+    function_element.setAttribute(tag::id, task->id);
+    function_element.setAttribute(tag::internal_id, kind);
+    placeTask(*d, task->element, after_id, before_id);
+    return QVX_H_ProjectTask(task);
+}
+
+QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(QVX_H_Task kind, int after_id, int before_id) {
+    return newTask(kind, qvx_h_getTaskName(kind), QString::fromLatin1(qvx_h_getTaskFunction(kind)), after_id,
+                   before_id);
+}
+
+QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(const QVX_H_ProjectTask& task, int after_id, int before_id) {
+    if (!d || !task.d)
+        return {};
+    auto copy = std::make_shared<TaskData>();
+    copy->group = d;
+    copy->internal_id = task.d->internal_id;
+    copy->element = d->element.ownerDocument().importNode(task.d->element, true).toElement();
+    if (const auto file = d->liveFile()) {
+        copy->id = file->nextId();
+        copy->attach(file, copy);
+    }
+    firstChild(copy->element, tag::function).setAttribute(tag::id, copy->id);
+    placeTask(*d, copy->element, after_id, before_id);
+    return QVX_H_ProjectTask(copy);
+}
+
+void QVX_H_ProjectTaskGroup::moveTask(const QVX_H_ProjectTask& task, int after_id, int before_id) {
+    if (!d || !task.d)
+        return;
+    const auto file = d->liveFile();
+    for (const auto& [id, after] : {std::pair{after_id, true}, std::pair{before_id, false}}) {
+        const auto reference = file && id != 0 ? file->liveTask(id) : nullptr;
+        if (!reference || !reference->group)
+            continue;
+        QDomElement tasks = reference->group->tasks;
+        if (after)
+            tasks.insertAfter(task.d->element, reference->element);
+        else
+            tasks.insertBefore(task.d->element, reference->element);
+        if (!task.d->liveFile())
+            task.d->attach(file, task.d);
+        task.d->group = reference->group;
+        return;
+    }
+    d->tasks.appendChild(task.d->element);
+    task.d->attach(file, task.d);
+    task.d->group = d;
+}
+
+void QVX_H_ProjectTaskGroup::deleteTask(QVX_H_ProjectTask& task) {
+    if (task.d)
+        removeTask(task.d);
+}
+
+int QVX_H_ProjectTaskGroup::nextSiblingId() const {
+    return d ? siblingGroupId(d, d->element.nextSibling()) : 0;
+}
+
+int QVX_H_ProjectTaskGroup::prevSiblingId() const {
+    return d ? siblingGroupId(d, d->element.previousSibling()) : 0;
+}
+
+QVX_H_ProjectTaskGroup QVX_H_ProjectTaskGroup::clone() const {
+    if (!d || !d->liveFile())
+        return {};
+    auto copy = std::make_shared<GroupData>();
+    copy->bind(d->element.cloneNode(true).toElement());
+    copy->id = d->id;
+    return QVX_H_ProjectTaskGroup(copy);
+}
+
+bool QVX_H_ProjectTaskGroup::replace(QVX_H_ProjectTaskGroup& other) {
+    if (!d || !other.d || d == other.d || d->id != other.d->id)
+        return false;
+    const QDomElement copy = d->element.ownerDocument().importNode(other.d->element, true).toElement();
+    if (inDocument(d->element))
+        d->element.parentNode().replaceChild(copy, d->element);
+    d->element = copy;
+    d->tasks = firstChild(copy, tag::tasks);
+    rebindTasks(d);
+    return true;
+}

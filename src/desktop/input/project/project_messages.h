@@ -1,0 +1,7 @@
+#pragma once
+// The messages of the project file.
+
+#include <QString>
+
+/// Shows `text` in a critical box titled "Critical Project File Error".
+void showProjectError(const QString& text);

@@ -1,0 +1,96 @@
+// Small steps on the elements of a project document that every part of it shares.
+
+#include "project_data.h"
+
+#include "qvx/h/constants.h"
+
+#include <QDateTime>
+#include <QProcessEnvironment>
+
+namespace qvx::h::project {
+
+QDomElement firstChild(const QDomElement& parent, const QString& name) {
+    return parent.isNull() ? QDomElement() : parent.firstChildElement(name);
+}
+
+namespace {
+
+QDomText firstTextNode(const QDomElement& element) {
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText())
+            return child.toText();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString elementText(const QDomElement& element) {
+    return firstTextNode(element).data();
+}
+
+void setElementText(QDomElement element, const QString& text) {
+    if (element.isNull())
+        return;
+    QDomText node = firstTextNode(element);
+    if (node.isNull())
+        element.appendChild(element.ownerDocument().createTextNode(text));
+    else
+        node.setData(text);
+}
+
+QDomElement appendTextElement(QDomElement parent, const QString& name, const QString& text) {
+    QDomDocument document = parent.ownerDocument();
+    QDomElement element = document.createElement(name);
+    element.appendChild(document.createTextNode(text));
+    parent.appendChild(element);
+    return element;
+}
+
+int intAttribute(const QDomElement& element, const QString& name) {
+    return element.attribute(name).toInt();
+}
+
+bool openAttribute(const QDomElement& element) {
+    const QString open = element.attribute(tag::open);
+    return open.isEmpty() || open.startsWith('1');
+}
+
+void setOpenAttribute(QDomElement element, bool open) {
+    if (element.isNull())
+        return;
+    if (open)
+        element.removeAttribute(tag::open);
+    else
+        element.setAttribute(tag::open, QStringLiteral("0"));
+}
+
+bool inDocument(const QDomNode& node) {
+    QDomNode up = node;
+    while (!up.isNull() && !up.isDocument())
+        up = up.parentNode();
+    return !up.isNull();
+}
+
+QString now() {
+    return QDateTime::currentDateTime().toString(Qt::ISODate);
+}
+
+QString userName() {
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"USERNAME", "LOGNAME", "USER"}) {
+        if (environment.contains(QString::fromLatin1(variable)))
+            return environment.value(QString::fromLatin1(variable));
+    }
+    return QStringLiteral("unknown user");
+}
+
+}  // namespace qvx::h::project
+
+QString qvx_h_genXmlText(const QString& text) {
+    return text.isEmpty() ? qvx::h::project_text::no_group_name : text;
+}
+
+QString qvx_h_getXmlText(const QString& text) {
+    return text == qvx::h::project_text::no_group_name ? QString("") : text;
+}

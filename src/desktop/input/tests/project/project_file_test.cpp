@@ -1,0 +1,216 @@
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
+#include "project_fixture.h"
+#include "qvx/h/project_file.h"
+
+namespace {
+
+const QString program = QStringLiteral("Project Test");
+const QString version = QStringLiteral("26.1");
+
+int accessCount(const QVX_H_ProjectFile& project) {
+    std::vector<QVX_H_ProjectAccess> accesses;
+    project.getAccesses(accesses);
+    return static_cast<int>(accesses.size());
+}
+
+TEST(ProjectFile, AddsOneAccessRecordForEachOpening) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pier.quorvex");
+    {
+        QVX_H_ProjectFile project(path, program, version);
+        EXPECT_FALSE(QFileInfo::exists(path)) << "a new project reaches the disk only by a save";
+        EXPECT_EQ(accessCount(project), 1);
+        EXPECT_EQ(project.getInfoTitle(), "Your project title here");
+        EXPECT_EQ(project.getInfoProgram(), "") << "stored as [-]";
+        EXPECT_EQ(project.getInfoApplication(), program);
+        EXPECT_EQ(project.getInfoMajorVersion(), QVX_RELEASE_YEAR_TEXT);
+        EXPECT_TRUE(project.getInfoFirstaccess().isValid());
+        ASSERT_TRUE(project.save());
+        ASSERT_TRUE(project.save()) << "saves renew the record, they add none";
+    }
+    EXPECT_EQ(pythonReads(path, "[c.tag for c in r]"), "['info', 'accesses', 'qdbase', 'groups']");
+    EXPECT_EQ(pythonReads(path, "r.find('info/program').text"), "[-]");
+    QVX_H_ProjectFile reopened(path, "Other", "2");
+    ASSERT_TRUE(reopened.save());
+    EXPECT_EQ(pythonReads(path, "[a.find('program').text for a in r.iter('access')]"),
+              "['Project Test', 'Other']");
+    std::vector<QVX_H_ProjectAccess> accesses;
+    reopened.getAccesses(accesses);
+    ASSERT_EQ(accesses.size(), 2u);
+    EXPECT_EQ(accesses[0].getProgramVersion(), version);
+    EXPECT_EQ(accesses[1].getName(), reopened.getInfoName());
+    EXPECT_EQ(QVX_H_ProjectAccess().getName(), "unassigned");
+    EXPECT_FALSE(QVX_H_ProjectAccess().getAccess().isValid());
+}
+
+TEST(ProjectFile, SavesAProjectWithoutFileOnlyOnceItIsNamed) {
+    QTemporaryDir folder;
+    QVX_H_ProjectFile project(program, version);
+    EXPECT_TRUE(project.getFileName().isNull());
+    EXPECT_FALSE(project.save());
+    ASSERT_TRUE(project.saveAs(folder.filePath("a.quorvex")));
+    EXPECT_EQ(project.getFileName(), QDir::toNativeSeparators(folder.filePath("a.quorvex")));
+    project.setInfoTitle(QStringLiteral("Bridge"));
+    ASSERT_TRUE(project.save());
+    EXPECT_EQ(pythonReads(folder.filePath("a.quorvex"), "r.find('info/title').text"), "Bridge");
+}
+
+// A file declared ISO-8859-1 is written in that encoding again, so its umlauts survive.
+TEST(ProjectFile, WritesTheEncodingAFileDeclares) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("latin.quorvex");
+    writeBytes(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<project><info><title>Br\xe4"
+                     "cke</title></info><accesses/><qdbase/><groups/></project>\n");
+    QVX_H_ProjectFile project(path, program, version);
+    EXPECT_EQ(project.getInfoTitle(), QString::fromUtf8("Br\xc3\xa4" "cke"));
+    project.setInfoTitle(QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"));
+    ASSERT_TRUE(project.save());
+    const QByteArray bytes = fileBytes(path);
+    EXPECT_TRUE(bytes.contains("Gr\xfc\xdf")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("ISO-8859-1"));
+    EXPECT_EQ(pythonReads(path, "r.find('info/title').text"), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"))
+        << "a character beyond Latin-1 is written as a reference";
+    QVX_H_ProjectFile fresh(program, version);
+    fresh.setInfoTitle(QString::fromUtf8("\xc3\xa4"));
+    ASSERT_TRUE(fresh.saveAs(folder.filePath("utf8.quorvex")));
+    EXPECT_TRUE(fileBytes(folder.filePath("utf8.quorvex")).contains("\xc3\xa4"));
+}
+
+TEST(ProjectFile, NeverWritesOverAFileThatDidNotParse) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("broken.quorvex");
+    const QByteArray damaged = "<project><info><title>x</info>";
+    writeBytes(path, damaged);
+    BoxRecorder boxes;
+    boxes.answerNext();
+    QVX_H_ProjectFile project(path, program, version);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Parsing error in file " + QDir::toNativeSeparators(path) + "\nRow: 1\n"));
+    EXPECT_TRUE(boxes.texts[0].endsWith(' '));
+    EXPECT_EQ(accessCount(project), 0);
+    boxes.answerNext();
+    EXPECT_FALSE(project.save());
+    EXPECT_EQ(fileBytes(path), damaged);
+    EXPECT_TRUE(boxes.texts.last().startsWith("Error to write file: "));
+    EXPECT_TRUE(project.saveAs(folder.filePath("elsewhere.quorvex"))) << "other paths may be written";
+}
+
+TEST(ProjectFile, LoadsAFileWithoutGroupsAfterSayingSo) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("old.quorvex");
+    writeBytes(path, "<project><info><title>Old</title></info><accesses/></project>");
+    BoxRecorder boxes;
+    boxes.answerNext();
+    QVX_H_ProjectFile project(path, program, version);
+    EXPECT_EQ(boxes.texts, QStringList{"Non compatible Quorvex file (without groups)"});
+    EXPECT_EQ(project.getInfoTitle(), "Old");
+    EXPECT_EQ(accessCount(project), 1);
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    project.getGroups(groups);
+    EXPECT_TRUE(groups.empty());
+}
+
+/// Makes a folder unwritable, for root too, until it goes.
+class LockedFolder {
+  public:
+    explicit LockedFolder(const QString& path) : path_(path) {
+        locked_ = geteuid() == 0 ? QProcess::execute("chattr", {"+i", path}) == 0
+                                 : QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~LockedFolder() {
+        if (geteuid() == 0)
+            QProcess::execute("chattr", {"-i", path_});
+        else
+            QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool locked() const { return locked_; }
+
+  private:
+    QString path_;
+    bool locked_ = false;
+};
+
+TEST(ProjectFile, KeepsTheOldFileWhenAWriteFails) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("kept.quorvex");
+    QVX_H_ProjectFile project(path, program, version);
+    ASSERT_TRUE(project.save());
+    const QByteArray before = fileBytes(path);
+    project.setInfoTitle("changed");
+    BoxRecorder boxes;
+    {
+        LockedFolder lock(folder.path());
+        ASSERT_TRUE(lock.locked()) << "the folder could not be made unwritable";
+        boxes.answerNext();
+        EXPECT_FALSE(project.save());
+        boxes.answerNext();
+        EXPECT_FALSE(project.saveAsTemplate(folder.filePath("template.quorvex")));
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(boxes.texts, (QStringList{"Error to write file: " + QDir::toNativeSeparators(path),
+                                        "Error to write file: " +
+                                            QDir::toNativeSeparators(folder.filePath("template.quorvex"))}));
+}
+
+// Setting an empty title leaves an element without text after a reload; setting it again makes the text.
+TEST(ProjectFile, SetsInformationTextsAlsoWhereTheTextWasLost) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("t.quorvex");
+    {
+        QVX_H_ProjectFile project(path, program, version);
+        project.setInfoTitle("");
+        project.setInfoProgram("");
+        ASSERT_TRUE(project.save());
+    }
+    QVX_H_ProjectFile project(path, program, version);
+    EXPECT_EQ(project.getInfoTitle(), "");
+    project.setInfoTitle("Pier");
+    project.setInfoProgram("Designer");
+    EXPECT_EQ(project.getInfoTitle(), "Pier");
+    EXPECT_EQ(project.getInfoProgram(), "Designer");
+}
+
+TEST(ProjectFile, WritesATrimmedTemplateAndLeavesTheProject) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("p.quorvex");
+    writeBytes(path,
+               "<project><info><firstaccess>2001-01-01T00:00:00</firstaccess></info>"
+               "<accesses><access><name>a</name><date>2001-01-01T00:00:00</date></access></accesses>"
+               "<qdbase><page name=\"0/99\"><entry name=\"0\">1|</entry><entry name=\"1\">2|</entry></page>"
+               "<page name=\"1/5\"><entry name=\"0\">3|</entry></page></qdbase><groups/></project>");
+    QVX_H_ProjectFile project(path, program, version);
+    EXPECT_FALSE(project.saveAsTemplate(path)) << "never over the project's own file";
+    for (const auto& [flags, pages] : {std::pair{0, "['0/99', '1/5']"}, std::pair{1, "['0/99']"}}) {
+        SCOPED_TRACE(flags);
+        const QString target = folder.filePath(QString("template%1.quorvex").arg(flags));
+        ASSERT_TRUE(project.saveAsTemplate(target, flags));
+        EXPECT_EQ(pythonReads(target, "[p.get('name') for p in r.iter('page')]"), pages);
+        EXPECT_EQ(pythonReads(target, "len(r.find('qdbase/page'))"), "1");
+        EXPECT_EQ(pythonReads(target, "[a.find('program').text for a in r.iter('access')]"), "['Project Test']");
+        EXPECT_NE(pythonReads(target, "r.find('info/firstaccess').text"), "2001-01-01T00:00:00");
+    }
+    EXPECT_EQ(project.getFileName(), QDir::toNativeSeparators(path));
+    EXPECT_EQ(accessCount(project), 2);
+    ASSERT_TRUE(project.save());
+    EXPECT_EQ(pythonReads(path, "len(r.find('qdbase/page'))"), "2");
+}
+
+TEST(ProjectFile, ExtendsForeignFileNames) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"/p/pier.dat", "/p/pier_dat.dat", "pier_dat"},
+        {"/p/pier", "/p/pier_", "pier_"},
+        {"/p/pier.quorvex", "/p/pier.quorvex", "pier"},
+        {"/p/pier.QUORVEX", "/p/pier.QUORVEX", "pier"},
+    };
+    for (const auto& [name, extended, base] : cases) {
+        QVX_H_ProjectFile project(program, version);
+        project.setFileName(name);
+        EXPECT_EQ(project.getExtendedFileName(), extended);
+        EXPECT_EQ(project.getBaseName(), base);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// What the project file tests share: a temporary folder, the message boxes a call shows, and files read as
+// bytes or by Python's XML parser.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "../library/modal.h"
+
+/// Answers the next message box with its first button and keeps its text.
+class BoxRecorder {
+  public:
+    void answerNext() {
+        onNextModal([this](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                texts << box->text();
+                box->buttons().first()->click();
+            }
+        });
+    }
+    QStringList texts;
+};
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// What Python's ElementTree makes of the file: the result of `expression` on its root `r`, printed.
+inline QString pythonReads(const QString& path, const QString& expression, const QString& encoding = "utf-8") {
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, xml.etree.ElementTree as E\n"
+                             "r = E.parse(sys.argv[1]).getroot()\n"
+                             "sys.stdout.buffer.write(str(" + expression + ").encode('" + encoding + "'))",
+                             path});
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
