@@ -207,6 +207,13 @@ void QDB_SECT_READER::QDB_SECT_READER_CLOSE() {
     next_ = 0;
 }
 
+void QDB_SECT_READER::QDB_SECT_READER_INIT() {
+    IDB = -1;
+    ISECT = 0;
+    records_.clear();
+    next_ = 0;
+}
+
 void QDB_SECT_READER::QDB_SECT_READER_FINAL() {
     TITLES.reset();
     QDB_SECT_READER_CLOSE();

@@ -267,6 +267,10 @@ TEST_F(SectionTest, AnswersBadInputWithItsStatus) {
     EXPECT_EQ(area[1027], 0);
     EXPECT_EQ(reader.QDB_SECT_READER_GET(area).status, 2);
     EXPECT_EQ(reader.QDB_SECT_READER_GET(area).status, 5) << "read on a closed reader";
+    reader.QDB_SECT_READER_REWIND(database, section, -1, -1);
+    reader.QDB_SECT_READER_INIT();
+    EXPECT_EQ(reader.ISECT, 0);
+    EXPECT_EQ(reader.QDB_SECT_READER_GET(area).status, 5) << "closed again, as created";
 
     // Selections and title numbers at the ends of the integers select nothing odd.
     for (const int stage : {INT_MIN, INT_MAX}) {

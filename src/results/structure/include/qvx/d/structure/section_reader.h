@@ -71,6 +71,8 @@ class QDB_SECT_READER {
     void QDB_SECT_READER_CLOSE();
     /// Closes the reader and drops its titles.
     void QDB_SECT_READER_FINAL();
+    /// Makes the reader closed on no section, as it is created; it releases nothing and keeps its tables.
+    void QDB_SECT_READER_INIT();
 
     /// The block of the record delivered last, from 0; -1 after a rewind.
     int QDB_SECT_READER_BLOCK() const { return KBLOCK; }
