@@ -25,8 +25,7 @@ int text_code(const QString& text, const StrLineEdit& rec, const FieldCheck& che
     if (length > integerLimit(rec.maxVal)) return codes::text_too_long;
     QString copy = text;
     double value = no_value;
-    bool changed = false;
-    return !check.checkVal || check.checkVal(check.kind, &value, &copy, &changed) ? codes::ok : codes::text_refused;
+    return !check.checkText || check.checkText(check.kind, &value, &copy) ? codes::ok : codes::text_refused;
 }
 
 NumberSettings number_settings(const StrLineEdit& rec, const FieldCheck& check, double factor) {

@@ -130,6 +130,7 @@ FieldCheck QVX_H_LineEdit::fieldCheck(bool* doErrorOnScreen) {
     }
     check.doErrorOnScreen = doErrorOnScreen;
     check.checkVal = value_hook(this);
+    check.checkText = [this](int kind, double* value, QString* text) { return checkVal(kind, value, text); };
     check.formulas = formulaServices();
     return check;
 }

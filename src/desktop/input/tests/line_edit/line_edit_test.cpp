@@ -302,6 +302,27 @@ TEST(TypedLineEdit, OffersTheVariablesOfItsScopeAfterAHash) {
     EXPECT_EQ(offered->stringList(), (QStringList{"2*#A", "2*#H", "2*#B"}));
 }
 
+namespace {
+
+// A name field that refuses the names in use, as a derived field does through the text hook.
+class NameField : public QVX_H_LineEdit {
+  public:
+    using QVX_H_LineEdit::QVX_H_LineEdit;
+    using QVX_H_LineEdit::checkVal;
+    bool checkVal(int, double*, QString* text) override { return *text != "taken"; }
+};
+
+}  // namespace
+
+TEST(TypedLineEdit, AsksADerivedFieldAboutATextItRefuses) {
+    const StrLineEdit rec = record(-15, 1, 10);
+    NameField field(nullptr, &rec, "name");
+    field.setVal("taken");
+    EXPECT_EQ(field.getErrorState(), qvx::h::codes::text_refused);
+    field.setVal("free");
+    EXPECT_EQ(field.getErrorState(), 0);
+}
+
 TEST(TypedLineEdit, HidesKind13AndLimitsTextLengths) {
     QWidget window;
     window.show();

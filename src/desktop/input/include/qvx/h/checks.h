@@ -84,6 +84,8 @@ struct FormulaServices {
 /// A derived field's own refusal of a value or rewrite of a text: answers false to refuse; may change the
 /// text and then sets `changed`.
 using ValueHook = std::function<bool(int kind, double* value, QString* text, bool* changed)>;
+/// A derived field's own refusal of a text in a text field: answers false to refuse.
+using TextHook = std::function<bool(int kind, double* value, QString* text)>;
 
 /// How one number or list is read: the display limits (stored limits times `factor`), the display factor,
 /// the control bits, the kind and what else the field gives.
@@ -139,6 +141,7 @@ struct FieldCheck {
     QString defaultText;
     bool* doErrorOnScreen = nullptr;  ///< null: show messages unless the record is quiet
     ValueHook checkVal;
+    TextHook checkText;  ///< consulted for the text of a text field with limits
     FormulaServices formulas;
 };
 

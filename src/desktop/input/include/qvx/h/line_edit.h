@@ -146,7 +146,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     int testVal(const QString& text, int kind, double factor, StructLineEdit rec, bool* doErrorOnScreen, double* val,
                 QString* outText, bool lostFocusProblem);
 
-    /// Hooks of a derived field: refuse a value, or rewrite the text and set `changed`. Both accept here.
+    /// Hooks of a derived field, both accepting here: the first refuses the text of a text field with limits
+    /// (answers false), the second refuses a number, or rewrites the text and sets `changed`.
     virtual bool checkVal(int kind, double* val, QString* text);
     virtual bool checkVal(int kind, double* val, QString* text, bool* changed);
 
