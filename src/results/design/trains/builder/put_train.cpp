@@ -61,6 +61,7 @@ constexpr FamilyOfType families[] = {
     {31, trains::build_lm71},
     {32, trains::build_heavy_rail},
     {33, trains::build_heavy_rail},
+    {34, trains::build_real_train},
     {35, trains::build_high_speed},
     {36, trains::build_bs5400_railway},
     {37, trains::build_australian_railway},

@@ -121,5 +121,6 @@ void build_heavy_rail(TrainBuilder& builder);
 void build_high_speed(TrainBuilder& builder);
 void build_bs5400_railway(TrainBuilder& builder);
 void build_australian_railway(TrainBuilder& builder);
+void build_real_train(TrainBuilder& builder);
 
 }  // namespace qvx::d::trains
