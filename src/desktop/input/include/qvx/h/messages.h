@@ -10,8 +10,8 @@
 namespace qvx::h {
 
 /// The message of result `error` for `input` in a field of the resolved `kind` with the display limits; empty
-/// for a code that has none (1, -9, 25 and every unlisted code). A non-empty input heads it: "Invalid input
-/// '%1' :" for an error, "Input '%1' :" for a warning. Formula errors (20, 27) add the lines of
+/// for a code that has none (-9, 25 and every unlisted code). A non-empty input heads it: "Invalid input
+/// '%1' :" for an error, "Input '%1' :" for a warning; code 1 has that head alone. Formula errors (20, 27) add the lines of
 /// `formulas.explain` when given.
 QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const QString& input, int kind,
                          double minVal, double maxVal, const StructLineEditMultiInput& multi,
