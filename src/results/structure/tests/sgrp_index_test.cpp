@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <numeric>
 #include <string>
 
 #include "qvx/d/structure/lookup.h"
@@ -59,6 +60,19 @@ TEST_F(SgrpIndexTest, GivesEveryListedElementItsSgrpPositionsOnce) {
     EXPECT_EQ(FIND_TRUS(5, std::nullopt, std::nullopt, std::nullopt, &list), 2);
     ASSERT_NE(list, nullptr);
     EXPECT_THAT(*list, ElementsAre(1, 2));
+}
+
+TEST_F(SgrpIndexTest, IndexesTheMembersOfARecordOfAnyLength) {
+    std::vector<int> members(298);
+    std::iota(members.begin(), members.end(), 1000);
+    members.push_back(9);
+    StructureFixture fixture;
+    fixture.system({}).group({.number = 1, .kind = 150, .count = 1}).record(150, 0, {9, 1, 2, 0});
+    fixture.sgrp(1001, 150, members);
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    QDB_INI_SGRP();
+    EXPECT_THAT(system_slot(slot).TRUS[0].SGRP_IDX, ElementsAre(1)) << "the last word of a 300-word record";
 }
 
 TEST_F(SgrpIndexTest, TakesOnlyTheRecordsOfTheKindAsked) {
