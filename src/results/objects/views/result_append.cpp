@@ -5,38 +5,12 @@
 #include "views/view_pairs.h"
 
 QVX_DBO_ResultAppend::QVX_DBO_ResultAppend(QVX_DBO_Result* master, QVX_DBO_Result* slave)
-    : QVX_DBO_ResultProp(master), slave_(slave) {}
+    : QVX_DBO_ResultPaired(master, slave) {}
 
 QVX_DBO_ResultAppend::~QVX_DBO_ResultAppend() = default;
 
-void QVX_DBO_ResultAppend::setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave) {
-    const int before = updateNoResult();
-    QVX_DBO_ResultProp::setReferenceResult(master);
-    if (updateNoResult() == before && slave_ && slave) {
-        return;
-    }
-    increaseUpdateNoResult();
-    increaseUpdateNoColumns();
-    resetLocalData();
-    slave_ = slave;
-}
-
-QVX_DBO_Result* QVX_DBO_ResultAppend::getReferenceResult(QVX_DBO_Result** slave) const {
-    if (slave) {
-        *slave = slave_;
-    }
-    return QVX_DBO_ResultProp::getReferenceResult();
-}
-
 int QVX_DBO_ResultAppend::sizeLines() {
-    const int master_lines = QVX_DBO_ResultProp::sizeLines();
-    const int slave_lines = slave_ ? slave_->sizeLines() : 0;
-    const int slave_update = slave_ ? slave_->updateNoResult() : 0;
-    if (updateNoResult() != seenUpdateNoResult_ || slave_update != seenSlaveUpdate_) {
-        seenUpdateNoResult_ = updateNoResult();
-        seenSlaveUpdate_ = slave_update;
-        resetLocalData();
-    }
+    const auto [master_lines, slave_lines] = refresh();
     const bool changed = (total_ < 0 || !valid_) && build(master_lines, slave_lines);
     if (!changed && updateNoColumns() != seenUpdateNoColumns_) {
         reapply_joined();
@@ -59,21 +33,21 @@ bool QVX_DBO_ResultAppend::build(int masterLines, int slaveLines) {
     }
     joined_.clear();
     valid_ = true;
-    QVX_DBO_Result* master = QVX_DBO_ResultProp::getReferenceResult();
-    if (!slave_) {
+    QVX_DBO_Result* master_view = master();
+    if (!slave()) {
         return changed;
     }
     slaveLines_ = slaveLines;
     total_ += slaveLines;
     ColumnMap master_columns;
     ColumnMap slave_columns;
-    if (master) {
-        master->sizeColumns(false, &master_columns);
+    if (master_view) {
+        master_view->sizeColumns(false, &master_columns);
     }
     if (master_columns.empty()) {
         return changed;
     }
-    slave_->sizeColumns(false, &slave_columns);
+    slave()->sizeColumns(false, &slave_columns);
     if (slave_columns.empty()) {
         return changed;
     }
@@ -81,19 +55,7 @@ bool QVX_DBO_ResultAppend::build(int masterLines, int slaveLines) {
         slaveColumns_.insert(id);
     }
     std::set<strcColumnId> partners;
-    for (const auto& [master_id, slave_id] : pairs_) {
-        const QVX_DBO_ColumnProp* master_column = qvx::dbo::views::find_column(master_columns, master_id, false);
-        const QVX_DBO_ColumnProp* slave_column = qvx::dbo::views::find_column(slave_columns, slave_id, false);
-        if (!master_column || !slave_column) {
-            continue;
-        }
-        int master_dim = 0;
-        int slave_dim = 0;
-        QVX_DBO_ColumnCompare::convertDim(master_column->getDim(), &master_dim);
-        QVX_DBO_ColumnCompare::convertDim(slave_column->getDim(), &slave_dim);
-        if (master_dim != slave_dim) {
-            continue;
-        }
+    for (const auto& [master_column, slave_column] : accepted_pairs(master_columns, slave_columns, false)) {
         joined_.insert_or_assign(master_column->getItemId(), std::pair(*master_column, *slave_column));
         partners.insert(slave_column->getColumnId());
         QVX_DBO_ColumnProp merged(*slave_column);
@@ -150,9 +112,9 @@ const dboReadVal* QVX_DBO_ResultAppend::getValuePt(int line, const QVX_DBO_Colum
         return slave_column ? nullptr : QVX_DBO_ResultProp::getValuePt(from->second, column);
     }
     if (const auto joined = joined_.find(column.getItemId()); joined != joined_.end()) {
-        return slave_->getValuePt(from->second, joined->second.second);
+        return slave()->getValuePt(from->second, joined->second.second);
     }
-    return slave_column ? slave_->getValuePt(from->second, column) : nullptr;
+    return slave_column ? slave()->getValuePt(from->second, column) : nullptr;
 }
 
 int QVX_DBO_ResultAppend::lineToRef(int line) const {
@@ -192,22 +154,11 @@ void QVX_DBO_ResultAppend::setColumnsWithJoinOnly(DBO_ColumnsWithJoinOnly_t mode
 }
 
 bool QVX_DBO_ResultAppend::setJoin(const DBO_ColumnPairs& pairs) {
-    if (qvx::dbo::views::same_pairs(pairs, pairs_)) {
+    if (!QVX_DBO_ResultPaired::setJoin(pairs)) {
         return false;
     }
-    pairs_ = pairs;
     clearProp();
-    increaseUpdateNoResult();
-    increaseUpdateNoColumns();
-    resetLocalData();
     return true;
-}
-
-int QVX_DBO_ResultAppend::getJoin(DBO_ColumnPairs* pairs) const {
-    if (pairs && pairs != &pairs_) {
-        *pairs = pairs_;
-    }
-    return static_cast<int>(pairs_.size());
 }
 
 void QVX_DBO_ResultAppend::resetLocalData() {

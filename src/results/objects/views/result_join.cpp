@@ -38,39 +38,20 @@ KeyValue key_value(QVX_DBO_Result& view, int line, const QVX_DBO_ColumnProp& col
 }  // namespace
 
 QVX_DBO_ResultJoin::QVX_DBO_ResultJoin(QVX_DBO_Result* master, QVX_DBO_Result* slave)
-    : QVX_DBO_ResultProp(master), slave_(slave) {}
+    : QVX_DBO_ResultPaired(master, slave) {}
 
 QVX_DBO_ResultJoin::~QVX_DBO_ResultJoin() = default;
 
-void QVX_DBO_ResultJoin::setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave) {
-    const int before = updateNoResult();
-    QVX_DBO_ResultProp::setReferenceResult(master);
-    if (updateNoResult() == before && slave_ && slave) {
-        return;
+bool QVX_DBO_ResultJoin::setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave) {
+    if (!QVX_DBO_ResultPaired::setReferenceResult(master, slave)) {
+        return false;
     }
     clearProp();
-    increaseUpdateNoResult();
-    increaseUpdateNoColumns();
-    resetLocalData();
-    slave_ = slave;
-}
-
-QVX_DBO_Result* QVX_DBO_ResultJoin::getReferenceResult(QVX_DBO_Result** slave) const {
-    if (slave) {
-        *slave = slave_;
-    }
-    return QVX_DBO_ResultProp::getReferenceResult();
+    return true;
 }
 
 int QVX_DBO_ResultJoin::sizeLines() {
-    const int master_lines = QVX_DBO_ResultProp::sizeLines();
-    const int slave_lines = slave_ ? slave_->sizeLines() : 0;
-    const int slave_update = slave_ ? slave_->updateNoResult() : 0;
-    if (updateNoResult() != seenUpdateNoResult_ || slave_update != seenSlaveUpdate_) {
-        seenUpdateNoResult_ = updateNoResult();
-        seenSlaveUpdate_ = slave_update;
-        resetLocalData();
-    }
+    const auto [master_lines, slave_lines] = refresh();
     if (total_ >= 0 && valid_) {
         return total_;
     }
@@ -91,15 +72,15 @@ void QVX_DBO_ResultJoin::build_columns(int masterLines, int slaveLines) {
     slaveColumns_.clear();
     joined_.clear();
     valid_ = true;
-    QVX_DBO_Result* master = QVX_DBO_ResultProp::getReferenceResult();
-    if (pairs_.empty() || !slave_ || !master) {
+    QVX_DBO_Result* master_view = master();
+    if (pairs().empty() || !slave() || !master_view) {
         return;
     }
     slaveLines_ = slaveLines;
     ColumnMap master_columns;
     ColumnMap slave_columns;
-    master->sizeColumns(false, &master_columns);
-    slave_->sizeColumns(false, &slave_columns);
+    master_view->sizeColumns(false, &master_columns);
+    slave()->sizeColumns(false, &slave_columns);
     if (master_columns.empty() || slave_columns.empty()) {
         return;
     }
@@ -110,19 +91,7 @@ void QVX_DBO_ResultJoin::build_columns(int masterLines, int slaveLines) {
     std::map<int, QVX_DBO_ColumnProp> free;
     int lowest_key = 1000000;
     int highest_key = 0;
-    for (const auto& [master_id, slave_id] : pairs_) {
-        const QVX_DBO_ColumnProp* master_column = qvx::dbo::views::find_column(master_columns, master_id, true);
-        const QVX_DBO_ColumnProp* slave_column = qvx::dbo::views::find_column(slave_columns, slave_id, true);
-        if (!master_column || !slave_column) {
-            continue;
-        }
-        int master_dim = 0;
-        int slave_dim = 0;
-        QVX_DBO_ColumnCompare::convertDim(master_column->getDim(), &master_dim);
-        QVX_DBO_ColumnCompare::convertDim(slave_column->getDim(), &slave_dim);
-        if (master_dim != slave_dim) {
-            continue;
-        }
+    for (const auto& [master_column, slave_column] : accepted_pairs(master_columns, slave_columns, true)) {
         const bool first = joined_.empty();
         joined_.insert_or_assign(master_column->getItemId(), std::pair(*master_column, *slave_column));
         const int order = master_column->getOutputOrder();
@@ -162,7 +131,7 @@ void QVX_DBO_ResultJoin::build_columns(int masterLines, int slaveLines) {
 void QVX_DBO_ResultJoin::place_free_columns(const std::map<int, QVX_DBO_ColumnProp>& free, int lowestKey,
                                             int highestKey) {
     ColumnMap master_columns;
-    QVX_DBO_ResultProp::getReferenceResult()->sizeColumns(true, &master_columns);
+    master()->sizeColumns(true, &master_columns);
     const int count = static_cast<int>(free.size());
     int lowest = 1000000;
     int highest = 0;
@@ -208,7 +177,7 @@ void QVX_DBO_ResultJoin::build_lines() {
         master_dims.push_back(columns.first.getDim());
         slave_dims.push_back(columns.second.getDim());
     }
-    QVX_DBO_Result& master = *QVX_DBO_ResultProp::getReferenceResult();
+    QVX_DBO_Result& master_view = *master();
     const auto partners = [&](auto&& partner_of) {
         total_ = joinOnly_ ? 0 : masterLines_;
         masterToSlave_.emplace(static_cast<std::size_t>(masterLines_), -1);
@@ -235,19 +204,19 @@ void QVX_DBO_ResultJoin::build_lines() {
     const auto cell_of = [](QVX_DBO_Result& view, int line, const std::vector<const QVX_DBO_ColumnProp*>& keys) {
         return [&view, line, &keys](std::size_t at) { return view.getValue(line, *keys[at]); };
     };
-    if (qvx::dbo::views::packed_key(slave_dims, cell_of(*slave_, 0, slave_keys)) &&
-        qvx::dbo::views::packed_key(master_dims, cell_of(master, 0, master_keys))) {
+    if (qvx::dbo::views::packed_key(slave_dims, cell_of(*slave(), 0, slave_keys)) &&
+        qvx::dbo::views::packed_key(master_dims, cell_of(master_view, 0, master_keys))) {
         // Up to two numeric keys: one packed number each, in a hash map.
         std::unordered_map<std::uint64_t, int> slave_lines;
         slave_lines.reserve(static_cast<std::size_t>(slaveLines_));
         for (int line = 0; line < slaveLines_; ++line) {
-            slave_lines.try_emplace(*qvx::dbo::views::packed_key(slave_dims, cell_of(*slave_, line, slave_keys)), line);
+            slave_lines.try_emplace(*qvx::dbo::views::packed_key(slave_dims, cell_of(*slave(), line, slave_keys)), line);
         }
         if (slave_lines.empty()) {
             return;
         }
         partners([&](int line) -> std::optional<int> {
-            const auto found = slave_lines.find(*qvx::dbo::views::packed_key(master_dims, cell_of(master, line, master_keys)));
+            const auto found = slave_lines.find(*qvx::dbo::views::packed_key(master_dims, cell_of(master_view, line, master_keys)));
             return found == slave_lines.end() ? std::nullopt : std::optional(found->second);
         });
         return;
@@ -267,7 +236,7 @@ void QVX_DBO_ResultJoin::build_lines() {
     for (int line = 0; line < slaveLines_; ++line) {
         Key key;
         for (const QVX_DBO_ColumnProp* column : slave_keys) {
-            key.push_back(key_value(*slave_, line, *column));
+            key.push_back(key_value(*slave(), line, *column));
         }
         slave_lines.try_emplace(std::move(key), line);
     }
@@ -278,7 +247,7 @@ void QVX_DBO_ResultJoin::build_lines() {
     partners([&](int line) -> std::optional<int> {
         Key key;
         for (const QVX_DBO_ColumnProp* column : master_keys) {
-            key.push_back(key_value(master, line, *column));
+            key.push_back(key_value(master_view, line, *column));
         }
         const auto found = slave_lines.find(key);
         return found == slave_lines.end() ? std::nullopt : std::optional(found->second);
@@ -288,7 +257,7 @@ void QVX_DBO_ResultJoin::build_lines() {
 const dboReadVal* QVX_DBO_ResultJoin::getValuePt(int line, const QVX_DBO_ColumnProp& column) {
     if (slaveColumns_.contains(column.getColumnId())) {
         const int slave_line = lineToRefSlave(line);
-        return slave_line < 0 || !slave_ ? nullptr : slave_->getValuePt(slave_line, column);
+        return slave_line < 0 || !slave() ? nullptr : slave()->getValuePt(slave_line, column);
     }
     const int master_line = lineToRef(line);
     return master_line < 0 ? nullptr : QVX_DBO_ResultProp::getValuePt(master_line, column);
@@ -349,24 +318,6 @@ void QVX_DBO_ResultJoin::setLinesWithJoinOnly(bool joinOnly) {
         resetLocalData();
         joinOnly_ = joinOnly;
     }
-}
-
-bool QVX_DBO_ResultJoin::setJoin(const DBO_ColumnPairs& pairs) {
-    if (qvx::dbo::views::same_pairs(pairs, pairs_)) {
-        return false;
-    }
-    pairs_ = pairs;
-    increaseUpdateNoResult();
-    increaseUpdateNoColumns();
-    resetLocalData();
-    return true;
-}
-
-int QVX_DBO_ResultJoin::getJoin(DBO_ColumnPairs* pairs) const {
-    if (pairs && pairs != &pairs_) {
-        *pairs = pairs_;
-    }
-    return static_cast<int>(pairs_.size());
 }
 
 bool QVX_DBO_ResultJoin::setOrderMode(DBO_ResultJoin_OrderMode_t mode) {

@@ -9,8 +9,7 @@
 #include <utility>
 #include <set>
 
-#include "qvx/dbo/column_compare.h"
-#include "qvx/dbo/result_prop.h"
+#include "qvx/dbo/result_paired.h"
 
 /// Which columns without a partner stay visible: bit 1 the master's, bit 2 the slave's.
 enum DBO_ColumnsWithJoinOnly_t : int {
@@ -20,15 +19,10 @@ enum DBO_ColumnsWithJoinOnly_t : int {
     DBO_ColumnsWithJoinOnly_Both = 3,
 };
 
-class QVX_DBO_ResultAppend : public QVX_DBO_ResultProp {
+class QVX_DBO_ResultAppend : public QVX_DBO_ResultPaired {
   public:
     QVX_DBO_ResultAppend(QVX_DBO_Result* master, QVX_DBO_Result* slave);
     ~QVX_DBO_ResultAppend() override;
-
-    /// Sets master and slave; the held slave stays when the master did not change and both slaves are set.
-    void setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave);
-    using QVX_DBO_ResultProp::setReferenceResult;
-    QVX_DBO_Result* getReferenceResult(QVX_DBO_Result** slave) const;
 
     /// The master's lines and then the slave's.
     int sizeLines() override;
@@ -42,8 +36,7 @@ class QVX_DBO_ResultAppend : public QVX_DBO_ResultProp {
     virtual void setColumnsWithJoinOnly(DBO_ColumnsWithJoinOnly_t mode);
     virtual DBO_ColumnsWithJoinOnly_t getColumnsWithJoinOnly() const { return mode_; }
     /// Sets the key pairs; false when they are those held. New pairs drop the view's own properties.
-    virtual bool setJoin(const DBO_ColumnPairs& pairs);
-    virtual int getJoin(DBO_ColumnPairs* pairs) const;
+    bool setJoin(const DBO_ColumnPairs& pairs) override;
 
   protected:
     void resetLocalData() override;
@@ -55,15 +48,11 @@ class QVX_DBO_ResultAppend : public QVX_DBO_ResultProp {
     /// The master's line (first) or the slave's (second) shown at a view line; none outside.
     std::optional<std::pair<bool, int>> source(int line) const;
 
-    QVX_DBO_Result* slave_;
     int masterLines_ = 0;
     int slaveLines_ = 0;
     int total_ = -1;
     bool valid_ = false;
-    int seenUpdateNoResult_ = -1;
     int seenUpdateNoColumns_ = -1;
-    int seenSlaveUpdate_ = -1;
-    DBO_ColumnPairs pairs_;
     std::map<strcItemId, std::pair<QVX_DBO_ColumnProp, QVX_DBO_ColumnProp>> joined_;
     std::set<strcColumnId> slaveColumns_;
     DBO_ColumnsWithJoinOnly_t mode_ = DBO_ColumnsWithJoinOnly_Master;

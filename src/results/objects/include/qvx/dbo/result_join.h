@@ -10,8 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "qvx/dbo/column_compare.h"
-#include "qvx/dbo/result_prop.h"
+#include "qvx/dbo/result_paired.h"
 
 /// Where the slave's free visible columns go among the master's.
 enum DBO_ResultJoin_OrderMode_t : int {
@@ -22,16 +21,14 @@ enum DBO_ResultJoin_OrderMode_t : int {
     DBO_ResultJoin_AfterMaster = 4,     ///< after the last master column
 };
 
-class QVX_DBO_ResultJoin : public QVX_DBO_ResultProp {
+class QVX_DBO_ResultJoin : public QVX_DBO_ResultPaired {
   public:
     QVX_DBO_ResultJoin(QVX_DBO_Result* master, QVX_DBO_Result* slave);
     ~QVX_DBO_ResultJoin() override;
 
-    /// Sets master and slave; the held slave stays when the master did not change and both slaves are set.
-    void setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave);
+    /// Sets master and slave as the paired views do, and drops the view's own properties with them.
+    bool setReferenceResult(QVX_DBO_Result* master, QVX_DBO_Result* slave);
     using QVX_DBO_ResultProp::setReferenceResult;
-    /// The master; `slave` (when given) receives the slave.
-    QVX_DBO_Result* getReferenceResult(QVX_DBO_Result** slave) const;
 
     int sizeLines() override;
     const dboReadVal* getValuePt(int line, const QVX_DBO_ColumnProp& column) override;
@@ -46,11 +43,6 @@ class QVX_DBO_ResultJoin : public QVX_DBO_ResultProp {
     virtual int numbEqualColumns() const;
     virtual void setLinesWithJoinOnly(bool joinOnly);
     virtual bool getLinesWithJoinOnly() const { return joinOnly_; }
-    /// Sets the key pairs (master column first); false when they are those held.
-    virtual bool setJoin(const DBO_ColumnPairs& pairs);
-    /// Copies the key pairs into `pairs` (when given); answers their number.
-    virtual int getJoin(DBO_ColumnPairs* pairs) const;
-
     bool setOrderMode(DBO_ResultJoin_OrderMode_t mode);
     int getOrderMode() const { return orderMode_; }
 
@@ -62,7 +54,6 @@ class QVX_DBO_ResultJoin : public QVX_DBO_ResultProp {
     void place_free_columns(const std::map<int, QVX_DBO_ColumnProp>& free, int lowestKey, int highestKey);
     void build_lines();
 
-    QVX_DBO_Result* slave_;
     int masterLines_ = 0;
     int slaveLines_ = 0;
     int total_ = -1;
@@ -71,9 +62,6 @@ class QVX_DBO_ResultJoin : public QVX_DBO_ResultProp {
     std::optional<std::vector<int>> viewToMaster_;
     std::optional<std::vector<int>> masterToSlave_;
     std::optional<std::vector<int>> slaveToView_;
-    int seenUpdateNoResult_ = -1;
-    int seenSlaveUpdate_ = -1;
-    DBO_ColumnPairs pairs_;
     std::map<strcItemId, std::pair<QVX_DBO_ColumnProp, QVX_DBO_ColumnProp>> joined_;
     std::set<strcColumnId> slaveColumns_;
     DBO_ResultJoin_OrderMode_t orderMode_ = DBO_ResultJoin_AfterKeys;
