@@ -131,6 +131,29 @@ bool QVX_H_LineEdit::readsUnit(const QString& input) const {
     return t != "*VARIES*" && t != variesWord() && t != defaultShown && t != defaultWord();
 }
 
+// A value the unit validator read. A list or formula field takes it as its list, held to the limits as the
+// values of a typed list are: beyond a limit it is set to it, with the warning that says so.
+QValidator::State QVX_H_LineEdit::storeUnitValue(const QString& input, double value) {
+    State& s = *state_;
+    if (!(s.desc.bitctrl & (bits::multiple_input | bits::formula_input))) {
+        storeAccepted(value, input, {}, codes::ok, StructLineEditErrorValues());
+        return QValidator::Acceptable;
+    }
+    std::vector<double> list{value};
+    int code = codes::ok;
+    StructLineEditErrorValues err;
+    checkForLimits(&list, s.desc.minVal, s.desc.maxVal, s.desc.bitctrl, &code, &err);
+    if (code == codes::ok) {
+        storeAccepted(value, input, list, code, err);
+        return QValidator::Acceptable;
+    }
+    // A warning, which like those of a typed list shows no message of its own.
+    s.desc.val = list.front();
+    s.desc.valList = list;
+    storeRefused(code, err);
+    return validatorState(code, s.desc.bitctrl);
+}
+
 // The unit validator's verdict; Invalid stands for "not decided here" (no validator, or a list or formula
 // that the field's own check reads).
 QValidator::State QVX_H_LineEdit::validateUnit(const QString& input, bool showMessages, bool lostFocusProblem) {
@@ -138,15 +161,8 @@ QValidator::State QVX_H_LineEdit::validateUnit(const QString& input, bool showMe
     if (!unit)
         return QValidator::Invalid;
     boost::any value;
-    if (unit->validate(input, value, {})) {
-        const double stored = boost::any_cast<double>(value);
-        // A list or formula field's one value is its list, as when the value is set.
-        std::vector<double> list;
-        if (state_->desc.bitctrl & (bits::multiple_input | bits::formula_input))
-            list = {stored};
-        storeAccepted(stored, input, list, codes::ok, StructLineEditErrorValues());
-        return QValidator::Acceptable;
-    }
+    if (unit->validate(input, value, {}))
+        return storeUnitValue(input, boost::any_cast<double>(value));
     if (state_->desc.bitctrl & bits::list_or_formula)
         return QValidator::Invalid;
     storeRefused(codes::not_number, StructLineEditErrorValues());

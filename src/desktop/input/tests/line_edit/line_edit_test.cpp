@@ -134,13 +134,19 @@ TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
     EXPECT_EQ(list, std::vector<double>{20.0});
 }
 
-TEST(TypedLineEdit, GivesTheListOfAUnitListFieldAlsoForOneValueWithItsUnit) {
+TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
     qvx_set_unitset(0);
     const StrLineEdit rec = record(geometric_length, 0, 10, qvx::h::bits::multiple_input);
     const struct {
         const char* typed;
         std::vector<double> list;
-    } cases[] = {{"250mm", {0.25}}, {"2.5", {2.5}}, {"1 3", {1, 2, 3}}};
+        int code;
+    } cases[] = {{"250mm", {0.25}, 0},
+                 {"2.5", {2.5}, 0},
+                 {"1 3", {1, 2, 3}, 0},
+                 {"25", {10}, qvx::h::codes::clamped_to_maximum},
+                 {"12 m", {10}, qvx::h::codes::clamped_to_maximum},
+                 {"-5mm", {0}, qvx::h::codes::clamped_to_minimum}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Window w;
@@ -151,6 +157,7 @@ TEST(TypedLineEdit, GivesTheListOfAUnitListFieldAlsoForOneValueWithItsUnit) {
         ASSERT_TRUE(field->getValList(&list));
         EXPECT_EQ(list, c.list);
         EXPECT_DOUBLE_EQ(field->getVal(), c.list.front());
+        EXPECT_EQ(field->getErrorState(), c.code);
     }
 }
 
