@@ -128,14 +128,16 @@ void QVX_DBO_ResultMami::compute(int lines) {
     if (entries.empty()) {
         return;
     }
+    // While computing, this view shows the reference's lines one to one: its cells are the reference's.
+    QVX_DBO_Result& source = *getReferenceResult();
     const auto read = [&](int line, const QVX_DBO_ColumnProp& column, int dim) {
         Value value;
         if (dim == -22) {
             std::vector<char> text(static_cast<std::size_t>(std::max(column.getLenVal() * 2, 1)) + 1, '\0');
-            getValueText(text.data(), static_cast<int>(text.size()), line, column);
+            source.getValueText(text.data(), static_cast<int>(text.size()), line, column);
             value.text = text.data();
         } else {
-            value.cell = getValue(line, column);
+            value.cell = source.getValue(line, column);
         }
         return value;
     };
@@ -169,7 +171,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
     // go into an ordered map.
     const auto packed = [&](int line) {
         return qvx::dbo::views::packed_key(reference_dims,
-                                           [&](std::size_t at) { return getValue(line, references[at]); });
+                                           [&](std::size_t at) { return source.getValue(line, references[at]); });
     };
     const bool packing = lines > 0 && packed(0).has_value();
     std::unordered_map<std::uint64_t, std::size_t> packed_groups;
