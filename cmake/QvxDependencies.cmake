@@ -28,3 +28,6 @@ set(QVX_PCH_BOOST <boost/asio.hpp> <boost/log/trivial.hpp> <boost/filesystem.hpp
 
 # The window manager's client list and activation requests (EWMH), for finding and raising program windows.
 pkg_check_modules(XCB_EWMH REQUIRED IMPORTED_TARGET xcb xcb-ewmh)
+
+# Pointer presses made up by tests, as a user's would arrive from another program's point of view.
+pkg_check_modules(XCB_XTEST REQUIRED IMPORTED_TARGET xcb xcb-xtest)

@@ -1,8 +1,10 @@
 #include <qvx/qt/win_host.h>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 #include "platform/native_windows.h"
 
@@ -13,10 +15,13 @@ QWinHost::QWinHost(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, fla
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
+QWinHost::~QWinHost() {
+    host(0);
+}
+
 void QWinHost::setWindow(WId window) {
     // A window destroyed behind the host's back is forgotten.
-    hosted_ = window != 0 && qvx::qt::platform::native_window_exists(window) ? window : 0;
-    host(hosted_ == 0 ? nullptr : QWindow::fromWinId(hosted_));
+    host(window != 0 && qvx::qt::platform::native_window_exists(window) ? window : 0);
 }
 
 WId QWinHost::window() const {
@@ -34,6 +39,7 @@ bool QWinHost::event(QEvent* event) {
     if (event->type() == QEvent::Polish && hosted_ == 0) {
         if (const WId created = createWindow(winId())) {
             setWindow(created);
+            owns_window_ = hosted_ == created;
         }
     }
     if (container_ != nullptr && (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)) {
@@ -42,14 +48,27 @@ bool QWinHost::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void QWinHost::host(QWindow* window) {
-    delete container_;
-    container_ = nullptr;
-    if (window == nullptr) {
+void QWinHost::host(WId window) {
+    let_go(std::exchange(hosted_, window), std::exchange(owns_window_, false));
+    if (window == 0) {
         return;
     }
     // The container keeps the native window's size, focus and visibility with this widget's.
-    container_ = QWidget::createWindowContainer(window, this);
+    container_ = QWidget::createWindowContainer(QWindow::fromWinId(window), this);
     container_->setFocusPolicy(Qt::StrongFocus);
     layout()->addWidget(container_);
+}
+
+void QWinHost::let_go(WId window, bool owned) {
+    // The container's own native window holds the hosted one, which would be destroyed with it.
+    if (window != 0 && !owned) {
+        QGuiApplication::sync();
+        qvx::qt::platform::release_native_window(window);
+    }
+    delete container_;
+    container_ = nullptr;
+    if (window != 0 && owned) {
+        QGuiApplication::sync();
+        qvx::qt::platform::destroy_native_window(window);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/input_blocker.h"
 #include "platform/native_windows.h"
 
 QWinWidget::QWinWidget(WId parentWindow, QObject* parent, Qt::WindowFlags flags)
@@ -28,6 +29,7 @@ QWinWidget::QWinWidget(WId parentWindow, QObject* parent, Qt::WindowFlags flags)
 QWinWidget::~QWinWidget() = default;
 
 void QWinWidget::show() {
+    save_focus();
     QWidget::show();
 }
 
@@ -61,26 +63,87 @@ void QWinWidget::childEvent(QChildEvent* event) {
     if (event->added() && event->child()->isWidgetType()) {
         event->child()->installEventFilter(this);
     }
+    if (event->removed() && event->child() == blocking_child_) {
+        unblock_parent();
+    }
     QWidget::childEvent(event);
 }
 
 bool QWinWidget::eventFilter(QObject* watched, QEvent* event) {
     auto* child = qobject_cast<QWidget*>(watched);
-    // A window is shown after its show event, so the window manager learns of the foreign parent in time.
-    if (child != nullptr && child->isWindow() && event->type() == QEvent::Show && foreign_parent_ != nullptr &&
-        child->windowHandle() != nullptr) {
-        child->windowHandle()->setTransientParent(foreign_parent_.get());
+    if (child == nullptr || !child->isWindow()) {
+        return QWidget::eventFilter(watched, event);
     }
-    if (child != nullptr && child->isWindow() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
-        // The focus goes back to the native window.
-        if (QWidget* own = QWidget::find(parent_window_)) {
-            own->activateWindow();
-        } else if (foreign_parent_ != nullptr) {
-            foreign_parent_->requestActivate();
-        }
-        if (event->type() == QEvent::Close && child->testAttribute(Qt::WA_DeleteOnClose)) {
-            deleteLater();
-        }
+    switch (event->type()) {
+        case QEvent::Show:
+            // A window is shown after its show event, so the window manager learns of the foreign parent in time.
+            if (foreign_parent_ != nullptr && child->windowHandle() != nullptr) {
+                child->windowHandle()->setTransientParent(foreign_parent_.get());
+            }
+            save_focus();
+            if (child->isModal()) {
+                block_parent(child);
+            }
+            break;
+        case QEvent::Hide:
+            if (child == blocking_child_) {
+                unblock_parent();
+            }
+            reset_focus();
+            break;
+        case QEvent::Close:
+            activate_parent();
+            if (child->testAttribute(Qt::WA_DeleteOnClose)) {
+                deleteLater();
+            }
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void QWinWidget::save_focus() {
+    if (previous_focus_ == 0 && foreign_parent_ != nullptr) {
+        const WId focus = qvx::qt::platform::native_focus_window();
+        previous_focus_ = focus != 0 ? focus : parent_window_;
+    }
+}
+
+void QWinWidget::reset_focus() {
+    if (foreign_parent_ == nullptr) {
+        // Our own window takes back its own focus child when it is active again.
+        activate_parent();
+        return;
+    }
+    const WId focus = previous_focus_ != 0 && qvx::qt::platform::native_window_exists(previous_focus_) ? previous_focus_
+                                                                                                       : parent_window_;
+    previous_focus_ = 0;
+    // The hidden window must be gone from the display first, or it would take the focus with it.
+    QGuiApplication::sync();
+    qvx::qt::platform::give_native_focus(focus);
+}
+
+void QWinWidget::block_parent(const QObject* modal) {
+    if (blocking_child_ != nullptr) {
+        return;
+    }
+    blocking_child_ = modal;
+    // A window of ours is blocked by the modal window itself.
+    if (foreign_parent_ != nullptr) {
+        blocker_ = std::make_unique<qvx::qt::platform::NativeInputBlocker>(parent_window_);
+    }
+}
+
+void QWinWidget::unblock_parent() {
+    blocking_child_ = nullptr;
+    blocker_.reset();
+}
+
+void QWinWidget::activate_parent() {
+    if (QWidget* own = QWidget::find(parent_window_)) {
+        own->activateWindow();
+    } else if (foreign_parent_ != nullptr) {
+        foreign_parent_->requestActivate();
+    }
 }

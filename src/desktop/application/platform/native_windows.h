@@ -1,5 +1,5 @@
 #pragma once
-// Native windows of any program: whether one is still there, and where it is.
+// Native windows of any program: whether one is still there, where it is, and who has the keyboard.
 
 #include <QRect>
 #include <cstdint>
@@ -14,5 +14,18 @@ bool native_window_exists(std::uintptr_t window);
 /// The window's rectangle in screen coordinates, whatever windows (a window manager's frame among them) it
 /// sits in; nothing without a display or such a window.
 std::optional<QRect> native_window_screen_rect(std::uintptr_t window);
+
+/// The window that has the keyboard focus, of whichever program; 0 when none does or there is no display.
+std::uintptr_t native_focus_window();
+
+/// Gives the keyboard focus to `window` (it must be shown). Call after this program's own window requests
+/// have reached the display, so that a window it hides after this cannot take the focus with it.
+void give_native_focus(std::uintptr_t window);
+
+/// Hides the window `window` and makes it a window of the screen, out of whatever window it was in.
+void release_native_window(std::uintptr_t window);
+
+/// Destroys the window `window` and every window inside it.
+void destroy_native_window(std::uintptr_t window);
 
 }  // namespace qvx::qt::platform

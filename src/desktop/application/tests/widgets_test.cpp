@@ -30,7 +30,9 @@
 #include <QWindow>
 #include <vector>
 
+#include "active_window.h"
 #include "mesa_driver.h"
+#include "other_program.h"
 
 namespace {
 
@@ -397,6 +399,94 @@ TEST(NativeHosting, AWinHostForgetsAWindowThatIsGone) {
     host.setWindow(gone);
     EXPECT_EQ(host.window(), 0u);
     EXPECT_EQ(host.findChild<QWidget*>(), nullptr);
+}
+
+TEST(NativeHosting, AModalDialogOverAnotherProgramsFrameKeepsThePointerFromItAndGivesTheFocusBack) {
+    qvx::testing::OtherProgram other;
+    ASSERT_TRUE(other.connected());
+    const xcb_window_t frame = other.show_window(0, {100, 100, 400, 300});
+    const xcb_window_t edit = other.show_window(frame, {10, 10, 150, 30});
+    other.focus(edit);
+    const QPoint on_edit(100 + 20, 100 + 20);
+    const QPoint on_frame(100 + 20, 100 + 280);
+    ASSERT_EQ(other.click(on_edit), std::vector<xcb_window_t>{edit});
+
+    QWinWidget host(frame);
+    host.showCentered();
+    for (const bool delete_it : {false, true}) {
+        SCOPED_TRACE(delete_it ? "deleted while shown" : "hidden");
+        auto* dialog = new QDialog(&host);
+        dialog->setModal(true);
+        dialog->setGeometry(600, 100, 200, 100);
+        ASSERT_TRUE(qvx::testing::show_active(*dialog));
+        EXPECT_NE(other.focused(), edit);
+        EXPECT_TRUE(other.click(on_edit).empty());
+        EXPECT_TRUE(other.click(on_frame).empty());
+
+        if (delete_it) {
+            delete dialog;
+        } else {
+            dialog->hide();
+        }
+        EXPECT_EQ(other.click(on_frame), std::vector<xcb_window_t>{frame});
+        EXPECT_EQ(other.focused(), edit) << "the frame's focus child has the keyboard again";
+        if (!delete_it) {
+            delete dialog;
+        }
+        other.focus(edit);
+    }
+}
+
+TEST(NativeHosting, AWindowLessDialogLeavesTheFrameOpenToThePointer) {
+    qvx::testing::OtherProgram other;
+    ASSERT_TRUE(other.connected());
+    const xcb_window_t frame = other.show_window(0, {100, 100, 400, 300});
+    QWinWidget host(frame);
+    QDialog dialog(&host);
+    dialog.setGeometry(600, 100, 200, 100);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    EXPECT_EQ(other.click({120, 380}), std::vector<xcb_window_t>{frame}) << "a dialog that is not modal";
+}
+
+class MakingHost : public QWinHost {
+  public:
+    explicit MakingHost(qvx::testing::OtherProgram& other) : other_(other) {}
+    WId made = 0;
+
+  protected:
+    WId createWindow(WId parent) override {
+        made = other_.show_window(static_cast<xcb_window_t>(parent), {0, 0, 50, 50});
+        return made;
+    }
+
+  private:
+    qvx::testing::OtherProgram& other_;
+};
+
+TEST(NativeHosting, AWinHostDestroysTheWindowItMadeAndNoOther) {
+    qvx::testing::OtherProgram other;
+    ASSERT_TRUE(other.connected());
+    auto host = std::make_unique<MakingHost>(other);
+    host->resize(200, 100);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    const WId made = host->made;
+    ASSERT_NE(made, 0u);
+    EXPECT_EQ(host->window(), made);
+    EXPECT_EQ(host->findChild<QWidget*>()->geometry(), host->rect());
+    host.reset();
+    EXPECT_FALSE(other.exists(made)) << "with its host";
+
+    host = std::make_unique<MakingHost>(other);
+    host->resize(200, 100);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    const xcb_window_t given = other.show_window(0, {0, 0, 50, 50});
+    host->setWindow(given);
+    EXPECT_FALSE(other.exists(host->made)) << "when another window is hosted";
+    EXPECT_EQ(host->window(), given);
+    host.reset();
+    EXPECT_TRUE(other.exists(given)) << "a window given to the host is not its own";
 }
 
 }  // namespace

@@ -8,21 +8,28 @@ class QWinHost : public QWidget {
 
   public:
     explicit QWinHost(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    /// Destroys the hosted window when `createWindow` made it.
+    ~QWinHost() override;
 
-    /// Hosts the native window `window` (not owned); a window that no longer exists is not taken.
+    /// Hosts the native window `window`, which the host never destroys: when the host goes or hosts another,
+    /// the window is hidden and handed back to the screen. A window that no longer exists is not taken. A
+    /// window that `createWindow` made is destroyed when another is hosted.
     void setWindow(WId window);
     /// The hosted window; 0 when there is none. One destroyed behind the host's back is forgotten when the
     /// host is polished or given another.
     WId window() const;
 
   protected:
-    /// Makes the native window to host when none was set; the base makes none (0).
+    /// Makes the native window to host, inside `parent`, when none was set as the host is polished; the host
+    /// owns and destroys it. The base makes none (0).
     virtual WId createWindow(WId parent);
     bool event(QEvent* event) override;
 
   private:
-    void host(QWindow* window);
+    void host(WId window);
+    void let_go(WId window, bool owned);
 
     WId hosted_ = 0;
+    bool owns_window_ = false;
     QWidget* container_ = nullptr;
 };

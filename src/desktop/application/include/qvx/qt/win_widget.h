@@ -4,10 +4,17 @@
 // When the native window is one of this process's Qt windows, it becomes the widget's ordinary Qt parent;
 // a window of another program becomes the transient parent of the widget's window and of every window
 // shown on the widget, so that the window manager keeps dialogs above it (and a modal one modal for it).
-// When a window shown on the widget closes, the native window is activated again.
+// While a modal window is shown on the widget, the pointer cannot reach the native window. When a window
+// shown on the widget hides, the keyboard focus goes back to the native window that had it before the
+// widget or that window was shown (else to the native window); when it closes, the native window is
+// activated again.
 
 #include <QWidget>
 #include <memory>
+
+namespace qvx::qt::platform {
+class NativeInputBlocker;
+}
 
 class QWinWidget : public QWidget {
     Q_OBJECT
@@ -16,9 +23,9 @@ class QWinWidget : public QWidget {
     QWinWidget(WId parentWindow, QObject* parent = nullptr, Qt::WindowFlags flags = {});
     ~QWinWidget() override;
 
-    /// Shows the widget where it is.
+    /// Remembers which native window has the keyboard focus and shows the widget where it is.
     void show();
-    /// Places the widget, 0 x 0, at the centre of the native window, and shows it.
+    /// Places the widget, 0 x 0, at the centre of the native window, remembers the focus and shows it.
     void showCentered();
     /// Places the widget, 0 x 0, at the centre of the native window.
     void center();
@@ -29,6 +36,18 @@ class QWinWidget : public QWidget {
     void childEvent(QChildEvent* event) override;
 
   private:
+    void save_focus();
+    void reset_focus();
+    void block_parent(const QObject* modal);
+    void unblock_parent();
+    void activate_parent();
+
     WId parent_window_;
     std::unique_ptr<QWindow> foreign_parent_;
+    // The native window that had the keyboard focus before a window was shown on the widget; 0 when none is
+    // remembered.
+    WId previous_focus_ = 0;
+    // The modal window shown on the widget and what keeps input from a foreign native window meanwhile.
+    const QObject* blocking_child_ = nullptr;
+    std::unique_ptr<qvx::qt::platform::NativeInputBlocker> blocker_;
 };
