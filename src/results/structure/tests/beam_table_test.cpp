@@ -18,10 +18,6 @@ using ::testing::ElementsAre;
 using ::testing::FloatEq;
 using ::testing::Pointwise;
 
-q::Word real(float value) {
-    return std::bit_cast<q::Word>(value);
-}
-
 /// A beam along x from node `from` to node `to`, its local y and z the global ones.
 q::Record beam(int number, int from, int to, float length, int reference = 0, q::Word axis = 0) {
     results::records::BeamRecord record{};

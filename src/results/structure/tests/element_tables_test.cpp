@@ -16,10 +16,6 @@ using ::testing::ElementsAre;
 using ::testing::FloatEq;
 using ::testing::Pointwise;
 
-q::Word real(float value) {
-    return std::bit_cast<q::Word>(value);
-}
-
 q::Record truss(int number, int from, int to, int section, std::size_t words = 13) {
     q::Record record(words, 0);
     record[0] = number;

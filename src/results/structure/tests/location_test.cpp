@@ -22,10 +22,6 @@ using ::testing::Pointwise;
 
 using Point = std::array<float, 3>;
 
-q::Word real(float value) {
-    return std::bit_cast<q::Word>(value);
-}
-
 /// A quad with identity axes (normal z), one thickness and, for the interpolated ones, `node_thickness`.
 q::Record quad(int number, std::array<int, 4> nodes, int options, float thickness = 0.2f, float node_thickness = 0,
                int material = 1) {

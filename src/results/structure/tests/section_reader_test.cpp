@@ -19,10 +19,6 @@ using ::testing::Pointwise;
 
 constexpr int section = 7;
 
-q::Word real(float value) {
-    return std::bit_cast<q::Word>(value);
-}
-
 q::Word code(const std::string& text) {
     q::Word word = 0;
     q::pack_text(text, 4, std::span<q::Word>(&word, 1));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <bit>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -21,6 +22,11 @@ namespace qvx::d::structure::test {
 using results::testkit::GroupSpec;
 using results::testkit::StructureFixture;
 using results::testkit::SystemRecord;
+
+/// The word that holds `value`, as records store a real.
+inline q::Word real(float value) {
+    return std::bit_cast<q::Word>(value);
+}
 
 class StructureTest : public ::testing::Test {
   protected:
