@@ -122,5 +122,7 @@ void build_high_speed(TrainBuilder& builder);
 void build_bs5400_railway(TrainBuilder& builder);
 void build_australian_railway(TrainBuilder& builder);
 void build_real_train(TrainBuilder& builder);
+void build_irc(TrainBuilder& builder);
+void build_military_class(TrainBuilder& builder);
 
 }  // namespace qvx::d::trains

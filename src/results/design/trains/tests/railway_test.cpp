@@ -18,12 +18,6 @@ class Railway : public TrainTest {
         head.P[0] = std::bit_cast<float>(chars_word(code));
         return head;
     }
-    /// The elements of `all` from `first` on.
-    template <class Value>
-    static std::vector<Value> from(const std::vector<Value>& all, std::size_t first, std::size_t count = 1000) {
-        return {all.begin() + static_cast<std::ptrdiff_t>(first),
-                all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), first + count))};
-    }
     static std::vector<TrainRecord> of_kind(const std::vector<TrainRecord>& items, int kind) {
         std::vector<TrainRecord> result;
         std::copy_if(items.begin(), items.end(), std::back_inserter(result),

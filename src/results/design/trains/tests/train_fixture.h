@@ -105,6 +105,13 @@ class TrainTest : public ActionTest {
         return result;
     }
 
+    /// The elements of `all` from `first` on.
+    template <class Value>
+    static std::vector<Value> from(const std::vector<Value>& all, std::size_t first, std::size_t count = 1000) {
+        return {all.begin() + static_cast<std::ptrdiff_t>(first),
+                all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), first + count))};
+    }
+
     std::vector<int> message_numbers() const {
         std::vector<int> numbers;
         for (const auto& message : process_.messages()) {
