@@ -150,6 +150,7 @@ QValidator::State QVX_H_LineEdit::storeUnitValue(const QString& input, double va
     // A warning, which like those of a typed list shows no message of its own.
     s.desc.val = list.front();
     s.desc.valList = list;
+    s.desc.text = input;
     storeRefused(code, err);
     return validatorState(code, s.desc.bitctrl);
 }
@@ -207,10 +208,12 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
                       result.valueSet ? result.list : s.desc.valList, result.code, result.err);
         return verdict;
     }
-    // A warning still gives a usable value (clamped, cut or repaired): keep it, as its message says.
+    // A warning still gives a usable value (clamped, cut or repaired): keep it, as its message says, with the
+    // text it was read from, which the saved state holds.
     if (result.code < 0 && result.valueSet) {
         s.desc.val = result.value;
         s.desc.valList = result.list;
+        s.desc.text = result.text;
     }
     storeRefused(result.code, result.err);
     return verdict;

@@ -161,6 +161,26 @@ TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
     }
 }
 
+// The saved state of a field after a warning must give back the value the warning kept, whether or not the
+// field shows its list text.
+TEST(TypedLineEdit, SavesTheInputOfAWarningWithTheValueItKept) {
+    for (const std::uint32_t keepText : {0u, qvx::h::bits::keep_text_on_leave}) {
+        SCOPED_TRACE(keepText);
+        const StrLineEdit rec = record(-3, 10, 20, qvx::h::bits::multiple_input | keepText);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "list"); });
+        field->setVal(QString("15"));
+        retype(field, "25");
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(field->getErrorState(), qvx::h::codes::clamped_to_maximum);
+        EXPECT_EQ(field->getText(), "25");
+
+        QVX_H_LineEdit restored(nullptr, &rec, "list");
+        restored.readXMLstring(field->writeXMLstring());
+        EXPECT_DOUBLE_EQ(restored.getVal(), 20.0);
+    }
+}
+
 TEST(TypedLineEdit, KeepsItsValueWhenAListYieldsNone) {
     const StrLineEdit rec = record(-3, 1, 0, qvx::h::bits::multiple_input);
     Window w;
