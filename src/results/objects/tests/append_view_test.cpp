@@ -1,4 +1,8 @@
 #include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <random>
+#include <string>
 
 #include <vector>
 
@@ -137,6 +141,57 @@ TEST(AppendView, KeepsTheHeldSlaveWhileTheMasterStaysNull) {
     view.setReferenceResult(&views.master, &other);
     EXPECT_EQ(view.getReferenceResult(&slave), &views.master);
     EXPECT_EQ(slave, &other);
+}
+
+TEST(AppendView, MergedColumnsEqualUnionAll) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE m (a REAL, b REAL, c REAL); CREATE TABLE s (a REAL, b REAL, c REAL); BEGIN", nullptr,
+                 nullptr, nullptr);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> quarter(-40, 40);
+    const auto make = [&](CellTable& table, const char* record) {
+        for (const char* column : {"a", "b", "c"}) {
+            table.add_column(QString("%1.%2").arg(record).arg(column), -3);
+        }
+        for (int line = 0; line < 1000; ++line) {
+            std::vector<dboReadVal> cells;
+            std::string values;
+            for (int column = 0; column < 3; ++column) {
+                const float value = static_cast<float>(quarter(random)) / 4.0f;
+                cells.push_back(dboReadVal::of_real(value));
+                values += (column ? "," : "") + std::to_string(value);
+            }
+            table.add_line(cells);
+            sqlite3_exec(db, (std::string("INSERT INTO ") + record + " VALUES (" + values + ")").c_str(), nullptr, nullptr,
+                         nullptr);
+        }
+    };
+    CellTable master;
+    CellTable slave;
+    make(master, "m");
+    make(slave, "s");
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    QVX_DBO_ResultAppend view(&master, &slave);
+    DBO_ColumnPairs pairs;
+    for (const char* column : {"a", "b", "c"}) {
+        pairs.emplace(column_id(QString("m.%1").arg(column), &master), column_id(QString("s.%1").arg(column), &slave));
+    }
+    view.setJoin(pairs);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT a, b, c FROM m UNION ALL SELECT a, b, c FROM s", -1, &statement, nullptr);
+    int line = 0;
+    ASSERT_EQ(view.sizeLines(), 2000);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < 3; ++column) {
+            const QVX_DBO_ColumnProp merged(*view.getProp(column_id(QString("m.%1").arg("abc"[column]), &master)));
+            EXPECT_EQ(view.getValuePt(line, merged)->real(), static_cast<float>(sqlite3_column_double(statement, column)));
+        }
+        ++line;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(line, 2000);
 }
 
 }  // namespace
