@@ -1,0 +1,313 @@
+// The value functions of dialog widgets: one table of widget kinds says how each is written, read and
+// checked.
+
+#include "qvx/h/dialog_values.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QSplitter>
+#include <QToolButton>
+
+#include <cmath>
+
+#include "qvx/h/boxed_line_edit.h"
+#include "qvx/h/combo_default.h"
+#include "qvx/h/combo_stiff.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/project_dialog.h"
+#include "qvx/qt/button_row.h"
+#include "qvx/qt/check_box.h"
+#include "qvx/qt/combo_box.h"
+#include "qvx/qt/formatting.h"
+#include "qvx/qt/group_box.h"
+#include "qvx/qt/labeled_widget_group.h"
+#include "qvx/qt/radio_button.h"
+#include "qvx/qt/radio_button_group.h"
+#include "qvx/qt/xml_string.h"
+#include "qvx/units/c_face.h"
+
+namespace {
+
+constexpr double undefined_value = -99999;
+constexpr int compared_group_widgets = 31;  // the bits of a positive int
+
+/// How a kind of widget keeps its value. A null `write` writes ""; a null `read` does not read, and the widget
+/// is accepted or refused as `accepted_unread` says; a null `check` is always valid.
+struct WidgetKind {
+    bool (*matches)(QWidget*);
+    QString (*write)(QWidget*);
+    void (*read)(QWidget*, const QString&);
+    bool accepted_unread;
+    bool (*check)(QWidget*);
+};
+
+template <typename Widget>
+bool is(QWidget* widget) {
+    return dynamic_cast<Widget*>(widget) != nullptr;
+}
+
+template <typename... Widgets>
+bool isAny(QWidget* widget) {
+    return (is<Widgets>(widget) || ...);
+}
+
+template <typename Widget>
+QString writeOf(QWidget* widget) {
+    return static_cast<Widget*>(widget)->writeXMLstring();
+}
+
+template <typename Widget>
+void readOf(QWidget* widget, const QString& text) {
+    static_cast<Widget*>(widget)->readXMLstring(text);
+}
+
+bool lineEditValid(QWidget* widget) {
+    return static_cast<QVX_H_LineEdit*>(widget)->readValAndSetFocus(nullptr, false) <= 0;
+}
+
+// A boxed field is valid as its line edit is; a box without one holds nothing to check.
+bool boxedLineEditValid(QWidget* widget) {
+    QVX_H_LineEdit* line_edit = static_cast<QVX_H_BoxedLineEdit*>(widget)->lineEdit();
+    return !line_edit || lineEditValid(line_edit);
+}
+
+bool comboDefaultValid(QWidget* widget) {
+    int error = 0;
+    static_cast<QVX_H_ComboDefault*>(widget)->getVal(&error);
+    return error <= 0;
+}
+
+bool comboStiffValid(QWidget* widget) {
+    return static_cast<QVX_H_ComboStiff*>(widget)->validateInput();
+}
+
+bool anyWidget(QWidget*) {
+    return true;
+}
+
+// In the order of matching: the first row that matches decides, so a derived class takes an earlier row.
+const WidgetKind widget_kinds[] = {
+    {is<QVX_H_LineEdit>, writeOf<QVX_H_LineEdit>, readOf<QVX_H_LineEdit>, true, lineEditValid},
+    {is<QVX_H_BoxedLineEdit>, writeOf<QVX_H_BoxedLineEdit>, readOf<QVX_H_BoxedLineEdit>, true, boxedLineEditValid},
+    {is<QVX_H_ComboDefault>, writeOf<QVX_H_ComboDefault>, readOf<QVX_H_ComboDefault>, true, comboDefaultValid},
+    {is<QVX_H_ComboStiff>, writeOf<QVX_H_ComboStiff>, readOf<QVX_H_ComboStiff>, true, comboStiffValid},
+    {is<QVX_QT4_ComboBox>, writeOf<QVX_QT4_ComboBox>, readOf<QVX_QT4_ComboBox>, true, nullptr},
+    {is<QVX_QT_RadioButtonGroup>, writeOf<QVX_QT_RadioButtonGroup>, readOf<QVX_QT_RadioButtonGroup>, true, nullptr},
+    {is<QVX_QT_CheckBox>, writeOf<QVX_QT_CheckBox>, readOf<QVX_QT_CheckBox>, true, nullptr},
+    {is<QVX_QT_RadioButton>, writeOf<QVX_QT_RadioButton>, readOf<QVX_QT_RadioButton>, true, nullptr},
+    // A group box writes its children's values but is never read back.
+    {is<QVX_QT_GroupBox>, writeOf<QVX_QT_GroupBox>, nullptr, true, nullptr},
+    {isAny<QLabel, QPushButton, QToolButton, QVX_QT_Ok, QListView, QScrollBar, QSizeGrip, QSplitter,
+           QSplitterHandle, QFrame>,
+     nullptr, nullptr, true, nullptr},
+    {anyWidget, nullptr, nullptr, false, nullptr},
+};
+
+const WidgetKind& kindOf(QWidget* widget) {
+    for (const WidgetKind& kind : widget_kinds) {
+        if (kind.matches(widget))
+            return kind;
+    }
+    return widget_kinds[std::size(widget_kinds) - 1];
+}
+
+QVX_QT_LabeledWidgetGroup* asGroup(QWidget* widget) {
+    return dynamic_cast<QVX_QT_LabeledWidgetGroup*>(widget);
+}
+
+QString storedValue(QVX_H_ProjectDialogPage* page, const QString& name) {
+    return page->getEntry(name, QString());
+}
+
+}  // namespace
+
+QString qvx_h_entry(QWidget* widget, const QString& key, bool use_name, int index) {
+    const bool named = widget && !widget->objectName().isEmpty() && !widget->objectName().contains("unnamed");
+    if (named && use_name)
+        return widget->objectName();
+    if (key.isEmpty())
+        return named ? widget->objectName() : QString("");
+    if (named)
+        return QString("%1_%2").arg(key, widget->objectName());
+    if (index < 0)
+        return key;
+    return QString("%1_%2").arg(key).arg(index);
+}
+
+// Values.
+
+QString qvx_h_writeXMLstring(QWidget* widget) {
+    if (!widget)
+        return QString("");
+    const WidgetKind& kind = kindOf(widget);
+    return kind.write ? kind.write(widget) : QString("");
+}
+
+QString qvx_h_writeXMLstring(QVX_QT_LabeledWidgetGroup* group, int id) {
+    return group ? qvx_h_writeXMLstring(group->getWidgetId(id)) : QString("");
+}
+
+void qvx_h_writeXMLstring(QVX_H_ProjectDialogPage* page, const QString& key, QWidget* widget) {
+    if (auto* group = asGroup(widget))
+        return qvx_h_writeXMLstring(page, key, group);
+    if (page)
+        page->setEntry(qvx_h_entry(widget, key, true, -1), qvx_h_writeXMLstring(widget));
+}
+
+void qvx_h_writeXMLstring(QVX_H_ProjectDialogPage* page, const QString& key, QVX_QT_LabeledWidgetGroup* group) {
+    if (!page || !group)
+        return;
+    for (int i = 0; i < group->count(); ++i) {
+        QWidget* widget = group->getWidget(i);
+        page->setEntry(qvx_h_entry(widget, key, true, i + 1), qvx_h_writeXMLstring(widget));
+    }
+}
+
+bool qvx_h_readXMLstring(const QString& text, QWidget* widget) {
+    if (!widget || text.isNull())
+        return false;
+    const WidgetKind& kind = kindOf(widget);
+    if (kind.read) {
+        kind.read(widget, text);
+        return true;
+    }
+    if (!kind.accepted_unread)
+        qvx_qt_warningReadWriteXML("ObjectName = " + widget->objectName(), nullptr);
+    return kind.accepted_unread;
+}
+
+bool qvx_h_readXMLstring(const QString& text, QVX_QT_LabeledWidgetGroup* group, int id) {
+    return group && qvx_h_readXMLstring(text, group->getWidgetId(id));
+}
+
+void qvx_h_readXMLstring(QVX_H_ProjectDialogPage* page, const QString& key, QWidget* widget) {
+    if (auto* group = asGroup(widget))
+        return qvx_h_readXMLstring(page, key, group);
+    if (page)
+        qvx_h_readXMLstring(storedValue(page, qvx_h_entry(widget, key, true, -1)), widget);
+}
+
+void qvx_h_readXMLstring(QVX_H_ProjectDialogPage* page, const QString& key, QVX_QT_LabeledWidgetGroup* group) {
+    if (!page || !group)
+        return;
+    for (int i = 0; i < group->count(); ++i) {
+        QWidget* widget = group->getWidget(i);
+        const QString stored = storedValue(page, qvx_h_entry(widget, key, true, i + 1));
+        if (!stored.isNull() && widget)
+            qvx_h_readXMLstring(stored, widget);
+    }
+}
+
+// Changes.
+
+int qvx_h_IsChanged(const QString& stored, QWidget* widget) {
+    if (stored.isNull())
+        return 0;
+    const QString current = qvx_h_writeXMLstring(widget);
+    return !current.isNull() && current != stored ? 1 : 0;
+}
+
+int qvx_h_IsChanged(const QString& stored, QVX_QT_LabeledWidgetGroup* group, int id) {
+    return group ? qvx_h_IsChanged(stored, group->getWidgetId(id)) : 0;
+}
+
+int qvx_h_IsChanged(QVX_H_ProjectDialogPage* page, const QString& key, QWidget* widget) {
+    if (auto* group = asGroup(widget))
+        return qvx_h_IsChanged(page, key, group);
+    return page ? qvx_h_IsChanged(storedValue(page, qvx_h_entry(widget, key, true, -1)), widget) : 0;
+}
+
+int qvx_h_IsChanged(QVX_H_ProjectDialogPage* page, const QString& key, QVX_QT_LabeledWidgetGroup* group) {
+    if (!page || !group)
+        return 0;
+    int changed = 0;
+    const int compared = std::min(group->count(), compared_group_widgets);
+    for (int i = 0; i < compared; ++i) {
+        QWidget* widget = group->getWidget(i);
+        if (qvx_h_IsChanged(storedValue(page, qvx_h_entry(widget, key, true, i + 1)), widget))
+            changed |= 1 << i;
+    }
+    return changed;
+}
+
+// Checks.
+
+bool qvx_h_checkVals(QWidget* widget) {
+    if (!widget)
+        return true;
+    const WidgetKind& kind = kindOf(widget);
+    return !kind.check || kind.check(widget);
+}
+
+bool qvx_h_checkVals(QVX_QT_LabeledWidgetGroup* group) {
+    if (!group)
+        return true;
+    for (int i = 0; i < group->count(); ++i) {
+        QWidget* widget = group->getWidget(i);
+        if (widget && !qvx_h_checkVals(widget))
+            return false;
+    }
+    return true;
+}
+
+bool qvx_h_checkVals(QVX_QT_LabeledWidgetGroup* group, int id) {
+    return !group || qvx_h_checkVals(group->getWidgetId(id));
+}
+
+// Numbers in dimensions.
+
+namespace {
+
+constexpr int fixed_dimension = -3;
+constexpr int exponent_dimension = -10;
+constexpr int general_dimension = -9;
+constexpr int exponent_precision = 100;  // a precision above it asks for exponent form
+
+int unitDecimals(int dimension) {
+    int decimals = qvx_get_unit_decimals(dimension, 1);
+    if (decimals > exponent_precision)
+        decimals -= exponent_precision;
+    return decimals < 0 ? 2 : decimals;
+}
+
+}  // namespace
+
+QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
+    if (value == undefined_value)
+        return QString("");
+    char format = 'f';
+    if (precision > exponent_precision) {
+        precision -= exponent_precision;
+        format = 'e';
+    }
+    const auto chosen = [&](int default_precision) { return precision < 0 ? default_precision : precision; };
+    if (dimension == fixed_dimension)
+        return QString::number(value, format, chosen(2));
+    if (dimension == exponent_dimension)
+        return QString::number(value, 'e', chosen(3));
+    if (dimension == general_dimension)
+        return QString::number(value, 'g');
+    if (dimension < 0)
+        return qvx::xml::write(value);
+    if (dimension == 0)
+        return QString::number(std::round(value) + 0.0, 'f', 0);  // no "-0"
+    const double factor = qvx_get_unitd(dimension, 1);
+    const double shown = factor > 0 ? value / factor : value * factor;
+    return QString::number(shown, format, chosen(unitDecimals(dimension)));
+}
+
+double qvx_h_getDimValFromString(const QString& text, int dimension) {
+    if (text.isEmpty())
+        return undefined_value;
+    bool number = false;
+    double value = text.toDouble(&number);
+    if (dimension <= 0)
+        return number ? value : 0;
+    if (!number)
+        value = text.split(' ').front().toDouble();
+    return value * qvx_get_unitd(dimension, 1);
+}

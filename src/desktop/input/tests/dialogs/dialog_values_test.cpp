@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+
+#include "../library/modal.h"
+#include "qvx/h/dialog_values.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/project_dialog.h"
+#include "qvx/h/project_file.h"
+#include "qvx/qt/check_box.h"
+#include "qvx/qt/group_box.h"
+#include "qvx/qt/labeled_widget_group.h"
+#include "qvx/units/c_face.h"
+
+namespace {
+
+constexpr int text_kind = -15;
+
+StrLineEdit textRecord(double shortest, double longest) {
+    StrLineEdit rec;
+    rec.kind = text_kind;
+    rec.minVal = shortest;
+    rec.maxVal = longest;
+    return rec;
+}
+
+struct Page {
+    QVX_H_ProjectFile project{"Dialog Test", "1"};
+    QVX_H_ProjectDialogPage page =
+        project.newGroup("G", 0, 0).newTask("T", "x::y", 0, 0).getDialog("D").getDialogPage("P");
+};
+
+TEST(DialogValues, NameEntriesAfterNamedWidgetsElseAfterTheKey) {
+    QWidget named;
+    named.setObjectName("span");
+    QWidget unnamed;
+    unnamed.setObjectName("unnamed_12");
+    QWidget blank;
+    const std::tuple<QWidget*, const char*, bool, int, const char*> cases[] = {
+        {&named, "key", true, -1, "span"},     {&named, "key", false, -1, "key_span"},
+        {&named, "", false, 3, "span"},        {&unnamed, "key", true, -1, "key"},
+        {&unnamed, "key", true, 2, "key_2"},   {&blank, "key", true, 5, "key_5"},
+        {&blank, "", true, 5, ""},             {nullptr, "key", true, -1, "key"},
+    };
+    for (const auto& [widget, key, use_name, index, entry] : cases)
+        EXPECT_EQ(qvx_h_entry(widget, key, use_name, index), entry) << key << index;
+}
+
+TEST(DialogValues, StoreAndRestoreWidgetsThroughAPage) {
+    Page page;
+    QWidget window;
+    const StrLineEdit rec = textRecord(0, 20);
+    auto* field = new QVX_H_LineEdit(&window, &rec, "title");
+    auto* check = new QVX_QT_CheckBox("Tick", &window, "tick");
+    field->setVal("Pier A");
+    check->setChecked(true);
+    for (QWidget* widget : {static_cast<QWidget*>(field), static_cast<QWidget*>(check)})
+        qvx_h_writeXMLstring(&page.page, "key", widget);
+    EXPECT_EQ(qvx_h_IsChanged(&page.page, "key", field), 0);
+    field->setVal("Pier B");
+    check->setChecked(false);
+    EXPECT_EQ(qvx_h_IsChanged(&page.page, "key", field), 1);
+    EXPECT_EQ(qvx_h_IsChanged(&page.page, "key", check), 1);
+    qvx_h_readXMLstring(&page.page, "key", field);
+    qvx_h_readXMLstring(&page.page, "key", check);
+    EXPECT_EQ(field->text(), "Pier A");
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(qvx_h_IsChanged(QString(), field), 0) << "nothing stored, nothing changed";
+    EXPECT_EQ(qvx_h_writeXMLstring(nullptr), "");
+}
+
+TEST(DialogValues, ReadOnlyWidgetsThatHoldAValue) {
+    QWidget window;
+    auto* label = new QLabel("text", &window);
+    auto* box = new QVX_QT_GroupBox("Box", &window, "box");
+    auto* slider = new QSlider(&window);
+    slider->setObjectName("slider");
+    EXPECT_EQ(qvx_h_writeXMLstring(label), "");
+    EXPECT_TRUE(qvx_h_readXMLstring("x", label));
+    EXPECT_TRUE(qvx_h_readXMLstring("x", box)) << "a group box is written, never read";
+    EXPECT_FALSE(qvx_h_readXMLstring(QString(), label));
+    QString warning;
+    onNextModal([&](QWidget* modal) {
+        warning = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+        modal->close();
+    });
+    EXPECT_FALSE(qvx_h_readXMLstring("x", slider));
+    EXPECT_TRUE(warning.contains("ObjectName = slider")) << warning.toStdString();
+    EXPECT_EQ(qvx_h_writeXMLstring(slider), "");
+}
+
+/// A group of `count` text fields named unnamed_<i>, each holding `value`.
+struct FieldGroup {
+    explicit FieldGroup(int count) : rec(textRecord(2, 4)) {
+        QVX_QT_LabeledWidgetGroup::Rows rows(static_cast<std::size_t>(count));
+        group = new QVX_QT_LabeledWidgetGroup("Fields", rows, &window);
+        for (int i = 0; i < count; ++i) {
+            auto* field = new QVX_H_LineEdit(group, &rec, QString("unnamed_%1").arg(i).toLatin1().constData());
+            field->setVal("abc");
+            group->setWidget(i, field);
+            fields.push_back(field);
+        }
+        group->init();
+    }
+    QWidget window;
+    StrLineEdit rec;
+    QVX_QT_LabeledWidgetGroup* group;
+    std::vector<QVX_H_LineEdit*> fields;
+};
+
+TEST(DialogValues, StoreGroupsByPositionAndMarkTheFirst31Changes) {
+    Page page;
+    FieldGroup fields(33);
+    qvx_h_writeXMLstring(&page.page, "row", fields.group);
+    EXPECT_EQ(page.page.getEntry("row_1", "none"), fields.fields[0]->writeXMLstring());
+    EXPECT_EQ(page.page.getEntry("row_33", "none"), fields.fields[32]->writeXMLstring());
+    for (QVX_H_LineEdit* field : fields.fields)
+        field->setVal("xyz");
+    EXPECT_EQ(qvx_h_IsChanged(&page.page, "row", fields.group), 0x7FFFFFFF) << "bit 31 is never set";
+    qvx_h_readXMLstring(&page.page, "row", fields.group);
+    EXPECT_EQ(fields.fields[32]->text(), "abc");
+    EXPECT_EQ(qvx_h_IsChanged(&page.page, "row", static_cast<QWidget*>(fields.group)), 0);
+}
+
+TEST(DialogValues, CheckAGroupUpToItsFirstInvalidField) {
+    FieldGroup fields(3);
+    fields.window.show();
+    QApplication::setActiveWindow(&fields.window);
+    EXPECT_TRUE(qvx_h_checkVals(fields.group));
+    fields.fields[1]->setVal("a");
+    fields.fields[2]->setVal("b");
+    EXPECT_FALSE(qvx_h_checkVals(fields.group));
+    EXPECT_TRUE(fields.fields[1]->hasFocus());
+    EXPECT_FALSE(qvx_h_checkVals(fields.fields[2]));
+    EXPECT_TRUE(qvx_h_checkVals(static_cast<QWidget*>(nullptr)));
+}
+
+TEST(DialogValues, WriteNumbersInTheirDimension) {
+    const std::tuple<double, int, int, const char*> cases[] = {
+        {123, -3, -1, "123.00"},      {123, -3, 3, "123.000"},   {12345, -10, 4, "1.2345e+04"},
+        {123, -3, 102, "1.23e+02"},   {2.5, 0, -1, "3"},         {-2.5, 0, -1, "-3"},
+        {-0.4, 0, -1, "0"},           {-99999, -3, 2, ""},       {-99999, 1001, -1, ""},
+        {0.1, -1, -1, "0.1"},         {1234567, -9, -1, "1.23457e+06"},
+    };
+    for (const auto& [value, dimension, precision, text] : cases)
+        EXPECT_EQ(qvx_h_getDimStringFromVal(value, dimension, precision), text) << value << " " << dimension;
+    const double factor = qvx_get_unitd(1001, 1);
+    EXPECT_EQ(qvx_h_getDimStringFromVal(2 * factor, 1001, 1), "2.0");
+}
+
+TEST(DialogValues, ReadNumbersInTheirDimension) {
+    const int force = qvx_unit_fromText("kN", 9999);
+    ASSERT_GT(force, 0);
+    const double factor = qvx_get_unitd(force, 1);
+    EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("100 kN", force), 100 * factor);
+    EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("kN 100", force), 0);
+    EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("2.5", force), 2.5 * factor);
+    EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("", -3), -99999);
+    EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("1.5", -3), 1.5);
+    EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("abc", 0), 0);
+}
+
+}  // namespace
