@@ -36,6 +36,10 @@ CheckResult checkForList(const QString& text, int from, int to, const NumberSett
         result = read_formula_input(part, settings, type, formulaInput);
     else
         return checkForVal(part, settings);
+    if (result.faultFrom >= 0) {
+        result.faultFrom += from;
+        result.faultTo += from;
+    }
     if (result.code <= 0 && settings.kind >= -10) check_list_limits(&result, settings);
     if (result.code <= 0 && !result.list.empty()) {
         result.value = result.list.front();

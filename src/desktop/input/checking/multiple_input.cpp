@@ -15,8 +15,9 @@ bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 // One list of the text being read: the text, where the next item starts, and what it has found.
 struct Frame {
-    explicit Frame(QString list) : text(std::move(list)) {}
+    Frame(QString list, int at) : text(std::move(list)), offset(at) {}
     QString text;
+    int offset;  ///< where `text` starts in the whole text
     int itemStart = 0;
     bool firstItem = true;
     std::vector<double> values;
@@ -31,15 +32,22 @@ struct Frame {
 };
 
 struct Outcome {
-    static Outcome failed(int code) {
+    // A fault in the innermost list of `stack`; within a group, the group's text is where it lies.
+    static Outcome failed(int code, const std::vector<Frame>& stack) {
         Outcome outcome;
         outcome.code = code;
+        if (stack.size() > 1) {
+            outcome.faultFrom = stack.back().offset;
+            outcome.faultTo = stack.back().offset + static_cast<int>(stack.back().text.size()) - 1;
+        }
         return outcome;
     }
     int code = codes::ok;
     std::vector<double> values;
     bool changed = false;
     QString rebuilt;
+    int faultFrom = -1;  ///< the text of the group a fault lies in; -1 outside groups
+    int faultTo = -1;
 };
 
 // Values appended up to a cap, so that repeat counts and loops never make more than the list may keep.
@@ -117,23 +125,23 @@ class ListReader {
 
 Outcome ListReader::read(const QString& text) {
     std::vector<Frame> stack;
-    stack.emplace_back(text);
+    stack.emplace_back(text, 0);
     while (true) {
         Frame& f = stack.back();
         int error = 0;
         const Step step = readItem(f, &error);
-        if (step == Step::error) return Outcome::failed(error);
+        if (step == Step::error) return Outcome::failed(error, stack);
         if (step == Step::open_group) {
-            const QString inner = f.text.mid(f.groupBrace + multi_.leftBrace.size(),
-                                             f.groupClose - f.groupBrace - multi_.leftBrace.size());
-            stack.emplace_back(inner);
+            const int innerStart = f.groupBrace + multi_.leftBrace.size();
+            const int at = f.offset + innerStart;
+            stack.emplace_back(f.text.mid(innerStart, f.groupClose - innerStart), at);
             continue;
         }
         if (step == Step::next_item) continue;
         Outcome done = finish(f);
         stack.pop_back();
         if (stack.empty()) return done;
-        if (const int code = finishGroup(stack.back(), done); code > 0) return Outcome::failed(code);
+        if (const int code = finishGroup(stack.back(), done); code > 0) return Outcome::failed(code, stack);
     }
 }
 
@@ -342,6 +350,8 @@ CheckResult read_multiple_input(const QString& text, const NumberSettings& setti
     result.text = outcome.changed ? outcome.rebuilt : text;
     result.changed = outcome.changed;
     result.code = outcome.code;
+    result.faultFrom = outcome.faultFrom;
+    result.faultTo = outcome.faultTo;
     if (outcome.code > 0) return result;
     result.list = std::move(outcome.values);
     const int found = static_cast<int>(result.list.size());

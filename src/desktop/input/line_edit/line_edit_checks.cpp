@@ -114,11 +114,12 @@ int QVX_H_LineEdit::checkForList(const QString& text, int from, int to, bool int
     NumberSettings settings = number_settings(integerOnly, minVal, maxVal, factor, bitctrl, kind, defaultText);
     settings.checkVal = value_hook(this);
     settings.formulas = formulaServices();
-    if (outFrom) *outFrom = from;
-    if (outTo) *outTo = to < 0 ? static_cast<int>(text.size()) - 1 : to;
+    const CheckResult result = qvx::h::checkForList(text, from, to, settings, type, multi, formulaInput);
+    const bool inGroup = result.faultFrom >= 0;
+    if (outFrom) *outFrom = inGroup ? result.faultFrom : from;
+    if (outTo) *outTo = inGroup ? result.faultTo : to < 0 ? static_cast<int>(text.size()) - 1 : to;
     if (list) list->clear();
-    return hand_out(qvx::h::checkForList(text, from, to, settings, type, multi, formulaInput), val, list, err,
-                    outText, changed);
+    return hand_out(result, val, list, err, outText, changed);
 }
 
 FieldCheck QVX_H_LineEdit::fieldCheck(bool* doErrorOnScreen) {

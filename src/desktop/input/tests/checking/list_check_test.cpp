@@ -72,6 +72,32 @@ TEST(MultipleInput, AnswersTheCodeOfEachSyntaxFault) {
     }
 }
 
+TEST(MultipleInput, TellsWhichGroupAnErrorLiesIn) {
+    struct Case {
+        const char* text;
+        int from;
+        int code;
+        int faultFrom;
+        int faultTo;
+    };
+    const Case cases[] = {
+        {"1,2*(3,(4,x))", 0, 3, 8, 10},  // the innermost group "4,x"
+        {"(0*(1))", 0, 11, 1, 5},        // a repeat count within the outer group
+        {"x*(1,2)", 0, 11, -1, -1},      // not within a group
+        {"ab(1,x)", 2, 3, 3, 5},         // positions in the whole text
+    };
+    NumberSettings settings;
+    settings.bitctrl = bits::multiple_input;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CheckResult result =
+            checkForList(c.text, c.from, -1, settings, 1, StructLineEditMultiInput(), StructLineEditDRALIXInput());
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.faultFrom, c.faultFrom);
+        EXPECT_EQ(result.faultTo, c.faultTo);
+    }
+}
+
 TEST(MultipleInput, KeepsTheMostValuesAndStopsGeneratingBeyondThem) {
     QStringList thousand;
     for (int i = 0; i < 1000; ++i) thousand << QString::number(i);

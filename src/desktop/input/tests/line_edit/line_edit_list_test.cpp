@@ -51,6 +51,12 @@ TEST(LineEditList, ChecksForeignDescriptionsThroughItsLongForms) {
     EXPECT_EQ(list, (std::vector<double>{4, 5, 6}));
     EXPECT_EQ(from, 2);
     EXPECT_EQ(to, 4);
+    EXPECT_EQ(field.checkForList("1,(2,x)", 0, -1, false, 0, 10, 1, qvx::h::bits::multiple_input, -3, QString(), 1,
+                                 StructLineEditMultiInput(), StructLineEditDRALIXInput(), &val, &list, &err, &out,
+                                 &changed, &from, &to),
+              qvx::h::codes::not_number);
+    EXPECT_EQ(from, 3);
+    EXPECT_EQ(to, 5);
 
     StrLineEdit listRec;
     listRec.bitctrl = qvx::h::bits::multiple_input;

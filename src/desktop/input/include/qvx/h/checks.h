@@ -110,6 +110,10 @@ struct CheckResult {
     bool changed = false;        ///< `text` differs from the input
     StructLineEditErrorValues err;
     bool valueSet = false;       ///< `value` was written by the check
+    /// Where in the text an error of a group lies: the first and last position of the group's text; -1 when
+    /// the error is not within a group.
+    int faultFrom = -1;
+    int faultTo = -1;
 };
 
 /// Checks one value against limits. Without limits (min above max) it passes. With a list or formula bit a

@@ -132,7 +132,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// With the field's own default text.
     int checkForVal(const QString& text, bool integerOnly, double minVal, double maxVal, double factor, int bitctrl,
                     int kind, double* val, std::vector<double>* list, QString* outText, bool* changed);
-    /// `outFrom` and `outTo` get the part of the text that was read.
+    /// `outFrom` and `outTo` get the part of the text that was read, or the text of the group an error lies in.
     int checkForList(const QString& text, int from, int to, bool integerOnly, double minVal, double maxVal,
                      double factor, int bitctrl, int kind, const QString& defaultText, int type,
                      const StructLineEditMultiInput& multi, const StructLineEditDRALIXInput& formulaInput,
