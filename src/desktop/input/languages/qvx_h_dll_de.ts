@@ -179,4 +179,167 @@
         <translation>Materialvorgabe</translation>
     </message>
 </context>
+<context>
+    <name>InsertTaskDlg</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Linear Analysis</source>
+        <translation>Lineare Berechnung</translation>
+    </message>
+    <message>
+        <source>Design Area Elements</source>
+        <translation>Bemessung Flächenelemente</translation>
+    </message>
+    <message>
+        <source>Design Beams</source>
+        <translation>Bemessung Stäbe</translation>
+    </message>
+    <message>
+        <source>Non-linear Analysis</source>
+        <translation>Nichtlineare Berechnung</translation>
+    </message>
+    <message>
+        <source>Tovrindal (TOVRIN)</source>
+        <translation>Tovrindal (TOVRIN)</translation>
+    </message>
+    <message>
+        <source>Prestressed Structures</source>
+        <translation>Vorgespannte Tragwerke</translation>
+    </message>
+    <message>
+        <source>Additional Modules</source>
+        <translation>Zusatzmodule</translation>
+    </message>
+    <message>
+        <source>Reinforced Concrete Column</source>
+        <translation>Stahlbetonstütze</translation>
+    </message>
+    <message>
+        <source>Isolated Foundation</source>
+        <translation>Einzelfundament</translation>
+    </message>
+    <message>
+        <source>ALPHA - Developers only</source>
+        <translation>ALPHA - nur für Entwickler</translation>
+    </message>
+    <message>
+        <source>Quality assurance plugin</source>
+        <translation>Plugin zur Qualitätssicherung</translation>
+    </message>
+    <message>
+        <source>Generated Isolated Foundation</source>
+        <translation>Generiertes Einzelfundament</translation>
+    </message>
+    <message>
+        <source>System Information</source>
+        <translation>Systeminformation</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variablen</translation>
+    </message>
+    <message>
+        <source>Materials</source>
+        <translation>Materialien</translation>
+    </message>
+    <message>
+        <source>Cross Sections</source>
+        <translation>Querschnitte</translation>
+    </message>
+    <message>
+        <source>Bore Profile</source>
+        <translation>Bohrprofil</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_ProjectFile</name>
+    <message>
+        <source>Critical Project File Error</source>
+        <translation>Kritischer Fehler in der Projektdatei</translation>
+    </message>
+    <message>
+        <source>Error to write file: </source>
+        <translation>Fehler beim Schreiben der Datei: </translation>
+    </message>
+    <message>
+        <source>Parsing error in file %1
+Row: %2
+Col: %3
+Reason: %4 </source>
+        <translation>Lesefehler in Datei %1
+Zeile: %2
+Spalte: %3
+Grund: %4 </translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_QDBDoc</name>
+    <message>
+        <source>QDBase Index is false</source>
+        <translation>QDBase-Index ist falsch</translation>
+    </message>
+    <message>
+        <source>QDBase Index already open</source>
+        <translation>QDBase-Index ist schon geöffnet</translation>
+    </message>
+    <message>
+        <source>All QDB Indices are used</source>
+        <translation>Alle QDB-Indizes sind belegt</translation>
+    </message>
+    <message>
+        <source>No memory available</source>
+        <translation>Kein Speicher verfügbar</translation>
+    </message>
+    <message>
+        <source>Share option not installed</source>
+        <translation>Mehrbenutzeroption nicht installiert</translation>
+    </message>
+    <message>
+        <source>QDBase is single-user, but the server wants multi-user</source>
+        <translation>QDBase ist Einzelbenutzer, der Server verlangt Mehrbenutzer</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Pfad nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Name is not valid (using special characters?)</source>
+        <translation>Name ist ungültig (Sonderzeichen?)</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Not sufficient permissions to create a file</source>
+        <translation>Keine Berechtigung, eine Datei anzulegen</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>Cannot open the file. You have no write permission</source>
+        <translation>Die Datei kann nicht geöffnet werden. Keine Schreibberechtigung</translation>
+    </message>
+    <message>
+        <source>Wrong QDBase version</source>
+        <translation>Falsche QDBase-Version</translation>
+    </message>
+    <message>
+        <source>File is not a QDBase file</source>
+        <translation>Datei ist keine QDBase-Datei</translation>
+    </message>
+    <message>
+        <source>Unspecified Error</source>
+        <translation>Unbestimmter Fehler</translation>
+    </message>
+    <message>
+        <source> - concerning scratch file</source>
+        <translation> - betrifft die Hilfsdatei</translation>
+    </message>
+</context>
 </TS>

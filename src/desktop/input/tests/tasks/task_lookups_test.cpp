@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <qvx/qt/application_interface.h>
 
 #include <QFile>
 #include <QImage>
@@ -133,6 +134,14 @@ TEST(TaskTable, RegistersTheLibrarysPictures) {
         EXPECT_EQ(picture.width(), 16);
     }
     EXPECT_EQ(QImage(":/qvx_h/tasks/1.png"), qvx_h_getTaskPixmap(1).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+// Names and titles are translated in the insert-task dialog's context (the last test: it installs German).
+TEST(TaskTable, TranslatesNamesAndTitles) {
+    QVX_QT_ApplicationInterface::setGeneralLanguage(0);
+    QVX_QT_ApplicationInterface::installAllTranslators(nullptr, QVX_RUN_DIR);
+    EXPECT_EQ(qvx_h_getTaskName(2), QString::fromUtf8("Materialien"));
+    EXPECT_EQ(qvx_h_getGroupTitles().at(2), QString::fromUtf8("Bemessung Fl\xc3\xa4" "chenelemente"));
 }
 
 }  // namespace
