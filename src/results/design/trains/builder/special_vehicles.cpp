@@ -292,7 +292,7 @@ class SovWriter {
 
     void units(int count, bool in_direction) {
         for (int unit = 0; unit < count; ++unit) {
-            const float first = offset_for(Part::unit);
+            const float first = offset_for(Written::unit);
             if (in_direction) {
                 axle(vehicle_.tractor_front, first);
                 axle(vehicle_.tractor_rear, 1.85f * d_);
@@ -304,7 +304,7 @@ class SovWriter {
                 axle(vehicle_.tractor_rear, 1.35f * d_);
                 axle(vehicle_.tractor_front, 1.85f * d_);
             }
-            last_ = Part::unit;
+            last_ = Written::unit;
         }
     }
 
@@ -313,11 +313,11 @@ class SovWriter {
         for (int line = 0; line < count; ++line) {
             TrainRecord& near = build_.builder.add(item_kind::vehicle_axle, vehicle_.line / 2, shape);
             near.P[1] = near.P[2] = 0.925f;
-            near.P[9] = offset_for(Part::line);
+            near.P[9] = offset_for(Written::line);
             TrainRecord& far = build_.builder.add(item_kind::vehicle_axle, vehicle_.line / 2, shape);
             far.P[1] = far.P[2] = -0.925f;
             far.P[9] = 0;
-            last_ = Part::line;
+            last_ = Written::line;
         }
     }
 
@@ -329,20 +329,20 @@ class SovWriter {
             build_.builder.copy(1, removed).P[10] = d_ * std::abs(zones_.rear_zone);
             after_gap_ = -d_ * zones_.rear_zone;
         }
-        last_ = Part::gap;
+        last_ = Written::gap;
     }
 
   private:
-    enum class Part { none, unit, line, gap };
+    enum class Written { none, unit, line, gap };
 
-    float offset_for(Part next) const {
+    float offset_for(Written next) const {
         switch (last_) {
-            case Part::none:
+            case Written::none:
                 return build_.first_offset;
-            case Part::gap:
+            case Written::gap:
                 return after_gap_;
             default:
-                return next == Part::line && last_ == Part::line ? 1.5f * d_ : 5.0f * d_;
+                return next == Written::line && last_ == Written::line ? 1.5f * d_ : 5.0f * d_;
         }
     }
 
@@ -355,7 +355,7 @@ class SovWriter {
     const SovVehicle& vehicle_;
     const Vehicle& zones_;
     float d_;
-    Part last_ = Part::none;
+    Written last_ = Written::none;
     float after_gap_ = 0;
 };
 
