@@ -29,6 +29,28 @@ void placeTask(const GroupData& group, QDomElement element, int after_id, int be
         tasks.appendChild(element);
 }
 
+/// The live task that `after_id`, else `before_id`, names and that has a group, with whether the new place is
+/// behind it; null when neither does.
+std::pair<std::shared_ptr<TaskData>, bool> referenceTask(const QVX_H_ProjectFileData* file, int after_id,
+                                                         int before_id) {
+    for (const auto& [id, after] : {std::pair{after_id, true}, std::pair{before_id, false}}) {
+        auto reference = file && id != 0 ? file->liveTask(id) : nullptr;
+        if (reference && reference->group)
+            return {reference, after};
+    }
+    return {nullptr, false};
+}
+
+/// Puts `task` behind or in front of `reference`, into the reference's group.
+void placeBeside(const std::shared_ptr<TaskData>& task, const TaskData& reference, bool after) {
+    QDomElement tasks = reference.group->tasks;
+    if (after)
+        tasks.insertAfter(task->element, reference.element);
+    else
+        tasks.insertBefore(task->element, reference.element);
+    task->group = reference.group;
+}
+
 /// Points the live tasks of `group` at the task elements of the same id in its (new) tasks element.
 void rebindTasks(const std::shared_ptr<GroupData>& group) {
     const auto file = group->liveFile();
@@ -141,20 +163,12 @@ void QVX_H_ProjectFile::deleteTask(QVX_H_ProjectTask& task) {
 bool QVX_H_ProjectFile::insertTask(const QVX_H_ProjectTask& task, int after_id, int before_id) {
     if (!task.d)
         return false;
-    for (const auto& [id, after] : {std::pair{after_id, true}, std::pair{before_id, false}}) {
-        const auto reference = id != 0 ? d->liveTask(id) : nullptr;
-        if (!reference || !reference->group)
-            continue;
-        QDomElement tasks = reference->group->tasks;
-        if (after)
-            tasks.insertAfter(task.d->element, reference->element);
-        else
-            tasks.insertBefore(task.d->element, reference->element);
-        task.d->attach(d, task.d);
-        task.d->group = reference->group;
-        return true;
-    }
-    return false;
+    const auto [reference, after] = referenceTask(d.get(), after_id, before_id);
+    if (!reference)
+        return false;
+    placeBeside(task.d, *reference, after);
+    task.d->attach(d, task.d);
+    return true;
 }
 
 QVX_H_ProjectTask QVX_H_ProjectFile::getTaskFromPluginId(QVX_H_Task kind) {
@@ -284,18 +298,10 @@ void QVX_H_ProjectTaskGroup::moveTask(const QVX_H_ProjectTask& task, int after_i
     if (!d || !task.d)
         return;
     const auto file = d->liveFile();
-    for (const auto& [id, after] : {std::pair{after_id, true}, std::pair{before_id, false}}) {
-        const auto reference = file && id != 0 ? file->liveTask(id) : nullptr;
-        if (!reference || !reference->group)
-            continue;
-        QDomElement tasks = reference->group->tasks;
-        if (after)
-            tasks.insertAfter(task.d->element, reference->element);
-        else
-            tasks.insertBefore(task.d->element, reference->element);
+    if (const auto [reference, after] = referenceTask(file.get(), after_id, before_id); reference) {
+        placeBeside(task.d, *reference, after);
         if (!task.d->liveFile())
             task.d->attach(file, task.d);
-        task.d->group = reference->group;
         return;
     }
     d->tasks.appendChild(task.d->element);
