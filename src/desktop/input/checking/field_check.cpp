@@ -36,6 +36,7 @@ NumberSettings number_settings(const StrLineEdit& rec, const FieldCheck& check, 
     settings.factor = factor;
     settings.bitctrl = rec.bitctrl;
     settings.kind = check.kind;
+    settings.unit = rec.kind;
     settings.defaultText = check.defaultText;
     settings.checkVal = check.checkVal;
     settings.formulas = check.formulas;

@@ -40,7 +40,7 @@ CheckResult read_formula_input(const QString& text, const NumberSettings& settin
     const int scope = formulaInput.scope;
     const FormulaAnswer answer = settings.formulas.evaluate(formula, scope, scope != 0 ? 2 : 1);
     if (answer.unit > 0 && text.contains('#') && settings.formulas.compatibleUnits) {
-        const std::vector<int> allowed = settings.formulas.compatibleUnits(settings.kind);
+        const std::vector<int> allowed = settings.formulas.compatibleUnits(settings.unit);
         if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), answer.unit) == allowed.end()) {
             result.code = codes::unit_not_allowed;
             return result;

@@ -86,6 +86,7 @@ int QVX_H_LineEdit::checkForVal(const QString& text, bool integerOnly, double mi
     NumberSettings settings = number_settings(integerOnly, minVal, maxVal, factor, bitctrl, kind, defaultText);
     settings.checkVal = value_hook(this);
     settings.formulas = formulaServices();
+    settings.unit = state_ ? state_->desc.kind : 0;
     const CheckResult result = qvx::h::checkForVal(text, settings);
     if (result.valueSet && list) list->push_back(result.value);
     return hand_out(result, val, nullptr, err, outText, changed);
@@ -114,6 +115,7 @@ int QVX_H_LineEdit::checkForList(const QString& text, int from, int to, bool int
     NumberSettings settings = number_settings(integerOnly, minVal, maxVal, factor, bitctrl, kind, defaultText);
     settings.checkVal = value_hook(this);
     settings.formulas = formulaServices();
+    settings.unit = state_ ? state_->desc.kind : 0;
     const CheckResult result = qvx::h::checkForList(text, from, to, settings, type, multi, formulaInput);
     const bool inGroup = result.faultFrom >= 0;
     if (outFrom) *outFrom = inGroup ? result.faultFrom : from;

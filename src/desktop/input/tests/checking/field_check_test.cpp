@@ -84,6 +84,28 @@ TEST(FieldCheck, WritesNoValueForAListWithoutValues) {
     EXPECT_TRUE(check("1,()", field(-3, 1, 0, bits::multiple_input)).valueSet);
 }
 
+TEST(FieldCheck, RefusesAFormulaWhoseVariablesCarryAnotherUnit) {
+    // A length field (unit kind 1001, shown with the resolved kind -3) whose formula reads a force.
+    StrLineEdit rec = field(1001, 1, 0, bits::formula_input);
+    FieldCheck c;
+    c.kind = -3;
+    int asked = 0;
+    FormulaAnswer answer;
+    answer.values = {2};
+    answer.unit = 2001;
+    c.formulas.evaluate = [&](const QString&, int, int) { return answer; };
+    c.formulas.compatibleUnits = [&](int unit) {
+        asked = unit;
+        return std::vector<int>{13, 16};
+    };
+    EXPECT_EQ(testVal("#F", rec, c).code, codes::unit_not_allowed);
+    EXPECT_EQ(asked, 1001);
+    answer.unit = 16;
+    EXPECT_EQ(testVal("#F", rec, c).code, 0);
+    answer.unit = 2001;
+    EXPECT_EQ(testVal("2", rec, c).code, 0) << "a formula without variables is not asked about";
+}
+
 TEST(FieldCheck, DropsTheMarkOfAWrittenBackList) {
     const FieldResult result = check("=1,2,3", field(0, 1, 0, bits::multiple_input));
     EXPECT_EQ(result.code, 0);

@@ -96,6 +96,9 @@ struct NumberSettings {
     double factor = 1.0;
     std::uint32_t bitctrl = 0;
     int kind = -3;
+    /// The unit number of the field's own description (its kind when positive), which a formula's variables
+    /// must be compatible with.
+    int unit = 0;
     QString defaultText;
     ValueHook checkVal;
     FormulaServices formulas;
