@@ -101,32 +101,27 @@ constexpr IrcClass irc_classes[] = {
 constexpr float first_axle_offset = 0.61f;
 constexpr float vehicle_end = 1.52f;
 
-/// The axles of the class A and class B trains: spacing from the previous axle, load and wheel contact.
-struct TrainAxle {
-    float spacing;
-    float load;
-    float contact_width, contact_length;
+/// The axles of the class A and class B trains: spacing from the previous axle, and for each class the load
+/// and the wheel contact.
+struct ClassAxle {
+    float load, contact_width, contact_length;
 };
 
-constexpr std::array<TrainAxle, 8> class_a_axles = {{
-    {0, 2.7f, 0.2f, 0.15f},
-    {1.1f, 2.7f, 0.2f, 0.15f},
-    {3.2f, 11.4f, 0.5f, 0.25f},
-    {1.2f, 11.4f, 0.5f, 0.25f},
-    {4.3f, 6.8f, 0.38f, 0.2f},
-    {3.0f, 6.8f, 0.38f, 0.2f},
-    {3.0f, 6.8f, 0.38f, 0.2f},
-    {3.0f, 6.8f, 0.38f, 0.2f},
-}};
-constexpr std::array<TrainAxle, 8> class_b_axles = {{
-    {0, 1.6f, 0.175f, 0.125f},
-    {1.1f, 1.6f, 0.175f, 0.125f},
-    {3.2f, 6.8f, 0.38f, 0.2f},
-    {1.2f, 6.8f, 0.38f, 0.2f},
-    {4.3f, 4.1f, 0.3f, 0.15f},
-    {3.0f, 4.1f, 0.3f, 0.15f},
-    {3.0f, 4.1f, 0.3f, 0.15f},
-    {3.0f, 4.1f, 0.3f, 0.15f},
+struct TrainAxle {
+    float spacing;
+    ClassAxle class_a;
+    ClassAxle class_b;
+};
+
+constexpr std::array<TrainAxle, 8> class_train_axles = {{
+    {0, {2.7f, 0.2f, 0.15f}, {1.6f, 0.175f, 0.125f}},
+    {1.1f, {2.7f, 0.2f, 0.15f}, {1.6f, 0.175f, 0.125f}},
+    {3.2f, {11.4f, 0.5f, 0.25f}, {6.8f, 0.38f, 0.2f}},
+    {1.2f, {11.4f, 0.5f, 0.25f}, {6.8f, 0.38f, 0.2f}},
+    {4.3f, {6.8f, 0.38f, 0.2f}, {4.1f, 0.3f, 0.15f}},
+    {3.0f, {6.8f, 0.38f, 0.2f}, {4.1f, 0.3f, 0.15f}},
+    {3.0f, {6.8f, 0.38f, 0.2f}, {4.1f, 0.3f, 0.15f}},
+    {3.0f, {6.8f, 0.38f, 0.2f}, {4.1f, 0.3f, 0.15f}},
 }};
 
 /// A military load class: its single axle, tracked and wheeled hypothetical vehicles, and the values their
@@ -240,7 +235,8 @@ void add_class_aa(TrainBuilder& builder) {
 }
 
 // Class A or B trains, 20 m apart; with head P[5] the transverse forces over the axle groups come first.
-void add_class_trains(TrainBuilder& builder, const std::array<TrainAxle, 8>& axles) {
+void add_class_trains(TrainBuilder& builder, ClassAxle TrainAxle::*train_class) {
+    const auto& axles = class_train_axles;
     const float sigma = builder.context().sign;
     const float f = builder.context().factor;
     const float further = builder.head_value(16) < 0 ? std::round(-builder.head_value(16)) : 0.0f;
@@ -258,8 +254,9 @@ void add_class_trains(TrainBuilder& builder, const std::array<TrainAxle, 8>& axl
                 from_force = start + length;
                 first = axle == 0 ? &force : nullptr;
             }
-            TrainRecord& item = builder.add(0, kilonewtons_per_tonne * f * axles[axle].load,
-                                            wheels(-1.8f, axles[axle].contact_width, axles[axle].contact_length));
+            const ClassAxle& of_class = axles[axle].*train_class;
+            TrainRecord& item = builder.add(0, kilonewtons_per_tonne * f * of_class.load,
+                                            wheels(-1.8f, of_class.contact_width, of_class.contact_length));
             item.P[9] = (axles[axle].spacing - from_force) * sigma;
             if (axle == 0 && first == nullptr) {
                 first = &item;
@@ -386,7 +383,7 @@ void build_irc(TrainBuilder& builder) {
         item.P[9] = -1.8f;
         item.P[10] = 3.6f;
     } else if (code == "A   " || code == "B   ") {
-        add_class_trains(builder, code == "A   " ? class_a_axles : class_b_axles);
+        add_class_trains(builder, code == "A   " ? &TrainAxle::class_a : &TrainAxle::class_b);
     } else if (code != "PD  ") {
         add_irc_class_vehicle(builder, code);
     }

@@ -57,6 +57,12 @@ TEST_F(TableVehicles, IrcClassATrainsFollowEachOther) {
     ASSERT_EQ(items.size(), 8u);
     EXPECT_FLOAT_EQ(total(items, 0), 10 * (2 * 2.7f + 2 * 11.4f + 4 * 6.8f));
     EXPECT_THAT((std::array{items[2].P[16], items[2].P[17], items[2].P[14]}), ElementsAre(0.5f, 0.25f, -1.8f));
+    TrainRecord class_b = irc("B");
+    class_b.P[16] = 20;
+    class_b.P[5] = 0;
+    const auto b_items = build(class_b);
+    EXPECT_FLOAT_EQ(total(b_items, 0), 10 * (2 * 1.6f + 2 * 6.8f + 4 * 4.1f));
+    EXPECT_EQ(b_items[0].P[16], 0.175f);
     head.P[16] = -2;
     items = build(head);
     ASSERT_EQ(items.size(), 24u);
