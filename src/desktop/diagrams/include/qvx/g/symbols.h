@@ -1,0 +1,23 @@
+#pragma once
+// Structural symbols drawn at once through a borrowed drawer from a caller-owned record. Each function returns
+// 0 when the symbol was drawn or there was nothing to draw, and a negative code for a request it cannot serve.
+// With the record's mode bit 0x10000 nothing is drawn: the record's boxMin and boxMax receive the box that the
+// symbol would cover. An older record layout is drawn through a current copy and only its outputs are written
+// back.
+
+#include "qvx/g/symbol_records.h"
+
+class CQvxBaseDraw;
+
+/// A support symbol: spatial solids (kind 0 or 1), plan symbols (2), reaction arrows (3) or a text label (4).
+/// −1 for another kind. A current record gets its coordinates cleaned (magnitudes below 1.1920929e-05 become
+/// 0) and an out-of-range `preferredAxis` reset to 0.
+int qvx_DrawBoundaryCond(tagAuflager* support, CQvxBaseDraw* drawer);
+
+/// A coordinate-system symbol: two or three arrows with labels, each in a segment of its own. Always 0; a
+/// record older than version 2 draws nothing.
+int qvx_DrawCS(tagDrawCoordSys& system, CQvxBaseDraw* drawer);
+
+/// A spring, ring, coupling, joint-end or bedding symbol by the record's `type` 0 to 9; −1 for another type.
+/// Type 8 writes `endPointA` and `endPointB`, where the element's line meets its end symbols.
+int qvx_DrawFeder(tagFeder* spring, CQvxBaseDraw* drawer);

@@ -1,0 +1,231 @@
+// Spring symbols: the record, its dispatch by type, and the coils, spirals, rings and couplings of the types
+// 0 to 7.
+
+#include "symbols/spring.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "qvx/g/base_draw.h"
+#include "qvx/g/symbols.h"
+#include "symbols/record_upgrade.h"
+#include "symbols/vec3.h"
+
+namespace qvx::g::symbols {
+
+template <>
+struct RecordLayout<tagFeder> {
+    static constexpr int current = 8;
+    static constexpr auto sizes = tagFeder_version_sizes;
+    static constexpr int first_with_axes = 2;
+    static constexpr int first_with_end_codes = 6;
+
+    static void derive(tagFeder& current, int version) {
+        if (version >= first_with_axes && version < first_with_end_codes) {
+            current.endCodeA = current.releases & 0x7F;
+            current.endCodeB = (current.releases >> 7) & 0x7F;
+        }
+    }
+    static void copy_back(const tagFeder& current, tagFeder& caller, int version) {
+        if (caller.mode & spring::box_only) {
+            caller.boxMin = current.boxMin;
+            caller.boxMax = current.boxMax;
+        }
+        if (version >= first_with_axes) {
+            caller.endPointA = current.endPointA;
+            caller.endPointB = current.endPointB;
+        }
+    }
+};
+
+namespace spring {
+namespace {
+
+/// Rings of a chain beyond this count are drawn only near both ends, with a straight line between.
+constexpr double most_chain_rings = 40;
+constexpr int rings_at_each_end = 15;
+
+void clean_record(tagFeder& r) {
+    for (QVX_Point3d* p : {&r.start, &r.end, &r.direction, &r.bedDirection}) {
+        clean(*p);
+    }
+    for (int i = 0; i < 3; ++i) {
+        clean(r.axes[i]);
+        clean(r.axesB[i]);
+        if (r.mode & frame_given) {
+            clean(r.frame[i]);
+        }
+    }
+}
+
+/// The middle of A and B and the ends of the coil part of length `coilLength` along `coilAxis` around it.
+struct CoilPart {
+    QVX_Point3d middle;
+    float half;
+    QVX_Point3d c1;
+    QVX_Point3d c2;
+};
+
+CoilPart coil_part(const tagFeder& r) {
+    const QVX_Point3d middle = (r.start + r.end) / 2;
+    const float half = r.coilLength / 2;
+    return {middle, half, middle - half * r.coilAxis, middle + half * r.coilAxis};
+}
+
+void draw_spring_along(const Spring& s) {
+    const tagFeder& r = s.record;
+    s.set_line_colour();
+    s.coil(r.start, unit_times(r.direction, r.length / 3), 3);
+}
+
+void draw_spring_between(const Spring& s) {
+    const tagFeder& r = s.record;
+    if (!(r.flags & coil_between_lines)) {
+        const QVX_Point3d v = r.end - r.start;
+        const double turns =
+            r.length == 0 ? 6.0 : std::max(1.0, std::trunc(double(length(v)) / (double(r.length) / 3)));
+        if (turns <= most_turns) {
+            s.coil(r.start, v / static_cast<float>(turns), turns);
+        }
+        return;
+    }
+    const CoilPart part = coil_part(r);
+    s.sink.line({r.start, part.c1});
+    s.sink.line({part.c2, r.end});
+    const double turns = !(r.length > 0) ? 6.0 : std::max(1.0, 2 * std::trunc(double(r.coilLength) / r.length));
+    if (turns <= most_turns) {
+        s.coil(part.c1, r.coilAxis * (r.coilLength / static_cast<float>(turns)), turns);
+    }
+}
+
+void draw_rotational_at(const Spring& s) {
+    const tagFeder& r = s.record;
+    s.set_line_colour();
+    const PerpendicularAxes across = perpendicularAxes(r.direction);
+    s.spiral(r.start, across.u * (r.length / 2), across.v * (r.length / 2));
+}
+
+void draw_rotational_between(const Spring& s) {
+    const tagFeder& r = s.record;
+    const QVX_Point3d k = r.start - r.end;
+    const QVX_Point3d u = unit_times(cross(r.direction, k), r.length / 2);
+    s.set_line_colour();
+    if (!(r.flags & coil_between_lines)) {
+        s.spiral(r.start, u, k);
+        return;
+    }
+    const CoilPart part = coil_part(r);
+    s.sink.line({r.start, part.c1, part.c2, r.end});
+    const PerpendicularAxes across = perpendicularAxes(r.coilAxis);
+    s.spiral(part.middle, across.u * part.half, across.v * part.half);
+}
+
+void draw_rings(const Spring& s) {
+    const tagFeder& r = s.record;
+    const bool framed = (r.mode & frame_given) != 0;
+    const std::array<QVX_Point3d, 3> axes =
+        framed ? std::array{r.frame[0], r.frame[1], r.frame[2]}
+               : std::array{QVX_Point3d{1, 0, 0}, QVX_Point3d{0, 1, 0}, QVX_Point3d{0, 0, 1}};
+    s.set_line_colour();
+    for (const QVX_Point3d& axis : axes) {
+        s.ring(axis, r.start, r.length / 2);
+    }
+}
+
+void draw_chain(const Spring& s) {
+    const tagFeder& r = s.record;
+    const QVX_Point3d v = r.end - r.start;
+    const double links = r.length > 0 ? std::max(1.0, std::trunc(double(length(v)) / r.length)) : 1.0;
+    const QVX_Point3d step = v / static_cast<float>(links);
+    const PerpendicularAxes across = perpendicularAxes(step);
+    const float radius = 0.6f * length(step);
+    s.set_line_colour();
+    const auto link = [&](int k, const QVX_Point3d& centre) {
+        s.ring(k % 2 == 0 ? across.u : across.v, centre, radius);
+    };
+    const QVX_Point3d first = r.start + step / 2;
+    if (!(links > most_chain_rings)) {
+        for (int k = 0; k < static_cast<int>(links); ++k) {
+            link(k, first + static_cast<float>(k) * step);
+        }
+        return;
+    }
+    const QVX_Point3d last = r.end - step / 2;
+    for (int k = 0; k < rings_at_each_end; ++k) {
+        link(k, first + static_cast<float>(k) * step);
+    }
+    for (int k = 0; k < rings_at_each_end; ++k) {
+        link(rings_at_each_end + k, last - static_cast<float>(k) * step);
+    }
+    s.sink.line({first + float(rings_at_each_end) * step, last - float(rings_at_each_end) * step});
+}
+
+void draw_coupling(const Spring& s) {
+    s.set_line_colour();
+    if (s.sets_attributes()) {
+        s.sink.drawer().setLineType(2);
+    }
+    s.sink.line({s.record.start, s.record.end});
+}
+
+void draw_per_axis(const Spring& s) {
+    const tagFeder& r = s.record;
+    s.set_line_colour();
+    for (int i = 0; i < 3; ++i) {
+        const QVX_Point3d& axis = r.axes[i];
+        if (r.transValues[i] != 0 || r.transValues2[i] != 0) {
+            s.coil(r.start, unit_times(axis, r.length / 3), 3);
+        } else if (r.rotValues[i] != 0) {
+            const PerpendicularAxes across = perpendicularAxes(axis);
+            s.spiral(r.start, across.u * (r.length / 2), across.v * (r.length / 2));
+        }
+    }
+}
+
+using TypeDrawing = void (*)(const Spring&);
+
+/// The drawing of each type; types 8 and 9 answer for themselves.
+constexpr std::array<TypeDrawing, 8> type_drawings = {draw_spring_along,       draw_spring_between, draw_rotational_at,
+                                                      draw_rotational_between, draw_rings,          draw_chain,
+                                                      draw_coupling,           draw_per_axis};
+
+bool spans_two_points(int type) {
+    return type == 1 || type == 3 || type == 5 || type == 6 || type == 9;
+}
+
+int draw_current(tagFeder& r, CQvxBaseDraw& drawer) {
+    clean_record(r);
+    const bool measuring = (r.mode & box_only) != 0;
+    if (measuring) {
+        r.boxMin = r.start;
+        r.boxMax = r.start;
+        if (spans_two_points(r.type)) {
+            CQvxBaseDraw::UpdateBoundingRect(1, &r.end, r.boxMin, r.boxMax);
+        }
+    } else if (!(r.flags & keep_attributes)) {
+        drawer.setLineType(1);
+    }
+    const SymbolSink sink(drawer, measuring, r.boxMin, r.boxMax);
+    const Spring s{r, sink};
+    if (r.type >= 0 && r.type < static_cast<int>(type_drawings.size())) {
+        type_drawings[static_cast<std::size_t>(r.type)](s);
+        return 0;
+    }
+    if (r.type == 8) {
+        return draw_joint_ends(s);
+    }
+    if (r.type == 9) {
+        return draw_bedding(s);
+    }
+    return -1;
+}
+
+}  // namespace
+}  // namespace spring
+}  // namespace qvx::g::symbols
+
+int qvx_DrawFeder(tagFeder* spring, CQvxBaseDraw* drawer) {
+    using namespace qvx::g::symbols;
+    return draw_in_current_layout(*spring, [drawer](tagFeder& r) { return spring::draw_current(r, *drawer); });
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "qvx/g/symbols.h"
+#include "qvx/g/testkit/recording_draw.h"
+#include "symbol_test_support.h"
+
+using qvx::g::testkit::DrawCall;
+using qvx::g::testkit::RecordingDraw;
+using namespace qvx::g::symbols::test;
+
+namespace {
+
+tagFeder spring(int type, QVX_Point3d end = {10, 0, 0}) {
+    tagFeder r;
+    r.type = type;
+    r.end = end;
+    r.length = 1;
+    r.axes[0] = {1, 0, 0};
+    r.axes[1] = {0, 1, 0};
+    r.axes[2] = {0, 0, 1};
+    return r;
+}
+
+std::vector<DrawCall> lines_of(tagFeder& r) {
+    RecordingDraw d;
+    EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
+    return d.calls("Polyline");
+}
+
+double distance_to_z_axis(const QVX_Point3d& p) {
+    return std::hypot(p.x, p.y);
+}
+
+TEST(Springs, ACoilHasEightPointsATurnAroundItsAxis) {
+    tagFeder r = spring(0);
+    r.direction = {0, 0, 2};
+    r.length = 3;
+    const auto lines = lines_of(r);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& points = lines[0].points;
+    ASSERT_EQ(points.size(), 27u);
+    EXPECT_NEAR(points[25].z, 3.125, 1e-5);
+    EXPECT_NEAR(points[26].z, 3, 1e-5);
+    for (std::size_t i = 1; i < 26; ++i) {
+        EXPECT_NEAR(distance_to_z_axis(points[i]), 0.5, 0.006) << i;
+    }
+}
+
+TEST(Springs, TurnsBetweenTwoPointsFollowTheLength) {
+    const std::pair<float, std::size_t> rows[] = {{3, 10}, {0, 6}};
+    for (const auto& [length, turns] : rows) {
+        tagFeder r = spring(1);
+        r.length = length;
+        const auto lines = lines_of(r);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].points.size(), 8 * turns + 3) << length;
+    }
+}
+
+TEST(Springs, DamagedLengthsAndSpacingsDrawNothing) {
+    tagFeder tiny = spring(1);
+    tiny.length = 1e-30f;
+    EXPECT_TRUE(lines_of(tiny).empty());
+
+    tagFeder between = spring(1);
+    between.flags = 0x80000;
+    between.coilAxis = {1, 0, 0};
+    between.coilLength = 1e6f;
+    between.length = 1e-3f;
+    EXPECT_EQ(lines_of(between).size(), 2u);
+
+    tagFeder unspaced = spring(9);
+    unspaced.bedTrans = 1;
+    unspaced.bedSpacing = 0;
+    EXPECT_TRUE(lines_of(unspaced).empty());
+
+    tagFeder dense = spring(9);
+    dense.bedTrans = 1;
+    dense.bedCount = 10001;
+    EXPECT_TRUE(lines_of(dense).empty());
+    dense.bedCount = -2;
+    EXPECT_TRUE(lines_of(dense).empty());
+}
+
+TEST(Springs, ChainsLinkRingsAndBridgeLongOnes) {
+    tagFeder r = spring(5, {100, 0, 0});
+    const auto lines = lines_of(r);
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_TRUE(points_near(lines[30].points, {{15.5, 0, 0}, {84.5, 0, 0}}));
+    tagFeder shortChain = spring(5, {4, 0, 0});
+    EXPECT_EQ(lines_of(shortChain).size(), 4u);
+}
+
+TEST(Springs, CouplingsLeaveTheDashedLineType) {
+    tagFeder r = spring(6);
+    RecordingDraw d;
+    qvx_DrawFeder(&r, &d);
+    EXPECT_EQ(d.calls("setLineType").back().numbers[0], 2);
+}
+
+TEST(Springs, PerAxisSpringsDrawACoilOrASpiral) {
+    tagFeder r = spring(7);
+    r.transValues[0] = 1;
+    r.rotValues[2] = 5;
+    const auto lines = lines_of(r);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points.size(), 27u);
+    EXPECT_EQ(lines[1].points.size(), 20u);
+    EXPECT_TRUE(points_near({lines[1].points.back()}, {{0, 0, 0}}));
+}
+
+TEST(Springs, AnUnknownTypeIsRefused) {
+    tagFeder r = spring(10);
+    RecordingDraw d;
+    EXPECT_EQ(qvx_DrawFeder(&r, &d), -1);
+}
+
+TEST(JointEnds, EachCodeDrawsItsSolidAndTellsWhereTheLineEnds) {
+    struct Row {
+        int code_a;
+        int code_b;
+        QVX_Point3d end_a;
+        QVX_Point3d end_b;
+        std::size_t shell_points;
+        Box solid;
+    } rows[] = {
+        {0x10, 0, {1, 0, 0}, {10, 0, 0}, 8, {{-1, 0, -1}, {1, 0, 1}}},
+        {0x1, 0, {1, 0, 0}, {10, 0, 0}, 6, {{0, -0.6f, -0.6f}, {1, 0.6f, 0.6f}}},
+        {0, 0x80, {0, 0, 0}, {9, 0, 0}, 24, {{9, -0.5f, -0.5f}, {10, 0.5f, 0.5f}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code_a + row.code_b);
+        tagFeder r = spring(8);
+        r.endCodeA = row.code_a;
+        r.endCodeB = row.code_b;
+        RecordingDraw d;
+        EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
+        EXPECT_TRUE(points_near({r.endPointA, r.endPointB}, {row.end_a, row.end_b}));
+        const auto shells = d.calls("Shell");
+        ASSERT_EQ(shells.size(), 1u);
+        EXPECT_EQ(shells[0].points.size(), row.shell_points);
+        const Box box = box_of(shells[0].points);
+        EXPECT_TRUE(points_near({box.min, box.max}, {row.solid.min, row.solid.max}));
+    }
+}
+
+TEST(Bedding, SpringsStandAlongTheLineBySpacingOrByCount) {
+    struct Row {
+        int count;
+        float spacing;
+        std::vector<float> positions;
+    } rows[] = {{0, 3, {0.5f, 3.5f, 6.5f}}, {4, 0, {1.25f, 3.75f, 6.25f, 8.75f}}, {0, 20, {5}}};
+    for (const Row& row : rows) {
+        tagFeder r = spring(9);
+        r.bedCount = row.count;
+        r.bedSpacing = row.spacing;
+        r.bedTrans = 1;
+        const auto lines = lines_of(r);
+        ASSERT_EQ(lines.size(), row.positions.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NEAR(lines[i].points[0].x, row.positions[i], 1e-5);
+        }
+    }
+}
+
+TEST(Bedding, DrawsEachRequestedSymbolAtEverySpring) {
+    tagFeder r = spring(9);
+    r.bedCount = 2;
+    r.bedTrans = 1;
+    r.bedSecond = 1;
+    r.bedRot = 1;
+    const auto lines = lines_of(r);
+    ASSERT_EQ(lines.size(), 2u * (1 + 5 + 1));
+    EXPECT_TRUE(points_near(lines[2].points, {{2.5f, 0, 0}, {2.5f, 0.31f * 0.5f, 0.95f * 0.5f}}));
+    tagFeder none = spring(9);
+    none.bedCount = 2;
+    EXPECT_TRUE(lines_of(none).empty());
+}
+
+TEST(SpringRecord, OlderLayoutsGetTheirBoxAndJointEndsBack) {
+    struct Row {
+        int version;
+        int releases;
+        bool end_points;
+    } rows[] = {{1, 0, false}, {2, 0x10, true}, {5, 0x10, true}, {7, 0, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.version);
+        tagFeder full = spring(8);
+        full.version = row.version;
+        full.mode = 0x10000;
+        full.releases = row.releases;
+        full.start = {1e-6f, 0, 0};
+        const auto block = exact_block(full, tagFeder_version_sizes[static_cast<std::size_t>(row.version - 1)]);
+        auto* old = reinterpret_cast<tagFeder*>(block.get());
+        RecordingDraw d;
+        EXPECT_EQ(qvx_DrawFeder(old, &d), 0);
+        EXPECT_TRUE(d.calls().empty());
+        EXPECT_EQ(old->start.x, 1e-6f);
+        EXPECT_NEAR(old->boxMax.x, row.releases ? 1 : 0, 1e-5);
+        EXPECT_NEAR(old->boxMin.z, row.releases ? -1 : 0, 1e-5);
+        if (row.end_points) {
+            EXPECT_NEAR(old->endPointA.x, row.releases ? 1 : 0, 1e-5);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "qvx/g/symbols.h"
+#include "qvx/g/testkit/recording_draw.h"
+#include "symbol_test_support.h"
+
+using qvx::g::testkit::DrawCall;
+using qvx::g::testkit::RecordingDraw;
+using namespace qvx::g::symbols::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+tagAuflager support(int kind, int fixity, std::uint32_t flags = 0) {
+    tagAuflager r;
+    r.kind = kind;
+    r.fixity = fixity;
+    r.flags = flags;
+    r.size = 1;
+    return r;
+}
+
+std::vector<DrawCall> draw(tagAuflager r, RecordingDraw& d) {
+    EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), 0);
+    return d.calls();
+}
+
+TEST(SupportSolids, DrawTheSolidOfEachHeldCombination) {
+    constexpr std::uint32_t filled_upright = 0x10000 | 0x1;
+    struct Row {
+        int fixity;
+        std::vector<QVX_Point3d> corners;
+    } rows[] = {
+        {0x3F,
+         {{0.5, 0.5, 0},
+          {-0.5, 0.5, 0},
+          {-0.5, -0.5, 0},
+          {0.5, -0.5, 0},
+          {0.5, 0.5, 1},
+          {-0.5, 0.5, 1},
+          {-0.5, -0.5, 1},
+          {0.5, -0.5, 1}}},
+        {0x7, {{0.5, 0.5, 1}, {-0.5, 0.5, 1}, {0.5, -0.5, 1}, {-0.5, -0.5, 1}, {0, 0, 0}}},
+        {0x2F, {{0.5, 0.5, 1}, {0.5, -0.5, 1}, {-0.5, 0.5, 1}, {-0.5, -0.5, 1}, {0, 0.25, 0}, {0, -0.25, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixity);
+        RecordingDraw d;
+        draw(support(1, row.fixity, filled_upright), d);
+        const auto shells = d.calls("Shell");
+        ASSERT_FALSE(shells.empty());
+        EXPECT_TRUE(points_near(shells[0].points, row.corners));
+        EXPECT_TRUE(d.calls("setLineWidth").empty());
+    }
+}
+
+TEST(SupportSolids, RailsStandBesideTheBaseWhereTheSupportSlides) {
+    RecordingDraw d;
+    draw(support(1, 0x4, 0x1), d);
+    const auto widths = d.calls("setLineWidth");
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_EQ(widths[0].numbers[0], 3.0);
+    EXPECT_EQ(widths[1].numbers[0], 1.0);
+    const auto lines = d.calls("Polyline");
+    const std::vector<std::vector<QVX_Point3d>> rails = {{{0.5, 0.6, 1.2}, {-0.5, 0.6, 1.2}},
+                                                         {{-0.5, -0.6, 1.2}, {0.5, -0.6, 1.2}},
+                                                         {{0.6, 0.5, 1.2}, {0.6, -0.5, 1.2}},
+                                                         {{-0.6, -0.5, 1.2}, {-0.6, 0.5, 1.2}}};
+    ASSERT_GE(lines.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(points_near(lines[lines.size() - 4 + i].points, rails[i])) << i;
+    }
+}
+
+TEST(SupportSolids, MarkerBitAloneDrawsAStarAcrossTheFallbackAxis) {
+    RecordingDraw d;
+    draw(support(1, 0x40), d);
+    const auto lines = d.calls("Polyline");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(points_near(lines[0].points, {{0, 0.5, 0}, {0, -0.5, 0}}));
+    EXPECT_TRUE(points_near(lines[1].points, {{0, 0, 0.5}, {0, 0, -0.5}}));
+}
+
+TEST(SupportSolids, OutlinesEachFaceWithoutTheFilledFlag) {
+    RecordingDraw d;
+    draw(support(1, 0x7, 0x1), d);
+    EXPECT_TRUE(d.calls("Shell").empty());
+    const auto faces = d.calls("Polyline");
+    ASSERT_EQ(faces.size(), 5u);
+    EXPECT_EQ(faces[4].points.size(), 5u);
+    EXPECT_TRUE(points_near({faces[0].points.front()}, {faces[0].points.back()}));
+}
+
+TEST(SupportPlan, DrawsTheFlatNotation) {
+    struct Row {
+        int fixity;
+        int preferred;
+        std::vector<std::vector<QVX_Point3d>> lines;  // the first lines drawn
+    } rows[] = {
+        {0x7,
+         0,
+         {{{0.5, 1, 0}, {0, 0, 0}, {-0.5, 1, 0}},
+          {{-0.5, 1, 0}, {0.5, 1, 0}},
+          {{-0.5, 1, 0}, {-0.625, 1.3, 0}},
+          {{-0.25, 1, 0}, {-0.375, 1.3, 0}},
+          {{0, 1, 0}, {-0.125, 1.3, 0}},
+          {{0.25, 1, 0}, {0.125, 1.3, 0}},
+          {{0.5, 1, 0}, {0.375, 1.3, 0}}}},
+        {0x3F, 0, {{{-0.5, 0, 0}, {0.5, 0, 0}}, {{-0.5, 0, 0}, {-0.625, 0.5, 0}}}},
+        {0x3F,
+         3,
+         {{{0.5, 0.5, 0}, {0.5, -0.5, 0}, {-0.5, -0.5, 0}, {-0.5, 0.5, 0}, {0.5, 0.5, 0}, {-0.5, -0.5, 0}},
+          {{0.5, -0.5, 0}, {-0.5, 0.5, 0}}}},
+        {0x5, 0, {{{1, -0.5, 0}, {0, 0, 0}, {1, 0.5, 0}, {1, -0.5, 0}}, {{1.2, 0.5, 0}, {1.2, -0.5, 0}}}},
+        {0x38, 0, {{{-0.4, 0, 0}, {-0.4, -0.2, 0}, {0.4, -0.2, 0}, {0.4, 0, 0}, {-0.4, 0, 0}}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.fixity << " preferred " << row.preferred);
+        RecordingDraw d;
+        tagAuflager r = support(2, row.fixity);
+        r.preferredAxis = row.preferred;
+        draw(r, d);
+        const auto lines = d.calls("Polyline");
+        ASSERT_GE(lines.size(), row.lines.size());
+        for (std::size_t i = 0; i < row.lines.size(); ++i) {
+            EXPECT_TRUE(points_near(lines[i].points, row.lines[i])) << i;
+        }
+        if (row.fixity == 0x3F) {
+            EXPECT_EQ(lines.size(), row.lines.size() + (row.preferred == 0 ? 4 : 0));
+        }
+    }
+}
+
+TEST(SupportPlan, PinAboutAxesTwoAndThreeScalesWithTheSizeOnce) {
+    RecordingDraw d;
+    tagAuflager r = support(2, 0x30, 0x10000);
+    r.size = 10;
+    draw(r, d);
+    const auto shells = d.calls("Shell");
+    ASSERT_EQ(shells.size(), 1u);
+    const Box box = box_of(shells[0].points);
+    EXPECT_NEAR(box.min.x, -1, 1e-5);
+    EXPECT_NEAR(box.max.x, 1, 1e-5);
+    EXPECT_NEAR(box.max.y, 0.1, 1e-5);
+}
+
+TEST(SupportLabel, WritesTheCodesOfTheHeldDegreesOfFreedom) {
+    const std::pair<int, const char*> rows[] = {
+        {0x1F80, "F "}, {0x0F, "PP,MXX"}, {0x81, "PXX,PX"}, {0x40, "?"}, {0x7 | 0x38 << 7, "PP,MM"}};
+    for (const auto& [fixity, text] : rows) {
+        RecordingDraw d;
+        draw(support(4, fixity), d);
+        const auto texts = d.calls("Text");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, text);
+    }
+}
+
+TEST(SupportLabel, AlignsAndShiftsByTheLabelFlagsAndDrawsTheStar) {
+    RecordingDraw d;
+    draw(support(4, 0x1, 0x400 | 0x8 | 0x10), d);
+    EXPECT_EQ(d.calls("setTextAlignment")[0].numbers, (std::vector<double>{1, 4}));
+    EXPECT_TRUE(points_near(d.calls("Text")[0].points, {{0.5, 0.5, 0}}));
+    const auto rays = d.calls("Polyline");
+    ASSERT_EQ(rays.size(), 4u);
+    EXPECT_TRUE(points_near(rays[2].points, {{0.28, 0.28, 0}, {-0.28, -0.28, 0}}));
+}
+
+TEST(SupportArrows, HeadsSitAtTheNodeAndARotationIsADoubleHead) {
+    RecordingDraw d;
+    draw(support(3, 0x9, 0x1 | 0x10000), d);
+    const auto lines = d.calls("Polyline");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(points_near(lines[0].points, {{0, 0, 0}, {1, 0, 0}}));
+    EXPECT_TRUE(points_near(lines[1].points, {{1, 0, 0}, {2, 0, 0}}));
+    const auto cones = d.calls("Shell");
+    ASSERT_EQ(cones.size(), 3u);
+    const float apexes[] = {0, 1, 1.2f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(points_near({cones[i].points[0]}, {{apexes[i], 0, 0}})) << i;
+        EXPECT_EQ(cones[i].numbers[1], 41);
+    }
+}
+
+TEST(SupportRecord, CompletesAndFiltersTheHeldDegreesOfFreedom) {
+    struct Row {
+        int fixity;
+        std::uint32_t flags;
+        int show_all;
+        const char* label;  // drawn through kind 4, which shows the whole value
+    } rows[] = {
+        {0x20, 0x100, 1, "MM"},  {0x4, 0x200, 1, "PP"},  {0x3F, 0x40000, 0, "?"},
+        {0x7, 0x40000, 0, "PP"}, {0x3, 0x40000, 0, "?"}, {0x1000, 0x100, 1, "MM"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixity);
+        RecordingDraw d;
+        tagAuflager r = support(4, row.fixity, row.flags);
+        r.showAll = row.show_all;
+        draw(r, d);
+        EXPECT_EQ(d.calls("Text")[0].text, row.label);
+    }
+}
+
+TEST(SupportRecord, CleansACurrentRecordAndResetsAnUnknownPreferredAxis) {
+    RecordingDraw d;
+    tagAuflager r = support(1, 0x7);
+    r.preferredAxis = 5;
+    r.position = {1e-6f, 2e-5f, 0};
+    EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), 0);
+    EXPECT_EQ(r.preferredAxis, 0);
+    EXPECT_EQ(r.position.x, 0);
+    EXPECT_EQ(r.position.y, 2e-5f);
+
+    tagAuflager empty = support(1, 0);
+    empty.preferredAxis = 5;
+    empty.mode = 0x10000;
+    empty.position = {1e-6f, 3, 4};
+    EXPECT_EQ(qvx_DrawBoundaryCond(&empty, &d), 0);
+    EXPECT_EQ(empty.preferredAxis, 5);
+    EXPECT_TRUE(points_near({empty.boxMin, empty.boxMax}, {empty.position, empty.position}));
+}
+
+TEST(SupportRecord, AnUnknownKindIsRefused) {
+    RecordingDraw d;
+    tagAuflager r = support(5, 0x7);
+    EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), -1);
+}
+
+TEST(SupportRecord, OlderLayoutsAreReadWithinTheirOwnBytesAndGetOnlyTheBoxBack) {
+    for (int version = 1; version <= 3; ++version) {
+        SCOPED_TRACE(version);
+        tagAuflager full = support(1, 0x7);
+        full.version = version;
+        full.mode = 0x10000;
+        full.position = {1e-6f, 0, 0};
+        const std::size_t own = tagAuflager_version_sizes[static_cast<std::size_t>(version - 1)];
+        const auto block = exact_block(full, own);
+        auto* old = reinterpret_cast<tagAuflager*>(block.get());
+        RecordingDraw d;
+        EXPECT_EQ(qvx_DrawBoundaryCond(old, &d), 0);
+        EXPECT_TRUE(d.calls().empty());
+        EXPECT_EQ(old->position.x, 1e-6f);
+        EXPECT_NEAR(old->boxMax.z, 1, 1e-6);
+        EXPECT_NEAR(old->boxMin.x, -0.5, 1e-6);
+    }
+}
+
+TEST(SupportRecord, KeepingTheAttributesSetsNone) {
+    for (int kind : {1, 2, 3, 4}) {
+        RecordingDraw d;
+        draw(support(kind, 0x3F, 0x20000 | 0x10000), d);
+        for (const DrawCall& call : d.calls()) {
+            EXPECT_TRUE(call.name == "Polyline" || call.name == "Shell" || call.name == "Text") << call.name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// Comparing the points a symbol draws, and old records in heap blocks of exactly their own size.
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "qvx/g/testkit/recording_draw.h"
+
+namespace qvx::g::symbols::test {
+
+inline bool points_near(const std::vector<QVX_Point3d>& actual, const std::vector<QVX_Point3d>& expected,
+                        double tolerance = 1e-5) {
+    if (actual.size() != expected.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (std::fabs(actual[i].x - expected[i].x) > tolerance || std::fabs(actual[i].y - expected[i].y) > tolerance ||
+            std::fabs(actual[i].z - expected[i].z) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Box {
+    QVX_Point3d min{1e30f, 1e30f, 1e30f};
+    QVX_Point3d max{-1e30f, -1e30f, -1e30f};
+
+    void widen(const QVX_Point3d& p) {
+        min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y), std::fmin(min.z, p.z)};
+        max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y), std::fmax(max.z, p.z)};
+    }
+    bool holds(const Box& inner, float tolerance = 1e-5f) const {
+        return inner.min.x >= min.x - tolerance && inner.min.y >= min.y - tolerance &&
+               inner.min.z >= min.z - tolerance && inner.max.x <= max.x + tolerance &&
+               inner.max.y <= max.y + tolerance && inner.max.z <= max.z + tolerance;
+    }
+};
+
+inline Box box_of(const std::vector<QVX_Point3d>& points) {
+    Box box;
+    for (const QVX_Point3d& p : points) {
+        box.widen(p);
+    }
+    return box;
+}
+
+/// Every point of the lines and shells drawn (texts are not part of a symbol's box).
+inline Box drawn_box(const std::vector<testkit::DrawCall>& calls) {
+    Box box;
+    for (const testkit::DrawCall& call : calls) {
+        if (call.name == "Polyline" || call.name == "Shell") {
+            for (const QVX_Point3d& p : call.points) {
+                box.widen(p);
+            }
+        }
+    }
+    return box;
+}
+
+/// The first `size` bytes of `record` in a heap block of exactly that size, so that the address sanitizer
+/// reports any access beyond an old layout's end.
+template <class Record>
+std::unique_ptr<char[]> exact_block(const Record& record, std::size_t size) {
+    auto block = std::make_unique<char[]>(size);
+    std::memcpy(block.get(), &record, size);
+    return block;
+}
+
+}  // namespace qvx::g::symbols::test
