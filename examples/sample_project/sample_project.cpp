@@ -95,6 +95,11 @@ void add_bars(ProjectComm::SyncClient& project, const SampleProject& sample, std
     Rebar two_b = angle_bar(sample.newest_revision_id, steel, d16, 1, 1.5, 1.0);
     two_b.mark = "2";
     two_b.submark = "b";
+    two_b.end_hook = Hook{};
+    two_b.end_hook->type = "Standard hook";
+    two_b.end_hook->angle = 3 * right_angle / 2;
+    two_b.end_hook->length = 0.16;
+    two_b.end_hook->total_length = 0.16;
     Rebar one = angle_bar(sample.first_revision_id, steel, d12, 10, 0.4, 0.6);
     one.mark = "1";
     one.properties["colour"] = text("red");

@@ -50,7 +50,8 @@ qvx::units::FormatOptionsCollection schedule_units() {
     units.formats = {{UnitId::GEO_LENGTH, format(UnitId::M, 3)},
                      {UnitId::REINF_DIAMETER, format(UnitId::MM, 0)},
                      {UnitId::MASS_POINT, format(UnitId::T, 3)},
-                     {UnitId::MASS_LINE, format(UnitId::T_PER_M, 3)}};
+                     {UnitId::MASS_LINE, format(UnitId::T_PER_M, 3)},
+                     {UnitId::ANGLE, format(UnitId::DEG, 0)}};
     return units;
 }
 

@@ -123,10 +123,13 @@ class ShopFiles(unittest.TestCase):
         self.assertFalse(os.path.exists(missing))
         self.assertFalse(os.path.exists(os.path.join(self.folder.name, "nothing")))
 
-    def test_head_shows_project_sheet_and_newest_revision(self):
-        self.assertIn("Project Demo, sheet S1, revision Rev B", [p.text for p in self.schedule.paragraphs])
+    def test_head_shows_project_and_sheet_and_each_bar_its_revision(self):
+        self.assertIn("Project Demo, sheet S1", [p.text for p in self.schedule.paragraphs])
         header = self.schedule.sections[0].header
-        self.assertEqual(texts(header.tables[0])[0], ["Project\nDemo", "Sheet\nS1", "Revision\nRev B"])
+        self.assertEqual(texts(header.tables[0])[0], ["Project\nDemo", "Sheet\nS1"])
+        (rows,) = tables_titled(self.schedule, "Bending schedule")
+        self.assertEqual(rows[1][0], "Revision")
+        self.assertEqual([row[0] for row in rows[2:] if row[0].startswith("Rev")], ["Rev A", "Rev B", "Rev B", "Rev A"])
 
     def test_no_placeholder_or_directive_is_left(self):
         parts = [self.schedule, self.schedule.sections[0].header, self.schedule.sections[0].footer]
@@ -140,9 +143,16 @@ class ShopFiles(unittest.TestCase):
         marks = [row[1] for row in rows[2:] if row[0] == "Wall W1"]
         self.assertEqual(marks, ["1", "2.a", "2.b", "10"])
 
-    def test_a_repeated_mark_with_a_submark_keeps_its_first_row(self):
+    def test_a_repeated_mark_with_a_submark_keeps_its_material_and_hook_row(self):
         rows = tables_titled(self.schedule, "Bending schedule")[0][2:]
-        self.assertEqual([row[1] for row in rows], ["1", "B500B", "2.a", "B500B", "2.b", "10", "B500B"])
+        self.assertEqual([row[1] for row in rows], ["1", "B500B", "2.a", "B500B", "2.b", "B500B", "10", "B500B"])
+
+    def test_a_hook_row_gives_the_hooks_type_angle_and_length(self):
+        (rows,) = tables_titled(self.schedule, "Bending schedule")
+        self.assertEqual(rows[1][2:8], ["Hook at start", "Angle [°]", "Length [m]", "Hook at end", "Angle [°]",
+                                       "Length [m]"])
+        hooked = rows[rows.index(next(row for row in rows if row[1] == "2.b")) + 1]
+        self.assertEqual(hooked[:8], ["Rev B", "B500B", "", "", "", "Standard hook", "135", "0.160"])
 
     def test_bar_weights_add_up_as_sqlite3_sums_them(self):
         stored = sqlite3_value(self.project,
@@ -173,11 +183,14 @@ class ShopFiles(unittest.TestCase):
 
         checked = 0
         for table in self.schedule.tables:
-            heading, *rows = texts(table)[1:]
-            for row in rows:
-                for name, value in zip(heading, row):
+            title, *rest = texts(table)
+            # A bar takes two rows, each under its own heading row.
+            depth = 2 if title[0] == "Bending schedule" else 1
+            headings, rows = rest[:depth], rest[depth:]
+            for index, row in enumerate(rows):
+                for name, value in zip(headings[index % depth], row):
                     if is_decimal(value):
-                        self.assertRegex(name, r"\[(m|mm|kg)\]$", heading)
+                        self.assertRegex(name, r"\[(m|mm|kg)\]$", headings)
                         checked += 1
         self.assertGreater(checked, 20, "numbers of every table are checked")
 

@@ -40,34 +40,44 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(len(titles), 7)
         self.assertNotIn("Mounting parts", titles)
 
-    def test_newest_revision_alone(self):
-        output = os.path.join(self.folder.name, "newest.docx")
-        subprocess.run([PROGRAM, SHIPPED_TEMPLATE, output, os.path.join(self.folder.name, "newest.db"), "newest"],
-                       check=True, timeout=120)
-        document = docx.Document(output)
-        self.assertIn("Project Demo, sheet S1, revision Rev B", [p.text for p in document.paragraphs])
-        (bars,) = tables_titled(document, "Bending schedule")
-        self.assertEqual([row[1] for row in bars[1:] if row[0]], ["2.a", "2.b"])
-        every = tables_titled(document, "Weight summary")[0]
-        self.assertEqual(float(every[-1][-1]), round(2 * 2.5 * 1.578, 3))
-        self.assertEqual(tables_titled(document, "Fabric cutting plan"), [], "the fabrics are of the first revision")
-
-    def fill(self, variant):
-        output = os.path.join(self.folder.name, variant + ".docx")
-        subprocess.run([PROGRAM, SHIPPED_TEMPLATE, output, os.path.join(self.folder.name, variant + ".db"), variant],
+    def fill(self, variant, template=SHIPPED_TEMPLATE, name=None):
+        name = name or variant
+        output = os.path.join(self.folder.name, name + ".docx")
+        subprocess.run([PROGRAM, template, output, os.path.join(self.folder.name, name + ".db"), variant],
                        check=True, timeout=120)
         return docx.Document(output)
 
-    def test_a_requested_revision_heads_a_schedule_of_all_revisions(self):
-        document = self.fill("newest_head")
-        self.assertIn("Project Demo, sheet S1, revision Rev B", [p.text for p in document.paragraphs])
+    def head(self, variant):
+        """The head that a template naming the current revision gets for `variant`."""
+        template = os.path.join(self.folder.name, "head.docx")
+        document = docx.Document()
+        document.add_paragraph("Project {project.name}, sheet {sheet.number}, revision {current_revision.name}")
+        document.save(template)
+        return self.fill(variant, template, variant + "-head").paragraphs[0].text
+
+    def test_newest_revision_alone(self):
+        document = self.fill("newest")
         (bars,) = tables_titled(document, "Bending schedule")
-        self.assertEqual([row[1] for row in bars[1:] if row[0]], ["1", "2.a", "2.b", "10"])
+        self.assertEqual([row[1] for row in bars if row[0] == "Wall W1"], ["2.a", "2.b"])
+        self.assertEqual([row[0] for row in bars if row[0].startswith("Rev ")], ["Rev B", "Rev B"])
+        every = tables_titled(document, "Weight summary")[0]
+        self.assertEqual(float(every[-1][-1]), round(2 * 2.5 * 1.578, 3))
+        self.assertEqual(tables_titled(document, "Fabric cutting plan"), [], "the fabrics are of the first revision")
+        self.assertEqual(self.head("newest"), "Project Demo, sheet S1, revision Rev B")
+
+    def test_a_requested_revision_heads_a_schedule_of_all_revisions(self):
+        self.assertEqual(self.head("newest_head"), "Project Demo, sheet S1, revision Rev B")
+        (bars,) = tables_titled(self.fill("newest_head"), "Bending schedule")
+        self.assertEqual([row[1] for row in bars if row[0] == "Wall W1"], ["1", "2.a", "2.b", "10"])
+
+    def test_the_shipped_head_names_no_revision_and_each_bar_its_own(self):
+        self.assertIn("Project Demo, sheet S1", [p.text for p in self.document.paragraphs])
+        (bars,) = tables_titled(self.document, "Bending schedule")
+        self.assertEqual([row[0] for row in bars if row[0].startswith("Rev ")], ["Rev A", "Rev B", "Rev B", "Rev A"])
 
     def test_a_sheet_without_revisions_has_an_empty_head_revision_and_no_bars(self):
-        document = self.fill("bare_sheet")
-        self.assertIn("Project Demo, sheet , revision ", [p.text for p in document.paragraphs])
-        titles = [table.rows[0].cells[0].text for table in document.tables]
+        self.assertEqual(self.head("bare_sheet"), "Project Demo, sheet , revision ")
+        titles = [table.rows[0].cells[0].text for table in self.fill("bare_sheet").tables]
         self.assertEqual(set(titles), {"Fabric cutting plan"}, "the cutting plan takes every sheet's fabrics")
 
     def test_oversize_piece_fails_naming_its_type_and_keeps_the_output(self):

@@ -142,7 +142,8 @@ int main(int argument_count, char** arguments) {
         request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(qvx::units::UnitId::M, 3)},
                                         {qvx::units::UnitId::REINF_DIAMETER, format(qvx::units::UnitId::MM, 0)},
                                         {qvx::units::UnitId::MASS_POINT, format(qvx::units::UnitId::T, 3)},
-                                        {qvx::units::UnitId::MASS_LINE, format(qvx::units::UnitId::T_PER_M, 3)}};
+                                        {qvx::units::UnitId::MASS_LINE, format(qvx::units::UnitId::T_PER_M, 3)},
+                                        {qvx::units::UnitId::ANGLE, format(qvx::units::UnitId::DEG, 0)}};
         ScheduleComm::SyncClient().create(request);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "schedule_sample: %s\n", error.what());
