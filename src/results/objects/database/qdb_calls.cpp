@@ -5,11 +5,13 @@
 #include <qvx/q/database.h>
 #include <qvx/q/databases.h>
 #include <qvx/q/messages.h>
+#include <qvx/q/settings.h>
 #include <qvx/q/status.h>
 
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <variant>
 
 namespace qvx::dbo::qdb {
 namespace {
@@ -221,6 +223,90 @@ std::optional<std::int32_t> KeyWalk::next() {
     }
     at_ = *found.key;
     return at_.low;
+}
+
+}  // namespace qvx::dbo::qdb
+
+namespace qvx::dbo::qdb {
+namespace {
+
+/// The unit under which a file is opened read-only.
+constexpr int read_only_unit = 95;
+constexpr int no_key_found = 4;
+
+void report_open_failure(const std::string& name, q::OpenError error) {
+    if (q::settings().message_level() >= q::Settings::quiet_open_level) {
+        return;
+    }
+    q::Message message = q::make_message(q::message_number::open_failed, "qvx_qdb_init", "cannot open " + name,
+                                         q::MessageKind::error);
+    message.integers = {static_cast<int>(error)};
+    q::report_message(message);
+}
+
+/// The smallest positive key low of `high`, else its largest negative one, else 0.
+std::int32_t probe(const q::Database& database, std::int32_t high) {
+    if (const auto positive = database.next_key({high, 0}); positive && positive->high == high) {
+        return positive->low;
+    }
+    if (const auto negative = database.previous_key({high, 0}); negative && negative->high == high) {
+        return negative->low;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int open(const std::string& utf8_name, int unit) {
+    if (utf8_name.empty()) {
+        return static_cast<int>(q::OpenError::file_not_found);
+    }
+    return guarded([&] {
+        const auto access = unit == read_only_unit ? q::Access::read_only : q::Access::read_write;
+        const auto opened = q::databases().open(utf8_name, access);
+        if (const auto* error = std::get_if<q::OpenError>(&opened)) {
+            report_open_failure(utf8_name, *error);
+            return static_cast<int>(*error);
+        }
+        return std::get<int>(opened);
+    });
+}
+
+void close(int db) {
+    guarded([&] { return q::databases().close(db) ? 0 : 1; });
+}
+
+void open_quietly() {
+    q::settings().set_message_level(q::Settings::quiet_open_level);
+}
+
+void release_all(int db) {
+    if (q::Database* database = database_at(db)) {
+        database->release_all();
+    }
+}
+
+int step_key(int db, std::int32_t& high, std::int32_t& low, int mode) {
+    const q::Database* database = database_at(db);
+    if (!database) {
+        return no_database;
+    }
+    return guarded([&] {
+        std::optional<Key> found;
+        switch (mode) {
+            case 1: found = database->next_key({high, low}); break;
+            case -1: found = database->previous_key({high, low}); break;
+            case -2:
+            case -3: found = database->first_key(high); break;
+            case 2:
+                low = probe(*database, high);
+                return low != 0 ? 0 : no_key_found;
+            default: return bad_argument;
+        }
+        high = found ? found->high : 0;
+        low = found ? found->low : 0;
+        return found ? 0 : no_key_found;
+    });
 }
 
 }  // namespace qvx::dbo::qdb

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace qvx::dbo::qdb {
@@ -83,6 +84,22 @@ int current_database();
 bool use_database(int db);
 /// Commits what was written to `db`; 0, or a failure code.
 int flush(int db);
+
+/// Opens a QDB file (UTF-8 name) under the lowest free index: read-only for unit 95, else read-write (a
+/// missing file is then created). Answers the index, or the core's negative open code; a failure is reported
+/// as a message unless opening was made quiet.
+int open(const std::string& utf8_name, int unit);
+/// Commits and closes the file under `db` (above 0).
+void close(int db);
+/// Makes the next openings report no failure.
+void open_quietly();
+/// Drops every key cursor of `db`.
+void release_all(int db);
+/// Steps from the key (`high`, `low`), which need not exist: mode 1 the next key holding records, -1 the
+/// previous one, -2 and -3 the first key of `high`; mode 2 sets `low` to the smallest positive key low of
+/// `high`, or else to its largest negative one, or else 0. Answers 0 when a key was found, 4 when not, 5 and
+/// up on failure; a key not found is (0, 0).
+int step_key(int db, std::int32_t& high, std::int32_t& low, int mode);
 
 /// Holds the cursor of a key while its records are read, and drops it on every way out.
 class KeyReader {

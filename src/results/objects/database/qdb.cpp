@@ -1,0 +1,429 @@
+// The result database handle: opening and closing, status and counters, revalidation and key queries.
+
+#include <qvx/dbo/qdb.h>
+
+#include "database/qdb_calls.h"
+#include "elements/elem_data.h"
+#include "elements/readers.h"
+
+#include <qvx/dbo/elem.h>
+#include <qvx/dbo/presence.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+namespace qdb = qvx::dbo::qdb;
+
+constexpr int undefined = -99999;
+constexpr int current_version = 233455;
+constexpr qdb::Key version_key{-999, -999};
+/// Records searched by beam: 47 words.
+constexpr std::size_t search_words = 47;
+constexpr float station_tolerance = 0.0001F;
+
+constexpr std::array<int, 33> default_wanted_slots = {0,  1,  2,  3,  4,  6,  12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24,
+                                                      25, 26, 27, 28, 32, 33, 40, 64, 68, 70, 71, 72, 73, 74, 75, 77};
+
+/// The status a core failure code leaves: 4 the database cannot be read (-1), 5 and 99 no such database (1).
+int status_of_code(int code) {
+    switch (code) {
+        case 4: return -1;
+        case 5:
+        case 99: return 1;
+        default: return code;
+    }
+}
+
+float real_of(qdb::Word word) {
+    return std::bit_cast<float>(word);
+}
+
+}  // namespace
+
+void StrcUpdate::initRecordKindFlags() {
+    flags = 71;
+    updateNoKey0 = undefined;
+    updateNoKey10 = undefined;
+    wanted = defaultWanted();
+    found.fill(0);
+}
+
+std::array<std::uint8_t, qvx_dbo_kwl_count> StrcUpdate::defaultWanted() {
+    std::array<std::uint8_t, qvx_dbo_kwl_count> wanted{};
+    for (const int slot : default_wanted_slots) {
+        wanted[static_cast<std::size_t>(slot)] = 1;
+    }
+    return wanted;
+}
+
+struct QVX_DBO_Qdb::Data {
+    int status = -100000;
+    bool ownsIndex = false;
+    int versionCache = undefined;
+    int updateHeader = 0;
+    QString fileName;
+    int inUse = 0;
+    QVX_DBO_ItemList* staticItemList = nullptr;
+    StrcUpdate upd;
+    std::vector<std::unique_ptr<QVX_DBO_Elem>> readers;  ///< in revalidation order
+    std::array<int, qvx_dbo_kwl_count> shouldBits{};
+    int qnrRangeFirst = undefined;
+    int qnrRangeSecond = undefined;
+    int linearQuadResults = undefined;
+};
+
+QVX_DBO_Qdb::QVX_DBO_Qdb(const QString& fileName, int index) : d_(std::make_unique<Data>()) {
+    d_->readers = qvx::dbo::make_readers(this);
+    if (index >= 0) {
+        index_ = index;
+        d_->status = 0;
+        return;
+    }
+    index_ = -1;
+    if (fileName.isEmpty()) {
+        d_->status = 2;
+        return;
+    }
+    d_->fileName = fileName;
+    const int opened = qdb::open(fileName.toStdString(), -index);
+    if (opened < 0) {
+        d_->status = 1;
+        return;
+    }
+    index_ = opened;
+    d_->status = 0;
+    d_->ownsIndex = true;
+}
+
+QVX_DBO_Qdb::~QVX_DBO_Qdb() {
+    if (d_->ownsIndex && index_ > 0) {
+        qdb::close(index_);
+    }
+    d_->readers.clear();
+    index_ = 0;
+}
+
+void QVX_DBO_Qdb::forgetOwnedFile() {
+    if (d_->ownsIndex && index_ > 0) {
+        qdb::close(index_);
+    }
+    d_->ownsIndex = false;
+    for (const auto& reader : d_->readers) {
+        reader->data()->clearTable();
+    }
+    d_->versionCache = undefined;
+    d_->linearQuadResults = undefined;
+}
+
+int QVX_DBO_Qdb::open(const QString& fileName, int unit, bool quiet, int* error) {
+    forgetOwnedFile();
+    index_ = -1;
+    if (fileName.isEmpty()) {
+        d_->fileName.clear();
+        if (error) {
+            *error = 1;
+        }
+        d_->status = 2;
+        return -1;
+    }
+    if (quiet) {
+        qdb::open_quietly();
+    }
+    d_->fileName = fileName;
+    const int opened = qdb::open(fileName.toStdString(), unit);
+    if (error) {
+        *error = opened < 0 ? opened : 0;
+    }
+    if (opened < 0) {
+        d_->status = 1;
+        return -1;
+    }
+    index_ = opened;
+    d_->status = 0;
+    d_->ownsIndex = true;
+    return index_;
+}
+
+void QVX_DBO_Qdb::cdclose() {
+    if (index_ > 0) {
+        qdb::close(index_);
+    }
+    index_ = 0;
+    d_->ownsIndex = false;
+}
+
+QString QVX_DBO_Qdb::getDatabaseName() const { return d_->fileName; }
+int QVX_DBO_Qdb::getStatus() const { return d_->status; }
+void QVX_DBO_Qdb::setStatus(int status) { d_->status = status; }
+int QVX_DBO_Qdb::getInUse() const { return d_->inUse; }
+void QVX_DBO_Qdb::setInUse(int mask) { d_->inUse = mask; }
+int QVX_DBO_Qdb::getUpHeader() const { return d_->updateHeader; }
+StrcUpdate* QVX_DBO_Qdb::getUpPt() { return &d_->upd; }
+QVX_DBO_ItemList* QVX_DBO_Qdb::getStaticPtList() const { return d_->staticItemList; }
+void QVX_DBO_Qdb::setStaticPtList(QVX_DBO_ItemList* list) { d_->staticItemList = list; }
+
+int QVX_DBO_Qdb::getRangeQnrElem(int* first) const {
+    if (first && *first != 0) {
+        *first = d_->qnrRangeFirst;
+    }
+    return d_->qnrRangeSecond;
+}
+
+void QVX_DBO_Qdb::setRangeQnrElem(int first, int second) {
+    d_->qnrRangeFirst = first;
+    d_->qnrRangeSecond = second;
+}
+
+void QVX_DBO_Qdb::recordFailure(int code) {
+    if (code > 3) {
+        d_->status = status_of_code(code);
+    }
+}
+
+int QVX_DBO_Qdb::cdexist(int kwh, int kwl) {
+    const int answer = qdb::exists(index_, {kwh, kwl});
+    if (answer == -1) {
+        d_->status = -1;
+    }
+    return answer;
+}
+
+int QVX_DBO_Qdb::cdkenq(int* kwh, int* kwl, int mode) {
+    if (!kwh || !kwl) {
+        return 6;
+    }
+    return qdb::step_key(index_, *kwh, *kwl, mode);
+}
+
+void QVX_DBO_Qdb::cdfree(strcDBO_Qdb_Get& request) {
+    accessNoCdget_ += request.accessCount;
+    request.accessCount = 0;
+    if (request.rc < 3) {
+        qdb::release(request.index, {request.kwh, request.kwl});
+    }
+    recordFailure(request.rc);
+}
+
+void QVX_DBO_Qdb::cdgetlock(int, int, int code) {
+    recordFailure(code);
+}
+
+QVX_DBO_Elem* QVX_DBO_Qdb::getElem(int kwlId) const {
+    for (const auto& reader : d_->readers) {
+        if (reader->getEtypId() == kwlId) {
+            return reader.get();
+        }
+    }
+    return nullptr;
+}
+
+int QVX_DBO_Qdb::getElemShouldBit(int kwlId) const {
+    const int slot = qvx_dbo_kwl_slot(kwlId);
+    return slot >= 0 ? d_->shouldBits[static_cast<std::size_t>(slot)] : 0;
+}
+
+void QVX_DBO_Qdb::setElemShouldBit(int kwlId, int bits) {
+    if (const int slot = qvx_dbo_kwl_slot(kwlId); slot >= 0) {
+        d_->shouldBits[static_cast<std::size_t>(slot)] = bits;
+    }
+}
+
+void QVX_DBO_Qdb::resetElemBit(int kwlId) {
+    if (kwlId < -10000000) {
+        d_->upd.flags |= 32;
+    }
+}
+
+void QVX_DBO_Qdb::update() {
+    ++d_->updateHeader;
+    for (const auto& reader : d_->readers) {
+        reader->isValid(reader->getIsRead());
+    }
+    StrcUpdate& upd = d_->upd;
+    upd.flags &= ~3u;
+    struct Watched {
+        int kwh;
+        int kwl;
+        int& number;
+        std::uint32_t bit;
+    };
+    for (const Watched& key : {Watched{0, 99, upd.updateNoKey0, 1}, Watched{10, 0, upd.updateNoKey10, 2}}) {
+        int number = 0;
+        qvx_dbo_hasRecord(index_, key.kwh, key.kwl, &number);
+        if (number < 0 && number != undefined) {
+            recordFailure(-number);
+            break;
+        }
+        if (number != key.number) {
+            key.number = number;
+            upd.flags |= key.bit;
+        }
+    }
+    d_->linearQuadResults = undefined;
+}
+
+int QVX_DBO_Qdb::getUpdateNo(int kwh, int kwl, std::map<int, int>* map) {
+    std::map<int, int> scratch;
+    std::map<int, int>& numbers = map ? *map : scratch;
+    numbers.clear();
+    if (kwl == -10000075 || kwl == -10000073) {
+        kwl = 0;
+    }
+    int result = undefined;
+    if (kwl <= -10000000) {
+        if (qvx_dbo_hasRecords(index_, kwh, 0, numbers, &result)) {
+            return 1;
+        }
+    } else if (qvx_dbo_hasRecord(index_, kwh, kwl, &result)) {
+        numbers[kwl] = result;
+        return result;
+    }
+    if (result < 0 && result != undefined) {
+        recordFailure(-result);
+    }
+    return result;
+}
+
+int QVX_DBO_Qdb::checkVersionQdbase() {
+    if (d_->versionCache == undefined) {
+        qdb::Word version = 0;
+        const qdb::Fetch fetch = qdb::get(index_, version_key, std::span(&version, 1), 0);
+        d_->versionCache = fetch.code < 2 ? version : -1;
+        if (fetch.code < 3) {
+            qdb::release(index_, version_key);
+        }
+    }
+    if (d_->versionCache < 0) {
+        return 3;
+    }
+    if (d_->versionCache < current_version) {
+        return 2;
+    }
+    return d_->versionCache == current_version ? 0 : 1;
+}
+
+int QVX_DBO_Qdb::checkForLinearQUADResults() {
+    if (d_->linearQuadResults >= 0) {
+        return d_->linearQuadResults;
+    }
+    int answer = 0;
+    for (const auto& [quads, bit] : {std::pair{210, 1}, std::pair{211, 2}}) {
+        std::int32_t high = quads;
+        std::int32_t low = 0;
+        while (qdb::step_key(index_, high, low, 1) == 0 && high == quads && low > 0) {
+            if (cdexist(215, low) > 1 || cdexist(225, low) > 1) {
+                continue;
+            }
+            answer |= bit;
+            break;
+        }
+    }
+    d_->linearQuadResults = answer;
+    return answer;
+}
+
+namespace {
+
+/// Walks the records of a key, counting the reads into the handle and closing the walk as the handle wants.
+template <class Visit>
+void walk_records(QVX_DBO_Qdb& db, int kwh, int kwl, Visit&& visit) {
+    std::array<qdb::Word, search_words> record{};
+    strcDBO_Qdb_Get request;
+    request.index = db.getIndex();
+    request.kwh = kwh;
+    request.kwl = kwl;
+    int position = 0;
+    while (true) {
+        const qdb::Fetch fetch = qdb::get(request.index, {kwh, kwl}, record, position);
+        ++request.accessCount;
+        request.rc = fetch.code;
+        position = 1;
+        if (!fetch.read() || !visit(std::span<const qdb::Word>(record))) {
+            break;
+        }
+    }
+    db.cdfree(request);
+}
+
+}  // namespace
+
+int QVX_DBO_Qdb::getExplicitBeamNr(int, int kwh, int kwl, float* x, int* nr) {
+    if (x) {
+        *x = 0;
+    }
+    if (nr) {
+        *nr = 0;
+    }
+    const std::size_t elementWord = kwh == 102 ? 1 : 0;
+    int result = 0;
+    walk_records(*this, kwh, kwl, [&](std::span<const qdb::Word> record) {
+        if (record[elementWord] <= 0) {
+            return true;
+        }
+        if (kwh == 102 || kwh == 106) {
+            if (x) {
+                *x = real_of(record[2]);
+            }
+            if (nr) {
+                *nr = kwh == 102 ? record[0] : record[1];
+            }
+        }
+        result = record[elementWord];
+        return false;
+    });
+    return result;
+}
+
+int QVX_DBO_Qdb::getReinforcementOfBeam(int beam, float x, int kwh, int kwl, float* dst, int len) {
+    int header = 0;
+    int result = 1;
+    walk_records(*this, kwh, kwl, [&](std::span<const qdb::Word> record) {
+        if (record[0] == 0) {
+            header = record[1];
+            return true;
+        }
+        const long long element = std::abs(static_cast<long long>(record[0]));
+        if (element < beam) {
+            return true;
+        }
+        if (element > beam || x < real_of(record[2]) - station_tolerance) {
+            return false;
+        }
+        if (x > real_of(record[2]) + station_tolerance) {
+            return true;
+        }
+        if (dst && len > 0) {
+            std::memcpy(dst, reinterpret_cast<const char*>(record.data()) + 20, static_cast<std::size_t>(std::min(len, 40)));
+        }
+        result = header > 2 ? -1 : 0;
+        return false;
+    });
+    return result;
+}
+
+int QVX_DBO_Qdb::getSectionNoOfExplicitEnr(int element, float x, int kwh, int kwl) {
+    if (kwh != 102 && kwh != 106) {
+        return 0;
+    }
+    int result = 0;
+    walk_records(*this, kwh, kwl, [&](std::span<const qdb::Word> record) {
+        const bool hit = kwh == 102 ? std::abs(static_cast<long long>(record[1])) == element &&
+                                          std::fabs(real_of(record[2]) - x) <= station_tolerance
+                                    : std::abs(static_cast<long long>(record[0])) == element;
+        if (hit) {
+            result = kwh == 102 ? record[0] : record[1];
+        }
+        return !hit;
+    });
+    return result;
+}
+
+int QVX_DBO_Qdb::funct(void*) {
+    return 0;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+// The handle of one open QDB result database: its core-library index, the status of the last fatal read
+// failure, read counters, the presence record of the element kinds, and one element reader per element family.
+//
+// - An element family is named by its key-word-list id: -10000001 - n for n = 0 to 84.
+// - Status: 0 open, 1 the file could not be opened (or core code 5 or 99), 2 no file name, -1 the database
+//   could not be read (core code 4); any other core code above 3 is kept as it is.
+// - Nothing here throws.
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+
+class QVX_DBO_Elem;
+class QVX_DBO_ItemList;
+
+/// One watched key of an element reader and its update number (-99999 no such record, -100000 not asked yet).
+struct strcQdbUp {
+    int kwh = 0;
+    int kwl = 0;
+    int updateNo = -100000;
+    friend bool operator==(const strcQdbUp&, const strcQdbUp&) = default;
+};
+
+/// A read request on one key, filled by the readers and released through `QVX_DBO_Qdb::cdfree`.
+struct strcDBO_Qdb_Get {
+    int mode = 1;
+    int index = 0;
+    int kwh = 0;
+    int kwl = 0;
+    void* buffer = nullptr;
+    int length = 0;       ///< buffer size in bytes before a read, bytes delivered after it
+    int started = 0;      ///< the position of the core read: 0 the key's first record, then the next ones
+    int rc = 0;           ///< code of the last read
+    int recordWords = 0;  ///< the record length in words, kept by the item lists
+    int reserved = 0;
+    void* row = nullptr;  ///< the current line of the result view, one value per item column
+    std::uint64_t accessCount = 0;  ///< read calls made with this request
+    int language = 1;     ///< 0 German, 1 English
+    int itemState = -99999;
+    std::uint64_t itemCount = 0;
+    int itemFlag = 0;
+};
+
+/// Number of key-word-list ids, and the id of slot 0.
+inline constexpr int qvx_dbo_kwl_count = 85;
+inline constexpr int qvx_dbo_kwl_first = -10000001;
+
+/// The slot of a key-word-list id in the per-kind tables, or -1 outside -10000085 .. -10000001.
+constexpr int qvx_dbo_kwl_slot(int kwlId) {
+    const long long slot = -static_cast<long long>(kwlId) - 10000001LL;
+    return slot >= 0 && slot < qvx_dbo_kwl_count ? static_cast<int>(slot) : -1;
+}
+
+/// Which element kinds a database holds, and what changed at the last scan or update.
+struct StrcUpdate {
+    /// Bits: 1 key 0/99 changed at the last `update()`, 2 key 10/0 changed, 4 the last scan changed `found`,
+    /// 16 and 64 rebuild `wanted` at the next scan, 32 set by `resetElemBit`.
+    std::uint32_t flags = 0;
+    int updateNoKey0 = -99999;
+    int updateNoKey10 = -99999;
+    std::array<std::uint8_t, qvx_dbo_kwl_count> wanted{};
+    std::array<std::uint8_t, qvx_dbo_kwl_count> found{};
+
+    StrcUpdate() { initRecordKindFlags(); }
+    /// Back to the initial flags and the kinds wanted by default.
+    void initRecordKindFlags();
+    /// The kinds wanted by default.
+    static std::array<std::uint8_t, qvx_dbo_kwl_count> defaultWanted();
+};
+
+class QVX_DBO_Qdb : public QObject {
+  public:
+    /// A negative index opens `fileName` under the index's magnitude as unit (95 read-only); 0 or more wraps
+    /// a database that is already open, which the handle then never closes.
+    explicit QVX_DBO_Qdb(const QString& fileName = QString(), int index = -95);
+    ~QVX_DBO_Qdb() override;
+    QVX_DBO_Qdb(const QVX_DBO_Qdb&) = delete;
+    QVX_DBO_Qdb& operator=(const QVX_DBO_Qdb&) = delete;
+
+    /// Opens another file under `unit` (95 read-only, else read-write). A file this handle opened before is
+    /// closed first and every reader forgets its table. Answers the new index, -1 on failure; `error` (may be
+    /// null) receives 0, 1 for an empty name, or the core's negative code.
+    int open(const QString& fileName, int unit, bool quiet, int* error);
+    /// Closes an owned file above index 0; the index becomes 0.
+    void cdclose();
+
+    int getIndex() const { return index_; }
+    QString getDatabaseName() const;
+
+    int getStatus() const;
+    void setStatus(int status);
+    int getInUse() const;
+    void setInUse(int mask);
+
+    void addAccessNoCdget(std::uint64_t count) { accessNoCdget_ += count; }
+    void setAccessNoCdget(std::uint64_t count) { accessNoCdget_ = count; }
+    std::uint64_t getAccessNoCdget() const { return accessNoCdget_; }
+
+    int getUpHeader() const;
+    StrcUpdate* getUpPt();
+
+    QVX_DBO_ItemList* getStaticPtList() const;
+    void setStaticPtList(QVX_DBO_ItemList* list);
+
+    /// `first` (when it points to a value other than 0) receives the first value; answers the second.
+    int getRangeQnrElem(int* first) const;
+    void setRangeQnrElem(int first, int second);
+
+    /// The core's key test: -1 failure (the status becomes -1), 0 or 1 no data, 2 data.
+    int cdexist(int kwh, int kwl);
+    /// The core's key walk: mode 1 the next key holding records after (kwh, kwl).
+    int cdkenq(int* kwh, int* kwl, int mode);
+    /// Ends a read request: counts its reads, releases the key's read position after a code below 3, and
+    /// records a failure code above 3 in the status.
+    void cdfree(strcDBO_Qdb_Get& request);
+    /// Records a failure code above 3 in the status (the key is not used).
+    void cdgetlock(int kwh, int kwl, int code);
+
+    /// The reader of a key-word-list id; null for an id without a reader.
+    QVX_DBO_Elem* getElem(int kwlId) const;
+    int getElemShouldBit(int kwlId) const;
+    void setElemShouldBit(int kwlId, int bits);
+    void resetElemBit(int kwlId);
+
+    /// Revalidates every reader against the database and refreshes the two update numbers of the presence
+    /// record.
+    void update();
+    /// The update number of a key; for a key-word-list id as key low, `map` receives every key low of the key
+    /// high with its update number and the answer is 1 when there is any.
+    int getUpdateNo(int kwh, int kwl, std::map<int, int>* map);
+    /// 0 for version 233455, 2 below, 1 above, 3 when the version record cannot be read.
+    int checkVersionQdbase();
+    /// Bit 1: quads of key high 210 without results under 215 or 225; bit 2 the same for 211.
+    int checkForLinearQUADResults();
+    int getExplicitBeamNr(int which, int kwh, int kwl, float* x, int* nr);
+    int getReinforcementOfBeam(int beam, float x, int kwh, int kwl, float* dst, int len);
+    int getSectionNoOfExplicitEnr(int element, float x, int kwh, int kwl);
+
+    /// Scans which element kinds the database holds (see the presence record): `flags & 4`, or the negative
+    /// code of a failed presence test. `listed` holds the key-word-list ids and element kinds of the caller's
+    /// items, marked wanted when the scan rebuilds `wanted`.
+    static int scanRecordKinds(StrcUpdate& record, int index, std::span<const int> listed);
+
+    /// Does nothing; answers 0.
+    virtual int funct(void* any);
+
+  private:
+    struct Data;
+    void recordFailure(int code);
+    void forgetOwnedFile();
+    int index_ = -1;
+    std::uint64_t accessNoCdget_ = 0;
+    std::unique_ptr<Data> d_;
+};
+
