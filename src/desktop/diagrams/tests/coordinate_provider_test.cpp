@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "diagram/coordinate_provider.h"
+
+using namespace qvx::diagram;
+using namespace qvx::diagram::draw;
+
+namespace {
+
+const ValueBox plot{10, 20, 110, 220};
+
+CoordinateProvider provider(ValuePoint min, ValuePoint max, int scaleX = Linear, int scaleY = Linear)
+{
+    return CoordinateProvider(plot, min, max, scaleX, scaleY);
+}
+
+TEST(LinearCoordinateProvider, MapsTheEndsExactlyAndClampsBeyond) {
+    struct Row {
+        float valueMin, valueMax, value, expected;
+    };
+    const Row rows[] = {
+        {0, 10, 0, 10},         {0, 10, 10, 110},       {0, 10, 2.5f, 35},
+        {10, 0, 10, 10},        {10, 0, 0, 110},        {10, 0, 2.5f, 85},   // reversed range
+        {0, 10, 11, 110},       {0, 10, -3, 10},        {10, 0, 12, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.valueMin << ".." << row.valueMax << " at " << row.value);
+        const LinearCoordinateProvider m(10, 110, row.valueMin, row.valueMax);
+        EXPECT_NEAR(m.map(row.value), row.expected, 1e-4);
+    }
+    EXPECT_EQ(LinearCoordinateProvider(10, 110, 10, 0).map(0), 110.0f);
+}
+
+TEST(CoordinateProvider, StretchesAValueRangeOfOneValueFromZero) {
+    const CoordinateProvider threes = provider({3, 3}, {3, 3});
+    EXPECT_EQ(threes.map({3, 3}).x, 110);
+    EXPECT_EQ(threes.map({0, 0}).x, 10);
+    EXPECT_EQ(threes.x->valueMin, 0);
+    const CoordinateProvider negative = provider({-2, 0}, {-2, 1});
+    EXPECT_EQ(negative.x->valueMin, -2);
+    EXPECT_EQ(negative.x->valueMax, 0);
+    const CoordinateProvider zeros = provider({0, 0}, {0, 0}, Logarithmic, Square);
+    EXPECT_EQ(zeros.map({0, 0}).x, 60);
+    EXPECT_EQ(zeros.map({5, -5}).x, 60);
+    EXPECT_EQ(zeros.map({0, 0}).y, 120);
+}
+
+TEST(CoordinateProvider, ChoosesTheMappingByScaleType) {
+    struct Row {
+        int scale;
+        float value;
+        float expected;
+    };
+    const Row rows[] = {
+        {Linear, 25, 35},
+        {Logarithmic, 10, 60},          // 1 .. 100: log10 10 is half way
+        {Square, 50.5f, 10 + 25},       // half the range at a quarter of the device
+        {SquareRoot, 25.75f, 60},       // a quarter of the range at half the device
+        {7, 25, 35},                    // unknown: linear
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scale);
+        const float low = row.scale == Linear || row.scale == 7 ? 0.0f : 1.0f;
+        const CoordinateProvider p = provider({low, 0}, {100, 1}, row.scale, Linear);
+        EXPECT_NEAR(p.map({row.value, 0}).x, row.expected, 1e-3);
+        EXPECT_NEAR(p.map({100, 0}).x, 110, 1e-4);
+        EXPECT_NEAR(p.map({-50, 0}).x, 10, 1e-4);
+    }
+    const CoordinateProvider non_positive = provider({-10, 0}, {10, 1}, Logarithmic, Linear);
+    EXPECT_NEAR(non_positive.map({0, 0}).x, 60, 1e-4);
+}
+
+TEST(CoordinateProvider, MirrorsInvertedCoordinates) {
+    CoordinateProvider p = provider({0, 0}, {10, 100});
+    p.setInverted(true, false);
+    EXPECT_EQ(p.map({0, 0}).x, 110);
+    EXPECT_EQ(p.map({10, 0}).x, 10);
+    EXPECT_EQ(p.map({0, 0}).y, 20);
+    p.setInverted(false, true);
+    EXPECT_EQ(p.map({0, 100}).y, 20);
+}
+
+TEST(CoordinateProvider, ConvertsPointsOfOtherUnitsFirst) {
+    const CoordinateProvider p = provider({0, 0, 13, 0}, {10, 100, 13, 0});  // x in metres
+    EXPECT_NEAR(p.map({5000, 0, 16, 0}).x, 60, 1e-3);                         // 5000 mm
+    EXPECT_NEAR(p.map({5, 0, 0, 0}).x, 60, 1e-4);                             // unit 0: as it is
+    EXPECT_NEAR(p.map({5, 0, 13, 0}).x, 60, 1e-4);
+}
+
+TEST(CoordinateProvider, GivesAndTakesItsDeviceBoxAndValueCorners) {
+    CoordinateProvider p = provider({1, 2, 13, 16}, {3, 4, 0, 0});
+    const ValuePoint max = p.maxValuePoint();
+    EXPECT_EQ(max.x, 3);
+    EXPECT_EQ(max.y, 4);
+    EXPECT_EQ(max.unitX, 13);
+    EXPECT_EQ(max.unitY, 16);
+    EXPECT_EQ(p.minValuePoint().y, 2);
+    p.setDeviceBox({0, 0, 50, 60});
+    const ValueBox box = p.deviceBox();
+    EXPECT_EQ(box.maxX, 50);
+    EXPECT_EQ(box.maxY, 60);
+    EXPECT_EQ(p.map({3, 4, 13, 16}).x, 50);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "diagram/geometry.h"
+#include "qvx/g/testkit/recording_draw.h"
+
+using namespace qvx::diagram;
+using testing::ElementsAre;
+
+namespace {
+
+MATCHER_P2(PointIs, x, y, "") { return std::fabs(arg.x - x) < 1e-6 && std::fabs(arg.y - y) < 1e-6; }
+
+const ValueBox unit_box{0, 0, 1, 1};
+
+TEST(ValueBox, UnitesOnlyValidBoxes) {
+    const ValueBox unset;
+    EXPECT_FALSE(unset.isValid());
+    const ValueBox both = unite(unset, unit_box);
+    EXPECT_EQ(both.minX, 0);
+    EXPECT_EQ(both.maxY, 1);
+    const ValueBox none = unite(unset, unset);
+    EXPECT_EQ(none.minX, -unset_bound);
+    EXPECT_EQ(none.maxX, unset_bound);
+    const ValueBox wide = unite(unit_box, ValueBox{-2, 0.5f, 0.5f, 3});
+    EXPECT_EQ(wide.minX, -2);
+    EXPECT_EQ(wide.maxY, 3);
+    EXPECT_FALSE((ValueBox{-unset_bound, 0, 5, 5}).isValid());
+    EXPECT_FALSE((ValueBox{0, 0, 5, unset_bound}).isValid());
+}
+
+TEST(ValueBox, BuildsFromValuesInTheirOwnOrderAndFromPoints) {
+    const ValueBox a = ValueBox::fromValues(1, 2, 3, 4);
+    EXPECT_EQ(a.minX, 1);
+    EXPECT_EQ(a.minY, 3);
+    EXPECT_EQ(a.maxX, 2);
+    EXPECT_EQ(a.maxY, 4);
+    const ValueBox b = ValueBox::fromPoints({3, -1}, {1, 2});
+    EXPECT_EQ(b.minX, 1);
+    EXPECT_EQ(b.minY, -1);
+    EXPECT_EQ(b.width(), 2);
+    EXPECT_EQ(b.height(), 3);
+}
+
+TEST(ValueBox, ContainsPointsWithinTheTolerance) {
+    EXPECT_TRUE(unit_box.contains({1 + 1e-8f, 0.5f}));
+    EXPECT_TRUE(unit_box.contains({0, 0}));
+    EXPECT_FALSE(unit_box.contains({1.001f, 0.5f}));
+    EXPECT_FALSE(unit_box.contains({0.5f, -0.001f}));
+}
+
+TEST(ValueBox, MeasuresTheOverhangOnEachSide) {
+    const Overhang o = overhang({-1, 0, 2, 1}, unit_box);
+    EXPECT_EQ(o.left, 1);
+    EXPECT_EQ(o.right, 1);
+    EXPECT_EQ(o.top, 0);
+    EXPECT_EQ(o.bottom, 0);
+    const Overhang inside = overhang({0.2f, 0.2f, 0.8f, 0.8f}, unit_box);
+    EXPECT_EQ(inside.left + inside.right + inside.top + inside.bottom, 0);
+}
+
+TEST(Crossings, FindsWhereSegmentsLeaveTheBox) {
+    struct Row {
+        Point p, q;
+        std::vector<Point> expected;
+    };
+    const Row rows[] = {
+        {{-1, 0.5f}, {2, 0.5f}, {{0, 0.5f}, {1, 0.5f}}},            // horizontal: left and right only
+        {{0.5f, -1}, {0.5f, 0.5f}, {{0.5f, 0}}},                      // vertical, one end inside
+        {{0.5f, 0.5f}, {0.5f, 3}, {{0.5f, 1}}},                       // vertical, leaving at the top
+        {{0.5f, -1}, {0.5f, 2}, {{0.5f, 0}, {0.5f, 1}}},              // vertical, through
+        {{0.5f, -2}, {0.5f, -1}, {}},                                 // vertical, below
+        {{0.5f, 2}, {0.5f, 3}, {}},                                   // vertical, above
+        {{0.2f, 0.2f}, {0.8f, 0.8f}, {}},                             // inside
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {}},                             // collapsed
+        {{0.5f, -0.5f}, {1.5f, 0.5f}, {{1, 0}, {1, 0}}},              // through the corner (1, 0)
+        {{0.5f, 0.5f}, {0.5f + 1e-8f, 5}, {{0.5f, 1}}},               // nearly vertical counts as vertical
+        {{-1, -1}, {0.5f, 0.5f}, {{0, 0}, {0, 0}}},                   // into the corner (0, 0)
+        {{0.25f, -1}, {0.75f, 2}, {{0.5833333f, 1}, {0.4166667f, 0}}},         // steep: top, then bottom
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.p.x << "," << row.p.y << " - " << row.q.x << "," << row.q.y);
+        const std::vector<Point> got = crossings(row.p, row.q, unit_box);
+        ASSERT_EQ(got.size(), row.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_THAT(got[i], PointIs(row.expected[i].x, row.expected[i].y));
+    }
+}
+
+TEST(PointHelpers, CompareWithinTheToleranceAndMoveByVectors) {
+    EXPECT_TRUE(nearlyEqual(Point{1, 2}, Point{1 + 1e-8f, 2}));
+    EXPECT_FALSE(nearlyEqual(Point{1, 2}, Point{1, 2.001f}));
+    EXPECT_TRUE(atLeast(1.0f, 1.0f + 1e-8f));
+    EXPECT_FALSE(atLeast(1.0f, 1.001f));
+    EXPECT_THAT((Point{1, 2} + qvx::geo::Vector2d(0.5, -1)), PointIs(1.5, 1));
+    EXPECT_THAT((Point{1, 2} - qvx::geo::Vector2d(0.5, -1)), PointIs(0.5, 3));
+    const qvx::geo::Vector2d d = Point{3, 4} - Point{1, 1};
+    EXPECT_EQ(d.x(), 2);
+    EXPECT_EQ(d.y(), 3);
+    const QVX_Point3d p3 = toPoint3d({7, 8});
+    EXPECT_EQ(p3.z, 0);
+}
+
+TEST(SegmentScope, OpensTheNamedSegmentAsUtf8AndClosesIt) {
+    qvx::g::testkit::RecordingDraw drawer;
+    {
+        SegmentScope scope(&drawer, QString::fromUtf8("Ächse"));
+        EXPECT_EQ(drawer.calls("closeSegment").size(), 0u);
+    }
+    ASSERT_EQ(drawer.calls().size(), 2u);
+    EXPECT_EQ(drawer.calls()[0].name, "openSegment");
+    EXPECT_EQ(drawer.calls()[0].text, "Ächse");
+    EXPECT_EQ(drawer.calls()[1].name, "closeSegment");
+}
+
+}  // namespace
