@@ -2,40 +2,229 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
 #include <memory>
 
 #include "../tests/library/qstring_printing.h"
+#include "qvx/h/unit_label.h"
+#include "qvx/units/c_face.h"
 
 namespace {
 
-// A cell that holds one number, and the header of its column.
-class NumberItem : public QVX_H_TwItem {
-  public:
-    using QVX_H_TwItem::QVX_H_TwItem;
-    void readXmlString(const QString& text) override { setText(text); }
-    QString writeXmlString() override { return text(); }
-};
+constexpr int length = 1001;
+constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
-class NumberHeader : public QVX_H_TwHeaderItem {
-  public:
-    using QVX_H_TwHeaderItem::QVX_H_TwHeaderItem;
-    bool isColumnEnabled() override { return true; }
-    QVX_H_TwItem* createEmptyItem() override { return new NumberItem(QString("0")); }
-};
+StructLineEdit description(int kind, int precision = -1) {
+    StructLineEdit result = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(kind);
+    result.decimals = precision;
+    return result;
+}
+
+std::list<ComboList> entries() { return {{"100", 3, -99999}, {"200", 4, 17}, {"wide", 5, -99999}}; }
+
+template <class Item>
+std::unique_ptr<Item> clone_of(const Item& item) {
+    return std::unique_ptr<Item>(dynamic_cast<Item*>(item.clone()));
+}
 
 }  // namespace
 
-TEST(TableItems, CellsKeepTheirStateAsTextAndHeadersMakeTheirCells) {
-    NumberHeader header(7, "Span", "Length of the span", Qt::AlignRight);
-    EXPECT_EQ(header.getId(), 7);
-    EXPECT_EQ(header.toolTip(), "Length of the span");
-    const std::unique_ptr<QVX_H_TwItem> cell(header.createEmptyItem());
-    EXPECT_EQ(cell->type(), 0);
-    EXPECT_EQ(cell->writeXmlString(), "0");
+TEST(TableItems, ShowNumbersInTheCurrentUnitSet) {
+    const std::pair<int, const char*> settings[] = {{0, "100.000"}, {7, "100000.000"}, {8, "328.08"}};
+    QVX_H_TwHeaderLineEditItem header(10, description(length), "Span", "", true, true, centred);
+    for (const auto& [unitSet, text] : settings) {
+        SCOPED_TRACE(unitSet);
+        qvx_set_unitset(unitSet);
+        QVX_H_TwSimpleLineEditItem linked(&header, 100.0);
+        EXPECT_EQ(linked.text(), text);
+        QVX_H_TwSimpleLineEditItem own(description(length), 100.0);
+        EXPECT_EQ(own.text(), QString(text) + " " + QVX_H_UnitLabel::dimString(length, 1));
+    }
+    qvx_set_unitset(0);
+}
 
-    cell->readXmlString("2.5");
-    const NumberItem copy(static_cast<const NumberItem&>(*cell));
-    EXPECT_EQ(copy.text(), "2.5");
-    const NumberHeader copiedHeader(header);
-    EXPECT_EQ(copiedHeader.getId(), 7);
+TEST(TableItems, ReadTypedNumbersInStoredUnits) {
+    qvx_set_unitset(7);
+    QVX_H_TwHeaderLineEditItem header(10, description(length), "Span", "", true, true, centred);
+    QVX_H_TwSimpleLineEditItem linked(&header);
+    linked.setVal(QString("250"));
+    EXPECT_DOUBLE_EQ(linked.getVal(), 0.25);
+    EXPECT_EQ(linked.text(), "250");
+
+    QVX_H_TwSimpleLineEditItem own(description(length), 1.0);
+    const QString label = QVX_H_UnitLabel::dimString(length, 1);
+    own.setVal("250 " + label);
+    EXPECT_DOUBLE_EQ(own.getVal(), 0.25);
+    EXPECT_EQ(own.text(), "250.000 " + label);
+
+    own.setVal(QString("abc"));
+    EXPECT_DOUBLE_EQ(own.getVal(), 0.25);
+    EXPECT_EQ(own.text(), "250.000 " + label);
+    qvx_set_unitset(0);
+}
+
+TEST(TableItems, PlainNumbersAndKindsWithoutValue) {
+    QVX_H_TwHeaderLineEditItem plain(1, description(-3, -99999), "x", "", false, true, centred);
+    QVX_H_TwSimpleLineEditItem cell(&plain, 0.1 + 0.2);
+    EXPECT_EQ(cell.text(), "0.3");
+    cell.setVal(7);
+    EXPECT_EQ(cell.text(), "7");
+
+    QVX_H_TwHeaderLineEditItem none(2, description(-15), "note", "", false, true, centred);
+    QVX_H_TwSimpleLineEditItem text(&none, QString("free"));
+    bool ok = true;
+    EXPECT_DOUBLE_EQ(text.getVal(&ok), -99999);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(text.textAlignment(), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
+    const std::unique_ptr<QTableWidgetItem> number(plain.createEmptyItem());
+    EXPECT_EQ(number->textAlignment(), static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+    plain.setCellsAlignment(Qt::AlignCenter);
+    const std::unique_ptr<QTableWidgetItem> centredCell(plain.createEmptyItem());
+    EXPECT_EQ(centredCell->textAlignment(), static_cast<int>(Qt::AlignCenter));
+}
+
+TEST(TableItems, ClonesKeepTheirOwnDescription) {
+    QVX_H_TwSimpleLineEditItem number(description(length), 2.0);
+    const auto numberCopy = clone_of(number);
+    numberCopy->setVal(3.0);
+    EXPECT_EQ(numberCopy->text(), "3.000 " + QVX_H_UnitLabel::dimString(length, 1));
+
+    QVX_H_TwSimpleLineEditItem text(description(-11), -99999);
+    text.setText("Column A");
+    const auto textCopy = clone_of(text);
+    EXPECT_EQ(textCopy->getKind(), -11);
+    EXPECT_EQ(textCopy->writeXmlString(), "Column A==ITEM_SimpleLE");
+}
+
+TEST(TableItems, NumberCellsSortByTheirShownNumbers) {
+    QVX_H_TwHeaderLineEditItem header(1, description(-3), "x", "", false, true, centred);
+    QVX_H_TwSimpleLineEditItem two(&header, QString("2")), ten(&header, QString("10"));
+    EXPECT_TRUE(two < ten);
+    EXPECT_FALSE(ten < two);
+    QVX_H_TwHeaderLineEditItem textHeader(2, description(-11), "t", "", false, true, centred);
+    QVX_H_TwSimpleLineEditItem a(&textHeader, QString("a")), b(&textHeader, QString("b"));
+    EXPECT_TRUE(a < b);
+}
+
+TEST(TableItems, HeadersShowTheirUnitBehindTheTitle) {
+    qvx_set_unitset(0);
+    const QString label = QVX_H_UnitLabel::dimString(length, 1);
+    QVX_H_TwHeaderItem header(true, length, false, 4, "Span", "Length of the span", true, centred);
+    EXPECT_EQ(header.text(), "Span " + label);
+    header.setWordWrapOnUnit(true);
+    EXPECT_EQ(header.text(), "Span\n" + label);
+    header.setText("Width");
+    EXPECT_EQ(header.text(), "Width\n" + label);
+    EXPECT_EQ(header.getTitle(), "Width");
+    EXPECT_EQ(header.toolTip(), "Length of the span");
+
+    QVX_H_TwHeaderItem unitless(true, 0, false, 5, "Count", "", false, centred);
+    unitless.setText("Number");
+    EXPECT_EQ(unitless.text(), "Count");
+    EXPECT_FALSE(unitless.isColumnEnabled());
+    const std::unique_ptr<QTableWidgetItem> cell(unitless.createEmptyItem());
+    EXPECT_EQ(dynamic_cast<QVX_H_TwItem*>(cell.get()), nullptr);
+}
+
+TEST(TableItems, ComboCellsShowTheirHeadersEntries) {
+    qvx_set_unitset(0);
+    QVX_H_TwHeaderComboBoxItem header(length, 12, entries(), "Size", "", false, true, centred);
+    EXPECT_EQ(header.getComboText(3, 0), "100.000");
+    EXPECT_EQ(header.getComboText(5, 0), "wide");
+    EXPECT_EQ(header.getComboEntries(0).back().state, -99999);
+
+    QVX_H_TwSimpleComboBoxItem cell(&header, 99999);
+    EXPECT_EQ(cell.getCurrentId(), 3);
+    EXPECT_EQ(cell.text(), "100.000");
+    EXPECT_DOUBLE_EQ(cell.getCurrentVal(), 100);
+    EXPECT_FALSE(cell.setCurrentId(7));
+    EXPECT_EQ(cell.getCurrentId(), 7);
+    EXPECT_EQ(cell.text(), "100.000");
+    EXPECT_TRUE(cell.setCurrentVal(200));
+    EXPECT_EQ(cell.getCurrentId(), 4);
+    EXPECT_FALSE(cell.setCurrentVal(300));
+    EXPECT_TRUE(cell.setCurrentId(-99999));
+    EXPECT_EQ(cell.text(), "");
+
+    QVX_H_TwHeaderComboBoxItem empty(13, "None", "", true, centred);
+    QVX_H_TwSimpleComboBoxItem emptyCell(&empty, 99999);
+    EXPECT_EQ(emptyCell.text(), "");
+    QVX_H_TwHeaderItem plain(14, "x", "", true, centred);
+    QVX_H_TwSimpleComboBoxItem unlinked(&plain, 3);
+    EXPECT_EQ(unlinked.getCurrentId(), -99999);
+    EXPECT_EQ(unlinked.getHeaderItem(), nullptr);
+}
+
+TEST(TableItems, CellsWriteAndReadTheirPayloads) {
+    qvx_set_unitset(0);
+    QVX_H_TwHeaderLineEditItem numbers(10, description(-3, -99999), "n", "", false, true, centred);
+    QVX_H_TwSimpleLineEditItem number(&numbers, 2.5);
+    EXPECT_EQ(number.writeXmlString(), "2.5==ITEM_SimpleLE");
+    const std::unique_ptr<QTableWidgetItem> unset(numbers.createEmptyItem());
+    EXPECT_EQ(dynamic_cast<QVX_H_TwItem&>(*unset).writeXmlString(), "-99999==ITEM_SimpleLE");
+    number.readXmlString("4==ITEM_SimpleLE");
+    EXPECT_DOUBLE_EQ(number.getVal(), 4);
+    number.readXmlString("5");
+    EXPECT_DOUBLE_EQ(number.getVal(), 4);
+
+    QVX_H_TwSimpleCheckBoxItem check(Qt::Checked, true, "", false);
+    EXPECT_EQ(check.writeXmlString(), "==0==1==2==ITEM_SimpleCheck");
+    QVX_H_TwSimpleCheckBoxItem read;
+    read.readXmlString("on==1==0==1==ITEM_SimpleCheck");
+    EXPECT_EQ(read.text(), "on");
+    EXPECT_TRUE(read.isTextEditable());
+    EXPECT_FALSE(read.isItemCheckable());
+    EXPECT_EQ(read.checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(read.isChecked());
+    EXPECT_FALSE(read.flags() & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(read.flags() & Qt::ItemIsEditable);
+
+    QVX_H_TwHeaderComboBoxItem combos(12, entries(), "c", "", true, centred);
+    QVX_H_TwSimpleComboBoxItem combo(&combos, 3);
+    EXPECT_EQ(combo.writeXmlString(), "3==ITEM_SimpleCombo");
+    combo.readXmlString("5==ITEM_SimpleCombo");
+    EXPECT_EQ(combo.text(), "wide");
+}
+
+TEST(TableItems, EditableCombosTellEntriesFromFreeInput) {
+    QVX_H_TwHeaderEditableComboBoxItem header(11, description(-3, -99999), entries(), "e", "", false, true,
+                                              centred);
+    const std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
+    auto& cell = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*made);
+    EXPECT_TRUE(cell.setCurrentId(4));
+    EXPECT_EQ(cell.text(), "200");
+    EXPECT_EQ(cell.writeXmlString(), "4==0==ITEM_EditableCombo");
+
+    cell.setVal(12.5);
+    EXPECT_EQ(cell.getCurrentId(), -99999);
+    EXPECT_EQ(cell.writeXmlString(), "12.5==1==ITEM_EditableCombo");
+
+    const auto copy = clone_of(cell);
+    copy->readXmlString("3==0==ITEM_EditableCombo");
+    EXPECT_EQ(copy->text(), "100");
+    EXPECT_EQ(copy->getCurrentId(), 3);
+    copy->readXmlString("12.5==1==ITEM_EditableCombo");
+    EXPECT_DOUBLE_EQ(copy->getVal(), 12.5);
+    EXPECT_EQ(copy->getCurrentId(), -99999);
+    copy->readXmlString("12.5==ITEM_EditableCombo");
+    EXPECT_DOUBLE_EQ(copy->getVal(), 12.5);
+    EXPECT_TRUE(header.hasID(5, 0));
+    EXPECT_FALSE(header.hasEntry("300", 0));
+}
+
+TEST(TableItems, CellsInATableSearchTheEntriesOfTheirRow) {
+    // A header whose entries depend on the row, as derived tables make them.
+    class RowCombos : public QVX_H_TwHeaderComboBoxItem {
+      public:
+        RowCombos() : QVX_H_TwHeaderComboBoxItem(20, "r", "", true, centred) {}
+        std::list<ComboList> getComboEntries(int row) const override {
+            return {{QString("row %1").arg(row), 1, -99999}};
+        }
+    };
+    QTableWidget table(3, 1);
+    RowCombos header;
+    auto* cell = new QVX_H_TwSimpleComboBoxItem(&header, -99999);
+    table.setItem(2, 0, cell);
+    EXPECT_TRUE(cell->setCurrentId(1));
+    EXPECT_EQ(cell->text(), "row 2");
 }

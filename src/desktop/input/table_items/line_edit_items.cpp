@@ -1,0 +1,220 @@
+#include "combo_entries.h"
+#include "qvx/h/dialog_values.h"
+#include "qvx/h/table_items.h"
+#include "qvx/h/unit_label.h"
+
+#include <qvx/qt/xml_string.h>
+
+using namespace qvx::h::table_items;
+
+namespace {
+
+constexpr int raised_digits = 1;
+constexpr int unset = -99999;
+constexpr int text_kinds_below = -10;
+constexpr int no_numeric_value = -15;
+constexpr int plain_number = -3;
+constexpr int integer_kind = 0;
+constexpr Qt::Alignment number_alignment = Qt::AlignRight | Qt::AlignVCenter;
+const QString line_edit_tag = QStringLiteral("ITEM_SimpleLE");
+const QString editable_combo_tag = QStringLiteral("ITEM_EditableCombo");
+
+QString unit_label(int kind) { return QVX_H_UnitLabel::dimString(kind, raised_digits); }
+
+QVX_H_TwHeaderLineEditItem* as_line_edit_header(QTableWidgetItem* header) {
+    return dynamic_cast<QVX_H_TwHeaderLineEditItem*>(header);
+}
+
+/// The alignment of a cell made from a header without a value.
+Qt::Alignment empty_cell_alignment(const QVX_H_TwHeaderLineEditItem* header) {
+    if (header && !header->hasAutomaticCellsAlignment()) return header->getCellsAlignment();
+    if (header && header->getKind() >= text_kinds_below) return number_alignment;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+QVX_H_TwSimpleLineEditItem::QVX_H_TwSimpleLineEditItem(const StructLineEdit& description, double value)
+    : own_(description) {
+    setTextAlignment(number_alignment);
+    setVal(value);
+}
+
+QVX_H_TwSimpleLineEditItem::QVX_H_TwSimpleLineEditItem(QTableWidgetItem* header)
+    : header_(as_line_edit_header(header)) {
+    setTextAlignment(empty_cell_alignment(header_));
+}
+
+QVX_H_TwSimpleLineEditItem::QVX_H_TwSimpleLineEditItem(QVX_H_TwHeaderLineEditItem* header)
+    : QVX_H_TwSimpleLineEditItem(static_cast<QTableWidgetItem*>(header)) {}
+
+QVX_H_TwSimpleLineEditItem::QVX_H_TwSimpleLineEditItem(QTableWidgetItem* header, const QString& text)
+    : QVX_H_TwSimpleLineEditItem(header) {
+    setText(text);
+}
+
+QVX_H_TwSimpleLineEditItem::QVX_H_TwSimpleLineEditItem(QTableWidgetItem* header, double value)
+    : header_(as_line_edit_header(header)) {
+    if (!header_) return;
+    setTextAlignment(header_->hasAutomaticCellsAlignment() ? number_alignment : header_->getCellsAlignment());
+    setVal(value);
+}
+
+// The own description is copied too: a cell without header keeps its unit and its text kind.
+QVX_H_TwSimpleLineEditItem::QVX_H_TwSimpleLineEditItem(const QVX_H_TwSimpleLineEditItem& other) = default;
+
+QVX_H_TwSimpleLineEditItem::~QVX_H_TwSimpleLineEditItem() = default;
+
+QTableWidgetItem* QVX_H_TwSimpleLineEditItem::clone() const { return new QVX_H_TwSimpleLineEditItem(*this); }
+
+bool QVX_H_TwSimpleLineEditItem::operator<(const QTableWidgetItem& other) const {
+    if (getKind() < text_kinds_below) return QTableWidgetItem::operator<(other);
+    return other.text().toDouble() > text().toDouble();
+}
+
+StructLineEdit* QVX_H_TwSimpleLineEditItem::getStructLineEdit() { return header_ ? header_->getStrcLe() : &own_; }
+
+const StructLineEdit* QVX_H_TwSimpleLineEditItem::getStructLineEdit() const {
+    return header_ ? header_->getStrcLe() : &own_;
+}
+
+int QVX_H_TwSimpleLineEditItem::getKind() const { return getStructLineEdit()->kind; }
+
+int QVX_H_TwSimpleLineEditItem::getPrecision() const { return getStructLineEdit()->decimals; }
+
+QVX_H_TwHeaderLineEditItem* QVX_H_TwSimpleLineEditItem::getHeaderItem() const { return header_; }
+
+double QVX_H_TwSimpleLineEditItem::getVal(bool* ok) const {
+    const bool numeric = getKind() != no_numeric_value;
+    set_ok(ok, numeric);
+    return numeric ? value_ : unset;
+}
+
+void QVX_H_TwSimpleLineEditItem::setText(const QString& text) { QTableWidgetItem::setText(text); }
+
+void QVX_H_TwSimpleLineEditItem::showValue(const QString& valueText) {
+    QTableWidgetItem::setText(header_ ? valueText : valueText + " " + unit_label(getKind()));
+}
+
+void QVX_H_TwSimpleLineEditItem::setVal(double value) {
+    value_ = value;
+    const bool plain = getPrecision() == unset && getKind() == plain_number;
+    showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
+}
+
+void QVX_H_TwSimpleLineEditItem::setVal(float value) {
+    value_ = value;
+    const bool plain = getPrecision() == unset && getKind() == plain_number;
+    showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
+}
+
+void QVX_H_TwSimpleLineEditItem::setVal(int value) {
+    value_ = value;
+    const bool plain = getPrecision() == unset && (getKind() == plain_number || getKind() == integer_kind);
+    showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
+}
+
+// The text shows the number in the kind's current unit, so a unit kind converts it back to stored units.
+void QVX_H_TwSimpleLineEditItem::setVal(const QString& text) {
+    const int kind = getKind();
+    QString number = text;
+    number.remove(unit_label(kind));
+    bool isNumber = false;
+    double value = number.toDouble(&isNumber);
+    if (!isNumber) return;
+    if (kind > 0) value = qvx_h_getDimValFromString(number.trimmed(), kind);
+    value_ = value;
+    if (header_)
+        QTableWidgetItem::setText(text);
+    else
+        QTableWidgetItem::setText(qvx_h_getDimStringFromVal(value, own_.kind, own_.decimals) + " " +
+                                  unit_label(own_.kind));
+}
+
+QString QVX_H_TwSimpleLineEditItem::inputPayload() const {
+    const int kind = getKind();
+    const bool asText = kind < text_kinds_below || kind == unset;
+    return (asText ? text() : qvx::xml::write(value_)) + separator;
+}
+
+QString QVX_H_TwSimpleLineEditItem::writeXmlString() { return inputPayload() + line_edit_tag; }
+
+void QVX_H_TwSimpleLineEditItem::readXmlString(const QString& text) {
+    const QStringList pieces = payload_pieces(text);
+    if (pieces.size() < 2) return;
+    if (getKind() < text_kinds_below)
+        QTableWidgetItem::setText(pieces[0]);
+    else
+        setVal(pieces[0].toDouble());
+}
+
+QVX_H_TwEditableComboBoxItem::QVX_H_TwEditableComboBoxItem(QTableWidgetItem* header)
+    : QVX_H_TwSimpleLineEditItem(header), header_(dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header)) {}
+
+QVX_H_TwEditableComboBoxItem::QVX_H_TwEditableComboBoxItem(QVX_H_TwHeaderEditableComboBoxItem* header)
+    : QVX_H_TwEditableComboBoxItem(static_cast<QTableWidgetItem*>(header)) {}
+
+QVX_H_TwEditableComboBoxItem::QVX_H_TwEditableComboBoxItem(const QVX_H_TwEditableComboBoxItem& other) = default;
+
+QVX_H_TwEditableComboBoxItem::~QVX_H_TwEditableComboBoxItem() = default;
+
+QTableWidgetItem* QVX_H_TwEditableComboBoxItem::clone() const { return new QVX_H_TwEditableComboBoxItem(*this); }
+
+int QVX_H_TwEditableComboBoxItem::getCurrentId() const { return currentId_; }
+
+QVX_H_TwHeaderEditableComboBoxItem* QVX_H_TwEditableComboBoxItem::getHeaderItem() const { return header_; }
+
+bool QVX_H_TwEditableComboBoxItem::setCurrentId(int id) {
+    currentId_ = id;
+    if (id == unset) {
+        QTableWidgetItem::setText(QString());
+        return true;
+    }
+    if (!header_) return false;
+    if (id == 99999) {
+        const std::list<ComboList> entries = header_->getComboEntries(row());
+        if (entries.empty()) {
+            QTableWidgetItem::setText(QString());
+            return false;
+        }
+        return setCurrentId(entries.front().value);
+    }
+    bool found = false;
+    const QString text = header_->getComboText(id, row(), &found);
+    if (found) QTableWidgetItem::setText(text);
+    return found;
+}
+
+void QVX_H_TwEditableComboBoxItem::setText(const QString& text) {
+    currentId_ = unset;
+    QVX_H_TwSimpleLineEditItem::setText(text);
+}
+
+void QVX_H_TwEditableComboBoxItem::setVal(const QString& text) {
+    currentId_ = unset;
+    QVX_H_TwSimpleLineEditItem::setVal(text);
+}
+
+void QVX_H_TwEditableComboBoxItem::setVal(double value) {
+    currentId_ = unset;
+    QVX_H_TwSimpleLineEditItem::setVal(value);
+}
+
+QString QVX_H_TwEditableComboBoxItem::writeXmlString() {
+    constexpr auto entry_mark = "0";
+    constexpr auto free_input_mark = "1";
+    if (header_ && header_->hasEntry(text(), row()))
+        return QString::number(currentId_) + separator + entry_mark + separator + editable_combo_tag;
+    return inputPayload() + free_input_mark + separator + editable_combo_tag;
+}
+
+void QVX_H_TwEditableComboBoxItem::readXmlString(const QString& text) {
+    const QStringList pieces = payload_pieces(text);
+    if (pieces.size() != 3) return;
+    if (pieces[1].toInt() != 1) {
+        setCurrentId(pieces[0].toInt());
+        return;
+    }
+    currentId_ = unset;
+    QVX_H_TwSimpleLineEditItem::readXmlString(pieces[0] + separator + line_edit_tag);
+}
