@@ -105,3 +105,21 @@ static_assert(offsetof(tagFeder, axesB) == 252 && offsetof(tagFeder, endCodeA) =
 static_assert(offsetof(tagFeder, coilLength) == 316 && sizeof(tagFeder) == 324);
 /// The bytes owned by a record of version 1 to 8.
 inline constexpr std::array<std::size_t, 8> tagFeder_version_sizes = {120, 252, 288, 292, 296, 304, 320, 324};
+
+/// The cross-section of a steel cable, drawn by qvx_DrawCable. Read and written: with `cableRecord` the
+/// layout, diameter, kind and strand code are taken from that record, and on return `layoutCode` and
+/// `diameter` hold those of the last strand drawn.
+struct tagDrawCable {
+    char reserved0[8] = {};
+    /// A cable property record of 4-byte words (word 2 type number × 256 + kind, word 3 nominal diameter,
+    /// word 7 number of strands), or null.
+    const void* cableRecord = nullptr;
+    char reserved1[4] = {};
+    int layoutCode = 0;
+    float diameter = 0;  ///< outer diameter in drawing units
+    int kind = 0;        ///< core kind 0 to 6; 6 draws the centre element as a full strand
+    int strandCode = 0;  ///< layout code of each single strand
+    float scale = 1;     ///< from the record's diameter to drawing units
+};
+static_assert(offsetof(tagDrawCable, cableRecord) == 8 && offsetof(tagDrawCable, layoutCode) == 20);
+static_assert(offsetof(tagDrawCable, strandCode) == 32 && sizeof(tagDrawCable) == 40);

@@ -21,3 +21,8 @@ int qvx_DrawCS(tagDrawCoordSys& system, CQvxBaseDraw* drawer);
 /// A spring, ring, coupling, joint-end or bedding symbol by the record's `type` 0 to 9; −1 for another type.
 /// Type 8 writes `endPointA` and `endPointB`, where the element's line meets its end symbols.
 int qvx_DrawFeder(tagFeder* spring, CQvxBaseDraw* drawer);
+
+/// The cross-section of a cable as circles around the origin in the x-y plane: a strand outline for every
+/// strand and a circle for every wire. Sets no attributes. 1 when the diameter is not positive or the record's
+/// strand count is out of range (nothing drawn), else 0.
+int qvx_DrawCable(tagDrawCable* cable, CQvxBaseDraw* drawer);
