@@ -7,7 +7,9 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem.h>
+#include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/presence.h>
+#include <qvx/dbo/record_functions.h>
 
 #include <algorithm>
 #include <array>
@@ -221,6 +223,15 @@ QVX_DBO_Elem* QVX_DBO_Qdb::getElem(int kwlId) const {
         }
     }
     return nullptr;
+}
+
+QVX_DBO_ElemMain* QVX_DBO_Qdb::getElemMain() const {
+    return static_cast<QVX_DBO_ElemMain*>(getElem(-10000070));
+}
+
+int QVX_DBO_Qdb::getIprob() const {
+    QVX_DBO_ElemMain* main = getElemMain();
+    return main ? main->getIprob() : qvx_dbo_KindOfSystem(index_, nullptr);
 }
 
 int QVX_DBO_Qdb::getElemShouldBit(int kwlId) const {

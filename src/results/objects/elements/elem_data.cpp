@@ -211,7 +211,8 @@ unsigned QVX_DBO_ElemData::layoutColumns(unsigned bits, int* length) {
         }
         *length += width_of(bit, nodesPerRow, titleLength);
     }
-    return result;
+    // A family's own bits have no base column; the family lays out those that need one.
+    return result | (wanted & ~((last_base_bit << 1) - 1));
 }
 
 int QVX_DBO_ElemData::columnOf(unsigned bit, int k) const {

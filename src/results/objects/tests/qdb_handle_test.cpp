@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <qvx/dbo/elem.h>
+#include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/qdb.h>
 
 #include <map>
@@ -28,6 +29,8 @@ TEST_F(QdbHandle, DefaultConstructionHasNoFile) {
     EXPECT_EQ(db.getStatus(), 2);
     EXPECT_EQ(db.getIndex(), -1);
     EXPECT_TRUE(db.getDatabaseName().isEmpty());
+    EXPECT_NE(db.getElemMain(), nullptr);
+    EXPECT_EQ(db.getElem(-10000070), static_cast<QVX_DBO_Elem*>(db.getElemMain()));
     EXPECT_EQ(db.getElem(-10000006), nullptr);
     EXPECT_EQ(db.getElem(-10000090), nullptr);
 }

@@ -18,6 +18,7 @@
 #include <span>
 
 class QVX_DBO_Elem;
+class QVX_DBO_ElemMain;
 class QVX_DBO_ItemList;
 
 /// One watched key of an element reader and its update number (-99999 no such record, -100000 not asked yet).
@@ -125,6 +126,9 @@ class QVX_DBO_Qdb : public QObject {
 
     /// The reader of a key-word-list id; null for an id without a reader.
     QVX_DBO_Elem* getElem(int kwlId) const;
+    QVX_DBO_ElemMain* getElemMain() const;
+    /// The kind of system of the model (the main data's).
+    int getIprob() const;
     int getElemShouldBit(int kwlId) const;
     void setElemShouldBit(int kwlId, int bits);
     void resetElemBit(int kwlId);
