@@ -1,0 +1,220 @@
+#pragma once
+// The container of a table's objects. Objects are added, changed and removed only inside a transaction,
+// which records what it does, applies removals when it commits and then announces the batch. A model has
+// at most one transaction at a time; one destroyed without commit is rolled back.
+
+#include <qvx/properties/object_key.h>
+
+#include <boost/multi_index/member.hpp>
+#include <boost/multi_index/ordered_index.hpp>
+#include <boost/multi_index/random_access_index.hpp>
+#include <boost/multi_index/sequenced_index.hpp>
+#include <boost/multi_index_container.hpp>
+#include <boost/signals2/signal.hpp>
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace qvx::container::model {
+
+enum class ChangeKind : std::int32_t { Added = 0, Changed = 1, Removed = 2 };
+
+struct ChangeRecord {
+    ChangeKind kind = ChangeKind::Added;
+    ObjectKey key;
+    std::function<void()> undo;  ///< restores the object as it was before the change; set on Changed
+    /// What the record was before it became a removal, so that rollback restores that state too.
+    ChangeKind before_removal = ChangeKind::Removed;
+};
+
+/// One stored object: its key and a shared pointer to it, held type-erased.
+struct StoredObject {
+    ObjectKey key;
+    std::any object;  ///< a std::shared_ptr<T>
+};
+
+struct ByKey {};
+struct InOrder {};
+
+using ObjectStore = boost::multi_index_container<
+    StoredObject,
+    boost::multi_index::indexed_by<
+        boost::multi_index::ordered_non_unique<boost::multi_index::tag<ByKey>,
+                                               boost::multi_index::member<StoredObject, ObjectKey, &StoredObject::key>>,
+        boost::multi_index::random_access<boost::multi_index::tag<InOrder>>>>;
+
+using ChangeSet = boost::multi_index_container<
+    ChangeRecord,
+    boost::multi_index::indexed_by<
+        boost::multi_index::ordered_unique<boost::multi_index::tag<ByKey>,
+                                           boost::multi_index::member<ChangeRecord, ObjectKey, &ChangeRecord::key>>,
+        boost::multi_index::sequenced<boost::multi_index::tag<InOrder>>>>;
+
+class Model {
+  public:
+    using KeysSignal = boost::signals2::signal<void(const std::vector<ObjectKey>&)>;
+    class Transaction;
+
+    KeysSignal batch_about_to_be_removed;  ///< by commit, before any removal is applied
+    KeysSignal batch_added;                ///< after the transaction has finished
+    KeysSignal batch_changed;              ///< after batch_added
+    KeysSignal batch_removed;              ///< last
+    Transaction* active_transaction = nullptr;
+    ObjectStore objects;
+
+    /// The object stored under `key` as a `T`, or null when there is none of that type.
+    template <typename T>
+    std::shared_ptr<T> find(const ObjectKey& key) const {
+        const auto& by_key = objects.get<ByKey>();
+        const auto found = by_key.find(key);
+        if (found == by_key.end()) {
+            return nullptr;
+        }
+        const auto* object = std::any_cast<std::shared_ptr<T>>(&found->object);
+        return object ? *object : nullptr;
+    }
+
+    bool contains(const ObjectKey& key) const { return objects.get<ByKey>().count(key) > 0; }
+
+    /// The keys in insertion order.
+    std::vector<ObjectKey> keys() const {
+        std::vector<ObjectKey> result;
+        for (const auto& stored : objects.get<InOrder>()) {
+            result.push_back(stored.key);
+        }
+        return result;
+    }
+};
+
+class Model::Transaction {
+  public:
+    /// Opens the model's transaction; throws std::runtime_error when one is already open.
+    explicit Transaction(Model& model) : model_(model) {
+        if (model_.active_transaction) {
+            throw std::runtime_error("Transaction in progress. Hierarchical transactions not supported (yet). Should we?");
+        }
+        model_.active_transaction = this;
+    }
+    ~Transaction() {
+        if (!finished_) {
+            rollback();
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    /// Stores a new object under `key` and records its addition. Throws std::logic_error when the key is
+    /// stored already or was recorded in this transaction.
+    template <typename T>
+    void add(const ObjectKey& key, std::shared_ptr<T> object) {
+        if (model_.contains(key) || changes_.get<ByKey>().count(key) > 0) {
+            throw std::logic_error("object key already in use");
+        }
+        model_.objects.get<InOrder>().push_back(StoredObject{key, std::any(std::move(object))});
+        changes_.get<InOrder>().push_back(ChangeRecord{ChangeKind::Added, key, {}});
+    }
+
+    /// Records that the stored object of `key` has just been changed; `undo` restores what it was. A
+    /// further change keeps the first state to return to; a change of an added object stays an addition.
+    /// Throws std::logic_error for a key removed in this transaction.
+    void changed(const ObjectKey& key, std::function<void()> undo) {
+        auto& by_key = changes_.get<ByKey>();
+        const auto found = by_key.find(key);
+        if (found == by_key.end()) {
+            changes_.get<InOrder>().push_back(ChangeRecord{ChangeKind::Changed, key, std::move(undo)});
+            return;
+        }
+        if (found->kind == ChangeKind::Removed) {
+            throw std::logic_error("object changed after its removal");
+        }
+        if (found->kind == ChangeKind::Changed) {
+            by_key.modify(found, [&undo](ChangeRecord& record) {
+                record.undo = [later = std::move(undo), earlier = std::move(record.undo)] {
+                    later();
+                    earlier();
+                };
+            });
+        }
+    }
+
+    /// Records the removal of `key`; the object stays stored until commit.
+    void remove(const ObjectKey& key) {
+        auto& by_key = changes_.get<ByKey>();
+        const auto found = by_key.find(key);
+        if (found == by_key.end()) {
+            changes_.get<InOrder>().push_back(ChangeRecord{ChangeKind::Removed, key, {}});
+            return;
+        }
+        by_key.modify(found, [](ChangeRecord& record) {
+            if (record.kind != ChangeKind::Removed) {
+                record.before_removal = record.kind;
+                record.kind = ChangeKind::Removed;
+            }
+        });
+    }
+
+    /// Announces the removals, erases them, ends the transaction and announces additions, changes and
+    /// removals. An exception from a slot of batch_about_to_be_removed leaves the transaction open.
+    void commit() {
+        const auto removed = keys_of(ChangeKind::Removed);
+        if (!removed.empty()) {
+            model_.batch_about_to_be_removed(removed);
+        }
+        for (const auto& record : changes_.get<InOrder>()) {
+            if (record.kind == ChangeKind::Removed) {
+                model_.objects.get<ByKey>().erase(record.key);
+            }
+        }
+        const auto added = keys_of(ChangeKind::Added);
+        const auto changed = keys_of(ChangeKind::Changed);
+        finish();
+        if (!added.empty()) {
+            model_.batch_added(added);
+        }
+        if (!changed.empty()) {
+            model_.batch_changed(changed);
+        }
+        if (!removed.empty()) {
+            model_.batch_removed(removed);
+        }
+    }
+
+  private:
+    // Returns the model to its state before the transaction, without signals. A removal recorded over an
+    // addition or a change undoes that addition or change.
+    void rollback() {
+        for (const auto& record : changes_.get<InOrder>()) {
+            const ChangeKind kind = record.kind == ChangeKind::Removed ? record.before_removal : record.kind;
+            if (kind == ChangeKind::Added) {
+                model_.objects.get<ByKey>().erase(record.key);
+            } else if (kind == ChangeKind::Changed) {
+                record.undo();
+            }
+        }
+        finish();
+    }
+
+    void finish() {
+        finished_ = true;
+        model_.active_transaction = nullptr;
+    }
+
+    std::vector<ObjectKey> keys_of(ChangeKind kind) const {
+        std::vector<ObjectKey> keys;
+        for (const auto& record : changes_.get<InOrder>()) {
+            if (record.kind == kind) {
+                keys.push_back(record.key);
+            }
+        }
+        return keys;
+    }
+
+    Model& model_;
+    bool finished_ = false;
+    ChangeSet changes_;
+};
+
+}  // namespace qvx::container::model
