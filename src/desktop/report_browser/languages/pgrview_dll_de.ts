@@ -186,4 +186,18 @@
         <translation>Unerwarteter Fehler beim Lesen der Datei: %1</translation>
     </message>
 </context>
+<context>
+    <name>JvxView</name>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+</context>
+<context>
+    <name>PrintLayout</name>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+</context>
 </TS>
