@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <span>
-#include <utility>
 
 #include "qvx/g/symbols.h"
 #include "qvx/g/testkit/recording_draw.h"
@@ -14,35 +12,6 @@ using namespace qvx::g::symbols;
 using namespace qvx::g::symbols::test;
 
 namespace {
-
-struct ShellCounts {
-    int vertices = 0;
-    int edges = 0;
-    int faces = 0;
-    bool closed = true;  ///< every edge in exactly two faces
-};
-
-ShellCounts count(std::span<const int> list) {
-    ShellCounts counts;
-    std::map<std::pair<int, int>, int> edges;
-    std::map<int, int> vertices;
-    for (std::size_t at = 0; at < list.size(); at += static_cast<std::size_t>(list[at]) + 1) {
-        const int n = list[at];
-        ++counts.faces;
-        for (int i = 0; i < n; ++i) {
-            const int a = list[at + 1 + static_cast<std::size_t>(i)];
-            const int b = list[at + 1 + static_cast<std::size_t>((i + 1) % n)];
-            ++vertices[a];
-            ++edges[{std::min(a, b), std::max(a, b)}];
-        }
-    }
-    counts.vertices = static_cast<int>(vertices.size());
-    counts.edges = static_cast<int>(edges.size());
-    for (const auto& [edge, uses] : edges) {
-        counts.closed = counts.closed && uses == 2;
-    }
-    return counts;
-}
 
 TEST(SymbolShells, EverySolidIsClosed) {
     struct Row {
@@ -61,7 +30,7 @@ TEST(SymbolShells, EverySolidIsClosed) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ShellCounts counts = count(row.faces);
+        const ShellCounts counts = shell_counts(row.faces);
         EXPECT_EQ(counts.vertices, row.vertices);
         EXPECT_EQ(counts.edges, row.edges);
         EXPECT_EQ(counts.faces, row.face_count);

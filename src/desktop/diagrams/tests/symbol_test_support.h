@@ -1,14 +1,49 @@
 #pragma once
-// Comparing the points a symbol draws, and old records in heap blocks of exactly their own size.
+// Comparing the points a symbol draws, counting what a shell's faces use, and old records in heap blocks of
+// exactly their own size.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "qvx/g/testkit/recording_draw.h"
 
 namespace qvx::g::symbols::test {
+
+struct ShellCounts {
+    int vertices = 0;
+    int edges = 0;
+    int faces = 0;
+    bool closed = true;  ///< every edge in exactly two faces
+};
+
+/// The vertices, edges and faces a shell's face list uses (each face its count, then its indices).
+inline ShellCounts shell_counts(std::span<const int> list) {
+    ShellCounts counts;
+    std::map<std::pair<int, int>, int> edges;
+    std::map<int, int> vertices;
+    for (std::size_t at = 0; at < list.size(); at += static_cast<std::size_t>(list[at]) + 1) {
+        const int n = list[at];
+        ++counts.faces;
+        for (int i = 0; i < n; ++i) {
+            const int a = list[at + 1 + static_cast<std::size_t>(i)];
+            const int b = list[at + 1 + static_cast<std::size_t>((i + 1) % n)];
+            ++vertices[a];
+            ++edges[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    counts.vertices = static_cast<int>(vertices.size());
+    counts.edges = static_cast<int>(edges.size());
+    for (const auto& [edge, uses] : edges) {
+        counts.closed = counts.closed && uses == 2;
+    }
+    return counts;
+}
 
 inline bool points_near(const std::vector<QVX_Point3d>& actual, const std::vector<QVX_Point3d>& expected,
                         double tolerance = 1e-5) {

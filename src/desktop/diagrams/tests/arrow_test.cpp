@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "qvx/g/arrow.h"
+#include "qvx/g/testkit/recording_draw.h"
+#include "symbol_test_support.h"
+
+using qvx::g::testkit::DrawCall;
+using qvx::g::testkit::RecordingDraw;
+using namespace qvx::g::symbols::test;
+
+namespace {
+
+const QVX_Trans identity{};
+/// A view that looks along world x: the screen's z axis is world x.
+const QVX_Trans looking_along_x{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {}};
+
+std::vector<std::string> names(const std::vector<DrawCall>& calls)
+{
+    std::vector<std::string> result;
+    for (const DrawCall& call : calls)
+        result.push_back(call.name);
+    return result;
+}
+
+std::vector<std::string> names(const RecordingDraw& drawer) { return names(drawer.calls()); }
+
+std::vector<DrawCall> only(const std::vector<DrawCall>& calls, const std::string& name)
+{
+    std::vector<DrawCall> result;
+    for (const DrawCall& call : calls)
+        if (call.name == name)
+            result.push_back(call);
+    return result;
+}
+
+/// The calls of a copy of an arrow from the origin to `to` with the given head.
+std::vector<DrawCall> drawn(int type, int position, int selection = QVX_G_Arrow::FlatHeads, float headLength = 1,
+                            const QVX_Point3d& to = {10, 0, 0})
+{
+    QVX_G_Arrow arrow(headLength, 0.4f, QVX_G_Arrow::HeadType(type));
+    arrow.setHeadPos(QVX_G_Arrow::Position(position));
+    arrow.setHeadSelection(QVX_G_Arrow::HeadSelection(selection));
+    RecordingDraw drawer;
+    QVX_G_Arrow(arrow).draw(&drawer, {0, 0, 0}, to, nullptr, identity);
+    return drawer.calls();
+}
+
+TEST(Arrow, DrawsAFilledFlatHeadAndTheRestOfTheShaft) {
+    const auto drawer = drawn(QVX_G_Arrow::Filled, QVX_G_Arrow::FirstPoint);
+    EXPECT_THAT(names(drawer), testing::ElementsAre("Fillarea", "Polyline"));
+    EXPECT_TRUE(points_near(drawer[0].points, {{1, 0.2f, 0}, {0, 0, 0}, {1, -0.2f, 0}, {1, 0.2f, 0}}));
+    EXPECT_TRUE(points_near(drawer[1].points, {{1, 0, 0}, {10, 0, 0}}));
+}
+
+TEST(Arrow, SizesTheHeadFromTheShaft) {
+    struct Row {
+        float headLength;
+        float shaftStart;
+    };
+    for (const Row row : {Row{-20, 2}, Row{8, 5}, Row{1, 1}}) {
+        SCOPED_TRACE(row.headLength);
+        const auto drawer = drawn(QVX_G_Arrow::Filled, QVX_G_Arrow::FirstPoint, 1, row.headLength);
+        EXPECT_NEAR(only(drawer, "Polyline")[0].points[0].x, row.shaftStart, 1e-5);
+        EXPECT_NEAR(only(drawer, "Fillarea")[0].points[0].y, 0.2 * row.shaftStart, 1e-5);
+    }
+}
+
+TEST(Arrow, PlacesHeadsByTypeAndPosition) {
+    struct Row {
+        const char* what;
+        int type;
+        int position;
+        std::vector<std::string> calls;
+        QVX_Point3d shaftStart, shaftEnd;
+    };
+    const Row rows[] = {
+        {"doubled open head", QVX_G_Arrow::OpenDouble, 1,
+         {"Polyline", "Polyline", "Polyline", "Polyline", "Polyline"}, {1.5f, 0, 0}, {10, 0, 0}},
+        {"bars at both ends keep the full shaft", QVX_G_Arrow::Bar, 3, {"Polyline", "Polyline", "Polyline"},
+         {0, 0, 0}, {10, 0, 0}},
+        {"no head position: the shaft alone", QVX_G_Arrow::Filled, 0, {"Polyline"}, {0, 0, 0}, {10, 0, 0}},
+        {"outline at the second point", QVX_G_Arrow::Outline, 2, {"Polyline", "Polyline"}, {0, 0, 0},
+         {9, 0, 0}},
+        {"doubled fill at both ends", QVX_G_Arrow::FilledDouble, 3,
+         {"Fillarea", "Fillarea", "Fillarea", "Fillarea", "Polyline"}, {1.5f, 0, 0}, {8.5f, 0, 0}},
+        {"type 17 is no head", 17, 1, {"Polyline"}, {0, 0, 0}, {10, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto drawer = drawn(row.type, row.position);
+        EXPECT_EQ(names(drawer), row.calls);
+        EXPECT_TRUE(points_near(drawer.back().points, {row.shaftStart, row.shaftEnd}));
+    }
+    const auto doubled = drawn(QVX_G_Arrow::OpenDouble, 1);
+    EXPECT_TRUE(points_near(doubled[0].points, {{0.5f, 0, 0}, {1.5f, 0, 0}}));
+    EXPECT_TRUE(points_near(doubled[2].points, {{0, 0, 0}, {1, 0, 0}}));
+    const auto reversed = drawn(QVX_G_Arrow::OpenReversed, 1);
+    EXPECT_TRUE(points_near(reversed[1].points, {{0, 0.2f, 0}, {1, 0, 0}, {0, -0.2f, 0}}));
+}
+
+TEST(Arrow, DrawsA3dHeadAsAClosedPyramidAroundTheShaft) {
+    const auto drawer = drawn(QVX_G_Arrow::Filled, 1, QVX_G_Arrow::Heads3d);
+    const auto shells = only(drawer, "Shell");
+    ASSERT_EQ(shells.size(), 1u);
+    const std::vector<int> faces(shells[0].numbers.begin() + 2, shells[0].numbers.end());
+    const ShellCounts counts = shell_counts(faces);
+    EXPECT_EQ(counts.vertices, 5);
+    EXPECT_EQ(counts.edges, 8);
+    EXPECT_EQ(counts.faces, 5);
+    EXPECT_TRUE(counts.closed);
+    const auto& p = shells[0].points;
+    EXPECT_TRUE(points_near({p[0], p[1]}, {{1, 0, 0}, {0, 0, 0}}));
+    for (int corner = 2; corner < 6; ++corner)
+        EXPECT_NEAR(std::hypot(p[corner].y, p[corner].z), 0.2 * std::sqrt(2.0), 1e-5);
+
+    const auto open = drawn(QVX_G_Arrow::Open, 1, QVX_G_Arrow::Heads3d);
+    EXPECT_EQ(names(open), (std::vector<std::string>{"Polyline", "Polyline", "Polyline", "Polyline"}));
+}
+
+TEST(Arrow, ShowsArrowsAlongTheViewingAxisAsTheCircleSymbol) {
+    QVX_G_Arrow arrow({0, 0, 0}, {10, 0, 0}, 1, 0.4f, QVX_G_Arrow::Filled, "P", QVX_G_Arrow::SecondPoint,
+                      QVX_G_Arrow::AlongArrow);
+    RecordingDraw drawer;
+    arrow.draw(&drawer, looking_along_x);
+    EXPECT_THAT(names(drawer), testing::ElementsAre("setTextDirection", "Text"));
+    EXPECT_TRUE(points_near(drawer.calls()[0].points, {{1, 0, 0}}));
+    EXPECT_TRUE(points_near(drawer.calls()[1].points, {{0, 0, 0}}));
+
+    arrow.setHeadTypeUp(QVX_G_Arrow::HeadTypeUp(1));
+    drawer.clear();
+    arrow.draw(&drawer, looking_along_x);
+    EXPECT_THAT(names(drawer), testing::ElementsAre("Fillarea", "Polyline", "Polyline", "Polyline",
+                                                    "setTextDirection", "Text"));
+    EXPECT_EQ(drawer.calls()[0].points.size(), 20u);
+    EXPECT_EQ(drawer.calls()[1].points.size(), 21u);
+    // Toward the viewer: a cross of two strokes through the centre, 0.95 of the radius 0.2 long each way.
+    EXPECT_NEAR(std::hypot(drawer.calls()[2].points[0].y, drawer.calls()[2].points[0].z), 0.19, 1e-5);
+
+    arrow.setHeadSelection(QVX_G_Arrow::AlwaysSymbol);
+    drawer.clear();
+    arrow.draw(&drawer, identity);
+    EXPECT_THAT(names(drawer), testing::ElementsAre("Fillarea", "Polyline", "Polyline", "setTextDirection", "Text"));
+    EXPECT_EQ(drawer.calls()[2].points.size(), 5u);  // away: the small square
+}
+
+TEST(Arrow, DrawsNoCircleSymbolForASingularView) {
+    QVX_Trans flat = identity;
+    flat.r2 = {0, 0, 0};
+    RecordingDraw drawer;
+    QVX_G_Arrow arrow({0, 0, 0}, {0, 0, 5}, 1, 0.4f, QVX_G_Arrow::Filled, "M", QVX_G_Arrow::Middle,
+                      QVX_G_Arrow::AlongArrow);
+    arrow.setHeadTypeUp(QVX_G_Arrow::HeadTypeUp(1));
+    arrow.setHeadSelection(QVX_G_Arrow::AlwaysSymbol);
+    arrow.draw(&drawer, flat);
+    EXPECT_THAT(names(drawer), testing::ElementsAre("setTextDirection", "Text"));
+}
+
+TEST(Arrow, PlacesAndTurnsTheText) {
+    struct Row {
+        int position;
+        int direction;
+        QVX_Point3d at;
+        std::vector<QVX_Point3d> turned;
+    };
+    const Row rows[] = {
+        {QVX_G_Arrow::Middle, QVX_G_Arrow::AlongArrow, {0, 5, 0}, {{0, 1, 0}}},
+        {QVX_G_Arrow::SecondPoint, QVX_G_Arrow::AcrossArrow, {0, 10, 0}, {{1, 0, 0}}},
+        {QVX_G_Arrow::BothPoints, QVX_G_Arrow::Horizontal, {0, 0, 0}, {{1, 0, 0}}},
+        {QVX_G_Arrow::FirstPoint, 7, {0, 0, 0}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.position);
+        QVX_G_Arrow arrow;
+        arrow.setHeadType(QVX_G_Arrow::NoHead);
+        arrow.setHeadSelection(QVX_G_Arrow::FlatHeads);
+        arrow.textAttributes(QVX_G_Arrow::Position(row.position), QVX_G_Arrow::TextDirection(row.direction));
+        RecordingDraw drawer;
+        arrow.draw(&drawer, {0, 0, 0}, {0, 10, 0}, "T", identity);
+        const auto texts = drawer.calls("Text");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(points_near(texts[0].points, {row.at}));
+        const auto turns = drawer.calls("setTextDirection");
+        ASSERT_EQ(turns.size(), row.turned.size());
+        if (!turns.empty()) {
+            EXPECT_TRUE(points_near(turns[0].points, row.turned));
+        }
+    }
+    for (const char* none : {static_cast<const char*>(nullptr), ""}) {
+        RecordingDraw drawer;
+        QVX_G_Arrow().draw(&drawer, {0, 0, 0}, {1, 0, 0}, none, identity);
+        EXPECT_TRUE(drawer.calls("Text").empty());
+        EXPECT_TRUE(drawer.calls("setTextDirection").empty());
+    }
+}
+
+TEST(Arrow, HoldsVectorLengthsBetweenTheirBounds) {
+    struct Row {
+        float minimum, maximum;
+        QVX_Point3d end;
+    };
+    for (const Row row : {Row{0, 2, {1.2f, 1.6f, 0}}, Row{10, 1e30f, {6, 8, 0}}, Row{0, 1e30f, {3, 4, 0}}}) {
+        SCOPED_TRACE(row.minimum);
+        RecordingDraw drawer;
+        QVX_G_Arrow::draw(&drawer, {0, 0, 0}, 0.1f, {3, 4, 0}, row.minimum, row.maximum, 0.4f, QVX_G_Arrow::NoHead,
+                          QVX_G_Arrow::FlatHeads, nullptr, QVX_G_Arrow::Middle, QVX_G_Arrow::AlongArrow, identity);
+        EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{0, 0, 0}, row.end}));
+    }
+    QVX_G_Arrow about({5, 0, 0}, 0.1f, 4, 0.25f, {1, 0, 0}, 0.4f, QVX_G_Arrow::NoHead, nullptr, QVX_G_Arrow::Middle,
+                      QVX_G_Arrow::AlongArrow);
+    about.setHeadSelection(QVX_G_Arrow::FlatHeads);
+    RecordingDraw drawer;
+    about.draw(&drawer, identity);
+    EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{4, 0, 0}, {8, 0, 0}}));
+    drawer.clear();
+    about.draw(&drawer, 8, {0, 0, 0}, {0, 1, 0}, nullptr, identity);
+    EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{0, -2, 0}, {0, 6, 0}}));
+}
+
+TEST(Arrow, CollapsesAZeroLengthArrowOntoItsPoint) {
+    const auto drawer = drawn(QVX_G_Arrow::Filled, 1, QVX_G_Arrow::FlatHeads, 1, {0, 0, 0});
+    for (const DrawCall& call : drawer)
+        for (const QVX_Point3d& p : call.points)
+            EXPECT_TRUE(std::isfinite(p.x) && p.x == 0 && p.y == 0);
+}
+
+}  // namespace
