@@ -3,12 +3,14 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_slvl.h>
 
 namespace qvx::dbo {
 
 std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     std::vector<std::unique_ptr<QVX_DBO_Elem>> readers;
     readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
     return readers;
 }
 
