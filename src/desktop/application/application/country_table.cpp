@@ -1,4 +1,4 @@
-#include "application/country_table.h"
+#include <qvx/qt/country_table.h>
 
 #include <algorithm>
 #include <iterator>

@@ -10,7 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "application/country_table.h"
+#include <qvx/qt/country_table.h>
 #include "tests/counting_application.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QTranslator>
 #include <vector>
 
-#include "application/country_table.h"
+#include <qvx/qt/country_table.h>
 #include "platform/libraries.h"
 
 namespace {

@@ -1,0 +1,121 @@
+#include <qvx/environment/environment.h>
+#include <qvx/properties/configure_xlator.h>
+#include <qvx/qt/settings.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using qvx::properties::detail::configure_xlator;
+using qvx::translation::Xlator;
+using ::testing::ElementsAre;
+
+namespace fs = std::filesystem;
+
+void store_language(QSettings::Scope scope, const QString& text) {
+    QVX_QT_Settings settings(scope, "General");
+    settings.setValue("Konfiguration/Language", text);
+    settings.sync();
+}
+
+void write_file(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
+
+// A program folder of its own, with or without "languages", and the machine's settings beside it.
+class ConfigureXlator : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, QString::fromStdString(scratch() / "machine"));
+    }
+
+    void SetUp() override {
+        program_ = scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(program_);
+        fs::create_directories(program_);
+        qvx::app::Environment::instance().setSpecialPath("/", program_);
+        store_language(QSettings::UserScope, "");
+        store_language(QSettings::SystemScope, "");
+    }
+
+    fs::path make_languages() {
+        fs::create_directories(program_ / "languages");
+        return program_ / "languages";
+    }
+
+    static fs::path scratch() {
+        const char* temp = std::getenv("TEMP");
+        return fs::path(temp ? temp : "/tmp") / "xlator";
+    }
+
+    fs::path program_;
+};
+
+TEST_F(ConfigureXlator, TakesTheLanguageFromTheStoredNumber) {
+    struct Case {
+        const char* user;
+        const char* machine;
+        const char* language;  // "kept" when the earlier language stays
+    };
+    const Case cases[] = {
+        {"0", "", "de"},  {"1", "", "en"},   {"9", "", "kept"},  {"x", "", "kept"}, {"", "2", "fr"},
+        {"", "", "kept"}, {" 7 cn", "", "cn"}, {"-1", "", "eu"}, {"17", "0", "kr"}, {"99999999999", "", "kept"},
+    };
+    make_languages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " / " + c.machine);
+        store_language(QSettings::UserScope, c.user);
+        store_language(QSettings::SystemScope, c.machine);
+        Xlator xlator;
+        xlator.state().language = "kept";
+        configure_xlator(xlator, "program");
+        EXPECT_EQ(xlator.state().language, c.language);
+        // The folder is read whatever the language.
+        EXPECT_THAT(xlator.state().paths, ElementsAre((program_ / "languages").string()));
+    }
+}
+
+TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {
+    const fs::path languages = make_languages();
+    write_file(languages / "first.bundle", "A;B\nlonely\nC;D;E\n;F");
+    write_file(languages / "second.bundle", "G;B\nA;H\n");
+    write_file(languages / "X.BUNDLE", "Y;Z\n");
+    write_file(languages / "notes.txt", "P;Q\n");
+    Xlator xlator;
+    configure_xlator(xlator, "program");
+    // "A" maps to whichever of its two lines was read last.
+    const auto& map = xlator.state().domain_map;
+    ASSERT_EQ(map.count("A"), 1u);
+    EXPECT_THAT(std::vector<std::string>({"B", "H"}), ::testing::Contains(map.at("A")));
+    EXPECT_EQ(map.size(), 4u);
+    EXPECT_EQ(map.at("C"), "D");
+    EXPECT_EQ(map.at(""), "F");
+    EXPECT_EQ(map.at("G"), "B");
+    EXPECT_THAT(xlator.state().domains, ElementsAre("B", "D", "F", "H"));
+}
+
+TEST_F(ConfigureXlator, AddsThePathAndDomainsAgainOnEachCall) {
+    write_file(make_languages() / "one.bundle", "A;B");
+    Xlator xlator;
+    configure_xlator(xlator, "program");
+    configure_xlator(xlator, "program");
+    EXPECT_EQ(xlator.state().paths.size(), 2u);
+    EXPECT_THAT(xlator.state().domains, ElementsAre("B", "B"));
+}
+
+TEST_F(ConfigureXlator, WithoutALanguagesFolderOnlySetsTheLanguage) {
+    store_language(QSettings::UserScope, "0");
+    Xlator xlator;
+    const Xlator handle = xlator;
+    configure_xlator(xlator, "program");
+    EXPECT_EQ(handle.state().language, "de");
+    EXPECT_TRUE(handle.state().paths.empty());
+    EXPECT_TRUE(handle.state().domains.empty());
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <qvx/environment/environment.h>
+#include <qvx/properties/configure_xlator.h>
+#include <qvx/qt/country_table.h>
+#include <qvx/qt/settings.h>
+
+#include <boost/algorithm/string/split.hpp>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <map>
+#include <set>
+
+namespace qvx::properties::detail {
+namespace {
+
+// The interface language as the general settings store it: the user's text, else the machine's.
+std::string stored_language() {
+    const auto read = [](QSettings::Scope scope) {
+        QVX_QT_Settings settings(scope, "General");
+        return settings.getStringCommonKey("/Language", QString(), "/Konfiguration");
+    };
+    QString text = read(QSettings::UserScope);
+    if (text.isEmpty()) {
+        text = read(QSettings::SystemScope);
+    }
+    return text.toStdString();
+}
+
+// The lower-case code of a language number; empty when no country speaks it. Every country without a
+// language of its own carries -1, and the first of them, Europe, answers for it.
+std::string language_code(int language) {
+    constexpr int no_language = -1;
+    const std::string code =
+        language == no_language ? std::string("EU") : qvx::qt::country_code_of_language(language).toStdString();
+    std::string lower;
+    for (const char c : code) {
+        lower += std::tolower(c, std::locale());
+    }
+    return lower;
+}
+
+void set_language(translation::XlatorState& state) {
+    const std::string text = stored_language();
+    if (text.empty()) {
+        return;
+    }
+    try {
+        const std::string code = language_code(std::stoi(text));
+        if (!code.empty()) {
+            state.language = code;
+        }
+    } catch (const std::exception&) {
+        // Not a number: the language stays as it was.
+    }
+}
+
+struct Bundles {
+    std::map<std::string, std::string> domain_of;
+    std::set<std::string> domains;
+};
+
+// Each line "bundle;domain[;...]" maps the bundle to the domain; lines of one field say nothing.
+void read_bundle(const std::filesystem::path& file, Bundles& bundles) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        boost::algorithm::split(fields, line, [](char c) { return c == ';'; });
+        if (fields.size() >= 2) {
+            bundles.domain_of[fields[0]] = fields[1];
+            bundles.domains.insert(fields[1]);
+        }
+    }
+}
+
+void register_bundles(const std::filesystem::path& folder, translation::XlatorState& state) {
+    try {
+        Bundles bundles;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".bundle") {
+                read_bundle(entry.path(), bundles);
+            }
+        }
+        for (const auto& [bundle, domain] : bundles.domain_of) {
+            state.domain_map[bundle] = domain;
+        }
+        for (const auto& domain : bundles.domains) {
+            state.domains.push_back(domain);
+            state.generator.add_messages_domain(domain);
+        }
+    } catch (const std::exception&) {
+        // An unreadable folder adds no domains.
+    }
+}
+
+}  // namespace
+
+void configure_xlator(translation::Xlator& xlator, const std::string& /*name*/) {
+    translation::XlatorState& state = xlator.state();
+    set_language(state);
+    const std::filesystem::path folder = app::Environment::instance().getSpecialPath("/") / "languages";
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        return;
+    }
+    state.paths.push_back(folder.string());
+    state.generator.add_messages_path(folder.string());
+    register_bundles(folder, state);
+}
+
+}  // namespace qvx::properties::detail
