@@ -9,8 +9,8 @@ namespace {
 constexpr int unset = -99999;
 constexpr int first_entry = 99999;
 constexpr int text_kinds_below = -10;
-const QString combo_tag = QStringLiteral("ITEM_SimpleCombo");
-const QString check_tag = QStringLiteral("ITEM_SimpleCheck");
+const QString& combo_tag = qvx::h::table_text::simple_combo;
+const QString& check_tag = qvx::h::table_text::simple_check;
 
 QString flag_text(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Searches in a list of combo entries and the pieces of a cell payload, shared by the items.
 
+#include "qvx/h/constants.h"
+
 #include <qvx/qt/combo_box.h>
 
 #include <QString>
@@ -10,7 +12,7 @@
 namespace qvx::h::table_items {
 
 /// The separator between the pieces of a cell payload.
-inline const QString separator = QStringLiteral("==");
+inline const QString& separator = qvx::h::table_text::item_separator;
 
 /// The first entry with this id, or null.
 inline const ComboList* entry_with_id(const std::list<ComboList>& entries, int id) {

@@ -16,8 +16,8 @@ constexpr int no_numeric_value = -15;
 constexpr int plain_number = -3;
 constexpr int integer_kind = 0;
 constexpr Qt::Alignment number_alignment = Qt::AlignRight | Qt::AlignVCenter;
-const QString line_edit_tag = QStringLiteral("ITEM_SimpleLE");
-const QString editable_combo_tag = QStringLiteral("ITEM_EditableCombo");
+const QString& line_edit_tag = qvx::h::table_text::simple_line_edit;
+const QString& editable_combo_tag = qvx::h::table_text::editable_combo;
 
 QString unit_label(int kind) { return QVX_H_UnitLabel::dimString(kind, raised_digits); }
 

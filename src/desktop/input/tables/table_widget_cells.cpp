@@ -1,0 +1,149 @@
+#include "qvx/h/table_items.h"
+#include "qvx/h/table_widget.h"
+
+#include <qvx/qt/blockers.h>
+
+namespace {
+
+constexpr double unset = -99999;
+constexpr double header_default = 99999;
+
+}  // namespace
+
+QString QVX_H_TableWidget::getLineEditItemString(int row, int id) {
+    const QTableWidgetItem* cell = itemOnColId(row, id);
+    return cell ? cell->text() : QString("");
+}
+
+double QVX_H_TableWidget::getLineEditItemValue(int row, int id) {
+    const auto* cell = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(itemOnColId(row, id));
+    return cell ? cell->getVal() : unset;
+}
+
+namespace {
+
+/// The typed cell of (row, id), made from the column's header when the cell holds another item.
+template <class Cell, class Header>
+Cell* typed_cell(QVX_H_TableWidget& table, int row, int id) {
+    auto* header = dynamic_cast<Header*>(table.horizontalHeaderItemOnColId(id));
+    if (!header) return nullptr;
+    if (auto* present = dynamic_cast<Cell*>(table.itemOnColId(row, id))) return present;
+    auto* made = dynamic_cast<Cell*>(header->createEmptyItem());
+    if (!made) return nullptr;
+    table.setItemOnColId(row, id, made);
+    if (table.itemOnColId(row, id) == made) return made;
+    delete made;
+    return nullptr;
+}
+
+}  // namespace
+
+bool QVX_H_TableWidget::setLineEditItemString(int row, int id, const QString& text) {
+    const QVX_QT_SignalBlocker quiet(this);
+    const QVX_QT_UpdateBlocker still(this);
+    auto* cell = typed_cell<QVX_H_TwSimpleLineEditItem, QVX_H_TwHeaderLineEditItem>(*this, row, id);
+    if (cell) cell->setText(text);
+    return cell != nullptr;
+}
+
+bool QVX_H_TableWidget::setLineEditItemValue(int row, int id, double value) {
+    const QVX_QT_SignalBlocker quiet(this);
+    const QVX_QT_UpdateBlocker still(this);
+    auto* cell = typed_cell<QVX_H_TwSimpleLineEditItem, QVX_H_TwHeaderLineEditItem>(*this, row, id);
+    if (cell) cell->setVal(value);
+    return cell != nullptr;
+}
+
+bool QVX_H_TableWidget::setCheckBoxItemChecked(int row, int id, bool checked) {
+    const QVX_QT_SignalBlocker quiet(this);
+    const QVX_QT_UpdateBlocker still(this);
+    auto* cell = typed_cell<QVX_H_TwSimpleCheckBoxItem, QVX_H_TwHeaderCheckItem>(*this, row, id);
+    if (cell) cell->setChecked(checked);
+    return cell != nullptr;
+}
+
+bool QVX_H_TableWidget::isCheckBoxItemChecked(int row, int id, bool& checked) {
+    const auto* cell = dynamic_cast<const QVX_H_TwSimpleCheckBoxItem*>(itemOnColId(row, id));
+    if (cell) checked = cell->isChecked();
+    return cell != nullptr;
+}
+
+namespace {
+
+/// Runs `fill` on every row of the column of `id` whose header is a `Header`; false for another header.
+template <class Header, class Fill>
+bool fill_column(QVX_H_TableWidget& table, int id, Fill fill) {
+    auto* header = dynamic_cast<Header*>(table.horizontalHeaderItemOnColId(id));
+    if (!header) return false;
+    const QVX_QT_SignalBlocker quiet(&table);
+    const int column = table.getColumnNumber(id);
+    for (int row = 0; row < table.rowCount(); ++row) fill(*header, row, column);
+    return true;
+}
+
+}  // namespace
+
+bool QVX_H_TableWidget::createLineEditItems(int id, double value, bool overwrite) {
+    return fill_column<QVX_H_TwHeaderLineEditItem>(*this, id, [&](auto& header, int row, int column) {
+        const double shown = value == header_default ? header.getStrcLe()->defaultVal : value;
+        if (auto* cell = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(item(row, column))) {
+            if (overwrite) cell->setVal(shown);
+            return;
+        }
+        placeOwn(row, column, new QVX_H_TwSimpleLineEditItem(&header, shown));
+    });
+}
+
+bool QVX_H_TableWidget::createLineEditItems(int id, const QString& text, bool overwrite) {
+    return fill_column<QVX_H_TwHeaderLineEditItem>(*this, id, [&](auto& header, int row, int column) {
+        if (auto* cell = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(item(row, column))) {
+            if (overwrite) cell->setText(text);
+            return;
+        }
+        placeOwn(row, column, new QVX_H_TwSimpleLineEditItem(&header, text));
+    });
+}
+
+bool QVX_H_TableWidget::createComboItems(int id, int entryId, bool overwrite) {
+    return fill_column<QVX_H_TwHeaderComboBoxItem>(*this, id, [&](auto& header, int row, int column) {
+        if (auto* cell = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(item(row, column))) {
+            if (overwrite) cell->setCurrentId(entryId);
+            return;
+        }
+        auto* made = new QVX_H_TwSimpleComboBoxItem(&header, -99999);
+        if (placeOwn(row, column, made)) made->setCurrentId(entryId);
+    });
+}
+
+bool QVX_H_TableWidget::createEditableComboItems(int id) {
+    return fill_column<QVX_H_TwHeaderEditableComboBoxItem>(*this, id, [&](auto& header, int row, int column) {
+        if (!dynamic_cast<QVX_H_TwEditableComboBoxItem*>(item(row, column)))
+            placeOwn(row, column, new QVX_H_TwEditableComboBoxItem(&header));
+    });
+}
+
+bool QVX_H_TableWidget::createCheckBoxItems(int id, bool overwrite, Qt::CheckState state, bool checkable,
+                                            const QString& text, bool textEditable) {
+    const QTableWidgetItem* header = horizontalHeaderItemOnColId(id);
+    if (dynamic_cast<const QVX_H_TwHeaderLineEditItem*>(header) ||
+        dynamic_cast<const QVX_H_TwHeaderComboBoxItem*>(header))
+        return false;
+    return fill_column<QVX_H_TwHeaderItem>(*this, id, [&](auto&, int row, int column) {
+        if (auto* cell = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(item(row, column))) {
+            if (!overwrite) return;
+            cell->setCheckState(state);
+            cell->setItemCheckable(checkable);
+            cell->setTextEditable(textEditable);
+            cell->setText(text);
+            return;
+        }
+        placeOwn(row, column, new QVX_H_TwSimpleCheckBoxItem(state, checkable, text, textEditable));
+    });
+}
+
+bool QVX_H_TableWidget::createEmptyItems(int row) {
+    for (int column = 0; column < columnCount(); ++column)
+        if (auto* header = dynamic_cast<QVX_H_TwHeaderItem*>(horizontalHeaderItem(column)))
+            placeOwn(row, column, header->createEmptyItem());
+    return true;
+}

@@ -1,0 +1,93 @@
+#include "qvx/h/table_widget.h"
+
+#include <QItemSelectionModel>
+
+namespace {
+
+std::set<int> row_range(int first, int count) {
+    std::set<int> rows;
+    for (int row = first; row < first + count; ++row) rows.insert(row);
+    return rows;
+}
+
+}  // namespace
+
+void QVX_H_TableWidget::addNewRow(bool clone) {
+    setUpdatesEnabled(false);
+    const std::set<int> selected = getSelectetRows();
+    const int added = selected.empty() ? 1 : static_cast<int>(selected.size());
+    const int oldCount = rowCount();
+    setRowCount(oldCount + added);
+    if (rowCount() == 1) {
+        createEmptyItems(0);
+    } else if (clone && selected.empty()) {
+        cloneRow(rowCount() - 2, rowCount() - 1);
+    } else if (clone) {
+        int to = oldCount;
+        for (const int from : selected) cloneRow(from, to++);
+    }
+    setUpdatesEnabled(true);
+    emit signal_rowsInserted(row_range(oldCount, added));
+}
+
+void QVX_H_TableWidget::insertNewRows(bool clone) {
+    const std::set<int> selected = getSelectetRows();
+    if (selected.empty()) return;
+    setUpdatesEnabled(false);
+    const int added = static_cast<int>(selected.size());
+    const int first = *selected.begin();
+    for (int i = 0; i < added; ++i) insertRow(first);
+    if (clone) {
+        int to = first;
+        for (const int former : selected) cloneRow(former + added, to++);
+    }
+    clearSelection();
+    setRangeSelected(QTableWidgetSelectionRange(first, 0, first + added - 1, columnCount() - 1), true);
+    setUpdatesEnabled(true);
+    emit signal_rowsInserted(row_range(first, added));
+}
+
+void QVX_H_TableWidget::appendNewRows(int count, CreateType type) {
+    if (count == -1) {
+        if (type != EmptyItems) {
+            addNewRow(type == CloneLastRow);
+            return;
+        }
+        const int before = rowCount();
+        addNewRow(false);
+        if (rowCount() != before) createEmptyItems(before);
+        return;
+    }
+    if (count <= 0) return;
+    const int oldCount = rowCount();
+    setRowCount(oldCount + count);
+    if (type == NoItems) return;
+    for (int row = oldCount; row < oldCount + count; ++row) {
+        if (type == EmptyItems)
+            createEmptyItems(row);
+        else if (oldCount >= 1)
+            cloneRow(oldCount - 1, row);
+    }
+}
+
+bool QVX_H_TableWidget::cloneRow(int from, int to) {
+    const auto outside = [this](int row) { return row < 0 || row >= rowCount(); };
+    if (from == to || outside(from) || outside(to)) return false;
+    for (int column = 0; column < columnCount(); ++column)
+        if (const QTableWidgetItem* source = item(from, column)) placeOwn(to, column, source->clone());
+    return true;
+}
+
+void QVX_H_TableWidget::deleteSelectedRows() {
+    const std::set<int> selected = getSelectetRows();
+    if (!selected.empty()) emit signal_rowsAboutToDelete(selected);
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row) removeRow(*row);
+    if (!selected.empty()) emit signal_rowsDeleted(selected);
+    if (rowCount() > 0) selectRow(rowCount() - 1);
+}
+
+void QVX_H_TableWidget::slot_addNewRow() { addNewRow(true); }
+
+void QVX_H_TableWidget::slot_insertRow() { insertNewRows(true); }
+
+void QVX_H_TableWidget::slot_deleteSelectedRows() { deleteSelectedRows(); }

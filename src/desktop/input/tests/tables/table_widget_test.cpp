@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "../tests/library/qstring_printing.h"
+#include "table_fixture.h"
+
+using namespace qvx::h::testing;
+
+namespace {
+
+std::set<int> rows_of(const QSignalSpy& spy, int call) { return spy.at(call).at(0).value<std::set<int>>(); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::set<int>)
+
+TEST(InputTable, PlacesOnlyItemsThatTheColumnTakes) {
+    const auto table = make_table(2, {number_id, check_id, combo_id, text_id});
+    auto* numbers = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(table->horizontalHeaderItemOnColId(number_id));
+    auto* texts = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(table->horizontalHeaderItemOnColId(text_id));
+    QVX_H_TwHeaderEditableComboBoxItem editable(20, plain_numbers(), {}, "e", "", false, true, centred);
+
+    const std::unique_ptr<QTableWidgetItem> otherKind(new QVX_H_TwSimpleLineEditItem(texts, QString("x")));
+    const std::unique_ptr<QTableWidgetItem> unlinked(new QVX_H_TwSimpleLineEditItem(plain_numbers(), 1.0));
+    const std::unique_ptr<QTableWidgetItem> combo(new QVX_H_TwEditableComboBoxItem(&editable));
+    const std::unique_ptr<QTableWidgetItem> plain(new QTableWidgetItem("plain"));
+    for (QTableWidgetItem* refused : {otherKind.get(), unlinked.get(), combo.get(), plain.get()}) {
+        table->setItemOnColId(0, number_id, refused);
+        table->setItemOnColId(0, check_id, refused);
+        table->setItemOnColId(0, combo_id, refused);
+        EXPECT_EQ(refused->tableWidget(), nullptr) << refused->text().toStdString();
+    }
+
+    auto* fits = new QVX_H_TwSimpleLineEditItem(numbers, 2.0);
+    table->setItemOnColId(1, number_id, fits);
+    EXPECT_EQ(table->itemOnColId(1, number_id), fits);
+    auto* last = new QVX_H_TwSimpleLineEditItem(texts, QString("last"));
+    table->setItemOnColId(0, text_id, last);
+    // An unknown id or row places nothing, also not into the last cell of the row before.
+    const std::unique_ptr<QTableWidgetItem> stray(new QVX_H_TwSimpleLineEditItem(texts, QString("stray")));
+    table->setItemOnColId(1, 99, stray.get());
+    table->setItem(-1, 0, stray.get());
+    table->setItem(2, 0, stray.get());
+    EXPECT_EQ(table->item(0, 3), last);
+    EXPECT_EQ(stray->tableWidget(), nullptr);
+}
+
+TEST(InputTable, KnowsColumnsByTheirIdWhereverTheyStand) {
+    const auto table = make_table(1);
+    const std::unique_ptr<QTableWidgetItem> duplicate(new QVX_QT_TableHeaderItem(number_id));
+    table->setHorizontalHeaderItem(2, duplicate.get());
+    EXPECT_EQ(table->getColumnNumber(number_id), 0);
+    EXPECT_EQ(table->getColumnId(2), combo_id);
+    table->setHorizontalHeaderItem(2, new QTableWidgetItem("no id"));
+    EXPECT_EQ(table->getColumnId(2), -1);
+    EXPECT_EQ(table->getColumnNumber(-1), 2);
+    EXPECT_EQ(table->getColumnNumber(combo_id), -1);
+
+    EXPECT_TRUE(table->setLineEditItemValue(0, number_id, 4.5));
+    EXPECT_DOUBLE_EQ(table->getLineEditItemValue(0, number_id), 4.5);
+    EXPECT_EQ(table->getLineEditItemString(0, number_id), "4.5");
+    EXPECT_FALSE(table->setLineEditItemValue(0, check_id, 1));
+    EXPECT_TRUE(table->setCheckBoxItemChecked(0, check_id, true));
+    bool checked = false;
+    EXPECT_TRUE(table->isCheckBoxItemChecked(0, check_id, checked));
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(table->isCheckBoxItemChecked(0, number_id, checked));
+    EXPECT_EQ(table->itemOnColId(1, number_id), nullptr);
+
+    table->setColumnEnabledOnColId(check_id, false);
+    EXPECT_FALSE(dynamic_cast<QVX_H_TwHeaderItem*>(table->horizontalHeaderItem(1))->isColumnEnabled());
+}
+
+TEST(InputTable, FillsWholeColumns) {
+    const auto table = make_table(3);
+    table->setLineEditItemValue(1, number_id, 2);
+    EXPECT_TRUE(table->createLineEditItems(number_id, 99999.0, false));
+    EXPECT_EQ(numbers(*table), (std::vector<double>{7.5, 2, 7.5}));
+    EXPECT_TRUE(table->createLineEditItems(number_id, 1.0, true));
+    EXPECT_EQ(numbers(*table), (std::vector<double>{1, 1, 1}));
+    EXPECT_FALSE(table->createLineEditItems(check_id, 1.0, true));
+
+    EXPECT_TRUE(table->createComboItems(combo_id, 4, false));
+    EXPECT_EQ(table->itemOnColId(2, combo_id)->text(), "four");
+    EXPECT_FALSE(table->createComboItems(number_id, 4, false));
+    EXPECT_TRUE(table->createCheckBoxItems(check_id, true, Qt::Checked, true, "x", false));
+    bool checked = false;
+    table->isCheckBoxItemChecked(2, check_id, checked);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(table->createCheckBoxItems(combo_id, true, Qt::Checked, true, "", false));
+    EXPECT_FALSE(table->createEditableComboItems(number_id));
+}
+
+TEST(InputTable, InsertsCopiesOfTheSelectedRowsBeforeTheFirst) {
+    qRegisterMetaType<std::set<int>>();
+    const auto table = make_table(8);
+    fill_numbers(*table);
+    table->show();
+    QSignalSpy inserted(table.get(), &QVX_H_TableWidget::signal_rowsInserted);
+    click_cell(*table, 2, 0);
+    click_cell(*table, 5, 0, Qt::ControlModifier);
+    click_cell(*table, 6, 0, Qt::ControlModifier);
+    table->insertNewRows(true);
+    EXPECT_EQ(numbers(*table), (std::vector<double>{0, 1, 2, 5, 6, 2, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(rows_of(inserted, 0), (std::set<int>{2, 3, 4}));
+    EXPECT_EQ(table->getSelectetRows(), (std::set<int>{2, 3, 4}));
+    EXPECT_EQ(table->selectedIndexes().size(), 9);
+
+    table->clearSelection();
+    table->insertNewRows(true);
+    EXPECT_EQ(table->rowCount(), 11);
+    EXPECT_TRUE(table->updatesEnabled());
+}
+
+TEST(InputTable, AddsRowsAtTheEnd) {
+    qRegisterMetaType<std::set<int>>();
+    const auto table = make_table(0);
+    QSignalSpy inserted(table.get(), &QVX_H_TableWidget::signal_rowsInserted);
+    QSignalSpy counted(table.get(), &QVX_H_TableWidget::signal_rowCountChanged);
+    table->addNewRow(false);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_NE(dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(table->item(0, 1)), nullptr);
+    table->setLineEditItemValue(0, number_id, 3);
+    table->addNewRow(true);
+    EXPECT_EQ(numbers(*table), (std::vector<double>{3, 3}));
+    EXPECT_EQ(rows_of(inserted, 1), (std::set<int>{1}));
+    ASSERT_FALSE(counted.isEmpty());
+    EXPECT_EQ(counted.last(), (QList<QVariant>{1, 2}));
+
+    table->appendNewRows(2, QVX_H_TableWidget::CloneLastRow);
+    table->appendNewRows(1, QVX_H_TableWidget::EmptyItems);
+    table->appendNewRows(1, QVX_H_TableWidget::NoItems);
+    EXPECT_EQ(numbers(*table), (std::vector<double>{3, 3, 3, 3, -99999, -1}));
+    EXPECT_EQ(inserted.count(), 2);
+    table->appendNewRows(-1, QVX_H_TableWidget::EmptyItems);
+    EXPECT_EQ(numbers(*table).back(), -99999);
+    EXPECT_FALSE(table->cloneRow(1, 1));
+    EXPECT_FALSE(table->cloneRow(1, 7));
+}
+
+TEST(InputTable, DeletesTheSelectedRowsFromTheBottomUp) {
+    qRegisterMetaType<std::set<int>>();
+    const auto table = make_table(5);
+    fill_numbers(*table);
+    table->show();
+    QSignalSpy before(table.get(), &QVX_H_TableWidget::signal_rowsAboutToDelete);
+    QSignalSpy after(table.get(), &QVX_H_TableWidget::signal_rowsDeleted);
+    click_cell(*table, 1, 0);
+    click_cell(*table, 3, 2, Qt::ControlModifier);
+    table->deleteSelectedRows();
+    EXPECT_EQ(numbers(*table), (std::vector<double>{0, 2, 4}));
+    EXPECT_EQ(rows_of(before, 0), (std::set<int>{1, 3}));
+    EXPECT_EQ(rows_of(after, 0), (std::set<int>{1, 3}));
+    EXPECT_EQ(table->getSelectetRows(), (std::set<int>{2}));
+}
