@@ -45,6 +45,7 @@ namespace axis_kind {
 inline constexpr Word older_placement = 103;  ///< converted into `placement` before use
 inline constexpr Word placement = 107;
 inline constexpr Word variable = 110;
+inline constexpr Word lane = 300;
 }  // namespace axis_kind
 
 /// One segment of an axis variable (kind 110): from its start station on, a cubic in the distance from
@@ -84,7 +85,8 @@ struct AxisPlacement {
     Word side_flags;  ///< `placement_side` bits: sides without a value
     Word unused_8_to_15[8];
     float station;
-    float unused_17_to_22[6];
+    float unused_17_to_18[2];
+    float angles[4];  ///< of a support line: radians, or degrees when above 6.4 in magnitude
     float right_inclination;
     float left_inclination;  ///< used negated
     Word unused_25_to_46[22];
@@ -96,6 +98,30 @@ inline constexpr Word no_right_value = 0x20;
 inline constexpr Word no_left_value = 0x40;
 inline constexpr Word marks_section = 1;  ///< of `AxisPlacement::marks`
 }  // namespace placement_side
+
+/// Bits of `AxisPlacement::marks` that make it a support line.
+namespace support_flag {
+inline constexpr Word intermediate = 1;
+inline constexpr Word first = 4;
+inline constexpr Word last = 8;
+}  // namespace support_flag
+
+/// A lane or track of an axis (kind 300): its stations, offsets (left positive) and rail values.
+struct LaneRecord {
+    Word kind;
+    Word lane_kind;
+    Word unused_2_to_3[2];
+    float start_station;
+    float end_station;
+    float centre[2];  ///< at start and end
+    float left[2];    ///< the left limit, the larger offset
+    float right[2];
+    float parameter;  ///< the length of its dynamic factor and lane factor
+    float lever[2];
+    float gradient[2];
+    float rail[5];
+};
+static_assert(sizeof(LaneRecord) == 22 * sizeof(Word));
 
 /// An older inclination record: a record of kind 103 or 107 that is only 6 words long.
 struct OlderInclination {

@@ -1,0 +1,626 @@
+// The set-up of an application: the train head and its factors, the axis with its lanes and support lines,
+// the lane geometry, the loaded strips, the support list, the loaded spans and the train's items.
+
+#include <qvx/d/structure/sorting.h>
+#include <qvx/d/structure/system_table.h>
+#include <qvx/geo/evaluation/axis_frames.h>
+#include <qvx/geo/evaluation/line_evaluation.h>
+#include <qvx/geo/numeric/flat_frames.h>
+#include <qvx/geo/numeric/transforms.h>
+#include <qvx/geo/storage/record_layouts.h>
+#include <qvx/q/core_calls.h>
+#include <qvx/q/messages.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "../../loadcases/qdb_calls.h"
+#include "application.h"
+#include "qvx/d/design_code.h"
+#include "qvx/d/train_catalogue.h"
+#include "qvx/d/train_formulas.h"
+
+namespace qvx::d::apply {
+namespace {
+
+namespace word = application_word;
+namespace georec = geo::records;
+
+constexpr q::Word four_blanks = 0x20202020;
+constexpr int largest_axis_number = 1'000'000;
+constexpr int lane_record_kind = 300;
+constexpr int no_lane_message = 10720;
+constexpr int no_memory_message = 10901;
+constexpr int unreadable = 3;  ///< a read status that ends the application
+constexpr float same_point = 0.001f;
+constexpr std::size_t first_entries = 256;
+constexpr int station_mode = 2;  ///< stations are not clamped to the axis
+
+void report(int number, std::string text, std::vector<std::int32_t> integers = {}) {
+    q::Message message = q::make_message(number, "QDB_LFT_APPLY", text);
+    message.integers = std::move(integers);
+    q::report_message(message);
+}
+
+float angle_of(float value) {
+    constexpr float largest_radians = 6.4f;
+    return std::abs(value) > largest_radians ? value * 0.01745329f : value;
+}
+
+// The records of the axis, each as read; nullopt when a read answered `unreadable`.
+std::optional<std::vector<q::Record>> axis_records(const Application& a) {
+    const int axis = a.integer(word::axis);
+    const q::Key key{axis <= largest_axis_number ? georec::line_key_high : georec::axis_key_high, axis};
+    const int database = qdb::current();
+    std::vector<q::Record> records;
+    std::array<q::Word, 64> buffer{};
+    for (int position = 0;; position = 1) {
+        buffer.fill(0);
+        const q::ReadResult read = q::CORE_QDB_READ_WORDS(database, key, buffer, position);
+        const int status = qdb::status_of(read);
+        if (status == unreadable) {
+            qdb::release(database, key);
+            return std::nullopt;
+        }
+        if (status > 1) {
+            break;
+        }
+        records.emplace_back(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.delivered));
+        records.back().resize(std::max<std::size_t>(read.length, 1), 0);
+    }
+    qdb::release(database, key);
+    return records;
+}
+
+float real_of(const q::Record& record, std::size_t index) {
+    return index < record.size() ? std::bit_cast<float>(record[index]) : 0.0f;
+}
+
+Lane lane_of(const q::Record& r) {
+    Lane lane;
+    lane.start_station = real_of(r, 4);
+    lane.end_station = real_of(r, 5);
+    lane.centre = {real_of(r, 6), real_of(r, 7)};
+    lane.left = {real_of(r, 8), real_of(r, 9)};
+    lane.right = {real_of(r, 10), real_of(r, 11)};
+    lane.parameter = real_of(r, 12);
+    lane.lever = {real_of(r, 13), real_of(r, 14)};
+    lane.gradient = {real_of(r, 15), real_of(r, 16)};
+    for (std::size_t k = 0; k < lane.rail.size(); ++k) {
+        lane.rail[k] = real_of(r, 17 + k);
+    }
+    return lane;
+}
+
+Lane default_lane() {
+    Lane lane;
+    lane.start_station = lane.start = -9999;
+    lane.end_station = lane.end = 9999;
+    lane.length = lane.end - lane.start;
+    lane.step = 25;
+    return lane;
+}
+
+geo::AxisPointf axis_at(const Application& a, float station, int& status) {
+    const std::array<int, 1> descriptor{a.integer(word::axis)};
+    geo::AxisPointf result;
+    status = geo::QDB_GEO_GAXISX1(descriptor, geo::Options(station_mode), station,
+                                  {.length = true, .curvature = true, .frenet = true, .frame = true}, result);
+    return result;
+}
+
+geo::LinePointf line_at(const Application& a, float station, int& status) {
+    const std::array<int, 1> descriptor{a.integer(word::axis)};
+    geo::LinePointf result;
+    status = geo::QDB_GEO_GAXIS1(descriptor, geo::Options(station_mode), station,
+                                 {.tangent = true, .length = true, .frame = true}, result);
+    return result;
+}
+
+// What one pass over the axis records found.
+struct AxisScan {
+    std::vector<Lane> lanes;
+    float kind0_left = -1e30f, kind0_right = 1e30f;
+    float other_left = -1e30f, other_right = 1e30f;
+    int largest_kind = 0;
+    bool other_kinds = false;
+    int support_count = -1;
+    std::vector<SupportPoint> points{{1e12f, 0}};  ///< stations until the list is made
+    SupportPoint last{0, 0};
+};
+
+// The skew tangent of a support line at `station` with its four angles.
+float support_skew(const Application& a, const geo::LinePointf& at, std::span<const float, 4> angles) {
+    float skew = std::abs(std::cos(angles[3])) > 0.001f ? std::tan(angles[3]) : 0.0f;
+    const Vec3f down = a.gravity_sign * (a.iz == 0 ? Vec3f{1, 0, 0} : a.iz == 1 ? Vec3f{0, 1, 0} : Vec3f{0, 0, 1});
+    geo::Framef frame = geo::QVX_FLIB_GSET_TGZ(down, at.tangent);
+    frame = geo::QDB_GEO_GSET_ROTP4(frame, {0, 0, angles[0]}, {angles[1], angles[2], angles[3]}, a.iz + 1);
+    const Vec3f& t = at.tangent;
+    const Vec3f& x = frame.column(0);
+    const float d = t[a.ix] * x[a.ix] + t[a.iy] * x[a.iy];
+    if (std::abs(d) > 0.001f) {
+        skew = (t[a.iy] * x[a.ix] - t[a.ix] * x[a.iy]) / d;
+    }
+    return skew;
+}
+
+void add_support(const Application& a, const q::Record& raw, AxisScan& scan) {
+    q::Record r = raw;
+    if (r[0] == georec::axis_kind::older_placement) {
+        constexpr std::size_t moved_from = 7, moved_by = 8;
+        q::Record converted(std::max<std::size_t>(r.size() + moved_by, 47), 0);
+        std::copy_n(r.begin(), moved_from, converted.begin());
+        std::copy(r.begin() + moved_from, r.end(), converted.begin() + moved_from + moved_by);
+        r = converted;
+    }
+    const auto placement = georec::layout_of<georec::AxisPlacement>(r);
+    const int flags = placement.marks;
+    if (placement.selector >= 1 || (flags & (1 | 4 | 8)) == 0) {
+        return;
+    }
+    const float station = placement.station;
+    int status = 0;
+    const geo::LinePointf at = line_at(a, station, status);
+    if (status >= 128) {
+        return;
+    }
+    std::array<float, 4> angles{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        angles[k] = angle_of(placement.angles[k]);
+    }
+    const SupportPoint point{station, support_skew(a, at, angles)};
+    if ((a.integer(word::span_pattern) & 4) != 0) {
+        return;
+    }
+    if ((flags & 8) != 0 && (flags & (1 | 4)) == 0) {
+        scan.last = point;
+    } else if ((flags & 4) != 0 && (flags & 1) == 0) {
+        scan.support_count = std::max(scan.support_count, 0);
+        scan.points[0] = point;
+    } else if ((flags & 1) != 0) {
+        if (station < scan.points[0].position) {
+            scan.points[0] = point;
+        }
+        const bool present = std::any_of(scan.points.begin() + 1, scan.points.end(), [&](const SupportPoint& p) {
+            return std::abs(p.position - station) <= same_point;
+        });
+        if (!present) {
+            scan.support_count = std::max(scan.support_count, 0) + 1;
+            scan.points.push_back(point);
+        }
+        if (station > scan.last.position) {
+            scan.last = point;
+        }
+    }
+}
+
+void add_lane(const q::Record& r, int selected, AxisScan& scan) {
+    const int kind = r.size() > 1 ? r[1] : 0;
+    const Lane lane = lane_of(r);
+    const float left = std::max(lane.left[0], lane.left[1]);
+    const float right = std::min(lane.right[0], lane.right[1]);
+    if (kind == 0) {
+        scan.kind0_left = std::max(scan.kind0_left, left);
+        scan.kind0_right = std::min(scan.kind0_right, right);
+    } else {
+        scan.other_kinds = true;
+        scan.other_left = std::max(scan.other_left, left);
+        scan.other_right = std::min(scan.other_right, right);
+        scan.largest_kind = std::max(scan.largest_kind, kind);
+    }
+    if (kind == selected) {
+        scan.lanes.push_back(lane);
+    }
+}
+
+AxisScan scan_axis(Application& a, const std::vector<q::Record>& records, int selected) {
+    AxisScan scan;
+    for (const q::Record& r : records) {
+        if (r[0] == 1 || r[0] == 2) {
+            a.max_curvature = std::max({a.max_curvature, std::abs(real_of(r, 11)), std::abs(real_of(r, 20))});
+        } else if (r[0] == georec::axis_kind::placement ||
+                   (r[0] == georec::axis_kind::older_placement && r.size() >= 7)) {
+            add_support(a, r, scan);
+        } else if (r[0] == lane_record_kind) {
+            add_lane(r, selected, scan);
+        }
+    }
+    return scan;
+}
+
+// The lane kind to try when none of `selected` was found; none when the search ends.
+std::optional<int> fallback_kind(int selected, int largest) {
+    if (largest >= 10) {
+        return std::nullopt;
+    }
+    if (selected >= 10 && selected <= 18) {
+        return selected - 9;
+    }
+    if (selected >= 20 && selected < largest + 20) {
+        return largest - selected + 20;
+    }
+    return std::nullopt;
+}
+
+std::string axis_designation(const Application& a) {
+    const int axis = a.integer(word::axis);
+    if (a.named_axis() || axis > largest_axis_number) {
+        return word_chars(axis).substr(0, 4) + "  ";
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%6d", axis);
+    return text;
+}
+
+void measure_lane(Application& a, Lane& lane) {
+    int status = 0;
+    const geo::AxisPointf start = axis_at(a, lane.start_station, status);
+    const geo::AxisPointf end = axis_at(a, lane.end_station, status);
+    lane.start = start.length;
+    lane.end = end.length;
+    lane.length = lane.end - lane.start;
+    if (lane.length <= 0) {
+        return;
+    }
+    const geo::AxisPointf middle = axis_at(a, 0.5f * (lane.start_station + lane.end_station), status);
+    const Vec3f chord_middle = 0.5f * (start.point + end.point);
+    const float h = geo::length(middle.point - chord_middle);
+    const int n = std::min(31, static_cast<int>(std::lround(75 * h / lane.length)));
+    a.max_curvature = std::max({a.max_curvature, std::abs(start.curvature), std::abs(end.curvature),
+                                std::abs(middle.curvature)});
+    lane.step = lane.length / static_cast<float>(n + 1);
+    if (a.max_curvature > 0) {
+        lane.step = std::min(lane.step, 0.05f / a.max_curvature);
+    }
+    lane.step = std::min(lane.step, std::max(25.0f, h));
+}
+
+void set_strips(Application& a, const std::vector<q::Record>& records) {
+    const int selected = std::max(0, a.integer(word::lane_kind));
+    const bool along_centre = a.train_kind == 4 || (selected == 0 && a.other_kinds);
+    float low = 1e30f, high = -1e30f;
+    for (const Lane& lane : a.lanes) {
+        low = std::min(low, lane.start_station);
+        high = std::max(high, lane.end_station);
+    }
+    const float tolerance = 0.0001f * (high - low);
+    const float eccentricity =
+        a.named_axis() && a.integer(word::lane_kind) == 0 ? a.real(word::eccentricity) : 0.0f;
+    for (Lane& lane : a.lanes) {
+        for (std::size_t end = 0; end < 2; ++end) {
+            if (along_centre) {
+                lane.strip_left[end] = lane.strip_right[end] = lane.centre[end];
+            } else {
+                const float centre = lane.centre[end] + eccentricity;
+                lane.strip_left[end] = std::min(centre + a.width / 2, lane.left[end]);
+                lane.strip_right[end] = std::max(centre - a.width / 2, lane.right[end]);
+            }
+        }
+    }
+    if (a.train_kind == 4 || !(selected == 0 && a.other_kinds)) {
+        return;
+    }
+    for (const q::Record& r : records) {
+        if (r[0] != lane_record_kind || r.size() < 2 || r[1] == 0) {
+            continue;
+        }
+        const Lane other = lane_of(r);
+        for (Lane& lane : a.lanes) {
+            const std::array<float, 2> stations{lane.start_station, lane.end_station};
+            for (std::size_t end = 0; end < 2; ++end) {
+                const float s = stations[end];
+                if (s < other.start_station - tolerance || s > other.end_station + tolerance) {
+                    continue;
+                }
+                const float span = other.end_station - other.start_station;
+                const float v = span != 0 ? (s - other.start_station) / span : 0.0f;
+                lane.strip_left[end] = std::max(lane.strip_left[end], lerp(other.left, v));
+                lane.strip_right[end] = std::min(lane.strip_right[end], lerp(other.right, v));
+            }
+        }
+    }
+}
+
+void sort_supports(std::vector<SupportPoint>& points) {
+    std::vector<float> table;
+    for (const SupportPoint& p : points) {
+        table.push_back(p.position);
+        table.push_back(p.skew);
+    }
+    structure::QVX_SORTR2(table, 2);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        points[k] = {table[2 * k], table[2 * k + 1]};
+    }
+}
+
+void add_point(std::vector<SupportPoint>& points, float position) {
+    const bool present = std::any_of(points.begin(), points.end(), [&](const SupportPoint& p) {
+        return std::abs(p.position - position) <= same_point;
+    });
+    if (!present) {
+        points.push_back({position, 0});
+    }
+}
+
+void make_support_list(Application& a, const AxisScan& scan) {
+    a.supports.clear();
+    if (a.has_ranges()) {
+        for (const LoadRange& range : a.ranges) {
+            add_point(a.supports, range.from);
+            add_point(a.supports, range.to);
+        }
+        sort_supports(a.supports);
+        if (a.ranges.front().speed > -99990) {
+            a.speed = a.ranges.front().speed;
+        }
+    } else if (scan.support_count < 1) {
+        for (const Lane& lane : a.lanes) {
+            a.supports.push_back({lane.start, 0});
+        }
+        a.supports.push_back({a.lanes.back().end, 0});
+    } else {
+        a.supports.assign(scan.points.begin(), scan.points.end());
+        sort_supports(a.supports);
+        int status = 0;
+        for (SupportPoint& point : a.supports) {
+            point.position = line_at(a, point.position, status).length;
+        }
+        a.supports.push_back({line_at(a, scan.last.position, status).length, scan.last.skew});
+    }
+    a.loaded.assign(static_cast<std::size_t>(std::max(a.last_span() + 1, 0)), 0);
+}
+
+void flag_ranges(Application& a) {
+    for (int i = 0; i <= a.last_span(); ++i) {
+        for (const LoadRange& range : a.ranges) {
+            const float middle = 0.5f * (range.from + range.to);
+            if (middle > a.X(i) && middle < a.X(i + 1) && range.factor > 0) {
+                a.loaded[static_cast<std::size_t>(i)] = 1;
+            }
+        }
+    }
+}
+
+// Flags the spans by pattern; false when no span is chosen.
+bool flag_pattern(Application& a) {
+    const float start = a.real(word::start);
+    int first_found = static_cast<int>(a.lanes.size()) + 1, last_found = 0;
+    bool found = false;
+    for (int i = 0; i <= a.last_span(); ++i) {
+        if (a.X(i) - same_point < start && start < a.X(i + 1) + same_point) {
+            first_found = found ? first_found : i;
+            last_found = i;
+            found = true;
+        }
+    }
+    const int pattern = a.integer(word::span_pattern) & 3;
+    int first = a.integer(word::first_span) >= 0 ? a.integer(word::first_span) : first_found;
+    int last = a.integer(word::last_span) >= 0 ? a.integer(word::last_span) : std::max(first, last_found);
+    if (pattern == 3) {
+        first = 0;
+        last = a.last_span();
+    }
+    last = std::min(last, a.last_span());
+    if (last < first) {
+        return false;
+    }
+    const auto flag = [&](int i) {
+        if (i >= 0 && i <= a.last_span()) {
+            a.loaded[static_cast<std::size_t>(i)] = 1;
+        }
+    };
+    if (pattern != 2) {
+        for (int i = first; i <= last; ++i) {
+            flag(i);
+        }
+    }
+    if (pattern == 1 || pattern == 2) {
+        const int offset = pattern == 1 ? 2 : 1;
+        for (int i = first - offset; i >= 0; i -= 2) {
+            flag(i);
+        }
+        for (int i = last + offset; i <= a.last_span(); i += 2) {
+            flag(i);
+        }
+    }
+    if (pattern == 0) {
+        a.loaded_length = a.X(last + 1) - a.X(first);
+    } else if (pattern == 3) {
+        a.loaded_length = a.X(a.last_span() + 1) - a.X(0);
+    }
+    return true;
+}
+
+void measure_loaded_spans(Application& a, bool lengths_given) {
+    int lowest = -1, highest = -1;
+    float sum = 0;
+    for (int i = 0; i <= a.last_span(); ++i) {
+        if (a.loaded[static_cast<std::size_t>(i)] != 0) {
+            sum += a.X(i + 1) - a.X(i);
+            lowest = lowest < 0 ? i : lowest;
+            highest = i;
+        }
+    }
+    if (!lengths_given) {
+        a.loaded_length = sum;
+    }
+    const float extent = lowest < 0 ? 0.0f : a.X(highest + 1) - a.X(lowest);
+    a.influence_length = std::max(a.loaded_length, extent);
+}
+
+// Reads the axis and builds lanes, strips, supports and spans; false when the application ends.
+bool read_axis(Application& a) {
+    const auto records = axis_records(a);
+    if (!records) {
+        return false;
+    }
+    int selected = std::max(0, a.integer(word::lane_kind));
+    AxisScan scan = scan_axis(a, *records, selected);
+    while (scan.lanes.empty()) {
+        const auto fallback = fallback_kind(selected, scan.largest_kind);
+        if (!fallback) {
+            break;
+        }
+        selected = *fallback;
+        a.max_curvature = 0;
+        scan = scan_axis(a, *records, selected);
+    }
+    a.count = 0;
+    a.lanes = scan.lanes;
+    if (a.lanes.empty()) {
+        report(no_lane_message, axis_designation(a));
+        a.lanes.push_back(default_lane());
+    } else {
+        for (Lane& lane : a.lanes) {
+            measure_lane(a, lane);
+        }
+    }
+    a.other_kinds = scan.other_kinds;
+    a.carriageway_left = scan.other_kinds ? scan.other_left : scan.kind0_left;
+    a.carriageway_right = scan.other_kinds ? scan.other_right : scan.kind0_right;
+    set_strips(a, *records);
+    make_support_list(a, scan);
+    if (a.has_ranges()) {
+        flag_ranges(a);
+        measure_loaded_spans(a, false);
+    } else {
+        if (!flag_pattern(a)) {
+            return false;
+        }
+        const int pattern = a.integer(word::span_pattern) & 3;
+        measure_loaded_spans(a, pattern == 0 || pattern == 3);
+    }
+    for (const Lane& lane : a.lanes) {
+        a.total_lane_length += lane.length;
+    }
+    return true;
+}
+
+// Without an axis: the default lane, its ends as the only span, loaded.
+void use_default_lane(Application& a) {
+    a.lanes = {default_lane()};
+    a.supports = {{a.lanes[0].start, 0}, {a.lanes[0].end, 0}};
+    a.loaded = {1};
+}
+
+void read_head(Application& a) {
+    QDB_LFT_GET0(a.integer(word::train_loadcase), a.head, a.loadcase_factors);
+    a.type = a.head.type;
+    a.side_bits = a.head.flags & 3;
+    a.width = std::abs(a.head.P[14]);
+    a.speed = a.head.P[17];
+    const int options = a.integer(word::options);
+    a.train_kind = options & apply_option::train_kind_mask;
+    const int sort = (options >> apply_option::sort_shift) & 15;
+    a.sort = (options & apply_option::sort_given) != 0 && sort <= 9 ? sort : 9;
+    const int side = (options >> apply_option::side_shift) & 3;
+    a.side_mode = side == 0 ? 2 : (side == 3 ? 0 : side);
+    const bool split = (options & apply_option::centre_lines) == 0 && a.sort != 1 && a.sort != 5;
+    a.side_mode |= split ? read_option::split_pairs : 0;
+
+    const auto group = QDB_LFT_GFAK(a.train_kind, std::span<const float>(a.loadcase_factors).subspan(2));
+    std::copy(group.begin(), group.end(), a.factors.begin() + 1);
+    if ((a.train_kind == 2 || a.train_kind == 5) && a.named_axis() && a.integer(word::lane_kind) == 0) {
+        a.factors[3] = 0;
+    }
+    if (const float p0 = a.real(word::load_factor); p0 != 0) {
+        for (float& f : a.factors) {
+            f *= p0;
+        }
+    }
+    int first = 1, second = 2, third = 3;
+    const int code = structure::INQUIRE_QDB_IACHSX(first, second, third);
+    a.ix = first - 1;
+    a.iy = second - 1;
+    a.iz = third - 1;
+    a.gravity_sign = code >= 0 ? 1.0f : -1.0f;
+}
+
+// The transverse region the items are fitted into.
+TrainRegion region_of(const Application& a) {
+    TrainRegion region{a.real(word::eccentricity), -99, 99};
+    for (const Lane& lane : a.lanes) {
+        for (std::size_t end = 0; end < 2; ++end) {
+            region.upper = std::max(region.upper, lane.left[end] - lane.centre[end]);
+            region.lower = std::min(region.lower, lane.right[end] - lane.centre[end]);
+        }
+    }
+    return region;
+}
+
+// Reads the train's items; false when they cannot be held.
+bool read_items(Application& a) {
+    const int shift = a.named_axis() && a.integer(word::lane_kind) == 0 ? read_option::shift_all
+                                                                         : read_option::shift_movable;
+    const int options = a.side_mode + shift;
+    const TrainRegion region = region_of(a);
+    a.entries.assign(first_entries, TrainRecord{});
+    a.item_count = QDB_LFT_GET(a.integer(word::train_loadcase), a.entries, region, options);
+    if (a.item_count >= static_cast<int>(a.entries.size())) {
+        try {
+            a.entries.assign(static_cast<std::size_t>(a.item_count) + 1, TrainRecord{});
+        } catch (const std::bad_alloc&) {
+            report(no_memory_message, "", {a.item_count});
+            return false;
+        }
+        a.item_count = QDB_LFT_GET(a.integer(word::train_loadcase), a.entries, region, options);
+    }
+    a.item_count = std::clamp(a.item_count, 0, static_cast<int>(a.entries.size()) - 1);
+    return true;
+}
+
+void name_train(Application& a) {
+    TrainTypeInfo info;
+    QVX_LTTYP_INFO(a.type, info);
+    std::string name;
+    for (const q::Word w : info.name) {
+        name += word_chars(w);
+    }
+    name = name.substr(0, std::min<std::size_t>(12, name.find('(')));
+    name.resize(12, ' ');
+    for (std::size_t k = 0; k < 3; ++k) {
+        a.name[k] = chars_word(name.substr(4 * k, 4));
+    }
+}
+
+void finish_train(Application& a) {
+    constexpr std::array rail_types{31, 32, 38, 39};
+    if (std::ranges::find(rail_types, a.type) != rail_types.end()) {
+        a.split_mode = (a.integer(word::options) & apply_option::wheel_split) != 0 ? 1
+                       : (a.head.flags & (1 << 6)) != 0                          ? 2
+                                                                                 : 0;
+    }
+    name_train(a);
+    const LengthLoads loads = QDB_LFT_ALVAL(a.type, a.head.P, a.total_lane_length, a.loaded_length);
+    a.fa = loads.longitudinal;
+    a.fb = loads.lane;
+}
+
+}  // namespace
+
+bool Application::named_axis() const {
+    return static_cast<std::uint32_t>(integer(word::axis)) > four_blanks;
+}
+
+bool set_up(Application& a) {
+    a.count = -1;
+    a.record[word::largest_factor] = std::bit_cast<q::Word>(0.0f);
+    read_head(a);
+    a.with_axis = a.integer(word::axis) != 0;
+    if (a.with_axis) {
+        if (!read_axis(a)) {
+            return false;
+        }
+    } else {
+        use_default_lane(a);
+    }
+    if (!read_items(a)) {
+        return false;
+    }
+    finish_train(a);
+    return true;
+}
+
+}  // namespace qvx::d::apply

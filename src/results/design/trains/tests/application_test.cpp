@@ -1,0 +1,330 @@
+// Applying stored trains along axes: the loads written, integrated over their points and areas.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "qvx/d/train_application.h"
+#include "qvx/results/testkit/axis_fixture.h"
+#include "qvx/q/testkit/faults.h"
+#include "train_fixture.h"
+
+namespace qvx::d::test {
+namespace {
+
+using results::testkit::AxisFixture;
+using results::testkit::FixtureLane;
+using results::testkit::FixtureSupport;
+using ::testing::ElementsAre;
+
+constexpr int train_case = 5;
+constexpr int target_case = 7;
+
+/// A stored load record: its form, direction and points.
+struct Load {
+    int form = 0;
+    int direction = 0;
+    std::vector<std::array<float, 4>> points;  ///< value, x, y, z
+};
+
+float distance(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return std::hypot(a[1] - b[1], a[2] - b[2], a[3] - b[3]);
+}
+
+/// The total of a load: a point's value, a line's or polyline's integral, a polygon's area times its value.
+float total_of(const Load& load) {
+    const auto& p = load.points;
+    switch (load.form / 10 * 10) {
+        case 100:
+            return p[0][0];
+        case 110:
+        case 140: {
+            float sum = 0;
+            for (std::size_t k = 1; k < p.size(); ++k) {
+                sum += 0.5f * (p[k - 1][0] + p[k][0]) * distance(p[k - 1], p[k]);
+            }
+            return sum;
+        }
+        case 120: {
+            geo::Vec3f twice_area;
+            float value = 0;
+            for (std::size_t k = 0; k < p.size(); ++k) {
+                const auto& a = p[k];
+                const auto& b = p[(k + 1) % p.size()];
+                twice_area += geo::cross(geo::Vec3f{a[1], a[2], a[3]}, geo::Vec3f{b[1], b[2], b[3]});
+                value += a[0] / static_cast<float>(p.size());
+            }
+            return 0.5f * geo::length(twice_area) * value;
+        }
+        default:
+            ADD_FAILURE() << "form " << load.form;
+            return 0;
+    }
+}
+
+class Application : public TrainTest {
+  protected:
+    /// A user train of point loads of 100 kN at the given offsets (P[9]) and limits (P[10]).
+    static TrainRecord user_head(float repetition = 0, int side_bits = 0) {
+        TrainRecord head = catalogue_head(21, 1);
+        head.P[0] = std::bit_cast<float>(chars_word("USER"));
+        head.P[4] = 0;  // no remaining-area load
+        head.P[16] = repetition;
+        head.flags = side_bits;
+        return head;
+    }
+
+    static TrainRecord point_item(float offset, float limit = 0) {
+        TrainRecord item{};
+        item.kind = 301;
+        item.P[0] = 100;
+        item.P[8] = 1;
+        item.P[9] = offset;
+        item.P[10] = limit;
+        return item;
+    }
+
+    /// Stores the train of `head` under the train's load case.
+    static void store_train(const TrainRecord& head) {
+        std::vector<TrainRecord> entries(256);
+        entries[0] = head;
+        int count = 0;
+        QDB_LFT_PUT(train_case, entries, count, 255);
+    }
+
+    /// A straight axis of 100 m along x with one lane of +-2.5 m.
+    static void straight_axis(int axis, float parameter = 0) {
+        AxisFixture(axis)
+            .straight({0, 0, 0}, {100, 0, 0})
+            .lane(FixtureLane{.start_station = 0, .end_station = 100, .parameter = parameter})
+            .write();
+    }
+
+    static ApplicationRecord application(int axis, float start, int kind = 1) {
+        ApplicationRecord record{};
+        record[application_word::train_loadcase] = train_case;
+        record[application_word::axis] = axis;
+        record[application_word::first_span] = -1;
+        record[application_word::last_span] = -1;
+        record[application_word::options] = kind;
+        record[application_word::start] = std::bit_cast<Word>(start);
+        return record;
+    }
+
+    static std::vector<Load> loads() {
+        std::vector<Load> result;
+        for (const q::Record& record : q::databases().work().records({12, target_case})) {
+            Load load{record[0], record[5], {}};
+            for (std::size_t at = 11; at + 3 < record.size(); at += 4) {
+                load.points.push_back({std::bit_cast<float>(record[at]), std::bit_cast<float>(record[at + 1]),
+                                       std::bit_cast<float>(record[at + 2]), std::bit_cast<float>(record[at + 3])});
+            }
+            result.push_back(load);
+        }
+        return result;
+    }
+
+    static float vertical_total(const std::vector<Load>& all) {
+        float sum = 0;
+        for (const Load& load : all) {
+            sum += load.direction % 10000 == 10 ? total_of(load) : 0.0f;
+        }
+        return sum;
+    }
+
+    int apply(ApplicationRecord record, std::span<const LoadRange> ranges = {}) {
+        int count = 0;
+        QDB_LFT_APPLY(target_case, record, ranges, count);
+        return count;
+    }
+};
+
+TEST_F(Application, EndToEndTotalsOnAStraightLane) {
+    struct Case {
+        const char* what;
+        int type;
+        int item;
+        float lane_parameter;
+        float total;
+        float largest_factor;
+    };
+    // LM1: 600 (tandem) + 9 kN/m2 x 3 m x 100 m + 2.5 kN/m2 x 2 m x 100 m. LM71: 80 x (100 - 6.4) + 4 x 250,
+    // times its dynamic factor of the lane's determinant length (3.61 m at least).
+    int axis = 40;
+    for (const Case c : {Case{"LM1", 21, 1, 0, 3800, 1}, Case{"LM71 20 m", 31, 1, 20, 8488 * 1.1571f, 1.1571f},
+                         Case{"LM71 0 m", 31, 1, 0, 8488 * 1.6671f, 1.6671f}}) {
+        SCOPED_TRACE(c.what);
+        q::databases().work().erase({12, target_case});
+        q::databases().work().erase({12, train_case});
+        store_train(catalogue_head(c.type, c.item));
+        straight_axis(++axis, c.lane_parameter);
+        ApplicationRecord record = application(axis, 50);
+        int count = 0;
+        QDB_LFT_APPLY(target_case, record, {}, count);
+        const auto written = loads();
+        EXPECT_NEAR(vertical_total(written), c.total, 2e-4 * c.total);
+        EXPECT_NEAR(std::bit_cast<float>(record[application_word::largest_factor]), c.largest_factor, 1e-4);
+        EXPECT_GT(count, static_cast<int>(written.size()));
+        EXPECT_TRUE(process_.messages().empty());
+    }
+}
+
+TEST_F(Application, RailLineLoadsLieOnTheTwoRails) {
+    store_train(catalogue_head(31, 1));
+    straight_axis(50, 20);
+    apply(application(50, 50));
+    std::vector<float> rails;
+    for (const Load& load : loads()) {
+        if (load.form / 10 == 14) {
+            EXPECT_EQ(load.points.front()[2], load.points.back()[2]);
+            rails.push_back(load.points.front()[2]);
+        }
+    }
+    // Before and behind the axles, each a pair of wheel lines at +-1.435/2.
+    EXPECT_THAT(rails, ElementsAre(0.7175f, -0.7175f, 0.7175f, -0.7175f));
+}
+
+TEST_F(Application, ASpacingLimitedByTheItemKeepsItsLengthWhereverTheTrainStarts) {
+    std::vector<TrainRecord> entries{user_head(), point_item(0), point_item(1, 5)};
+    int count = 2;
+    QDB_LFT_PUT(train_case, entries, count, 2);
+    straight_axis(60);
+    for (const float start : {10.0f, 60.0f}) {
+        SCOPED_TRACE(start);
+        q::databases().work().erase({12, target_case});
+        apply(application(60, start));
+        const auto written = loads();
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_FLOAT_EQ(written[0].points[0][1], start);
+        EXPECT_FLOAT_EQ(written[1].points[0][1], start + 5);
+    }
+}
+
+TEST_F(Application, RepetitionsFollowTheSideBits) {
+    struct Case {
+        int side_bits;
+        std::vector<float> at;
+    };
+    straight_axis(61);
+    for (const Case& c : {Case{0, {10, 40, 70, 100}}, Case{2, {10, 40, 70, 100}}, Case{1, {10}}}) {
+        SCOPED_TRACE(c.side_bits);
+        q::databases().work().erase({12, target_case});
+        q::databases().work().erase({12, train_case});
+        std::vector<TrainRecord> entries{user_head(30, c.side_bits), point_item(0)};
+        int count = 1;
+        QDB_LFT_PUT(train_case, entries, count, 1);
+        apply(application(61, 10));
+        std::vector<float> at;
+        for (const Load& load : loads()) {
+            at.push_back(load.points[0][1]);
+        }
+        EXPECT_EQ(at, c.at);
+    }
+}
+
+TEST_F(Application, SupportLinesChooseTheLoadedSpans) {
+    store_train(catalogue_head(21, 1));
+    AxisFixture(62)
+        .straight({0, 0, 0}, {100, 0, 0})
+        .lane(FixtureLane{.start_station = 0, .end_station = 100})
+        .support({.station = 0, .flags = 4})
+        .support({.station = 50, .flags = 1, .older = true})
+        .support({.station = 100, .flags = 8})
+        .write();
+    struct Case {
+        int pattern;
+        float start;
+        float total;
+    };
+    // The span of the start alone: the tandem, half the lane load and half the remaining area; pattern 3 all
+    // spans; pattern 2 the other span, the tandem keeping its factor outside the loaded spans (1).
+    for (const Case c : {Case{0, 25, 600 + 1350 + 250}, Case{0, 75, 600 + 1350 + 250}, Case{3, 25, 3800},
+                         Case{2, 25, 600 + 1350 + 250}}) {
+        SCOPED_TRACE(c.pattern);
+        q::databases().work().erase({12, target_case});
+        ApplicationRecord record = application(62, c.start);
+        record[application_word::span_pattern] = c.pattern;
+        apply(record);
+        EXPECT_NEAR(vertical_total(loads()), c.total, 0.5);
+    }
+}
+
+TEST_F(Application, ALaneKindNotOnTheAxisFallsBackOrTakesTheDefaultLane) {
+    std::vector<TrainRecord> entries{user_head(), point_item(0)};
+    int items = 1;
+    QDB_LFT_PUT(train_case, entries, items, 1);
+    AxisFixture(63)
+        .straight({0, 0, 0}, {100, 0, 0})
+        .lane(FixtureLane{.kind = 3, .start_station = 0, .end_station = 100, .centre = 4, .left = 6, .right = 2})
+        .write();
+    struct Case {
+        int kind;
+        float y;
+        std::vector<int> messages;
+    };
+    for (const Case& c : {Case{12, 4, {}}, Case{3, 4, {}}, Case{19, 0, {10720}}}) {
+        SCOPED_TRACE(c.kind);
+        q::databases().work().erase({12, target_case});
+        const std::size_t before = process_.messages().size();
+        ApplicationRecord record = application(63, 20);
+        record[application_word::lane_kind] = c.kind;
+        apply(record);
+        const auto written = loads();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_FLOAT_EQ(written[0].points[0][2], c.y);
+        EXPECT_EQ(from(message_numbers(), before), c.messages);
+    }
+    ASSERT_EQ(process_.messages().size(), 1u);
+    EXPECT_EQ(process_.messages()[0].text, "    63");
+}
+
+TEST_F(Application, BadInputWritesNothingOrStopsAtTheFailedWrite) {
+    store_train(catalogue_head(21, 1));
+    // An axis that does not exist.
+    EXPECT_EQ(apply(application(64, 50)), -1);
+    EXPECT_TRUE(loads().empty());
+
+    straight_axis(65);
+    {
+        q::testkit::InjectedFaults faults(q::databases().work(), {.writes_before_failure = 2});
+        EXPECT_EQ(apply(application(65, 50)), 2);
+    }
+    ASSERT_EQ(message_numbers(), std::vector<int>{10910});
+    EXPECT_EQ(process_.messages()[0].routine, "QDB_LFT_APPLY");
+    EXPECT_EQ(process_.messages()[0].integers, std::vector<std::int32_t>{4});
+    EXPECT_EQ(loads().size(), 2u);
+}
+
+TEST_F(Application, WithoutAnAxisTheTrainRunsFromTheOriginAlongTheDirection) {
+    std::vector<TrainRecord> entries{user_head(), point_item(0), point_item(3)};
+    int items = 2;
+    QDB_LFT_PUT(train_case, entries, items, 2);
+    ApplicationRecord record = application(0, 2);
+    record[application_word::parameter_count] = 5;
+    for (const auto& [k, value] : {std::pair{1, 10.0f}, std::pair{2, 20.0f}, std::pair{3, 0.0f},
+                                   std::pair{4, 0.0f}, std::pair{5, 1.0f}}) {
+        record[static_cast<std::size_t>(application_word::load_factor + k)] = std::bit_cast<Word>(value);
+    }
+    apply(record);
+    const auto written = loads();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_THAT(written[0].points[0], ElementsAre(100, 10, 22, 0));
+    EXPECT_THAT(written[1].points[0], ElementsAre(100, 10, 25, 0));
+}
+
+TEST_F(Application, ATrainOfMoreItemsThanTheFirstArrayIsAppliedWhole) {
+    std::vector<TrainRecord> entries{user_head()};
+    for (int k = 0; k < 300; ++k) {
+        entries.push_back(point_item(0.25f));
+    }
+    int items = 300;
+    QDB_LFT_PUT(train_case, entries, items, 300);
+    straight_axis(66);
+    EXPECT_EQ(apply(application(66, 10)), 300);
+    EXPECT_NEAR(vertical_total(loads()), 30000, 1);
+}
+
+}  // namespace
+}  // namespace qvx::d::test
