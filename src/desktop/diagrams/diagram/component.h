@@ -58,8 +58,6 @@ class ValueBasedComponent : public DiagramComponent {
   public:
     explicit ValueBasedComponent(QSharedPointer<CoordinateProvider> provider) : provider_(std::move(provider)) {}
     Point map(const ValuePoint& point) const { return provider_->map(point); }
-
-  protected:
     const QSharedPointer<CoordinateProvider>& provider() const { return provider_; }
 
   private:
