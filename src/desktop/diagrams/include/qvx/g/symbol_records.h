@@ -123,3 +123,51 @@ struct tagDrawCable {
 };
 static_assert(offsetof(tagDrawCable, cableRecord) == 8 && offsetof(tagDrawCable, layoutCode) == 20);
 static_assert(offsetof(tagDrawCable, strandCode) == 32 && sizeof(tagDrawCable) == 40);
+
+/// One entry of the caller's list of placed outline points: `code` 2 a polygon point, 5 one of a hole,
+/// negative for a loop's last point; 3 or 6 (hole) a circle, as its centre and the point at its radius in +y;
+/// 0 the end after a loop.
+struct tagSectionPoint {
+    float code = 0;
+    QVX_Point3d point;
+};
+static_assert(sizeof(tagSectionPoint) == 16);
+
+/// What qvx_DrawSection draws of the cross-sections of a QDB: the outline of one section (mode 1) or the solid
+/// between two (mode 0). Read, and written only in `boxMin`, `boxMax` and `pointCount`.
+struct tagSectionVisualize {
+    int version = 6;
+    int mode = 0;
+    int options = 0;   ///< 0x1 reference point to the origin, 0x2 add the offset, 0x4 plates as slabs, 0x8 member
+                       ///< axis, 0x10 RGB fill, 0x10000 fixed circles without fallbacks, 0x20000 keep attributes
+    int options2 = 0;  ///< 0x4 apply `placementC`, 0x10000 box only (mode 1)
+    int database = 0;
+    int reserved20 = 0;
+    QVX_Point3d positionA;
+    QVX_Point3d positionB;
+    int sectionA = 0;
+    int sectionB = 0;
+    int reserved56 = 10;
+    float scaleY = 1;
+    float scaleZ = 1;
+    QVX_Trans placementA;
+    QVX_Trans placementB;
+    QVX_Trans placementC;
+    QVX_Point3d boxMin;
+    QVX_Point3d boxMax;
+    int pointCapacity = 0;  ///< from version 2
+    int pointCount = 0;     ///< output: the entries wanted, also beyond the capacity
+    tagSectionPoint* points = nullptr;
+    int reserved256 = 0;      ///< from version 3
+    float axisLineWidth = 0;  ///< from version 4
+    int colour = 2;           ///< from version 5
+    int fillRed = 0;          ///< from version 6
+    int fillGreen = 0;
+    int fillBlue = 0;
+};
+static_assert(offsetof(tagSectionVisualize, reserved20) == 20 && offsetof(tagSectionVisualize, reserved56) == 56);
+static_assert(offsetof(tagSectionVisualize, placementA) == 68 && offsetof(tagSectionVisualize, boxMax) == 224);
+static_assert(offsetof(tagSectionVisualize, points) == 248 && offsetof(tagSectionVisualize, reserved256) == 256);
+static_assert(offsetof(tagSectionVisualize, fillRed) == 268 && sizeof(tagSectionVisualize) == 280);
+/// The bytes owned by a record of version 1 to 6.
+inline constexpr std::array<std::size_t, 6> tagSectionVisualize_version_sizes = {236, 256, 260, 264, 268, 280};

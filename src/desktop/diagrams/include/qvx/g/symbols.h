@@ -26,3 +26,9 @@ int qvx_DrawFeder(tagFeder* spring, CQvxBaseDraw* drawer);
 /// strand and a circle for every wire. Sets no attributes. 1 when the diameter is not positive or the record's
 /// strand count is out of range (nothing drawn), else 0.
 int qvx_DrawCable(tagDrawCable* cable, CQvxBaseDraw* drawer);
+
+/// A cross-section of the QDB `database`: mode 1 the outline of `sectionA` (closed polylines, plates as
+/// rectangles), or only its box with `options2` 0x10000, and its placed points into the caller's list; mode 0
+/// the solid from `sectionA` to `sectionB` as one shell. −1 for another mode or two sections that cannot be
+/// joined (one thin-walled, or different plate counts), else 0.
+int qvx_DrawSection(tagSectionVisualize& section, CQvxBaseDraw* drawer);

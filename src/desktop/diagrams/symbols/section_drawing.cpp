@@ -1,0 +1,251 @@
+// Cross-sections of a QDB: the record, the placement of a section in space and the outline of one section.
+
+#include "symbols/section_drawing.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "qvx/g/base_draw.h"
+#include "qvx/g/symbols.h"
+#include "symbols/record_upgrade.h"
+#include "symbols/symbol_sink.h"
+#include "symbols/vec3.h"
+
+namespace qvx::g::symbols {
+
+template <>
+struct RecordLayout<tagSectionVisualize> {
+    static constexpr int current = 6;
+    static constexpr auto sizes = tagSectionVisualize_version_sizes;
+    static constexpr int first_with_points = 2;
+
+    static void derive(tagSectionVisualize& current, int) { current.pointCount = 0; }
+    static void copy_back(const tagSectionVisualize& current, tagSectionVisualize& caller, int version) {
+        if (caller.options2 & section::box_only) {
+            caller.boxMin = current.boxMin;
+            caller.boxMax = current.boxMax;
+        }
+        if (version >= first_with_points) {
+            caller.pointCount = current.pointCount;
+        }
+    }
+};
+
+namespace section {
+
+QVX_Trans place(const tagSectionVisualize& record, const QVX_Trans& placement, const QVX_Point3d& position,
+                const SectionShape& shape) {
+    QVX_Trans t = placement;
+    float dy = 0;
+    float dz = 0;
+    bool offset = false;
+    if ((record.options & to_reference_point) && (shape.refY != 0 || shape.refZ != 0)) {
+        dy = -shape.refY;
+        dz = -shape.refZ;
+        offset = true;
+    }
+    if ((record.options & add_offset) && shape.offsetZ != 0) {
+        dz += shape.offsetZ;
+        offset = true;
+    }
+    if (offset) {
+        t.t = t.t + dy * t.r1 + dz * t.r2;
+    }
+    t.t = t.t + position;
+    if (record.options2 & apply_placement_c) {
+        const QVX_Trans& c = record.placementC;
+        t = {c.map_direction(t.r0), c.map_direction(t.r1), c.map_direction(t.r2), c.map_point(t.t)};
+    }
+    return t;
+}
+
+QVX_Point3d placed(const tagSectionVisualize& record, const QVX_Trans& placement, float y, float z) {
+    return placement.map_point({0, y * record.scaleY, z * record.scaleZ});
+}
+
+namespace {
+
+/// The 36 points of the unit circle drawn for circle loops with fixed circles, counterclockwise from (1, 0).
+constexpr std::array<float, 9> unit_sines = {0, 0.17f, 0.34f, 0.5f, 0.64f, 0.76f, 0.86f, 0.93f, 0.98f};
+constexpr std::array<float, 9> unit_cosines = {1, 0.98f, 0.93f, 0.86f, 0.76f, 0.64f, 0.5f, 0.34f, 0.17f};
+
+std::array<std::array<float, 2>, 36> fixed_unit_circle() {
+    std::array<std::array<float, 2>, 36> circle{};
+    for (std::size_t k = 0; k < 9; ++k) {
+        const float s = unit_sines[k];
+        const float c = unit_cosines[k];
+        circle[k] = {c, s};
+        circle[9 + k] = {-s, c};
+        circle[18 + k] = {-c, -s};
+        circle[27 + k] = {s, -c};
+    }
+    return circle;
+}
+
+constexpr float circle_code = 3;
+constexpr float hole_circle_code = 6;
+constexpr float polygon_code = 2;
+constexpr float hole_polygon_code = 5;
+
+/// The caller's list of placed points: entries beyond its capacity are only counted.
+class PointList {
+  public:
+    explicit PointList(tagSectionVisualize& record) : record_(record) {}
+
+    bool wanted() const { return record_.points != nullptr; }
+    void add(float code, const QVX_Point3d& point) {
+        if (record_.pointCount < record_.pointCapacity) {
+            record_.points[record_.pointCount] = {code, point};
+        }
+        ++record_.pointCount;
+    }
+    void add_circle(float code, const QVX_Point3d& centre, const QVX_Point3d& rim) {
+        if (record_.pointCount + 2 < record_.pointCapacity) {
+            record_.points[record_.pointCount] = {code, centre};
+            record_.points[record_.pointCount + 1] = {code, rim};
+            record_.points[record_.pointCount + 2].code = 0;
+        }
+        record_.pointCount += 2;
+    }
+    void end_loop() {
+        if (record_.pointCount < record_.pointCapacity) {
+            record_.points[record_.pointCount].code = 0;
+        }
+    }
+
+  private:
+    tagSectionVisualize& record_;
+};
+
+/// The placed outline of one loop, closed; empty for a fallback circle drawn with fixed circles.
+std::vector<QVX_Point3d> loop_outline(tagSectionVisualize& record, const SectionLoop& loop, const QVX_Trans& place) {
+    PointList list(record);
+    const bool hole = loop.kind == 1;
+    if (loop.isCircle && list.wanted()) {
+        list.add_circle(hole ? hole_circle_code : circle_code, placed(record, place, loop.centreY, loop.centreZ),
+                        placed(record, place, loop.centreY + loop.radius, loop.centreZ));
+    }
+    std::vector<QVX_Point3d> outline;
+    if (record.options & fixed_circles) {
+        if (loop.isFallback) {
+            return outline;
+        }
+        if (loop.isCircle) {
+            for (const auto [y, z] : fixed_unit_circle()) {
+                outline.push_back(
+                    placed(record, place, loop.centreY + loop.radius * y, loop.centreZ + loop.radius * z));
+            }
+            outline.push_back(outline.front());
+            return outline;
+        }
+    }
+    for (std::size_t i = 0; i < loop.y.size(); ++i) {
+        outline.push_back(placed(record, place, loop.y[i], loop.z[i]));
+        if (!loop.isCircle && list.wanted()) {
+            const float code = hole ? hole_polygon_code : polygon_code;
+            list.add(i + 1 == loop.y.size() ? -code : code, outline.back());
+        }
+    }
+    if (!loop.isCircle && list.wanted()) {
+        list.end_loop();
+    }
+    if (!outline.empty()) {
+        outline.push_back(outline.front());
+    }
+    return outline;
+}
+
+/// The rectangle of a plate around its centre line, closed, in scaled section coordinates.
+std::array<std::array<float, 2>, 5> plate_rectangle(const tagSectionVisualize& record, const SectionPlate& plate) {
+    const float y1 = plate.y1 * record.scaleY;
+    const float z1 = plate.z1 * record.scaleZ;
+    const float y2 = plate.y2 * record.scaleY;
+    const float z2 = plate.z2 * record.scaleZ;
+    const float length = std::sqrt((y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
+    const bool has_length = length > shortest_normalisable;
+    const float ey = has_length ? (y2 - y1) / length : 0;
+    const float ez = has_length ? (z2 - z1) / length : 0;
+    const float h = plate.thickness / 2;
+    const float a = ez * h * record.scaleZ;
+    const float b = ey * h * record.scaleY;
+    return {{{y1 - a, z1 + b}, {y1 + a, z1 - b}, {y2 + a, z2 - b}, {y2 - a, z2 + b}, {y1 - a, z1 + b}}};
+}
+
+bool sets_attributes(const tagSectionVisualize& record, const SymbolSink& sink) {
+    return !(record.options & keep_attributes) && !sink.measuring();
+}
+
+void draw_plates(const tagSectionVisualize& record, const SectionShape& shape, const QVX_Trans& place,
+                 const SymbolSink& sink) {
+    for (const SectionPlate& plate : shape.plates) {
+        std::vector<QVX_Point3d> corners;
+        for (const auto [y, z] : plate_rectangle(record, plate)) {
+            corners.push_back(place.map_point({0, y, z}));
+        }
+        if (sets_attributes(record, sink)) {
+            sink.drawer().setLineColor(record.colour);
+        }
+        sink.line(corners);
+    }
+}
+
+void draw_loops(tagSectionVisualize& record, const SectionShape& shape, const QVX_Trans& place,
+                const SymbolSink& sink) {
+    if (sets_attributes(record, sink)) {
+        sink.drawer().setLineColor(record.colour);
+    }
+    for (const SectionLoop& loop : shape.loops) {
+        const std::vector<QVX_Point3d> outline = loop_outline(record, loop, place);
+        if (!outline.empty()) {
+            sink.line(outline);
+        }
+    }
+}
+
+int draw_outline(tagSectionVisualize& record, CQvxBaseDraw& drawer) {
+    const SectionShape& shape = cacheFor(record.database).section(record.sectionA);
+    const QVX_Trans placement = place(record, record.placementA, record.positionA, shape);
+    const SymbolSink sink(drawer, (record.options2 & box_only) != 0, record.boxMin, record.boxMax);
+    if (shape.thinWalled) {
+        draw_plates(record, shape, placement, sink);
+    } else {
+        draw_loops(record, shape, placement, sink);
+    }
+    return 0;
+}
+
+constexpr int solid_mode = 0;
+constexpr int outline_mode = 1;
+
+int draw_current(tagSectionVisualize& record, CQvxBaseDraw& drawer) {
+    const bool measuring = (record.options2 & box_only) != 0;
+    if (measuring) {
+        record.boxMin = record.positionA;
+        record.boxMax = record.positionA;
+    }
+    if (record.points) {
+        record.pointCount = 0;
+    }
+    if (!(record.options & keep_attributes) && !(measuring && record.mode == outline_mode)) {
+        drawer.setLineType(1);
+    }
+    switch (record.mode) {
+        case solid_mode:
+            return draw_solid(record, drawer);
+        case outline_mode:
+            return draw_outline(record, drawer);
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+}  // namespace section
+}  // namespace qvx::g::symbols
+
+int qvx_DrawSection(tagSectionVisualize& section, CQvxBaseDraw* drawer) {
+    using namespace qvx::g::symbols;
+    return draw_in_current_layout(section,
+                                  [drawer](tagSectionVisualize& r) { return section::draw_current(r, *drawer); });
+}

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "qvx/g/symbols.h"
+#include "qvx/g/testkit/recording_draw.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/testkit/record_builder.h"
+#include "symbol_test_support.h"
+#include "symbols/section_store.h"
+
+using qvx::g::testkit::RecordingDraw;
+using qvx::q::testkit::RecordBuilder;
+using namespace qvx::g::symbols::test;
+
+namespace {
+
+constexpr int work_database = 0;
+constexpr int section_group = 9;
+
+class SectionTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (const int number : used_) {
+            qvx_qdb_del(database_, section_group, number);
+        }
+    }
+
+    void put(int number, const qvx::q::Record& record) {
+        used_.push_back(number);
+        ASSERT_EQ(qvx_qdb_put(database_, section_group, number, record.data(),
+                              static_cast<int>(record.size() * sizeof(qvx::q::Word)), 1),
+                  0);
+    }
+    void vertex(int number, int group, float y, float z, int extra = 0) {
+        put(number, RecordBuilder(6).integer(0, 101).integer(2, group * 256 + extra).real(4, y).real(5, z).record());
+    }
+    void square(int number) {
+        vertex(number, 1, 0, 0);
+        vertex(number, 1, 1, 0);
+        vertex(number, 1, 1, 1);
+        vertex(number, 1, 0, 1);
+        vertex(number, 1, 0, 0, 0x80);
+    }
+    void header(int number, float size, float refY = 0, float refZ = 0) {
+        put(number, RecordBuilder(12).integer(0, 0).real(3, size).real(10, refY).real(11, refZ).record());
+    }
+    void circle(int number, float y, float z, float radius) {
+        put(number, RecordBuilder(7).integer(0, 102).real(4, y).real(5, z).real(6, radius).record());
+    }
+    void plate(int number, float y1, float z1, float y2, float z2, float thickness) {
+        put(number, RecordBuilder(9)
+                        .integer(0, 103)
+                        .real(4, y1)
+                        .real(5, z1)
+                        .real(6, y2)
+                        .real(7, z2)
+                        .real(8, thickness)
+                        .record());
+    }
+    const qvx::g::symbols::SectionShape& shape(int number) {
+        return qvx::g::symbols::cacheFor(database_).section(number);
+    }
+    tagSectionVisualize outline(int number) {
+        tagSectionVisualize r;
+        r.mode = 1;
+        r.database = database_;
+        r.sectionA = number;
+        return r;
+    }
+
+    int database_ = work_database;
+    std::vector<int> used_;
+};
+
+TEST_F(SectionTest, VertexRecordsMakeLoopsOnlyWhenClosedWithThreePointsOrMore) {
+    for (float y : {0.f, 1.f, 2.f}) {
+        vertex(1, 1, y, 0);
+    }
+    vertex(1, 1, 9, 9, 0x80);  // closes the loop, adds no point
+    vertex(1, 2, 0, 0);
+    vertex(1, 2, 1, 0);
+    vertex(1, 2, 5, 5, 0x80);  // two points only
+    vertex(1, 3, 0, 0);
+    vertex(1, 3, 1, 0);
+    vertex(1, 3, 1, 1);  // never closed, replaced by group 4
+    vertex(1, 4, 0, 0, 7);
+    vertex(1, 4, 1, 0, 7);
+    vertex(1, 4, 1, 1, 7);
+    vertex(1, 4, 0, 0, 0x80 | 7);
+    vertex(1, 5, 3, 3, 0x20);  // skipped
+    vertex(1, 6, 0, 0);        // open at the end
+    const auto& s = shape(1);
+    ASSERT_EQ(s.loops.size(), 2u);
+    EXPECT_EQ(s.loops[0].y, (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(s.loops[1].kind, 7);
+    EXPECT_FALSE(s.thinWalled);
+    EXPECT_FLOAT_EQ(s.headerSize, 0.1f);
+}
+
+TEST_F(SectionTest, CirclesHolesAndTheFallbackCircle) {
+    circle(2, 1, 2, -0.2f);
+    const auto& hole = shape(2).loops.at(0);
+    EXPECT_EQ(hole.kind, 1);
+    EXPECT_FLOAT_EQ(hole.radius, 0.2f);
+    ASSERT_EQ(hole.y.size(), 37u);
+    EXPECT_NEAR(hole.y[0], 1 + 0.2 * std::cos(M_PI / 18), 1e-6);
+    EXPECT_NEAR(hole.z[0], 2 - 0.2 * std::sin(M_PI / 18), 1e-6);
+    for (std::size_t i = 0; i < 37; ++i) {
+        EXPECT_NEAR(std::hypot(hole.y[i] - 1, hole.z[i] - 2), 0.2, 1e-6);
+    }
+    EXPECT_NEAR(hole.y[36], hole.y[0], 1e-6);
+
+    header(3, 0.04f);
+    const auto& fallback = shape(3).loops.at(0);
+    EXPECT_TRUE(fallback.isFallback);
+    EXPECT_NEAR(fallback.radius, 0.2 / 3.1416, 1e-7);
+
+    EXPECT_TRUE(shape(4).loops.empty()) << "a section without records is never read";
+}
+
+TEST_F(SectionTest, TheCacheReadsAgainOnlyAfterAWrite) {
+    square(5);
+    const auto& first = shape(5);
+    const int stamp = first.stamp;
+    EXPECT_EQ(&shape(5), &first);
+    EXPECT_EQ(shape(5).stamp, stamp);
+    circle(5, 0, 0, 1);
+    EXPECT_GT(shape(5).stamp, stamp);
+    EXPECT_EQ(shape(5).loops.size(), 2u);
+}
+
+TEST_F(SectionTest, AnyNumberNamesASection) {
+    for (const int number : {-1, INT_MAX}) {
+        square(number);
+        RecordingDraw d;
+        tagSectionVisualize r = outline(number);
+        EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+        EXPECT_EQ(d.calls("Polyline").size(), 1u) << number;
+    }
+}
+
+TEST_F(SectionTest, OutlinesArePlacedInTheSectionPlane) {
+    square(6);
+    header(6, 1, 0.5f, 0.5f);
+    RecordingDraw d;
+    tagSectionVisualize r = outline(6);
+    r.positionA = {5, 0, 0};
+    EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+    EXPECT_TRUE(points_near(d.calls("Polyline").at(0).points, {{5, 0, 0}, {5, 1, 0}, {5, 1, 1}, {5, 0, 1}, {5, 0, 0}}));
+    EXPECT_EQ(d.calls("setLineColor").at(0).numbers[0], 2);
+
+    RecordingDraw centred;
+    r.options = 0x1;
+    qvx_DrawSection(r, &centred);
+    EXPECT_TRUE(points_near({centred.calls("Polyline").at(0).points[0]}, {{5, -0.5f, -0.5f}}));
+}
+
+TEST_F(SectionTest, CirclesDrawFromTheStoreOrTheFixedTable) {
+    circle(7, 0, 0, 1);
+    RecordingDraw stored;
+    tagSectionVisualize r = outline(7);
+    qvx_DrawSection(r, &stored);
+    EXPECT_EQ(stored.calls("Polyline").at(0).points.size(), 38u);
+    RecordingDraw fixed;
+    r.options = 0x10000;
+    qvx_DrawSection(r, &fixed);
+    const auto points = fixed.calls("Polyline").at(0).points;
+    ASSERT_EQ(points.size(), 37u);
+    EXPECT_TRUE(points_near({points[0], points[9], points[36]}, {{0, 1, 0}, {0, 0, 1}, {0, 1, 0}}));
+}
+
+TEST_F(SectionTest, PlatesDrawAsRectanglesAroundTheirCentreLines) {
+    plate(8, 0, 0, 1, 0, 0.2f);
+    RecordingDraw d;
+    tagSectionVisualize r = outline(8);
+    qvx_DrawSection(r, &d);
+    EXPECT_TRUE(points_near(d.calls("Polyline").at(0).points,
+                            {{0, 0, 0.1f}, {0, 0, -0.1f}, {0, 1, -0.1f}, {0, 1, 0.1f}, {0, 0, 0.1f}}));
+}
+
+TEST_F(SectionTest, TheCallersPointListIsFilledAsFarAsItHasRoom) {
+    vertex(9, 1, 0, 0);
+    vertex(9, 1, 1, 0);
+    vertex(9, 1, 1, 1);
+    vertex(9, 1, 0, 0, 0x80);
+    std::vector<tagSectionPoint> list(4, tagSectionPoint{9, {}});
+    tagSectionVisualize r = outline(9);
+    r.points = list.data();
+    r.pointCapacity = 4;
+    RecordingDraw d;
+    qvx_DrawSection(r, &d);
+    EXPECT_EQ(r.pointCount, 3);
+    EXPECT_EQ(list[0].code, 2);
+    EXPECT_EQ(list[1].code, 2);
+    EXPECT_EQ(list[2].code, -2);
+    EXPECT_EQ(list[3].code, 0);
+
+    circle(10, 0, 0, 1);
+    std::vector<tagSectionPoint> small(2, tagSectionPoint{9, {}});
+    tagSectionVisualize c = outline(10);
+    c.points = small.data();
+    c.pointCapacity = 2;
+    qvx_DrawSection(c, &d);
+    EXPECT_EQ(c.pointCount, 2);
+    EXPECT_EQ(small[0].code, 9);
+}
+
+TEST_F(SectionTest, MeasuringDrawsNothingAndHoldsTheOutline) {
+    square(11);
+    circle(11, 3, 3, 1);
+    tagSectionVisualize r = outline(11);
+    r.positionA = {1, 2, 3};
+    RecordingDraw drawing;
+    qvx_DrawSection(r, &drawing);
+    RecordingDraw measuring;
+    r.options2 = 0x10000;
+    EXPECT_EQ(qvx_DrawSection(r, &measuring), 0);
+    EXPECT_TRUE(measuring.calls().empty());
+    EXPECT_TRUE((Box{r.boxMin, r.boxMax}.holds(drawn_box(drawing.calls()))));
+
+    tagSectionVisualize none = outline(12);
+    none.options2 = 0x10000;
+    none.positionA = {4, 5, 6};
+    qvx_DrawSection(none, &measuring);
+    EXPECT_TRUE(points_near({none.boxMin, none.boxMax}, {{4, 5, 6}, {4, 5, 6}}));
+}
+
+TEST_F(SectionTest, OlderRecordsGetTheirBoxBackAndNoPointCountBeforeTheList) {
+    square(13);
+    tagSectionVisualize full = outline(13);
+    full.version = 1;
+    full.options2 = 0x10000;
+    const auto block = exact_block(full, tagSectionVisualize_version_sizes[0]);
+    auto* old = reinterpret_cast<tagSectionVisualize*>(block.get());
+    RecordingDraw d;
+    EXPECT_EQ(qvx_DrawSection(*old, &d), 0);
+    EXPECT_TRUE(points_near({old->boxMin, old->boxMax}, {{0, 0, 0}, {0, 1, 1}}));
+}
+
+TEST_F(SectionTest, AnUnknownModeIsRefused) {
+    tagSectionVisualize r = outline(14);
+    r.mode = 2;
+    RecordingDraw d;
+    EXPECT_EQ(qvx_DrawSection(r, &d), -1);
+}
+
+tagSectionVisualize solid(int a, int b) {
+    tagSectionVisualize r;
+    r.mode = 0;
+    r.sectionA = a;
+    r.sectionB = b;
+    r.positionB = {10, 0, 0};
+    return r;
+}
+
+TEST_F(SectionTest, SolidsJoinMatchingLoops) {
+    square(20);
+    for (int i = 0; i < 6; ++i) {
+        vertex(21, 1, std::cos(i * 1.0f), std::sin(i * 1.0f));
+    }
+    vertex(21, 1, 0, 0, 0x80);
+    struct Row {
+        int a, b;
+        std::size_t vertices, faces;
+    } rows[] = {{20, 20, 8, 4}, {20, 21, 8, 4}};
+    for (const Row& row : rows) {
+        RecordingDraw d;
+        tagSectionVisualize r = solid(row.a, row.b);
+        EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+        const auto shells = d.calls("Shell");
+        ASSERT_EQ(shells.size(), 1u);
+        EXPECT_EQ(shells[0].points.size(), row.vertices);
+        EXPECT_EQ(shells[0].numbers[1], 5.0 * static_cast<double>(row.faces));
+    }
+    RecordingDraw d;
+    tagSectionVisualize r = solid(20, 20);
+    qvx_DrawSection(r, &d);
+    const Box box = box_of(d.calls("Shell")[0].points);
+    EXPECT_TRUE(points_near({box.min, box.max}, {{0, 0, 0}, {10, 1, 1}}));
+}
+
+TEST_F(SectionTest, ThinWalledSolidsAreStripsOrSlabs) {
+    plate(22, 0, 0, 1, 0, 0.2f);
+    square(23);
+    for (const auto& [options, vertices, faces] : {std::tuple{0, 4u, 1.0}, std::tuple{0x4, 8u, 4.0}}) {
+        RecordingDraw d;
+        tagSectionVisualize r = solid(22, 22);
+        r.options = options;
+        EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+        const auto shells = d.calls("Shell");
+        ASSERT_EQ(shells.size(), 1u);
+        EXPECT_EQ(shells[0].points.size(), vertices);
+        EXPECT_EQ(shells[0].numbers[1], 5 * faces);
+    }
+    RecordingDraw mixed;
+    tagSectionVisualize r = solid(23, 22);
+    EXPECT_EQ(qvx_DrawSection(r, &mixed), -1);
+    EXPECT_TRUE(mixed.calls("Shell").empty());
+}
+
+TEST_F(SectionTest, TheMemberAxisAndTheFillColours) {
+    square(24);
+    for (const auto& [width, drawn] : {std::pair{0.5f, 3.0}, std::pair{1.5f, 1.5}}) {
+        RecordingDraw d;
+        tagSectionVisualize r = solid(24, 24);
+        r.options = 0x8;
+        r.axisLineWidth = width;
+        qvx_DrawSection(r, &d);
+        EXPECT_EQ(d.calls("setLineWidth").at(0).numbers[0], drawn);
+        EXPECT_EQ(d.calls("setLineType").back().numbers[0], 2);
+        EXPECT_TRUE(points_near(d.calls("Polyline").at(0).points, {{0, 0, 0}, {10, 0, 0}}));
+    }
+    RecordingDraw d;
+    tagSectionVisualize r = solid(24, 24);
+    r.options = 0x20000 | 0x10;
+    r.fillRed = 10;
+    qvx_DrawSection(r, &d);
+    const auto colours = d.calls("setFillareaColor");
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colours[0].numbers, (std::vector<double>{10, 0, 0, 255}));
+    EXPECT_TRUE(d.calls("setLineType").empty());
+}
+
+TEST(SectionCacheFiles, AnotherFileUnderTheIndexEmptiesTheCache) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qvx-sections-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto open = [&](const char* name) { return qvx_qdb_init((folder / name).string().c_str(), 99); };
+    const auto put_vertex = [](int index, int group, float y, float z, int extra) {
+        const auto record =
+            RecordBuilder(6).integer(0, 101).integer(2, group * 256 + extra).real(4, y).real(5, z).record();
+        qvx_qdb_put(index, 9, 1, record.data(), 24, 1);
+    };
+    const int first = open("first.qdb");
+    ASSERT_GT(first, 0);
+    for (float y : {0.f, 1.f, 2.f}) {
+        put_vertex(first, 1, y, 0, 0);
+    }
+    put_vertex(first, 1, 0, 0, 0x80);
+    EXPECT_EQ(qvx::g::symbols::cacheFor(first).section(1).loops.at(0).y.size(), 3u);
+    qvx_qdb_close(first);
+    const int second = open("second.qdb");
+    ASSERT_EQ(second, first);
+    for (float y : {0.f, 1.f, 2.f, 3.f}) {
+        put_vertex(second, 1, y, 0, 0);
+    }
+    put_vertex(second, 1, 0, 0, 0x80);
+    EXPECT_EQ(qvx::g::symbols::cacheFor(second).section(1).loops.at(0).y.size(), 4u);
+    qvx_qdb_close(second);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
