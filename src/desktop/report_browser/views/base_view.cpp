@@ -16,6 +16,7 @@
 
 #include "pgrview/pgr_init.h"
 #include "pgrview/print_layout.h"
+#include "pgrview/rtf_print.h"
 #include "pgrview/view_host.h"
 #include "qvx/t/print.h"
 
@@ -59,6 +60,8 @@ BaseView::BaseView(PgrDoc* document, QWidget* parent, const char* name)
 }
 
 BaseView::~BaseView() = default;
+
+void BaseView::setRtfWriter(std::unique_ptr<RtfPrint> writer) { rtfWriter_ = std::move(writer); }
 
 void BaseView::initView(ViewHost* host, QVX_T_Print* print) {
     host_ = host;

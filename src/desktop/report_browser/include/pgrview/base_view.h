@@ -19,6 +19,7 @@ class QVX_QT_Painter;
 class QVX_QT_PrintInfo;
 class QVX_T_Print;
 class RpqNode;
+class RtfPrint;
 class ViewHost;
 
 /// Zoom values besides percentages.
@@ -103,6 +104,9 @@ class BaseView : public QAbstractScrollArea {
     PgrDoc* document() const { return document_; }
     QVX_T_Print* print() const { return print_; }
     ViewHost* host() const { return host_; }
+    /// The RTF document written while the pages print to an "*.rtf" file; null otherwise.
+    RtfPrint* rtfWriter() const { return rtfWriter_.get(); }
+    void setRtfWriter(std::unique_ptr<RtfPrint> writer);
 
   public slots:
     virtual void slotSetValueVScroll(int value);
@@ -141,4 +145,5 @@ class BaseView : public QAbstractScrollArea {
     bool textMode_ = true;
     int zoom_ = 100;
     double zoomFactor_ = 1.0;
+    std::unique_ptr<RtfPrint> rtfWriter_;
 };

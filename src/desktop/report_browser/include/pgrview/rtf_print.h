@@ -1,0 +1,60 @@
+#pragma once
+// The RTF document written when the text pages are printed to a file named "*.rtf": page margins and exact
+// line spacing from the print object, a footer, a header on every page with the name, module and heading
+// lines, and the pages' text with bold, italic and underline runs. A change of the page's chapter begins a new
+// section; pages of one chapter are separated by page breaks.
+//
+// Report text goes into the document through `rtfEscaped`; the writer escapes the lines it takes from the
+// print object itself.
+
+#include <QString>
+#include <QTextStream>
+#include <memory>
+
+class QFile;
+class QVX_T_Print;
+class RpqNode;
+
+/// The text with "\", "{" and "}" escaped and every character above 127 written as "\uN" (N signed 16-bit).
+QString rtfEscaped(const QString& text);
+
+class RtfPrint : public QTextStream {
+  public:
+    /// Opens (truncates) the file and writes the document start when it could be opened.
+    RtfPrint(const QString& fileName, QVX_T_Print* print);
+    /// Ends the document when the file was open, and closes it.
+    ~RtfPrint() override;
+    RtfPrint(const RtfPrint&) = delete;
+    RtfPrint& operator=(const RtfPrint&) = delete;
+
+    bool isOpen() const { return open_; }
+    /// The footer group of the print object's footer lines, its font shrunk until the longest line fits the
+    /// columns of a page; nothing without footer lines.
+    void writeFooter();
+    /// Begins a page of the chapter `section`: a page break within the chapter, a new section for another.
+    void beginPage(const RpqNode* section);
+    /// The header group of the current section; nothing before the first page.
+    void writeHeader();
+    /// Appends RTF as it is.
+    void write(const QString& text);
+    void writeLine(const QString& text);
+    /// Opens or closes a run; setting a state that is already on, or closing one that is off, writes nothing.
+    void setBold(bool on);
+    void setItalic(bool on);
+    void setUnderline(bool on);
+
+  private:
+    void writeDocumentStart();
+    void setRun(bool& state, bool on, const char* opening);
+    /// The fixed font's size in points.
+    int pointSize() const;
+
+    QVX_T_Print* print_;
+    std::unique_ptr<QFile> file_;
+    const RpqNode* currentSection_ = nullptr;
+    bool open_ = false;
+    bool bold_ = false;
+    bool italic_ = false;
+    bool underline_ = false;
+    int sections_ = 0;
+};

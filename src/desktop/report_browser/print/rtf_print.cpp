@@ -1,0 +1,130 @@
+#include "pgrview/rtf_print.h"
+
+#include <QFile>
+#include <QFont>
+#include <algorithm>
+#include <cmath>
+
+#include "qvx/t/print.h"
+
+namespace {
+
+constexpr double twipsPerMM = 56.6928;
+// The footer gives up this many characters of its longest line per half point it shrinks.
+constexpr int charactersPerHalfPoint = 24;
+constexpr double footerShrink = 0.9;
+
+int twips(double mm) { return static_cast<int>(std::lround(static_cast<int>(mm) * twipsPerMM)); }
+
+}  // namespace
+
+QString rtfEscaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (code > 127) {
+            out += QStringLiteral("\\u%1").arg(static_cast<short>(code));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print)
+    : print_(print), file_(std::make_unique<QFile>(fileName)) {
+    open_ = file_->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!open_) return;
+    setDevice(file_.get());
+    setCodec("ISO-8859-1");
+    writeDocumentStart();
+}
+
+RtfPrint::~RtfPrint() {
+    if (!open_) return;
+    *this << "}\n";
+    flush();
+    setDevice(nullptr);
+    file_->close();
+}
+
+int RtfPrint::pointSize() const { return print_ ? print_->fixedFont().pointSize() : 10; }
+
+void RtfPrint::writeDocumentStart() {
+    const int p = pointSize();
+    const QString family = print_ ? print_->fixedFont().family() : QString();
+    *this << "{\\rtf1\\mac\\ansicpg10000\\uc0\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 "
+          << rtfEscaped(family) << ";}{\\f1\\fbidi\\fswiss\\fcharset0 Arial;}}\n";
+    const int top = print_ ? twips(print_->marginTopMM()) : 0;
+    *this << "\\viewkind1\\fs" << 2 * p << "\\sl-" << 20 * p << "\\marglsxn"
+          << (print_ ? twips(print_->marginLeftMM()) : 0) << "\\margrsxn" << (print_ ? twips(print_->marginRightMM()) : 0)
+          << "\\margtsxn" << top << "\\margbsxn" << (print_ ? twips(print_->marginBottomMM()) : 0) << "\\headery"
+          << top << "\\footery0\n";
+}
+
+void RtfPrint::writeFooter() {
+    if (!open_ || !print_ || print_->countFussZeilen() <= 0) return;
+    const QStringList lines = print_->getFussZeilen();
+    int size = 2 * pointSize();
+    int longest = 0;
+    for (const QString& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
+    const int columns = print_->columnsPerPage(true);
+    while (longest > columns) {
+        const int smaller = static_cast<int>(std::lround(size * footerShrink));
+        if (smaller >= size) break;  // the smallest size is reached
+        longest += charactersPerHalfPoint * (smaller - size);
+        size = smaller;
+    }
+    *this << "{\\footer\\f1\\fs" << size << "\n";
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0) *this << "\\par\n";
+        *this << rtfEscaped(lines[i]);
+    }
+    *this << "}\n";
+}
+
+void RtfPrint::beginPage(const RpqNode* section) {
+    if (!open_) return;
+    if (sections_ > 0 && section == currentSection_) {
+        *this << "\\page\n";
+        return;
+    }
+    if (sections_ > 0) *this << "\\sect\\sl-" << 20 * pointSize() << "\n";
+    ++sections_;
+    currentSection_ = section;
+}
+
+void RtfPrint::writeHeader() {
+    if (!open_ || sections_ == 0 || !print_) return;
+    const int halfPoints = 2 * pointSize();
+    *this << "{\\header\\f1\\fs" << halfPoints << "\n";
+    *this << rtfEscaped(print_->getNameZeile()) << "\\par\n";
+    *this << rtfEscaped(print_->getModulZeile()) << "\\par\n";
+    *this << "\\par\\f0\\fs" << halfPoints << "\n";
+    for (const QString& line : print_->getKopfZeilen()) *this << rtfEscaped(line) << "\\par\n";
+    *this << "\\par}\n";
+}
+
+void RtfPrint::write(const QString& text) {
+    if (open_) *this << text;
+}
+
+void RtfPrint::writeLine(const QString& text) {
+    if (open_) *this << text << "\n";
+}
+
+void RtfPrint::setRun(bool& state, bool on, const char* opening) {
+    if (on == state) return;
+    if (open_) *this << (on ? opening : "}");
+    state = on;
+}
+
+void RtfPrint::setBold(bool on) { setRun(bold_, on, "{\\b "); }
+
+void RtfPrint::setItalic(bool on) { setRun(italic_, on, "{\\i "); }
+
+void RtfPrint::setUnderline(bool on) { setRun(underline_, on, "{\\ul "); }

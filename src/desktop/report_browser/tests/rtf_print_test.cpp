@@ -1,0 +1,163 @@
+#include "pgrview/rtf_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "pgrview/rpq_node.h"
+#include "qvx/t/print.h"
+
+namespace {
+
+/// A print object with a 10 pt fixed font and the margins 20.7, 15, 25 and 20 mm.
+struct RtfFixture : ::testing::Test {
+    RtfFixture() {
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSize(10);
+        print.setFixedFont(font);
+        print.setMarginsInMM(20.7, 15, 25, 20);
+    }
+    QString written() {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll());
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("report.rtf"));
+    QVX_T_Print print;
+};
+
+int balance(const QString& rtf) {
+    int depth = 0;
+    for (int i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        if (rtf[i] == QLatin1Char('{')) ++depth;
+        if (rtf[i] == QLatin1Char('}') && --depth < 0) return -1;
+    }
+    return depth;
+}
+
+/// The document as text, converted by LibreOffice.
+QString asText(const QString& rtf, const QString& folder) {
+    QProcess office;
+    office.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                             QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
+                                             folder, rtf});
+    EXPECT_TRUE(office.waitForFinished(120000));
+    QFile text(QDir(folder).filePath(QStringLiteral("report.txt")));
+    if (!text.open(QIODevice::ReadOnly)) return QStringLiteral("(not converted)");
+    return QString::fromUtf8(text.readAll());
+}
+
+TEST_F(RtfFixture, DocumentStartHoldsFontSpacingAndMargins) {
+    { RtfPrint rtf(path, &print); }
+    const QString text = written();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("{\\rtf1\\mac\\ansicpg10000\\uc0\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil"
+                                               "\\fcharset0 DejaVu Sans Mono;}{\\f1\\fbidi\\fswiss\\fcharset0 Arial;}}\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\\viewkind1\\fs20\\sl-200\\marglsxn1134\\margrsxn850\\margtsxn1417"
+                                             "\\margbsxn1134\\headery1417\\footery0\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("}\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("{\\footer")));
+    EXPECT_EQ(balance(text), 0);
+}
+
+TEST_F(RtfFixture, ChaptersBeginSectionsAndPagesBreakWithinThem) {
+    RpqNode a;
+    RpqNode b;
+    {
+        RtfPrint rtf(path, &print);
+        for (const RpqNode* chapter : {&a, &a, &b}) {
+            rtf.beginPage(chapter);
+            rtf.writeHeader();
+            rtf.writeLine(QStringLiteral("line\\par"));
+        }
+    }
+    const QString text = written();
+    EXPECT_EQ(text.count(QStringLiteral("\\page\n")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("\\sect\\sl-200\n")), 1);
+    EXPECT_LT(text.indexOf(QStringLiteral("\\page")), text.indexOf(QStringLiteral("\\sect")));
+    EXPECT_EQ(text.count(QStringLiteral("{\\header\\f1\\fs20\n")), 3);
+    EXPECT_EQ(balance(text), 0);
+}
+
+TEST_F(RtfFixture, ALongFooterShrinksUntilItFits) {
+    print.appendFussZeile(QString(100, QLatin1Char('x')));
+    ASSERT_EQ(print.columnsPerPage(true), 80);
+    {
+        RtfPrint rtf(path, &print);
+        rtf.writeFooter();
+    }
+    EXPECT_TRUE(written().contains(QStringLiteral("{\\footer\\f1\\fs18\n")));
+}
+
+TEST_F(RtfFixture, AFooterThatNeverFitsStopsAtTheSmallestSize) {
+    print.appendFussZeile(QString(5000, QLatin1Char('x')));
+    {
+        RtfPrint rtf(path, &print);
+        rtf.writeFooter();
+    }
+    EXPECT_TRUE(written().contains(QStringLiteral("{\\footer\\f1\\fs5\n")));
+}
+
+TEST_F(RtfFixture, RunsAreOpenedOnceAndClosedOnce) {
+    {
+        RtfPrint rtf(path, &print);
+        rtf.setBold(false);
+        rtf.setBold(true);
+        rtf.setBold(true);
+        rtf.setItalic(true);
+        rtf.setUnderline(true);
+        rtf.setUnderline(true);
+        rtf.write(QStringLiteral("x"));
+        rtf.setUnderline(false);
+        rtf.setItalic(false);
+        rtf.setBold(false);
+        rtf.setBold(false);
+    }
+    const QString text = written();
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\b {\\i {\\ul x}}}")));
+    EXPECT_EQ(text.count(QStringLiteral("{\\b ")), 1);
+    EXPECT_EQ(balance(text), 0);
+}
+
+TEST(RtfEscaping, ControlCharactersAndNonAsciiAreEscaped) {
+    EXPECT_EQ(rtfEscaped(QStringLiteral("a\\b{c}\u00e4")), QStringLiteral("a\\\\b\\{c\\}\\u228"));
+    EXPECT_EQ(rtfEscaped(QStringLiteral("\u2713")), QStringLiteral("\\u10003"));
+    EXPECT_EQ(rtfEscaped(QString(QChar(0xfffd))), QStringLiteral("\\u-3"));
+}
+
+TEST_F(RtfFixture, LibreOfficeReadsTheTextBack) {
+    RpqNode chapter;
+    print.appendFussZeile(QStringLiteral("Footer {1}"));
+    print.setNameZeile(QStringLiteral("Bridge \u00fcber"));
+    {
+        RtfPrint rtf(path, &print);
+        rtf.writeFooter();
+        rtf.beginPage(&chapter);
+        rtf.writeHeader();
+        rtf.setBold(true);
+        rtf.write(rtfEscaped(QStringLiteral("a\\b{c}\u00e4")));
+        rtf.setBold(false);
+        rtf.writeLine(QStringLiteral("\\par"));
+    }
+    EXPECT_TRUE(asText(path, folder.path()).contains(QStringLiteral("a\\b{c}\u00e4")));
+}
+
+TEST(RtfOpening, AFileThatCannotBeOpenedWritesNothing) {
+    QVX_T_Print print;
+    RtfPrint rtf(QStringLiteral("/nonexistent-folder/report.rtf"), &print);
+    EXPECT_FALSE(rtf.isOpen());
+    rtf.beginPage(nullptr);
+    rtf.writeHeader();
+    rtf.setBold(true);
+}
+
+}  // namespace
