@@ -104,14 +104,17 @@ int QVX_DBO_ElemData::refreshWatched() {
 
 int QVX_DBO_ElemData::watchKeyRange(int kwh, int first, int last, int fixed) {
     watched.resize(std::min<std::size_t>(watched.size(), static_cast<std::size_t>(std::max(fixed, 0))));
+    watchKeys(kwh, first, last);
+    return QVX_DBO_ElemData::refreshWatched();
+}
+
+void QVX_DBO_ElemData::watchKeys(int kwh, int first, int last) {
     std::vector<int> lows;
     int status = 0;
     qvx_dbo_hasRecordsMax(db ? db->getIndex() : -1, kwh, first, last, lows, &status);
     for (const int low : lows) {
         watched.push_back({kwh, low, qvx_dbo_undefined});
     }
-    refreshWatched();
-    return 0;
 }
 
 bool QVX_DBO_ElemData::sortRowsByNumber() {

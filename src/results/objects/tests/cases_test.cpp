@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+
+#include <qvx/dbo/elem_cases.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/q/qt_text.h>
+
+#include "dbo_test_support.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+/// A load-case record of `bytes` bytes: kind, action code, and the title from byte 120 when it reaches it.
+Record case_record(int kind, std::size_t bytes = 188, const std::string& title = "Dead load") {
+    Record record(bytes / 4, 0);
+    record[0] = kind;
+    record[1] = 1;
+    record[3] = 4;
+    record[4] = 5;
+    if (record.size() > 30) {
+        q::pack_text(title, (record.size() - 30) * 4, std::span<Word>(record).subspan(30));
+    }
+    return record;
+}
+
+class Cases : public DboTest {
+  protected:
+    QVX_DBO_Qdb& db_of(const QdbFixture& fixture) {
+        db = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        return *db;
+    }
+    QVX_DBO_ElemLc& loadcases() { return *static_cast<QVX_DBO_ElemLc*>(db->getElem(-10000072)); }
+    QVX_DBO_ElemDc& designcases() { return *static_cast<QVX_DBO_ElemDc*>(db->getElem(-10000074)); }
+
+    /// The value of a type at a record column (1 + word) of load case row `row`.
+    std::pair<int, std::array<Word, 8>> value(int row, int word, int type, int words = 1, int language = 1) {
+        std::array<Word, 8> out{};
+        const int column = loadcases().getPosition(QVX_DBO_ElemLc::record_bit, 1 + word);
+        const int result = loadcases().getVal(row, column + 1024 * (words - 1), type,
+                                              reinterpret_cast<dboReadVal*>(out.data()), language);
+        return {result, out};
+    }
+    std::unique_ptr<QVX_DBO_Qdb> db;
+};
+
+TEST_F(Cases, LoadCasesAreTheKeyLowsOfTheirKeyHigh) {
+    QdbFixture fixture;
+    fixture.record(12, 3, case_record(0)).record(12, 1, case_record(2, 100)).record(12, 0, case_record(0));
+    db_of(fixture);
+    QVX_DBO_ElemLc& cases = loadcases();
+    ASSERT_TRUE(cases.initInformation(0));
+    EXPECT_EQ(cases.getAnz(), 2);
+    EXPECT_EQ(cases.getNr(0), 1);
+    EXPECT_EQ(cases.getTitle(3, 1), "Dead load");
+    // A record of 100 bytes has no title, yet its record words.
+    EXPECT_EQ(cases.getTitle(1, 1), "");
+    EXPECT_EQ(cases.getName(1, 1), "Load case 1");
+    EXPECT_EQ(cases.getName(1, 0), "Lastfall 1");
+    int second = 0;
+    EXPECT_EQ(cases.getCS(1, &second), 4);
+    EXPECT_EQ(second, 5);
+    EXPECT_EQ(cases.getCS(-2, &second), -2);
+    EXPECT_EQ(second, -1);
+    EXPECT_EQ(cases.getCS(7, nullptr), -3);
+}
+
+TEST_F(Cases, RenamingGivesAndTakesBackATitle) {
+    QdbFixture fixture;
+    fixture.record(12, 3, case_record(0));
+    db_of(fixture);
+    QVX_DBO_ElemLc& cases = loadcases();
+    ASSERT_TRUE(cases.initInformation(0));
+    EXPECT_EQ(cases.rename(3, "Own"), 0);
+    EXPECT_EQ(cases.getTitle(3, 1), "Own");
+    EXPECT_EQ(cases.rename(3, ""), 0);
+    EXPECT_EQ(cases.getTitle(3, 1), "Dead load");
+    EXPECT_EQ(cases.rename(4, "x"), 1);
+    EXPECT_EQ(cases.rename(-1, "x"), 2);
+}
+
+TEST_F(Cases, ValuesOfALoadCase) {
+    QdbFixture fixture;
+    Record natural = case_record(4);
+    natural[10] = real_word(6.283185F);
+    natural[11] = 3;
+    natural[12] = 4;
+    Record buckling = case_record(5);
+    buckling[10] = real_word(2.0F);
+    fixture.record(12, 1, natural).record(12, 2, buckling).record(12, 3, case_record(-2));
+    db_of(fixture);
+    ASSERT_TRUE(loadcases().initInformation(0));
+    const auto [frequency, hertz] = value(0, 10, 13);
+    EXPECT_EQ(frequency, 2);
+    EXPECT_NEAR(std::bit_cast<float>(hertz[0]), 1.0F, 1e-5);
+    const auto [order, lagrangian] = value(0, 11, 7, 5);
+    EXPECT_EQ(order, 2);
+    QString text;
+    qvx_lib_ps2qs(lagrangian.data(), &text, 5);
+    EXPECT_EQ(text, "updated lagrangian");
+    EXPECT_EQ(value(0, 12, 7).first, 256);
+    EXPECT_EQ(value(1, 0, 21).first, 2);
+    EXPECT_EQ(value(1, 10, 17).first, 256);
+    EXPECT_EQ(value(0, 10, 17).first, 2);
+    const auto [kind, nonlinear] = value(0, 0, 1, 5, 0);
+    qvx_lib_ps2qs(nonlinear.data(), &text, 5);
+    EXPECT_EQ(text, "Eigenform Dynamik");
+    EXPECT_EQ(value(2, 0, 10).first, 256);  // a negative kind has no values
+    EXPECT_EQ(value(2, 0, 1).first, 2);
+    const auto [exists, one] = value(0, 0, 1012);
+    EXPECT_EQ(exists, 2);
+    EXPECT_EQ(one[0], 1);
+    EXPECT_EQ(value(0, 0, 1013).second[0], 0);
+    EXPECT_EQ(value(3, 0, 2).first, 256);
+}
+
+TEST_F(Cases, DesignCasesAreCollectedOverTheirKinds) {
+    QdbFixture fixture;
+    fixture.record(250, 5, {1}).record(12, 2, case_record(6, 188, "Design")).record(106, 2, {1})
+        .record(12, 3, case_record(0));
+    db_of(fixture);
+    QVX_DBO_ElemDc& cases = designcases();
+    ASSERT_TRUE(cases.initInformation(0x4000));
+    EXPECT_EQ(cases.getAnz(), 3);
+    EXPECT_EQ(cases.getNr(0), 2);
+    EXPECT_EQ(cases.getNr(-2), 5);
+    dboReadVal mask{};
+    const int column = cases.getPosition(QVX_DBO_ElemDc::kinds_bit, 0);
+    EXPECT_EQ(cases.getVal(2, column, 0, &mask), 2);
+    EXPECT_EQ(mask.i, 0x20);
+    EXPECT_EQ(cases.getVal(0, column, 0, &mask), 2);
+    EXPECT_EQ(mask.i, 0x3);
+    EXPECT_EQ(cases.getTitle(5, 1), "");
+    EXPECT_EQ(cases.getTitle(2, 1), "Design");
+    EXPECT_EQ(cases.getTitle(3, 1), "");  // a linear load case names no design case
+    EXPECT_EQ(cases.rename(2, "Own"), 0);
+    EXPECT_EQ(cases.getTitle(2, 1), "Own");
+    EXPECT_EQ(cases.rename(2, ""), 0);
+    EXPECT_EQ(cases.getTitle(2, 1), "Design");
+    EXPECT_EQ(cases.getName(5, 1), "Design case 5");
+}
+
+TEST_F(Cases, NewCasesShowAfterUpdate) {
+    QdbFixture fixture;
+    fixture.record(12, 1, case_record(0)).record(106, 2, {1});
+    QVX_DBO_Qdb& handle = db_of(fixture);
+    ASSERT_TRUE(loadcases().initInformation(0));
+    ASSERT_TRUE(designcases().initInformation(0));
+    database(handle.getIndex()).write({12, 4}, case_record(0), q::WriteMode::replace);
+    database(handle.getIndex()).write({106, 7}, std::vector<Word>{1}, q::WriteMode::replace);
+    EXPECT_EQ(loadcases().isValid(1), -1);
+    EXPECT_EQ(designcases().isValid(1), -2);
+    handle.update();
+    EXPECT_EQ(loadcases().isValid(1), -2);
+    EXPECT_EQ(designcases().isValid(1), -4);  // load cases count among the design kinds
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
