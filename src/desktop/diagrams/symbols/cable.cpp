@@ -47,7 +47,7 @@ bool take_from_record(tagDrawCable& cable) {
 
 /// The angle of element `index` of `count`, from the layer's phase.
 float element_angle(int index, int count, float phase) {
-    return static_cast<float>(index * 2 * std::numbers::pi / count) + phase;
+    return static_cast<float>(index * 2.0 * std::numbers::pi / count) + phase;
 }
 
 void draw_strand(CQvxBaseDraw& drawer, const QVX_Point3d& centre, const CableLayer& strand, int code) {

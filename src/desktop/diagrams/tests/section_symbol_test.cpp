@@ -231,14 +231,25 @@ TEST_F(SectionTest, MeasuringDrawsNothingAndHoldsTheOutline) {
 
 TEST_F(SectionTest, OlderRecordsGetTheirBoxBackAndNoPointCountBeforeTheList) {
     square(13);
-    tagSectionVisualize full = outline(13);
-    full.version = 1;
-    full.options2 = 0x10000;
-    const auto block = exact_block(full, tagSectionVisualize_version_sizes[0]);
-    auto* old = reinterpret_cast<tagSectionVisualize*>(block.get());
-    RecordingDraw d;
-    EXPECT_EQ(qvx_DrawSection(*old, &d), 0);
-    EXPECT_TRUE(points_near({old->boxMin, old->boxMax}, {{0, 0, 0}, {0, 1, 1}}));
+    std::vector<tagSectionPoint> list(8);
+    for (int version = 1; version <= 5; ++version) {
+        SCOPED_TRACE(version);
+        tagSectionVisualize full = outline(13);
+        full.version = version;
+        full.options2 = 0x10000;
+        full.points = list.data();
+        full.pointCapacity = static_cast<int>(list.size());
+        full.pointCount = 99;
+        const auto block = exact_block(full, tagSectionVisualize_version_sizes[static_cast<std::size_t>(version - 1)]);
+        auto* old = reinterpret_cast<tagSectionVisualize*>(block.get());
+        RecordingDraw d;
+        EXPECT_EQ(qvx_DrawSection(*old, &d), 0);
+        EXPECT_TRUE(d.calls().empty());
+        EXPECT_TRUE(points_near({old->boxMin, old->boxMax}, {{0, 0, 0}, {0, 1, 1}}));
+        if (version >= 2) {
+            EXPECT_EQ(old->pointCount, 4);
+        }
+    }
 }
 
 TEST_F(SectionTest, AnUnknownModeIsRefused) {
