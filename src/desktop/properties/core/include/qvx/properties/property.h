@@ -8,6 +8,7 @@
 #include <boost/any.hpp>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,17 @@ inline bool is_editable_for(const Property& property, const ObjectKey& key) {
         return false;
     }
     return !property.is_read_only || !property.is_read_only(key);
+}
+
+/// The value under `path` of a meta tree, when the tree has that key. The value is read by its exact type:
+/// one of another type (or an empty one) throws boost::bad_any_cast.
+template <typename T>
+std::optional<T> meta_value(const property_tree::ptree& meta, const std::string& path) {
+    const auto node = meta.get_child_optional(path);
+    if (!node) {
+        return std::nullopt;
+    }
+    return boost::any_cast<T>(node->data());
 }
 
 /// The meta keys the views read, with the type each value must hold.

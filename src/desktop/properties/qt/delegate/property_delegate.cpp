@@ -1,0 +1,256 @@
+#include <qvx/assert/smart_assert.h>
+#include <qvx/editors/multi_edit.h>
+#include <qvx/editors/simple_enum_box.h>
+#include <qvx/properties/item_data.h>
+#include <qvx/properties/property.h>
+#include <qvx/properties/property_delegate.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <optional>
+
+namespace qvx::properties::detail {
+namespace {
+
+constexpr const char* kSource = "properties/qt/src/detail/property_delegate";
+constexpr const char* kEditorWidget = "qvx_property_delegate_editor_widget";
+constexpr const char* kFilterFocusOut = "qvx_property_delegate_filter_focus_out";
+constexpr const char* kCommitOnActivate = "qvx_property_delegate_combobox_commit_on_activate";
+constexpr int kIconSize = 16;
+constexpr int kTextLighterPercent = 110;
+
+std::optional<property_tree::ptree> meta_tree_of(const QModelIndex& index) {
+    const QVariant data = index.data(MetaTreeRole);
+    if (!data.canConvert<property_tree::ptree>()) {
+        return std::nullopt;
+    }
+    return variant_value<property_tree::ptree>(data);
+}
+
+bool is_bool_cell(const property_tree::ptree& meta) {
+    return meta_value<bool>(meta, meta_key::is_bool).value_or(false);
+}
+
+bool varies(const QModelIndex& index) {
+    const QVariant data = index.data(VariesRole);
+    return data.isValid() && data.toBool();
+}
+
+bool holds_any(const QModelIndex& index) {
+    return index.data(ValueRole).canConvert<boost::any>();
+}
+
+void call_edit_callback(const QModelIndex& index, const boost::any& value) {
+    const auto callback =
+        variant_value<ModelIndexEditRoleChangedCallback>(index.model()->data(index, EditRoleChangedCallbackRole));
+    if (callback) {
+        callback(index, value);
+    }
+}
+
+QRect check_box_rect(const QStyleOptionViewItem& option) {
+    const QStyleOptionButton button;
+    QRect box = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, nullptr);
+    box.moveTo(option.rect.left() + box.width() / 2, option.rect.center().y() - box.height() / 2);
+    return box;
+}
+
+QWidget* innermost_focus_proxy(QWidget* widget) {
+    while (widget->focusProxy()) {
+        widget = widget->focusProxy();
+    }
+    return widget;
+}
+
+}  // namespace
+
+PropertyDelegate::PropertyDelegate(const std::shared_ptr<qt::EditorFactory>& factory, QObject* parent)
+    : QStyledItemDelegate(parent), factory_(factory) {}
+
+PropertyDelegate::~PropertyDelegate() = default;
+
+QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    try {
+        const auto meta = meta_tree_of(index);
+        if (!meta || is_bool_cell(*meta)) {
+            return nullptr;
+        }
+        const auto kind = meta_value<std::string>(*meta, meta_key::editor_kind);
+        if (!kind) {
+            return nullptr;
+        }
+        std::shared_ptr<qt::Editor> editor = factory_->create(*kind, meta->get_child(meta_key::editor));
+        if (!editor || !editor->widget) {
+            return nullptr;
+        }
+        QWidget* widget = editor->widget;
+        widget->setParent(parent);
+        editors_[widget] = editor;
+        connect(widget, &QObject::destroyed, this, [this, widget] { editors_.erase(widget); });
+        watch_editor_widgets(widget);
+        if (auto* box = qobject_cast<qt::SimpleEnumBox*>(widget)) {
+            connect(box, &qt::SimpleEnumBox::activated, box, [this, box](int) {
+                if (box->property(kCommitOnActivate).isValid()) {
+                    emit const_cast<PropertyDelegate*>(this)->commitData(box);
+                    emit const_cast<PropertyDelegate*>(this)->closeEditor(box, QAbstractItemDelegate::SubmitModelCache);
+                }
+            });
+        }
+        return widget;
+    } catch (...) {
+        smartassert::makeSmartAssert("0").setFileContext(kSource, __LINE__).debug("Caught exception");
+        return nullptr;
+    }
+}
+
+// Key presses on the focus widget act as on a one-widget editor; of the other parts only focus-out counts,
+// which Qt passes on only when focus leaves the editor as a whole.
+void PropertyDelegate::watch_editor_widgets(QWidget* editor) const {
+    auto* self = const_cast<PropertyDelegate*>(this);
+    QWidget* focus = innermost_focus_proxy(editor);
+    focus->installEventFilter(self);
+    focus->setProperty(kEditorWidget, QVariant::fromValue(editor));
+    for (QWidget* child : editor->findChildren<QWidget*>()) {
+        if (child == focus) {
+            continue;  // the focus widget's keys commit and close as on a one-widget editor
+        }
+        child->installEventFilter(self);
+        child->setProperty(kEditorWidget, QVariant::fromValue(editor));
+        child->setProperty(kFilterFocusOut, true);
+    }
+}
+
+const qt::Editor& PropertyDelegate::editor_of(QWidget* widget) const {
+    const auto found = editors_.find(widget);
+    if (found == editors_.end()) {
+        throw std::out_of_range("invalid unordered_map<K, T> key");
+    }
+    return *found->second;
+}
+
+void PropertyDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // A varying cell has no value of its own; its editor shows the varying state.
+    if (varies(index)) {
+        editor_of(editor).control->forceVaries();
+        return;
+    }
+    const boost::any value = variant_value<boost::any>(index.data(ValueRole));
+    if (value.empty()) {
+        return;
+    }
+    editor_of(editor).control->setValue(value);
+}
+
+void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    const qt::Editor& record = editor_of(editor);
+    if (record.control->dataVaries()) {
+        return;  // nothing was entered: the objects keep their different values
+    }
+    const boost::any value = record.control->getCurrentValue();
+    model->setData(index, to_variant(value), ValueRole);
+    const auto callback = variant_value<ModelIndexEditRoleChangedCallback>(model->data(index, EditRoleChangedCallbackRole));
+    if (callback) {
+        callback(index, value);
+    }
+}
+
+bool toggle_bool_value(const QModelIndex& index) {
+    if (!index.isValid() || !index.model()) {
+        return false;
+    }
+    const bool values_vary = varies(index);
+    if (!values_vary && !holds_any(index)) {
+        return false;
+    }
+    const bool new_value = values_vary || !boost::any_cast<bool>(variant_value<boost::any>(index.data(ValueRole)));
+    const_cast<QAbstractItemModel*>(index.model())->setData(index, to_variant(boost::any(new_value)), ValueRole);
+    call_edit_callback(index, boost::any(new_value));
+    return true;
+}
+
+void PropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto meta = meta_tree_of(index);
+    const bool values_vary = varies(index);
+    if (!meta || !is_bool_cell(*meta) || (!values_vary && !holds_any(index))) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+
+    QStyleOptionButton button;
+    if (const auto on = meta_value<QPixmap>(*meta, meta_key::is_bool_on_pixmap)) {
+        button.icon.addPixmap(*on, QIcon::Normal, QIcon::On);
+    }
+    if (const auto off = meta_value<QPixmap>(*meta, meta_key::is_bool_off_pixmap)) {
+        button.icon.addPixmap(*off, QIcon::Normal, QIcon::Off);
+    }
+    button.iconSize = QSize(kIconSize, kIconSize);
+    button.state = index.flags().testFlag(Qt::ItemIsEnabled) ? QStyle::State_Enabled : QStyle::State_ReadOnly;
+    if (values_vary) {
+        button.state |= QStyle::State_NoChange;
+    } else {
+        const bool on = boost::any_cast<bool>(variant_value<boost::any>(index.data(ValueRole)));
+        button.state |= on ? QStyle::State_On : QStyle::State_Off;
+    }
+    button.rect = check_box_rect(item);
+    const QColor text = item.palette.color(QPalette::Text).lighter(kTextLighterPercent);
+    button.palette.setColor(QPalette::ButtonText, text);
+    button.palette.setColor(QPalette::WindowText, text);
+    button.palette.setColor(QPalette::Text, text);
+
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, option.widget);
+    if (button.icon.isNull()) {
+        style->drawControl(QStyle::CE_CheckBox, &button, painter, nullptr);
+    } else {
+        // A button label shows the icon's image of the current on or off state.
+        button.icon = QIcon(button.icon.pixmap(button.iconSize, QIcon::Normal,
+                                               button.state.testFlag(QStyle::State_On) ? QIcon::On : QIcon::Off));
+        style->drawControl(QStyle::CE_PushButtonLabel, &button, painter, nullptr);
+    }
+}
+
+bool PropertyDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonPress && index.flags().testFlag(Qt::ItemIsEditable)) {
+        const auto meta = meta_tree_of(index);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (meta && is_bool_cell(*meta) && mouse->button() == Qt::LeftButton &&
+            check_box_rect(option).contains(mouse->pos()) && toggle_bool_value(index)) {
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool PropertyDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (QObject* at = watched; at; at = at->parent()) {
+            if (auto* box = qobject_cast<qt::SimpleEnumBox*>(at)) {
+                // Only an activation by this click commits: the mark is gone by the next turn of the loop.
+                box->setProperty(kCommitOnActivate, true);
+                QTimer::singleShot(0, [guarded = QPointer<qt::SimpleEnumBox>(box)] {
+                    if (guarded) {
+                        guarded->setProperty(kCommitOnActivate, QVariant());
+                    }
+                });
+                break;
+            }
+        }
+    }
+    const QVariant editor = watched->property(kEditorWidget);
+    if (!editor.isValid()) {
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+    if (watched->property(kFilterFocusOut).toBool() && event->type() != QEvent::FocusOut) {
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor.value<QWidget*>(), event);
+}
+
+}  // namespace qvx::properties::detail
