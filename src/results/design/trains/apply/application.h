@@ -3,7 +3,10 @@
 // The working state of one application of a load train along an axis, shared by its set-up, the lane
 // values at a position and the loads written.
 
+#include <qvx/geo/evaluation/axis_frames.h>
+#include <qvx/geo/evaluation/line_evaluation.h>
 #include <qvx/geo/numeric/vector.h>
+#include <qvx/geo/storage/line_item.h>
 #include <qvx/q/key.h>
 
 #include <array>
@@ -101,6 +104,12 @@ struct Application {
 
     // The axis.
     bool with_axis = false;
+    geo::LineHandle line;  ///< its geometry, looked up once
+
+    /// The axis' frames and curvature at `station` (not clamped to the axis); `status` 128 and up for none.
+    geo::AxisPointf axis_at(float station, const geo::AxisRequest& request, int& status) const;
+    /// The axis point at `station` with the outputs of `request`.
+    geo::LinePointf line_at(float station, const geo::LineRequest& request, int& status) const;
     float max_curvature = 0;
     std::vector<Lane> lanes;
     bool other_kinds = false;  ///< lanes of kinds above 0 beside those of kind 0 selected

@@ -7,6 +7,7 @@
 #include <qvx/geo/evaluation/line_evaluation.h>
 #include <qvx/geo/numeric/flat_frames.h>
 #include <qvx/geo/numeric/transforms.h>
+#include <qvx/geo/storage/line_reading.h>
 #include <qvx/geo/storage/record_layouts.h>
 #include <qvx/q/core_calls.h>
 #include <qvx/q/messages.h>
@@ -33,7 +34,6 @@ constexpr int largest_axis_number = 1'000'000;
 constexpr int lane_record_kind = 300;
 constexpr int no_lane_message = 10720;
 constexpr int no_memory_message = 10901;
-constexpr int unreadable = 3;  ///< a read status that ends the application
 constexpr float same_point = 0.001f;
 constexpr std::size_t first_entries = 256;
 constexpr int station_mode = 2;  ///< stations are not clamped to the axis
@@ -49,28 +49,17 @@ float angle_of(float value) {
     return std::abs(value) > largest_radians ? value * 0.01745329f : value;
 }
 
-// The records of the axis, each as read; nullopt when a read answered `unreadable`.
+// The records of the axis in their stored order; none when the axis has no records, which ends the
+// application. One whole-key read: an application reads each record once.
 std::optional<std::vector<q::Record>> axis_records(const Application& a) {
     const int axis = a.integer(word::axis);
     const q::Key key{axis <= largest_axis_number ? georec::line_key_high : georec::axis_key_high, axis};
-    const int database = qdb::current();
-    std::vector<q::Record> records;
-    std::array<q::Word, 64> buffer{};
-    for (int position = 0;; position = 1) {
-        buffer.fill(0);
-        const q::ReadResult read = q::CORE_QDB_READ_WORDS(database, key, buffer, position);
-        const int status = qdb::status_of(read);
-        if (status == unreadable) {
-            qdb::release(database, key);
-            return std::nullopt;
-        }
-        if (status > 1) {
-            break;
-        }
-        records.emplace_back(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.delivered));
-        records.back().resize(std::max<std::size_t>(read.length, 1), 0);
+    const q::Database* database = q::databases().find(qdb::current());
+    std::vector<q::Record> records = database != nullptr ? database->records(key) : std::vector<q::Record>{};
+    std::erase_if(records, [](const q::Record& record) { return record.empty(); });
+    if (records.empty()) {
+        return std::nullopt;
     }
-    qdb::release(database, key);
     return records;
 }
 
@@ -104,19 +93,11 @@ Lane default_lane() {
 }
 
 geo::AxisPointf axis_at(const Application& a, float station, int& status) {
-    const std::array<int, 1> descriptor{a.integer(word::axis)};
-    geo::AxisPointf result;
-    status = geo::QDB_GEO_GAXISX1(descriptor, geo::Options(station_mode), station,
-                                  {.length = true, .curvature = true, .frenet = true, .frame = true}, result);
-    return result;
+    return a.axis_at(station, {.length = true, .curvature = true, .frenet = true, .frame = true}, status);
 }
 
-geo::LinePointf line_at(const Application& a, float station, int& status) {
-    const std::array<int, 1> descriptor{a.integer(word::axis)};
-    geo::LinePointf result;
-    status = geo::QDB_GEO_GAXIS1(descriptor, geo::Options(station_mode), station,
-                                 {.tangent = true, .length = true, .frame = true}, result);
-    return result;
+geo::LinePointf line_at(const Application& a, float station, const geo::LineRequest& request, int& status) {
+    return a.line_at(station, request, status);
 }
 
 // What one pass over the axis records found.
@@ -129,6 +110,7 @@ struct AxisScan {
     int support_count = -1;
     std::vector<SupportPoint> points{{1e12f, 0}};  ///< stations until the list is made
     SupportPoint last{0, 0};
+    std::vector<std::pair<float, float>> arc_lengths;  ///< (station, arc length) of the support lines read
 };
 
 // The skew tangent of a support line at `station` with its four angles.
@@ -162,7 +144,7 @@ void add_support(const Application& a, const q::Record& raw, AxisScan& scan) {
     }
     const float station = placement.station;
     int status = 0;
-    const geo::LinePointf at = line_at(a, station, status);
+    const geo::LinePointf at = line_at(a, station, {.tangent = true, .length = true}, status);
     if (status >= 128) {
         return;
     }
@@ -171,6 +153,7 @@ void add_support(const Application& a, const q::Record& raw, AxisScan& scan) {
         angles[k] = angle_of(placement.angles[k]);
     }
     const SupportPoint point{station, support_skew(a, at, angles)};
+    scan.arc_lengths.emplace_back(station, at.length);
     if ((a.integer(word::span_pattern) & 4) != 0) {
         return;
     }
@@ -344,6 +327,16 @@ void add_point(std::vector<SupportPoint>& points, float position) {
     }
 }
 
+// The arc length at a support's station, as evaluated when the support line was read.
+float arc_length(const Application& a, const AxisScan& scan, float station) {
+    const auto found = std::ranges::find(scan.arc_lengths, station, &std::pair<float, float>::first);
+    if (found != scan.arc_lengths.end()) {
+        return found->second;
+    }
+    int status = 0;
+    return line_at(a, station, {.length = true}, status).length;
+}
+
 void make_support_list(Application& a, const AxisScan& scan) {
     a.supports.clear();
     if (a.has_ranges()) {
@@ -363,11 +356,10 @@ void make_support_list(Application& a, const AxisScan& scan) {
     } else {
         a.supports.assign(scan.points.begin(), scan.points.end());
         sort_supports(a.supports);
-        int status = 0;
         for (SupportPoint& point : a.supports) {
-            point.position = line_at(a, point.position, status).length;
+            point.position = arc_length(a, scan, point.position);
         }
-        a.supports.push_back({line_at(a, scan.last.position, status).length, scan.last.skew});
+        a.supports.push_back({arc_length(a, scan, scan.last.position), scan.last.skew});
     }
     a.loaded.assign(static_cast<std::size_t>(std::max(a.last_span() + 1, 0)), 0);
 }
@@ -600,6 +592,18 @@ void finish_train(Application& a) {
 
 }  // namespace
 
+geo::AxisPointf Application::axis_at(float station, const geo::AxisRequest& request, int& status) const {
+    geo::AxisPointf result;
+    status = geo::QDB_GEO_GAXISX2(line.get(), geo::Options(station_mode), station, request, result);
+    return result;
+}
+
+geo::LinePointf Application::line_at(float station, const geo::LineRequest& request, int& status) const {
+    geo::LinePointf result;
+    status = geo::QDB_GEO_GAXIS2(line.get(), geo::Options(station_mode), station, request, result);
+    return result;
+}
+
 bool Application::named_axis() const {
     return static_cast<std::uint32_t>(integer(word::axis)) > four_blanks;
 }
@@ -610,6 +614,8 @@ bool set_up(Application& a) {
     read_head(a);
     a.with_axis = a.integer(word::axis) != 0;
     if (a.with_axis) {
+        const std::array<int, 1> descriptor{a.integer(word::axis)};
+        a.line = geo::QDB_GEO_GET_GLN_ITEM(descriptor);
         if (!read_axis(a)) {
             return false;
         }

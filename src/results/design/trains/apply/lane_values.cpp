@@ -13,7 +13,6 @@ namespace {
 
 namespace word = application_word;
 constexpr float tolerance = 0.001f;
-constexpr int station_mode = 2;
 
 int find_lane(const Application& a, float position) {
     for (std::size_t k = 0; k < a.lanes.size(); ++k) {
@@ -96,10 +95,8 @@ void place_geometry(Application& a, float position) {
         at.kappa = 0;
         return;
     }
-    const std::array<int, 1> descriptor{a.integer(word::axis)};
-    geo::AxisPointf result;
-    geo::QDB_GEO_GAXISX1(descriptor, geo::Options(station_mode), at.station,
-                         {.length = true, .curvature = true, .frenet = true, .frame = true}, result);
+    int status = 0;
+    const geo::AxisPointf result = a.axis_at(at.station, {.curvature = true, .frenet = true, .frame = true}, status);
     at.kappa = result.curvature;
     at.tangent = result.frame.column(0);
     at.normal = result.frame.column(1);

@@ -20,7 +20,6 @@ namespace word = application_word;
 constexpr float tolerance = 0.001f;
 constexpr float curved = 0.0005f;  ///< a curvature above which lanes are sampled at least five times
 constexpr int largest_repetition = 999;
-constexpr int station_mode = 2;
 constexpr std::size_t first_point_word = 11;
 
 /// Load forms of word 0, before the load sort is added.
@@ -126,11 +125,9 @@ void write_remaining(Application& a, int span, const Lane& lane, float q) {
         const float w = (s - a.X(span)) / span_length;
         const float s0 = a.supports[static_cast<std::size_t>(span)].skew;
         const float skew = s0 + w * (a.supports[static_cast<std::size_t>(span) + 1].skew - s0);
-        const std::array<int, 1> descriptor{a.integer(word::axis)};
-        geo::AxisPointf result;
-        geo::QDB_GEO_GAXISX1(descriptor, geo::Options(station_mode),
-                             lane.start_station + v * (lane.end_station - lane.start_station), {.frame = true},
-                             result);
+        int status = 0;
+        const geo::AxisPointf result =
+            a.axis_at(lane.start_station + v * (lane.end_station - lane.start_station), {.frame = true}, status);
         const Vec3f across = result.frame.column(1) - skew * result.frame.column(0);
         const float left = lerp(lane.left, v), right = lerp(lane.right, v);
         const float strip_left = lerp(lane.strip_left, v), strip_right = lerp(lane.strip_right, v);
