@@ -251,6 +251,71 @@ TEST_F(Application, SupportLinesChooseTheLoadedSpans) {
     }
 }
 
+TEST_F(Application, Pattern1LoadsEverySecondSpanBesideTheChosenOnes) {
+    TrainRecord head = user_head();
+    head.P[4] = 1;  // the remaining area alone
+    head.P[14] = 0;
+    std::vector<TrainRecord> entries{head};
+    int items = 0;
+    QDB_LFT_PUT(train_case, entries, items, 0);
+    AxisFixture fixture(67);
+    fixture.straight({0, 0, 0}, {90, 0, 0}).lane(FixtureLane{.start_station = 0, .end_station = 90});
+    for (int k = 0; k <= 9; ++k) {
+        fixture.support({.station = 10.0f * static_cast<float>(k), .flags = k == 0 ? 4 : k == 9 ? 8 : 1});
+    }
+    fixture.write();
+    ApplicationRecord record = application(67, 45);
+    record[application_word::first_span] = 4;
+    record[application_word::last_span] = 5;
+    record[application_word::span_pattern] = 1;
+    apply(record);
+    std::vector<int> spans;
+    for (const Load& load : loads()) {
+        spans.push_back(static_cast<int>(std::lround(load.points[0][1])) / 10);
+    }
+    // Two passes, left and right of the strip on the centre line, per span.
+    EXPECT_EQ(spans, (std::vector<int>{0, 0, 2, 2, 4, 4, 5, 5, 7, 7}));
+}
+
+TEST_F(Application, RangeFactorsTakeThePlaceOfTheDynamicFactors) {
+    std::vector<TrainRecord> entries{user_head(), point_item(0), point_item(-30)};
+    int items = 2;
+    QDB_LFT_PUT(train_case, entries, items, 2);
+    straight_axis(68);
+    const LoadRange ranges[] = {{.from = 0, .to = 100, .limit_a = 2.5f, .limit_b = -2.5f, .factor = 1.3f},
+                                {.from = 40, .to = 60, .limit_a = 2.5f, .limit_b = -2.5f, .factor = 0.8f}};
+    ApplicationRecord record = application(68, 50);
+    record[application_word::range_count] = 2;
+    apply(record, ranges);
+    const auto written = loads();
+    ASSERT_EQ(written.size(), 2u);
+    // In the loaded span (40 to 60) the larger factor; outside it the smaller of those covering 20, and 1.
+    EXPECT_FLOAT_EQ(written[0].points[0][0], 130);
+    EXPECT_FLOAT_EQ(written[1].points[0][0], 100);
+    EXPECT_FLOAT_EQ(written[1].points[0][1], 20);
+}
+
+TEST_F(Application, AWheelWithAContactAreaIsAPolygonOfItsPressure) {
+    TrainRecord wheel = point_item(0);
+    wheel.P[16] = wheel.P[17] = 0.4f;
+    std::vector<TrainRecord> entries{user_head(), wheel};
+    int items = 1;
+    QDB_LFT_PUT(train_case, entries, items, 1);
+    straight_axis(69);
+    ApplicationRecord record = application(69, 50);
+    record[application_word::options] |= apply_option::sort_given | 2 << apply_option::sort_shift;
+    apply(record);
+    const auto written = loads();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].form, 122);  // sort 9, the default, places points
+    ASSERT_EQ(written[0].points.size(), 4u);
+    for (const auto& corner : written[0].points) {
+        EXPECT_FLOAT_EQ(corner[0], 625);
+        EXPECT_NEAR(std::abs(corner[1] - 50), 0.2, 1e-5);
+        EXPECT_NEAR(std::abs(corner[2]), 0.2, 1e-5);
+    }
+}
+
 TEST_F(Application, ALaneKindNotOnTheAxisFallsBackOrTakesTheDefaultLane) {
     std::vector<TrainRecord> entries{user_head(), point_item(0)};
     int items = 1;
