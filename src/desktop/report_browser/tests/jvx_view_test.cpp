@@ -1,0 +1,128 @@
+#include "pgrview/jvx_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_node.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/painter.h"
+#include "report_files.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+
+/// A report of one module with three pictures, open in a document and shown in a graphic view.
+class GraphicView : public ::testing::Test {
+  protected:
+    GraphicView() {
+        EXPECT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGA   - x"));
+            drawPicture(writer, {"One"});
+            drawPicture(writer, {"Two"});
+            drawPicture(writer, {"Three"});
+        }));
+        EXPECT_TRUE(document.openDocument(report.qpath()));
+        view.resize(400, 300);
+        view.initView(nullptr, &print);
+    }
+    std::vector<RpqNode*> pictures() { return document.rpqModel()->moduleList().front()->topLevel()->pictures; }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"graphic"};
+    PgrDoc document;
+    PrintLayout print{&document, nullptr};
+    JvxView view{&document, nullptr, "top_jvxview"};
+};
+
+TEST_F(GraphicView, NumbersTheActivePicturesInTreeOrder) {
+    ASSERT_EQ(pictures().size(), 3u);
+    EXPECT_EQ(view.pageCount(), 3);
+    EXPECT_EQ(view.currentPicture(), pictures()[0]);
+    EXPECT_EQ(view.nthPicture(0), nullptr);
+    EXPECT_EQ(view.nthPicture(4), nullptr);
+    EXPECT_EQ(view.pictureIndex(pictures()[2]), 3);
+    EXPECT_EQ(view.pictureIndex(nullptr), 0);
+
+    pictures()[1]->flags &= ~RpqFlag::pictureActive;
+    view.countPictures();
+    EXPECT_EQ(view.pageCount(), 2);
+    EXPECT_EQ(view.nthPicture(2), pictures()[2]);
+    EXPECT_EQ(view.pictureIndex(pictures()[1]), 2) << "a picture outside the numbering gives the count";
+}
+
+TEST_F(GraphicView, PictureNumbersAreClamped) {
+    view.setPicture(0);
+    EXPECT_EQ(view.currentPage(), 1);
+    view.setPicture(8);
+    EXPECT_EQ(view.currentPage(), 3);
+    EXPECT_EQ(view.currentPicture(), pictures()[2]);
+
+    for (RpqNode* picture : pictures()) picture->flags &= ~RpqFlag::pictureActive;
+    view.countPictures();
+    EXPECT_EQ(view.pageCount(), 0);
+    EXPECT_EQ(view.nthPicture(1), nullptr);
+}
+
+TEST_F(GraphicView, FitsThePictureIntoTheViewportAndZoomsBackToIt) {
+    view.show();
+    view.computeLayout();
+    const QRect fitted = view.pictureRect();
+    EXPECT_EQ(fitted.width(), view.viewport()->width()) << "a picture twice as wide as high fills the width";
+    view.setZoom(200);
+    view.computeLayout();
+    EXPECT_EQ(view.pictureRect().width(), 2 * fitted.width());
+    view.zoomPage();
+    EXPECT_EQ(view.zoom(), 100);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(view.canZoomBack());
+}
+
+TEST_F(GraphicView, OnlyADragOfMoreThanThreePixelsZooms) {
+    view.show();
+    view.relayout();
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view.viewport(), to);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    };
+    drag({100, 100}, {102, 101});
+    EXPECT_EQ(view.zoom(), 100);
+    drag({100, 100}, {102, 102});
+    EXPECT_GT(view.zoom(), 100);
+    EXPECT_EQ(view.zoomBand(), nullptr);
+}
+
+TEST_F(GraphicView, APictureWithoutExtentShowsItsSizeAsItIsAndDrawsNothing) {
+    RpqNode* flat = pictures()[0];
+    flat->width = 0;
+    flat->height = 0;
+    view.show();
+    view.computeLayout();
+    EXPECT_TRUE(view.pictureRect().isEmpty());
+    QImage shot = view.viewport()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(GraphicView, CopiesARasterAtThreeHundredDotsPerInch) {
+    RpqNode* picture = pictures()[0];
+    picture->width = 210;
+    picture->height = 297;
+    view.copyPicture(picture);
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.width(), 2480);
+    EXPECT_EQ(copied.height(), 3507);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Printing the graphic pages: one picture a page with its page head, the printer switched to the picture's
+// paper and orientation for that page and set back after it.
+
+#include <QPageLayout>
+#include <QPageSize>
+
+#include "pgrview/jvx_view.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/picture_geometry.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_node.h"
+#include "qvx/t/page_layout.h"
+#include "qvx/qt/painter.h"
+#include "qvx/qt/print_info.h"
+#include "qvx/qt/printer.h"
+
+namespace {
+
+// Page flag of the page layout: page numbers counted per module.
+constexpr int pageNumbersPerModule = 0x10;
+
+/// The heading lines shown above a picture: those of the nearest node before it that has some, else its
+/// module's.
+std::pair<RpqHeading, int> headingOf(RpqNode* picture) {
+    for (RpqNode* node = picture; node; node = node->previousNode())
+        if (node->heading && !node->heading->isEmpty()) return {node->heading, node->titleLineCount};
+    RpqNode* module = picture->module();
+    if (!module) return {};
+    RpqHeading heading = module->heading ? module->heading : module->currentHeading;
+    return {heading, module->titleLineCount};
+}
+
+QString withoutTrailingBlanks(QString text) {
+    int end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    return text;
+}
+
+}  // namespace
+
+void JvxView::addHeadingLines(RpqNode* picture) {
+    auto* layout = dynamic_cast<PrintLayout*>(print_);
+    if (!layout) return;
+    clearHeadingLines(*layout);
+    const auto [heading, count] = headingOf(picture);
+    if (!heading) return;
+    for (int i = 0; i < std::min(count, static_cast<int>(heading->size())); ++i)
+        addHeadingLine(*layout, withoutTrailingBlanks((*heading)[i].text));
+}
+
+int JvxView::headPageNumber(RpqNode* picture, int page) {
+    auto* layout = dynamic_cast<PrintLayout*>(print_);
+    RpqNode* module = picture->module();
+    const QVX_QT_PageLayout* pageLayout = print_ ? print_->pageLayout() : nullptr;
+    if (!layout || !module || !pageLayout || !(pageLayout->getPageFlag() & pageNumbersPerModule)) return page;
+    int number = page;
+    if (module->pageOffset >= 1) {
+        int before = 0;
+        int count = 0;
+        for (RpqNode* p = firstPicture(module->topLevel()); p; p = nextPicture(p)) {
+            if (p->module() != module) continue;
+            if (p == picture) before = count;
+            ++count;
+        }
+        number = module->pageOffset + before;
+        setLastPage(*layout, module->pageOffset + count - 1);
+    }
+    if (!(module->pageLayout < 0 && module->pageString.isEmpty()))
+        setPageNumberLabel(*layout, module->pageString, module->pageLayout);
+    return number;
+}
+
+QRectF JvxView::printRect(QVX_QT_Painter& painter, RpqNode* picture) {
+    auto* layout = dynamic_cast<PrintLayout*>(print_);
+    if (picture->is(RpqFlag::image)) {
+        const QSizeF size = print_->mmToSize(
+            fittedSize(*picture, print_->useableWidthMM(), print_->useableHeightMM(), FitMode::text));
+        QRectF rect(print_->linePos(0, 0).toPoint(), size.toSize());
+        const int usable = static_cast<int>(print_->useableWidth());
+        if (size.width() < usable) rect.translate((usable - size.width()) / 2, 0);
+        return rect;
+    }
+    if (picture->is(RpqFlag::noFrame)) {
+        const QSizeF size =
+            print_->mmToSize(fittedSize(*picture, print_->paperWidthMM(), print_->paperHeightMM(), FitMode::graphic));
+        return {(print_->mmToX(print_->paperWidthMM()) - size.width()) / 2,
+                (print_->mmToY(print_->paperHeightMM()) - size.height()) / 2, size.width(), size.height()};
+    }
+    if (layout) refreshUsableArea(*layout);
+    const int ascent = painter.fontMetrics().ascent();
+    const QPointF origin = print_->linePos(0, 0);
+    const QSizeF size =
+        print_->mmToSize(fittedSize(*picture, print_->useableWidthMM(), print_->useableHeightMM(), FitMode::graphic));
+    QRectF rect(origin.x(), origin.y() - ascent - 1, size.width(), size.height());
+    if (print_->useableWidth() > size.width()) rect.translate((print_->useableWidth() - size.width()) / 2, 0);
+    return rect;
+}
+
+bool JvxView::printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* info) {
+    RpqNode* picture = nthPicture(page);
+    if (!picture || !print_) return false;
+    const bool preview = info && info->preview();
+    if (painter.isPrinting() || preview) addHeadingLines(picture);
+    if (painter.isPrinting() && !preview && info && info->printer()) {
+        const QRect device(0, 0, info->printer()->width(), info->printer()->height());
+        painter.setViewport(device);
+        painter.setWindow(device);
+    }
+    print_->setPainter(&painter);
+    painter.setClipping(false);
+    const int headNumber = headPageNumber(picture, page);
+    const QRectF rect = printRect(painter, picture);
+    auto* layout = dynamic_cast<PrintLayout*>(print_);
+    if (layout && !picture->is(RpqFlag::noFrame)) drawPageHead(*layout, painter, headNumber);
+    drawPicture(painter, rect, picture, page, preview);
+    return true;
+}
+
+bool JvxView::preparePrinter(QVX_QT_PrintInfo* info) {
+    savedPaperSize_ = -1;
+    savedOrientation_ = -1;
+    QVX_QT_Printer* printer = info ? info->printer() : pgrInit.printer();
+    if (!printer || !print_) return true;
+    RpqNode* picture = nthPicture(pageIndex(*print_, info ? info->curPage() : 1));
+    if (!picture) return true;
+    const bool landscape = isLandscape(*picture);
+    const bool turned = picture->is(RpqFlag::turnedToFit);
+    const QPageSize::PageSizeId paper = paperSize(*picture);
+    const auto savePaper = [&] {
+        savedPaperSize_ = printer->pageLayout().pageSize().id();
+        printer->setPageSize(QPageSize(paper));
+    };
+    const auto saveOrientation = [&] {
+        savedOrientation_ = printer->pageLayout().orientation();
+        printer->setPageOrientation(QPageLayout::Landscape);
+    };
+    if (landscape != turned) {
+        savePaper();
+        saveOrientation();
+    } else {
+        if (paper != printer->pageLayout().pageSize().id() && printer->outputFormat() == QPrinter::PdfFormat)
+            savePaper();
+        if (landscape && printer->pageLayout().orientation() != QPageLayout::Landscape) saveOrientation();
+        if (savedPaperSize_ < 0 && savedOrientation_ < 0) return true;
+    }
+    pgrInit.initPrinter(true);
+    computeLayout();
+    return true;
+}
+
+bool JvxView::restorePrinter(QVX_QT_PrintInfo* info) {
+    QVX_QT_Printer* printer = info ? info->printer() : pgrInit.printer();
+    if (!printer) return true;
+    bool restored = false;
+    if (savedPaperSize_ >= 0) {
+        printer->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(savedPaperSize_)));
+        savedPaperSize_ = -1;
+        restored = true;
+    }
+    if (savedOrientation_ >= 0) {
+        printer->setPageOrientation(static_cast<QPageLayout::Orientation>(savedOrientation_));
+        savedOrientation_ = -1;
+        restored = true;
+    }
+    if (restored) {
+        pgrInit.initPrinter(true);
+        computeLayout();
+    }
+    return true;
+}
