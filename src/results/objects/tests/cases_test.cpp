@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <qvx/dbo/elem_cases.h>
+#include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/q/qt_text.h>
 
 #include "dbo_test_support.h"
+
+#include <limits>
 
 namespace qvx::dbo::test {
 namespace {
@@ -151,6 +155,41 @@ TEST_F(Cases, NewCasesShowAfterUpdate) {
     handle.update();
     EXPECT_EQ(loadcases().isValid(1), -2);
     EXPECT_EQ(designcases().isValid(1), -4);  // load cases count among the design kinds
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
+
+namespace qvx::dbo::test {
+namespace {
+
+TEST_F(DboTest, DamagedRecordsGiveDefaultsAndNoFault) {
+    Record nan_box(88, 0);
+    std::fill(nan_box.begin() + 6, nan_box.begin() + 12, real_word(std::numeric_limits<float>::quiet_NaN()));
+    QdbFixture fixture;
+    fixture.record(10, 0, nan_box)
+        .record(0, 99, {7})
+        .record(87, 0, {2'000'000'000})
+        .record(87, 0, {-4, 1})
+        .record(87, 0, {5})
+        .record(12, 2'000'000'000, {3})
+        .record(12, 1, {});
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_ElemMain& main = *db.getElemMain();
+    EXPECT_THAT(main.box(), ::testing::ElementsAre(0, 0, 0, 40, 40, 40));
+    EXPECT_EQ(main.getLangua(), 0);
+    auto& levels = *static_cast<QVX_DBO_ElemSlvl*>(db.getElem(-10000078));
+    ASSERT_TRUE(levels.initInformation(0));
+    EXPECT_EQ(levels.getAnz(), 2);
+    EXPECT_EQ(levels.getInr(2'000'000'000, nullptr), 1);
+    EXPECT_FLOAT_EQ(levels.getMass(5), -99999);
+    EXPECT_EQ(levels.getTitle(5, 0), "");
+    auto& cases = *static_cast<QVX_DBO_ElemLc*>(db.getElem(-10000072));
+    ASSERT_TRUE(cases.initInformation(QVX_DBO_ElemLc::factor_bit));
+    EXPECT_EQ(cases.getAnz(), 2);
+    EXPECT_EQ(cases.getInr(2'000'000'000, nullptr), 1);
+    EXPECT_EQ(cases.getTitle(1, 1), "");
+    EXPECT_EQ(db.getStatus(), 0);
 }
 
 }  // namespace
