@@ -118,16 +118,17 @@ void QVX_H_TwSimpleLineEditItem::setVal(int value) {
 void QVX_H_TwSimpleLineEditItem::setVal(const QString& text) {
     const int kind = getKind();
     QString number = text;
-    number.remove(unit_label(kind));
+    number = number.remove(unit_label(kind)).trimmed();
+    // A unit kind's text may name its unit behind the number, as the unit fields show it.
+    const QString digits = kind > 0 ? number.section(' ', 0, 0) : number;
     bool isNumber = false;
-    double value = number.toDouble(&isNumber);
+    const double shown = digits.toDouble(&isNumber);
     if (!isNumber) return;
-    if (kind > 0) value = qvx_h_getDimValFromString(number.trimmed(), kind);
-    value_ = value;
+    value_ = kind > 0 ? qvx_h_getDimValFromString(number, kind) : shown;
     if (header_)
         QTableWidgetItem::setText(text);
     else
-        QTableWidgetItem::setText(qvx_h_getDimStringFromVal(value, own_.kind, own_.decimals) + " " +
+        QTableWidgetItem::setText(qvx_h_getDimStringFromVal(value_, own_.kind, own_.decimals) + " " +
                                   unit_label(own_.kind));
 }
 

@@ -1,5 +1,6 @@
 #include "qvx/h/table_widget.h"
 
+#include "qvx/h/delegate_item.h"
 #include "qvx/h/table_items.h"
 
 #include <qvx/qt/blockers.h>
@@ -30,8 +31,13 @@ QVX_H_TableWidget::~QVX_H_TableWidget() = default;
 void QVX_H_TableWidget::init() {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->hide();
+    setItemDelegate(new QVX_H_DelegateItem(this));
+    connect(this, &QTableWidget::itemSelectionChanged, this, &QVX_H_TableWidget::slot_selectionChanged);
+    connect(this, &QTableWidget::itemChanged, this, &QVX_H_TableWidget::slot_itemChanged);
     if (QHeaderView* rows = verticalHeader())
         connect(rows, &QHeaderView::sectionCountChanged, this, &QVX_H_TableWidget::signal_rowCountChanged);
+    QVX_QT_TableWidget::setPasteEnabled(false);
+    setPasteEnabled(true);
 }
 
 void QVX_H_TableWidget::setContextmenueEnabled(bool enabled) { menu_.contextMenu = enabled; }

@@ -89,10 +89,10 @@ TEST(TableItems, ClonesKeepTheirOwnDescription) {
     numberCopy->setVal(3.0);
     EXPECT_EQ(numberCopy->text(), "3.000 " + QVX_H_UnitLabel::dimString(length, 1));
 
-    QVX_H_TwSimpleLineEditItem text(description(-11), -99999);
+    QVX_H_TwSimpleLineEditItem text(description(-14), -99999);
     text.setText("Column A");
     const auto textCopy = clone_of(text);
-    EXPECT_EQ(textCopy->getKind(), -11);
+    EXPECT_EQ(textCopy->getKind(), -14);
     EXPECT_EQ(textCopy->writeXmlString(), "Column A==ITEM_SimpleLE");
 }
 
@@ -101,7 +101,7 @@ TEST(TableItems, NumberCellsSortByTheirShownNumbers) {
     QVX_H_TwSimpleLineEditItem two(&header, QString("2")), ten(&header, QString("10"));
     EXPECT_TRUE(two < ten);
     EXPECT_FALSE(ten < two);
-    QVX_H_TwHeaderLineEditItem textHeader(2, description(-11), "t", "", false, true, centred);
+    QVX_H_TwHeaderLineEditItem textHeader(2, description(-14), "t", "", false, true, centred);
     QVX_H_TwSimpleLineEditItem a(&textHeader, QString("a")), b(&textHeader, QString("b"));
     EXPECT_TRUE(a < b);
 }

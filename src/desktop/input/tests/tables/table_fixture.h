@@ -34,7 +34,7 @@ inline QTableWidgetItem* make_header(int id) {
         return new QVX_H_TwHeaderComboBoxItem(id, {{"three", 3, -99999}, {"four", 4, -99999}}, "Kind", "", true,
                                               centred);
     default:
-        return new QVX_H_TwHeaderLineEditItem(id, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(-11), "Name", "",
+        return new QVX_H_TwHeaderLineEditItem(id, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(-14), "Name", "",
                                               false, true, centred);
     }
 }

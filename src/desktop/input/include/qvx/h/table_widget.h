@@ -101,6 +101,12 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     /// Restores the cells that the text names; the others keep their items.
     void readXMLstring(const QString& text) override;
 
+    /// The base's menu, then the fill, row and check box entries that are switched on. Kept and returned
+    /// again unless the base resets its menus on creation.
+    QVX_QT_Menu* getContextMenu() override;
+    /// With `enabled` Ctrl+V pastes through `slotPasteClipboard`; without it Ctrl+V no longer pastes.
+    void setPasteEnabled(bool enabled);
+
     /// The view's selected indexes, as they stand.
     QModelIndexList selectedIndexes() const override;
 
@@ -111,11 +117,26 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     void signal_rowCountChanged(int oldCount, int newCount);
 
   public slots:
+    /// Copy the first row (column) of the selected block into the block's other rows (columns).
+    void slot_fillDown();
+    void slot_fillRight();
     void slot_addNewRow();
     void slot_insertRow();
     void slot_deleteSelectedRows();
+    /// Check, clear or invert the checkable boxes of the current column, of all columns without current item.
+    void slot_allCheckBoxesOn();
+    void slot_allCheckBoxesOff();
+    void slot_allCheckBoxesInvert();
+    /// Pastes the clipboard's tab-separated lines from the first selected cell on, into the enabled number and
+    /// text columns; other cells use up their value unchanged. The table never grows.
+    void slotPasteClipboard();
+    /// Opens the combo box of a single selected combo cell at once.
+    void slot_selectionChanged();
+    /// With multi-editing, copies the change into the other selected cells.
+    void slot_itemChanged(QTableWidgetItem* item);
 
   protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void setItemOnColId(int row, int id, QTableWidgetItem* item, bool);
     void setItem(int row, int column, QTableWidgetItem* item, bool);
 
@@ -130,7 +151,13 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     bool isMultiEditingEnabled() const;
 
   private:
+    enum class CheckMode { on, off, invert };
+
     void init();
+    void setAllCheckBoxes(CheckMode mode);
+    void pasteValue(int row, int column, const QString& value);
+    /// The column's header is no disabled typed header.
+    bool isColumnOpen(int column) const;
     bool isIdUnique(int id) const;
     /// Whether the column's header takes the item.
     bool accepts(int column, const QTableWidgetItem* item) const;
@@ -143,4 +170,6 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     MenuSwitches menu_;
     bool multiEditing_ = false;
     bool readOnly_ = false;
+    QAction* pasteAction_ = nullptr;
+    QVX_QT_Menu* contextMenu_ = nullptr;
 };

@@ -1,0 +1,40 @@
+#pragma once
+// The cell editors of the input table: a typed line edit for number and text columns, the suite's combo box
+// for combo columns and both together for editable combo columns. An editor commits as soon as it reports a
+// change. Read-only tables and disabled columns get no editor and are painted greyed.
+
+#include <QItemDelegate>
+
+class QVX_H_TableWidget;
+
+class QVX_H_DelegateItem : public QItemDelegate {
+    Q_OBJECT
+
+  public:
+    /// The delegate of `table`, which is also its parent.
+    explicit QVX_H_DelegateItem(QVX_H_TableWidget* table);
+    ~QVX_H_DelegateItem() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+  protected:
+    void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
+
+  private slots:
+    void emitCommitData();
+
+  private:
+    QWidget* makeLineEdit(QWidget* parent, const class StructLineEdit* description, const char* name) const;
+    class QVX_QT4_ComboBox* makeComboBox(QWidget* parent, QTableWidgetItem* header, int row) const;
+    bool isColumnDisabled(int column) const;
+    bool setEditableComboData(QWidget* editor, const QModelIndex& index) const;
+    bool setLineEditData(QWidget* editor, const QModelIndex& index) const;
+    bool setComboData(QWidget* editor, const QModelIndex& index) const;
+    bool setCellLineEditData(QWidget* editor, const QModelIndex& index) const;
+
+    QVX_H_TableWidget* table_;
+};

@@ -1,0 +1,200 @@
+#include "qvx/h/delegate_item.h"
+
+#include "qvx/h/line_edit.h"
+#include "qvx/h/table_items.h"
+#include "qvx/h/table_widget.h"
+#include "qvx/h/unit_label.h"
+
+#include <qvx/qt/combo_box.h>
+
+#include <QPainter>
+
+namespace {
+
+constexpr int text_kinds_below = -10;
+constexpr int no_entry = -99999;
+
+template <class Header>
+Header* header_as(QVX_H_TableWidget* table, int column) {
+    return dynamic_cast<Header*>(table->horizontalHeaderItem(column));
+}
+
+template <class Cell>
+Cell* cell_as(QVX_H_TableWidget* table, const QModelIndex& index) {
+    return dynamic_cast<Cell*>(table->item(index.row(), index.column()));
+}
+
+/// The cell's item of type `Cell`, made from `header` and placed when the cell holds none.
+template <class Cell, class Header>
+Cell* ensure_cell(QVX_H_TableWidget* table, Header* header, const QModelIndex& index) {
+    if (auto* present = cell_as<Cell>(table, index)) return present;
+    auto* made = new Cell(header);
+    table->setItem(index.row(), index.column(), made);
+    if (table->item(index.row(), index.column()) == made) return made;
+    delete made;
+    return nullptr;
+}
+
+QString edited_text(const QVX_QT4_ComboBox& box) {
+    return box.lineEdit() ? box.lineEdit()->text() : box.currentText();
+}
+
+std::list<ComboList> entries_of(QTableWidgetItem* header, int row) {
+    if (auto* editable = dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header))
+        return editable->getComboEntries(row);
+    if (auto* combo = dynamic_cast<QVX_H_TwHeaderComboBoxItem*>(header)) return combo->getComboEntries(row);
+    return {};
+}
+
+}  // namespace
+
+QVX_H_DelegateItem::QVX_H_DelegateItem(QVX_H_TableWidget* table) : QItemDelegate(table), table_(table) {}
+
+QVX_H_DelegateItem::~QVX_H_DelegateItem() = default;
+
+void QVX_H_DelegateItem::emitCommitData() { emit commitData(qobject_cast<QWidget*>(sender())); }
+
+bool QVX_H_DelegateItem::isColumnDisabled(int column) const {
+    auto* header = header_as<QVX_H_TwHeaderItem>(table_, column);
+    return header && !header->isColumnEnabled();
+}
+
+QWidget* QVX_H_DelegateItem::makeLineEdit(QWidget* parent, const StructLineEdit* description,
+                                          const char* name) const {
+    auto* edit = new QVX_H_LineEdit(parent, description, name, QString(), QString(), true);
+    connect(edit, qOverload<const QString&>(&QVX_H_LineEdit::edited), this, &QVX_H_DelegateItem::emitCommitData);
+    return edit;
+}
+
+QVX_QT4_ComboBox* QVX_H_DelegateItem::makeComboBox(QWidget* parent, QTableWidgetItem* header, int row) const {
+    auto* box = new QVX_QT4_ComboBox(parent, "combodelegate");
+    box->setWidthTextEnabled(true);
+    const std::list<ComboList> entries = entries_of(header, row);
+    box->addItems(QList<ComboList>(entries.begin(), entries.end()));
+    connect(box, qOverload<int>(&QComboBox::activated), this, &QVX_H_DelegateItem::emitCommitData);
+    return box;
+}
+
+QWidget* QVX_H_DelegateItem::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+    if (!index.isValid()) return QItemDelegate::createEditor(parent, option, index);
+    if (table_->isReadOnly() || isColumnDisabled(index.column())) return nullptr;
+    QTableWidgetItem* header = table_->horizontalHeaderItem(index.column());
+    if (auto* editable = dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header)) {
+        QVX_QT4_ComboBox* box = makeComboBox(parent, header, index.row());
+        box->setLineEdit(new QVX_H_LineEdit(box, editable->getStrcLe(), "combolineedid", QString(), QString(), true));
+        return box;
+    }
+    if (auto* lineEdit = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(header)) {
+        ensure_cell<QVX_H_TwSimpleLineEditItem>(table_, lineEdit, index);
+        return makeLineEdit(parent, lineEdit->getStrcLe(), "linedit");
+    }
+    if (dynamic_cast<QVX_H_TwHeaderComboBoxItem*>(header)) return makeComboBox(parent, header, index.row());
+    if (auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index))
+        return makeLineEdit(parent, cell->getStructLineEdit(), "linedit2");
+    return QItemDelegate::createEditor(parent, option, index);
+}
+
+void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (index.isValid()) {
+        if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) {
+            const QString shown = index.data(Qt::DisplayRole).toString();
+            bool found = false;
+            const int id = box->getId(shown, &found);
+            const bool editable = header_as<QVX_H_TwHeaderEditableComboBoxItem>(table_, index.column()) != nullptr;
+            if (found)
+                box->setCurrentId(id);
+            else if (editable && box->lineEdit())
+                box->lineEdit()->setText(shown);
+            if ((found || editable) && box->lineEdit()) box->lineEdit()->selectAll();
+            if (found || editable) return;
+        }
+        auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
+        auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
+        if (edit && cell && !cell->getHeaderItem()) {
+            QString shown = cell->text();
+            edit->setText(shown.remove(QVX_H_UnitLabel::dimString(cell->getKind(), 1)));
+            return;
+        }
+    }
+    QItemDelegate::setEditorData(editor, index);
+}
+
+void QVX_H_DelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (index.isValid() && (setEditableComboData(editor, index) || setLineEditData(editor, index) ||
+                            setComboData(editor, index) || setCellLineEditData(editor, index)))
+        return;
+    QItemDelegate::setModelData(editor, model, index);
+}
+
+bool QVX_H_DelegateItem::setEditableComboData(QWidget* editor, const QModelIndex& index) const {
+    auto* header = header_as<QVX_H_TwHeaderEditableComboBoxItem>(table_, index.column());
+    auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor);
+    if (!header || !box) return false;
+    auto* cell = ensure_cell<QVX_H_TwEditableComboBoxItem>(table_, header, index);
+    if (!cell) return true;
+    const QString text = edited_text(*box);
+    if (header->hasEntry(text, index.row())) {
+        cell->setCurrentId(box->getCurrentId());
+    } else if (header->getKind() < text_kinds_below) {
+        cell->setText(text);
+    } else {
+        const auto* edit = qobject_cast<const QVX_H_LineEdit*>(box->lineEdit());
+        if (edit) cell->setVal(edit->getVal());
+    }
+    return true;
+}
+
+bool QVX_H_DelegateItem::setLineEditData(QWidget* editor, const QModelIndex& index) const {
+    auto* header = header_as<QVX_H_TwHeaderLineEditItem>(table_, index.column());
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
+    if (!header || !edit || dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header)) return false;
+    auto* cell = ensure_cell<QVX_H_TwSimpleLineEditItem>(table_, header, index);
+    if (!cell) return true;
+    if (header->getKind() < text_kinds_below)
+        cell->setText(edit->getText());
+    else
+        cell->setVal(edit->getVal());
+    return true;
+}
+
+bool QVX_H_DelegateItem::setComboData(QWidget* editor, const QModelIndex& index) const {
+    auto* header = header_as<QVX_H_TwHeaderComboBoxItem>(table_, index.column());
+    auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor);
+    if (!header || !box) return false;
+    const int id = box->getCurrentId();
+    if (auto* cell = cell_as<QVX_H_TwSimpleComboBoxItem>(table_, index))
+        cell->setCurrentId(id);
+    else
+        table_->setItem(index.row(), index.column(), new QVX_H_TwSimpleComboBoxItem(header, id));
+    return true;
+}
+
+bool QVX_H_DelegateItem::setCellLineEditData(QWidget* editor, const QModelIndex& index) const {
+    auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
+    if (!cell || !edit) return false;
+    if (cell->getKind() < text_kinds_below)
+        cell->setText(edit->getText());
+    else
+        cell->setVal(edit->QLineEdit::text());
+    return true;
+}
+
+void QVX_H_DelegateItem::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    if (index.isValid()) {
+        const auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
+        const bool greyed = isColumnDisabled(index.column()) || (cell && !(cell->flags() & Qt::ItemIsEditable)) ||
+                            table_->isReadOnly();
+        if (greyed) painter->fillRect(option.rect, QBrush(option.palette.color(QPalette::Disabled, QPalette::Window)));
+    }
+    QItemDelegate::paint(painter, option, index);
+}
+
+void QVX_H_DelegateItem::drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const {
+    QRect frame = rect;
+    if (auto* check = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(table_->currentItem()))
+        frame.setLeft(frame.right() - table_->columnWidth(check->column()) + 2);
+    QItemDelegate::drawFocus(painter, option, frame);
+}

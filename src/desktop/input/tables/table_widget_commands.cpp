@@ -1,0 +1,222 @@
+#include "qvx/h/table_items.h"
+#include "qvx/h/table_widget.h"
+
+#include <qvx/qt/action.h>
+#include <qvx/qt/blockers.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/pictures.h>
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+
+namespace {
+
+constexpr int all_on_picture = 2026;
+constexpr int all_off_picture = 2027;
+constexpr int text_kinds_below = -10;
+
+struct Extent {
+    int firstRow, firstColumn, lastRow, lastColumn;
+};
+
+Extent extent_of(const QModelIndexList& indexes, int rows, int columns) {
+    Extent extent{rows, columns, 0, 0};
+    for (const QModelIndex& index : indexes) {
+        extent.firstRow = std::min(extent.firstRow, index.row());
+        extent.firstColumn = std::min(extent.firstColumn, index.column());
+        extent.lastRow = std::max(extent.lastRow, index.row());
+        extent.lastColumn = std::max(extent.lastColumn, index.column());
+    }
+    return extent;
+}
+
+/// The clipboard's lines and values: only the line ends at the end of the text go, and a CR before a LF.
+QList<QStringList> clipboard_values(QString text) {
+    text.replace("\r\n", "\n");
+    while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+    QList<QStringList> lines;
+    if (text.isEmpty()) return lines;
+    for (const QString& line : text.split('\n')) lines.append(line.split('\t'));
+    return lines;
+}
+
+}  // namespace
+
+void QVX_H_TableWidget::setPasteEnabled(bool enabled) {
+    if (!enabled) {
+        if (!pasteAction_) return;
+        disconnect(pasteAction_, &QAction::triggered, this, &QVX_H_TableWidget::slotPasteClipboard);
+        removeAction(pasteAction_);
+        return;
+    }
+    // One action, however often paste is switched on: two actions with one shortcut would both be ignored.
+    if (!pasteAction_) {
+        pasteAction_ = new QVX_QT_Action(QString(), QKeySequence(QStringLiteral("Ctrl+V"), QKeySequence::PortableText),
+                                         this, nullptr);
+        pasteAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    connect(pasteAction_, &QAction::triggered, this, &QVX_H_TableWidget::slotPasteClipboard, Qt::UniqueConnection);
+    addAction(pasteAction_);
+}
+
+bool QVX_H_TableWidget::isColumnOpen(int column) const {
+    const auto* header = dynamic_cast<QVX_H_TwHeaderItem*>(horizontalHeaderItem(column));
+    return !header || const_cast<QVX_H_TwHeaderItem*>(header)->isColumnEnabled();
+}
+
+void QVX_H_TableWidget::contextMenuEvent(QContextMenuEvent* event) {
+    if (!menu_.contextMenu) return;
+    if (QVX_QT_Menu* menu = getContextMenu()) menu->exec(event->globalPos());
+}
+
+// A read-only table offers no fill and no row entries: they would change its cells.
+QVX_QT_Menu* QVX_H_TableWidget::getContextMenu() {
+    if (contextMenu_ && !isResetContextMenuOnCreation()) return contextMenu_;
+    contextMenu_ = QVX_QT_TableWidget::getContextMenu();
+    if (!contextMenu_) return nullptr;
+    const Extent extent = extent_of(selectedIndexes(), rowCount(), columnCount());
+    const bool rows = extent.lastRow > extent.firstRow;
+    const bool columns = extent.lastColumn > extent.firstColumn;
+    if ((rows || columns) && menu_.fill && !readOnly_) {
+        contextMenu_->addSeparator();
+        //: Nach unten ausfüllen
+        if (rows) contextMenu_->addAction(tr("Fill down"), this, &QVX_H_TableWidget::slot_fillDown);
+        //: Nach rechts ausfüllen
+        if (columns) contextMenu_->addAction(tr("Fill Right"), this, &QVX_H_TableWidget::slot_fillRight);
+    }
+    if (menu_.newDelete && !readOnly_) {
+        contextMenu_->addSeparator();
+        contextMenu_->addAction(tr("New"), this, &QVX_H_TableWidget::slot_addNewRow);
+        contextMenu_->addAction(tr("Delete"), this, &QVX_H_TableWidget::slot_deleteSelectedRows);
+    }
+    if (menu_.insert && !readOnly_) contextMenu_->addAction(tr("Insert"), this, &QVX_H_TableWidget::slot_insertRow);
+    const auto* check = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(currentItem());
+    if (menu_.checkBoxes && check && check->isItemCheckable()) {
+        contextMenu_->addSeparator();
+        contextMenu_->addAction(qvx_qt_icon(all_on_picture, 16), tr("All on"), this,
+                                &QVX_H_TableWidget::slot_allCheckBoxesOn);
+        contextMenu_->addAction(qvx_qt_icon(all_off_picture, 16), tr("All off"), this,
+                                &QVX_H_TableWidget::slot_allCheckBoxesOff);
+        contextMenu_->addAction(tr("All invert"), this, &QVX_H_TableWidget::slot_allCheckBoxesInvert);
+    }
+    return contextMenu_;
+}
+
+void QVX_H_TableWidget::setAllCheckBoxes(CheckMode mode) {
+    const QVX_QT_UpdateBlocker still(this);
+    if (rowCount() == 0) return;
+    const QTableWidgetItem* current = currentItem();
+    const int first = current ? current->column() : 0;
+    const int last = current ? current->column() : columnCount() - 1;
+    for (int column = first; column <= last; ++column)
+        for (int row = 0; row < rowCount(); ++row) {
+            auto* check = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(item(row, column));
+            if (!check || !check->isItemCheckable()) continue;
+            check->setChecked(mode == CheckMode::invert ? !check->isChecked() : mode == CheckMode::on);
+        }
+}
+
+void QVX_H_TableWidget::slot_allCheckBoxesOn() { setAllCheckBoxes(CheckMode::on); }
+
+void QVX_H_TableWidget::slot_allCheckBoxesOff() { setAllCheckBoxes(CheckMode::off); }
+
+void QVX_H_TableWidget::slot_allCheckBoxesInvert() { setAllCheckBoxes(CheckMode::invert); }
+
+void QVX_H_TableWidget::slot_fillDown() {
+    const QModelIndexList selected = selectedIndexes();
+    if (readOnly_ || selected.size() <= 1) return;
+    const Extent extent = extent_of(selected, rowCount(), columnCount());
+    for (int column = extent.firstColumn; column <= extent.lastColumn; ++column) {
+        const QTableWidgetItem* source = item(extent.firstRow, column);
+        if (!source || !isColumnOpen(column)) continue;
+        for (int row = extent.firstRow + 1; row <= extent.lastRow; ++row) placeOwn(row, column, source->clone());
+    }
+}
+
+void QVX_H_TableWidget::slot_fillRight() {
+    const QModelIndexList selected = selectedIndexes();
+    if (readOnly_ || selected.size() <= 1) return;
+    const Extent extent = extent_of(selected, rowCount(), columnCount());
+    for (int column = extent.firstColumn + 1; column <= extent.lastColumn; ++column) {
+        if (!isColumnOpen(column)) continue;
+        for (int row = extent.firstRow; row <= extent.lastRow; ++row)
+            if (const QTableWidgetItem* source = item(row, extent.firstColumn))
+                placeOwn(row, column, source->clone());
+    }
+}
+
+void QVX_H_TableWidget::slotPasteClipboard() {
+    const QList<QStringList> lines = clipboard_values(QGuiApplication::clipboard()->text());
+    const QModelIndexList selected = selectedIndexes();
+    if (readOnly_ || lines.isEmpty() || selected.isEmpty()) return;
+    int row = selected.front().row();
+    for (const QStringList& values : lines) {
+        int column = selected.front().column();
+        for (const QString& value : values) {
+            if (column >= columnCount()) break;
+            pasteValue(row, column, value);
+            do ++column;
+            while (column < columnCount() && isColumnHidden(column));
+        }
+        if (++row >= rowCount()) break;
+    }
+}
+
+void QVX_H_TableWidget::pasteValue(int row, int column, const QString& value) {
+    auto* header = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(horizontalHeaderItem(column));
+    if (!header || !header->isColumnEnabled()) return;
+    auto* cell = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(item(row, column));
+    if (!cell) {
+        cell = new QVX_H_TwSimpleLineEditItem(header);
+        if (!placeOwn(row, column, cell)) return;
+    }
+    if (!(cell->flags() & Qt::ItemIsEditable)) return;
+    if (header->getKind() < text_kinds_below)
+        cell->setText(value);
+    else
+        cell->setVal(value);
+}
+
+void QVX_H_TableWidget::slot_selectionChanged() {
+    if (selectedIndexes().size() > 1) return;
+    QTableWidgetItem* current = currentItem();
+    if (dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(current) || dynamic_cast<QVX_H_TwEditableComboBoxItem*>(current)) {
+        editItem(current);
+        return;
+    }
+    if (current || currentRow() < 0 || currentColumn() < 0) return;
+    QTableWidgetItem* header = horizontalHeaderItem(currentColumn());
+    const bool editable = dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header) != nullptr;
+    if (!editable && !dynamic_cast<QVX_H_TwHeaderComboBoxItem*>(header)) return;
+    QTableWidgetItem* made = static_cast<QVX_H_TwHeaderItem*>(header)->createEmptyItem();
+    const bool matches = editable ? dynamic_cast<QVX_H_TwEditableComboBoxItem*>(made) != nullptr
+                                  : dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(made) != nullptr;
+    if (placeOwn(currentRow(), currentColumn(), made) && matches) editItem(made);
+}
+
+void QVX_H_TableWidget::slot_itemChanged(QTableWidgetItem* changed) {
+    if (!multiEditing_ || !dynamic_cast<QVX_H_TwItem*>(changed)) return;
+    const QVX_QT_UpdateBlocker still(this);
+    const QModelIndexList selected = selectedIndexes();
+    if (selected.size() <= 1) return;
+    const bool isCheck = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(changed) != nullptr;
+    for (const QModelIndex& index : selected) {
+        const int row = index.row(), column = index.column();
+        if ((row == changed->row() && column == changed->column()) || !isColumnOpen(column)) continue;
+        QTableWidgetItem* cell = item(row, column);
+        if (!cell) {
+            placeOwn(row, column, changed->clone());
+        } else if (isCheck) {
+            if (!changed->isSelected()) {
+                clearSelection();
+                return;
+            }
+            auto* check = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(cell);
+            if (check && check->isItemCheckable()) check->setCheckState(changed->checkState());
+        } else if (cell->flags() & Qt::ItemIsEditable) {
+            placeOwn(row, column, changed->clone());
+        }
+    }
+}

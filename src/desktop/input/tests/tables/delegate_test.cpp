@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/unit_label.h"
+#include "qvx/qt/combo_box.h"
+#include "qvx/units/c_face.h"
+#include "table_fixture.h"
+
+using namespace qvx::h::testing;
+
+namespace {
+
+template <class Editor>
+Editor* open_editor(QVX_H_TableWidget& table, int row, int column, const char* name) {
+    table.setCurrentCell(row, column);
+    const QModelIndex index = table.model()->index(row, column);
+    table.edit(index);
+    auto* editor = qobject_cast<Editor*>(table.indexWidget(index));
+    return editor && editor->objectName() == name ? editor : nullptr;
+}
+
+void type_into(QWidget* editor, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (auto* box = qobject_cast<QComboBox*>(editor)) edit = box->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+}  // namespace
+
+TEST(InputTableEditors, NumberColumnsEditTheirValues) {
+    const auto table = make_table(2, {number_id, text_id});
+    table->show();
+    auto* edit = open_editor<QVX_H_LineEdit>(*table, 0, 0, "linedit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(dynamic_cast<QVX_H_TwSimpleLineEditItem*>(table->item(0, 0)), nullptr);
+    type_into(edit, "12.5");
+    EXPECT_DOUBLE_EQ(table->getLineEditItemValue(0, number_id), 12.5);
+
+    type_into(open_editor<QVX_H_LineEdit>(*table, 1, 1, "linedit"), "Support");
+    EXPECT_EQ(table->getLineEditItemString(1, text_id), "Support");
+}
+
+TEST(InputTableEditors, DisabledColumnsAndReadOnlyTablesGetNoEditor) {
+    const auto table = make_table(1, {number_id, text_id});
+    table->show();
+    table->setColumnEnabledOnColId(number_id, false);
+    EXPECT_EQ(open_editor<QVX_H_LineEdit>(*table, 0, 0, "linedit"), nullptr);
+    table->setReadOnly(true);
+    EXPECT_EQ(open_editor<QVX_H_LineEdit>(*table, 0, 1, "linedit"), nullptr);
+
+    QImage picture(table->viewport()->size(), QImage::Format_RGB32);
+    table->viewport()->render(&picture);
+    const QColor greyed = table->palette().color(QPalette::Disabled, QPalette::Window);
+    const QRect cell = table->visualRect(table->model()->index(0, 0));
+    EXPECT_EQ(QColor(picture.pixel(cell.left() + 3, cell.center().y())), greyed);
+}
+
+TEST(InputTableEditors, EditableCombosStoreEntriesOrFreeNumbers) {
+    QVX_H_TableWidget table(1, 1, nullptr, "edit");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderEditableComboBoxItem(
+                                         1, plain_numbers(), {{"0.5", 3, -99999}, {"0.75", 4, -99999}}, "e", "",
+                                         false, true, centred));
+    table.show();
+    table.setCurrentCell(0, 0);
+    auto* box = table.findChild<QVX_QT4_ComboBox*>("combodelegate");
+    ASSERT_NE(box, nullptr);  // a click on a combo cell opens its box
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    auto* cell = dynamic_cast<QVX_H_TwEditableComboBoxItem*>(table.item(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getCurrentId(), 4);
+
+    type_into(open_editor<QVX_QT4_ComboBox>(table, 0, 0, "combodelegate"), "0.5");
+    EXPECT_EQ(cell->getCurrentId(), 3);
+    type_into(open_editor<QVX_QT4_ComboBox>(table, 0, 0, "combodelegate"), "2.25");
+    EXPECT_EQ(cell->getCurrentId(), -99999);
+    EXPECT_DOUBLE_EQ(cell->getVal(), 2.25);
+}
+
+TEST(InputTableEditors, CellsWithoutHeaderEditWithoutTheirUnitLabel) {
+    qvx_set_unitset(0);
+    QVX_H_TableWidget table(1, 1, nullptr, "own");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderItem(1, "own", "", true, centred));
+    table.setItem(0, 0, new QVX_H_TwSimpleLineEditItem(QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001), 12.5));
+    table.show();
+    auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 0, "linedit2");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().trimmed(), "12.500");
+    type_into(edit, "3");
+    EXPECT_EQ(table.item(0, 0)->text(), "3.000 " + QVX_H_UnitLabel::dimString(1001, 1));
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/qt/combo_box.h"
+#include "qvx/qt/menu.h"
+#include "qvx/units/c_face.h"
+#include "table_fixture.h"
+
+using namespace qvx::h::testing;
+
+namespace {
+
+/// A table of three plain number columns (ids 1, 2, 3), every cell 0.
+std::unique_ptr<QVX_H_TableWidget> number_table(int rows) {
+    auto table = std::make_unique<QVX_H_TableWidget>(rows, 3, nullptr, "numbers");
+    for (int column = 0; column < 3; ++column)
+        table->setHorizontalHeaderItem(
+            column, new QVX_H_TwHeaderLineEditItem(column + 1, plain_numbers(), "n", "", false, true, centred));
+    for (int id = 1; id <= 3; ++id) table->createLineEditItems(id, 0.0, true);
+    table->show();
+    QApplication::setActiveWindow(table.get());
+    return table;
+}
+
+std::vector<std::vector<double>> values(QVX_H_TableWidget& table) {
+    std::vector<std::vector<double>> rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        rows.emplace_back();
+        for (int id = 1; id <= 3; ++id) rows.back().push_back(table.getLineEditItemValue(row, id));
+    }
+    return rows;
+}
+
+QStringList entries(QVX_H_TableWidget& table) {
+    QStringList texts;
+    for (const QAction* action : table.getContextMenu()->actions())
+        if (!action->isSeparator()) texts << action->text();
+    return texts;
+}
+
+const QStringList base_entries = {"Copy To Clipboard...", "Search"};
+
+}  // namespace
+
+TEST(InputTableCommands, PastesFromTheFirstSelectedCellKeepingLeadingTabs) {
+    const auto table = number_table(2);
+    click_cell(*table, 0, 0);
+    QApplication::clipboard()->setText("\t5\t6\r\n7\n");
+    QTest::keyClick(table.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{0, 5, 6}, {7, 0, 0}}));
+
+    // A value for a disabled column or beyond the last column is used up; paste never adds rows.
+    table->setColumnEnabledOnColId(2, false);
+    click_cell(*table, 1, 1);
+    QApplication::clipboard()->setText("8\t9\t10\n11");
+    table->slotPasteClipboard();
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{0, 5, 6}, {7, 0, 9}}));
+}
+
+TEST(InputTableCommands, PastesShownNumbersInStoredUnits) {
+    qvx_set_unitset(7);
+    QVX_H_TableWidget table(1, 1, nullptr, "lengths");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(
+                                         1, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001), "l", "", true, true, centred));
+    table.show();
+    click_cell(table, 0, 0);
+    QApplication::clipboard()->setText("250");
+    table.slotPasteClipboard();
+    EXPECT_DOUBLE_EQ(table.getLineEditItemValue(0, 1), 0.25);
+    qvx_set_unitset(0);
+}
+
+TEST(InputTableCommands, AReadOnlyTableTakesNoPasteFillOrRowCommand) {
+    const auto table = number_table(2);
+    table->setReadOnly(true);
+    table->setContextmenueEnabled_insert(true);
+    table->selectAll();
+    QApplication::clipboard()->setText("1\t2\t3");
+    table->slotPasteClipboard();
+    table->setLineEditItemValue(0, 1, 4);
+    table->slot_fillDown();
+    table->slot_fillRight();
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{4, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(entries(*table), base_entries);
+}
+
+TEST(InputTableCommands, TheMenuOffersWhatTheSelectionAllows) {
+    const auto table = make_table(3);
+    table->createCheckBoxItems(check_id, true, Qt::Unchecked, true, "", false);
+    table->show();
+    click_cell(*table, 0, 0);
+    EXPECT_EQ(entries(*table), (base_entries + QStringList{"New", "Delete"}));
+    // The kept menu shows the entries of the selection it was built for.
+    table->setResetContextMenuOnCreation(false);
+    click_cell(*table, 1, 1, Qt::ShiftModifier);
+    EXPECT_EQ(entries(*table), (base_entries + QStringList{"New", "Delete"}));
+    table->setResetContextMenuOnCreation(true);
+    table->setContextmenueEnabled_insert(true);
+    EXPECT_EQ(entries(*table), (base_entries + QStringList{"Fill down", "Fill Right", "New", "Delete", "Insert",
+                                                           "All on", "All off", "All invert"}));
+    table->setContextmenueEnabled_new_del(false);
+    table->setContextmenueEnabled_fillRD(false);
+    table->setContextmenueEnabled_checkboxOnOff(false);
+    EXPECT_EQ(entries(*table), (base_entries + QStringList{"Insert"}));
+}
+
+TEST(InputTableCommands, FillsTheSelectedBlockOutsideDisabledColumns) {
+    const auto table = number_table(3);
+    table->setLineEditItemValue(0, 1, 1);
+    table->setLineEditItemValue(0, 2, 2);
+    table->setColumnEnabledOnColId(2, false);
+    table->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 1), true);
+    table->slot_fillDown();
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{1, 2, 0}, {1, 0, 0}, {1, 0, 0}}));
+    table->clearSelection();
+    table->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
+    table->slot_fillRight();
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{1, 2, 1}, {1, 0, 1}, {1, 0, 0}}));
+}
+
+TEST(InputTableCommands, SwitchesAllCheckBoxesOfTheCurrentColumnOrOfAll) {
+    QVX_H_TableWidget table(2, 2, nullptr, "checks");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderCheckItem(1, "a", "", true, centred));
+    table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderCheckItem(2, "b", "", true, centred));
+    table.createCheckBoxItems(1, true, Qt::Unchecked, true, "", false);
+    table.createCheckBoxItems(2, true, Qt::PartiallyChecked, true, "", false);
+    dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(table.item(1, 1))->setItemCheckable(false);
+    const auto states = [&] {
+        std::vector<int> result;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column) result.push_back(table.item(row, column)->checkState());
+        return result;
+    };
+    table.setCurrentCell(0, 0);
+    table.slot_allCheckBoxesOn();
+    EXPECT_EQ(states(), (std::vector<int>{2, 1, 2, 1}));
+    table.setCurrentItem(nullptr);
+    table.slot_allCheckBoxesInvert();
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 1}));
+    table.slot_allCheckBoxesOn();
+    table.slot_allCheckBoxesOff();
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 1}));
+}
+
+TEST(InputTableCommands, MultiEditingCopiesACheckIntoTheSelectedBoxes) {
+    const auto table = make_table(3);
+    table->createCheckBoxItems(check_id, true, Qt::Unchecked, true, "", false);
+    table->setMultiEditingEnabled(true);
+    table->show();
+    click_cell(*table, 0, 1);
+    click_cell(*table, 2, 1, Qt::ShiftModifier);
+    table->item(1, 1)->setCheckState(Qt::Checked);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(table->item(row, 1)->checkState(), Qt::Checked) << row;
+
+    table->clearSelection();
+    table->setRangeSelected(QTableWidgetSelectionRange(0, 1, 1, 1), true);
+    table->item(2, 1)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(table->selectedIndexes().isEmpty());
+    EXPECT_EQ(table->item(0, 1)->checkState(), Qt::Checked);
+}
