@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <numbers>
 
 #include "qvx/d/train_application.h"
 #include "qvx/results/testkit/axis_fixture.h"
@@ -168,6 +169,25 @@ TEST_F(Application, EndToEndTotalsOnAStraightLane) {
         EXPECT_NEAR(std::bit_cast<float>(record[application_word::largest_factor]), c.largest_factor, 1e-4);
         EXPECT_GT(count, static_cast<int>(written.size()));
         EXPECT_TRUE(process_.messages().empty());
+    }
+}
+
+TEST_F(Application, OnACurvedAxisTheLanesFollowTheArc) {
+    store_train(catalogue_head(21, 1));
+    // A quarter circle of radius 100 about the origin, counter-clockwise: the lane's left edge on the inside.
+    const float length = 50 * std::numbers::pi_v<float>;
+    AxisFixture(71)
+        .arc({0, 0, 0}, {100, 0, 0}, {0, 100, 0})
+        .lane(FixtureLane{.start_station = 0, .end_station = length})
+        .write();
+    apply(application(71, 30));
+    const auto written = loads();
+    // Lane load and remaining area over the centre line's length; the chords of the sampling lose a little.
+    EXPECT_NEAR(vertical_total(written), 600 + (27 + 5) * length, 2e-3 * (600 + 32 * length));
+    for (const Load& load : written) {
+        for (const auto& point : load.points) {
+            EXPECT_NEAR(std::hypot(point[1], point[2]), 100, 2.5f + 1e-3f);
+        }
     }
 }
 
