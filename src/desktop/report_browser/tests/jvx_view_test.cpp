@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
@@ -123,6 +124,60 @@ TEST_F(GraphicView, CopiesARasterAtThreeHundredDotsPerInch) {
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.width(), 2480);
     EXPECT_EQ(copied.height(), 3507);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimationSelection, RangesAreOrderedAndEntriesGiveTheirActivePictures) {
+    EXPECT_EQ(animationRange(7, 3), (std::vector<int>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(animationRange(2, 2), (std::vector<int>{2}));
+}
+
+TEST_F(GraphicView, AnEntryWithoutActivePicturesGivesTheFrameMinusOne) {
+    RpqNode* entry = pictures()[0]->topLevel();
+    EXPECT_EQ(animationFramesOfEntry(view, entry), (std::vector<int>{1, 2, 3}));
+    for (RpqNode* picture : pictures()) picture->flags &= ~RpqFlag::pictureActive;
+    EXPECT_EQ(animationFramesOfEntry(view, entry), (std::vector<int>{-1}));
+}
+
+TEST_F(GraphicView, AnimationPlaysByTimerUntilStopped) {
+    pgrInit.setAnimationPause(0);
+    view.setAnimationFrames({3, 1});
+    view.show();
+    view.animate();
+    EXPECT_TRUE(view.isAnimating()) << "the start returns while the animation plays";
+    EXPECT_EQ(view.currentPage(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(view.currentPage(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(view.currentPage(), 3);
+    view.stopAnimation();
+    QApplication::processEvents();
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_EQ(view.currentPage(), 3);
+    pgrInit.setAnimationPause(500);
+}
+
+TEST_F(GraphicView, OnePictureDoesNotAnimate) {
+    pictures()[1]->flags &= ~RpqFlag::pictureActive;
+    pictures()[2]->flags &= ~RpqFlag::pictureActive;
+    view.countPictures();
+    view.animate();
+    EXPECT_FALSE(view.isAnimating());
+    EXPECT_TRUE(view.animationFrames().empty());
+}
+
+TEST_F(GraphicView, ClosingTheViewDuringAnAnimationIsSafe) {
+    pgrInit.setAnimationPause(0);
+    auto playing = std::make_unique<JvxView>(&document, nullptr, "bot_jvxview");
+    playing->initView(nullptr, &print);
+    playing->animate();
+    ASSERT_TRUE(playing->isAnimating());
+    playing.reset();
+    QApplication::processEvents();
+    pgrInit.setAnimationPause(500);
 }
 
 }  // namespace

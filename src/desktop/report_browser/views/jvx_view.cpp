@@ -42,6 +42,8 @@ enum PanState { idle = 0, held = 1, scrolling = 2, finishing = 3 };
 JvxView::JvxView(PgrDoc* document, QWidget* parent, const char* name) : BaseView(document, parent, name) {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &JvxView::slotContextMenuRequested);
+    animationTimer_.setSingleShot(true);
+    connect(&animationTimer_, &QTimer::timeout, this, &JvxView::showNextFrame);
 }
 
 JvxView::~JvxView() = default;

@@ -7,12 +7,20 @@
 // list; only pictures active in the picture tree count.
 
 #include <QRect>
+#include <QTimer>
 #include <vector>
 
 #include "pgrview/base_view.h"
 
 class QFocusEvent;
+class JvxView;
 class QPaintEvent;
+
+/// The frames an animation selection plays: `first` to `last`, exchanged when `last` is smaller.
+std::vector<int> animationRange(int first, int last);
+/// The frames of the active pictures of a top-level entry: from its first active picture's number, one more
+/// for each further active one; the single frame -1 without an active picture.
+std::vector<int> animationFramesOfEntry(const JvxView& view, RpqNode* entry);
 
 class JvxView : public BaseView {
     Q_OBJECT
@@ -42,6 +50,15 @@ class JvxView : public BaseView {
     /// Puts the picture on the clipboard: an image page's image, else the drawing at 300 dots per inch.
     void copyPicture(RpqNode* picture);
 
+    /// Plays the animation frames (all pictures when none are chosen) over and over, one each
+    /// `PgrInit::animationPause` ms, until `stopAnimation`; nothing with fewer than two pictures. It returns at
+    /// once: a timer shows the frames, so the window stays free to close or reload meanwhile.
+    void animate();
+    void stopAnimation();
+    bool isAnimating() const { return framesLeft_ > 0; }
+    const std::vector<int>& animationFrames() const { return animationFrames_; }
+    void setAnimationFrames(std::vector<int> frames) { animationFrames_ = std::move(frames); }
+
     RpqNode* currentPicture() const { return currentPicture_; }
     const QRect& pictureRect() const { return pictureRect_; }
     bool hold() const { return hold_; }
@@ -69,9 +86,14 @@ class JvxView : public BaseView {
     /// The page number the page head shows, counted per module when the page layout asks for it.
     int headPageNumber(RpqNode* picture, int page);
     QRectF printRect(QVX_QT_Painter& painter, RpqNode* picture);
+    void showNextFrame();
 
     RpqNode* currentPicture_ = nullptr;
     bool hold_ = false;
     QRect pictureRect_;
     int panState_ = 0;
+    int framesLeft_ = 0;
+    std::vector<int> animationFrames_;
+    std::size_t nextFrame_ = 0;
+    QTimer animationTimer_;
 };

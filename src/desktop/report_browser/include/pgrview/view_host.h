@@ -30,6 +30,8 @@ class ViewHost {
     virtual QAction* actionRotateLeft() const = 0;
     virtual QAction* actionRotateRight() const = 0;
     virtual QAction* actionEditCopy() const = 0;
+    virtual QAction* actionAnimationStart() const = 0;
+    virtual QAction* actionAnimationStop() const = 0;
 
     /// Refreshes the window's actions.
     virtual void slotUpdateGUI() = 0;

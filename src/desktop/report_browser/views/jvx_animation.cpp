@@ -1,0 +1,63 @@
+// Playing the pictures of a graphic view as an animation.
+
+#include <QAction>
+#include <algorithm>
+#include <climits>
+
+#include "pgrview/jvx_view.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/picture_geometry.h"
+#include "pgrview/rpq_node.h"
+#include "pgrview/view_host.h"
+
+std::vector<int> animationRange(int first, int last) {
+    if (last < first) std::swap(first, last);
+    std::vector<int> frames;
+    for (int frame = first; frame <= last; ++frame) frames.push_back(frame);
+    return frames;
+}
+
+std::vector<int> animationFramesOfEntry(const JvxView& view, RpqNode* entry) {
+    int first = -1;
+    int last = -1;
+    for (RpqNode* picture = firstPicture(entry); picture; picture = nextPicture(picture)) {
+        if (!picture->is(RpqFlag::pictureActive)) continue;
+        if (first < 0)
+            first = last = view.pictureIndex(picture);
+        else
+            ++last;
+    }
+    return animationRange(first, last);
+}
+
+void JvxView::animate() {
+    if (pageCount_ < 2 || isAnimating()) return;
+    if (host_ && host_->actionsAvailable()) {
+        if (QAction* start = host_->actionAnimationStart()) start->setEnabled(false);
+        if (QAction* stop = host_->actionAnimationStop()) stop->setEnabled(true);
+    }
+    if (animationFrames_.empty()) animationFrames_ = animationRange(1, pageCount_);
+    framesLeft_ = INT_MAX;
+    nextFrame_ = 0;
+    showNextFrame();
+}
+
+void JvxView::showNextFrame() {
+    if (framesLeft_ <= 0) return;
+    --framesLeft_;
+    setPicture(animationFrames_[nextFrame_]);
+    viewport()->repaint();
+    nextFrame_ = (nextFrame_ + 1) % animationFrames_.size();
+    if (framesLeft_ <= 0) return;
+    // A pause of 0 ms still lets the event loop run between frames, so a stop always comes through.
+    animationTimer_.start(std::max(0, pgrInit.animationPause()));
+}
+
+void JvxView::stopAnimation() {
+    if (host_ && host_->actionsAvailable()) {
+        if (QAction* start = host_->actionAnimationStart()) start->setEnabled(true);
+        if (QAction* stop = host_->actionAnimationStop()) stop->setEnabled(false);
+    }
+    framesLeft_ = 0;
+    animationTimer_.stop();
+}
