@@ -1,0 +1,240 @@
+#include <qvx/properties/inspector_widget.h>
+
+#include "cells/cell_text.h"
+#include "inspector/inspector_tree.h"
+
+#include <qvx/assert/smart_assert.h>
+#include <qvx/editors/default_editor_factory.h>
+#include <qvx/editors/pictures.h>
+#include <qvx/environment/environment.h>
+#include <qvx/properties/item_data.h>
+#include <qvx/properties/property_delegate.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace qvx::properties {
+namespace {
+
+constexpr const char* kSource = "properties\\qt\\src\\inspector_widget";
+constexpr int kNestingLine = 48;
+constexpr int kValidatorLine = 360;
+constexpr int kNameColumn = 0;
+constexpr int kValueColumn = 1;
+constexpr double kNameWidthFactor = 1.2;
+constexpr int kNameWidthPadding = 20;
+const char* const kVaries = "*VARIES*";
+
+constexpr int kValueRoles[] = {MetaTreeRole, ValueRole, VariesRole, EditRoleChangedCallbackRole};
+
+}  // namespace
+
+QtInspectorWidget::QtInspectorWidget(QWidget* parent, std::shared_ptr<Properties> properties,
+                                     std::shared_ptr<SelectionManager<ObjectKey>> selection,
+                                     std::shared_ptr<qt::DefaultEditorFactory> editor_factory,
+                                     std::shared_ptr<qt::DefaultValidatorFactory> validator_factory,
+                                     std::shared_ptr<DataModelSignals> data_signals)
+    : QWidget(parent),
+      m_inspector(std::make_shared<Inspector>(properties)),
+      m_properties(std::move(properties)),
+      m_selection(std::move(selection)),
+      m_validator_factory(std::move(validator_factory)),
+      m_editor_factory(std::move(editor_factory)),
+      m_signals(std::move(data_signals)) {
+    if (!m_validator_factory) {
+        m_validator_factory = std::make_shared<qt::DefaultValidatorFactory>();
+    }
+    if (!m_editor_factory) {
+        m_editor_factory = std::make_shared<qt::DefaultEditorFactory>(m_validator_factory);
+    }
+    m_selection_connection = m_selection->selection_changed.connect([this] { update_from_selection(); });
+    m_signals_connection = m_signals->object_changed.connect([this](const ObjectKey& key) {
+        if (!m_writing && is_selected(key)) {
+            update_from_selection();
+        }
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tree = new detail::PITreeWidget(this);
+    m_item_from_index = [tree = m_tree](const QModelIndex& index) { return tree->item_from_index(index); };
+    m_tree->space_action = [this] { toggle_current_boolean(); };
+    layout->addWidget(m_tree);
+
+    m_tree->setColumnCount(2);
+    m_tree->setHeaderLabels({tr("Property"), tr("Value")});
+    m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(false);
+    qt::assign_style(m_tree, app::Environment::instance().getPaths("").find("property_tree_widget.style").string());
+    m_tree->header()->setSectionResizeMode(kNameColumn, QHeaderView::Fixed);
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->resized.connect([this] { update_column_widths(); });
+    m_tree->setRootIsDecorated(false);
+    m_tree->setItemDelegateForColumn(kNameColumn, new detail::StyledPINoopDelegate(m_tree));
+    m_tree->setItemDelegateForColumn(kValueColumn, new detail::PropertyDelegate(m_editor_factory, m_tree));
+    m_tree->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_tree->setTabKeyNavigation(true);
+
+    create_property_items();
+    update_from_selection();
+}
+
+QtInspectorWidget::~QtInspectorWidget() = default;
+
+QString QtInspectorWidget::tr(const char* text, const char* disambiguation, int n) {
+    return QCoreApplication::translate("QtInspectorWidget", text, disambiguation, n);
+}
+
+QString QtInspectorWidget::trUtf8(const char* text, const char* disambiguation, int n) {
+    return tr(text, disambiguation, n);
+}
+
+void QtInspectorWidget::setPropertyFilterFunction(std::function<bool(const std::string&)> filter) {
+    m_property_filter = std::move(filter);
+}
+
+void QtInspectorWidget::create_property_items() {
+    m_tree->setUpdatesEnabled(false);
+    m_tree->clear();
+    m_property_items.clear();
+    m_category_items.clear();
+    for (const auto& property : *m_properties) {
+        auto [header, added] = m_category_items.try_emplace(property->category, nullptr);
+        if (added) {
+            header->second = new QTreeWidgetItem(QStringList(QString::fromStdString(property->category)), 0);
+            m_tree->addTopLevelItem(header->second);
+            header->second->setFirstColumnSpanned(true);
+        }
+        auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(property->display_name)));
+        m_property_items[property.get()] = item;
+        const int level = meta_value<int>(property->meta, meta_key::nesting_level).value_or(0);
+        find_nesting_parent(header->second, level)->addChild(item);
+    }
+    m_tree->expandAll();
+    update_column_widths();
+    m_tree->setUpdatesEnabled(true);
+}
+
+// The item `level` steps down the last children from the category header.
+QTreeWidgetItem* QtInspectorWidget::find_nesting_parent(QTreeWidgetItem* category, int level) const {
+    QTreeWidgetItem* parent = category;
+    for (int step = 0; step < level; ++step) {
+        if (parent->childCount() == 0) {
+            smartassert::makeSmartAssert("child").setFileContext(kSource, kNestingLine).debug("");
+            break;
+        }
+        parent = parent->child(parent->childCount() - 1);
+    }
+    return parent;
+}
+
+void QtInspectorWidget::update_from_selection() {
+    const std::vector<ObjectKey> keys(m_selection->selected_keys.begin(), m_selection->selected_keys.end());
+    const auto records = m_inspector->inspect(keys);
+    for (auto& [property, item] : m_property_items) {
+        item->setHidden(true);
+        for (const int role : kValueRoles) {
+            item->setData(kValueColumn, role, QVariant());
+        }
+    }
+    for (auto& [category, item] : m_category_items) {
+        item->setHidden(true);
+    }
+    for (const auto& record : records) {
+        show_record(record, keys);
+    }
+}
+
+void QtInspectorWidget::show_record(const InspectedProperty& record, const std::vector<ObjectKey>& keys) {
+    Property& property = *record.property;
+    const auto found = m_property_items.find(&property);
+    if (found == m_property_items.end() || (m_property_filter && !m_property_filter(property.name))) {
+        return;
+    }
+    QTreeWidgetItem* item = found->second;
+    item->setHidden(false);
+    item->parent()->setHidden(false);
+    const Qt::ItemFlags editable = Qt::ItemIsEditable | Qt::ItemIsEnabled;
+    item->setFlags(record.read_only ? item->flags() & ~editable : item->flags() | editable);
+
+    const detail::ModelIndexEditRoleChangedCallback callback = [this, keys](const QModelIndex& index,
+                                                                            const boost::any& value) {
+        write_to_selection(index, value, keys);
+    };
+    item->setData(kValueColumn, EditRoleChangedCallbackRole, to_variant(callback));
+    if (property.update_meta) {
+        for (const auto& key : keys) {
+            property.update_meta(key, property.meta);
+        }
+    }
+    item->setData(kValueColumn, MetaTreeRole, to_variant(property.meta));
+    item->setData(kValueColumn, ValueRole, to_variant(record.value));
+    item->setData(kValueColumn, VariesRole, record.varies);
+    if (record.varies) {
+        item->setText(kValueColumn, kVaries);
+        return;
+    }
+    // Without a validator the text is cleared, so that no earlier "*VARIES*" stays; booleans are drawn by the
+    // value delegate.
+    const auto text = detail::validator_text(*m_validator_factory, property.meta, record.value, 0,
+                                             {kSource, kValidatorLine});
+    if (text) {
+        item->setText(kValueColumn, *text);
+    }
+}
+
+// Writes the value to every object the callback was made for, then refreshes once.
+void QtInspectorWidget::write_to_selection(const QModelIndex& index, const boost::any& value,
+                                           const std::vector<ObjectKey>& keys) {
+    QTreeWidgetItem* item = m_item_from_index(index);
+    const auto found = std::find_if(m_property_items.begin(), m_property_items.end(),
+                                    [item](const auto& entry) { return entry.second == item; });
+    if (found != m_property_items.end() && found->first->set_value) {
+        const Property& property = *found->first;
+        m_writing = true;
+        try {
+            for (const auto& key : keys) {
+                m_signals->object_about_to_change(key);
+                property.set_value(key, value);  // the object announces its change whatever the answer
+                m_signals->object_changed(key);
+            }
+        } catch (...) {
+            m_writing = false;
+            throw;
+        }
+        m_writing = false;
+    }
+    update_from_selection();
+}
+
+void QtInspectorWidget::toggle_current_boolean() {
+    const QModelIndex cell = m_tree->currentIndex().siblingAtColumn(kValueColumn);
+    if (!cell.flags().testFlag(Qt::ItemIsEditable)) {
+        return;
+    }
+    const QVariant meta = cell.data(MetaTreeRole);
+    if (!meta.canConvert<property_tree::ptree>() ||
+        !meta_value<bool>(variant_value<property_tree::ptree>(meta), meta_key::is_bool).value_or(false)) {
+        return;
+    }
+    detail::toggle_bool_value(cell);
+}
+
+bool QtInspectorWidget::is_selected(const ObjectKey& key) const {
+    return m_selection->selected_keys.count(key) > 0;
+}
+
+void QtInspectorWidget::update_column_widths() {
+    const QFontMetrics metrics = m_tree->fontMetrics();
+    int width = 0;
+    for (const auto& property : *m_properties) {
+        const int measured = metrics.horizontalAdvance(QString::fromStdString(property->display_name));
+        const int candidate = static_cast<int>(measured * kNameWidthFactor) + kNameWidthPadding;
+        width = std::max(width, std::min(candidate, m_tree->width() / 2));
+    }
+    m_tree->setColumnWidth(kNameColumn, width);
+}
+
+}  // namespace qvx::properties

@@ -1,0 +1,280 @@
+#include <qvx/editors/default_editor_factory.h>
+#include <qvx/editors/multi_edit.h>
+#include <qvx/properties/inspector_widget.h>
+#include <qvx/properties/item_data.h>
+
+#include "inspector/inspector_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QTreeWidget>
+#include <map>
+#include <typeindex>
+
+#include "../../../editors/tests/support/assertion_recorder.h"
+
+namespace {
+
+using namespace qvx::properties;
+using qvx::ObjectKey;
+
+// A line edit for ints: its text is the value, and a varying state is an empty text.
+class IntEdit : public QLineEdit, public qvx::qt::MultiEditControlBase {
+  public:
+    void reset() override { clear(); }
+    void readValue(const boost::any& value) override { setValue(value); }
+    bool dataVaries() const override { return varies_ && text().isEmpty(); }
+    boost::any getCurrentValue() const override { return text().toInt(); }
+    void setValue(const boost::any& value) override {
+        varies_ = false;
+        setText(QString::number(boost::any_cast<int>(value)));
+    }
+    void forceVaries() override {
+        varies_ = true;
+        clear();
+    }
+
+  private:
+    bool varies_ = false;
+};
+
+// The application: objects 1, 2, 3 with an int "length", a bool "active" and a read-only bool "locked", and
+// counts of what the inspector did with them.
+struct Application {
+    std::map<int, int> length{{1, 5}, {2, 6}, {3, 5}};
+    std::map<int, bool> active{{1, false}, {2, false}, {3, true}};
+    std::vector<int> length_reads;
+    int set_calls = 0;
+    int refreshes = 0;
+    int about_to_change = 0;
+    int changed = 0;
+
+    std::shared_ptr<Properties> properties = std::make_shared<Properties>();
+    std::shared_ptr<qvx::SelectionManager<ObjectKey>> selection = std::make_shared<qvx::SelectionManager<ObjectKey>>();
+    std::shared_ptr<DataModelSignals> data_signals = std::make_shared<DataModelSignals>();
+    std::shared_ptr<qvx::qt::DefaultValidatorFactory> validators = std::make_shared<qvx::qt::DefaultValidatorFactory>();
+    std::shared_ptr<qvx::qt::DefaultEditorFactory> editors = std::make_shared<qvx::qt::DefaultEditorFactory>(validators);
+
+    static int id(const ObjectKey& key) { return *qvx::key_value<int>(key); }
+
+    Application() {
+        editors->add("int_edit", [](const qvx::property_tree::ptree&) {
+            auto* edit = new IntEdit;
+            return std::make_unique<qvx::qt::Editor>(qvx::qt::Editor{edit, edit});
+        });
+        auto counter = make("refreshes", "Counter", "General");
+        counter->get_value = [this](const ObjectKey& key, boost::any& value) {
+            refreshes += id(key) == 1;
+            value = 0;
+            return true;
+        };
+        auto length_property = make("length", "Length", "Geometry");
+        length_property->get_value = [this](const ObjectKey& key, boost::any& value) {
+            length_reads.push_back(id(key));
+            value = length.at(id(key));
+            return true;
+        };
+        length_property->set_value = [this](const ObjectKey& key, const boost::any& value) {
+            ++set_calls;
+            length[id(key)] = boost::any_cast<int>(value);
+            return true;
+        };
+        length_property->meta.put("editor.kind", boost::any(std::string("int_edit")));
+        length_property->meta.put_child("editor", length_property->meta.get_child("editor"));
+        length_property->meta.put("validator.kind",
+                                  boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "")));
+        auto active_property = make_bool("active", "Active", false);
+        auto locked = make_bool("locked", "Locked", true);
+        auto nested = make("nested", "Nested", "Geometry");
+        nested->meta.put("nesting_level", boost::any(1));
+        data_signals->object_about_to_change.connect([this](const ObjectKey&) { ++about_to_change; });
+        data_signals->object_changed.connect([this](const ObjectKey&) { ++changed; });
+    }
+
+    std::shared_ptr<Property> make(const std::string& name, const std::string& display, const std::string& category) {
+        auto p = std::make_shared<Property>();
+        p->name = name;
+        p->display_name = display;
+        p->category = category;
+        p->get_value = [](const ObjectKey&, boost::any& value) {
+            value = 0;
+            return true;
+        };
+        p->is_equal = [](const boost::any& a, const boost::any& b) {
+            if (a.type() == typeid(bool)) {
+                return boost::any_cast<bool>(a) == boost::any_cast<bool>(b);
+            }
+            return boost::any_cast<int>(a) == boost::any_cast<int>(b);
+        };
+        properties->push_back(p);
+        return p;
+    }
+
+    std::shared_ptr<Property> make_bool(const std::string& name, const std::string& display, bool read_only) {
+        auto p = make(name, display, "Flags");
+        p->get_value = [this](const ObjectKey& key, boost::any& value) {
+            value = active.at(id(key));
+            return true;
+        };
+        p->set_value = [this](const ObjectKey& key, const boost::any& value) {
+            active[id(key)] = boost::any_cast<bool>(value);
+            return true;
+        };
+        p->is_read_only = [read_only](const ObjectKey&) { return read_only; };
+        p->meta.put("is_bool", boost::any(true));
+        return p;
+    }
+
+    void select(std::initializer_list<int> ids) {
+        selection->selected_keys.clear();
+        for (const int i : ids) {
+            selection->selected_keys.insert(ObjectKey(i));
+        }
+        selection->selection_changed();
+    }
+};
+
+struct Inspector {
+    Application app;
+    QtInspectorWidget widget{nullptr, app.properties, app.selection, app.editors, app.validators, app.data_signals};
+    QTreeWidget* tree = widget.findChild<QTreeWidget*>();
+
+    Inspector() {
+        widget.resize(400, 400);
+        widget.show();
+        widget.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
+    }
+
+    QTreeWidgetItem* row(const QString& name) {
+        const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    QPoint value_cell(const QString& name) {
+        return tree->visualItemRect(row(name)).topLeft() + QPoint(tree->columnWidth(0) + 20, 8);
+    }
+};
+
+TEST(InspectorWidget, ShowsVaryingValuesAndWritesAnEditToEverySelectedObject) {
+    Inspector inspector;
+    Application& app = inspector.app;
+    app.select({1, 2, 3});
+    QTreeWidgetItem* length = inspector.row("Length");
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length->text(1), "*VARIES*");
+    EXPECT_TRUE(length->data(1, VariesRole).toBool());
+    EXPECT_TRUE(variant_value<boost::any>(length->data(1, ValueRole)).empty());
+    EXPECT_EQ(app.length_reads, (std::vector<int>{1, 2}));
+
+    // Opening the editor and leaving it without typing writes nothing.
+    QTest::mouseDClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
+    auto* editor = inspector.tree->findChild<IntEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Counter"));
+    QTest::qWait(10);
+    EXPECT_EQ(app.set_calls, 0);
+    inspector.tree->editItem(length, 1);
+    editor = inspector.tree->findChild<IntEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const int refreshes_before = app.refreshes;
+    QTest::keyClicks(editor, "7");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(app.length, (std::map<int, int>{{1, 7}, {2, 7}, {3, 7}}));
+    EXPECT_EQ(app.about_to_change, 3);
+    EXPECT_EQ(app.changed, 3);
+    EXPECT_EQ(app.refreshes - refreshes_before, 1);
+    EXPECT_EQ(length->text(1), "7");
+}
+
+TEST(InspectorWidget, SpaceTogglesAnEditableBooleanForTheWholeSelection) {
+    Inspector inspector;
+    Application& app = inspector.app;
+    app.select({1, 2, 3});
+    inspector.tree->setCurrentItem(inspector.row("Locked"));
+    QTest::keyClick(inspector.tree, Qt::Key_Space);
+    EXPECT_EQ(app.active, (std::map<int, bool>{{1, false}, {2, false}, {3, true}}));
+    inspector.tree->setCurrentItem(inspector.row("Active"));
+    QTest::keyClick(inspector.tree, Qt::Key_Space);
+    EXPECT_EQ(app.active, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
+    QTest::keyClick(inspector.tree, Qt::Key_Space);
+    EXPECT_EQ(app.active, (std::map<int, bool>{{1, false}, {2, false}, {3, false}}));
+}
+
+TEST(InspectorWidget, ShowsOnlyTheRowsThatTheSelectionAndTheFilterAllow) {
+    Inspector inspector;
+    EXPECT_TRUE(inspector.row("Length")->isHidden());
+    EXPECT_TRUE(inspector.row("Geometry")->isHidden());
+    inspector.app.select({1});
+    EXPECT_FALSE(inspector.row("Length")->isHidden());
+    EXPECT_EQ(inspector.row("Length")->text(1), "5");
+    EXPECT_EQ(inspector.row("Nested")->parent(), inspector.row("Length"));
+    EXPECT_FALSE(inspector.row("Locked")->flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_TRUE(inspector.row("Active")->flags().testFlag(Qt::ItemIsEditable));
+
+    inspector.widget.setPropertyFilterFunction([](const std::string& name) { return name != "length"; });
+    EXPECT_FALSE(inspector.row("Length")->isHidden());
+    inspector.widget.update_from_selection();
+    // The nested row still shows its parent row, not the category header above it.
+    EXPECT_FALSE(inspector.row("Length")->isHidden());
+    EXPECT_FALSE(inspector.row("Nested")->isHidden());
+    inspector.app.properties->at(4)->get_value = [](const ObjectKey&, boost::any&) { return false; };
+    inspector.widget.update_from_selection();
+    EXPECT_TRUE(inspector.row("Length")->isHidden());
+    EXPECT_TRUE(inspector.row("Geometry")->isHidden());
+}
+
+TEST(InspectorWidget, UnknownValidatorKindGivesAnEmptyCellAndTheRefreshGoesOn) {
+    qvx::qt::testing::AssertionRecorder recorder;
+    Inspector inspector;
+    inspector.app.properties->at(1)->meta.put("validator.kind",
+                                              boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "none")));
+    inspector.app.select({1});
+    EXPECT_EQ(inspector.row("Length")->text(1), "");
+    EXPECT_FALSE(inspector.row("Active")->isHidden());
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"v"});
+}
+
+TEST(InspectorWidget, FitsTheNameColumnToHalfTheTreeAtMost) {
+    Inspector inspector;
+    const QFontMetrics metrics = inspector.tree->fontMetrics();
+    int widest = 0;
+    for (const auto& p : *inspector.app.properties) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(p->display_name)));
+    }
+    EXPECT_EQ(inspector.tree->columnWidth(0), static_cast<int>(widest * 1.2) + 20);
+    inspector.app.properties->at(0)->display_name = std::string(200, 'W');
+    inspector.tree->resize(301, 300);
+    EXPECT_EQ(inspector.tree->columnWidth(0), 150);
+    EXPECT_EQ(static_cast<int>(100 * 1.2) + 20, 140);
+}
+
+TEST(InspectorTree, CategoryBandsAndHeightsFollowTheirFactors) {
+    EXPECT_EQ(detail::category_band(QRect(0, 10, 50, 24)), QRect(0, 14, 50, 20));
+    EXPECT_EQ(detail::category_band(QRect(0, 10, 50, 25)), QRect(0, 14, 50, 20));
+    EXPECT_EQ(detail::category_band(QRect(0, 10, 50, 25)).bottom(), QRect(0, 10, 50, 25).bottom() - 1);
+
+    // The delegate's height for a header row over one of the style's heights.
+    struct FixedHeight : QStyledItemDelegate {};
+    QTreeWidget tree;
+    auto* header = new QTreeWidgetItem(&tree, QStringList("Category"));
+    auto* child = new QTreeWidgetItem(header, QStringList("Name"));
+    detail::StyledPINoopDelegate delegate(nullptr);
+    QStyleOptionViewItem option;
+    option.font = tree.font();
+    for (const int base : {20, 21, 22}) {
+        SCOPED_TRACE(base);
+        header->setSizeHint(0, QSize(10, base));
+        child->setSizeHint(0, QSize(10, base));
+        const QModelIndex header_index = tree.model()->index(0, 0);
+        EXPECT_EQ(delegate.sizeHint(option, header_index).height(), static_cast<int>(base * 1.4));
+        EXPECT_EQ(delegate.sizeHint(option, tree.model()->index(0, 0, header_index)).height(), base);
+    }
+    EXPECT_EQ(delegate.createEditor(&tree, option, tree.model()->index(0, 0)), nullptr);
+}
+
+}  // namespace
