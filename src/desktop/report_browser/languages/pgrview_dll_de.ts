@@ -2,6 +2,48 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AnimationSelectionDialog</name>
+    <message>
+        <source>All Pictures</source>
+        <translation>Alle Bilder</translation>
+    </message>
+    <message>
+        <source>Animation Selection</source>
+        <translation>Animationsauswahl</translation>
+    </message>
+    <message>
+        <source>Modul</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Selection to do Animation</source>
+        <translation>Auswahl für die Animation</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+</context>
+<context>
+    <name>AnimationSettingsDialog</name>
+    <message>
+        <source>Animation Settings</source>
+        <translation>Animationseinstellungen</translation>
+    </message>
+    <message>
+        <source>Interval between frames</source>
+        <translation>Intervall zwischen den Bildern</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+</context>
+<context>
     <name>PgrDoc</name>
     <message>
         <source>%1 files have been new created. Should they be reloaded?</source>

@@ -181,3 +181,46 @@ TEST_F(GraphicView, ClosingTheViewDuringAnAnimationIsSafe) {
 }
 
 }  // namespace
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "pgrview/animation_dialogs.h"
+
+namespace {
+
+TEST_F(GraphicView, TheSelectionDialogGivesTheChosenFrames) {
+    AnimationSelectionDialog dialog(view, nullptr);
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg_animation"));
+    EXPECT_EQ(dialog.frames(), (std::vector<int>{1, 2, 3})) << "all pictures at first";
+
+    auto* from = dialog.findChild<QLineEdit*>(QStringLiteral("edit_von"));
+    auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("edit_bis"));
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(to->text(), QStringLiteral("3"));
+    dialog.show();
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("3"));
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("2"));
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("radio_fromto"))->isChecked()) << "typing chooses it";
+    EXPECT_EQ(dialog.frames(), (std::vector<int>{2, 3}));
+
+    auto* entries = dialog.findChild<QComboBox*>(QStringLiteral("combo_modul"));
+    ASSERT_EQ(entries->count(), 1);
+    EXPECT_TRUE(entries->itemText(0).startsWith(QStringLiteral("1.  ")));
+    dialog.findChild<QRadioButton*>(QStringLiteral("radio_modul"))->setChecked(true);
+    pictures()[0]->flags &= ~RpqFlag::pictureActive;
+    view.countPictures();
+    EXPECT_EQ(dialog.frames(), (std::vector<int>{1, 2}));
+}
+
+TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {
+    pgrInit.setAnimationPause(300);
+    AnimationSettingsDialog dialog(nullptr);
+    EXPECT_EQ(dialog.pause(), 300);
+    pgrInit.setAnimationPause(500);
+}
+
+}  // namespace
