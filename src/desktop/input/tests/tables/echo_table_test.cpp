@@ -1,0 +1,99 @@
+#include "qvx/h/echo_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QTest>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/table_items.h"
+
+namespace {
+
+using Value = QVX_H_EchoRowData::DefaultOutputValue;
+
+QVX_H_EchoRowData option(const QString& keyword, int defaultIndex, int language = 0) {
+    QStringList texts, words;
+    for (const Value value : {QVX_H_EchoRowData::NoOutput, QVX_H_EchoRowData::NormalOutput,
+                              QVX_H_EchoRowData::ExtendedOutput, QVX_H_EchoRowData::DefaultOutput})
+        QVX_H_EchoRowData::getDralixData(value, language, texts, words);
+    return {"Option " + keyword, keyword, texts, words, defaultIndex};
+}
+
+int choice_of(QVX_H_EchoTable& table, int row) {
+    return dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(row, 1))->getCurrentId();
+}
+
+}  // namespace
+
+TEST(EchoTable, StandardChoicesHaveTheirWordsInBothLanguages) {
+    const std::tuple<int, const char*, const char*, const char*, const char*> rows[] = {
+        {0, "No output", "NEIN", "NO", ""},        {1, "Normal output", "JA", "YES", ""},
+        {2, "Full output", "VOLL", "FULL", ""},    {3, "Extended output", "EXTR", "EXTR", "EXTR"},
+        {4, "Default output", "", "", ""},         {5, "Print table", "JA", "YES", ""},
+        {6, "Do not print table", "NEIN", "NO", ""}, {7, "", "", "", ""},
+    };
+    for (const auto& [value, text, german, english, other] : rows) {
+        SCOPED_TRACE(value);
+        const auto choice = static_cast<Value>(value);
+        EXPECT_EQ(QVX_H_EchoRowData::getValueString(choice), text);
+        EXPECT_EQ(QVX_H_EchoRowData::getValue(choice, 0), german);
+        EXPECT_EQ(QVX_H_EchoRowData::getValue(choice, 1), english);
+        EXPECT_EQ(QVX_H_EchoRowData::getValue(choice, 2), other);
+    }
+}
+
+TEST(EchoTable, TurnsTheChoiceIntoEchoLines) {
+    QWidget host;
+    QVX_H_Echo echo(&host, {option("K1", 0), option("K2", 0)}, nullptr);
+    QVX_H_EchoTable& table = *echo.getEchoTable();
+    EXPECT_EQ(table.objectName(), "TableOutput");
+    EXPECT_EQ(table.item(1, 0)->text(), "Option K2");
+    EXPECT_EQ(table.item(1, 1)->text(), "No output");
+    EXPECT_TRUE(table.isEnabled());
+
+    QTest::mouseClick(host.findChild<QRadioButton*>("rbNo"), Qt::LeftButton);
+    EXPECT_EQ(echo.getDralix(0), "ECHO K1 NEIN\nECHO K2 NEIN\n");
+    EXPECT_EQ(echo.getDralix(1), "ECHO K1 NO\nECHO K2 NO\n");
+    EXPECT_FALSE(table.isEnabled());
+    echo.setEchoType(QVX_H_Echo::FullOutput);
+    EXPECT_EQ(echo.getDralix(0), "ECHO K1 VOLL\nECHO K2 VOLL\n");
+    EXPECT_EQ(echo.getDralix(1), "ECHO K1 FULL\nECHO K2 FULL\n");
+
+    // Manual choices: the default choice writes no line, the extended one its word.
+    echo.setEchoType(QVX_H_Echo::Manually);
+    dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(0, 1))->setCurrentId(3);
+    dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(1, 1))->setCurrentId(2);
+    EXPECT_EQ(echo.getDralix(1), "ECHO K2 EXTR\n");
+}
+
+TEST(EchoTable, KeepsTheChoicesAsATaggedText) {
+    QWidget host;
+    QVX_H_Echo echo(&host, {option("K1", 1), option("K2", 0)}, nullptr);
+    EXPECT_EQ(echo.writeXMLstring(), " table_data(K1|1;K2|0;) radio_id(0)");
+
+    QWidget other;
+    QVX_H_Echo read(&other, {option("K1", 0), option("K2", 0)}, nullptr);
+    read.readXMLstring(" table_data(K2|2;K1|1;) radio_id(2)");
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 0), 1);
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 1), 2);
+    EXPECT_EQ(read.getOutputType(), QVX_H_Echo::FullOutput);
+    EXPECT_FALSE(read.getEchoTable()->isEnabled());
+
+    // A malformed entry ends the reading; a malformed type leaves the buttons.
+    read.readXMLstring(" table_data(K1|3;K2;K1|0;) radio_id(x)");
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 0), 3);
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 1), 2);
+    EXPECT_EQ(read.getOutputType(), QVX_H_Echo::FullOutput);
+}
+
+TEST(EchoTable, ARefilledTableWritesTheRowsItShows) {
+    QVX_H_EchoTable table(nullptr, "echo", {option("K1", 0), option("K2", 1)});
+    table.setVector({option("K3", 2)});
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.writeXMLstring(), "K3|2;");
+    EXPECT_EQ(table.getDralix(false, ""), "ECHO K3 EXTR\n");
+    table.setVector({});
+    EXPECT_EQ(table.writeXMLstring(), "");
+    EXPECT_EQ(table.getDralix(true, "NO"), "");
+}
