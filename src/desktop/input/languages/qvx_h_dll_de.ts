@@ -342,4 +342,108 @@ Grund: %4 </translation>
         <translation> - betrifft die Hilfsdatei</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_TableWidget</name>
+    <message>
+        <source>Fill down</source>
+        <translation>Nach unten ausfüllen</translation>
+    </message>
+    <message>
+        <source>Fill Right</source>
+        <translation>Nach rechts ausfüllen</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>All on</source>
+        <translation>Alle ein</translation>
+    </message>
+    <message>
+        <source>All off</source>
+        <translation>Alle aus</translation>
+    </message>
+    <message>
+        <source>All invert</source>
+        <translation>Alle umkehren</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_TableWidgetBox</name>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_EchoTable</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>No output</source>
+        <translation>Keine Ausgabe</translation>
+    </message>
+    <message>
+        <source>Normal output</source>
+        <translation>Normale Ausgabe</translation>
+    </message>
+    <message>
+        <source>Full output</source>
+        <translation>Volle Ausgabe</translation>
+    </message>
+    <message>
+        <source>Extended output</source>
+        <translation>Erweiterte Ausgabe</translation>
+    </message>
+    <message>
+        <source>Default output</source>
+        <translation>Standardausgabe</translation>
+    </message>
+    <message>
+        <source>Print table</source>
+        <translation>Tabelle drucken</translation>
+    </message>
+    <message>
+        <source>Do not print table</source>
+        <translation>Tabelle nicht drucken</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_Echo</name>
+    <message>
+        <source>Manually controlled</source>
+        <translation>Manuell gesteuert</translation>
+    </message>
+    <message>
+        <source>No text output</source>
+        <translation>Keine Textausgabe</translation>
+    </message>
+    <message>
+        <source>Full text output</source>
+        <translation>Volle Textausgabe</translation>
+    </message>
+</context>
 </TS>
