@@ -1,0 +1,120 @@
+#include <qvx/editors/multi_edit.h>
+#include <qvx/properties/configuration.h>
+
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <QToolButton>
+
+#include "../../../editors/tests/support/assertion_recorder.h"
+
+namespace {
+
+using namespace qvx::properties;
+
+// A line edit holding a double.
+class DoubleEdit : public QLineEdit, public qvx::qt::MultiEditControlBase {
+  public:
+    void reset() override { clear(); }
+    void readValue(const boost::any& value) override { setValue(value); }
+    bool dataVaries() const override { return false; }
+    boost::any getCurrentValue() const override { return text().toDouble(); }
+    void setValue(const boost::any& value) override { setText(QString::number(boost::any_cast<double>(value), 'f', 1)); }
+    void forceVaries() override { clear(); }
+};
+
+struct Fixture {
+    Configuration configuration{std::make_shared<qvx::qt::EditorFactory>()};
+    Property property;
+
+    Fixture() {
+        configuration.editor_factory->add("double", [](const qvx::property_tree::ptree&) {
+            auto* edit = new DoubleEdit;
+            edit->setValue(boost::any(1.0));
+            return std::make_unique<qvx::qt::Editor>(qvx::qt::Editor{edit, edit});
+        });
+        property.name = "length";
+        property.meta.put("editor.kind", boost::any(std::string("double")));
+    }
+
+    std::unique_ptr<qvx::qt::Editor> create() {
+        return configuration.editor_factory->create(*meta_value<std::string>(property.meta, "editor.kind"),
+                                                    qvx::property_tree::ptree());
+    }
+};
+
+qvx::qt::ButtonConfiguration button(QColor colour, std::function<bool(QWidget*, boost::any&)> handler) {
+    qvx::qt::ButtonConfiguration configuration;
+    QPixmap picture(8, 8);
+    picture.fill(colour);
+    configuration.setIcon(QIcon(picture));
+    configuration.setBtnHandler(std::move(handler));
+    return configuration;
+}
+
+TEST(EditorButtons, PutsTheButtonsAfterTheEditorInOrderAndWritesTheirValues) {
+    Fixture f;
+    add_buttons_to_editor(f.property, f.configuration,
+                          {button(Qt::red, [](QWidget*, boost::any& v) { v = 5.0; return true; }),
+                           button(Qt::blue, [](QWidget*, boost::any& v) { v = 9.0; return false; })});
+    auto editor = f.create();
+    ASSERT_NE(editor, nullptr);
+    std::unique_ptr<QWidget> container(editor->widget);
+    auto* layout = qobject_cast<QHBoxLayout*>(container->layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->spacing(), 0);
+    EXPECT_EQ(layout->contentsMargins(), QMargins());
+    ASSERT_EQ(layout->count(), 3);
+    auto* edit = qobject_cast<QLineEdit*>(layout->itemAt(0)->widget());
+    auto* first = qobject_cast<QToolButton*>(layout->itemAt(1)->widget());
+    auto* second = qobject_cast<QToolButton*>(layout->itemAt(2)->widget());
+    ASSERT_TRUE(edit && first && second);
+    EXPECT_EQ(first->icon().pixmap(8, 8).toImage().pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(second->icon().pixmap(8, 8).toImage().pixelColor(2, 2), QColor(Qt::blue));
+
+    container->show();
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), "1.0");
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), "5.0");
+}
+
+TEST(EditorButtons, ASecondCallForOneNameChangesNothing) {
+    qvx::qt::testing::AssertionRecorder recorder;
+    Fixture f;
+    add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
+    const auto kind = meta_value<std::string>(f.property.meta, "editor.kind");
+    add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {}), button(Qt::blue, {})});
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"0"});
+    EXPECT_EQ(meta_value<std::string>(f.property.meta, "editor.kind"), kind);
+    auto editor = f.create();
+    std::unique_ptr<QWidget> container(editor->widget);
+    EXPECT_EQ(container->layout()->count(), 2);
+}
+
+TEST(EditorButtons, AHandlerThatThrowsLeavesTheValue) {
+    qvx::qt::testing::AssertionRecorder recorder;
+    Fixture f;
+    add_buttons_to_editor(f.property, f.configuration,
+                          {button(Qt::red, [](QWidget*, boost::any&) -> bool { throw std::runtime_error("no"); })});
+    auto editor = f.create();
+    std::unique_ptr<QWidget> container(editor->widget);
+    container->show();
+    QTest::mouseClick(container->findChild<QToolButton*>(), Qt::LeftButton);
+    EXPECT_EQ(container->findChild<QLineEdit*>()->text(), "1.0");
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"false"});
+}
+
+TEST(EditorButtons, APropertyWithoutEditorIsReportedAndGetsNoEditor) {
+    qvx::qt::testing::AssertionRecorder recorder;
+    Fixture f;
+    f.property.meta = qvx::property_tree::ptree();
+    add_buttons_to_editor(f.property, f.configuration, {});
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"!editor_kind.empty()"});
+    EXPECT_THROW(f.create(), std::out_of_range);
+}
+
+}  // namespace
