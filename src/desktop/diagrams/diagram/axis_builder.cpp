@@ -1,0 +1,312 @@
+#include "diagram/axis_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvx::diagram::draw {
+
+namespace {
+
+/// More ticks than this on one axis are not generated: the step is too fine to show.
+constexpr double max_generated_ticks = 100000;
+/// Half the length of the line along the axis through the overlap of the texts.
+constexpr double overlap_line_reach = 9999999;
+/// The room left between the dimension text and the tick texts it is moved clear of.
+constexpr float dimension_text_clearance = 3.0f;
+/// Ticks closer than this many text heights are thinned.
+constexpr float tick_spacing_in_heights = 1.5f;
+
+bool atMost(float a, float b) { return atLeast(b, a); }
+
+float gap(const Point& a, const Point& b) { return static_cast<float>((b - a).length()); }
+
+}  // namespace
+
+int projectionOverlap(const ValueBox& a, const ValueBox& b, ValueBox& i)
+{
+    i = {std::max(a.minX, b.minX), std::max(a.minY, b.minY), std::min(a.maxX, b.maxX), std::min(a.maxY, b.maxY)};
+    const bool ox = atLeast(i.maxX - i.minX, 0);
+    const bool oy = atLeast(i.maxY - i.minY, 0);
+    if (!ox && !oy)
+        return 0;
+    int result = OverlapInX | OverlapInY;
+    if (!ox) {
+        result = OverlapInY;
+        i.minX = -999999;
+        i.maxX = 999999;
+    }
+    if (!oy) {
+        result &= ~OverlapInY;
+        i.minY = -999999;
+        i.maxY = 999999;
+    }
+    return result;
+}
+
+float niceStep(float d)
+{
+    if (d <= 0)
+        return 1.0f;
+    const double e = std::log10(d);
+    const int k = static_cast<int>(e < 0 ? e - 0.5 : e + 0.5);
+    double g = std::pow(10.0, k + 1);
+    for (const double factor : {0.1, 0.2, 0.5})
+        if (factor * g >= d)
+            g *= factor;
+    return static_cast<float>(g);
+}
+
+AxisBuilder::AxisBuilder(const QVX_G_AxisImp& axis, const QVX_G_AxisImp& otherAxis,
+                         QSharedPointer<CoordinateProvider> provider, int orientation, CQvxBaseDraw* target)
+    : axis_(axis), otherAxis_(otherAxis), provider_(std::move(provider)), orientation_(orientation), target_(target)
+{
+}
+
+std::pair<float, float> AxisBuilder::rangeOf(const QVX_G_AxisImp& axis, bool ownCoordinate) const
+{
+    const bool x = (orientation_ == 0) == ownCoordinate;
+    const ValuePoint lo = provider_->minValuePoint();
+    const ValuePoint hi = provider_->maxValuePoint();
+    const float min = axis.minValue == -unset_bound ? (x ? lo.x : lo.y) : axis.minValue;
+    const float max = axis.maxValue == unset_bound ? (x ? hi.x : hi.y) : axis.maxValue;
+    return {min, max};
+}
+
+float AxisBuilder::crossingValue() const
+{
+    const auto [otherMin, otherMax] = rangeOf(otherAxis_, false);
+    if (nearlyEqual(otherMin, otherMax))
+        return otherMin;
+    if (!nearlyEqual(otherMax, 0) && otherMax < 0)
+        return otherMax;
+    if (nearlyEqual(otherMin, 0) || otherMin < 0)
+        return 0;
+    return otherMin;
+}
+
+QSharedPointer<Axis> AxisBuilder::buildAxis() const
+{
+    const auto [min, max] = rangeOf(axis_, true);
+    auto axis = QSharedPointer<Axis>::create(provider_, orientation_, min, max);
+    axis->setUnit(axis_.dimension);
+    axis->setName(QStringLiteral("Axis %1").arg(orientation_));
+    axis->setCrossing(crossingValue(), otherAxis_.dimension);
+    axis->setArrowHead(axis_.arrowHeadLength, axis_.arrowHeadRatio);
+    DrawStyle style;
+    style.colorIndex = axis_.colour;
+    style.red = axis_.red;
+    style.green = axis_.green;
+    style.blue = axis_.blue;
+    style.lineWidthMm = axis_.lineWidthMm;
+    axis->setStyle(style);
+
+    const int side = axis_.valTextPosition == QVX_G_Axis::AutoSide ? autoTextSide(axis) : axis_.valTextPosition;
+    const float distance = axis_.effectiveTickTextDistance();
+    ValueBox tickBox;
+    addTicks(side, distance, tickBox, axis);
+    const int dimension_side = axis_.dimTextPosition == QVX_G_Axis::AutoSide ? side : axis_.dimTextPosition;
+    const float dimension_distance = dimension_side == side ? distance : 0.2f * axis_.textHeight;
+    addDimensionText(dimension_side, dimension_distance, tickBox, axis);
+    return axis;
+}
+
+int AxisBuilder::autoTextSide(const QSharedPointer<Axis>& axis) const
+{
+    const ValueBox d = provider_->deviceBox();
+    const ValueBox a = axis->boundingBox(target_);
+    if (orientation_ == 0) {
+        const float d0 = std::fabs(a.minY - d.minY);
+        const float d1 = std::fabs(d.maxY - a.maxY);
+        return nearlyEqual(d0, d1) || d1 > d0 ? RightOfAxis : LeftOfAxis;
+    }
+    const float d0 = std::fabs(a.minX - d.minX);
+    const float d1 = std::fabs(d.maxX - a.maxX);
+    return nearlyEqual(d0, d1) || d1 > d0 ? LeftOfAxis : RightOfAxis;
+}
+
+std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>& axis) const
+{
+    if (axis_.tickStepMode == QVX_G_Axis::AppendedOnly)
+        return axis_.appendedTicks;
+    const auto [min, max] = axis->range();
+    const float range = std::fabs(max - min);
+    if (!nearlyEqual(range, 0) && atLeast(range, unset_bound))
+        return {};
+    const double length = (axis->pointAt(max) - axis->pointAt(min)).length();
+    if (nearlyEqual(float(length), 0))
+        return {};
+
+    double step = 0;
+    const bool no_range = nearlyEqual(range, 0);
+    if (no_range) {
+        step = max;
+    } else {
+        const double per_unit = range / length;
+        const double s = axis_.tickStep;
+        switch (axis_.tickStepMode) {
+        case QVX_G_Axis::AutoStep: {
+            const double quotient = length / double(2.5f * axis_.textHeight);
+            if (std::isinf(quotient)) {
+                step = 1.0;
+            } else {
+                const double n = std::floor(std::max(quotient, 1.0));
+                step = niceStep(static_cast<float>(range / n));
+            }
+            break;
+        }
+        case QVX_G_Axis::DeviceStep:
+            step = s * per_unit;
+            break;
+        case QVX_G_Axis::ValueStep:
+            step = s;
+            break;
+        case QVX_G_Axis::TickCount:
+            step = (nearlyEqual(float(s), 1) || s < 1) ? range : range / (s - 1);
+            break;
+        default:
+            break;
+        }
+        if (nearlyEqual(static_cast<float>(step / per_unit), 0))
+            return {};
+    }
+
+    float g = min;
+    if (axis_.tickZeroMode == QVX_G_Axis::MultipleOfStep && step > 0 && std::isfinite(step)) {
+        // The truncated multiple lies within one step below the minimum; in double the steps advance.
+        double first = std::trunc(double(min) / step) * step;
+        for (int i = 0; i < 3 && !nearlyEqual(static_cast<float>(first), min) && first < min; ++i)
+            first += step;
+        g = static_cast<float>(first);
+    }
+
+    std::vector<TickValue> result;
+    const bool countable = step != 0 && std::isfinite(step) && (double(max) - g) / std::fabs(step) < max_generated_ticks;
+    if (countable && step > 0) {
+        for (double v = g; v <= max; v += step) {
+            const float value = static_cast<float>(v);
+            if (atLeast(value, g) && atMost(value, max))
+                result.push_back({value, true});
+        }
+    }
+    for (const TickValue& appended : axis_.appendedTicks)
+        if (atLeast(appended.value, g) && atMost(appended.value, max))
+            result.push_back({appended.value, true});
+    std::sort(result.begin(), result.end(), [](const TickValue& a, const TickValue& b) { return a.value < b.value; });
+    return result;
+}
+
+bool AxisBuilder::isAppended(float value) const
+{
+    return std::any_of(axis_.appendedTicks.begin(), axis_.appendedTicks.end(),
+                       [value](const TickValue& t) { return nearlyEqual(t.value, value); });
+}
+
+DrawStyle AxisBuilder::textSegmentStyle(int side, int mode, const QSharedPointer<Axis>& axis) const
+{
+    DrawStyle style;
+    style.colorIndex = axis_.textColour;
+    style.textHeight = axis_.textHeight;
+    uprightDirection(axis->direction(), mode == QVX_G_Axis::AcrossAxis, style.textDirection);
+    style.textNormal = style.textDirection.rotated(1.5707963267948966);
+    labelAlignment(axis->direction(), style.textDirection, style.textNormal, side, mode != QVX_G_Axis::AlongAxis,
+                   style.textAlignH, style.textAlignV);
+    return style;
+}
+
+TickTextCallback AxisBuilder::tickTextCallback() const
+{
+    const QVX_G_Axis::Value2TickText callback = axis_.value2TickText;
+    if (!callback)
+        return {};
+    QVX_G_Axis* owner = axis_.owner;
+    const std::weak_ptr<const bool> alive = axis_.alive;
+    const int precision = axis_.dimensionPrecision;
+    // A copy of the diagram keeps this tree; once the axis is gone the value is formatted here instead.
+    return [callback, owner, alive, precision](float value, QString& text) {
+        if (alive.expired())
+            text = QString::number(value, 'f', precision);
+        else
+            callback(value, text, owner);
+    };
+}
+
+void AxisBuilder::addTicks(int side, float distance, ValueBox& tickBox, const QSharedPointer<Axis>& axis) const
+{
+    const std::vector<TickValue> values = computeTickValues(axis);
+    const float length = axis_.effectiveTickLength();
+    const float height = axis_.textHeight;
+    int mode = axis_.valTextDirection;
+    std::vector<QSharedPointer<Tick>> kept;
+    for (const TickValue& v : values) {
+        auto tick = QSharedPointer<Tick>::create(axis, v.value, v.withText, side);
+        tick->setLength(length);
+        if (!kept.empty()) {
+            const QSharedPointer<Tick> prev = kept.back();
+            const float d = gap(prev->basePoint(), tick->basePoint());
+            if (atMost(d, tick_spacing_in_heights * height)) {
+                if (!isAppended(v.value))
+                    continue;
+                if (!isAppended(prev->value()))
+                    kept.pop_back();
+            }
+            if (mode == QVX_G_Axis::AutoDirection) {
+                const float w_prev = prev->boundingBox(target_).width();
+                const float w_this = tick->boundingBox(target_).width();
+                if (0.5f * height + (w_prev + w_this) * 0.5f > d)
+                    mode = QVX_G_Axis::AlongAlignedAcross;
+            }
+        }
+        kept.push_back(tick);
+    }
+
+    auto segment = QSharedPointer<Segment>::create(QStringLiteral("Ticks"));
+    axis->addChild(segment);
+    segment->setStyle(textSegmentStyle(side, mode == QVX_G_Axis::AutoDirection ? 0 : mode, axis));
+    const TickTextCallback callback = tickTextCallback();
+    for (const auto& tick : kept) {
+        if (tick->withText()) {
+            auto text = QSharedPointer<TickText>::create(tick, side);
+            text->setPrecision(axis_.dimensionPrecision);
+            text->setDistance(distance);
+            if (callback)
+                text->setTextCallback(callback);
+            tick->addChild(text);
+        }
+        segment->addChild(tick);
+    }
+    for (const auto& tick : kept)
+        tickBox = unite(tickBox, tick->boundingBox(target_));
+}
+
+void AxisBuilder::addDimensionText(int side, float distance, const ValueBox& tickBox,
+                                   const QSharedPointer<Axis>& axis) const
+{
+    auto text = QSharedPointer<AxisDimensionText>::create(axis, side);
+    text->setText(axis_.dimText);
+    text->setDistance(distance);
+    auto segment = QSharedPointer<Segment>::create(QStringLiteral("Dimension Text"));
+    segment->setStyle(textSegmentStyle(side, axis_.dimTextDirection, axis));
+    segment->addChild(text);
+
+    const auto [a, b] = axis->endPoints();
+    const qvx::geo::Vector2d dir = (b - a).normal();
+    const ValueBox d = text->boundingBox(target_);
+    ValueBox overlap;
+    const int flags = projectionOverlap(tickBox, d, overlap);
+    const bool along = orientation_ == 0 ? (flags & OverlapInX) : (flags & OverlapInY);
+    if (along) {
+        const Point p{overlap.minX, overlap.minY};
+        const std::vector<Point> ends = crossings(p - dir * overlap_line_reach, p + dir * overlap_line_reach, overlap);
+        const float diagonal = std::hypot(d.width(), d.height());
+        if (ends.size() == 2) {
+            float u = gap(ends[0], ends[1]);
+            if (u > diagonal && !nearlyEqual(u, diagonal))
+                u = diagonal;
+            if (u > 0)
+                text->setOffset(dir * (u + dimension_text_clearance));
+        }
+    }
+    axis->addChild(segment);
+}
+
+}  // namespace qvx::diagram::draw

@@ -1,0 +1,51 @@
+#pragma once
+// Turns one axis of a diagram into its draw components: the axis arrow, its ticks with their texts in a
+// "Ticks" segment and its dimension text in a "Dimension Text" segment.
+
+#include <vector>
+
+#include "diagram/diagram_data.h"
+#include "diagram/text_components.h"
+
+namespace qvx::diagram::draw {
+
+/// Bits of `projectionOverlap`.
+enum ProjectionOverlap : int { OverlapInX = 1, OverlapInY = 2 };
+
+/// Which of the x and y ranges of two boxes overlap. `intersection` gets the overlap; a coordinate without
+/// overlap spans ±999999 in it when the other one overlaps.
+int projectionOverlap(const ValueBox& a, const ValueBox& b, ValueBox& intersection);
+
+/// Rounds a step up to 1, 2 or 5 times a power of ten; 1 for a step not above 0.
+float niceStep(float step);
+
+class AxisBuilder {
+  public:
+    AxisBuilder(const QVX_G_AxisImp& axis, const QVX_G_AxisImp& otherAxis,
+                QSharedPointer<CoordinateProvider> provider, int orientation, CQvxBaseDraw* target);
+
+    QSharedPointer<Axis> buildAxis() const;
+    /// The values the axis's ticks stand at, ascending (appended values only: in their own order).
+    std::vector<TickValue> computeTickValues(const QSharedPointer<Axis>& axis) const;
+    /// The side of the axis that faces the nearer edge of the plot area.
+    int autoTextSide(const QSharedPointer<Axis>& axis) const;
+    /// Adds the "Ticks" segment; `tickBox` grows by the box of every tick with its text.
+    void addTicks(int side, float distance, ValueBox& tickBox, const QSharedPointer<Axis>& axis) const;
+    /// Adds the "Dimension Text" segment, moved along the axis clear of `tickBox`.
+    void addDimensionText(int side, float distance, const ValueBox& tickBox, const QSharedPointer<Axis>& axis) const;
+
+  private:
+    std::pair<float, float> rangeOf(const QVX_G_AxisImp& axis, bool ownCoordinate) const;
+    float crossingValue() const;
+    bool isAppended(float value) const;
+    DrawStyle textSegmentStyle(int side, int mode, const QSharedPointer<Axis>& axis) const;
+    TickTextCallback tickTextCallback() const;
+
+    const QVX_G_AxisImp& axis_;
+    const QVX_G_AxisImp& otherAxis_;
+    QSharedPointer<CoordinateProvider> provider_;
+    int orientation_;
+    CQvxBaseDraw* target_;
+};
+
+}  // namespace qvx::diagram::draw

@@ -1,0 +1,168 @@
+#include <algorithm>
+
+#include "diagram/diagram_data.h"
+#include "diagram/layout.h"
+#include "qvx/assert/smart_assert.h"
+
+using namespace qvx::diagram;
+using namespace qvx::diagram::draw;
+
+namespace {
+
+/// Arrow heads and texts of a new diagram's axes are sized by its extent.
+constexpr float arrow_head_share = 0.05f;
+constexpr float text_height_share = 0.01f;
+constexpr float head_tick_share_of_text = 0.7f;
+
+void reportMissing(const char* expression, int line)
+{
+    qvx::smartassert::makeSmartAssert(expression).setFileContext(__FILE__, line).debug("");
+}
+
+QVX_Point3d point3d(const Point& p) { return {p.x, p.y, 0}; }
+
+void applyAxisDefaults(QVX_G_Axis& axis, float width, float height)
+{
+    axis.setValueRange(-unset_bound, unset_bound);
+    axis.setArrowHeadLength(std::min(width, height) * arrow_head_share);
+    const float text_height = std::max(width, height) * text_height_share;
+    axis.setTextHeight(text_height);
+    axis.setHeadTickDistance(text_height * head_tick_share_of_text);
+}
+
+}  // namespace
+
+std::pair<ValuePoint, ValuePoint> QVX_G_DiagramImp::dataRange() const
+{
+    if (graphs.empty())
+        return {};
+    const int unitX = xAxis.getDimension();
+    const int unitY = yAxis.getDimension();
+    ValuePoint lo{unset_bound, unset_bound};
+    ValuePoint hi{-unset_bound, -unset_bound};
+    for (const QVX_G_SplineGraphImp& graph : graphs) {
+        const ValueBox box = graph.curve.boundingBox();
+        const ValuePoint m = rescaled({box.minX, box.minY, 0, 0}, unitX, unitY);
+        const ValuePoint M = rescaled({box.maxX, box.maxY, 0, 0}, unitX, unitY);
+        lo = {std::min(lo.x, m.x), std::min(lo.y, m.y), m.unitX, m.unitY};
+        hi = {std::max(hi.x, M.x), std::max(hi.y, M.y), M.unitX, M.unitY};
+    }
+    return {lo, hi};
+}
+
+QVX_G_Diagram::QVX_G_Diagram(float width, float height, const QVX_Point3d& origin) : m_pImp(new QVX_G_DiagramImp)
+{
+    m_pImp->deviceRectangle = {0, 0, width, height};
+    m_pImp->origin = origin;
+    applyAxisDefaults(m_pImp->xAxis, width, height);
+    applyAxisDefaults(m_pImp->yAxis, width, height);
+    m_pImp->yAxis.setDimTextPosition(QVX_G_Axis::AutoSide);
+    m_pImp->yAxis.setDimTextDirection(QVX_G_Axis::AcrossAxis);
+    m_pImp->xAxis.setDimTextDirection(QVX_G_Axis::AlongAxis);
+    m_pImp->xAxis.setDimTextPosition(QVX_G_Axis::AutoSide);
+}
+
+QVX_G_Diagram::QVX_G_Diagram(const QVX_G_Diagram& other) : m_pImp(new QVX_G_DiagramImp(*other.m_pImp)) {}
+
+QVX_G_Diagram& QVX_G_Diagram::operator=(const QVX_G_Diagram& other)
+{
+    if (this != &other)
+        *m_pImp = *other.m_pImp;
+    return *this;
+}
+
+QVX_G_Diagram::~QVX_G_Diagram() { delete m_pImp; }
+
+void QVX_G_Diagram::addGraph(const QVX_G_SplineGraph& graph) { m_pImp->graphs.push_back(*graph.imp()); }
+
+void QVX_G_Diagram::draw(CQvxBaseDraw* target)
+{
+    if (!target)
+        return;
+    if (!m_pImp->drawTree)
+        initLayout(target);
+    if (m_pImp->drawTree)
+        m_pImp->drawTree->draw(target);
+}
+
+void QVX_G_Diagram::draw(QVX_Point3d*, int, int, int, CQvxBaseDraw*) {}
+
+bool QVX_G_Diagram::initLayout(CQvxBaseDraw* target)
+{
+    if (!target) {
+        reportMissing("drawTarget", __LINE__);
+        return false;
+    }
+    return DiagramLayout(*m_pImp, target).build(m_pImp->drawTree, m_pImp->m_coordinateProvider);
+}
+
+float QVX_G_Diagram::getTextHeight() const { return m_pImp->textHeight; }
+
+QVX_G_Axis* QVX_G_Diagram::getXAxis() { return &m_pImp->xAxis; }
+
+QVX_G_Axis* QVX_G_Diagram::getYAxis() { return &m_pImp->yAxis; }
+
+QVX_Point3d QVX_G_Diagram::mapToDevice(float x, float y) const
+{
+    if (!m_pImp->m_coordinateProvider) {
+        reportMissing("m_pImp->m_coordinateProvider", __LINE__);
+        return {};
+    }
+    return point3d(m_pImp->m_coordinateProvider->map({x, y, 0, 0}));
+}
+
+QVX_Point3d QVX_G_Diagram::mapToDevice(POI point) const
+{
+    if (!m_pImp->m_coordinateProvider) {
+        reportMissing("m_pImp->m_coordinateProvider", __LINE__);
+        return {};
+    }
+    if (!m_pImp->drawTree || point < XAxisStart || point > YGridEnd)
+        return {};
+    const Diagram& root = *m_pImp->drawTree;
+    const int orientation = (point / 2) % 2;
+    const bool start = point % 2 == 0;
+    std::pair<Point, Point> ends;
+    if (point <= YAxisEnd) {
+        const Axis* axis = findAxis(root, orientation);
+        if (!axis)
+            return {};
+        ends = axis->endPoints();
+    } else {
+        const GridLine* line = findGridLine(root, orientation);
+        if (!line)
+            return {};
+        ends = line->endPoints();
+    }
+    return point3d(start ? ends.first : ends.second);
+}
+
+void QVX_G_Diagram::setGridLines(const std::vector<float>& x, const std::vector<float>& y)
+{
+    m_pImp->xGridValues = x;
+    m_pImp->yGridValues = y;
+}
+
+void QVX_G_Diagram::setLegendMode(int mode) { m_pImp->legendMode = mode == 1 ? 2 : mode; }
+
+void QVX_G_Diagram::setLegendPosition(int position) { m_pImp->legendPosition = position; }
+
+void QVX_G_Diagram::setMargin(float left, float right, float top, float bottom)
+{
+    for (const float margin : {left, right, top, bottom})
+        if (!atLeast(margin, 0))
+            return;
+    ValueBox& r = m_pImp->deviceRectangle;
+    r = {r.minX + left, r.minY + bottom, r.maxX - right, r.maxY - top};
+}
+
+void QVX_G_Diagram::setTextHeight(float height) { m_pImp->textHeight = height; }
+
+void QVX_G_Diagram::setTransformation(const QVX_Trans& transformation, bool compose)
+{
+    applyTransformation(m_pImp->transformation, transformation, compose);
+}
+
+void QVX_G_Diagram::setXAxisInversion(bool inverted) { m_pImp->xInverted = inverted; }
+
+void QVX_G_Diagram::setYAxisInversion(bool inverted) { m_pImp->yInverted = inverted; }

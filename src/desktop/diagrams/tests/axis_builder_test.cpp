@@ -1,0 +1,255 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "diagram/axis_builder.h"
+#include "qvx/g/testkit/recording_draw.h"
+
+using namespace qvx::diagram;
+using namespace qvx::diagram::draw;
+using qvx::g::testkit::DrawCall;
+using qvx::g::testkit::RecordingDraw;
+
+namespace {
+
+std::vector<float> valuesOf(const std::vector<TickValue>& ticks)
+{
+    std::vector<float> values;
+    for (const TickValue& t : ticks)
+        values.push_back(t.value);
+    return values;
+}
+
+/// An x axis over (min, max) on a plot area `length` device units long, the other axis over (-1, 1).
+struct AxisFixture {
+    QVX_G_Axis axis;
+    QVX_G_Axis other;
+    RecordingDraw drawer;
+    QSharedPointer<CoordinateProvider> provider;
+
+    AxisFixture(float min, float max, float length = 100)
+        : provider(QSharedPointer<CoordinateProvider>::create(ValueBox{0, 0, length, 100}, ValuePoint{min, -1},
+                                                              ValuePoint{max, 1}, Linear, Linear))
+    {
+        axis.setTextHeight(4);
+    }
+    AxisBuilder builder(int orientation = 0) { return AxisBuilder(*axis.imp(), *other.imp(), provider, orientation, &drawer); }
+    QSharedPointer<Axis> component()
+    {
+        const auto [lo, hi] = std::pair{provider->minValuePoint().x, provider->maxValuePoint().x};
+        return QSharedPointer<Axis>::create(provider, 0, lo, hi);
+    }
+    std::vector<float> ticks() { return valuesOf(builder().computeTickValues(component())); }
+};
+
+TEST(TickValues, StepThroughTheRangeByMode) {
+    struct Row {
+        const char* what;
+        float min, max;
+        int stepMode, zeroMode;
+        float step;
+        std::vector<float> expected;
+    };
+    const Row rows[] = {
+        {"value step from a multiple", -7, 13, 2, 1, 5, {-5, 0, 5, 10}},
+        {"value step from the minimum", -7, 13, 2, 0, 5, {-7, -2, 3, 8, 13}},
+        {"five ticks", 0, 8, 3, 1, 5, {0, 2, 4, 6, 8}},
+        {"one tick: the ends", 0, 8, 3, 1, 1, {0, 8}},
+        {"a device step of 25 on 100 units", 0, 10, 1, 1, 25, {0, 2.5f, 5, 7.5f, 10}},
+        {"an unknown mode", 0, 10, 9, 1, 5, {}},
+        {"a step far too fine", 0, 1e6f, 2, 1, 1e-6f, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AxisFixture f(row.min, row.max);
+        f.axis.setTickStepMode(QVX_G_Axis::TickStepMode(row.stepMode));
+        f.axis.setTickZeroMode(QVX_G_Axis::TickZeroMode(row.zeroMode));
+        f.axis.setTickStep(row.step);
+        EXPECT_EQ(f.ticks(), row.expected);
+    }
+}
+
+TEST(TickValues, ChooseANiceAutomaticStepFromTheTextHeight) {
+    struct Row {
+        float textHeight;
+        std::vector<float> expected;
+    };
+    const Row rows[] = {
+        {4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {20, {0, 5, 10}},
+        {-1, {0, 10}},
+        {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // an infinite quotient: step 1
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.textHeight);
+        AxisFixture f(0, 10);
+        f.axis.setTextHeight(row.textHeight);
+        EXPECT_EQ(f.ticks(), row.expected);
+    }
+    AxisFixture huge(0, 1e9f);
+    huge.axis.setTextHeight(0);
+    EXPECT_TRUE(huge.ticks().empty());  // a step of 1 would make 10^9 ticks
+}
+
+TEST(TickValues, MergeAppendedValuesAndKeepEqualOnes) {
+    AxisFixture f(0, 10);
+    f.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    f.axis.setTickStep(5);
+    f.axis.appendTickValue(3.3f, false, false);
+    f.axis.appendTickValue(5, false, false);
+    const auto ticks = f.builder().computeTickValues(f.component());
+    EXPECT_EQ(valuesOf(ticks), (std::vector<float>{0, 3.3f, 5, 5, 10}));
+    EXPECT_TRUE(ticks[1].withText);
+
+    AxisFixture fine(0, 1e6f);
+    fine.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    fine.axis.setTickStep(1);  // a million ticks: none are generated
+    fine.axis.appendTickValue(7, false, false);
+    EXPECT_EQ(fine.ticks(), (std::vector<float>{7}));
+
+    AxisFixture only(0, 10);
+    only.axis.appendTickValue(8, false, true);
+    only.axis.appendTickValue(2, true, true);
+    const auto explicit_ticks = only.builder().computeTickValues(only.component());
+    EXPECT_EQ(valuesOf(explicit_ticks), (std::vector<float>{8, 2}));
+    EXPECT_FALSE(explicit_ticks[0].withText);
+}
+
+TEST(NiceStep, RoundsToOneTwoOrFive) {
+    const std::pair<float, float> rows[] = {{3, 5}, {1.5f, 2}, {0.7f, 1}, {0.3f, 0.5f}, {7, 10}, {0, 1}, {-2, 1}};
+    for (const auto& [raw, nice] : rows)
+        EXPECT_FLOAT_EQ(niceStep(raw), nice) << raw;
+}
+
+TEST(AxisBuilder, CrossesTheOtherAxisAtZeroOrItsNearerEnd) {
+    struct Row {
+        float otherMin, otherMax, crossing;
+    };
+    for (const Row row : {Row{2, 9, 2}, Row{-9, -2, -2}, Row{-3, 5, 0}, Row{4, 4, 4}}) {
+        SCOPED_TRACE(row.otherMin);
+        AxisFixture f(0, 10);
+        f.other.setValueRange(row.otherMin, row.otherMax);
+        const auto axis = f.builder().buildAxis();
+        EXPECT_EQ(axis->name(), "Axis 0");
+        // The axis line lies at the crossing value on y.
+        const float expected_y = f.provider->map({0, row.crossing}).y;
+        EXPECT_FLOAT_EQ(axis->endPoints().first.y, expected_y);
+    }
+}
+
+TEST(AxisBuilder, PutsTextsOfACentredXAxisBelowIt) {
+    AxisFixture f(0, 10);
+    f.other.setValueRange(-1, 1);
+    const auto axis = QSharedPointer<Axis>::create(f.provider, 0, 0, 10);
+    EXPECT_EQ(f.builder().autoTextSide(axis), RightOfAxis);
+    axis->setCrossing(-0.5f, 0);
+    EXPECT_EQ(f.builder().autoTextSide(axis), RightOfAxis);
+    axis->setCrossing(0.5f, 0);
+    EXPECT_EQ(f.builder().autoTextSide(axis), LeftOfAxis);
+}
+
+/// The tick values of the "Ticks" segment of a built axis.
+std::vector<float> builtTicks(const QSharedPointer<Axis>& axis)
+{
+    std::vector<float> values;
+    for (const auto& child : axis->children()[0]->children())
+        values.push_back(child.dynamicCast<Tick>()->value());
+    return values;
+}
+
+TEST(AxisBuilder, ThinsTicksThatStandTooClose) {
+    AxisFixture f(0, 10, 50);  // one step of 1 is 5 device units, below 1.5 text heights
+    f.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    f.axis.setTickStep(1);
+    EXPECT_EQ(builtTicks(f.builder().buildAxis()), (std::vector<float>{0, 2, 4, 6, 8, 10}));
+
+    AxisFixture appended(0, 10, 50);
+    appended.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    appended.axis.setTickStep(5);
+    appended.axis.appendTickValue(5.1f, true, false);
+    appended.axis.appendTickValue(5.3f, true, false);
+    EXPECT_EQ(builtTicks(appended.builder().buildAxis()), (std::vector<float>{0, 5.1f, 5.3f, 10}));
+}
+
+TEST(AxisBuilder, HangsTicksAndTextsInTheTextColour) {
+    AxisFixture f(0, 10);
+    f.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    f.axis.setTickStep(5);
+    f.axis.setTextColor(6);
+    f.axis.setColor(3);
+    f.axis.setDimText(QStringLiteral("x [m]"));
+    const auto axis = f.builder().buildAxis();
+    ASSERT_EQ(axis->children().size(), 2u);
+    EXPECT_EQ(axis->children()[0]->name(), "Ticks");
+    EXPECT_EQ(axis->children()[1]->name(), "Dimension Text");
+    EXPECT_EQ(axis->style().colorIndex, 3);
+    const auto& ticks = axis->children()[0]->children();
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks[0]->style().colorIndex, 6);
+    EXPECT_EQ(ticks[0]->children().size(), 1u);
+
+    f.drawer.clear();
+    axis->draw(&f.drawer);
+    std::vector<std::string> texts;
+    for (const DrawCall& call : f.drawer.calls("Text"))
+        texts.push_back(call.text);
+    EXPECT_THAT(texts, testing::ElementsAre("0.00", "5.00", "10.00", "x [m]"));
+}
+
+void shout(float value, QString& text, QVX_G_Axis* axis)
+{
+    text = QStringLiteral("%1!").arg(value) + (axis ? QString() : QStringLiteral("?"));
+}
+
+TEST(AxisBuilder, TickTextsOutliveTheirAxisWithoutReachingIt) {
+    auto f = std::make_unique<AxisFixture>(0, 10);
+    f->axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    f->axis.setTickStep(10);
+    f->axis.setCallbackValue2TickText(&shout);
+    f->axis.setDimensionPrecision(1);
+    const auto axis = f->builder().buildAxis();
+    RecordingDraw drawer;
+    axis->draw(&drawer);
+    EXPECT_EQ(drawer.calls("Text")[0].text, "0!");
+    f->axis = QVX_G_Axis();  // the data is replaced, the token stays with the axis
+    f->axis.setCallbackValue2TickText(&shout);
+    QVX_G_Axis* gone = new QVX_G_Axis(f->axis);
+    AxisBuilder builder(*gone->imp(), *f->other.imp(), f->provider, 0, &drawer);
+    gone->setTickStepMode(QVX_G_Axis::ValueStep);
+    gone->setTickStep(10);
+    gone->setDimensionPrecision(1);
+    const auto orphan = builder.buildAxis();
+    delete gone;
+    drawer.clear();
+    orphan->draw(&drawer);
+    EXPECT_EQ(drawer.calls("Text")[0].text, "0.0");
+}
+
+TEST(ProjectionOverlap, TellsWhichRangesOverlap) {
+    ValueBox i;
+    EXPECT_EQ(projectionOverlap({0, 0, 2, 2}, {1, 1, 3, 3}, i), OverlapInX | OverlapInY);
+    EXPECT_EQ(i.minX, 1);
+    EXPECT_EQ(projectionOverlap({0, 0, 2, 2}, {1, 5, 3, 6}, i), OverlapInX);
+    EXPECT_EQ(i.minY, -999999);
+    EXPECT_EQ(projectionOverlap({0, 0, 2, 2}, {5, 1, 6, 3}, i), OverlapInY);
+    EXPECT_EQ(i.maxX, 999999);
+    EXPECT_EQ(projectionOverlap({0, 0, 2, 2}, {5, 5, 6, 6}, i), 0);
+}
+
+TEST(AxisBuilder, MovesTheDimensionTextClearOfTheTickTexts) {
+    AxisFixture f(0, 10);
+    f.axis.setTickStepMode(QVX_G_Axis::TickStepMode(9));  // no ticks: the tick box stays unset
+    f.axis.setDimText(QStringLiteral("abcd"));
+    const auto axis = f.builder().buildAxis();
+    RecordingDraw drawer;
+    drawer.setTextHeight(4);
+    axis->draw(&drawer);
+    const auto texts = drawer.calls("Text");
+    ASSERT_EQ(texts.size(), 1u);
+    // The axis ends at 100 + the head length 0.03; the text is moved along it by its own extent (8 wide,
+    // 4 high: at most its diagonal) plus 3.
+    EXPECT_GT(texts[0].points[0].x, 100.03f + 3);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "diagram/diagram_data.h"
+#include "qvx/assert/smart_assert.h"
+#include "qvx/g/diagram.h"
+#include "qvx/g/testkit/recording_draw.h"
+
+using qvx::g::testkit::RecordingDraw;
+
+namespace {
+
+/// The assertions reported while it lives.
+class Assertions {
+  public:
+    Assertions() { qvx::smartassert::SmartAssert::regHandlerFn(&record); }
+    ~Assertions() { qvx::smartassert::SmartAssert::unregHandlerFn(&record); }
+    static std::vector<std::string>& seen()
+    {
+        static std::vector<std::string> all;
+        return all;
+    }
+
+  private:
+    static void record(const qvx::smartassert::SmartAssertContext& context)
+    {
+        const std::wstring& e = context.getExpression();
+        seen().emplace_back(e.begin(), e.end());
+    }
+};
+
+TEST(DiagramModel, DerivesItsAxesFromItsSize) {
+    QVX_G_Diagram diagram(100, 50, {7, 8, 0});
+    for (QVX_G_Axis* axis : {diagram.getXAxis(), diagram.getYAxis()}) {
+        EXPECT_FLOAT_EQ(axis->imp()->arrowHeadLength, 2.5f);
+        EXPECT_FLOAT_EQ(axis->getTextHeight(), 1.0f);
+        EXPECT_FLOAT_EQ(axis->imp()->headTickDistance, 0.7f);
+        EXPECT_EQ(axis->getMinVal(), -3.4028235e38f);
+        EXPECT_EQ(axis->getMaxVal(), 3.4028235e38f);
+    }
+    EXPECT_EQ(diagram.getYAxis()->imp()->dimTextDirection, QVX_G_Axis::AcrossAxis);
+    EXPECT_EQ(diagram.getXAxis()->imp()->dimTextDirection, QVX_G_Axis::AlongAxis);
+    EXPECT_EQ(diagram.imp()->legendMode, 2);
+    EXPECT_EQ(diagram.getTextHeight(), -1.0f);
+    diagram.setLegendMode(1);
+    EXPECT_EQ(diagram.imp()->legendMode, 2);
+    diagram.setLegendMode(0);
+    EXPECT_EQ(diagram.imp()->legendMode, 0);
+}
+
+TEST(DiagramModel, ShrinksByMarginsThatAreNotNegative) {
+    QVX_G_Diagram diagram(100, 50, {});
+    diagram.setMargin(5, -1, 0, 0);
+    diagram.setMargin(0, 0, 0, 0);
+    EXPECT_EQ(diagram.imp()->deviceRectangle.minX, 0);
+    EXPECT_EQ(diagram.imp()->deviceRectangle.maxX, 100);
+    diagram.setMargin(5, 10, 2, 3);
+    diagram.setMargin(1, 0, 0, 0);
+    const auto& r = diagram.imp()->deviceRectangle;
+    EXPECT_EQ(r.minX, 6);
+    EXPECT_EQ(r.minY, 3);
+    EXPECT_EQ(r.maxX, 90);
+    EXPECT_EQ(r.maxY, 48);
+}
+
+TEST(AxisModel, GuardsItsSetters) {
+    QVX_G_Axis axis;
+    axis.setColor(0);
+    axis.setColor(15);
+    EXPECT_EQ(axis.imp()->colour, 1);
+    axis.setColor(14);
+    EXPECT_EQ(axis.imp()->colour, 14);
+    axis.setTextColor(20);
+    EXPECT_EQ(axis.imp()->textColour, 1);
+    axis.setTickStep(0);
+    EXPECT_EQ(axis.imp()->tickStep, 10);
+    axis.setTickMode(3);
+    axis.setTickMode(-1);
+    EXPECT_EQ(axis.imp()->tickMode, 3);
+    axis.setArrowHeadLength(-0.5f);
+    EXPECT_EQ(axis.imp()->arrowHeadLength, 0.03f);
+    axis.setArrowHeadLength(-1e-8f);
+    EXPECT_EQ(axis.imp()->arrowHeadLength, -1e-8f);
+    axis.setColor(0.5f, 0.25f, 1);
+    EXPECT_EQ(axis.imp()->colour, -1);
+    EXPECT_EQ(axis.imp()->green, 0.25f);
+}
+
+TEST(AxisModel, AppendsTickValuesInsideItsRangeOnly) {
+    QVX_G_Axis axis;
+    axis.setValueRange(0, 4);
+    axis.appendTickValue(5, false, true);
+    EXPECT_TRUE(axis.imp()->appendedTicks.empty());
+    EXPECT_EQ(axis.imp()->tickStepMode, QVX_G_Axis::AutoStep);
+    axis.appendTickValue(4 + 1e-8f, false, true);
+    ASSERT_EQ(axis.imp()->appendedTicks.size(), 1u);
+    EXPECT_EQ(axis.imp()->tickStepMode, QVX_G_Axis::AppendedOnly);
+    EXPECT_FLOAT_EQ(axis.getValueRange(), 4);
+}
+
+TEST(AxisModel, MeasuresTicksAndTheirTextsByTheTextHeight) {
+    QVX_G_Axis axis;
+    axis.setTextHeight(2);
+    EXPECT_FLOAT_EQ(axis.imp()->effectiveTickLength(), 2);
+    EXPECT_FLOAT_EQ(axis.imp()->effectiveTickTextDistance(), 2.7f);
+    axis.setTickLineLength(3);
+    axis.setTickTextDist(1);
+    EXPECT_FLOAT_EQ(axis.imp()->effectiveTickLength(), 3);
+    EXPECT_FLOAT_EQ(axis.imp()->effectiveTickTextDistance(), 1);
+    axis.setTickLineLength(-1);
+    axis.setTextHeight(-1);
+    EXPECT_EQ(axis.imp()->effectiveTickLength(), 0);
+}
+
+TEST(AxisModel, CopiesOwnTheirData) {
+    QVX_G_Axis source;
+    source.setDimension(13);
+    QVX_G_Axis copy(source);
+    QVX_G_Axis assigned;
+    assigned = source;
+    EXPECT_EQ(copy.imp()->owner, &copy);
+    EXPECT_EQ(assigned.imp()->owner, &assigned);
+    EXPECT_EQ(assigned.getDimension(), 13);
+    EXPECT_NE(copy.imp()->alive, source.imp()->alive);
+    QString text;
+    copy.imp()->value2TickText(2.5f, text, &copy);
+    EXPECT_EQ(text, "2.50");
+    copy.imp()->value2TickText(2.5f, text, nullptr);
+    EXPECT_EQ(text, "2.50");
+    copy.setDimensionPrecision(1);
+    copy.imp()->value2TickText(2.26f, text, &copy);
+    EXPECT_EQ(text, "2.3");
+}
+
+TEST(Transformation, ComposesTheLinearPartOnly) {
+    QVX_Trans t;
+    t.r0 = {0, 1, 0};
+    t.r1 = {-1, 0, 0};
+    t.t = {5, 6, 7};
+    QVX_G_Axis axis;
+    axis.setTransformation(QVX_Trans{}, true);
+    EXPECT_EQ(axis.imp()->transformation.r0.x, 1);
+    axis.setTransformation(t, true);
+    const QVX_Trans& stored = axis.imp()->transformation;
+    EXPECT_EQ(stored.r0.y, 1);
+    EXPECT_EQ(stored.r1.x, -1);
+    EXPECT_EQ(stored.t.x, 0);
+    axis.setTransformation(t, true);  // two quarter turns
+    EXPECT_EQ(axis.imp()->transformation.r0.x, -1);
+    axis.setTransformation(t, false);
+    EXPECT_EQ(axis.imp()->transformation.t.z, 7);
+}
+
+TEST(SplineGraphModel, KeepsBothLineStylesAndMakesFillStylesOnDemand) {
+    QVX_G_SplineGraph graph(std::vector<QVX_Point3d>{{0, -1, 0}, {2, 3, 0}}, 4);
+    const auto& d = *graph.imp();
+    EXPECT_EQ(d.positiveStyle.lineWidthMm, -1.0f);
+    EXPECT_EQ(d.markerMode, 6);
+    EXPECT_FALSE(d.positiveFill);
+    graph.setColor(5);
+    graph.setColorNegative(0.5f, 0, 0);
+    graph.setLineType(3);
+    graph.setDrawNegativeSegments(false);
+    graph.setFillColorPositive(0, 1, 0, 0.5f);
+    EXPECT_EQ(d.positiveStyle.colorIndex, 5);
+    EXPECT_EQ(d.negativeStyle.colorIndex, -1);
+    EXPECT_EQ(d.negativeStyle.lineType, 3);
+    EXPECT_FALSE(d.negativeStyle.drawn);
+    ASSERT_TRUE(d.positiveFill);
+    EXPECT_EQ(d.positiveFill->colorIndex, -1);
+    EXPECT_EQ(d.positiveFill->alpha, 0.5f);
+    EXPECT_EQ(d.positiveFill->lineWidthMm, 0.2f);
+
+    float x0, x1, y0, y1;
+    graph.getSplineExtrema(x0, x1, y0, y1);
+    EXPECT_EQ(x1, 2);
+    EXPECT_EQ(y0, -1);
+    QVX_G_SplineGraph copy(graph);
+    graph.setColor(9);
+    EXPECT_EQ(copy.imp()->positiveStyle.colorIndex, 5);
+
+    float values[5] = {};
+    EXPECT_THROW(QVX_G_SplineGraph(values, -1, 0), std::length_error);
+    QVX_G_SplineGraph empty(std::vector<QVX_Point3d>{}, 4);
+    empty.getSplineExtrema(x0, x1, y0, y1);
+    EXPECT_EQ(x0, -3.4028235e38f);
+}
+
+TEST(DiagramModel, ReportsUseBeforeALayoutAndDrawsNothingWithoutATarget) {
+    Assertions assertions;
+    Assertions::seen().clear();
+    QVX_G_Diagram diagram(100, 50, {});
+    diagram.draw(nullptr);
+    EXPECT_FALSE(diagram.imp()->drawTree);
+    EXPECT_FALSE(diagram.initLayout(nullptr));
+    const QVX_Point3d p = diagram.mapToDevice(1, 2);
+    EXPECT_EQ(p.x, 0);
+    diagram.mapToDevice(QVX_G_Diagram::XAxisEnd);
+    EXPECT_THAT(Assertions::seen(), testing::ElementsAre("drawTarget", "m_pImp->m_coordinateProvider",
+                                                         "m_pImp->m_coordinateProvider"));
+}
+
+}  // namespace

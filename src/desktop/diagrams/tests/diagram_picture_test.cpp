@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <memory>
+
+#include "qvx/g/diagram.h"
+#include "qvx/g/draw_qt.h"
+#include "qvx/g/gks_draw.h"
+#include "qvx/g/gks_painter.h"
+#include "qvx/q/gks_items.h"
+#include "qvx/q/testkit/gks_recorder.h"
+#include "qvx/qt/painter.h"
+
+namespace gks = qvx::q::gks;
+
+namespace {
+
+constexpr int width = 300;
+constexpr int height = 200;
+constexpr int scale = 3;
+
+/// A diagram of a moment line and a shear line with grid lines and a legend row.
+QVX_G_Diagram sampleDiagram()
+{
+    QVX_G_Diagram diagram(width, height, {});
+    diagram.setMargin(5, 5, 5, 5);
+    diagram.getXAxis()->setDimText(QStringLiteral("x [m]"));
+    diagram.getYAxis()->setDimText(QStringLiteral("M [kNm]"));
+    diagram.setGridLines({2, 4, 6, 8}, {-10, 10, 20});
+    QVX_G_SplineGraph moment(std::vector<QVX_Point3d>{{0, 0, 0}, {2, 18, 0}, {5, 25, 0}, {8, 6, 0}, {10, -12, 0}}, 8);
+    moment.setColor(2);
+    moment.setColorNegative(4);
+    moment.setFillColorPositive(1, 0.6f, 0.6f, 0.5f);
+    moment.setLegendMode(1);
+    moment.setLegendText(QStringLiteral("Moment"));
+    diagram.addGraph(moment);
+    QVX_G_SplineGraph shear(std::vector<QVX_Point3d>{{0, 12, 0}, {5, 0, 0}, {10, -12, 0}}, 4);
+    shear.setColor(3);
+    shear.setMarkerMode(1);
+    shear.setLegendMode(1);
+    shear.setLegendText(QStringLiteral("Shear"));
+    diagram.addGraph(shear);
+    return diagram;
+}
+
+QString picturePath(const char* name) { return QDir::current().absoluteFilePath(QString::fromLatin1(name)); }
+
+TEST(DiagramPicture, GoesThroughTheDrawingLayerAndItsPainterDevice) {
+    QVX_G_Diagram diagram = sampleDiagram();
+    std::vector<gks::Item> items;
+    {
+        qvx::q::testkit::GksRecorder recorder;
+        CQvxGksDraw drawer;
+        diagram.draw(&drawer);
+        items = recorder.items();
+    }
+    std::vector<std::uint8_t> block;
+    for (const gks::Item& item : items)
+        ASSERT_TRUE(gks::append_packed(item, block));
+    const gks::ReadBlock read = gks::read_block(block);
+    ASSERT_TRUE(read.complete);
+    ASSERT_EQ(read.items.size(), items.size());
+
+    // The shear line reaches the layer as two polyline items that meet on the x axis; the first runs from
+    // (0, 12) to (5, 0).
+    std::vector<QVX_Point3d> expected;
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{0, 12}, {5, 0}})
+        expected.push_back(diagram.mapToDevice(x, y));
+    bool found = false;
+    for (const gks::Item& item : read.items) {
+        if (item.code != gks::item_code::polyline || item.points.size() != 2)
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < 2; ++i)
+            same = same && std::fabs(item.points[i].x - expected[i].x) < 1e-2 &&
+                   std::fabs(item.points[i].y - expected[i].y) < 1e-2;
+        found = found || same;
+    }
+    EXPECT_TRUE(found);
+
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QVX_QT_Painter painter(&image);
+    QVX_G_GksPainter device;
+    device.Attach(&painter, 1);
+    device.SetViewport(QPoint(0, 0), QPoint(image.width(), image.height()));
+    device.SetWindow(0, width, 0, height);
+    for (gks::Item item : read.items) {
+        auto head = gks::head_of(item);
+        device.InterpreteItem(head.data(), item.values.data(), item.points.data());
+    }
+    device.Detach();
+    painter.end();
+    EXPECT_TRUE(image.save(picturePath("diagram_gks.png")));
+    int inked = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            inked += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 500);
+}
+
+TEST(DiagramPicture, GoesThroughTheQtDrawer) {
+    QVX_G_Diagram diagram = sampleDiagram();
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, image.height());
+    painter.scale(scale, -scale);
+    {
+        QVX_G_DrawQT drawer(painter);
+        diagram.draw(&drawer);
+    }
+    painter.end();
+    EXPECT_TRUE(image.save(picturePath("diagram_qt.png")));
+    EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), 0u);
+}
+
+}  // namespace
