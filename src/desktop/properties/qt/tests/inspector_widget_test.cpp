@@ -14,6 +14,7 @@
 #include <map>
 #include <typeindex>
 
+#include "../../../application/tests/screenshots.h"
 #include "../../../editors/tests/support/assertion_recorder.h"
 
 namespace {
@@ -251,6 +252,13 @@ TEST(InspectorWidget, FitsTheNameColumnToHalfTheTreeAtMost) {
     inspector.tree->resize(301, 300);
     EXPECT_EQ(inspector.tree->columnWidth(0), 150);
     EXPECT_EQ(static_cast<int>(100 * 1.2) + 20, 140);
+}
+
+TEST(InspectorWidget, LooksRightWithCategoriesNestedAndVaryingRows) {
+    Inspector inspector;
+    inspector.app.select({1, 2});
+    QTest::qWait(20);
+    EXPECT_TRUE(qvx::testing::save_screenshot(inspector.widget, "property_inspector.png"));
 }
 
 TEST(InspectorTree, CategoryBandsAndHeightsFollowTheirFactors) {
