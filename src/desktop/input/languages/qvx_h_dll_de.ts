@@ -446,4 +446,22 @@ Grund: %4 </translation>
         <translation>Volle Textausgabe</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_SecondaryGroupTable</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_SecondaryGroupDialog</name>
+    <message>
+        <source>Secondary group selection</source>
+        <translation>Auswahl der Sekundärgruppen</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,33 @@
+#pragma once
+// The result database's records of element groups. Key 11/0 holds a sequence of 156-byte group records: a
+// group's head record (kind 0) with its range and title, and one record for each element kind the group
+// holds. Key 37/n holds the 80-byte record of secondary group n. Titles and names are in the database's
+// packed text form, four characters a word.
+
+#include <cstdint>
+
+namespace qvx::h::groups {
+
+inline constexpr int group_key_high = 11;
+inline constexpr int secondary_group_key_high = 37;
+
+struct GroupRecord {
+    std::int32_t number;
+    std::int32_t kind;  ///< 0 for the head record
+    std::int32_t written_zero;
+    std::int32_t base_number;     ///< head record: the first element number of the range
+    std::int32_t highest_number;  ///< head record: the last element number, 0 for an open range
+    std::int32_t unused[17];
+    std::int32_t title[17];  ///< head record: at most 32 characters
+};
+static_assert(sizeof(GroupRecord) == 156);
+
+struct SecondaryGroupRecord {
+    std::int32_t unused0;
+    std::int32_t flags;  ///< the element kind, by its first set bit
+    std::int32_t unused2;
+    std::int32_t name[17];
+};
+static_assert(sizeof(SecondaryGroupRecord) == 80);
+
+}  // namespace qvx::h::groups

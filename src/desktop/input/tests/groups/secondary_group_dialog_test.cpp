@@ -1,0 +1,94 @@
+#include "qvx/h/secondary_group_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/group_records.h"
+#include "qvx/h/qdb_doc.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/qt_text.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+using namespace qvx::h::groups;
+
+namespace {
+
+void put_group(int index, int number, const QString& name) {
+    SecondaryGroupRecord record{};
+    record.flags = 0x12;
+    qvx_lib_qs2ps(name, record.name, 17);
+    ASSERT_EQ(qvx_qdb_put(index, secondary_group_key_high, number, &record, sizeof(record), 0), 0);
+}
+
+int four_characters(const char* text) {
+    int word = 0;
+    qvx_lib_qs2ps(text, &word, 1);
+    return word;
+}
+
+struct Fixture {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QVX_H_QDBDoc document;
+    Fixture() {
+        EXPECT_TRUE(document.newQDBase(folder.filePath("groups.qdb")));
+        put_group(document.index(), 1, "Piers");
+        put_group(document.index(), 3, "Deck");
+        put_group(document.index(), 4, "Bearings");
+        put_group(document.index(), four_characters("AB  "), "Abutments");
+    }
+};
+
+}  // namespace
+
+TEST(SecondaryGroups, ListsTheStoredGroupsButTheExcluded) {
+    Fixture fixture;
+    QVX_H_SecondaryGroupTable table(&fixture.document, {3, 4}, {4}, nullptr);
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.item(0, 1)->text(), "1");
+    EXPECT_EQ(table.item(0, 2)->text(), "Piers");
+    EXPECT_EQ(table.item(1, 2)->text(), "Deck");
+    EXPECT_EQ(table.item(2, 1)->text(), "AB");
+    EXPECT_EQ(table.item(2, 2)->text(), "Abutments");
+    std::vector<int> checked{99};
+    table.getChecked(checked);
+    EXPECT_EQ(checked, std::vector<int>{3});
+
+    QVX_H_SecondaryGroupTable none(&fixture.document, {}, {}, nullptr);
+    none.getChecked(checked);
+    EXPECT_TRUE(checked.empty());
+}
+
+TEST(SecondaryGroups, TheDialogGivesBackTheTickedGroups) {
+    Fixture fixture;
+    QVX_H_SecondaryGroupDialog dialog(&fixture.document, {1}, {}, nullptr);
+    EXPECT_TRUE(dialog.windowTitle().endsWith("Secondary group selection"));
+    auto* table = dialog.findChild<QVX_H_SecondaryGroupTable*>("table sek group");
+    ASSERT_NE(table, nullptr);
+    dialog.show();
+    const QRect box = table->visualRect(table->model()->index(1, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 8, box.center().y()));
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text().contains("OK")) ok = button;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    std::vector<int> checked;
+    dialog.getChecked(checked);
+    EXPECT_EQ(checked, (std::vector<int>{1, 3}));
+}
+
+TEST(SecondaryGroups, AnEmptyDatabaseGivesAnEmptyList) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QVX_H_QDBDoc document;
+    ASSERT_TRUE(document.newQDBase(folder.filePath("empty.qdb")));
+    QVX_H_SecondaryGroupTable table(&document, {}, {}, nullptr);
+    EXPECT_EQ(table.rowCount(), 0);
+}
