@@ -226,6 +226,18 @@ TEST(AxisBuilder, TickTextsOutliveTheirAxisWithoutReachingIt) {
     EXPECT_EQ(drawer.calls("Text")[0].text, "0.0");
 }
 
+TEST(AxisBuilder, DrawsTheAxisWithoutTicksForAStepTooFineToShow) {
+    AxisFixture f(0, 10);
+    f.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    f.axis.setTickStep(1e-9f);
+    const auto axis = f.builder().buildAxis();
+    EXPECT_TRUE(axis->children()[0]->children().empty());
+    RecordingDraw drawer;
+    axis->draw(&drawer);
+    EXPECT_EQ(drawer.calls("Fillarea").size(), 1u);
+    EXPECT_FALSE(drawer.calls("Polyline").empty());
+}
+
 TEST(ProjectionOverlap, TellsWhichRangesOverlap) {
     ValueBox i;
     EXPECT_EQ(projectionOverlap({0, 0, 2, 2}, {1, 1, 3, 3}, i), OverlapInX | OverlapInY);
