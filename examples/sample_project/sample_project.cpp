@@ -100,6 +100,8 @@ void add_bars(ProjectComm::SyncClient& project, const SampleProject& sample, std
     two_b.end_hook->angle = 3 * right_angle / 2;
     two_b.end_hook->length = 0.16;
     two_b.end_hook->total_length = 0.16;
+    // The shape bends into its hook: the last kink carries the hook's angle to the bending machine.
+    two_b.geometry.objects.push_back(kink(two_b.end_hook->angle));
     Rebar one = angle_bar(sample.first_revision_id, steel, d12, 10, 0.4, 0.6);
     one.mark = "1";
     one.properties["colour"] = text("red");

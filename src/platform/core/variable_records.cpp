@@ -19,7 +19,6 @@ constexpr Word list_flag = 1;
 
 constexpr std::size_t name_words = words_for(variable_name_bytes);
 constexpr std::size_t comment_words = words_for(variable_comment_bytes);
-constexpr std::size_t scope_name_words = words_for(scope_name_bytes);
 // Flags, unit, count, name and comment: the words of a variable before its values.
 constexpr std::size_t variable_head_words = 3 + name_words + comment_words;
 
