@@ -261,4 +261,22 @@
         <translation>Seite</translation>
     </message>
 </context>
+<context>
+    <name>RpqView</name>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+</context>
+<context>
+    <name>RtfPrint</name>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The RTF file &quot;%1&quot; cannot be opened for writing.</source>
+        <translation>Die RTF-Datei &quot;%1&quot; kann nicht zum Schreiben geöffnet werden.</translation>
+    </message>
+</context>
 </TS>

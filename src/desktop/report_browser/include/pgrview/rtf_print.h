@@ -58,3 +58,12 @@ class RtfPrint : public QTextStream {
     bool underline_ = false;
     int sections_ = 0;
 };
+
+class BaseView;
+
+/// Attaches an RTF writer for `fileName` to the view, unless it has one: an existing file of that name is
+/// replaced, and the footer group is written. A file that cannot be opened is reported with its path; the
+/// writer then stays attached until `endRtf` and the answer is false.
+bool startRtf(BaseView& view, const QString& fileName);
+/// Ends the view's RTF document, closing its file, and detaches the writer.
+void endRtf(BaseView& view);

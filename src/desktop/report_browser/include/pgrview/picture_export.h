@@ -1,0 +1,34 @@
+#pragma once
+// Pictures exported as images that the report browser renders itself: PNG, BMP and TIFF at 300 dots per
+// inch, one file a picture, its number inserted before the extension of the chosen name.
+
+#include <QSize>
+#include <QString>
+#include <vector>
+
+class JvxView;
+class RpqNode;
+
+/// The graphics types of the export that the report browser renders itself.
+namespace ExportType {
+inline constexpr int png = 0x200;
+inline constexpr int bmp = 0x40000;
+inline constexpr int tif = 0x80000;
+inline constexpr int raster = png | bmp | tif;
+}  // namespace ExportType
+
+/// Whether `type` has one of the raster bits; any other type goes to the graphics export.
+bool isRasterExport(int type);
+/// The chosen path with the extension of the type: ".png", ".bmp" or ".tif" (the last bit set wins).
+QString exportBaseName(const QString& path, int type);
+/// The file of picture `number`: the number as "%03d" before the base name's last four characters.
+QString numberedExportName(const QString& baseName, int number);
+/// The image size of a picture at 300 dots per inch, truncated; the sides exchange for a graphic rotation of
+/// 90 or 270 degrees.
+QSize exportPixelSize(const RpqNode& picture);
+/// The numbers of the selected picture pages in the view's numbering; other nodes and pictures outside the
+/// numbering are left out.
+std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected);
+/// Renders and saves the pictures of the view's numbering under `numbers` (format by the base name's
+/// extension); numbers that name no picture page are skipped. Answers how many images were saved.
+int exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);

@@ -1,0 +1,76 @@
+#include "pgrview/picture_export.h"
+
+#include <QImage>
+#include <algorithm>
+#include <utility>
+
+#include "pgrview/jvx_view.h"
+#include "pgrview/picture_geometry.h"
+#include "pgrview/rpq_node.h"
+#include "qvx/qt/file_names.h"
+#include "qvx/qt/painter.h"
+#include "qvx/t/print.h"
+#include "qvx/t/print.h"
+
+namespace {
+
+constexpr double dotsPerInch = 300.0;
+constexpr int dotsPerMetre = 11811;
+
+QImage renderedPicture(JvxView& view, RpqNode& picture) {
+    const QSize size = exportPixelSize(picture);
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QVX_QT_Painter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    QVX_T_Print* print = view.print();
+    if (print) print->setPainter(&painter);
+    view.drawPicture(painter, QRectF(QPoint(0, 0), size), &picture, view.currentPage(), true);
+    if (print) print->setPainter(nullptr);
+    return image;
+}
+
+}  // namespace
+
+bool isRasterExport(int type) { return (type & ExportType::raster) != 0; }
+
+QString exportBaseName(const QString& path, int type) {
+    QString base = path;
+    if (type & ExportType::png) base = qvx_qt_changeExtension(base, QStringLiteral(".png"));
+    if (type & ExportType::bmp) base = qvx_qt_changeExtension(base, QStringLiteral(".bmp"));
+    if (type & ExportType::tif) base = qvx_qt_changeExtension(base, QStringLiteral(".tif"));
+    return base;
+}
+
+QString numberedExportName(const QString& baseName, int number) {
+    const int split = std::max(0, static_cast<int>(baseName.size()) - 4);
+    return baseName.left(split) + QString::asprintf("%03d", number) + baseName.mid(split);
+}
+
+QSize exportPixelSize(const RpqNode& picture) {
+    double width = pictureWidthMM(picture);
+    double height = pictureHeightMM(picture);
+    if (picture.graphicRotation == 90 || picture.graphicRotation == 270) std::swap(width, height);
+    return {static_cast<int>(width / 25.4 * dotsPerInch), static_cast<int>(height / 25.4 * dotsPerInch)};
+}
+
+std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected) {
+    std::vector<int> numbers;
+    for (RpqNode* node : selected) {
+        if (!node || !node->is(RpqFlag::picture)) continue;
+        const int number = view.pictureIndex(node);
+        if (view.nthPicture(number) == node) numbers.push_back(number);
+    }
+    return numbers;
+}
+
+int exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers) {
+    int saved = 0;
+    for (int number : numbers) {
+        RpqNode* picture = view.nthPicture(number);
+        if (!picture || !picture->is(RpqFlag::picture)) continue;
+        if (renderedPicture(view, *picture).save(numberedExportName(baseName, number))) ++saved;
+    }
+    return saved;
+}

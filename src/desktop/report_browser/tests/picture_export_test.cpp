@@ -1,0 +1,147 @@
+#include "pgrview/picture_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "pgrview/jvx_view.h"
+#include "pgrview/pgr_doc.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_node.h"
+#include "pgrview/rtf_print.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "report_files.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+
+TEST(PictureExportNames, TypesGiveTheExtensionAndNumbersGoBeforeIt) {
+    EXPECT_TRUE(isRasterExport(ExportType::png));
+    EXPECT_TRUE(isRasterExport(ExportType::tif | 0x1));
+    EXPECT_FALSE(isRasterExport(0x1000));
+    EXPECT_EQ(exportBaseName("/data/run.rpq", ExportType::bmp), "/data/run.bmp");
+    EXPECT_EQ(exportBaseName("/data/run.rpq", ExportType::png | ExportType::tif), "/data/run.tif")
+        << "the last matching bit wins";
+    EXPECT_EQ(numberedExportName("report.png", 7), "report007.png");
+    EXPECT_EQ(numberedExportName("report.png", 1234), "report1234.png");
+}
+
+/// A report of seven small pictures in a graphic view.
+class PictureExport : public ::testing::Test {
+  protected:
+    PictureExport() {
+        EXPECT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGA   - x"));
+            for (int i = 0; i < 7; ++i) drawPicture(writer, {"Picture"});
+        }));
+        EXPECT_TRUE(document.openDocument(report.qpath()));
+        view.initView(nullptr, &print);
+        for (RpqNode* picture : pictures()) {
+            picture->width = 20;
+            picture->height = 10;
+        }
+    }
+    std::vector<RpqNode*> pictures() { return document.rpqModel()->moduleList().front()->topLevel()->pictures; }
+    QString base(const char* name) const { return folder.filePath(name); }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    TemporaryReport report{"export"};
+    PgrDoc document;
+    PrintLayout print{&document, nullptr};
+    JvxView view{&document, nullptr, "top_jvxview"};
+};
+
+TEST_F(PictureExport, ARotatedA4LandscapePictureBecomesAPortraitImageAtThreeHundredDotsPerInch) {
+    RpqNode* seventh = pictures()[6];
+    seventh->width = 297;
+    seventh->height = 210;
+    seventh->graphicRotation = 90;
+    EXPECT_EQ(exportPixelSize(*seventh), QSize(2480, 3507));
+
+    EXPECT_EQ(exportPictures(view, base("report.png"), {7}), 1);
+    const QImage image(base("report007.png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(2480, 3507));
+    EXPECT_EQ(image.dotsPerMeterX(), 11811);
+    EXPECT_EQ(image.dotsPerMeterY(), 11811);
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; y += 7)
+        for (int x = 0; x < image.width() && !drawn; x += 7) drawn = image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(drawn) << "the picture is drawn onto the white page";
+}
+
+TEST_F(PictureExport, EachFormatIsWrittenAndNumbersWithoutPictureAreSkipped) {
+    EXPECT_EQ(exportPictures(view, base("run.bmp"), {2, 5, 9, 0}), 2);
+    EXPECT_TRUE(QFile::exists(base("run002.bmp")));
+    EXPECT_TRUE(QFile::exists(base("run005.bmp")));
+    EXPECT_FALSE(QFile::exists(base("run009.bmp")));
+    EXPECT_EQ(QImageReader(base("run002.bmp")).format(), "bmp");
+
+    EXPECT_EQ(exportPictures(view, base("run.tif"), {1}), 1);
+    EXPECT_EQ(QImageReader(base("run001.tif")).format(), "tiff");
+}
+
+TEST_F(PictureExport, AnImageThatCannotBeSavedIsNotCounted) {
+    EXPECT_EQ(exportPictures(view, folder.filePath("missing/run.png"), {1, 2}), 0);
+}
+
+TEST_F(PictureExport, SelectedPicturesAreNumberedByTheirPlaceAmongTheActiveOnes) {
+    pictures()[1]->flags &= ~RpqFlag::pictureActive;
+    view.countPictures();
+    RpqNode* module = document.rpqModel()->moduleList().front();
+    const std::vector<int> numbers =
+        selectedPictureNumbers(view, {pictures()[4], module, pictures()[1], nullptr, pictures()[0]});
+    EXPECT_EQ(numbers, (std::vector<int>{4, 1})) << "an inactive picture and other nodes are left out";
+
+    EXPECT_EQ(exportPictures(view, base("sel.png"), numbers), 2);
+    EXPECT_TRUE(QFile::exists(base("sel004.png")));
+    EXPECT_TRUE(QFile::exists(base("sel001.png")));
+}
+
+TEST_F(PictureExport, AnRtfFileThatCannotBeOpenedIsReportedWithItsPath) {
+    const QString path = folder.filePath("missing/out.rtf");
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    EXPECT_FALSE(startRtf(view, path));
+    EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+    EXPECT_NE(view.rtfWriter(), nullptr) << "the failed writer stays until the run ends";
+    endRtf(view);
+    EXPECT_EQ(view.rtfWriter(), nullptr);
+}
+
+TEST_F(PictureExport, AnRtfRunReplacesTheFileAndEndsTheDocument) {
+    const QString path = folder.filePath("out.RTF");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents that are longer than the new start");
+    }
+    ASSERT_TRUE(startRtf(view, path));
+    EXPECT_FALSE(startRtf(view, path)) << "a view takes one writer at a time";
+    endRtf(view);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray contents = written.readAll();
+    EXPECT_TRUE(contents.startsWith("{\\rtf"));
+    EXPECT_FALSE(contents.contains("old contents"));
+    EXPECT_TRUE(contents.trimmed().endsWith("}"));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "pgrview/text_export.h"
+
+#include <gtest/gtest.h>
+
+#include "pgrview/rpq_node.h"
+
+namespace {
+
+TEST(TextExport, ListsAPicturesPrimitivesNumberedWithTheirNumbers) {
+    RpqNode picture;
+    picture.setDisplayText("Beam 1");
+    picture.primitives = {
+        {6, 4, {1, -2}, {}},
+        {2, 0, {}, {1.5f, -0.25f, 2.0f}},
+        {11, 0, {}, {0, 0, 0, 10.5f, 20, 0}},
+        {13, 0, {72, 105}, {3, 4, 0}},
+        {7, 0, {}, {123456789.0f, 0, 0}},
+    };
+    EXPECT_EQ(pictureExportLine(picture), "Picture: Beam 1");
+    const QStringList expected = {
+        "1: 6(4) 1 -2",
+        "2: 2 xyz  1.5 -0.25 2",
+        "3: 11 xyz  0 0 0 10.5 20 0",
+        "4: 13 72 105 xyz  3 4 0",
+        "        \"Hi\"",
+        "5: 7 xyz   1.23457E+08 0 0",
+    };
+    EXPECT_EQ(primitiveExportLines(picture), expected);
+}
+
+TEST(TextExport, OnlyTheProgramsDateAndJobHeadLinesAreLeftOut) {
+    struct Case {
+        int kind;
+        const char* text;
+        bool left;
+    };
+    const Case cases[] = {
+        {36, "     $ Dat : 01.02.2026", true}, {36, "ABCDE$ Job : 17", true},
+        {36, "$ Dat : 01.02.2026", false},      {35, "     $ Dat : 01.02.2026", false},
+        {36, "     $ Page: 3", false},          {36, "12345", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isPageHeadStamp(c.kind, c.text), c.left) << c.text;
+}
+
+}  // namespace
