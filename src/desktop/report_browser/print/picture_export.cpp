@@ -10,15 +10,15 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/painter.h"
 #include "qvx/t/print.h"
-#include "qvx/t/print.h"
 
 namespace {
 
 constexpr double dotsPerInch = 300.0;
 constexpr int dotsPerMetre = 11811;
 
-QImage renderedPicture(JvxView& view, RpqNode& picture) {
-    const QSize size = exportPixelSize(picture);
+}  // namespace
+
+QImage renderedPicture(JvxView& view, RpqNode& picture, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
@@ -26,12 +26,11 @@ QImage renderedPicture(JvxView& view, RpqNode& picture) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     QVX_T_Print* print = view.print();
     if (print) print->setPainter(&painter);
+    painter.resetTransform();
     view.drawPicture(painter, QRectF(QPoint(0, 0), size), &picture, view.currentPage(), true);
     if (print) print->setPainter(nullptr);
     return image;
 }
-
-}  // namespace
 
 bool isRasterExport(int type) { return (type & ExportType::raster) != 0; }
 
@@ -70,7 +69,7 @@ int exportPictures(JvxView& view, const QString& baseName, const std::vector<int
     for (int number : numbers) {
         RpqNode* picture = view.nthPicture(number);
         if (!picture || !picture->is(RpqFlag::picture)) continue;
-        if (renderedPicture(view, *picture).save(numberedExportName(baseName, number))) ++saved;
+        if (renderedPicture(view, *picture, exportPixelSize(*picture)).save(numberedExportName(baseName, number))) ++saved;
     }
     return saved;
 }

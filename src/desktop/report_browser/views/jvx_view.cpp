@@ -19,6 +19,7 @@
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_tl.h"
 #include "pgrview/picture_geometry.h"
+#include "pgrview/picture_export.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_proxy.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int clickDistance = 3;
 // Copies to the clipboard are drawn at this resolution.
 constexpr double copyDotsPerInch = 300.0;
-constexpr int copyDotsPerMetre = 11811;
 
 enum PanState { idle = 0, held = 1, scrolling = 2, finishing = 3 };
 
@@ -303,9 +303,5 @@ void JvxView::copyPicture(RpqNode* picture) {
         clipboard->setMimeData(data);
         return;
     }
-    QImage image(w, h, QImage::Format_RGB32);
-    image.setDotsPerMeterX(copyDotsPerMetre);
-    image.setDotsPerMeterY(copyDotsPerMetre);
-    drawOn(&image);
-    clipboard->setImage(image);
+    clipboard->setImage(renderedPicture(*this, *picture, QSize(w, h)));
 }

@@ -2,6 +2,7 @@
 // Pictures exported as images that the report browser renders itself: PNG, BMP and TIFF at 300 dots per
 // inch, one file a picture, its number inserted before the extension of the chosen name.
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <vector>
@@ -26,6 +27,8 @@ QString numberedExportName(const QString& baseName, int number);
 /// The image size of a picture at 300 dots per inch, truncated; the sides exchange for a graphic rotation of
 /// 90 or 270 degrees.
 QSize exportPixelSize(const RpqNode& picture);
+/// The picture drawn by the view on a white image of `size` pixels at 300 dots per inch.
+QImage renderedPicture(JvxView& view, RpqNode& picture, QSize size);
 /// The numbers of the selected picture pages in the view's numbering; other nodes and pictures outside the
 /// numbering are left out.
 std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected);
