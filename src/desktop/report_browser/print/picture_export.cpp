@@ -32,6 +32,17 @@ QImage renderedPicture(JvxView& view, RpqNode& picture, QSize size) {
     return image;
 }
 
+QString proposedExportPath(const QString& reportFile, const QString& exportFolder) {
+    if (exportFolder.isEmpty()) return reportFile;
+    return qvx_qt_backSlash(exportFolder, true) + qvx_qt_splitFileName(reportFile);
+}
+
+QString rememberedExportFolder(const QString& chosenPath, const QString& reportFile) {
+    const QString folder = qvx_qt_splitPathName(chosenPath, false);
+    if (qvx_qt_compareFileName(folder, qvx_qt_splitPathName(reportFile, false))) return {};
+    return folder;
+}
+
 bool isRasterExport(int type) { return (type & ExportType::raster) != 0; }
 
 QString exportBaseName(const QString& path, int type) {

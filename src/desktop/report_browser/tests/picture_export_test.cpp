@@ -36,6 +36,15 @@ TEST(PictureExportNames, TypesGiveTheExtensionAndNumbersGoBeforeIt) {
     EXPECT_EQ(numberedExportName("report.png", 1234), "report1234.png");
 }
 
+TEST(PictureExportNames, TheExportFolderIsRememberedOnlyWhenItIsNotTheReports) {
+    EXPECT_EQ(proposedExportPath("/data/run.rpq", ""), "/data/run.rpq");
+    EXPECT_EQ(proposedExportPath("/data/run.rpq", "/out"), "/out/run.rpq");
+    EXPECT_EQ(proposedExportPath("/data/run.rpq", "/out/"), "/out/run.rpq");
+    EXPECT_EQ(rememberedExportFolder("/data/run.png", "/data/run.rpq"), "");
+    EXPECT_EQ(rememberedExportFolder("/DATA/pic.png", "/data/run.rpq"), "") << "file names ignore letter case";
+    EXPECT_EQ(rememberedExportFolder("/out/run.png", "/data/run.rpq"), "/out");
+}
+
 /// A report of seven small pictures in a graphic view.
 class PictureExport : public ::testing::Test {
   protected:

@@ -18,6 +18,11 @@ inline constexpr int tif = 0x80000;
 inline constexpr int raster = png | bmp | tif;
 }  // namespace ExportType
 
+/// The path the export dialog proposes: the report's file name, in the remembered export folder when there is one.
+QString proposedExportPath(const QString& reportFile, const QString& exportFolder);
+/// The export folder to remember after a raster export to `chosenPath`: empty when it is the report's own
+/// folder, so that the next export follows the report.
+QString rememberedExportFolder(const QString& chosenPath, const QString& reportFile);
 /// Whether `type` has one of the raster bits; any other type goes to the graphics export.
 bool isRasterExport(int type);
 /// The chosen path with the extension of the type: ".png", ".bmp" or ".tif" (the last bit set wins).
