@@ -4,6 +4,7 @@
 #include <qvx/properties/item_data.h>
 
 #include "inspector/inspector_tree.h"
+#include "int_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +21,8 @@
 namespace {
 
 using namespace qvx::properties;
+using qvx::properties::testing::IntEdit;
 using qvx::ObjectKey;
-
-// A line edit for ints: its text is the value, and a varying state is an empty text.
-class IntEdit : public QLineEdit, public qvx::qt::MultiEditControlBase {
-  public:
-    void reset() override { clear(); }
-    void readValue(const boost::any& value) override { setValue(value); }
-    bool dataVaries() const override { return varies_ && text().isEmpty(); }
-    boost::any getCurrentValue() const override { return text().toInt(); }
-    void setValue(const boost::any& value) override {
-        varies_ = false;
-        setText(QString::number(boost::any_cast<int>(value)));
-    }
-    void forceVaries() override {
-        varies_ = true;
-        clear();
-    }
-
-  private:
-    bool varies_ = false;
-};
 
 // The application: objects 1, 2, 3 with an int "length", a bool "active" and a read-only bool "locked", and
 // counts of what the inspector did with them.

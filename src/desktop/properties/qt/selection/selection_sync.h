@@ -1,0 +1,61 @@
+#pragma once
+// Keeps the selected cells of a table view and a selection manager in step, in both directions. Both table
+// views use it; each says how its view's cells map to object keys and rows.
+
+#include <qvx/properties/object_key.h>
+#include <qvx/properties/selection_manager.h>
+
+#include "cells/cell_text.h"
+
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <boost/signals2/connection.hpp>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace qvx::properties::detail {
+
+class SelectionSync {
+  public:
+    struct Mapping {
+        /// The proxy between the view and the source model.
+        const QAbstractProxyModel* proxy;
+        /// The object that a source-model cell shows, if any.
+        std::function<std::optional<ObjectKey>(const QModelIndex& source)> key_of;
+        /// The view row of an object, if it has one.
+        std::function<std::optional<int>(const ObjectKey&)> view_row_of;
+    };
+    /// Where the two step assertions are reported from.
+    struct Places {
+        ReportPlace connected;      ///< the view's selection signal could not be connected
+        ReportPlace source_index;   ///< a selected view cell has no source cell
+    };
+
+    /// Connects `view`'s selection model and `manager`; both connections end with this object.
+    SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionManager<ObjectKey>> manager, Mapping mapping,
+                  Places places);
+    ~SelectionSync();
+    SelectionSync(const SelectionSync&) = delete;
+    SelectionSync& operator=(const SelectionSync&) = delete;
+
+    /// The objects of the view's selected cells, each once.
+    std::set<ObjectKey> view_keys() const;
+    /// Replaces the manager's selection with the objects of the view's selected cells, then announces it.
+    void view_to_manager();
+    /// Selects every cell of the manager's objects' rows and no cell of other objects, without writing back.
+    void manager_to_view();
+
+  private:
+    void select_row(const ObjectKey& key, std::optional<QItemSelectionModel::SelectionFlag> command);
+
+    QAbstractItemView& view_;
+    std::shared_ptr<SelectionManager<ObjectKey>> manager_;
+    Mapping mapping_;
+    Places places_;
+    boost::signals2::scoped_connection manager_connection_;
+    QMetaObject::Connection view_connection_;
+};
+
+}  // namespace qvx::properties::detail

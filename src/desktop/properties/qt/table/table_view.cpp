@@ -1,0 +1,78 @@
+#include <qvx/properties/table_view.h>
+
+#include "selection/selection_sync.h"
+
+#include <qvx/assert/smart_assert.h>
+#include <qvx/editors/pictures.h>
+#include <qvx/environment/environment.h>
+#include <qvx/properties/property_delegate.h>
+
+#include <QHeaderView>
+#include <QTimer>
+
+namespace qvx::properties {
+
+namespace {
+constexpr const char* kSource = "properties/qt/src/table_view";
+}  // namespace
+
+QtTableView::QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
+                         std::shared_ptr<SelectionManager<ObjectKey>> selection_manager,
+                         std::shared_ptr<qt::EditorFactory> editor_factory, QWidget* parent)
+    : QTableView(parent), m_model(std::move(model)), m_proxy(nullptr), m_editor_factory(std::move(editor_factory)) {
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->hide();
+    setItemDelegate(new detail::PropertyDelegate(m_editor_factory, this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setSortingEnabled(true);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model.get());
+    m_proxy->setSortRole(Qt::DisplayRole);
+    setModel(m_proxy);
+    sortByColumn(-1, Qt::AscendingOrder);
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { schedule_resort(); },
+            Qt::DirectConnection);
+    bind(std::move(selection_manager));
+    qt::assign_style(this, app::Environment::instance().getPaths("").find("table_view.style").string());
+}
+
+QtTableView::~QtTableView() = default;
+
+// Rows inserted one by one in a single turn of the event loop are resized and sorted once, after it.
+void QtTableView::schedule_resort() {
+    if (m_resort_pending) {
+        return;
+    }
+    m_resort_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_resort_pending = false;
+        resizeRowsToContents();
+        m_proxy->sort(m_proxy->sortColumn(), m_proxy->sortOrder());
+    });
+}
+
+void QtTableView::bind(std::shared_ptr<SelectionManager<ObjectKey>> manager) {
+    if (m_selection) {
+        smartassert::makeSmartAssert("!m_selection").setFileContext(kSource, 62).debug("already bound");
+    }
+    m_selection = std::move(manager);
+    detail::SelectionSync::Mapping mapping{
+        m_proxy,
+        [this](const QModelIndex& source) -> std::optional<ObjectKey> {
+            auto key = m_model->index_to_key(source);
+            return key ? std::optional<ObjectKey>(std::move(*key)) : std::nullopt;
+        },
+        [this](const ObjectKey& key) -> std::optional<int> {
+            QModelIndex source;
+            if (!m_model->index_for_key(key, source)) {
+                return std::nullopt;
+            }
+            const QModelIndex shown = m_proxy->mapFromSource(m_model->index(source.row(), 0));
+            return shown.isValid() ? std::optional<int>(shown.row()) : std::nullopt;
+        }};
+    m_selection_sync = std::make_unique<detail::SelectionSync>(*this, m_selection, std::move(mapping),
+                                                             detail::SelectionSync::Places{{kSource, 161}, {kSource, 77}});
+}
+
+}  // namespace qvx::properties

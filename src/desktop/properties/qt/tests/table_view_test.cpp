@@ -1,0 +1,151 @@
+#include <qvx/editors/default_editor_factory.h>
+#include <qvx/properties/table_view.h>
+
+#include "int_edit.h"
+#include "table_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTest>
+
+#include "../../../application/tests/screenshots.h"
+
+namespace {
+
+using namespace qvx::properties;
+using qvx::properties::testing::int_property;
+using qvx::properties::testing::ObjectRows;
+
+// Objects 1 to 4 with lengths whose texts sort otherwise than their numbers, in a table of two columns.
+struct Table {
+    std::shared_ptr<DataModelSignals> data_signals = std::make_shared<DataModelSignals>();
+    std::shared_ptr<qvx::qt::DefaultValidatorFactory> validators = std::make_shared<qvx::qt::DefaultValidatorFactory>();
+    std::shared_ptr<qvx::qt::DefaultEditorFactory> editors = std::make_shared<qvx::qt::DefaultEditorFactory>(validators);
+    std::shared_ptr<qvx::SelectionManager<ObjectKey>> selection = std::make_shared<qvx::SelectionManager<ObjectKey>>();
+    std::shared_ptr<ObjectRows> model;
+    std::map<int, int> width{{1, 300}, {2, 250}, {3, 240}, {4, 200}};
+    std::unique_ptr<QtTableView> view;
+    int announcements = 0;
+
+    Table() {
+        model = std::make_shared<ObjectRows>(data_signals, validators, std::map<int, int>{{1, 5}, {2, 12}, {3, 7}, {4, 30}});
+        editors->add("int_edit", [](const qvx::property_tree::ptree&) {
+            auto* edit = new qvx::properties::testing::IntEdit;
+            return std::make_unique<qvx::qt::Editor>(qvx::qt::Editor{edit, edit});
+        });
+        Property length = int_property("Length", model->length);
+        length.meta.put("editor.kind", boost::any(std::string("int_edit")));
+        model->setProperty(0, std::move(length));
+        model->setProperty(1, int_property("Width", width));
+        view = std::make_unique<QtTableView>(model, selection, editors, nullptr);
+        view->resize(400, 260);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        selection->selection_changed.connect([this] { ++announcements; });
+    }
+
+    void click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    std::set<ObjectKey> keys(std::initializer_list<int> ids) const { return std::set<ObjectKey>(ids.begin(), ids.end()); }
+
+    // The selected view cells as (row, column), in order.
+    std::set<std::pair<int, int>> selected_cells() const {
+        std::set<std::pair<int, int>> cells;
+        for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+            cells.emplace(index.row(), index.column());
+        }
+        return cells;
+    }
+
+    std::vector<QString> column_texts(int column) const {
+        std::vector<QString> texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            texts.push_back(view->model()->index(row, column).data().toString());
+        }
+        return texts;
+    }
+};
+
+TEST(QtTableView, PutsTheObjectsOfSelectedCellsIntoTheManager) {
+    Table table;
+    table.click(1, 1);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({2}));
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{1, 1}}));  // the manager's echo keeps it
+    table.click(1, 0, Qt::ControlModifier);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({2}));
+    table.click(3, 0, Qt::ControlModifier);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({2, 4}));
+    table.click(0, 0);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({1}));
+}
+
+TEST(QtTableView, ShowsTheManagersSelectionAsWholeRowsWithoutWritingBack) {
+    Table table;
+    table.selection->selected_keys = table.keys({1, 3});
+    table.selection->selection_changed();
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(table.announcements, 1);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({1, 3}));
+
+    table.selection->selected_keys = table.keys({3, 9});  // 9 has no row
+    table.selection->selection_changed();
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{2, 0}, {2, 1}}));
+    EXPECT_EQ(table.announcements, 2);
+}
+
+TEST(QtTableView, SortsByTextAndMapsSelectionsThroughTheSort) {
+    Table table;
+    EXPECT_EQ(table.column_texts(0), (std::vector<QString>{"5", "12", "7", "30"}));
+    QTest::mouseClick(table.view->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(table.view->horizontalHeader()->sectionViewportPosition(0) + 10, 5));
+    EXPECT_EQ(table.column_texts(0), (std::vector<QString>{"12", "30", "5", "7"}));
+    table.click(1, 1);
+    EXPECT_EQ(table.selection->selected_keys, table.keys({4}));
+    table.selection->selected_keys = table.keys({3});
+    table.selection->selection_changed();
+    EXPECT_EQ(table.selected_cells(), (std::set<std::pair<int, int>>{{3, 0}, {3, 1}}));
+}
+
+TEST(QtTableView, KeepsInsertedRowsInTheCurrentOrder) {
+    Table table;
+    table.width[5] = 210;
+    table.width[6] = 220;
+    table.model->add(5, 1);
+    table.model->add(6, 2);
+    QTest::qWait(10);
+    EXPECT_EQ(table.column_texts(0), (std::vector<QString>{"5", "12", "7", "30", "1", "2"}));
+    table.view->sortByColumn(1, Qt::DescendingOrder);
+    table.width[7] = 260;
+    table.model->add(7, 3);
+    QTest::qWait(10);
+    EXPECT_EQ(table.column_texts(1), (std::vector<QString>{"300", "260", "250", "240", "220", "210", "200"}));
+}
+
+TEST(QtTableView, EditsACellThroughTheDelegate) {
+    Table table;
+    table.click(1, 0);
+    QTest::keyClick(table.view.get(), Qt::Key_F2);
+    auto* editor = table.view->findChild<qvx::properties::testing::IntEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "12");
+    editor->clear();
+    QTest::keyClicks(editor, "44");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(table.model->length.at(2), 44);
+    EXPECT_EQ(table.column_texts(0)[1], "44");
+}
+
+TEST(QtTableView, LooksRightWithASelectedRow) {
+    Table table;
+    table.selection->selected_keys = table.keys({2});
+    table.selection->selection_changed();
+    QTest::qWait(20);
+    EXPECT_TRUE(qvx::testing::save_screenshot(*table.view, "classic_table_view.png"));
+}
+
+}  // namespace
