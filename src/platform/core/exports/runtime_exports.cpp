@@ -110,6 +110,9 @@ int qvx_q_letter_setting(const char* letter) {
 }
 
 void qvx_q_set_program_tag(const char* tag) {
+    if (!tag) {
+        return;
+    }
     guarded_void([&] { settings().set_program_tag(std::string(tag, strnlen(tag, 4))); });
 }
 

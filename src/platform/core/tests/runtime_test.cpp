@@ -79,6 +79,8 @@ TEST(Settings, StoreAndAnswerWhatAProgramSets) {
 
     qvx_q_set_program_tag("BLOR");
     EXPECT_EQ(settings().program_tag(), "BLOR");
+    qvx_q_set_program_tag(nullptr);
+    EXPECT_EQ(settings().program_tag(), "BLOR") << "no tag keeps the one set";
     qvx_qdb_msglevel(10);
     EXPECT_EQ(settings().message_level(), 10);
 

@@ -217,7 +217,7 @@ QVX_Q_API int qvx_q_get_param(int code);
 QVX_Q_API int qvx_q_test_param(const int* code);
 /* Ordinal 1028: a one-letter setting ("l": non-zero for English names). */
 QVX_Q_API int qvx_q_letter_setting(const char* letter);
-/* Ordinal 642: the running program's four-character tag. */
+/* Ordinal 642: the running program's four-character tag (null keeps the tag it has). */
 QVX_Q_API void qvx_q_set_program_tag(const char* tag);
 /* Finds a data file of the installation (a name below the data folder, such as "results/qdbase.qdb"). Mode 3
  * writes its full path (UTF-8, NUL-terminated, cut to size - 1 bytes at a character boundary; a buffer of 1025
