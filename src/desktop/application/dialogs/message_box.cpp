@@ -1,12 +1,29 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
+
+qvx::qt::MessageBoxAnswerer& installed_answerer() {
+    static qvx::qt::MessageBoxAnswerer answerer;
+    return answerer;
+}
+
+// The installed answerer's answer for a box, if one is installed.
+std::optional<int> answered_without_showing(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    const auto& answerer = installed_answerer();
+    if (!answerer) {
+        return std::nullopt;
+    }
+    return answerer({icon, title, text});
+}
 
 const QString title_prefix = "Quorvex: ";
 constexpr int default_flag = 0x100;
@@ -60,6 +77,9 @@ void add_coded_buttons(QMessageBox& box, std::initializer_list<int> codes) {
 
 int with_codes(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
                std::initializer_list<int> codes) {
+    if (const auto answer = answered_without_showing(icon, prefixed(title), text)) {
+        return *answer;
+    }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
         QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
         add_coded_buttons(box, codes);
@@ -69,6 +89,9 @@ int with_codes(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
 
 int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
                std::initializer_list<QString> texts, int default_button, int escape_button) {
+    if (const auto answer = answered_without_showing(icon, prefixed(title), text)) {
+        return *answer;
+    }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
         QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
         std::vector<QPushButton*> buttons;
@@ -98,6 +121,10 @@ int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
 }
 
 }  // namespace
+
+qvx::qt::MessageBoxAnswerer qvx::qt::setMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+    return std::exchange(installed_answerer(), std::move(answerer));
+}
 
 QVX_QT_MessageBox::QVX_QT_MessageBox(const QString& title, const QString& text, Icon icon, int button0, int button1,
                                      int button2, QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -179,6 +206,9 @@ int QVX_QT_MessageBox::warning(QWidget* parent, const QString& title, const QStr
 }
 
 bool QVX_QT_MessageBox::yesNo(QWidget* parent, const QString& title, const QString& text) {
+    if (const auto answer = answered_without_showing(Question, prefixed(title), text)) {
+        return *answer == Yes;
+    }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
         QMessageBox box(Question, prefixed(title), text, Yes | No, resolved);
         return box.exec() == Yes;

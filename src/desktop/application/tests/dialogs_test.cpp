@@ -5,6 +5,7 @@
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/formatting.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/message_box_answers.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/variable_names.h>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "mesa_driver.h"
 
@@ -161,6 +163,27 @@ TEST(MessageBox, KeepsTheDefaultAndEscapeMarksAndTheOkOfAnEmptyFirstText) {
     });
     EXPECT_EQ(QVX_QT_MessageBox::information(nullptr, "Done", "Done.", QString(), "Details", QString(), 0), 0);
     EXPECT_TRUE(texts.contains("OK") && texts.contains("Details")) << texts.join(',').toStdString();
+}
+
+TEST(MessageBox, AnAnswererAnswersInPlaceOfTheUserUntilItGoes) {
+    std::vector<qvx::qt::ShownMessageBox> shown;
+    {
+        const qvx::qt::ScopedMessageBoxAnswerer answerer([&shown](const qvx::qt::ShownMessageBox& box) {
+            shown.push_back(box);
+            return box.icon == QMessageBox::Question ? int(QMessageBox::Yes) : 1;
+        });
+        EXPECT_EQ(QVX_QT_MessageBox::information(nullptr, "Note", "first", QString("A"), QString("B")), 1);
+        EXPECT_EQ(QVX_QT_MessageBox::warning(nullptr, "Note", "second", QMessageBox::Ok), 1);
+        EXPECT_TRUE(QVX_QT_MessageBox::yesNo(nullptr, "Quorvex: Ask", "third"));
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].title, "Quorvex: Note");
+    EXPECT_EQ(shown[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[2].text, "third");
+    EXPECT_EQ(shown[2].title, "Quorvex: Ask");
+    // Gone with its scope: the box shows again.
+    when_box_opens([](QMessageBox& box) { box.buttons().first()->click(); });
+    EXPECT_EQ(QVX_QT_MessageBox::information(nullptr, "Note", "shown", QString("A")), 0);
 }
 
 TEST(MessageBox, WarnsOfLostDataAndInvalidVariableNames) {

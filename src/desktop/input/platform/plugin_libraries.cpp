@@ -1,0 +1,56 @@
+#include "platform/plugin_libraries.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qvx::h::platform {
+
+namespace {
+
+// The folder of the library that holds this code.
+QString ownFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&loadLibrarySymbol), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+QString lastLoaderError() {
+    const char* text = ::dlerror();
+    return text != nullptr ? QString::fromLocal8Bit(text) : QString();
+}
+
+// Whether `symbol` lies in the library of `handle` itself, not in one it depends on.
+bool definedIn(void* handle, void* symbol) {
+    link_map* library = nullptr;
+    if (::dlinfo(handle, RTLD_DI_LINKMAP, &library) != 0) {
+        return false;
+    }
+    Dl_info info{};
+    link_map* holder = nullptr;
+    if (::dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) == 0) {
+        return false;
+    }
+    return holder == library;
+}
+
+}  // namespace
+
+LoadedLibrary loadLibrarySymbol(const QString& file_name, const char* symbol) {
+    const QString beside_us = QDir(ownFolder()).filePath(file_name);
+    const QString path = QFileInfo::exists(beside_us) ? beside_us : file_name;
+    ::dlerror();
+    void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        return {false, nullptr, lastLoaderError()};
+    }
+    void* found = ::dlsym(handle, symbol);
+    return {true, found != nullptr && definedIn(handle, found) ? found : nullptr, {}};
+}
+
+}  // namespace qvx::h::platform
