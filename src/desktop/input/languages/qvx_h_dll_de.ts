@@ -464,4 +464,29 @@ Grund: %4 </translation>
         <translation>Auswahl der Sekundärgruppen</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_Plugin</name>
+    <message>
+        <source>Can not load dll!</source>
+        <translation>DLL kann nicht geladen werden!</translation>
+    </message>
+    <message>
+        <source>Error Code (0)
+Not a library name: &quot;%1&quot;</source>
+        <translation>Error Code (0)
+Kein Bibliotheksname: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Quorvex ERROR</source>
+        <translation>Quorvex FEHLER</translation>
+    </message>
+    <message>
+        <source>DLL &quot;%1&quot; is no valid Quorvex-Plugin</source>
+        <translation>DLL &quot;%1&quot; ist kein gültiges Quorvex-Plugin</translation>
+    </message>
+    <message>
+        <source>Plugin &quot;%1&quot; in &quot;%2&quot; not available</source>
+        <translation>Plugin &quot;%1&quot; in &quot;%2&quot; nicht verfügbar</translation>
+    </message>
+</context>
 </TS>
