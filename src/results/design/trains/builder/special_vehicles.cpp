@@ -377,13 +377,18 @@ void add_sov(Build& build, const Vehicle& zones) {
     }
 }
 
-// A stationary vehicle with a rear zone keeps only the lane load's gap behind it.
+// A stationary vehicle with a rear zone keeps only the lane load's gap behind it: the gap and the rear zone
+// are taken out of the lane load as the front zone is. Each is a copy of the removal before it and keeps its
+// sign; copied with the negative removal value it would be negated back into lane load over the gap.
 void add_stationary_gap(Build& build, const Vehicle& zones) {
     TrainBuilder& builder = build.builder;
     const float removed = build.removed_lane_value();
-    TrainRecord& gap = builder.copy(builder.count(), removed);
-    set_gap(build, gap);
-    builder.copy(builder.count(), removed).P[10] = build.direction * std::abs(zones.rear_zone + zones.margin);
+    const auto copy_removal = [&]() -> TrainRecord& {
+        const int source = builder.count();
+        return builder.copy(source, source > 0 ? 1.0f : removed);
+    };
+    set_gap(build, copy_removal());
+    copy_removal().P[10] = build.direction * std::abs(zones.rear_zone + zones.margin);
 }
 
 Vehicle zones_of(const Build& build) {

@@ -196,5 +196,15 @@ TEST_F(SpecialVehicles, AStationarySovWithoutTrafficAppendsTwoEmptyItems) {
     EXPECT_FLOAT_EQ(items[1].P[10], 9.55f + 7.5f + 5.0f);
 }
 
+TEST_F(SpecialVehicles, AStationarySovLeavesTheLaneLoadOutOverItsGapAndRearZone) {
+    // Load model 1's first lane (9 kN/m² over 3 m) accompanies; nothing of it may come back over the gap.
+    const auto items = build(vehicle(56, {250, 11, 0, 300}, 0));
+    ASSERT_THAT(kinds(items), ElementsAre(2129, 2129, 2129, 2129, 2576, 2064));
+    EXPECT_THAT(from(values(items), 0, 4), ElementsAre(27, -27, -27, -27));
+    EXPECT_THAT((std::array{items[2].P[10], items[2].P[11]}), ElementsAre(1.5f, 40));
+    EXPECT_FLOAT_EQ(items[3].P[10], 9.55f + 7.5f + 5.0f);
+    EXPECT_EQ(items[2].P[6], -27);
+}
+
 }  // namespace
 }  // namespace qvx::d::test
