@@ -175,7 +175,7 @@ void build_jra_t_load(TrainBuilder& builder) {
         }
     }
     constexpr float t_load_width = 2.75f;
-    const int loads = std::clamp(static_cast<int>(builder.head_value(14) / t_load_width + 0.01f), 1, 2);
+    const int loads = std::clamp(truncated(builder.head_value(14) / t_load_width + 0.01f), 1, 2);
     const float wheel = 0.5f * std::abs(builder.head_value(1)) * builder.context().factor;
     for (int load = 0; load < loads; ++load) {
         const float centre = (static_cast<float>(load) - 0.5f * static_cast<float>(loads - 1)) * t_load_width;
@@ -321,9 +321,9 @@ void build_hk_load(TrainBuilder& builder) {
     if (builder.head_value(2) <= 0) {
         return;
     }
-    const long vehicles = std::lround(builder.head_value(1));
+    const int vehicles = q::nint(builder.head_value(1));
     const float axle = builder.head_value(2) * builder.context().factor;
-    for (long vehicle = 0; vehicle < vehicles; ++vehicle) {
+    for (int vehicle = 0; vehicle < vehicles; ++vehicle) {
         for (const float offset : {vehicle == 0 ? -1.8f : 12.0f, 1.2f, 1.2f, 1.2f}) {
             builder.add(0, axle, wheels(-2.7f, 0.8f, 0.2f, true)).P[9] = offset;
         }

@@ -30,7 +30,7 @@ int country() {
 }
 
 float nearest(float value) {
-    return static_cast<float>(std::lround(value));
+    return static_cast<float>(q::nint(value));
 }
 
 /// The vehicle's lane load is taken out over 6 m about it, starting 3 m ahead.

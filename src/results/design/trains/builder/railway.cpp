@@ -189,13 +189,13 @@ void build_high_speed(TrainBuilder& builder) {
     const float value = builder.context().factor * builder.head_value(1);
     const float width = rail_width(builder);
     const std::string code = word_chars(std::bit_cast<Word>(builder.head_value(0)));
-    const int train = code.front() == 'A' ? static_cast<int>(q::number_of_text(code)) : 0;
+    const int train = code.front() == 'A' ? truncated(q::number_of_text(code)) : 0;
     if (train >= 1) {
         add_hslm_a(builder, std::min(train, 10), value, width);
         return;
     }
-    const long forces = std::lround(builder.head_value(2));
-    for (long force = 0; force < forces; ++force) {
+    const int forces = q::nint(builder.head_value(2));
+    for (int force = 0; force < forces; ++force) {
         TrainRecord& item = builder.add(0, value, on_rails(width));
         if (force > 0) {
             item.P[9] = builder.context().sign * builder.head_value(3);
@@ -241,9 +241,9 @@ void build_australian_railway(TrainBuilder& builder) {
     const int group = builder.count();
     const auto axle = [&](float offset) { builder.copy(group, group_axle).P[9] = offset * sigma; };
     axle(1.7f);
-    const long repetitions = std::lround(builder.head_value(2));
+    const int repetitions = q::nint(builder.head_value(2));
     const float pitch = builder.head_value(3);
-    for (long repetition = 0; repetition < repetitions; ++repetition) {
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
         axle(1.1f);
         axle(1.7f);
         if (pitch != 0) {

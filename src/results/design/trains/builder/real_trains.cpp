@@ -160,7 +160,7 @@ std::optional<int> train_number(float named) {
     if (found != real_train_codes.end()) {
         return first_real_train + static_cast<int>(found - real_train_codes.begin());
     }
-    int number = static_cast<int>(std::lround(named));
+    int number = q::nint(named);
     const std::string digits(code.substr(0, code.find(' ')));
     if (!digits.empty() && digits.size() <= 2 &&
         std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
@@ -268,7 +268,7 @@ class AxleWalk {
         if (list_[i - 1] > 0) {
             carried_ = list_[i - 1];
         }
-        const int value = static_cast<int>(std::lround(list_[i]));
+        const int value = q::nint(list_[i]);
         if (value >= -89) {
             repeats_ = value;
             block_start_ = i + 2;

@@ -127,7 +127,7 @@ void build_service_vehicle(TrainBuilder& builder) {
 
 // FLM2 and FLM4: lorry 1 to 5 (head P[0]); on side 2 from the first axle on, otherwise from the last.
 void build_fatigue_lorry(TrainBuilder& builder) {
-    const long lorry_number = std::lround(builder.head_value(0));
+    const int lorry_number = q::nint(builder.head_value(0));
     if (lorry_number < 1 || lorry_number > 5) {
         throw BuildAbandoned{};  // no such lorry: nothing is stored
     }

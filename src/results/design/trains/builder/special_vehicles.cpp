@@ -33,10 +33,6 @@ struct Vehicle {
     float margin = 0;      ///< c
 };
 
-int nearest(float value) {
-    return static_cast<int>(std::lround(value));
-}
-
 // What the whole build shares: the builder, the direction sign d, the accompanying head and the offset x0.
 struct Build {
     TrainBuilder& builder;
@@ -52,7 +48,7 @@ struct Build {
 
 float direction_sign(const TrainBuilder& builder) {
     const float count_word = builder.head_value(3);
-    const bool backwards = builder.context().side == 2 || (count_word != 0 && nearest(count_word) < 0);
+    const bool backwards = builder.context().side == 2 || (count_word != 0 && q::nint(count_word) < 0);
     return backwards ? -1.0f : 1.0f;
 }
 
@@ -60,13 +56,13 @@ float direction_sign(const TrainBuilder& builder) {
 // the hundreds of N (a value just below a hundred is the tandem axle load).
 TrainRecord accompanying_head(float count_word) {
     TrainRecord head{};
-    const int loadcase = std::abs(nearest(count_word));
+    const int loadcase = q::nint(std::abs(count_word));
     std::array<float, 7> factors{};
     if (QDB_LFT_GET0(loadcase, head, factors) == 0) {
         return head;
     }
     head = TrainRecord{};
-    const int code = 100 * nearest(0.01f * static_cast<float>(loadcase));
+    const int code = 100 * q::nint(0.01f * static_cast<float>(loadcase));
     std::array<Word, 3> codes{code, 0, 0};
     std::array<Word, 3> head_words{};
     std::array<float, 28> parameters{};
@@ -130,7 +126,7 @@ AxleLines axle_lines(const Build& build) {
     if (line_load <= 0) {
         return lines;
     }
-    lines.full = static_cast<int>(total / line_load + 0.001f);
+    lines.full = truncated(total / line_load + 0.001f);
     lines.partial = total - static_cast<float>(lines.full) * line_load;
     if (std::abs(lines.partial) < 1.0f) {
         lines.partial = 0;
@@ -270,7 +266,7 @@ SovVehicle sov_vehicle(const Build& build) {
     } else if (total < 500.0f) {
         vehicle.first_lines = 10, vehicle.second_lines = 10;
     }
-    const int units = nearest(build.head(1));
+    const int units = q::nint(build.head(1));
     vehicle.front_units = units % 10;
     vehicle.rear_units = units / 10;
     return vehicle;

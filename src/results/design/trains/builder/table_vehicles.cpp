@@ -314,7 +314,7 @@ void add_irc_class_vehicle(TrainBuilder& builder, const std::string& code) {
                          : code.find('R') != std::string::npos ? 'R'
                          : code.find('T') != std::string::npos ? 'T'
                                                                : 'R';
-    const IrcClass* vehicle = irc_class(static_cast<int>(q::leading_number_of_text(code)));
+    const IrcClass* vehicle = irc_class(truncated(q::leading_number_of_text(code)));
     if (vehicle == nullptr) {
         report_unknown_class(irc_type);
     }
@@ -391,11 +391,11 @@ void build_irc(TrainBuilder& builder) {
 
 // STANAG 2021: the single axle (head P[1] = 1), the tracked (2) or the wheeled vehicle of a military class.
 void build_military_class(TrainBuilder& builder) {
-    const MilitaryClass* vehicle = military_class(static_cast<int>(std::lround(builder.head_value(0))));
+    const MilitaryClass* vehicle = military_class(q::nint(builder.head_value(0)));
     if (vehicle == nullptr) {
         report_unknown_class(mlc_type);
     }
-    switch (std::lround(builder.head_value(1))) {
+    switch (q::nint(builder.head_value(1))) {
         case 1:
             builder.add(0, kilonewtons_per_tonne * builder.context().factor * vehicle->single_axle,
                         wheels(0.0f, vehicle->wheel_contact_width, vehicle->wheel_contact_length));

@@ -3,6 +3,9 @@
 // What the families of train types build with: the head, the build context taken from it, and the item
 // appender. Items are numbered as in the entry array: 1 is the first item, 0 the head.
 
+#include <qvx/q/text.h>
+
+#include <cmath>
 #include <optional>
 #include <span>
 
@@ -21,6 +24,12 @@ struct BuildContext {
     float width = 0;     ///< default transverse width b (head P[14])
     float position = 0;  ///< transverse position y0 (head P[15])
 };
+
+/// `value` truncated toward zero and held to the range of an int (not-a-number gives 0), for counts read
+/// from a head. Rounded counts take `q::nint`.
+inline int truncated(double value) {
+    return q::nint_double(std::trunc(value));
+}
 
 /// The optional arguments of a new item.
 struct ItemShape {

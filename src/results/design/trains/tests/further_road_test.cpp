@@ -62,6 +62,8 @@ TEST_F(FurtherRoad, JraTLoadsSideBySide) {
     }
     EXPECT_THAT(wheels, Pointwise(FloatNear(1e-5), {-2.25f, -0.5f, 0.5f, 2.25f}));
     EXPECT_FLOAT_EQ(items[0].P[0], 100);
+    head.P[14] = 1e10f;  // at most two T loads, however wide the lane
+    EXPECT_EQ(build(head).size(), 4u);
     head.P[14] = 3.0f;
     items = build(head);
     ASSERT_EQ(items.size(), 2u);

@@ -96,7 +96,9 @@ TEST_F(Railway, UniversalTrainsOfHslmA) {
         std::size_t axles;
         float length;
     };
-    for (const Case c : {Case{1, "A1", 50, 397.525f}, Case{10, "A10", 36, 388.525f}, Case{10, "A12", 36, 388.525f}}) {
+    // A number above 10, however large, is built as A10.
+    for (const Case c : {Case{1, "A1", 50, 397.525f}, Case{10, "A10", 36, 388.525f}, Case{10, "A12", 36, 388.525f},
+                         Case{10, "A9E9", 36, 388.525f}}) {
         SCOPED_TRACE(c.code);
         TrainRecord head = coded(catalogue_head(41, c.item), c.code);
         head.flags = 2;
