@@ -266,7 +266,7 @@ void build_bro(TrainBuilder& builder) {
         const BroAxle& axle = axles[index];
         TrainRecord& item = builder.add(axle.kind, builder.head_value(axle.load) * f, wheels(-2.0f, 0.6f, 0.2f));
         item.P[9] = axle.offset * sigma;
-        // The fourth axle of BRO5 stands anywhere from 11.5 m to 50 m behind the third, in steps of 6 m.
+        // The fourth axle of BRO5, at a variable distance (kind 512), also carries P[10] to P[12].
         if (type == bro5 && index == 3) {
             item.P[10] = 50 * sigma;
             item.P[11] = -1.5f * sigma;

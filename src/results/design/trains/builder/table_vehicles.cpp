@@ -234,37 +234,46 @@ void add_class_aa(TrainBuilder& builder) {
     }
 }
 
-// Class A or B trains, 20 m apart; with head P[5] the transverse forces over the axle groups come first.
+/// The transverse forces of the class A and B trains: each stands over an axle group, ahead of the group's
+/// first axle (0, 4 and 6), from `start` over `length` measured from the axle before.
+struct GroupForce {
+    std::size_t axle;
+    float start, length;
+};
+
+constexpr GroupForce group_forces[] = {{0, -0.8f, 8.3f}, {4, 3.25f, 4.8f}, {6, 1.95f, 4.8f}};
+
+/// A following train stands this far behind the one before; its first item takes the variable-distance bit.
+constexpr float train_distance = 20;
+constexpr int variable_distance = 512;
+
+// Class A or B trains one behind the other; with head P[5] the transverse forces over the axle groups come
+// first.
 void add_class_trains(TrainBuilder& builder, ClassAxle TrainAxle::*train_class) {
-    const auto& axles = class_train_axles;
     const float sigma = builder.context().sign;
     const float f = builder.context().factor;
-    const float further = builder.head_value(16) < 0 ? std::round(-builder.head_value(16)) : 0.0f;
+    const int further = builder.head_value(16) < 0 ? q::nint(-builder.head_value(16)) : 0;
     const bool transverse = builder.head_value(5) != 0;
-    for (int train = 0; train <= static_cast<int>(further); ++train) {
-        for (std::size_t axle = 0; axle < axles.size(); ++axle) {
+    for (int train = 0; train <= further; ++train) {
+        const int first_item = builder.count() + 1;
+        for (std::size_t axle = 0; axle < class_train_axles.size(); ++axle) {
             float from_force = 0;
-            TrainRecord* first = nullptr;
-            if (transverse && (axle == 0 || axle == 4 || axle == 6)) {
-                const float start = axle == 0 ? -0.8f : axle == 4 ? 3.25f : 1.95f;
-                const float length = axle == 0 ? 8.3f : 4.8f;
-                TrainRecord& force = builder.add(1, 0, shape_of(0.0f, 0.0f, std::nullopt, 1.0f));
-                force.P[9] = start * sigma;
-                force.P[10] = length * sigma;
-                from_force = start + length;
-                first = axle == 0 ? &force : nullptr;
+            const auto* force = std::ranges::find(group_forces, axle, &GroupForce::axle);
+            if (transverse && force != std::end(group_forces)) {
+                TrainRecord& item = builder.add(1, 0, shape_of(0.0f, 0.0f, std::nullopt, 1.0f));
+                item.P[9] = force->start * sigma;
+                item.P[10] = force->length * sigma;
+                from_force = force->start + force->length;
             }
-            const ClassAxle& of_class = axles[axle].*train_class;
+            const ClassAxle& of_class = class_train_axles[axle].*train_class;
             TrainRecord& item = builder.add(0, kilonewtons_per_tonne * f * of_class.load,
                                             wheels(-1.8f, of_class.contact_width, of_class.contact_length));
-            item.P[9] = (axles[axle].spacing - from_force) * sigma;
-            if (axle == 0 && first == nullptr) {
-                first = &item;
-            }
-            if (train > 0 && first != nullptr) {
-                first->type = first->type == 1 ? 513 : 512;
-                first->P[9] += 20 * sigma;
-            }
+            item.P[9] = (class_train_axles[axle].spacing - from_force) * sigma;
+        }
+        if (train > 0) {
+            TrainRecord& first = builder.item(first_item);
+            first.type += variable_distance;  // a force item (kind 1) becomes 513, an axle 512
+            first.P[9] += train_distance * sigma;
         }
     }
 }

@@ -57,7 +57,7 @@ inline ItemShape area(float factor) {
     return shape;
 }
 
-/// Thrown when the build must end and nothing may be stored; the message has been reported.
+/// Thrown when the build must end and nothing may be stored; any message has been reported before.
 struct BuildAbandoned {};
 
 /// Item kinds that several families write.
