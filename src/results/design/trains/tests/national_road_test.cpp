@@ -159,6 +159,67 @@ TEST_F(NationalRoad, AbnormalVehiclesOfFourAxles) {
     EXPECT_EQ(items[4].P[10], 1.0f);
 }
 
+TEST_F(NationalRoad, AbnormalVehicleSpacingsByTypeAndCountry) {
+    struct Case {
+        int type;
+        int country;
+        int flags;                   // the side; none of these cases has a longitudinal-force item
+        float spacing;               // a, between the axles of a pair
+        std::array<float, 3> inner;  // P[10] to P[12] of the variable inner spacing
+        float front_wheels;          // the first two axles' wheels, in single wheel loads
+    };
+    const Case cases[] = {
+        {5, 44, 0, 1.8f, {6, 26, 5}, 1},   {5, 972, 0, 1.5f, {8, 23, 5}, 1},  {12, 27, 0, 1.0f, {6, 26, 5}, 1},
+        {63, 972, 3, 1.5f, {13, 0, 0}, 2}, {63, 972, 1, 1.5f, {13, 0, 0}, 1}, {63, 44, 3, 1.8f, {6, 26, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " in " << c.country << " flags " << c.flags);
+        use_code(0, c.country);
+        reset_design_code_state();
+        TrainRecord head = catalogue_head(c.type, 1);
+        head.flags = c.flags;
+        head.P[17] = 0;
+        const auto items = build(head);
+        std::vector<std::size_t> wheels;
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (items[index].type == 0) {
+                wheels.push_back(index);
+            }
+        }
+        ASSERT_EQ(wheels.size(), 16u);
+        std::vector<TrainRecord> spacers;
+        for (std::size_t index = wheels.front(); index < wheels.back(); ++index) {
+            if (items[index].type != 0) {
+                spacers.push_back(items[index]);
+            }
+        }
+        ASSERT_EQ(spacers.size(), 3u);
+        EXPECT_FLOAT_EQ(spacers[0].P[10], c.spacing);
+        EXPECT_THAT((std::array{spacers[1].P[10], spacers[1].P[11], spacers[1].P[12]}),
+                    ElementsAre(c.inner[0], c.inner[1], c.inner[2]));
+        EXPECT_FLOAT_EQ(spacers[2].P[10], c.spacing);
+        const float wheel = 2.5f * head.P[0];
+        EXPECT_FLOAT_EQ(items[wheels[4]].P[0], c.front_wheels * wheel);
+        EXPECT_FLOAT_EQ(items[wheels[8]].P[0], wheel);
+    }
+}
+
+TEST_F(NationalRoad, Tmh7LaneLoadingByCodeYear) {
+    for (const auto& [year, lane] : {std::pair{1987, 30.0f}, {1988, 36.0f}}) {
+        SCOPED_TRACE(year);
+        use_code(0, 27, 0, year);
+        reset_design_code_state();
+        TrainRecord head = catalogue_head(11, 1);
+        head.P[2] = 1;
+        head.P[3] = 36;
+        const auto items = build(head);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].type, 1);
+        EXPECT_EQ(items[0].P[14], -1.9f);
+        EXPECT_FLOAT_EQ(items[0].P[0], lane);
+    }
+}
+
 TEST_F(NationalRoad, AbnormalLoadOfTmh7InTwoHalves) {
     const auto items = build(catalogue_head(13, 1));
     ASSERT_THAT(kinds(items), ElementsAre(1, 1, 1));

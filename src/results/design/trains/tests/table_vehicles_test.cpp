@@ -95,6 +95,26 @@ TEST_F(TableVehicles, IrcClassVehicles) {
     EXPECT_TRUE(build(irc("3T")).empty());  // class 3 has no tracked vehicle
 }
 
+TEST_F(TableVehicles, IrcVehicleTransverseForceSpansTheVehicle) {
+    // "5S": axles 0.61 and 3.05 behind each other; the vehicle ends 1.52 behind its reference point.
+    struct Case {
+        int flags;
+        float offset;
+    };
+    for (const Case c : {Case{1, -0.91f}, Case{2, -3.66f}}) {
+        SCOPED_TRACE(c.flags);
+        TrainRecord head = irc("5S");
+        head.flags = c.flags;
+        head.P[5] = 1;
+        const auto items = build(head);
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[2].type, 1);
+        EXPECT_FLOAT_EQ(items[2].P[10], 3.66f + 0.91f);
+        EXPECT_FLOAT_EQ(items[2].P[9], c.offset);
+        EXPECT_NE(items[2].P[4], 0);
+    }
+}
+
 TEST_F(TableVehicles, UnknownClassesStoreNothing) {
     for (const TrainRecord& head : {irc("99R"), military(45, 3)}) {
         SCOPED_TRACE(head.type);
