@@ -18,6 +18,7 @@ namespace qvx::d {
 namespace {
 
 namespace records = results::records;
+using trains::report;
 using trains::TrainBuilder;
 
 using Family = void (*)(TrainBuilder&);
@@ -95,12 +96,6 @@ Family family_of(int type, float vehicle_class) {
     }
     const auto* found = std::ranges::find(families, type, &FamilyOfType::type);
     return found == std::end(families) ? nullptr : found->family;
-}
-
-void report(int number, const char* label, int value) {
-    q::Message message = q::make_message(number, label, "");
-    message.integers = {value};
-    q::report_message(message);
 }
 
 bool builds_items(const TrainRecord& head) {

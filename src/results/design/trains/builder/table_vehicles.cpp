@@ -1,7 +1,6 @@
 // The vehicles read from tables: the IRC 6 trains of the Indian road code and the military load classes of
 // STANAG 2021. Table loads are in tonnes (10 kN), lengths in metres.
 
-#include <qvx/q/messages.h>
 #include <qvx/q/text.h>
 
 #include <algorithm>
@@ -188,10 +187,7 @@ constexpr int irc_type = 10;
 constexpr int mlc_type = 20;
 
 void report_unknown_class(int type) {
-    q::Message message =
-        q::make_message(-102, type == irc_type ? "QDB_LFT_PUT:UNKNOWN IRC-TRAIN" : "QDB_LFT_PUT:UNKNOWN MLC-TRAIN", "");
-    message.integers = {type};
-    q::report_message(message);
+    report(-102, type == irc_type ? "QDB_LFT_PUT:UNKNOWN IRC-TRAIN" : "QDB_LFT_PUT:UNKNOWN MLC-TRAIN", type);
     throw BuildAbandoned{};
 }
 

@@ -41,16 +41,16 @@ BuildContext context_of(const TrainRecord& head) {
     return context;
 }
 
+// A wheel distribution may take at most this share of an item's load on each side.
+constexpr float largest_distribution_share = 0.99f;
+
+}  // namespace
+
 void report(int number, std::string_view label, int value) {
     q::Message message = q::make_message(number, label, "");
     message.integers = {value};
     q::report_message(message);
 }
-
-// A wheel distribution may take at most this share of an item's load on each side.
-constexpr float largest_distribution_share = 0.99f;
-
-}  // namespace
 
 TrainBuilder::TrainBuilder(int loadcase, std::span<TrainRecord> entries, int capacity)
     : loadcase_(loadcase),

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "qvx/d/train_builder.h"
 
@@ -56,6 +57,9 @@ inline ItemShape area(float factor) {
     shape.area_factor = factor;
     return shape;
 }
+
+/// Reports message `number` of the builder at `label`, with the integer `value`.
+void report(int number, std::string_view label, int value);
 
 /// Thrown when the build must end and nothing may be stored; any message has been reported before.
 struct BuildAbandoned {};
