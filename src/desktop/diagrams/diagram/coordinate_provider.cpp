@@ -55,7 +55,9 @@ float LogarithmicCoordinateProvider::map(float value) const
 {
     if (!(valueMin > 0 && valueMax > 0))
         return LinearCoordinateProvider(deviceMin, deviceMax, valueMin, valueMax).map(value);
-    const float v = clamped(*this, value);
+    // Held strictly inside the range: a value that the tolerance lets pass may be 0 or below, which has no
+    // logarithm.
+    const float v = std::clamp(value, std::min(valueMin, valueMax), std::max(valueMin, valueMax));
     const float lo = std::log10(valueMin);
     const float t = (std::log10(v) - lo) / (std::log10(valueMax) - lo);
     return deviceMin + t * (deviceMax - deviceMin);

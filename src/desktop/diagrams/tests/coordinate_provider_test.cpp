@@ -72,6 +72,15 @@ TEST(CoordinateProvider, ChoosesTheMappingByScaleType) {
     EXPECT_NEAR(non_positive.map({0, 0}).x, 60, 1e-4);
 }
 
+TEST(LogarithmicCoordinateProvider, MapsValuesAtOrBelowZeroToTheLowEnd) {
+    // Within the tolerance of a positive minimum of 1e-8 lie 0 and small negative values, which have no
+    // logarithm.
+    const LogarithmicCoordinateProvider m(10, 110, 1e-8f, 1);
+    for (const float value : {0.0f, -5e-8f, -1.0f, 1e-8f})
+        EXPECT_EQ(m.map(value), 10) << value;
+    EXPECT_NEAR(m.map(1e-4f), 60, 1e-3);
+}
+
 TEST(CoordinateProvider, MirrorsInvertedCoordinates) {
     CoordinateProvider p = provider({0, 0}, {10, 100});
     p.setInverted(true, false);
