@@ -18,6 +18,9 @@ constexpr float tick_spacing_in_heights = 1.5f;
 
 bool atMost(float a, float b) { return atLeast(b, a); }
 
+/// Within the tolerance of 0, compared in double so that a length beyond the float range is not.
+bool isNegligible(double v) { return std::fabs(v) < tolerance; }
+
 float gap(const Point& a, const Point& b) { return static_cast<float>((b - a).length()); }
 
 }  // namespace
@@ -45,8 +48,11 @@ int projectionOverlap(const ValueBox& a, const ValueBox& b, ValueBox& i)
 
 float niceStep(float d)
 {
-    if (d <= 0)
+    // Not a number (from a text height that is none) counts as no step; an infinite one has no nicer value.
+    if (!(d > 0))
         return 1.0f;
+    if (std::isinf(d))
+        return d;
     const double e = std::log10(d);
     const int k = static_cast<int>(e < 0 ? e - 0.5 : e + 0.5);
     double g = std::pow(10.0, k + 1);
@@ -133,7 +139,7 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
     if (!nearlyEqual(range, 0) && atLeast(range, unset_bound))
         return {};
     const double length = (axis->pointAt(max) - axis->pointAt(min)).length();
-    if (nearlyEqual(float(length), 0))
+    if (isNegligible(length))
         return {};
 
     double step = 0;
@@ -166,7 +172,7 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
         default:
             break;
         }
-        if (nearlyEqual(static_cast<float>(step / per_unit), 0))
+        if (isNegligible(step / per_unit))
             return {};
     }
 

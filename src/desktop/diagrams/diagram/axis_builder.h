@@ -16,7 +16,7 @@ enum ProjectionOverlap : int { OverlapInX = 1, OverlapInY = 2 };
 /// overlap spans ±999999 in it when the other one overlaps.
 int projectionOverlap(const ValueBox& a, const ValueBox& b, ValueBox& intersection);
 
-/// Rounds a step up to 1, 2 or 5 times a power of ten; 1 for a step not above 0.
+/// Rounds a step up to 1, 2 or 5 times a power of ten; 1 for a step not above 0 or not a number.
 float niceStep(float step);
 
 class AxisBuilder {

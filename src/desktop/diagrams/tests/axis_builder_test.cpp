@@ -59,6 +59,7 @@ TEST(TickValues, StepThroughTheRangeByMode) {
         {"a device step of 25 on 100 units", 0, 10, 1, 1, 25, {0, 2.5f, 5, 7.5f, 10}},
         {"an unknown mode", 0, 10, 9, 1, 5, {}},
         {"a step far too fine", 0, 1e6f, 2, 1, 1e-6f, {}},
+        {"a step beyond the float range on the device", 0, 10, 2, 1, 3e38f, {0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -80,6 +81,7 @@ TEST(TickValues, ChooseANiceAutomaticStepFromTheTextHeight) {
         {20, {0, 5, 10}},
         {-1, {0, 10}},
         {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // an infinite quotient: step 1
+        {NAN, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // no quotient: step 1
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.textHeight);
@@ -117,9 +119,11 @@ TEST(TickValues, MergeAppendedValuesAndKeepEqualOnes) {
 }
 
 TEST(NiceStep, RoundsToOneTwoOrFive) {
-    const std::pair<float, float> rows[] = {{3, 5}, {1.5f, 2}, {0.7f, 1}, {0.3f, 0.5f}, {7, 10}, {0, 1}, {-2, 1}};
+    const std::pair<float, float> rows[] = {{3, 5},  {1.5f, 2}, {0.7f, 1}, {0.3f, 0.5f},
+                                            {7, 10}, {0, 1},    {-2, 1},   {std::nanf(""), 1}};
     for (const auto& [raw, nice] : rows)
         EXPECT_FLOAT_EQ(niceStep(raw), nice) << raw;
+    EXPECT_TRUE(std::isinf(niceStep(INFINITY)));
 }
 
 TEST(AxisBuilder, CrossesTheOtherAxisAtZeroOrItsNearerEnd) {
@@ -259,9 +263,36 @@ TEST(AxisBuilder, MovesTheDimensionTextClearOfTheTickTexts) {
     axis->draw(&drawer);
     const auto texts = drawer.calls("Text");
     ASSERT_EQ(texts.size(), 1u);
-    // The axis ends at 100 + the head length 0.03; the text is moved along it by its own extent (8 wide,
-    // 4 high: at most its diagonal) plus 3.
-    EXPECT_GT(texts[0].points[0].x, 100.03f + 3);
+    // The axis ends at 100 + the head length 0.03, the text hangs 5.4 below it (1.35 text heights); it is
+    // moved along the axis by its own extent (8 wide, 4 high: at most its diagonal) plus 3.
+    EXPECT_NEAR(texts[0].points[0].x, 100.03f + 8 + 3, 1e-4);
+    EXPECT_NEAR(texts[0].points[0].y, 50 - 5.4f, 1e-4);
+}
+
+TEST(AxisBuilder, TurnsAutomaticValueTextsWhenTicksCrowd) {
+    // One value is 5 device units: appended ticks 0.2 apart stand 1 unit apart, closer than half a text
+    // height (2) plus the mean width of two tick marks (1).
+    struct Row {
+        const char* what;
+        std::vector<float> appended;
+        int alignH, alignV;
+    };
+    const Row rows[] = {
+        {"apart: along the axis, centred below it", {2, 8}, 2, 2},
+        {"crowded: along the axis, aligned as across", {5, 5.2f}, 3, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AxisFixture f(0, 10, 50);
+        f.axis.setValTextDirection(QVX_G_Axis::AutoDirection);
+        for (const float value : row.appended)
+            f.axis.appendTickValue(value, true, true);
+        const auto axis = f.builder().buildAxis();
+        const DrawStyle style = axis->children()[0]->style();
+        EXPECT_EQ(style.textAlignH, row.alignH);
+        EXPECT_EQ(style.textAlignV, row.alignV);
+        EXPECT_EQ(style.textDirection.x(), 1);
+    }
 }
 
 }  // namespace
