@@ -9,9 +9,7 @@ using namespace qvx::diagram::draw;
 
 namespace {
 
-/// Arrow heads and texts of a new diagram's axes are sized by its extent.
-constexpr float arrow_head_share = 0.05f;
-constexpr float text_height_share = 0.01f;
+/// The distance between the axis head and the last tick, in text heights, of a new diagram's axes.
 constexpr float head_tick_share_of_text = 0.7f;
 
 void reportMissing(const char* expression, int line)
@@ -21,11 +19,12 @@ void reportMissing(const char* expression, int line)
 
 QVX_Point3d point3d(const Point& p) { return {p.x, p.y, 0}; }
 
-void applyAxisDefaults(QVX_G_Axis& axis, float width, float height)
+/// Arrow heads and texts of a new diagram's axes are sized by its extent.
+void applyAxisDefaults(QVX_G_Axis& axis, const QVX_G_DiagramImp& diagram, float width, float height)
 {
     axis.setValueRange(-unset_bound, unset_bound);
-    axis.setArrowHeadLength(std::min(width, height) * arrow_head_share);
-    const float text_height = std::max(width, height) * text_height_share;
+    axis.setArrowHeadLength(std::min(width, height) * diagram.arrowHeadRatio);
+    const float text_height = std::max(width, height) * diagram.textHeightRatio;
     axis.setTextHeight(text_height);
     axis.setHeadTickDistance(text_height * head_tick_share_of_text);
 }
@@ -34,19 +33,24 @@ void applyAxisDefaults(QVX_G_Axis& axis, float width, float height)
 
 std::pair<ValuePoint, ValuePoint> QVX_G_DiagramImp::dataRange() const
 {
-    if (graphs.empty())
-        return {};
     const int unitX = xAxis.getDimension();
     const int unitY = yAxis.getDimension();
     ValuePoint lo{unset_bound, unset_bound};
     ValuePoint hi{-unset_bound, -unset_bound};
+    bool anyPoints = false;
     for (const QVX_G_SplineGraphImp& graph : graphs) {
         const ValueBox box = graph.curve.boundingBox();
+        // A graph without points has the unset box, which would open the whole range and collapse it.
+        if (!box.isValid())
+            continue;
+        anyPoints = true;
         const ValuePoint m = rescaled({box.minX, box.minY, 0, 0}, unitX, unitY);
         const ValuePoint M = rescaled({box.maxX, box.maxY, 0, 0}, unitX, unitY);
         lo = {std::min(lo.x, m.x), std::min(lo.y, m.y), m.unitX, m.unitY};
         hi = {std::max(hi.x, M.x), std::max(hi.y, M.y), M.unitX, M.unitY};
     }
+    if (!anyPoints)
+        return {};
     return {lo, hi};
 }
 
@@ -54,8 +58,8 @@ QVX_G_Diagram::QVX_G_Diagram(float width, float height, const QVX_Point3d& origi
 {
     m_pImp->deviceRectangle = {0, 0, width, height};
     m_pImp->origin = origin;
-    applyAxisDefaults(m_pImp->xAxis, width, height);
-    applyAxisDefaults(m_pImp->yAxis, width, height);
+    applyAxisDefaults(m_pImp->xAxis, *m_pImp, width, height);
+    applyAxisDefaults(m_pImp->yAxis, *m_pImp, width, height);
     m_pImp->yAxis.setDimTextPosition(QVX_G_Axis::AutoSide);
     m_pImp->yAxis.setDimTextDirection(QVX_G_Axis::AcrossAxis);
     m_pImp->xAxis.setDimTextDirection(QVX_G_Axis::AlongAxis);

@@ -87,7 +87,9 @@ struct QVX_G_DiagramImp {
     QVX_Point3d origin;
     QVX_Trans transformation;
     std::vector<QVX_G_SplineGraphImp> graphs;
+    /// A new diagram's arrow heads are this share of its smaller extent long.
     float arrowHeadRatio = 0.05f;
+    /// A new diagram's texts are this share of its larger extent high.
     float textHeightRatio = 0.01f;
     int legendPosition = 3;
     int legendMode = 2;
@@ -99,8 +101,8 @@ struct QVX_G_DiagramImp {
     QSharedPointer<qvx::diagram::draw::Diagram> drawTree;
     QSharedPointer<qvx::diagram::draw::CoordinateProvider> m_coordinateProvider;
 
-    /// The smallest and largest value points of all graphs in the axes' units; (0, 0) for both without
-    /// graphs.
+    /// The smallest and largest value points of all graphs in the axes' units; (0, 0) for both when no
+    /// graph has a point.
     std::pair<qvx::diagram::ValuePoint, qvx::diagram::ValuePoint> dataRange() const;
 };
 

@@ -51,6 +51,24 @@ TEST(DiagramLayout, WidensTheDataRangeByAxisRangesAndGridValues) {
     }
 }
 
+TEST(DiagramLayout, TakesTheRangeFromTheGraphsThatHavePoints) {
+    const QVX_G_SplineGraph empty(std::vector<QVX_Point3d>{{0, 0, 0}, {9, 9, 0}}, 3);  // mode 3 builds nothing
+    QVX_G_Diagram diagram(200, 100, {});
+    diagram.addGraph(line({{1, 2, 0}, {4, 6, 0}}));
+    diagram.addGraph(empty);
+    RecordingDraw drawer;
+    ValuePoint m, M;
+    DiagramLayout(*diagram.imp(), &drawer).valueRange(m, M);
+    EXPECT_EQ(std::vector<float>({m.x, m.y, M.x, M.y}), std::vector<float>({1, 2, 4, 6}));
+    EXPECT_TRUE(diagram.initLayout(&drawer));
+
+    QVX_G_Diagram onlyEmpty(200, 100, {});
+    onlyEmpty.addGraph(empty);
+    onlyEmpty.getYAxis()->setValueRange(-1, 1);
+    DiagramLayout(*onlyEmpty.imp(), &drawer).valueRange(m, M);
+    EXPECT_EQ(std::vector<float>({m.x, m.y, M.x, M.y}), std::vector<float>({0, -1, 0, 1}));
+}
+
 TEST(DiagramLayout, OfASinglePointFailsAndKeepsItsRoot) {
     QVX_G_Diagram diagram(200, 100, {});
     RecordingDraw drawer;
