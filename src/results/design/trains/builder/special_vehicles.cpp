@@ -26,8 +26,9 @@ constexpr int trailing_tandem_axle = 2064;
 constexpr float speed_of_dynamic_factor = 1.5f;
 constexpr float stationary = 0.01f;
 
-/// The longitudinal offsets of a vehicle's first item after the lane loads, and the free zones.
-struct Vehicle {
+/// The free zones about a vehicle, in front (Z1) and behind it (Z2), over which its accompanying lane load is
+/// left out, and the end margin c.
+struct FreeZones {
     float front_zone = 0;  ///< Z1
     float rear_zone = 0;   ///< Z2
     float margin = 0;      ///< c
@@ -80,7 +81,7 @@ TrainRecord accompanying_head(float count_word) {
 }
 
 // The lane load of the accompanying traffic, removed over the front free zone.
-void add_lane_loads(Build& build, const Vehicle& vehicle) {
+void add_lane_loads(Build& build, const FreeZones& zones) {
     TrainBuilder& builder = build.builder;
     builder.head_entry().P[4] = build.accompanying.P[4];
     builder.add(accompanying_lane, build.accompanying.P[3] * build.factor() * builder.context().width);
@@ -89,14 +90,14 @@ void add_lane_loads(Build& build, const Vehicle& vehicle) {
     }
     TrainRecord& removed = builder.copy(1, build.removed_lane_value());
     removed.P[9] = 0;
-    removed.P[10] = build.direction * vehicle.front_zone;
-    build.first_offset = -build.direction * (vehicle.front_zone - vehicle.margin);
+    removed.P[10] = build.direction * zones.front_zone;
+    build.first_offset = -build.direction * (zones.front_zone - zones.margin);
 }
 
-void add_accompanying_tandem(Build& build, const Vehicle& vehicle) {
+void add_accompanying_tandem(Build& build, const FreeZones& zones) {
     const float axle = build.accompanying.P[1] * build.factor();
     const ItemShape shape = wheels(-2.0f, 0.4f, 0.4f, true);
-    build.builder.add(leading_tandem_axle, axle, shape).P[9] = build.direction * std::abs(vehicle.margin + 0.2f);
+    build.builder.add(leading_tandem_axle, axle, shape).P[9] = build.direction * std::abs(zones.margin + 0.2f);
     build.builder.add(trailing_tandem_axle, axle, shape).P[9] = 1.2f * build.direction;
 }
 
@@ -149,7 +150,7 @@ int line_behind_gap(int full_lines, int side) {
     }
 }
 
-Vehicle load_model_3_vehicle(const Build& build) {
+FreeZones load_model_3_zones(const Build& build) {
     const AxleLines lines = axle_lines(build);
     const float gap_zone = build.head(2) > 0 ? 10.5f : 0.0f;
     return {1.5f * static_cast<float>(lines.lines - 1) + 50.0f + gap_zone, 0.0f, 25.0f};
@@ -204,7 +205,7 @@ SvVehicle sv_vehicle(const Build& build) {
     return {axle, 5, 4, true, 100.0f * f * (fast ? 1.2f : 1.0f), 180.0f * f * (fast ? 1.1f : 1.0f)};
 }
 
-Vehicle sv_zones(const Build& build) {
+FreeZones sv_zones(const Build& build) {
     const float tractor_length = build.head(0) < 190.0f ? 4.8f : 18.4f;
     return {build.head(2) + tractor_length + 10.0f, 0.0f, 5.0f};
 }
@@ -272,7 +273,7 @@ SovVehicle sov_vehicle(const Build& build) {
     return vehicle;
 }
 
-Vehicle sov_zones(const Build& build) {
+FreeZones sov_zones(const Build& build) {
     const SovVehicle vehicle = sov_vehicle(build);
     return {
         9.55f * static_cast<float>(vehicle.front_units) + 1.5f * static_cast<float>(vehicle.second_lines - 1) + 2.5f,
@@ -283,7 +284,7 @@ Vehicle sov_zones(const Build& build) {
 // Writes the parts of an SOV one after the other, each first item at the offset that its predecessor leaves.
 class SovWriter {
   public:
-    SovWriter(Build& build, const SovVehicle& vehicle, const Vehicle& zones)
+    SovWriter(Build& build, const SovVehicle& vehicle, const FreeZones& zones)
         : build_(build), vehicle_(vehicle), zones_(zones), d_(build.direction) {}
 
     void units(int count, bool in_direction) {
@@ -349,13 +350,13 @@ class SovWriter {
 
     Build& build_;
     const SovVehicle& vehicle_;
-    const Vehicle& zones_;
+    const FreeZones& zones_;
     float d_;
     Written last_ = Written::none;
     float after_gap_ = 0;
 };
 
-void add_sov(Build& build, const Vehicle& zones) {
+void add_sov(Build& build, const FreeZones& zones) {
     const SovVehicle vehicle = sov_vehicle(build);
     SovWriter writer(build, vehicle, zones);
     if (build.direction < 0) {
@@ -376,7 +377,7 @@ void add_sov(Build& build, const Vehicle& zones) {
 // A stationary vehicle with a rear zone keeps only the lane load's gap behind it: the gap and the rear zone
 // are taken out of the lane load as the front zone is. Each is a copy of the removal before it and keeps its
 // sign; copied with the negative removal value it would be negated back into lane load over the gap.
-void add_stationary_gap(Build& build, const Vehicle& zones) {
+void add_stationary_gap(Build& build, const FreeZones& zones) {
     TrainBuilder& builder = build.builder;
     const float removed = build.removed_lane_value();
     const auto copy_removal = [&]() -> TrainRecord& {
@@ -387,10 +388,10 @@ void add_stationary_gap(Build& build, const Vehicle& zones) {
     copy_removal().P[10] = build.direction * std::abs(zones.rear_zone + zones.margin);
 }
 
-Vehicle zones_of(const Build& build) {
+FreeZones zones_of(const Build& build) {
     switch (build.builder.head().type) {
         case load_model_3:
-            return load_model_3_vehicle(build);
+            return load_model_3_zones(build);
         case sv_type:
             return sv_zones(build);
         default:
@@ -398,7 +399,7 @@ Vehicle zones_of(const Build& build) {
     }
 }
 
-void add_vehicle(Build& build, const Vehicle& zones) {
+void add_vehicle(Build& build, const FreeZones& zones) {
     switch (build.builder.head().type) {
         case load_model_3:
             add_load_model_3(build);
@@ -419,7 +420,7 @@ void build_special_vehicle(TrainBuilder& builder) {
     if (accompanied) {
         build.accompanying = accompanying_head(builder.head_value(3));
     }
-    const Vehicle zones = zones_of(build);
+    const FreeZones zones = zones_of(build);
     if (accompanied) {
         add_lane_loads(build, zones);
     }
