@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -239,6 +240,11 @@ int rule_type(int type, int flags) {
     return type;
 }
 
+/// The magnitude of a stored type number; the one number without a positive counterpart names no type.
+int type_magnitude(int type_number) {
+    return type_number == std::numeric_limits<int>::min() ? 0 : std::abs(type_number);
+}
+
 /// A value the user gave, when above 0.01.
 std::optional<float> user_value(float value) {
     constexpr float smallest_given = 0.01f;
@@ -249,7 +255,7 @@ std::optional<float> user_value(float value) {
 
 std::array<float, 4> QDB_LFT_PHI(const DynamicTrain& train, DynamicLengths lengths) {
     constexpr int method_shift = 1024, method_count = 32;
-    const int type = rule_type(std::abs(train.type_number), train.flags);
+    const int type = rule_type(type_magnitude(train.type_number), train.flags);
     const Inputs inputs{type,
                         train.flags,
                         std::abs(lengths[0]),

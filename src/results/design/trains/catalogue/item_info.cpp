@@ -41,7 +41,8 @@ bool code_matches(int number, std::size_t position, int row_code, int input_code
     if (row_code == wildcard_code || row_code == input_code) {
         return true;
     }
-    if (position == 1 && row_code == -input_code && is_vehicle_with_lane_load(number)) {
+    // The catalogue's code is negated, not the caller's, which may be any word.
+    if (position == 1 && -row_code == input_code && is_vehicle_with_lane_load(number)) {
         return true;
     }
     return position == 0 && number == type::lm71 && span > 0;

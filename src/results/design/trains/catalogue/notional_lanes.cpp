@@ -19,6 +19,17 @@ constexpr std::array<std::string_view, 17> rule_names{
 /// The tolerance of the comparisons of the general division.
 constexpr float tolerance = 0.001f;
 
+/// More lanes than any carriageway holds (one 30 km wide): a damaged width must not ask for more.
+constexpr float most_lanes = 10'000.0f;
+
+/// A number of lanes or steps truncated toward zero from a quotient of widths; 0 for a width that is no number.
+int truncated_count(float quotient) {
+    if (std::isnan(quotient)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(quotient, -most_lanes, most_lanes));
+}
+
 /// A lane of a standard road cross section: centre and limits relative to the axis, or an edge of the
 /// carriageway.
 struct FixedLane {
@@ -193,7 +204,7 @@ class Divider {
 void Divider::general(const GeneralDivision& rule) {
     const float f = rule.first_width, b = std::abs(rule.lane_width), w = width();
     const float q = (w - f) / b;
-    const int m = static_cast<int>(q + tolerance);
+    const int m = truncated_count(q + tolerance);
     constexpr int wide_from = 6;
     constexpr float near = 0.3f;
     if (m >= wide_from) {
@@ -206,13 +217,13 @@ void Divider::general(const GeneralDivision& rule) {
     }
     const float reach = std::max(section_.upper_edge, -section_.lower_edge);
     const float steps = (reach - f / 2) / b + (rule.absorb_edges ? tolerance : 1 + tolerance);
-    about_first_lane(rule, static_cast<int>(steps));
+    about_first_lane(rule, truncated_count(steps));
     constexpr std::size_t enough_lanes = 7;
     if (division_.entries.size() >= enough_lanes) {
         return;
     }
     constexpr int most_packed = 9;
-    packed_from_edges(rule, 1 + std::min(most_packed, rule.absorb_edges ? m : static_cast<int>(q + 1 + tolerance)));
+    packed_from_edges(rule, 1 + std::min(most_packed, rule.absorb_edges ? m : truncated_count(q + 1 + tolerance)));
 }
 
 void Divider::wide_carriageway(const GeneralDivision& rule, int count) {
@@ -308,7 +319,7 @@ void divide(const std::string& code, const CrossSection& section, Divider& divid
         divider.european();
     } else if (code == "AASH") {
         constexpr float aashto_lane = 3.657f;
-        divider.equal(static_cast<int>(w / aashto_lane));
+        divider.equal(truncated_count(w / aashto_lane));
     } else if (code == "AS  ") {
         divider.general({3.2f, 3.2f, section.reference, false});
     } else if (const CountRule* rule = count_rule(code)) {
@@ -317,11 +328,11 @@ void divide(const std::string& code, const CrossSection& section, Divider& divid
             divider.tmh7_extra_lanes();
         }
     } else if (code == "CAN ") {
-        constexpr int most_lanes = 8;
+        constexpr int most_canadian_lanes = 8;
         constexpr float canadian_lane = 3.5f;
         int count = w > 6.001f ? 2 : 1;
         if (w > 10.001f) {
-            count = std::min(most_lanes, static_cast<int>((w + 0.499f) / canadian_lane));
+            count = std::min(most_canadian_lanes, truncated_count((w + 0.499f) / canadian_lane));
         }
         divider.equal(count);
     } else if (code == "JRA ") {

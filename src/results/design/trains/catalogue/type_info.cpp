@@ -63,7 +63,7 @@ std::optional<int> index_of_type(int type) {
     if (type > 0) {
         return trains::train_type_index(type);
     }
-    if (-type < train_type_count) {
+    if (type > -train_type_count) {
         return -type;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <limits>
 #include <set>
 
 #include "../../loadcases/tests/action_fixture.h"
@@ -73,7 +74,7 @@ TEST_F(TrainCatalogue, DescribesTypesByIndexAndNumber) {
     QVX_LTTYP_INFO(21, info);
     EXPECT_EQ(name_of(info), "EN 1991-2 Load model LM1");
     EXPECT_EQ(info.code_count, 1);
-    for (const int unknown : {-55, 35}) {
+    for (const int unknown : {-55, 35, std::numeric_limits<int>::min()}) {
         TrainTypeInfo missing;
         missing.group = 7;
         QVX_LTTYP_INFO(unknown, missing);
@@ -184,6 +185,7 @@ TEST_F(TrainCatalogue, ProposesHeadsOfTheFamilies) {
     EXPECT_EQ(word_chars(propose(1, 2).codes[0]), "  60");
     EXPECT_EQ(propose(1, 0, {60, 30}).result, 4);
     EXPECT_EQ(propose(1, 0, {60, -30}).result, 4);  // a negated second code names the same item
+    EXPECT_EQ(propose(1, 0, {60, std::numeric_limits<int>::min()}).result, item_status::no_item);
     // A text code goes into P[0] as its characters; IRC "AA" has its contact width.
     const Proposal irc = propose(10, 0, {train_text_code("AA")});
     EXPECT_EQ(irc.result, 1);

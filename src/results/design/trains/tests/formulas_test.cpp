@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <limits>
 
 #include "../../loadcases/tests/action_fixture.h"
 #include "qvx/d/train_formulas.h"
@@ -179,6 +180,7 @@ TEST_F(DynamicFactors, FollowTheTablesAndFormulasOfOtherCodes) {
         {37, 16, 2.16f / 3.8f - 0.17f, "", 0},
         {37, 16, 2.16f / 3.8f - 0.27f, "", 256},
         {99, 10, 1.0f, "", 0},
+        {std::numeric_limits<int>::min(), 10, 1.0f, "", 0},
         {23, 10, 1.0f, "", 0},
     };
     for (const auto& c : cases) {

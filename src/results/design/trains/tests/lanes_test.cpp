@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <numeric>
 
 #include "../../loadcases/tests/action_fixture.h"
@@ -107,6 +108,17 @@ TEST_F(NotionalLanes, CountLanesByWidth) {
             const float step = c.width / static_cast<float>(c.lanes);
             EXPECT_NEAR(division.entries[lane].upper, c.width / 2 - static_cast<float>(lane) * step, 1e-5);
         }
+    }
+}
+
+TEST_F(NotionalLanes, ADamagedCarriagewayWidthGivesABoundedDivision) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const std::string_view rule : {"EN", "AS", "AASH", "CAN", "JRA"}) {
+        SCOPED_TRACE(rule);
+        EXPECT_LE(divide(rule, carriageway(nan, -nan)).entries.size(), 25U);
+        const LaneDivision huge = divide(rule, carriageway(1e30f, -1e30f));
+        EXPECT_GE(huge.entries.size(), 1U);
+        EXPECT_LE(huge.entries.size(), 10'001U + 22U);
     }
 }
 

@@ -217,11 +217,17 @@ TEST_F(TrainRecords, ReadsTheHeadAlone) {
     TrainRecord found{};
     std::array<float, 7> factors{};
     EXPECT_GT(QDB_LFT_GET0(loadcase, found, factors), 1);
+    // The load case's own record comes first under the same key; its factors come out beside the head.
+    results::records::LoadcaseRecord control{};
+    control.kind = 7;
+    control.psi0 = 0.6f;
+    put(12, loadcase, q::testkit::record_of(control));
     store(item(100, 0, 0, 0));
     store(head(34, -1.435f));
     EXPECT_EQ(QDB_LFT_GET0(loadcase, found, factors), 0);
     EXPECT_EQ(found.type, 34);
     EXPECT_FLOAT_EQ(found.P[14], -1.435f);
+    EXPECT_FLOAT_EQ(factors[2], 0.6f);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST(WindSpectra, CheckIntegratesTheSpectrumToAboutOne) {
     const double closed = std::pow(1 + 10.2 * 0.00005, -2.0 / 3) - std::pow(1 + 10.2 * 126.54, -2.0 / 3);
     EXPECT_NEAR(closed, 0.9912, 1e-4);
     EXPECT_NEAR(WSPE_CHK1(wind_spectrum(3)), closed, 2e-4);
+    EXPECT_NEAR(WSPE_CHK1(wind_spectrum(3)), 0.9911, 1e-4);
     EXPECT_NEAR(WSPE_CHK1(wind_spectrum(1)), 0.9929, 1e-4);
     EXPECT_NEAR(WSPE_CHK1(wind_spectrum(5)), 0.9952, 1e-4);
     EXPECT_NEAR(WSPE_CHK1(wind_spectrum(17)), 0.9604, 1e-4);
