@@ -146,89 +146,117 @@ void add_lorry_axles(TrainBuilder& builder, const Lorry& lorry, int kind, float 
     }
 }
 
-// The abnormal vehicle of four axles of four wheels behind the lane loading of kind K.
-struct AbnormalVehicle {
-    int kind;  ///< K of the lane loading; 0 without one
-    float width;
-    float coefficient;  ///< e
-};
+// The abnormal vehicle of four axles of four wheels (HB, NB, HC) behind its lane loading of kind K (0 without
+// one), which is taken out beneath the vehicle by spacers between the axles.
+class AbnormalVehicle {
+  public:
+    AbnormalVehicle(TrainBuilder& builder, int kind, float width, float coefficient)
+        : builder_(builder),
+          kind_(kind),
+          spacer_kind_(kind < 2 ? 1 : kind),
+          width_(width),
+          in_country_(country()),
+          side_(builder.context().side),
+          lane_position_(builder.head_value(1)),
+          removed_(-builder.head_value(2) * builder.context().factor),
+          wheel_(2.5f * builder.context().factor * builder.head_value(0)) {
+        const int type = builder.head().type;
+        spacing_ = type == nb_type ? 1.0f : in_country_ == israel ? 1.5f : 1.8f;
+        doubled_front_ = type == hc_type && in_country_ == israel && (side_ & 2) != 0;
+        float force = 0;
+        if (type == hb_type) {
+            force = coefficient * 2 * builder.head_value(0) * builder.context().factor / spacing_;
+        } else if (type == nb_type) {
+            force = coefficient * 1.6f * builder.head_value(0) * builder.context().factor / spacing_;
+        }
+        force_ = side_ == 1 || side_ == 2 ? 2 * force : force;
+    }
 
-void add_abnormal_axle(TrainBuilder& builder, float wheel) {
-    const float y0 = builder.context().position;
-    for (const float across : {-1.5f, -0.5f, 0.5f, 1.5f}) {
-        TrainRecord& item = builder.add(0, wheel, wheels(0.0f, 0.3f, 0.3f));
-        item.P[1] = item.P[2] = y0 + across;
-    }
-}
-
-void add_abnormal_vehicle(TrainBuilder& builder, const AbnormalVehicle& vehicle) {
-    const BuildContext& context = builder.context();
-    const int type = builder.head().type;
-    const int in_country = country();
-    const int side = context.side;
-    const float f = context.factor;
-    const float lane_position = builder.head_value(1);
-    const float removed = -builder.head_value(2) * f;
-    const float spacing = type == nb_type ? 1.0f : in_country == israel ? 1.5f : 1.8f;
-    float wheel = 2.5f * f * builder.head_value(0);
-    const bool doubled_front = type == hc_type && in_country == israel && (side & 2) != 0;
-    float force = 0;
-    if (type == hb_type) {
-        force = vehicle.coefficient * 2 * builder.head_value(0) * f / spacing;
-    } else if (type == nb_type) {
-        force = vehicle.coefficient * 1.6f * builder.head_value(0) * f / spacing;
-    }
-    const float doubled_force = side == 1 || side == 2 ? 2 * force : force;
-    const int spacer_kind = vehicle.kind < 2 ? 1 : vehicle.kind;
-    const auto spacer = [&](float length) -> TrainRecord& {
-        TrainRecord& item = builder.add(spacer_kind, removed, width_only(vehicle.width));
-        item.P[1] = item.P[2] = lane_position;
-        item.P[10] = length;
-        return item;
-    };
-    const auto force_item = [&] {
-        TrainRecord& item = builder.add(1, 0, width_only(vehicle.width));
-        item.P[1] = item.P[2] = lane_position;
-        item.P[3] = doubled_force;
-        item.P[9] = -spacing;
-        item.P[10] = spacing;
-    };
-    if (vehicle.kind != 0) {
-        TrainRecord& ahead = builder.add(vehicle.kind, removed);
-        ahead.P[1] = ahead.P[2] = lane_position;
-        ahead.P[9] = -25;
-        ahead.P[10] = 25;
-    }
-    add_abnormal_axle(builder, doubled_front ? 2 * wheel : wheel);
-    TrainRecord& first_spacer = spacer(spacing);
-    if ((side & 2) != 0) {
-        first_spacer.P[3] = doubled_force;
-        if (doubled_force != 0) {
-            force_item();
+    // The lane loading 25 m ahead taken out, the four axles with their spacers, the longitudinal forces of
+    // the side's direction, and 25 m behind taken out.
+    void add() {
+        if (kind_ != 0) {
+            TrainRecord& ahead = builder_.add(kind_, removed_);
+            ahead.P[1] = ahead.P[2] = lane_position_;
+            ahead.P[9] = -25;
+            ahead.P[10] = 25;
+        }
+        axle(doubled_front_ ? 2 * wheel_ : wheel_);
+        TrainRecord& first_spacer = spacer(spacing_);
+        if ((side_ & 2) != 0) {
+            first_spacer.P[3] = force_;
+            add_force();
+        }
+        axle(doubled_front_ ? 2 * wheel_ : wheel_);
+        inner_spacer();
+        axle(wheel_);
+        spacer(spacing_);
+        if ((side_ & 1) != 0) {
+            add_force();
+        }
+        axle(wheel_);
+        if (kind_ > 0) {
+            spacer(25);
         }
     }
-    add_abnormal_axle(builder, doubled_front ? 2 * wheel : wheel);
-    if (in_country != israel) {
-        TrainRecord& inner = spacer(6);
-        inner.P[11] = 26;
-        inner.P[12] = 5;
-    } else if (type == hc_type) {
-        spacer(13);
-    } else {
-        TrainRecord& inner = spacer(8);
-        inner.P[11] = 23;
-        inner.P[12] = 5;
+
+  private:
+    void axle(float wheel) {
+        const float y0 = builder_.context().position;
+        for (const float across : {-1.5f, -0.5f, 0.5f, 1.5f}) {
+            TrainRecord& item = builder_.add(0, wheel, wheels(0.0f, 0.3f, 0.3f));
+            item.P[1] = item.P[2] = y0 + across;
+        }
     }
-    add_abnormal_axle(builder, wheel);
-    spacer(spacing);
-    if (doubled_force != 0 && (side & 1) != 0) {
-        force_item();
+
+    TrainRecord& spacer(float length) {
+        TrainRecord& item = builder_.add(spacer_kind_, removed_, width_only(width_));
+        item.P[1] = item.P[2] = lane_position_;
+        item.P[10] = length;
+        return item;
     }
-    add_abnormal_axle(builder, wheel);
-    if (vehicle.kind > 0) {
-        spacer(25);
+
+    // The variable spacing between the axle pairs: from 6 to 26 m in steps of 5, in Israel 8 to 23 m, or 13 m
+    // for HC there.
+    void inner_spacer() {
+        if (in_country_ != israel) {
+            TrainRecord& inner = spacer(6);
+            inner.P[11] = 26;
+            inner.P[12] = 5;
+        } else if (builder_.head().type == hc_type) {
+            spacer(13);
+        } else {
+            TrainRecord& inner = spacer(8);
+            inner.P[11] = 23;
+            inner.P[12] = 5;
+        }
     }
-}
+
+    // The longitudinal force of an axle pair, over the spacing behind its first axle.
+    void add_force() {
+        if (force_ == 0) {
+            return;
+        }
+        TrainRecord& item = builder_.add(1, 0, width_only(width_));
+        item.P[1] = item.P[2] = lane_position_;
+        item.P[3] = force_;
+        item.P[9] = -spacing_;
+        item.P[10] = spacing_;
+    }
+
+    TrainBuilder& builder_;
+    int kind_;         ///< K
+    int spacer_kind_;  ///< K', at least 1
+    float width_;
+    int in_country_;
+    int side_;
+    float lane_position_;  ///< head P[1]
+    float removed_;        ///< the lane loading taken out, -head P[2] × f
+    float wheel_;          ///< W
+    float spacing_ = 0;    ///< a
+    bool doubled_front_ = false;
+    float force_ = 0;  ///< H2
+};
 
 }  // namespace
 
@@ -375,7 +403,7 @@ void build_lane_loading(TrainBuilder& builder) {
         builder.add(128, knife_edge, width_only(width, true)).P[9] = head.P[1];
         return;
     }
-    add_abnormal_vehicle(builder, {kind, width, coefficient});
+    AbnormalVehicle(builder, kind, width, coefficient).add();
 }
 
 // NC of TMH7: two halves of the load over head P[2], 25 m apart at most.
