@@ -63,7 +63,8 @@ void qvx_dlib_qdb_lft_put(int number, tagQDB_LC_TRAI* const train, int* count, i
     }
     guarded_void([&] {
         int items = count ? *count : 0;
-        qvx::d::QDB_LFT_PUT(number, train_of(train, capacity), items, capacity);
+        // A caller's own items are only read, so its array holds them whatever room it gives for a build.
+        qvx::d::QDB_LFT_PUT(number, train_of(train, std::max(capacity, items)), items, capacity);
         set(count, items);
     });
 }

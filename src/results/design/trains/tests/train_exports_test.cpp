@@ -40,6 +40,19 @@ TEST_F(TrainExports, StoreAProposedTrainAndReadItBack) {
     EXPECT_EQ(count, -1);
 }
 
+TEST_F(TrainExports, StoreTheCallersOwnItemsWhateverRoomItGivesForABuild) {
+    std::array<TrainRecord, 3> train{};
+    train[0].type = 21;
+    train[0].P[0] = std::bit_cast<float>(chars_word("USER"));
+    train[1].P[0] = 11;
+    train[2].P[0] = 12;
+    int count = 2;
+    qvx_dlib_qdb_lft_put(8, train.data(), &count, 0);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(stored(8).size(), 3u);
+    EXPECT_EQ(stored(8)[2].P[0], 12);
+}
+
 TEST_F(TrainExports, GiveGroupFactorsAndLaneRules) {
     std::array<float, 5> factors{};
     qvx_dlib_qdb_lft_gfak(chars_word("GR2L"), factors.data());
