@@ -105,7 +105,7 @@ BeddingRow bedding_row(const tagFeder& r) {
         if (!(r.bedSpacing > 0)) {
             return {};
         }
-        const double n = std::trunc(double(length(line)) / r.bedSpacing);
+        const double n = whole_quotient(length(line), r.bedSpacing);
         if (!(n <= most_bedding_springs)) {
             return {};
         }

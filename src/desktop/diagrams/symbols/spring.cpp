@@ -83,8 +83,7 @@ void draw_spring_between(const Spring& s) {
     const tagFeder& r = s.record;
     if (!(r.flags & coil_between_lines)) {
         const QVX_Point3d v = r.end - r.start;
-        const double turns =
-            r.length == 0 ? 6.0 : std::max(1.0, std::trunc(double(length(v)) / (double(r.length) / 3)));
+        const double turns = r.length == 0 ? 6.0 : std::max(1.0, whole_quotient(length(v), r.length / 3));
         if (turns <= most_turns) {
             s.coil(r.start, v / static_cast<float>(turns), turns);
         }
@@ -93,7 +92,7 @@ void draw_spring_between(const Spring& s) {
     const CoilPart part = coil_part(r);
     s.sink.line({r.start, part.c1});
     s.sink.line({part.c2, r.end});
-    const double turns = !(r.length > 0) ? 6.0 : std::max(1.0, 2 * std::trunc(double(r.coilLength) / r.length));
+    const double turns = !(r.length > 0) ? 6.0 : std::max(1.0, 2 * whole_quotient(r.coilLength, r.length));
     if (turns <= most_turns) {
         s.coil(part.c1, r.coilAxis * (r.coilLength / static_cast<float>(turns)), turns);
     }
@@ -136,7 +135,7 @@ void draw_rings(const Spring& s) {
 void draw_chain(const Spring& s) {
     const tagFeder& r = s.record;
     const QVX_Point3d v = r.end - r.start;
-    const double links = r.length > 0 ? std::max(1.0, std::trunc(double(length(v)) / r.length)) : 1.0;
+    const double links = r.length > 0 ? std::max(1.0, whole_quotient(length(v), r.length)) : 1.0;
     const QVX_Point3d step = v / static_cast<float>(links);
     const PerpendicularAxes across = perpendicularAxes(step);
     const float radius = 0.6f * length(step);

@@ -2,6 +2,7 @@
 // What the spring symbol types share: the record's flags, where the geometry goes, and the coil, spiral and
 // ring shapes.
 
+#include <cmath>
 #include <cstdint>
 
 #include "qvx/g/symbol_records.h"
@@ -20,6 +21,13 @@ inline constexpr std::uint32_t box_only = 0x10000;
 /// come only from damaged lengths and spacings.
 inline constexpr double most_turns = 10000;
 inline constexpr double most_bedding_springs = 10000;
+
+/// The truncated quotient of two record lengths, worked out in single precision as the symbols are drawn
+/// (a line of 1 holds 10 springs of spacing 0.1, which the exact quotient of the stored floats would not) and
+/// handed on in double, so that a huge or undefined count can be refused before it becomes an int.
+inline double whole_quotient(float dividend, float divisor) {
+    return static_cast<double>(std::trunc(dividend / divisor));
+}
 
 /// One spring symbol being drawn.
 struct Spring {

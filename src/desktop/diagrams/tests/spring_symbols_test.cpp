@@ -59,6 +59,23 @@ TEST(Springs, TurnsBetweenTwoPointsFollowTheLength) {
     }
 }
 
+TEST(Springs, CountsFromLengthsAreTheQuotientsOfTheStoredLengths) {
+    // 0.5 / (0.3 / 3), 1 / 0.2 and 1 / 0.1 are whole numbers, although the quotients of the nearest doubles
+    // of the stored floats fall just below them.
+    tagFeder coil = spring(1, {0.5f, 0, 0});
+    coil.length = 0.3f;
+    EXPECT_EQ(lines_of(coil).at(0).points.size(), 8u * 5 + 3);
+
+    tagFeder chain = spring(5, {1, 0, 0});
+    chain.length = 0.2f;
+    EXPECT_EQ(lines_of(chain).size(), 5u);
+
+    tagFeder bedding = spring(9, {1, 0, 0});
+    bedding.bedTrans = 1;
+    bedding.bedSpacing = 0.1f;
+    EXPECT_EQ(lines_of(bedding).size(), 10u);
+}
+
 TEST(Springs, DamagedLengthsAndSpacingsDrawNothing) {
     tagFeder tiny = spring(1);
     tiny.length = 1e-30f;
