@@ -1,5 +1,6 @@
 // The cross-section of a steel cable: a circle for every strand and for every wire inside a strand.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,6 +21,9 @@ constexpr std::size_t strand_count_word = 7;
 constexpr int strand_layout_base = 1000;
 constexpr int single_wire = 1;
 constexpr int full_strand_kind = 6;
+/// A layer of more elements than this comes only from a damaged strand count or layout code: drawing its
+/// circles would hold the program for hours, so such a cable is not drawn.
+constexpr int most_elements_in_layer = 10000;
 
 template <class Value>
 Value word_of(const void* record, std::size_t word) {
@@ -43,6 +47,25 @@ bool take_from_record(tagDrawCable& cable) {
     cable.strandCode = cable.layoutCode % 1024;
     cable.layoutCode = strand_layout_base + static_cast<int>(strands);
     return true;
+}
+
+/// The layout code of the elements of `layer` of the whole cable: a single wire for the centre of a rope,
+/// unless its kind draws the centre as a strand too, else the strand code.
+int element_code(const CableLayout& whole, const CableLayer& layer, const tagDrawCable& cable) {
+    const bool single = layer.count == 1 && whole[1].count >= 1 && cable.kind != full_strand_kind;
+    return single ? single_wire : cable.strandCode;
+}
+
+bool within_bounds(const CableLayout& layout) {
+    return std::ranges::all_of(layout, [](const CableLayer& layer) { return layer.count <= most_elements_in_layer; });
+}
+
+/// True when the cable or one of its strands has a layer of more elements than can be drawn.
+bool too_many_elements(const CableLayout& whole, const tagDrawCable& cable) {
+    const auto strand_too_large = [&](const CableLayer& layer) {
+        return layer.count >= 1 && !within_bounds(ONDTYP_QKSD(element_code(whole, layer, cable), 1));
+    };
+    return !within_bounds(whole) || std::ranges::any_of(whole, strand_too_large);
 }
 
 /// The angle of element `index` of `count`, from the layer's phase.
@@ -74,6 +97,9 @@ int qvx_DrawCable(tagDrawCable* cable, CQvxBaseDraw* drawer) {
         return 1;
     }
     const CableLayout whole = ONDTYP_QKSD(cable->layoutCode, cable->diameter);
+    if (too_many_elements(whole, *cable)) {
+        return 1;
+    }
     for (const CableLayer& layer : whole) {
         if (layer.count == -1) {
             drawer->DrawCircleAsPolyline({}, {0, 0, layer.wireRadius / 2 + layer.pitchRadius});
@@ -81,8 +107,7 @@ int qvx_DrawCable(tagDrawCable* cable, CQvxBaseDraw* drawer) {
         if (layer.count < 1) {
             continue;
         }
-        const bool single = layer.count == 1 && whole[1].count >= 1 && cable->kind != full_strand_kind;
-        const int code = single ? single_wire : cable->strandCode;
+        const int code = element_code(whole, layer, *cable);
         cable->layoutCode = code;
         cable->diameter = 2 * layer.wireRadius;
         for (int i = 0; i < layer.count; ++i) {

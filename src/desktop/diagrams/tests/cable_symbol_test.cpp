@@ -194,4 +194,18 @@ TEST(CableSymbol, NothingToDrawIsAnswered) {
     EXPECT_TRUE(draw(from_record(no_number), 1).wires.empty());
 }
 
+TEST(CableSymbol, LayersTooLargeToDrawDrawNothing) {
+    tagDrawCable crowded = strand(1);
+    crowded.layoutCode = 1000 + 20000;
+    tagDrawCable fine_strands = strand(1000 + 20000);
+    const auto damaged = property_record(2, 0, 2, 1e9f);
+    for (const tagDrawCable& cable : {crowded, fine_strands, from_record(damaged)}) {
+        RecordingDraw d;
+        tagDrawCable drawn = cable;
+        EXPECT_EQ(qvx_DrawCable(&drawn, &d), 1);
+        EXPECT_TRUE(d.calls().empty());
+    }
+    EXPECT_EQ(draw(strand(1000 + 10000)).wires.size(), 10001u) << "the largest layer drawn";
+}
+
 }  // namespace
