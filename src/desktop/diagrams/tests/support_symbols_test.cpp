@@ -60,6 +60,78 @@ TEST(SupportSolids, DrawTheSolidOfEachHeldCombination) {
     }
 }
 
+/// The centre of the base of the first solid drawn (its first four corners), which lies along the symbol axis.
+QVX_Point3d base_centre(const std::vector<DrawCall>& shells) {
+    const auto& p = shells.at(0).points;
+    return {(p[0].x + p[1].x + p[2].x + p[3].x) / 4, (p[0].y + p[1].y + p[2].y + p[3].y) / 4,
+            (p[0].z + p[1].z + p[2].z + p[3].z) / 4};
+}
+
+TEST(SupportSolids, TheSymbolPointsAwayFromTheStructure) {
+    constexpr std::uint32_t keep = 0x1, reverse = 0x2, no_reversal_on_preferred = 0x80;
+    const QVX_Point3d above[2] = {{-1, -1, 2}, {1, 1, 4}};
+    const QVX_Point3d below[2] = {{-1, -1, -4}, {1, 1, -2}};
+    const QVX_Point3d around[2] = {{-1, -1, -1}, {1, 1, 1}};
+    struct Row {
+        const char* name;
+        std::uint32_t flags;
+        const QVX_Point3d* box;
+        int preferred;
+        QVX_Point3d base;
+    } rows[] = {
+        {"no structure given", 0, nullptr, 0, {0, 0, 1}},
+        {"structure above", 0, above, 0, {0, 0, -1}},
+        {"structure below", 0, below, 0, {0, 0, 1}},
+        {"support inside the structure's box", 0, around, 0, {0, 0, 1}},
+        {"kept as selected", keep, above, 0, {0, 0, 1}},
+        {"reversed by flag", reverse, nullptr, 0, {0, 0, -1}},
+        {"the preferred axis is not reversed", no_reversal_on_preferred, above, 3, {0, 0, 1}},
+        {"another axis is", no_reversal_on_preferred, above, 0, {0, 0, -1}},
+        {"a negative preferred axis", 0, nullptr, -3, {0, 0, -1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tagAuflager r = support(1, 0x7, row.flags | 0x10000);
+        r.preferredAxis = row.preferred;
+        if (row.box) {
+            r.mode = 0x1;
+            r.structMin = row.box[0];
+            r.structMax = row.box[1];
+        }
+        RecordingDraw d;
+        draw(r, d);
+        EXPECT_TRUE(points_near({base_centre(d.calls("Shell"))}, {row.base}));
+    }
+}
+
+TEST(SupportSolids, ALocalStructureBoxIsCarriedIntoDrawingCoordinatesByTheAxes) {
+    // Axis 1 points along y; the box lies along local x, so in drawing coordinates along +y as well.
+    tagAuflager r = support(1, 0x7, 0x10000);
+    r.axes[0] = {0, 1, 0};
+    r.axes[1] = {-1, 0, 0};
+    r.preferredAxis = 1;
+    r.mode = 0x2;
+    r.localMin = {2, -1, -1};
+    r.localMax = {4, 1, 1};
+    RecordingDraw d;
+    draw(r, d);
+    EXPECT_TRUE(points_near({base_centre(d.calls("Shell"))}, {{0, -1, 0}}));
+}
+
+TEST(SupportSolids, GroupTwoIsDrawnAboutItsOwnAxes) {
+    tagAuflager r = support(1, 0x7 | 0x7 << 7, 0x10000);
+    r.axes2[0] = {0, 1, 0};
+    r.axes2[1] = {0, 0, 1};
+    r.axes2[2] = {1, 0, 0};
+    r.preferredAxis = -3;
+    RecordingDraw d;
+    draw(r, d);
+    const auto shells = d.calls("Shell");
+    ASSERT_EQ(shells.size(), 2u);
+    EXPECT_TRUE(points_near({base_centre(shells)}, {{0, 0, -1}}));
+    EXPECT_TRUE(points_near({base_centre({shells[1]})}, {{1, 0, 0}})) << "a negative preferred axis turns group 1 only";
+}
+
 TEST(SupportSolids, RailsStandBesideTheBaseWhereTheSupportSlides) {
     RecordingDraw d;
     draw(support(1, 0x4, 0x1), d);
@@ -185,6 +257,34 @@ TEST(SupportArrows, HeadsSitAtTheNodeAndARotationIsADoubleHead) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(points_near({cones[i].points[0]}, {{apexes[i], 0, 0}})) << i;
         EXPECT_EQ(cones[i].numbers[1], 41);
+    }
+}
+
+TEST(SupportArrows, ShaftsRunAwayFromTheStructureAndGroupTwoIsNeverReversed) {
+    struct Row {
+        const char* name;
+        int fixity;
+        std::uint32_t flags;
+        float box_z;  // the structure's box spans z from box_z to box_z + 2
+        QVX_Point3d shaft_end;
+    } rows[] = {
+        {"structure above", 0x4, 0, 2, {0, 0, -1}},
+        {"structure below", 0x4, 0, -4, {0, 0, 1}},
+        {"reversed by flag", 0x4, 0x2, -4, {0, 0, -1}},
+        {"group 2 with the reversing flag", 0x4 << 7, 0x2, -4, {0, 0, 1}},
+        {"group 2 under the structure", 0x4 << 7, 0, 2, {0, 0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tagAuflager r = support(3, row.fixity, row.flags);
+        r.mode = 0x1;
+        r.structMin = {-1, -1, row.box_z};
+        r.structMax = {1, 1, row.box_z + 2};
+        RecordingDraw d;
+        draw(r, d);
+        const auto lines = d.calls("Polyline");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(points_near(lines[0].points, {{0, 0, 0}, row.shaft_end}));
     }
 }
 
