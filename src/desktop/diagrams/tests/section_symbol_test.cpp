@@ -159,6 +159,50 @@ TEST_F(SectionTest, OutlinesArePlacedInTheSectionPlane) {
     EXPECT_TRUE(points_near({centred.calls("Polyline").at(0).points[0]}, {{5, -0.5f, -0.5f}}));
 }
 
+TEST_F(SectionTest, ThePlacementShiftsScalesAndComposes) {
+    square(15);
+    header(15, 1, 0.5f, 0.5f);
+    // The offset record: word 1 the kind 2, words 3, 4, 9 and 10 the lengths it is worked out from.
+    const auto offset = [](float w3, float w4, float w9, float w10) {
+        return RecordBuilder(11).integer(0, 10).integer(1, 2).real(3, w3).real(4, w4).real(9, w9).real(10, w10).record();
+    };
+    put(15, offset(0.2f, 1, 0.4f, 2));  // offsetZ = refZ - w9 / 2 = 0.3
+    square(16);
+    header(16, 1, 0.5f, 0.5f);
+    put(16, offset(0.2f, 1, 0.4f, 0.5f));  // offsetZ = refZ - (w9 + w3) / 2 = 0.2
+    QVX_Trans quarter_turn;
+    quarter_turn.r0 = {0, 1, 0};
+    quarter_turn.r1 = {-1, 0, 0};
+    quarter_turn.t = {0, 0, 7};
+    struct Row {
+        const char* name;
+        int number;
+        int options;
+        int options2;
+        float scaleY, scaleZ;
+        QVX_Point3d corner;  // where the square's corner (1, 1) is drawn
+    } rows[] = {
+        {"reference point to the origin and the offset", 15, 0x1 | 0x2, 0, 1, 1, {5, 0.5f, 0.8f}},
+        {"the other offset rule", 16, 0x1 | 0x2, 0, 1, 1, {5, 0.5f, 0.7f}},
+        {"the offset alone", 15, 0x2, 0, 1, 1, {5, 1, 1.3f}},
+        {"scaled", 15, 0, 0, 2, 3, {5, 2, 3}},
+        {"placement C on top", 15, 0, 0x4, 1, 1, {-1, 5, 8}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tagSectionVisualize r = outline(row.number);
+        r.positionA = {5, 0, 0};
+        r.options = row.options;
+        r.options2 = row.options2;
+        r.scaleY = row.scaleY;
+        r.scaleZ = row.scaleZ;
+        r.placementC = quarter_turn;
+        RecordingDraw d;
+        EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+        EXPECT_TRUE(points_near({d.calls("Polyline").at(0).points.at(2)}, {row.corner}));
+    }
+}
+
 TEST_F(SectionTest, CirclesDrawFromTheStoreOrTheFixedTable) {
     circle(7, 0, 0, 1);
     RecordingDraw stored;
