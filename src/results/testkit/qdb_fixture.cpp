@@ -8,6 +8,7 @@
 #include <qvx/q/databases.h>
 #include <qvx/q/text.h>
 
+#include <bit>
 #include <cstdio>
 #include <stdexcept>
 #include <variant>
@@ -109,9 +110,64 @@ std::string element_guid(int kind, int number) {
     return text;
 }
 
-QdbFixture& QdbFixture::node(int number, const geo::Point3d& position) {
+QdbFixture& QdbFixture::system(const records::SystemMainRecord& record) {
+    return this->record(keys::system, 0, words_of(record));
+}
+
+QdbFixture& QdbFixture::node(const records::NodeRecord& record) {
+    return this->record(keys::nodes, 0, words_of(record));
+}
+
+QdbFixture& QdbFixture::constraint(const records::ConstraintRecord& record, std::size_t size) {
+    return this->record(keys::constraints, 0, words_of(record, size));
+}
+
+QdbFixture& QdbFixture::equation(int group, int node, int dof, const std::vector<EquationTerm>& terms) {
+    Words pairs{group * records::constraint_group_factor + records::constraint_equation_type, node, dof};
+    Words factors{0, 0};
+    for (const EquationTerm& term : terms) {
+        pairs.push_back(term.node);
+        pairs.push_back(term.dof);
+        factors.push_back(std::bit_cast<Word>(term.factor));
+    }
+    record(keys::constraints, 0, std::move(pairs));
+    return record(keys::constraints, 0, std::move(factors));
+}
+
+QdbFixture& QdbFixture::group(const records::GroupRecord& record, int low) {
+    return this->record(keys::groups, low, words_of(record));
+}
+
+QdbFixture& QdbFixture::brick(const records::BrickRecord& record, std::size_t size) {
+    return this->record(keys::bricks, 0, words_of(record, size));
+}
+
+QdbFixture& QdbFixture::boundary(const records::BoundaryRecord& record) {
+    return this->record(keys::boundaries, 0, words_of(record));
+}
+
+QdbFixture& QdbFixture::spring(const records::SpringRecord& record, std::size_t size) {
+    return this->record(keys::springs, 0, words_of(record, size));
+}
+
+QdbFixture& QdbFixture::spring_worklaw(int spring) {
+    records::SpringWorklawRecord law{};
+    law.spring = spring;
+    return record(keys::spring_worklaws, 0, words_of(law));
+}
+
+QdbFixture& QdbFixture::quad_node(int node, int group, int count, const std::vector<int>& quads,
+                                  const records::QuadNodeDataRecord& data) {
+    Words header{-(group * 1000 + count), node};
+    header.insert(header.end(), quads.begin(), quads.end());
+    record(keys::quad_nodes, 0, std::move(header));
+    return record(keys::quad_nodes, 0, words_of(data));
+}
+
+QdbFixture& QdbFixture::node(int number, const geo::Point3d& position, int fixity) {
     records::NodeRecord record{};
     record.number = number;
+    record.fixity = fixity;
     record.position = static_cast<Word>(records_[{keys::nodes, 0}].size() + 1);
     record.x = static_cast<float>(position.x());
     record.y = static_cast<float>(position.y());

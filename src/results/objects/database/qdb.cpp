@@ -8,6 +8,8 @@
 
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_kine.h>
+#include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/presence.h>
 #include <qvx/dbo/record_functions.h>
 
@@ -227,6 +229,43 @@ QVX_DBO_Elem* QVX_DBO_Qdb::getElem(int kwlId) const {
 
 QVX_DBO_ElemMain* QVX_DBO_Qdb::getElemMain() const {
     return static_cast<QVX_DBO_ElemMain*>(getElem(-10000070));
+}
+
+QVX_DBO_ElemNode* QVX_DBO_Qdb::getElemNode() const { return static_cast<QVX_DBO_ElemNode*>(getElem(-10000013)); }
+QVX_DBO_ElemKine* QVX_DBO_Qdb::getElemKine() const { return static_cast<QVX_DBO_ElemKine*>(getElem(-10000014)); }
+
+int QVX_DBO_Qdb::ka2ke(int a, int b, QVX_Point3d& direction, float* length) {
+    direction = {1, 0, 0};
+    if (length) {
+        *length = 0;
+    }
+    const QVX_DBO_ElemNode* nodes = getElemNode();
+    if (!nodes) {
+        return 2;
+    }
+    const int rowA = a > 0 ? nodes->getInr(a, nullptr) : -a;
+    const int rowB = b > 0 ? nodes->getInr(b, nullptr) : -b;
+    if (rowA < 0 || rowA >= nodes->data()->rowCountOf()) {
+        return -1;
+    }
+    if (rowB < 0 || rowB >= nodes->data()->rowCountOf()) {
+        return -2;
+    }
+    const QVX_Point3d from = nodes->getCoor(-rowA);
+    const QVX_Point3d to = nodes->getCoor(-rowB);
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float dz = to.z - from.z;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length) {
+        *length = distance;
+    }
+    if (distance > 1e-12F) {
+        direction = {dx / distance, dy / distance, dz / distance};
+        return 0;
+    }
+    direction = {0, 0, 0};
+    return 1;
 }
 
 int QVX_DBO_Qdb::getIprob() const {

@@ -109,6 +109,19 @@ int exists(int db, Key key) {
     return answer > 2 ? -1 : answer;
 }
 
+long long record_count(int db, Key key) {
+    const q::Database* database = database_at(db);
+    if (!database) {
+        return -1;
+    }
+    long long count = -1;
+    guarded([&] {
+        count = static_cast<long long>(database->record_count(key));
+        return 0;
+    });
+    return count;
+}
+
 int update_number(int db, Key key) {
     const q::Database* database = database_at(db);
     if (!database) {

@@ -47,6 +47,9 @@ void release_current(Key key);
 /// 2 when the key holds records, 0 when not, -1 when the database cannot be asked.
 int exists(int db, Key key);
 
+/// The number of records under the key: 0 when it holds none, -1 when the database cannot be asked.
+long long record_count(int db, Key key);
+
 /// The key's update number: it changes with every write; negative once the key holds no records, -1 when the
 /// database cannot be asked.
 int update_number(int db, Key key);

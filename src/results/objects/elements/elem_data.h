@@ -3,6 +3,8 @@
 // The element table behind every element reader: rows of 32-bit words whose columns are laid out by
 // information bits, the number index over them, and the one read skeleton that every family's read fills in.
 
+#include "database/qdb_calls.h"
+
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/qdb.h>
 
@@ -62,7 +64,7 @@ class QVX_DBO_ElemData {
     /// The word of `row` at a column position, or none when the column is not laid out.
     std::optional<Word> wordAt(int row, int position) const;
     /// The first row carrying `number` and how many rows carry it.
-    int firstRowOf(int number, int* count) const;
+    virtual int firstRowOf(int number, int* count) const;
 
     /// One family read: the skeleton opens the request, prepares the rows and closes everything again.
     struct Pass {
@@ -77,6 +79,27 @@ class QVX_DBO_ElemData {
         /// in turn, in the order the records came at the full read; -1 when the number has no further row.
         int nextRowOf(int number);
         std::map<int, int> taken;  ///< rows of each number handed out so far
+
+        /// Reads the records of `key` one after another into `buffer` (zeros behind a short record) and hands
+        /// each read to `use`, until the key ends, a read fails (`lastCode` above 3) or `use` answers false.
+        template <class Use>
+        void eachRecord(qvx::dbo::qdb::Key key, std::span<Word> buffer, Use&& use) {
+            request.kwh = key.high;
+            request.kwl = key.low;
+            qvx::dbo::qdb::KeyReader reader(request.index, key);
+            bool more = true;
+            while (more) {
+                const auto fetch = reader.next(buffer);
+                ++request.accessCount;
+                if (!fetch) {
+                    break;
+                }
+                more = use(*fetch);
+            }
+            if (reader.last_code() > 3 || lastCode <= 3) {
+                lastCode = reader.last_code();
+            }
+        }
     };
     using RecordReader = std::function<int(Pass&)>;
     /// Runs a family read of `bits`: `read` reads the records and answers 0, or 2 when memory ran out (its

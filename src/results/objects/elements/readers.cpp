@@ -3,7 +3,9 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem_cases.h>
+#include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_slvl.h>
 
 namespace qvx::dbo {
@@ -12,6 +14,8 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     std::vector<std::unique_ptr<QVX_DBO_Elem>> readers;
     readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemNode>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemKine>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     return readers;

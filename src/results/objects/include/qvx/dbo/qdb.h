@@ -18,7 +18,10 @@
 #include <span>
 
 class QVX_DBO_Elem;
+class QVX_DBO_ElemKine;
 class QVX_DBO_ElemMain;
+class QVX_DBO_ElemNode;
+struct QVX_Point3d;
 class QVX_DBO_ItemList;
 
 /// One watched key of an element reader and its update number (-99999 no such record, -100000 not asked yet).
@@ -127,6 +130,8 @@ class QVX_DBO_Qdb : public QObject {
     /// The reader of a key-word-list id; null for an id without a reader.
     QVX_DBO_Elem* getElem(int kwlId) const;
     QVX_DBO_ElemMain* getElemMain() const;
+    QVX_DBO_ElemNode* getElemNode() const;
+    QVX_DBO_ElemKine* getElemKine() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;
@@ -143,6 +148,10 @@ class QVX_DBO_Qdb : public QObject {
     int checkVersionQdbase();
     /// Bit 1: quads of key high 210 without results under 215 or 225; bit 2 the same for 211.
     int checkForLinearQUADResults();
+    /// The direction and (`length`, may be null) the distance from node `a` to node `b` (a number above 0, or
+    /// -row): 0, or 1 when the nodes coincide (direction (0, 0, 0)); -1 or -2 when the first or second node is
+    /// not found, 2 without a node reader. The direction is (1, 0, 0) and the length 0 unless computed.
+    int ka2ke(int a, int b, QVX_Point3d& direction, float* length);
     int getExplicitBeamNr(int which, int kwh, int kwl, float* x, int* nr);
     int getReinforcementOfBeam(int beam, float x, int kwh, int kwl, float* dst, int len);
     int getSectionNoOfExplicitEnr(int element, float x, int kwh, int kwl);

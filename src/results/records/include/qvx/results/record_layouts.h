@@ -43,6 +43,7 @@ inline constexpr std::int32_t system = 10;               ///< low `design_code_l
 inline constexpr std::int32_t groups = 11;               ///< low 0: the group counts
 inline constexpr std::int32_t loadcase = 12;             ///< low: the load case number
 inline constexpr std::int32_t nodes = 20;                ///< low 0
+inline constexpr std::int32_t constraints = 21;          ///< low 0
 inline constexpr std::int32_t node_results = 24;         ///< low: the load case number
 inline constexpr std::int32_t structural_line = 31;      ///< low: the line number
 inline constexpr std::int32_t group_list = 32;           ///< low: the group number
@@ -50,7 +51,12 @@ inline constexpr std::int32_t structural_elements = 39;  ///< low 0
 inline constexpr std::int32_t beams = 100;               ///< low 0
 inline constexpr std::int32_t beam_results = 102;        ///< low: the load case number
 inline constexpr std::int32_t reinforcement = 106;       ///< low: the design case number
-inline constexpr std::int32_t quads = 200;               ///< low 0
+inline constexpr std::int32_t springs = 170;             ///< low 0
+inline constexpr std::int32_t spring_worklaws = 174;     ///< low 0
+inline constexpr std::int32_t boundaries = 180;          ///< low 0
+inline constexpr std::int32_t quads = 200;               ///< low 0; low 1: the quad nodes of older writers
+inline constexpr std::int32_t quad_nodes = 211;          ///< low 0
+inline constexpr std::int32_t bricks = 300;              ///< low 0
 }  // namespace key_high
 
 /// The key low of the access log.
@@ -241,17 +247,27 @@ inline constexpr Word quad = 200;
 inline constexpr Word brick = 300;
 }  // namespace element_kind
 
-/// One element group, key (11, 0): the kind and number of its elements.
+/// One record of an element group under (11, 0): the group's own record (`element_kind` 0) with its range,
+/// two values and its title, then one record for each element kind the group holds. Under (11, load case)
+/// the same layout tells which kinds are active in that load case, by `flags`.
 struct GroupRecord {
     Word group;
-    Word element_kind;
-    Word element_count;
-    Word unused_12;
-    Word flags;   ///< byte 16
-    float value;  ///< byte 20
-    Word unused_24_to_152[33];
+    Word element_kind;   ///< byte 4: the key high of the elements described, 0 the group's own record
+    Word element_count;  ///< byte 8
+    Word first_element;  ///< byte 12
+    Word last_element;   ///< byte 16
+    Word values[2];      ///< byte 20: the group's own record only
+    Word flags;          ///< byte 28: (11, load case): 2 the kind is active, flags / 1024 the construction stage
+    Word unused_32_to_84[14];
+    Word title[17];  ///< byte 88: the group's own record only, packed text
 };
 static_assert(sizeof(GroupRecord) == 156);
+static_assert(offsetof(GroupRecord, title) == 88);
+
+/// The bit of `GroupRecord::flags` that marks a kind as active in a load case, and the factor of the
+/// construction stage above it.
+inline constexpr Word group_active_flag = 2;
+inline constexpr Word group_stage_factor = 1024;
 
 /// The first word of the record under (32, group) that lists the group's candidate structural areas, each
 /// a word after it.
@@ -480,14 +496,30 @@ struct SystemMainRecord {
 };
 static_assert(sizeof(SystemMainRecord) == 352);
 
-/// A spring (170, 0).
+/// A spring (170, 0). Older writers stop after `values` (44 bytes) or `option` (48 bytes); the second
+/// direction is there from 112 bytes on.
 struct SpringRecord {
     Word number;
     Word node;         ///< byte 4
     Word second_node;  ///< byte 8: the other node of a coupling spring, 0 for a support spring
-    Word rest[26];
+    Word reference;    ///< byte 12: stored when above 0
+    float direction[3];  ///< byte 16
+    float value;         ///< byte 28
+    float stiffness[3];  ///< byte 32: 999 stands for none
+    Word option;         ///< byte 44
+    Word unused_48_to_96[13];
+    float second_direction[3];  ///< byte 100
+    Word unused_112;
 };
 static_assert(sizeof(SpringRecord) == 116);
+static_assert(offsetof(SpringRecord, second_direction) == 100);
+
+/// The work law of a spring (174, 0), in spring order: only the spring's number is read here.
+struct SpringWorklawRecord {
+    Word spring;
+    Word unused_4_to_16[4];
+};
+static_assert(sizeof(SpringWorklawRecord) == 20);
 
 /// The record kind of a material's bedding.
 inline constexpr Word bedding_material_kind = 7;
@@ -582,6 +614,53 @@ static_assert(offsetof(QuadRecord, group_word) == 28);
 
 /// The factor of the group in `QuadRecord::group_word`.
 inline constexpr Word quad_group_factor = 8192;
+
+/// The data record of one quad node under (211, 0) or (200, 1): it follows a header record of words
+/// -(group * 1000 + count), node, quad numbers ...; `kind` is 0 or more.
+struct QuadNodeDataRecord {
+    Word kind;
+    Word unused_4;
+    float thickness;  ///< byte 8
+    float axes[9];    ///< byte 12: the local system at the node
+};
+static_assert(sizeof(QuadNodeDataRecord) == 48);
+
+/// A node constraint (21, 0). The code is group * 10000 + type; an equation (type 99) is written
+/// differently, as pairs of node and degree-of-freedom code from word 1, followed by a record of factors.
+struct ConstraintRecord {
+    Word code;
+    Word node;          ///< byte 4: its sign matters for an equation only
+    Word reference[2];  ///< byte 8: the reference nodes, 0 none
+    float direction[3];  ///< byte 16: need not be of unit length
+    float value;         ///< byte 28
+};
+static_assert(sizeof(ConstraintRecord) == 32);
+inline constexpr Word constraint_group_factor = 10000;
+inline constexpr Word constraint_equation_type = 99;
+
+/// A brick (300, 0): eight nodes, 0 for none. Records of 40 bytes end before `option`.
+struct BrickRecord {
+    Word number;
+    Word nodes[8];  ///< byte 4
+    Word value;     ///< byte 36
+    Word option;    ///< byte 40
+    Word unused_44_to_56[4];
+};
+static_assert(sizeof(BrickRecord) == 60);
+
+/// A range of boundary elements (180, 0) along the nodes first, first + step, ... up to last.
+struct BoundaryRecord {
+    Word number;
+    Word first_node;  ///< byte 4
+    Word last_node;   ///< byte 8
+    Word step;        ///< byte 12: below 0 walks downward
+    Word type;        ///< byte 16: the support type is type mod 100
+    Word flags;       ///< byte 20: bits 0 and 1 the axis the value varies along: 0 the chain, 1 x, 2 y, 3 z
+    float value[2];   ///< byte 24: at the first and at the last node
+    float direction[3];  ///< byte 32
+    Word unused_44_to_108[17];
+};
+static_assert(sizeof(BoundaryRecord) == 112);
 
 // Structural elements, key (39, 0): a main record (point, line or area) and the records of that element
 // after it.

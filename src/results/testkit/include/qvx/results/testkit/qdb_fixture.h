@@ -73,10 +73,38 @@ struct FixtureArea {
     std::string guid{};  ///< empty: `element_guid(2, number)`
 };
 
+/// One further node of a constraint equation: its node, degree-of-freedom code and factor.
+struct EquationTerm {
+    int node = 0;
+    int dof = 0;
+    float factor = 0;
+};
+
 class QdbFixture {
   public:
+    /// The system record (10, 0).
+    QdbFixture& system(const records::SystemMainRecord& record);
+
     // The mesh.
-    QdbFixture& node(int number, const geo::Point3d& position);
+    /// A node; `fixity` bit k - 1 fixes degree of freedom k. Its internal number is its place among the nodes.
+    QdbFixture& node(int number, const geo::Point3d& position, int fixity = 0);
+    /// A node record as given, for internal numbers out of order or damaged.
+    QdbFixture& node(const records::NodeRecord& record);
+    /// A node constraint (21, 0), or the first `size` bytes of it.
+    QdbFixture& constraint(const records::ConstraintRecord& record, std::size_t size = sizeof(records::ConstraintRecord));
+    /// A constraint equation of node `node` (degree-of-freedom code `dof`) in element group `group`: its pairs,
+    /// then the record of the terms' factors.
+    QdbFixture& equation(int group, int node, int dof, const std::vector<EquationTerm>& terms);
+    /// A group record under (11, `low`): 0 the group's records, else a load case's.
+    QdbFixture& group(const records::GroupRecord& record, int low = 0);
+    QdbFixture& brick(const records::BrickRecord& record, std::size_t size = sizeof(records::BrickRecord));
+    QdbFixture& boundary(const records::BoundaryRecord& record);
+    QdbFixture& spring(const records::SpringRecord& record, std::size_t size = sizeof(records::SpringRecord));
+    QdbFixture& spring_worklaw(int spring);
+    /// A quad node under (211, 0): the header of node `node` in group `group` with the `count` of the node's
+    /// data records still to come (this one included) and the quads there, then its data record.
+    QdbFixture& quad_node(int node, int group, int count, const std::vector<int>& quads,
+                          const records::QuadNodeDataRecord& data);
     /// A beam between two nodes on structural line `line` (0: on none), in element group `group`.
     QdbFixture& beam(int number, int node0, int node1, int line = 0, int group = 0);
     /// A quad, or a triangle with `nodes[3]` 0, in element group `group`.

@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+
+#include <qvx/dbo/elem_kine.h>
+#include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_node.h>
+
+#include "mesh_test_support.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+
+namespace qvx::dbo::test {
+namespace {
+
+using results::testkit::cantilever;
+
+/// The number of stored records of a key high, counted by SQLite in the file itself.
+int stored_records(const std::filesystem::path& path, int keyHigh) {
+    sqlite3* file = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    const std::string sql = "SELECT count(*) FROM qdb_record WHERE key_high = " + std::to_string(keyHigh);
+    EXPECT_EQ(sqlite3_prepare_v2(file, sql.c_str(), -1, &query, nullptr), SQLITE_OK);
+    const int count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(file);
+    return count;
+}
+
+records::NodeRecord node_record(int number, int position, float x = 0) {
+    records::NodeRecord node{};
+    node.number = number;
+    node.position = position;
+    node.x = x;
+    return node;
+}
+
+class Nodes : public MeshTest {};
+
+TEST_F(Nodes, CantileverNodesAndTheirDistances) {
+    const auto path = next_path();
+    cantilever().write(path);
+    QVX_DBO_Qdb qdb(QString::fromStdString(path.string()));
+    QVX_DBO_ElemNode& nodes = *qdb.getElemNode();
+    ASSERT_TRUE(nodes.initInformation(QVX_DBO_ElemNode::coordinate_bit));
+    EXPECT_EQ(nodes.getAnz(), stored_records(path, 20));
+    for (int n = 1; n <= 5; ++n) {
+        const QVX_Point3d p = nodes.getCoor(n);
+        EXPECT_FLOAT_EQ(p.x, static_cast<float>(n - 1));
+        EXPECT_FLOAT_EQ(p.y, 0);
+        EXPECT_FLOAT_EQ(p.z, 0);
+    }
+    QVX_Point3d direction;
+    float length = -1;
+    EXPECT_EQ(qdb.ka2ke(1, 5, direction, &length), 0);
+    EXPECT_FLOAT_EQ(length, 4);
+    EXPECT_FLOAT_EQ(direction.x, 1);
+    EXPECT_FLOAT_EQ(direction.y, 0);
+    EXPECT_FLOAT_EQ(direction.z, 0);
+    EXPECT_EQ(qdb.ka2ke(3, 3, direction, &length), 1);
+    EXPECT_FLOAT_EQ(length, 0);
+    EXPECT_FLOAT_EQ(direction.x, 0);
+    EXPECT_EQ(qdb.ka2ke(99, 1, direction, &length), -1);
+    EXPECT_EQ(qdb.ka2ke(1, -7, direction, &length), -2);
+    EXPECT_FLOAT_EQ(direction.x, 1);
+}
+
+TEST_F(Nodes, RowsFollowInternalNumbersAndSkipDamagedOnes) {
+    QdbFixture fixture;
+    fixture.system(system_of(0, 3))
+        .node(node_record(30, 3, 3))
+        .node(node_record(10, 1, 1))
+        .node(node_record(77, 0))               // no internal number
+        .node(node_record(78, 2'000'000'000))   // beyond every record
+        .node(node_record(0, 2))                // no node number
+        .node(node_record(2'000'000'000, 2, 2));  // beyond the table by number
+    QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
+    ASSERT_TRUE(nodes.initInformation(QVX_DBO_ElemNode::coordinate_bit));
+    EXPECT_EQ(nodes.getAnz(), 3);
+    EXPECT_EQ(nodes.getNr(0), 10);
+    EXPECT_EQ(nodes.getNr(-1), 2'000'000'000);
+    EXPECT_EQ(nodes.getNr(-2), 30);
+    EXPECT_EQ(nodes.getInr(2'000'000'000, nullptr), 1);
+    EXPECT_FLOAT_EQ(nodes.getCoor(2'000'000'000).x, 2);
+    EXPECT_EQ(nodes.getInr(30, nullptr), 2);
+    EXPECT_EQ(nodes.getInr(77, nullptr), -1);
+    EXPECT_EQ(nodes.getInr(78, nullptr), -1);
+    EXPECT_EQ(nodes.getInr(INT_MAX, nullptr), -1);
+    EXPECT_EQ(db->getElemMain()->nodeNumberBound(), 2'000'000'000);
+}
+
+TEST_F(Nodes, SupportHoldsTheFreeDegreesOfFreedom) {
+    struct Case {
+        int code;
+        int fixity;
+        int support;
+    };
+    const Case cases[] = {
+        {10, 3, 32 << 16},          // plane frame: x, y and the rotation about z
+        {0, 0, 127 << 16},          // spatial: everything free
+        {0, 0x7F, 0},               // spatial, fixed
+        {38, 0, 0},                 // subtype 8 has no degrees of freedom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code * 1000 + c.fixity);
+        QdbFixture fixture;
+        fixture.system(system_of(c.code, 1)).node(1, {0, 0, 0}, c.fixity);
+        QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
+        ASSERT_TRUE(nodes.initSupport());
+        EXPECT_EQ(nodes.getSupport(1), c.support);
+    }
+}
+
+TEST_F(Nodes, SupportEditsAndTheElementMap) {
+    QdbFixture fixture;
+    fixture.system(system_of(0, 1)).node(1, {0, 0, 0});
+    QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
+    nodes.put_fix(2, 0, 0x1000);  // not read yet: nothing happens
+    ASSERT_TRUE(nodes.initSupport());
+    nodes.put_fix(2, 0, 0x1000);
+    EXPECT_EQ(nodes.getSupport(1), (127 << 16) | 0x1000);
+    nodes.put_fix(1, 0, 0x1000);
+    EXPECT_EQ(nodes.getSupport(1), 0x1000);
+    nodes.put_fix(1, 0, 0);
+    EXPECT_EQ(nodes.getSupport(1), 0);
+    nodes.put_fix(0, -1, 5);
+    nodes.put_fix(0, 0, 5);
+    EXPECT_EQ(nodes.getSupport(-0), 5);
+
+    nodes.insertKn2el(1, 2, 3, 4);
+    nodes.insertKn2el(1, 2, 3, 8);
+    nodes.insertKn2el(-1, 0, 0, 1);
+    nodes.insertKn2el(5, 0, -1, 1);
+    nodes.insertKn2el(5, -1, -1, 1);
+    EXPECT_THAT(nodes.getKn2el(),
+                ::testing::ElementsAre(::testing::Pair(strc_Kn2el_Key{1, 2, 3}, 12),
+                                       ::testing::Pair(strc_Kn2el_Key{5, -1, -1}, 1)));
+}
+
+TEST_F(Nodes, ValuesOfTheNumberColumn) {
+    QdbFixture fixture;
+    fixture.system(system_of(0, 2)).node(1, {1, 2, 3}).node(2, {4, 5, 6}, 0x7F);
+    QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
+    ASSERT_TRUE(nodes.initInformation(0x1 | QVX_DBO_ElemNode::support_bit));
+    const int number = nodes.getPosition(0x1, 0);
+    dboReadVal value{};
+    EXPECT_EQ(nodes.getVal(0, number, 3, &value, 1), 2);
+    EXPECT_FLOAT_EQ(value.f, 0);  // coordinates not read
+    ASSERT_TRUE(nodes.initInformation(QVX_DBO_ElemNode::coordinate_bit));
+    for (const auto& [type, expected] : {std::pair{2, 1.0F}, {3, 2.0F}, {4, 3.0F}}) {
+        EXPECT_EQ(nodes.getVal(0, number, type, &value, 1), 2);
+        EXPECT_FLOAT_EQ(value.f, expected);
+    }
+    EXPECT_EQ(nodes.getVal(0, number, 1, &value, 1), 2);    // free
+    EXPECT_EQ(nodes.getVal(1, number, 1, &value, 1), 256);  // fixed, no constraint
+    EXPECT_EQ(nodes.getVal(2, number, 1, &value, 1), 256);  // no such row
+}
+
+TEST_F(Nodes, ConstrainedNodeOfOneNodeCountsAsFree) {
+    records::ConstraintRecord px{};
+    px.code = 8;
+    px.node = 2;
+    QdbFixture fixture;
+    fixture.system(system_of(0, 2)).node(1, {0, 0, 0}, 0x7F).node(2, {1, 0, 0}, 0x7F).constraint(px);
+    QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
+    ASSERT_TRUE(nodes.initSupport());
+    const int number = nodes.getPosition(0x1, 0);
+    dboReadVal value{};
+    EXPECT_EQ(nodes.getVal(0, number, 1, &value, 1), 256);
+    EXPECT_EQ(nodes.getVal(1, number, 1, &value, 1), 2);
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
