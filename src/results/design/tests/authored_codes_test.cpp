@@ -14,8 +14,8 @@ class AuthoredCodes : public test::DesignTest {
   protected:
     AuthoredCodes() { qvx::q::set_run_data_folder(QVX_SOURCE_DATA_DIR); }
 
-    void read_code(std::string_view name, int country, Word code_class = 0, int enumeration = 0) {
-        auto record = test::design_record(enumeration, country, name);
+    void read_code(std::string_view name, int country, Word code_class = 0) {
+        auto record = test::design_record(0, country, name);
         record.code_class = code_class;
         store_design_record(record);
         QDB_INI_CODE();
@@ -23,20 +23,19 @@ class AuthoredCodes : public test::DesignTest {
     }
 };
 
-TEST_F(AuthoredCodes, AGermanCodeKeepsTheBuiltInFactorsOfLoadModel1) {
-    // No shipped file gives adjustment factors, so the German code family has its tandems at 0.8 and the
-    // lane loads of EN 1991-2 unchanged.
-    read_code("DIN_EN1991", 49, 0, 1);
+TEST_F(AuthoredCodes, AGermanCodeAdjustsLoadModel1) {
+    read_code("DIN_EN1991", 49);
     std::array<Word, 3> codes{};
     std::array<Word, 3> head{};
     std::array<float, 28> P{};
+    // The first lane: 300 kN axles, 9 x 1.33 kN/m2; the remaining area 2.5 x 1.2 kN/m2.
     ASSERT_EQ(QVX_LTITEM_INFO(21, 1, codes, head, P), 1);
-    EXPECT_FLOAT_EQ(P[1], 240);
-    EXPECT_FLOAT_EQ(P[3], 9);
-    EXPECT_FLOAT_EQ(P[4], 2.5f);
+    EXPECT_FLOAT_EQ(P[1], 300);
+    EXPECT_FLOAT_EQ(P[3], 9 * 1.33f);
+    EXPECT_FLOAT_EQ(P[4], 3);
+    // The second lane: 2.5 x 2.4 kN/m2.
     ASSERT_EQ(QVX_LTITEM_INFO(21, 2, codes, head, P), 2);
-    EXPECT_FLOAT_EQ(P[1], 160);
-    EXPECT_FLOAT_EQ(P[3], 2.5f);
+    EXPECT_FLOAT_EQ(P[3], 6);
 }
 
 TEST_F(AuthoredCodes, AGermanCodeTakesItsNationalSettings) {
