@@ -181,6 +181,37 @@ TEST_F(TrainBuilding, AnUnknownTypeStoresItsHeadAlone) {
     EXPECT_EQ(stored(7).size(), 1u);
 }
 
+TEST_F(TrainBuilding, EveryCatalogueItemBuildsItsTrainWithoutComplaint) {
+    // On either side: odd item kinds never carry the head's load-distribution values, every value is a
+    // number, and no catalogue train outgrows a few hundred items.
+    int heads = 0;
+    for (int type = 1; type <= 65; ++type) {
+        for (int item = 1;; ++item) {
+            std::array<Word, 3> codes{};
+            std::array<Word, 3> words{};
+            std::array<float, 28> parameters{};
+            if (QVX_LTITEM_INFO(type, item, codes, words, parameters) != item) {
+                break;
+            }
+            SCOPED_TRACE(testing::Message() << "type " << type << " item " << item);
+            ++heads;
+            TrainRecord head = catalogue_head(type, item);
+            for (const int flags : {head.flags, 2}) {
+                head.flags = flags;
+                for (const TrainRecord& built : build(head, 400)) {
+                    EXPECT_EQ(built.kind, 301);
+                    if (built.type % 2 != 0) {
+                        EXPECT_TRUE(std::all_of(built.P + 20, built.P + 28, [](float v) { return v == 0; }));
+                    }
+                    EXPECT_TRUE(std::all_of(built.P, built.P + 28, [](float v) { return std::isfinite(v); }));
+                }
+            }
+        }
+    }
+    EXPECT_GT(heads, 200);
+    EXPECT_THAT(message_numbers(), testing::Each(testing::Ne(-101)));
+}
+
 TEST_F(TrainBuilding, AFailedWriteIsReportedAndEndsTheStoring) {
     std::array<TrainRecord, 5> entries{};
     entries[0] = catalogue_head(21, 1);
