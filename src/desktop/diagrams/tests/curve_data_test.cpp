@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "diagram/curve_data.h"
 #include "qvx/geo/classes/curves2d.h"
@@ -12,6 +15,31 @@ using namespace qvx::diagram;
 namespace {
 
 MATCHER_P2(PointIs, x, y, "") { return std::fabs(arg.x - x) < 1e-5 && std::fabs(arg.y - y) < 1e-5; }
+
+std::string commaList(const std::vector<double>& values)
+{
+    std::ostringstream text;
+    text.precision(17);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text << (i ? "," : "") << values[i];
+    return text.str();
+}
+
+/// SciPy's natural cubic spline through (xs, ys) at each parameter; empty when it cannot be run.
+std::vector<double> scipyNaturalSpline(const std::vector<double>& xs, const std::vector<double>& ys,
+                                       const std::vector<double>& parameters)
+{
+    const std::string command = "/usr/bin/python3 " QVX_NATURAL_SPLINE_ORACLE " " + commaList(xs) + " " +
+                                commaList(ys) + " " + commaList(parameters);
+    std::vector<double> values;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[64] = {};
+        while (std::fgets(line, sizeof line, pipe))
+            values.push_back(std::stod(line));
+        pclose(pipe);
+    }
+    return values;
+}
 
 TEST(CurveData, SamplesCubicPiecesByTheirCurvature) {
     struct Row {
@@ -83,6 +111,27 @@ TEST(CurveData, LaysTheNaturalSplineThroughPlainPoints) {
     EXPECT_THAT(line[4], PointIs(1.25, 0.3 * 1.25 - 0.004 * 1.25 * 1.25 * 1.25));
     EXPECT_THAT(line[8], PointIs(2.5, 0.6875));
     EXPECT_THAT(line[24], PointIs(7.5, 0.6875));
+}
+
+TEST(CurveData, AgreesWithSciPysNaturalSplineOnUnevenPoints) {
+    const std::vector<double> xs{0, 1.5, 4, 5, 8};
+    const std::vector<double> ys{0, 2, -1, 3, 0.5};
+    std::vector<QVX_Point3d> points;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        points.push_back({float(xs[i]), float(ys[i]), 0});
+    CurveData curve;
+    curve.buildFromPoints(points, NaturalSpline);
+    const std::vector<Point> line = curve.polyline();
+    // Seventeen points a piece; a piece's end in single precision may miss the next start by more than the
+    // tolerance, and then both stay.
+    ASSERT_GE(line.size(), 4u * 16 + 1);
+    std::vector<double> at;
+    for (const Point& p : line)
+        at.push_back(p.x);
+    const std::vector<double> expected = scipyNaturalSpline(xs, ys, at);
+    ASSERT_EQ(expected.size(), line.size());
+    for (std::size_t i = 0; i < line.size(); ++i)
+        EXPECT_NEAR(line[i].y, expected[i], 1e-5) << line[i].x;
 }
 
 TEST(CurveData, GivesUpOnDegenerateInput) {
