@@ -9,6 +9,8 @@ namespace {
 
 /// More ticks than this on one axis are not generated: the step is too fine to show.
 constexpr double max_generated_ticks = 100000;
+/// The first tick is moved up by at most this many steps onto the minimum; rounding needs no more.
+constexpr int max_first_tick_steps = 3;
 /// Half the length of the line along the axis through the overlap of the texts.
 constexpr double overlap_line_reach = 9999999;
 /// The room left between the dimension text and the tick texts it is moved clear of.
@@ -130,6 +132,39 @@ int AxisBuilder::autoTextSide(const QSharedPointer<Axis>& axis) const
     return nearlyEqual(d0, d1) || d1 > d0 ? LeftOfAxis : RightOfAxis;
 }
 
+double AxisBuilder::tickStep(float range, double length) const
+{
+    const double s = axis_.tickStep;
+    switch (axis_.tickStepMode) {
+    case QVX_G_Axis::AutoStep: {
+        const double quotient = length / double(2.5f * axis_.textHeight);
+        if (std::isinf(quotient))
+            return 1.0;
+        const double count = std::floor(std::max(quotient, 1.0));
+        return niceStep(static_cast<float>(range / count));
+    }
+    case QVX_G_Axis::DeviceStep:
+        return s * range / length;
+    case QVX_G_Axis::ValueStep:
+        return s;
+    case QVX_G_Axis::TickCount:
+        return (nearlyEqual(float(s), 1) || s < 1) ? range : range / (s - 1);
+    default:
+        return 0;
+    }
+}
+
+double AxisBuilder::firstTick(float min, double step) const
+{
+    if (axis_.tickZeroMode != QVX_G_Axis::MultipleOfStep || !(step > 0) || !std::isfinite(step))
+        return min;
+    // The truncated multiple lies within a step below the minimum; in double the steps advance.
+    double first = std::trunc(double(min) / step) * step;
+    for (int i = 0; i < max_first_tick_steps && !nearlyEqual(static_cast<float>(first), min) && first < min; ++i)
+        first += step;
+    return first;
+}
+
 std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>& axis) const
 {
     if (axis_.tickStepMode == QVX_G_Axis::AppendedOnly)
@@ -142,52 +177,19 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
     if (isNegligible(length))
         return {};
 
-    double step = 0;
     const bool no_range = nearlyEqual(range, 0);
-    if (no_range) {
-        step = max;
-    } else {
-        const double per_unit = range / length;
-        const double s = axis_.tickStep;
-        switch (axis_.tickStepMode) {
-        case QVX_G_Axis::AutoStep: {
-            const double quotient = length / double(2.5f * axis_.textHeight);
-            if (std::isinf(quotient)) {
-                step = 1.0;
-            } else {
-                const double n = std::floor(std::max(quotient, 1.0));
-                step = niceStep(static_cast<float>(range / n));
-            }
-            break;
-        }
-        case QVX_G_Axis::DeviceStep:
-            step = s * per_unit;
-            break;
-        case QVX_G_Axis::ValueStep:
-            step = s;
-            break;
-        case QVX_G_Axis::TickCount:
-            step = (nearlyEqual(float(s), 1) || s < 1) ? range : range / (s - 1);
-            break;
-        default:
-            break;
-        }
-        if (isNegligible(step / per_unit))
-            return {};
-    }
-
-    float g = min;
-    if (axis_.tickZeroMode == QVX_G_Axis::MultipleOfStep && step > 0 && std::isfinite(step)) {
-        // The truncated multiple lies within one step below the minimum; in double the steps advance.
-        double first = std::trunc(double(min) / step) * step;
-        for (int i = 0; i < 3 && !nearlyEqual(static_cast<float>(first), min) && first < min; ++i)
-            first += step;
-        g = static_cast<float>(first);
-    }
+    const double step = no_range ? max : tickStep(range, length);
+    if (!no_range && isNegligible(step * length / range))
+        return {};
+    const double first = firstTick(min, step);
+    // A first tick beyond the maximum leaves nothing to show, and might not fit a float.
+    if (!(first <= double(max) + tolerance))
+        return {};
+    const float g = static_cast<float>(first);
 
     std::vector<TickValue> result;
-    const bool countable = step != 0 && std::isfinite(step) && (double(max) - g) / std::fabs(step) < max_generated_ticks;
-    if (countable && step > 0) {
+    const bool countable = step > 0 && std::isfinite(step) && (double(max) - g) / step < max_generated_ticks;
+    if (countable) {
         for (double v = g; v <= max; v += step) {
             const float value = static_cast<float>(v);
             if (atLeast(value, g) && atMost(value, max))

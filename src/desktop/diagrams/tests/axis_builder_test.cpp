@@ -69,6 +69,13 @@ TEST(TickValues, StepThroughTheRangeByMode) {
         f.axis.setTickStep(row.step);
         EXPECT_EQ(f.ticks(), row.expected);
     }
+    // A device step of 3e38 on an axis 1 unit long is 3e39 values: the first multiple above 5 is beyond
+    // the maximum and beyond every float.
+    AxisFixture beyond(5, 15, 1);
+    beyond.axis.setTickStepMode(QVX_G_Axis::DeviceStep);
+    beyond.axis.setTickStep(3e38f);
+    beyond.axis.appendTickValue(15, true, false);
+    EXPECT_TRUE(beyond.ticks().empty());
 }
 
 TEST(TickValues, ChooseANiceAutomaticStepFromTheTextHeight) {
