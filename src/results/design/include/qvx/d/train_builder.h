@@ -14,8 +14,8 @@ using results::records::TrainRecord;
 
 /// Builds and stores a train. `entries[0]` is the head; `entries[1]` on are the items.
 /// - `count` 0 (or negative) on entry builds the items of the head's train type and leaves their number in
-///   `count`; a positive `count` stores the caller's items 1 to `count` as they are. A head of type 0 or
-///   below, or whose P[0] reads "USER", builds no item.
+///   `count`; a positive `count` stores the caller's items 1 to `count` as they are (no more than `entries`
+///   holds). A head of type 0 or below, or whose P[0] reads "USER", builds no item.
 /// - `number` > 0 stores the head and the items under key (12, number), appended to what the key holds.
 ///   A failed write is reported (10910, "QDB_LFT_PUT", the status) and ends the storing.
 /// - `number` <= 0 stores nothing: the head's flag bits 0-1 (2-3) are cleared unless an item has a
