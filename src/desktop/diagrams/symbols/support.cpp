@@ -227,15 +227,16 @@ void reverse_towards_box(std::array<QVX_Point3d, 3>& axes, const QVX_Point3d& p,
 int draw_arrows(const Support& s, const Group& g) {
     const tagAuflager& r = s.record;
     std::array<QVX_Point3d, 3> axes = {g.axes[0], g.axes[1], g.axes[2]};
-    if (g.flags & keep_axis_direction) {
-    } else if (g.flags & reverse_axis) {
-        for (QVX_Point3d& a : axes) {
-            a = -a;
+    if (!(g.flags & keep_axis_direction)) {
+        if (g.flags & reverse_axis) {
+            for (QVX_Point3d& a : axes) {
+                a = -a;
+            }
+        } else if (r.mode & structure_box_given) {
+            reverse_towards_box(axes, r.position, r.structMin, r.structMax);
+        } else if (r.mode & local_box_given) {
+            reverse_towards_box(axes, r.localPoint, r.localMin, r.localMax);
         }
-    } else if (r.mode & structure_box_given) {
-        reverse_towards_box(axes, r.position, r.structMin, r.structMax);
-    } else if (r.mode & local_box_given) {
-        reverse_towards_box(axes, r.localPoint, r.localMin, r.localMax);
     }
     constexpr std::array<std::array<int, 3>, 3> roles = {{{0, 1, 2}, {1, 0, 2}, {2, 0, 1}}};
     for (int i = 0; i < 3; ++i) {

@@ -164,7 +164,14 @@ TEST_F(SectionTest, ThePlacementShiftsScalesAndComposes) {
     header(15, 1, 0.5f, 0.5f);
     // The offset record: word 1 the kind 2, words 3, 4, 9 and 10 the lengths it is worked out from.
     const auto offset = [](float w3, float w4, float w9, float w10) {
-        return RecordBuilder(11).integer(0, 10).integer(1, 2).real(3, w3).real(4, w4).real(9, w9).real(10, w10).record();
+        return RecordBuilder(11)
+            .integer(0, 10)
+            .integer(1, 2)
+            .real(3, w3)
+            .real(4, w4)
+            .real(9, w9)
+            .real(10, w10)
+            .record();
     };
     put(15, offset(0.2f, 1, 0.4f, 2));  // offsetZ = refZ - w9 / 2 = 0.3
     square(16);
