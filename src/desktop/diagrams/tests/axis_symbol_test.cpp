@@ -94,8 +94,10 @@ TEST_F(AxisInDatabase, ReadsTheElementRecordsOfAnyNumberAndSkipsOtherKinds) {
             put(RecordBuilder(24).integer(0, 102).real(14, 99).record());
         }
     }
+    qvx_q_set_param(1101, 0);
     RecordingDraw d;
     EXPECT_EQ(qvx_DrawAxis(work_database, &d, axis_key, 0), 0);
+    EXPECT_EQ(qvx_q_get_param(1101), 2) << "the reading sets the core library's parameter 1101 to 2";
     const auto lines = d.calls("Polyline");
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].points.size(), 200u);

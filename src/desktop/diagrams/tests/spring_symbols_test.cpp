@@ -128,6 +128,25 @@ TEST(Springs, PerAxisSpringsDrawACoilOrASpiral) {
     EXPECT_TRUE(points_near({lines[1].points.back()}, {{0, 0, 0}}));
 }
 
+TEST(Springs, KeepingTheAttributesSetsNone) {
+    for (int type = 0; type <= 9; ++type) {
+        SCOPED_TRACE(type);
+        tagFeder r = spring(type);
+        r.flags = 0x20000;
+        r.direction = {0, 0, 1};
+        r.transValues[0] = 1;
+        r.endCodeA = 0x80;
+        r.bedCount = 2;
+        r.bedTrans = 1;
+        RecordingDraw d;
+        EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
+        EXPECT_FALSE(d.calls().empty());
+        for (const DrawCall& call : d.calls()) {
+            EXPECT_TRUE(call.name == "Polyline" || call.name == "Shell") << call.name;
+        }
+    }
+}
+
 TEST(Springs, AnUnknownTypeIsRefused) {
     tagFeder r = spring(10);
     RecordingDraw d;

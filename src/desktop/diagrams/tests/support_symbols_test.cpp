@@ -354,10 +354,17 @@ TEST(SupportRecord, OlderLayoutsAreReadWithinTheirOwnBytesAndGetOnlyTheBoxBack) 
 
 TEST(SupportRecord, KeepingTheAttributesSetsNone) {
     for (int kind : {1, 2, 3, 4}) {
-        RecordingDraw d;
-        draw(support(kind, 0x3F, 0x20000 | 0x10000), d);
-        for (const DrawCall& call : d.calls()) {
-            EXPECT_TRUE(call.name == "Polyline" || call.name == "Shell" || call.name == "Text") << call.name;
+        for (const int fixity : {0x3F, 0x4, 0x5, 0x8, 0x38, 0x40}) {
+            SCOPED_TRACE(::testing::Message() << "kind " << kind << " fixity " << fixity);
+            for (const std::uint32_t filled : {0u, 0x10000u}) {
+                RecordingDraw d;
+                draw(support(kind, fixity, 0x20000 | 0x10 | filled), d);
+                const bool marker_only = fixity == 0x40;  // a symbol of its own in kinds 1 and 4 only
+                EXPECT_EQ(d.calls().empty(), marker_only && (kind == 2 || kind == 3));
+                for (const DrawCall& call : d.calls()) {
+                    EXPECT_TRUE(call.name == "Polyline" || call.name == "Shell" || call.name == "Text") << call.name;
+                }
+            }
         }
     }
 }
