@@ -101,6 +101,7 @@ struct Database::Impl {
     // in an older generation seeks again, so that no read depends on how SQLite steps a statement across changes
     // of its table.
     std::uint64_t generation = next_generation();
+    const std::uint64_t identity = next_generation();
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
     bool written = false;        // whether anything was written since the last flush
@@ -682,6 +683,10 @@ std::int64_t Database::last_stamp() const {
 
 std::uint64_t Database::generation() const {
     return impl_->generation;
+}
+
+std::uint64_t Database::identity() const {
+    return impl_->identity;
 }
 
 std::int64_t Database::stamp(Key key) const {

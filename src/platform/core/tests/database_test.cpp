@@ -381,6 +381,17 @@ TEST(Database, ChangesItsGenerationWithEveryWriteAndSharesItWithNoOtherDatabase)
     EXPECT_EQ(database->generation(), unchanged) << "a read";
 }
 
+TEST(Database, KeepsAnIdentityOfItsOwnThroughEveryChange) {
+    auto database = Database::create_in_memory();
+    const auto identity = database->identity();
+    database->append({3, 1}, Record{1});
+    database->erase({3, 1});
+    EXPECT_EQ(database->identity(), identity);
+    // A database made in place of a dropped one, perhaps at the same address, is told apart.
+    database = Database::create_in_memory();
+    EXPECT_NE(database->identity(), identity);
+}
+
 TEST(Database, LeavesAKeyUnchangedWhenAWriteFails) {
     auto database = Database::create_in_memory();
     const Key key{7, 7};

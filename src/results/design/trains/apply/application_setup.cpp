@@ -5,10 +5,7 @@
 #include <qvx/d/structure/system_table.h>
 #include <qvx/geo/evaluation/axis_frames.h>
 #include <qvx/geo/evaluation/line_evaluation.h>
-#include <qvx/geo/numeric/flat_frames.h>
-#include <qvx/geo/numeric/transforms.h>
 #include <qvx/geo/storage/line_reading.h>
-#include <qvx/geo/storage/record_layouts.h>
 #include <qvx/q/core_calls.h>
 #include <qvx/q/messages.h>
 
@@ -17,21 +14,20 @@
 #include <cstdio>
 #include <optional>
 
-#include "../../loadcases/qdb_calls.h"
 #include "application.h"
+#include "axis_reading.h"
 #include "qvx/d/design_code.h"
 #include "qvx/d/train_catalogue.h"
 #include "qvx/d/train_formulas.h"
+#include "train_reading.h"
 
 namespace qvx::d::apply {
 namespace {
 
 namespace word = application_word;
-namespace georec = geo::records;
 
 constexpr q::Word four_blanks = 0x20202020;
 constexpr int largest_axis_number = 1'000'000;
-constexpr int lane_record_kind = 300;
 constexpr int no_lane_message = 10720;
 constexpr int no_memory_message = 10901;
 constexpr float same_point = 0.001f;
@@ -44,45 +40,6 @@ void report(int number, std::string text, std::vector<std::int32_t> integers = {
     q::report_message(message);
 }
 
-float angle_of(float value) {
-    constexpr float largest_radians = 6.4f;
-    return std::abs(value) > largest_radians ? value * 0.01745329f : value;
-}
-
-// The records of the axis in their stored order; none when the axis has no records, which ends the
-// application. One whole-key read: an application reads each record once.
-std::optional<std::vector<q::Record>> axis_records(const Application& a) {
-    const int axis = a.integer(word::axis);
-    const q::Key key{axis <= largest_axis_number ? georec::line_key_high : georec::axis_key_high, axis};
-    const q::Database* database = q::databases().find(qdb::current());
-    std::vector<q::Record> records = database != nullptr ? database->records(key) : std::vector<q::Record>{};
-    std::erase_if(records, [](const q::Record& record) { return record.empty(); });
-    if (records.empty()) {
-        return std::nullopt;
-    }
-    return records;
-}
-
-float real_of(const q::Record& record, std::size_t index) {
-    return index < record.size() ? std::bit_cast<float>(record[index]) : 0.0f;
-}
-
-Lane lane_of(const q::Record& r) {
-    Lane lane;
-    lane.start_station = real_of(r, 4);
-    lane.end_station = real_of(r, 5);
-    lane.centre = {real_of(r, 6), real_of(r, 7)};
-    lane.left = {real_of(r, 8), real_of(r, 9)};
-    lane.right = {real_of(r, 10), real_of(r, 11)};
-    lane.parameter = real_of(r, 12);
-    lane.lever = {real_of(r, 13), real_of(r, 14)};
-    lane.gradient = {real_of(r, 15), real_of(r, 16)};
-    for (std::size_t k = 0; k < lane.rail.size(); ++k) {
-        lane.rail[k] = real_of(r, 17 + k);
-    }
-    return lane;
-}
-
 Lane default_lane() {
     Lane lane;
     lane.start_station = lane.start = -9999;
@@ -92,17 +49,13 @@ Lane default_lane() {
     return lane;
 }
 
-geo::AxisPointf axis_at(const Application& a, float station, int& status) {
-    return a.axis_at(station, {.length = true, .curvature = true, .frenet = true, .frame = true}, status);
-}
-
 geo::LinePointf line_at(const Application& a, float station, const geo::LineRequest& request, int& status) {
     return a.line_at(station, request, status);
 }
 
 // What one pass over the axis records found.
 struct AxisScan {
-    std::vector<Lane> lanes;
+    std::vector<const ReadLane*> lanes;  ///< of the kind selected
     float kind0_left = -1e30f, kind0_right = 1e30f;
     float other_left = -1e30f, other_right = 1e30f;
     int largest_kind = 0;
@@ -113,47 +66,11 @@ struct AxisScan {
     std::vector<std::pair<float, float>> arc_lengths;  ///< (station, arc length) of the support lines read
 };
 
-// The skew tangent of a support line at `station` with its four angles.
-float support_skew(const Application& a, const geo::LinePointf& at, std::span<const float, 4> angles) {
-    float skew = std::abs(std::cos(angles[3])) > 0.001f ? std::tan(angles[3]) : 0.0f;
-    const Vec3f down = a.gravity_sign * (a.iz == 0 ? Vec3f{1, 0, 0} : a.iz == 1 ? Vec3f{0, 1, 0} : Vec3f{0, 0, 1});
-    geo::Framef frame = geo::QVX_FLIB_GSET_TGZ(down, at.tangent);
-    frame = geo::QDB_GEO_GSET_ROTP4(frame, {0, 0, angles[0]}, {angles[1], angles[2], angles[3]}, a.iz + 1);
-    const Vec3f& t = at.tangent;
-    const Vec3f& x = frame.column(0);
-    const float d = t[a.ix] * x[a.ix] + t[a.iy] * x[a.iy];
-    if (std::abs(d) > 0.001f) {
-        skew = (t[a.iy] * x[a.ix] - t[a.ix] * x[a.iy]) / d;
-    }
-    return skew;
-}
-
-void add_support(const Application& a, const q::Record& raw, AxisScan& scan) {
-    q::Record r = raw;
-    if (r[0] == georec::axis_kind::older_placement) {
-        constexpr std::size_t moved_from = 7, moved_by = 8;
-        q::Record converted(std::max<std::size_t>(r.size() + moved_by, 47), 0);
-        std::copy_n(r.begin(), moved_from, converted.begin());
-        std::copy(r.begin() + moved_from, r.end(), converted.begin() + moved_from + moved_by);
-        r = converted;
-    }
-    const auto placement = georec::layout_of<georec::AxisPlacement>(r);
-    const int flags = placement.marks;
-    if (placement.selector >= 1 || (flags & (1 | 4 | 8)) == 0) {
-        return;
-    }
-    const float station = placement.station;
-    int status = 0;
-    const geo::LinePointf at = line_at(a, station, {.tangent = true, .length = true}, status);
-    if (status >= 128) {
-        return;
-    }
-    std::array<float, 4> angles{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        angles[k] = angle_of(placement.angles[k]);
-    }
-    const SupportPoint point{station, support_skew(a, at, angles)};
-    scan.arc_lengths.emplace_back(station, at.length);
+void add_support(const Application& a, const EvaluatedSupport& support, AxisScan& scan) {
+    const int flags = support.flags;
+    const float station = support.station;
+    const SupportPoint point{station, support.skew};
+    scan.arc_lengths.emplace_back(station, support.length);
     if ((a.integer(word::span_pattern) & 4) != 0) {
         return;
     }
@@ -179,9 +96,9 @@ void add_support(const Application& a, const q::Record& raw, AxisScan& scan) {
     }
 }
 
-void add_lane(const q::Record& r, int selected, AxisScan& scan) {
-    const int kind = r.size() > 1 ? r[1] : 0;
-    const Lane lane = lane_of(r);
+void add_lane(const ReadLane& read, int selected, AxisScan& scan) {
+    const int kind = read.kind;
+    const Lane& lane = read.lane;
     const float left = std::max(lane.left[0], lane.left[1]);
     const float right = std::min(lane.right[0], lane.right[1]);
     if (kind == 0) {
@@ -194,21 +111,18 @@ void add_lane(const q::Record& r, int selected, AxisScan& scan) {
         scan.largest_kind = std::max(scan.largest_kind, kind);
     }
     if (kind == selected) {
-        scan.lanes.push_back(lane);
+        scan.lanes.push_back(&read);
     }
 }
 
-AxisScan scan_axis(Application& a, const std::vector<q::Record>& records, int selected) {
+AxisScan scan_axis(Application& a, const AxisReading& reading, int selected) {
     AxisScan scan;
-    for (const q::Record& r : records) {
-        if (r[0] == 1 || r[0] == 2) {
-            a.max_curvature = std::max({a.max_curvature, std::abs(real_of(r, 11)), std::abs(real_of(r, 20))});
-        } else if (r[0] == georec::axis_kind::placement ||
-                   (r[0] == georec::axis_kind::older_placement && r.size() >= 7)) {
-            add_support(a, r, scan);
-        } else if (r[0] == lane_record_kind) {
-            add_lane(r, selected, scan);
-        }
+    a.max_curvature = reading.element_curvature;
+    for (const ReadLane& lane : reading.lanes) {
+        add_lane(lane, selected, scan);
+    }
+    for (const EvaluatedSupport& support : reading.supports) {
+        add_support(a, support, scan);
     }
     return scan;
 }
@@ -237,30 +151,29 @@ std::string axis_designation(const Application& a) {
     return text;
 }
 
-void measure_lane(Application& a, Lane& lane) {
-    int status = 0;
-    const geo::AxisPointf start = axis_at(a, lane.start_station, status);
-    const geo::AxisPointf end = axis_at(a, lane.end_station, status);
-    lane.start = start.length;
-    lane.end = end.length;
+// The lane with its arc lengths and sampling step.
+Lane measured(Application& a, const ReadLane& read) {
+    Lane lane = read.lane;
+    lane.start = read.start.length;
+    lane.end = read.end.length;
     lane.length = lane.end - lane.start;
     if (lane.length <= 0) {
-        return;
+        return lane;
     }
-    const geo::AxisPointf middle = axis_at(a, 0.5f * (lane.start_station + lane.end_station), status);
-    const Vec3f chord_middle = 0.5f * (start.point + end.point);
-    const float h = geo::length(middle.point - chord_middle);
+    const Vec3f chord_middle = 0.5f * (read.start.point + read.end.point);
+    const float h = geo::length(read.middle.point - chord_middle);
     const int n = std::min(31, static_cast<int>(std::lround(75 * h / lane.length)));
-    a.max_curvature = std::max({a.max_curvature, std::abs(start.curvature), std::abs(end.curvature),
-                                std::abs(middle.curvature)});
+    a.max_curvature = std::max({a.max_curvature, std::abs(read.start.curvature), std::abs(read.end.curvature),
+                                std::abs(read.middle.curvature)});
     lane.step = lane.length / static_cast<float>(n + 1);
     if (a.max_curvature > 0) {
         lane.step = std::min(lane.step, 0.05f / a.max_curvature);
     }
     lane.step = std::min(lane.step, std::max(25.0f, h));
+    return lane;
 }
 
-void set_strips(Application& a, const std::vector<q::Record>& records) {
+void set_strips(Application& a, const AxisReading& reading) {
     const int selected = std::max(0, a.integer(word::lane_kind));
     const bool along_centre = a.train_kind == 4 || (selected == 0 && a.other_kinds);
     float low = 1e30f, high = -1e30f;
@@ -269,8 +182,7 @@ void set_strips(Application& a, const std::vector<q::Record>& records) {
         high = std::max(high, lane.end_station);
     }
     const float tolerance = 0.0001f * (high - low);
-    const float eccentricity =
-        a.named_axis() && a.integer(word::lane_kind) == 0 ? a.real(word::eccentricity) : 0.0f;
+    const float eccentricity = a.named_axis() && a.integer(word::lane_kind) == 0 ? a.real(word::eccentricity) : 0.0f;
     for (Lane& lane : a.lanes) {
         for (std::size_t end = 0; end < 2; ++end) {
             if (along_centre) {
@@ -285,11 +197,11 @@ void set_strips(Application& a, const std::vector<q::Record>& records) {
     if (a.train_kind == 4 || !(selected == 0 && a.other_kinds)) {
         return;
     }
-    for (const q::Record& r : records) {
-        if (r[0] != lane_record_kind || r.size() < 2 || r[1] == 0) {
+    for (const ReadLane& read : reading.lanes) {
+        if (read.kind == 0) {
             continue;
         }
-        const Lane other = lane_of(r);
+        const Lane& other = read.lane;
         for (Lane& lane : a.lanes) {
             const std::array<float, 2> stations{lane.start_station, lane.end_station};
             for (std::size_t end = 0; end < 2; ++end) {
@@ -444,35 +356,33 @@ void measure_loaded_spans(Application& a, bool lengths_given) {
 
 // Reads the axis and builds lanes, strips, supports and spans; false when the application ends.
 bool read_axis(Application& a) {
-    const auto records = axis_records(a);
-    if (!records) {
+    const auto reading = read_axis_records(a);
+    if (reading == nullptr) {
         return false;
     }
     int selected = std::max(0, a.integer(word::lane_kind));
-    AxisScan scan = scan_axis(a, *records, selected);
+    AxisScan scan = scan_axis(a, *reading, selected);
     while (scan.lanes.empty()) {
         const auto fallback = fallback_kind(selected, scan.largest_kind);
         if (!fallback) {
             break;
         }
         selected = *fallback;
-        a.max_curvature = 0;
-        scan = scan_axis(a, *records, selected);
+        scan = scan_axis(a, *reading, selected);
     }
     a.count = 0;
-    a.lanes = scan.lanes;
+    a.lanes.clear();
+    for (const ReadLane* read : scan.lanes) {
+        a.lanes.push_back(measured(a, *read));
+    }
     if (a.lanes.empty()) {
         report(no_lane_message, axis_designation(a));
         a.lanes.push_back(default_lane());
-    } else {
-        for (Lane& lane : a.lanes) {
-            measure_lane(a, lane);
-        }
     }
     a.other_kinds = scan.other_kinds;
     a.carriageway_left = scan.other_kinds ? scan.other_left : scan.kind0_left;
     a.carriageway_right = scan.other_kinds ? scan.other_right : scan.kind0_right;
-    set_strips(a, *records);
+    set_strips(a, *reading);
     make_support_list(a, scan);
     if (a.has_ranges()) {
         flag_ranges(a);
@@ -544,12 +454,12 @@ TrainRegion region_of(const Application& a) {
 
 // Reads the train's items; false when they cannot be held.
 bool read_items(Application& a) {
-    const int shift = a.named_axis() && a.integer(word::lane_kind) == 0 ? read_option::shift_all
-                                                                         : read_option::shift_movable;
+    const int shift =
+        a.named_axis() && a.integer(word::lane_kind) == 0 ? read_option::shift_all : read_option::shift_movable;
     const int options = a.side_mode + shift;
     const TrainRegion region = region_of(a);
     a.entries.assign(first_entries, TrainRecord{});
-    a.item_count = QDB_LFT_GET(a.integer(word::train_loadcase), a.entries, region, options);
+    a.item_count = read_train_items(a.integer(word::train_loadcase), a.entries, region, options);
     if (a.item_count >= static_cast<int>(a.entries.size())) {
         try {
             a.entries.assign(static_cast<std::size_t>(a.item_count) + 1, TrainRecord{});
@@ -557,7 +467,7 @@ bool read_items(Application& a) {
             report(no_memory_message, "", {a.item_count});
             return false;
         }
-        a.item_count = QDB_LFT_GET(a.integer(word::train_loadcase), a.entries, region, options);
+        a.item_count = read_train_items(a.integer(word::train_loadcase), a.entries, region, options);
     }
     a.item_count = std::clamp(a.item_count, 0, static_cast<int>(a.entries.size()) - 1);
     return true;
@@ -581,8 +491,8 @@ void finish_train(Application& a) {
     constexpr std::array rail_types{31, 32, 38, 39};
     if (std::ranges::find(rail_types, a.type) != rail_types.end()) {
         a.split_mode = (a.integer(word::options) & apply_option::wheel_split) != 0 ? 1
-                       : (a.head.flags & (1 << 6)) != 0                          ? 2
-                                                                                 : 0;
+                       : (a.head.flags & (1 << 6)) != 0                            ? 2
+                                                                                   : 0;
     }
     name_train(a);
     const LengthLoads loads = QDB_LFT_ALVAL(a.type, a.head.P, a.total_lane_length, a.loaded_length);

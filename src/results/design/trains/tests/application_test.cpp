@@ -5,11 +5,12 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "qvx/d/train_application.h"
-#include "qvx/results/testkit/axis_fixture.h"
 #include "qvx/q/testkit/faults.h"
+#include "qvx/results/testkit/axis_fixture.h"
 #include "train_fixture.h"
 
 namespace qvx::d::test {
@@ -388,8 +389,8 @@ TEST_F(Application, WithoutAnAxisTheTrainRunsFromTheOriginAlongTheDirection) {
     QDB_LFT_PUT(train_case, entries, items, 2);
     ApplicationRecord record = application(0, 2);
     record[application_word::parameter_count] = 5;
-    for (const auto& [k, value] : {std::pair{1, 10.0f}, std::pair{2, 20.0f}, std::pair{3, 0.0f},
-                                   std::pair{4, 0.0f}, std::pair{5, 1.0f}}) {
+    for (const auto& [k, value] :
+         {std::pair{1, 10.0f}, std::pair{2, 20.0f}, std::pair{3, 0.0f}, std::pair{4, 0.0f}, std::pair{5, 1.0f}}) {
         record[static_cast<std::size_t>(application_word::load_factor + k)] = std::bit_cast<Word>(value);
     }
     apply(record);
@@ -409,6 +410,59 @@ TEST_F(Application, ATrainOfMoreItemsThanTheFirstArrayIsAppliedWhole) {
     straight_axis(66);
     EXPECT_EQ(apply(application(66, 10)), 300);
     EXPECT_NEAR(vertical_total(loads()), 30000, 1);
+}
+
+TEST_F(Application, AChangedAxisTrainOrDatabaseIsReadAfresh) {
+    const auto lane_at = [](float centre) {
+        q::databases().work().erase({31, 72});
+        AxisFixture(72)
+            .straight({0, 0, 0}, {100, 0, 0})
+            .lane(FixtureLane{.start_station = 0,
+                              .end_station = 100,
+                              .centre = centre,
+                              .left = centre + 2.5f,
+                              .right = centre - 2.5f})
+            .write();
+    };
+    const auto train_of = [](float value) {
+        TrainRecord point = point_item(0);
+        point.P[0] = value;
+        std::vector<TrainRecord> entries{user_head(), point};
+        int items = 1;
+        q::databases().work().erase({12, train_case});
+        QDB_LFT_PUT(train_case, entries, items, 1);
+    };
+    // The first load's value and transverse position after each change, applied at 50 every time.
+    const auto applied = [&] {
+        q::databases().work().erase({12, target_case});
+        apply(application(72, 50));
+        const auto written = loads();
+        return written.empty() ? std::array<float, 2>{} : std::array{written[0].points[0][0], written[0].points[0][2]};
+    };
+    const auto fresh_database = [&](float centre) {
+        q::databases().reset();
+        store_design_record(design_record(0, 49));
+        train_of(100);
+        lane_at(centre);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::array<float, 2> load;
+    };
+    const Case cases[] = {
+        {"first", [&] { fresh_database(0); }, {100, 0}},
+        {"unchanged", [] {}, {100, 0}},
+        // The same writes into a new database give the same update stamps.
+        {"database made anew", [&] { fresh_database(-1); }, {100, -1}},
+        {"lane moved", [&] { lane_at(1); }, {100, 1}},
+        {"train changed", [&] { train_of(250); }, {250, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(applied(), c.load);
+    }
 }
 
 }  // namespace

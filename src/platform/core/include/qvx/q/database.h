@@ -127,6 +127,9 @@ class Database {
     /// its end) and when a failed write takes back earlier ones. No other database of the process ever answers
     /// the same number, so an equal answer means: this database, unchanged since.
     std::uint64_t generation() const;
+    /// A number that no other database of the process ever answers, the same for the database's whole life:
+    /// with a key's stamp it tells a cache that it still holds that key's records.
+    std::uint64_t identity() const;
 
     /// The first key after `key` that holds records; `key` need not exist. Keys of a damaged file that are
     /// no pair of 32-bit integers are passed over by every key step, with a warning the first time.
