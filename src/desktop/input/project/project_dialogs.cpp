@@ -107,6 +107,12 @@ QVX_H_ProjectDialogPage QVX_H_ProjectDialog::getDialogPage(const QString& name) 
     return QVX_H_ProjectDialogPage(record_->file, page);
 }
 
+QVX_H_ProjectDialogPage QVX_H_ProjectDialog::addDialogPage(const QString& name) const {
+    if (!record_)
+        return {};
+    return QVX_H_ProjectDialogPage(record_->file, appendNamed(record_->element, tag::page, name, record_->file));
+}
+
 void QVX_H_ProjectDialog::getDialogPagesLike(const QString& prefix, std::vector<QVX_H_ProjectDialogPage>& pages) const {
     pages.clear();
     if (!record_)

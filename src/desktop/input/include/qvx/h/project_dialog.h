@@ -21,6 +21,8 @@ class QVX_H_ProjectDialog {
     void setAttribut(const QString& name, const QString& value);
     /// The first page of that name, made when missing.
     QVX_H_ProjectDialogPage getDialogPage(const QString& name) const;
+    /// Adds a page without looking for one of that name.
+    QVX_H_ProjectDialogPage addDialogPage(const QString& name) const;
     /// Empties `pages` and lists the pages whose names begin with `prefix` (case counts).
     void getDialogPagesLike(const QString& prefix, std::vector<QVX_H_ProjectDialogPage>& pages) const;
     void deletePage(const QString& name);
@@ -30,8 +32,10 @@ class QVX_H_ProjectDialog {
 
   private:
     friend class QVX_H_ProjectTask;
+    friend class QVX_H_ProjectFile;
     struct Record;
     QVX_H_ProjectDialog(std::weak_ptr<QVX_H_ProjectFileData> file, QDomElement element);
+
     std::shared_ptr<Record> record_;
 };
 

@@ -109,6 +109,27 @@ class QVX_H_ProjectFile : public QObject {
     bool hasTask(QVX_H_Task kind);
     QVX_H_ProjectTask getTaskFromPluginId(QVX_H_Task kind);
 
+    // Copies of QDB records: one page "high/low" a key in the QDB section (docs/project-file.md). `qdb` is the
+    // core library's index of an open QDB; false when none is open there, or when writing into it fails, which
+    // leaves the key as it was.
+    /// Replaces the pages of the high key by the keys of `high` in the database.
+    bool qdb2xml(int qdb, int high);
+    /// Replaces the page of the key by its records; no page when the key holds none.
+    bool qdb2xml(int qdb, int high, int low);
+    /// Replaces the pages of the low keys `lowest` to `highest` of `high` by the keys of that range.
+    bool qdb2xml(int qdb, int high, int lowest, int highest);
+    /// Writes every page into the key of its name.
+    bool xml2qdb(int qdb);
+    /// Writes the page of the key (made empty when missing, which empties the key).
+    bool xml2qdb(int qdb, int high, int low);
+    /// Forms without use in a project file: nothing is written, false.
+    bool xml2qdb(int qdb, int high);
+    bool xml2qdb(int qdb, int high, int lowest, int highest);
+    /// Removes every page.
+    void deleteQdbaseEntries();
+    /// Removes the pages whose names begin with `high` and "/".
+    void deleteQdbaseEntries(int high);
+
   private:
     friend class QVX_H_ProjectDialog;
     friend class QVX_H_ProjectDialogPage;

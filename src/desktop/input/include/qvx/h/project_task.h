@@ -108,6 +108,24 @@ class QVX_H_ProjectTask {
     QVX_H_ProjectDialog getDialog(const QString& name) const;
     void deleteDialog(const QString& name);
 
+    // Copies of QDB records in the task's dialog "qdbase", one page "high/low" a key. False when no QDB is open
+    // under `qdb`, or when writing into it fails, which leaves the key as it was.
+    /// Appends the records of every key of `high` to the pages of their keys (found or made).
+    bool qdb2xml(int qdb, int high);
+    /// Replaces the page of the key by its records; no page when the key holds none.
+    bool qdb2xml(int qdb, int high, int low);
+    /// Writes every page into the key of its name.
+    bool xml2qdb(int qdb);
+    /// Writes the pages of the high key.
+    bool xml2qdb(int qdb, int high);
+    /// Writes the page of the key (made empty when missing, which empties the key).
+    bool xml2qdb(int qdb, int high, int low);
+    /// Forms without use in a task: nothing is copied, false.
+    bool qdb2xml(int qdb, int high, int lowest, int highest);
+    bool xml2qdb(int qdb, int high, int lowest, int highest);
+    /// Removes the dialog "qdbase" with its pages.
+    void deleteQdbaseEntries();
+
     int nextSiblingId() const;
     int prevSiblingId() const;
     /// A detached object on a copy of the task, with the same id and group.

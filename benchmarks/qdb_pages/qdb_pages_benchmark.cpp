@@ -1,0 +1,66 @@
+// 100,000 eight-word records of one high key through the pages of a project file and back (copied into pages,
+// saved, reloaded, written into a second QDB), beside copying the same records key by key from one QDB into
+// another: the round trip through the file must stay within ten times the plain copy.
+
+#include <qvx/bench/side_by_side.h>
+#include <qvx/h/project_file.h>
+#include <qvx/h/qdb_doc.h>
+#include <qvx/q/databases.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int high_key = 12;
+constexpr int key_count = 100;
+constexpr int records_per_key = 1'000;
+constexpr int words_per_record = 8;
+constexpr int rounds = 5;
+
+void fill(qvx::q::Database& database) {
+    for (int low = 1; low <= key_count; ++low) {
+        std::vector<qvx::q::Record> records(records_per_key, qvx::q::Record(words_per_record));
+        for (int number = 0; number < records_per_key; ++number)
+            for (int word = 0; word < words_per_record; ++word)
+                records[number][word] = low * 1'000'000 + number * 10 - word;
+        database.replace({high_key, low}, records);
+    }
+    database.flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    QVX_H_QDBDoc source, target;
+    if (!source.newQDBase(folder.filePath("source.qdb")) || !target.newQDBase(folder.filePath("target.qdb")))
+        return 2;
+    qvx::q::Database& from = *qvx::q::databases().find(source.index());
+    qvx::q::Database& to = *qvx::q::databases().find(target.index());
+    fill(from);
+    const QString file = folder.filePath("pier.quorvex");
+
+    const auto through_pages = [&] {
+        {
+            QVX_H_ProjectFile project("benchmark", "1");
+            project.qdb2xml(source.index(), high_key);
+            project.saveAs(file);
+        }
+        QVX_H_ProjectFile reloaded(file, "benchmark", "1");
+        reloaded.xml2qdb(target.index());
+        to.flush();
+    };
+    const auto key_to_key = [&] {
+        for (const std::int32_t low : from.keys(high_key))
+            to.replace({high_key, low}, from.records({high_key, low}));
+        to.flush();
+    };
+
+    const bool held = qvx::bench::report(
+        qvx::bench::compare("100,000 records into project file pages and back vs copying them key by key",
+                            through_pages, key_to_key, rounds, 0),
+        {10.0});
+    return held ? 0 : 1;
+}

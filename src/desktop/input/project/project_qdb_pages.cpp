@@ -1,0 +1,189 @@
+// Copies of QDB records in a project file: the pages of its QDB section and of its tasks' dialogs "qdbase".
+
+#include <map>
+
+#include "project_data.h"
+#include "qdb/qdb_pages.h"
+#include "qvx/h/project_dialog.h"
+#include "qvx/h/project_file.h"
+#include "qvx/h/project_task.h"
+
+using namespace qvx::h::qdb;
+
+namespace {
+
+const QString task_pages_dialog = QStringLiteral("qdbase");
+
+QString highPrefix(int high) {
+    return QString::number(high) + '/';
+}
+
+// Adds a page for each key of `range` and copies the key into it.
+void addKeyPages(const Database& database, const KeyRange& range, const QVX_H_ProjectDialog& pages) {
+    for (const std::int32_t low : lowKeys(database, range)) {
+        QVX_H_ProjectDialogPage page = pages.addDialogPage(pageName({range.high, low}));
+        appendKeyToPage(database, {range.high, low}, page);
+    }
+}
+
+// Replaces the first page of the key by the key's records; no page when it holds none.
+void replaceKeyPage(const Database& database, Key key, QVX_H_ProjectDialog& pages) {
+    const QString name = pageName(key);
+    pages.deletePage(name);
+    if (readKey(database, key).empty())
+        return;
+    QVX_H_ProjectDialogPage page = pages.getDialogPage(name);
+    appendKeyToPage(database, key, page);
+}
+
+// Writes the pages whose keys `wanted` accepts into their keys; false when any write failed.
+template <typename Wanted>
+bool writePages(const QVX_H_ProjectDialog& pages, Database& database, Wanted&& wanted) {
+    std::vector<QVX_H_ProjectDialogPage> list;
+    pages.getDialogPagesLike(QString(), list);
+    bool written = true;
+    for (const QVX_H_ProjectDialogPage& page : list) {
+        const Key key = pageKey(page.getName());
+        if (wanted(key))
+            written = writePageToKey(page, database, key) && written;
+    }
+    return written;
+}
+
+bool writeKeyPage(const QVX_H_ProjectDialog& pages, Database& database, Key key) {
+    return writePageToKey(pages.getDialogPage(pageName(key)), database, key);
+}
+
+}  // namespace
+
+// The project file's QDB section.
+
+bool QVX_H_ProjectFile::qdb2xml(int qdb, int high) {
+    const Database* database = openDatabase(qdb);
+    if (database == nullptr || d->qdbase.isNull())
+        return false;
+    const QVX_H_ProjectDialog pages(d, d->qdbase);
+    deleteQdbaseEntries(high);
+    addKeyPages(*database, {high}, pages);
+    return true;
+}
+
+bool QVX_H_ProjectFile::qdb2xml(int qdb, int high, int low) {
+    const Database* database = openDatabase(qdb);
+    if (database == nullptr || d->qdbase.isNull())
+        return false;
+    QVX_H_ProjectDialog pages(d, d->qdbase);
+    replaceKeyPage(*database, {high, low}, pages);
+    return true;
+}
+
+bool QVX_H_ProjectFile::qdb2xml(int qdb, int high, int lowest, int highest) {
+    const Database* database = openDatabase(qdb);
+    if (database == nullptr || d->qdbase.isNull())
+        return false;
+    if (highest < lowest)
+        return true;
+    QVX_H_ProjectDialog pages(d, d->qdbase);
+    const KeyRange range{high, lowest, highest};
+    std::vector<QVX_H_ProjectDialogPage> list;
+    pages.getDialogPagesLike(highPrefix(high), list);
+    for (const QVX_H_ProjectDialogPage& page : list) {
+        if (range.holds(pageKey(page.getName()).low))
+            pages.deletePage(page.getName());
+    }
+    addKeyPages(*database, range, pages);
+    return true;
+}
+
+bool QVX_H_ProjectFile::xml2qdb(int qdb) {
+    Database* database = openDatabase(qdb);
+    if (database == nullptr || d->qdbase.isNull())
+        return false;
+    return writePages(QVX_H_ProjectDialog(d, d->qdbase), *database, [](Key) { return true; });
+}
+
+bool QVX_H_ProjectFile::xml2qdb(int qdb, int high, int low) {
+    Database* database = openDatabase(qdb);
+    if (database == nullptr || d->qdbase.isNull())
+        return false;
+    return writeKeyPage(QVX_H_ProjectDialog(d, d->qdbase), *database, {high, low});
+}
+
+bool QVX_H_ProjectFile::xml2qdb(int, int) {
+    return false;
+}
+
+bool QVX_H_ProjectFile::xml2qdb(int, int, int, int) {
+    return false;
+}
+
+void QVX_H_ProjectFile::deleteQdbaseEntries() {
+    QVX_H_ProjectDialog(d, d->qdbase).deletePages();
+}
+
+void QVX_H_ProjectFile::deleteQdbaseEntries(int high) {
+    QVX_H_ProjectDialog(d, d->qdbase).deletePagesLike(highPrefix(high));
+}
+
+// A task's dialog "qdbase".
+
+bool QVX_H_ProjectTask::qdb2xml(int qdb, int high) {
+    const Database* database = openDatabase(qdb);
+    if (database == nullptr || !d)
+        return false;
+    const QVX_H_ProjectDialog pages = getDialog(task_pages_dialog);
+    std::vector<QVX_H_ProjectDialogPage> list;
+    pages.getDialogPagesLike(highPrefix(high), list);
+    std::map<QString, QVX_H_ProjectDialogPage> existing;
+    for (const QVX_H_ProjectDialogPage& page : list)
+        existing.try_emplace(page.getName(), page);
+    for (const std::int32_t low : lowKeys(*database, {high})) {
+        const QString name = pageName({high, low});
+        const auto found = existing.find(name);
+        QVX_H_ProjectDialogPage page = found != existing.end() ? found->second : pages.addDialogPage(name);
+        appendKeyToPage(*database, {high, low}, page);
+    }
+    return true;
+}
+
+bool QVX_H_ProjectTask::qdb2xml(int qdb, int high, int low) {
+    const Database* database = openDatabase(qdb);
+    if (database == nullptr || !d)
+        return false;
+    QVX_H_ProjectDialog pages = getDialog(task_pages_dialog);
+    replaceKeyPage(*database, {high, low}, pages);
+    return true;
+}
+
+bool QVX_H_ProjectTask::xml2qdb(int qdb) {
+    Database* database = openDatabase(qdb);
+    if (database == nullptr || !d)
+        return false;
+    return writePages(getDialog(task_pages_dialog), *database, [](Key) { return true; });
+}
+
+bool QVX_H_ProjectTask::xml2qdb(int qdb, int high) {
+    Database* database = openDatabase(qdb);
+    if (database == nullptr || !d)
+        return false;
+    return writePages(getDialog(task_pages_dialog), *database, [high](Key key) { return key.high == high; });
+}
+
+bool QVX_H_ProjectTask::xml2qdb(int qdb, int high, int low) {
+    Database* database = openDatabase(qdb);
+    if (database == nullptr || !d)
+        return false;
+    return writeKeyPage(getDialog(task_pages_dialog), *database, {high, low});
+}
+
+bool QVX_H_ProjectTask::qdb2xml(int, int, int, int) {
+    return false;
+}
+
+bool QVX_H_ProjectTask::xml2qdb(int, int, int, int) {
+    return false;
+}
+
+void QVX_H_ProjectTask::deleteQdbaseEntries() {
+    deleteDialog(task_pages_dialog);
+}

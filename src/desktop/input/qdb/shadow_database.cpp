@@ -1,0 +1,217 @@
+// The shadow database: opening it beside its QDB, registering ranges, reconciling, writing back and its flags.
+
+#include "qvx/h/shadow_database.h"
+
+#include <qvx/qt/file_names.h>
+
+#include "qdb/shadow_data.h"
+#include "qvx/h/project_file.h"
+#include "qvx/q/c_api.h"
+
+using namespace qvx::h::qdb;
+
+namespace {
+
+const QString shadow_extension = QStringLiteral(".sdb");
+
+// The flag records kept in the shadow itself, under one high key; any other low key n marks n active.
+constexpr int flag_kwh = -999;
+constexpr int modified_kwl = -999;
+constexpr int exported_kwl = -998;
+constexpr int open_status_bit = 2;
+
+QString shadowFileName(int qdb) {
+    const QString name = QString::fromUtf8(qvx_qdb_getname(qdb));
+    return name.isEmpty() ? QString() : qvx_qt_changeExtension(name, shadow_extension);
+}
+
+// Whether a file is open under `index` (the work database, index 0, is no file).
+bool isOpen(int index) {
+    return index > 0 && (qvx_qdb_status(index) & open_status_bit) != 0;
+}
+
+bool blocked() {
+    return qvx_qdb_isblocked() != 0;
+}
+
+}  // namespace
+
+QVX_H_ShadowSyncer* QVX_H_ShadowDatabaseData::registerSyncer(std::unique_ptr<QVX_H_ShadowSyncer> syncer) {
+    const auto first =
+        std::find_if(syncers.begin(), syncers.end(), [&](const auto& known) { return known->kwh() == syncer->kwh(); });
+    if (first != syncers.end() && ((*first)->allKwh() || ((*first)->firstKwl() == syncer->firstKwl() &&
+                                                          (*first)->lastKwl() == syncer->lastKwl())))
+        return first->get();
+    syncers.push_back(std::move(syncer));
+    return syncers.back().get();
+}
+
+QVX_H_ShadowDatabase::QVX_H_ShadowDatabase() : data_(std::make_unique<QVX_H_ShadowDatabaseData>()) {}
+
+QVX_H_ShadowDatabase::~QVX_H_ShadowDatabase() {
+    close();
+}
+
+int QVX_H_ShadowDatabase::open(int qdb) {
+    const QString name = shadowFileName(qdb);
+    data_->shadow_file_name = name;
+    if (name.isEmpty())
+        return 0;
+    const QByteArray utf8 = name.toUtf8();
+    qvx_q_prepare_shadow_file(utf8.constData());
+    if (qvx_qdb_use(qdb, 1) != 0)
+        return 0;
+    const bool existed = qvx_q_shadow_file_exists(utf8.constData()) > 0;
+    checkQDB(name, !existed);
+    qvx_qdb_use(qdb, -1);
+    if (index() <= 0)
+        return 0;
+    data_->qdb_index = qdb;
+    data_->shadow_index = index();
+    return existed ? 1 : 2;
+}
+
+int QVX_H_ShadowDatabase::reopen(int qdb) {
+    if (open(qdb) == 0)
+        return 0;
+    data_->update_counters.clear();
+    bool copied = true;
+    for (const auto& syncer : data_->syncers)
+        copied = syncer->qdb2shadow(data_->qdb_index, data_->shadow_index) && copied;
+    return copied ? 1 : 0;
+}
+
+bool QVX_H_ShadowDatabase::close() {
+    if (index() > 0) {
+        QVX_H_QDBDoc::close();
+        qvx_q_prepare_shadow_file(data_->shadow_file_name.toUtf8().constData());
+    }
+    return true;
+}
+
+bool QVX_H_ShadowDatabase::exists(int qdb) {
+    const QByteArray name = shadowFileName(qdb).toUtf8();
+    qvx_q_prepare_shadow_file(name.constData());
+    return !name.isEmpty() && qvx_q_shadow_file_exists(name.constData()) > 0;
+}
+
+bool QVX_H_ShadowDatabase::isa(int index) {
+    return QString::fromUtf8(qvx_qdb_getname(index)).endsWith(shadow_extension);
+}
+
+QString QVX_H_ShadowDatabase::realName(int index) {
+    return isa(index) ? qvx_qt_changeExtension(QString::fromUtf8(qvx_qdb_getname(index)), shadow_extension) : QString();
+}
+
+bool QVX_H_ShadowDatabase::registerSync(QVX_H_ShadowSyncer* syncer) {
+    return data_->registerSyncer(std::unique_ptr<QVX_H_ShadowSyncer>(syncer)) == syncer;
+}
+
+void QVX_H_ShadowDatabase::addSaveKwh(int kwh) {
+    addSaveKwh(kwh, 0, -1);
+}
+
+void QVX_H_ShadowDatabase::addSaveKwh(int kwh, int kwl) {
+    addSaveKwh(kwh, kwl, kwl);
+}
+
+void QVX_H_ShadowDatabase::addSaveKwh(int kwh, int first_kwl, int last_kwl) {
+    registerSync(new QVX_H_ShadowSyncerBasic(data_.get(), kwh, first_kwl, last_kwl, false));
+}
+
+bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, bool single) {
+    return qdb2shadow(kwh, 0, -1, single);
+}
+
+bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int kwl, bool single) {
+    return qdb2shadow(kwh, kwl, kwl, single);
+}
+
+bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int first_kwl, int last_kwl, bool single) {
+    QVX_H_ShadowSyncer* syncer =
+        data_->registerSyncer(std::make_unique<QVX_H_ShadowSyncerBasic>(data_.get(), kwh, first_kwl, last_kwl, single));
+    return syncer->qdb2shadow(data_->qdb_index, data_->shadow_index);
+}
+
+bool QVX_H_ShadowDatabase::abgleich() {
+    if (blocked() || !isOpen(data_->qdb_index) || !isOpen(index()))
+        return false;
+    qvx_qdb_flush(data_->qdb_index);
+    bool changed = false;
+    for (const auto& syncer : data_->syncers)
+        changed = syncer->update(data_->qdb_index, data_->shadow_index) || changed;
+    return changed;
+}
+
+bool QVX_H_ShadowDatabase::save() {
+    return writeBack(data_->qdb_index);
+}
+
+bool QVX_H_ShadowDatabase::saveTo(int index) {
+    return writeBack(index);
+}
+
+bool QVX_H_ShadowDatabase::writeBack(int target) {
+    if (blocked())
+        return true;
+    bool written = true;
+    for (const auto& syncer : data_->syncers)
+        written = syncer->shadow2qdb(data_->shadow_index, target) && written;
+    return written;
+}
+
+void QVX_H_ShadowDatabase::save(QVX_H_ProjectFile* project) {
+    if (project == nullptr || !isOpen(index()) || blocked())
+        return;
+    project->deleteQdbaseEntries();
+    for (const auto& syncer : data_->syncers)
+        syncer->save(index(), project);
+}
+
+bool QVX_H_ShadowDatabase::isInShadow(int kwh, int kwl) const {
+    return std::any_of(data_->syncers.begin(), data_->syncers.end(), [&](const auto& syncer) {
+        return syncer->kwh() == kwh && (syncer->allKwh() || (syncer->firstKwl() <= kwl && kwl <= syncer->lastKwl()));
+    });
+}
+
+bool QVX_H_ShadowDatabase::flag(int kwl) {
+    qvx_qdb_flush(index());
+    const Database* shadow = openDatabase(index());
+    return shadow != nullptr && !readKey(*shadow, {flag_kwh, kwl}).empty();
+}
+
+void QVX_H_ShadowDatabase::setFlag(int kwl, bool set) {
+    if (Database* shadow = openDatabase(index())) {
+        const Record set_record{0};
+        replaceKey(*shadow, {flag_kwh, kwl}, set ? std::span<const Record>(&set_record, 1) : std::span<const Record>());
+        shadow->release({flag_kwh, kwl});
+    }
+}
+
+bool QVX_H_ShadowDatabase::isModified() {
+    return flag(modified_kwl);
+}
+
+bool QVX_H_ShadowDatabase::isExported() {
+    return flag(exported_kwl);
+}
+
+bool QVX_H_ShadowDatabase::isActive(int n) {
+    return flag(n);
+}
+
+void QVX_H_ShadowDatabase::setModified(bool modified) {
+    setFlag(modified_kwl, modified);
+}
+
+void QVX_H_ShadowDatabase::setExported(bool exported) {
+    setFlag(exported_kwl, exported);
+}
+
+void QVX_H_ShadowDatabase::setActive(bool active, int n) {
+    setFlag(n, active);
+}
+
+QVX_H_ShadowDatabaseProxy::QVX_H_ShadowDatabaseProxy() : shadow_(std::make_unique<QVX_H_ShadowDatabase>()) {}
+
+QVX_H_ShadowDatabaseProxy::~QVX_H_ShadowDatabaseProxy() = default;

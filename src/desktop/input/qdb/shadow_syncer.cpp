@@ -1,0 +1,161 @@
+// The syncers of a shadow database: copying, writing back and reconciling one range of keys.
+
+#include <qvx/h/project_file.h>
+
+#include <algorithm>
+
+#include "qdb/shadow_data.h"
+
+using namespace qvx::h::qdb;
+
+namespace {
+
+KeyRange rangeOf(const QVX_H_ShadowSyncer& syncer) {
+    return {syncer.kwh(), syncer.firstKwl(), syncer.lastKwl()};
+}
+
+// The low keys of the range that hold records in either database, ascending.
+std::vector<std::int32_t> lowKeysOfBoth(const Database& one, const Database& other, const KeyRange& range) {
+    std::vector<std::int32_t> lows = lowKeys(one, range);
+    const std::vector<std::int32_t> more = lowKeys(other, range);
+    std::vector<std::int32_t> both;
+    std::set_union(lows.begin(), lows.end(), more.begin(), more.end(), std::back_inserter(both));
+    return both;
+}
+
+}  // namespace
+
+QVX_H_ShadowSyncer::QVX_H_ShadowSyncer(int kwh, int first_kwl, int last_kwl, bool single)
+    : kwh_(kwh), first_kwl_(first_kwl), last_kwl_(last_kwl), single_(single) {}
+
+QVX_H_ShadowSyncer::~QVX_H_ShadowSyncer() = default;
+
+bool QVX_H_ShadowSyncer::save(int, int) {
+    return true;
+}
+
+void QVX_H_ShadowSyncer::save(int, QVX_H_ProjectFile*) {}
+
+QVX_H_ShadowSyncerBasic::QVX_H_ShadowSyncerBasic(QVX_H_ShadowDatabase* shadow, int kwh, int first_kwl, int last_kwl,
+                                                 bool single)
+    : QVX_H_ShadowSyncerBasic(shadow != nullptr ? shadow->data_.get() : nullptr, kwh, first_kwl, last_kwl, single) {}
+
+QVX_H_ShadowSyncerBasic::QVX_H_ShadowSyncerBasic(QVX_H_ShadowDatabaseData* data, int kwh, int first_kwl, int last_kwl,
+                                                 bool single)
+    : QVX_H_ShadowSyncer(kwh, first_kwl, last_kwl, single), data_(data) {}
+
+bool QVX_H_ShadowSyncerBasic::qdb2shadow(int source, int target) {
+    const Database* from = openDatabase(source);
+    if (from == nullptr || openDatabase(target) == nullptr)
+        return false;
+    bool copied = true;
+    for (const std::int32_t low : lowKeys(*from, rangeOf(*this)))
+        copied = qdb2shadow(source, kwh(), low, target) && copied;
+    return copied;
+}
+
+bool QVX_H_ShadowSyncerBasic::qdb2shadow(int source, int kwh, int kwl, int target) {
+    const Database* from = openDatabase(source);
+    Database* to = openDatabase(target);
+    if (from == nullptr || to == nullptr || !copyKey(*from, *to, {kwh, kwl}, single()))
+        return false;
+    updateUpdateData(source, kwh, kwl);
+    return true;
+}
+
+bool QVX_H_ShadowSyncerBasic::shadow2qdb(int source, int target) {
+    const Database* from = openDatabase(source);
+    Database* to = openDatabase(target);
+    if (from == nullptr || to == nullptr)
+        return false;
+    // The stamps compared later are the QDB's: those of the keys just written back, so that only later changes
+    // of the QDB count as changes.
+    const bool into_the_qdb = data_ != nullptr && target == data_->qdb_index;
+    bool written = true;
+    for (const std::int32_t low : lowKeysOfBoth(*from, *to, rangeOf(*this))) {
+        if (!copyKey(*from, *to, {kwh(), low}, single()))
+            written = false;
+        else if (into_the_qdb)
+            updateUpdateData(target, kwh(), low);
+    }
+    return written;
+}
+
+bool QVX_H_ShadowSyncerBasic::save(int source, int target) {
+    const Database* from = openDatabase(source);
+    Database* to = openDatabase(target);
+    if (from == nullptr || to == nullptr)
+        return false;
+    bool written = true;
+    for (const std::int32_t low : lowKeysOfBoth(*from, *to, rangeOf(*this)))
+        written = copyKey(*from, *to, {kwh(), low}, single()) && written;
+    return written;
+}
+
+void QVX_H_ShadowSyncerBasic::save(int source, QVX_H_ProjectFile* project) {
+    if (project == nullptr)
+        return;
+    if (allKwh())
+        project->qdb2xml(source, kwh());
+    else
+        project->qdb2xml(source, kwh(), firstKwl(), lastKwl());
+}
+
+bool QVX_H_ShadowSyncerBasic::update(int qdb, int shadow) {
+    return allKwh() ? CheckForChanged(shadow, qdb, kwh()) : CheckForChanged(shadow, qdb, kwh(), firstKwl(), lastKwl());
+}
+
+void QVX_H_ShadowSyncerBasic::remove(int database, int kwh) {
+    remove(database, kwh, 0, -1);
+}
+
+void QVX_H_ShadowSyncerBasic::remove(int database, int kwh, int first_kwl, int last_kwl) {
+    Database* in = openDatabase(database);
+    if (in == nullptr)
+        return;
+    for (const std::int32_t low : lowKeys(*in, {kwh, first_kwl, last_kwl}))
+        replaceKey(*in, {kwh, low}, {});
+}
+
+bool QVX_H_ShadowSyncerBasic::CheckForChanged(int shadow, int qdb, int kwh) {
+    return CheckForChanged(shadow, qdb, kwh, 0, -1);
+}
+
+bool QVX_H_ShadowSyncerBasic::CheckForChanged(int shadow, int qdb, int kwh, int kwl) {
+    return CheckForChanged(shadow, qdb, kwh, kwl, kwl);
+}
+
+bool QVX_H_ShadowSyncerBasic::CheckForChanged(int shadow, int qdb, int kwh, int first_kwl, int last_kwl) {
+    const Database* from = openDatabase(qdb);
+    Database* to = openDatabase(shadow);
+    if (from == nullptr || to == nullptr)
+        return false;
+    bool changed = false;
+    for (const std::int32_t low : lowKeys(*from, {kwh, first_kwl, last_kwl}, true)) {
+        try {
+            changed = takeChangedKey(*from, *to, {kwh, low}) || changed;
+        } catch (const qvx::q::StorageError&) {
+            // A key that cannot be read is passed over.
+        }
+    }
+    return changed;
+}
+
+bool QVX_H_ShadowSyncerBasic::takeChangedKey(const qvx::q::Database& qdb, qvx::q::Database& shadow, qvx::q::Key key) {
+    const std::int64_t stamp = qdb.stamp(key);
+    if (data_ != nullptr) {
+        std::int64_t& seen = data_->update_counters[key];
+        // A key gone from the QDB keeps a negative stamp: it is taken out of the shadow once.
+        if (seen >= stamp && (stamp >= 0 || !shadow.contains(key)))
+            return false;
+        seen = stamp;
+    }
+    // Copying a key the QDB no longer holds empties it in the shadow.
+    return copyKey(qdb, shadow, key, single());
+}
+
+void QVX_H_ShadowSyncerBasic::updateUpdateData(int database, int kwh, int kwl) {
+    const Database* in = openDatabase(database);
+    if (data_ != nullptr && in != nullptr)
+        data_->update_counters[{kwh, kwl}] = in->stamp({kwh, kwl});
+}

@@ -1,0 +1,161 @@
+#include <QProcess>
+
+#include "qdb_fixture.h"
+#include "qvx/h/project_dialog.h"
+#include "qvx/h/project_file.h"
+#include "qvx/q/testkit/faults.h"
+
+namespace {
+
+class QdbPages : public QdbFixture {
+  protected:
+    /// The task that keeps its pages in the dialog "qdbase".
+    static QVX_H_ProjectTask firstTask(QVX_H_ProjectFile& project) {
+        return project.newGroup("piers", -1, -1).newTask(1, -1, -1);
+    }
+    static QVX_H_ProjectDialogPage taskPage(QVX_H_ProjectTask& task, const QString& name) {
+        return task.getDialog("qdbase").getDialogPage(name);
+    }
+};
+
+QString pythonReadsEntry(const QString& file, const QString& page, const QString& entry) {
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys, xml.etree.ElementTree as E\n"
+                             "r = E.parse(sys.argv[1]).getroot()\n"
+                             "p = [p for p in r.find('qdbase') if p.get('name') == sys.argv[2]][0]\n"
+                             "print([e.text for e in p if e.get('name') == sys.argv[3]][0], end='')",
+                             file, page, entry});
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+TEST_F(QdbPages, KeepRecordsThroughASavedAndReloadedFile) {
+    const int qdb = newQdb("pier.qdb");
+    const Records key_1{{12, 0, -3}, qvx::q::Record(1250, -7), {1}};  // the second of 5,000 bytes
+    put(qdb, 12, 1, key_1);
+    put(qdb, 12, -4, {{5}});
+    put(qdb, 13, 1, {{6}});
+    const QString file = path("pier.quorvex");
+    {
+        QVX_H_ProjectFile project("test", "1");
+        ASSERT_TRUE(project.qdb2xml(qdb, 12));
+        ASSERT_TRUE(project.saveAs(file));
+    }
+    EXPECT_EQ(pythonReadsEntry(file, "12/1", "0"), "12|0|-3|");
+    EXPECT_EQ(pythonReadsEntry(file, "12/-4", "0"), "5|");
+
+    const int other = newQdb("copy.qdb");
+    QVX_H_ProjectFile reloaded(file, "test", "1");
+    ASSERT_TRUE(reloaded.xml2qdb(other));
+    EXPECT_EQ(get(other, 12, 1), key_1);
+    EXPECT_EQ(get(other, 12, -4), Records({{5}}));
+    EXPECT_TRUE(get(other, 13, 1).empty());
+}
+
+TEST_F(QdbPages, ReadWordsFieldByFieldAndStopAtAnEmptyEntry) {
+    const int qdb = newQdb("pier.qdb");
+    QVX_H_ProjectFile project("test", "1");
+    QVX_H_ProjectTask task = firstTask(project);
+    const struct {
+        const char* text;
+        qvx::q::Record words;
+    } cases[] = {
+        {"12|0|-3|", {12, 0, -3}},
+        {" -5|+3|x|7y|", {-5, 3, 0, 7}},
+        {"2147483647|-2147483648|2147483648|99999999999|", {2147483647, -2147483647 - 1, 0, 0}},
+        {"1|2|3", {1, 2}},
+        {"||", {0, 0}},
+    };
+    for (const auto& [text, words] : cases) {
+        SCOPED_TRACE(text);
+        QVX_H_ProjectDialogPage page = taskPage(task, "7/1");
+        page.addEntry("0", text);
+        page.addEntry("1", "");
+        page.addEntry("2", "4|");
+        ASSERT_TRUE(task.xml2qdb(qdb, 7, 1));
+        EXPECT_EQ(get(qdb, 7, 1), Records({words}));
+        task.getDialog("qdbase").deletePages();
+    }
+}
+
+TEST_F(QdbPages, KeepOnlyTheFirstRecordOfTheKey0_99WithItsNinthWordCleared) {
+    const int qdb = newQdb("pier.qdb");
+    QVX_H_ProjectFile project("test", "1");
+    QVX_H_ProjectTask task = firstTask(project);
+    QVX_H_ProjectDialogPage page = taskPage(task, "0/99");
+    page.addEntry("0", "1|2|3|4|5|6|7|8|9|10|");
+    page.addEntry("1", "11|");
+    taskPage(task, "12/abc").addEntry("0", "3|");
+    ASSERT_TRUE(task.xml2qdb(qdb));
+    EXPECT_EQ(get(qdb, 0, 99), Records({{1, 2, 3, 4, 5, 6, 7, 8, 0, 10}}));
+    EXPECT_EQ(get(qdb, 12, 0), Records({{3}})) << "a page name that is no number reads as 0";
+}
+
+TEST_F(QdbPages, FileFormsReplaceTheirPagesAndTheTaskFormAppends) {
+    const int qdb = newQdb("pier.qdb");
+    for (int low = 1; low <= 5; ++low)
+        put(qdb, 5, low, {{low}, {low * 10}});
+    put(qdb, 51, 1, {{99}});
+    QVX_H_ProjectFile project("test", "1");
+    ASSERT_TRUE(project.qdb2xml(qdb, 5));
+    ASSERT_TRUE(project.qdb2xml(qdb, 51));
+    ASSERT_TRUE(project.qdb2xml(qdb, 5));
+    put(qdb, 5, 2, {{-2}});
+    put(qdb, 5, 3, {});
+    put(qdb, 5, 4, {{-4}});
+    ASSERT_TRUE(project.qdb2xml(qdb, 5, 2, 3));  // 5/3 now empty: its page goes
+    ASSERT_TRUE(project.qdb2xml(qdb, 5, 4));
+
+    const int copy = newQdb("copy.qdb");
+    ASSERT_TRUE(project.xml2qdb(copy));
+    EXPECT_EQ(get(copy, 5, 1), Records({{1}, {10}})) << "copied once, not appended";
+    EXPECT_EQ(get(copy, 5, 2), Records({{-2}}));
+    EXPECT_TRUE(get(copy, 5, 3).empty());
+    EXPECT_EQ(get(copy, 5, 4), Records({{-4}}));
+    EXPECT_EQ(get(copy, 51, 1), Records({{99}})) << "\"5/\" is no prefix of \"51/1\"";
+
+    project.deleteQdbaseEntries(5);
+    const int after_delete = newQdb("after.qdb");
+    ASSERT_TRUE(project.xml2qdb(after_delete));
+    EXPECT_TRUE(get(after_delete, 5, 1).empty());
+    EXPECT_EQ(get(after_delete, 51, 1), Records({{99}}));
+
+    QVX_H_ProjectTask task = firstTask(project);
+    ASSERT_TRUE(task.qdb2xml(qdb, 5));
+    ASSERT_TRUE(task.qdb2xml(qdb, 5));
+    ASSERT_TRUE(task.xml2qdb(copy, 5));
+    EXPECT_EQ(get(copy, 5, 1), Records({{1}, {10}, {1}, {10}}));
+    task.deleteQdbaseEntries();
+    put(copy, 5, 1, {{0}});
+    ASSERT_TRUE(task.xml2qdb(copy, 5));
+    EXPECT_EQ(get(copy, 5, 1), Records({{0}})) << "no pages left to write";
+}
+
+TEST_F(QdbPages, EmptyTheKeyOfAMissingPage) {
+    const int qdb = newQdb("pier.qdb");
+    put(qdb, 3, 3, {{1}});
+    QVX_H_ProjectFile project("test", "1");
+    ASSERT_TRUE(project.xml2qdb(qdb, 3, 3));
+    EXPECT_TRUE(get(qdb, 3, 3).empty());
+    EXPECT_FALSE(project.xml2qdb(qdb, 3)) << "a form without use";
+    EXPECT_FALSE(project.xml2qdb(99)) << "no database under that index";
+}
+
+TEST_F(QdbPages, KeepTheOldRecordsWhenWritingFails) {
+    const int qdb = newQdb("pier.qdb");
+    put(qdb, 8, 1, {{1}, {2}});
+    put(qdb, 8, 2, {{3}});
+    QVX_H_ProjectFile project("test", "1");
+    ASSERT_TRUE(project.qdb2xml(qdb, 8));
+    put(qdb, 8, 1, {{7}, {8}, {9}});
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(qdb), {-1, 0});
+        EXPECT_FALSE(project.xml2qdb(qdb));
+    }
+    EXPECT_EQ(get(qdb, 8, 1), Records({{7}, {8}, {9}}));
+    ASSERT_TRUE(project.xml2qdb(qdb));
+    EXPECT_EQ(get(qdb, 8, 1), Records({{1}, {2}}));
+}
+
+}  // namespace

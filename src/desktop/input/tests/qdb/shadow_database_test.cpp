@@ -1,0 +1,187 @@
+#include "qvx/h/shadow_database.h"
+
+#include <QFileInfo>
+
+#include "qdb_fixture.h"
+#include "qvx/h/project_file.h"
+#include "qvx/q/testkit/faults.h"
+
+namespace {
+
+class Shadow : public QdbFixture {
+  protected:
+    void SetUp() override {
+        qdb = newQdb("pier.qdb");
+        for (int low = 1; low <= 3; ++low)
+            put(qdb, 5, low, {{low}, {low, low}});
+        put(qdb, 6, 1, {{60}});
+        ASSERT_EQ(shadow.open(qdb), 2);
+    }
+    Records inShadow(int high, int low) { return get(shadow.index(), high, low); }
+    /// Raises the shadow's stamps far above the QDB's.
+    void writeManyTimesIntoTheShadow() {
+        for (int i = 0; i < 200; ++i)
+            put(shadow.index(), 77, 1, {{i}});
+    }
+
+    int qdb = 0;
+    QVX_H_ShadowDatabase shadow;
+};
+
+TEST_F(Shadow, IsCreatedBesideItsQdbAndOpenedAgain) {
+    EXPECT_TRUE(QFileInfo::exists(path("pier.sdb")));
+    EXPECT_TRUE(QVX_H_ShadowDatabase::exists(qdb));
+    EXPECT_TRUE(QVX_H_ShadowDatabase::isa(shadow.index()));
+    EXPECT_FALSE(QVX_H_ShadowDatabase::isa(qdb));
+    EXPECT_EQ(QVX_H_ShadowDatabase::realName(shadow.index()), path("pier.sdb"));
+    EXPECT_TRUE(QVX_H_ShadowDatabase::realName(qdb).isNull());
+    EXPECT_TRUE(shadow.close());
+    EXPECT_EQ(shadow.index(), 0);
+    EXPECT_EQ(shadow.open(qdb), 1);
+    EXPECT_EQ(shadow.open(0), 0) << "the work database has no file name";
+}
+
+TEST_F(Shadow, ComparesOnlyTheFirstSyncerOfAHighKey) {
+    const struct {
+        std::vector<std::array<int, 2>> ranges;
+        std::vector<bool> kept;
+    } cases[] = {
+        {{{0, -1}, {3, 3}}, {true, false}},
+        {{{1, 2}, {3, 4}}, {true, true}},
+        {{{1, 2}, {3, 4}, {3, 4}}, {true, true, true}},
+        {{{1, 2}, {1, 2}}, {true, false}},
+    };
+    int kwh = 100;
+    for (const auto& [ranges, kept] : cases) {
+        ++kwh;
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            SCOPED_TRACE(kwh * 10 + int(i));
+            EXPECT_EQ(shadow.registerSync(new QVX_H_ShadowSyncerBasic(&shadow, kwh, ranges[i][0], ranges[i][1], false)),
+                      kept[i]);
+        }
+    }
+}
+
+TEST_F(Shadow, KnowsWhichKeysItHolds) {
+    shadow.addSaveKwh(5);
+    shadow.addSaveKwh(7, 7, 9);
+    shadow.addSaveKwh(8, 8);
+    for (const auto& [kwh, kwl, held] : {std::tuple{5, 7, true},
+                                         {5, -3, true},
+                                         {7, 7, true},
+                                         {7, 9, true},
+                                         {7, 10, false},
+                                         {8, 8, true},
+                                         {8, 9, false},
+                                         {6, 1, false}}) {
+        SCOPED_TRACE(kwh * 100 + kwl);
+        EXPECT_EQ(shadow.isInShadow(kwh, kwl), held);
+    }
+    EXPECT_TRUE(inShadow(5, 1).empty()) << "registering copies nothing";
+}
+
+TEST_F(Shadow, TakesInWhatChangedInTheQdbOnce) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    ASSERT_TRUE(shadow.qdb2shadow(6, 1, true));
+    EXPECT_EQ(inShadow(5, 2), get(qdb, 5, 2));
+    EXPECT_FALSE(shadow.abgleich()) << "nothing changed";
+
+    put(qdb, 5, 1, {{11}});
+    put(qdb, 5, 2, {});
+    put(qdb, 5, 9, {{9}});
+    EXPECT_TRUE(shadow.abgleich());
+    EXPECT_FALSE(shadow.abgleich());
+    for (const int low : {1, 2, 3, 9}) {
+        SCOPED_TRACE(low);
+        EXPECT_EQ(inShadow(5, low), get(qdb, 5, low));
+    }
+}
+
+TEST_F(Shadow, SeesQdbChangesAfterAWriteBack) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    writeManyTimesIntoTheShadow();
+    put(shadow.index(), 5, 3, {{33}});
+    put(shadow.index(), 5, 2, {});
+    ASSERT_TRUE(shadow.save());
+    EXPECT_EQ(get(qdb, 5, 3), Records({{33}}));
+    EXPECT_TRUE(get(qdb, 5, 2).empty()) << "a key emptied in the shadow is emptied in the QDB";
+    EXPECT_FALSE(shadow.abgleich()) << "its own write-back is no change";
+    put(qdb, 5, 3, {{34}});
+    EXPECT_TRUE(shadow.abgleich());
+    EXPECT_EQ(inShadow(5, 3), Records({{34}}));
+}
+
+TEST_F(Shadow, WritesBackIntoAnotherDatabaseOrAProjectFile) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, 2, 3, false));
+    put(shadow.index(), 5, 2, {qvx::q::Record(2000, 4)});  // beyond the first read buffer
+    const int other = newQdb("other.qdb");
+    put(other, 5, 1, {{-1}});
+    ASSERT_TRUE(shadow.saveTo(other));
+    EXPECT_EQ(get(other, 5, 2), Records({qvx::q::Record(2000, 4)}));
+    EXPECT_EQ(get(other, 5, 1), Records({{-1}})) << "outside the range";
+    EXPECT_EQ(get(qdb, 5, 2), Records({{2}, {2, 2}}));
+
+    QVX_H_ProjectFile project("test", "1");
+    shadow.save(&project);
+    const int from_pages = newQdb("pages.qdb");
+    ASSERT_TRUE(project.xml2qdb(from_pages));
+    EXPECT_EQ(get(from_pages, 5, 2), Records({qvx::q::Record(2000, 4)}));
+    EXPECT_EQ(get(from_pages, 5, 3), get(qdb, 5, 3));
+    EXPECT_TRUE(get(from_pages, 5, 1).empty());
+}
+
+TEST_F(Shadow, KeepsTheQdbWhenWritingBackFails) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    put(shadow.index(), 5, 1, {{100}});
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(qdb), {-1, 0});
+        EXPECT_FALSE(shadow.save());
+    }
+    EXPECT_EQ(get(qdb, 5, 1), Records({{1}, {1, 1}}));
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(shadow.index()), {-1, 0});
+        EXPECT_FALSE(shadow.qdb2shadow(5, false));
+    }
+    EXPECT_EQ(inShadow(5, 1), Records({{100}}));
+    EXPECT_EQ(shadow.reopen(qdb), 1);
+    EXPECT_EQ(inShadow(5, 1), Records({{1}, {1, 1}}));
+}
+
+TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    put(shadow.index(), 5, 1, {{100}});
+    put(qdb, 5, 3, {{300}});
+    qvx::q::databases().set_blocked(true);
+    EXPECT_TRUE(shadow.save());
+    EXPECT_FALSE(shadow.abgleich());
+    qvx::q::databases().set_blocked(false);
+    EXPECT_EQ(get(qdb, 5, 1), Records({{1}, {1, 1}}));
+    EXPECT_EQ(inShadow(5, 3), Records({{3}, {3, 3}}));
+    shadow.close();
+    EXPECT_FALSE(shadow.abgleich());
+}
+
+TEST_F(Shadow, KeepsItsFlagsApart) {
+    shadow.setModified(true);
+    shadow.setActive(true, 4);
+    EXPECT_TRUE(shadow.isModified());
+    EXPECT_FALSE(shadow.isExported());
+    EXPECT_TRUE(shadow.isActive(4));
+    EXPECT_FALSE(shadow.isActive(5));
+    shadow.setModified(false);
+    shadow.setExported(true);
+    EXPECT_FALSE(shadow.isModified());
+    EXPECT_TRUE(shadow.isExported());
+    EXPECT_EQ(inShadow(-999, -998), Records({{0}}));
+}
+
+TEST(ShadowProxy, ForwardsToTheDatabaseItOwns) {
+    qvx::q::testkit::FreshProcess process;
+    QVX_H_ShadowDatabaseProxy proxy;
+    EXPECT_EQ(proxy.index(), 0);
+    EXPECT_EQ(proxy.open(0), 0);
+    EXPECT_FALSE(proxy.abgleich());
+    EXPECT_NE(proxy.getShadowDatabase(), nullptr);
+}
+
+}  // namespace
