@@ -146,6 +146,43 @@ TEST(Arrow, ShowsArrowsAlongTheViewingAxisAsTheCircleSymbol) {
     EXPECT_EQ(drawer.calls()[2].points.size(), 5u);  // away: the small square
 }
 
+TEST(Arrow, ChoosesFlatOr3dHeadsBySelection) {
+    struct Row {
+        const char* what;
+        int selection;
+        QVX_Point3d to;
+        const char* head;
+    };
+    const Row rows[] = {
+        {"3D heads", QVX_G_Arrow::Heads3d, {10, 0, 0}, "Shell"},
+        {"flat heads", QVX_G_Arrow::FlatHeads, {10, 0, 0}, "Fillarea"},
+        {"3D heads off the viewing axis", QVX_G_Arrow::SymbolOr3d, {10, 0, 0}, "Shell"},
+        {"flat in the drawing plane", QVX_G_Arrow::SymbolOrFlatInPlane, {10, 0, 0}, "Fillarea"},
+        {"3D out of the drawing plane", QVX_G_Arrow::SymbolOrFlatInPlane, {10, 0, 1}, "Shell"},
+        {"an unknown selection: flat", 99, {10, 0, 1}, "Fillarea"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto calls = drawn(QVX_G_Arrow::Filled, 1, row.selection, 1, row.to);
+        EXPECT_EQ(names(calls), (std::vector<std::string>{row.head, "Polyline"}));
+    }
+}
+
+TEST(Arrow, DrawsTheCircleSymbolInTheScreensPlaneOfAnyView) {
+    // The linear part (2, 0, 0), (1, 1, 0), (0, 0, 1) has the inverse (0.5, 0, 0), (-0.5, 1, 0), (0, 0, 1):
+    // the screen's x and y axes are (0.5, 0, 0) and (-0.5, 1, 0) in the world.
+    const QVX_Trans sheared{{2, 0, 0}, {1, 1, 0}, {0, 0, 1}, {7, 7, 7}};
+    QVX_G_Arrow arrow({0, 0, 0}, {0, 0, 10}, 1, 0.4f, QVX_G_Arrow::Filled, nullptr, QVX_G_Arrow::Middle,
+                      QVX_G_Arrow::AlongArrow);
+    arrow.setHeadTypeUp(QVX_G_Arrow::HeadTypeUp(1));
+    RecordingDraw drawer;
+    arrow.draw(&drawer, sheared);
+    const auto fills = drawer.calls("Fillarea");
+    ASSERT_EQ(fills.size(), 1u);
+    // Radius 0.2, a hundredth of the screen's z axis behind the arrow's point.
+    EXPECT_TRUE(points_near({fills[0].points[0], fills[0].points[5]}, {{0.1f, 0, -0.01f}, {-0.1f, 0.2f, -0.01f}}));
+}
+
 TEST(Arrow, DrawsNoCircleSymbolForASingularView) {
     QVX_Trans flat = identity;
     flat.r2 = {0, 0, 0};
@@ -217,6 +254,10 @@ TEST(Arrow, HoldsVectorLengthsBetweenTheirBounds) {
     drawer.clear();
     about.draw(&drawer, 8, {0, 0, 0}, {0, 1, 0}, nullptr, identity);
     EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{0, -2, 0}, {0, 6, 0}}));
+    // A vector starts at P itself; the length factor 0.25 only shortens its end: 0.75 × 5 along (0.6, 0.8).
+    drawer.clear();
+    about.drawVector(&drawer, {1, 0, 0}, {3, 4, 0}, nullptr, identity);
+    EXPECT_TRUE(points_near(drawer.calls("Polyline")[0].points, {{1, 0, 0}, {3.25f, 3, 0}}));
 }
 
 TEST(Arrow, CollapsesAZeroLengthArrowOntoItsPoint) {
