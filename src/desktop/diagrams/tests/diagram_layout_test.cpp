@@ -69,6 +69,35 @@ TEST(DiagramLayout, TakesTheRangeFromTheGraphsThatHavePoints) {
     EXPECT_EQ(std::vector<float>({m.x, m.y, M.x, M.y}), std::vector<float>({0, -1, 0, 1}));
 }
 
+std::vector<const QVX_G_Axis*>& calledWith()
+{
+    static std::vector<const QVX_G_Axis*> axes;
+    return axes;
+}
+
+void recordAxis(float value, QString& text, QVX_G_Axis* axis)
+{
+    calledWith().push_back(axis);
+    text = QString::number(value);
+}
+
+TEST(DiagramLayout, HandsTheDiagramsOwnAxisToTickTextCallbacks) {
+    QVX_G_Axis source;
+    source.setCallbackValue2TickText(&recordAxis);
+    source.setTickStepMode(QVX_G_Axis::ValueStep);
+    source.setTickStep(5);
+    QVX_G_Diagram diagram(200, 100, {});
+    *diagram.getXAxis() = source;
+    diagram.getXAxis()->setValueRange(0, 10);
+    diagram.addGraph(line({{0, 0, 0}, {10, 5, 0}}));
+    calledWith().clear();
+    RecordingDraw drawer;
+    diagram.draw(&drawer);
+    ASSERT_FALSE(calledWith().empty());
+    for (const QVX_G_Axis* axis : calledWith())
+        EXPECT_EQ(axis, diagram.getXAxis());
+}
+
 TEST(DiagramLayout, OfASinglePointFailsAndKeepsItsRoot) {
     QVX_G_Diagram diagram(200, 100, {});
     RecordingDraw drawer;

@@ -151,6 +151,16 @@ TEST(Transformation, ComposesTheLinearPartOnly) {
     EXPECT_EQ(axis.imp()->transformation.r0.x, -1);
     axis.setTransformation(t, false);
     EXPECT_EQ(axis.imp()->transformation.t.z, 7);
+
+    // The given part comes first: a quarter turn composed into a stretch of x is T · M, not M · T.
+    QVX_Trans stretch;
+    stretch.r0 = {2, 0, 0};
+    QVX_G_Diagram diagram(10, 10, {});
+    diagram.setTransformation(stretch, false);
+    diagram.setTransformation(t, true);
+    const QVX_Trans& composed = diagram.imp()->transformation;
+    EXPECT_EQ(std::vector<float>({composed.r0.x, composed.r0.y, composed.r1.x, composed.r1.y}),
+              std::vector<float>({0, 1, -2, 0}));
 }
 
 TEST(SplineGraphModel, KeepsBothLineStylesAndMakesFillStylesOnDemand) {
