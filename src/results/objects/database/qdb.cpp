@@ -8,6 +8,8 @@
 
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_mat.h>
+#include <qvx/dbo/elem_grup.h>
 #include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/presence.h>
@@ -231,6 +233,8 @@ QVX_DBO_ElemMain* QVX_DBO_Qdb::getElemMain() const {
     return static_cast<QVX_DBO_ElemMain*>(getElem(-10000070));
 }
 
+QVX_DBO_ElemMat* QVX_DBO_Qdb::getElemMat() const { return static_cast<QVX_DBO_ElemMat*>(getElem(-10000065)); }
+QVX_DBO_ElemGrup* QVX_DBO_Qdb::getElemGrup() const { return static_cast<QVX_DBO_ElemGrup*>(getElem(-10000071)); }
 QVX_DBO_ElemNode* QVX_DBO_Qdb::getElemNode() const { return static_cast<QVX_DBO_ElemNode*>(getElem(-10000013)); }
 QVX_DBO_ElemKine* QVX_DBO_Qdb::getElemKine() const { return static_cast<QVX_DBO_ElemKine*>(getElem(-10000014)); }
 

@@ -3,8 +3,10 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem_cases.h>
+#include <qvx/dbo/elem_grup.h>
 #include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_mat.h>
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_slvl.h>
 
@@ -13,6 +15,8 @@ namespace qvx::dbo {
 std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     std::vector<std::unique_ptr<QVX_DBO_Elem>> readers;
     readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemMat>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemGrup>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemNode>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemKine>(db));

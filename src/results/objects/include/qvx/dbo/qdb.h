@@ -18,8 +18,10 @@
 #include <span>
 
 class QVX_DBO_Elem;
+class QVX_DBO_ElemGrup;
 class QVX_DBO_ElemKine;
 class QVX_DBO_ElemMain;
+class QVX_DBO_ElemMat;
 class QVX_DBO_ElemNode;
 struct QVX_Point3d;
 class QVX_DBO_ItemList;
@@ -130,6 +132,8 @@ class QVX_DBO_Qdb : public QObject {
     /// The reader of a key-word-list id; null for an id without a reader.
     QVX_DBO_Elem* getElem(int kwlId) const;
     QVX_DBO_ElemMain* getElemMain() const;
+    QVX_DBO_ElemMat* getElemMat() const;
+    QVX_DBO_ElemGrup* getElemGrup() const;
     QVX_DBO_ElemNode* getElemNode() const;
     QVX_DBO_ElemKine* getElemKine() const;
     /// The kind of system of the model (the main data's).

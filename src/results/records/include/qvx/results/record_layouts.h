@@ -100,8 +100,9 @@ inline constexpr Word data = 1;
 /// The material's name (kind 0).
 struct MaterialNameRecord {
     Word kind = material_kind::name;
-    Word unused_4_to_8[2];
-    char name[32];  ///< byte 12
+    Word type;            ///< byte 4
+    Word material_class;  ///< byte 8
+    char name[32];        ///< byte 12: up to 68 characters in longer records
 };
 static_assert(sizeof(MaterialNameRecord) == 44);
 

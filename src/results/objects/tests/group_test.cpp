@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include <qvx/dbo/elem_grup.h>
+
+#include "mesh_test_support.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+records::GroupRecord group_record(int group, int kind, int count = 0, int first = 0, int last = 0, int flags = 0) {
+    records::GroupRecord record{};
+    record.group = group;
+    record.element_kind = kind;
+    record.element_count = count;
+    record.first_element = first;
+    record.last_element = last;
+    record.flags = flags;
+    return record;
+}
+
+class Groups : public MeshTest {
+  protected:
+    QVX_DBO_ElemGrup& read(const QdbFixture& fixture, int bits = QVX_DBO_ElemGrup::range_bit) {
+        QVX_DBO_ElemGrup& groups = *handle(fixture).getElemGrup();
+        EXPECT_TRUE(groups.initInformation(bits));
+        return groups;
+    }
+};
+
+TEST_F(Groups, RangesFromTheGroupWordOrFromTheRecords) {
+    QdbFixture divided;
+    divided.system(system_of(0, 0, 1000)).group(group_record(0, 0)).group(group_record(3, 0));
+    QVX_DBO_ElemGrup& byWord = read(divided);
+    EXPECT_EQ(byWord.getFirstElement(0, 0), 1);
+    EXPECT_EQ(byWord.getLastElement(0, 0), 999);
+    EXPECT_EQ(byWord.getFirstElement(3, 0), 3000);
+    EXPECT_EQ(byWord.getLastElement(3, 0), 3999);
+
+    QdbFixture listed;
+    listed.group(group_record(5, 0, 0, 120, 180)).group(group_record(5, 100, 0, 100, 150));
+    QVX_DBO_ElemGrup& byRecords = read(listed);
+    EXPECT_EQ(byRecords.getFirstElement(5, 0), 100);
+    EXPECT_EQ(byRecords.getLastElement(5, 0), 180);
+}
+
+TEST_F(Groups, GroupOfAnElementNumber) {
+    QdbFixture fixture;
+    fixture.group(group_record(2, 0, 0, 200, 299)).group(group_record(1, 0, 0, 1, 99)).group(group_record(4, 0, 0, 400, 499));
+    QVX_DBO_ElemGrup& groups = read(fixture);
+    EXPECT_EQ(groups.getNr(0), 1);  // rows in group order
+    for (const auto& [element, group] : {std::pair{150, 2}, {0, 1}, {5000, 4}, {50, 1}, {299, 2}, {300, 4}, {450, 4}}) {
+        SCOPED_TRACE(element);
+        EXPECT_EQ(groups.getGrup(element), group);
+    }
+}
+
+TEST_F(Groups, KindsCountsAndBits) {
+    QdbFixture fixture;
+    fixture.group(group_record(1, 0, 0, 1, 500))
+        .group(group_record(1, 100, 7, 10, 16))
+        .group(group_record(1, 20, 12, 1, 12))
+        .group(group_record(2, 0, 0, 501, 900))
+        .group(group_record(2, 100, 3, 501, 503))
+        .group(group_record(2, 300, 4, 600, 603))
+        .group(group_record(1000, 100, 99))  // no such group number
+        .record(31, 4, {1})
+        .record(31, 9, {1})
+        .record(31, -2, {1});
+    QVX_DBO_ElemGrup& groups = read(fixture, QVX_DBO_ElemGrup::element_bit | QVX_DBO_ElemGrup::kinds_bit);
+    EXPECT_EQ(groups.getAnz(), 2);
+    EXPECT_EQ(groups.getElementBit(1), 1 | 256);
+    EXPECT_EQ(groups.getElementBit(2), 1 | 64);
+    EXPECT_EQ(groups.numberOfElements(0), 10);
+    EXPECT_EQ(groups.numberOfElements(6), 4);
+    EXPECT_EQ(groups.numberOfElements(4), 0);
+    EXPECT_EQ(groups.numberOfElements(11), 2);
+    EXPECT_EQ(groups.numberOfElements(14), -2);
+    EXPECT_EQ(groups.numberOfElements(-1), -3);
+    EXPECT_EQ(groups.getFirstElement(1, 1), 10);
+    EXPECT_EQ(groups.getLastElement(2, 64), 603);
+    EXPECT_EQ(groups.getFirstElement(2, 1024), 0);  // the range is not read
+    EXPECT_TRUE(groups.initGrup());
+    EXPECT_EQ(groups.getFirstElement(2, 1024), 501);
+    EXPECT_EQ(QVX_DBO_ElemGrup::getPosOfKwh(180), 7);
+    EXPECT_EQ(QVX_DBO_ElemGrup::getPosOfKwh(20), -1);
+}
+
+TEST_F(Groups, ElementBitsOfFamilies) {
+    for (const auto& [id, bit] : {std::pair{-10000022, 1024}, {-10000099, 0}, {-10000013, 256}, {-10000033, 32},
+                                  {-10000041, 1}, {-10000018, 2}}) {
+        EXPECT_EQ(QVX_DBO_ElemGrup::getBitOfElemId(id), bit) << id;
+    }
+}
+
+TEST_F(Groups, TitleComesFromTheGroupsOwnRecord) {
+    records::GroupRecord own = group_record(1, 0);
+    q::pack_text("Decke", 68, std::span<Word>(own.title, 17));
+    QdbFixture fixture;
+    fixture.group(own).group(group_record(1, 100, 3));
+    QVX_DBO_ElemGrup& groups = read(fixture, 0x4000);
+    EXPECT_EQ(groups.getTitle(1, 0).trimmed(), "Decke");
+}
+
+TEST_F(Groups, ElementKindsActiveInALoadCase) {
+    QdbFixture fixture;
+    fixture.group(group_record(1, 0))
+        .group(group_record(2, 0))
+        .group(group_record(1, 100, 0, 0, 0, 2 + 3 * 1024), 3)
+        .group(group_record(1, 200, 0, 0, 0, 0), 3)
+        .group(group_record(2, 300, 0, 0, 0, 2), 3);
+    QVX_DBO_ElemGrup& groups = *handle(fixture).getElemGrup();
+    ASSERT_TRUE(groups.initElementBitLc(3));
+    EXPECT_EQ(groups.getElementBitLc(1), 1);
+    EXPECT_EQ(groups.getElementBitLc(2), 64);
+    EXPECT_EQ(groups.getLcOfElementBit(), 3);
+    EXPECT_EQ(groups.getCSofLC(3, 1, 100), 3);
+    EXPECT_EQ(groups.getCSofLC(3, 1, 150), -1);
+    EXPECT_EQ(groups.getCSofLC(0, 1, 100), -1);
+    EXPECT_FALSE(groups.initElementBitLc(-1));
+    EXPECT_EQ(groups.getElementBitLc(1), 0);
+    EXPECT_EQ(groups.getLcOfElementBit(), -1);
+    EXPECT_FALSE(groups.initElementBitLc(8));  // no such load case
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
