@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 #include "qvx/d/train_application.h"
 #include "qvx/q/testkit/faults.h"
@@ -410,6 +411,151 @@ TEST_F(Application, ATrainOfMoreItemsThanTheFirstArrayIsAppliedWhole) {
     straight_axis(66);
     EXPECT_EQ(apply(application(66, 10)), 300);
     EXPECT_NEAR(vertical_total(loads()), 30000, 1);
+}
+
+TEST_F(Application, ConcentratedLoadsOnRailsAreLinesOrAreasBetweenTheRails) {
+    TrainRecord axle = point_item(0);
+    axle.P[3] = 10;  // a longitudinal force
+    std::vector<TrainRecord> entries{user_head(), axle};
+    int items = 1;
+    QDB_LFT_PUT(train_case, entries, items, 1);
+    struct Case {
+        const char* what;
+        std::array<float, 5> rail;  // r17 to r21
+        int form;
+        std::vector<std::array<float, 3>> vertical, horizontal;  // value, x, y of each point
+    };
+    // Group 6 weighs the axle by 0.5 and its force by 0.5: 50 kN and 5 kN, the force spread over the 5 m
+    // between the rails. The area form spreads each rail's load over 2 e = r19 = 0.5 m along the axis.
+    const Case cases[] = {
+        {"line", {0, 1, 0, 0, 0}, 119, {{50, 50, 2.5f}, {50, 50, -2.5f}}, {{1, 50, 2.5f}, {1, 50, -2.5f}}},
+        {"area",
+         {0, 1, 0.5f, 0, 0},
+         129,
+         {{100, 49.75f, 2.5f}, {100, 50.25f, 2.5f}, {100, 50.25f, -2.5f}, {100, 49.75f, -2.5f}},
+         {{2, 49.75f, 2.5f}, {2, 50.25f, 2.5f}, {2, 50.25f, -2.5f}, {2, 49.75f, -2.5f}}},
+    };
+    int axis = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        q::databases().work().erase({12, target_case});
+        AxisFixture(++axis)
+            .straight({0, 0, 0}, {100, 0, 0})
+            .lane(FixtureLane{.start_station = 0, .end_station = 100, .rail = c.rail})
+            .write();
+        apply(application(axis, 50, 6));
+        const auto written = loads();
+        ASSERT_EQ(written.size(), 2u);
+        const auto points = [](const Load& load) {
+            std::vector<std::array<float, 3>> result;
+            for (const auto& p : load.points) {
+                result.push_back({p[0], p[1], p[2]});
+            }
+            return result;
+        };
+        EXPECT_EQ(written[0].form, c.form);
+        EXPECT_EQ(written[0].direction, 30010);
+        EXPECT_EQ(points(written[0]), c.vertical);
+        EXPECT_EQ(written[1].form, c.form);
+        EXPECT_EQ(written[1].direction, 30014);  // along x, on the rails
+        EXPECT_EQ(points(written[1]), c.horizontal);
+    }
+}
+
+TEST_F(Application, TheRemainingAreaLiesBesideTheStripOfTheTrainKind) {
+    struct Case {
+        const char* what;
+        int kind;
+        float width;
+        std::optional<FixtureLane> other;
+        float eccentricity;
+        float total;  // 1 kN/m2 on the lane of +-2.5 m and 100 m beside the strip
+    };
+    const FixtureLane wide{.kind = 1, .start_station = 0, .end_station = 100, .left = 1, .right = -1};
+    const FixtureLane half{.kind = 1, .start_station = 0, .end_station = 50, .left = 1, .right = -1};
+    const Case cases[] = {
+        {"no width", 6, 0, std::nullopt, 0, 500},
+        {"3 m wide", 6, 3, std::nullopt, 0, 200},
+        {"kind 4 on the centre line", 4, 3, std::nullopt, 0, 500},
+        // Beside lanes of another kind the strip starts on the centre line and widens to their limits.
+        {"another kind's lane", 6, 3, wide, 0, 300},
+        {"another kind's lane at the start only", 6, 0, half, 0, 400},
+        {"kind 3 to the left", 3, 3, std::nullopt, 0.5f, 100},
+        {"kind 3 to the right", 3, 3, std::nullopt, -0.5f, 100},
+        {"kind 3 in the middle", 3, 3, std::nullopt, 0, 200},
+    };
+    int axis = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        q::databases().work().erase({12, target_case});
+        q::databases().work().erase({12, train_case});
+        TrainRecord head = user_head();
+        head.P[4] = 1;
+        head.P[14] = c.width;
+        std::vector<TrainRecord> entries{head};
+        int items = 0;
+        QDB_LFT_PUT(train_case, entries, items, 0);
+        AxisFixture fixture(++axis);
+        fixture.straight({0, 0, 0}, {100, 0, 0}).lane(FixtureLane{.start_station = 0, .end_station = 100});
+        if (c.other) {
+            fixture.lane(*c.other);
+        }
+        fixture.write();
+        ApplicationRecord record = application(axis, 50, c.kind);
+        record[application_word::eccentricity] = std::bit_cast<Word>(c.eccentricity);
+        apply(record);
+        EXPECT_NEAR(vertical_total(loads()), c.total, 1e-3f * c.total);
+    }
+}
+
+TEST_F(Application, ACentrifugalForcePointsOutOfTheCurve) {
+    TrainRecord head = user_head();
+    head.flags = 16;  // the centrifugal rule of the code
+    head.P[17] = 10;  // m/s
+    head.P[18] = 1;   // the centrifugal factor
+    TrainRecord axle = point_item(0);
+    axle.P[6] = 100;  // the load value of the centrifugal force
+    std::vector<TrainRecord> entries{head, axle};
+    int items = 1;
+    QDB_LFT_PUT(train_case, entries, items, 1);
+    AxisFixture(73)
+        .arc({0, 0, 0}, {100, 0, 0}, {0, 100, 0})
+        .lane(FixtureLane{.start_station = 0, .end_station = 50 * std::numbers::pi_v<float>})
+        .write();
+    apply(application(73, 30, 6));
+    // LM1's factor at a radius of 100 m is -0.2; group 6 weighs transverse forces by 0.5.
+    std::array<float, 2> force{};
+    geo::Vec3f at;
+    for (const Load& load : loads()) {
+        if (load.direction == 14 || load.direction == 15) {
+            ASSERT_EQ(load.points.size(), 1u);
+            force[static_cast<std::size_t>(load.direction - 14)] = load.points[0][0];
+            at = {load.points[0][1], load.points[0][2], 0};
+        }
+    }
+    EXPECT_NEAR(std::hypot(force[0], force[1]), 10, 1e-4);
+    EXPECT_NEAR((force[0] * at[0] + force[1] * at[1]) / geo::length(at), 10, 1e-4) << "radially outwards";
+}
+
+TEST_F(Application, ANamedAxisIsReadFromItsOwnKey) {
+    std::vector<TrainRecord> entries{user_head(), point_item(0)};
+    int items = 1;
+    QDB_LFT_PUT(train_case, entries, items, 1);
+    const int name = chars_word("AX1 ");
+    AxisFixture(name)
+        .straight({0, 0, 0}, {100, 0, 0})
+        .lane(FixtureLane{.start_station = 0, .end_station = 100, .centre = 1, .left = 3.5f, .right = -1.5f})
+        .write();
+    EXPECT_TRUE(q::databases().work().contains({3, name}));
+    apply(application(name, 20));
+    ASSERT_EQ(loads().size(), 1u);
+    EXPECT_THAT(loads()[0].points[0], ElementsAre(100, 20, 1, 0));
+    q::databases().work().erase({12, target_case});
+    ApplicationRecord record = application(name, 20);
+    record[application_word::lane_kind] = 19;
+    apply(record);
+    ASSERT_EQ(message_numbers(), std::vector<int>{10720});
+    EXPECT_EQ(process_.messages()[0].text, "AX1   ");
 }
 
 TEST_F(Application, AChangedAxisTrainOrDatabaseIsReadAfresh) {
