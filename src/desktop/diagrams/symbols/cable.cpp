@@ -21,9 +21,10 @@ constexpr std::size_t strand_count_word = 7;
 constexpr int strand_layout_base = 1000;
 constexpr int single_wire = 1;
 constexpr int full_strand_kind = 6;
-/// A layer of more elements than this comes only from a damaged strand count or layout code: drawing its
-/// circles would hold the program for hours, so such a cable is not drawn.
-constexpr int most_elements_in_layer = 10000;
+/// A cable of more circles than this comes only from a damaged strand count or layout code (a rope of a
+/// hundred strands of 547 wires has some 55 000): drawing them would hold the program for hours, so such a
+/// cable is not drawn.
+constexpr double most_circles = 1e6;
 
 template <class Value>
 Value word_of(const void* record, std::size_t word) {
@@ -56,16 +57,21 @@ int element_code(const CableLayout& whole, const CableLayer& layer, const tagDra
     return single ? single_wire : cable.strandCode;
 }
 
-bool within_bounds(const CableLayout& layout) {
-    return std::ranges::all_of(layout, [](const CableLayer& layer) { return layer.count <= most_elements_in_layer; });
-}
-
-/// True when the cable or one of its strands has a layer of more elements than can be drawn.
-bool too_many_elements(const CableLayout& whole, const tagDrawCable& cable) {
-    const auto strand_too_large = [&](const CableLayer& layer) {
-        return layer.count >= 1 && !within_bounds(ONDTYP_QKSD(element_code(whole, layer, cable), 1));
-    };
-    return !within_bounds(whole) || std::ranges::any_of(whole, strand_too_large);
+/// The circles the cable is drawn with: sheaths, strand outlines and wires.
+double circle_count(const CableLayout& whole, const tagDrawCable& cable) {
+    double circles = 0;
+    for (const CableLayer& layer : whole) {
+        if (layer.count == -1) {
+            circles += 1;
+        } else if (layer.count >= 1) {
+            double wires = 0;
+            for (const CableLayer& strand_layer : ONDTYP_QKSD(element_code(whole, layer, cable), 1)) {
+                wires += std::max(strand_layer.count, 0);
+            }
+            circles += layer.count * (1 + wires);
+        }
+    }
+    return circles;
 }
 
 /// The angle of element `index` of `count`, from the layer's phase.
@@ -97,7 +103,7 @@ int qvx_DrawCable(tagDrawCable* cable, CQvxBaseDraw* drawer) {
         return 1;
     }
     const CableLayout whole = ONDTYP_QKSD(cable->layoutCode, cable->diameter);
-    if (too_many_elements(whole, *cable)) {
+    if (circle_count(whole, *cable) > most_circles) {
         return 1;
     }
     for (const CableLayer& layer : whole) {

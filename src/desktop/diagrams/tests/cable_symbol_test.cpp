@@ -194,18 +194,22 @@ TEST(CableSymbol, NothingToDrawIsAnswered) {
     EXPECT_TRUE(draw(from_record(no_number), 1).wires.empty());
 }
 
-TEST(CableSymbol, LayersTooLargeToDrawDrawNothing) {
-    tagDrawCable crowded = strand(1);
-    crowded.layoutCode = 1000 + 20000;
-    tagDrawCable fine_strands = strand(1000 + 20000);
+TEST(CableSymbol, CablesOfMoreCirclesThanCanBeDrawnDrawNothing) {
+    tagDrawCable many_strands = strand(1);
+    many_strands.layoutCode = 1000 + 2'000'000;
+    tagDrawCable many_wires = strand(1000 + 2'000'000);
+    tagDrawCable both = strand(1000 + 1000);
+    both.layoutCode = 1000 + 1000;
     const auto damaged = property_record(2, 0, 2, 1e9f);
-    for (const tagDrawCable& cable : {crowded, fine_strands, from_record(damaged)}) {
+    for (const tagDrawCable& cable : {many_strands, many_wires, both, from_record(damaged)}) {
         RecordingDraw d;
         tagDrawCable drawn = cable;
         EXPECT_EQ(qvx_DrawCable(&drawn, &d), 1);
         EXPECT_TRUE(d.calls().empty());
     }
-    EXPECT_EQ(draw(strand(1000 + 10000)).wires.size(), 10001u) << "the largest layer drawn";
+    tagDrawCable rope = strand(140);
+    rope.layoutCode = 1000 + 99;
+    EXPECT_EQ(draw(rope).wires.size(), 1 + 99u * 547) << "99 strands around a centre wire";
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ int qvx_DrawFeder(tagFeder* spring, CQvxBaseDraw* drawer);
 
 /// The cross-section of a cable as circles around the origin in the x-y plane: a strand outline for every
 /// strand and a circle for every wire. Sets no attributes. 1 when the diameter is not positive, the record's
-/// strand count is out of range or a layer of the cable or of a strand would hold more than 10 000 elements
-/// (nothing drawn), else 0.
+/// strand count is out of range or the cable would take more than 1 000 000 circles (nothing drawn), else 0.
 int qvx_DrawCable(tagDrawCable* cable, CQvxBaseDraw* drawer);
 
 /// A cross-section of the QDB `database`: mode 1 the outline of `sectionA` (closed polylines, plates as
