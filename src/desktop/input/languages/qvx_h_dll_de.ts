@@ -489,4 +489,30 @@ Kein Bibliotheksname: &quot;%1&quot;</translation>
         <translation>Plugin &quot;%1&quot; in &quot;%2&quot; nicht verfügbar</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_Dialog</name>
+    <message>
+        <source>
+Should the action be continued ?</source>
+        <translation>
+Soll die Aktion fortgesetzt werden ?</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Sorry, there is no help available</source>
+        <translation>Leider ist keine Hilfe verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_TabDialog</name>
+    <message>
+        <source>
+Should the action be continued ?</source>
+        <translation>
+Soll die Aktion fortgesetzt werden ?</translation>
+    </message>
+</context>
 </TS>

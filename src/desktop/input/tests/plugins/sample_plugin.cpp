@@ -1,6 +1,8 @@
-// A plug-in library for the loader's tests: its factory knows the plug-in "sample".
+// A plug-in library for the loader's tests: its factory knows the plug-in "sample", whose execution runs its
+// dialog over the task.
 
 #include "qvx/h/plugin.h"
+#include "sample_dialog.h"
 
 namespace {
 
@@ -11,6 +13,10 @@ class SamplePlugin : public QVX_H_Plugin {
     int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override {
         if (code == PossibleActions) {
             return Move | UserDefinedDatfile;
+        }
+        if (code == Execute) {
+            SampleDialog dialog(parameter, true, true, QRect());
+            return dialog.initDialog() == Accepted ? dialog.exec() : Rejected;
         }
         return QVX_H_Plugin::function(code, parameter);
     }

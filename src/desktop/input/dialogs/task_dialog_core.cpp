@@ -1,0 +1,99 @@
+#include "dialogs/task_dialog_core.h"
+
+#include <qvx/qt/action.h>
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/dialog.h>
+#include <qvx/qt/message_box.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include "qvx/h/plugin.h"
+#include "qvx/h/project_task.h"
+
+namespace qvx::h::dialogs {
+
+namespace {
+
+const QString calc_entry = QStringLiteral("CalcCheck");
+
+}  // namespace
+
+TaskDialogCore::TaskDialogCore(QVX_H_PluginParameter* parameter, const QString& dialog_name, const QString& page_name,
+                               bool help_wanted, bool calc_wanted, const QRect& geometry, bool silent)
+    : parameter_(parameter),
+      dialog_name_(dialog_name),
+      page_name_(page_name),
+      help_wanted_(help_wanted),
+      calc_wanted_(calc_wanted),
+      geometry_(geometry),
+      silent_(silent) {}
+
+QString TaskDialogCore::taskName() const {
+    return parameter_ != nullptr && parameter_->task != nullptr ? parameter_->task->getName() : QString();
+}
+
+QVX_H_ProjectDialog TaskDialogCore::dialog() const {
+    if (parameter_ == nullptr || parameter_->task == nullptr)
+        return {};
+    return parameter_->task->getDialog(dialog_name_);
+}
+
+QVX_H_ProjectDialogPage TaskDialogCore::page() const {
+    return dialog().getDialogPage(page_name_);
+}
+
+void TaskDialogCore::takeCalcCheck(QVX_QT_CheckBox* box) {
+    calc_check_ = box;
+    if (box != nullptr)
+        box->readXMLstring(page().getEntry(calc_entry, QString()));
+}
+
+void TaskDialogCore::restoreRequestedGeometry(QVX_QT_Dialog& dialog) const {
+    if (!geometry_.isValid())
+        return;
+    if (geometry_.x() >= 0 && geometry_.y() >= 0)
+        dialog.restoreGeometry(geometry_.x(), geometry_.y(), geometry_.width(), geometry_.height());
+    else if (geometry_.width() > 1 && geometry_.height() > 1)
+        dialog.restoreGeometry(geometry_.width(), geometry_.height());
+    else
+        dialog.restoreGeometry();
+}
+
+void TaskDialogCore::connectHelp(QVX_QT_Dialog& dialog, QAbstractButton* button, const std::function<void()>& help) {
+    if (button == nullptr)
+        return;
+    QObject::connect(button, &QAbstractButton::clicked, &dialog, help);
+    auto* shortcut = new QVX_QT_Action(QString(), QKeySequence(Qt::Key_F1), &dialog, "help_shortcut");
+    dialog.addAction(shortcut);
+    QObject::connect(shortcut, &QAction::triggered, &dialog, help);
+}
+
+void TaskDialogCore::accept(QVX_QT_Dialog& dialog, const std::function<bool()>& check,
+                            const std::function<void()>& save, const std::function<void()>& commit) {
+    dialog.setFocus();
+    if (!check())
+        return;
+    if (calc_check_ != nullptr)
+        page().setEntry(calc_entry, calc_check_->writeXMLstring());
+    save();
+    commit();
+    const bool process = calc_check_ != nullptr && calc_check_->isChecked();
+    dialog.done(process ? QVX_H_Plugin::AcceptedAndProcess : QVX_H_Plugin::Accepted);
+}
+
+int TaskDialogCore::criticalContinue(QWidget* parent, const QString& title, const QString& text,
+                                     const QString& continue_question) const {
+    if (silent_)
+        return QMessageBox::Cancel;
+    return QVX_QT_MessageBox::critical(parent, title, text + continue_question, QMessageBox::Yes, QMessageBox::No,
+                                       QMessageBox::Cancel);
+}
+
+int TaskDialogCore::questionThreeButtons(QWidget* parent, const QString& title, const QString& text) const {
+    if (silent_)
+        return QMessageBox::Cancel;
+    return QVX_QT_MessageBox::question(parent, title, text, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel);
+}
+
+}  // namespace qvx::h::dialogs

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/application.h>
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/message_box_answers.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "../library/modal.h"
+#include "../plugins/sample_dialog.h"
+#include "qvx/h/project_file.h"
+#include "qvx/h/tab_dialog.h"
+
+namespace {
+
+// A project with one task, and the parameter block that names it.
+class TaskDialogs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        project = std::make_unique<QVX_H_ProjectFile>("test", "1");
+        task = project->newGroup("piers", -1, -1).newTask(1, -1, -1);
+        task.setName("Pier 12");
+        parameter.task = &task;
+        parameter.projectFile = project.get();
+    }
+    QVX_H_ProjectDialogPage samplePage() { return task.getDialog("pier").getDialogPage("sample"); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<QVX_H_ProjectFile> project;
+    QVX_H_ProjectTask task;
+    QVX_H_PluginParameter parameter;
+};
+
+// A tabbed dialog with one page and a check box on it, kept in the page "sample" of the dialog "tabs".
+class SampleTabDialog : public QVX_H_TabDialog {
+  public:
+    explicit SampleTabDialog(QVX_H_PluginParameter* parameter, bool check = true)
+        : QVX_H_TabDialog(parameter, "tabs", "sample"), check_(check) {}
+    QVX_QT_CheckBox* joints = nullptr;
+    int saves = 0;
+
+  protected:
+    QVX_H_Plugin::ReturnVal createContents() override {
+        auto* first = new QWidget;
+        joints = new QVX_QT_CheckBox("joints", first, "joints");
+        (new QVBoxLayout(first))->addWidget(joints);
+        addTab(first, "Joints");
+        addTab(new QLabel("second page"), "Bearings");
+        return QVX_H_Plugin::Accepted;
+    }
+    void initContents() override { joints->readXMLstring(page().getEntry("joints", QString())); }
+    bool checkContents() override { return check_; }
+    void saveContents() override {
+        ++saves;
+        page().setEntry("joints", joints->writeXMLstring());
+    }
+    void commitContents() override {}
+
+  private:
+    bool check_;
+};
+
+// The same, answering its message boxes without showing them.
+class SilentTabDialog : public SampleTabDialog {
+  public:
+    explicit SilentTabDialog(QVX_H_PluginParameter* parameter) : SampleTabDialog(parameter) {
+        preInit(parameter, true, "tabs", "sample", true, true, QRect());
+    }
+};
+
+void setProgramSetting(const QString& value) {
+    static_cast<QVX_QT_Application*>(QCoreApplication::instance())
+        ->setAppSettings("Settings", "ProcessImmediately", value);
+}
+
+void saveScreenshot(QWidget& dialog, const char* name) {
+    dialog.show();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/%1.png").arg(name));
+    dialog.hide();
+}
+
+TEST_F(TaskDialogs, KeepTheirValuesAndTheProcessChoiceInTheTasksPage) {
+    const QString file = folder.filePath("pier.quorvex");
+    {
+        SampleDialog dialog(&parameter, true, true, QRect());
+        ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+        EXPECT_EQ(dialog.windowTitle(), "Quorvex: Pier 12");
+        QVX_QT_CheckBox* process = dialog.getQVX_QT_Ok()->cmdCalc();
+        EXPECT_TRUE(process->isChecked()) << "checked while the page holds no state";
+        saveScreenshot(dialog, "task-dialog");
+        dialog.thickness->setText("2.5");
+        dialog.bearings->setChecked(true);
+        process->setChecked(false);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QVX_H_Plugin::Accepted);
+        ASSERT_TRUE(project->saveAs(file));
+    }
+    QVX_H_ProjectFile reloaded(file, "test", "1");
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    reloaded.getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    groups.front().getTasks(tasks);
+    parameter.task = &tasks.front();
+    SampleDialog again(&parameter, true, true, QRect());
+    ASSERT_EQ(again.initDialog(), QVX_H_Plugin::Accepted);
+    EXPECT_FALSE(again.getQVX_QT_Ok()->cmdCalc()->isChecked()) << "the stored state wins";
+    EXPECT_EQ(again.thickness->text(), "2.500 m");
+    EXPECT_TRUE(again.bearings->isChecked());
+    again.getQVX_QT_Ok()->cmdCalc()->setChecked(true);
+    QTest::mouseClick(again.getQVX_QT_Ok()->cmdOk(), Qt::LeftButton);
+    EXPECT_EQ(again.result(), QVX_H_Plugin::AcceptedAndProcess);
+}
+
+TEST_F(TaskDialogs, StayOpenAndWriteNothingWhenTheContentsAreRefused) {
+    SampleDialog dialog(&parameter, false, true, QRect());
+    ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+    dialog.thickness->setText("9");
+    dialog.open();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.saves, 0);
+    EXPECT_EQ(samplePage().getEntry("CalcCheck", "none"), "none");
+    QTest::mouseClick(dialog.getQVX_QT_Ok()->cmdCancel(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QVX_H_Plugin::Rejected);
+}
+
+TEST_F(TaskDialogs, CallTheirHelpFromTheButtonAndF1OnlyWhenAsked) {
+    SampleDialog with_help(&parameter, true, false, QRect());
+    ASSERT_EQ(with_help.initDialog(), QVX_H_Plugin::Accepted);
+    QTest::mouseClick(with_help.getQVX_QT_Ok()->cmdHelp(), Qt::LeftButton);
+    ASSERT_EQ(with_help.actions().size(), 1);
+    with_help.actions().first()->trigger();
+    EXPECT_EQ(with_help.help_calls, 2);
+    EXPECT_EQ(with_help.actions().first()->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(with_help.getQVX_QT_Ok()->cmdCalc(), nullptr);
+
+    SampleDialog without_help(&parameter, false, false, QRect());
+    ASSERT_EQ(without_help.initDialog(), QVX_H_Plugin::Accepted);
+    EXPECT_EQ(without_help.getQVX_QT_Ok()->cmdHelp(), nullptr);
+    EXPECT_TRUE(without_help.actions().isEmpty());
+    EXPECT_EQ(without_help.getQVX_QT_Ok()->cmdOk()->nextInFocusChain(), without_help.getQVX_QT_Ok()->cmdCancel());
+}
+
+TEST_F(TaskDialogs, RestoreTheGeometryAsRequested) {
+    const struct {
+        QRect requested;
+        QSize size;
+    } cases[] = {
+        {QRect(-1, -1, 400, 300), QSize(400, 300)},
+        {QRect(10, 20, 420, 310), QSize(420, 310)},
+    };
+    int number = 0;
+    for (const auto& [requested, size] : cases) {
+        SCOPED_TRACE(number);
+        SampleDialog dialog(&parameter, true, true, requested, QStringLiteral("geometry%1").arg(++number));
+        ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+        EXPECT_EQ(dialog.size(), size);
+    }
+}
+
+TEST_F(TaskDialogs, StopBuildingWhenTheContentsAnswerOtherThanOne) {
+    SampleDialog dialog(&parameter, true, true, QRect());
+    dialog.contents_answer = QVX_H_Plugin::Rejected;
+    EXPECT_EQ(dialog.initDialog(), QVX_H_Plugin::Rejected);
+    EXPECT_TRUE(dialog.actions().isEmpty()) << "nothing connected";
+    EXPECT_EQ(dialog.layout()->count(), 0);
+}
+
+TEST_F(TaskDialogs, AnswerTheirMessageBoxesWithCancelInSilentOutput) {
+    std::vector<qvx::qt::ShownMessageBox> shown;
+    const qvx::qt::ScopedMessageBoxAnswerer answerer([&shown](const qvx::qt::ShownMessageBox& box) {
+        shown.push_back(box);
+        return int(QMessageBox::No);
+    });
+    QVX_H_PluginParameter no_task;
+    SampleDialog loud(&no_task, true, true, QRect());
+    EXPECT_TRUE(loud.dialog().isNull());
+    EXPECT_EQ(loud.messageBoxCriticalNoButton("Pier", "The pier is too thin."), QMessageBox::No);
+    EXPECT_EQ(loud.messageBoxQuestion3Buttons("Pier", "Go on?"), QMessageBox::No);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "The pier is too thin.\nShould the action be continued ?");
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+
+    SampleTabDialog tabs(&parameter);
+    EXPECT_EQ(tabs.messageBoxCriticalNoButton("Pier", "The pier is too thin."), QMessageBox::No);
+    EXPECT_EQ(shown.size(), 3u);
+
+    SilentTabDialog silent(&parameter);
+    EXPECT_TRUE(silent.silentOutput());
+    EXPECT_EQ(silent.messageBoxCriticalNoButton("Pier", "text"), QMessageBox::Cancel);
+    EXPECT_EQ(silent.messageBoxQuestion3Buttons("Pier", "text"), QMessageBox::Cancel);
+    EXPECT_EQ(shown.size(), 3u) << "nothing shown";
+}
+
+TEST_F(TaskDialogs, TabbedOnesTakeTheProgramsChoiceUnlessTheTaskHasOne) {
+    for (const auto& [setting, checked] : {std::pair{"1", true}, {"0", false}, {"", true}}) {
+        SCOPED_TRACE(setting);
+        setProgramSetting(setting);
+        SampleTabDialog dialog(&parameter);
+        ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+        ASSERT_TRUE(dialog.hasHelpButton());
+        EXPECT_EQ(dialog.getCalcCheck()->isChecked(), checked);
+    }
+    setProgramSetting("1");
+    {
+        SampleTabDialog dialog(&parameter);
+        ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+        EXPECT_EQ(dialog.windowTitle(), "Quorvex: Pier 12");
+        saveScreenshot(dialog, "task-tab-dialog");
+        dialog.getCalcCheck()->setChecked(false);
+        dialog.joints->setChecked(true);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QVX_H_Plugin::Accepted);
+    }
+    SampleTabDialog dialog(&parameter);
+    ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+    EXPECT_FALSE(dialog.getCalcCheck()->isChecked()) << "the task's state wins over the program's";
+    EXPECT_TRUE(dialog.joints->isChecked());
+    dialog.getCalcCheck()->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QVX_H_Plugin::AcceptedAndProcess);
+
+    SampleTabDialog refusing(&parameter, false);
+    ASSERT_EQ(refusing.initDialog(), QVX_H_Plugin::Accepted);
+    refusing.accept();
+    EXPECT_EQ(refusing.saves, 0);
+    setProgramSetting(QString());
+}
+
+TEST_F(TaskDialogs, OfTheSamplePluginRunOverTheTask) {
+    const std::unique_ptr<QVX_H_Plugin> plugin(LoadPlugin("sample::qvx_h_test_plugin"));
+    ASSERT_NE(plugin, nullptr);
+    onNextModal([](QWidget* window) {
+        auto* dialog = qobject_cast<QVX_H_Dialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->getQVX_QT_Ok()->cmdOk(), Qt::LeftButton);
+    });
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::AcceptedAndProcess);
+    onNextModal([](QWidget* window) {
+        auto* dialog = qobject_cast<QVX_H_Dialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->getQVX_QT_Ok()->cmdCalc()->setChecked(false);
+        QTest::mouseClick(dialog->getQVX_QT_Ok()->cmdOk(), Qt::LeftButton);
+    });
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::Accepted);
+}
+
+}  // namespace
