@@ -15,8 +15,6 @@ std::deque<DrawStyle>& styleStack()
     return stack;
 }
 
-bool isPositive(double v) { return v > 0 && !nearlyEqual(static_cast<float>(v), 0.0f); }
-
 QVX_Point3d toPoint3d(const qvx::geo::Vector2d& v) { return {float(v.x()), float(v.y()), 0}; }
 
 void applyColours(CQvxBaseDraw* target, const DrawStyle& style)

@@ -11,6 +11,8 @@ bool nearlyEqual(float a, float b) { return std::fabs(a - b) < tolerance; }
 
 bool atLeast(float a, float b) { return nearlyEqual(a, b) || a > b; }
 
+bool isPositive(double v) { return v > 0 && !(std::fabs(v) < tolerance); }
+
 bool nearlyEqual(const Point& a, const Point& b) { return nearlyEqual(a.x, b.x) && nearlyEqual(a.y, b.y); }
 
 Point operator+(const Point& p, const qvx::geo::Vector2d& v)

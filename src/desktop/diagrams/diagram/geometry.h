@@ -23,6 +23,8 @@ inline constexpr float unset_bound = std::numeric_limits<float>::max();
 bool nearlyEqual(float a, float b);
 /// a ≥ b, also when the two are equal within the tolerance.
 bool atLeast(float a, float b);
+/// Greater than 0 and not within the tolerance of it.
+bool isPositive(double v);
 
 struct Point {
     float x = 0;

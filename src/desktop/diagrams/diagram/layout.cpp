@@ -26,8 +26,6 @@ float upper(float a, float b)
     return isUnset(b) ? a : std::max(a, b);
 }
 
-bool hasNoExtent(float extent) { return nearlyEqual(extent, 0) || extent < 0; }
-
 bool overhangs(const Overhang& o)
 {
     return !nearlyEqual(o.left, 0) || !nearlyEqual(o.right, 0) || !nearlyEqual(o.top, 0) ||
@@ -140,7 +138,7 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
     const Overhang oy = overhang(yAxis->boundingBox(target_), p);
     const ValueBox a{p.minX + std::max(oy.left, ox.left), p.minY + std::max(oy.bottom, ox.bottom),
                      p.maxX - std::max(oy.right, ox.right), p.maxY - std::max(oy.top, ox.top)};
-    if (hasNoExtent(a.maxX - a.minX) || hasNoExtent(a.maxY - a.minY)) {
+    if (!isPositive(a.maxX - a.minX) || !isPositive(a.maxY - a.minY)) {
         tree.reset();
         provider.reset();
         return false;

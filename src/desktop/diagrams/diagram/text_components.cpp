@@ -15,8 +15,6 @@ constexpr double pi = 3.141592653589793;
 /// The room the unit-text function is given.
 constexpr int unit_text_room = 256;
 
-bool isPositive(double v) { return v > 0 && !(std::fabs(v) < tolerance); }
-
 /// How far a text reaches on each side of its anchor, along and across its direction.
 struct TextReach {
     float before = 0;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "diagram/geometry.h"
 #include "qvx/g/testkit/recording_draw.h"
 
@@ -92,6 +94,9 @@ TEST(PointHelpers, CompareWithinTheToleranceAndMoveByVectors) {
     EXPECT_FALSE(nearlyEqual(Point{1, 2}, Point{1, 2.001f}));
     EXPECT_TRUE(atLeast(1.0f, 1.0f + 1e-8f));
     EXPECT_FALSE(atLeast(1.0f, 1.001f));
+    EXPECT_TRUE(isPositive(1e-6));
+    for (const double notPositive : {1e-8, 0.0, -1.0, double(NAN)})
+        EXPECT_FALSE(isPositive(notPositive)) << notPositive;
     EXPECT_THAT((Point{1, 2} + qvx::geo::Vector2d(0.5, -1)), PointIs(1.5, 1));
     EXPECT_THAT((Point{1, 2} - qvx::geo::Vector2d(0.5, -1)), PointIs(0.5, 3));
     const qvx::geo::Vector2d d = Point{3, 4} - Point{1, 1};
