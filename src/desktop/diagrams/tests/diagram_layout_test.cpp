@@ -256,6 +256,27 @@ TEST(LegendRow, CentresOneSlotPerEntryOfModeOne) {
     EXPECT_NEAR(box.minY, 0, 1e-4);
 }
 
+TEST(LegendRow, CentresTheRowOfEqualSlots) {
+    // An entry is its line sample (the gap, 10) and a text of nine characters one unit wide beside it, 1
+    // further on: 20 wide. Two in 200: 50 with the gap between them, so the row starts at 75.
+    QVX_G_Diagram diagram(200, 100, {});
+    diagram.setTextHeight(2);
+    for (int i = 0; i < 2; ++i) {
+        QVX_G_SplineGraph graph = line({{0, 0, 0}, {1, 1, 0}});
+        graph.setLegendMode(1);
+        graph.setMarkerMode(0);
+        graph.setLegendText(QStringLiteral("abcdefghi"));
+        diagram.addGraph(graph);
+    }
+    RecordingDraw drawer;
+    LegendList first, second;
+    LegendRow(*diagram.imp(), &drawer).layoutLegends({0, 0}, 200, first, second);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NEAR(first[0]->boundingBox(&drawer).width(), 20, 1e-4);
+    EXPECT_NEAR(first[0]->boundingBox(&drawer).minX, 75, 1e-4);
+    EXPECT_NEAR(first[1]->boundingBox(&drawer).minX, 105, 1e-4);
+}
+
 TEST(LegendRow, WrapsEntriesThatDoNotFitUpwards) {
     QVX_G_Diagram diagram(60, 100, {});
     diagram.setTextHeight(2);
