@@ -158,6 +158,9 @@ QdbFixture& QdbFixture::spring_worklaw(int spring) {
 
 QdbFixture& QdbFixture::quad_node(int node, int group, int count, const std::vector<int>& quads,
                                   const records::QuadNodeDataRecord& data) {
+    if (records_[{keys::quad_nodes, 0}].empty()) {
+        record(keys::quad_nodes, 0, {0, 0, 1, 1});
+    }
     Words header{-(group * 1000 + count), node};
     header.insert(header.end(), quads.begin(), quads.end());
     record(keys::quad_nodes, 0, std::move(header));
@@ -195,6 +198,11 @@ QdbFixture& QdbFixture::quad(int number, const std::array<int, 4>& nodes, int gr
     record.axes[0] = record.axes[4] = record.axes[8] = 1.0f;
     ++group_counts_[{group, records::element_kind::quad}];
     return this->record(keys::quads, 0, words_of(record));
+}
+
+QdbFixture& QdbFixture::quad(const records::QuadRecord& quad, int group, std::size_t size) {
+    ++group_counts_[{group, records::element_kind::quad}];
+    return record(keys::quads, 0, words_of(quad, size));
 }
 
 QdbFixture& QdbFixture::point(int number, const geo::Point3d& position, std::string guid) {

@@ -12,6 +12,7 @@
 #include <qvx/dbo/elem_grup.h>
 #include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_node.h>
+#include <qvx/dbo/elem_quad.h>
 #include <qvx/dbo/presence.h>
 #include <qvx/dbo/record_functions.h>
 
@@ -237,6 +238,9 @@ QVX_DBO_ElemMat* QVX_DBO_Qdb::getElemMat() const { return static_cast<QVX_DBO_El
 QVX_DBO_ElemGrup* QVX_DBO_Qdb::getElemGrup() const { return static_cast<QVX_DBO_ElemGrup*>(getElem(-10000071)); }
 QVX_DBO_ElemNode* QVX_DBO_Qdb::getElemNode() const { return static_cast<QVX_DBO_ElemNode*>(getElem(-10000013)); }
 QVX_DBO_ElemKine* QVX_DBO_Qdb::getElemKine() const { return static_cast<QVX_DBO_ElemKine*>(getElem(-10000014)); }
+
+QVX_DBO_ElemQuad* QVX_DBO_Qdb::getElemQuad() const { return static_cast<QVX_DBO_ElemQuad*>(getElem(-10000023)); }
+QVX_DBO_ElemQnod* QVX_DBO_Qdb::getElemQnod() const { return static_cast<QVX_DBO_ElemQnod*>(getElem(-10000033)); }
 
 int QVX_DBO_Qdb::ka2ke(int a, int b, QVX_Point3d& direction, float* length) {
     direction = {1, 0, 0};

@@ -276,6 +276,13 @@ std::span<Word> QVX_DBO_ElemData::Pass::appendRow() {
     return table.row(table.rowCount - 1);
 }
 
+void QVX_DBO_ElemData::Pass::reserveRows(long long rows, qvx::dbo::qdb::Key key) {
+    const long long bound = std::min(rows, qvx::dbo::qdb::record_count(request.index, key));
+    if (bound > 0) {
+        table.words.reserve(static_cast<std::size_t>(bound) * static_cast<std::size_t>(table.rowLength));
+    }
+}
+
 int QVX_DBO_ElemData::Pass::nextRowOf(int number) {
     int count = 0;
     const int first = table.firstRowOf(number, &count);

@@ -75,6 +75,8 @@ class QVX_DBO_ElemData {
         int lastCode = 0;  ///< the last core read code; above 3 fails the read
         /// A new zero row of the new length (full read).
         std::span<Word> appendRow();
+        /// Makes room for `rows` rows, at most as many as `key` holds records.
+        void reserveRows(long long rows, qvx::dbo::qdb::Key key);
         /// The row of the next record of element `number` (incremental read): the rows of a number are taken
         /// in turn, in the order the records came at the full read; -1 when the number has no further row.
         int nextRowOf(int number);
@@ -101,6 +103,8 @@ class QVX_DBO_ElemData {
             }
         }
     };
+    /// Whether the next read of this table reads it whole: nothing or not every default bit is read yet.
+    bool needsFullRead() const { return readBits == 0 || rowLength == 0 || (defaultBits & ~readBits) != 0; }
     using RecordReader = std::function<int(Pass&)>;
     /// Runs a family read of `bits`: `read` reads the records and answers 0, or 2 when memory ran out (its
     /// `lastCode` above 3 is a read failure). `forceFull` adds the family's own reasons for a full read.

@@ -8,6 +8,7 @@
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_mat.h>
 #include <qvx/dbo/elem_node.h>
+#include <qvx/dbo/elem_quad.h>
 #include <qvx/dbo/elem_slvl.h>
 
 namespace qvx::dbo {
@@ -19,7 +20,9 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemGrup>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemNode>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemQnod>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemKine>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemQuad>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     return readers;

@@ -23,6 +23,8 @@ class QVX_DBO_ElemKine;
 class QVX_DBO_ElemMain;
 class QVX_DBO_ElemMat;
 class QVX_DBO_ElemNode;
+class QVX_DBO_ElemQnod;
+class QVX_DBO_ElemQuad;
 struct QVX_Point3d;
 class QVX_DBO_ItemList;
 
@@ -136,6 +138,8 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemGrup* getElemGrup() const;
     QVX_DBO_ElemNode* getElemNode() const;
     QVX_DBO_ElemKine* getElemKine() const;
+    QVX_DBO_ElemQuad* getElemQuad() const;
+    QVX_DBO_ElemQnod* getElemQnod() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;

@@ -600,7 +600,7 @@ struct QuadRecord {
     Word number;
     Word nodes[4];  ///< bytes 4 to 16
     Word material;  ///< byte 20
-    Word unused_24;
+    Word option;    ///< byte 24: above 0 marks a quad the readers report as a common bit
     /// Byte 28: the group in its upper bits (the word / 8192, rounded down) and option bits below.
     Word group_word;
     Word unused_32_to_40[3];

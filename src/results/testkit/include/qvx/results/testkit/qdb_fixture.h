@@ -102,13 +102,16 @@ class QdbFixture {
     QdbFixture& spring(const records::SpringRecord& record, std::size_t size = sizeof(records::SpringRecord));
     QdbFixture& spring_worklaw(int spring);
     /// A quad node under (211, 0): the header of node `node` in group `group` with the `count` of the node's
-    /// data records still to come (this one included) and the quads there, then its data record.
+    /// data records still to come (this one included) and the quads there, then its data record. The first
+    /// one puts the key's head record (0, 0, 1, 1) ahead.
     QdbFixture& quad_node(int node, int group, int count, const std::vector<int>& quads,
                           const records::QuadNodeDataRecord& data);
     /// A beam between two nodes on structural line `line` (0: on none), in element group `group`.
     QdbFixture& beam(int number, int node0, int node1, int line = 0, int group = 0);
     /// A quad, or a triangle with `nodes[3]` 0, in element group `group`.
     QdbFixture& quad(int number, const std::array<int, 4>& nodes, int group = 0);
+    /// A quad record as given (or its first `size` bytes), counted in element group `group`.
+    QdbFixture& quad(const records::QuadRecord& record, int group, std::size_t size = sizeof(records::QuadRecord));
 
     // The structural elements.
     QdbFixture& point(int number, const geo::Point3d& position, std::string guid = {});

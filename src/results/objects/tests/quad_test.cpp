@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+
+#include <qvx/dbo/elem_mat.h>
+#include <qvx/dbo/elem_quad.h>
+
+#include "mesh_test_support.h"
+
+#include <sqlite3.h>
+
+namespace qvx::dbo::test {
+namespace {
+
+records::QuadRecord quad_record(int number, std::array<int, 4> nodes, int material = 0, float thickness = 0.2F,
+                                int flags = 0) {
+    records::QuadRecord quad{};
+    quad.number = number;
+    std::copy(nodes.begin(), nodes.end(), quad.nodes);
+    quad.material = material;
+    quad.thickness = thickness;
+    quad.group_word = flags;
+    quad.axes[0] = quad.axes[4] = quad.axes[8] = 1.0F;
+    return quad;
+}
+
+records::QuadNodeDataRecord node_data(float thickness) {
+    records::QuadNodeDataRecord data{};
+    data.thickness = thickness;
+    data.axes[1] = 1.0F;
+    data.axes[3] = -1.0F;
+    data.axes[8] = 1.0F;
+    return data;
+}
+
+/// Nodes 1 to 6 of a plate of two quads, 1 to 4 and 2, 5, 6, 3.
+QdbFixture plate() {
+    QdbFixture fixture;
+    fixture.system(system_of(0, 7))
+        .node(1, {0, 0, 0})
+        .node(2, {1, 0, 0})
+        .node(3, {1, 1, 0})
+        .node(4, {0, 1, 0})
+        .node(5, {2, 0, 0})
+        .node(6, {2, 1, 0})
+        .node(7, {3, 0, 0});
+    return fixture;
+}
+
+int stored_records(const std::filesystem::path& path, int keyHigh) {
+    sqlite3* file = nullptr;
+    sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    const std::string sql = "SELECT count(*) FROM qdb_record WHERE key_high = " + std::to_string(keyHigh);
+    sqlite3_prepare_v2(file, sql.c_str(), -1, &query, nullptr);
+    const int count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+    sqlite3_finalize(query);
+    sqlite3_close(file);
+    return count;
+}
+
+class Quads : public MeshTest {};
+
+TEST_F(Quads, RowsThicknessMaterialsAndCommonBits) {
+    QdbFixture fixture = plate();
+    fixture.record(1, 2, results::testkit::words_of(records::MaterialNameRecord{0, 999, 1, {}}));
+    fixture.quad(quad_record(11, {2, 5, 6, 3}, 2, 0.3F, 0xC0), 1)
+        .quad(quad_record(10, {1, 2, 3, 4}, 0, 0.25F, 0x80), 1)
+        .quad(quad_record(12, {5, 7, 6, 0}), 1, 100);  // a triangle of an older writer, without axes
+    const auto path = next_path();
+    fixture.write(path);
+    QVX_DBO_Qdb qdb(QString::fromStdString(path.string()));
+    QVX_DBO_ElemQuad& quads = *qdb.getElemQuad();
+    ASSERT_TRUE(quads.initInformation(0x4 | 0x8 | 0x80 | QVX_DBO_ElemQuad::thickness_bit | QVX_DBO_ElemQuad::flags_bit |
+                                      0x20));
+    EXPECT_EQ(quads.getAnz(), stored_records(path, 200));
+    EXPECT_EQ(quads.getNr(0), 10);  // in number order
+    EXPECT_THAT((std::vector{quads.getNode(11, 0), quads.getNode(11, 1), quads.getNode(11, 2), quads.getNode(11, 3)}),
+                ::testing::ElementsAre(1, 4, 5, 2));
+    EXPECT_EQ(quads.getNode(12, 3), -1);
+    EXPECT_EQ(quads.getGroup(12), 1);  // the triangle's row is filled past its missing node
+    EXPECT_FLOAT_EQ(quads.getThickness(11), 0.3F);
+    EXPECT_EQ(quads.getEccentricity(11), -1);
+    EXPECT_EQ(quads.getEccentricity(10), 1);
+    EXPECT_EQ(quads.getEccentricity(12), 0);
+    EXPECT_EQ(quads.getMaterialType(11), 999);
+    EXPECT_EQ(quads.getMaterialType(10), 0);
+    EXPECT_EQ(quads.getTranIndex(12), 0);
+    EXPECT_EQ(quads.getCommonBit() & 0x40, 0x40);
+    EXPECT_FLOAT_EQ(quads.getThickness(99), 0);
+}
+
+TEST_F(Quads, UnknownNodeLeavesTheRowUnfilled) {
+    QdbFixture fixture = plate();
+    fixture.quad(quad_record(1, {1, 2, 99, 4}, 3), 2);
+    QVX_DBO_ElemQuad& quads = *handle(fixture).getElemQuad();
+    ASSERT_TRUE(quads.initInformation(0x4 | 0x20));
+    EXPECT_EQ(quads.getAnz(), 1);
+    EXPECT_EQ(quads.getNode(1, 2), -1);
+    EXPECT_EQ(quads.getMaterial(1), 0);
+}
+
+TEST_F(Quads, QuadNodesOfOnePairInHeaderOrder) {
+    QdbFixture fixture = plate();
+    fixture.quad(quad_record(10, {1, 2, 3, 4}), 1)
+        .quad(quad_record(11, {2, 5, 6, 3}, 0, 0.3F, 0x40), 1)
+        .quad_node(2, 1, 3, {10, 11, 11, 77}, node_data(0.25F))
+        .quad_node(2, 1, 2, {11}, node_data(0.30F))
+        .quad_node(2, 1, 1, {10}, node_data(0.35F))
+        .quad_node(99, 1, 1, {10}, node_data(9.0F))  // a node the table does not hold
+        .quad_node(3, 2, 1, {10}, node_data(0.5F));
+    QVX_DBO_ElemQnod& quadNodes = *handle(fixture).getElemQnod();
+    ASSERT_TRUE(quadNodes.initInformation(0x4 | 0x80 | 0x200 | QVX_DBO_ElemQnod::thickness_bit));
+    EXPECT_EQ(quadNodes.getAnz(), 4);
+    int count = 0;
+    EXPECT_EQ(quadNodes.pairRow(2, 1, &count), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_FLOAT_EQ(quadNodes.getThickness(2, 1, 0), 0.25F);
+    EXPECT_FLOAT_EQ(quadNodes.getThickness(2, 1, 2), 0.35F);
+    EXPECT_FLOAT_EQ(quadNodes.getThickness(2, 1, 3), 0);
+    EXPECT_EQ(quadNodes.getAnzAtElem(0, nullptr, 0), 2);  // 10 and 11 once, 77 unknown
+    EXPECT_EQ(quadNodes.getEccentricity(2, 1, 1), 0);
+    EXPECT_EQ(db->getElemQuad()->initEccentricity(), true);
+    EXPECT_EQ(quadNodes.getEccentricity(2, 1, 1), -1);
+    EXPECT_NE(quadNodes.getTranIndex(0), 0);
+    float minimum = 0;
+    EXPECT_FLOAT_EQ(quadNodes.getMaxThickness(2, minimum, nullptr, nullptr), 0.35F);
+    EXPECT_FLOAT_EQ(minimum, 0.25F);
+    const int group = 1;
+    const int index = 1;
+    EXPECT_FLOAT_EQ(quadNodes.getMaxThickness(2, minimum, &group, &index), 0.30F);
+    EXPECT_FLOAT_EQ(quadNodes.getMaxThickness(-5, minimum, nullptr, nullptr), 0);
+    EXPECT_FLOAT_EQ(minimum, 1e12F);
+    int result[2] = {2, 3};  // group 2, node 3
+    strcDBO_Qdb_Get request;
+    request.buffer = result;
+    EXPECT_EQ(quadNodes.getErgInr(request, count, minimum), 3);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(Quads, NoQuadNodeKeyLeavesTheQuadNodesEmpty) {
+    QdbFixture fixture = plate();
+    fixture.quad(quad_record(10, {1, 2, 3, 4}), 1);
+    QVX_DBO_Qdb& qdb = handle(fixture);
+    int key[2] = {7, 7};
+    EXPECT_EQ(qdb.getElemQuad()->checkQkno(key), 0);
+    EXPECT_EQ(key[0], 0);
+    EXPECT_EQ(key[1], 0);
+    EXPECT_FALSE(qdb.getElemQnod()->initInformation(0x200));
+    EXPECT_EQ(qdb.getElemQnod()->getAnz(), 0);
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
