@@ -52,10 +52,13 @@ TEST(DiagramPicture, GoesThroughTheDrawingLayerAndItsPainterDevice) {
     QVX_G_Diagram diagram = sampleDiagram();
     std::vector<gks::Item> items;
     {
+        // The layer sends marker sizes as shares of its window, which a program sets to its world.
+        gks::layer().set_window({0, float(width), 0, float(height)});
         qvx::q::testkit::GksRecorder recorder;
         CQvxGksDraw drawer;
         diagram.draw(&drawer);
         items = recorder.items();
+        gks::layer().reset();
     }
     std::vector<std::uint8_t> block;
     for (const gks::Item& item : items)
