@@ -90,27 +90,43 @@ void DiagramLayout::valueRange(ValuePoint& m, ValuePoint& M) const
         M.y = m.y;
 }
 
+ValueBox DiagramLayout::addLegends(Diagram& root, const ValueBox& r) const
+{
+    ValueBox legends;
+    if (diagram_.legendMode == 0)
+        return legends;
+    LegendList first;
+    LegendList second;
+    LegendRow(diagram_, target_).layoutLegends({r.minX, r.minY}, r.width(), first, second);
+    for (const auto& entry : first)
+        root.addChild(entry);
+    for (const auto& entry : second)
+        root.addChild(entry);
+    for (const auto& entry : first)
+        legends = unite(legends, entry->boundingBox(target_));
+    // One free legend height above the row.
+    if (!first.empty())
+        legends.maxY += first.front()->boundingBox(target_).height();
+    return legends;
+}
+
+ValueBox DiagramLayout::shrunkByAxes(const ValueBox& p, Axis& xAxis, Axis& yAxis) const
+{
+    const Overhang ox = overhang(xAxis.boundingBox(target_), p);
+    const Overhang oy = overhang(yAxis.boundingBox(target_), p);
+    return {p.minX + std::max(oy.left, ox.left), p.minY + std::max(oy.bottom, ox.bottom),
+            p.maxX - std::max(oy.right, ox.right), p.maxY - std::max(oy.top, ox.top)};
+}
+
 bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<CoordinateProvider>& provider)
 {
-    ValueBox r = diagram_.deviceRectangle;
-    r = {r.minX + diagram_.origin.x, r.minY + diagram_.origin.y, r.maxX + diagram_.origin.x, r.maxY + diagram_.origin.y};
+    const ValueBox& device = diagram_.deviceRectangle;
+    const QVX_Point3d& origin = diagram_.origin;
+    const ValueBox r{device.minX + origin.x, device.minY + origin.y, device.maxX + origin.x, device.maxY + origin.y};
     auto root = QSharedPointer<Diagram>::create(r);
     tree = root;
 
-    ValueBox legends;
-    if (diagram_.legendMode != 0) {
-        LegendList first;
-        LegendList second;
-        LegendRow(diagram_, target_).layoutLegends({r.minX, r.minY}, r.width(), first, second);
-        for (const auto& entry : first)
-            root->addChild(entry);
-        for (const auto& entry : second)
-            root->addChild(entry);
-        for (const auto& entry : first)
-            legends = unite(legends, entry->boundingBox(target_));
-        if (!first.empty())
-            legends.maxY += first.front()->boundingBox(target_).height();
-    }
+    const ValueBox legends = addLegends(*root, r);
     if (legends.isValid() && overhangs(overhang(legends, r))) {
         tree.reset();
         provider.reset();
@@ -134,15 +150,14 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
 
     const auto xAxis = AxisBuilder(xData, yData, coordinates, 0, target_).buildAxis();
     const auto yAxis = AxisBuilder(yData, xData, coordinates, 1, target_).buildAxis();
-    const Overhang ox = overhang(xAxis->boundingBox(target_), p);
-    const Overhang oy = overhang(yAxis->boundingBox(target_), p);
-    const ValueBox a{p.minX + std::max(oy.left, ox.left), p.minY + std::max(oy.bottom, ox.bottom),
-                     p.maxX - std::max(oy.right, ox.right), p.maxY - std::max(oy.top, ox.top)};
+    const ValueBox a = shrunkByAxes(p, *xAxis, *yAxis);
     if (!isPositive(a.maxX - a.minX) || !isPositive(a.maxY - a.minY)) {
         tree.reset();
         provider.reset();
         return false;
     }
+    // The axes keep the tick thinning and text sides worked out on p; they map through the provider and so
+    // move with it.
     coordinates->setDeviceBox(a);
 
     addGridLines(*root, coordinates);

@@ -20,6 +20,10 @@ class DiagramLayout {
     void valueRange(ValuePoint& min, ValuePoint& max) const;
 
   private:
+    /// Adds the legend row to the root and answers the room it keeps, unset without one.
+    ValueBox addLegends(Diagram& root, const ValueBox& deviceRectangle) const;
+    /// The plot area `p` less the room the axes' texts and heads take beyond it.
+    ValueBox shrunkByAxes(const ValueBox& p, Axis& xAxis, Axis& yAxis) const;
     void addGridLines(Diagram& root, const QSharedPointer<CoordinateProvider>& provider) const;
 
     QVX_G_DiagramImp& diagram_;
