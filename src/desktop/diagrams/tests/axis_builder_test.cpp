@@ -276,6 +276,24 @@ TEST(AxisBuilder, MovesTheDimensionTextClearOfTheTickTexts) {
     EXPECT_NEAR(texts[0].points[0].y, 50 - 5.4f, 1e-4);
 }
 
+TEST(AxisBuilder, MovesTheDimensionTextOfAYAxisUpClearOfItsTickTexts) {
+    // The y axis runs from -1 to 1 over 100 units at x = 0 with ticks every 0.5; texts 4 high stand 5.4 to
+    // its left, written upwards and centred on their ticks: "1.00" covers y 96 to 104. "[-]" at the axis end
+    // (100.03) covers 97.03 to 103.03 and moves up by those 6 units plus 3.
+    AxisFixture f(0, 10);
+    f.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    f.axis.setTickStep(0.5f);
+    const auto axis = f.builder(1).buildAxis();
+    RecordingDraw drawer;
+    axis->draw(&drawer);
+    const auto texts = drawer.calls("Text");
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[4].text, "1.00");
+    EXPECT_EQ(texts[5].text, "[-]");
+    EXPECT_NEAR(texts[5].points[0].x, -5.4f, 1e-4);
+    EXPECT_NEAR(texts[5].points[0].y, 100.03f + 6 + 3, 1e-4);
+}
+
 TEST(AxisBuilder, TurnsAutomaticValueTextsWhenTicksCrowd) {
     // One value is 5 device units: appended ticks 0.2 apart stand 1 unit apart, closer than half a text
     // height (2) plus the mean width of two tick marks (1).
