@@ -95,8 +95,8 @@ class QVX_G_Axis {
 
 class QVX_G_SplineGraph {
   public:
-    /// Through spline points; the mode says how the cubic of each point is measured (1 from x = 0, 4
-    /// straight lines between the points, otherwise from the point's own x).
+    /// Through spline points; the mode says how the cubic of each point is measured: 1 from x = 0, otherwise
+    /// from the point's own x. Mode 4 joins the points by straight lines instead and leaves the last one out.
     QVX_G_SplineGraph(const std::vector<QVX_G_SplinePoint>& points, int mode);
     /// Through plain points: mode 4 straight lines, mode 8 a natural cubic spline.
     QVX_G_SplineGraph(const std::vector<QVX_Point3d>& points, int mode);
