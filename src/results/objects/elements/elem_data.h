@@ -145,8 +145,10 @@ class QVX_DBO_ElemData {
     /// Positions of the base columns: bit index 0 to 16, first word.
     std::map<unsigned, int> columns;
 
-  private:
+    /// Widens every row to `length` words, the added words 0: -1 when there is nothing to widen, 0 done.
     int widenRows(int length);
+
+  private:
     bool sortRowsByNumber();
     int classOf(std::span<const Word> values) const;
     void endRequest(strcDBO_Qdb_Get& request);

@@ -2,6 +2,7 @@
 
 #include "elements/readers.h"
 
+#include <qvx/dbo/elem_bric.h>
 #include <qvx/dbo/elem_cases.h>
 #include <qvx/dbo/elem_grup.h>
 #include <qvx/dbo/elem_kine.h>
@@ -21,8 +22,10 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemNode>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemQnod>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBnod>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemKine>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemQuad>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBric>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     return readers;

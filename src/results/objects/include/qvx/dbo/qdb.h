@@ -18,6 +18,8 @@
 #include <span>
 
 class QVX_DBO_Elem;
+class QVX_DBO_ElemBnod;
+class QVX_DBO_ElemBric;
 class QVX_DBO_ElemGrup;
 class QVX_DBO_ElemKine;
 class QVX_DBO_ElemMain;
@@ -140,6 +142,8 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemKine* getElemKine() const;
     QVX_DBO_ElemQuad* getElemQuad() const;
     QVX_DBO_ElemQnod* getElemQnod() const;
+    QVX_DBO_ElemBric* getElemBric() const;
+    QVX_DBO_ElemBnod* getElemBnod() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;
