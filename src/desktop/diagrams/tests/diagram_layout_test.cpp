@@ -98,6 +98,26 @@ TEST(DiagramLayout, HandsTheDiagramsOwnAxisToTickTextCallbacks) {
         EXPECT_EQ(axis, diagram.getXAxis());
 }
 
+TEST(DiagramLayout, LetsACopyDrawTheSharedLayoutAfterItsSourceIsGone) {
+    auto source = std::make_unique<QVX_G_Diagram>(200, 100, QVX_Point3d{});
+    source->getXAxis()->setCallbackValue2TickText(&recordAxis);
+    source->getXAxis()->setTickStepMode(QVX_G_Axis::ValueStep);
+    source->getXAxis()->setTickStep(5);
+    source->addGraph(line({{0, 0, 0}, {10, 5, 0}}));
+    RecordingDraw drawer;
+    ASSERT_TRUE(source->initLayout(&drawer));
+    QVX_G_Diagram copy(*source);
+    source.reset();
+    calledWith().clear();
+    drawer.clear();
+    copy.draw(&drawer);
+    EXPECT_TRUE(calledWith().empty());
+    std::vector<std::string> texts;
+    for (const DrawCall& call : drawer.calls("Text"))
+        texts.push_back(call.text);
+    EXPECT_THAT(texts, testing::IsSupersetOf({"0.00", "5.00", "10.00"}));
+}
+
 TEST(DiagramLayout, OfASinglePointFailsAndKeepsItsRoot) {
     QVX_G_Diagram diagram(200, 100, {});
     RecordingDraw drawer;
