@@ -100,6 +100,7 @@ struct Application {
 
     // The global axes (0 to 2) and gravity.
     int ix = 0, iy = 1, iz = 2;
+    int gravity_code = 0;  ///< of the structural system: signed, the sign the direction of gravity along iz
     float gravity_sign = -1;
 
     // The axis.
@@ -138,8 +139,8 @@ struct ItemPlace {
 /// Finds the lane (`lane` below 0: by position) and the values at `position`; answers the station.
 float SPUR_VAL(Application& application, int lane, bool skew_wanted, float position, const ItemPlace& item);
 
-/// The ten load values of `item` of current width `width` at the placement last found.
-void LOAD_VAL(Application& application, const TrainRecord& item, float width);
+/// The ten load values of `item`, at `place` across the lane, at the placement last found.
+void LOAD_VAL(Application& application, const TrainRecord& item, const ItemPlace& place);
 
 /// Writes the remaining-area loads and the train's items.
 void write_loads(Application& application);

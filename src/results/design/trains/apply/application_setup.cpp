@@ -380,8 +380,9 @@ bool read_axis(Application& a) {
         a.lanes.push_back(default_lane());
     }
     a.other_kinds = scan.other_kinds;
-    a.carriageway_left = scan.other_kinds ? scan.other_left : scan.kind0_left;
-    a.carriageway_right = scan.other_kinds ? scan.other_right : scan.kind0_right;
+    const bool bounded_by_others = scan.largest_kind > 0;
+    a.carriageway_left = bounded_by_others ? scan.other_left : scan.kind0_left;
+    a.carriageway_right = bounded_by_others ? scan.other_right : scan.kind0_right;
     set_strips(a, *reading);
     make_support_list(a, scan);
     if (a.has_ranges()) {
@@ -437,6 +438,7 @@ void read_head(Application& a) {
     a.ix = first - 1;
     a.iy = second - 1;
     a.iz = third - 1;
+    a.gravity_code = code;
     a.gravity_sign = code >= 0 ? 1.0f : -1.0f;
 }
 

@@ -29,7 +29,7 @@ struct Source {
     KeySource key;
     const geo::Line* line = nullptr;
     int ix = 0, iy = 0, iz = 0;
-    float gravity_sign = 0;
+    int gravity_code = 0;
 
     friend bool operator==(const Source&, const Source&) = default;
 };
@@ -65,7 +65,10 @@ float support_skew(const Application& a, const geo::LinePointf& at, std::span<co
     float skew = std::abs(std::cos(angles[3])) > 0.001f ? std::tan(angles[3]) : 0.0f;
     const Vec3f down = a.gravity_sign * (a.iz == 0 ? Vec3f{1, 0, 0} : a.iz == 1 ? Vec3f{0, 1, 0} : Vec3f{0, 0, 1});
     geo::Framef frame = geo::QVX_FLIB_GSET_TGZ(down, at.tangent);
-    frame = geo::QDB_GEO_GSET_ROTP4(frame, {0, 0, angles[0]}, {angles[1], angles[2], angles[3]}, a.iz + 1);
+    // The support line's azimuth turns about the vertical in the sense of the gravity code; a code that names
+    // no axis (0 without a structural system) counts as -3.
+    const int vertical = std::abs(a.gravity_code) >= 1 && std::abs(a.gravity_code) <= 3 ? a.gravity_code : -3;
+    frame = geo::QDB_GEO_GSET_ROTP4(frame, {0, 0, angles[0]}, {angles[1], angles[2], angles[3]}, vertical);
     const Vec3f& t = at.tangent;
     const Vec3f& x = frame.column(0);
     const float d = t[a.ix] * x[a.ix] + t[a.iy] * x[a.iy];
@@ -152,7 +155,7 @@ std::shared_ptr<const AxisReading> read_axis_records(const Application& a) {
     if (!stored) {
         return nullptr;
     }
-    const Source source{*stored, a.line.get(), a.ix, a.iy, a.iz, a.gravity_sign};
+    const Source source{*stored, a.line.get(), a.ix, a.iy, a.iz, a.gravity_code};
     KeptReading& last = kept();
     if (last.reading != nullptr && last.source == source) {
         return last.reading;

@@ -159,7 +159,8 @@ float SPUR_VAL(Application& a, int lane_index, bool skew_wanted, float position,
     return at.station;
 }
 
-void LOAD_VAL(Application& a, const TrainRecord& item, float width) {
+void LOAD_VAL(Application& a, const TrainRecord& item, const ItemPlace& place) {
+    const float width = place.width;
     const Placement& at = a.at;
     const int flags = item.type;
     LoadValues& value = a.values;
@@ -190,7 +191,7 @@ void LOAD_VAL(Application& a, const TrainRecord& item, float width) {
     const float c = at.across[a.ix] * at.curvature[a.ix] + at.across[a.iy] * at.curvature[a.iy];
     if (c != 0) {
         const float r = 1 / c;
-        const float d = r - at.centre - item.P[2];
+        const float d = r - at.centre - place.offset;
         if (std::abs(d) > 0.001f * std::abs(r)) {
             const float k = 1 / d;
             if (k != 0) {

@@ -352,7 +352,7 @@ void write_concentrated(Application& a, const TrainRecord& item, float position,
         return;
     }
     a.at.lateral = a.at.centre + offset + (a.with_axis ? a.real(word::first_parameter + 1) : 0.0f);
-    LOAD_VAL(a, item, width);
+    LOAD_VAL(a, item, {offset, width});
     if (a.at.rail[1] == 0) {
         write_road_item(a, item, width, offset);
     } else if (a.at.rail[2] == 0) {
@@ -428,7 +428,7 @@ void write_distributed_stretch(Application& a, const TrainRecord& item, int span
         const float s = overlap.from + static_cast<float>(j) * (overlap.to - overlap.from) / static_cast<float>(n);
         SPUR_VAL(a, static_cast<int>(lane_index), true, s, {item.P[2], width});
         a.at.span_state = 1 - a.loaded[static_cast<std::size_t>(span)];
-        LOAD_VAL(a, item, width);
+        LOAD_VAL(a, item, {item.P[2], width});
         const Placement& at = a.at;
         const float l = at.centre + item.P[2];
         const float r18 = at.rail[1];

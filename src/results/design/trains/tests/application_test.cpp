@@ -509,32 +509,56 @@ TEST_F(Application, TheRemainingAreaLiesBesideTheStripOfTheTrainKind) {
 }
 
 TEST_F(Application, ACentrifugalForcePointsOutOfTheCurve) {
-    TrainRecord head = user_head();
-    head.flags = 16;  // the centrifugal rule of the code
-    head.P[17] = 10;  // m/s
-    head.P[18] = 1;   // the centrifugal factor
-    TrainRecord axle = point_item(0);
-    axle.P[6] = 100;  // the load value of the centrifugal force
-    std::vector<TrainRecord> entries{head, axle};
-    int items = 1;
-    QDB_LFT_PUT(train_case, entries, items, 1);
-    AxisFixture(73)
-        .arc({0, 0, 0}, {100, 0, 0}, {0, 100, 0})
-        .lane(FixtureLane{.start_station = 0, .end_station = 50 * std::numbers::pi_v<float>})
-        .write();
-    apply(application(73, 30, 6));
-    // LM1's factor at a radius of 100 m is -0.2; group 6 weighs transverse forces by 0.5.
-    std::array<float, 2> force{};
-    geo::Vec3f at;
-    for (const Load& load : loads()) {
-        if (load.direction == 14 || load.direction == 15) {
-            ASSERT_EQ(load.points.size(), 1u);
-            force[static_cast<std::size_t>(load.direction - 14)] = load.points[0][0];
-            at = {load.points[0][1], load.points[0][2], 0};
+    struct Case {
+        const char* what;
+        int flags;          // of the head: 16 for the code's own rule
+        float shift;        // of the axle towards the lane's middle
+        float left, right;  // of the lane, about the axis
+        float radius;       // of the axle's path
+        float force;        // after group 6's factor 0.5 on 100 kN
+    };
+    // LM1's rule gives -0.2 at any radius below 200 m; without it the share is -v^2 / (g r) at the axle's
+    // radius, here at 10 m/s for an axle moved 1 m to the middle of a lane that lies more to the inside.
+    const Case cases[] = {
+        {"the code's rule", 16, 0, 2.5f, -2.5f, 100, 10},
+        {"v^2 / r, moved inwards", 0, 1, 4, -2, 99, 50 * 100 / (9.80665f * 99)},
+    };
+    int axis = 110;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        q::databases().work().erase({12, target_case});
+        q::databases().work().erase({12, train_case});
+        TrainRecord head = user_head();
+        head.flags = c.flags;
+        head.P[17] = 10;  // m/s
+        head.P[18] = 1;   // the centrifugal factor
+        TrainRecord axle = point_item(0);
+        axle.P[6] = 100;  // the load value of the centrifugal force
+        axle.P[15] = c.shift;
+        std::vector<TrainRecord> entries{head, axle};
+        int items = 1;
+        QDB_LFT_PUT(train_case, entries, items, 1);
+        AxisFixture(++axis)
+            .arc({0, 0, 0}, {100, 0, 0}, {0, 100, 0})
+            .lane(FixtureLane{.start_station = 0,
+                              .end_station = 50 * std::numbers::pi_v<float>,
+                              .left = c.left,
+                              .right = c.right})
+            .write();
+        apply(application(axis, 30, 6));
+        std::array<float, 2> force{};
+        geo::Vec3f at;
+        for (const Load& load : loads()) {
+            if (load.direction == 14 || load.direction == 15) {
+                ASSERT_EQ(load.points.size(), 1u);
+                force[static_cast<std::size_t>(load.direction - 14)] = load.points[0][0];
+                at = {load.points[0][1], load.points[0][2], 0};
+            }
         }
+        EXPECT_NEAR(geo::length(at), c.radius, 1e-3);
+        EXPECT_NEAR(std::hypot(force[0], force[1]), c.force, 1e-4);
+        EXPECT_NEAR((force[0] * at[0] + force[1] * at[1]) / geo::length(at), c.force, 1e-4) << "radially outwards";
     }
-    EXPECT_NEAR(std::hypot(force[0], force[1]), 10, 1e-4);
-    EXPECT_NEAR((force[0] * at[0] + force[1] * at[1]) / geo::length(at), 10, 1e-4) << "radially outwards";
 }
 
 TEST_F(Application, ANamedAxisIsReadFromItsOwnKey) {
@@ -556,6 +580,113 @@ TEST_F(Application, ANamedAxisIsReadFromItsOwnKey) {
     apply(record);
     ASSERT_EQ(message_numbers(), std::vector<int>{10720});
     EXPECT_EQ(process_.messages()[0].text, "AX1   ");
+}
+
+TEST_F(Application, ASkewedSupportLineSkewsTheLoadsBesideIt) {
+    TrainRecord head = user_head();
+    head.P[4] = 1;  // the remaining area alone, on both sides of the centre line
+    head.P[14] = 0;
+    std::vector<TrainRecord> entries{head};
+    int items = 0;
+    QDB_LFT_PUT(train_case, entries, items, 0);
+    struct Case {
+        const char* what;
+        std::array<float, 4> angles;
+        float skew;  // of the support line at station 50: where the lane's left edge (2.5 m) meets it, less 50
+    };
+    // With no structural system the gravity code is 0: the vertical axis is z, its azimuths measured the
+    // other way (code -3). An azimuth skews by its tangent, a turn about the vertical by minus its tangent.
+    const Case cases[] = {
+        {"azimuth 0.3 rad", {0.3f, 0, 0, 0}, -2.5f * std::tan(0.3f)},
+        {"azimuth 20 degrees", {20, 0, 0, 0}, -2.5f * std::tan(20 * 0.01745329f)},
+        {"turned 0.3 rad", {0, 0, 0, 0.3f}, 2.5f * std::tan(0.3f)},
+        {"square", {0, 0, 0, 0}, 0},
+    };
+    int axis = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        q::databases().work().erase({12, target_case});
+        AxisFixture(++axis)
+            .straight({0, 0, 0}, {100, 0, 0})
+            .lane(FixtureLane{.start_station = 0, .end_station = 100})
+            .support({.station = 0, .flags = 4})
+            .support({.station = 50, .flags = 1, .angles = c.angles})
+            .support({.station = 100, .flags = 8})
+            .write();
+        ApplicationRecord record = application(axis, 25);
+        record[application_word::span_pattern] = 3;
+        apply(record);
+        const auto written = loads();
+        ASSERT_EQ(written.size(), 4u);  // two spans, each with a pass on either side of the centre line
+        // The first pass of the first span runs forward along the left edge to the support line.
+        const auto& corner = written[0].points[written[0].points.size() / 2 - 1];
+        EXPECT_NEAR(corner[2], 2.5f, 1e-5);
+        EXPECT_NEAR(corner[1] - 50, c.skew, 1e-4);
+    }
+}
+
+TEST_F(Application, LanesOfKindsAboveZeroBoundTheCarriageway) {
+    TrainRecord axle = point_item(0);
+    axle.P[14] = 6;  // two wheels at 1.5 m from the lane's centre
+    std::vector<TrainRecord> entries{user_head(), axle};
+    int items = 1;
+    QDB_LFT_PUT(train_case, entries, items, 1);
+    struct Case {
+        int other_kind;  // of a lane of +-1 m beside the loaded lane of +-2.5 m
+        std::size_t wheels;
+    };
+    int axis = 120;
+    for (const Case c : {Case{1, 0}, Case{-1, 2}}) {
+        SCOPED_TRACE(c.other_kind);
+        q::databases().work().erase({12, target_case});
+        AxisFixture(++axis)
+            .straight({0, 0, 0}, {100, 0, 0})
+            .lane(FixtureLane{.start_station = 0, .end_station = 100})
+            .lane(FixtureLane{.kind = c.other_kind, .start_station = 0, .end_station = 100, .left = 1, .right = -1})
+            .write();
+        apply(application(axis, 50));
+        EXPECT_EQ(loads().size(), c.wheels);
+    }
+}
+
+TEST_F(Application, HorizontalForcesAloneWriteOnlyHorizontalRecords) {
+    struct Case {
+        const char* what;
+        bool distributed;
+        int axis;  // 0 for the path of p1 to p5, here along y
+        int form, direction;
+        float total;
+    };
+    // Group 6 halves the longitudinal force of 10: per metre along the lane for a distributed load, as a line
+    // of 100 m on the axis along x; at one point for an axle, along y on the path.
+    const Case cases[] = {
+        {"distributed along the axis", true, 130, 149, 30014, 500},
+        {"an axle along the path", false, 0, 109, 15, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        q::databases().work().erase({12, target_case});
+        q::databases().work().erase({12, train_case});
+        TrainRecord item = point_item(0);
+        item.type = c.distributed ? 1 : 0;
+        item.P[0] = 0;
+        item.P[3] = 10;
+        std::vector<TrainRecord> entries{user_head(), item};
+        int items = 1;
+        QDB_LFT_PUT(train_case, entries, items, 1);
+        if (c.axis != 0) {
+            straight_axis(c.axis);
+        }
+        ApplicationRecord record = application(c.axis, 50, 6);
+        record[application_word::parameter_count] = 5;
+        record[application_word::first_parameter + 4] = std::bit_cast<Word>(1.0f);  // p5: the path along y
+        apply(record);
+        const auto written = loads();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].form, c.form);
+        EXPECT_EQ(written[0].direction, c.direction);
+        EXPECT_NEAR(total_of(written[0]), c.total, 1e-3f * c.total);
+    }
 }
 
 TEST_F(Application, AChangedAxisTrainOrDatabaseIsReadAfresh) {
