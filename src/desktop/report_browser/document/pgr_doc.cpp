@@ -3,6 +3,9 @@
 
 #include "pgrview/pgr_doc.h"
 
+#include "pgrview/kolt_plugin.h"
+#include "pgrview/pgr_view.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -63,7 +66,9 @@ PgrDoc::PgrDoc(QVX_H_Plugin* plugin, QObject* parent, const char* name) : QVX_QT
     connect(&pgrInit, &PgrInit::signalPrinterChanged, this, &PgrDoc::slotPrinterChanged);
 }
 
-PgrDoc::~PgrDoc() = default;
+PgrDoc::~PgrDoc() {
+    if (PgrView::koltPlugin) PgrView::koltPlugin->closeFile(getFileName());
+}
 
 double PgrDoc::megabytes(std::int64_t bytes) {
     return std::round(bytes / 10000.0) / 100.0;

@@ -10,16 +10,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "pgrview/kolt_plugin.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_tl.h"
+#include "pgrview/pgr_view.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_proxy.h"
 #include "qvx/qt/dialog.h"
 #include "qvx/qt/error_messages.h"
+#include "qvx/qt/action.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/message_box.h"
+#include "qvx/t/actions.h"
 #include "qvx/t/file_pick.h"
 #include "qvx/t/job_control.h"
 #include "qvx/t/program_starts.h"
@@ -34,7 +38,22 @@ constexpr int listed_files = 10;
 }  // namespace
 
 void PgrDoc::emitAllSignals() {
+    if (PgrView::actionsAvailable()) {
+        for (QAction* action : {PgrView::actionFilePrint, PgrView::actionFilePreview, PgrView::actionPrintPdf,
+                                PgrView::actionFileExport})
+            if (action) action->setEnabled(true);
+        PgrView::actionFileSave->setEnabled(isModified());
+        // No template edits are kept yet, so there is nothing to run or save.
+        PgrView::actionRunTemplate->setEnabled(false);
+        PgrView::actionSaveTemplate->setEnabled(false);
+    }
+    if (PgrView::koltPlugin) PgrView::koltPlugin->activateFile(getFileName());
     slotTestRefresh();
+}
+
+void PgrDoc::slotSetQdbName() {
+    if (!settings_ || settings_->getFileName().isEmpty() || !PgrView::actionsAvailable()) return;
+    PgrView::actions->setQdbName(qvx_qt_changeExtension(settings_->getFileName(), QStringLiteral(".qdb")));
 }
 
 void PgrDoc::slotRefresh() {

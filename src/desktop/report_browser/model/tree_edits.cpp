@@ -6,6 +6,7 @@
 
 #include "pgrview/rpq_model.h"
 #include "qvx/q/qt_text.h"
+#include "qvx/qt/file_names.h"
 
 namespace {
 
@@ -180,4 +181,35 @@ void RpqModel::slotDroped(QModelIndex dragIndex, QModelIndex dropIndex, bool bef
     RpqNode* module = dragged->module();
     emit signalModelChanged(module && module == goal->module() ? module : nullptr);
     emit signalSetCurrent(indexOf(dragged));
+}
+
+namespace {
+
+bool holdsModuleOf(RpqNode* top, const RpqFile* file) {
+    if (top->is(RpqFlag::module)) return top->file == file;
+    return std::any_of(top->children.begin(), top->children.end(),
+                       [file](const auto& child) { return child->is(RpqFlag::module) && child->file == file; });
+}
+
+}  // namespace
+
+bool RpqModel::rereadFile(const QString& path) {
+    const auto found = std::find_if(files_.begin(), files_.end(),
+                                    [&](const auto& file) { return qvx_qt_compareFileName(file->path, path); });
+    if (found == files_.end()) return false;
+    RpqFile* file = found->get();
+    std::vector<int> rows;
+    for (int row = 0; row < static_cast<int>(root_->children.size()); ++row)
+        if (holdsModuleOf(root_->children[row].get(), file)) rows.push_back(row);
+    if (rows.empty()) return false;
+    bool result = false;
+    // Rows of other files may lie between the file's rows after dragging: every one of the file's rows goes,
+    // and the new ones take the place of the first.
+    resetAround([&] {
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) root_->takeChild(*row);
+        int at = rows.front();
+        result = readFile(file, at);
+    });
+    emit signalModelChanged(nullptr);
+    return result;
 }

@@ -156,7 +156,11 @@ QString formattedPage(const PrintLayout& print, int index) {
 }
 
 void applyPageLayout(PrintLayout& print, QVX_QT_PageLayout* layout) {
-    if (auto* textLayout = dynamic_cast<QVX_T_PageLayout*>(layout)) print.updatePageLayout(*textLayout);
+    // Updating replaces the print object's own layout, which may be `layout` itself: the head takes the new one.
+    if (auto* textLayout = dynamic_cast<QVX_T_PageLayout*>(layout)) {
+        print.updatePageLayout(*textLayout);
+        layout = print.pageLayout();
+    }
     setPrintFlags(print, print.flags());
     print.pageHead().setPageLayout(layout);
     refreshUsableArea(print);

@@ -59,6 +59,15 @@ class JvxView : public BaseView {
     const std::vector<int>& animationFrames() const { return animationFrames_; }
     void setAnimationFrames(std::vector<int> frames) { animationFrames_ = std::move(frames); }
 
+    /// Keeps the view from showing a picture while the picture tree is rebuilt.
+    void holdPicture();
+    /// Shows the current picture number again after a rebuild.
+    void releasePicture();
+    /// Shows the node's picture, or a module's or chapter group's first active one; nothing while held.
+    void showPictureOf(RpqNode* node);
+    /// Fills the picture combo, then shows the node's picture.
+    void syncAndShowPictureOf(RpqNode* node);
+
     RpqNode* currentPicture() const { return currentPicture_; }
     const QRect& pictureRect() const { return pictureRect_; }
     bool hold() const { return hold_; }

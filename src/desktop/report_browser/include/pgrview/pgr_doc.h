@@ -83,6 +83,8 @@ class PgrDoc : public QVX_QT_Document {
     void slotTestRefresh();
     void slotQuorvexHLV();
     void slotQuorvexNotaro();
+    /// Hands the settings file's name with ".qdb" to the program environment's actions.
+    void slotSetQdbName();
     void slotPrinterChanged();
     void slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
 

@@ -102,6 +102,10 @@ class RpqModel : public QAbstractItemModel {
     /// Reads a file into module nodes under the root; `index` is where the next top-level node goes (-1 at the
     /// end) and advances. False when the file cannot be opened, else the result of closing it.
     bool readFile(RpqFile* file, int& index);
+    /// Reads the file again in place of its modules: every top-level row that holds one of its modules goes,
+    /// the new ones take the first one's place. False when no module belongs to the path (nothing changes),
+    /// else the result of reading.
+    bool rereadFile(const QString& path);
     /// Reads the content of a module that was read in tree-only mode and announces its new rows.
     bool loadModule(RpqNode* module, bool setRange);
     /// Loads the localised page names for the language.

@@ -1,0 +1,133 @@
+#include "pgrview/kolt_plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "fake_text_view.h"
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/pgr_view.h"
+#include "pgrview/pgr_window.h"
+#include "qvx/h/plugin.h"
+#include "qvx/h/project_file.h"
+#include "qvx/h/project_task.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/action.h"
+#include "qvx/qt/collector.h"
+#include "qvx/qt/menu.h"
+#include "qvx/qt/mdi_area.h"
+#include "qvx/qt/tool_bar.h"
+#include "report_files.h"
+#include "sample_report.h"
+#include "test_host.h"
+
+extern "C" QVX_H_Plugin* QVX_H_PluginFactory(const QString& name);
+
+namespace {
+
+using namespace pgrview_test;
+
+bool writeReport(TemporaryReport& report) {
+    return report.write([](auto& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - steel"));
+        writer.write(textLine(1, "a line"));
+    });
+}
+
+class Plugins : public ::testing::Test {
+  protected:
+    Plugins() {
+        PgrView::setTextSplitterMaker([](PgrDoc* document, QWidget* parent) {
+            return new FakeTextSplitter(document, parent);
+        });
+        EXPECT_TRUE(writeReport(report));
+    }
+    ~Plugins() override {
+        host.reset();
+        PgrView::koltPlugin = nullptr;
+        PgrView::setTextSplitterMaker({});
+    }
+    QStringList calls() const { return PgrView::koltPlugin->property("calls").toStringList(); }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"plugin"};
+    std::unique_ptr<TestHost> host;
+};
+
+TEST_F(Plugins, TheTaskFactoryKnowsOnlyTheReportBrowser) {
+    const std::unique_ptr<QVX_H_Plugin> plugin(QVX_H_PluginFactory("pgrview"));
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::PossibleActions, nullptr), 7);
+    EXPECT_EQ(QVX_H_PluginFactory("PgrView"), nullptr);
+    EXPECT_EQ(QVX_H_PluginFactory("other"), nullptr);
+}
+
+TEST_F(Plugins, OpeningATaskTwiceBringsBackItsWindow) {
+    host = std::make_unique<TestHost>();
+    const QFileInfo file(report.qpath());
+    QVX_H_ProjectFile project(file.absolutePath() + "/bridge.quorvex", "Report Test", "1");
+    QVX_H_ProjectTask task = project.newGroup("G", 0, 0).newTask("Report", "pgrview", 0, 0);
+    task.setFile(file.fileName());
+    const std::unique_ptr<QVX_H_Plugin> plugin(QVX_H_PluginFactory("pgrview"));
+    QVX_H_PluginParameter parameter;
+    parameter.task = &task;
+    parameter.mdiArea = host->getMdiArea();
+
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 3);
+    auto* window = qobject_cast<PgrWindow*>(parameter.window.data());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->getDocument(), nullptr);
+    EXPECT_EQ(static_cast<PgrDoc*>(window->getDocument())->plugin(), plugin.get());
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 7);
+    EXPECT_EQ(host->getMdiArea()->subWindowList().size(), 1);
+
+    delete window;
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 3);
+    EXPECT_NE(parameter.window.data(), nullptr);
+}
+
+TEST_F(Plugins, LoadsTheSteelListModuleOnlyWhenAsked) {
+    host = std::make_unique<TestHost>(QStringList());
+    EXPECT_EQ(PgrView::koltPlugin, nullptr);
+    EXPECT_EQ(getPgrKoltPlugin(QString()), nullptr);
+}
+
+TEST_F(Plugins, HostsTheSteelListModuleWithItsScheduleMenu) {
+    host = std::make_unique<TestHost>(QStringList{"-kolt"});
+    ASSERT_NE(PgrView::koltPlugin, nullptr) << steelListModuleFile;
+    host->open(report.qpath());
+    EXPECT_TRUE(calls().contains("createToolBar:"));
+    EXPECT_TRUE(calls().contains("activateFile:" + report.qpath())) << calls().join(", ").toStdString();
+    ASSERT_NE(host->findChild<QToolBar*>("kolt_toolbar"), nullptr);
+
+    host->getCollector()->showMenuBar(host.get(), reportChildId);
+    QVX_QT_Menu* schedule = host->getCollector()->getMenu(reportChildId, 9);
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->title(), "S&chedule");
+    auto* window = qobject_cast<PgrView*>(host->getActiveSubWindow()->getView());
+    EXPECT_TRUE(window->addToMenu(schedule, 9, 1));
+    EXPECT_TRUE(calls().contains("addToMenu:9"));
+    EXPECT_FALSE(PgrView::toolBar->actions().contains(PgrView::actionSearchErrors));
+    EXPECT_FALSE(PgrView::toolBar->actions().contains(PgrView::actionToggleEcho));
+    QVX_QT_Menu help(nullptr, "help");
+    PgrView::addToMenuStatic(&help, 8, 1);
+    EXPECT_TRUE(help.actions().isEmpty());
+    QVX_QT_Menu file(nullptr, "file");
+    PgrView::addToMenuStatic(&file, 1, 1);
+    EXPECT_FALSE(file.actions().contains(PgrView::actionRunTemplate));
+
+    window->slotFontChanged();
+    EXPECT_TRUE(calls().contains("reloadFile:" + report.qpath()));
+    delete host->getActiveSubWindow();
+    EXPECT_TRUE(calls().contains("closeFile:" + report.qpath()));
+}
+
+TEST_F(Plugins, ReportsAModuleThatCannotBeLoaded) {
+    EXPECT_EQ(getPgrKoltPlugin("/no/such/libkolt.so"), nullptr);
+    EXPECT_EQ(PgrView::koltPlugin, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// A host program for the report windows, as the suite's report-browser program would be: a main window with
+// a document area, the three slots the shared commands call on it, and the steel-list module when its command
+// line asks for one. Test use only.
+
+#include <QStringList>
+
+#include "qvx/qt/main_window.h"
+
+class PgrWindow;
+
+namespace pgrview_test {
+
+class TestHost : public QVX_QT_MainWindow {
+    Q_OBJECT
+
+  public:
+    /// Takes `arguments` as the program's command line (without the program name) and the start `flags`.
+    explicit TestHost(const QStringList& arguments = {}, int flags = 1);
+    ~TestHost() override;
+
+    /// Opens the report in a sub-window, which makes the commands of the first one.
+    PgrWindow* open(const QString& path);
+
+    QString nextFile;  ///< what "Open..." opens
+    int templatesOpened = 0;
+
+  public slots:
+    void slotFileOpen();
+    void slotFileClose();
+    void slotOpenTemplate();
+};
+
+}  // namespace pgrview_test

@@ -1,0 +1,207 @@
+#include "pgrview/rpq_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "../tree/properties_dialog.h"
+#include "pgrview/pgr_doc.h"
+#include "pgrview/rpq_file.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_proxy.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/dialog.h"
+#include "report_files.h"
+#include "sample_report.h"
+
+Q_DECLARE_METATYPE(RpqNode*)
+
+namespace {
+
+using namespace pgrview_test;
+
+void writeModule(qvx::report::ReportWriter& writer, const char* title) {
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, title));
+    writer.write(textLine(2, "Results"));
+    writer.write(textLine(1, "text"));
+    drawPicture(writer, {"Picture"});
+}
+
+QStringList titles(const RpqModel& model) {
+    QStringList list;
+    for (int row = 0; row < model.rowCount(); ++row) list << model.index(row, 0).data().toString();
+    return list;
+}
+
+class ChapterTree : public ::testing::Test {
+  protected:
+    ChapterTree() {
+        qRegisterMetaType<RpqNode*>();
+        EXPECT_TRUE(opened);
+        tree.resize(400, 600);
+        tree.show();
+        tree.expandAll();
+    }
+    RpqModel& model() { return *document.rpqModel(); }
+    RpqNode* module(int n) { return model().moduleList()[n]; }
+    QPoint iconOf(const QModelIndex& index) {
+        const QRect rect = tree.visualRect(index);
+        return {rect.left() + 4, rect.center().y()};
+    }
+    QPoint textOf(const QModelIndex& index) {
+        const QRect rect = tree.visualRect(index);
+        return {rect.left() + 60, rect.center().y()};
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"tree"};
+    PgrDoc document;
+    bool opened = writeAndOpen();
+    RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
+
+  private:
+    bool writeAndOpen() {
+        return report.write([](auto& writer) {
+            writeModule(writer, "PROGA - first");
+            writeModule(writer, "PROGB - second");
+        }) && document.openDocument(report.qpath());
+    }
+};
+
+TEST_F(ChapterTree, AClickOnTheIconSwitchesTheEntryAndItsSubEntries) {
+    const QModelIndex first = model().indexOf(module(0));
+    QSignalSpy changed(&tree, &RpqTree::signalTreeChanged);
+    QSignalSpy clicked(&tree, &RpqTree::signalTreeClicked);
+    ASSERT_TRUE(RpqModel::isActive(module(0)));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, iconOf(first));
+    EXPECT_FALSE(RpqModel::isActive(module(0)));
+    for (RpqNode* entry = module(0)->firstEntry(); entry; entry = entry->nextEntry())
+        EXPECT_FALSE(RpqModel::isActive(entry));
+    EXPECT_TRUE(RpqModel::isActive(module(1)));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<RpqNode*>(), module(0));
+
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, iconOf(first));
+    EXPECT_FALSE(RpqModel::isActive(module(0))) << "a right click changes nothing";
+
+    clicked.clear();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, textOf(model().indexOf(module(1))));
+    EXPECT_TRUE(RpqModel::isActive(module(1))) << "a click on the text only shows the entry";
+    EXPECT_FALSE(clicked.isEmpty());
+}
+
+TEST_F(ChapterTree, AnIconClickWithSeveralEntriesSelectedSwitchesAllToTheOpposite) {
+    module(1)->flags &= ~RpqFlag::active;
+    const QModelIndex first = model().indexOf(module(0));
+    const QModelIndex second = model().indexOf(module(1));
+    tree.selectionModel()->select(second, QItemSelectionModel::Select);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ControlModifier, iconOf(first));
+    EXPECT_FALSE(RpqModel::isActive(module(0)));
+    EXPECT_FALSE(RpqModel::isActive(module(1)));
+}
+
+TEST_F(ChapterTree, SpaceSwitchesTheCurrentChapterAndAnnouncesItAlone) {
+    tree.setCurrentIndex(model().indexOf(module(1)));
+    QSignalSpy changed(&tree, &RpqTree::signalTreeChanged);
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_FALSE(RpqModel::isActive(module(1)));
+    EXPECT_TRUE(RpqModel::isActive(module(0)));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<RpqNode*>(), module(1));
+    EXPECT_EQ(changed[0][1].value<RpqNode*>(), module(1));
+}
+
+TEST_F(ChapterTree, RemovesOnlyWhatTheUserMayRemove) {
+    const int rows = model().rowCount(model().indexOf(module(0)));
+    tree.setCurrentIndex(model().indexOf(module(0)->firstEntry()));
+    tree.slotRemove();
+    EXPECT_EQ(model().rowCount(model().indexOf(module(0))), rows);
+}
+
+TEST_F(ChapterTree, RereadingAFileReplacesAllItsRowsAfterADrag) {
+    TemporaryReport other{"tree_other"};
+    ASSERT_TRUE(other.write([](auto& writer) { writeModule(writer, "PROGC - other"); }));
+    int at = -1;
+    ASSERT_TRUE(model().readFile(model().addFile(other.qpath()), at));
+    ASSERT_EQ(titles(model()), (QStringList{"PROGA", "PROGB", "PROGC"}));
+    model().slotDroped(model().index(2, 0), model().index(1, 0), true);
+    ASSERT_EQ(titles(model()), (QStringList{"PROGA", "PROGC", "PROGB"}));
+
+    EXPECT_TRUE(model().rereadFile(report.qpath()));
+    EXPECT_EQ(titles(model()), (QStringList{"PROGA", "PROGB", "PROGC"})) << "the other file's row stays, none twice";
+    EXPECT_FALSE(model().rereadFile("/no/such/file.rpq"));
+    EXPECT_EQ(model().rowCount(), 3);
+}
+
+/// The texts of a dialog's labels, in the order they were made.
+QStringList labels(const QDialog& dialog) {
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    return texts;
+}
+
+TEST_F(ChapterTree, DescribesAModuleItsShareAndItsFile) {
+    RpqNode* first = module(0);
+    first->startPage = 5;
+    first->pageSpan = 12;
+    first->position = 0;
+    first->setDisplayText("PROGA : first");
+    const std::int64_t total = model().totalSize();
+    module(1)->position = static_cast<int>(total * 0.0123);
+    const auto dialog = makePropertiesDialog(tree, *first);
+    const QStringList texts = labels(*dialog);
+    const int pages = texts.indexOf("Pages:");
+    ASSERT_GE(pages, 0);
+    EXPECT_TRUE(texts[pages + 1].startsWith(QString("5 - 16  (") + QChar(0x2248) + "1.2 %)")) << texts[pages + 1].toStdString();
+    EXPECT_TRUE(texts.contains("Calculation:"));
+    EXPECT_TRUE(texts.contains(report.qpath()));
+    const int info = texts.indexOf("File info:");
+    ASSERT_GE(info, 0);
+    EXPECT_TRUE(texts[info + 1].contains(" Byte,  "));
+    EXPECT_TRUE(texts.contains("PGR Id:"));
+    EXPECT_TRUE(texts.contains("<none>"));
+    EXPECT_EQ(dialog->findChildren<QGroupBox*>().front()->title(), "PROGA : first");
+}
+
+TEST_F(ChapterTree, DescribesAnEmptyModuleAndAPictureInside) {
+    RpqNode* first = module(0);
+    first->pageSpan = 0;
+    first->setDisplayText("plain");
+    RpqNode* picture = nullptr;
+    for (RpqNode* entry = first->firstEntry(); entry; entry = entry->nextEntry())
+        if (entry->is(RpqFlag::picture)) picture = entry;
+    ASSERT_NE(picture, nullptr);
+    picture->scale = 1000;
+    picture->flags |= RpqFlag::userPicture;
+    const auto dialog = makePropertiesDialog(tree, *picture);
+    const QStringList texts = labels(*dialog);
+    EXPECT_TRUE(texts.filter(QRegularExpression("^Empty")).size() == 1) << texts.join("|").toStdString();
+    EXPECT_EQ(dialog->findChildren<QGroupBox*>().front()->title(), "Module: plain");
+    const int scaling = texts.indexOf("Scaling");
+    ASSERT_GE(scaling, 0);
+    EXPECT_EQ(texts[scaling + 1], "100 %");
+    EXPECT_TRUE(texts.contains("User inserted picture from clipboard"));
+    EXPECT_FALSE(texts.contains("File name:") && texts.indexOf("File name:") > scaling);
+    EXPECT_TRUE(texts.contains("no rotation"));
+    EXPECT_TRUE(dialog->findChildren<QGroupBox*>().back()->title().startsWith("Picture: "));
+
+    picture->scale = 0;
+    const auto unscaled = makePropertiesDialog(tree, *picture);
+    EXPECT_FALSE(labels(*unscaled).contains("Scaling"));
+}
+
+TEST_F(ChapterTree, OpensNoContextMenuWithoutTheSharedCommands) {
+    tree.setCurrentIndex(model().indexOf(module(0)));
+    tree.slotContextMenuRequested(tree.visualRect(model().indexOf(module(0))).center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+#include "pgrview/pgr_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalMapper>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "fake_text_view.h"
+#include "pgrview/jvx_view.h"
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/pgr_tl.h"
+#include "pgrview/pgr_window.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_proxy.h"
+#include "pgrview/rpq_tree.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/action.h"
+#include "qvx/qt/combo_box.h"
+#include "qvx/qt/menu.h"
+#include "qvx/qt/slider.h"
+#include "qvx/qt/stacked_widget.h"
+#include "qvx/qt/status_label.h"
+#include "qvx/qt/tab_widget.h"
+#include "qvx/qt/tool_bar.h"
+#include "qvx/t/actions.h"
+#include "report_files.h"
+#include "sample_report.h"
+#include "test_host.h"
+
+namespace {
+
+using namespace pgrview_test;
+
+void writeModule(qvx::report::ReportWriter& writer, const char* title, int pictures) {
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, title));
+    writer.write(textLine(2, "Results"));
+    writer.write(textLine(1, "a line of text"));
+    for (int picture = 0; picture < pictures; ++picture) drawPicture(writer, {"Picture"});
+}
+
+/// Report windows in a test host, with text views that only record what the window asks of them.
+class ReportWindow : public ::testing::Test {
+  protected:
+    ReportWindow() {
+        PgrView::setTextSplitterMaker([](PgrDoc* document, QWidget* parent) {
+            return new FakeTextSplitter(document, parent);
+        });
+        pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
+        EXPECT_TRUE(pictures.write([](auto& writer) {
+            writeModule(writer, "PROGA - first", 2);
+            writeModule(writer, "PROGB - second", 1);
+        }));
+        EXPECT_TRUE(plain.write([](auto& writer) { writeModule(writer, "PROGC - text only", 0); }));
+    }
+    ~ReportWindow() override {
+        host.reset();
+        PgrView::setTextSplitterMaker({});
+    }
+
+    PgrView* openIn(TestHost& on, const TemporaryReport& report) {
+        PgrWindow* window = on.open(report.qpath());
+        return qobject_cast<PgrView*>(window->getView());
+    }
+    PgrView* open(const TemporaryReport& report, int flags = 1) {
+        if (!host) host = std::make_unique<TestHost>(QStringList(), flags);
+        return openIn(*host, report);
+    }
+    static FakeTextView* textView(PgrView* window) {
+        return static_cast<FakeTextSplitter*>(window->textSplitter())->top();
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport pictures{"window_pictures"};
+    TemporaryReport plain{"window_plain"};
+    std::unique_ptr<TestHost> host;
+};
+
+TEST_F(ReportWindow, MakesOneCommandSetForAllReportWindowsOfAMainWindow) {
+    open(pictures);
+    ASSERT_TRUE(PgrView::actionsAvailable());
+    QVX_QT_Action* save = PgrView::actionFileSave;
+    QVX_T_QuorvexActions* environment = PgrView::actions;
+    open(plain);
+    EXPECT_EQ(PgrView::actionFileSave, save);
+    EXPECT_EQ(PgrView::actions, environment);
+    EXPECT_EQ(PgrView::actionPageSetup, PgrView::actionPrinterSetup);
+    EXPECT_EQ(PgrView::actionSearchText->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("F3"), QKeySequence("Ctrl+F3"), QKeySequence("Ctrl+L")}));
+    EXPECT_EQ(PgrView::zoomSlider->minimum(), 50);
+    EXPECT_EQ(PgrView::zoomSlider->maximum(), 200);
+    EXPECT_EQ(PgrView::actionZoom->parent(), nullptr) << "the zoom commands outlive their set";
+    EXPECT_EQ(PgrView::actionFileSave->parent(), host.get());
+    EXPECT_TRUE(PgrView::actionFramePage->isChecked());
+    EXPECT_FALSE(PgrView::actionAnimationStop->isEnabled());
+}
+
+TEST_F(ReportWindow, RoutesCommandsToTheCurrentReportWindow) {
+    PgrView* first = open(pictures);
+    PgrView* second = open(plain);
+    PgrView::actionZoomPageWidth->trigger();
+    EXPECT_EQ(second->activeView()->zoom(), ZoomMode::fitWidth);
+    EXPECT_NE(first->activeView()->zoom(), ZoomMode::fitWidth);
+    PgrView::actionZoomPageHeight->trigger();
+    EXPECT_EQ(second->activeView()->zoom(), ZoomMode::fitHeight);
+    PgrView::actionOpenTemplate->trigger();
+    EXPECT_EQ(host->templatesOpened, 1);
+}
+
+TEST_F(ReportWindow, LeavesOpenAndCloseToAHostThatOpensFilesItself) {
+    struct Case {
+        int flags;
+        bool openAndClose;
+        int fileEntries;
+    };
+    for (const Case& row : {Case{0, false, 0}, Case{1, true, 12}, Case{5, true, 1}}) {
+        SCOPED_TRACE(row.flags);
+        host = std::make_unique<TestHost>(QStringList(), row.flags);
+        open(pictures, row.flags);
+        EXPECT_EQ(PgrView::actionFileOpen != nullptr, row.openAndClose);
+        EXPECT_EQ(PgrView::actionFileClose != nullptr, row.openAndClose);
+        QVX_QT_Menu menu(nullptr, "file");
+        EXPECT_EQ(PgrView::addToMenuStatic(&menu, 1, row.flags), row.fileEntries > 0);
+        EXPECT_EQ(menu.actions().size(), row.fileEntries);
+        const QList<QAction*> tools = PgrView::toolBar->actions();
+        EXPECT_EQ(tools.front(), row.openAndClose ? PgrView::actionFileOpen : PgrView::actionFilePrint);
+        host.reset();
+    }
+}
+
+TEST_F(ReportWindow, ShowsTheCommandsOfThePageKindShown) {
+    PgrView* window = open(pictures);
+    window->slotToggleTree(PgrView::graphicPage);
+    EXPECT_EQ(window->viewStack()->currentIndex(), PgrView::graphicPage);
+    EXPECT_EQ(window->activeView(), window->currentGraphicView());
+    EXPECT_FALSE(PgrView::actionSearch->isVisible());
+    EXPECT_FALSE(PgrView::actionSearchErrors->isVisible());
+    EXPECT_FALSE(PgrView::actionToggleEcho->isVisible());
+    EXPECT_FALSE(PgrView::actionZoomPageWidth->isVisible());
+    EXPECT_TRUE(PgrView::actionNextPicture->isVisible());
+    EXPECT_FALSE(PgrView::pictStatus->isHidden());
+    EXPECT_EQ(PgrView::menuSpezial->title(), "&Animation");
+    EXPECT_EQ(PgrView::actionViewRegister->text(), "Toggle to &Results");
+    EXPECT_EQ(PgrView::actionGoto->text(), "Go to Picture");
+    EXPECT_EQ(PgrView::boxPictures->count(), 3);
+
+    window->slotToggleTree(PgrView::textPage);
+    EXPECT_TRUE(PgrView::actionSearch->isVisible());
+    EXPECT_FALSE(PgrView::actionNextPicture->isVisible());
+    EXPECT_TRUE(PgrView::pictStatus->isHidden());
+    EXPECT_EQ(PgrView::menuSpezial->title(), "&Document");
+    EXPECT_EQ(PgrView::actionGoto->text(), "Go to Page");
+}
+
+TEST_F(ReportWindow, StartsAReportWithoutPicturesOnItsTextPages) {
+    open(plain);
+    pgrInit.setViewFlag(ViewFlag::treeOnGraphic);
+    PgrView* withPictures = open(pictures);
+    EXPECT_EQ(withPictures->viewStack()->currentIndex(), PgrView::graphicPage);
+    EXPECT_EQ(withPictures->getTree(), withPictures->graphicTree());
+    PgrView* without = open(plain);
+    EXPECT_EQ(without->viewStack()->currentIndex(), PgrView::textPage);
+    EXPECT_EQ(without->getTree(), without->resultTree());
+    EXPECT_FALSE(without->treeArea()->tabWidget()->isTabEnabled(PgrView::graphicPage));
+    EXPECT_FALSE(PgrView::actionViewRegister->isEnabled());
+    EXPECT_TRUE(without->treeArea()->isHidden()) << "the tree shows on text pages only with bit 2";
+}
+
+TEST_F(ReportWindow, EnablesCopyAndRotationByTheTextCursor) {
+    PgrView* window = open(plain);
+    FakeTextView* view = textView(window);
+    struct Case {
+        int selection;
+        bool onPicture;
+        bool copy;
+        bool excel;
+        bool rotate;
+    };
+    for (const Case& row : {Case{0, false, false, false, false}, Case{0, true, true, false, true},
+                            Case{3, false, true, true, false}, Case{4, true, true, false, true}}) {
+        SCOPED_TRACE(row.selection * 10 + row.onPicture);
+        view->selection = row.selection;
+        view->onPicture = row.onPicture;
+        window->slotUpdateGUI();
+        EXPECT_EQ(PgrView::actionEditCopy->isEnabled(), row.copy);
+        EXPECT_EQ(PgrView::actionExcelCopy->isEnabled(), row.excel);
+        EXPECT_EQ(PgrView::actionRotateLeft->isEnabled(), row.rotate);
+        EXPECT_EQ(PgrView::actionRotateRight->isEnabled(), row.rotate);
+    }
+}
+
+TEST_F(ReportWindow, ChecksTheZoomPresetOfTheViewsZoom) {
+    PgrView* window = open(plain);
+    struct Case {
+        int zoom;
+        QVX_QT_Action* checked;
+    };
+    for (const Case& row : {Case{125, nullptr}, Case{-1, PgrView::actionZoomPageWidth},
+                            Case{-2, PgrView::actionZoomPageHeight}, Case{75, PgrView::actionZoom75}}) {
+        SCOPED_TRACE(row.zoom);
+        window->activeView()->setZoom(row.zoom);
+        window->slotUpdateGUI();
+        for (QAction* preset : PgrView::actionGroupZoom->actions())
+            EXPECT_EQ(preset->isChecked(), preset == row.checked) << preset->objectName().toStdString();
+    }
+}
+
+TEST_F(ReportWindow, FollowsTheDisplaySwitchesOfTheTextView) {
+    PgrView* window = open(plain);
+    FakeTextView* view = textView(window);
+    view->flags = DisplayFlag::errors | DisplayFlag::legends | DisplayFlag::contents;
+    view->marks = 2;
+    window->slotUpdateGUI();
+    EXPECT_TRUE(PgrView::actionToggleErrors->isChecked());
+    EXPECT_TRUE(PgrView::actionToggleLegend->isChecked());
+    EXPECT_FALSE(PgrView::actionToggleEcho->isChecked());
+    EXPECT_FALSE(PgrView::actionInsertContents->isEnabled());
+    EXPECT_TRUE(PgrView::actionRemoveContents->isEnabled());
+    EXPECT_TRUE(PgrView::actionRemoveAllMarks->isEnabled());
+    EXPECT_FALSE(PgrView::actionUndoAllModifications->isEnabled());
+}
+
+TEST_F(ReportWindow, ShortensLongCaptionsInTheSelectMenu) {
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    RpqNode* module = model->moduleList().front();
+    RpqNode* page = module->firstEntry();
+    ASSERT_NE(page, nullptr);
+    page->setDisplayText(QString(40, 'c'));
+    window->resultTree()->setCurrentIndex(model->indexOf(page));
+    window->slotPrepareActions();
+    const QString caption = PgrView::actionSelectCaption->text();
+    EXPECT_EQ(caption, "Caption: " + QString(23, 'c') + "...");
+    EXPECT_EQ(caption.size(), 35);
+    EXPECT_TRUE(PgrView::actionSelectModul->text().startsWith("Modul: "));
+
+    page->setDisplayText("short");
+    window->slotPrepareActions();
+    EXPECT_EQ(PgrView::actionSelectCaption->text(), "Caption: short");
+}
+
+TEST_F(ReportWindow, TogglesASpecialTextInEveryVisiblePane) {
+    PgrView* window = open(plain);
+    auto* splitter = static_cast<FakeTextSplitter*>(window->textSplitter());
+    window->slotSplitHorizontal();
+    ASSERT_EQ(splitState(*splitter), SplitState::aboveEachOther);
+    splitter->top()->flags = DisplayFlag::echo;
+    window->slotToggleEcho();
+    EXPECT_EQ(splitter->top()->flags, 0);
+    EXPECT_EQ(splitter->bottom()->flags, DisplayFlag::echo);
+    EXPECT_TRUE(splitter->top()->calls.contains("formatPages"));
+    EXPECT_TRUE(splitter->bottom()->calls.contains("formatPages"));
+
+    window->slotCloseSplitter();
+    splitter->top()->calls.clear();
+    splitter->bottom()->calls.clear();
+    window->slotToggleWarnings();
+    const int changed = (splitter->top()->flags & DisplayFlag::warnings) + (splitter->bottom()->flags & DisplayFlag::warnings);
+    EXPECT_EQ(changed, DisplayFlag::warnings) << "a hidden pane keeps its switches";
+}
+
+TEST_F(ReportWindow, KeepsTheTreesExpansionOverAModelReset) {
+    PgrView* window = open(pictures);
+    RpqModel* model = window->document()->rpqModel();
+    const QModelIndex first = model->indexOf(model->moduleList()[0]);
+    const QModelIndex second = model->indexOf(model->moduleList()[1]);
+    window->resultTree()->collapse(first);
+    window->resultTree()->expand(second);
+    model->resetAround([] {});
+    EXPECT_FALSE(window->resultTree()->isExpanded(model->indexOf(model->moduleList()[0])));
+    EXPECT_TRUE(window->resultTree()->isExpanded(model->indexOf(model->moduleList()[1])));
+
+    model->insertTableOfContents();
+    model->resetAround([] {});
+    EXPECT_TRUE(textView(window)->flags & DisplayFlag::contents);
+    EXPECT_FALSE(PgrView::actionInsertContents->isEnabled());
+}
+
+TEST_F(ReportWindow, StoresThePageKindAndTreeAreaInTheViewFlags) {
+    PgrView* window = open(plain);
+    pgrInit.setViewFlag(0x200 | ViewFlag::treeOnText | ViewFlag::treeOnGraphic);
+    window->treeArea()->hide();
+    window->slotSaveToPgr(nullptr);
+    EXPECT_EQ(pgrInit.viewFlag(), 0x200 | ViewFlag::textFirst);
+    window->treeArea()->show();
+    window->slotSaveToPgr(window->document()->pgrTL());
+    EXPECT_EQ(pgrInit.viewFlag(), 0x200 | ViewFlag::textFirst | ViewFlag::treeOnText | ViewFlag::treeOnGraphic);
+}
+
+TEST_F(ReportWindow, HidingTheTreeAreaOffersToShowItAgain) {
+    PgrView* window = open(plain);
+    window->treeArea()->findChild<QToolButton*>("button_hide")->click();
+    EXPECT_TRUE(window->treeArea()->isHidden());
+    EXPECT_EQ(PgrView::actionViewContents->text(), "Show &Contents");
+    window->slotToggleContents();
+    EXPECT_EQ(PgrView::actionViewContents->text(), "Hide &Contents");
+}
+
+TEST_F(ReportWindow, ModelsStaySoundThroughRefreshes) {
+    PgrView* window = open(pictures);
+    PgrDoc* document = window->document();
+    QAbstractItemModelTester fullTester(document->rpqModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester pictureTester(document->rpqProxy(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const int rows = document->rpqModel()->rowCount();
+    window->slotRefreshRpq(QString(), document->pgrTL());
+    window->slotRefreshRpq(pictures.qpath(), document->pgrTL());
+    EXPECT_EQ(document->rpqModel()->rowCount(), rows);
+    EXPECT_EQ(document->rpqProxy()->pictureModules().size(), 2u);
+    EXPECT_TRUE(textView(window)->calls.contains("saveScrollPosition"));
+}
+
+TEST_F(ReportWindow, ClosingASubWindowFreesItsDocumentAfterItsViews) {
+    open(pictures);
+    QPointer<PgrDoc> document = qobject_cast<PgrDoc*>(host->getActiveSubWindow()->getDocument());
+    ASSERT_TRUE(document);
+    delete host->getActiveSubWindow();
+    EXPECT_TRUE(document.isNull());
+
+    auto* failed = new PgrWindow(nullptr, "/no/such/report.rpq", nullptr);
+    EXPECT_EQ(failed->getDocument(), nullptr);
+    EXPECT_EQ(failed->getTree(), nullptr);
+    EXPECT_FALSE(failed->setRpqName("x.rpq"));
+    delete failed;
+}
+
+TEST_F(ReportWindow, ADialogBesideAMainWindowLeavesTheMainWindowsCommands) {
+    PgrView* window = open(pictures);
+    QVX_QT4_ComboBox* search = PgrView::boxSuchen;
+    QVX_QT_Action* save = PgrView::actionFileSave;
+    {
+        PgrDialog dialog(plain.qpath(), nullptr);
+        ASSERT_NE(dialog.reportWindow(), nullptr);
+        PgrView::actionZoomPageWidth->trigger();
+        EXPECT_EQ(dialog.reportWindow()->activeView()->zoom(), ZoomMode::fitWidth) << "commands act on the dialog";
+        EXPECT_NE(window->activeView()->zoom(), ZoomMode::fitWidth);
+    }
+    EXPECT_TRUE(PgrView::actionsAvailable());
+    EXPECT_EQ(PgrView::boxSuchen, search);
+    EXPECT_EQ(PgrView::actionFileSave, save);
+    EXPECT_EQ(search->parentWidget()->window(), host.get());
+    PgrView::actionZoomPageHeight->trigger();
+    EXPECT_EQ(window->activeView()->zoom(), ZoomMode::fitHeight) << "commands act on the main window's report again";
+    open(plain);
+}
+
+TEST_F(ReportWindow, ADialogOnItsOwnMakesAFreshCommandSetEachTime) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto dialog = std::make_unique<PgrDialog>(plain.qpath(), nullptr);
+        ASSERT_TRUE(PgrView::actionsAvailable());
+        EXPECT_EQ(PgrView::actionFileSave->parent(), dialog.get());
+        EXPECT_EQ(dialog->windowTitle().endsWith(plain.qpath()), true);
+        dialog.reset();
+        EXPECT_FALSE(PgrView::actionsAvailable());
+    }
+    PgrDialog failed("/no/such/report.rpq", nullptr);
+    EXPECT_EQ(failed.reportWindow(), nullptr);
+}
+
+TEST_F(ReportWindow, OffersOnlyLoadingInTheContextMenuOfAnUnloadedModule) {
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    RpqNode* module = model->moduleList().front();
+    model->reading.treeOnly = true;
+    model->resetAround([&] {
+        module->children.clear();
+        module->pictures.clear();
+    });
+    window->document()->rpqProxy()->resetPictures();
+    RpqTree* tree = window->resultTree();
+    tree->setCurrentIndex(model->indexOf(module));
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) entries << action->objectName();
+        menu->close();
+    });
+    tree->slotContextMenuRequested(tree->visualRect(model->indexOf(module)).center());
+    EXPECT_EQ(entries, (QStringList{"action_expand", "action_expand", "action_loadmodul", "action_properties"}));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "properties_dialog.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_tl.h"
+#include "pgrview/picture_geometry.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_tree.h"
+#include "qvx/qt/button_row.h"
+#include "qvx/qt/dialog.h"
+#include "qvx/qt/group_box.h"
+#include "qvx/qt/label.h"
+#include "qvx/t/texts.h"
+
+namespace {
+
+// Room kept between the entry and a dialog moved above it.
+constexpr int placementGap = 26;
+constexpr int okButton = 1;
+
+QString tr(const char* text) { return RpqTree::tr(text); }
+
+/// A box of caption/value rows; the third column takes the extra width.
+class RowBox {
+  public:
+    RowBox(QWidget* dialog, QVBoxLayout* layout, const QString& title)
+        : box_(new QVX_QT_GroupBox(title, dialog, nullptr)), grid_(new QGridLayout(box_)) {
+        grid_->setColumnStretch(2, 1);
+        layout->addWidget(box_);
+    }
+    void add(const QString& caption, const QString& value) {
+        if (!caption.isEmpty()) grid_->addWidget(new QVX_QT_Label(caption, box_, nullptr, Qt::WindowFlags()), row_, 0);
+        grid_->addWidget(new QVX_QT_Label(value, box_, nullptr, Qt::WindowFlags()), row_, 1);
+        ++row_;
+    }
+    void setTitle(const QString& title) { box_->setTitle(title); }
+
+  private:
+    QVX_QT_GroupBox* box_;
+    QGridLayout* grid_;
+    int row_ = 0;
+};
+
+/// The last page of `count` pages from `first`, or `first - 1 + count` style: below 1 when empty.
+int lastPage(int first, int count) { return count > 0 ? first + count - 1 : count; }
+
+QString pagesText(int first, int last, std::int64_t shareBytes, std::int64_t total) {
+    QString text = last < 1 ? tr("Empty") : QStringLiteral("%1 - %2").arg(first).arg(last);
+    if (shareBytes > 0 && total > 0) {
+        const double percent = std::round(double(shareBytes) * 1000.0 / double(total)) / 10.0;
+        text += QStringLiteral("  (") + QChar(0x2248) + QString::number(percent, 'g', 6) + QStringLiteral(" %)");
+    }
+    return text;
+}
+
+QString moduleTitle(const RpqNode& module) {
+    const QString& text = module.displayText();
+    return text.indexOf(QLatin1Char(':')) >= 1 ? text : tr("Module:") + QLatin1Char(' ') + text;
+}
+
+std::int64_t shareOf(RpqNode& module, const RpqModel& model) {
+    const RpqNode* next = module.nextModule();
+    const std::int64_t end = next ? next->position : model.totalSize();
+    return end - module.position;
+}
+
+void addFileRows(RowBox& box, const RpqNode& module, const PgrDoc& document) {
+    const RpqFile* file = module.file;
+    if (!file) return;
+    box.add(tr("File name:"), file->path);
+    if (file->flags & RpqFile::TemporaryCopy) box.add(QString(), tr("Temporary copy from clipboard, created by VelMora"));
+    box.add(tr("File info:"), LongNumberStr(static_cast<std::uint64_t>(file->size)) + QLatin1Char(' ') + tr("Byte") +
+                                  QStringLiteral(",  ") + file->time.toString(Qt::TextDate));
+    if (const PgrTL* settings = document.pgrTL()) {
+        box.add(tr("PGR file:"), settings->getFileName());
+        box.add(tr("PGR Id:"), module.moduleName.isEmpty() ? tr("<none>") : module.moduleName);
+    }
+}
+
+void addModuleBox(QWidget* dialog, QVBoxLayout* layout, RpqNode* group, RpqNode* module, RpqTree& tree) {
+    RowBox box(dialog, layout, tr("Module"));
+    const auto* model = qobject_cast<RpqModel*>(tree.model());
+    int first = 0;
+    int last = 0;
+    std::int64_t share = 0;
+    if (group) {
+        box.setTitle(tr("Chapter:") + QLatin1Char(' ') + group->displayText());
+        if (group->children.empty()) return;
+        module = group->children.front().get();
+        first = module->startPage;
+        int count = 0;
+        for (const auto& child : group->children) count += child->pageSpan;
+        last = lastPage(first, count);
+    } else {
+        if (!module) return;
+        box.setTitle(moduleTitle(*module));
+        box.add(tr("Module:"), module->name);
+        first = module->startPage;
+        last = lastPage(first, module->pageSpan);
+        if (model) share = shareOf(*module, *model);
+    }
+    const std::int64_t total = model ? model->totalSize() : 0;
+    box.add(tr("Pages:"), pagesText(first, last, share, total));
+    box.add(tr("Calculation:"), module->date);
+    addFileRows(box, *module, *tree.document());
+}
+
+QString rotationText(const RpqNode& picture) {
+    if (picture.is(RpqFlag::turnedToFit)) return tr("automatic turned by Report Browser");
+    if (picture.is(RpqFlag::userRotated)) return tr("%1 degree, clockwise").arg(picture.textRotation);
+    return tr("no rotation");
+}
+
+QString sizeText(const RpqNode& picture) {
+    return tr("%1 x %2 mm, Format %3 (%4 x %5 mm)")
+        .arg(pictureWidthMM(picture))
+        .arg(pictureHeightMM(picture))
+        .arg(paperName(picture))
+        .arg(picture.pageWidth)
+        .arg(picture.pageHeight);
+}
+
+struct TextKind {
+    unsigned flag;
+    const char* text;
+};
+constexpr TextKind textKinds[] = {
+    {RpqFlag::inputData, QT_TRANSLATE_NOOP("RpqTree", "Dralix data")},
+    {RpqFlag::generated, QT_TRANSLATE_NOOP("RpqTree", "User defined dralix text")},
+    {RpqFlag::contents, QT_TRANSLATE_NOOP("RpqTree", "Generated contents")},
+    {RpqFlag::userText, QT_TRANSLATE_NOOP("RpqTree", "User defined input text")},
+};
+
+void addPictureKind(RowBox& box, const RpqNode& picture) {
+    if (picture.scale > 0) box.add(tr("Scaling"), QString::number(picture.scale / 10.0, 'g', 6) + QStringLiteral(" %"));
+    if (picture.is(RpqFlag::userPicture) && picture.is(RpqFlag::fromImageFile)) {
+        box.add(tr("Kind of Picture:"), tr("User inserted graphic from file"));
+        box.add(tr("File name:"), picture.name);
+    } else if (picture.is(RpqFlag::userPicture)) {
+        box.add(tr("Kind of Picture:"), tr("User inserted picture from clipboard"));
+    } else if (picture.is(RpqFlag::image)) {
+        box.add(tr("Kind of Picture:"), tr("Per <<LINK>> inserted picture"));
+    } else {
+        box.add(tr("Kind of Picture:"), tr("Quorvex jvx picture"));
+    }
+    box.add(tr("Distance"), picture.is(RpqFlag::distance) ? tr("is used") : tr("not used"));
+}
+
+void addEntryBox(QWidget* dialog, QVBoxLayout* layout, RpqNode& entry, RpqNode* module) {
+    const bool picture = entry.is(RpqFlag::picture);
+    const QString kind = picture ? tr("Picture") : entry.parent == module ? tr("Chapter") : tr("Subchapter");
+    RowBox box(dialog, layout, kind + QStringLiteral(": ") + entry.displayText());
+    const int first = entry.startPage;
+    if (picture) {
+        box.add(tr("Page:"), QString::number(first));
+        box.add(tr("Rotation:"), rotationText(entry));
+        box.add(tr("Size:"), sizeText(entry));
+    } else {
+        const int last = entry.pageSpan > 0 ? first + entry.pageSpan - 1 : first;
+        box.add(tr("Pages:"), QStringLiteral("%1 - %2").arg(first).arg(last));
+    }
+    for (const TextKind& textKind : textKinds)
+        if (entry.is(textKind.flag)) box.add(tr("Kind of Text:"), tr(textKind.text));
+    if (picture) addPictureKind(box, entry);
+}
+
+}  // namespace
+
+std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node) {
+    auto dialog = std::make_unique<QVX_QT_Dialog>(&tree, "dlg_properties");
+    dialog->setCaption(tr("Properties"));
+    auto* layout = new QVBoxLayout(dialog.get());
+    RpqNode* group = node.is(RpqFlag::chapterGroup) ? &node : nullptr;
+    RpqNode* module = node.is(RpqFlag::module) ? &node : group ? nullptr : node.module();
+    addModuleBox(dialog.get(), layout, group, module, tree);
+    if (&node != group && &node != module) addEntryBox(dialog.get(), layout, node, module);
+    layout->addStretch();
+    auto* line = new QFrame(dialog.get());
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    auto* buttons = new QVX_QT_Ok(dialog.get(), okButton, "ok_button");
+    QObject::connect(buttons->cmdOk(), &QPushButton::clicked, dialog.get(), &QDialog::accept);
+    layout->addWidget(buttons);
+    return dialog;
+}
+
+void showPropertiesDialog(RpqTree& tree, RpqNode& node) {
+    const std::unique_ptr<QVX_QT_Dialog> dialog = makePropertiesDialog(tree, node);
+    const QRect entry = tree.visualRect(tree.currentIndex());
+    QPoint position = tree.viewport()->mapToGlobal(entry.bottomLeft());
+    const QSize hint = dialog->sizeHint();
+    const QScreen* screen = tree.screen();
+    if (screen && position.y() + hint.height() > screen->geometry().bottom())
+        position.ry() -= entry.height() + hint.height() + placementGap;
+    dialog->move(position);
+    dialog->exec();
+}
