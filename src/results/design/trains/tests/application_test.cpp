@@ -394,7 +394,7 @@ TEST_F(Application, WithoutAnAxisTheTrainRunsFromTheOriginAlongTheDirection) {
          {std::pair{1, 10.0f}, std::pair{2, 20.0f}, std::pair{3, 0.0f}, std::pair{4, 0.0f}, std::pair{5, 1.0f}}) {
         record[static_cast<std::size_t>(application_word::load_factor + k)] = std::bit_cast<Word>(value);
     }
-    apply(record);
+    EXPECT_EQ(apply(record), 1) << "counted on from -1";
     const auto written = loads();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_THAT(written[0].points[0], ElementsAre(100, 10, 22, 0));

@@ -60,10 +60,11 @@ struct LoadRange {
 
 /// Writes the loads of the train of load case `application[train_loadcase]` into load case `target` (records
 /// under key (12, target)), placed along the axis of the application record. `count` answers the loads
-/// written, and one more for each output of a distributed load; -1 when the axis could not be read or the
-/// train not applied. Messages: 10720 when the axis has no lane of the kind (the default lane is used),
-/// 10901 when the train's items cannot be held, 10910 (at "QDB_LFT_APPLY", the status as value) when a record
-/// cannot be written; the application ends there and `count` holds what was written.
+/// written, and one more for each output of a distributed load; -1 when the axis has no records. Without an
+/// axis it counts on from -1, one less than that. Messages: 10720 when the axis has no lane of the kind (the
+/// default lane is used), 10901 when the train's items cannot be held (nothing is written), 10910 (at
+/// "QDB_LFT_APPLY", the status as value) when a record cannot be written; the application ends there and
+/// `count` holds what was written.
 void QDB_LFT_APPLY(int target, ApplicationRecord& application, std::span<const LoadRange> ranges, int& count);
 
 }  // namespace qvx::d
