@@ -9,6 +9,7 @@
 #include <qvx/geo/storage/line_item.h>
 #include <qvx/q/key.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <span>
@@ -66,10 +67,17 @@ struct WriteFailed : std::runtime_error {
     WriteFailed() : std::runtime_error("load record not written") {}
 };
 
+/// The first of `ranges` as many as `record` counts.
+inline std::span<const LoadRange> counted(const ApplicationRecord& record, std::span<const LoadRange> ranges) {
+    const int given = record[static_cast<std::size_t>(application_word::range_count)];
+    return ranges.first(std::min(ranges.size(), static_cast<std::size_t>(std::max(given, 0))));
+}
+
 /// Everything one call works with, from the head read to the last load written.
 struct Application {
+    /// Of `ranges`, only the records the record counts (and the caller gave) are read.
     Application(int target, ApplicationRecord& record, std::span<const LoadRange> ranges, int& count)
-        : target(target), record(record), ranges(ranges), count(count) {}
+        : target(target), record(record), ranges(counted(record, ranges)), count(count) {}
 
     int target;
     ApplicationRecord& record;
@@ -79,7 +87,7 @@ struct Application {
     int integer(int word) const { return record[static_cast<std::size_t>(word)]; }
     float real(int word) const { return std::bit_cast<float>(record[static_cast<std::size_t>(word)]); }
     bool named_axis() const;
-    bool has_ranges() const { return integer(application_word::range_count) > 0; }
+    bool has_ranges() const { return !ranges.empty(); }
 
     // The train.
     TrainRecord head{};

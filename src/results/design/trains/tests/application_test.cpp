@@ -317,6 +317,32 @@ TEST_F(Application, RangeFactorsTakeThePlaceOfTheDynamicFactors) {
     EXPECT_FLOAT_EQ(written[1].points[0][1], 20);
 }
 
+TEST_F(Application, OnlyTheRangeRecordsCountedAndGivenAreRead) {
+    std::vector<TrainRecord> entries{user_head(), point_item(0), point_item(-30)};
+    int items = 2;
+    QDB_LFT_PUT(train_case, entries, items, 2);
+    straight_axis(75);
+    const std::vector<LoadRange> two = {{.from = 0, .to = 100, .limit_a = 2.5f, .limit_b = -2.5f, .factor = 1.3f},
+                                        {.from = 40, .to = 60, .limit_a = 2.5f, .limit_b = -2.5f, .factor = 0.8f}};
+    struct Case {
+        int counted;
+        std::vector<LoadRange> given;
+        std::array<float, 2> values;  // of the axles at 50 and 20
+    };
+    // Both ranges as above; the first alone covers both axles with 1.3; none given: no range at all.
+    for (const Case& c : {Case{3, two, {130, 100}}, Case{1, two, {130, 130}}, Case{2, {}, {100, 100}}}) {
+        SCOPED_TRACE(c.counted);
+        q::databases().work().erase({12, target_case});
+        ApplicationRecord record = application(75, 50);
+        record[application_word::range_count] = c.counted;
+        apply(record, c.given);
+        const auto written = loads();
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_FLOAT_EQ(written[0].points[0][0], c.values[0]);
+        EXPECT_FLOAT_EQ(written[1].points[0][0], c.values[1]);
+    }
+}
+
 TEST_F(Application, AWheelWithAContactAreaIsAPolygonOfItsPressure) {
     TrainRecord wheel = point_item(0);
     wheel.P[16] = wheel.P[17] = 0.4f;

@@ -59,7 +59,8 @@ struct LoadRange {
 };
 
 /// Writes the loads of the train of load case `application[train_loadcase]` into load case `target` (records
-/// under key (12, target)), placed along the axis of the application record. `count` answers the loads
+/// under key (12, target)), placed along the axis of the application record, within the first
+/// `application[range_count]` of `ranges` when it counts any (no more than are given). `count` answers the loads
 /// written, and one more for each output of a distributed load; -1 when the axis has no records. Without an
 /// axis it counts on from -1, one less than that. Messages: 10720 when the axis has no lane of the kind (the
 /// default lane is used), 10901 when the train's items cannot be held (nothing is written), 10910 (at
