@@ -9,6 +9,7 @@
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_mat.h>
+#include <qvx/dbo/elem_boun.h>
 #include <qvx/dbo/elem_bric.h>
 #include <qvx/dbo/elem_grup.h>
 #include <qvx/dbo/elem_kine.h>
@@ -243,6 +244,7 @@ QVX_DBO_ElemKine* QVX_DBO_Qdb::getElemKine() const { return static_cast<QVX_DBO_
 QVX_DBO_ElemQuad* QVX_DBO_Qdb::getElemQuad() const { return static_cast<QVX_DBO_ElemQuad*>(getElem(-10000023)); }
 QVX_DBO_ElemQnod* QVX_DBO_Qdb::getElemQnod() const { return static_cast<QVX_DBO_ElemQnod*>(getElem(-10000033)); }
 
+QVX_DBO_ElemBoun* QVX_DBO_Qdb::getElemBoun() const { return static_cast<QVX_DBO_ElemBoun*>(getElem(-10000019)); }
 QVX_DBO_ElemBric* QVX_DBO_Qdb::getElemBric() const { return static_cast<QVX_DBO_ElemBric*>(getElem(-10000024)); }
 QVX_DBO_ElemBnod* QVX_DBO_Qdb::getElemBnod() const { return static_cast<QVX_DBO_ElemBnod*>(getElem(-10000034)); }
 

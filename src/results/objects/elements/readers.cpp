@@ -2,6 +2,7 @@
 
 #include "elements/readers.h"
 
+#include <qvx/dbo/elem_boun.h>
 #include <qvx/dbo/elem_bric.h>
 #include <qvx/dbo/elem_cases.h>
 #include <qvx/dbo/elem_grup.h>
@@ -28,6 +29,7 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemBric>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBoun>(db));
     return readers;
 }
 

@@ -19,6 +19,7 @@
 
 class QVX_DBO_Elem;
 class QVX_DBO_ElemBnod;
+class QVX_DBO_ElemBoun;
 class QVX_DBO_ElemBric;
 class QVX_DBO_ElemGrup;
 class QVX_DBO_ElemKine;
@@ -142,6 +143,7 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemKine* getElemKine() const;
     QVX_DBO_ElemQuad* getElemQuad() const;
     QVX_DBO_ElemQnod* getElemQnod() const;
+    QVX_DBO_ElemBoun* getElemBoun() const;
     QVX_DBO_ElemBric* getElemBric() const;
     QVX_DBO_ElemBnod* getElemBnod() const;
     /// The kind of system of the model (the main data's).
