@@ -46,7 +46,8 @@ COMMAND_SIZES.update({id_: 32 for id_ in range(2801, 2816)})
 COMMAND_ICONS = {
     1001: "new", 1002: "folder_page", 1005: "delete", 1006: "printer", 1007: "page_white_magnify",
     1008: "application_view_detail", 1009: "application_view_columns", 1010: "application_view_tile",
-    1011: "application_view_gallery", 1012: "box", 1013: "eye", 1101: "page_copy", 1107: "page_white_delete",
+    1011: "application_view_gallery", 1012: "box", 1013: "eye", 1101: "page_copy", 1105: "arrow_undo",
+    1106: "arrow_redo", 1107: "page_white_delete",
     1201: "application_cascade", 1202: "application_tile_vertical", 1203: "application_tile_horizontal",
     1204: "cross", 2002: "page_white_acrobat", 2003: "html", 2004: "application_xp_terminal",
     2005: "folder_explore", 2006: "compress", 2007: "bin_empty", 2008: "folder_find", 2010: "drive",

@@ -515,4 +515,23 @@ Should the action be continued ?</source>
 Soll die Aktion fortgesetzt werden ?</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_UndoRedo</name>
+    <message>
+        <source>Undo (Ctrl+Z)</source>
+        <translation>Rückgängig (Strg+Z)</translation>
+    </message>
+    <message>
+        <source>Redo (Ctrl+W)</source>
+        <translation>Wiederherstellen (Strg+W)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,291 @@
+#include "qvx/h/undo_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <map>
+#include <random>
+
+#include "../library/qstring_printing.h"
+#include "../qdb/qdb_fixture.h"
+#include "qvx/h/project_file.h"
+
+namespace {
+
+constexpr int undo_store_kwh = 0x4F444E55;
+
+// A project of three groups of four tasks, a QDB, and a stack whose commands act on them.
+class UndoCommands : public QdbFixture {
+  protected:
+    void SetUp() override {
+        project = std::make_unique<QVX_H_ProjectFile>("test", "1");
+        for (const char* group_name : {"piers", "decks", "bearings"}) {
+            QVX_H_ProjectTaskGroup group = project->newGroup(group_name, -1, -1);
+            for (int number = 1; number <= 4; ++number)
+                group.newTask(number, QStringLiteral("%1 %2").arg(group_name).arg(number), "sample::qvx_h", -1, -1);
+        }
+        parameter.projectFile = project.get();
+        qdb = newQdb("pier.qdb");
+        holdTree();
+    }
+
+    /// Holds a handle of every group and task, as a program's task tree does after every change: the project
+    /// finds only live objects by id.
+    void holdTree() {
+        held_tasks = tasks();
+        held_groups = groups();
+    }
+
+    std::vector<QVX_H_ProjectTaskGroup> groups() {
+        std::vector<QVX_H_ProjectTaskGroup> list;
+        project->getGroups(list);
+        return list;
+    }
+    std::vector<QVX_H_ProjectTask> tasks() {
+        std::vector<QVX_H_ProjectTask> all, of_group;
+        for (QVX_H_ProjectTaskGroup& group : groups()) {
+            group.getTasks(of_group);
+            all.insert(all.end(), of_group.begin(), of_group.end());
+        }
+        return all;
+    }
+    /// The names of the groups and their tasks, in document order.
+    QStringList outline() {
+        QStringList names;
+        std::vector<QVX_H_ProjectTask> of_group;
+        for (QVX_H_ProjectTaskGroup& group : groups()) {
+            names << group.getName() + ":";
+            group.getTasks(of_group);
+            for (const QVX_H_ProjectTask& task : of_group)
+                names << task.getName();
+        }
+        return names;
+    }
+    /// The groups section as Python's ElementTree writes it in canonical form (attributes sorted).
+    QString savedGroups() {
+        const QString file = path("pier.quorvex");
+        EXPECT_TRUE(project->saveAs(file));
+        QProcess python;
+        python.start("python3", {"-c",
+                                 "import sys, xml.etree.ElementTree as E\n"
+                                 "g = E.parse(sys.argv[1]).getroot().find('groups')\n"
+                                 "print(E.canonicalize(E.tostring(g, encoding='unicode')))",
+                                 file});
+        python.waitForFinished();
+        return QString::fromUtf8(python.readAllStandardOutput());
+    }
+    std::map<int, Records> recordsOf(int kwh) {
+        std::map<int, Records> all;
+        for (const std::int32_t low : database(qdb).keys(kwh))
+            all[low] = get(qdb, kwh, low);
+        return all;
+    }
+    template <typename Command>
+    Command* made(Command* command) {
+        command->setPluginParameter(&parameter);
+        return command;
+    }
+
+    std::unique_ptr<QVX_H_ProjectFile> project;
+    std::vector<QVX_H_ProjectTask> held_tasks;
+    std::vector<QVX_H_ProjectTaskGroup> held_groups;
+    QVX_H_PluginParameter parameter;
+    QVX_H_UndoRedoStack stack;
+    int qdb = 0;
+};
+
+TEST_F(UndoCommands, SwapTheTwoVersionsOfAChangedTaskNamedAfterTheChange) {
+    QVX_H_ProjectTask task = tasks()[1];
+    auto* command = made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoChange));
+    command->setText("rename");
+    task.setName("renamed pier");
+    stack.push(command);
+    stack.endCmd();
+    const QStringList changed = outline();
+    stack.undo();
+    EXPECT_EQ(project->getTask(task.id()).getName(), "piers 2");
+    EXPECT_EQ(command->textRedo(), "renamed pier");
+    stack.redo();
+    EXPECT_EQ(outline(), changed);
+    stack.undo();
+    stack.redo();
+    EXPECT_EQ(outline(), changed);
+}
+
+TEST_F(UndoCommands, UndoAMoveAndAChangeOfOneTaskInOneStep) {
+    const QStringList before = outline();
+    QVX_H_ProjectTask task = tasks()[0];
+    stack.push(made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoMove)));
+    groups()[2].moveTask(task, 0, 0);
+    stack.push(made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoChange)));
+    task.setName("moved and renamed");
+    stack.push(made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoChange)));
+    task.setName("renamed again");
+    stack.endCmd();
+    EXPECT_EQ(stack.undoTexts(9).size(), 1);
+    stack.undo();
+    EXPECT_EQ(outline(), before);
+}
+
+TEST_F(UndoCommands, KeepQdbRecordsOfTheFirstCommandOfAStep) {
+    put(qdb, 5, 1, {{1}, {1, 1}});
+    put(qdb, 5, 3, {{3}});
+    put(qdb, 5, 9, {{9}});
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1, 4));
+    put(qdb, 5, 1, {{10}});
+    put(qdb, 5, 3, {});
+    put(qdb, 5, 2, {{2}});
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1, 4));  // joins: the records before the first stay
+    put(qdb, 5, 4, {{4}});
+    stack.endCmd();
+    const auto after = recordsOf(5);
+    stack.undo();
+    EXPECT_EQ(recordsOf(5), (std::map<int, Records>{{1, {{1}, {1, 1}}}, {3, {{3}}}, {9, {{9}}}}));
+    stack.redo();
+    EXPECT_EQ(recordsOf(5), after);
+
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 6, 1));
+    put(qdb, 6, 1, {{61}});
+    stack.endCmd();
+    stack.undo();
+    EXPECT_TRUE(get(qdb, 6, 1).empty()) << "a range without keys: undo only empties it";
+    stack.redo();
+    EXPECT_EQ(get(qdb, 6, 1), Records({{61}}));
+}
+
+TEST_F(UndoCommands, ReuseTheStoreNumbersReturnedLastFirst) {
+    put(qdb, 7, 1, {{1}});
+    put(qdb, 7, 2, {{2}});
+    std::map<int, Records> stored;
+    {
+        QVX_H_UndoRedoCmdQdb first(qdb, 7, 1, 2);
+        for (const std::int32_t number : database(0).keys(undo_store_kwh))
+            stored[number] = get(0, undo_store_kwh, number);
+    }
+    put(qdb, 7, 1, {{70}});
+    QVX_H_UndoRedoCmdQdb second(qdb, 7, 1);
+    int reused = 0;
+    for (const std::int32_t number : database(0).keys(undo_store_kwh)) {
+        if (get(0, undo_store_kwh, number) == Records({{70}}))
+            reused = number;
+    }
+    ASSERT_NE(reused, 0);
+    EXPECT_EQ(stored[reused], Records({{2}})) << "the number of the last key saved by the first command";
+}
+
+class RandomChanges : public UndoCommands, public ::testing::WithParamInterface<unsigned> {};
+
+// Random changes of tasks, groups and QDB records, one undo step each: undoing all of them gives the first
+// saved tree and records, redoing all the last.
+TEST_P(RandomChanges, AreUndoneAndRedoneBackToTheFirstAndLastState) {
+    std::mt19937 random(GetParam());
+    const auto pick = [&](auto&& list) -> decltype(list[0]) {
+        return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+    };
+    put(qdb, 5, 2, {{2}});
+    const QString first_tree = savedGroups();
+    const auto first_records = recordsOf(5);
+    int steps = 0;
+    for (int change = 0; change < 60; ++change) {
+        auto all_tasks = tasks();
+        auto all_groups = groups();
+        int kind = std::uniform_int_distribution<int>(0, 8)(random);
+        // Removals while there are few tasks or groups become insertions.
+        if (kind == 1 && all_tasks.size() < 4)
+            kind = 2;
+        if (kind == 5 && all_groups.size() < 3)
+            kind = 6;
+        if (all_tasks.size() < 2 || all_groups.empty())
+            kind = 6;
+        QVX_H_ProjectTask task = all_tasks.empty() ? QVX_H_ProjectTask() : pick(all_tasks);
+        QVX_H_ProjectTaskGroup group = all_groups.empty() ? QVX_H_ProjectTaskGroup() : pick(all_groups);
+        switch (kind) {
+            case 0: {
+                auto* command = made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoChange));
+                task.setName(QStringLiteral("changed %1").arg(change));
+                task.setState(change % 5);
+                stack.push(command);
+                break;
+            }
+            case 1: {
+                auto* command = made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoRemoval));
+                project->deleteTask(task);
+                stack.push(command);
+                break;
+            }
+            case 2: {
+                QVX_H_ProjectTask added =
+                    group.newTask(7, QStringLiteral("new %1").arg(change), "sample::qvx_h", pick(all_tasks).id(), 0);
+                stack.push(made(new QVX_H_UndoRedoCmdTask(added, QVX_H_UndoInsertion)));
+                break;
+            }
+            case 3: {
+                const QVX_H_ProjectTask& after = pick(all_tasks);
+                if (after.id() == task.id())
+                    continue;
+                auto* command = made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoMove));
+                group.moveTask(task, after.id(), 0);
+                stack.push(command);
+                break;
+            }
+            case 4: {
+                auto* command = made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoChange));
+                group.setName(QStringLiteral("group %1").arg(change));
+                stack.push(command);
+                break;
+            }
+            case 5: {
+                auto* command = made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoRemoval));
+                project->deleteGroup(group);
+                stack.push(command);
+                break;
+            }
+            case 6: {
+                const int before = all_groups.empty() ? 0 : pick(all_groups).id();
+                QVX_H_ProjectTaskGroup added = project->newGroup(QStringLiteral("added %1").arg(change), 0, before);
+                added.newTask(3, "in added group", "sample::qvx_h", 0, 0);
+                stack.push(made(new QVX_H_UndoRedoCmdTaskGroup(added, QVX_H_UndoInsertion)));
+                break;
+            }
+            case 7: {
+                auto* command = made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoMove));
+                project->deleteGroup(group);
+                project->newGroup(group, pick(groups()).id(), 0);
+                stack.push(command);
+                break;
+            }
+            default: {
+                stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1, 4));
+                const int low = std::uniform_int_distribution<int>(1, 4)(random);
+                put(qdb, 5, low, change % 3 == 0 ? Records{} : Records{{change}, {low}});
+                break;
+            }
+        }
+        stack.endCmd();
+        holdTree();
+        ++steps;
+    }
+    ASSERT_GE(steps, 40);
+    const QString last_tree = savedGroups();
+    const auto last_records = recordsOf(5);
+    ASSERT_NE(first_tree, last_tree);
+    // A step at a time, relisting the tree after each as a program does.
+    for (int step = 0; step < steps; ++step) {
+        stack.undo();
+        holdTree();
+    }
+    EXPECT_FALSE(stack.canUndo());
+    EXPECT_EQ(savedGroups(), first_tree);
+    EXPECT_EQ(recordsOf(5), first_records);
+    for (int step = 0; step < steps; ++step) {
+        stack.redo();
+        holdTree();
+    }
+    EXPECT_EQ(savedGroups(), last_tree);
+    EXPECT_EQ(recordsOf(5), last_records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomChanges, ::testing::Values(2u, 5u, 20260u));
+
+}  // namespace

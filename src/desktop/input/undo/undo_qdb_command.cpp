@@ -1,0 +1,119 @@
+// The undoable change of a range of QDB records: copies of the records before and after, kept in the core
+// library's work database under store numbers that are reused.
+
+#include <algorithm>
+
+#include "qdb/qdb_keys.h"
+#include "qvx/h/undo_commands.h"
+
+using namespace qvx::h::qdb;
+
+namespace {
+
+// The store numbers of the process: returned numbers are taken again, the one returned last first.
+class StoreNumbers {
+  public:
+    int take() {
+        if (free_.empty())
+            return next_++;
+        const int number = free_.back();
+        free_.pop_back();
+        return number;
+    }
+    void giveBack(int number) { free_.push_back(number); }
+
+  private:
+    int next_ = 1;
+    std::vector<int> free_;
+};
+
+StoreNumbers& storeNumbers() {
+    static StoreNumbers numbers;
+    return numbers;
+}
+
+KeyRange guardedRange(const QVX_H_UndoRedoCmdQdbData& data) {
+    return {data.kwh, data.first_kwl, data.last_kwl};
+}
+
+// Copies every key of the range into the store, each under a new store number.
+QVX_H_UndoRedoCmdQdbData::Saved takeRecords(const QVX_H_UndoRedoCmdQdbData& data) {
+    QVX_H_UndoRedoCmdQdbData::Saved saved;
+    const Database* guarded = openDatabase(data.index);
+    Database* store = openDatabase(data.store_index);
+    if (guarded == nullptr || store == nullptr)
+        return saved;
+    for (const std::int32_t low : lowKeys(*guarded, guardedRange(data))) {
+        const int number = storeNumbers().take();
+        saved.emplace_back(low, number);
+        replaceKey(*store, {data.store_kwh, number}, readKey(*guarded, {data.kwh, low}));
+    }
+    return saved;
+}
+
+// Empties the range, then puts the saved records back.
+void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCmdQdbData::Saved& saved) {
+    Database* guarded = openDatabase(data.index);
+    const Database* store = openDatabase(data.store_index);
+    if (guarded == nullptr || store == nullptr)
+        return;
+    for (const std::int32_t low : lowKeys(*guarded, guardedRange(data)))
+        replaceKey(*guarded, {data.kwh, low}, {});
+    for (const auto& [low, number] : saved)
+        replaceKey(*guarded, {data.kwh, low}, readKey(*store, {data.store_kwh, number}));
+}
+
+}  // namespace
+
+QVX_H_UndoRedoCmdQdbData::~QVX_H_UndoRedoCmdQdbData() {
+    for (const Saved* list : {&before, &after})
+        for (const auto& entry : *list)
+            storeNumbers().giveBack(entry.second);
+}
+
+QVX_H_UndoRedoCmdQdb::QVX_H_UndoRedoCmdQdb(int index, int kwh, int kwl) : QVX_H_UndoRedoCmdQdb(index, kwh, kwl, kwl) {}
+
+QVX_H_UndoRedoCmdQdb::QVX_H_UndoRedoCmdQdb(int index, int kwh, int first_kwl, int last_kwl)
+    : QVX_H_UndoRedoCmd(std::make_shared<QVX_H_UndoRedoCmdQdbData>()) {
+    QVX_H_UndoRedoCmdQdbData& data = record();
+    data.index = index;
+    data.kwh = kwh;
+    data.first_kwl = first_kwl;
+    data.last_kwl = last_kwl;
+    data.before = takeRecords(data);
+}
+
+void QVX_H_UndoRedoCmdQdb::undo() {
+    QVX_H_UndoRedoCmdQdbData& data = record();
+    if (data.after_missing) {
+        data.after = takeRecords(data);
+        data.after_missing = false;
+    }
+    restoreRecords(data, data.before);
+}
+
+void QVX_H_UndoRedoCmdQdb::redo() {
+    restoreRecords(record(), record().after);
+}
+
+bool QVX_H_UndoRedoCmdQdb::join(QVX_H_UndoRedoCommand* previous) {
+    const auto* other = dynamic_cast<QVX_H_UndoRedoCmdQdb*>(previous);
+    if (other == nullptr)
+        return false;
+    const QVX_H_UndoRedoCmdQdbData& mine = record();
+    const QVX_H_UndoRedoCmdQdbData& theirs = other->record();
+    return mine.index == theirs.index && mine.kwh == theirs.kwh && mine.first_kwl == theirs.first_kwl &&
+           mine.last_kwl == theirs.last_kwl;
+}
+
+int QVX_H_UndoRedoCmdQdb::indexFrom() const {
+    return record().index;
+}
+
+int QVX_H_UndoRedoCmdQdb::kwhFrom() const {
+    return record().kwh;
+}
+
+int QVX_H_UndoRedoCmdQdb::kwlFrom() const {
+    return record().first_kwl;
+}
