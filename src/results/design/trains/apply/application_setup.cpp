@@ -1,7 +1,6 @@
 // The set-up of an application: the train head and its factors, the axis with its lanes and support lines,
 // the lane geometry, the loaded strips, the support list, the loaded spans and the train's items.
 
-#include <qvx/d/structure/sorting.h>
 #include <qvx/d/structure/system_table.h>
 #include <qvx/geo/evaluation/axis_frames.h>
 #include <qvx/geo/evaluation/line_evaluation.h>
@@ -49,10 +48,6 @@ Lane default_lane() {
     return lane;
 }
 
-geo::LinePointf line_at(const Application& a, float station, const geo::LineRequest& request, int& status) {
-    return a.line_at(station, request, status);
-}
-
 // What one pass over the axis records found.
 struct AxisScan {
     std::vector<const ReadLane*> lanes;  ///< of the kind selected
@@ -60,41 +55,7 @@ struct AxisScan {
     float other_left = -1e30f, other_right = 1e30f;
     int largest_kind = 0;
     bool other_kinds = false;
-    int support_count = -1;
-    std::vector<SupportPoint> points{{1e12f, 0}};  ///< stations until the list is made
-    SupportPoint last{0, 0};
-    std::vector<std::pair<float, float>> arc_lengths;  ///< (station, arc length) of the support lines read
 };
-
-void add_support(const Application& a, const EvaluatedSupport& support, AxisScan& scan) {
-    const int flags = support.flags;
-    const float station = support.station;
-    const SupportPoint point{station, support.skew};
-    scan.arc_lengths.emplace_back(station, support.length);
-    if ((a.integer(word::span_pattern) & 4) != 0) {
-        return;
-    }
-    if ((flags & 8) != 0 && (flags & (1 | 4)) == 0) {
-        scan.last = point;
-    } else if ((flags & 4) != 0 && (flags & 1) == 0) {
-        scan.support_count = std::max(scan.support_count, 0);
-        scan.points[0] = point;
-    } else if ((flags & 1) != 0) {
-        if (station < scan.points[0].position) {
-            scan.points[0] = point;
-        }
-        const bool present = std::any_of(scan.points.begin() + 1, scan.points.end(), [&](const SupportPoint& p) {
-            return std::abs(p.position - station) <= same_point;
-        });
-        if (!present) {
-            scan.support_count = std::max(scan.support_count, 0) + 1;
-            scan.points.push_back(point);
-        }
-        if (station > scan.last.position) {
-            scan.last = point;
-        }
-    }
-}
 
 void add_lane(const ReadLane& read, int selected, AxisScan& scan) {
     const int kind = read.kind;
@@ -120,9 +81,6 @@ AxisScan scan_axis(Application& a, const AxisReading& reading, int selected) {
     a.max_curvature = reading.element_curvature;
     for (const ReadLane& lane : reading.lanes) {
         add_lane(lane, selected, scan);
-    }
-    for (const EvaluatedSupport& support : reading.supports) {
-        add_support(a, support, scan);
     }
     return scan;
 }
@@ -218,18 +176,6 @@ void set_strips(Application& a, const AxisReading& reading) {
     }
 }
 
-void sort_supports(std::vector<SupportPoint>& points) {
-    std::vector<float> table;
-    for (const SupportPoint& p : points) {
-        table.push_back(p.position);
-        table.push_back(p.skew);
-    }
-    structure::QVX_SORTR2(table, 2);
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        points[k] = {table[2 * k], table[2 * k + 1]};
-    }
-}
-
 void add_point(std::vector<SupportPoint>& points, float position) {
     const bool present = std::any_of(points.begin(), points.end(), [&](const SupportPoint& p) {
         return std::abs(p.position - position) <= same_point;
@@ -239,39 +185,24 @@ void add_point(std::vector<SupportPoint>& points, float position) {
     }
 }
 
-// The arc length at a support's station, as evaluated when the support line was read.
-float arc_length(const Application& a, const AxisScan& scan, float station) {
-    const auto found = std::ranges::find(scan.arc_lengths, station, &std::pair<float, float>::first);
-    if (found != scan.arc_lengths.end()) {
-        return found->second;
-    }
-    int status = 0;
-    return line_at(a, station, {.length = true}, status).length;
-}
-
-void make_support_list(Application& a, const AxisScan& scan) {
+void make_support_list(Application& a, const AxisReading& reading) {
     a.supports.clear();
     if (a.has_ranges()) {
         for (const LoadRange& range : a.ranges) {
             add_point(a.supports, range.from);
             add_point(a.supports, range.to);
         }
-        sort_supports(a.supports);
+        sort_by_position(a.supports);
         if (a.ranges.front().speed > -99990) {
             a.speed = a.ranges.front().speed;
         }
-    } else if (scan.support_count < 1) {
+    } else if (reading.supports.empty() || (a.integer(word::span_pattern) & 4) != 0) {
         for (const Lane& lane : a.lanes) {
             a.supports.push_back({lane.start, 0});
         }
         a.supports.push_back({a.lanes.back().end, 0});
     } else {
-        a.supports.assign(scan.points.begin(), scan.points.end());
-        sort_supports(a.supports);
-        for (SupportPoint& point : a.supports) {
-            point.position = arc_length(a, scan, point.position);
-        }
-        a.supports.push_back({arc_length(a, scan, scan.last.position), scan.last.skew});
+        a.supports = reading.supports;
     }
     a.loaded.assign(static_cast<std::size_t>(std::max(a.last_span() + 1, 0)), 0);
 }
@@ -384,7 +315,7 @@ bool read_axis(Application& a) {
     a.carriageway_left = bounded_by_others ? scan.other_left : scan.kind0_left;
     a.carriageway_right = bounded_by_others ? scan.other_right : scan.kind0_right;
     set_strips(a, *reading);
-    make_support_list(a, scan);
+    make_support_list(a, *reading);
     if (a.has_ranges()) {
         flag_ranges(a);
         measure_loaded_spans(a, false);

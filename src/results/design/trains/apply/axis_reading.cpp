@@ -1,7 +1,9 @@
-// The lanes and support lines of an application's axis evaluated, kept for the next application.
+// The lanes of an application's axis and the support list of its support lines, kept for the next
+// application.
 
 #include "axis_reading.h"
 
+#include <qvx/d/structure/sorting.h>
 #include <qvx/geo/numeric/flat_frames.h>
 #include <qvx/geo/numeric/transforms.h>
 #include <qvx/geo/storage/record_layouts.h>
@@ -45,6 +47,14 @@ KeptReading& kept() {
     static KeptReading reading;
     return reading;
 }
+
+/// A support line of the axis as evaluated on its line.
+struct EvaluatedSupport {
+    int flags = 0;      ///< `support_flag` bits: intermediate, first, last support
+    float station = 0;  ///< of the support line on the axis
+    float length = 0;   ///< the arc length at `station`
+    float skew = 0;     ///< the tangent of the support line's skew at `station`
+};
 
 float angle_of(float value) {
     constexpr float largest_radians = 6.4f;
@@ -125,28 +135,104 @@ ReadLane read_lane(const Application& a, const q::Record& r) {
     return read;
 }
 
+/// The support points the support lines give, by station until the list is made.
+struct SupportScan {
+    int count = -1;  ///< of the intermediate supports; -1 before the first support
+    std::vector<SupportPoint> points{{1e12f, 0}};
+    SupportPoint last{0, 0};
+};
+
+void add_support(const EvaluatedSupport& support, SupportScan& scan) {
+    constexpr float same_point = 0.001f;
+    const int flags = support.flags;
+    const float station = support.station;
+    const SupportPoint point{station, support.skew};
+    using namespace georec::support_flag;
+    if ((flags & last) != 0 && (flags & (intermediate | first)) == 0) {
+        scan.last = point;
+    } else if ((flags & first) != 0 && (flags & intermediate) == 0) {
+        scan.count = std::max(scan.count, 0);
+        scan.points[0] = point;
+    } else if ((flags & intermediate) != 0) {
+        if (station < scan.points[0].position) {
+            scan.points[0] = point;
+        }
+        const bool present = std::any_of(scan.points.begin() + 1, scan.points.end(), [&](const SupportPoint& p) {
+            return std::abs(p.position - station) <= same_point;
+        });
+        if (!present) {
+            scan.count = std::max(scan.count, 0) + 1;
+            scan.points.push_back(point);
+        }
+        if (station > scan.last.position) {
+            scan.last = point;
+        }
+    }
+}
+
+// The arc length at `station`: that of a support line there, as evaluated when it was read.
+float arc_length(const Application& a, const std::vector<EvaluatedSupport>& evaluated, float station) {
+    const auto found = std::ranges::find(evaluated, station, &EvaluatedSupport::station);
+    if (found != evaluated.end()) {
+        return found->length;
+    }
+    int status = 0;
+    return a.line_at(station, {.length = true}, status).length;
+}
+
+std::vector<SupportPoint> support_list(const Application& a, const std::vector<EvaluatedSupport>& evaluated) {
+    SupportScan scan;
+    for (const EvaluatedSupport& support : evaluated) {
+        add_support(support, scan);
+    }
+    if (scan.count < 1) {
+        return {};
+    }
+    std::vector<SupportPoint> list = scan.points;
+    sort_by_position(list);
+    for (SupportPoint& point : list) {
+        point.position = arc_length(a, evaluated, point.position);
+    }
+    list.push_back({arc_length(a, evaluated, scan.last.position), scan.last.skew});
+    return list;
+}
+
 bool is_support_line(const q::Record& r) {
     return r[0] == georec::axis_kind::placement || (r[0] == georec::axis_kind::older_placement && r.size() >= 7);
 }
 
 AxisReading make_reading(const Application& a, const std::vector<q::Record>& records) {
     AxisReading reading;
+    std::vector<EvaluatedSupport> evaluated;
     for (const q::Record& r : records) {
         if (r[0] == 1 || r[0] == 2) {
             reading.element_curvature =
                 std::max({reading.element_curvature, std::abs(real_of(r, 11)), std::abs(real_of(r, 20))});
         } else if (is_support_line(r)) {
             if (const auto support = evaluate_support(a, r)) {
-                reading.supports.push_back(*support);
+                evaluated.push_back(*support);
             }
         } else if (r[0] == lane_record_kind) {
             reading.lanes.push_back(read_lane(a, r));
         }
     }
+    reading.supports = support_list(a, evaluated);
     return reading;
 }
 
 }  // namespace
+
+void sort_by_position(std::vector<SupportPoint>& points) {
+    std::vector<float> table;
+    for (const SupportPoint& p : points) {
+        table.push_back(p.position);
+        table.push_back(p.skew);
+    }
+    structure::QVX_SORTR2(table, 2);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        points[k] = {table[2 * k], table[2 * k + 1]};
+    }
+}
 
 std::shared_ptr<const AxisReading> read_axis_records(const Application& a) {
     const int axis = a.integer(application_word::axis);

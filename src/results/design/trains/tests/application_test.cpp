@@ -261,9 +261,10 @@ TEST_F(Application, SupportLinesChooseTheLoadedSpans) {
         float total;
     };
     // The span of the start alone: the tandem, half the lane load and half the remaining area; pattern 3 all
-    // spans; pattern 2 the other span, the tandem keeping its factor outside the loaded spans (1).
+    // spans; pattern 2 the other span, the tandem keeping its factor outside the loaded spans (1); with bit 2
+    // the support lines are passed over and the lane is one span.
     for (const Case c : {Case{0, 25, 600 + 1350 + 250}, Case{0, 75, 600 + 1350 + 250}, Case{3, 25, 3800},
-                         Case{2, 25, 600 + 1350 + 250}}) {
+                         Case{2, 25, 600 + 1350 + 250}, Case{4, 25, 3800}}) {
         SCOPED_TRACE(c.pattern);
         q::databases().work().erase({12, target_case});
         ApplicationRecord record = application(62, c.start);
