@@ -263,16 +263,25 @@ TEST_F(SectionTest, TheCallersPointListIsFilledAsFarAsItHasRoom) {
 TEST_F(SectionTest, MeasuringDrawsNothingAndHoldsTheOutline) {
     square(11);
     circle(11, 3, 3, 1);
-    tagSectionVisualize r = outline(11);
-    r.positionA = {1, 2, 3};
-    RecordingDraw drawing;
-    qvx_DrawSection(r, &drawing);
-    RecordingDraw measuring;
-    r.options2 = 0x10000;
-    EXPECT_EQ(qvx_DrawSection(r, &measuring), 0);
-    EXPECT_TRUE(measuring.calls().empty());
-    EXPECT_TRUE((Box{r.boxMin, r.boxMax}.holds(drawn_box(drawing.calls()))));
+    plate(17, 0, 0, 2, 1, 0.3f);
+    const std::pair<int, int> rows[] = {{11, 0}, {11, 0x10000}, {17, 0}};  // section, options
+    for (const auto& [number, options] : rows) {
+        SCOPED_TRACE(::testing::Message() << number << " options " << options);
+        tagSectionVisualize r = outline(number);
+        r.positionA = {1, 2, 3};
+        r.options = options;
+        r.scaleY = 2;
+        RecordingDraw drawing;
+        qvx_DrawSection(r, &drawing);
+        ASSERT_FALSE(drawing.calls("Polyline").empty());
+        RecordingDraw measuring;
+        r.options2 = 0x10000;
+        EXPECT_EQ(qvx_DrawSection(r, &measuring), 0);
+        EXPECT_TRUE(measuring.calls().empty());
+        EXPECT_TRUE((Box{r.boxMin, r.boxMax}.holds(drawn_box(drawing.calls()))));
+    }
 
+    RecordingDraw measuring;
     tagSectionVisualize none = outline(12);
     none.options2 = 0x10000;
     none.positionA = {4, 5, 6};

@@ -111,7 +111,7 @@ TEST(CoordinateSystem, DrawsEachShownAxisInItsSegment) {
     for (const Row& row : rows) {
         tagDrawCoordSys cs;
         cs.axesShown = row.shown;
-        cs.textHeight = 3;
+        cs.textHeight = row.shown % 2 == 0 ? 3 : -3;  // only its magnitude counts
         RecordingDraw d;
         EXPECT_EQ(qvx_DrawCS(cs, &d), 0);
         std::vector<std::string> segments;
