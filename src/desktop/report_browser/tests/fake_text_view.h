@@ -27,7 +27,10 @@ class FakeTextView : public TextPageView {
     void showNode(RpqNode*) override { calls << QStringLiteral("showNode"); }
     void setCurrentPage(int page) override { currentPage_ = page; }
     void saveScrollPosition() override { calls << QStringLiteral("saveScrollPosition"); }
+    QStringList exportLines(int page, bool) const override { return {QStringLiteral("line of page %1").arg(page)}; }
     void slotClearCachedPages() override { calls << QStringLiteral("clearCachedPages"); }
+
+    void setPageCountForTest(int count) { pageCount_ = count; }
 
     int flags = 0;
     int selection = 0;

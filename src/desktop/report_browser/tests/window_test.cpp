@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QMenu>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -24,7 +26,10 @@
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/combo_box.h"
+#include "qvx/qt/int_edit.h"
 #include "qvx/qt/menu.h"
+#include "qvx/qt/print_info.h"
+#include "qvx/qt/printer.h"
 #include "qvx/qt/slider.h"
 #include "qvx/qt/stacked_widget.h"
 #include "qvx/qt/status_label.h"
@@ -388,6 +393,63 @@ TEST_F(ReportWindow, OffersOnlyLoadingInTheContextMenuOfAnUnloadedModule) {
     });
     tree->slotContextMenuRequested(tree->visualRect(model->indexOf(module)).center());
     EXPECT_EQ(entries, (QStringList{"action_expand", "action_expand", "action_loadmodul", "action_properties"}));
+}
+
+TEST_F(ReportWindow, TellsThePrintDriverThePagesOfTheShownView) {
+    open(plain);
+    PgrView* window = open(pictures);
+    window->slotToggleTree(PgrView::graphicPage);
+    window->currentGraphicView()->setPicture(2);
+    QVX_QT_Printer pdf(QPrinter::ScreenResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    QVX_QT_Printer* printer = &pdf;
+    QVX_QT_PrintInfo info;
+    info.setPrinter(printer);
+    info.setTodo(QVX_QT_PrintInfo::Prepare);
+    EXPECT_TRUE(window->preparePrint(&info));
+    EXPECT_EQ(printer->fromPage(), 1);
+    EXPECT_EQ(printer->toPage(), 3);
+    EXPECT_EQ(info.curPage(), 2);
+    info.setTodo(static_cast<QVX_QT_PrintInfo::ToDo>(7));
+    info.setCurPage(9);
+    EXPECT_TRUE(window->preparePrint(&info));
+    EXPECT_EQ(window->currentGraphicView()->currentPage(), 3) << "a page beyond the last shows the last";
+    info.setTodo(static_cast<QVX_QT_PrintInfo::ToDo>(99));
+    EXPECT_FALSE(window->preparePrint(&info));
+}
+
+TEST_F(ReportWindow, ExportsEveryTextPageWithoutPrinterPageBreaks) {
+    PgrView* window = open(plain);
+    FakeTextView* view = textView(window);
+    view->setPageCountForTest(3);
+    QTemporaryDir folder;
+    const QString name = folder.filePath("report.txt");
+    EXPECT_FALSE(window->exportToTxt(QString(), false));
+    ASSERT_TRUE(window->exportToTxt(name, false));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"line of page 1", "line of page 2", "line of page 3"}));
+    EXPECT_TRUE(view->calls.contains("formatPages"));
+}
+
+TEST_F(ReportWindow, GoesToTheEnteredPictureWithinTheNumbering) {
+    open(plain);
+    PgrView* window = open(pictures);
+    window->slotToggleTree(PgrView::graphicPage);
+    for (const auto& [entered, shown] : {std::pair{2, 2}, std::pair{3, 3}}) {
+        QString label;
+        QTimer::singleShot(0, [&, value = entered] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            label = dialog->findChild<QLabel*>()->text();
+            dialog->findChild<QVX_QT_IntEdit*>("edit_page")->setValue(value);
+            dialog->accept();
+        });
+        window->slotGotoPage();
+        EXPECT_EQ(label, "Picture (1 to 3)");
+        EXPECT_EQ(window->currentGraphicView()->currentPage(), shown);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ class QVX_QT_ActionGroup;
 class QVX_QT_Collector;
 class QVX_QT_Menu;
 class QVX_QT_Multiplexer;
+class QVX_QT_Painter;
+class QVX_QT_PrintInfo;
 class QVX_QT_Slider;
 class QVX_QT_StackedWidget;
 class QVX_QT_StatusLabel;
@@ -99,6 +101,16 @@ class PgrView : public QVX_QT_View {
     void createActions(QVX_QT_MainWindow* mainWindow, int flags) override;
     bool addToMenu(QVX_QT_Menu* menu, int number, int flags) override;
     void emitAllSignals() override;
+    bool preparePrint(QVX_QT_PrintInfo* info) override;
+    bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override;
+    /// Gives the application's printer to the print object.
+    void initPrinter();
+    /// The print dialog for `host` (1 the window's print command, 5 the PDF export) and the print run.
+    void doFilePrint(int host);
+    /// Exports the text pages to a text file, without page breaks of the printer's; false for an empty name.
+    bool exportToTxt(const QString& name, bool primitives);
+    /// Writes the lines of every page of `view` to the file; false when aborted or not written.
+    bool exportText(TextPageView& view, const QString& name, bool primitives);
 
     static void createActionsStatic(QWidget* parent, QVX_QT_Multiplexer* multiplexer, QVX_QT_Collector* collector,
                                     QStatusBar* statusBar, int flags);
@@ -295,12 +307,14 @@ class PgrView : public QVX_QT_View {
     void slotReloadPageLayout() override;
     void slotFontChanged() override;
     void slotOptionsChanged();
-
-  protected:
-    /// Asks for the page to go to in the go-to dialog; false on Cancel. Tests answer it.
-    virtual bool askPage(const QString& label, int last, int& value);
+    void slotFilePrint();
+    void slotFilePreview();
+    void slotPrintPdf();
+    void slotFileExport();
 
   private:
+    /// Asks for the page to go to in the go-to dialog; false on Cancel.
+    bool askPage(const QString& label, int last, int& value);
     void buildTrees();
     void buildViewStack();
     void connectViews();
@@ -313,6 +327,10 @@ class PgrView : public QVX_QT_View {
     void rotateGraphicPictures(int delta);
     void rotateTextPictures(int delta);
     BaseView* shownView() const;
+    /// The view the print driver prints: the active one.
+    BaseView* printedView() const;
+    void exportTextPages();
+    void exportPicturePages();
     void showMessage(const QString& text);
     void initFixedFont();
     void routeModified(QVX_QT_MainWindow* mainWindow);

@@ -3,6 +3,8 @@
 // selection and the text cursor, the edit marks, formatting and showing entries. The text page view derives
 // from it.
 
+#include <QStringList>
+
 #include "pgrview/base_view.h"
 
 /// Display switches of a text view.
@@ -38,6 +40,8 @@ class TextPageView : public BaseView {
     virtual void formatAndShow(RpqNode* node, RpqNode* previous) = 0;
     virtual void showNode(RpqNode* node) = 0;
     virtual void setCurrentPage(int page) = 0;
+    /// The lines a text export writes for `page`, with a listing of each picture's primitives when asked.
+    virtual QStringList exportLines(int page, bool primitives) const = 0;
     /// Remembers the vertical scroll value, for the deferred restore after a reload.
     virtual void saveScrollPosition() = 0;
 

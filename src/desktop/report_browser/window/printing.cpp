@@ -1,0 +1,262 @@
+// Printing, previewing and exporting from the report window: the print driver's hooks, the print dialog
+// and run, the PDF export, and the export of text and pictures to files.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+
+#include "pgrview/jvx_view.h"
+#include "pgrview/pdf_printer_switch.h"
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/pgr_view.h"
+#include "pgrview/picture_export.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/print_run.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_tree.h"
+#include "pgrview/rtf_print.h"
+#include "pgrview/text_page_view.h"
+#include "qvx/g/export.h"
+#include "qvx/qt/application.h"
+#include "qvx/qt/busy_dialog.h"
+#include "qvx/qt/file_names.h"
+#include "qvx/qt/message_box.h"
+#include "qvx/qt/painter.h"
+#include "qvx/qt/preview_widget.h"
+#include "qvx/qt/print_dialog.h"
+#include "qvx/qt/print_info.h"
+#include "qvx/qt/printer.h"
+#include "qvx/t/file_pick.h"
+#include "qvx/t/page_layout.h"
+#include "qvx/t/text_list.h"
+
+namespace {
+
+// Host values of the print dialog: the window's own print command, and the PDF export.
+constexpr int printHost = 1;
+constexpr int pdfHost = 5;
+// The preview shows another page (a to-do code of the preview beyond the driver's own).
+constexpr int previewPageChanged = 7;
+// Lines and columns per page while text is exported: no page breaks of the printer's.
+constexpr int unlimitedPage = 9999;
+// The graphics export offers every type of the export program; the dialog then lists these.
+constexpr int offeredExportTypes = 0xFDFF;
+constexpr int listedExportTypes = 0xCFFFF;
+constexpr int exportOptions = 1;
+constexpr int selectedScope = 3;
+constexpr int eventSliceMilliseconds = 200;
+constexpr int printAllPagesFlag = 0x100;
+
+QVX_QT_Printer* applicationPrinter() {
+    if (auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance()))
+        return application->getPrinter();
+    return pgrInit.printer();
+}
+
+void announcePrinterChange() {
+    if (auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance()))
+        application->emitPrinterChanged();
+}
+
+/// The busy cursor for the life of the object.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+/// The file picker's filters replaced by one for the time of an export.
+class TextFilter {
+  public:
+    TextFilter() : pick_(*GetFilePick()) {
+        pick_.SaveFilterList();
+        pick_.ClearFilterList();
+        pick_.AppendFilter(QCoreApplication::translate("PgrView", "Text Files") +
+                           QStringLiteral(" (*.txt *.erg *.lst),*.txt;*.erg;*.lst"));
+        pick_.SetFilterIndex(1);
+    }
+    ~TextFilter() { pick_.ResetSavedFilterList(); }
+    QVX_T_FilePick& pick() { return pick_; }
+
+  private:
+    QVX_T_FilePick& pick_;
+};
+
+}  // namespace
+
+BaseView* PgrView::printedView() const { return activeView_; }
+
+bool PgrView::preparePrint(QVX_QT_PrintInfo* info) {
+    BaseView* view = printedView();
+    if (!document_ || !view || !info) return false;
+    switch (static_cast<int>(info->todo())) {
+    case QVX_QT_PrintInfo::Prepare:
+        if (QPrinter* printer = info->printer())
+            printer->setFromTo(printedNumber(*print_, 1), printedNumber(*print_, view->pageCount()));
+        info->setCurPage(printedNumber(*print_, view->currentPage()));
+        return true;
+    case previewPageChanged:
+        view->gotoPage(std::min(pageIndex(*print_, info->curPage()), view->pageCount()));
+        return true;
+    case QVX_QT_PrintInfo::Start:
+        if (currentTextView_) currentTextView_->slotClearCachedPages();
+        return true;
+    case QVX_QT_PrintInfo::Finish: return true;
+    case QVX_QT_PrintInfo::PageStart: return view->preparePrinter(info);
+    case QVX_QT_PrintInfo::PageEnd: return view->restorePrinter(info);
+    case QVX_QT_PrintInfo::PrintRequest: doFilePrint(printHost); return true;
+    default: return false;
+    }
+}
+
+bool PgrView::paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) {
+    BaseView* view = printedView();
+    if (!info || !view || info->todo() != QVX_QT_PrintInfo::Start) return false;
+    if (info->finished()) return true;
+    QVX_QT_Printer* printer = info->printer();
+    SheetRequest request;
+    request.currentPage = info->curPage();
+    request.pageOffset = printedNumber(*print_, 1);
+    request.pagesPerSheet = printer ? std::max(1, printer->pagesPerPage()) : 1;
+    request.from = printer ? printer->fromPage() : request.pageOffset;
+    request.to = printer ? printer->toPage() : printedNumber(*print_, view->pageCount());
+    request.firstPageFirst = !printer || printer->pageOrder() == QPrinter::FirstPageFirst;
+    const SheetPages sheet = pagesOfSheet(request);
+    for (std::size_t part = 0; part < sheet.pages.size(); ++part) {
+        painter.scalePagePerPages(static_cast<int>(part), request.pagesPerSheet);
+        painter.save();
+        view->printPage(painter, sheet.pages[part], info);
+        painter.restore();
+    }
+    // The print run's painter ends with the sheet.
+    print_->setPainter(nullptr);
+    return sheet.complete;
+}
+
+void PgrView::initPrinter() {
+    if (QVX_QT_Printer* printer = applicationPrinter()) print_->setPrinter(printer);
+}
+
+void PgrView::slotFilePrint() { doFilePrint(printHost); }
+
+void PgrView::slotFilePreview() { QVX_QT_PreviewWidget::startPreview(this); }
+
+void PgrView::slotPrintPdf() {
+    QVX_QT_Printer* printer = applicationPrinter();
+    if (!printer) return;
+    PdfPrinterSwitch pdf(*printer);
+    if (pdf.changed()) announcePrinterChange();
+    doFilePrint(pdfHost);
+    if (pdf.restore()) announcePrinterChange();
+}
+
+void PgrView::doFilePrint(int host) {
+    QVX_QT_Printer* printer = applicationPrinter();
+    BaseView* view = printedView();
+    if (!pageLayout_ || !printer || !view) return;
+    pageLayout_->store();
+    QVX_QT_PrintDialog dialog(printer, host, this, "dlg_print");
+    dialog.setPreview(this);
+    dialog.setCurrentPage(printedNumber(*print_, view->currentPage()));
+    dialog.setPrintRange(preselectedPrintRange(host, pgrInit.viewFlag() & printAllPagesFlag));
+    dialog.setFileName(document_->getFileName());
+    dialog.setSelectionEnabled(false);
+    dialog.setCurrentPageChangeable(true);
+    dialog.setPageAdaptationEnabled(true);
+    dialog.setBlackWhiteEnabled(true);
+    dialog.setPageNumberingEnabled(true);
+    dialog.setDateNotificationEnabled(true);
+    dialog.setPageLayout(pageLayout_.get());
+    dialog.setRtfEnabled(false);
+    dialog.setDralixPAGEVisible(true);
+    dialog.setDralixPAGEEnabled(document_->rpqModel()->reading.pageOffsetCount > 0);
+    if (dialog.exec() == 1) {
+        applyPageLayout(*print_, pageLayout_.get());
+        const bool rtf = isRtfOutput(printer->outputFileName());
+        if (!rtf || startRtf(*view, printer->outputFileName())) {
+            print_->setPrinter(printer);
+            QVX_QT_PreviewWidget::startPrint(this);
+        }
+        endRtf(*view);
+    }
+    pageLayout_->restore();
+    applyPageLayout(*print_, pageLayout_.get());
+}
+
+void PgrView::slotFileExport() {
+    if (shownPage() == textPage) exportTextPages();
+    if (shownPage() == graphicPage) exportPicturePages();
+}
+
+void PgrView::exportTextPages() {
+    if (!currentTextView_) return;
+    TextFilter filter;
+    QString name = qvx_qt_changeExtension(document_->getFileName(), QStringLiteral(".txt"));
+    if (!filter.pick().PromptFileName(name, false, QStringLiteral(".txt"), this)) return;
+    if (exportToTxt(name, false))
+        QVX_QT_MessageBox::information(this, tr("Exported Text"), tr("Text file: \"%1\" created.").arg(name),
+                                       QMessageBox::Ok);
+    print_->setLinesPerPage(0);
+    print_->setColumnsPerPage(0);
+    currentTextView_->formatPages(nullptr, nullptr);
+}
+
+bool PgrView::exportToTxt(const QString& name, bool primitives) {
+    if (name.isEmpty() || !currentTextView_) return false;
+    print_->setLinesPerPage(unlimitedPage);
+    print_->setColumnsPerPage(unlimitedPage);
+    currentTextView_->formatPages(nullptr, nullptr);
+    return exportText(*currentTextView_, name, primitives);
+}
+
+bool PgrView::exportText(TextPageView& view, const QString& name, bool primitives) {
+    const BusyCursor busy;
+    QVX_QT_BusyDialog progress(QCoreApplication::translate("RpqView", "Export"), &view, nullptr);
+    progress.setText(QCoreApplication::translate("RpqView", "Export to text file ..."));
+    connect(&progress, &QVX_QT_BusyDialog::signalAborted, &progress, &QVX_QT_BusyDialog::slotAborted);
+    progress.show();
+    QVX_T_Liste list(name);
+    for (int page = 1; page <= view.pageCount(); ++page) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, eventSliceMilliseconds);
+        if (progress.isAborted()) return false;
+        for (const QString& line : view.exportLines(page, primitives)) list.Append(line);
+    }
+    return list.WriteTxtFile(nullptr, QString()) == 1;
+}
+
+void PgrView::exportPicturePages() {
+    JvxView& view = *currentGraphicView_;
+    const QString report = document_->getFileName();
+    QVX_G_Export exporter(report, 0, view.pageCount(), QString(), offeredExportTypes, exportOptions);
+    exporter.setPath(proposedExportPath(report, pgrInit.getExportPfad()));
+    exporter.setCurBild(view.currentPage());
+    exporter.setAllTypes(listedExportTypes);
+    exporter.setCurType(pgrInit.getExportType());
+    const QModelIndexList selected = graphicTree_->selectionModel()->selectedIndexes();
+    if (selected.size() > 1) exporter.setCurUmfang(selectedScope);
+    if (exporter.execDialog(this, "dlg_export") != 2) return;
+    const int type = exporter.getCurType();
+    if (!isRasterExport(type)) {
+        exporter.execExportAndShowErrorMessages(this);
+        return;
+    }
+    pgrInit.setExportType(type);
+    pgrInit.setExportPfad(rememberedExportFolder(exporter.getPath(), report));
+    std::vector<int> numbers;
+    if (exporter.getCurUmfang() == selectedScope) {
+        std::vector<RpqNode*> nodes;
+        for (const QModelIndex& index : selected)
+            if (RpqNode* node = graphicTree_->nodeOf(index)) nodes.push_back(node);
+        numbers = selectedPictureNumbers(view, nodes);
+    } else {
+        exporter.getUmfangVector(numbers);
+    }
+    if (numbers.empty()) return;
+    const int saved = exportPictures(view, exportBaseName(exporter.getPath(), type), numbers);
+    QVX_QT_MessageBox::information(this, tr("Exported Pictures"), tr("There are %1 picture(s) exported.").arg(saved),
+                                   QMessageBox::Ok);
+}
