@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "qvx/dbo/result_values.h"
+
 class QVX_DBO_Qdb;
 class QVX_DBO_Iter;
 class QVX_DBO_ElemData;
@@ -27,13 +29,6 @@ struct strcReadCurVal;
 
 inline constexpr int qvx_dbo_undefined = -99999;
 
-/// One value leaving a reader: an int or a float in the first four bytes.
-union dboReadVal {
-    std::int32_t i;
-    float f;
-    void* p;
-    std::int64_t raw;
-};
 
 struct QVX_Point3d {
     float x = 0;

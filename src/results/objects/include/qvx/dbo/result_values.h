@@ -22,10 +22,14 @@ struct strcColumnId {
     friend bool operator<(const strcColumnId& a, const strcColumnId& b);
 };
 
-/// An 8-byte value cell of a line. Its first four bytes hold a single-precision number, an integer, or four
-/// packed characters; a long text spans several cells.
-struct dboReadVal {
-    std::int32_t words[2] = {0, 0};
+/// An 8-byte value cell of a line. Its first four bytes hold a single-precision number (`f`), an integer
+/// (`i`), or four packed characters; a long text spans several cells. A pointer (`p`) fills the whole cell.
+union dboReadVal {
+    std::int64_t raw = 0;
+    std::int32_t words[2];
+    std::int32_t i;
+    float f;
+    void* p;
 
     static constexpr float undefined_value = -99999.0f;
 
