@@ -215,9 +215,12 @@ int QVX_DBO_FilterSet::clear() {
 }
 
 template <class Test>
-int QVX_DBO_FilterSet::combined(Test&& test) const {
+int QVX_DBO_FilterSet::combined(Test&& test, bool withPairs) const {
     const bool inverted = inversion_ == QVX_DBO_Filter::Inverted;
     for (const auto& filter : filters_) {
+        if (!withPairs && filter->isPairFilter()) {
+            continue;
+        }
         const int code = test(*filter);
         if (!inverted && code != filter_answer::pass) {
             return code;
@@ -231,6 +234,10 @@ int QVX_DBO_FilterSet::combined(Test&& test) const {
 
 int QVX_DBO_FilterSet::check(const void* values, int count) const {
     return combined([&](const QVX_DBO_Filter& filter) { return filter.check(values, count); });
+}
+
+int QVX_DBO_FilterSet::checkSingleItemFilters(const void* values, int count) const {
+    return combined([&](const QVX_DBO_Filter& filter) { return filter.check(values, count); }, false);
 }
 
 int QVX_DBO_FilterSet::postCheck(int line) const {

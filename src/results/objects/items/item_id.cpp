@@ -3,34 +3,12 @@
 #include "qvx/dbo/item_id.h"
 
 #include <QByteArray>
-#include <array>
 #include <cstring>
 
 namespace {
 
-/// Packs up to `Bytes` characters of `text` into `Bytes` bytes, reversed: the first character in the last
-/// byte.
-template <std::size_t Bytes>
-std::array<unsigned char, Bytes> packed(const QString& text) {
-    std::array<unsigned char, Bytes> characters{};
-    const QByteArray latin1 = text.toLatin1();
-    for (std::size_t at = 0; at < Bytes && at < static_cast<std::size_t>(latin1.size()); ++at) {
-        const char character = latin1[static_cast<int>(at)];
-        if (character == '\0') {
-            break;
-        }
-        characters[at] = static_cast<unsigned char>(character);
-    }
-    std::size_t length = Bytes;
-    while (length > 0 && (characters[length - 1] == ' ' || characters[length - 1] == '\0')) {
-        --length;
-    }
-    std::array<unsigned char, Bytes> bytes{};
-    for (std::size_t at = 0; at < length; ++at) {
-        const unsigned char character = characters[at];
-        bytes[Bytes - 1 - at] = character >= 'A' && character <= 'Z' ? static_cast<unsigned char>(character + 32) : character;
-    }
-    return bytes;
+std::string_view bytes_of(const QByteArray& latin1) {
+    return {latin1.constData(), static_cast<std::size_t>(latin1.size())};
 }
 
 /// The characters of `Bytes` packed bytes, without the zero bytes at their end.
@@ -49,14 +27,13 @@ QString unpacked(const std::array<unsigned char, Bytes>& bytes) {
 }  // namespace
 
 void strcItemId::setRecordKey(const QString& text) {
-    const auto bytes = packed<8>(text);
-    std::memcpy(&recordWord, bytes.data(), 8);
+    recordWord = of(bytes_of(text.toLatin1())).recordWord;
 }
 
 void strcItemId::setItemKey(const QString& text) {
-    const auto bytes = packed<16>(text);
-    std::memcpy(&itemLow, bytes.data(), 8);
-    std::memcpy(&itemHigh, bytes.data() + 8, 8);
+    const strcItemId packed = of({}, bytes_of(text.toLatin1()));
+    itemLow = packed.itemLow;
+    itemHigh = packed.itemHigh;
 }
 
 void strcItemId::setFromString(const QString& text) {

@@ -45,7 +45,7 @@ std::optional<QString> expanded(const QString& coded, int language) {
         }
         const QChar variant = with_variant ? coded[at + 1] : QChar('1');
         if (!variant.isDigit()) {
-            return std::nullopt;
+            return text;  // the text up to a code without a variant digit
         }
         const auto replacement = catalogue(variant.digitValue(), coded.mid(at + code_length - key_length, key_length), language);
         if (!replacement) {

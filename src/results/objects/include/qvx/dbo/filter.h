@@ -42,7 +42,12 @@ class QVX_DBO_Filter {
         int_class = 6,
         int_range_class = 7,
         float_range_class = 8,
+        int_pair_set_class = 11,
+        mix_pair_set_class = 12,
     };
+
+    /// Whether the filter tests a pair of items, whose second cell the first item cannot know written.
+    bool isPairFilter() const { return classId_ == int_pair_set_class || classId_ == mix_pair_set_class; }
 
     QVX_DBO_Filter();
     QVX_DBO_Filter(const strcItemId& id, int classId);
@@ -178,6 +183,9 @@ class QVX_DBO_FilterSet {
 
     /// The combined answer on a record's value slots.
     virtual int check(const void* values, int count) const;
+    /// The combined answer of the members that test one item (pair filters left out), as an item checks
+    /// the cells it has just written.
+    int checkSingleItemFilters(const void* values, int count) const;
     /// The combined answer on a line of the views the members are bound to.
     virtual int postCheck(int line) const;
     /// An extension hook; 0.
@@ -185,7 +193,7 @@ class QVX_DBO_FilterSet {
 
   private:
     template <class Test>
-    int combined(Test&& test) const;
+    int combined(Test&& test, bool withPairs = true) const;
 
     int id_ = 0;
     QVX_DBO_Filter::Inversion inversion_ = QVX_DBO_Filter::NotInverted;

@@ -12,7 +12,8 @@ namespace qvx::dbo {
 /// A `coded` text of 3 or more characters has its codes replaced by catalogue texts: a code is "@" and a
 /// three-character key ("@30T", catalogue variant 1), or "@", a variant digit and the key ("@330T") when the
 /// text's first code is followed by a fourth character that is a digit or a capital; a text of exactly three
-/// characters without "@" is itself a key. When every code is found, the trimmed text is the answer.
+/// characters without "@" is itself a key. A code whose variant is no digit ends the text there. When every
+/// code is found, the trimmed text is the answer; a code the catalogue lacks fails the whole text.
 ///
 /// Otherwise the `plain` text: the section behind "|0:" (German) or "|1:" (English) up to the next marker,
 /// the English section (or the whole text) when the wanted one is missing, the whole text without markers.
