@@ -216,25 +216,12 @@ int QVX_DBO_ElemBounData::readTable(unsigned bits) {
     if (!db || (static_cast<unsigned>(db->getInUse()) & inUseBit)) {
         return 1;
     }
-    QVX_DBO_ElemMain* main = db->getElemMain();
-    if (!main) {
-        return 1;
-    }
-    if (const int failed = main->isValid(QVX_DBO_ElemMain::read_bit); failed > 0) {
-        return failed;
-    }
-    auto* groups = db->getElemGrup();
-    auto* nodes = db->getElemNode();
-    if (!groups || !nodes) {
-        return 0;
-    }
-    if (const int answer = groups->isValid(0x900001 | (needsFullRead() ? 0x600000 : 0)); answer >= 0) {
+    MeshTables mesh;
+    int answer = 0;
+    if (!readMesh(0x900001 | (needsFullRead() ? 0x600000 : 0), 0x300001, mesh, answer)) {
         return answer;
     }
-    if (const int answer = nodes->isValid(0x300001); answer >= 0) {
-        return answer;
-    }
-    Reading reading{*main, *groups, *nodes, {}, {}, {}};
+    Reading reading{*mesh.main, *mesh.groups, *mesh.nodes, {}, {}, {}};
     return readWith(bits | readBits, [&](Pass& pass) { return readRanges(pass, reading); }, true);
 }
 

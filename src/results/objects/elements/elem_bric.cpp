@@ -122,26 +122,13 @@ int QVX_DBO_ElemBricData::readTable(unsigned bits) {
         return 0;
     }
     brickNodeTable->watched = watched;
-    QVX_DBO_ElemMain* main = db->getElemMain();
-    if (!main) {
-        return 1;
-    }
-    if (const int failed = main->isValid(QVX_DBO_ElemMain::read_bit); failed > 0) {
-        return failed;
-    }
-    auto* groups = db->getElemGrup();
-    auto* nodes = db->getElemNode();
-    if (!groups || !nodes) {
-        return 0;
-    }
-    if (const int answer = groups->isValid(0x900001 | (needsFullRead() ? 0x600000 : 0)); answer >= 0) {
-        return answer;
-    }
-    if (const int answer = nodes->isValid(0x1); answer >= 0) {
+    MeshTables mesh;
+    int answer = 0;
+    if (!readMesh(0x900001 | (needsFullRead() ? 0x600000 : 0), 0x1, mesh, answer)) {
         return answer;
     }
     const int result =
-        readWith(bits, [&](Pass& pass) { return readBricks(pass, *groups, *nodes, *brickNodeTable); });
+        readWith(bits, [&](Pass& pass) { return readBricks(pass, *mesh.groups, *mesh.nodes, *brickNodeTable); });
     if (result == 2) {
         brickNodeTable->resetTable();
     }

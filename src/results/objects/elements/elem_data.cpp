@@ -5,6 +5,9 @@
 #include "database/qdb_calls.h"
 #include "elements/transformations.h"
 
+#include <qvx/dbo/elem_grup.h>
+#include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/iter.h>
 #include <qvx/dbo/presence.h>
 #include <qvx/q/qt_text.h>
@@ -367,6 +370,30 @@ int QVX_DBO_ElemData::readWith(unsigned bits, const RecordReader& read, bool for
     endRequest(request);
     refreshWatched();
     return -rowCount;
+}
+
+bool QVX_DBO_ElemData::readMesh(unsigned groupBits, unsigned nodeBits, MeshTables& tables, int& answer) {
+    tables.main = db ? db->getElemMain() : nullptr;
+    if (!tables.main) {
+        answer = 1;
+        return false;
+    }
+    if (const int failed = tables.main->isValid(QVX_DBO_ElemMain::read_bit); failed > 0) {
+        answer = failed;
+        return false;
+    }
+    tables.groups = db->getElemGrup();
+    tables.nodes = db->getElemNode();
+    answer = 0;
+    if (!tables.groups || !tables.nodes) {
+        return false;
+    }
+    answer = tables.groups->isValid(static_cast<int>(groupBits));
+    if (answer >= 0) {
+        return false;
+    }
+    answer = tables.nodes->isValid(static_cast<int>(nodeBits));
+    return answer < 0;
 }
 
 int QVX_DBO_ElemData::firstRowOf(int number, int* count) const {

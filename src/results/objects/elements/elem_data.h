@@ -15,6 +15,10 @@
 #include <span>
 #include <vector>
 
+class QVX_DBO_ElemGrup;
+class QVX_DBO_ElemMain;
+class QVX_DBO_ElemNode;
+
 class QVX_DBO_ElemData {
   public:
     using Word = std::int32_t;
@@ -103,6 +107,17 @@ class QVX_DBO_ElemData {
             }
         }
     };
+    /// The tables an element family reads against.
+    struct MeshTables {
+        QVX_DBO_ElemMain* main = nullptr;
+        QVX_DBO_ElemGrup* groups = nullptr;
+        QVX_DBO_ElemNode* nodes = nullptr;
+    };
+    /// Makes the main data, the groups (`groupBits`) and the nodes (`nodeBits`) read. False when the family's
+    /// read ends here; `answer` then receives its answer: 1 without main data, 0 without groups or nodes, the
+    /// main data's failure, or what the groups or nodes answered when they have no rows or failed.
+    bool readMesh(unsigned groupBits, unsigned nodeBits, MeshTables& tables, int& answer);
+
     /// Whether the next read of this table reads it whole: nothing or not every default bit is read yet.
     bool needsFullRead() const { return readBits == 0 || rowLength == 0 || (defaultBits & ~readBits) != 0; }
     using RecordReader = std::function<int(Pass&)>;

@@ -135,20 +135,9 @@ int QVX_DBO_ElemQuadData::readTable(unsigned bits) {
     if (!db || (static_cast<unsigned>(db->getInUse()) & inUseBit)) {
         return 1;
     }
-    QVX_DBO_ElemMain* main = db->getElemMain();
-    auto* groups = db->getElemGrup();
-    auto* nodes = db->getElemNode();
-    if (!main || !groups || !nodes) {
-        return main ? 0 : 1;
-    }
-    if (const int failed = main->isValid(QVX_DBO_ElemMain::read_bit); failed > 0) {
-        return failed;
-    }
-    const bool full = needsFullRead();
-    if (const int answer = groups->isValid(0x900001 | (full ? 0x600000 : 0)); answer >= 0) {
-        return answer;
-    }
-    if (const int answer = nodes->isValid(0x1); answer >= 0) {
+    MeshTables mesh;
+    int answer = 0;
+    if (!readMesh(0x900001 | (needsFullRead() ? 0x600000 : 0), 0x1, mesh, answer)) {
         return answer;
     }
     QVX_DBO_ElemMat* materials = db->getElemMat();
@@ -157,7 +146,7 @@ int QVX_DBO_ElemQuadData::readTable(unsigned bits) {
             return failed;
         }
     }
-    return readWith(bits, [&](Pass& pass) { return readQuads(pass, *groups, *nodes, materials); });
+    return readWith(bits, [&](Pass& pass) { return readQuads(pass, *mesh.groups, *mesh.nodes, materials); });
 }
 
 int QVX_DBO_ElemQuadData::readQuads(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes,
