@@ -15,6 +15,7 @@
 #include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_quad.h>
+#include <qvx/dbo/elem_spri.h>
 #include <qvx/dbo/presence.h>
 #include <qvx/dbo/record_functions.h>
 
@@ -247,6 +248,8 @@ QVX_DBO_ElemQnod* QVX_DBO_Qdb::getElemQnod() const { return static_cast<QVX_DBO_
 QVX_DBO_ElemBoun* QVX_DBO_Qdb::getElemBoun() const { return static_cast<QVX_DBO_ElemBoun*>(getElem(-10000019)); }
 QVX_DBO_ElemBric* QVX_DBO_Qdb::getElemBric() const { return static_cast<QVX_DBO_ElemBric*>(getElem(-10000024)); }
 QVX_DBO_ElemBnod* QVX_DBO_Qdb::getElemBnod() const { return static_cast<QVX_DBO_ElemBnod*>(getElem(-10000034)); }
+
+QVX_DBO_ElemSpri* QVX_DBO_Qdb::getElemSpri() const { return static_cast<QVX_DBO_ElemSpri*>(getElem(-10000018)); }
 
 int QVX_DBO_Qdb::ka2ke(int a, int b, QVX_Point3d& direction, float* length) {
     direction = {1, 0, 0};

@@ -12,6 +12,7 @@
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_quad.h>
 #include <qvx/dbo/elem_slvl.h>
+#include <qvx/dbo/elem_spri.h>
 
 namespace qvx::dbo {
 
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemQnod>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBnod>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemKine>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSpri>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemQuad>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBric>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));

@@ -28,6 +28,7 @@ class QVX_DBO_ElemMat;
 class QVX_DBO_ElemNode;
 class QVX_DBO_ElemQnod;
 class QVX_DBO_ElemQuad;
+class QVX_DBO_ElemSpri;
 struct QVX_Point3d;
 class QVX_DBO_ItemList;
 
@@ -146,6 +147,7 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemBoun* getElemBoun() const;
     QVX_DBO_ElemBric* getElemBric() const;
     QVX_DBO_ElemBnod* getElemBnod() const;
+    QVX_DBO_ElemSpri* getElemSpri() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;
