@@ -267,6 +267,14 @@
         <source>Picture</source>
         <translation>Bild</translation>
     </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Export to text file ...</source>
+        <translation>Export in Textdatei ...</translation>
+    </message>
 </context>
 <context>
     <name>RtfPrint</name>
@@ -277,6 +285,634 @@
     <message>
         <source>The RTF file &quot;%1&quot; cannot be opened for writing.</source>
         <translation>Die RTF-Datei &quot;%1&quot; kann nicht zum Schreiben geöffnet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PgrView</name>
+    <message>
+        <source>&amp;Animation</source>
+        <translation>&amp;Animation</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Document</source>
+        <translation>&amp;Dokument</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Load Module</source>
+        <translation>Modul &amp;laden</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Öffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Windows</source>
+        <translation>&amp;Fenster</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Activate All Page Breaks</source>
+        <translation>Alle Seitenumbrüche aktivieren</translation>
+    </message>
+    <message>
+        <source>Activate Page Breaks</source>
+        <translation>Seitenumbrüche aktivieren</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Überschrift</translation>
+    </message>
+    <message>
+        <source>Captions</source>
+        <translation>Überschriften</translation>
+    </message>
+    <message>
+        <source>Change search direction</source>
+        <translation>Suchrichtung wechseln</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Close Splitting</source>
+        <translation>Teilung aufheben</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Control of Input</source>
+        <translation>Eingabekontrolle</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy to Excel</source>
+        <translation>Nach Excel kopieren</translation>
+    </message>
+    <message>
+        <source>Deactivate</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Delete All Page Breaks</source>
+        <translation>Alle Seitenumbrüche löschen</translation>
+    </message>
+    <message>
+        <source>Delete Line</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Delete Page Break</source>
+        <translation>Seitenumbruch löschen</translation>
+    </message>
+    <message>
+        <source>Delete Page Breaks</source>
+        <translation>Seitenumbrüche löschen</translation>
+    </message>
+    <message>
+        <source>Edit Caption...</source>
+        <translation>Überschrift bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Edit Text...</source>
+        <translation>Text bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Error: %1 load failed!</source>
+        <translation>Fehler: %1 konnte nicht geladen werden!</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Export to PDF...</source>
+        <translation>Als PDF exportieren...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren...</translation>
+    </message>
+    <message>
+        <source>Exported Pictures</source>
+        <translation>Exportierte Bilder</translation>
+    </message>
+    <message>
+        <source>Exported Text</source>
+        <translation>Exportierter Text</translation>
+    </message>
+    <message>
+        <source>First Picture</source>
+        <translation>Erstes Bild</translation>
+    </message>
+    <message>
+        <source>Go To...</source>
+        <translation>Gehe zu...</translation>
+    </message>
+    <message>
+        <source>Go to Page</source>
+        <translation>Gehe zu Seite</translation>
+    </message>
+    <message>
+        <source>Go to Picture</source>
+        <translation>Gehe zu Bild</translation>
+    </message>
+    <message>
+        <source>Graphic</source>
+        <translation>Grafik</translation>
+    </message>
+    <message>
+        <source>Help Report Browser</source>
+        <translation>Hilfe Report-Browser</translation>
+    </message>
+    <message>
+        <source>Hide &amp;Contents</source>
+        <translation>&amp;Inhalt ausblenden</translation>
+    </message>
+    <message>
+        <source>Insert Graphic...</source>
+        <translation>Grafik einfügen...</translation>
+    </message>
+    <message>
+        <source>Insert Line</source>
+        <translation>Zeile einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Page Break</source>
+        <translation>Seitenumbruch einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Table of Contents</source>
+        <translation>Inhaltsverzeichnis einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Text...</source>
+        <translation>Text einfügen...</translation>
+    </message>
+    <message>
+        <source>Last Picture</source>
+        <translation>Letztes Bild</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>List of Graphics</source>
+        <translation>Liste der Grafiken</translation>
+    </message>
+    <message>
+        <source>Modul</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Modules</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Next Picture</source>
+        <translation>Nächstes Bild</translation>
+    </message>
+    <message>
+        <source>Open Template...</source>
+        <translation>Vorlage öffnen...</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Page &amp;Height</source>
+        <translation>Seiten&amp;höhe</translation>
+    </message>
+    <message>
+        <source>Page &amp;Width</source>
+        <translation>Seiten&amp;breite</translation>
+    </message>
+    <message>
+        <source>Page (%1 to %2)</source>
+        <translation>Seite (%1 bis %2)</translation>
+    </message>
+    <message>
+        <source>Page Frame</source>
+        <translation>Seitenrahmen</translation>
+    </message>
+    <message>
+        <source>Page layout is updated from quorvex.def</source>
+        <translation>Seitenlayout wurde aus quorvex.def aktualisiert</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Picture (%1 to %2)</source>
+        <translation>Bild (%1 bis %2)</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Previous Picture</source>
+        <translation>Vorheriges Bild</translation>
+    </message>
+    <message>
+        <source>Read: %1...</source>
+        <translation>Lesen: %1...</translation>
+    </message>
+    <message>
+        <source>Refresh Template</source>
+        <translation>Vorlage aktualisieren</translation>
+    </message>
+    <message>
+        <source>Refresh: %1...</source>
+        <translation>Aktualisieren: %1...</translation>
+    </message>
+    <message>
+        <source>Remove Table of Contents</source>
+        <translation>Inhaltsverzeichnis entfernen</translation>
+    </message>
+    <message>
+        <source>Remove Text</source>
+        <translation>Text entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all Marks</source>
+        <translation>Alle Markierungen entfernen</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Links drehen</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Rechts drehen</translation>
+    </message>
+    <message>
+        <source>S&amp;chedule</source>
+        <translation>S&amp;tahlliste</translation>
+    </message>
+    <message>
+        <source>Save Graphic As...</source>
+        <translation>Grafik speichern unter...</translation>
+    </message>
+    <message>
+        <source>Save Template</source>
+        <translation>Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search Errors</source>
+        <translation>Fehler suchen</translation>
+    </message>
+    <message>
+        <source>Search Text</source>
+        <translation>Text suchen</translation>
+    </message>
+    <message>
+        <source>Search Warnings</source>
+        <translation>Warnungen suchen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Selection...</source>
+        <translation>Auswahl...</translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation>Einstellungen...</translation>
+    </message>
+    <message>
+        <source>Show &amp;Contents</source>
+        <translation>&amp;Inhalt einblenden</translation>
+    </message>
+    <message>
+        <source>Split Horizontal</source>
+        <translation>Horizontal teilen</translation>
+    </message>
+    <message>
+        <source>Split Vertical</source>
+        <translation>Vertikal teilen</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Text Files</source>
+        <translation>Textdateien</translation>
+    </message>
+    <message>
+        <source>Text file: &quot;%1&quot; created.</source>
+        <translation>Textdatei: &quot;%1&quot; erstellt.</translation>
+    </message>
+    <message>
+        <source>There are %1 picture(s) exported.</source>
+        <translation>Es wurden %1 Bild(er) exportiert.</translation>
+    </message>
+    <message>
+        <source>Toggle Result/Graphic</source>
+        <translation>Ergebnis/Grafik umschalten</translation>
+    </message>
+    <message>
+        <source>Toggle to &amp;Graphic</source>
+        <translation>Umschalten auf &amp;Grafik</translation>
+    </message>
+    <message>
+        <source>Toggle to &amp;Results</source>
+        <translation>Umschalten auf &amp;Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Undo All Modifications</source>
+        <translation>Alle Änderungen rückgängig</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>White Layout</source>
+        <translation>Weißes Layout</translation>
+    </message>
+    <message>
+        <source>With Frame</source>
+        <translation>Mit Rahmen</translation>
+    </message>
+    <message>
+        <source>ZTV-K Frame</source>
+        <translation>ZTV-K-Rahmen</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Zoom Back</source>
+        <translation>Zoom zurück</translation>
+    </message>
+    <message>
+        <source>Zoom Page</source>
+        <translation>Zoom Seite</translation>
+    </message>
+</context>
+<context>
+    <name>PgrDialog</name>
+    <message>
+        <source>Report Browser - </source>
+        <translation>Report-Browser - </translation>
+    </message>
+</context>
+<context>
+    <name>RpqTree</name>
+    <message>
+        <source>%1 degree, clockwise</source>
+        <translation>%1 Grad, im Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>%1 x %2 mm, Format %3 (%4 x %5 mm)</source>
+        <translation>%1 x %2 mm, Format %3 (%4 x %5 mm)</translation>
+    </message>
+    <message>
+        <source>&amp;Properties</source>
+        <translation>&amp;Eigenschaften</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&lt;none&gt;</source>
+        <translation>&lt;keine&gt;</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>Calculation:</source>
+        <translation>Berechnung:</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Chapter:</source>
+        <translation>Kapitel:</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>Abstand</translation>
+    </message>
+    <message>
+        <source>Dralix data</source>
+        <translation>Dralix-Daten</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>File info:</source>
+        <translation>Dateiinfo:</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>Generated contents</source>
+        <translation>Generiertes Inhaltsverzeichnis</translation>
+    </message>
+    <message>
+        <source>Kind of Picture:</source>
+        <translation>Art des Bildes:</translation>
+    </message>
+    <message>
+        <source>Kind of Text:</source>
+        <translation>Art des Textes:</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Module:</source>
+        <translation>Modul:</translation>
+    </message>
+    <message>
+        <source>PGR Id:</source>
+        <translation>PGR-Id:</translation>
+    </message>
+    <message>
+        <source>PGR file:</source>
+        <translation>PGR-Datei:</translation>
+    </message>
+    <message>
+        <source>Page:</source>
+        <translation>Seite:</translation>
+    </message>
+    <message>
+        <source>Pages:</source>
+        <translation>Seiten:</translation>
+    </message>
+    <message>
+        <source>Per &lt;&lt;LINK&gt;&gt; inserted picture</source>
+        <translation>Per &lt;&lt;LINK&gt;&gt; eingefügtes Bild</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Quorvex jvx picture</source>
+        <translation>Quorvex-jvx-Bild</translation>
+    </message>
+    <message>
+        <source>Rotation:</source>
+        <translation>Drehung:</translation>
+    </message>
+    <message>
+        <source>Scaling</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Subchapter</source>
+        <translation>Unterkapitel</translation>
+    </message>
+    <message>
+        <source>Temporary copy from clipboard, created by VelMora</source>
+        <translation>Temporäre Kopie aus der Zwischenablage, erstellt von VelMora</translation>
+    </message>
+    <message>
+        <source>User defined dralix text</source>
+        <translation>Benutzerdefinierter Dralix-Text</translation>
+    </message>
+    <message>
+        <source>User defined input text</source>
+        <translation>Benutzerdefinierter Eingabetext</translation>
+    </message>
+    <message>
+        <source>User inserted graphic from file</source>
+        <translation>Vom Benutzer eingefügte Grafik aus Datei</translation>
+    </message>
+    <message>
+        <source>User inserted picture from clipboard</source>
+        <translation>Vom Benutzer eingefügtes Bild aus der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>automatic turned by Report Browser</source>
+        <translation>automatisch gedreht vom Report-Browser</translation>
+    </message>
+    <message>
+        <source>is used</source>
+        <translation>wird verwendet</translation>
+    </message>
+    <message>
+        <source>no rotation</source>
+        <translation>keine Drehung</translation>
+    </message>
+    <message>
+        <source>not used</source>
+        <translation>nicht verwendet</translation>
+    </message>
+</context>
+<context>
+    <name>TreeArea</name>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,7 @@
 #include "qvx/qt/action.h"
 #include "qvx/qt/combo_box.h"
 #include "qvx/qt/int_edit.h"
+#include "qvx/qt/mdi_area.h"
 #include "qvx/qt/menu.h"
 #include "qvx/qt/print_info.h"
 #include "qvx/qt/printer.h"
@@ -450,6 +451,20 @@ TEST_F(ReportWindow, GoesToTheEnteredPictureWithinTheNumbering) {
         EXPECT_EQ(label, "Picture (1 to 3)");
         EXPECT_EQ(window->currentGraphicView()->currentPage(), shown);
     }
+}
+
+TEST_F(ReportWindow, ClosesWhileAnAnimationPlays) {
+    open(plain);
+    PgrView* window = open(pictures);
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setAnimationPause(1);
+    window->slotAnimationStart();
+    ASSERT_TRUE(window->currentGraphicView()->isAnimating());
+    EXPECT_FALSE(PgrView::actionAnimationStart->isEnabled());
+    QTest::qWait(20);
+    delete host->getActiveSubWindow();
+    QTest::qWait(20);
+    EXPECT_EQ(host->getMdiArea()->subWindowList().size(), 1);
 }
 
 }  // namespace
