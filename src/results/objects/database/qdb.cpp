@@ -7,6 +7,7 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem.h>
+#include <qvx/dbo/elem_cros.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_mat.h>
 #include <qvx/dbo/elem_boun.h>
@@ -241,6 +242,7 @@ QVX_DBO_ElemMat* QVX_DBO_Qdb::getElemMat() const { return static_cast<QVX_DBO_El
 QVX_DBO_ElemGrup* QVX_DBO_Qdb::getElemGrup() const { return static_cast<QVX_DBO_ElemGrup*>(getElem(-10000071)); }
 QVX_DBO_ElemNode* QVX_DBO_Qdb::getElemNode() const { return static_cast<QVX_DBO_ElemNode*>(getElem(-10000013)); }
 QVX_DBO_ElemKine* QVX_DBO_Qdb::getElemKine() const { return static_cast<QVX_DBO_ElemKine*>(getElem(-10000014)); }
+QVX_DBO_ElemCros* QVX_DBO_Qdb::getElemCros() const { return static_cast<QVX_DBO_ElemCros*>(getElem(-10000069)); }
 
 QVX_DBO_ElemQuad* QVX_DBO_Qdb::getElemQuad() const { return static_cast<QVX_DBO_ElemQuad*>(getElem(-10000023)); }
 QVX_DBO_ElemQnod* QVX_DBO_Qdb::getElemQnod() const { return static_cast<QVX_DBO_ElemQnod*>(getElem(-10000033)); }

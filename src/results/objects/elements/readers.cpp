@@ -6,6 +6,7 @@
 #include <qvx/dbo/elem_bric.h>
 #include <qvx/dbo/elem_cases.h>
 #include <qvx/dbo/elem_grup.h>
+#include <qvx/dbo/elem_cros.h>
 #include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_mat.h>
@@ -32,6 +33,7 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBoun>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemCros>(db));
     return readers;
 }
 

@@ -111,3 +111,48 @@ int group_class(int bit) {
 }
 
 }  // namespace qvx::dbo::sections
+
+namespace qvx::dbo::sections {
+
+void correct_box(QVX_Point3d& low, QVX_Point3d& high, const SectionRange& range) {
+    const auto correct = [](float& lo, float& hi, float min, float max) {
+        const bool low_defined = lo != undefined_value;
+        if (hi == undefined_value) {
+            hi = low_defined ? lo : max;
+        }
+        if (!low_defined) {
+            lo = min;
+        }
+        const float half = (max - min) / 2;
+        lo = std::max(lo, min - half);
+        hi = std::min(hi, max + half);
+    };
+    correct(low.y, high.y, range[0], range[1]);
+    correct(low.z, high.z, range[2], range[3]);
+}
+
+int number_elements(std::map<int, std::unique_ptr<SectionDetail>>& details) {
+    int kinds = 0;
+    for (auto& [number, detail] : details) {
+        if (!detail) {
+            continue;
+        }
+        kinds |= detail->kind_bits;
+        for (auto& [key, entry] : detail->stages) {
+            if (!entry.record) {
+                continue;
+            }
+            int running = 0;
+            for (auto& [group_key, groups] : entry.record->groups) {
+                for (ElementGroup* group : groups) {
+                    for (ElementEntry* element : group->elements) {
+                        element->running = running++;
+                    }
+                }
+            }
+        }
+    }
+    return kinds;
+}
+
+}  // namespace qvx::dbo::sections

@@ -194,3 +194,18 @@ class SectionBuilder {
 };
 
 }  // namespace qvx::dbo::sections
+
+namespace qvx::dbo::sections {
+
+/// A section's range: least y, greatest y, least z, greatest z.
+using SectionRange = std::array<float, 4>;
+
+/// Fills the undefined (-99999) coordinates of a viewing box from the range (a defined low coordinate also
+/// gives an undefined high one), then keeps each side within half the section's size beyond the range.
+void correct_box(QVX_Point3d& low, QVX_Point3d& high, const SectionRange& range);
+
+/// Gives the elements of every stage that has a stage record of its own the running numbers 0, 1, 2, ... in
+/// walk order (material groups, element groups, members); answers the OR of the details' kind bits.
+int number_elements(std::map<int, std::unique_ptr<SectionDetail>>& details);
+
+}  // namespace qvx::dbo::sections

@@ -22,6 +22,7 @@ class QVX_DBO_ElemBnod;
 class QVX_DBO_ElemBoun;
 class QVX_DBO_ElemBric;
 class QVX_DBO_ElemGrup;
+class QVX_DBO_ElemCros;
 class QVX_DBO_ElemKine;
 class QVX_DBO_ElemMain;
 class QVX_DBO_ElemMat;
@@ -148,6 +149,7 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemBric* getElemBric() const;
     QVX_DBO_ElemBnod* getElemBnod() const;
     QVX_DBO_ElemSpri* getElemSpri() const;
+    QVX_DBO_ElemCros* getElemCros() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;

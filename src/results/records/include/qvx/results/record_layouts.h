@@ -144,7 +144,8 @@ inline constexpr Word cable = 3;
 /// The section values (kind 0).
 struct SectionValuesRecord {
     Word kind = section_kind::values;
-    Word unused_4_to_8[2];
+    Word material;                ///< byte 4
+    Word reinforcement_material;  ///< byte 8
     float area;      ///< byte 12
     float shear_ay;  ///< byte 16
     float shear_az;  ///< byte 20
@@ -181,7 +182,8 @@ inline constexpr Word section_extent_kind = 4;
 /// The extent of a section (kind 4): the lower and upper bounds in its two directions.
 struct SectionExtentRecord {
     Word kind = section_extent_kind;
-    Word unused_4_to_12[3];
+    Word section_type;  ///< byte 4
+    Word unused_8_to_12[2];
     float lower_first;   ///< byte 16 (word 5)
     float upper_first;   ///< byte 20
     float lower_second;  ///< byte 24
@@ -196,6 +198,143 @@ struct SectionTypeRecord {
     Word type_code;  ///< byte 8
 };
 static_assert(sizeof(SectionTypeRecord) == 12);
+
+/// A section's further values (kind 5): warping and shear values, section moduli and the polar moment.
+struct SectionMoreValuesRecord {
+    Word kind = 5;
+    Word unused_4_to_8[2];
+    float ayyy, ayyz, ayzz, azzz;  ///< byte 12
+    float awy, awz, awyy, awzz;    ///< byte 28
+    float cm, cms;                 ///< byte 44
+    float w_min, w_max;            ///< byte 52
+    float fysw, fzsw;              ///< byte 60
+    float ipsc;                    ///< byte 68
+};
+static_assert(sizeof(SectionMoreValuesRecord) == 72);
+
+/// The reinforcement layer kinds of `SectionLayerRecord::code` (its hundreds digit).
+namespace layer_kind {
+inline constexpr Word minimum = 1;
+inline constexpr Word extra = 2;
+inline constexpr Word sequential = 3;
+}  // namespace layer_kind
+
+/// A reinforcement layer (kind 9).
+struct SectionLayerRecord {
+    Word kind = 9;
+    Word number;       ///< byte 4
+    Word code;         ///< byte 8: layer kind × 100 + layer 0 to 9
+    Word name;         ///< byte 12: four packed characters
+    float lower_area;  ///< byte 16
+    float upper_area;  ///< byte 20
+    float total_area;  ///< byte 24
+};
+static_assert(sizeof(SectionLayerRecord) == 28);
+
+/// What a section setting (kind 90) sets.
+namespace section_setting {
+inline constexpr Word output_unit = 0;
+inline constexpr Word type = 4;
+inline constexpr Word face = 7;
+inline constexpr Word input_unit = 8;
+}  // namespace section_setting
+
+/// A section setting (kind 90): the setting, then its value (the face as a code below 5 or an angle).
+struct SectionSettingRecord {
+    Word kind = 90;
+    Word setting;  ///< byte 4
+    Word value;    ///< byte 8
+};
+static_assert(sizeof(SectionSettingRecord) == 12);
+
+/// A construction stage from `from` to `to` (kind 18), with its title.
+struct SectionStageRecord {
+    Word kind = 18;
+    Word from;       ///< byte 4, not 0
+    Word to;         ///< byte 8
+    Word title[17];  ///< byte 12: packed characters
+};
+static_assert(sizeof(SectionStageRecord) == 80);
+
+/// The stage table of a section (kind 18 with 0 in word 1): (from, to) pairs in stage order.
+struct SectionStageTableRecord {
+    Word kind = 18;
+    Word zero = 0;
+    Word unused_8;
+    Word pairs[62];  ///< byte 12: unused pairs 0
+};
+static_assert(sizeof(SectionStageTableRecord) == 260);
+
+/// A point of a section polygon (kind 101).
+struct SectionPolygonPointRecord {
+    Word kind = 101;
+    Word material;  ///< byte 4: negative for a hole
+    Word code;      ///< byte 8: polygon id × 256 + flags
+    Word name;      ///< byte 12: four packed characters, or a number below 0x20202020
+    float y;        ///< byte 16
+    float z;        ///< byte 20
+    float radius;   ///< byte 24
+    float shear[8];  ///< byte 28
+    Word unused_60_to_68[2];
+    float w17;  ///< byte 68
+    Word unused_72_to_84[3];
+    Word second_name;  ///< byte 84
+    Word unused_88_to_96[2];
+    float temperature;  ///< byte 96
+};
+static_assert(sizeof(SectionPolygonPointRecord) == 100);
+static_assert(offsetof(SectionPolygonPointRecord, temperature) == 96);
+
+/// A stress point of a section (kind 100).
+struct SectionStressPointRecord {
+    Word kind = 100;
+    Word material;  ///< byte 4: 0 or less for a point without material
+    Word flags;     ///< byte 8
+    Word name;      ///< byte 12: four packed characters
+    float y;        ///< byte 16
+    float z;        ///< byte 20
+    float effective_thickness;  ///< byte 24
+    Word unused_28_to_72[11];
+    float fixing;        ///< byte 72: above 0 fixed, below 0 free
+    float sigma_design;  ///< byte 76
+    float tau_design;    ///< byte 80
+    Word text;           ///< byte 84
+    Word unused_88_to_96[2];
+    float temperature;  ///< byte 96
+};
+static_assert(sizeof(SectionStressPointRecord) == 100);
+static_assert(offsetof(SectionStressPointRecord, fixing) == 72);
+
+/// A circle of a section (kind 102): a round solid or, with a hole, a ring.
+struct SectionCircleRecord {
+    Word kind = 102;
+    Word material;  ///< byte 4
+    Word flags;     ///< byte 8
+    Word name;      ///< byte 12
+    float y;        ///< byte 16: the centre
+    float z;        ///< byte 20
+    float radius;   ///< byte 24: negative for a circle without material
+    float hole;     ///< byte 28: the radius of the hole, 0 for none
+};
+static_assert(sizeof(SectionCircleRecord) == 32);
+
+/// A reinforcement bar of a section (kind 200).
+struct SectionBarRecord {
+    Word kind = 200;
+    Word material;  ///< byte 4
+    Word flags;     ///< byte 8: the layer in its last digit
+    Word name;      ///< byte 12
+    float y;        ///< byte 16
+    float z;        ///< byte 20
+    Word unused_24;
+    float temperature;  ///< byte 28
+    float area;         ///< byte 32
+    Word unused_36_to_44[2];
+    float w11;       ///< byte 44
+    float diameter;  ///< byte 48
+    float w13;       ///< byte 52
+};
+static_assert(sizeof(SectionBarRecord) == 56);
 
 /// A rectangular T-beam (kind 10): 26 values from byte 12 on, height and width first.
 struct TBeamSectionRecord {

@@ -123,6 +123,11 @@ class QdbFixture {
     // Properties.
     QdbFixture& material(int number, const std::string& name, const records::MaterialDataRecord& data);
     QdbFixture& section(int number, const std::string& name, const records::SectionValuesRecord& values);
+    /// One record of section `number`, appended to its records under (9, number) in the order given.
+    template <q::testkit::RecordLayout Layout>
+    QdbFixture& section_block(int number, const Layout& block) {
+        return record(records::key_high::cross_section, number, words_of(block));
+    }
 
     // Load cases and results.
     QdbFixture& loadcase(int number, const std::string& title, records::Word kind = 0);
