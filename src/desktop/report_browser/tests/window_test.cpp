@@ -26,6 +26,7 @@
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/combo_box.h"
+#include "qvx/qt/file_names.h"
 #include "qvx/qt/int_edit.h"
 #include "qvx/qt/mdi_area.h"
 #include "qvx/qt/menu.h"
@@ -415,7 +416,7 @@ TEST_F(ReportWindow, TellsThePrintDriverThePagesOfTheShownView) {
     info.setCurPage(9);
     EXPECT_TRUE(window->preparePrint(&info));
     EXPECT_EQ(window->currentGraphicView()->currentPage(), 3) << "a page beyond the last shows the last";
-    info.setTodo(static_cast<QVX_QT_PrintInfo::ToDo>(99));
+    info.setTodo(static_cast<QVX_QT_PrintInfo::ToDo>(0));
     EXPECT_FALSE(window->preparePrint(&info));
 }
 
@@ -465,6 +466,87 @@ TEST_F(ReportWindow, ClosesWhileAnAnimationPlays) {
     delete host->getActiveSubWindow();
     QTest::qWait(20);
     EXPECT_EQ(host->getMdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(ReportWindow, TurnsTheSelectedPicturesOfTheShownPages) {
+    open(plain);
+    PgrView* window = open(pictures);
+    window->slotToggleTree(PgrView::graphicPage);
+    RpqTree* tree = window->graphicTree();
+    const QModelIndex first = tree->model()->index(0, 0, tree->model()->index(0, 0));
+    RpqNode* picture = tree->nodeOf(first);
+    ASSERT_TRUE(picture && picture->is(RpqFlag::picture));
+    tree->selectionModel()->select(first, QItemSelectionModel::Select);
+    tree->selectionModel()->select(tree->model()->index(0, 0), QItemSelectionModel::Select);
+    window->slotRotateRight();
+    EXPECT_EQ(picture->graphicRotation, 270);
+    window->slotRotateLeft();
+    window->slotRotateLeft();
+    EXPECT_EQ(picture->graphicRotation, 90);
+    EXPECT_EQ(picture->textRotation, 0) << "graphic pages turn the graphic rotation only";
+
+    window->slotToggleTree(PgrView::textPage);
+    picture->flags |= RpqFlag::turnedToFit;
+    window->resultTree()->selectionModel()->select(window->resultTree()->indexOf(picture), QItemSelectionModel::Select);
+    window->slotRotateLeft();
+    EXPECT_EQ(picture->textRotation, 180) << "a picture turned to fit turns once more";
+    EXPECT_TRUE(picture->is(RpqFlag::userRotated));
+    EXPECT_FALSE(picture->is(RpqFlag::turnedToFit));
+    EXPECT_TRUE(textView(window)->calls.contains("formatPages"));
+}
+
+TEST_F(ReportWindow, SetsThePageFrameByTheChosenStyle) {
+    PgrView* window = open(plain);
+    struct Case {
+        QVX_QT_Action* action;
+        int set;
+        int clear;
+    };
+    for (const Case& row : {Case{PgrView::actionZtvkPage, 0x10000, 0x3003}, Case{PgrView::actionNativePage, 0x1003, 0x12000},
+                            Case{PgrView::actionFramePage, 0x3003, 0x10000}}) {
+        SCOPED_TRACE(row.action->objectName().toStdString());
+        row.action->trigger();
+        const int flags = window->printObject()->flags();
+        EXPECT_EQ(flags & row.set, row.set);
+        EXPECT_EQ(flags & row.clear, 0);
+    }
+}
+
+TEST_F(ReportWindow, SplitsTheTextPagesInTurn) {
+    PgrView* window = open(plain);
+    SplitterView& splitter = *window->textSplitter();
+    window->slotSplit();
+    EXPECT_EQ(splitState(splitter), SplitState::aboveEachOther);
+    window->slotSplit();
+    EXPECT_EQ(splitState(splitter), SplitState::sideBySide);
+    QVX_QT_Menu menu(nullptr, "windows");
+    window->addToMenu(&menu, 7, 1);
+    EXPECT_FALSE(PgrView::actionSplitVertical->isEnabled());
+    EXPECT_TRUE(PgrView::actionCloseSplitter->isEnabled());
+    window->slotSplit();
+    EXPECT_EQ(splitState(splitter), SplitState::single);
+}
+
+TEST_F(ReportWindow, EnablesTheDocumentsCommandsAndNamesItsDatabase) {
+    PgrView* window = open(plain);
+    PgrDoc* document = window->document();
+    document->setModified(true);
+    document->emitAllSignals();
+    EXPECT_TRUE(PgrView::actionFileSave->isEnabled());
+    EXPECT_TRUE(PgrView::actionFilePrint->isEnabled());
+    EXPECT_FALSE(PgrView::actionRunTemplate->isEnabled());
+    document->slotSetQdbName();
+    EXPECT_EQ(PgrView::actions->getQdbName(), qvx_qt_changeExtension(document->pgrTL()->getFileName(), ".qdb"));
+}
+
+TEST_F(ReportWindow, KeepsTheTreeAreasShareOfTheWidth) {
+    PgrView* window = open(plain);
+    auto* splitter = static_cast<PgrSplitter*>(window->parentWidget());
+    splitter->resize(1000, 400);
+    splitter->slotSplitterMoved(250, 1);
+    EXPECT_EQ(pgrInit.treeAreaWidth(), 2500);
+    splitter->slotSplitterMoved(400, 0);
+    EXPECT_EQ(pgrInit.treeAreaWidth(), 2500) << "only the handle beside the tree area counts";
 }
 
 }  // namespace
