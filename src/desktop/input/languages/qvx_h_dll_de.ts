@@ -549,4 +549,483 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>$ Achtung: Änderungen werden bei der Berechnung überschrieben, bitte die Funktion 'In Benutzeraufgabe umwandeln' verwenden.</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_DimensionsDialog</name>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Feet and fractional inches</source>
+        <translation>Fuß und Zollbrüche</translation>
+    </message>
+    <message>
+        <source>Fractional inches</source>
+        <translation>Zollbrüche</translation>
+    </message>
+    <message>
+        <source>Geometry</source>
+        <translation>Geometrie</translation>
+    </message>
+    <message>
+        <source>Cross Section</source>
+        <translation>Querschnitt</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Beam</source>
+        <translation>Balken</translation>
+    </message>
+    <message>
+        <source>Quad Element</source>
+        <translation>Flächenelement</translation>
+    </message>
+    <message>
+        <source>Loads</source>
+        <translation>Lasten</translation>
+    </message>
+    <message>
+        <source>Forces</source>
+        <translation>Kräfte</translation>
+    </message>
+    <message>
+        <source>Physics</source>
+        <translation>Physik</translation>
+    </message>
+    <message>
+        <source>Distances</source>
+        <translation>Abstände</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Fläche</translation>
+    </message>
+    <message>
+        <source>Deformation</source>
+        <translation>Verformung</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Verdrehung</translation>
+    </message>
+    <message>
+        <source>Distortion</source>
+        <translation>Verzerrung</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Curvature</source>
+        <translation>Krümmung</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>Dicke</translation>
+    </message>
+    <message>
+        <source>Dimension</source>
+        <translation>Abmessung</translation>
+    </message>
+    <message>
+        <source>1st Moment of Area</source>
+        <translation>Statisches Moment</translation>
+    </message>
+    <message>
+        <source>2nd Moment of Area</source>
+        <translation>Flächenträgheitsmoment</translation>
+    </message>
+    <message>
+        <source>3rd Moment of Area</source>
+        <translation>Flächenmoment 3. Grades</translation>
+    </message>
+    <message>
+        <source>4th Moment of Area</source>
+        <translation>Flächenmoment 4. Grades</translation>
+    </message>
+    <message>
+        <source>Resistance against forces</source>
+        <translation>Widerstand gegen Kräfte</translation>
+    </message>
+    <message>
+        <source>Resistance against moments</source>
+        <translation>Widerstand gegen Momente</translation>
+    </message>
+    <message>
+        <source>Area per length</source>
+        <translation>Fläche je Länge</translation>
+    </message>
+    <message>
+        <source>Single Reinforcement</source>
+        <translation>Einzelbewehrung</translation>
+    </message>
+    <message>
+        <source>Line Reinforcement</source>
+        <translation>Linienbewehrung</translation>
+    </message>
+    <message>
+        <source>Area Reinforcement</source>
+        <translation>Flächenbewehrung</translation>
+    </message>
+    <message>
+        <source>Diameter of Reinforcement</source>
+        <translation>Bewehrungsdurchmesser</translation>
+    </message>
+    <message>
+        <source>Reinforcement Cover</source>
+        <translation>Betondeckung</translation>
+    </message>
+    <message>
+        <source>Material Thickness</source>
+        <translation>Materialdicke</translation>
+    </message>
+    <message>
+        <source>Crack Width</source>
+        <translation>Rissbreite</translation>
+    </message>
+    <message>
+        <source>Tendon Area</source>
+        <translation>Spanngliedfläche</translation>
+    </message>
+    <message>
+        <source>Tendon Force</source>
+        <translation>Spanngliedkraft</translation>
+    </message>
+    <message>
+        <source>Weight of reinforcement</source>
+        <translation>Bewehrungsgewicht</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>Rauigkeit</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>Strain</source>
+        <translation>Dehnung</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Verdrillung</translation>
+    </message>
+    <message>
+        <source>Thermal Expansion Factor</source>
+        <translation>Wärmedehnzahl</translation>
+    </message>
+    <message>
+        <source>Stiffness</source>
+        <translation>Steifigkeit</translation>
+    </message>
+    <message>
+        <source>Self Weight</source>
+        <translation>Eigengewicht</translation>
+    </message>
+    <message>
+        <source>Stress</source>
+        <translation>Spannung</translation>
+    </message>
+    <message>
+        <source>Shear</source>
+        <translation>Schub</translation>
+    </message>
+    <message>
+        <source>Energy of deformation</source>
+        <translation>Formänderungsenergie</translation>
+    </message>
+    <message>
+        <source>Support Coefficient</source>
+        <translation>Bettungsziffer</translation>
+    </message>
+    <message>
+        <source>Bedding along line</source>
+        <translation>Linienbettung</translation>
+    </message>
+    <message>
+        <source>Bedding in area</source>
+        <translation>Flächenbettung</translation>
+    </message>
+    <message>
+        <source>Elastic Support Moment</source>
+        <translation>Elastisches Stützmoment</translation>
+    </message>
+    <message>
+        <source>Drilling bedding</source>
+        <translation>Drehbettung</translation>
+    </message>
+    <message>
+        <source>Elastic Support force/rotation</source>
+        <translation>Elastische Stützung Kraft/Verdrehung</translation>
+    </message>
+    <message>
+        <source>Elastic Support warp/deformation</source>
+        <translation>Elastische Stützung Wölbung/Verformung</translation>
+    </message>
+    <message>
+        <source>Elastic Support warp/twist</source>
+        <translation>Elastische Stützung Wölbung/Verdrillung</translation>
+    </message>
+    <message>
+        <source>Elasticity or Shear modulus</source>
+        <translation>Elastizitäts- oder Schubmodul</translation>
+    </message>
+    <message>
+        <source>Stress of soil materials</source>
+        <translation>Spannung von Bodenmaterialien</translation>
+    </message>
+    <message>
+        <source>Massdistribution per length</source>
+        <translation>Massenverteilung je Länge</translation>
+    </message>
+    <message>
+        <source>Massdistribution per area</source>
+        <translation>Massenverteilung je Fläche</translation>
+    </message>
+    <message>
+        <source>Density of materials</source>
+        <translation>Dichte von Materialien</translation>
+    </message>
+    <message>
+        <source>Normal Force</source>
+        <translation>Normalkraft</translation>
+    </message>
+    <message>
+        <source>Shear Force</source>
+        <translation>Querkraft</translation>
+    </message>
+    <message>
+        <source>Torsional Moment</source>
+        <translation>Torsionsmoment</translation>
+    </message>
+    <message>
+        <source>Bending Moment</source>
+        <translation>Biegemoment</translation>
+    </message>
+    <message>
+        <source>Warping Moment</source>
+        <translation>Wölbmoment</translation>
+    </message>
+    <message>
+        <source>Membrane Force</source>
+        <translation>Membrankraft</translation>
+    </message>
+    <message>
+        <source>Point Load</source>
+        <translation>Punktlast</translation>
+    </message>
+    <message>
+        <source>Line Load</source>
+        <translation>Linienlast</translation>
+    </message>
+    <message>
+        <source>Area Load</source>
+        <translation>Flächenlast</translation>
+    </message>
+    <message>
+        <source>Volume Load</source>
+        <translation>Volumenlast</translation>
+    </message>
+    <message>
+        <source>Point Moment</source>
+        <translation>Punktmoment</translation>
+    </message>
+    <message>
+        <source>Line Moment</source>
+        <translation>Linienmoment</translation>
+    </message>
+    <message>
+        <source>Area Moment</source>
+        <translation>Flächenmoment</translation>
+    </message>
+    <message>
+        <source>Supporting force in a point</source>
+        <translation>Auflagerkraft im Punkt</translation>
+    </message>
+    <message>
+        <source>Supporting moment in a point</source>
+        <translation>Auflagermoment im Punkt</translation>
+    </message>
+    <message>
+        <source>Supporting force per length</source>
+        <translation>Auflagerkraft je Länge</translation>
+    </message>
+    <message>
+        <source>Supporting moment per length</source>
+        <translation>Auflagermoment je Länge</translation>
+    </message>
+    <message>
+        <source>Supporting force per area</source>
+        <translation>Auflagerkraft je Fläche</translation>
+    </message>
+    <message>
+        <source>Supporting moment per area</source>
+        <translation>Auflagermoment je Fläche</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Winkel</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Acceleration</source>
+        <translation>Beschleunigung</translation>
+    </message>
+    <message>
+        <source>Speed of Vehicles</source>
+        <translation>Fahrzeuggeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Damping force coefficient</source>
+        <translation>Dämpfungskraftbeiwert</translation>
+    </message>
+    <message>
+        <source>Damping moment coefficient</source>
+        <translation>Dämpfungsmomentbeiwert</translation>
+    </message>
+    <message>
+        <source>Angular Velocity</source>
+        <translation>Winkelgeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Angular acceleration</source>
+        <translation>Winkelbeschleunigung</translation>
+    </message>
+    <message>
+        <source>Twisting Velocity</source>
+        <translation>Verdrillgeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Twisting Acceleration</source>
+        <translation>Verdrillbeschleunigung</translation>
+    </message>
+    <message>
+        <source>Potential</source>
+        <translation>Potential</translation>
+    </message>
+    <message>
+        <source>Flux of liquids</source>
+        <translation>Flüssigkeitsstrom</translation>
+    </message>
+    <message>
+        <source>Velocity of liquids</source>
+        <translation>Fließgeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>Temperature difference</source>
+        <translation>Temperaturdifferenz</translation>
+    </message>
+    <message>
+        <source>Heat Flux</source>
+        <translation>Wärmestrom</translation>
+    </message>
+    <message>
+        <source>Heat Flux Density</source>
+        <translation>Wärmestromdichte</translation>
+    </message>
+    <message>
+        <source>Concentration </source>
+        <translation>Konzentration </translation>
+    </message>
+    <message>
+        <source>Enthalpy</source>
+        <translation>Enthalpie</translation>
+    </message>
+    <message>
+        <source>Dynamic Viscosity</source>
+        <translation>Dynamische Viskosität</translation>
+    </message>
+    <message>
+        <source>Kinematic Viscosity</source>
+        <translation>Kinematische Viskosität</translation>
+    </message>
+    <message>
+        <source>Turbulent Energy</source>
+        <translation>Turbulente Energie</translation>
+    </message>
+    <message>
+        <source>Turbulent Energy rate/loss</source>
+        <translation>Turbulente Energierate/-verlust</translation>
+    </message>
+    <message>
+        <source>Density of Fluid</source>
+        <translation>Dichte des Fluids</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Damping force / area</source>
+        <translation>Dämpfungskraft / Fläche</translation>
+    </message>
+    <message>
+        <source>Damping moment / area</source>
+        <translation>Dämpfungsmoment / Fläche</translation>
+    </message>
+    <message>
+        <source>Standard units (m, kN, sec with some historic deviations)</source>
+        <translation>Standardeinheiten (m, kN, sec mit einigen historischen Abweichungen)</translation>
+    </message>
+    <message>
+        <source>German buildings (sections in cm, system in m)</source>
+        <translation>Hochbau (Querschnitte in cm, System in m)</translation>
+    </message>
+    <message>
+        <source>German steel construction (sections mm,cm2,dm4, system in m)</source>
+        <translation>Stahlbau (Querschnitte mm,cm2,dm4, System in m)</translation>
+    </message>
+    <message>
+        <source>Bridge construction (internal forces in MN instead of kN)</source>
+        <translation>Brückenbau (Schnittgrößen in MN statt kN)</translation>
+    </message>
+    <message>
+        <source>Soil Mechanics (m, kN, sec)</source>
+        <translation>Bodenmechanik (m, kN, sec)</translation>
+    </message>
+    <message>
+        <source>Structural Engineering (sections in mm, system in m)</source>
+        <translation>Konstruktiver Ingenieurbau (Querschnitte in mm, System in m)</translation>
+    </message>
+    <message>
+        <source>Metric system (all dimensions in mm, loads in kN)</source>
+        <translation>Metrisch (alle Abmessungen in mm, Lasten in kN)</translation>
+    </message>
+    <message>
+        <source>Mechanical (all dimensions in mm, loads in N)</source>
+        <translation>Maschinenbau (alle Abmessungen in mm, Lasten in N)</translation>
+    </message>
+    <message>
+        <source>U.S. Customary Units (AASHTO)</source>
+        <translation>U.S.-Einheiten (AASHTO)</translation>
+    </message>
+    <message>
+        <source>U.S. Customary Units (ACI/AISC)</source>
+        <translation>U.S.-Einheiten (ACI/AISC)</translation>
+    </message>
+</context>
 </TS>
