@@ -111,7 +111,7 @@ Vector cross(const Vector& a, const Vector& b) {
 
 std::optional<Vector> normalised(const Vector& v) {
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length <= zero_length) {
+    if (!(length > zero_length) || !std::isfinite(length)) {
         return std::nullopt;
     }
     return Vector{v[0] / length, v[1] / length, v[2] / length};

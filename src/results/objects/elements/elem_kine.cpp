@@ -166,7 +166,7 @@ int merge_code(int type, int axis) {
 
 std::optional<Direction> unit(float x, float y, float z) {
     const float length = std::sqrt(x * x + y * y + z * z);
-    if (length <= zero_length) {
+    if (!(length > zero_length) || !std::isfinite(length)) {
         return std::nullopt;
     }
     return Direction{x / length, y / length, z / length};

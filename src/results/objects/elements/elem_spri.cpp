@@ -50,7 +50,7 @@ Vector cross(const Vector& a, const Vector& b) {
 /// `v` divided by its length, or `fallback` when it has none.
 Vector unit_or(const Vector& v, const Vector& fallback, bool& fell_back) {
     const float length = length_of(v);
-    fell_back = length <= zero_length;
+    fell_back = !(length > zero_length) || !std::isfinite(length);
     return fell_back ? fallback : Vector{v[0] / length, v[1] / length, v[2] / length};
 }
 
