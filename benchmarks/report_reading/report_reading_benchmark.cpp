@@ -1,5 +1,7 @@
 // Reading a report of 100 MB into the chapter tree in full, beside a bare loop that reads the same records
 // through the reader without building nodes; and a report of 50 MB against it, for growth with the size.
+// Then the report window's refresh of its commands on the 100 MB report beside the same on a 1 MB one: it keeps
+// counters and does not walk the report, so it must not grow with the size.
 
 #include "qvx/report/writer.h"
 
@@ -11,6 +13,10 @@
 #include <string>
 
 #include "pgrview/item_reading.h"
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/pgr_view.h"
+#include "pgrview/pgr_window.h"
 #include "pgrview/rpq_model.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/report/c_api.h"
@@ -77,6 +83,24 @@ void bare_loop(const std::string& path) {
     gks_metafile_close_ws(workstation);
 }
 
+/// A report window on the report, with the shared commands made for it.
+class OpenWindow {
+  public:
+    explicit OpenWindow(const std::string& path) {
+        if (!document_.openDocument(QString::fromStdString(path))) std::abort();
+        splitter_ = std::make_unique<PgrSplitter>(&document_, &frame_, "modul_splitter");
+        PgrView::createActionsStatic(&frame_, nullptr, nullptr, nullptr, 1);
+    }
+    void refreshCommands() { splitter_->reportWindow()->slotUpdateGUI(); }
+
+  private:
+    QWidget frame_;
+    PgrDoc document_;
+    std::unique_ptr<PgrSplitter> splitter_;
+};
+
+constexpr int refreshes = 1000;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,8 +117,22 @@ int main(int argc, char** argv) {
         [&] { bare_loop(large); }, 3, 0.0);
     const auto growth = qvx::bench::compare(
         "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); }, 3, 0.0);
-    const bool held = qvx::bench::report(full, {3.0}) & qvx::bench::report(growth, {2.2});
+    bool held = qvx::bench::report(full, {3.0}) & qvx::bench::report(growth, {2.2});
+    const std::string small = report_path(1);
+    if (write_report(small, 1)) {
+        pgrInit.setLargeRpqSize(1000);
+        OpenWindow largeWindow(large);
+        OpenWindow smallWindow(small);
+        const auto refresh = qvx::bench::compare(
+            "refreshing the commands on a 100 MB vs a 1 MB report",
+            [&] { for (int i = 0; i < refreshes; ++i) largeWindow.refreshCommands(); },
+            [&] { for (int i = 0; i < refreshes; ++i) smallWindow.refreshCommands(); }, 5);
+        held &= qvx::bench::report(refresh, {2.0});
+    } else {
+        qvx::bench::report_not_run("refreshing the commands", "the 1 MB report could not be written");
+    }
     std::filesystem::remove(large);
     std::filesystem::remove(half);
+    std::filesystem::remove(small);
     return held ? 0 : 1;
 }
