@@ -127,6 +127,7 @@ QVX_DBO_ItemBasic::~QVX_DBO_ItemBasic() {
 }
 
 void QVX_DBO_ItemBasic::enteredHead(const std::shared_ptr<QVX_DBO_ItemHeadDataDef>& definition) {
+    std::erase_if(enteredHeads_, [](const auto& entered) { return entered.expired(); });
     enteredHeads_.push_back(definition);
 }
 

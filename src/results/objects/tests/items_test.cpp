@@ -59,6 +59,19 @@ TEST(ItemDefinition, StoresNullTextsEmptyAndTrimsTheDefaultNames) {
     EXPECT_EQ(definition.refLongName, " ref ");
 }
 
+TEST(ItemDefinition, AssignsTheItemPartOfABasicDefinitionOnly) {
+    QVX_DBO_ItemBasicDataDef basic(id_of("node.x"), "a", "b", "c", "d", 1, 95, -10000013, 1001);
+    basic.pos = 7;
+    basic.lenVal = 3;
+    const QVX_DBO_ItemDataDef other(id_of("beam.n"), "e", "f", "g", "h", 2, 143, -10000015, 1002);
+    basic = other;
+    EXPECT_EQ(basic.itemId, id_of("beam.n"));
+    EXPECT_EQ(basic.defaultLongName, "h");
+    EXPECT_EQ(basic.dim, 1002);
+    EXPECT_EQ(basic.pos, 7);
+    EXPECT_EQ(basic.lenVal, 3);
+}
+
 TEST(ItemDefinition, CopiesWordsPaddedWithZeros) {
     struct Case {
         std::vector<std::int32_t> source;
