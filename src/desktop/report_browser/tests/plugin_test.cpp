@@ -65,6 +65,12 @@ TEST_F(Plugins, TheTaskFactoryKnowsOnlyTheReportBrowser) {
     EXPECT_EQ(QVX_H_PluginFactory("other"), nullptr);
 }
 
+TEST_F(Plugins, TheProjectFilesLoaderFindsTheReportBrowserByItsIdentifier) {
+    const std::unique_ptr<QVX_H_Plugin> plugin(LoadPlugin("pgrview"));
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::PossibleActions, nullptr), 7);
+}
+
 TEST_F(Plugins, OpeningATaskTwiceBringsBackItsWindow) {
     host = std::make_unique<TestHost>();
     const QFileInfo file(report.qpath());
