@@ -29,7 +29,8 @@ KOLT_Plugin* loadModule(const QString& fileName) {
 }  // namespace
 
 KOLT_Plugin* getPgrKoltPlugin(const QString& fileName) {
-    if (fileName.isEmpty()) return nullptr;
+    if (fileName.isEmpty())
+        return nullptr;
     PgrView::koltPlugin = loadModule(fileName);
     return PgrView::koltPlugin;
 }
@@ -41,6 +42,7 @@ QString steelListModulePath() {
 KOLT_Plugin* getPgrKoltPlugin() {
     QVX_QT_CommandLine commandLine(0);
     commandLine.parse();
-    if (!commandLine.hasArg(QStringLiteral("kolt"))) return nullptr;
+    if (!commandLine.hasArg(QStringLiteral("kolt")))
+        return nullptr;
     return getPgrKoltPlugin(steelListModulePath());
 }

@@ -24,9 +24,12 @@ class PgrViewPlugin : public QVX_H_Plugin {
 
     int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override {
         switch (code) {
-        case Execute: return openReport(*parameter);
-        case PossibleActions: return windowShownAgain;
-        default: return QVX_H_Plugin::function(code, parameter);
+            case Execute:
+                return openReport(*parameter);
+            case PossibleActions:
+                return windowShownAgain;
+            default:
+                return QVX_H_Plugin::function(code, parameter);
         }
     }
 
@@ -53,7 +56,8 @@ class PgrViewPlugin : public QVX_H_Plugin {
         }
         const QString file = parameter.task ? parameter.task->getFileWithPath() : QString();
         auto* window = new PgrWindow(this, file, parameter.mdiArea, "pgr_window");
-        if (parameter.mdiArea) place(*window, *parameter.mdiArea);
+        if (parameter.mdiArea)
+            place(*window, *parameter.mdiArea);
         parameter.window = window;
         return windowOpened;
     }
@@ -63,6 +67,7 @@ class PgrViewPlugin : public QVX_H_Plugin {
 
 /// The plug-in of the identifier "pgrview" (exactly so), else null; the caller owns it.
 extern "C" __attribute__((visibility("default"))) QVX_H_Plugin* QVX_H_PluginFactory(const QString& name) {
-    if (name != QLatin1String("pgrview")) return nullptr;
+    if (name != QLatin1String("pgrview"))
+        return nullptr;
     return new PgrViewPlugin;
 }

@@ -1,4 +1,4 @@
-#include "pgrview/kolt_plugin.h"
+#include "qvx/h/plugin.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,18 @@
 #include <QMdiArea>
 
 #include "fake_text_view.h"
+#include "pgrview/kolt_plugin.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
-#include "qvx/h/plugin.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/project_task.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/collector.h"
-#include "qvx/qt/menu.h"
 #include "qvx/qt/mdi_area.h"
+#include "qvx/qt/menu.h"
 #include "qvx/qt/tool_bar.h"
 #include "report_files.h"
 #include "sample_report.h"
@@ -40,9 +40,8 @@ bool writeReport(TemporaryReport& report) {
 class Plugins : public ::testing::Test {
   protected:
     Plugins() {
-        PgrView::setTextSplitterMaker([](PgrDoc* document, QWidget* parent) {
-            return new FakeTextSplitter(document, parent);
-        });
+        PgrView::setTextSplitterMaker(
+            [](PgrDoc* document, QWidget* parent) { return new FakeTextSplitter(document, parent); });
         EXPECT_TRUE(writeReport(report));
     }
     ~Plugins() override {

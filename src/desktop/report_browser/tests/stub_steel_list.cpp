@@ -36,4 +36,6 @@ class RecordingPlugin : public KOLT_Plugin {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) KOLT_Plugin* kolt_get_plugin() { return new RecordingPlugin; }
+extern "C" __attribute__((visibility("default"))) KOLT_Plugin* kolt_get_plugin() {
+    return new RecordingPlugin;
+}

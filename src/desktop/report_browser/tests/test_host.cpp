@@ -17,7 +17,8 @@ TestHost::TestHost(const QStringList& arguments, int flags) {
     QVX_QT_CommandLine commandLine(0);
     commandLine.parse(arguments.join(QLatin1Char(' ')));
     pgrInit.saveParameter(commandLine);
-    if (commandLine.hasArg(QStringLiteral("kolt"))) getPgrKoltPlugin(steelListModulePath());
+    if (commandLine.hasArg(QStringLiteral("kolt")))
+        getPgrKoltPlugin(steelListModulePath());
     resize(1200, 800);
 }
 
@@ -31,13 +32,17 @@ PgrWindow* TestHost::open(const QString& path) {
 }
 
 void TestHost::slotFileOpen() {
-    if (!nextFile.isEmpty()) open(nextFile);
+    if (!nextFile.isEmpty())
+        open(nextFile);
 }
 
 void TestHost::slotFileClose() {
-    if (QMdiSubWindow* current = getMdiArea()->activeSubWindow()) current->close();
+    if (QMdiSubWindow* current = getMdiArea()->activeSubWindow())
+        current->close();
 }
 
-void TestHost::slotOpenTemplate() { ++templatesOpened; }
+void TestHost::slotOpenTemplate() {
+    ++templatesOpened;
+}
 
 }  // namespace pgrview_test

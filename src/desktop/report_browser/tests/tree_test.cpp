@@ -1,12 +1,10 @@
-#include "pgrview/rpq_tree.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +14,7 @@
 #include "pgrview/rpq_file.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_proxy.h"
+#include "pgrview/rpq_tree.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/dialog.h"
 #include "report_files.h"
@@ -37,7 +36,8 @@ void writeModule(qvx::report::ReportWriter& writer, const char* title) {
 
 QStringList titles(const RpqModel& model) {
     QStringList list;
-    for (int row = 0; row < model.rowCount(); ++row) list << model.index(row, 0).data().toString();
+    for (int row = 0; row < model.rowCount(); ++row)
+        list << model.index(row, 0).data().toString();
     return list;
 }
 
@@ -144,7 +144,8 @@ TEST_F(ChapterTree, RereadingAFileReplacesAllItsRowsAfterADrag) {
 /// The texts of a dialog's labels, in the order they were made.
 QStringList labels(const QDialog& dialog) {
     QStringList texts;
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
     return texts;
 }
 
@@ -160,7 +161,8 @@ TEST_F(ChapterTree, DescribesAModuleItsShareAndItsFile) {
     const QStringList texts = labels(*dialog);
     const int pages = texts.indexOf("Pages:");
     ASSERT_GE(pages, 0);
-    EXPECT_TRUE(texts[pages + 1].startsWith(QString("5 - 16  (") + QChar(0x2248) + "1.2 %)")) << texts[pages + 1].toStdString();
+    EXPECT_TRUE(texts[pages + 1].startsWith(QString("5 - 16  (") + QChar(0x2248) + "1.2 %)"))
+        << texts[pages + 1].toStdString();
     EXPECT_TRUE(texts.contains("Calculation:"));
     EXPECT_TRUE(texts.contains(report.qpath()));
     const int info = texts.indexOf("File info:");
@@ -177,7 +179,8 @@ TEST_F(ChapterTree, DescribesAnEmptyModuleAndAPictureInside) {
     first->setDisplayText("plain");
     RpqNode* picture = nullptr;
     for (RpqNode* entry = first->firstEntry(); entry; entry = entry->nextEntry())
-        if (entry->is(RpqFlag::picture)) picture = entry;
+        if (entry->is(RpqFlag::picture))
+            picture = entry;
     ASSERT_NE(picture, nullptr);
     picture->scale = 1000;
     picture->flags |= RpqFlag::userPicture;

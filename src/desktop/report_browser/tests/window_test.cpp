@@ -1,13 +1,11 @@
-#include "pgrview/pgr_view.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalMapper>
-#include <QMenu>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +16,7 @@
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_tl.h"
+#include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
@@ -51,16 +50,16 @@ void writeModule(qvx::report::ReportWriter& writer, const char* title, int pictu
     writer.write(moduleHeader(203, 991231, title));
     writer.write(textLine(2, "Results"));
     writer.write(textLine(1, "a line of text"));
-    for (int picture = 0; picture < pictures; ++picture) drawPicture(writer, {"Picture"});
+    for (int picture = 0; picture < pictures; ++picture)
+        drawPicture(writer, {"Picture"});
 }
 
 /// Report windows in a test host, with text views that only record what the window asks of them.
 class ReportWindow : public ::testing::Test {
   protected:
     ReportWindow() {
-        PgrView::setTextSplitterMaker([](PgrDoc* document, QWidget* parent) {
-            return new FakeTextSplitter(document, parent);
-        });
+        PgrView::setTextSplitterMaker(
+            [](PgrDoc* document, QWidget* parent) { return new FakeTextSplitter(document, parent); });
         pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
         EXPECT_TRUE(pictures.write([](auto& writer) {
             writeModule(writer, "PROGA - first", 2);
@@ -78,7 +77,8 @@ class ReportWindow : public ::testing::Test {
         return qobject_cast<PgrView*>(window->getView());
     }
     PgrView* open(const TemporaryReport& report, int flags = 1) {
-        if (!host) host = std::make_unique<TestHost>(QStringList(), flags);
+        if (!host)
+            host = std::make_unique<TestHost>(QStringList(), flags);
         return openIn(*host, report);
     }
     static FakeTextView* textView(PgrView* window) {
@@ -270,7 +270,8 @@ TEST_F(ReportWindow, TogglesASpecialTextInEveryVisiblePane) {
     splitter->top()->calls.clear();
     splitter->bottom()->calls.clear();
     window->slotToggleWarnings();
-    const int changed = (splitter->top()->flags & DisplayFlag::warnings) + (splitter->bottom()->flags & DisplayFlag::warnings);
+    const int changed =
+        (splitter->top()->flags & DisplayFlag::warnings) + (splitter->bottom()->flags & DisplayFlag::warnings);
     EXPECT_EQ(changed, DisplayFlag::warnings) << "a hidden pane keeps its switches";
 }
 
@@ -315,8 +316,7 @@ TEST_F(ReportWindow, ModelsStaySoundThroughRefreshes) {
     PgrView* window = open(pictures);
     PgrDoc* document = window->document();
     QAbstractItemModelTester fullTester(document->rpqModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester pictureTester(document->rpqProxy(),
-                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester pictureTester(document->rpqProxy(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     const int rows = document->rpqModel()->rowCount();
     window->slotRefreshRpq(QString(), document->pgrTL());
     window->slotRefreshRpq(pictures.qpath(), document->pgrTL());
@@ -388,9 +388,11 @@ TEST_F(ReportWindow, OffersOnlyLoadingInTheContextMenuOfAnUnloadedModule) {
     QStringList entries;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
+        if (!menu)
+            return;
         for (QAction* action : menu->actions())
-            if (!action->isSeparator()) entries << action->objectName();
+            if (!action->isSeparator())
+                entries << action->objectName();
         menu->close();
     });
     tree->slotContextMenuRequested(tree->visualRect(model->indexOf(module)).center());
@@ -443,7 +445,8 @@ TEST_F(ReportWindow, GoesToTheEnteredPictureWithinTheNumbering) {
         QString label;
         QTimer::singleShot(0, [&, value = entered] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+            if (!dialog)
+                return;
             label = dialog->findChild<QLabel*>()->text();
             dialog->findChild<QVX_QT_IntEdit*>("edit_page")->setValue(value);
             dialog->accept();
@@ -502,8 +505,9 @@ TEST_F(ReportWindow, SetsThePageFrameByTheChosenStyle) {
         int set;
         int clear;
     };
-    for (const Case& row : {Case{PgrView::actionZtvkPage, 0x10000, 0x3003}, Case{PgrView::actionNativePage, 0x1003, 0x12000},
-                            Case{PgrView::actionFramePage, 0x3003, 0x10000}}) {
+    for (const Case& row :
+         {Case{PgrView::actionZtvkPage, 0x10000, 0x3003}, Case{PgrView::actionNativePage, 0x1003, 0x12000},
+          Case{PgrView::actionFramePage, 0x3003, 0x10000}}) {
         SCOPED_TRACE(row.action->objectName().toStdString());
         row.action->trigger();
         const int flags = window->printObject()->flags();

@@ -25,7 +25,9 @@ namespace {
 constexpr int placementGap = 26;
 constexpr int okButton = 1;
 
-QString tr(const char* text) { return RpqTree::tr(text); }
+QString tr(const char* text) {
+    return RpqTree::tr(text);
+}
 
 /// A box of caption/value rows; the third column takes the extra width.
 class RowBox {
@@ -36,7 +38,8 @@ class RowBox {
         layout->addWidget(box_);
     }
     void add(const QString& caption, const QString& value) {
-        if (!caption.isEmpty()) grid_->addWidget(new QVX_QT_Label(caption, box_, nullptr, Qt::WindowFlags()), row_, 0);
+        if (!caption.isEmpty())
+            grid_->addWidget(new QVX_QT_Label(caption, box_, nullptr, Qt::WindowFlags()), row_, 0);
         grid_->addWidget(new QVX_QT_Label(value, box_, nullptr, Qt::WindowFlags()), row_, 1);
         ++row_;
     }
@@ -49,7 +52,9 @@ class RowBox {
 };
 
 /// The last page of `count` pages from `first`, or `first - 1 + count` style: below 1 when empty.
-int lastPage(int first, int count) { return count > 0 ? first + count - 1 : count; }
+int lastPage(int first, int count) {
+    return count > 0 ? first + count - 1 : count;
+}
 
 QString pagesText(int first, int last, std::int64_t shareBytes, std::int64_t total) {
     QString text = last < 1 ? tr("Empty") : QStringLiteral("%1 - %2").arg(first).arg(last);
@@ -73,9 +78,11 @@ std::int64_t shareOf(RpqNode& module, const RpqModel& model) {
 
 void addFileRows(RowBox& box, const RpqNode& module, const PgrDoc& document) {
     const RpqFile* file = module.file;
-    if (!file) return;
+    if (!file)
+        return;
     box.add(tr("File name:"), file->path);
-    if (file->flags & RpqFile::TemporaryCopy) box.add(QString(), tr("Temporary copy from clipboard, created by VelMora"));
+    if (file->flags & RpqFile::TemporaryCopy)
+        box.add(QString(), tr("Temporary copy from clipboard, created by VelMora"));
     box.add(tr("File info:"), LongNumberStr(static_cast<std::uint64_t>(file->size)) + QLatin1Char(' ') + tr("Byte") +
                                   QStringLiteral(",  ") + file->time.toString(Qt::TextDate));
     if (const PgrTL* settings = document.pgrTL()) {
@@ -92,19 +99,23 @@ void addModuleBox(QWidget* dialog, QVBoxLayout* layout, RpqNode* group, RpqNode*
     std::int64_t share = 0;
     if (group) {
         box.setTitle(tr("Chapter:") + QLatin1Char(' ') + group->displayText());
-        if (group->children.empty()) return;
+        if (group->children.empty())
+            return;
         module = group->children.front().get();
         first = module->startPage;
         int count = 0;
-        for (const auto& child : group->children) count += child->pageSpan;
+        for (const auto& child : group->children)
+            count += child->pageSpan;
         last = lastPage(first, count);
     } else {
-        if (!module) return;
+        if (!module)
+            return;
         box.setTitle(moduleTitle(*module));
         box.add(tr("Module:"), module->name);
         first = module->startPage;
         last = lastPage(first, module->pageSpan);
-        if (model) share = shareOf(*module, *model);
+        if (model)
+            share = shareOf(*module, *model);
     }
     const std::int64_t total = model ? model->totalSize() : 0;
     box.add(tr("Pages:"), pagesText(first, last, share, total));
@@ -113,8 +124,10 @@ void addModuleBox(QWidget* dialog, QVBoxLayout* layout, RpqNode* group, RpqNode*
 }
 
 QString rotationText(const RpqNode& picture) {
-    if (picture.is(RpqFlag::turnedToFit)) return tr("automatic turned by Report Browser");
-    if (picture.is(RpqFlag::userRotated)) return tr("%1 degree, clockwise").arg(picture.textRotation);
+    if (picture.is(RpqFlag::turnedToFit))
+        return tr("automatic turned by Report Browser");
+    if (picture.is(RpqFlag::userRotated))
+        return tr("%1 degree, clockwise").arg(picture.textRotation);
     return tr("no rotation");
 }
 
@@ -139,7 +152,8 @@ constexpr TextKind textKinds[] = {
 };
 
 void addPictureKind(RowBox& box, const RpqNode& picture) {
-    if (picture.scale > 0) box.add(tr("Scaling"), QString::number(picture.scale / 10.0, 'g', 6) + QStringLiteral(" %"));
+    if (picture.scale > 0)
+        box.add(tr("Scaling"), QString::number(picture.scale / 10.0, 'g', 6) + QStringLiteral(" %"));
     if (picture.is(RpqFlag::userPicture) && picture.is(RpqFlag::fromImageFile)) {
         box.add(tr("Kind of Picture:"), tr("User inserted graphic from file"));
         box.add(tr("File name:"), picture.name);
@@ -167,8 +181,10 @@ void addEntryBox(QWidget* dialog, QVBoxLayout* layout, RpqNode& entry, RpqNode* 
         box.add(tr("Pages:"), QStringLiteral("%1 - %2").arg(first).arg(last));
     }
     for (const TextKind& textKind : textKinds)
-        if (entry.is(textKind.flag)) box.add(tr("Kind of Text:"), tr(textKind.text));
-    if (picture) addPictureKind(box, entry);
+        if (entry.is(textKind.flag))
+            box.add(tr("Kind of Text:"), tr(textKind.text));
+    if (picture)
+        addPictureKind(box, entry);
 }
 
 }  // namespace
@@ -180,7 +196,8 @@ std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node
     RpqNode* group = node.is(RpqFlag::chapterGroup) ? &node : nullptr;
     RpqNode* module = node.is(RpqFlag::module) ? &node : group ? nullptr : node.module();
     addModuleBox(dialog.get(), layout, group, module, tree);
-    if (&node != group && &node != module) addEntryBox(dialog.get(), layout, node, module);
+    if (&node != group && &node != module)
+        addEntryBox(dialog.get(), layout, node, module);
     layout->addStretch();
     auto* line = new QFrame(dialog.get());
     line->setFrameShape(QFrame::HLine);

@@ -48,21 +48,28 @@ RpqNode* RpqTree::nodeOf(const QModelIndex& index) const {
 }
 
 QModelIndex RpqTree::indexOf(RpqNode* node) const {
-    if (auto* full = qobject_cast<RpqModel*>(model())) return full->indexOf(node);
-    if (auto* pictures = qobject_cast<RpqProxy*>(model())) return pictures->indexOf(node);
+    if (auto* full = qobject_cast<RpqModel*>(model()))
+        return full->indexOf(node);
+    if (auto* pictures = qobject_cast<RpqProxy*>(model()))
+        return pictures->indexOf(node);
     return {};
 }
 
-bool RpqTree::isFullTree() const { return qobject_cast<RpqModel*>(model()) != nullptr; }
+bool RpqTree::isFullTree() const {
+    return qobject_cast<RpqModel*>(model()) != nullptr;
+}
 
 bool RpqTree::markOf(const QModelIndex& index) const {
-    if (auto* full = qobject_cast<RpqModel*>(model())) return full->isActive(index);
-    if (auto* pictures = qobject_cast<RpqProxy*>(model())) return pictures->isActive(index);
+    if (auto* full = qobject_cast<RpqModel*>(model()))
+        return full->isActive(index);
+    if (auto* pictures = qobject_cast<RpqProxy*>(model()))
+        return pictures->isActive(index);
     return false;
 }
 
 void RpqTree::slotActivated(QModelIndex index) {
-    if (!index.isValid()) return;
+    if (!index.isValid())
+        return;
     setActiveTree(model(), index, !markOf(index));
 }
 
@@ -83,9 +90,11 @@ void RpqTree::mousePressEvent(QMouseEvent* event) {
 
 bool RpqTree::releasedOnIcon(const QPoint& position) const {
     const QModelIndex current = currentIndex();
-    if (!model() || !current.isValid()) return false;
+    if (!model() || !current.isValid())
+        return false;
     const QVariant decoration = model()->data(current, Qt::DecorationRole);
-    if (!decoration.canConvert<QIcon>()) return false;
+    if (!decoration.canConvert<QIcon>())
+        return false;
     const int width = decoration.value<QIcon>().actualSize(iconProbe).width();
     const int left = visualRect(current).left();
     return position.x() >= left && position.x() <= left + width;
@@ -105,52 +114,65 @@ void RpqTree::toggleIconSelection(const QModelIndex& clicked) {
     }
     const bool value = !markOf(clicked);
     for (const QModelIndex& index : iconSelection_) {
-        if (!index.isValid()) continue;
+        if (!index.isValid())
+            continue;
         selectionModel()->select(index, QItemSelectionModel::Select);
         setActiveTree(model(), index, value);
     }
-    if (RpqNode* first = nodeOf(iconSelection_.first())) emit signalTreeChanged(first, nodeOf(iconSelection_.last()));
+    if (RpqNode* first = nodeOf(iconSelection_.first()))
+        emit signalTreeChanged(first, nodeOf(iconSelection_.last()));
 }
 
 void RpqTree::slotItemClicked(QModelIndex index) {
-    if (buttonState() != Qt::LeftButton || !index.isValid()) return;
+    if (buttonState() != Qt::LeftButton || !index.isValid())
+        return;
     if (!iconSelection_.isEmpty()) {
         toggleIconSelection(index);
         iconSelection_.clear();
         return;
     }
-    if (RpqNode* node = nodeOf(index)) emit signalTreeClicked(node);
+    if (RpqNode* node = nodeOf(index))
+        emit signalTreeClicked(node);
 }
 
 void RpqTree::slotCurrentChanged(QModelIndex current, QModelIndex) {
-    if (RpqNode* node = nodeOf(current)) emit signalTreeClicked(node);
+    if (RpqNode* node = nodeOf(current))
+        emit signalTreeClicked(node);
 }
 
 void RpqTree::slotLineClicked(RpqNode* node) {
-    if (!node) return;
+    if (!node)
+        return;
     const QModelIndex index = indexOf(node);
-    if (!index.isValid()) return;
+    if (!index.isValid())
+        return;
     const bool blocked = blockSignals(true);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ToggleCurrent);
     blockSignals(blocked);
 }
 
 void RpqTree::slotSetCurrent(QModelIndex index) {
-    if (!index.isValid()) return;
+    if (!index.isValid())
+        return;
     slotLineClicked(nodeOf(index));
-    if (RpqNode* node = nodeOf(index)) emit signalTreeClicked(node);
+    if (RpqNode* node = nodeOf(index))
+        emit signalTreeClicked(node);
 }
 
 void RpqTree::slotRemove() {
     auto* full = qobject_cast<RpqModel*>(model());
-    if (full && currentIndex().isValid()) full->removeEntry(currentIndex(), true);
+    if (full && currentIndex().isValid())
+        full->removeEntry(currentIndex(), true);
 }
 
-void RpqTree::slotUpdate() { emit signalTreeChanged(nullptr, nullptr); }
+void RpqTree::slotUpdate() {
+    emit signalTreeChanged(nullptr, nullptr);
+}
 
 void RpqTree::slotProperties() {
     RpqNode* node = nodeOf(currentIndex());
-    if (!node) return;
+    if (!node)
+        return;
     showPropertiesDialog(*this, *node);
 }
 
@@ -182,7 +204,8 @@ void RpqTree::addEditEntries(QMenu& menu) {
 }
 
 void RpqTree::slotContextMenuRequested(QPoint point) {
-    if (!PgrView::actionsAvailable()) return;
+    if (!PgrView::actionsAvailable())
+        return;
     emit signalPrepareActions();
     QVX_QT_Menu menu(this, "tree_context");
     addExpandAll(&menu);
@@ -192,7 +215,8 @@ void RpqTree::slotContextMenuRequested(QPoint point) {
     const QModelIndex current = currentIndex();
     RpqNode* node = nodeOf(current);
     if (full) {
-        if (current.isValid()) remove_->setEnabled(full->isRemovable(current));
+        if (current.isValid())
+            remove_->setEnabled(full->isRemovable(current));
         const bool unloaded = full->reading.treeOnly && node && node->is(RpqFlag::module) && node->children.empty();
         if (unloaded)
             menu.addAction(PgrView::actionLoadModul);
@@ -214,6 +238,7 @@ void RpqTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     QStyleOptionViewItem bold = option;
     bold.font.setBold(true);
-    if (node->is(RpqFlag::chapterGroup)) bold.palette.setColor(QPalette::Text, Qt::darkBlue);
+    if (node->is(RpqFlag::chapterGroup))
+        bold.palette.setColor(QPalette::Text, Qt::darkBlue);
     QItemDelegate::paint(painter, bold, index);
 }

@@ -39,7 +39,8 @@ TreeArea::~TreeArea() = default;
 
 void TreeArea::setVisible(bool visible) {
     QWidget::setVisible(visible);
-    if (!PgrView::actionsAvailable()) return;
+    if (!PgrView::actionsAvailable())
+        return;
     PgrView::actionViewContents->setIcon(QIcon(qvx_qt_pixmap(visible ? hideContentsIcon : showContentsIcon, iconSize)));
     PgrView::actionViewContents->setText(visible ? PgrView::tr("Hide &Contents") : PgrView::tr("Show &Contents"));
 }

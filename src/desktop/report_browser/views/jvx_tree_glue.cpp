@@ -17,18 +17,21 @@ void JvxView::releasePicture() {
 }
 
 void JvxView::showPictureOf(RpqNode* node) {
-    if (!node || !document_ || !document_->rpqProxy()) return;
+    if (!node || !document_ || !document_->rpqProxy())
+        return;
     currentPicture_ = nullptr;
     if (!node->is(RpqFlag::module | RpqFlag::chapterGroup)) {
         currentPicture_ = node;
     } else if (node->is(RpqFlag::pictureActive)) {
         for (RpqNode* picture = firstPicture(node); picture; picture = nextPicture(picture)) {
-            if (!picture->is(RpqFlag::pictureActive)) continue;
+            if (!picture->is(RpqFlag::pictureActive))
+                continue;
             currentPicture_ = picture;
             break;
         }
     }
-    if (hold_) return;
+    if (hold_)
+        return;
     setPicture(pictureIndex(currentPicture_));
     updateScrollBars();
     viewport()->update();

@@ -2,10 +2,10 @@
 // the table with their routes, the action groups and the small menus the window's menus reuse.
 
 #include <QCoreApplication>
-#include <cmath>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStatusBar>
+#include <cmath>
 
 #include "action_table.h"
 #include "command_set.h"
@@ -34,20 +34,27 @@ constexpr int zoomSliderMaximum = 200;
 constexpr int zoomMinusIcon = 2036;
 constexpr int zoomPlusIcon = 2035;
 
-QByteArray slotText(const char* slot) { return QByteArray("1") + slot; }
-QByteArray signalText(const char* signal) { return QByteArray("2") + signal; }
+QByteArray slotText(const char* slot) {
+    return QByteArray("1") + slot;
+}
+QByteArray signalText(const char* signal) {
+    return QByteArray("2") + signal;
+}
 
 void route(QVX_QT_Multiplexer* multiplexer, QObject* sender, const char* signal, const char* slot,
            const QMetaObject& target) {
     routeCommand(multiplexer, sender, signal, slot, target);
 }
 
-int textWidth(const QWidget& widget, const char* sample) { return widget.fontMetrics().horizontalAdvance(sample); }
+int textWidth(const QWidget& widget, const char* sample) {
+    return widget.fontMetrics().horizontalAdvance(sample);
+}
 
 QVX_QT_StatusLabel* makeStatusLabel(QWidget* parent, const char* name, const char* sample, bool contextMenu) {
     auto* label = new QVX_QT_StatusLabel(parent, name);
     label->setFixedWidth(textWidth(*label, sample));
-    if (contextMenu) label->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (contextMenu)
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
     return label;
 }
 
@@ -85,7 +92,8 @@ QIcon scaledIcon(int number, int side) {
 
 void followDpi(QWidget* parent) {
     auto* mainWindow = qobject_cast<QVX_QT_MainWindow*>(parent);
-    if (!mainWindow) return;
+    if (!mainWindow)
+        return;
     QObject::connect(mainWindow, &QVX_QT_MainWindow::dpiChanged, PgrView::zoomPlus,
                      [](QVX_QT_MainWindow::DpiEventInfo info) {
                          const int side = static_cast<int>(std::lround(info.scale * 10));
@@ -100,11 +108,13 @@ void makeStatusWidgets(QWidget* parent, QVX_QT_Collector* collector, QStatusBar*
     PgrView::pageStatus = makeStatusLabel(parent, "pgr_page", "_Seite 88888 / 88888_", true);
     PgrView::zoomStatus = makeStatusLabel(parent, "pgr_zoom", "_8888 %_", true);
     QWidget* zoomBox = makeZoomBox(parent, PgrView::zoomStatus->width());
-    for (QWidget* widget : {static_cast<QWidget*>(PgrView::formatStatus), static_cast<QWidget*>(PgrView::pictStatus),
-                            static_cast<QWidget*>(PgrView::pageStatus), static_cast<QWidget*>(PgrView::zoomStatus),
-                            zoomBox}) {
-        if (collector) collector->addStatusLabel(widget, reportChildId);
-        if (statusBar) statusBar->addWidget(widget, 0);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(PgrView::formatStatus), static_cast<QWidget*>(PgrView::pictStatus),
+          static_cast<QWidget*>(PgrView::pageStatus), static_cast<QWidget*>(PgrView::zoomStatus), zoomBox}) {
+        if (collector)
+            collector->addStatusLabel(widget, reportChildId);
+        if (statusBar)
+            statusBar->addWidget(widget, 0);
     }
 }
 
@@ -130,12 +140,13 @@ void makeEnvironmentActions(QWidget* parent, QVX_QT_Multiplexer* multiplexer) {
 
 QVX_QT_Action* makeOwnAction(const Row& row, QWidget* parent) {
     QObject* owner = (row.state & action_table::parentless) ? nullptr : parent;
-    const QString text = !row.text                                 ? QString()
+    const QString text = !row.text                                  ? QString()
                          : (row.state & action_table::untranslated) ? QString::fromLatin1(row.text)
                                                                     : QCoreApplication::translate("PgrView", row.text);
     auto* action = row.icon ? new QVX_QT_Action(qvx_qt_icon(row.icon, iconSize), text, owner, row.objectName)
                             : new QVX_QT_Action(text, owner, row.objectName);
-    if (row.shortcuts) action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.shortcuts)));
+    if (row.shortcuts)
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.shortcuts)));
     action->setCheckable(row.state & (action_table::checkable | action_table::checked));
     action->setChecked(row.state & action_table::checked);
     action->setEnabled(!(row.state & action_table::disabled));
@@ -145,14 +156,21 @@ QVX_QT_Action* makeOwnAction(const Row& row, QWidget* parent) {
 void routeAction(const Row& row, QVX_QT_Action* action, QWidget* parent, QVX_QT_Multiplexer* multiplexer,
                  QVX_QT_SignalMapper* zoomMapper) {
     switch (row.route) {
-    case Route::view: route(multiplexer, action, "triggered()", row.slot, PgrView::staticMetaObject); break;
-    case Route::document: route(multiplexer, action, "triggered()", row.slot, PgrDoc::staticMetaObject); break;
-    case Route::parent:
-        if (parent->metaObject()->indexOfSlot(row.slot) >= 0)
-            QObject::connect(action, signalText("triggered()"), parent, slotText(row.slot));
-        break;
-    case Route::zoomMapper: zoomMapper->addAction(action, row.zoom); break;
-    case Route::none: break;
+        case Route::view:
+            route(multiplexer, action, "triggered()", row.slot, PgrView::staticMetaObject);
+            break;
+        case Route::document:
+            route(multiplexer, action, "triggered()", row.slot, PgrDoc::staticMetaObject);
+            break;
+        case Route::parent:
+            if (parent->metaObject()->indexOfSlot(row.slot) >= 0)
+                QObject::connect(action, signalText("triggered()"), parent, slotText(row.slot));
+            break;
+        case Route::zoomMapper:
+            zoomMapper->addAction(action, row.zoom);
+            break;
+        case Route::none:
+            break;
     }
 }
 
@@ -168,10 +186,13 @@ void makeTableActions(QWidget* parent, QVX_QT_Multiplexer* multiplexer, QVX_QT_C
                                     ? PgrView::actions->newAction(row.environmentAction, row.environmentFlags)
                                     : makeOwnAction(row, parent);
         *row.member = action;
-        if (!action) continue;
+        if (!action)
+            continue;
         routeAction(row, action, parent, multiplexer, zoomMapper);
-        if (collector && !(row.state & action_table::uncollected)) collector->addAction(action, reportChildId);
-        if (row.state & action_table::onParent) parent->addAction(action);
+        if (collector && !(row.state & action_table::uncollected))
+            collector->addAction(action, reportChildId);
+        if (row.state & action_table::onParent)
+            parent->addAction(action);
     }
 }
 
@@ -179,7 +200,8 @@ QVX_QT_ActionGroup* makeGroup(QWidget* parent, const char* name, bool exclusive,
                               std::initializer_list<QAction*> members) {
     auto* group = new QVX_QT_ActionGroup(parent, name);
     group->setExclusive(exclusive);
-    for (QAction* action : members) group->addAction(action);
+    for (QAction* action : members)
+        group->addAction(action);
     return group;
 }
 
@@ -198,31 +220,47 @@ QVX_QT_Menu* makeMenu(const QString& title, QWidget* parent, const char* name, s
 void makeGroups(QWidget* parent) {
     using V = PgrView;
     V::actionGroupZoom = makeGroup(parent, "group_zoom", true,
-                                   {V::actionZoomPageWidth, V::actionZoomPageHeight, V::actionZoom200,
-                                    V::actionZoom150, V::actionZoom100, V::actionZoom75, V::actionZoom50});
+                                   {V::actionZoomPageWidth, V::actionZoomPageHeight, V::actionZoom200, V::actionZoom150,
+                                    V::actionZoom100, V::actionZoom75, V::actionZoom50});
     V::actionGroupPage =
         makeGroup(parent, "group_page", true, {V::actionNativePage, V::actionFramePage, V::actionZtvkPage});
-    V::actionGroupRpq = makeGroup(
-        parent, "group_rpq", false,
-        {V::actionSelectModul, V::actionSelectCaption, V::actionSelectPage, V::actionSelectAll,
-         V::actionSelectColumn, V::actionInsertContents, V::actionRemoveContents, V::actionEditCaption,
-         V::actionInsertText, V::actionEditText, V::actionRemoveText, V::actionInsertGraphic, V::actionSaveGraphic,
-         V::actionInsertLine, V::actionDeleteLine, V::actionDeletePageBreaks, V::actionActivatePageBreaks,
-         V::actionDeleteAllPageBreaks, V::actionActivateAllPageBreaks, V::actionUndoAllModifications,
-         V::actionRemoveAllMarks});
+    V::actionGroupRpq = makeGroup(parent, "group_rpq", false,
+                                  {V::actionSelectModul,
+                                   V::actionSelectCaption,
+                                   V::actionSelectPage,
+                                   V::actionSelectAll,
+                                   V::actionSelectColumn,
+                                   V::actionInsertContents,
+                                   V::actionRemoveContents,
+                                   V::actionEditCaption,
+                                   V::actionInsertText,
+                                   V::actionEditText,
+                                   V::actionRemoveText,
+                                   V::actionInsertGraphic,
+                                   V::actionSaveGraphic,
+                                   V::actionInsertLine,
+                                   V::actionDeleteLine,
+                                   V::actionDeletePageBreaks,
+                                   V::actionActivatePageBreaks,
+                                   V::actionDeleteAllPageBreaks,
+                                   V::actionActivateAllPageBreaks,
+                                   V::actionUndoAllModifications,
+                                   V::actionRemoveAllMarks});
     V::actionGroupSearch =
         makeGroup(parent, "group_search", false, {V::actionSearch, V::actionSearchDirection, V::actionSearchText});
     if (!V::koltPlugin)
-        for (QAction* action : {V::actionSearchErrors, V::actionSearchWarnings, V::actionToggleEcho,
-                                V::actionToggleErrors, V::actionToggleWarnings, V::actionToggleStatistics,
-                                V::actionToggleLegend})
+        for (QAction* action :
+             {V::actionSearchErrors, V::actionSearchWarnings, V::actionToggleEcho, V::actionToggleErrors,
+              V::actionToggleWarnings, V::actionToggleStatistics, V::actionToggleLegend})
             V::actionGroupSearch->addAction(action);
     V::actionGroupBrowse = makeGroup(parent, "group_browse", false,
                                      {V::actionFirstPicture, V::actionPrevPicture, V::actionNextPicture,
                                       V::actionLastPicture, V::actionAnimationStart, V::actionAnimationStop});
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("PgrView", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("PgrView", text);
+}
 
 void makeMenus(QWidget* parent) {
     using V = PgrView;
@@ -234,17 +272,17 @@ void makeMenus(QWidget* parent) {
     V::menuSelect = makeMenu(tr("Select"), parent, nullptr,
                              {V::actionSelectModul, V::actionSelectCaption, nullptr, V::actionSelectPage,
                               V::actionSelectColumn, V::actionSelectAll});
-    V::menuTreeActivate = makeMenu(
-        tr("Activate"), parent, nullptr,
-        {V::actionTreeActivateSelection, nullptr, V::actionTreeActivateChapters, V::actionTreeActivateModule, nullptr,
-         V::actionTreeActivateEcho, V::actionTreeActivateCaptions, V::actionTreeActivatePictures,
-         V::actionTreeActivateTexte, nullptr, V::actionTreeActivateAll});
+    V::menuTreeActivate =
+        makeMenu(tr("Activate"), parent, nullptr,
+                 {V::actionTreeActivateSelection, nullptr, V::actionTreeActivateChapters, V::actionTreeActivateModule,
+                  nullptr, V::actionTreeActivateEcho, V::actionTreeActivateCaptions, V::actionTreeActivatePictures,
+                  V::actionTreeActivateTexte, nullptr, V::actionTreeActivateAll});
     V::menuTreeActivate->setIcon(qvx_qt_icon(2703, iconSize));
-    V::menuTreeDeactivate = makeMenu(
-        tr("Deactivate"), parent, nullptr,
-        {V::actionTreeDeactivateSelection, nullptr, V::actionTreeDeactivateChapters, V::actionTreeDeactivateModule,
-         nullptr, V::actionTreeDeactivateEcho, V::actionTreeDeactivateCaptions, V::actionTreeDeactivatePictures,
-         V::actionTreeDeactivateTexte, nullptr, V::actionTreeDeactivateAll});
+    V::menuTreeDeactivate =
+        makeMenu(tr("Deactivate"), parent, nullptr,
+                 {V::actionTreeDeactivateSelection, nullptr, V::actionTreeDeactivateChapters,
+                  V::actionTreeDeactivateModule, nullptr, V::actionTreeDeactivateEcho, V::actionTreeDeactivateCaptions,
+                  V::actionTreeDeactivatePictures, V::actionTreeDeactivateTexte, nullptr, V::actionTreeDeactivateAll});
     V::menuTreeDeactivate->setIcon(qvx_qt_icon(2704, iconSize));
 }
 
@@ -255,18 +293,24 @@ QPointer<QVX_QT_Multiplexer>& multiplexerOfSet() {
 
 }  // namespace
 
-QVX_QT_Multiplexer* commandMultiplexer() { return multiplexerOfSet(); }
+QVX_QT_Multiplexer* commandMultiplexer() {
+    return multiplexerOfSet();
+}
 
 void routeCommand(QVX_QT_Multiplexer* multiplexer, QObject* sender, const char* signal, const char* slot,
                   const QMetaObject& target) {
-    if (!multiplexer || target.indexOfSlot(QMetaObject::normalizedSignature(slot)) < 0) return;
+    if (!multiplexer || target.indexOfSlot(QMetaObject::normalizedSignature(slot)) < 0)
+        return;
     multiplexer->connect(sender, signalText(signal), slotText(slot), target.className());
 }
-void setCommandMultiplexer(QVX_QT_Multiplexer* multiplexer) { multiplexerOfSet() = multiplexer; }
+void setCommandMultiplexer(QVX_QT_Multiplexer* multiplexer) {
+    multiplexerOfSet() = multiplexer;
+}
 
 void PgrView::createActionsStatic(QWidget* parent, QVX_QT_Multiplexer* multiplexer, QVX_QT_Collector* collector,
                                   QStatusBar* statusBar, int flags) {
-    if (actionsAvailable()) return;
+    if (actionsAvailable())
+        return;
     setCommandMultiplexer(multiplexer);
     // The main-window menus of an earlier set died with its owner; a tool-bar creation makes them again.
     menuSpezial = nullptr;

@@ -8,6 +8,8 @@ namespace action_table {
 namespace {
 
 // The program environment's own actions (numbers of its action table) carry their texts, icons and shortcuts.
+// One row an action, kept on one line each.
+// clang-format off
 constexpr Row table[] = {
     {&PgrView::actionFileOpen, "action_open", QT_TRANSLATE_NOOP("PgrView", "&Open..."), "Ctrl+O", 1002, uncollected | hostFiles, Route::parent, "slotFileOpen()", 0, 0, 0},
     {&PgrView::actionFileClose, "action_close", QT_TRANSLATE_NOOP("PgrView", "&Close"), nullptr, 1204, disabled | uncollected | hostFiles, Route::parent, "slotFileClose()", 0, 0, 0},
@@ -110,6 +112,7 @@ constexpr Row table[] = {
     {&PgrView::actionAnimationSelection, "action_aniselection", QT_TRANSLATE_NOOP("PgrView", "Selection..."), nullptr, 0, 0, Route::view, "slotAnimationSelection()", 0, 0, 0},
     {&PgrView::actionAnimationSettings, "action_anisettings", QT_TRANSLATE_NOOP("PgrView", "Settings..."), nullptr, 0, 0, Route::view, "slotAnimationSettings()", 0, 0, 0},
 };
+// clang-format on
 
 }  // namespace
 

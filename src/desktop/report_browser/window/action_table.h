@@ -37,8 +37,8 @@ struct Row {
     int icon;               ///< number in the icon catalogue, 0 for none
     unsigned state;
     Route route;
-    const char* slot;  ///< a slot signature, "slotFileSave()"
-    int zoom;          ///< the zoom mapper's value
+    const char* slot;       ///< a slot signature, "slotFileSave()"
+    int zoom;               ///< the zoom mapper's value
     int environmentAction;  ///< the program environment's action number, 0 for an own action
     int environmentFlags;
 };

@@ -15,9 +15,9 @@
 #include "qvx/qt/page_layout.h"
 #include "qvx/qt/pictures.h"
 #include "qvx/qt/stacked_widget.h"
-#include "qvx/t/page_layout.h"
 #include "qvx/qt/status_label.h"
 #include "qvx/qt/tab_widget.h"
+#include "qvx/t/page_layout.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct ZoomPreset {
     QVX_QT_Action** action;
 };
 constexpr ZoomPreset zoomPresets[] = {
-    {50, &V::actionZoom50},   {75, &V::actionZoom75},         {100, &V::actionZoom100},        {150, &V::actionZoom150},
+    {50, &V::actionZoom50},   {75, &V::actionZoom75},        {100, &V::actionZoom100},       {150, &V::actionZoom150},
     {200, &V::actionZoom200}, {-1, &V::actionZoomPageWidth}, {-2, &V::actionZoomPageHeight},
 };
 
@@ -41,10 +41,8 @@ struct DisplaySwitch {
     QVX_QT_Action** action;
 };
 constexpr DisplaySwitch displaySwitches[] = {
-    {DisplayFlag::echo, &V::actionToggleEcho},
-    {DisplayFlag::errors, &V::actionToggleErrors},
-    {DisplayFlag::warnings, &V::actionToggleWarnings},
-    {DisplayFlag::statistics, &V::actionToggleStatistics},
+    {DisplayFlag::echo, &V::actionToggleEcho},         {DisplayFlag::errors, &V::actionToggleErrors},
+    {DisplayFlag::warnings, &V::actionToggleWarnings}, {DisplayFlag::statistics, &V::actionToggleStatistics},
     {DisplayFlag::legends, &V::actionToggleLegend},
 };
 
@@ -54,64 +52,72 @@ struct SelectionIcons {
     int deactivate;
 };
 SelectionIcons selectionIconsOf(const RpqNode& node) {
-    if (node.is(RpqFlag::module)) return {2701, 2702};
-    if (node.is(RpqFlag::picture)) return {2705, 2706};
+    if (node.is(RpqFlag::module))
+        return {2701, 2702};
+    if (node.is(RpqFlag::picture))
+        return {2705, 2706};
     return {2703, 2704};
 }
 
 QString cutMenuText(QString text) {
-    if (text.size() > selectTextLimit) text = text.left(selectTextLimit) + QStringLiteral("...");
+    if (text.size() > selectTextLimit)
+        text = text.left(selectTextLimit) + QStringLiteral("...");
     return text;
 }
 
 QString withNode(const char* word, const RpqNode* node) {
     QString text = V::tr(word);
-    if (node) text += QStringLiteral(": ") + node->displayText();
+    if (node)
+        text += QStringLiteral(": ") + node->displayText();
     return cutMenuText(text);
 }
 
 void checkZoomPreset(int zoom) {
-    for (const ZoomPreset& preset : zoomPresets) (*preset.action)->setChecked(preset.zoom == zoom);
+    for (const ZoomPreset& preset : zoomPresets)
+        (*preset.action)->setChecked(preset.zoom == zoom);
 }
 
 }  // namespace
 
 void PgrView::slotUpdateGUI() {
-    if (!actionsAvailable() || !document_->rpqModel()) return;
+    if (!actionsAvailable() || !document_->rpqModel())
+        return;
     const bool zoomBack = activeView_ && activeView_->canZoomBack();
     const int zoom = activeView_ ? activeView_->zoom() : 100;
     bool rotation = false;
     int displayed = 0;
     switch (shownPage()) {
-    case graphicPage:
-        actionEditCopy->setEnabled(true);
-        actionExcelCopy->setEnabled(false);
-        actionZoomPage->setEnabled(zoom != 100);
-        actionGoto->setText(tr("Go to Picture"));
-        rotation = true;
-        break;
-    case textPage: {
-        const bool selection = currentTextView_ && currentTextView_->selectionMode() >= 3;
-        const bool onPicture = currentTextView_ && currentTextView_->cursorOnPicture();
-        actionEditCopy->setEnabled(selection || onPicture);
-        actionExcelCopy->setEnabled((selection || onPicture) && !onPicture);
-        actionGoto->setText(tr("Go to Page"));
-        actionZoomPage->setEnabled(zoomBack);
-        displayed = currentTextView_ ? currentTextView_->displayFlags() : 0;
-        actionInsertContents->setEnabled(!(displayed & DisplayFlag::contents));
-        actionRemoveContents->setEnabled(displayed & DisplayFlag::contents);
-        actionUndoAllModifications->setEnabled(currentTextView_ && currentTextView_->modifiedLineCount() > 0);
-        actionRemoveAllMarks->setEnabled(currentTextView_ && currentTextView_->markCount() > 0);
-        rotation = onPicture;
-        break;
-    }
-    default: break;
+        case graphicPage:
+            actionEditCopy->setEnabled(true);
+            actionExcelCopy->setEnabled(false);
+            actionZoomPage->setEnabled(zoom != 100);
+            actionGoto->setText(tr("Go to Picture"));
+            rotation = true;
+            break;
+        case textPage: {
+            const bool selection = currentTextView_ && currentTextView_->selectionMode() >= 3;
+            const bool onPicture = currentTextView_ && currentTextView_->cursorOnPicture();
+            actionEditCopy->setEnabled(selection || onPicture);
+            actionExcelCopy->setEnabled((selection || onPicture) && !onPicture);
+            actionGoto->setText(tr("Go to Page"));
+            actionZoomPage->setEnabled(zoomBack);
+            displayed = currentTextView_ ? currentTextView_->displayFlags() : 0;
+            actionInsertContents->setEnabled(!(displayed & DisplayFlag::contents));
+            actionRemoveContents->setEnabled(displayed & DisplayFlag::contents);
+            actionUndoAllModifications->setEnabled(currentTextView_ && currentTextView_->modifiedLineCount() > 0);
+            actionRemoveAllMarks->setEnabled(currentTextView_ && currentTextView_->markCount() > 0);
+            rotation = onPicture;
+            break;
+        }
+        default:
+            break;
     }
     actionRotateLeft->setEnabled(rotation);
     actionRotateRight->setEnabled(rotation);
     actionZoomBack->setEnabled(zoomBack);
     checkZoomPreset(zoom);
-    for (const DisplaySwitch& item : displaySwitches) (*item.action)->setChecked(displayed & item.bit);
+    for (const DisplaySwitch& item : displaySwitches)
+        (*item.action)->setChecked(displayed & item.bit);
     const bool numbersFromInput = (print_->pageLayout()->getPageFlag() & QVX_QT_PageLayout::PageNumbersFromInput) &&
                                   document_->rpqModel()->reading.pageOffsetCount > 0;
     actionGoto->setEnabled(!numbersFromInput);
@@ -123,8 +129,10 @@ void PgrView::slotUpdateGUI() {
 }
 
 void PgrView::slotPrepareActions() {
-    if (!actionsAvailable()) return;
-    if (activeView_) activeView_->updateActions();
+    if (!actionsAvailable())
+        return;
+    if (activeView_)
+        activeView_->updateActions();
     const QModelIndex current = currentTree_->currentIndex();
     RpqNode* node = currentTree_->nodeOf(current);
     const unsigned flags = node ? node->flags : 0;
@@ -140,10 +148,11 @@ void PgrView::slotPrepareActions() {
         actionTreeActivateSelection->setIcon(qvx_qt_icon(icons.activate, iconSize));
         actionTreeDeactivateSelection->setIcon(qvx_qt_icon(icons.deactivate, iconSize));
     }
-    if (!node) return;
+    if (!node)
+        return;
     RpqNode* caption = !node->is(RpqFlag::module) && node->module() ? node
-                       : currentTextView_                          ? currentTextView_->cursorNode()
-                                                                   : nullptr;
+                       : currentTextView_                           ? currentTextView_->cursorNode()
+                                                                    : nullptr;
     RpqNode* module = caption ? caption->module() : node->is(RpqFlag::module) ? node : nullptr;
     actionSelectCaption->setText(withNode(QT_TRANSLATE_NOOP("PgrView", "Caption"), caption));
     actionSelectCaption->setEnabled(caption != nullptr);
@@ -157,11 +166,13 @@ void PgrView::emitAllSignals() {
         (frame ? actionFramePage : actionNativePage)->setChecked(true);
         showRpqAndHideJvx(shownPage() == textPage);
     }
-    if (actionsAvailable()) pictStatus->setVisible(shownPage() == graphicPage);
+    if (actionsAvailable())
+        pictStatus->setVisible(shownPage() == graphicPage);
 }
 
 void PgrView::slotToggleTree(int kind) {
-    if (!actionsAvailable()) return;
+    if (!actionsAvailable())
+        return;
     if (kind == textPage) {
         currentGraphicView_->stopAnimation();
         activeView_ = currentTextView_;
@@ -180,27 +191,36 @@ void PgrView::slotToggleTree(int kind) {
     setLastPage(*print_, activeView_ ? activeView_->pageCount() : 0);
     viewStack_->setCurrentIndex(kind);
     slotUpdateGUI();
-    if (activeView_) activeView_->updateStatus();
+    if (activeView_)
+        activeView_->updateStatus();
 }
 
 void PgrView::slotToggleRegister() {
     switch (shownPage()) {
-    case textPage: treeArea_->tabWidget()->setCurrentIndex(graphicPage); break;
-    case graphicPage:
-        currentGraphicView_->stopAnimation();
-        treeArea_->tabWidget()->setCurrentIndex(textPage);
-        break;
-    default: break;
+        case textPage:
+            treeArea_->tabWidget()->setCurrentIndex(graphicPage);
+            break;
+        case graphicPage:
+            currentGraphicView_->stopAnimation();
+            treeArea_->tabWidget()->setCurrentIndex(textPage);
+            break;
+        default:
+            break;
     }
 }
 
-void PgrView::slotToggleContents() { treeArea_->setVisible(treeArea_->isHidden()); }
+void PgrView::slotToggleContents() {
+    treeArea_->setVisible(treeArea_->isHidden());
+}
 
-void PgrView::slotShowPgrFile() { viewStack_->setCurrentIndex(2); }
+void PgrView::slotShowPgrFile() {
+    viewStack_->setCurrentIndex(2);
+}
 
 QList<TextPageView*> PgrView::visibleTextViews() const {
     QList<TextPageView*> views;
-    if (!textSplitter_) return views;
+    if (!textSplitter_)
+        return views;
     for (BaseView* view : {textSplitter_->topView(), textSplitter_->bottomView()})
         if (auto* text = qobject_cast<TextPageView*>(view); text && text->isVisibleTo(textSplitter_))
             views.append(text);
@@ -211,20 +231,32 @@ void PgrView::setInputDataActive(bool active) {
     RpqModel* model = document_->rpqModel();
     for (RpqNode* module : model->moduleList())
         for (RpqNode* entry = module->firstEntry(); entry; entry = entry->nextEntry())
-            if (entry->is(RpqFlag::inputData)) model->setData(model->indexOf(entry), active, Qt::EditRole);
+            if (entry->is(RpqFlag::inputData))
+                model->setData(model->indexOf(entry), active, Qt::EditRole);
 }
 
 void PgrView::toggleDisplayFlag(int bit) {
     for (TextPageView* view : visibleTextViews()) {
         const int flags = view->displayFlags() ^ bit;
         view->setDisplayFlags(flags);
-        if (bit == DisplayFlag::echo) setInputDataActive(flags & DisplayFlag::echo);
+        if (bit == DisplayFlag::echo)
+            setInputDataActive(flags & DisplayFlag::echo);
         view->formatPages(nullptr, nullptr);
     }
 }
 
-void PgrView::slotToggleEcho() { toggleDisplayFlag(DisplayFlag::echo); }
-void PgrView::slotToggleErrors() { toggleDisplayFlag(DisplayFlag::errors); }
-void PgrView::slotToggleWarnings() { toggleDisplayFlag(DisplayFlag::warnings); }
-void PgrView::slotToggleStatistics() { toggleDisplayFlag(DisplayFlag::statistics); }
-void PgrView::slotToggleLegend() { toggleDisplayFlag(DisplayFlag::legends); }
+void PgrView::slotToggleEcho() {
+    toggleDisplayFlag(DisplayFlag::echo);
+}
+void PgrView::slotToggleErrors() {
+    toggleDisplayFlag(DisplayFlag::errors);
+}
+void PgrView::slotToggleWarnings() {
+    toggleDisplayFlag(DisplayFlag::warnings);
+}
+void PgrView::slotToggleStatistics() {
+    toggleDisplayFlag(DisplayFlag::statistics);
+}
+void PgrView::slotToggleLegend() {
+    toggleDisplayFlag(DisplayFlag::legends);
+}

@@ -33,10 +33,20 @@ constexpr int makerMenuBitsWithSteelList = 0x1800000;
 constexpr int windowsMenuFirstPart = 0x100000;
 constexpr int windowsMenuSecondPart = 0x200000;
 
-enum Menu { fileMenu = 1, editMenu = 2, viewMenu = 3, documentMenu = 4, makerMenu = 6, windowsMenu = 7,
-            helpMenu = 8, scheduleMenu = 9 };
+enum Menu {
+    fileMenu = 1,
+    editMenu = 2,
+    viewMenu = 3,
+    documentMenu = 4,
+    makerMenu = 6,
+    windowsMenu = 7,
+    helpMenu = 8,
+    scheduleMenu = 9
+};
 
-QString tr(const char* text) { return QCoreApplication::translate("PgrView", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("PgrView", text);
+}
 
 /// Adds the actions; null entries are separators.
 void addItems(QWidget* menu, std::initializer_list<QAction*> items) {
@@ -50,18 +60,21 @@ void addItems(QWidget* menu, std::initializer_list<QAction*> items) {
 }
 
 void routeEnvironmentAction(QVX_QT_Multiplexer* multiplexer, QAction* action, const char* slot) {
-    if (action) routeCommand(multiplexer, action, "triggered()", slot, PgrDoc::staticMetaObject);
+    if (action)
+        routeCommand(multiplexer, action, "triggered()", slot, PgrDoc::staticMetaObject);
 }
 
 QAction* separatorOf(QVX_QT_ToolBar* bar, QActionGroup* group) {
     QAction* separator = bar->addSeparator();
-    if (group) group->addAction(separator);
+    if (group)
+        group->addAction(separator);
     return separator;
 }
 
 void addToolButtons(QVX_QT_ToolBar* bar, std::initializer_list<QAction*> actions) {
     for (QAction* action : actions)
-        if (action) bar->addAction(action);
+        if (action)
+            bar->addAction(action);
 }
 
 void fillToolBar(QVX_QT_ToolBar* bar, QVX_QT_MainWindow* mainWindow, QVX_QT_Multiplexer* multiplexer, int flags) {
@@ -84,7 +97,8 @@ void fillToolBar(QVX_QT_ToolBar* bar, QVX_QT_MainWindow* mainWindow, QVX_QT_Mult
     V::actionGroupBrowse->addAction(bar->addWidget(V::boxPictures));
     bar->addSeparator();
     addToolButtons(bar, {V::actionSearchDirection, V::actionSearchText});
-    if (!steelList) addToolButtons(bar, {V::actionSearchErrors, V::actionSearchWarnings});
+    if (!steelList)
+        addToolButtons(bar, {V::actionSearchErrors, V::actionSearchWarnings});
     addToolButtons(bar, {V::actionFirstPicture, V::actionPrevPicture, V::actionNextPicture, V::actionLastPicture});
     separatorOf(bar, V::actionGroupSearch);
     if (!steelList)
@@ -98,7 +112,8 @@ void fillToolBar(QVX_QT_ToolBar* bar, QVX_QT_MainWindow* mainWindow, QVX_QT_Mult
     addToolButtons(bar, {V::actionRotateLeft, V::actionRotateRight});
     separatorOf(bar, V::actionGroupBrowse);
     addToolButtons(bar, {V::actionAnimationStart, V::actionAnimationStop});
-    if (!hostFiles) return;
+    if (!hostFiles)
+        return;
     if (!steelList) {
         bar->addSeparator();
         QAction* calculate = V::actions->newAction(114, 1);
@@ -113,21 +128,26 @@ void fillToolBar(QVX_QT_ToolBar* bar, QVX_QT_MainWindow* mainWindow, QVX_QT_Mult
 }
 
 void addSteelListToolBar(QVX_QT_MainWindow* mainWindow, QVX_QT_Collector* collector) {
-    if (!V::koltPlugin) return;
+    if (!V::koltPlugin)
+        return;
     QVX_QT_ToolBar* bar = V::koltPlugin->createToolBar(mainWindow);
-    if (!bar) return;
+    if (!bar)
+        return;
     mainWindow->addToolBar(Qt::LeftToolBarArea, bar);
     bar->setMovable(true);
-    if (collector) collector->addToolBar(bar, reportChildId, toolBarMode);
+    if (collector)
+        collector->addToolBar(bar, reportChildId, toolBarMode);
 }
 
 void createMainMenus(QVX_QT_MainWindow* mainWindow, QVX_QT_Collector* collector) {
-    if (!collector) return;
+    if (!collector)
+        return;
     collector->createMenu(tr("&File"), mainWindow, reportChildId, fileMenu);
     collector->createMenu(tr("&Edit"), mainWindow, reportChildId, editMenu);
     collector->createMenu(tr("&View"), mainWindow, reportChildId, viewMenu);
     V::menuSpezial = collector->createMenu(tr("&Document"), mainWindow, reportChildId, documentMenu);
-    if (V::koltPlugin) collector->createMenu(tr("S&chedule"), mainWindow, reportChildId, scheduleMenu);
+    if (V::koltPlugin)
+        collector->createMenu(tr("S&chedule"), mainWindow, reportChildId, scheduleMenu);
     collector->createMenu(QStringLiteral("&Quorvex"), mainWindow, reportChildId, makerMenu);
     collector->createMenu(tr("&Windows"), mainWindow, reportChildId, windowsMenu);
     collector->createMenu(tr("&Help"), mainWindow, reportChildId, helpMenu);
@@ -148,9 +168,15 @@ void fillSplitEntries(QVX_QT_Menu* menu, const PgrView& window) {
         action->setEnabled(true);
     if (window.textSplitter()) {
         switch (splitState(*window.textSplitter())) {
-        case SplitState::single: V::actionCloseSplitter->setEnabled(false); break;
-        case SplitState::aboveEachOther: V::actionSplitHorizontal->setEnabled(false); break;
-        case SplitState::sideBySide: V::actionSplitVertical->setEnabled(false); break;
+            case SplitState::single:
+                V::actionCloseSplitter->setEnabled(false);
+                break;
+            case SplitState::aboveEachOther:
+                V::actionSplitHorizontal->setEnabled(false);
+                break;
+            case SplitState::sideBySide:
+                V::actionSplitVertical->setEnabled(false);
+                break;
         }
     }
     addItems(menu, {V::actionSplitHorizontal, V::actionSplitVertical, V::actionCloseSplitter});
@@ -162,9 +188,11 @@ void PgrView::createCombosStatic(QVX_QT_MainWindow* parent, QVX_QT_Multiplexer* 
     // A second set of combo boxes would leave the first one's owner with pointers to boxes that die with the
     // second owner.
     static QPointer<QVX_QT4_ComboBox> liveBox;
-    if (liveBox) return;
+    if (liveBox)
+        return;
     boxSuchen = makeCombo(parent, "box_suchen", 10, true, QT_TRANSLATE_NOOP("PgrView", "Search"));
-    for (const QString& text : pgrInit.searchTexts()) boxSuchen->QComboBox::addItem(text);
+    for (const QString& text : pgrInit.searchTexts())
+        boxSuchen->QComboBox::addItem(text);
     routeCommand(multiplexer, boxSuchen, "activated(int)", "slotSearchText(int)", staticMetaObject);
     boxPictures = makeCombo(parent, "box_bilder", 15, false, QT_TRANSLATE_NOOP("PgrView", "List of Graphics"));
     routeCommand(multiplexer, boxPictures, "currentIndexChanged(int)", "slotSetPicture(int)", staticMetaObject);
@@ -173,99 +201,114 @@ void PgrView::createCombosStatic(QVX_QT_MainWindow* parent, QVX_QT_Multiplexer* 
 
 void PgrView::createToolBarsStatic(QVX_QT_MainWindow* mainWindow, QVX_QT_Multiplexer* multiplexer,
                                    QVX_QT_Collector* collector, int flags) {
-    if (toolBarsAvailable() || !actionsAvailable()) return;
+    if (toolBarsAvailable() || !actionsAvailable())
+        return;
     toolBar = new QVX_QT_ToolBar(tr("Toolbar"), mainWindow, "pgr_toolbar");
     mainWindow->addToolBar(Qt::TopToolBarArea, toolBar);
     toolBar->setMovable(true);
-    if (collector) collector->addToolBar(toolBar, reportChildId, toolBarMode);
+    if (collector)
+        collector->addToolBar(toolBar, reportChildId, toolBarMode);
     fillToolBar(toolBar, mainWindow, multiplexer, flags);
     addSteelListToolBar(mainWindow, collector);
     createMainMenus(mainWindow, collector);
 }
 
 bool PgrView::addToMenuStatic(QVX_QT_Menu* menu, int number, int flags) {
-    if (!actionsAvailable()) return false;
+    if (!actionsAvailable())
+        return false;
     const bool steelList = koltPlugin != nullptr;
     switch (number) {
-    case fileMenu:
-        if (!(flags & StartFlag::hostOpensFiles)) return false;
-        menu->addAction(actionFileOpen);
-        if (flags & StartFlag::openOnly) return true;
-        addItems(menu, {nullptr, actionFileClose, nullptr, actionFileSave, actionFileSaveAs, nullptr,
-                        actionFileExport, actionPrintPdf, nullptr});
-        if (!steelList) addItems(menu, {actionRunTemplate, actionSaveTemplate});
-        return true;
-    case makerMenu:
-        actions->addToMenu(menu, makerMenu, flags | (steelList ? makerMenuBitsWithSteelList : makerMenuBits));
-        return true;
-    case helpMenu:
-        if (!steelList) addItems(menu, {actionChmHelp, nullptr});
-        return true;
-    default: return false;
+        case fileMenu:
+            if (!(flags & StartFlag::hostOpensFiles))
+                return false;
+            menu->addAction(actionFileOpen);
+            if (flags & StartFlag::openOnly)
+                return true;
+            addItems(menu, {nullptr, actionFileClose, nullptr, actionFileSave, actionFileSaveAs, nullptr,
+                            actionFileExport, actionPrintPdf, nullptr});
+            if (!steelList)
+                addItems(menu, {actionRunTemplate, actionSaveTemplate});
+            return true;
+        case makerMenu:
+            actions->addToMenu(menu, makerMenu, flags | (steelList ? makerMenuBitsWithSteelList : makerMenuBits));
+            return true;
+        case helpMenu:
+            if (!steelList)
+                addItems(menu, {actionChmHelp, nullptr});
+            return true;
+        default:
+            return false;
     }
 }
 
 bool PgrView::addToMenu(QVX_QT_Menu* menu, int number, int flags) {
-    if (!actionsAvailable()) return false;
+    if (!actionsAvailable())
+        return false;
     const bool steelList = koltPlugin != nullptr;
     const bool textShown = shownPage() == textPage;
     switch (number) {
-    case fileMenu:
-    case makerMenu:
-    case helpMenu: return addToMenuStatic(menu, number, flags);
-    case editMenu:
-        slotPrepareActions();
-        addItems(menu, {actionEditCopy, actionExcelCopy, actionEditPaste, nullptr});
-        menu->addMenu(menuSelect);
-        addItems(menu, {nullptr, actionGoto, nullptr, actionSearch, actionSearchDirection, actionSearchText});
-        if (!steelList) addItems(menu, {actionSearchErrors, actionSearchWarnings});
-        return true;
-    case viewMenu:
-        slotPrepareActions();
-        addItems(menu, {actionViewRegister, actionViewContents});
-        if (textShown) {
-            menu->addSeparator();
-            menu->addMenu(menuTreeActivate);
-            menu->addMenu(menuTreeDeactivate);
-        }
-        if (!steelList)
-            addItems(menu, {nullptr, actionToggleEcho, actionToggleErrors, actionToggleWarnings,
-                            actionToggleStatistics, actionToggleLegend});
-        menu->addSeparator();
-        menu->addMenu(menuZoom);
-        return true;
-    case documentMenu:
-        slotPrepareActions();
-        if (!textShown) {
-            addItems(menu, {actionAnimationStart, actionAnimationStop, nullptr, actionAnimationSelection,
-                            actionAnimationSettings});
+        case fileMenu:
+        case makerMenu:
+        case helpMenu:
+            return addToMenuStatic(menu, number, flags);
+        case editMenu:
+            slotPrepareActions();
+            addItems(menu, {actionEditCopy, actionExcelCopy, actionEditPaste, nullptr});
+            menu->addMenu(menuSelect);
+            addItems(menu, {nullptr, actionGoto, nullptr, actionSearch, actionSearchDirection, actionSearchText});
+            if (!steelList)
+                addItems(menu, {actionSearchErrors, actionSearchWarnings});
             return true;
-        }
-        addItems(menu, {actionInsertContents, actionRemoveContents, nullptr, actionInsertText, actionEditText,
-                        actionRemoveText, nullptr, actionInsertGraphic, actionSaveGraphic, actionEditCaption, nullptr,
-                        actionActivateAllPageBreaks, actionDeleteAllPageBreaks, nullptr, actionUndoAllModifications,
-                        actionRemoveAllMarks});
-        return true;
-    case windowsMenu:
-        menu->addAction(actionRefresh);
-        actions->addToMenu(menu, windowsMenu, flags | windowsMenuFirstPart);
-        if (textShown) {
+        case viewMenu:
+            slotPrepareActions();
+            addItems(menu, {actionViewRegister, actionViewContents});
+            if (textShown) {
+                menu->addSeparator();
+                menu->addMenu(menuTreeActivate);
+                menu->addMenu(menuTreeDeactivate);
+            }
+            if (!steelList)
+                addItems(menu, {nullptr, actionToggleEcho, actionToggleErrors, actionToggleWarnings,
+                                actionToggleStatistics, actionToggleLegend});
             menu->addSeparator();
-            fillSplitEntries(menu, *this);
-        }
-        actions->addToMenu(menu, windowsMenu, flags | windowsMenuSecondPart);
-        return true;
-    case scheduleMenu: return steelList && koltPlugin->addToMenu(menu, number, flags);
-    default: return false;
+            menu->addMenu(menuZoom);
+            return true;
+        case documentMenu:
+            slotPrepareActions();
+            if (!textShown) {
+                addItems(menu, {actionAnimationStart, actionAnimationStop, nullptr, actionAnimationSelection,
+                                actionAnimationSettings});
+                return true;
+            }
+            addItems(menu, {actionInsertContents, actionRemoveContents, nullptr, actionInsertText, actionEditText,
+                            actionRemoveText, nullptr, actionInsertGraphic, actionSaveGraphic, actionEditCaption,
+                            nullptr, actionActivateAllPageBreaks, actionDeleteAllPageBreaks, nullptr,
+                            actionUndoAllModifications, actionRemoveAllMarks});
+            return true;
+        case windowsMenu:
+            menu->addAction(actionRefresh);
+            actions->addToMenu(menu, windowsMenu, flags | windowsMenuFirstPart);
+            if (textShown) {
+                menu->addSeparator();
+                fillSplitEntries(menu, *this);
+            }
+            actions->addToMenu(menu, windowsMenu, flags | windowsMenuSecondPart);
+            return true;
+        case scheduleMenu:
+            return steelList && koltPlugin->addToMenu(menu, number, flags);
+        default:
+            return false;
     }
 }
 
 void PgrView::showRpqAndHideJvx(bool text) {
-    if (!actionsAvailable()) return;
+    if (!actionsAvailable())
+        return;
     actionGroupBrowse->setVisible(!text);
     actionGroupSearch->setVisible(text);
     actionZoomPageWidth->setVisible(text);
     actionZoomPageHeight->setVisible(text);
     pictStatus->setVisible(!text);
-    if (menuSpezial) menuSpezial->setTitle(text ? tr("&Document") : tr("&Animation"));
+    if (menuSpezial)
+        menuSpezial->setTitle(text ? tr("&Document") : tr("&Animation"));
 }

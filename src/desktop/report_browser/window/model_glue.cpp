@@ -22,8 +22,8 @@
 #include "qvx/qt/progress_bar.h"
 #include "qvx/qt/stacked_widget.h"
 #include "qvx/t/help.h"
-#include "qvx/t/string.h"
 #include "qvx/t/page_layout.h"
+#include "qvx/t/string.h"
 
 namespace {
 
@@ -41,22 +41,29 @@ class BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-bool hasProblems(const RpqNode& node) { return node.is(RpqFlag::warnings | RpqFlag::errors); }
+bool hasProblems(const RpqNode& node) {
+    return node.is(RpqFlag::warnings | RpqFlag::errors);
+}
 
 }  // namespace
 
 void PgrView::showMessage(const QString& text) {
-    if (QVX_QT_MainWindow* mainWindow = getMainWindow()) mainWindow->statusBar()->showMessage(text, messageMilliseconds);
+    if (QVX_QT_MainWindow* mainWindow = getMainWindow())
+        mainWindow->statusBar()->showMessage(text, messageMilliseconds);
 }
 
 void PgrView::slotTreeClicked(RpqNode* node) {
-    if (shownPage() == textPage && currentTextView_) currentTextView_->showNode(node);
-    if (shownPage() == graphicPage) currentGraphicView_->showPictureOf(node);
+    if (shownPage() == textPage && currentTextView_)
+        currentTextView_->showNode(node);
+    if (shownPage() == graphicPage)
+        currentGraphicView_->showPictureOf(node);
 }
 
 void PgrView::slotTreeChanged(RpqNode* node, RpqNode* previous) {
-    if (shownPage() == textPage && currentTextView_) currentTextView_->formatAndShow(node, previous);
-    if (shownPage() == graphicPage) currentGraphicView_->syncAndShowPictureOf(node);
+    if (shownPage() == textPage && currentTextView_)
+        currentTextView_->formatAndShow(node, previous);
+    if (shownPage() == graphicPage)
+        currentGraphicView_->syncAndShowPictureOf(node);
 }
 
 void PgrView::slotModelChanged(RpqNode* module) {
@@ -64,8 +71,10 @@ void PgrView::slotModelChanged(RpqNode* module) {
         const int flags = currentTextView_->displayFlags();
         const int reading = document_->rpqModel()->reading.flags;
         int shown = flags;
-        if (reading & RpqReadState::ErrorsPresent) shown |= DisplayFlag::errors;
-        if (reading & RpqReadState::WarningsPresent) shown |= DisplayFlag::warnings;
+        if (reading & RpqReadState::ErrorsPresent)
+            shown |= DisplayFlag::errors;
+        if (reading & RpqReadState::WarningsPresent)
+            shown |= DisplayFlag::warnings;
         if (shown != flags) {
             currentTextView_->setDisplayFlags(shown);
             slotUpdateGUI();
@@ -93,9 +102,11 @@ void PgrView::slotModelReset() {
     for (const QModelIndex& index : model->allIndexesInOrder()) {
         const RpqNode* node = model->nodeOf(index);
         resultTree_->setExpanded(index, node->is(RpqFlag::expanded));
-        if (node->is(RpqFlag::contents)) flags |= DisplayFlag::contents;
+        if (node->is(RpqFlag::contents))
+            flags |= DisplayFlag::contents;
     }
-    if (currentTextView_) currentTextView_->setDisplayFlags(flags);
+    if (currentTextView_)
+        currentTextView_->setDisplayFlags(flags);
     slotUpdateGUI();
 }
 
@@ -104,30 +115,38 @@ void PgrView::slotInitTree(PgrTL* list) {
     int flags = currentTextView_ ? currentTextView_->displayFlags() : 0;
     const auto& modules = model->moduleList();
     if (std::any_of(modules.begin(), modules.end(), [](RpqNode* m) { return m->is(RpqFlag::settingsMarked); })) {
-        if (model->reading.flags & RpqReadState::ErrorsPresent) flags |= DisplayFlag::errors;
-        if (model->reading.flags & RpqReadState::WarningsPresent) flags |= DisplayFlag::warnings;
-        if (currentTextView_) currentTextView_->setDisplayFlags(flags);
+        if (model->reading.flags & RpqReadState::ErrorsPresent)
+            flags |= DisplayFlag::errors;
+        if (model->reading.flags & RpqReadState::WarningsPresent)
+            flags |= DisplayFlag::warnings;
+        if (currentTextView_)
+            currentTextView_->setDisplayFlags(flags);
     }
     setInputDataActive(flags & DisplayFlag::echo);
     if (list) {
         const int page = currentTextView_ ? currentTextView_->currentPage() : 1;
         if (list->applyTo(model, resultTree_) > 0) {
-            if (currentTextView_) currentTextView_->setCurrentPage(page);
+            if (currentTextView_)
+                currentTextView_->setCurrentPage(page);
             slotResetProxy();
         }
     }
-    if (pgrInit.viewFlag() & ViewFlag::noProblemActivation) return;
+    if (pgrInit.viewFlag() & ViewFlag::noProblemActivation)
+        return;
     for (RpqNode* module : model->moduleList()) {
-        if (hasProblems(*module)) model->setData(model->indexOf(module), true, Qt::EditRole);
+        if (hasProblems(*module))
+            model->setData(model->indexOf(module), true, Qt::EditRole);
         for (RpqNode* entry = module->firstEntry(); entry; entry = entry->nextEntry())
-            if (hasProblems(*entry)) model->setData(model->indexOf(entry), true, Qt::EditRole);
+            if (hasProblems(*entry))
+                model->setData(model->indexOf(entry), true, Qt::EditRole);
     }
 }
 
 void PgrView::slotUpdateViews() {
     resultTree_->expandAll();
     graphicTree_->expandAll();
-    if (currentTextView_) currentTextView_->relayout();
+    if (currentTextView_)
+        currentTextView_->relayout();
     currentGraphicView_->relayout();
 }
 
@@ -140,7 +159,8 @@ void PgrView::slotResetProxy() {
     currentGraphicView_->relayout();
     if (document_->rpqProxy()->pictureModules().empty() && shownPage() == graphicPage) {
         slotToggleRegister();
-        if (currentTextView_) currentTextView_->relayout();
+        if (currentTextView_)
+            currentTextView_->relayout();
     }
     currentGraphicView_->fillPictureCombo();
 }
@@ -154,34 +174,41 @@ void PgrView::slotLoadModul() {
     const QString message = tr("Read: %1...").arg(module->displayText());
     QVX_QT_MainWindow* mainWindow = getMainWindow();
     showMessage(message);
-    if (mainWindow) mainWindow->getProgressBar()->setVisible(true);
+    if (mainWindow)
+        mainWindow->getProgressBar()->setVisible(true);
     currentGraphicView_->holdPicture();
     model->loadModule(module, true);
     slotResetProxy();
     showMessage(message);
-    if (mainWindow) mainWindow->getProgressBar()->setVisible(false);
+    if (mainWindow)
+        mainWindow->getProgressBar()->setVisible(false);
 }
 
 void PgrView::slotRefreshRpq(const QString& file, PgrTL* list) {
     const BusyCursor busy;
     showMessage(tr("Refresh: %1...").arg(file));
     document_->clearAllCachedPages();
-    if (currentTextView_) currentTextView_->saveScrollPosition();
+    if (currentTextView_)
+        currentTextView_->saveScrollPosition();
     currentGraphicView_->holdPicture();
     document_->rpqProxy()->resetPictures();
     RpqModel* model = document_->rpqModel();
     std::vector<QString> paths;
     for (const auto& record : model->files()) {
-        if (!file.isEmpty() && !qvx_qt_compareFileName(record->path, file)) continue;
+        if (!file.isEmpty() && !qvx_qt_compareFileName(record->path, file))
+            continue;
         record->flags |= RpqFile::Fresh;
         paths.push_back(record->path);
-        if (!file.isEmpty()) break;
+        if (!file.isEmpty())
+            break;
     }
-    for (const QString& path : paths) model->rereadFile(path);
+    for (const QString& path : paths)
+        model->rereadFile(path);
     document_->checkHidden();
     resultTree_->expandAll();
     slotInitTree(list);
-    if (currentTextView_) currentTextView_->relayout();
+    if (currentTextView_)
+        currentTextView_->relayout();
     slotResetProxy();
     if (currentTextView_)
         QCoreApplication::postEvent(currentTextView_, new QEvent(static_cast<QEvent::Type>(ViewEvent::restoreScroll)));
@@ -190,17 +217,21 @@ void PgrView::slotRefreshRpq(const QString& file, PgrTL* list) {
 
 void PgrView::slotSaveToPgr(PgrTL* list) {
     int flags = pgrInit.viewFlag() & ~(ViewFlag::textFirst | ViewFlag::treeOnText | ViewFlag::treeOnGraphic);
-    if (shownPage() == textPage) flags |= ViewFlag::textFirst;
-    if (!treeArea_->isHidden()) flags |= ViewFlag::treeOnText | ViewFlag::treeOnGraphic;
+    if (shownPage() == textPage)
+        flags |= ViewFlag::textFirst;
+    if (!treeArea_->isHidden())
+        flags |= ViewFlag::treeOnText | ViewFlag::treeOnGraphic;
     pgrInit.setViewFlag(flags);
-    if (!list) return;
+    if (!list)
+        return;
     list->writeShow(currentTextView_ ? currentTextView_->displayFlags() : 0, print_->flags());
     const int page = currentTextView_ ? currentTextView_->currentPage() : 1;
     const int horizontal = currentTextView_ ? currentTextView_->horizontalScrollBar()->value() : 0;
     const int vertical = currentTextView_ ? currentTextView_->verticalScrollBar()->value() : 0;
     list->writePage(page, 1, horizontal, vertical, currentGraphicView_->currentPage());
     RpqModel* model = document_->rpqModel();
-    for (RpqNode* module : model->moduleList()) list->writeModule(module, model, resultTree_);
+    for (RpqNode* module : model->moduleList())
+        list->writeModule(module, model, resultTree_);
 }
 
 void PgrView::initFixedFont() {
@@ -214,15 +245,18 @@ void PgrView::slotFontChanged() {
     print_->setFixedFont(QVX_T_PageLayout::getPrinterFont());
     initFixedFont();
     slotPageLayoutDataChanged();
-    if (koltPlugin) koltPlugin->reloadFile(document_->getFileName());
+    if (koltPlugin)
+        koltPlugin->reloadFile(document_->getFileName());
 }
 
 void PgrView::slotPageLayoutDataChanged() {
     applyPageLayout(*print_, getPageLayout());
     BaseView* shown = shownPage() == textPage ? static_cast<BaseView*>(currentTextView_) : currentGraphicView_;
     BaseView* hidden = shownPage() == textPage ? static_cast<BaseView*>(currentGraphicView_) : currentTextView_;
-    if (hidden) hidden->relayout();
-    if (shown) shown->relayout();
+    if (hidden)
+        hidden->relayout();
+    if (shown)
+        shown->relayout();
 }
 
 void PgrView::slotReloadPageLayout() {
@@ -233,11 +267,15 @@ void PgrView::slotReloadPageLayout() {
 }
 
 void PgrView::slotOptionsChanged() {
-    if (!print_) return;
+    if (!print_)
+        return;
     reloadLayout(*print_);
     takePrintLayout();
-    if (currentTextView_) currentTextView_->relayout();
+    if (currentTextView_)
+        currentTextView_->relayout();
     currentGraphicView_->relayout();
 }
 
-void PgrView::slotChmHelp() { QVX_T_Help::show(this, QVX_T_String("quorvex"), QVX_T_String("OUTPUT")); }
+void PgrView::slotChmHelp() {
+    QVX_T_Help::show(this, QVX_T_String("quorvex"), QVX_T_String("OUTPUT"));
+}

@@ -35,7 +35,8 @@ QFrame* line(QWidget* parent, QFrame::Shape shape) {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(shape);
     frame->setFrameShadow(QFrame::Sunken);
-    if (shape == QFrame::VLine) frame->setFixedHeight(separatorHeight);
+    if (shape == QFrame::VLine)
+        frame->setFixedHeight(separatorHeight);
     return frame;
 }
 
@@ -54,7 +55,8 @@ void addButtons(QWidget* dialog, QHBoxLayout* row, std::initializer_list<QAction
 }
 
 void routeToDocument(QVX_QT_Multiplexer* multiplexer, QAction* action, const char* slot) {
-    if (action) multiplexer->connect(action, SIGNAL(triggered()), slot, PgrDoc::staticMetaObject.className());
+    if (action)
+        multiplexer->connect(action, SIGNAL(triggered()), slot, PgrDoc::staticMetaObject.className());
 }
 
 }  // namespace
@@ -74,7 +76,8 @@ PgrDialog::PgrDialog(const QString& fileName, QWidget* parent, const char* name)
     layout->addLayout(toolRow);
     layout->addWidget(line(this, QFrame::HLine));
     auto document = std::make_unique<PgrDoc>(nullptr, nullptr, nullptr);
-    if (!document->openDocument(fileName)) return;
+    if (!document->openDocument(fileName))
+        return;
     document_ = std::move(document);
     auto* splitter = new PgrSplitter(document_.get(), this, "modul_splitter");
     window_ = splitter->reportWindow();
@@ -96,15 +99,18 @@ PgrDialog::PgrDialog(const QString& fileName, QWidget* parent, const char* name)
     document_->setModified(false);
     setCurrentObjects(multiplexer_.get());
     borrowSharedCommands();
-    if (window_ && !(pgrInit.viewFlag() & ViewFlag::textFirst)) window_->slotToggleTree(PgrView::graphicPage);
+    if (window_ && !(pgrInit.viewFlag() & ViewFlag::textFirst))
+        window_->slotToggleTree(PgrView::graphicPage);
     restoreGeometry(defaultWidth, defaultHeight);
 }
 
 PgrDialog::~PgrDialog() {
     giveBackSharedCommands();
-    if (initialized_) pgrInit.terminate();
+    if (initialized_)
+        pgrInit.terminate();
     // The report window and the trees use the document to the end.
-    if (window_) delete window_->parentWidget();
+    if (window_)
+        delete window_->parentWidget();
     document_.reset();
     multiplexer_.reset();
     collector_.reset();
@@ -117,11 +123,12 @@ void PgrDialog::fillToolRow(QHBoxLayout* row) {
                 V::actionFilePreview, nullptr, V::actionEditCopy, V::actionExcelCopy, V::actionEditPaste, nullptr,
                 V::actionViewContents, nullptr, V::actionSearch, nullptr});
     // The search box of a main window's command set stays in that window.
-    if (V::boxSuchen && !V::boxSuchen->parentWidget()) row->addWidget(V::boxSuchen);
+    if (V::boxSuchen && !V::boxSuchen->parentWidget())
+        row->addWidget(V::boxSuchen);
     addButtons(this, row,
                {V::actionSearchDirection, V::actionSearchText, V::actionSearchErrors, V::actionSearchWarnings, nullptr,
-                V::actionToggleEcho, V::actionToggleErrors, V::actionToggleWarnings, V::actionToggleStatistics,
-                nullptr, V::actionZoomPageWidth, V::actionZoomPageHeight, nullptr, V::actionZoom, V::actionZoomBack,
+                V::actionToggleEcho, V::actionToggleErrors, V::actionToggleWarnings, V::actionToggleStatistics, nullptr,
+                V::actionZoomPageWidth, V::actionZoomPageHeight, nullptr, V::actionZoom, V::actionZoomBack,
                 V::actionZoomPage, nullptr, V::actionRotateLeft, V::actionRotateRight});
     QAction* calculate = V::actions->newAction(114, 1);
     QAction* editor = V::actions->newAction(103, 1);
@@ -139,7 +146,8 @@ void PgrDialog::setCurrentObjects(QVX_QT_Multiplexer* multiplexer) {
 
 void PgrDialog::borrowSharedCommands() {
     QVX_QT_Multiplexer* shared = commandMultiplexer();
-    if (!shared || shared == multiplexer_.get()) return;
+    if (!shared || shared == multiplexer_.get())
+        return;
     // The command set belongs to a main window: while the dialog is open its commands act on this report.
     setCurrentObjects(shared);
     borrowed_ = true;
@@ -147,16 +155,21 @@ void PgrDialog::borrowSharedCommands() {
 
 void PgrDialog::giveBackSharedCommands() {
     QVX_QT_Multiplexer* shared = commandMultiplexer();
-    if (!borrowed_ || !shared) return;
+    if (!borrowed_ || !shared)
+        return;
     shared->disconnectAll();
     auto* mainWindow = V::actionsAvailable() ? qobject_cast<QVX_QT_MainWindow*>(V::actions->parent()) : nullptr;
     QVX_QT_MdiSubWindow* current = mainWindow ? mainWindow->getActiveSubWindow() : nullptr;
-    if (current) current->setCurrentObjects(shared);
+    if (current)
+        current->setCurrentObjects(shared);
 }
 
 void PgrDialog::slotOk() {
-    if (document_ && !document_->canCloseFrame()) return;
+    if (document_ && !document_->canCloseFrame())
+        return;
     accept();
 }
 
-void PgrDialog::slotCancel() { reject(); }
+void PgrDialog::slotCancel() {
+    reject();
+}

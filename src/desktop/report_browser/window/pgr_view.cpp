@@ -24,9 +24,9 @@
 #include "qvx/qt/page_layout.h"
 #include "qvx/qt/painter.h"
 #include "qvx/qt/pictures.h"
-#include "qvx/t/page_layout.h"
 #include "qvx/qt/stacked_widget.h"
 #include "qvx/qt/tab_widget.h"
+#include "qvx/t/page_layout.h"
 #include "window_host.h"
 
 namespace {
@@ -40,7 +40,9 @@ PgrView::TextSplitterMaker& textSplitterMaker() {
     return maker;
 }
 
-TextPageView* textViewOf(BaseView* view) { return qobject_cast<TextPageView*>(view); }
+TextPageView* textViewOf(BaseView* view) {
+    return qobject_cast<TextPageView*>(view);
+}
 
 /// The print object takes its measures from a painter; outside a paint event the window gives none, so an
 /// off-screen image at the window's logical resolution stands in while the window is built.
@@ -66,7 +68,9 @@ class MeasuringPainter {
 
 }  // namespace
 
-void PgrView::setTextSplitterMaker(TextSplitterMaker maker) { textSplitterMaker() = std::move(maker); }
+void PgrView::setTextSplitterMaker(TextSplitterMaker maker) {
+    textSplitterMaker() = std::move(maker);
+}
 
 PgrView::PgrView(PgrDoc* document, TreeArea* treeArea, QWidget* parent, const char* name)
     : QVX_QT_View(parent, name), document_(document), treeArea_(treeArea), host_(std::make_unique<WindowHost>(*this)) {
@@ -86,13 +90,15 @@ PgrView::PgrView(PgrDoc* document, TreeArea* treeArea, QWidget* parent, const ch
         setNameLine(*print_, document_->rpqModel()->reading.reportTitle);
     }
     chooseStartPage();
-    for (BaseView* view : {textSplitter_ ? textSplitter_->topView() : nullptr,
-                           textSplitter_ ? textSplitter_->bottomView() : nullptr, graphicSplitter_->topView(),
-                           graphicSplitter_->bottomView()})
-        if (view) view->initView(host_.get(), print_);
+    for (BaseView* view :
+         {textSplitter_ ? textSplitter_->topView() : nullptr, textSplitter_ ? textSplitter_->bottomView() : nullptr,
+          graphicSplitter_->topView(), graphicSplitter_->bottomView()})
+        if (view)
+            view->initView(host_.get(), print_);
     slotInitTree(document_->pgrTL());
     connectModel();
-    if (shownPage() == graphicPage && currentTextView_) currentTextView_->formatPages(nullptr, nullptr);
+    if (shownPage() == graphicPage && currentTextView_)
+        currentTextView_->formatPages(nullptr, nullptr);
     slotUpdateGUI();
     if (activeView_)
         QCoreApplication::postEvent(activeView_, new QEvent(static_cast<QEvent::Type>(ViewEvent::activate)));
@@ -118,7 +124,8 @@ void PgrView::buildViewStack() {
     layout->setContentsMargins(0, 0, 0, 0);
     viewStack_ = new QVX_QT_StackedWidget(this, "view_stack");
     layout->addWidget(viewStack_);
-    if (textSplitterMaker()) textSplitter_ = textSplitterMaker()(document_, viewStack_);
+    if (textSplitterMaker())
+        textSplitter_ = textSplitterMaker()(document_, viewStack_);
     viewStack_->addWidget(textSplitter_ ? static_cast<QWidget*>(textSplitter_) : new QWidget(viewStack_), textPage);
     graphicSplitter_ = new JvxSplitter(document_, viewStack_, "jvx_splitter");
     viewStack_->addWidget(graphicSplitter_, graphicPage);
@@ -130,7 +137,8 @@ void PgrView::connectViews() {
     if (textSplitter_) {
         for (BaseView* view : {textSplitter_->topView(), textSplitter_->bottomView()}) {
             TextPageView* text = textViewOf(view);
-            if (!text) continue;
+            if (!text)
+                continue;
             connect(text, &TextPageView::signalPrepareActions, this, &PgrView::slotPrepareActions);
             connect(text, &TextPageView::signalLineClicked, resultTree_, &RpqTree::slotLineClicked);
             connect(text, &TextPageView::signalActived, this, qOverload<TextPageView*>(&PgrView::slotActivated));
@@ -168,14 +176,18 @@ void PgrView::connectModel() {
 
 void PgrView::chooseStartPage() {
     int flags = pgrInit.viewFlag();
-    if (pgrInit.showRpqView()) flags |= ViewFlag::textFirst;
-    if (pgrInit.showJvxView()) flags &= ~ViewFlag::textFirst;
-    if (document_->rpqProxy()->pictureModules().empty()) flags |= ViewFlag::textFirst;
+    if (pgrInit.showRpqView())
+        flags |= ViewFlag::textFirst;
+    if (pgrInit.showJvxView())
+        flags &= ~ViewFlag::textFirst;
+    if (document_->rpqProxy()->pictureModules().empty())
+        flags |= ViewFlag::textFirst;
     if (flags & ViewFlag::textFirst) {
         activeView_ = currentTextView_;
         currentTree_ = resultTree_;
         slotToggleTree(textPage);
-        if (!(flags & ViewFlag::treeOnText)) treeArea_->hide();
+        if (!(flags & ViewFlag::treeOnText))
+            treeArea_->hide();
         return;
     }
     activeView_ = currentGraphicView_;
@@ -187,7 +199,8 @@ void PgrView::chooseStartPage() {
         treeArea_->tabWidget()->setCurrentIndex(textPage);
     }
     slotToggleTree(graphicPage);
-    if (!(flags & ViewFlag::treeOnGraphic)) treeArea_->hide();
+    if (!(flags & ViewFlag::treeOnGraphic))
+        treeArea_->hide();
 }
 
 void PgrView::takePrintLayout() {
@@ -195,11 +208,17 @@ void PgrView::takePrintLayout() {
     static_cast<QVX_QT_PageLayout&>(*pageLayout_) = *print_->pageLayout();
 }
 
-int PgrView::shownPage() const { return viewStack_ ? viewStack_->currentIndex() : -1; }
+int PgrView::shownPage() const {
+    return viewStack_ ? viewStack_->currentIndex() : -1;
+}
 
-int PgrView::maxPages() const { return activeView_ ? activeView_->pageCount() : 0; }
+int PgrView::maxPages() const {
+    return activeView_ ? activeView_->pageCount() : 0;
+}
 
-void PgrView::toggleToJvxView() { treeArea_->tabWidget()->setCurrentIndex(graphicPage); }
+void PgrView::toggleToJvxView() {
+    treeArea_->tabWidget()->setCurrentIndex(graphicPage);
+}
 
 void PgrView::toggleToRpqView() {
     currentGraphicView_->stopAnimation();

@@ -34,7 +34,8 @@ PgrSplitter::PgrSplitter(PgrDoc* document, QWidget* parent, const char* name)
 }
 
 void PgrSplitter::slotSplitterMoved(int position, int index) {
-    if (index != 1 || width() <= 0) return;
+    if (index != 1 || width() <= 0)
+        return;
     pgrInit.setTreeAreaWidth(static_cast<int>(std::lround(double(position) * widthShares / width())));
 }
 
@@ -45,7 +46,8 @@ PgrWindow::PgrWindow(QVX_H_Plugin* plugin, const QString& fileName, QWidget* par
     setChildId(reportChildId);
     setWindowIcon(qvx_qt_pixmap(reportIcon, iconSize));
     auto document = std::make_unique<PgrDoc>(plugin, nullptr, nullptr);
-    if (!document->openDocument(fileName)) return;
+    if (!document->openDocument(fileName))
+        return;
     PgrDoc* opened = document.release();
     setDocument(opened);
     auto* splitter = new PgrSplitter(opened, this, "modul_splitter");
@@ -63,8 +65,12 @@ PgrWindow::~PgrWindow() {
     delete document;
 }
 
-PgrDoc* PgrWindow::reportDocument() { return qobject_cast<PgrDoc*>(getDocument()); }
-PgrView* PgrWindow::reportView() { return qobject_cast<PgrView*>(getView()); }
+PgrDoc* PgrWindow::reportDocument() {
+    return qobject_cast<PgrDoc*>(getDocument());
+}
+PgrView* PgrWindow::reportView() {
+    return qobject_cast<PgrView*>(getView());
+}
 
 QVX_QT_TreeView* PgrWindow::getTree() {
     PgrView* view = reportView();
@@ -77,15 +83,21 @@ bool PgrWindow::setRpqName(const QString& name) {
 }
 
 void PgrWindow::createPgrFile(bool on) {
-    if (PgrDoc* document = reportDocument()) document->createPgrFile(on);
+    if (PgrDoc* document = reportDocument())
+        document->createPgrFile(on);
 }
 
 void PgrWindow::slotOptionsChanged() {
-    if (PgrView* view = reportView()) view->slotOptionsChanged();
+    if (PgrView* view = reportView())
+        view->slotOptionsChanged();
 }
 
-bool PgrWindow::event(QEvent* event) { return QVX_QT_MdiSubWindow::event(event); }
-void PgrWindow::emitAllSignals() { QVX_QT_MdiSubWindow::emitAllSignals(); }
+bool PgrWindow::event(QEvent* event) {
+    return QVX_QT_MdiSubWindow::event(event);
+}
+void PgrWindow::emitAllSignals() {
+    QVX_QT_MdiSubWindow::emitAllSignals();
+}
 void PgrWindow::setCurrentObjects(QVX_QT_Multiplexer* multiplexer) {
     QVX_QT_MdiSubWindow::setCurrentObjects(multiplexer);
 }

@@ -88,35 +88,47 @@ class TextFilter {
 
 }  // namespace
 
-BaseView* PgrView::printedView() const { return activeView_; }
+BaseView* PgrView::printedView() const {
+    return activeView_;
+}
 
 bool PgrView::preparePrint(QVX_QT_PrintInfo* info) {
     BaseView* view = printedView();
-    if (!document_ || !view || !info) return false;
+    if (!document_ || !view || !info)
+        return false;
     switch (static_cast<int>(info->todo())) {
-    case QVX_QT_PrintInfo::Prepare:
-        if (QPrinter* printer = info->printer())
-            printer->setFromTo(printedNumber(*print_, 1), printedNumber(*print_, view->pageCount()));
-        info->setCurPage(printedNumber(*print_, view->currentPage()));
-        return true;
-    case previewPageChanged:
-        view->gotoPage(std::min(pageIndex(*print_, info->curPage()), view->pageCount()));
-        return true;
-    case QVX_QT_PrintInfo::Start:
-        if (currentTextView_) currentTextView_->slotClearCachedPages();
-        return true;
-    case QVX_QT_PrintInfo::Finish: return true;
-    case QVX_QT_PrintInfo::PageStart: return view->preparePrinter(info);
-    case QVX_QT_PrintInfo::PageEnd: return view->restorePrinter(info);
-    case QVX_QT_PrintInfo::PrintRequest: doFilePrint(printHost); return true;
-    default: return false;
+        case QVX_QT_PrintInfo::Prepare:
+            if (QPrinter* printer = info->printer())
+                printer->setFromTo(printedNumber(*print_, 1), printedNumber(*print_, view->pageCount()));
+            info->setCurPage(printedNumber(*print_, view->currentPage()));
+            return true;
+        case previewPageChanged:
+            view->gotoPage(std::min(pageIndex(*print_, info->curPage()), view->pageCount()));
+            return true;
+        case QVX_QT_PrintInfo::Start:
+            if (currentTextView_)
+                currentTextView_->slotClearCachedPages();
+            return true;
+        case QVX_QT_PrintInfo::Finish:
+            return true;
+        case QVX_QT_PrintInfo::PageStart:
+            return view->preparePrinter(info);
+        case QVX_QT_PrintInfo::PageEnd:
+            return view->restorePrinter(info);
+        case QVX_QT_PrintInfo::PrintRequest:
+            doFilePrint(printHost);
+            return true;
+        default:
+            return false;
     }
 }
 
 bool PgrView::paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) {
     BaseView* view = printedView();
-    if (!info || !view || info->todo() != QVX_QT_PrintInfo::Start) return false;
-    if (info->finished()) return true;
+    if (!info || !view || info->todo() != QVX_QT_PrintInfo::Start)
+        return false;
+    if (info->finished())
+        return true;
     QVX_QT_Printer* printer = info->printer();
     SheetRequest request;
     request.currentPage = info->curPage();
@@ -138,26 +150,35 @@ bool PgrView::paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) {
 }
 
 void PgrView::initPrinter() {
-    if (QVX_QT_Printer* printer = applicationPrinter()) print_->setPrinter(printer);
+    if (QVX_QT_Printer* printer = applicationPrinter())
+        print_->setPrinter(printer);
 }
 
-void PgrView::slotFilePrint() { doFilePrint(printHost); }
+void PgrView::slotFilePrint() {
+    doFilePrint(printHost);
+}
 
-void PgrView::slotFilePreview() { QVX_QT_PreviewWidget::startPreview(this); }
+void PgrView::slotFilePreview() {
+    QVX_QT_PreviewWidget::startPreview(this);
+}
 
 void PgrView::slotPrintPdf() {
     QVX_QT_Printer* printer = applicationPrinter();
-    if (!printer) return;
+    if (!printer)
+        return;
     PdfPrinterSwitch pdf(*printer);
-    if (pdf.changed()) announcePrinterChange();
+    if (pdf.changed())
+        announcePrinterChange();
     doFilePrint(pdfHost);
-    if (pdf.restore()) announcePrinterChange();
+    if (pdf.restore())
+        announcePrinterChange();
 }
 
 void PgrView::doFilePrint(int host) {
     QVX_QT_Printer* printer = applicationPrinter();
     BaseView* view = printedView();
-    if (!pageLayout_ || !printer || !view) return;
+    if (!pageLayout_ || !printer || !view)
+        return;
     pageLayout_->store();
     QVX_QT_PrintDialog dialog(printer, host, this, "dlg_print");
     dialog.setPreview(this);
@@ -188,15 +209,19 @@ void PgrView::doFilePrint(int host) {
 }
 
 void PgrView::slotFileExport() {
-    if (shownPage() == textPage) exportTextPages();
-    if (shownPage() == graphicPage) exportPicturePages();
+    if (shownPage() == textPage)
+        exportTextPages();
+    if (shownPage() == graphicPage)
+        exportPicturePages();
 }
 
 void PgrView::exportTextPages() {
-    if (!currentTextView_) return;
+    if (!currentTextView_)
+        return;
     TextFilter filter;
     QString name = qvx_qt_changeExtension(document_->getFileName(), QStringLiteral(".txt"));
-    if (!filter.pick().PromptFileName(name, false, QStringLiteral(".txt"), this)) return;
+    if (!filter.pick().PromptFileName(name, false, QStringLiteral(".txt"), this))
+        return;
     if (exportToTxt(name, false))
         QVX_QT_MessageBox::information(this, tr("Exported Text"), tr("Text file: \"%1\" created.").arg(name),
                                        QMessageBox::Ok);
@@ -206,7 +231,8 @@ void PgrView::exportTextPages() {
 }
 
 bool PgrView::exportToTxt(const QString& name, bool primitives) {
-    if (name.isEmpty() || !currentTextView_) return false;
+    if (name.isEmpty() || !currentTextView_)
+        return false;
     print_->setLinesPerPage(unlimitedPage);
     print_->setColumnsPerPage(unlimitedPage);
     currentTextView_->formatPages(nullptr, nullptr);
@@ -222,8 +248,10 @@ bool PgrView::exportText(TextPageView& view, const QString& name, bool primitive
     QVX_T_Liste list(name);
     for (int page = 1; page <= view.pageCount(); ++page) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, eventSliceMilliseconds);
-        if (progress.isAborted()) return false;
-        for (const QString& line : view.exportLines(page, primitives)) list.Append(line);
+        if (progress.isAborted())
+            return false;
+        for (const QString& line : view.exportLines(page, primitives))
+            list.Append(line);
     }
     return list.WriteTxtFile(nullptr, QString()) == 1;
 }
@@ -237,8 +265,10 @@ void PgrView::exportPicturePages() {
     exporter.setAllTypes(listedExportTypes);
     exporter.setCurType(pgrInit.getExportType());
     const QModelIndexList selected = graphicTree_->selectionModel()->selectedIndexes();
-    if (selected.size() > 1) exporter.setCurUmfang(selectedScope);
-    if (exporter.execDialog(this, "dlg_export") != 2) return;
+    if (selected.size() > 1)
+        exporter.setCurUmfang(selectedScope);
+    if (exporter.execDialog(this, "dlg_export") != 2)
+        return;
     const int type = exporter.getCurType();
     if (!isRasterExport(type)) {
         exporter.execExportAndShowErrorMessages(this);
@@ -250,12 +280,14 @@ void PgrView::exportPicturePages() {
     if (exporter.getCurUmfang() == selectedScope) {
         std::vector<RpqNode*> nodes;
         for (const QModelIndex& index : selected)
-            if (RpqNode* node = graphicTree_->nodeOf(index)) nodes.push_back(node);
+            if (RpqNode* node = graphicTree_->nodeOf(index))
+                nodes.push_back(node);
         numbers = selectedPictureNumbers(view, nodes);
     } else {
         exporter.getUmfangVector(numbers);
     }
-    if (numbers.empty()) return;
+    if (numbers.empty())
+        return;
     const int saved = exportPictures(view, exportBaseName(exporter.getPath(), type), numbers);
     QVX_QT_MessageBox::information(this, tr("Exported Pictures"), tr("There are %1 picture(s) exported.").arg(saved),
                                    QMessageBox::Ok);

@@ -30,43 +30,54 @@ constexpr Qt::Alignment gotoAlignment = Qt::AlignLeft | Qt::AlignHCenter;
 constexpr int okCancel = 3;
 constexpr int pauseAfterAnimation = 500;
 
-bool isPresetZoom(int zoom) { return zoom == 50 || zoom == 75 || zoom == 100 || zoom == 150 || zoom == 200; }
+bool isPresetZoom(int zoom) {
+    return zoom == 50 || zoom == 75 || zoom == 100 || zoom == 150 || zoom == 200;
+}
 
 }  // namespace
 
 BaseView* PgrView::shownView() const {
     switch (shownPage()) {
-    case textPage: return currentTextView_;
-    case graphicPage: return currentGraphicView_;
-    default: return nullptr;
+        case textPage:
+            return currentTextView_;
+        case graphicPage:
+            return currentGraphicView_;
+        default:
+            return nullptr;
     }
 }
 
 void PgrView::slotViewZoom(int zoom) {
-    if (!activeView_) return;
+    if (!activeView_)
+        return;
     activeView_->clearZoomHistory();
     activeView_->setZoom(zoom);
     pgrInit.setZoomIndex(zoom);
 }
 
 void PgrView::slotViewZoomPlus() {
-    if (activeView_) slotViewZoom(::zoomPlus(activeView_->zoom(), activeView_->zoomFactor()));
+    if (activeView_)
+        slotViewZoom(::zoomPlus(activeView_->zoom(), activeView_->zoomFactor()));
 }
 
 void PgrView::slotViewZoomMinus() {
-    if (activeView_) slotViewZoom(::zoomMinus(activeView_->zoom(), activeView_->zoomFactor()));
+    if (activeView_)
+        slotViewZoom(::zoomMinus(activeView_->zoom(), activeView_->zoomFactor()));
 }
 
 void PgrView::slotZoomStart() {
-    if (BaseView* view = shownView()) view->startZoomRect();
+    if (BaseView* view = shownView())
+        view->startZoomRect();
 }
 
 void PgrView::slotZoomBack() {
-    if (BaseView* view = shownView()) view->zoomBack();
+    if (BaseView* view = shownView())
+        view->zoomBack();
 }
 
 void PgrView::slotZoomPage() {
-    if (BaseView* view = shownView()) view->zoomPage();
+    if (BaseView* view = shownView())
+        view->zoomPage();
 }
 
 void PgrView::slotZoomStatus() {
@@ -74,7 +85,8 @@ void PgrView::slotZoomStatus() {
     if (zoom > 0 && !isPresetZoom(zoom) && actionsAvailable())
         for (QAction* action : {actionZoom50, actionZoom75, actionZoom100, actionZoom150, actionZoom200})
             action->setChecked(false);
-    if (actionsAvailable()) menuZoom->exec(QCursor::pos());
+    if (actionsAvailable())
+        menuZoom->exec(QCursor::pos());
 }
 
 bool PgrView::askPage(const QString& label, int last, int& value) {
@@ -94,22 +106,24 @@ bool PgrView::askPage(const QString& label, int last, int& value) {
     grid->addWidget(buttons, 1, 0, 1, 2);
     edit->setFocus();
     edit->selectAll();
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
     value = edit->value();
     return true;
 }
 
 void PgrView::slotGotoPage() {
-    if (!activeView_) return;
+    if (!activeView_)
+        return;
     const int count = activeView_->pageCount();
     const int current = printedNumber(*print_, activeView_->currentPage());
     const int last = printedNumber(*print_, count);
     const int offset = last - count + 1;
-    const QString label = (shownPage() == graphicPage ? tr("Picture (%1 to %2)") : tr("Page (%1 to %2)"))
-                              .arg(offset)
-                              .arg(last);
+    const QString label =
+        (shownPage() == graphicPage ? tr("Picture (%1 to %2)") : tr("Page (%1 to %2)")).arg(offset).arg(last);
     int value = current;
-    if (!askPage(label, last, value)) return;
+    if (!askPage(label, last, value))
+        return;
     const int index = std::max(1, pageIndex(*print_, value));
     activeView_->gotoPage(std::min(index, count));
 }
@@ -120,20 +134,30 @@ void PgrView::slotSetPicture(int index) {
         graphicTree_->slotLineClicked(currentGraphicView_->nthPicture(currentGraphicView_->currentPage()));
 }
 
-void PgrView::slotFirstPicture() { currentGraphicView_->setPicture(1); }
-void PgrView::slotPrevPicture() { currentGraphicView_->setPicture(currentGraphicView_->currentPage() - 1); }
-void PgrView::slotNextPicture() { currentGraphicView_->setPicture(currentGraphicView_->currentPage() + 1); }
-void PgrView::slotLastPicture() { currentGraphicView_->setPicture(currentGraphicView_->pageCount()); }
+void PgrView::slotFirstPicture() {
+    currentGraphicView_->setPicture(1);
+}
+void PgrView::slotPrevPicture() {
+    currentGraphicView_->setPicture(currentGraphicView_->currentPage() - 1);
+}
+void PgrView::slotNextPicture() {
+    currentGraphicView_->setPicture(currentGraphicView_->currentPage() + 1);
+}
+void PgrView::slotLastPicture() {
+    currentGraphicView_->setPicture(currentGraphicView_->pageCount());
+}
 
 void PgrView::rotateGraphicPictures(int delta) {
     bool rotatedAny = false;
     for (const QModelIndex& index : graphicTree_->selectionModel()->selectedIndexes()) {
         RpqNode* node = graphicTree_->nodeOf(index);
-        if (!node || !node->is(RpqFlag::picture)) continue;
+        if (!node || !node->is(RpqFlag::picture))
+            continue;
         node->graphicRotation = rotated(node->graphicRotation, delta);
         rotatedAny = true;
     }
-    if (rotatedAny) currentGraphicView_->relayout();
+    if (rotatedAny)
+        currentGraphicView_->relayout();
 }
 
 void PgrView::rotateTextPictures(int delta) {
@@ -141,7 +165,8 @@ void PgrView::rotateTextPictures(int delta) {
     RpqNode* last = nullptr;
     for (const QModelIndex& index : resultTree_->selectionModel()->selectedIndexes()) {
         RpqNode* node = resultTree_->nodeOf(index);
-        if (!node || !node->is(RpqFlag::picture)) continue;
+        if (!node || !node->is(RpqFlag::picture))
+            continue;
         int turn = delta;
         if (node->is(RpqFlag::turnedToFit)) {
             node->flags &= ~RpqFlag::turnedToFit;
@@ -149,68 +174,93 @@ void PgrView::rotateTextPictures(int delta) {
         }
         node->textRotation = rotated(node->textRotation, turn);
         node->flags |= RpqFlag::userRotated;
-        if (!module) module = node->module();
+        if (!module)
+            module = node->module();
         last = node;
     }
-    if (module && currentTextView_) currentTextView_->formatPages(module, last);
+    if (module && currentTextView_)
+        currentTextView_->formatPages(module, last);
 }
 
 void PgrView::rotateSelected(int delta) {
-    if (shownPage() == graphicPage) rotateGraphicPictures(delta);
-    if (shownPage() == textPage) rotateTextPictures(delta);
+    if (shownPage() == graphicPage)
+        rotateGraphicPictures(delta);
+    if (shownPage() == textPage)
+        rotateTextPictures(delta);
 }
 
-void PgrView::slotRotateLeft() { rotateSelected(90); }
-void PgrView::slotRotateRight() { rotateSelected(-90); }
+void PgrView::slotRotateLeft() {
+    rotateSelected(90);
+}
+void PgrView::slotRotateRight() {
+    rotateSelected(-90);
+}
 
 void PgrView::slotPageStyle() {
-    if (!actionsAvailable()) return;
+    if (!actionsAvailable())
+        return;
     const QObject* source = sender();
     const PageStyle style = source == actionZtvkPage     ? PageStyle::ztvk
                             : source == actionNativePage ? PageStyle::white
                                                          : PageStyle::withFrame;
     setPrintFlags(*print_, pageStyleFlags(print_->flags(), style));
-    if (currentTextView_) currentTextView_->relayout();
+    if (currentTextView_)
+        currentTextView_->relayout();
 }
 
 void PgrView::slotSplit() {
-    if (!textSplitter_) return;
+    if (!textSplitter_)
+        return;
     switch (splitState(*textSplitter_)) {
-    case SplitState::single:
-        if (shownPage() == textPage) splitView(*textSplitter_, SplitState::aboveEachOther);
-        break;
-    case SplitState::aboveEachOther:
-        if (shownPage() == textPage) splitView(*textSplitter_, SplitState::sideBySide);
-        break;
-    case SplitState::sideBySide: slotCloseSplitter(); break;
+        case SplitState::single:
+            if (shownPage() == textPage)
+                splitView(*textSplitter_, SplitState::aboveEachOther);
+            break;
+        case SplitState::aboveEachOther:
+            if (shownPage() == textPage)
+                splitView(*textSplitter_, SplitState::sideBySide);
+            break;
+        case SplitState::sideBySide:
+            slotCloseSplitter();
+            break;
     }
 }
 
 void PgrView::slotSplitHorizontal() {
-    if (textSplitter_ && shownPage() == textPage) splitView(*textSplitter_, SplitState::aboveEachOther);
+    if (textSplitter_ && shownPage() == textPage)
+        splitView(*textSplitter_, SplitState::aboveEachOther);
 }
 
 void PgrView::slotSplitVertical() {
-    if (textSplitter_ && shownPage() == textPage) splitView(*textSplitter_, SplitState::sideBySide);
+    if (textSplitter_ && shownPage() == textPage)
+        splitView(*textSplitter_, SplitState::sideBySide);
 }
 
 void PgrView::slotCloseSplitter() {
-    if (!textSplitter_ || shownPage() != textPage) return;
+    if (!textSplitter_ || shownPage() != textPage)
+        return;
     splitView(*textSplitter_, SplitState::single);
-    if (!actionsAvailable()) return;
+    if (!actionsAvailable())
+        return;
     actionSplitHorizontal->setEnabled(true);
     actionSplitVertical->setEnabled(true);
 }
 
-void PgrView::slotAnimationSelection() { runAnimationSelection(*currentGraphicView_, this); }
-void PgrView::slotAnimationSettings() { runAnimationSettings(this); }
+void PgrView::slotAnimationSelection() {
+    runAnimationSelection(*currentGraphicView_, this);
+}
+void PgrView::slotAnimationSettings() {
+    runAnimationSettings(this);
+}
 
 void PgrView::slotAnimationStart() {
-    if (shownPage() == graphicPage) currentGraphicView_->animate();
+    if (shownPage() == graphicPage)
+        currentGraphicView_->animate();
 }
 
 void PgrView::slotAnimationStop() {
-    if (!currentGraphicView_->isAnimating()) return;
+    if (!currentGraphicView_->isAnimating())
+        return;
     currentGraphicView_->stopAnimation();
     // Kept from the earlier loop: it gave a playing frame time to end before the next command.
     qvx_t_sleep(pauseAfterAnimation);
