@@ -114,6 +114,11 @@ class QVX_DBO_ElemCros : public QVX_DBO_Elem {
     bool initCSLayerValues() { return initInformation(detail_bit); }
     bool initStructure() { return initInformation(detail_bit); }
 
+    /// A point on the element at the iterator's member, at parameter `t`, with its direction and length: 0,
+    /// 1 without an iterator or an outline, 2 without a current member.
+    int getSPoint(QVX_DBO_IterCros* iterator, int mode, float t, QVX_Point3d* point, QVX_Point3d* direction,
+                  float* length);
+
   private:
     int rowOf(int a) const;
 };

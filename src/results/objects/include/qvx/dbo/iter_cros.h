@@ -8,6 +8,7 @@
 // 39; `nextPoint` 42, 49. Accessors answer their failure value (-1, -99999, 0 or 0.0 as given) when their
 // level is not placed.
 
+#include <qvx/dbo/cros_contour.h>
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/iter.h>
 
@@ -151,12 +152,19 @@ class QVX_DBO_IterCros : public QVX_DBO_Iter {
     float getElemPhiE() const;
     int getElemToPoint() const;
 
+    /// The contour at the iterator's position; minus the number of points (a null vector only counts).
+    int getContour(const QVX_DBO_CROS_CtrlContour& settings, std::vector<QVX_Point3d>* points);
+    /// The outline of the placed element group from its placed member on; minus the number of points, 0
+    /// without a placed element group.
+    int getPoints(const QVX_DBO_CROS_CtrlContour& settings, std::vector<QVX_Point3d>* points);
+
   protected:
     int init(QVX_DBO_ElemData* table, int mode) override;
     /// Numbers the elements of every section's stages and answers the OR of their kind bits.
     int setIntIdMrf();
 
   private:
+    friend class QVX_DBO_ElemCros;
     explicit QVX_DBO_IterCros(QVX_DBO_IterCrosData& fresh);
     QVX_DBO_IterCrosData* cd_;
 };

@@ -336,6 +336,24 @@ struct SectionBarRecord {
 };
 static_assert(sizeof(SectionBarRecord) == 56);
 
+/// A segment element of a section from (y1, z1) to (y2, z2): a panel (kind 103), a weld (104), a rectangle
+/// element (190) or line reinforcement (201, 211, 221).
+struct SectionSegmentRecord {
+    Word kind;
+    Word material;  ///< byte 4
+    Word flags;     ///< byte 8
+    Word name;      ///< byte 12
+    float y1, z1;   ///< byte 16
+    float y2, z2;   ///< byte 24
+    float value;    ///< byte 32: thickness, width, or the bar area per length
+    Word unused_36_to_44[2];
+    float w11;       ///< byte 44
+    float diameter;  ///< byte 48: of line reinforcement's bars
+    float w13;       ///< byte 52
+    float w14;       ///< byte 56
+};
+static_assert(sizeof(SectionSegmentRecord) == 60);
+
 /// A rectangular T-beam (kind 10): 26 values from byte 12 on, height and width first.
 struct TBeamSectionRecord {
     Word kind = section_kind::t_beam;
