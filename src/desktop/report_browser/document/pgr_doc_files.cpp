@@ -34,6 +34,8 @@ namespace {
 constexpr int calculation_poll_ms = 1000;
 /// The reload question names at most this many files.
 constexpr int listed_files = 10;
+/// The file picker's standard filter of reports.
+constexpr int reportFilter = 4;
 
 }  // namespace
 
@@ -167,7 +169,18 @@ void PgrDoc::slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* p
 }
 
 bool PgrDoc::chooseSaveAsTarget(QString& name) {
-    return GetFilePick()->PromptFileName(name, false, QStringLiteral(".rpq"));
+    QVX_T_FilePick& pick = *GetFilePick();
+    // Beside the steel-list module the picker offers reports only, and gets its own filters back after.
+    const bool reportsOnly = PgrView::koltPlugin != nullptr;
+    if (reportsOnly) {
+        pick.SaveFilterList();
+        pick.ClearFilterList();
+        pick.AppendFilter(reportFilter);
+        pick.SetFilterIndex(1);
+    }
+    const bool chosen = pick.PromptFileName(name, false, QStringLiteral(".rpq"));
+    if (reportsOnly) pick.ResetSavedFilterList();
+    return chosen;
 }
 
 void PgrDoc::slotFileSaveAs() {

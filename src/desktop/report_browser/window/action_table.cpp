@@ -116,6 +116,8 @@ constexpr Row table[] = {
 
 }  // namespace
 
-std::span<const Row> rows() { return table; }
+std::span<const Row> rows() {
+    return table;
+}
 
 }  // namespace action_table
