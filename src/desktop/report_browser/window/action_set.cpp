@@ -9,6 +9,7 @@
 
 #include "action_table.h"
 #include "command_set.h"
+#include "menu_items.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_view.h"
 #include "qvx/qt/action.h"
@@ -39,11 +40,6 @@ QByteArray slotText(const char* slot) {
 }
 QByteArray signalText(const char* signal) {
     return QByteArray("2") + signal;
-}
-
-void route(QVX_QT_Multiplexer* multiplexer, QObject* sender, const char* signal, const char* slot,
-           const QMetaObject& target) {
-    routeCommand(multiplexer, sender, signal, slot, target);
 }
 
 int textWidth(const QWidget& widget, const char* sample) {
@@ -120,22 +116,23 @@ void makeStatusWidgets(QWidget* parent, QVX_QT_Collector* collector, QStatusBar*
 
 void routeStatusWidgets(QVX_QT_Multiplexer* multiplexer) {
     const QMetaObject& view = PgrView::staticMetaObject;
-    route(multiplexer, PgrView::pageStatus, "clicked()", "slotGotoPage()", view);
-    route(multiplexer, PgrView::pageStatus, "customContextMenuRequested(QPoint)", "slotGotoPage()", view);
-    route(multiplexer, PgrView::zoomStatus, "clicked()", "slotZoomStatus()", view);
+    routeCommand(multiplexer, PgrView::pageStatus, "clicked()", "slotGotoPage()", view);
+    routeCommand(multiplexer, PgrView::pageStatus, "customContextMenuRequested(QPoint)", "slotGotoPage()", view);
+    routeCommand(multiplexer, PgrView::zoomStatus, "clicked()", "slotZoomStatus()", view);
     for (QObject* widget : {static_cast<QObject*>(PgrView::zoomStatus), static_cast<QObject*>(PgrView::zoomSlider),
                             static_cast<QObject*>(PgrView::zoomPlus), static_cast<QObject*>(PgrView::zoomMinus)})
-        route(multiplexer, widget, "customContextMenuRequested(QPoint)", "slotZoomStatus()", view);
-    route(multiplexer, PgrView::zoomSlider, "valueChanged(int)", "slotViewZoom(int)", view);
-    route(multiplexer, PgrView::zoomPlus, "clicked()", "slotViewZoomPlus()", view);
-    route(multiplexer, PgrView::zoomMinus, "clicked()", "slotViewZoomMinus()", view);
+        routeCommand(multiplexer, widget, "customContextMenuRequested(QPoint)", "slotZoomStatus()", view);
+    routeCommand(multiplexer, PgrView::zoomSlider, "valueChanged(int)", "slotViewZoom(int)", view);
+    routeCommand(multiplexer, PgrView::zoomPlus, "clicked()", "slotViewZoomPlus()", view);
+    routeCommand(multiplexer, PgrView::zoomMinus, "clicked()", "slotViewZoomMinus()", view);
 }
 
 void makeEnvironmentActions(QWidget* parent, QVX_QT_Multiplexer* multiplexer) {
     PgrView::actions = new QVX_T_QuorvexActions(reportChildId, parent, "pgr_actions");
     PgrView::actions->setAppName("Report Browser");
-    route(multiplexer, PgrView::actions, "signalOptionsChanged()", "slotOptionsChanged()", PgrView::staticMetaObject);
-    route(multiplexer, PgrView::actions, "signalSetQdbName()", "slotSetQdbName()", PgrDoc::staticMetaObject);
+    routeCommand(multiplexer, PgrView::actions, "signalOptionsChanged()", "slotOptionsChanged()",
+                 PgrView::staticMetaObject);
+    routeCommand(multiplexer, PgrView::actions, "signalSetQdbName()", "slotSetQdbName()", PgrDoc::staticMetaObject);
 }
 
 QVX_QT_Action* makeOwnAction(const Row& row, QWidget* parent) {
@@ -157,10 +154,10 @@ void routeAction(const Row& row, QVX_QT_Action* action, QWidget* parent, QVX_QT_
                  QVX_QT_SignalMapper* zoomMapper) {
     switch (row.route) {
         case Route::view:
-            route(multiplexer, action, "triggered()", row.slot, PgrView::staticMetaObject);
+            routeCommand(multiplexer, action, "triggered()", row.slot, PgrView::staticMetaObject);
             break;
         case Route::document:
-            route(multiplexer, action, "triggered()", row.slot, PgrDoc::staticMetaObject);
+            routeCommand(multiplexer, action, "triggered()", row.slot, PgrDoc::staticMetaObject);
             break;
         case Route::parent:
             if (parent->metaObject()->indexOfSlot(row.slot) >= 0)
@@ -176,7 +173,7 @@ void routeAction(const Row& row, QVX_QT_Action* action, QWidget* parent, QVX_QT_
 
 void makeTableActions(QWidget* parent, QVX_QT_Multiplexer* multiplexer, QVX_QT_Collector* collector, int flags) {
     auto* zoomMapper = new QVX_QT_SignalMapper(parent, "zoom_mapper");
-    route(multiplexer, zoomMapper, "mappedInt(int)", "slotViewZoom(int)", PgrView::staticMetaObject);
+    routeCommand(multiplexer, zoomMapper, "mappedInt(int)", "slotViewZoom(int)", PgrView::staticMetaObject);
     for (const Row& row : action_table::rows()) {
         if ((row.state & action_table::hostFiles) && !(flags & StartFlag::hostOpensFiles)) {
             *row.member = nullptr;
@@ -208,12 +205,7 @@ QVX_QT_ActionGroup* makeGroup(QWidget* parent, const char* name, bool exclusive,
 /// A menu of the actions; null entries are separators.
 QVX_QT_Menu* makeMenu(const QString& title, QWidget* parent, const char* name, std::initializer_list<QAction*> items) {
     auto* menu = new QVX_QT_Menu(title, parent, name);
-    for (QAction* action : items) {
-        if (action)
-            menu->addAction(action);
-        else
-            menu->addSeparator();
-    }
+    addMenuItems(*menu, items);
     return menu;
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "command_set.h"
+#include "menu_items.h"
 #include "pgrview/kolt_plugin.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -46,17 +47,6 @@ enum Menu {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("PgrView", text);
-}
-
-/// Adds the actions; null entries are separators.
-void addItems(QWidget* menu, std::initializer_list<QAction*> items) {
-    auto* asMenu = qobject_cast<QMenu*>(menu);
-    for (QAction* action : items) {
-        if (!action)
-            asMenu->addSeparator();
-        else
-            menu->addAction(action);
-    }
 }
 
 void routeEnvironmentAction(QVX_QT_Multiplexer* multiplexer, QAction* action, const char* slot) {
@@ -179,7 +169,7 @@ void fillSplitEntries(QVX_QT_Menu* menu, const PgrView& window) {
                 break;
         }
     }
-    addItems(menu, {V::actionSplitHorizontal, V::actionSplitVertical, V::actionCloseSplitter});
+    addMenuItems(*menu, {V::actionSplitHorizontal, V::actionSplitVertical, V::actionCloseSplitter});
 }
 
 }  // namespace
@@ -224,17 +214,17 @@ bool PgrView::addToMenuStatic(QVX_QT_Menu* menu, int number, int flags) {
             menu->addAction(actionFileOpen);
             if (flags & StartFlag::openOnly)
                 return true;
-            addItems(menu, {nullptr, actionFileClose, nullptr, actionFileSave, actionFileSaveAs, nullptr,
-                            actionFileExport, actionPrintPdf, nullptr});
+            addMenuItems(*menu, {nullptr, actionFileClose, nullptr, actionFileSave, actionFileSaveAs, nullptr,
+                                 actionFileExport, actionPrintPdf, nullptr});
             if (!steelList)
-                addItems(menu, {actionRunTemplate, actionSaveTemplate});
+                addMenuItems(*menu, {actionRunTemplate, actionSaveTemplate});
             return true;
         case makerMenu:
             actions->addToMenu(menu, makerMenu, flags | (steelList ? makerMenuBitsWithSteelList : makerMenuBits));
             return true;
         case helpMenu:
             if (!steelList)
-                addItems(menu, {actionChmHelp, nullptr});
+                addMenuItems(*menu, {actionChmHelp, nullptr});
             return true;
         default:
             return false;
@@ -253,37 +243,37 @@ bool PgrView::addToMenu(QVX_QT_Menu* menu, int number, int flags) {
             return addToMenuStatic(menu, number, flags);
         case editMenu:
             slotPrepareActions();
-            addItems(menu, {actionEditCopy, actionExcelCopy, actionEditPaste, nullptr});
+            addMenuItems(*menu, {actionEditCopy, actionExcelCopy, actionEditPaste, nullptr});
             menu->addMenu(menuSelect);
-            addItems(menu, {nullptr, actionGoto, nullptr, actionSearch, actionSearchDirection, actionSearchText});
+            addMenuItems(*menu, {nullptr, actionGoto, nullptr, actionSearch, actionSearchDirection, actionSearchText});
             if (!steelList)
-                addItems(menu, {actionSearchErrors, actionSearchWarnings});
+                addMenuItems(*menu, {actionSearchErrors, actionSearchWarnings});
             return true;
         case viewMenu:
             slotPrepareActions();
-            addItems(menu, {actionViewRegister, actionViewContents});
+            addMenuItems(*menu, {actionViewRegister, actionViewContents});
             if (textShown) {
                 menu->addSeparator();
                 menu->addMenu(menuTreeActivate);
                 menu->addMenu(menuTreeDeactivate);
             }
             if (!steelList)
-                addItems(menu, {nullptr, actionToggleEcho, actionToggleErrors, actionToggleWarnings,
-                                actionToggleStatistics, actionToggleLegend});
+                addMenuItems(*menu, {nullptr, actionToggleEcho, actionToggleErrors, actionToggleWarnings,
+                                     actionToggleStatistics, actionToggleLegend});
             menu->addSeparator();
             menu->addMenu(menuZoom);
             return true;
         case documentMenu:
             slotPrepareActions();
             if (!textShown) {
-                addItems(menu, {actionAnimationStart, actionAnimationStop, nullptr, actionAnimationSelection,
-                                actionAnimationSettings});
+                addMenuItems(*menu, {actionAnimationStart, actionAnimationStop, nullptr, actionAnimationSelection,
+                                     actionAnimationSettings});
                 return true;
             }
-            addItems(menu, {actionInsertContents, actionRemoveContents, nullptr, actionInsertText, actionEditText,
-                            actionRemoveText, nullptr, actionInsertGraphic, actionSaveGraphic, actionEditCaption,
-                            nullptr, actionActivateAllPageBreaks, actionDeleteAllPageBreaks, nullptr,
-                            actionUndoAllModifications, actionRemoveAllMarks});
+            addMenuItems(*menu, {actionInsertContents, actionRemoveContents, nullptr, actionInsertText, actionEditText,
+                                 actionRemoveText, nullptr, actionInsertGraphic, actionSaveGraphic, actionEditCaption,
+                                 nullptr, actionActivateAllPageBreaks, actionDeleteAllPageBreaks, nullptr,
+                                 actionUndoAllModifications, actionRemoveAllMarks});
             return true;
         case windowsMenu:
             menu->addAction(actionRefresh);

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "busy_cursor.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/kolt_plugin.h"
 #include "pgrview/pgr_doc.h"
@@ -31,15 +32,6 @@ constexpr int messageMilliseconds = 5000;
 // Stretch of the fixed font when the print flags ask for the narrow frames.
 constexpr int narrowStretch = 98;
 constexpr int narrowFontFlags = 0x4000 | 0x20000;
-
-/// The busy cursor for the life of the object.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 bool hasProblems(const RpqNode& node) {
     return node.is(RpqFlag::warnings | RpqFlag::errors);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 
+#include "busy_cursor.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pdf_printer_switch.h"
 #include "pgrview/pgr_doc.h"
@@ -59,15 +60,6 @@ void announcePrinterChange() {
     if (auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance()))
         application->emitPrinterChanged();
 }
-
-/// The busy cursor for the life of the object.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 /// The file picker's filters replaced by one for the time of an export.
 class TextFilter {
