@@ -1028,4 +1028,135 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>U.S.-Einheiten (ACI/AISC)</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_GroupWidgetData</name>
+    <message>
+        <source>Beam</source>
+        <translation>Balken</translation>
+    </message>
+    <message>
+        <source>Quad</source>
+        <translation>Quad</translation>
+    </message>
+    <message>
+        <source>Trus</source>
+        <translation>Fach</translation>
+    </message>
+    <message>
+        <source>Trussing</source>
+        <translation>Fachwerk</translation>
+    </message>
+    <message>
+        <source>Cabl</source>
+        <translation>Seil</translation>
+    </message>
+    <message>
+        <source>Cable</source>
+        <translation>Seil</translation>
+    </message>
+    <message>
+        <source>Spri</source>
+        <translation>Fed</translation>
+    </message>
+    <message>
+        <source>Spring</source>
+        <translation>Feder</translation>
+    </message>
+    <message>
+        <source>Boun</source>
+        <translation>Rand</translation>
+    </message>
+    <message>
+        <source>Boundary</source>
+        <translation>Rand</translation>
+    </message>
+    <message>
+        <source>Cons</source>
+        <translation>Kopp</translation>
+    </message>
+    <message>
+        <source>Constraint</source>
+        <translation>Kopplung</translation>
+    </message>
+    <message>
+        <source>Bric</source>
+        <translation>Vol</translation>
+    </message>
+    <message>
+        <source>Volume elements</source>
+        <translation>Volumenelemente</translation>
+    </message>
+    <message>
+        <source>EXB</source>
+        <translation>EXB</translation>
+    </message>
+    <message>
+        <source>External beam</source>
+        <translation>Externer Balken</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Knoten</translation>
+    </message>
+    <message>
+        <source>Mass</source>
+        <translation>Mass</translation>
+    </message>
+    <message>
+        <source>Masses</source>
+        <translation>Massen</translation>
+    </message>
+    <message>
+        <source>Pipe</source>
+        <translation>Rohr</translation>
+    </message>
+    <message>
+        <source>Pipe elements</source>
+        <comment>Rohrelemente</comment>
+        <translation>Rohrelemente</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Elements</source>
+        <translation>Elemente</translation>
+    </message>
+</context>
+<context>
+    <name>GroupWdgTable</name>
+    <message>
+        <source>Check selected</source>
+        <translation>Auswahl ankreuzen</translation>
+    </message>
+    <message>
+        <source>Uncheck selected</source>
+        <translation>Auswahl nicht ankreuzen</translation>
+    </message>
+    <message>
+        <source>Invert selected</source>
+        <translation>Auswahl umkehren</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Alle ankreuzen</translation>
+    </message>
+    <message>
+        <source>Uncheck all</source>
+        <translation>Alle nicht ankreuzen</translation>
+    </message>
+    <message>
+        <source>Invert all</source>
+        <translation>Alle umkehren</translation>
+    </message>
+</context>
 </TS>

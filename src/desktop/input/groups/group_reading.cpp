@@ -1,0 +1,82 @@
+#include "qvx/h/group_widget.h"
+
+#include "qvx/h/group_records.h"
+
+#include <qvx/q/c_api.h>
+#include <qvx/q/qt_text.h>
+
+#include <array>
+#include <utility>
+
+using namespace qvx::h::groups;
+
+namespace {
+
+constexpr int first_key = -3;
+constexpr int next_key = 1;
+constexpr int key_found = 0;
+constexpr int read_ended = 2;  ///< this answer of a read and all above it end a walk
+constexpr int title_words = sizeof(GroupRecord::title) / 4;
+constexpr int name_words = sizeof(SecondaryGroupRecord::name) / 4;
+
+/// The kind of a secondary group, by the first of these flag bits that is set.
+constexpr std::array<std::pair<int, int>, 6> secondary_kinds{{
+    {0x1, 170},
+    {0x2, 100},
+    {0x4, 150},
+    {0x8, 160},
+    {0x10, 200},
+    {0x20, 300},
+}};
+
+void add_group_record(const GroupRecord& record, QVX_H_GroupDataInformation& data) {
+    QVX_H_GroupData& group = data[record.number];
+    if (record.kind != 0) {
+        group.addType(record.kind, true);
+        return;
+    }
+    qvx_lib_ps2qs(record.title, &group.title, title_words);
+}
+
+void read_groups(int qdb, QVX_H_GroupDataInformation& data) {
+    for (int count = 0;; ++count) {
+        GroupRecord record{};
+        int length = sizeof(record);
+        if (qvx_qdb_get(qdb, group_key_high, 0, &record, &length, count) >= read_ended) break;
+        add_group_record(record, data);
+    }
+    qvx_qdb_free_ex(qdb, group_key_high, 0);
+}
+
+QVX_H_GroupData secondary_group(int qdb, int number) {
+    SecondaryGroupRecord record{};
+    int length = sizeof(record);
+    qvx_qdb_get(qdb, secondary_group_key_high, number, &record, &length, 0);
+    qvx_qdb_free_ex(qdb, secondary_group_key_high, number);
+    QString name;
+    qvx_lib_ps2qs(record.name, &name, name_words);
+    QVX_H_GroupData group(name);
+    for (const auto& [bit, kind] : secondary_kinds) {
+        if (record.flags & bit) {
+            group.addType(kind, false);
+            break;
+        }
+    }
+    return group;
+}
+
+void read_secondary_groups(int qdb, QVX_H_GroupDataInformation& data) {
+    int high = secondary_group_key_high, low = 0;
+    for (int mode = first_key; qvx_qdb_kenq_ex(qdb, &high, &low, mode) == key_found && high == secondary_group_key_high;
+         mode = next_key)
+        data[low] = secondary_group(qdb, low);
+}
+
+}  // namespace
+
+void QVX_H_GroupWidget::readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups) {
+    data.clear();
+    if (qdb < 0) return;
+    read_groups(qdb, data);
+    if (withSecondaryGroups) read_secondary_groups(qdb, data);
+}

@@ -1,0 +1,102 @@
+#include "qvx/h/group_data.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "../tests/library/qstring_printing.h"
+#include "group_fixture.h"
+#include "qvx/h/group_records.h"
+#include "qvx/h/group_widget.h"
+#include "qvx/q/qt_text.h"
+
+using namespace qvx::h::groups;
+
+namespace {
+
+QVX_H_GroupDataInformation mixed_choice() {
+    QVX_H_GroupDataInformation data;
+    data[1].addType(100, true);
+    data[1].addType(200, true);
+    data[2] = QVX_H_GroupData("Empty");
+    data[3].addType(100, false);
+    data[3].addType(150, true);
+    return data;
+}
+
+}  // namespace
+
+TEST(GroupData, QueriesTellGroupsAndKindsOnAndOff) {
+    const QVX_H_GroupDataInformation data = mixed_choice();
+    struct Case {
+        const char* what;
+        bool answer;
+        bool expected;
+    } const cases[] = {
+        {"group with every kind on", data.isGroupOn(1), true},
+        {"group without kinds", data.isGroupOn(2), true},
+        {"group with a kind off", data.isGroupOn(3), false},
+        {"missing group", data.isGroupOn(9), false},
+        {"kind on in its group", data.isTypeInGroupOn(1, 200), true},
+        {"kind off in its group", data.isTypeInGroupOn(3, 100), false},
+        {"kind missing in the group", data.isTypeInGroupOn(1, 150), false},
+        {"kind in a missing group", data.isTypeInGroupOn(9, 100), false},
+        {"kind off in one entry of many", data.isTypeOn(100), false},
+        {"kind on wherever it is", data.isTypeOn(150), true},
+        {"kind no entry holds", data.isTypeOn(999), true},
+        {"present kind that is off", data.at(3).hasType(100), true},
+        {"absent kind", data.at(1).hasType(150), false},
+    };
+    for (const Case& row : cases) EXPECT_EQ(row.answer, row.expected) << row.what;
+    EXPECT_EQ(data.at(2).title, "Empty");
+    try {
+        (void)data.at(9);
+        ADD_FAILURE() << "a missing group was found";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "invalid map<K, T> key");
+    }
+}
+
+TEST(GroupReading, ReadsGroupsKindsAndSecondaryGroupsThatPythonWrote) {
+    GroupFixture fixture;
+    ASSERT_GT(fixture.index, 0);
+    QVX_H_GroupDataInformation data = mixed_choice();
+    QVX_H_GroupWidget::readGroupInfoFromQdb(fixture.index, data, false);
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data.at(1).title, "Piers");
+    EXPECT_EQ(data.at(1).types, (std::map<int, bool>{{100, true}, {200, true}}));
+    EXPECT_EQ(data.at(2).title, "Deck");
+    EXPECT_TRUE(data.at(2).types.empty());
+
+    QVX_H_GroupWidget::readGroupInfoFromQdb(fixture.index, data, true);
+    ASSERT_EQ(data.size(), 3u);
+    EXPECT_EQ(data.at(3).title, "Bearings");
+    EXPECT_EQ(data.at(3).types, (std::map<int, bool>{{100, false}})) << "the first flag bit set, 0x2, is Beam";
+    EXPECT_FALSE(data.isTypeOn(100));
+
+    QVX_H_GroupWidget::readGroupInfoFromQdb(-1, data, true);
+    EXPECT_TRUE(data.empty()) << "a negative index still empties the choice";
+}
+
+TEST(GroupReading, SecondaryGroupsReplaceRegularOnesAndKindRecordsNeedNoHead) {
+    qvx::q::testkit::FreshProcess process;
+    GroupRecord kind_only{};
+    kind_only.number = 3;
+    kind_only.kind = 170;
+    ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &kind_only, sizeof(kind_only), 0), 0);
+    kind_only.number = 4;
+    ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &kind_only, sizeof(kind_only), 1), 0);
+    SecondaryGroupRecord secondary{};
+    qvx_lib_qs2ps("No kind", secondary.name, 17);
+    secondary.flags = 0x40;
+    ASSERT_EQ(qvx_qdb_put(0, secondary_group_key_high, 3, &secondary, sizeof(secondary), 0), 0);
+
+    QVX_H_GroupDataInformation data;
+    QVX_H_GroupWidget::readGroupInfoFromQdb(0, data, false);
+    EXPECT_EQ(data.at(3).title, "") << "a kind record without a head gives an empty title";
+    EXPECT_EQ(data.at(3).types, (std::map<int, bool>{{170, true}}));
+    QVX_H_GroupWidget::readGroupInfoFromQdb(0, data, true);
+    EXPECT_EQ(data.at(3).title, "No kind");
+    EXPECT_TRUE(data.at(3).types.empty()) << "no known flag bit gives no kind";
+    EXPECT_TRUE(data.isTypeInGroupOn(4, 170));
+}
