@@ -126,6 +126,27 @@ class RpqLineList {
     void clear() { lines.clear(); }
 };
 
+/// A line of a page node's list; empty without a node.
+struct RpqLineRef {
+    RpqNode* node = nullptr;
+    RpqLineList::iterator line;
+
+    bool valid() const { return node != nullptr; }
+    RpqLine& operator*() const { return *line; }
+    RpqLine* operator->() const { return &*line; }
+    bool operator==(const RpqLineRef& other) const {
+        return node == other.node && (!node || line == other.line);
+    }
+};
+
+/// Where a laid-out page of a page-bearing node begins.
+struct RpqPageStart {
+    RpqLineRef firstLine;
+    RpqLineRef lastHeading;  ///< the heading line before the first line, repeated at the page's top
+    RpqNode* pageNode = nullptr;
+    int continuation = -1;  ///< the wrapped piece of the first line the page resumes with; -1 a fresh line
+};
+
 /// One picture primitive as the reader delivers it.
 struct RpqPrimitive {
     int kind = 0;
@@ -155,9 +176,13 @@ class RpqNode {
     int textRotation = 0;
     int graphicRotation = 0;
     int pictureAlign = 16;
+    // Layout: a page-bearing node's first page, page count and page starts; a page node's page and line.
     int startLine = 0;
     int startPage = 0;
     int pageSpan = 0;
+    /// A picture page's place in a row of side-by-side pictures: 0 alone, 1 the first, 2, 3 ... the others.
+    int rowColumn = 0;
+    std::vector<RpqPageStart> pageStarts;
     int pageOffset = -99999;
     int pageLayout = -99999;
     int scale = -1;  ///< per mille; 0 or less unscaled

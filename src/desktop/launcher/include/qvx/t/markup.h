@@ -1,0 +1,37 @@
+#pragma once
+// The inline markup of report lines: tags from "<" to the next ">" with no blank or tab inside, of which the
+// known ones switch bold, italic, underline and the pen colour, or enclose an edit field whose value the
+// reader may change. "<<" and ">>" stand for one literal bracket each.
+//
+// Known tags, without regard to case (an id below 0 ends what the positive id begins):
+//   <b> </b> bold 1, <i> </i> italic 2, <u> </u> underline 3, <EDIT:...> </EDIT> edit field 6,
+//   <red> </red> 7, <green> </green> 8, <blue> </blue> 9.
+// An edit field's begin tag is any tag whose text starts with "EDIT"; its description follows the ":".
+
+#include <QString>
+
+namespace MarkupTag {
+inline constexpr int bold = 1;
+inline constexpr int italic = 2;
+inline constexpr int underline = 3;
+inline constexpr int editField = 6;
+inline constexpr int red = 7;
+inline constexpr int green = 8;
+inline constexpr int blue = 9;
+}  // namespace MarkupTag
+
+/// The length of the tag starting at `text` ("<" to the next ">" inclusive, no blank or tab inside); 0 when it
+/// is no tag, -1 when the character is not "<". The text ends at its first 0 unit.
+int qvx_t_tagLen(const unsigned short* text);
+/// The same for the tag at `position` of `text`.
+int qvx_t_tagLen(const QString& text, int position);
+/// The id of the tag of `length` units at `position`; 0 for a tag the suite does not know.
+int qvx_t_tagId(const QString& text, int position, int length);
+/// The text without the known tags, "<<" and ">>" as single brackets.
+QString qvx_t_removeTags(const QString& text);
+/// Removes the tags in place; the same pointer.
+unsigned short* qvx_t_removeTags(unsigned short* text);
+/// The number of visible characters: known tags not counted, "<<" and ">>" as one.
+int qvx_t_cleanedLen(const QString& text);
+/// The index in the raw text after `visible` visible characters (the raw length when the text is shorter).
+int qvx_t_nativePos(const QString& text, int visible);

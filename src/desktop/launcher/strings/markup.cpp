@@ -1,0 +1,110 @@
+#include "qvx/t/markup.h"
+
+#include <array>
+
+namespace {
+
+struct KnownTag {
+    const char* name;
+    int id;
+};
+
+constexpr std::array known_tags{
+    KnownTag{"b", MarkupTag::bold},        KnownTag{"i", MarkupTag::italic},   KnownTag{"u", MarkupTag::underline},
+    KnownTag{"edit", MarkupTag::editField}, KnownTag{"red", MarkupTag::red},   KnownTag{"green", MarkupTag::green},
+    KnownTag{"blue", MarkupTag::blue},
+};
+
+bool isTagBreak(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+/// The literal bracket that a doubled "<" or ">" at `position` stands for; 0 for none.
+int doubledBracket(const QString& text, int position) {
+    if (position + 1 >= text.size()) return 0;
+    const QChar c = text[position];
+    return (c == QLatin1Char('<') || c == QLatin1Char('>')) && text[position + 1] == c ? 2 : 0;
+}
+
+/// The length of a known tag at `position`; 0 for anything else.
+int knownTagLength(const QString& text, int position) {
+    const int length = qvx_t_tagLen(text, position);
+    return length > 0 && qvx_t_tagId(text, position, length) != 0 ? length : 0;
+}
+
+}  // namespace
+
+int qvx_t_tagLen(const QString& text, int position) {
+    if (position < 0 || position >= text.size() || text[position] != QLatin1Char('<')) return -1;
+    for (int at = position + 1; at < text.size(); ++at) {
+        if (text[at] == QLatin1Char('>')) return at - position + 1;
+        if (isTagBreak(text[at]) || text[at] == QLatin1Char('<')) return 0;
+    }
+    return 0;
+}
+
+int qvx_t_tagLen(const unsigned short* text) {
+    if (!text || *text != '<') return -1;
+    for (const unsigned short* at = text + 1; *at; ++at) {
+        if (*at == '>') return static_cast<int>(at - text) + 1;
+        if (*at == ' ' || *at == '\t' || *at == '<') return 0;
+    }
+    return 0;
+}
+
+int qvx_t_tagId(const QString& text, int position, int length) {
+    if (length < 3) return 0;
+    const bool closing = text[position + 1] == QLatin1Char('/');
+    const QString inner = text.mid(position + (closing ? 2 : 1), length - (closing ? 3 : 2));
+    for (const KnownTag& tag : known_tags) {
+        const QLatin1String name(tag.name);
+        if (tag.id == MarkupTag::editField) {
+            const bool begins = !closing && inner.startsWith(name, Qt::CaseInsensitive);
+            if (begins || (closing && inner.compare(name, Qt::CaseInsensitive) == 0))
+                return closing ? -tag.id : tag.id;
+        } else if (inner.compare(name, Qt::CaseInsensitive) == 0) {
+            return closing ? -tag.id : tag.id;
+        }
+    }
+    return 0;
+}
+
+QString qvx_t_removeTags(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (int at = 0; at < text.size();) {
+        if (doubledBracket(text, at)) {
+            clean += text[at];
+            at += 2;
+        } else if (const int tag = knownTagLength(text, at); tag > 0) {
+            at += tag;
+        } else {
+            clean += text[at++];
+        }
+    }
+    return clean;
+}
+
+unsigned short* qvx_t_removeTags(unsigned short* text) {
+    if (!text) return text;
+    int length = 0;
+    while (text[length]) ++length;
+    const QString clean = qvx_t_removeTags(QString::fromUtf16(reinterpret_cast<const char16_t*>(text), length));
+    for (int at = 0; at < clean.size(); ++at) text[at] = clean[at].unicode();
+    text[clean.size()] = 0;
+    return text;
+}
+
+int qvx_t_cleanedLen(const QString& text) { return qvx_t_removeTags(text).size(); }
+
+int qvx_t_nativePos(const QString& text, int visible) {
+    int at = 0;
+    for (int seen = 0; at < text.size();) {
+        if (const int tag = knownTagLength(text, at); tag > 0) {
+            at += tag;
+            continue;
+        }
+        if (seen == visible) break;
+        at += doubledBracket(text, at) ? 2 : 1;
+        ++seen;
+    }
+    return at;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The text pages of a report: the lines of one page-bearing node (a module, a chapter group or the table of
+// contents) laid out on printer pages. Formatting counts a node's pages and keeps where each page starts;
+// building a page lays out that page's lines alone, from its start. Both run the same walk over the report
+// lines, so a page built alone holds what formatting put on it.
+//
+// Vertical positions are millimetres from the top of the page's usable area.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "pgrview/rpq_node.h"
+
+class PgrDoc;
+class QVX_T_Print;
+
+/// The codes of laid-out lines beside the report codes they keep.
+namespace PageLineCode {
+inline constexpr int separator = -2;  ///< an inserted page break, shown grey and never printed
+inline constexpr int picture = -1;
+inline constexpr int caption = 0;
+inline constexpr int blank = 1;
+inline constexpr int heading = 2;
+inline constexpr int lowerHeading = 3;
+inline constexpr int bold = 4;
+inline constexpr int statistics = 34;
+inline constexpr int echo = 36;
+inline constexpr int error = 37;
+inline constexpr int warning = 38;
+inline constexpr int legend = 39;
+inline constexpr int legendEnd = 40;
+/// A table row below spanned cells: 100 + the number of leading cells left blank.
+inline constexpr int spannedRow = 100;
+}  // namespace PageLineCode
+
+/// One laid-out line.
+struct RpqPageLine {
+    int code = 0;
+    QString text;
+    RpqLine* source = nullptr;  ///< the report line; for a picture the object line of the picture page
+    double y = 0;               ///< mm from the top of the usable area
+};
+
+/// What a page takes from the print object.
+struct PageMetrics {
+    int columns = 80;
+    int linesPerPage = 66;
+    double usableTop = 0;
+    double usableHeight = 0;
+    double usableWidth = 0;
+    double lineHeight = 0;
+};
+
+/// A piece of a wrapped line and where the next piece begins.
+struct WrapPiece {
+    QString text;
+    int next = 0;
+};
+/// The piece of `text` from `position` that fits `width` columns: up to the last blank or tab within them
+/// (which is dropped), the rest of the text when the scan reaches its end, else exactly `width` characters.
+WrapPiece wrapText(const QString& text, int position, int width);
+/// The page-break marker of a page of `columns`: the translated "New Page" between hyphens.
+QString pageBreakSeparator(int columns);
+
+class RpqPage {
+  public:
+    /// An empty page object; metrics from the print object, which may be null (the metrics are then set).
+    RpqPage(PgrDoc* document, QVX_T_Print* print);
+
+    /// Page 0 formats `chapter` and answers its last page number; page n > 0 lays page n out and answers n.
+    /// A null chapter, or the page already held, answers 0 and changes nothing. With `processEvents` the
+    /// application handles its pending events before each report line.
+    int layout(RpqNode* chapter, int page, int displayFlags, bool processEvents);
+    /// The page head of the chapter's page that `pageNode` begins (the contents' head without one).
+    void setHeader(RpqNode* chapter, RpqNode* pageNode);
+    /// Gives the head lines, program line and date to the shared print object again.
+    void applyHeader();
+    /// Whether a block of `count` lines from `y` must go to a new page; a block of more than 20 never moves.
+    bool breaksBlock(double y, int count) const;
+    /// Whether a picture of `height` fits at `y`; anything fits at the top, a page without frame only there.
+    bool fits(const RpqNode& picturePage, double y, double height) const;
+    /// Adds a report line of `code` at `y` (its first piece when it wraps); the next position.
+    double addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source);
+    double addPictureLine(double y, double height, RpqLine* source);
+    /// Adds up to `count` blank lines that fit, none on a page without lines; the next position.
+    double addBlankLines(int count, double y, RpqLine* source);
+
+    const std::vector<RpqPageLine>& lines() const { return lines_; }
+    int pageNumber() const { return pageNumber_; }
+    /// Marks the page object as holding no page.
+    void invalidate() { pageNumber_ = 0; }
+    int useCount() const { return useCount_; }
+    void countUse() { ++useCount_; }
+    const PageMetrics& metrics() const { return metrics_; }
+    /// Metrics for a page object without print object.
+    void setMetrics(const PageMetrics& metrics) { metrics_ = metrics; }
+    const QStringList& continuation() const { return continuation_; }
+    const QStringList& headingLines() const { return headingLines_; }
+    const QString& dateText() const { return dateText_; }
+    const QString& programLine() const { return programLine_; }
+
+  private:
+    class Walk;
+    friend class Walk;
+
+    void readMetrics();
+    void setHeaderLines(RpqNode* chapter, RpqNode* pageNode);
+    void addHeaderLine(const QString& text);
+    /// The table of contents' lines, made anew, and their page numbers brought up to date.
+    void buildContents(RpqNode* contents);
+    void updateContentsPageNumbers(RpqNode* contents);
+    bool contentsHavePageNumbers() const;
+    int contentsDotWidth() const;
+    /// The page layout's printed number of page `index`.
+    int printedPage(int index) const;
+
+    PgrDoc* document_;
+    QVX_T_Print* print_;
+    std::vector<RpqPageLine> lines_;
+    int useCount_ = 0;
+    int pageNumber_ = 0;
+    PageMetrics metrics_;
+    QStringList continuation_;
+    QStringList headingLines_;
+    QString dateText_;
+    QString programLine_;
+};

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "pgrview/rpq_node.h"
+#include "pgrview/rpq_page.h"
+
+namespace {
+
+constexpr double line_height = 5.0;
+constexpr int all_shown = 0x2F;
+
+/// A module of page nodes whose lines the tests write.
+class LayoutReport {
+  public:
+    LayoutReport() : module_(root_.newChild()) {
+        module_->flags |= RpqFlag::module;
+        module_->startPage = 1;
+    }
+
+    /// A new text page with its object line.
+    RpqNode* page() {
+        RpqNode* node = module_->newChild();
+        node->flags |= RpqFlag::page;
+        node->lines = std::make_unique<RpqLineList>();
+        node->lines->appendObject(node, 1);
+        return node;
+    }
+    RpqNode* picture(int width, int height) {
+        RpqNode* node = page();
+        node->flags |= RpqFlag::picture;
+        node->width = width;
+        node->height = height;
+        node->lines->lines.front().code = 2;
+        return node;
+    }
+    static RpqLine& text(RpqNode* page, int code, const QString& text, int high = 0, int sub = 0) {
+        RpqLine line;
+        line.code = code;
+        line.text = text;
+        line.high = high;
+        line.sub = sub;
+        return *page->lines->appendText(std::move(line));
+    }
+    static void lines(RpqNode* page, int count, int code = 0) {
+        for (int at = 0; at < count; ++at) text(page, code, QStringLiteral("line %1").arg(at));
+    }
+
+    RpqNode* module() { return module_; }
+
+  private:
+    RpqNode root_;
+    RpqNode* module_;
+};
+
+PageMetrics metricsOfLines(int lines, int columns = 80) {
+    PageMetrics metrics;
+    metrics.columns = columns;
+    metrics.linesPerPage = lines;
+    metrics.lineHeight = line_height;
+    metrics.usableHeight = lines * line_height;
+    metrics.usableWidth = 190;
+    return metrics;
+}
+
+/// Formats the module on pages of `metrics`; its page count.
+int format(RpqNode* module, const PageMetrics& metrics, int flags = all_shown) {
+    RpqPage page(nullptr, nullptr);
+    page.setMetrics(metrics);
+    return page.layout(module, 0, flags, false);
+}
+
+std::vector<RpqPageLine> build(RpqNode* module, int number, const PageMetrics& metrics, int flags = all_shown) {
+    RpqPage page(nullptr, nullptr);
+    page.setMetrics(metrics);
+    page.layout(module, number, flags, false);
+    EXPECT_EQ(page.pageNumber(), number);
+    return page.lines();
+}
+
+QStringList textsOf(const std::vector<RpqPageLine>& lines) {
+    QStringList texts;
+    for (const RpqPageLine& line : lines) texts << line.text;
+    return texts;
+}
+
+TEST(TextLayout, WrapsAtBlanksOrHardAtTheWidth) {
+    const QString text = QStringLiteral("alpha beta gamma");
+    EXPECT_EQ(wrapText(text, 0, 8).text, QStringLiteral("alpha"));
+    EXPECT_EQ(wrapText(text, 0, 8).next, 6);
+    EXPECT_EQ(wrapText(text, 6, 8).text, QStringLiteral("beta"));
+    EXPECT_EQ(wrapText(text, 11, 8).text, QStringLiteral("gamma"));
+    EXPECT_EQ(wrapText(QStringLiteral("abcdefghij"), 0, 4).text, QStringLiteral("abcd"));
+    EXPECT_EQ(wrapText(QStringLiteral("abcdefghij"), 4, 4).next, 8);
+}
+
+TEST(TextLayout, ContinuesAWrappedLineOnTheNextPageFromItsStart) {
+    LayoutReport report;
+    RpqNode* page = report.page();
+    LayoutReport::lines(page, 8);
+    const QString long_line(250, QLatin1Char('x'));
+    LayoutReport::text(page, 0, long_line, 0x4);
+    LayoutReport::text(page, 0, QStringLiteral("after"));
+    const PageMetrics metrics = metricsOfLines(10);
+
+    EXPECT_EQ(format(report.module(), metrics), 2);
+    ASSERT_EQ(report.module()->pageStarts.size(), 2u);
+    EXPECT_EQ(report.module()->pageStarts[1].continuation, 1);
+
+    const QStringList first = textsOf(build(report.module(), 1, metrics));
+    ASSERT_EQ(first.size(), 10);
+    EXPECT_EQ(first[8].size(), 80);
+    EXPECT_EQ(first[9].size(), 80);
+    const QStringList second = textsOf(build(report.module(), 2, metrics));
+    ASSERT_EQ(second.size(), 3);
+    EXPECT_EQ(second[0].size(), 80);
+    EXPECT_EQ(second[1].size(), 10);
+    EXPECT_EQ(second[2], QStringLiteral("after"));
+}
+
+TEST(TextLayout, MovesBlocksOfUpToTwentyLines) {
+    RpqPage page(nullptr, nullptr);
+    page.setMetrics(metricsOfLines(60));
+    EXPECT_FALSE(page.breaksBlock(50 * line_height, 21));
+    EXPECT_TRUE(page.breaksBlock(50 * line_height, 20));
+    EXPECT_FALSE(page.breaksBlock(40 * line_height, 20));
+    page.setMetrics(metricsOfLines(10));
+    EXPECT_TRUE(page.breaksBlock(0, 11));
+    EXPECT_FALSE(page.breaksBlock(0, 21));
+}
+
+TEST(TextLayout, BreaksForAShareOfThePage) {
+    for (const int before : {29, 30, 31}) {
+        SCOPED_TRACE(before);
+        LayoutReport report;
+        RpqNode* page = report.page();
+        LayoutReport::lines(page, before);
+        page->lines->appendControl(RpqKind::percentBreak, 50);
+        LayoutReport::lines(page, 5);
+        // 50 % of 60 lines asks for 30 free lines.
+        EXPECT_EQ(format(report.module(), metricsOfLines(60)), before > 30 ? 2 : 1);
+    }
+}
+
+TEST(TextLayout, AnInsertedBreakAtThePageTopMakesAPageOfItsOwn) {
+    for (const int mark : {0, 0x8}) {
+        SCOPED_TRACE(mark);
+        LayoutReport report;
+        RpqNode* page = report.page();
+        LayoutReport::lines(page, 10);
+        page->lines->appendControl(RpqKind::lineBreak, 0)->high = mark;
+        LayoutReport::lines(page, 3);
+        const PageMetrics metrics = metricsOfLines(10);
+        const int pages = format(report.module(), metrics);
+        if (mark == 0) {
+            EXPECT_EQ(pages, 2);
+            EXPECT_EQ(build(report.module(), 2, metrics).size(), 3u);
+        } else {
+            ASSERT_EQ(pages, 3);
+            const auto alone = build(report.module(), 2, metrics);
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_EQ(alone[0].code, PageLineCode::separator);
+            EXPECT_TRUE(alone[0].text.contains(QStringLiteral(" New Page ")));
+            EXPECT_EQ(alone[0].text.size(), 80);
+            EXPECT_EQ(build(report.module(), 3, metrics).size(), 3u);
+        }
+    }
+}
+
+TEST(TextLayout, KeepsAHeadingWithWhatFollows) {
+    struct Case {
+        int messageLines;  ///< 0: ordinary text after the heading
+        int linesLeft;
+        bool moves;
+    };
+    for (const Case c : {Case{0, 3, false}, Case{0, 2, true}, Case{3, 4, false}, Case{3, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.messageLines << " " << c.linesLeft);
+        LayoutReport report;
+        RpqNode* page = report.page();
+        LayoutReport::lines(page, 20 - c.linesLeft);
+        LayoutReport::text(page, 3, QStringLiteral("Heading"));
+        if (c.messageLines > 0) {
+            LayoutReport::text(page, 33, QStringLiteral("message"));
+            for (int at = 1; at < c.messageLines; ++at) LayoutReport::text(page, 0, QStringLiteral("more"));
+        } else {
+            LayoutReport::lines(page, 3);
+        }
+        const PageMetrics metrics = metricsOfLines(20);
+        format(report.module(), metrics);
+        const auto first = build(report.module(), 1, metrics);
+        EXPECT_EQ(first.back().text == QStringLiteral("line %1").arg(19 - c.linesLeft), c.moves);
+    }
+}
+
+TEST(TextLayout, HidesSwitchedOffMessages) {
+    LayoutReport report;
+    RpqNode* page = report.page();
+    LayoutReport::text(page, 0, QStringLiteral("plain"));
+    LayoutReport::text(page, 37, QStringLiteral("error"), 0, 0);
+    LayoutReport::text(page, 37, QStringLiteral("warning"), 0, 1);
+    LayoutReport::text(page, 33, QStringLiteral("introduces"));
+    LayoutReport::text(page, 37, QStringLiteral("second warning"), 0, 1);
+    LayoutReport::text(page, 34, QStringLiteral("statistics"));
+    const PageMetrics metrics = metricsOfLines(20);
+    struct Case {
+        int flags;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{0x02, {"plain", "error"}},
+                          Case{0x04, {"plain", "warning", "introduces", "second warning"}},
+                          Case{0x08, {"plain", "statistics"}}}) {
+        SCOPED_TRACE(c.flags);
+        format(report.module(), metrics, c.flags);
+        EXPECT_EQ(textsOf(build(report.module(), 1, metrics, c.flags)), c.shown);
+    }
+    format(report.module(), metrics);
+    EXPECT_EQ(build(report.module(), 1, metrics)[3].code, PageLineCode::warning);
+}
+
+TEST(TextLayout, EndsOnAPageLowerThanALine) {
+    LayoutReport report;
+    RpqNode* page = report.page();
+    LayoutReport::text(page, 0, QString(200, QLatin1Char('y')), 0x4);
+    LayoutReport::lines(page, 2);
+    PageMetrics metrics = metricsOfLines(1);
+    metrics.usableHeight = line_height / 2;
+    EXPECT_EQ(format(report.module(), metrics), 5);
+    for (int number = 1; number <= 5; ++number) EXPECT_EQ(build(report.module(), number, metrics).size(), 1u);
+}
+
+TEST(TextLayout, SetsPicturesOfEqualHeightSideBySide) {
+    LayoutReport report;
+    RpqNode* text = report.page();
+    LayoutReport::lines(text, 2);
+    RpqNode* pictures[3];
+    for (RpqNode*& picture : pictures) {
+        picture = report.picture(50, 40);
+        picture->flags |= RpqFlag::captioned;
+        picture->setDisplayText(QStringLiteral("Picture"));
+        LayoutReport::text(picture, 43, QString());
+    }
+    RpqNode* after = report.page();
+    LayoutReport::lines(after, 1);
+    const PageMetrics metrics = metricsOfLines(60);
+    format(report.module(), metrics);
+    EXPECT_EQ(pictures[0]->rowColumn, 1);
+    EXPECT_EQ(pictures[1]->rowColumn, 2);
+    EXPECT_EQ(pictures[2]->rowColumn, 3);
+    const auto lines = build(report.module(), 1, metrics);
+    std::vector<double> pictureTops;
+    for (const RpqPageLine& line : lines)
+        if (line.code == PageLineCode::picture) pictureTops.push_back(line.y);
+    EXPECT_EQ(pictureTops, std::vector<double>(3, 2 * line_height));
+    const auto caption = std::find_if(lines.begin(), lines.end(),
+                                      [](const RpqPageLine& line) { return line.text.contains(QLatin1String("Picture")); });
+    ASSERT_NE(caption, lines.end());
+    EXPECT_EQ(caption->y, 2 * line_height + 40);
+    EXPECT_EQ(caption->text.count(QStringLiteral("Picture")), 3);
+}
+
+/// A random module: text pages of plain lines, headings, message blocks, errors, wrapped lines, page breaks
+/// and rows below spanned cells.
+void fillRandomly(LayoutReport& report, std::mt19937& random) {
+    const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+    int serial = 0;
+    const auto label = [&](const char* kind) { return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(++serial); };
+    for (int pages = 1 + pick(5); pages > 0; --pages) {
+        RpqNode* page = report.page();
+        for (int lines = pick(60); lines > 0; --lines) {
+            switch (pick(10)) {
+            case 0: LayoutReport::text(page, 2 + pick(3), label("heading")); break;
+            case 1: {
+                LayoutReport::text(page, 33, label("message"));
+                for (int more = pick(4); more > 0; --more) LayoutReport::text(page, 0, label("detail"));
+                break;
+            }
+            case 2: LayoutReport::text(page, 37, label("error"), 0, pick(2)); break;
+            case 3: LayoutReport::text(page, 0, QString(pick(300), QLatin1Char('w')) + label(" wrapped"), 0x4); break;
+            case 4: page->lines->appendControl(pick(2) ? RpqKind::lineBreak : RpqKind::percentBreak, pick(40)); break;
+            case 5: LayoutReport::text(page, 1, QString()); break;
+            case 6: {
+                LayoutReport::text(page, 32, label("cell"));
+                LayoutReport::text(page, 0, label("row"));
+                break;
+            }
+            default: LayoutReport::text(page, 0, label("plain")); break;
+            }
+        }
+    }
+}
+
+TEST(TextLayout, PagesBuiltAloneHoldEachLineOnceInOrder) {
+    std::mt19937 random(41);
+    for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(run);
+        LayoutReport report;
+        fillRandomly(report, random);
+        const int flags = static_cast<int>(random() % 0x40);
+        const PageMetrics metrics = metricsOfLines(10 + static_cast<int>(random() % 50), 40 + random() % 60);
+        const int pages = format(report.module(), metrics, flags);
+        std::vector<int> order(std::max(pages, 0));
+        for (int at = 0; at < pages; ++at) order[at] = at + 1;
+        std::shuffle(order.begin(), order.end(), random);
+        std::vector<std::vector<RpqPageLine>> built(pages + 1);
+        for (const int number : order) built[number] = build(report.module(), number, metrics, flags);
+
+        std::vector<const RpqLine*> seen;
+        for (int number = 1; number <= pages; ++number) {
+            EXPECT_FALSE(built[number].empty()) << "page " << number;
+            for (const RpqPageLine& line : built[number]) {
+                if (!line.source || line.code == PageLineCode::separator) continue;
+                const bool repeated = std::find(seen.begin(), seen.end(), line.source) != seen.end();
+                if (repeated && (line.code == PageLineCode::heading || line.code == PageLineCode::lowerHeading))
+                    continue;  // headings repeat at the top of a page
+                if (!seen.empty() && seen.back() == line.source) continue;  // further pieces of a wrapped line
+                EXPECT_FALSE(repeated) << line.text.toStdString();
+                seen.push_back(line.source);
+            }
+        }
+        // In the order of the report, and every shown text line is there.
+        std::vector<const RpqLine*> expected;
+        for (RpqNode* page = report.module()->firstEntry(); page; page = page->nextEntry())
+            for (const RpqLine& line : page->lines->lines)
+                if (std::find(seen.begin(), seen.end(), &line) != seen.end()) expected.push_back(&line);
+        EXPECT_EQ(seen, expected);
+        for (RpqNode* page = report.module()->firstEntry(); page; page = page->nextEntry()) {
+            for (const RpqLine& line : page->lines->lines) {
+                if (line.kind == RpqKind::text && line.code == 0 && line.text.startsWith(QLatin1String("plain"))) {
+                    EXPECT_NE(std::find(seen.begin(), seen.end(), &line), seen.end()) << line.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

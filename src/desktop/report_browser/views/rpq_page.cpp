@@ -1,0 +1,194 @@
+// The page object of the text pages: its metrics, its page head and the adding of laid-out lines.
+
+#include "pgrview/rpq_page.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
+
+namespace {
+
+/// Codes 3 to 31 are lower headings.
+constexpr int last_heading_code = 31;
+constexpr int block_end_code = 43;
+constexpr int bold_mark = 0x1;
+constexpr int wrap_mark = 0x4;
+/// View flag: legend lines in a smaller font, 1.4 times closer.
+constexpr int small_legends = 0x1000;
+constexpr double legend_shrink = 1.4;
+/// A block of more lines than this is never moved to the next page.
+constexpr int largest_moved_block = 20;
+
+int laidOutCode(int code, int sub, int high) {
+    if (code == PageLineCode::heading) return code;
+    if (code > PageLineCode::heading && code <= last_heading_code) return PageLineCode::lowerHeading;
+    if (code == PageLineCode::error) return sub == 1 ? PageLineCode::warning : PageLineCode::error;
+    return (high & bold_mark) ? PageLineCode::bold : code;
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+}  // namespace
+
+WrapPiece wrapText(const QString& text, int position, int width) {
+    width = std::max(width, 1);
+    const int last = text.size() - 1;
+    if (position + width >= last) return {text.mid(position), text.size()};
+    int blank = -1;
+    for (int at = position; at <= position + width; ++at)
+        if (isBlank(text[at])) blank = at;
+    const int end = blank >= 0 ? blank : position + width;
+    return {text.mid(position, end - position), end < text.size() && isBlank(text[end]) ? end + 1 : end};
+}
+
+QString pageBreakSeparator(int columns) {
+    const QString title = QCoreApplication::translate("RpqPage", "New Page");
+    QString text = QString((columns - title.size()) / 2 - 1, QLatin1Char('-'));
+    text += QLatin1Char(' ') + title + QLatin1Char(' ');
+    return text.leftJustified(columns, QLatin1Char('-'), true);
+}
+
+RpqPage::RpqPage(PgrDoc* document, QVX_T_Print* print) : document_(document), print_(print) { readMetrics(); }
+
+void RpqPage::readMetrics() {
+    if (!print_) return;
+    metrics_.columns = print_->columnsPerPage(true);
+    metrics_.linesPerPage = print_->linesPerPage(true);
+    metrics_.usableTop = print_->useableTopMM();
+    metrics_.usableHeight = print_->useableHeightMM();
+    metrics_.usableWidth = print_->useableWidthMM();
+    metrics_.lineHeight = print_->lineHeightMM();
+}
+
+bool RpqPage::breaksBlock(double y, int count) const {
+    if (count > largest_moved_block) return false;
+    if (count * metrics_.lineHeight > metrics_.usableHeight) return true;
+    return y + count * metrics_.lineHeight > metrics_.usableHeight;
+}
+
+bool RpqPage::fits(const RpqNode& picturePage, double y, double height) const {
+    if (y == 0) return true;
+    if (picturePage.is(RpqFlag::noFrame)) return false;
+    const double caption = picturePage.is(RpqFlag::captioned) ? metrics_.lineHeight : 0.0;
+    return y + height + caption <= metrics_.usableHeight;
+}
+
+double RpqPage::addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source) {
+    if (code == block_end_code && y == 0) return y;
+    const int laidOut = laidOutCode(code, sub, high);
+    QString shown = text;
+    if ((high & wrap_mark) && text.size() > metrics_.columns) {
+        WrapPiece piece = wrapText(text, 0, metrics_.columns);
+        shown = piece.text;
+        while (piece.next < text.size()) {
+            piece = wrapText(text, piece.next, metrics_.columns);
+            continuation_ << piece.text;
+        }
+    }
+    lines_.push_back({laidOut, shown, source, y});
+    const bool smallLegend = (code == PageLineCode::legend || code == PageLineCode::legendEnd) &&
+                             (pgrInit.viewFlag() & small_legends);
+    return y + (smallLegend ? metrics_.lineHeight / legend_shrink : metrics_.lineHeight);
+}
+
+double RpqPage::addPictureLine(double y, double height, RpqLine* source) {
+    lines_.push_back({PageLineCode::picture, QString(), source, y});
+    return y + height;
+}
+
+double RpqPage::addBlankLines(int count, double y, RpqLine* source) {
+    if (lines_.empty()) return y;
+    for (int added = 0; added < count && y <= metrics_.usableHeight; ++added) {
+        lines_.push_back({PageLineCode::blank, QString(), source, y});
+        y += metrics_.lineHeight;
+    }
+    return y;
+}
+
+void RpqPage::setHeader(RpqNode* chapter, RpqNode* pageNode) {
+    RpqNode* headChapter = chapter;
+    if (!pageNode && chapter && chapter->is(RpqFlag::contents)) {
+        // The contents pages carry the head of the first module shown after them.
+        const std::vector<RpqNode*> none;
+        const auto& modules = document_ ? document_->rpqModel()->moduleList() : none;
+        auto after = std::find(modules.begin(), modules.end(), chapter);
+        for (auto at = after == modules.end() ? after : std::next(after); at != modules.end(); ++at) {
+            RpqNode* module = *at;
+            if (!module->is(RpqFlag::active) || !module->is(RpqFlag::module)) continue;
+            RpqNode* page = module->firstEntry();
+            while (page && !page->is(RpqFlag::active)) page = page->nextEntry();
+            if (page) {
+                headChapter = module;
+                pageNode = page;
+                break;
+            }
+        }
+    }
+    setHeaderLines(headChapter, pageNode);
+    programLine_.clear();
+    if (headChapter && headChapter->version[0] > 0) {
+        programLine_ = QStringLiteral("Quorvex %1").arg(headChapter->version[0]);
+        if (headChapter->version[1] > 0)
+            programLine_ += QStringLiteral("-%1.%2").arg(headChapter->version[1]).arg(headChapter->version[2]);
+        programLine_ += QStringLiteral("   ");
+    }
+    if (headChapter) programLine_ += headChapter->name;
+    dateText_ = headChapter ? headChapter->date : QString();
+    if (auto* layout = dynamic_cast<PrintLayout*>(print_)) {
+        setModuleLine(*layout, programLine_);
+        setDate(*layout, dateText_);
+    }
+    readMetrics();
+}
+
+void RpqPage::setHeaderLines(RpqNode* chapter, RpqNode* pageNode) {
+    headingLines_.clear();
+    if (auto* layout = dynamic_cast<PrintLayout*>(print_)) clearHeadingLines(*layout);
+    if (!chapter) return;
+    if (!pageNode) {
+        if (chapter->is(RpqFlag::contents)) {
+            addHeaderLine(QString());
+        } else if (chapter->heading && !chapter->heading->isEmpty()) {
+            addHeaderLine(chapter->heading->front().text);
+        }
+        return;
+    }
+    RpqHeading heading;
+    int count = 0;
+    for (RpqNode* node = pageNode; node; node = node->previousNode()) {
+        if (node->heading && !node->heading->isEmpty()) {
+            heading = node->heading;
+            count = node->titleLineCount;
+            break;
+        }
+    }
+    if (!heading) {
+        heading = chapter->heading ? chapter->heading : chapter->currentHeading;
+        count = chapter->titleLineCount;
+    }
+    if (!heading) return;
+    for (int at = 0; at < count && at < heading->size(); ++at) addHeaderLine(heading->at(at).text);
+}
+
+void RpqPage::addHeaderLine(const QString& text) {
+    int end = text.size();
+    while (end > 0 && text[end - 1].isSpace()) --end;
+    const QString trimmed = text.left(end);
+    headingLines_ << trimmed;
+    if (auto* layout = dynamic_cast<PrintLayout*>(print_)) addHeadingLine(*layout, trimmed);
+}
+
+void RpqPage::applyHeader() {
+    auto* layout = dynamic_cast<PrintLayout*>(print_);
+    if (!layout) return;
+    clearHeadingLines(*layout);
+    for (const QString& line : headingLines_) addHeadingLine(*layout, line);
+    setModuleLine(*layout, programLine_);
+    setDate(*layout, dateText_);
+}
+
+int RpqPage::printedPage(int index) const { return print_ ? printedNumber(*print_, index) : index; }

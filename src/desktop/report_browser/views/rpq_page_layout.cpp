@@ -1,0 +1,631 @@
+// The walk over a page-bearing node's report lines that both formats the node (counting its pages and
+// keeping where each begins) and builds one page from its start: page breaks, headings kept with what
+// follows and repeated on a new page, message blocks kept together, wrapped lines, pictures alone or side by
+// side with their captions, hidden special texts and table rows below spanned cells.
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+#include "pgrview/picture_geometry.h"
+#include "pgrview/rpq_page.h"
+
+namespace {
+
+/// Where formatting stands before the first line: so far down that the first line opens a page.
+constexpr double unplaced = 1e30;
+constexpr int last_heading_code = 31;
+constexpr int spanned_cell_code = 32;
+constexpr int message_code = 33;
+constexpr int heading_marker_code = 42;
+constexpr int block_end_code = 43;
+constexpr int inserted_blank_code = 49;
+constexpr int inserted_mark = 0x8;
+constexpr int removed_mark = 0x10;
+constexpr int wrap_mark = 0x4;
+/// At most this many spanned cells are repeated.
+constexpr int most_spanned_cells = 16;
+constexpr double same_height = 1e-9;
+
+/// Display flags that show the special texts.
+constexpr int shows_errors = 0x02;
+constexpr int shows_warnings = 0x04;
+constexpr int shows_statistics = 0x08;
+constexpr int shows_legends = 0x20;
+
+bool isText(const RpqLine& line) { return line.kind == RpqKind::text; }
+bool isText(const RpqLine& line, int code) { return isText(line) && line.code == code; }
+bool isHeading(const RpqLine& line) {
+    return isText(line) && line.code >= PageLineCode::heading && line.code <= last_heading_code;
+}
+
+/// The next line, across the page nodes of the module; empty at the end or before a node without lines.
+RpqLineRef following(RpqLineRef at) {
+    if (!at.valid()) return at;
+    if (++at.line != at.node->lines->lines.end()) return at;
+    for (RpqNode* node = at.node->nextEntry(); node; node = node->nextEntry()) {
+        if (!node->lines) return {};
+        if (!node->lines->empty()) return {node, node->lines->lines.begin()};
+    }
+    return {};
+}
+
+RpqLineRef firstLineOf(RpqNode* node) {
+    for (; node; node = node->nextEntry()) {
+        if (!node->lines) return {};
+        if (!node->lines->empty()) return {node, node->lines->lines.begin()};
+    }
+    return {};
+}
+
+/// The line before, within the same list; empty at the list's start.
+RpqLineRef preceding(RpqLineRef at) {
+    if (!at.valid() || at.line == at.node->lines->lines.begin()) return {};
+    --at.line;
+    return at;
+}
+
+bool isLastOfList(const RpqLineRef& at) { return std::next(at.line) == at.node->lines->lines.end(); }
+
+RpqNode* nextActivePage(RpqNode* page) {
+    RpqNode* next = page->nextEntry();
+    while (next && !next->is(RpqFlag::active)) next = next->nextEntry();
+    return next;
+}
+
+/// A list that is one picture and nothing but its block end and page breaks.
+bool isPure(const RpqNode& page) {
+    if (!page.lines || page.lines->empty()) return false;
+    const RpqLine& first = page.lines->lines.front();
+    if (first.kind != RpqKind::object || !first.node || !first.node->is(RpqFlag::picture)) return false;
+    if (page.lines->count() == 2) return true;
+    return std::all_of(std::next(page.lines->lines.begin()), page.lines->lines.end(),
+                       [](const RpqLine& line) { return isText(line, block_end_code) || line.isBreak(); });
+}
+
+/// Whether a picture's list ends what a row of pictures may continue after.
+bool endsRow(const RpqNode& page) {
+    if (!page.lines || page.lines->empty()) return false;
+    const RpqLine& last = page.lines->lines.back();
+    return last.kind == RpqKind::lineBreak || (isText(last) && last.code != block_end_code);
+}
+
+/// A message block: a line of code 33 (after code-32 lines), and the text lines of code 0 or 33 after it.
+struct MessageBlock {
+    int size = 0;
+    int code = 0;
+    int sub = 0;
+    int high = 0;
+};
+
+MessageBlock messageBlockAt(RpqLineRef at) {
+    while (at.valid() && isText(*at, spanned_cell_code)) at = following(at);
+    if (!at.valid() || !isText(*at, message_code)) return {};
+    MessageBlock block{1, at->code, at->sub, at->high};
+    RpqLineRef next = following(at);
+    while (next.valid() && isText(*next, spanned_cell_code)) next = following(next);
+    if (next.valid() && isText(*next) &&
+        (next->code == PageLineCode::statistics || next->code == PageLineCode::error ||
+         next->code == PageLineCode::legend))
+        block = {1, next->code, next->sub, next->high};
+    for (RpqLineRef line = following(at); line.valid() && isText(*line); line = following(line)) {
+        if (line->code == spanned_cell_code) continue;
+        if (line->code != 0 && line->code != message_code) break;
+        ++block.size;
+    }
+    return block;
+}
+
+bool isHidden(int code, int sub, int flags) {
+    if (code == PageLineCode::error) return !(flags & (sub == 0 ? shows_errors : shows_warnings));
+    if (code == PageLineCode::statistics) return !(flags & shows_statistics);
+    if (code == PageLineCode::legend) return !(flags & shows_legends);
+    return false;
+}
+
+/// Writes the texts of a run of spanned cells into the last entries of the cells kept.
+void storeSpannedRun(QStringList& cells, const QStringList& run) {
+    if (cells.isEmpty()) {
+        cells = run.mid(0, most_spanned_cells);
+        return;
+    }
+    const int first = std::max(0, static_cast<int>(cells.size() - run.size()));
+    for (int at = 0; at < run.size() && first + at < cells.size(); ++at)
+        if (!run[at].isEmpty()) cells[first + at] = run[at];
+}
+
+}  // namespace
+
+class RpqPage::Walk {
+  public:
+    Walk(RpqPage& page, RpqNode* chapter, int target, int flags, bool events)
+        : page_(page), chapter_(chapter), target_(target), flags_(flags), events_(events) {}
+
+    int run();
+
+  private:
+    enum class Step { next, again, endPage, skipNode };
+
+    bool formatting() const { return target_ == 0; }
+    const PageMetrics& metrics() const { return page_.metrics_; }
+    bool pageHasLines() const { return !page_.lines_.empty(); }
+    /// Whether another line fits; the top of a page takes one even when the page is lower than a line.
+    bool roomForLine() const { return y_ <= 0 || y_ + metrics().lineHeight <= metrics().usableHeight; }
+
+    bool startFormatting();
+    bool startPage();
+    void rebuildSpannedCells(RpqLineRef first);
+    Step process();
+    Step captions(int rowColumn);
+    void openPage(int continuation);
+    Step objectLine();
+    void layOutRow(RpqNode* picture, const QSizeF& size);
+    Step textLine();
+    void repeatHeadings();
+    Step placeContinuation(int from);
+    Step keepHeading();
+    Step spannedRow(QString& text, int& code, bool pageHadLines);
+    Step placeLine(const QString& text, int code, int sub, int high);
+    Step placeBlockRest(const MessageBlock& block);
+    /// Passes over the further lines of a hidden message block.
+    void skipBlockRest(int size);
+    int end();
+
+    RpqPage& page_;
+    RpqNode* chapter_;
+    int target_;
+    int flags_;
+    bool events_;
+    RpqLineRef line_;
+    double y_ = 0;
+    RpqNode* pageNode_ = nullptr;
+    RpqLineRef lastHeading_;
+    int pageCount_ = 0;
+    int rowSize_ = 0;
+    QStringList spannedCells_;
+    QStringList pendingCaptions_;
+    int continuation_ = -1;
+};
+
+int RpqPage::layout(RpqNode* chapter, int page, int displayFlags, bool processEvents) {
+    if (!chapter || (page > 0 && pageNumber_ == page)) return 0;
+    return Walk(*this, chapter, page, displayFlags, processEvents).run();
+}
+
+int RpqPage::Walk::run() {
+    pageCount_ = formatting() ? chapter_->startPage - 1 : target_;
+    page_.lines_.clear();
+    const bool contents = chapter_->is(RpqFlag::contents);
+    if (!chapter_->firstEntry() && !contents) return pageCount_;
+    page_.setHeader(chapter_, chapter_->firstEntry());
+    page_.continuation_.clear();
+    continuation_ = -1;
+    if (!(formatting() ? startFormatting() : startPage())) return end();
+    while (line_.valid()) {
+        if (events_) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const Step step = process();
+        if (step == Step::endPage) break;
+        if (step == Step::again) continue;
+        if (step == Step::skipNode) {
+            line_ = firstLineOf(line_.node->nextEntry());
+            continue;
+        }
+        line_ = following(line_);
+    }
+    return end();
+}
+
+bool RpqPage::Walk::startFormatting() {
+    if (chapter_->is(RpqFlag::contents)) {
+        page_.buildContents(chapter_);
+        line_ = chapter_->lines->empty() ? RpqLineRef{} : RpqLineRef{chapter_, chapter_->lines->lines.begin()};
+    } else {
+        pageNode_ = chapter_->firstEntry();
+        for (RpqNode* node = pageNode_; node; node = node->nextEntry()) node->rowColumn = 0;
+        line_ = firstLineOf(pageNode_);
+    }
+    chapter_->pageStarts.clear();
+    y_ = unplaced;
+    return line_.valid();
+}
+
+bool RpqPage::Walk::startPage() {
+    const bool contents = chapter_->is(RpqFlag::contents);
+    if (contents) page_.updateContentsPageNumbers(chapter_);
+    const int index = target_ - chapter_->startPage;
+    if (index < 0 || index >= static_cast<int>(chapter_->pageStarts.size())) {
+        page_.pageNumber_ = target_;
+        return false;
+    }
+    const RpqPageStart& start = chapter_->pageStarts[index];
+    line_ = start.firstLine;
+    pageNode_ = start.pageNode;
+    lastHeading_ = start.lastHeading;
+    page_.setHeader(chapter_, pageNode_);
+    if (start.continuation >= 0 && isText(*line_)) {
+        page_.addLine(0, line_->text, line_->code, line_->sub, line_->high, &*line_);
+        page_.lines_.clear();
+        continuation_ = start.continuation;
+        page_.setHeader(chapter_, pageNode_);
+    }
+    if (!contents) rebuildSpannedCells(line_);
+    y_ = 0;
+    return true;
+}
+
+void RpqPage::Walk::rebuildSpannedCells(RpqLineRef first) {
+    RpqLineRef from = first;
+    for (RpqLineRef back = preceding(first);; back = preceding(back)) {
+        if (!back.valid()) return;
+        if (back->kind < RpqKind::heading || back->kind > RpqKind::pendingText || isText(*back, PageLineCode::heading)) {
+            from = back;
+            break;
+        }
+    }
+    QStringList run;
+    for (RpqLineRef at = from; at.valid() && !(at == first); at = following(at)) {
+        if (isText(*at, spanned_cell_code)) {
+            run << at->text;
+            continue;
+        }
+        if (!run.isEmpty()) storeSpannedRun(spannedCells_, run);
+        run.clear();
+    }
+    if (!run.isEmpty()) storeSpannedRun(spannedCells_, run);
+}
+
+RpqPage::Walk::Step RpqPage::Walk::process() {
+    const RpqLine& line = *line_;
+    const int rowColumn = pageNode_ && pageNode_->is(RpqFlag::picture) ? pageNode_->rowColumn : 0;
+    if (isText(line, block_end_code) && pageNode_) {
+        const RpqLineRef before = preceding(line_);
+        if (before.valid() && before->kind == RpqKind::object && before->node == pageNode_) {
+            if (const Step step = captions(rowColumn); step != Step::again) return step;
+        }
+    }
+    if (isText(line, heading_marker_code)) {
+        lastHeading_ = line_;
+        return Step::next;
+    }
+    if (y_ >= unplaced || (rowColumn <= 1 && !roomForLine())) {
+        if (!formatting()) return Step::endPage;
+        openPage(continuation_);
+    }
+    if (isText(line, inserted_blank_code)) {
+        y_ = page_.addBlankLines(1, y_, &*line_);
+        return Step::next;
+    }
+    if (line.high & removed_mark) return Step::next;
+    if (line.isBreak()) {
+        const int lines = line.kind == RpqKind::lineBreak
+                              ? line.code
+                              : static_cast<int>(std::lround(metrics().linesPerPage * line.code / 100.0));
+        // A break asks for room, however much; only blocks of lines have a limit on moving.
+        const bool tooLittleRoom = y_ + lines * metrics().lineHeight > metrics().usableHeight;
+        if ((lines == 0 || tooLittleRoom) && ((line.high & inserted_mark) || y_ > 0)) {
+            page_.lines_.push_back({PageLineCode::separator, pageBreakSeparator(metrics().columns), &*line_, y_});
+            y_ = unplaced;
+        }
+        return Step::next;
+    }
+    if (line.kind == RpqKind::object) return objectLine();
+    if (isText(line)) return textLine();
+    return Step::next;
+}
+
+/// The caption line of a finished row of pictures; `again` when the block-end line is to be laid out too.
+RpqPage::Walk::Step RpqPage::Walk::captions(int rowColumn) {
+    if (y_ == 0) return Step::next;
+    if (pageNode_->is(RpqFlag::captioned)) pendingCaptions_ << pageNode_->displayText();
+    if (rowColumn != rowSize_ && rowColumn != 0) return Step::next;
+    if (!pendingCaptions_.isEmpty()) {
+        const int count = std::max(rowSize_, 1);
+        const int band = metrics().columns / count;
+        QString text;
+        for (int at = 1; at <= count; ++at) {
+            if (at <= pendingCaptions_.size()) text += pendingCaptions_[at - 1];
+            text = text.left(at * band - 2).leftJustified(at * band, QLatin1Char(' '));
+        }
+        const double width =
+            fittedSize(*pageNode_, metrics().usableWidth, metrics().usableHeight, FitMode::text).width();
+        const long indent = std::lround((0.5 - width * count / (2 * metrics().usableWidth)) * band);
+        text.prepend(QString(static_cast<int>(std::max(0L, indent)), QLatin1Char(' ')));
+        page_.lines_.push_back({PageLineCode::caption, text, &*line_, y_});
+        y_ += metrics().lineHeight;
+        pendingCaptions_.clear();
+    }
+    rowSize_ = 0;
+    if (!pageNode_->is(RpqFlag::distance)) {
+        RpqNode* next = nextActivePage(pageNode_);
+        if (!next || next->is(RpqFlag::picture)) return Step::next;
+    }
+    return Step::again;
+}
+
+void RpqPage::Walk::openPage(int continuation) {
+    page_.lines_.clear();
+    chapter_->pageStarts.push_back({line_, lastHeading_, pageNode_, continuation});
+    y_ = 0;
+    page_.setHeader(chapter_, pageNode_);
+    ++pageCount_;
+}
+
+RpqPage::Walk::Step RpqPage::Walk::objectLine() {
+    pageNode_ = line_->node;
+    if (!pageNode_) return Step::endPage;
+    const MessageBlock ahead = messageBlockAt(following(following(line_)));
+    if (pageHasLines() && ahead.size > 0 && page_.breaksBlock(y_, ahead.size)) {
+        y_ = unplaced;
+        return Step::again;
+    }
+    const int lineCount = static_cast<int>(page_.lines_.size());
+    if (formatting()) {
+        pageNode_->startPage = pageCount_;
+        pageNode_->startLine = lineCount;
+    }
+    if (!pageHasLines()) page_.setHeader(chapter_, pageNode_);
+    if (!pageNode_->is(RpqFlag::active)) return Step::skipNode;
+    if (!pageNode_->is(RpqFlag::picture)) return Step::next;
+    const QSizeF size = fittedSize(*pageNode_, metrics().usableWidth, metrics().usableHeight, FitMode::text);
+    if (pageNode_->rowColumn > 1) {
+        if (formatting()) {
+            pageNode_->startPage = pageCount_;
+            pageNode_->startLine = lineCount;
+            for (RpqNode* node = pageNode_->previousNode(); node; node = node->previousNode()) {
+                if (node->rowColumn == 1) {
+                    pageNode_->startLine = node->startLine;
+                    break;
+                }
+            }
+        }
+        y_ -= size.height();
+    } else {
+        layOutRow(pageNode_, size);
+        if (!page_.fits(*pageNode_, y_, size.height())) {
+            if (!formatting()) return Step::endPage;
+            openPage(-1);
+        }
+        if (formatting()) {
+            pageNode_->startPage = pageCount_;
+            pageNode_->startLine = static_cast<int>(page_.lines_.size());
+        }
+    }
+    y_ = page_.addPictureLine(y_, size.height(), &*line_);
+    return Step::next;
+}
+
+/// Formatting joins the following pictures of equal height that fit across into a row; page building counts
+/// the row that formatting made.
+void RpqPage::Walk::layOutRow(RpqNode* picture, const QSizeF& size) {
+    if (!formatting()) {
+        if (picture->rowColumn <= 0) return;
+        rowSize_ = 1;
+        for (RpqNode* next = nextActivePage(picture); next && next->is(RpqFlag::picture) && next->rowColumn >= 2;
+             next = nextActivePage(next)) {
+            ++rowSize_;
+            if (!isPure(*next)) break;
+        }
+        return;
+    }
+    rowSize_ = 1;
+    double width = size.width();
+    RpqNode* previous = picture;
+    for (RpqNode* next = nextActivePage(picture); next && next->is(RpqFlag::picture);
+         next = nextActivePage(next)) {
+        if (endsRow(*previous)) break;
+        next->rowColumn = 0;
+        const QSizeF nextSize = fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text);
+        if (std::abs(nextSize.height() - size.height()) > same_height) break;
+        width += nextSize.width();
+        if (width > metrics().usableWidth) break;
+        picture->rowColumn = 1;
+        next->rowColumn = ++rowSize_;
+        if (!isPure(*next)) break;
+        previous = next;
+    }
+}
+
+RpqPage::Walk::Step RpqPage::Walk::textLine() {
+    const RpqLine& line = *line_;
+    int code = line.code;
+    int sub = line.sub;
+    int high = line.high;
+    const MessageBlock block = messageBlockAt(line_);
+    if (isText(line, message_code) && block.size > 0) {
+        code = block.code;
+        sub = block.sub;
+        high = block.high;
+    }
+    if (isHidden(code, sub, flags_)) {
+        if (isText(line, message_code)) skipBlockRest(block.size);
+        return Step::next;
+    }
+    if (formatting() && isHeading(line)) lastHeading_ = line_;
+    // Headings repeated at the top of a page are no reason to move what follows them to a further page.
+    const bool pageHadLines = pageHasLines();
+    if (!pageHadLines && (code == PageLineCode::blank || code == spanned_cell_code || code == message_code))
+        repeatHeadings();
+    if (continuation_ >= 0) return placeContinuation(continuation_);
+    if (formatting() && line.code == PageLineCode::heading && !line.text.isEmpty() && pageHadLines) {
+        const RpqLineRef before = preceding(line_);
+        if (before.valid() && before->kind == RpqKind::object) {
+            pageNode_->startPage = pageCount_;
+            pageNode_->startLine = static_cast<int>(page_.lines_.size());
+        }
+    }
+    if (pageHadLines && (isHeading(line) || line.high != 0))
+        if (const Step step = keepHeading(); step != Step::next) return step;
+    if (pageHadLines && block.size > 0 && page_.breaksBlock(y_, block.size)) {
+        y_ = unplaced;
+        return Step::again;
+    }
+    if (line.code == PageLineCode::heading) spannedCells_.clear();
+    QString text = line.text;
+    if (line.code == spanned_cell_code) {
+        if (const Step step = spannedRow(text, code, pageHadLines); step != Step::next) return step;
+        if (!isText(*line_) || isText(*line_, spanned_cell_code)) return Step::next;
+        sub = line_->sub;
+        high = line_->high;
+    }
+    if (const Step step = placeLine(text, code, sub, high); step != Step::next) return step;
+    if (isText(*line_, message_code) && block.size > 1) return placeBlockRest(block);
+    return Step::next;
+}
+
+void RpqPage::Walk::repeatHeadings() {
+    RpqLineRef from;
+    if (lastHeading_.valid()) {
+        from = lastHeading_;
+        for (RpqLineRef back = preceding(from); back.valid() && isHeading(*back); back = preceding(back)) from = back;
+        lastHeading_ = from;
+    } else {
+        for (RpqLineRef back = preceding(line_); back.valid(); back = preceding(back)) {
+            if (isText(*back, PageLineCode::heading)) {
+                from = back;
+                break;
+            }
+        }
+    }
+    for (RpqLineRef at = from; at.valid() && isHeading(*at) && !(at == line_); at = following(at))
+        y_ = page_.addLine(y_, at->text, at->code, at->sub, at->high, &*at);
+}
+
+RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
+    const RpqLine& line = *line_;
+    for (int piece = from; piece < page_.continuation_.size(); ++piece) {
+        if (!roomForLine()) {
+            continuation_ = piece;
+            return Step::again;
+        }
+        y_ = page_.addLine(y_, page_.continuation_[piece], line.code, line.sub, line.high & ~wrap_mark, &*line_);
+    }
+    continuation_ = -1;
+    page_.continuation_.clear();
+    return Step::next;
+}
+
+/// A heading needs the room of itself and what it heads: two lines, or a message block after it.
+RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
+    int headings = 0;
+    RpqLineRef after = line_;
+    while (after.valid() && isHeading(*after)) {
+        ++headings;
+        after = following(after);
+    }
+    double pictureHeight = 0;
+    if (headings == 1 && isLastOfList(line_)) {
+        RpqNode* next = line_.node->nextEntry();
+        if (next && next->is(RpqFlag::picture)) {
+            pictureHeight = fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text).height();
+            headings = 0;
+        }
+    }
+    int kept = 2;
+    if (headings >= 1) {
+        const MessageBlock block = messageBlockAt(after);
+        if (block.size >= 3) kept = block.size;
+    }
+    if (!page_.breaksBlock(y_ + pictureHeight, headings + kept)) return Step::next;
+    if (formatting()) {
+        const RpqLineRef before = preceding(line_);
+        if (before.valid() && before->kind == RpqKind::object) {
+            pageNode_->startPage = pageCount_ + 1;
+            pageNode_->startLine = 0;
+        }
+    }
+    y_ = unplaced;
+    return Step::again;
+}
+
+/// Joins a run of spanned-cell lines and the table row after it into the row's text; the walk then stands on
+/// the row. Cells of earlier rows show again at the top of a page and are blanks elsewhere.
+RpqPage::Walk::Step RpqPage::Walk::spannedRow(QString& text, int& code, bool pageHadLines) {
+    const RpqLineRef runStart = line_;
+    QStringList run;
+    RpqLineRef at = line_;
+    for (; at.valid() && isText(*at) && (at->code == spanned_cell_code || at->code == inserted_blank_code);
+         at = following(at)) {
+        if (at->code == inserted_blank_code)
+            y_ = page_.addBlankLines(1, y_, &*at);
+        else
+            run << at->text;
+    }
+    if (pageHadLines && at.valid()) {
+        const MessageBlock block = messageBlockAt(at);
+        if (block.size > 0 && page_.breaksBlock(y_, block.size)) {
+            line_ = runStart;
+            y_ = unplaced;
+            return Step::again;
+        }
+    }
+    if (spannedCells_.isEmpty()) spannedCells_ = run.mid(0, most_spanned_cells);
+    const bool showCells = pageHasLines() && page_.lines_.back().code == PageLineCode::lowerHeading;
+    int blanks = 0;
+    const auto cellText = [&](const QString& cell) {
+        if (showCells) return cell;
+        ++blanks;
+        return QString(cell.size(), QLatin1Char(' '));
+    };
+    text.clear();
+    const int leading = std::max(0, static_cast<int>(spannedCells_.size() - run.size()));
+    for (int cell = 0; cell < leading; ++cell) text += cellText(spannedCells_[cell]);
+    for (int cell = 0; cell < run.size(); ++cell) {
+        const int kept = leading + cell;
+        if (!run[cell].isEmpty()) {
+            text += run[cell];
+            if (kept < spannedCells_.size()) spannedCells_[kept] = run[cell];
+        } else if (kept < spannedCells_.size()) {
+            text += cellText(spannedCells_[kept]);
+        }
+    }
+    if (!at.valid() || !isText(*at)) {
+        line_ = at.valid() ? at : line_;
+        return at.valid() ? Step::again : Step::endPage;
+    }
+    line_ = at;
+    text += at->text;
+    code = at->code == 0 ? PageLineCode::blank : at->code;
+    if (blanks < spannedCells_.size()) code = PageLineCode::spannedRow + blanks;
+    return Step::next;
+}
+
+RpqPage::Walk::Step RpqPage::Walk::placeLine(const QString& text, int code, int sub, int high) {
+    const bool dropped = text.isEmpty() && code != inserted_blank_code && !pageHasLines();
+    if (!dropped) y_ = page_.addLine(y_, text, code, sub, high, &*line_);
+    return page_.continuation_.isEmpty() ? Step::next : placeContinuation(0);
+}
+
+/// The further lines of a message block follow its first as far as they fit, in the block's code.
+RpqPage::Walk::Step RpqPage::Walk::placeBlockRest(const MessageBlock& block) {
+    int placed = 1;
+    for (RpqLineRef next = following(line_); placed < block.size && next.valid(); next = following(next)) {
+        if (isText(*next, spanned_cell_code)) continue;
+        line_ = next;
+        if (!roomForLine()) return Step::again;
+        y_ = page_.addLine(y_, next->text, block.code, block.sub, next->high, &*next);
+        ++placed;
+        if (!page_.continuation_.isEmpty())
+            if (const Step step = placeContinuation(0); step != Step::next) return step;
+    }
+    return Step::next;
+}
+
+void RpqPage::Walk::skipBlockRest(int size) {
+    for (int passed = 1; passed < size;) {
+        const RpqLineRef next = following(line_);
+        if (!next.valid()) return;
+        line_ = next;
+        if (!isText(*line_, spanned_cell_code)) ++passed;
+    }
+}
+
+int RpqPage::Walk::end() {
+    auto& lines = page_.lines_;
+    if (lines.empty()) --pageCount_;
+    while (!lines.empty() && (lines.back().code == PageLineCode::blank || lines.back().code == block_end_code) &&
+           lines.back().text.isEmpty())
+        lines.pop_back();
+    page_.useCount_ = 0;
+    page_.pageNumber_ = formatting() ? 0 : target_;
+    return pageCount_;
+}
