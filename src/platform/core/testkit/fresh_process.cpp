@@ -5,6 +5,7 @@
 #include "qvx/q/gks.h"
 #include "qvx/q/program.h"
 #include "qvx/q/run_data.h"
+#include "qvx/q/section_calls.h"
 #include "qvx/q/settings.h"
 #include "qvx/q/variables.h"
 
@@ -30,6 +31,7 @@ void FreshProcess::reset() {
     gks::layer().reset();
     set_run_data_folder({});
     reset_program_state();
+    reset_message_brackets();
 }
 
 }  // namespace qvx::q::testkit

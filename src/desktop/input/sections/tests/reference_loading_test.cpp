@@ -1,0 +1,260 @@
+#include "qvx/h/sections/reference_loading.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "qvx/h/sections/reference_table.h"
+#include "qvx/q/section_calls.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/variables.h"
+#include "section_fixtures.h"
+
+namespace qvx::h::sections {
+namespace {
+
+using namespace fixtures;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+class ReferenceLoading : public ::testing::Test {
+  protected:
+    q::testkit::FreshProcess process;
+    std::unique_ptr<ReferenceState> state = std::make_unique<ReferenceState>();
+
+    int load(int section, int database = 0) {
+        int status = -1;
+        OND_REF_LOAD(*state, database, section, status);
+        return status;
+    }
+
+    /// (type, number, sub-number) of every entry.
+    std::vector<std::tuple<int, int, int>> entries() const {
+        std::vector<std::tuple<int, int, int>> found;
+        for (int index = 1; index <= state->entry_count; ++index) {
+            const ReferenceEntry& entry = state->entry(index);
+            found.emplace_back(entry.type, entry.number, entry.sub_number);
+        }
+        return found;
+    }
+};
+
+TEST_F(ReferenceLoading, AnEmptySectionHoldsTheOriginAlone) {
+    store_section(0, 1, {header(), kind_record()});
+    EXPECT_EQ(load(1), 0);
+    ASSERT_EQ(state->entry_count, 1);
+    const ReferenceEntry& origin = state->entry(1);
+    EXPECT_EQ(origin.type, 100);
+    EXPECT_EQ(q::word_text(origin.name), "0000");
+    EXPECT_EQ(origin.current.y, 0.0f);
+    EXPECT_EQ(origin.current.z, 0.0f);
+}
+
+TEST_F(ReferenceLoading, AnUnreadableSectionAnswersItsReadStatus) {
+    EXPECT_EQ(load(2), 3) << "a missing section";
+    EXPECT_EQ(state->entry_count, 1) << "the origin entry is still there";
+    store_section(0, 2, {header(), point("P1", 1, 2)});
+    {
+        q::testkit::InjectedFaults faults(q::databases().work(), {0, -1});
+        EXPECT_EQ(load(2), 4) << "a failed read is no loaded section";
+    }
+    EXPECT_EQ(load(2), 0);
+}
+
+TEST_F(ReferenceLoading, ASectionKindBelowTwoStops) {
+    for (const Word kind : {0, 1, 128 + 1}) {
+        SCOPED_TRACE(kind);
+        store_section(0, 1, {header(), point("P1", 1, 2), kind_record(kind), point("P2", 3, 4)});
+        EXPECT_EQ(load(1), 3);
+        EXPECT_THAT(entries(), ElementsAre(std::make_tuple(100, name_number("P1"), 0),
+                                           std::make_tuple(100, name_number("P1"), -1)));
+    }
+}
+
+TEST_F(ReferenceLoading, ItemsBecomeOneEntryForEachPointAndValue) {
+    store_section(
+        0, 1,
+        {header(), kind_record(), point("P1", 1, 2, 1, 0, 7), vertex(1, 0, "V1", 0, 0), vertex(1, 0, "V2", 10, 0, 2),
+         words({101, -1, 256, 0}), circle("C1", 5, 5, 1), plate("W1", 0, 0, 4, 0, 0.3f), weld("S1", 0, 0, 1, 1, 0.1f),
+         group(1), words({80, 0, 3}), item(190, 0, 0, "NEFF", {1, 2, 3, 4, 0})});
+    EXPECT_EQ(load(1), 0);
+    const int p1 = name_number("P1");
+    const int v1 = name_number("V1");
+    const int v2 = name_number("V2");
+    const int c1 = name_number("C1");
+    const int w1 = name_number("W1");
+    const int s1 = name_number("S1");
+    const int neff = name_number("NEFF");
+    EXPECT_THAT(entries(),
+                ElementsAre(std::make_tuple(100, p1, 0), std::make_tuple(100, p1, -1), std::make_tuple(1, v1, 0),
+                            std::make_tuple(1, v1, -1), std::make_tuple(1, v2, 0), std::make_tuple(1, v2, -1),
+                            std::make_tuple(102, c1, 0), std::make_tuple(102, c1, -1), std::make_tuple(103, w1, 1),
+                            std::make_tuple(103, w1, 2), std::make_tuple(103, w1, -1), std::make_tuple(104, s1, 1),
+                            std::make_tuple(104, s1, 2), std::make_tuple(104, s1, -1), std::make_tuple(80, 2003, -1),
+                            std::make_tuple(190, neff, 1), std::make_tuple(190, neff, 2),
+                            std::make_tuple(100, name_number("0000"), 0)));
+    EXPECT_EQ(state->entry(2).current.y, 7.0f) << "the third value of a point";
+    EXPECT_EQ(state->entry(6).current.y, 2.0f) << "the corner radius";
+    EXPECT_EQ(state->entry(16).current.y, 1.0f);
+    EXPECT_EQ(state->entry(17).current.z, 4.0f);
+    EXPECT_EQ(state->entry(11).base.y, 0.3f);
+}
+
+TEST_F(ReferenceLoading, RulesGoToTheEntriesOfTheNextItem) {
+    const Word p1 = name_number("P1");
+    store_section(
+        0, 1,
+        {header(), kind_record(), point("P1", 1, 2), rule(1, 3, p1, 0), rule(1, 1, p1, p1 + 1, 0, {"#H+2", "", "#W"}),
+         rule(3, 6, p1), point("P2", 5, 6), point("P3", 7, 8)});
+    EXPECT_EQ(load(1), 0);
+    const ReferenceEntry& second = state->entry(3);
+    EXPECT_EQ(second.rule_code, 1) << "the second rule for slot 1 replaced the first";
+    EXPECT_THAT(second.reference_numbers, ElementsAre(p1, p1 + 1, 0));
+    EXPECT_EQ(std::string(second.expressions[0].data(), 4), "#H+2");
+    EXPECT_EQ(second.expression_flags, expression_bit::present(1) | expression_bit::present(3));
+    EXPECT_EQ(state->entry(4).rule_code, 6) << "slot 3 serves the third value";
+    EXPECT_EQ(state->entry(5).rule_code, 0) << "the slots are cleared after the item";
+    EXPECT_THAT(state->variable_names, ElementsAre("H               ", "W               "));
+}
+
+TEST_F(ReferenceLoading, ASlotCodeOfTwoDigitsAboveOneHundredSelectsBySlotModuloHundred) {
+    const Word p1 = name_number("P1");
+    q::Record kept = rule(1, 2, p1);
+    kept[1] = 1101;
+    q::Record clear = rule(0, 0, 0);
+    clear[1] = 299;
+    store_section(0, 1,
+                  {header(), kind_record(), point("P1", 1, 2), kept, point("P2", 0, 0), point("P3", 0, 0), clear,
+                   point("P4", 0, 0)});
+    load(1);
+    EXPECT_EQ(state->entry(3).rule_code, 2);
+    EXPECT_EQ(state->entry(5).rule_code, 2) << "a slot code from 1024 keeps the slots";
+    EXPECT_EQ(state->entry(7).rule_code, 0);
+}
+
+TEST_F(ReferenceLoading, AParametricSectionKeepsItsRecordInsteadOfEntries) {
+    q::Record circle_record = item(11, 1, 5, "", {0, 0, 0, -2, -3});
+    store_section(0, 1, {header(), kind_record(2), circle_record, property(211, 42), words({6, 170})});
+    EXPECT_EQ(load(1), 1);
+    EXPECT_EQ(state->entry_count, 0);
+    EXPECT_EQ(state->parametric.words[0], 11);
+    EXPECT_EQ(std::bit_cast<float>(state->parametric.words[7]), 2.0f);
+    EXPECT_EQ(std::bit_cast<float>(state->parametric.words[8]), 3.0f);
+    EXPECT_EQ(state->loader.property_211, 42);
+    EXPECT_EQ(state->loader.property_10, 170);
+}
+
+TEST_F(ReferenceLoading, AnEditPropertyRaisesTheGenerationMark) {
+    store_section(0, 1, {header(), kind_record(), words({90, name_word("EDIT"), 0})});
+    load(1);
+    EXPECT_EQ(state->generation_mark, 2);
+}
+
+TEST_F(ReferenceLoading, LookupsInSequenceIgnoreNumbers) {
+    store_section(0, 1, {header(), kind_record(), point("P1", 1, 2), point("P2", 3, 4)});
+    load(1);
+    SET_REFSEQUENCE(*state, 0);
+    std::vector<int> found;
+    for (int call = 0; call < state->entry_count + 1; ++call) {
+        float y = -1;
+        float z = -1;
+        found.push_back(OND_REF_GET(*state, 100, 12345, 7, &y, &z));
+        if (call == state->entry_count) {
+            EXPECT_EQ(y, 0.0f);
+            EXPECT_EQ(z, 0.0f);
+        }
+    }
+    EXPECT_THAT(found, ElementsAre(1, 2, 3, 4, 5, 6));
+}
+
+TEST_F(ReferenceLoading, ANegativeNumberMirrorsThePointUnlessAnOffsetIsSet) {
+    for (int index = 0; index < 4; ++index) {
+        const float y = static_cast<float>(index);
+        OND_REF_PUT(*state, 100, index + 1, 0, &y, &y);
+    }
+    const float y = 2;
+    const float z = 3;
+    ASSERT_EQ(OND_REF_PUT(*state, 100, 7, 0, &y, &z), 5);
+    state->entry(5).current.y = 4;
+    float found_y = 0;
+    float found_z = 0;
+    EXPECT_EQ(OND_REF_GET(*state, 0, -7, 0, &found_y, &found_z), -5);
+    EXPECT_EQ(found_y, -4.0f);
+    EXPECT_EQ(found_z, -3.0f);
+
+    const float offset[] = {10, 20};
+    SET_REFOFFSET(*state, offset);
+    state->scale_factor = 2;
+    EXPECT_EQ(OND_REF_GET(*state, 0, -7, 0, &found_y, &found_z), 5);
+    EXPECT_EQ(found_y, 24.0f) << "the base point, shifted and scaled";
+    EXPECT_EQ(found_z, 23.0f);
+
+    const float tiny[] = {0.00005f, 0.00005f};
+    SET_REFOFFSET(*state, tiny);
+    EXPECT_EQ(OND_REF_GET(*state, 0, 7, 0, &found_y, &found_z), 5);
+    EXPECT_EQ(found_y, 8.0f);
+    EXPECT_EQ(OND_REF_GET(*state, 0, 8, 0, &found_y, &found_z), 0);
+}
+
+TEST_F(ReferenceLoading, AFullTableTakesNoFurtherEntry) {
+    for (int index = 0; index < reference_table_size; ++index) {
+        ASSERT_EQ(OND_REF_PUT(*state, 100, index, 0), index + 1);
+    }
+    EXPECT_EQ(OND_REF_PUT(*state, 100, 1, 0), -1);
+    EXPECT_EQ(state->entry_count, reference_table_size);
+}
+
+TEST_F(ReferenceLoading, TheNameListStopsAtOneThousandTwentyThreeNames) {
+    OND_REF_MARKVAR(*state, "A", 1);
+    OND_REF_MARKVAR(*state, "A", 1);
+    for (int index = 0; index < 1100; ++index) {
+        OND_REF_MARKVAR(*state, "N" + std::to_string(index), 5);
+    }
+    EXPECT_EQ(state->variable_names.size(), 1023u);
+    EXPECT_EQ(state->variable_names.front(), "A               ");
+}
+
+/// (first, last, values) of the variable records of section `section`.
+std::vector<std::tuple<int, int, std::size_t>> variable_runs(int section) {
+    std::vector<std::tuple<int, int, std::size_t>> runs;
+    for (const q::Record& record : q::databases().work().records({section_key_high, section})) {
+        if (record[0] == variable_record_type) {
+            runs.emplace_back(record[1], record[2], record.size() - 8);
+        }
+    }
+    return runs;
+}
+
+TEST_F(ReferenceLoading, VariableValuesAreSavedInRunsOfConsecutiveIndices) {
+    q::Variable gaps;
+    gaps.list = true;
+    gaps.values = {1, 2, 3, q::undefined_value, q::undefined_value, 6, 7};
+    q::variables().put(q::variable_name(0, 0, "GAPS"), gaps);
+    q::Variable long_list;
+    long_list.list = true;
+    for (int index = 0; index < 1500; ++index) {
+        long_list.values.push_back(index);
+    }
+    q::variables().put(q::variable_name(0, q::section_variable_scope, "LONG"), long_list);
+    OND_REF_MARKVAR(*state, "GAPS", 4);
+    OND_REF_MARKVAR(*state, "NONE", 4);
+    OND_REF_MARKVAR(*state, "LONG", 4);
+    OND_REF_SAVE_VAR(*state, 0, 5);
+    EXPECT_THAT(variable_runs(5), ElementsAre(std::make_tuple(0, 2, 3u), std::make_tuple(5, 6, 2u),
+                                              std::make_tuple(0, 1019, 1020u), std::make_tuple(1020, 1499, 480u)));
+    const auto records = q::databases().work().records({section_key_high, 5});
+    EXPECT_EQ(std::bit_cast<float>(records[3][8]), 1020.0f);
+    EXPECT_EQ(q::unpack_text(std::span<const Word>(records[0]).subspan(4, 4), 16), "GAPS            ");
+    EXPECT_EQ(records[0][3], q::variable_kind::list);
+}
+
+TEST_F(ReferenceLoading, LoadingMakesTheSectionVariablesThoseOfTheSectionScope) {
+    store_section(0, 1, {header(), kind_record(), variable_record("B_TOP", 0, {2.5f, 3.5f})});
+    load(1);
+    const auto value = q::variables().value(q::variable_name(0, q::section_variable_scope, "B_TOP"), 1);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, 3.5);
+}
+
+}  // namespace
+}  // namespace qvx::h::sections
