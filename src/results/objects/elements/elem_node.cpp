@@ -114,6 +114,11 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
     if (pass.bits & QVX_DBO_ElemNode::scratch_bit) {
         scratch.assign(static_cast<std::size_t>(rowCountNow()), {0, 0, 0});
     }
+    // The degrees of freedom a node can have: none in problems of subtypes 8 and 9.
+    const int subtype = main.problemSubtype();
+    const int active = subtype == 8 || subtype == 9 ? 0 : main.translationMask() | main.rotationMask();
+    freeSeen = 0;
+    bool any = false;
     std::array<Word, node_words> buffer{};
     pass.eachRecord(node_key, buffer, [&](const qdb::Fetch&) {
         const auto node = records::from_bytes<records::NodeRecord>(buffer.data(), sizeof buffer);
@@ -126,9 +131,19 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
             }
             growTo(pass, node.position);
         }
-        fillNode(pass, node, main);
+        fillNode(pass, node, active);
+        any = true;
         return true;
     });
+    if (any && pass.full) {
+        main.addBitElem(0x100);
+    }
+    if (freeSeen & free_displacements) {
+        main.addPropertyBits(0x3);
+    }
+    if (freeSeen & free_rotations) {
+        main.addPropertyBits(0xC);
+    }
     return 0;
 }
 
@@ -148,22 +163,10 @@ void QVX_DBO_ElemNodeData::growTo(Pass& pass, int rows) {
     }
 }
 
-int QVX_DBO_ElemNodeData::freeDegrees(const records::NodeRecord& node, QVX_DBO_ElemMain& main) {
-    const int subtype = main.problemSubtype();
-    if (subtype == 8 || subtype == 9) {
-        return 0;
-    }
-    const int active = main.translationMask() | main.rotationMask();
-    return active & ~node.fixity;
-}
-
-void QVX_DBO_ElemNodeData::fillNode(Pass& pass, const records::NodeRecord& node, QVX_DBO_ElemMain& main) {
+void QVX_DBO_ElemNodeData::fillNode(Pass& pass, const records::NodeRecord& node, int active) {
     const int at = node.position - 1;
     const auto target = row(at);
     const auto put = [&](int column, Word value) { target[static_cast<std::size_t>(column)] = value; };
-    if (pass.full) {
-        main.addBitElem(0x100);
-    }
     if (pass.bits & 0x1) put(QVX_DBO_ElemData::columnOf(0x1, 0), node.number);
     if (pass.bits & 0x4) put(QVX_DBO_ElemData::columnOf(0x4, 0), at);
     if (pass.bits & 0x80) put(QVX_DBO_ElemData::columnOf(0x80, 0), -1);
@@ -174,14 +177,9 @@ void QVX_DBO_ElemNodeData::fillNode(Pass& pass, const records::NodeRecord& node,
         coordinates[static_cast<std::size_t>(at)] = {node.x, node.y, node.z};
     }
     if (pass.bits & QVX_DBO_ElemNode::support_bit) {
-        const int free = freeDegrees(node, main);
+        const int free = active & ~node.fixity;
         put(own.at(QVX_DBO_ElemNode::support_bit), free << support_shift);
-        if (free & free_displacements) {
-            main.addPropertyBits(0x3);
-        }
-        if (free & free_rotations) {
-            main.addPropertyBits(0xC);
-        }
+        freeSeen |= free;
     }
 }
 

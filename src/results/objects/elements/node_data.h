@@ -43,6 +43,7 @@ class QVX_DBO_ElemNodeData : public QVX_DBO_ElemData {
     int readNodes(Pass& pass, QVX_DBO_ElemMain& main);
     int rowCountNow() const;
     void growTo(Pass& pass, int rows);
-    void fillNode(Pass& pass, const qvx::results::records::NodeRecord& node, QVX_DBO_ElemMain& main);
-    static int freeDegrees(const qvx::results::records::NodeRecord& node, QVX_DBO_ElemMain& main);
+    /// Fills the row of `node`; `active` are the degrees of freedom of the model's nodes.
+    void fillNode(Pass& pass, const qvx::results::records::NodeRecord& node, int active);
+    int freeSeen = 0;  ///< the free degrees of freedom of the nodes read
 };

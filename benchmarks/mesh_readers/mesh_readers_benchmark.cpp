@@ -1,0 +1,105 @@
+// Reading 1,000,000 nodes and 1,000,000 quads of a result database through the node and quad readers, beside a
+// plain loop of cursor reads that copies the same records' words into a vector.
+
+#include <qvx/bench/side_by_side.h>
+#include <qvx/dbo/elem_node.h>
+#include <qvx/dbo/elem_quad.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/q/database.h>
+#include <qvx/q/databases.h>
+#include <qvx/q/status.h>
+#include <qvx/results/testkit/qdb_fixture.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <variant>
+#include <vector>
+
+namespace {
+
+namespace records = qvx::results::records;
+
+constexpr int side = 1000;  // nodes on a side: side x side nodes, (side - 1)^2 quads plus a row more
+constexpr int quad_count = 1'000'000;
+
+/// A plate of side x side nodes and a million quads over them in group 1.
+qvx::results::testkit::QdbFixture plate() {
+    qvx::results::testkit::QdbFixture fixture;
+    records::SystemMainRecord system{};
+    system.node_count = side * side;
+    system.highest_node = side * side;
+    fixture.system(system);
+    records::GroupRecord group{};
+    group.group = 1;
+    group.first_element = 1;
+    group.last_element = quad_count;
+    fixture.group(group);
+    for (int n = 1; n <= side * side; ++n) {
+        fixture.node(n, {static_cast<double>((n - 1) % side), static_cast<double>((n - 1) / side), 0});
+    }
+    records::QuadRecord quad{};
+    quad.thickness = 0.2F;
+    quad.axes[0] = quad.axes[4] = quad.axes[8] = 1;
+    for (int q = 1; q <= quad_count; ++q) {
+        const int corner = (q - 1) % (side * (side - 1)) + 1;
+        quad.number = q;
+        quad.nodes[0] = corner;
+        quad.nodes[1] = corner % side == 0 ? corner - 1 : corner + 1;
+        quad.nodes[2] = quad.nodes[1] + side;
+        quad.nodes[3] = corner + side;
+        fixture.quad(quad, 1);
+    }
+    return fixture;
+}
+
+/// Every record of a key, copied into one vector of words through the key's cursor.
+std::size_t copy_records(qvx::q::Database& database, qvx::q::Key key, std::size_t words, std::vector<qvx::q::Word>& out) {
+    std::vector<qvx::q::Word> buffer(words);
+    out.clear();
+    std::size_t count = 0;
+    for (int position = 0;; position = 1) {
+        const auto read = database.read(key, buffer, position);
+        if (!qvx::q::delivered(read.status)) {
+            break;
+        }
+        out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.delivered));
+        ++count;
+    }
+    database.release(key);
+    return count;
+}
+
+}  // namespace
+
+int main() {
+    const auto path = std::filesystem::temp_directory_path() / "qvx-mesh-readers-benchmark.qdb";
+    plate().write(path);
+    auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
+    if (!std::holds_alternative<int>(opened)) {
+        qvx::bench::report_not_run("mesh readers", "the benchmark database cannot be opened");
+        return 1;
+    }
+    const int index = std::get<int>(opened);
+    qvx::q::Database& database = *qvx::q::databases().find(index);
+    std::vector<qvx::q::Word> words;
+    int rows = 0;
+    const auto comparison = qvx::bench::compare(
+        "1,000,000 nodes and 1,000,000 quads through their readers beside a cursor loop copying their words",
+        [&] {
+            QVX_DBO_Qdb qdb(QString(), index);
+            qdb.getElemNode()->initInformation(QVX_DBO_ElemNode::coordinate_bit);
+            qdb.getElemQuad()->initInformation(0x4 | QVX_DBO_ElemQuad::thickness_bit);
+            rows = qdb.getElemNode()->getAnz() + qdb.getElemQuad()->getAnz();
+        },
+        [&] {
+            copy_records(database, {records::key_high::nodes, 0}, sizeof(records::NodeRecord) / 4, words);
+            copy_records(database, {records::key_high::quads, 0}, sizeof(records::QuadRecord) / 4, words);
+        },
+        5, 0.0);
+    const bool counted = qvx::bench::report_check("rows read", std::to_string(rows),
+                                                  std::to_string(side * side + quad_count), rows == side * side + quad_count);
+    const bool held = qvx::bench::report(comparison, {.at_most = 1.5});
+    qvx::q::databases().close(index);
+    std::filesystem::remove(path);
+    return held && counted ? 0 : 1;
+}
