@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "mesa_driver.h"
+
+// For tests that show windows on the display, which loads the OpenGL driver through the X11 platform.
+int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
