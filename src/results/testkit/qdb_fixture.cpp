@@ -178,6 +178,11 @@ QdbFixture& QdbFixture::node(int number, const geo::Point3d& position, int fixit
     return this->record(keys::nodes, 0, words_of(record));
 }
 
+QdbFixture& QdbFixture::bar(records::Word kind, const records::BarRecord& record, int group) {
+    ++group_counts_[{group, kind}];
+    return this->record(kind, 0, words_of(record));
+}
+
 QdbFixture& QdbFixture::beam(int number, int node0, int node1, int line, int group) {
     records::BeamRecord record{};
     record.number = number;

@@ -7,6 +7,7 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem.h>
+#include <qvx/dbo/elem_bars.h>
 #include <qvx/dbo/elem_cros.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_mat.h>
@@ -243,6 +244,8 @@ QVX_DBO_ElemGrup* QVX_DBO_Qdb::getElemGrup() const { return static_cast<QVX_DBO_
 QVX_DBO_ElemNode* QVX_DBO_Qdb::getElemNode() const { return static_cast<QVX_DBO_ElemNode*>(getElem(-10000013)); }
 QVX_DBO_ElemKine* QVX_DBO_Qdb::getElemKine() const { return static_cast<QVX_DBO_ElemKine*>(getElem(-10000014)); }
 QVX_DBO_ElemCros* QVX_DBO_Qdb::getElemCros() const { return static_cast<QVX_DBO_ElemCros*>(getElem(-10000069)); }
+QVX_DBO_ElemTrus* QVX_DBO_Qdb::getElemTrus() const { return static_cast<QVX_DBO_ElemTrus*>(getElem(-10000016)); }
+QVX_DBO_ElemCabl* QVX_DBO_Qdb::getElemCabl() const { return static_cast<QVX_DBO_ElemCabl*>(getElem(-10000017)); }
 
 QVX_DBO_ElemQuad* QVX_DBO_Qdb::getElemQuad() const { return static_cast<QVX_DBO_ElemQuad*>(getElem(-10000023)); }
 QVX_DBO_ElemQnod* QVX_DBO_Qdb::getElemQnod() const { return static_cast<QVX_DBO_ElemQnod*>(getElem(-10000033)); }

@@ -22,6 +22,7 @@ class QVX_DBO_ElemBnod;
 class QVX_DBO_ElemBoun;
 class QVX_DBO_ElemBric;
 class QVX_DBO_ElemGrup;
+class QVX_DBO_ElemCabl;
 class QVX_DBO_ElemCros;
 class QVX_DBO_ElemKine;
 class QVX_DBO_ElemMain;
@@ -29,6 +30,7 @@ class QVX_DBO_ElemMat;
 class QVX_DBO_ElemNode;
 class QVX_DBO_ElemQnod;
 class QVX_DBO_ElemQuad;
+class QVX_DBO_ElemTrus;
 class QVX_DBO_ElemSpri;
 struct QVX_Point3d;
 class QVX_DBO_ItemList;
@@ -150,6 +152,8 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemBnod* getElemBnod() const;
     QVX_DBO_ElemSpri* getElemSpri() const;
     QVX_DBO_ElemCros* getElemCros() const;
+    QVX_DBO_ElemTrus* getElemTrus() const;
+    QVX_DBO_ElemCabl* getElemCabl() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;

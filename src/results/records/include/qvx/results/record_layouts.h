@@ -51,6 +51,9 @@ inline constexpr std::int32_t structural_elements = 39;  ///< low 0
 inline constexpr std::int32_t beams = 100;               ///< low 0
 inline constexpr std::int32_t beam_results = 102;        ///< low: the load case number
 inline constexpr std::int32_t reinforcement = 106;       ///< low: the design case number
+inline constexpr std::int32_t beam_sections = 140;       ///< low 0
+inline constexpr std::int32_t trusses = 150;             ///< low 0
+inline constexpr std::int32_t cables = 160;              ///< low 0
 inline constexpr std::int32_t springs = 170;             ///< low 0
 inline constexpr std::int32_t spring_worklaws = 174;     ///< low 0
 inline constexpr std::int32_t boundaries = 180;          ///< low 0
@@ -751,6 +754,18 @@ struct BeamRecord {
 };
 static_assert(sizeof(BeamRecord) == 108);
 static_assert(offsetof(BeamRecord, line) == 80);
+
+/// A truss, key (150, 0), or a cable, key (160, 0): a bar between two nodes along its direction.
+struct BarRecord {
+    Word number;
+    Word node0;         ///< byte 4
+    Word node1;         ///< byte 8
+    Word section;       ///< byte 12
+    float direction[3];  ///< byte 16: the local x axis
+    float length;        ///< byte 28
+    Word unused_32_to_52[5];
+};
+static_assert(sizeof(BarRecord) == 52);
 
 /// A quad or, with `nodes[3]` 0, a triangle, key (200, 0).
 struct QuadRecord {

@@ -110,6 +110,8 @@ class QdbFixture {
     QdbFixture& beam(int number, int node0, int node1, int line = 0, int group = 0);
     /// A quad, or a triangle with `nodes[3]` 0, in element group `group`.
     QdbFixture& quad(int number, const std::array<int, 4>& nodes, int group = 0);
+    /// A truss (`records::element_kind::truss`) or a cable (`cable`), counted in element group `group`.
+    QdbFixture& bar(records::Word kind, const records::BarRecord& record, int group = 0);
     /// A quad record as given (or its first `size` bytes), counted in element group `group`.
     QdbFixture& quad(const records::QuadRecord& record, int group, std::size_t size = sizeof(records::QuadRecord));
 
