@@ -278,6 +278,11 @@ class QVX_DBO_ElemKineData : public QVX_DBO_ElemData {
 
     int readTable(unsigned bits) override;
     int valueOf(int row, int position, int type, dboReadVal* out, int language) override;
+    /// The answer of the value types that do not depend on the column; none for the others.
+    std::optional<int> typedValue(const QVX_DBO_ElemKine& reader, int row, int position, int type,
+                                  dboReadVal* out) const;
+    /// The value of a column of the common layout.
+    int columnValue(const QVX_DBO_ElemKine& reader, int row, int column, dboReadVal* out) const;
 
     /// The constraint of an element argument, or null.
     const Constraint* at(int element) const {
@@ -680,41 +685,48 @@ int QVX_DBO_ElemKineData::valueOf(int r, int position, int type, dboReadVal* out
     if (!out) {
         return 2;
     }
-    if (r < 0 || r >= static_cast<int>(constraints.size()) || position < 0) {
-        out->i = 0;
-        return 256;
-    }
     const auto* reader = static_cast<const QVX_DBO_ElemKine*>(db ? db->getElem(kwlId) : nullptr);
-    if (!reader) {
+    if (r < 0 || r >= static_cast<int>(constraints.size()) || position < 0 || !reader) {
         out->i = 0;
         return 256;
     }
+    if (const auto answer = typedValue(*reader, r, position, type, out)) {
+        return *answer;
+    }
+    return columnValue(*reader, r, position % 1024, out);
+}
+
+std::optional<int> QVX_DBO_ElemKineData::typedValue(const QVX_DBO_ElemKine& reader, int r, int position, int type,
+                                                    dboReadVal* out) const {
     const Constraint& c = constraints[static_cast<std::size_t>(r)];
-    const int column = position % 1024;
     const int words = position / 1024 + 1;
-    const int firstNode = QVX_DBO_ElemData::columnOf(0x4, 0);
     switch (type) {
-        case 1: return text_value(out, reader->getTypeString(-r), words);
+        case 1: return text_value(out, reader.getTypeString(-r), words);
         case 2: return defined_int(out, c.type, c.type != 0);
-        case 3: return text_value(out, reader->getEquationString(-r), words);
+        case 3: return text_value(out, reader.getEquationString(-r), words);
         case 4: {
-            const float factor = reader->getFactor(-r, 0);
+            const float factor = reader.getFactor(-r, 0);
             return defined_real(out, factor, factor != undefined);
         }
         case 5: case 6: case 7: {
-            const QVX_Point3d d = reader->getDistance(-r);
+            const QVX_Point3d d = reader.getDistance(-r);
             const float value = type == 5 ? d.x : type == 6 ? d.y : d.z;
             return defined_real(out, value, !is_zero(d));
         }
-        case 8: return text_value(out, reader->getOriginalTypeString(-r), words);
+        case 8: return text_value(out, reader.getOriginalTypeString(-r), words);
         case 1000: {
-            const int nodeRow = reader->getNode(-r, column - firstNode);
+            const int nodeRow = reader.getNode(-r, position % 1024 - QVX_DBO_ElemData::columnOf(0x4, 0));
             const QVX_DBO_ElemNode* table = nodes();
             const int number = nodeRow >= 0 && table ? table->getNr(-nodeRow) : -1;
             return defined_int(out, number, nodeRow >= 0 && number >= 0);
         }
-        default: break;
+        default: return std::nullopt;
     }
+}
+
+int QVX_DBO_ElemKineData::columnValue(const QVX_DBO_ElemKine& reader, int r, int column, dboReadVal* out) const {
+    const Constraint& c = constraints[static_cast<std::size_t>(r)];
+    const int firstNode = QVX_DBO_ElemData::columnOf(0x4, 0);
     if (column == QVX_DBO_ElemData::columnOf(0x1, 0)) {
         return defined_int(out, c.node, c.node >= 1);
     }
@@ -729,12 +741,12 @@ int QVX_DBO_ElemKineData::valueOf(int r, int position, int type, dboReadVal* out
         return defined_int(out, c.group, c.group >= 1);
     }
     if (column == QVX_DBO_ElemData::columnOf(0x10, 0)) {
-        const float length = reader->getLength(-r);
+        const float length = reader.getLength(-r);
         return defined_real(out, length, length != undefined);
     }
     const int direction = QVX_DBO_ElemData::columnOf(0x100, 0);
     if (direction >= 0 && column >= direction && column < direction + 3) {
-        const QVX_Point3d d = reader->getDirection(-r);
+        const QVX_Point3d d = reader.getDirection(-r);
         const float value = std::array{d.x, d.y, d.z}[static_cast<std::size_t>(column - direction)];
         return defined_real(out, value, !is_zero(d));
     }

@@ -91,6 +91,14 @@ int frame_index(const Vector& direction) {
     return qvx::dbo::transformation_index(frame.transformation);
 }
 
+/// The direction of a spring's first frame: its own, else `along` (towards its second node), else `ground`.
+Vector first_frame_direction(const Vector& own, const Vector& along, const Vector& ground) {
+    if (std::fabs(own[0]) + std::fabs(own[1]) + std::fabs(own[2]) != 0.0F) {
+        return own;
+    }
+    return length_of(along) == 0.0F ? ground : along;
+}
+
 /// Walks the work laws (174/0, in spring order) alongside the springs.
 class WorklawScan {
   public:
@@ -260,21 +268,14 @@ int QVX_DBO_ElemSpriData::fill(Pass& pass, std::span<Word> target, const records
     }
     if (pass.bits & 0x8) at(target, 0x8) = reading.mesh.groups->getGrup(spring.number);
     bool none = false;
-    Vector direction = unit_or({spring.direction[0], spring.direction[1], spring.direction[2]}, {0, 0, 0}, none);
+    const Vector direction = unit_or({spring.direction[0], spring.direction[1], spring.direction[2]}, {0, 0, 0}, none);
     QVX_Point3d towards{0, 0, 0};
     float length = 0;
     const int code = grounded ? 0 : db->ka2ke(-first, -second, towards, &length);
     if (pass.bits & 0x10) at(target, 0x10) = std::bit_cast<Word>(length);
     if (pass.bits & 0x80) {
-        if (std::fabs(direction[0]) + std::fabs(direction[1]) + std::fabs(direction[2]) == 0.0F) {
-            if (!grounded) {
-                direction = code == 0 ? Vector{towards.x, towards.y, towards.z} : Vector{0, 0, 0};
-            }
-            if (length_of(direction) == 0.0F) {
-                direction = reading.groundDirection;
-            }
-        }
-        at(target, 0x80, 0) = frame_index(direction);
+        const Vector along = code == 0 && !grounded ? Vector{towards.x, towards.y, towards.z} : Vector{0, 0, 0};
+        at(target, 0x80, 0) = frame_index(first_frame_direction(direction, along, reading.groundDirection));
         if (bytes >= second_direction_bytes) {
             at(target, 0x80, 1) =
                 frame_index({spring.second_direction[0], spring.second_direction[1], spring.second_direction[2]});
