@@ -264,6 +264,10 @@
 <context>
     <name>RpqView</name>
     <message>
+        <source>New Page</source>
+        <translation>Neue Seite</translation>
+    </message>
+    <message>
         <source>Picture</source>
         <translation>Bild</translation>
     </message>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "qvx/t/markup.h"
+
 namespace {
 
 /// The row that a definition of row 99 counts as.
@@ -97,7 +99,7 @@ RpqNode* RpqNode::newChild(int index) {
 RpqNode::~RpqNode() = default;
 
 void RpqNode::setDisplayText(const QString& text) {
-    display_ = text.simplified();
+    display_ = qvx_t_removeTags(text).simplified();
 }
 
 void RpqNode::setModuleText(const QString& title, const QString& second) {

@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "pgrview/pagination.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_page.h"
 
@@ -15,10 +16,10 @@ constexpr int all_shown = 0x2F;
 /// A module of page nodes whose lines the tests write.
 class LayoutReport {
   public:
-    LayoutReport() : module_(root_.newChild()) {
-        module_->flags |= RpqFlag::module;
-        module_->startPage = 1;
-    }
+    LayoutReport() : module_(root_.newChild()) { addModule(module_); }
+    RpqNode* newModule() { return addModule(root_.newChild()); }
+    /// Writes pages into `module` from now on.
+    void use(RpqNode* module) { module_ = module; }
 
     /// A new text page with its object line.
     RpqNode* page() {
@@ -51,6 +52,12 @@ class LayoutReport {
     RpqNode* module() { return module_; }
 
   private:
+    static RpqNode* addModule(RpqNode* module) {
+        module->flags |= RpqFlag::module;
+        module->startPage = 1;
+        return module;
+    }
+
     RpqNode root_;
     RpqNode* module_;
 };
@@ -333,6 +340,40 @@ TEST(TextLayout, PagesBuiltAloneHoldEachLineOnceInOrder) {
             }
         }
     }
+}
+
+TEST(TextPagination, FormatsTheChangedModulesAndMovesTheOthers) {
+    LayoutReport report;
+    RpqNode* first = report.module();
+    RpqNode* firstPage = report.page();
+    LayoutReport::lines(firstPage, 25);
+    RpqNode* second = report.newModule();
+    report.use(second);
+    RpqNode* secondPage = report.page();
+    LayoutReport::lines(secondPage, 5);
+    RpqPage page(nullptr, nullptr);
+    page.setMetrics(metricsOfLines(10));
+
+    const Pagination all = repaginate({first, second}, page, nullptr, nullptr, all_shown, false, 1, nullptr);
+    EXPECT_EQ(all.pageCount, 4);
+    EXPECT_EQ(second->startPage, 4);
+    EXPECT_EQ(secondPage->startPage, 4);
+
+    LayoutReport::lines(firstPage, 10);
+    const RpqLine* anchor = &secondPage->lines->lines.back();
+    const Pagination changed = repaginate({first, second}, page, first, first, all_shown, false, 4, anchor);
+    EXPECT_EQ(changed.pageCount, 5);
+    EXPECT_EQ(first->pageSpan, 4);
+    EXPECT_EQ(second->startPage, 5);
+    EXPECT_EQ(secondPage->startPage, 5);
+    EXPECT_EQ(changed.currentPage, 5);
+    page.layout(second, 5, all_shown, false);
+    EXPECT_EQ(page.lines().size(), 5u);
+
+    second->flags &= ~RpqFlag::active;
+    const Pagination hidden = repaginate({first, second}, page, nullptr, nullptr, all_shown, false, 5, nullptr);
+    EXPECT_EQ(hidden.pageCount, 4);
+    EXPECT_EQ(hidden.currentPage, 4);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ WrapPiece wrapText(const QString& text, int position, int width) {
 }
 
 QString pageBreakSeparator(int columns) {
-    const QString title = QCoreApplication::translate("RpqPage", "New Page");
+    const QString title = QCoreApplication::translate("RpqView", "New Page");
     QString text = QString((columns - title.size()) / 2 - 1, QLatin1Char('-'));
     text += QLatin1Char(' ') + title + QLatin1Char(' ');
     return text.leftJustified(columns, QLatin1Char('-'), true);
