@@ -157,6 +157,19 @@ TEST_F(Nodes, ValuesOfTheNumberColumn) {
     EXPECT_EQ(nodes.getVal(2, number, 1, &value, 1), 256);  // no such row
 }
 
+TEST_F(Nodes, CommonBitTellsOfKeyHigh27) {
+    for (const bool marked : {false, true}) {
+        QdbFixture fixture;
+        fixture.system(system_of(0, 1)).node(1, {0, 0, 0});
+        if (marked) {
+            fixture.record(27, 4, {1});
+        }
+        QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
+        ASSERT_TRUE(nodes.initEnr());
+        EXPECT_EQ(nodes.getCommonBit() & 4, marked ? 4 : 0);
+    }
+}
+
 TEST_F(Nodes, ConstrainedNodeOfOneNodeCountsAsFree) {
     records::ConstraintRecord px{};
     px.code = 8;

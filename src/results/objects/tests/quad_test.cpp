@@ -136,6 +136,22 @@ TEST_F(Quads, QuadNodesOfOnePairInHeaderOrder) {
     EXPECT_EQ(count, 1);
 }
 
+TEST_F(Quads, OlderWritersKeepQuadNodesUnder200Low1) {
+    QdbFixture fixture = plate();
+    fixture.quad(quad_record(10, {1, 2, 3, 4}), 1)
+        .record(200, 1, {0, 0, 1, 1})
+        .record(200, 1, {-(1 * 1000 + 1), 3, 10})
+        .record(200, 1, results::testkit::words_of(node_data(0.4F)));
+    QVX_DBO_Qdb& qdb = handle(fixture);
+    int key[2] = {0, 0};
+    EXPECT_EQ(qdb.getElemQuad()->checkQkno(key), 0);
+    EXPECT_EQ(key[0], 200);
+    EXPECT_EQ(key[1], 1);
+    ASSERT_TRUE(qdb.getElemQnod()->initThickness());
+    EXPECT_FLOAT_EQ(qdb.getElemQnod()->getThickness(3, 1, 0), 0.4F);
+    EXPECT_EQ(qdb.getElemQnod()->getAnzAtElem(0, nullptr, 0), 1);
+}
+
 TEST_F(Quads, NoQuadNodeKeyLeavesTheQuadNodesEmpty) {
     QdbFixture fixture = plate();
     fixture.quad(quad_record(10, {1, 2, 3, 4}), 1);
