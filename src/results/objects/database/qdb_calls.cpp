@@ -5,6 +5,7 @@
 #include <qvx/q/database.h>
 #include <qvx/q/databases.h>
 #include <qvx/q/messages.h>
+#include <qvx/q/run_data.h>
 #include <qvx/q/settings.h>
 #include <qvx/q/status.h>
 
@@ -186,6 +187,22 @@ int current_database() {
 
 bool use_database(int db) {
     return q::databases().use(db);
+}
+
+void set_program_tag(const char* tag) {
+    q::settings().set_program_tag(tag);
+}
+
+bool option_on(int option) {
+    return q::settings().option(option, ~0);
+}
+
+std::optional<std::string> find_data_file(const std::string& name) {
+    const auto path = q::find_data_file(name);
+    if (!path) {
+        return std::nullopt;
+    }
+    return path->string();
 }
 
 int flush(int db) {

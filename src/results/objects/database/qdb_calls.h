@@ -88,6 +88,13 @@ bool use_database(int db);
 /// Commits what was written to `db`; 0, or a failure code.
 int flush(int db);
 
+/// Hands the running program's four-character tag to the core library.
+void set_program_tag(const char* tag);
+/// Whether any bit of option group `option` is on.
+bool option_on(int option);
+/// The full path (UTF-8) of the installation's data file `name` ("results/qdbase.qdb"); none when missing.
+std::optional<std::string> find_data_file(const std::string& name);
+
 /// Opens a QDB file (UTF-8 name) under the lowest free index: read-only for unit 95, else read-write (a
 /// missing file is then created). Answers the index, or the core's negative open code; a failure is reported
 /// as a message unless opening was made quiet.

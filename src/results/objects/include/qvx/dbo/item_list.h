@@ -1,27 +1,200 @@
 #pragma once
 
-// The list of result items of one database. This is the part the items themselves call: the database the
-// list reads.
+// The list of result items of one open result database. It owns the heads and basic items made for that
+// database, finds them by item id, and keeps per database key (key high, key low) an entry with the key's
+// update number and the heads that read it.
+//
+// One process-wide list without a database, the static list, holds the catalogue: the definitions of every
+// known record and item. Other lists make their items as references (`newRef`) of the static definitions,
+// so an item object belongs to exactly one list. The static list reads its catalogue on first use through
+// the catalogue reader installed with `setCatalogReader`; without one, or without the catalogue file, it
+// stays empty.
+//
+// Status codes handed out: 2 done, 1301 no such item in the catalogue, 1304 no static list, 1305 no record
+// name in a basic item's id, 1306 an item of that name exists already, 1307 no item given, 1308 the head of
+// a basic item does not exist.
 
+#include <QObject>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
+#include "qvx/dbo/item_id.h"
+
+class QVX_DBO_FilterSet;
+class QVX_DBO_ItemBasic;
+class QVX_DBO_ItemHead;
 class QVX_DBO_Qdb;
 
-class QVX_DBO_ItemList {
+/// A database key: key high, then key low.
+struct Strc2Int {
+    int kwh = 0;
+    int kwl = 0;
+    friend auto operator<=>(const Strc2Int&, const Strc2Int&) = default;
+};
+
+/// What the list knows of one database key.
+struct StrcKwUp {
+    /// The database's update number of the key; -100000 until asked, negative when the key holds nothing.
+    int updateNo = -100000;
+    /// The key lows of the key that hold records, each with its update number.
+    std::map<int, int> kwls;
+    std::set<QVX_DBO_ItemHead*> heads;
+};
+
+class QVX_DBO_ItemList : public QObject {
   public:
-    /// A list reading `database` (not owned; null for none).
-    explicit QVX_DBO_ItemList(QVX_DBO_Qdb* database = nullptr);
-    virtual ~QVX_DBO_ItemList();
+    using HeadMap = std::map<strcItemId, QVX_DBO_ItemHead*>;
+    using BasicMap = std::map<strcItemId, QVX_DBO_ItemBasic*>;
+    using KwMap = std::map<Strc2Int, StrcKwUp>;
+    /// Fills an empty list with the catalogue of the open database `index`; answers 0 on success.
+    using CatalogReader = std::function<int(QVX_DBO_ItemList& list, int index)>;
+
+    /// A list over the open database `index` (a handle the list owns) when `index` is above 0, else none.
+    explicit QVX_DBO_ItemList(int index);
+    /// A list over `database` (not owned).
+    explicit QVX_DBO_ItemList(QVX_DBO_Qdb* database);
+    /// A list without data or database; its data (and catalogue) come with `init`.
+    QVX_DBO_ItemList();
+    ~QVX_DBO_ItemList() override;
     QVX_DBO_ItemList(const QVX_DBO_ItemList&) = delete;
     QVX_DBO_ItemList& operator=(const QVX_DBO_ItemList&) = delete;
 
-    /// The handle of the database the list reads; null for none.
+    /// Does nothing; answers 0.
+    virtual int funct(void* any);
+
+    // Binding.
+    /// Binds a new owned handle of `index` (none for 0 and below) and resets, unless the index is the bound
+    /// one and `force` is false.
+    void setDatabase(int index, bool force);
+    /// Binds `database` (not owned) and resets, unless it is the bound handle or names the same index and
+    /// file; ignored on the static list.
+    void setDatabase(QVX_DBO_Qdb* database);
     QVX_DBO_Qdb* getDatabase() const { return database_; }
+    /// The catalogue list the bound database names; null on the static list or without a database.
+    QVX_DBO_ItemList* getPtList() const;
+    /// Makes `list` the bound database's catalogue list, resetting when it changes.
+    void setPtList(QVX_DBO_ItemList* list);
+
+    /// The static list, its catalogue read first when it has none yet.
+    static QVX_DBO_ItemList* getStaticPtList();
+    /// Installs the reader of the catalogue file; the static list reads it when it is first used.
+    static void setCatalogReader(CatalogReader reader);
+    /// Makes the list data when there is none and reads the catalogue file into this list.
+    void init();
+    /// The catalogue file's version check (0 expected, 1 newer, 2 older, 3 unreadable); -99999 when the
+    /// catalogue was never read.
+    int checkVersionQdbase();
+    /// Values of 0 and below are stored as 0.
+    void setLangua(int language);
+    int getLangua() const;
+    /// Keeps a copy of a set that is not empty; none otherwise.
+    void setFilter(const QVX_DBO_FilterSet* set);
+    const QVX_DBO_FilterSet* getFilter() const;
+
+    // Items.
+    /// The head of `id` in the list, made from the catalogue when missing (null and 1301 when the catalogue
+    /// lacks it). `existed` tells whether it was there already.
+    QVX_DBO_ItemHead* addHead(const strcItemId& id, bool isExplicit, int* status = nullptr, bool* existed = nullptr);
+    /// Adopts `head` unless the list has a head of its id (answered instead; 1306 when another object).
+    QVX_DBO_ItemHead* addHead(QVX_DBO_ItemHead* head, bool isExplicit, int* status = nullptr, bool* existed = nullptr);
+    /// The basic item of `id`, made from the bound database's catalogue list with its head when missing.
+    QVX_DBO_ItemBasic* addBasic(const strcItemId& id, bool isExplicit, int* status = nullptr, bool* existed = nullptr);
+    /// Adopts `item` with its head; when it cannot be entered (1305, 1308) the object itself is answered.
+    QVX_DBO_ItemBasic* addBasic(QVX_DBO_ItemBasic* item, bool isExplicit, int* status = nullptr,
+                                bool* existed = nullptr);
+    /// Enters an item into its map: the new size, 0 when it belongs to this list, -1 for null, -2 when it
+    /// belongs to another list. An item of the same id that stood there leaves the list.
+    int addItem(QVX_DBO_ItemHead* head);
+    int addItem(QVX_DBO_ItemBasic* item);
+
+    QVX_DBO_ItemHead* findHead(const strcItemId& id);
+    QVX_DBO_ItemBasic* findBasic(const strcItemId& id) const;
+    bool findHead(const strcItemId& id, HeadMap::iterator* position);
+    bool findBasic(const strcItemId& id, BasicMap::iterator* position);
+    /// The head for an id without item part, else the basic item.
+    QVX_DBO_Item* getItem(const strcItemId& id);
+    QVX_DBO_Item* findItem(const strcItemId& id) { return getItem(id); }
+
+    /// Deletes the head of `id`: mode above 0 with the basic items of its record, below 0 they only drop it.
+    /// Answers the number of heads left, 0 when there was none.
+    int delHead(const strcItemId& id, int mode);
+    /// Deletes the basic item of `id`; a mode other than 0 takes it out of its heads first. Answers the
+    /// number of basic items left, 0 when there was none.
+    int delBasic(const strcItemId& id, int mode);
+    /// A head id deletes the head with its items; another id the basic item.
+    int delItem(const strcItemId& id);
+    void deleteItemList();
+
+    /// The whole map; clears its changed mark; false when it is empty.
+    bool getMapHeadIterators(HeadMap::iterator* begin, HeadMap::iterator* end);
+    bool getMapBasicIterators(BasicMap::iterator* begin, BasicMap::iterator* end);
+    int sizeHeadList() const;
+    int sizeBasicList() const;
+    bool mapHeadIsChanged() const;
+    bool mapBasicIsChanged() const;
+
+    // Keys and update numbers.
+    /// Finds or makes the entry of the key and enters `head` (may be null). Bits: 1 new entry, 2 head added,
+    /// 4 update number still unset.
+    int addHeadToMapKw(int kwh, int kwl, QVX_DBO_ItemHead* head, KwMap::iterator* position = nullptr);
+    /// The same with the head's key; -1 for null.
+    int addHeadToMapKw(QVX_DBO_ItemHead* head, KwMap::iterator* position = nullptr);
+    /// 0 no entry, 1 the entry keeps other heads, 3 the entry became empty and is gone.
+    int delHeadFromMapKw(QVX_DBO_ItemHead* head);
+    bool getKwUpIterator(int kwh, int kwl, KwMap::iterator* position);
+    /// The key's update number, asked of the database once.
+    int getKwUpdateNo(int kwh, int kwl, KwMap::iterator* position = nullptr);
+    /// Copies the key's heads into `heads` (may be null) and answers their number.
+    int getHeaderList(int kwh, int kwl, std::set<QVX_DBO_ItemHead*>* heads);
+    /// The largest record length of the key's heads, in words.
+    int getMaxRecordLength(int kwh, int kwl);
+    /// Takes a new set of key lows for the key and resets the scans of its heads; false when `kwls` equals
+    /// what the entry holds. A missing single key low is added to `kwls` with 0.
+    bool resetKwlUpdateList(int kwh, int kwl, std::map<int, int>* kwls);
+    /// `kwls` itself without a selection, else a new map (the caller's) of the selected key lows in it.
+    std::map<int, int>* selectKwlsForReading(const std::list<int>* selection, std::map<int, int>* kwls);
+    /// The list's update number, raised by every `reset`; -1 without list data.
+    int getUpdateNo() const;
+
+    /// New update number, keys forgotten, scans reset, the database's kind flags and buffers cleared.
+    void reset();
+    void resetScan();
+    /// Resets the bound database's update record.
+    void resetUp();
+
+  protected:
+    /// Records that `reader` reads through `referenced`; true when `referenced` had no entry.
+    bool addReference(QVX_DBO_ItemBasic* referenced, QVX_DBO_ItemBasic* reader);
+    /// The items that read through `referenced`; null for none.
+    const std::set<QVX_DBO_ItemBasic*>* getReferences(QVX_DBO_ItemBasic* referenced) const;
+    int delHead(HeadMap::iterator& position, int mode);
+    int delBasic(BasicMap::iterator& position, int mode);
+    void checkInternalLists();
+    bool getIsToCheck() const;
 
   private:
-    QVX_DBO_Qdb* database_;
+    struct Data;
+    Data& data();
+    const Data* dataIfAny() const { return d_.get(); }
+    bool isStatic() const;
+    void markElementKinds(const QVX_DBO_ItemHead& head);
+    void bindOwned(int index);
+    void dropDatabase();
+    void forgetReferencesTo(QVX_DBO_ItemBasic* item);
+    bool owns(const QVX_DBO_Item& item) const;
+    QVX_DBO_ItemHead* newHeadFromCatalogue(const strcItemId& id, int* status);
+    void resetScansOfKey(const StrcKwUp& entry);
+
+    std::unique_ptr<Data> d_;
+    QVX_DBO_Qdb* database_ = nullptr;
 };
+
+/// The static list, its catalogue read first when it has none yet.
+QVX_DBO_ItemList* qvx_dbo_getStaticDboItemList();
 
 /// The process-wide set of (key-word-list id, key high) pairs of the load-case and design-case keys, which
 /// the catalogue fills; empty until then.

@@ -1,0 +1,29 @@
+#pragma once
+
+// The private data of an item list.
+
+#include <qvx/dbo/filter.h>
+#include <qvx/dbo/item_list.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+struct QVX_DBO_ItemList::Data {
+    HeadMap heads;
+    bool headsChanged = false;
+    BasicMap basics;
+    bool basicsChanged = false;
+    KwMap keywordMap;
+    /// For each referenced basic item the items that read through it.
+    std::map<QVX_DBO_ItemBasic*, std::set<QVX_DBO_ItemBasic*>> references;
+    bool listsChanged = false;
+    bool ownsDatabase = false;
+    /// The id last asked of `findHead` and its answer (also a miss).
+    std::optional<std::pair<strcItemId, QVX_DBO_ItemHead*>> headCache;
+    int updateNo = 0;
+    std::unique_ptr<QVX_DBO_FilterSet> filter;
+    int langua = 1;
+    int version = -99999;
+};
