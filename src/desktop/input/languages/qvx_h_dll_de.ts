@@ -1159,4 +1159,78 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>Alle umkehren</translation>
     </message>
 </context>
+<context>
+    <name>QVX_C_GroupDlg</name>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
+    </message>
+    <message>
+        <source>Automatic Group Ranges</source>
+        <translation>Automatische Gruppenbereiche</translation>
+    </message>
+    <message>
+        <source>Group base factor</source>
+        <translation>Gruppen-Basisfaktor</translation>
+    </message>
+    <message>
+        <source>The base values of all groups will be muliples of this value</source>
+        <translation>Die Basiswerte aller Gruppen werden Vielfache dieses Wertes</translation>
+    </message>
+    <message>
+        <source>Manual Group Ranges</source>
+        <translation>Manuelle Gruppenbereiche</translation>
+    </message>
+    <message>
+        <source>Groupnumber</source>
+        <translation>Gruppennummer</translation>
+    </message>
+    <message>
+        <source>Basenumber</source>
+        <translation>Basisnummer</translation>
+    </message>
+    <message>
+        <source>Highest number</source>
+        <translation>Höchste Nummer</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Increment group numbers automatically</source>
+        <translation>Gruppennummern automatisch hochzählen</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>Gruppe %1</translation>
+    </message>
+    <message>
+        <source>Groupnumber %1 already in use</source>
+        <translation>Gruppennummer %1 ist schon vergeben</translation>
+    </message>
+    <message>
+        <source>The groups could not be written to the database. Its groups are unchanged.</source>
+        <translation>Die Gruppen konnten nicht in die Datenbank geschrieben werden. Ihre Gruppen sind unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_C_GroupNbDlg</name>
+    <message>
+        <source>New groupnumber</source>
+        <translation>Neue Gruppennummer</translation>
+    </message>
+    <message>
+        <source>Number of new Group: </source>
+        <translation>Nummer der neuen Gruppe: </translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,77 @@
+#include "group_delegate.h"
+
+#include "qvx/h/line_edit.h"
+
+#include <QTableWidget>
+#include <cmath>
+
+using namespace qvx::h::groups;
+
+namespace {
+
+constexpr double highest_base_number = 9999999;
+constexpr double no_default = -99999;
+constexpr int text_kind = -15;
+constexpr double name_characters = 32;
+constexpr std::uint32_t name_bits = 0x80800;
+
+StructLineEdit base_description(double lowest, double highest) {
+    StructLineEdit description;
+    description.kind = 0;
+    description.bitctrl = 0;
+    description.minVal = lowest;
+    description.maxVal = highest;
+    description.defaultVal = no_default;
+    return description;
+}
+
+StructLineEdit name_description() {
+    StructLineEdit description;
+    description.kind = text_kind;
+    description.maxVal = name_characters;
+    description.bitctrl = name_bits;
+    description.defaultVal = no_default;
+    return description;
+}
+
+}  // namespace
+
+GroupDelegate::GroupDelegate(QTableWidget* table, QObject* parent) : QItemDelegate(parent), table_(table) {}
+
+int GroupDelegate::cellNumber(int row, int column, int missing) const {
+    const QTableWidgetItem* cell = table_->item(row, column);
+    return cell ? cell->text().toInt() : missing;
+}
+
+QWidget* GroupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    if (!index.isValid() || !table_ || (index.column() != columns::base && index.column() != columns::name))
+        return QItemDelegate::createEditor(parent, option, index);
+    const int row = index.row();
+    StructLineEdit description = name_description();
+    if (index.column() == columns::base) {
+        const double lowest = row == 0 ? 0 : cellNumber(row - 1, columns::base, -1) + 1;
+        const bool last = row == table_->rowCount() - 1;
+        const double highest = last || !table_->item(row + 1, columns::base)
+                                   ? highest_base_number
+                                   : cellNumber(row + 1, columns::base, 0) - 1;
+        description = base_description(lowest, highest);
+    }
+    return new QVX_H_LineEdit(parent, &description, "lineedit", QString(), QString(), true);
+}
+
+void GroupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* field = qobject_cast<QVX_H_LineEdit*>(editor);
+    QTableWidgetItem* cell = table_ ? table_->item(index.row(), index.column()) : nullptr;
+    if (index.column() != columns::base || !field || !cell) {
+        QItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    bool quiet = false;
+    field->readVal(&quiet, false);
+    const int base = static_cast<int>(std::trunc(field->getVal()));
+    cell->setText(QString::number(base));
+    if (index.row() > 0)
+        if (QTableWidgetItem* above = table_->item(index.row() - 1, columns::highest))
+            above->setText(QString::number(base - 1));
+}
