@@ -25,6 +25,7 @@
 #include "qvx/dbo/item_id.h"
 
 class QVX_DBO_FilterSet;
+class QVX_DBO_Item;
 class QVX_DBO_ItemBasic;
 class QVX_DBO_ItemHead;
 class QVX_DBO_Qdb;
@@ -136,6 +137,28 @@ class QVX_DBO_ItemList : public QObject {
     int sizeBasicList() const;
     bool mapHeadIsChanged() const;
     bool mapBasicIsChanged() const;
+
+    // Items by name.
+    /// The ids of a comma-separated list of names ("record.item", "item" of the record before, "record"):
+    /// the number of basic items, or minus the number of heads when no name has a dot and `expand` is false.
+    /// With `expand` a record name stands for every column the catalogue gives its record.
+    int refineNameList(const QString& names, bool expand, std::list<strcItemId>* ids);
+    /// The items of `ids` (heads, or basic items with `withDirection` set), made when missing; `level` (may be
+    /// null) becomes their input level. Answers the number of items in `items`; ids not made are passed over.
+    int getItemList(const std::list<strcItemId>* ids, bool heads, std::list<QVX_DBO_Item*>* items,
+                    bool withDirection, const int* level);
+    int getItemList(const strcItemId& id, std::list<QVX_DBO_Item*>* items, bool withDirection, const int* level);
+    int getItemList(const QString& names, bool expand, std::list<QVX_DBO_Item*>* items, bool withDirection,
+                    const int* level);
+    /// The head or basic item named by `name` that the list has; makes nothing.
+    QVX_DBO_Item* getItem(const QString& name);
+    /// The list's basic items of the names (records expanded); `items` is left as it was when none resolved.
+    int findItemBasicList(const QString& names, std::list<QVX_DBO_ItemBasic*>* items);
+    /// Bit 1 of `mode`: the entries whose last name part starts with `id`'s; else the entry of exactly `id`.
+    /// False when the range is empty at its start (the first position is the map's end).
+    bool getMapBasicIterators(int mode, const strcItemId& id, BasicMap::iterator* first, BasicMap::iterator* end);
+    /// The same on the heads with `id`'s head id.
+    bool getMapHeadIterators(int mode, const strcItemId& id, HeadMap::iterator* first, HeadMap::iterator* end);
 
     // Keys and update numbers.
     /// Finds or makes the entry of the key and enters `head` (may be null). Bits: 1 new entry, 2 head added,
