@@ -1233,4 +1233,11 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>Nummer der neuen Gruppe: </translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_GetLogVersion</name>
+    <message>
+        <source>not available</source>
+        <translation>nicht verfügbar</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,54 @@
+#include "qvx/h/log_version.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "../tests/library/qstring_printing.h"
+
+namespace {
+
+QString version_of_log(const QString& html) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("run.html"));
+    file.open(QIODevice::WriteOnly);
+    file.write(html.toUtf8());
+    file.close();
+    return QVX_H_GetLogVersion::getLogVersion(&file);
+}
+
+const QString three_rows = "<table><tr><td>a</td></tr>\n<tr><td>b</td></tr>\n<tr><td>c</td></tr>\n";
+
+}  // namespace
+
+TEST(LogVersion, FindsTheFirstCellOfTheFourthRow) {
+    struct Case {
+        const char* what;
+        QString html;
+        QString version;
+    } const cases[] = {
+        {"inside a font tag", three_rows + "<tr><TD class=v><font size=2>Version 12.4</font></td><td>x</td></tr>",
+         "Version 12.4"},
+        {"rows in a comment do not count",
+         "<table><!-- <tr><td>no</td></tr> -->" + three_rows.mid(7) + "<tr><td>V 3.1</td></tr>", "V 3.1"},
+        {"a table of three rows is left for the next",
+         "<table><tr><td>1.0</td></tr><tr><td>2.0</td></tr><tr><td>3.0</td></tr></table>\n" + three_rows +
+             "<tr><td>R 9,5 beta</td></tr>",
+         "R 9,5 beta"},
+        {"an opening tag that ends on the next line", three_rows + "<tr><td\nalign=left>Release 2.0</td>",
+         "Release 2.0"},
+        {"cut at a tab", three_rows + "<tr><td>Version 1.2\tbuilt today</td>", "Version 1.2"},
+        {"a point inside a tag is skipped", three_rows + "<tr><td><a href=x.html>Build 7.1</a></td>", "Build 7.1"},
+        {"no point or comma: after the last tag", three_rows + "<tr><td><b>Stand</b>Current</td></tr>", "Current"},
+    };
+    for (const Case& row : cases) EXPECT_EQ(version_of_log(row.html), row.version) << row.what;
+}
+
+TEST(LogVersion, WithoutAClosedFourthCellItIsNotAvailable) {
+    EXPECT_EQ(version_of_log(three_rows + "</table>"), "not available");
+    EXPECT_EQ(version_of_log("plain text 1.0\n"), "not available");
+    EXPECT_EQ(version_of_log(three_rows + "<tr><td>Version 1.0 never closed"), "not available");
+    QFile missing("/nonexistent/run.html");
+    EXPECT_EQ(QVX_H_GetLogVersion::getLogVersion(&missing), "not available");
+    EXPECT_FALSE(missing.isOpen());
+}

@@ -1,0 +1,120 @@
+#include "qvx/h/radio_button_group.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <qvx/qt/group_box.h>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/table_items.h"
+#include "qvx/units/c_face.h"
+
+namespace {
+
+constexpr int length_kind = 1001;
+
+/// Buttons of ids 3 (plain), 7 (a plain number) and 9 (a length).
+struct LoadChoice {
+    StructBoxedEdit factor;
+    StructBoxedEdit length;
+    QVX_H_RadioButtonGroup::Elements elements;
+
+    LoadChoice() {
+        factor.label = "Factor";
+        length.label = "Length";
+        length.strcLe = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(length_kind);
+        for (StructBoxedEdit* field : {&factor, &length}) {
+            field->strcLe.val = qvx::h::blank;  // starts empty
+            field->strcLe.bitctrl = 0;
+        }
+        elements = {{0, 3, "Self weight", "", nullptr, false},
+                    {0, 7, "Factor", "", &factor, false},
+                    {0, 9, "Constant length", "", &length, false}};
+    }
+};
+
+}  // namespace
+
+TEST(RadioButtonGroup, ValueFieldsAnswerByIndexAndById) {
+    LoadChoice choice;
+    QVX_H_RadioButtonGroup group("Load", choice.elements, nullptr, "load");
+    EXPECT_EQ(group.getLineEdit(0), nullptr);
+    ASSERT_NE(group.getLineEdit(1), nullptr);
+    EXPECT_EQ(group.getLineEditId(7), group.getLineEdit(1));
+    EXPECT_EQ(group.getVal(0), -99999.0);
+    EXPECT_EQ(group.getText(0), "");
+    group.setVal(0, 5.0);  // no field: nothing happens
+    group.setValId(7, 1.5);
+    EXPECT_DOUBLE_EQ(group.getValId(7), 1.5);
+    group.setButtonId(7);
+    double value = 0;
+    QString text;
+    EXPECT_EQ(group.selectedButton(&value, &text), 1);
+    EXPECT_DOUBLE_EQ(value, 1.5);
+    EXPECT_EQ(text, group.getTextId(7));
+    EXPECT_EQ(group.selectedButtonId(nullptr, nullptr), 7);
+}
+
+TEST(RadioButtonGroup, StateHoldsTheSelectionAndTheFilledFields) {
+    LoadChoice choice;
+    QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+    group.setButtonId(3);
+    EXPECT_EQ(group.writeXMLstring(), " load_buttongroup( buttons( 3))") << "no field filled";
+
+    QVX_H_RadioButtonGroup other(choice.elements, nullptr, "other");
+    other.readXMLstring(" load_buttongroup( buttons( 3 7 9) values( 1.5 2.5)) other_buttongroup( buttons( 9 7) "
+                        "values( 4))");
+    EXPECT_EQ(other.selectedButtonId(), 9);
+    EXPECT_DOUBLE_EQ(other.getValId(7), 4.0) << "each group reads its own values";
+    group.readXMLstring(other.writeXMLstring() + " load_buttongroup( buttons( 3 7 9) values( 1.5 2.5))");
+    EXPECT_EQ(group.selectedButtonId(), 3);
+    EXPECT_DOUBLE_EQ(group.getValId(7), 1.5);
+    EXPECT_DOUBLE_EQ(group.getValId(9), 2.5);
+
+    group.readXMLstring(" load_buttongroup( buttons() values( 8))");
+    EXPECT_EQ(group.selectedButtonId(), 3) << "a state without ids changes nothing";
+    EXPECT_DOUBLE_EQ(group.getValId(7), 1.5);
+}
+
+TEST(RadioButtonGroup, ValuesComeBackInTheUnitTheyWereShownIn) {
+    qvx_set_unitset(7);  // millimetres
+    LoadChoice choice;
+    QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+    group.setValId(9, 0.25);
+    group.setButtonId(9);
+    const QString state = group.writeXMLstring();
+    EXPECT_EQ(state, " load_buttongroup( buttons( 9 9) values( 250.000 mm))");
+    QVX_H_RadioButtonGroup read(choice.elements, nullptr, "load");
+    read.readXMLstring(" load_buttongroup( buttons( 9 9 7) values( 250.000 mm 4))");
+    EXPECT_DOUBLE_EQ(read.getValId(9), 0.25) << "250 mm, not 250 m";
+    EXPECT_DOUBLE_EQ(read.getValId(7), 4.0) << "the unit name belongs to the value before it";
+    EXPECT_EQ(read.selectedButtonId(), 9);
+    qvx_set_unitset(0);
+}
+
+TEST(RadioButtonGroup, AButtonWithItsOwnWidgetLeavesTheGroupToTheCaller) {
+    LoadChoice choice;
+    choice.elements[0].ownWidget = true;
+    QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+    EXPECT_EQ(group.count(), 3);
+    EXPECT_EQ(group.getRadioButton(0), nullptr) << "not built before the caller's init";
+    EXPECT_NE(group.getLineEdit(1), nullptr);
+    group.setWidget(0, new QWidget(group.box()));
+    group.init({{3, "Self weight", {}, {}, true}, {7, "Factor", {}, {}, true}, {9, "Constant length", {}, {}, true}});
+    EXPECT_NE(group.getRadioButton(0), nullptr);
+}
+
+// The radio group with its value fields, looked at as a user meets it.
+TEST(RadioButtonGroupPicture, ShowsButtonsWithTheirFields) {
+    qvx_set_unitset(0);
+    LoadChoice choice;
+    QVX_H_RadioButtonGroup group("Load", choice.elements, nullptr, "load");
+    group.setValId(9, 2.5);
+    group.setButtonId(9);
+    group.show();
+    QTest::qWait(20);
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    EXPECT_TRUE(group.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/radio-group.png")));
+}

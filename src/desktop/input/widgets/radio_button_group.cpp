@@ -1,0 +1,156 @@
+#include "qvx/h/radio_button_group.h"
+
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/xml_string.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double no_value = -99999.0;
+
+QVX_QT_RadioButtonGroup::Entries base_entries(const QVX_H_RadioButtonGroup::Elements& elements) {
+    QVX_QT_RadioButtonGroup::Entries entries;
+    for (const StructHRadioButtonGrup& element : elements) {
+        StructRadioButtonGrup entry;
+        entry.nId = element.id;
+        entry.strText = element.text;
+        entry.strLabel = QString();
+        entry.strTooltip = element.toolTip;
+        entry.bWidget = element.ownWidget || element.valueField != nullptr;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+/// The field texts of a values part. A text of a unit field holds its unit name after the number
+/// ("250.000 mm"), so a piece that is no number belongs to the text before it.
+QStringList value_texts(const QString& values) {
+    QStringList texts;
+    for (const QString& piece : values.split(' ', Qt::SkipEmptyParts)) {
+        bool number = false;
+        piece.toDouble(&number);
+        if (!number && !texts.isEmpty())
+            texts.last() += ' ' + piece;
+        else
+            texts.append(piece);
+    }
+    return texts;
+}
+
+QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }
+
+}  // namespace
+
+QVX_H_RadioButtonGroup::QVX_H_RadioButtonGroup(const Elements& elements, QWidget* parent, const char* name,
+                                               Qt::Orientation orientation, int columns)
+    : QVX_QT_RadioButtonGroup(parent, name) {
+    doinit(QString(), orientation, columns, elements);
+}
+
+QVX_H_RadioButtonGroup::QVX_H_RadioButtonGroup(const QString& title, const Elements& elements, QWidget* parent,
+                                               const char* name, Qt::Orientation orientation, int columns)
+    : QVX_QT_RadioButtonGroup(parent, name) {
+    doinit(title, orientation, columns, elements);
+}
+
+QVX_H_RadioButtonGroup::~QVX_H_RadioButtonGroup() = default;
+
+void QVX_H_RadioButtonGroup::doinit(const QString& title, Qt::Orientation orientation, int columns,
+                                    const Elements& elements) {
+    const Entries entries = base_entries(elements);
+    const bool any_own = std::any_of(elements.begin(), elements.end(), [](const auto& e) { return e.ownWidget; });
+    const bool any_field = std::any_of(elements.begin(), elements.end(),
+                                       [](const auto& e) { return !e.ownWidget && e.valueField != nullptr; });
+    preinit(false, title, orientation, columns, entries);
+    if (!any_field || box() == nullptr) return;
+    for (int index = 0; index < static_cast<int>(elements.size()); ++index)
+        if (StructBoxedEdit* field = elements[index].valueField)
+            setWidget(index, new QVX_H_BoxedLineEdit(box(), field, nullptr));
+    if (!any_own) init(entries);
+}
+
+QVX_H_BoxedLineEdit* QVX_H_RadioButtonGroup::getLineEdit(int index) const {
+    return dynamic_cast<QVX_H_BoxedLineEdit*>(getWidget(index));
+}
+
+QVX_H_BoxedLineEdit* QVX_H_RadioButtonGroup::getLineEditId(int id) const {
+    return dynamic_cast<QVX_H_BoxedLineEdit*>(getWidgetId(id));
+}
+
+QString QVX_H_RadioButtonGroup::getText(int index) const {
+    QVX_H_BoxedLineEdit* field = getLineEdit(index);
+    return field ? field->getText() : QString();
+}
+
+QString QVX_H_RadioButtonGroup::getTextId(int id) const {
+    QVX_H_BoxedLineEdit* field = getLineEditId(id);
+    return field ? field->getText() : QString();
+}
+
+double QVX_H_RadioButtonGroup::getVal(int index) const {
+    QVX_H_BoxedLineEdit* field = getLineEdit(index);
+    return field ? field->getVal() : no_value;
+}
+
+double QVX_H_RadioButtonGroup::getValId(int id) const {
+    QVX_H_BoxedLineEdit* field = getLineEditId(id);
+    return field ? field->getVal() : no_value;
+}
+
+void QVX_H_RadioButtonGroup::setVal(int index, const QString& text) {
+    if (QVX_H_BoxedLineEdit* field = getLineEdit(index)) field->setVal(text);
+}
+
+void QVX_H_RadioButtonGroup::setVal(int index, double value) {
+    if (QVX_H_BoxedLineEdit* field = getLineEdit(index)) field->setVal(value);
+}
+
+void QVX_H_RadioButtonGroup::setValId(int id, const QString& text) {
+    if (QVX_H_BoxedLineEdit* field = getLineEditId(id)) field->setVal(text);
+}
+
+void QVX_H_RadioButtonGroup::setValId(int id, double value) {
+    if (QVX_H_BoxedLineEdit* field = getLineEditId(id)) field->setVal(value);
+}
+
+int QVX_H_RadioButtonGroup::selectedButton(double* value, QString* text) const {
+    const int index = selectedButton();
+    if (value) *value = getVal(index);
+    if (text) *text = getText(index);
+    return index;
+}
+
+int QVX_H_RadioButtonGroup::selectedButtonId(double* value, QString* text) const {
+    const int id = selectedButtonId();
+    if (value) *value = getValId(id);
+    if (text) *text = getTextId(id);
+    return id;
+}
+
+QString QVX_H_RadioButtonGroup::writeXMLstring() const {
+    QString ids = " " + QString::number(selectedButtonId());
+    QString values;
+    for (int index = 0; index < count(); ++index) {
+        const QString text = getText(index);
+        if (text.isEmpty()) continue;
+        ids += " " + QString::number(getId(index));
+        values += " " + text;
+    }
+    QString part = qvx_qt_writeXMLpart(ids, "buttons");
+    if (!values.isEmpty()) part += qvx_qt_writeXMLpart(values, "values");
+    return qvx_qt_writeXMLpart(part, part_name(objectName()));
+}
+
+void QVX_H_RadioButtonGroup::readXMLstring(const QString& text) {
+    const QString group = qvx_qt_readXMLpart(text, 0, part_name(objectName()));
+    if (group.isEmpty()) return;
+    const QList<int> ids = qvx_qt_readXMLilist(qvx_qt_readXMLpart(group, 0, "buttons"), " ");
+    if (ids.isEmpty()) return;
+    if (ids.size() > 1) {
+        // The texts are in shown units, so they go back through the fields' text setter.
+        const QStringList values = value_texts(qvx_qt_readXMLpart(group, 0, "values"));
+        for (int k = 0; k < values.size() && k < ids.size() - 1; ++k) setValId(ids[k + 1], values[k]);
+    }
+    butt_clickedId(ids[0]);
+}
