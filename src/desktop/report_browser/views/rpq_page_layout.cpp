@@ -4,6 +4,7 @@
 // side with their captions, hidden special texts and table rows below spanned cells.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +27,8 @@ constexpr int wrap_mark = 0x4;
 /// At most this many spanned cells are repeated.
 constexpr int most_spanned_cells = 16;
 constexpr double same_height = 1e-9;
+/// How often formatting lets the application handle its events (paints, timers); input waits until it ends.
+constexpr int event_interval_ms = 50;
 
 /// Display flags that show the special texts.
 constexpr int shows_errors = 0x02;
@@ -201,8 +204,13 @@ int RpqPage::Walk::run() {
     page_.continuation_.clear();
     continuation_ = -1;
     if (!(formatting() ? startFormatting() : startPage())) return end();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     while (line_.valid()) {
-        if (events_) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (events_ && sinceEvents.elapsed() >= event_interval_ms) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
         const Step step = process();
         if (step == Step::endPage) break;
         if (step == Step::again) continue;
