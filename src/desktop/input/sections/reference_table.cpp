@@ -190,8 +190,7 @@ int OND_REF_STRIP_210(ReferenceState& state, RecordStream& stream, int type) {
     constexpr Word first_sub_record = 200;
     constexpr Word last_sub_record = 209;
     while (true) {
-        int length = 0;
-        const int status = stream.next(state.record, length);
+        const int status = stream.next(state.record, state.record_length);
         if (status > 1) {
             return status;
         }

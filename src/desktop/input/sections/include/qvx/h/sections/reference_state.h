@@ -61,6 +61,7 @@ struct ReferenceState {
     int end_section = 0;
     std::vector<std::string> variable_names;  ///< 16 characters each
     std::array<Word, section_buffer_words> record{};
+    int record_length = 0;  ///< of the record in `record`
     std::array<Word, section_buffer_words> saved_plate_half{};
     Word section_kind = 0;
     LoaderItems loader;

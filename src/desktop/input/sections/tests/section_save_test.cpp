@@ -1,0 +1,223 @@
+#include "qvx/h/sections/section_save.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "qvx/h/save_section.h"
+#include "qvx/h/sections/reference_loading.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "section_fixtures.h"
+
+namespace qvx::h::sections {
+namespace {
+
+using namespace fixtures;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+class SectionSave : public ::testing::Test {
+  protected:
+    q::testkit::FreshProcess process;
+    std::unique_ptr<ReferenceState> state = std::make_unique<ReferenceState>();
+    SaveRecords save;
+
+    int copy(int options, int source_section, int target_section, int source_index = 0, int target_index = 0) {
+        OND_SAVE_TEMPLATE(*state, options, target_index, target_section, source_index, source_section, save.info,
+                          save.geometry);
+        return save.info.words[0];
+    }
+    std::vector<q::Record> target(int section, int index = 0) const {
+        return q::databases().find(index)->records({section_key_high, section});
+    }
+    static std::vector<Word> types(const std::vector<q::Record>& records) {
+        std::vector<Word> found;
+        for (const q::Record& record : records) {
+            found.push_back(record[0]);
+        }
+        return found;
+    }
+};
+
+std::vector<q::Record> fixture_section() {
+    q::Record long_header = header(7, 8);
+    long_header.resize(12, 5);
+    q::Record long_kind = kind_record(4, 6);
+    long_kind.resize(12, 1);
+    return {long_header,
+            long_kind,
+            words({1, 1, 1}),
+            words({2, 1}),
+            words({3}),
+            words({5, 0}),
+            words({8, 0, 0}),
+            words({13}),
+            words({17}),
+            words({6, 0, 5}),
+            words({6, 0, 7}),
+            point("P1", 1, 2),
+            vertex(1, 0, "V1", -3, 0),
+            vertex(1, 0, "V2", 3, 4),
+            circle("C0", 50, 50, 0.00005f),
+            circle("C1", 0, 0, 1, 2),
+            item(190, 0, 0, "N", {1, 2, 3}),
+            item(110, 0, 0, "X", {}),
+            plate("W1", 0, 0, 2, 0, 0.25f, 1, 3)};
+}
+
+TEST_F(SectionSave, ARawCopyCutsTheHeadAndDropsAuxiliaryRecords) {
+    store_section(0, 1, fixture_section());
+    const int source = 0;
+    const int section = 1;
+    const int copied = 2;
+    EXPECT_EQ(qvx_h_save_section_raw(&source, &section, &copied), 0);
+    const std::vector<q::Record> records = target(2);
+    EXPECT_THAT(types(records), ElementsAre(0, 4, 100, 101, 101, 102, 190, 103));
+    EXPECT_THAT(records[0], ElementsAre(0, 7, 8));
+    EXPECT_EQ(records[1].size(), 8u);
+    EXPECT_THAT(records[6], ElementsAre(190, 0, 0, name_word("NEFF"), std::bit_cast<Word>(1.0f),
+                                        std::bit_cast<Word>(2.0f), std::bit_cast<Word>(3.0f), 0, 0));
+    int result = -1;
+    OND_REF_SAVE_RAW(*state, source, section, 3, result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(target(3), records);
+    const TEMPLATE_INFO& info = state->raw_save.info;
+    EXPECT_EQ(info.words[info_word::circles], 2) << "the tiny circle counts";
+    EXPECT_EQ(info.words[info_word::value_record], 5) << "the first type-6 value";
+    EXPECT_EQ(info.words[3], 6 + 128);
+    EXPECT_EQ(info.words[info_word::points], 1);
+    EXPECT_EQ(info.words[info_word::polygons], 1);
+    EXPECT_EQ(info.words[info_word::plates], 1);
+    EXPECT_EQ(info.words[info_word::material_count], 2);
+    EXPECT_EQ(info.words[info_word::flags_and_level] & 7, 4);
+    const TEMPLATE_GEOM& geometry = state->raw_save.geometry;
+    EXPECT_EQ(geometry.values[geom_word::least_y], -3.0f);
+    EXPECT_EQ(geometry.values[geom_word::greatest_y], 3.0f) << "the tiny circle is not in the range";
+    EXPECT_EQ(geometry.values[geom_word::greatest_z], 4.0f);
+    EXPECT_EQ(geometry.values[geom_word::thinnest_plate], 0.25f);
+    EXPECT_EQ(geometry.values[geom_word::widest_plate], 3.0f);
+}
+
+TEST_F(SectionSave, OptionsDropTheHeadAndKeepAuxiliaryRecordsOnRequest) {
+    store_section(0, 1, fixture_section());
+    EXPECT_EQ(copy(save_option::keep_everything, 1, 2), 0);
+    EXPECT_THAT(types(target(2)), ElementsAre(100, 101, 101, 102, 190, 110, 103));
+    EXPECT_EQ(copy(save_option::merge, 1, 2), 0);
+    EXPECT_EQ(target(2).size(), 7u + 6u) << "merged behind the records there";
+}
+
+TEST_F(SectionSave, ZeroSizeItemsAreReportedOnRequest) {
+    store_section(0, 1, {circle("C0", 0, 0, 0), plate("W1", 1, 1, 1, 1, 1), weld("S1", 2, 2, 2, 2.00005f, 1)});
+    EXPECT_EQ(copy(save_option::report_zero_size, 1, 2), 0);
+    EXPECT_THAT(target(2), IsEmpty());
+    std::vector<std::string> locations;
+    for (const q::Message& message : process.messages()) {
+        EXPECT_EQ(message.number, 10512);
+        EXPECT_THAT(message.integers, ElementsAre(message.integers[0], 2));
+        locations.push_back(message.routine);
+    }
+    EXPECT_THAT(locations, ElementsAre("OND_SAVE_TEMPLATE:CIRC", "OND_SAVE_TEMPLATE:PLATE", "OND_SAVE_TEMPLATE:WELD"));
+}
+
+TEST_F(SectionSave, AFailedReadOrWriteLeavesTheTargetAsItWas) {
+    const std::vector<q::Record> before = {header(), point("OLD", 1, 1)};
+    store_section(0, 2, before);
+    EXPECT_EQ(copy(0, 9, 2), 3) << "no source section";
+    EXPECT_EQ(target(2), before);
+    EXPECT_EQ(copy(0, 1, 2, 7), 5) << "no database under the source index";
+    EXPECT_EQ(target(2), before);
+    store_section(0, 1, fixture_section());
+    {
+        q::testkit::InjectedFaults faults(q::databases().work(), {-1, 0});
+        EXPECT_EQ(copy(0, 1, 2), save_result::write_failed);
+    }
+    EXPECT_EQ(target(2), before);
+}
+
+TEST_F(SectionSave, ASectionCopiedOntoItselfIsCleaned) {
+    store_section(0, 1, fixture_section());
+    EXPECT_EQ(copy(0, 1, 1), 0);
+    EXPECT_THAT(types(target(1)), ElementsAre(0, 4, 100, 101, 101, 102, 190, 103));
+}
+
+TEST_F(SectionSave, ManyGroupsAndLongValueRecordsStayInTheirWords) {
+    std::vector<q::Record> records;
+    q::Record values = RecordBuilder(3).integer(0, 6).integer(2, -1).record();
+    for (int index = 0; index < 20; ++index) {
+        values.push_back(std::bit_cast<Word>(static_cast<float>(index + 1)));
+    }
+    records.push_back(values);
+    for (int group_number = 1; group_number <= 40; ++group_number) {
+        records.push_back(group(group_number, group_number * 10));
+        records.push_back(point("P" + std::to_string(group_number), 0, 0, group_number));
+    }
+    store_section(0, 1, records);
+    std::fill(save.info.words.begin(), save.info.words.end(), 77);
+    save.geometry.values[19] = 0.5f;
+    EXPECT_EQ(copy(0, 1, 2), 0);
+    EXPECT_EQ(save.geometry.values[50], 1.0f);
+    EXPECT_EQ(save.geometry.values[63], 14.0f);
+    EXPECT_EQ(save.geometry.values[19], 0.5f) << "words below 32 keep their contents";
+    EXPECT_EQ(save.info.words[info_word::group_count], 30);
+    EXPECT_EQ(save.info.words[info_word::material_count], 31);
+    EXPECT_EQ(save.info.words[info_word::material_list], 1);
+    EXPECT_EQ(save.info.words[info_word::material_list + 1], 1 << 1) << "material 1 of group index 1";
+    EXPECT_EQ(save.info.words[info_word::group_table + 2 * 31], 40) << "the last group pair";
+    EXPECT_EQ(save.info.words[321], 77) << "words from 321 keep their contents";
+    EXPECT_EQ(save.info.words[100], 77);
+}
+
+TEST_F(SectionSave, PropertiesFillTheSummary) {
+    store_section(
+        0, 1,
+        {property(1, 11), property(2, 12, {1.0f}), property(13, 8 + 1, {4, 5, 6}), property(40, 9), property(0, 3),
+         property(-1, 3), property(240, 21, {2.5f}), property(205, 22, {3.5f}), property(93, 23, {4.5f})});
+    save.info.words[105] = info_word::preset_property;
+    EXPECT_EQ(copy(0, 1, 2), 0);
+    EXPECT_EQ(save.info.words[1], 11);
+    EXPECT_EQ(save.info.words[2], 0) << "properties 1 to 3 count only without values";
+    EXPECT_EQ(save.info.words[13], 9);
+    EXPECT_EQ(save.geometry.values[37], 5.0f);
+    EXPECT_EQ(save.info.words[40], 9);
+    EXPECT_EQ(save.info.words[140], 21);
+    EXPECT_EQ(save.geometry.values[239 - 200], 2.5f) << "the real of property 240 shares the thinnest plate's word";
+    EXPECT_EQ(save.info.words[105], 22) << "preset to -999";
+    EXPECT_EQ(save.geometry.values[4], 3.5f);
+    EXPECT_NE(save.info.words[103], 23) << "property 93 is 203, not preset";
+    const auto records = target(2);
+    EXPECT_EQ(records.size(), 8u) << "a negative property number is dropped, number 0 is written";
+    EXPECT_EQ(records[2][2], 1) << "the bit 8 of property 13 is taken off";
+}
+
+TEST_F(SectionSave, ReferenceModeTakesTheEvaluatedPoints) {
+    store_section(0, 1,
+                  {header(), kind_record(), RecordBuilder().integer(0, 19).integer(2, 1).text(3, 128, "SECT").record(),
+                   point("P1", 1, 2), point("P2", -1, -2), property(4, 5), circle("C1", 0, 0, 1)});
+    int status = 0;
+    OND_REF_LOAD(*state, 0, 1, status);
+    ASSERT_EQ(status, 0);
+    state->entry(1).current.y = 10;
+    state->secant_factor = 2;
+    EXPECT_EQ(copy(save_option::reference_mode, 1, 2), 0);
+    const auto records = target(2);
+    EXPECT_THAT(types(records), ElementsAre(90, 19, 100, 100, 90, 90, 102));
+    EXPECT_EQ(q::unpack_text(std::span<const Word>(records[1]).subspan(3), 12), "SECT (1)    ");
+    EXPECT_THAT(records[0], ElementsAre(90, 6, 1));
+    EXPECT_EQ(std::bit_cast<float>(records[2][4]), 20.0f) << "y times the secant factor";
+    EXPECT_EQ(q::word_text(records[4][1]), "INTE");
+    EXPECT_EQ(state->scale_factor, 1.0f);
+}
+
+TEST_F(SectionSave, AMirroredLookupAnswersTwo) {
+    const auto three_points = [](Word number) { return item(81, number, 0, "", {0, 0, 1, 2, 3, 4, 5, 6}); };
+    store_section(0, 1, {header(), kind_record(), three_points(5)});
+    int status = 0;
+    OND_REF_LOAD(*state, 0, 1, status);
+    store_section(0, 3, {three_points(-5)});
+    EXPECT_EQ(copy(save_option::reference_mode, 3, 4), save_result::mirrored);
+    EXPECT_EQ(std::bit_cast<float>(target(4)[0][10]), -5.0f) << "the third point, mirrored";
+}
+
+}  // namespace
+}  // namespace qvx::h::sections
