@@ -12,6 +12,7 @@
 #include "qvx/dbo/item_head.h"
 #include "qvx/dbo/item_list.h"
 #include "qvx/dbo/qdb.h"
+#include "qvx/dbo/result_read.h"
 
 namespace {
 
@@ -262,6 +263,16 @@ int QVX_DBO_ItemBasic::getKwlId() const {
 
 QVX_DBO_Result* QVX_DBO_ItemBasic::getPtResults() const {
     return basicData().head ? basicData().head->getPtResults() : nullptr;
+}
+
+QVX_DBO_ResultRead* QVX_DBO_ItemBasic::newResult(QVX_DBO_ItemList* list) {
+    QVX_DBO_ItemHead* head = basicData().head;
+    if (!head) {
+        return nullptr;
+    }
+    QVX_DBO_ResultRead* view = head->newResult(list);
+    view->readResults(0, head->getKwh(), head->getKwlId(), nullptr, nullptr, nullptr, nullptr);
+    return view;
 }
 
 int QVX_DBO_ItemBasic::directionCount(int rich) {

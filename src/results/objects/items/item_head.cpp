@@ -10,6 +10,7 @@
 #include "qvx/dbo/item_list.h"
 #include "qvx/dbo/qdb.h"
 #include "qvx/dbo/result.h"
+#include "qvx/dbo/result_read.h"
 
 namespace {
 
@@ -405,4 +406,16 @@ bool QVX_DBO_ItemHead::getMapBasicItemIterators(QVX_DBO_ItemHeadDataDef::ItemMap
     if (end)
         *end = items.end();
     return !items.empty();
+}
+
+QVX_DBO_ResultRead* QVX_DBO_ItemHead::newResult(QVX_DBO_ItemList* list) {
+    std::unique_ptr<QVX_DBO_Result>& result = headData().result;
+    auto* view = dynamic_cast<QVX_DBO_ResultRead*>(result.get());
+    // A view of another list would keep asking a list that may be gone.
+    if (!view || view->getItemList() != list) {
+        result = std::make_unique<QVX_DBO_ResultRead>(list);
+        view = static_cast<QVX_DBO_ResultRead*>(result.get());
+    }
+    view->readResults(0, 0, qvx_dbo_no_kwl_id, nullptr, nullptr, nullptr, nullptr);
+    return view;
 }

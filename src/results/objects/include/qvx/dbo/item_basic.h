@@ -17,6 +17,7 @@
 
 class QVX_DBO_ItemHeadDataDef;
 class QVX_DBO_Result;
+class QVX_DBO_ResultRead;
 
 /// The counts of one record's value words, and the code they give.
 struct ItemValueCounts {
@@ -75,6 +76,9 @@ class QVX_DBO_ItemBasic : public QVX_DBO_Item {
     int getKwlId() const;
     /// The result view of this use's head; null without one.
     QVX_DBO_Result* getPtResults() const;
+    /// The head's reading view for `list`, emptied, recording an empty reading of the head's key; null
+    /// without a head.
+    QVX_DBO_ResultRead* newResult(QVX_DBO_ItemList* list);
     void setReference(QVX_DBO_ItemBasic* item) { basicData().referenceItem = item; }
     QVX_DBO_ItemBasic* getReferenceItem() const { return basicData().referenceItem; }
     void setCurResultPos(int pos) { basicData().resultPos = pos; }

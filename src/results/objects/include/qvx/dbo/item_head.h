@@ -25,6 +25,7 @@
 
 class QVX_DBO_ItemBasic;
 class QVX_DBO_Result;
+class QVX_DBO_ResultRead;
 
 inline constexpr int qvx_dbo_no_selector = -99999900;
 inline constexpr int qvx_dbo_no_kwl_id = -10000000;
@@ -162,6 +163,8 @@ class QVX_DBO_ItemHead : public QVX_DBO_Item {
     QVX_DBO_Result* getPtResults() const { return headData().result.get(); }
     /// Hands the result view to the caller.
     QVX_DBO_Result* disconnectPtResults() { return headData().result.release(); }
+    /// The head's reading view for `list`, made or emptied, with no reading recorded.
+    QVX_DBO_ResultRead* newResult(QVX_DBO_ItemList* list);
 
     // Names of key-word-list ids and element kinds.
     static QString longNameOfKwlId(int id);
