@@ -183,6 +183,15 @@ QdbFixture& QdbFixture::bar(records::Word kind, const records::BarRecord& record
     return this->record(kind, 0, words_of(record));
 }
 
+QdbFixture& QdbFixture::beam(const records::BeamRecord& record, std::size_t size, int group) {
+    ++group_counts_[{group, records::element_kind::beam}];
+    return this->record(keys::beams, 0, words_of(record, size));
+}
+
+QdbFixture& QdbFixture::beam_station(const records::BeamStationRecord& station) {
+    return this->record(keys::beams, 0, words_of(station));
+}
+
 QdbFixture& QdbFixture::beam(int number, int node0, int node1, int line, int group) {
     records::BeamRecord record{};
     record.number = number;

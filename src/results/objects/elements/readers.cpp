@@ -3,6 +3,7 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem_bars.h>
+#include <qvx/dbo/elem_beam.h>
 #include <qvx/dbo/elem_boun.h>
 #include <qvx/dbo/elem_bric.h>
 #include <qvx/dbo/elem_cases.h>
@@ -35,6 +36,8 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBoun>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemCros>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBeam>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBeamX>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemTrus>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemCabl>(db));
     return readers;

@@ -22,6 +22,8 @@ class QVX_DBO_ElemBnod;
 class QVX_DBO_ElemBoun;
 class QVX_DBO_ElemBric;
 class QVX_DBO_ElemGrup;
+class QVX_DBO_ElemBeam;
+class QVX_DBO_ElemBeamX;
 class QVX_DBO_ElemCabl;
 class QVX_DBO_ElemCros;
 class QVX_DBO_ElemKine;
@@ -153,6 +155,8 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemSpri* getElemSpri() const;
     QVX_DBO_ElemCros* getElemCros() const;
     QVX_DBO_ElemTrus* getElemTrus() const;
+    QVX_DBO_ElemBeam* getElemBeam() const;
+    QVX_DBO_ElemBeamX* getElemBeamX() const;
     QVX_DBO_ElemCabl* getElemCabl() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;

@@ -746,14 +746,34 @@ struct BeamRecord {
     float local_x[3];  ///< byte 20
     float local_y[3];  ///< byte 32
     float local_z[3];  ///< byte 44
-    Word unused_56_to_76[6];
-    Word line;       ///< byte 80: the structural line, 0 for none
-    float station0;  ///< byte 84: the stations of the two nodes on the line
+    float eccentricity[6];  ///< byte 56: at the start x, y, z, then at the end
+    Word line;       ///< byte 80: the structural line, 0 for none; the result readers call it the reference
+    float station0;  ///< byte 84: the stations of the two nodes on the line (the spars at begin and end)
     float station1;
     Word unused_92_to_104[4];
 };
 static_assert(sizeof(BeamRecord) == 108);
 static_assert(offsetof(BeamRecord, line) == 80);
+/// The beam records from this length on have all they need; shorter ones take `BeamCompletionRecord`.
+inline constexpr std::size_t beam_complete_bytes = 56;
+
+/// A result station of the beam record before it, key (100, 0), number word 0.
+struct BeamStationRecord {
+    Word zero = 0;
+    Word section;  ///< byte 4
+    Word flags;    ///< byte 8: 0x20 at a node of the beam
+    Word hinges;   ///< byte 12: the released degrees of freedom in the low 7 bits
+    float x;       ///< byte 16: along the beam
+};
+static_assert(sizeof(BeamStationRecord) == 20);
+
+/// What older writers keep of a short beam record apart, key (100, 1), in beam order.
+struct BeamCompletionRecord {
+    Word number;
+    float length;    ///< byte 4: word 4 of the beam record
+    float local[9];  ///< byte 8: words 5 to 13 of the beam record
+};
+static_assert(sizeof(BeamCompletionRecord) == 44);
 
 /// A truss, key (150, 0), or a cable, key (160, 0): a bar between two nodes along its direction.
 struct BarRecord {

@@ -108,6 +108,10 @@ class QdbFixture {
                           const records::QuadNodeDataRecord& data);
     /// A beam between two nodes on structural line `line` (0: on none), in element group `group`.
     QdbFixture& beam(int number, int node0, int node1, int line = 0, int group = 0);
+    /// A beam record as given, or its first `size` bytes, in element group `group`.
+    QdbFixture& beam(const records::BeamRecord& record, std::size_t size = sizeof(records::BeamRecord), int group = 0);
+    /// A result station of the beam given last.
+    QdbFixture& beam_station(const records::BeamStationRecord& station);
     /// A quad, or a triangle with `nodes[3]` 0, in element group `group`.
     QdbFixture& quad(int number, const std::array<int, 4>& nodes, int group = 0);
     /// A truss (`records::element_kind::truss`) or a cable (`cable`), counted in element group `group`.
