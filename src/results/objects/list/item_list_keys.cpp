@@ -155,7 +155,7 @@ bool QVX_DBO_ItemList::resetKwlUpdateList(int kwh, int kwl, std::map<int, int>* 
     return true;
 }
 
-std::map<int, int>* QVX_DBO_ItemList::selectKwlsForReading(const std::list<int>* selection,
+std::map<int, int>* QVX_DBO_ItemList::selectKwlsForReading(const std::vector<int>* selection,
                                                             std::map<int, int>* kwls) {
     if (!selection || selection->empty()) {
         return kwls;

@@ -245,9 +245,9 @@ TEST_F(ItemList, NarrowsKeyLowsToASelectionInKeyOrder) {
     QVX_DBO_ItemList list(&db_);
     std::map<int, int> kwls{{1, 10}, {3, 30}, {5, 50}};
     EXPECT_EQ(list.selectKwlsForReading(nullptr, &kwls), &kwls);
-    const std::list<int> none;
+    const std::vector<int> none;
     EXPECT_EQ(list.selectKwlsForReading(&none, &kwls), &kwls);
-    const std::list<int> selection{5, 4, 1};
+    const std::vector<int> selection{5, 4, 1};
     std::unique_ptr<std::map<int, int>> selected(list.selectKwlsForReading(&selection, &kwls));
     EXPECT_THAT(*selected, ElementsAre(Pair(1, 10), Pair(5, 50)));
 }

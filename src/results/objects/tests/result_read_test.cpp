@@ -193,7 +193,7 @@ TEST_F(ReadingViewUpdates, TellsAChangedKeyUntilReadAgain) {
     EXPECT_TRUE(view.checkForUpdate(false));
 
     // A selection of key lows that the change does not touch.
-    const std::list<int> selected{1};
+    const std::vector<int> selected{1};
     db.getUpdateNo(100, -10000072, &kwls);
     std::map<int, int> first{*kwls.begin()};
     view.readResults(0, 100, -10000072, &selected, &first, nullptr, nullptr);

@@ -167,7 +167,7 @@ const dboReadVal* QVX_DBO_ResultRead::getValuePt(int line, const QVX_DBO_ColumnP
 
 // Recording a reading.
 
-void QVX_DBO_ResultRead::readResults(int mode, int kwh, int kwlId, const std::list<int>* selectedKwls,
+void QVX_DBO_ResultRead::readResults(int mode, int kwh, int kwlId, const std::vector<int>* selectedKwls,
                                      const std::map<int, int>* kwls, const std::list<QVX_DBO_ItemBasic*>* basics,
                                      const std::list<QVX_DBO_Item*>* items) {
     clear();
@@ -203,15 +203,21 @@ void QVX_DBO_ResultRead::buildColumns(const std::list<QVX_DBO_ItemBasic*>& basic
                                       const std::list<QVX_DBO_Item*>* items) {
     std::map<const QVX_DBO_Item*, int> asked;
     int next = 0;
+    int keyNumber = -1;
+    const qint64 record = basics.front()->getItemId().recordWord;
     if (items) {
         for (const QVX_DBO_Item* item : *items) {
             asked.try_emplace(item, next);
+            // The reading plan leaves the key item out, so its place comes from the caller's list.
+            if (keyNumber < 0 && item && item->getItemId().recordWord == record &&
+                item->getItemId().getItemName() == "__kwl") {
+                keyNumber = next;
+            }
             ++next;
         }
     }
     std::multimap<int, const QVX_DBO_ItemBasic*> numbered;
     std::vector<const QVX_DBO_ItemBasic*> hidden;
-    int keyNumber = -1;
     bool numberItemAsked = false;
     for (const QVX_DBO_ItemBasic* item : basics) {
         const QString key = item->getItemId().getItemName();

@@ -21,14 +21,17 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "qvx/dbo/item_id.h"
+#include "qvx/dbo/reading_plan.h"
 
 class QVX_DBO_FilterSet;
 class QVX_DBO_Item;
 class QVX_DBO_ItemBasic;
 class QVX_DBO_ItemHead;
 class QVX_DBO_Qdb;
+class QVX_DBO_Result;
 
 /// A database key: key high, then key low.
 struct Strc2Int {
@@ -179,9 +182,25 @@ class QVX_DBO_ItemList : public QObject {
     /// what the entry holds. A missing single key low is added to `kwls` with 0.
     bool resetKwlUpdateList(int kwh, int kwl, std::map<int, int>* kwls);
     /// `kwls` itself without a selection, else a new map (the caller's) of the selected key lows in it.
-    std::map<int, int>* selectKwlsForReading(const std::list<int>* selection, std::map<int, int>* kwls);
+    std::map<int, int>* selectKwlsForReading(const std::vector<int>* selection, std::map<int, int>* kwls);
     /// The list's update number, raised by every `reset`; -1 without list data.
     int getUpdateNo() const;
+
+    // Reading plans.
+    /// Enters the items that need scanning (all with `force`) into `plan` by key and head; items that read
+    /// through a reference (with `useReferences`, not for key-low scans) are replaced by it and listed in
+    /// `referencing`. Element items go to `elements` when given, else only key-low scans keep them. Answers
+    /// how many items were up to date.
+    int fillReadingPlan(ReadingPlan& plan, const std::list<QVX_DBO_Item*>& items, bool useReferences, bool kwlScan,
+                        bool force, std::list<QVX_DBO_Item*>* elements, std::list<QVX_DBO_Item*>* referencing);
+    /// Enters the columns of `items` (key and extreme items aside) into the record plan, element items into
+    /// the element plan; every head met gets an empty reading view.
+    void fillReadingPlanForRead(std::pair<ReadingPlan, ReadingPlan>& plans, const std::list<QVX_DBO_Item*>& items);
+    /// Gives the columns of `readingList` their cell positions and prepares each head's view: columns and
+    /// row width. `entries` (may be null) receives the heads that read.
+    void prepareResultPositions(int mode, int kwh, int kwlId, const std::vector<int>* selectedKwls,
+                                std::map<int, int>* kwls, const ReadingList& readingList,
+                                const std::list<QVX_DBO_Item*>* items, std::vector<ReadEntry>* entries);
 
     /// New update number, keys forgotten, scans reset, the database's kind flags and buffers cleared.
     void reset();
@@ -190,6 +209,23 @@ class QVX_DBO_ItemList : public QObject {
     void resetUp();
 
   protected:
+    /// Fills `readingList` with the heads of `heads` that take part for `purpose`, with the columns they read,
+    /// and gives them their status for key update number `updateNo` and `kwlCount` key lows. Answers the record
+    /// length to fetch in bytes: positive when heads of different first selectors never share a record.
+    int copyList(int updateNo, int kwlCount, PlanHeads* heads, ReadingList& readingList, ListPurpose purpose);
+    /// Prepares every head's view of `heads` without reading.
+    void prepareResult(int mode, int kwh, int kwlId, const std::vector<int>* selectedKwls, std::map<int, int>* kwls,
+                       PlanHeads* heads);
+    /// The views of the heads of `items` read validly, each once: kept at the heads (mode 1) or taken from
+    /// them (mode 0). Answers their number.
+    int checkResultPointers(int mode, const std::list<QVX_DBO_Item*>* items, std::list<QVX_DBO_Result*>* views);
+    /// Hands `status` to every head to be scanned and its columns, as scan (`forScan`) or read status.
+    void setErrUpToHeads(PlanHeads* heads, const strcErrUp& status, bool forScan);
+    /// Ends the scan of the heads and columns still marked: above 0 (below 0 for those not to be read) their
+    /// scan error becomes temporary.
+    void tempErr(int mode, PlanHeads* heads);
+    void tempErr(bool temporary, PlanHeads* heads) { tempErr(temporary ? 1 : 0, heads); }
+
     /// Records that `reader` reads through `referenced`; true when `referenced` had no entry.
     bool addReference(QVX_DBO_ItemBasic* referenced, QVX_DBO_ItemBasic* reader);
     /// The items that read through `referenced`; null for none.

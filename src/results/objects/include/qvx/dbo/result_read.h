@@ -36,7 +36,7 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
     /// items in reading order) the columns are built: in the order of `items` (the caller's), the others after
     /// them; items ending in "_inr" hidden. The key column comes first for a loop over key lows, where the
     /// caller listed "__kwl", or hidden for a single key low.
-    void readResults(int mode, int kwh, int kwlId, const std::list<int>* selectedKwls, const std::map<int, int>* kwls,
+    void readResults(int mode, int kwh, int kwlId, const std::vector<int>* selectedKwls, const std::map<int, int>* kwls,
                      const std::list<QVX_DBO_ItemBasic*>* basics, const std::list<QVX_DBO_Item*>* items);
 
     // Row writing.
@@ -95,7 +95,7 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
     int mode_ = 0;
     int kwh_ = 0;
     int kwlId_ = -10000000;
-    std::list<int> selectedKwls_;
+    std::vector<int> selectedKwls_;
     std::map<int, int> kwls_;
     int listUpdateNo_ = -1;
     /// 0 never read with a key, 1 read with a key, -1 emptied after a keyed reading, -2 that reported.
