@@ -182,6 +182,28 @@
 <context>
     <name>InsertTaskDlg</name>
     <message>
+        <source>Insert New Task</source>
+        <translation>Neue Aufgabe einfügen</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Insert task &quot;%1&quot;
+requires to insert task &quot;%2&quot; before.</source>
+        <translation>Die Aufgabe &quot;%1&quot;
+verlangt, vorher die Aufgabe &quot;%2&quot; einzufügen.</translation>
+    </message>
+    <message>
         <source>System</source>
         <translation>System</translation>
     </message>
@@ -1238,6 +1260,109 @@ Soll die Aktion fortgesetzt werden ?</translation>
     <message>
         <source>not available</source>
         <translation>nicht verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>PluginPropDlg</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Taskname</source>
+        <translation>Aufgabenname</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Resultfile</source>
+        <translation>Ergebnisdatei</translation>
+    </message>
+    <message>
+        <source>Filedate</source>
+        <translation>Dateidatum</translation>
+    </message>
+    <message>
+        <source>Possible Actions</source>
+        <translation>Mögliche Aktionen</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>is created</source>
+        <translation>ist angelegt</translation>
+    </message>
+    <message>
+        <source>is ok</source>
+        <translation>ist in Ordnung</translation>
+    </message>
+    <message>
+        <source>is invalid</source>
+        <translation>ist ungültig</translation>
+    </message>
+    <message>
+        <source>has errors</source>
+        <translation>hat Fehler</translation>
+    </message>
+    <message>
+        <source>has warnings</source>
+        <translation>hat Warnungen</translation>
+    </message>
+    <message>
+        <source>has to calculate</source>
+        <translation>muss berechnet werden</translation>
+    </message>
+    <message>
+        <source>move</source>
+        <translation>verschieben</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>kopieren</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>löschen</translation>
+    </message>
+    <message>
+        <source>new subitems</source>
+        <translation>neue Unterpunkte</translation>
+    </message>
+    <message>
+        <source>uncrtical calculation</source>
+        <translation>unkritische Berechnung</translation>
+    </message>
+    <message>
+        <source>generate no datfile</source>
+        <translation>keine DAT-Datei erzeugen</translation>
+    </message>
+    <message>
+        <source>fill datfile immediately</source>
+        <translation>DAT-Datei sofort füllen</translation>
+    </message>
+    <message>
+        <source>fill datfile maybe</source>
+        <translation>DAT-Datei eventuell füllen</translation>
+    </message>
+    <message>
+        <source>fill datfile later</source>
+        <translation>DAT-Datei später füllen</translation>
+    </message>
+    <message>
+        <source>user defined datfile</source>
+        <translation>benutzerdefinierte DAT-Datei</translation>
+    </message>
+    <message>
+        <source>always green</source>
+        <translation>immer grün</translation>
+    </message>
+    <message>
+        <source>no state info</source>
+        <translation>keine Zustandsinformation</translation>
     </message>
 </context>
 </TS>
