@@ -1,0 +1,41 @@
+#pragma once
+
+// What the rule evaluation's files share: plane points of entries, expressions and labels.
+
+#include <optional>
+#include <string>
+
+#include "qvx/h/sections/reference_state.h"
+
+namespace qvx::h::sections::rules {
+
+struct Point2 {
+    float y = 0;
+    float z = 0;
+};
+
+inline Point2 operator+(Point2 a, Point2 b) {
+    return {a.y + b.y, a.z + b.z};
+}
+inline Point2 operator-(Point2 a, Point2 b) {
+    return {a.y - b.y, a.z - b.z};
+}
+inline Point2 operator*(float factor, Point2 a) {
+    return {factor * a.y, factor * a.z};
+}
+inline float dot(Point2 a, Point2 b) {
+    return a.y * b.y + a.z * b.z;
+}
+
+/// The value of expression `expression` (1 to 3) of `entry` over the variables of the state's variable-set
+/// key, or the formula status (above 0) after reporting the failure.
+struct ExpressionValue {
+    int status = 0;
+    float value = 0;
+};
+ExpressionValue evaluate_expression(const ReferenceState& state, const ReferenceEntry& entry, int expression);
+
+/// The 10-character label of an entry: the keyword of its type and its name.
+std::string entry_label(const ReferenceEntry& entry);
+
+}  // namespace qvx::h::sections::rules
