@@ -9,6 +9,7 @@
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/elem_bars.h>
 #include <qvx/dbo/elem_beam.h>
+#include <qvx/dbo/elem_bsct.h>
 #include <qvx/dbo/elem_cros.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_mat.h>
@@ -249,6 +250,8 @@ QVX_DBO_ElemTrus* QVX_DBO_Qdb::getElemTrus() const { return static_cast<QVX_DBO_
 QVX_DBO_ElemCabl* QVX_DBO_Qdb::getElemCabl() const { return static_cast<QVX_DBO_ElemCabl*>(getElem(-10000017)); }
 QVX_DBO_ElemBeam* QVX_DBO_Qdb::getElemBeam() const { return static_cast<QVX_DBO_ElemBeam*>(getElem(-10000015)); }
 QVX_DBO_ElemBeamX* QVX_DBO_Qdb::getElemBeamX() const { return static_cast<QVX_DBO_ElemBeamX*>(getElem(-10000041)); }
+QVX_DBO_ElemBsct* QVX_DBO_Qdb::getElemBsct() const { return static_cast<QVX_DBO_ElemBsct*>(getElem(-10000022)); }
+QVX_DBO_ElemBsctX* QVX_DBO_Qdb::getElemBsctX() const { return static_cast<QVX_DBO_ElemBsctX*>(getElem(-10000042)); }
 
 QVX_DBO_ElemQuad* QVX_DBO_Qdb::getElemQuad() const { return static_cast<QVX_DBO_ElemQuad*>(getElem(-10000023)); }
 QVX_DBO_ElemQnod* QVX_DBO_Qdb::getElemQnod() const { return static_cast<QVX_DBO_ElemQnod*>(getElem(-10000033)); }

@@ -7,7 +7,6 @@
 #include <bit>
 
 #include "elements/station_data.h"
-#include "elements/transformations.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ QVX_DBO_ElemStationData& stations_of(const QVX_DBO_Elem& elem) {
 
 std::unique_ptr<QVX_DBO_ElemData> make_station_data(QVX_DBO_Qdb* db) {
     auto data = std::make_unique<QVX_DBO_ElemStationData>(
-        db, station_family, beam_family,
+        db, station_family, beam_family, 0x800000,
         std::vector<QVX_DBO_ElemStationData::Column>{{QVX_DBO_ElemBeamX::position_bit, 1},
                                                      {QVX_DBO_ElemBeamX::flags_bit, 2}});
     data->nodesPerRow = 1;
@@ -95,9 +94,7 @@ int QVX_DBO_ElemBeamX::getSectionNo(int number, float x) const {
 }
 
 QVX_Trans QVX_DBO_ElemBeamX::getTran(int number, float x) {
-    const auto& d = stations_of(*this);
-    const auto word = d.wordAt(d.rowAt(number, x), d.columnOf(0x80, 0));
-    return qvx::dbo::transformation_at(word && *word >= 0 ? *word : -1);
+    return stations_of(*this).transformationAt(number, x);
 }
 
 int QVX_DBO_ElemBeamX::getPos(int number, float x, int* dst, int len, int language) const {

@@ -5,6 +5,7 @@
 #include <qvx/dbo/elem_bars.h>
 #include <qvx/dbo/elem_beam.h>
 #include <qvx/dbo/elem_boun.h>
+#include <qvx/dbo/elem_bsct.h>
 #include <qvx/dbo/elem_bric.h>
 #include <qvx/dbo/elem_cases.h>
 #include <qvx/dbo/elem_grup.h>
@@ -38,6 +39,8 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemCros>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBeam>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBeamX>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBsct>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBsctX>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemTrus>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemCabl>(db));
     return readers;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "elements/transformations.h"
+
 namespace {
 
 constexpr int not_laid_out = -99999;
@@ -14,8 +16,9 @@ constexpr int section_pair_factor = 10000;
 
 }  // namespace
 
-QVX_DBO_ElemStationData::QVX_DBO_ElemStationData(QVX_DBO_Qdb* database, int id, int ownerKwlId, std::vector<Column> own)
-    : QVX_DBO_ElemData(database, id), own_(std::move(own)), ownerKwlId_(ownerKwlId) {}
+QVX_DBO_ElemStationData::QVX_DBO_ElemStationData(QVX_DBO_Qdb* database, int id, int ownerKwlId, unsigned countBit,
+                                                 std::vector<Column> own)
+    : QVX_DBO_ElemData(database, id), own_(std::move(own)), ownerKwlId_(ownerKwlId), countBit_(countBit) {}
 
 void QVX_DBO_ElemStationData::clearTable() {
     QVX_DBO_ElemData::clearTable();
@@ -58,8 +61,7 @@ int QVX_DBO_ElemStationData::readTable(unsigned bits) {
     }
     wanted = bits;
     // Asking for stations reads the elements in full: that pass fills both tables.
-    const unsigned stationCount = 0x800000;
-    const unsigned countBit = ownerKwlId_ == -10000022 ? 0x200000 : stationCount;
+    const unsigned countBit = countBit_;
     const unsigned ownerRead = static_cast<unsigned>(owner->getIsRead());
     unsigned ask = countBit;
     if (ownerRead & countBit) {
@@ -175,4 +177,9 @@ int QVX_DBO_ElemStationData::sectionAt(int number, float x) const {
     const int s1 = section(r);
     const int s2 = section(r + 1);
     return s1 == s2 ? s1 : -s1 - section_pair_factor * s2;
+}
+
+QVX_Trans QVX_DBO_ElemStationData::transformationAt(int number, float x) const {
+    const auto word = wordAt(rowAt(number, x), columnOf(0x80, 0));
+    return qvx::dbo::transformation_at(word && *word >= 0 ? *word : -1);
 }

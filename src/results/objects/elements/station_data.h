@@ -23,7 +23,8 @@ class QVX_DBO_ElemStationData : public QVX_DBO_ElemData {
     /// Positions closer than this along a beam are one station.
     static constexpr float tolerance = 0.0001F;
 
-    QVX_DBO_ElemStationData(QVX_DBO_Qdb* db, int kwlId, int ownerKwlId, std::vector<Column> own);
+    /// `countBit`: the element table's bit of the station counts, which a read of stations asks for.
+    QVX_DBO_ElemStationData(QVX_DBO_Qdb* db, int kwlId, int ownerKwlId, unsigned countBit, std::vector<Column> own);
 
     void clearTable() override;
     unsigned layoutColumns(unsigned bits, int* length) override;
@@ -45,6 +46,8 @@ class QVX_DBO_ElemStationData : public QVX_DBO_ElemData {
     int sectionAt(int number, float x) const;
     /// The row an element argument and position stand for; negative when none.
     int rowAt(int number, float x) const;
+    /// The local system of the station; the identity when it has none.
+    QVX_Trans transformationAt(int number, float x) const;
 
     /// The bits last asked of this table.
     unsigned wanted = 0;
@@ -55,4 +58,5 @@ class QVX_DBO_ElemStationData : public QVX_DBO_ElemData {
     std::vector<Column> own_;
     std::map<unsigned, int> positions_;
     int ownerKwlId_;
+    unsigned countBit_;
 };

@@ -24,6 +24,8 @@ class QVX_DBO_ElemBric;
 class QVX_DBO_ElemGrup;
 class QVX_DBO_ElemBeam;
 class QVX_DBO_ElemBeamX;
+class QVX_DBO_ElemBsct;
+class QVX_DBO_ElemBsctX;
 class QVX_DBO_ElemCabl;
 class QVX_DBO_ElemCros;
 class QVX_DBO_ElemKine;
@@ -157,6 +159,8 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemTrus* getElemTrus() const;
     QVX_DBO_ElemBeam* getElemBeam() const;
     QVX_DBO_ElemBeamX* getElemBeamX() const;
+    QVX_DBO_ElemBsct* getElemBsct() const;
+    QVX_DBO_ElemBsctX* getElemBsctX() const;
     QVX_DBO_ElemCabl* getElemCabl() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;

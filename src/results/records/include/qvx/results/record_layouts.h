@@ -775,6 +775,31 @@ struct BeamCompletionRecord {
 };
 static_assert(sizeof(BeamCompletionRecord) == 44);
 
+/// The head of a beam's section layout, key (140, 0), followed by its `BeamSectionPositionRecord`s.
+struct BeamSectionHeadRecord {
+    Word beam;  ///< above 0
+    Word unused_4_to_16[3];
+    float value;  ///< byte 16
+    Word unused_20_to_116[24];
+};
+static_assert(sizeof(BeamSectionHeadRecord) == 116);
+
+/// A section position along the beam of the head before it, key (140, 0), word 0 = 0.
+struct BeamSectionPositionRecord {
+    Word zero = 0;
+    Word section;    ///< byte 4
+    Word word2;      ///< byte 8
+    Word word3;      ///< byte 12
+    float x;         ///< byte 16: along the beam
+    float local[9];  ///< byte 20: the local system, row by row
+    Word words_14_to_16[3];
+    Word words_17_to_22[6];
+    Word words_23_to_26[4];
+    Word words_27_to_28[2];
+};
+static_assert(sizeof(BeamSectionPositionRecord) == 116);
+static_assert(offsetof(BeamSectionPositionRecord, words_14_to_16) == 56);
+
 /// A truss, key (150, 0), or a cable, key (160, 0): a bar between two nodes along its direction.
 struct BarRecord {
     Word number;
