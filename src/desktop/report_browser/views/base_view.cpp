@@ -18,6 +18,8 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rtf_print.h"
 #include "pgrview/view_host.h"
+#include "qvx/qt/print_info.h"
+#include "qvx/qt/printer.h"
 #include "qvx/t/print.h"
 
 namespace {
@@ -174,7 +176,36 @@ void BaseView::updateActions() {
 
 bool BaseView::preparePrinter(QVX_QT_PrintInfo*) { return true; }
 
-bool BaseView::restorePrinter(QVX_QT_PrintInfo*) { return true; }
+bool BaseView::restorePrinter(QVX_QT_PrintInfo* info) {
+    QVX_QT_Printer* printer = info ? info->printer() : pgrInit.printer();
+    if (!printer) return true;
+    bool restored = false;
+    if (savedPaperSize_ >= 0) {
+        printer->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(savedPaperSize_)));
+        savedPaperSize_ = -1;
+        restored = true;
+    }
+    if (savedOrientation_ >= 0) {
+        printer->setPageOrientation(static_cast<QPageLayout::Orientation>(savedOrientation_));
+        savedOrientation_ = -1;
+        restored = true;
+    }
+    if (restored) {
+        pgrInit.initPrinter(true);
+        computeLayout();
+    }
+    return true;
+}
+
+void BaseView::savePaper(QVX_QT_Printer& printer, QPageSize::PageSizeId paper) {
+    savedPaperSize_ = printer.pageLayout().pageSize().id();
+    printer.setPageSize(QPageSize(paper));
+}
+
+void BaseView::saveLandscape(QVX_QT_Printer& printer) {
+    savedOrientation_ = printer.pageLayout().orientation();
+    printer.setPageOrientation(QPageLayout::Landscape);
+}
 
 bool BaseView::printPage(QVX_QT_Painter&, int page, QVX_QT_PrintInfo*) { return page > 0; }
 

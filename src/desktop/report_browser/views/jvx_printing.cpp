@@ -127,45 +127,16 @@ bool JvxView::preparePrinter(QVX_QT_PrintInfo* info) {
     const bool landscape = isLandscape(*picture);
     const bool turned = picture->is(RpqFlag::turnedToFit);
     const QPageSize::PageSizeId paper = paperSize(*picture);
-    const auto savePaper = [&] {
-        savedPaperSize_ = printer->pageLayout().pageSize().id();
-        printer->setPageSize(QPageSize(paper));
-    };
-    const auto saveOrientation = [&] {
-        savedOrientation_ = printer->pageLayout().orientation();
-        printer->setPageOrientation(QPageLayout::Landscape);
-    };
     if (landscape != turned) {
-        savePaper();
-        saveOrientation();
+        savePaper(*printer, paper);
+        saveLandscape(*printer);
     } else {
         if (paper != printer->pageLayout().pageSize().id() && printer->outputFormat() == QPrinter::PdfFormat)
-            savePaper();
-        if (landscape && printer->pageLayout().orientation() != QPageLayout::Landscape) saveOrientation();
+            savePaper(*printer, paper);
+        if (landscape && printer->pageLayout().orientation() != QPageLayout::Landscape) saveLandscape(*printer);
         if (savedPaperSize_ < 0 && savedOrientation_ < 0) return true;
     }
     pgrInit.initPrinter(true);
     computeLayout();
-    return true;
-}
-
-bool JvxView::restorePrinter(QVX_QT_PrintInfo* info) {
-    QVX_QT_Printer* printer = info ? info->printer() : pgrInit.printer();
-    if (!printer) return true;
-    bool restored = false;
-    if (savedPaperSize_ >= 0) {
-        printer->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(savedPaperSize_)));
-        savedPaperSize_ = -1;
-        restored = true;
-    }
-    if (savedOrientation_ >= 0) {
-        printer->setPageOrientation(static_cast<QPageLayout::Orientation>(savedOrientation_));
-        savedOrientation_ = -1;
-        restored = true;
-    }
-    if (restored) {
-        pgrInit.initPrinter(true);
-        computeLayout();
-    }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "pgrview/base_view.h"
 #include "pgrview/jvx_view.h"
+#include "pgrview/rpq_view.h"
 #include "pgrview/print_layout.h"
 
 namespace {
@@ -29,6 +30,14 @@ void SplitterView::setViews(BaseView* top, BaseView* bottom) {
 JvxSplitter::JvxSplitter(PgrDoc* document, QWidget* parent, const char* name) : SplitterView(parent, name) {
     auto* top = new JvxView(document, this, "top_jvxview");
     auto* bottom = new JvxView(document, this, "bot_jvxview");
+    addWidget(top);
+    addWidget(bottom);
+    setViews(top, bottom);
+}
+
+RpqSplitter::RpqSplitter(PgrDoc* document, QWidget* parent, const char* name) : SplitterView(parent, name) {
+    auto* top = new RpqView(document, this, "top_rpqview");
+    auto* bottom = new RpqView(document, this, "bot_rpqview");
     addWidget(top);
     addWidget(bottom);
     setViews(top, bottom);

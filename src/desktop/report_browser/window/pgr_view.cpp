@@ -36,7 +36,9 @@ constexpr int resultsIcon = 7;
 constexpr int graphicIcon = 2705;
 
 PgrView::TextSplitterMaker& textSplitterMaker() {
-    static PgrView::TextSplitterMaker maker;
+    static PgrView::TextSplitterMaker maker = [](PgrDoc* document, QWidget* parent) -> SplitterView* {
+        return new RpqSplitter(document, parent, "rpq_splitter");
+    };
     return maker;
 }
 

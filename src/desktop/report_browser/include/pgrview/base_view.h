@@ -7,6 +7,7 @@
 // "top_jvxview" and "bot_jvxview".
 
 #include <QAbstractScrollArea>
+#include <QPageSize>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -17,6 +18,7 @@ class PgrDoc;
 class QRubberBand;
 class QVX_QT_Painter;
 class QVX_QT_PrintInfo;
+class QVX_QT_Printer;
 class QVX_T_Print;
 class RpqNode;
 class RtfPrint;
@@ -89,6 +91,7 @@ class BaseView : public QAbstractScrollArea {
     virtual void updateStatus();
     virtual void updateActions();
     virtual bool preparePrinter(QVX_QT_PrintInfo* info);
+    /// Sets back the paper and orientation that `preparePrinter` changed.
     virtual bool restorePrinter(QVX_QT_PrintInfo* info);
     /// Draws the picture node into `target`. Unless `keepTarget`, the result is the scale in per mille at
     /// which the picture's natural size fits the print object's layout (1000 when it fits); 0 without a node
@@ -127,6 +130,9 @@ class BaseView : public QAbstractScrollArea {
     /// Deletes the zoom band and forgets the press.
     void endZoomBand();
     void restoreZoomStep(const ZoomStep& step);
+    /// Remembers the printer's paper and sets `paper`; remembers its orientation and sets landscape.
+    void savePaper(QVX_QT_Printer& printer, QPageSize::PageSizeId paper);
+    void saveLandscape(QVX_QT_Printer& printer);
     /// The scale in per mille at which the picture's natural size fits the print object's layout width (the
     /// target's for a page without frame) and the target's height.
     int naturalScale(const QRectF& target, const RpqNode& picture, int rotation) const;

@@ -36,7 +36,6 @@ class JvxView : public BaseView {
     void computeLayout() override;
     void updateStatus() override;
     bool preparePrinter(QVX_QT_PrintInfo* info) override;
-    bool restorePrinter(QVX_QT_PrintInfo* info) override;
     bool printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* info) override;
 
     /// The picture numbered `number`; null outside the numbering.

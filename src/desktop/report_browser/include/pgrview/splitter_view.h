@@ -33,6 +33,14 @@ class JvxSplitter : public SplitterView {
     JvxSplitter(PgrDoc* document, QWidget* parent, const char* name);
 };
 
+/// The two text views "top_rpqview" and "bot_rpqview".
+class RpqSplitter : public SplitterView {
+    Q_OBJECT
+
+  public:
+    RpqSplitter(PgrDoc* document, QWidget* parent, const char* name);
+};
+
 /// How a splitter shows its views.
 enum class SplitState { single = 0, aboveEachOther = 1, sideBySide = 2 };
 SplitState splitState(const SplitterView& splitter);

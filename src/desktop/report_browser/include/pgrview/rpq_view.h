@@ -1,0 +1,156 @@
+#pragma once
+// The text page view: the report's text chapters as a column of printed pages at the current zoom, 20 pixels
+// apart on a dark grey ground. It keeps no page's lines: formatting records where each page starts, and the
+// lines of a page are built on demand into one of three cached page objects, which painting, printing and the
+// mouse share.
+
+#include <QColor>
+#include <QRectF>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "pgrview/rpq_page.h"
+#include "pgrview/text_page_view.h"
+
+class QVX_QT_Painter;
+class QVX_QT_PrintInfo;
+
+/// A place on the text pages: page from 1, laid-out line and column from 0; -1 for none.
+struct TextPosition {
+    int page = -1;
+    int line = -1;
+    int column = -1;
+    bool valid = false;
+};
+
+class RpqView : public TextPageView {
+    Q_OBJECT
+
+  public:
+    RpqView(PgrDoc* document, QWidget* parent, const char* name);
+    ~RpqView() override;
+
+    // Two switches shared by every text view: headings and table rows in Arial, and blanks in table cells
+    // shown as "~".
+    static bool useArial() { return useArial_; }
+    static bool showBlanks() { return showBlanks_; }
+
+    void initView(ViewHost* host, QVX_T_Print* print) override;
+    void gotoPage(int page) override;
+    void relayout() override;
+    void updateScrollBars() override;
+    void computeLayout() override;
+    void updateStatus() override;
+    bool preparePrinter(QVX_QT_PrintInfo* info) override;
+    /// Draws a laid-out page on the viewport, a printer or into the RTF writer; false for a page below 1.
+    bool printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* info) override;
+
+    int displayFlags() const override { return displayFlags_; }
+    void setDisplayFlags(int flags) override { displayFlags_ = flags; }
+    int selectionMode() const override { return selectionMode_; }
+    int markCount() const override { return markCount_; }
+    int modifiedLineCount() const override { return modifiedLines_; }
+    bool cursorOnPicture() const override;
+    RpqNode* cursorNode() const override;
+    void formatPages(RpqNode* from, RpqNode* to) override;
+    void formatAndShow(RpqNode* from, RpqNode* to) override;
+    void showNode(RpqNode* node) override;
+    void setCurrentPage(int page) override;
+    void saveScrollPosition() override;
+    /// The page's lines as a text export writes them: pictures by name (with their primitives when asked),
+    /// no page-break markers and no page-head stamps of the input echo.
+    QStringList exportLines(int page, bool primitives) const override;
+    void setPageCount(int count);
+
+    /// The laid-out lines of a page through the page cache; page 0 marks every cached page invalid.
+    const std::vector<RpqPageLine>& pageLines(int page) const;
+    /// The laid-out line, or null outside the page.
+    const RpqPageLine* lineRecord(int page, int line) const;
+    /// The page-bearing node whose pages hold `page`; null when none does.
+    RpqNode* chapterOfPage(int page) const;
+    /// The content y of a laid-out line in viewport pixels.
+    int lineOffset(int page, int line);
+    /// Makes sure the report has a table of contents.
+    void insertContents();
+
+    int pageStride() const { return pageStride_; }
+    int pageWidth() const { return pageWidth_; }
+    int pageHeight() const { return pageHeight_; }
+    int formatState() const { return formatState_; }
+    const TextPosition& cursor() const { return cursor_; }
+    /// Puts the text cursor on the position; repaints when it moved.
+    void setCursor(int page, int line, int column, RpqNode* node);
+    const TextPosition& selectionStart() const { return selectionStart_; }
+    const TextPosition& selectionEnd() const { return selectionEnd_; }
+    /// Sets the selection from `start` to `end` and its mode (3 finished, 4 a word).
+    void setSelection(const TextPosition& start, const TextPosition& end, int mode);
+    /// The last search hit, painted yellow: page, line, column, length.
+    void setLastHit(int page, int line, int column, int length);
+    bool isCursorLine(int page, int line) const;
+    bool isSelectedLine(int page, int line) const;
+
+  public slots:
+    void slotSaveCurrentPage();
+    void slotZoomChanged();
+    void slotClearCachedPages() override;
+    void slotChangeFont();
+    void slotChangeBlank();
+    void slotSetValueVScroll(int value) override;
+
+  protected:
+    void customEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    struct PagePainting;
+
+    RpqPage& cacheSlot(int index) const;
+    /// The run of picture lines with the same y around `line`: first index and length.
+    std::pair<int, int> pictureRun(const std::vector<RpqPageLine>& lines, int line) const;
+    void drawLine(PagePainting& paint, const RpqPageLine& line, int index);
+    void drawPictureLine(PagePainting& paint, const RpqPageLine& line, int index);
+    void drawTextLine(PagePainting& paint, const RpqPageLine& line, int index);
+    void drawTableRow(PagePainting& paint, const RpqPageLine& line, const QString& text, double height);
+
+  public:
+    /// Draws a line's text with its markup from column `first` over `count` columns.
+    void drawTaggedText(QVX_QT_Painter& painter, QPointF point, const QString& text, int first, int count, bool raw);
+    /// Draws a tag-free piece of text in the current text box, `offset` columns in.
+    void drawSegment(QVX_QT_Painter& painter, QPointF point, const QString& text, int first, int count, int offset,
+                     bool lineEnd);
+
+  private:
+    inline static bool useArial_ = false;
+    inline static bool showBlanks_ = false;
+
+    /// The pages built last; reading a page fills the cache, so it changes under const access.
+    mutable std::array<std::unique_ptr<RpqPage>, 3> pageCache_;
+    bool keepCurrentPage_ = false;
+    int formatState_ = -1;
+    int savedScrollPosition_ = 0;
+    int pageWidth_ = 0;
+    int pageHeight_ = 0;
+    int pageStride_ = 0;
+    int displayFlags_ = 0;
+    int selectionMode_ = 0;
+    int markCount_ = 0;
+    int modifiedLines_ = 0;
+    TextPosition cursor_;
+    TextPosition selectionStart_;
+    TextPosition selectionEnd_;
+    TextPosition lastHit_;
+    int lastHitLength_ = 0;
+
+    // Painting state of the page being drawn.
+    double textScale_ = 1.0;
+    double selectionLeft_ = -1;
+    double selectionRight_ = -1;
+    double boxWidth_ = 0;
+    double boxHeight_ = 0;
+    int boxAlign_ = 0;
+    QColor lastFillColor_;
+};

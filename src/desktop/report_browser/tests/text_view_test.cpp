@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_view.h"
+#include "qvx/q/gks.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/printer.h"
+#include "qvx/report/writer.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+using qvx::report::kind::text_line;
+using qvx::report::text_line_record;
+
+// Stored codes of the report file: errors and warnings are code 15 (37 when read), a warning with sub 1.
+constexpr int stored_message = 15;
+constexpr int cell_definition = 114;
+
+/// A report of one module (code 1 begins a line, code 0 would continue the one before): headings, plain lines, a table of two columns, an error, a warning, an edit field
+/// and bold markup, and enough lines for three pages.
+bool writeTextReport(const QString& path) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Section <b>IPE 300</b>, steel S235"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Plate thickness t = <EDIT:THICK,UPDATE=1>0.30</EDIT> m"));
+    for (const int row : {1, 2}) {
+        writer.write({cell_definition, 0, {1, 20, 0, 1, row, 1, 1}, {}, {}, {}});
+        writer.write({cell_definition, 0, {1, 16, 1, 2, row, 1, 1}, {}, {}, {}});
+    }
+    writer.write(text_line_record(text_line, 3, 0, 0, 1, " Load case          Moment [kNm]"));
+    for (int load = 1; load <= 4; ++load)
+        writer.write(text_line_record(text_line, 1, 0, 0, 2,
+                                      " LC " + std::to_string(load) + "                    " +
+                                          std::to_string(40 * load) + ".0"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, ""));
+    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "Error: the shear check fails at x = 2.40 m"));
+    writer.write(text_line_record(text_line, stored_message, 1, 0, 0, "Warning: deflection above L/300"));
+    for (int line = 0; line < 150; ++line)
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
+    return writer.close();
+}
+
+class TextView : public ::testing::Test {
+  protected:
+    TextView() : printer(QPrinter::ScreenResolution) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QVX_QT_Printer printer;
+};
+
+TEST_F(TextView, ShowsTheReportOnPagesWithTablesMessagesAndEditFields) {
+    const QString path = folder.filePath("text.rpq");
+    ASSERT_TRUE(writeTextReport(path));
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(path));
+    PrintLayout print(&document, &printer);
+    RpqView view(&document, nullptr, "top_rpqview");
+    view.resize(900, 1150);
+    view.initView(nullptr, &print);
+    view.setDisplayFlags(0x2F);
+    view.show();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+
+    EXPECT_EQ(view.formatState(), 0);
+    EXPECT_EQ(view.pageCount(), 3);
+    const auto& first = view.pageLines(1);
+    ASSERT_FALSE(first.empty());
+    QStringList texts;
+    for (const RpqPageLine& line : first) texts << line.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Error: the shear check fails at x = 2.40 m")));
+    const auto error = std::find_if(first.begin(), first.end(),
+                                    [](const RpqPageLine& line) { return line.code == PageLineCode::error; });
+    ASSERT_NE(error, first.end());
+    EXPECT_EQ(view.exportLines(1, false).filter(QStringLiteral("THICK")).size(), 0);
+    EXPECT_EQ(view.exportLines(1, false).filter(QStringLiteral("t = 0.30 m")).size(), 1);
+
+    const QImage shot = view.viewport()->grab().toImage();
+    const QString picture = qEnvironmentVariable("PGRVIEW_SCREENSHOT");
+    if (!picture.isEmpty()) shot.save(picture);
+    // The error line is drawn in the error colour, the edit field shaded light grey.
+    int errorPixels = 0;
+    int fieldPixels = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80) ++errorPixels;
+            if (pixel == QColor(Qt::lightGray).rgb()) ++fieldPixels;
+        }
+    }
+    EXPECT_GT(errorPixels, 20);
+    EXPECT_GT(fieldPixels, 20);
+
+    // Scrolling a whole page stride makes the next page current.
+    view.slotSetValueVScroll(view.pageStride());
+    EXPECT_EQ(view.currentPage(), 2);
+}
+
+TEST_F(TextView, KeepsThreePagesAndReplacesTheLeastUsed) {
+    const QString path = folder.filePath("text.rpq");
+    ASSERT_TRUE(writeTextReport(path));
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(path));
+    PrintLayout print(&document, &printer);
+    RpqView view(&document, nullptr, "top_rpqview");
+    view.initView(nullptr, &print);
+    view.formatPages(nullptr, nullptr);
+    ASSERT_EQ(view.pageCount(), 3);
+    const std::vector<RpqPageLine> second = view.pageLines(2);
+    view.pageLines(1);
+    view.pageLines(1);
+    view.pageLines(3);
+    // Slot 0 holds page 2 with no use since, slot 1 page 1 with two: page 2 is rebuilt the same.
+    EXPECT_EQ(view.pageLines(2).size(), second.size());
+    EXPECT_TRUE(view.pageLines(4).empty());
+    EXPECT_TRUE(view.pageLines(-1).empty());
+    EXPECT_EQ(view.lineRecord(2, 0)->text, second.front().text);
+    EXPECT_EQ(view.lineRecord(2, 10000), nullptr);
+}
+
+}  // namespace
