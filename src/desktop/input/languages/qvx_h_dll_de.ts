@@ -1365,4 +1365,11 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>keine Zustandsinformation</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_DboTableView</name>
+    <message>
+        <source>QDB Path</source>
+        <translation>QDB-Pfad</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,81 @@
+// The result table over a result of 1,000,000 lines: opening it (the rebuild and the first painted screen)
+// beside a bare QTableWidget of the same size, which shows the table asks for no more than the cells on the
+// screen; and copying every cell as spreadsheet text at 1,000,000 lines against 500,000, which shows the copy
+// is linear in the lines.
+
+#include <qvx/bench/side_by_side.h>
+#include <qvx/h/dbo_table_view.h>
+#include <qvx/q/testkit/fresh_process.h>
+
+#include <QApplication>
+#include <QTableWidget>
+
+#include "memory_result.h"
+
+namespace {
+
+constexpr int large_lines = 1'000'000;
+constexpr int half_lines = large_lines / 2;
+constexpr int rounds = 5;
+constexpr int width = 600;
+constexpr int height = 400;
+
+void fill(MemoryResult& result, int lines) {
+    result.add_column("beam.nr", "Nr", -20, -1);
+    result.add_column("beam.x", "x", 13, 3);
+    result.add_column("beam.n", "N", -3, 2);
+    result.reserve(static_cast<std::size_t>(lines));
+    for (int line = 0; line < lines; ++line)
+        result.add_line({dboReadVal::of_integer(line + 1), dboReadVal::of_real(0.001f * static_cast<float>(line)),
+                         dboReadVal::of_real(static_cast<float>(line % 977) - 400.25f)});
+}
+
+void open_result_table(MemoryResult& result) {
+    QVX_H_DboTableView table(nullptr, "results");
+    table.resize(width, height);
+    table.reinitTable(&result, -1, nullptr, 0, 0);
+    table.show();
+    table.grab();
+}
+
+void open_bare_table(int rows, int columns) {
+    QTableWidget table;
+    table.resize(width, height);
+    table.setRowCount(rows);
+    table.setColumnCount(columns);
+    table.show();
+    table.grab();
+}
+
+bool compare_opening(MemoryResult& result) {
+    return qvx::bench::report(
+        qvx::bench::compare("result table: rebuild and first screen of 1,000,000 lines vs a bare table",
+                            [&] { open_result_table(result); }, [&] { open_bare_table(large_lines, 3); }, rounds),
+        {2.0});
+}
+
+bool compare_copies(MemoryResult& large, MemoryResult& half) {
+    QVX_H_DboTableView large_table(nullptr, "large");
+    QVX_H_DboTableView half_table(nullptr, "half");
+    large_table.reinitTable(&large, -1, nullptr, 0, 0);
+    half_table.reinitTable(&half, -1, nullptr, 0, 0);
+    return qvx::bench::report(
+        qvx::bench::compare("result table: spreadsheet copy of 1,000,000 lines vs 500,000",
+                            [&] { large_table.getClipboardExcelString(false, true, ","); },
+                            [&] { half_table.getClipboardExcelString(false, true, ","); }, rounds),
+        {2.5});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    qvx::q::testkit::FreshProcess process;
+    MemoryResult large, half;
+    fill(large, large_lines);
+    fill(half, half_lines);
+    const bool opening = compare_opening(large);
+    const bool copies = compare_copies(large, half);
+    return opening && copies ? 0 : 1;
+}

@@ -1,0 +1,212 @@
+#include "qvx/h/dbo_table_view.h"
+
+#include "dbo_table_data.h"
+
+#include <qvx/q/c_api.h>
+#include <qvx/qt/check_box.h>
+#include <qvx/qt/search_dialog.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int scroll_lead = 3;
+
+/// The header text as one line: simplified, without line breaks.
+QString one_line(const QTableWidgetItem* title) {
+    return title ? title->text().simplified().remove('\n') : QString();
+}
+
+QString padded(const QString& text, const std::vector<int>& widths, int column, bool fixedWidth) {
+    if (!fixedWidth || column < 0 || column >= static_cast<int>(widths.size())) return text;
+    return text.rightJustified(widths[static_cast<std::size_t>(column)], ' ');
+}
+
+/// Restores the cursor when the search ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+bool QVX_H_DboTableView::isNumericColumn(int column) const {
+    const auto* title = dynamic_cast<const DboTableHeaderItem*>(horizontalHeaderItem(column));
+    return title && title->isNumeric();
+}
+
+std::set<int> QVX_H_DboTableView::getColsToCopy(bool selectedOnly) const {
+    std::set<int> columns;
+    if (!selectedOnly) {
+        for (int column = 0; column < columnCount(); ++column) columns.insert(column);
+        return columns;
+    }
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) columns.insert(index.column());
+    return columns;
+}
+
+std::set<int> QVX_H_DboTableView::getRowsToCopy(bool selectedOnly) const {
+    std::set<int> rows;
+    if (!selectedOnly) {
+        for (int row = 0; row < rowCount(); ++row) rows.insert(row);
+        return rows;
+    }
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.insert(index.row());
+    return rows;
+}
+
+QString QVX_H_DboTableView::getHeader(const QString& separator, const std::vector<int>& widths,
+                                      std::set<int> columns, bool fixedWidth) const {
+    QString line;
+    bool first = true;
+    for (const int column : columns) {
+        if (!first) line += separator;
+        first = false;
+        line += padded(one_line(horizontalHeaderItem(column)), widths, column, fixedWidth);
+    }
+    return line;
+}
+
+QString QVX_H_DboTableView::rowsText(const QString& separator, const std::set<int>& rows,
+                                     const std::set<int>& columns, const std::vector<int>& widths, bool fixedWidth,
+                                     const QString& decimalPoint) const {
+    std::vector<int> dbo;
+    std::vector<bool> numeric;
+    for (const int column : columns) {
+        dbo.push_back(getDboIndex(column));
+        numeric.push_back(isNumericColumn(column));
+    }
+    QString text;
+    QString cell;
+    for (const int row : rows) {
+        if (!text.isEmpty()) text += '\n';
+        std::size_t at = 0;
+        for (const int column : columns) {
+            if (at > 0) text += separator;
+            if (!d_->viewData->cellText(row, dbo[at], cell)) cell.clear();
+            if (numeric[at]) cell.replace('.', decimalPoint);
+            text += padded(cell, widths, column, fixedWidth);
+            ++at;
+        }
+    }
+    return text;
+}
+
+QString QVX_H_DboTableView::clipboardText(bool selectedOnly, bool withHeader, bool fixedWidth,
+                                          const QString& separator, const QString& decimalPoint) const {
+    if (rowCount() == 0 || columnCount() == 0) return {};
+    if (selectedOnly && selectionModel()->selectedIndexes().isEmpty()) return {};
+    const std::set<int> rows = getRowsToCopy(selectedOnly);
+    const std::set<int> columns = getColsToCopy(selectedOnly);
+    std::vector<int> widths(static_cast<std::size_t>(columnCount()), 0);
+    if (fixedWidth) {
+        for (const int column : columns) {
+            const int title = withHeader ? static_cast<int>(one_line(horizontalHeaderItem(column)).size()) : 0;
+            const int values = d_->viewData->maxTextLength(getDboIndex(column), !withHeader);
+            widths[static_cast<std::size_t>(column)] = std::max(values, title);
+        }
+    }
+    QString text = withHeader ? getHeader(separator, widths, columns, fixedWidth) : QString();
+    const QString body = rowsText(separator, rows, columns, widths, fixedWidth, decimalPoint);
+    if (!text.isEmpty() && !body.isEmpty()) text += '\n';
+    return text + body;
+}
+
+QString QVX_H_DboTableView::getClipboardTextString(bool selectedOnly, bool withHeader,
+                                                   const QString& separator) const {
+    return clipboardText(selectedOnly, withHeader, true, separator, ".");
+}
+
+QString QVX_H_DboTableView::getClipboardExcelString(bool selectedOnly, bool withHeader,
+                                                    const QString& decimalPoint) const {
+    return clipboardText(selectedOnly, withHeader, false, "\t", decimalPoint);
+}
+
+QString QVX_H_DboTableView::createTableContentText(const QString& separator, const std::set<int>& rows,
+                                                   const std::set<int>& columns, const QList<int>& widths,
+                                                   bool fixedWidth) const {
+    const std::vector<int> columnWidths(widths.begin(), widths.end());
+    return rowsText(separator, rows, columns, columnWidths, fixedWidth,
+                    fixedWidth ? QStringLiteral(".") : qvx_qt_decimalPoint());
+}
+
+QString QVX_H_DboTableView::createHeaderText(const QString& separator, const QList<int>& widths,
+                                             const std::set<int>& columns, bool fixedWidth) const {
+    return getHeader(separator, std::vector<int>(widths.begin(), widths.end()), columns, fixedWidth);
+}
+
+void QVX_H_DboTableView::addDialogWidgets() {
+    QVX_QT_TableWidget::addDialogWidgets();
+    d_->pathCheckBox = new QVX_QT_CheckBox(tr("QDB Path"), this, "checkQdbPath");
+    addDialogWidget(d_->pathCheckBox);
+}
+
+void QVX_H_DboTableView::setCopyToClipboardTexts() {
+    QVX_QT_TableWidget::setCopyToClipboardTexts();
+    const bool wanted = d_->qdbIndex != -1 && d_->pathCheckBox && d_->pathCheckBox->isChecked();
+    const char* name = wanted ? qvx_qdb_getname(d_->qdbIndex) : nullptr;
+    d_->pathText = name ? QString::fromUtf8(name) : QString();
+}
+
+QString QVX_H_DboTableView::getClipboardString() const {
+    QString text;
+    for (const QString& part : {getDateAndTimeText(), d_->pathText, getHeaderText()})
+        if (!part.isEmpty()) text += part + '\n';
+    return text + getTableContentText();
+}
+
+void QVX_H_DboTableView::slotSearch() {
+    QVX_QT_SearchDialog* dialog = getSearchDialog();
+    if (!dialog) return;
+    const QTableWidgetItem* current = currentItem();
+    dialog->setSearchText(current ? current->text() : QString());
+    const QPalette before = palette();
+    QPalette searching = before;
+    searching.setColor(QPalette::Highlight, Qt::yellow);
+    setPalette(searching);
+    dialog->exec();
+    setPalette(before);
+}
+
+bool QVX_H_DboTableView::cellMatches(int row, int column, const QString& text,
+                                     const QVX_QT_SearchOptions& options) const {
+    QString cell;
+    if (!d_->viewData->cellText(row, getDboIndex(column), cell)) return false;
+    const Qt::CaseSensitivity letterCase =
+        options.value[QVX_QT_SearchOptions::matchCase] ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (options.value[QVX_QT_SearchOptions::matchWholeText]) return cell.compare(text, letterCase) == 0;
+    return cell.contains(text, letterCase);
+}
+
+void QVX_H_DboTableView::findCell(int step) {
+    QVX_QT_SearchDialog* dialog = getSearchDialog();
+    const QString text = dialog ? dialog->getSearchText() : QString();
+    const qint64 columns = columnCount();
+    const qint64 cells = rowCount() * columns;
+    if (text.isEmpty() || cells == 0) return;
+    const QVX_QT_SearchOptions options = dialog->getSearchOptions();
+    const WaitCursor waiting;
+    const bool current = currentRow() >= 0 && currentColumn() >= 0;
+    qint64 at = current ? currentRow() * columns + currentColumn() : (step > 0 ? -1 : 0);
+    // Every cell once, from the one after (before) the current cell, wrapping round the table.
+    for (qint64 visited = 0; visited < cells; ++visited) {
+        at = (at + step + cells) % cells;
+        const int row = static_cast<int>(at / columns), column = static_cast<int>(at % columns);
+        if (!cellMatches(row, column, text, options)) continue;
+        clearSelection();
+        setCurrentCell(row, column);
+        if (QTableWidgetItem* cell = item(row, column)) {
+            setCurrentItem(cell);
+            cell->setSelected(true);
+        }
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerItem &&
+            row > verticalScrollBar()->value() + scroll_lead)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + scroll_lead);
+        return;
+    }
+}
+
+void QVX_H_DboTableView::slotSearchNext() { findCell(1); }
+
+void QVX_H_DboTableView::slotSearchPrev() { findCell(-1); }

@@ -1,0 +1,225 @@
+#include "qvx/h/dbo_table_view.h"
+
+#include <gtest/gtest.h>
+
+#include <qvx/q/testkit/fresh_process.h>
+#include <qvx/qt/search_dialog.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qvx/q/c_api.h>
+
+#include "../tests/library/qstring_printing.h"
+#include "memory_result.h"
+
+namespace {
+
+/// Five beams: their number, a station in metres and a normal force.
+struct Beams {
+    qvx::q::testkit::FreshProcess process;
+    MemoryResult result;
+    Beams() {
+        result.add_column("beam.nr", "Nr", -20, -1);
+        result.add_column("beam.x", "x", 13, 3);
+        result.add_column("beam.n", "N\nforce", -3, 2);
+        const float forces[] = {2.5f, -1.25f, 10.0f, 0.5f, 3.75f};
+        for (int line = 0; line < 5; ++line)
+            result.add_line({dboReadVal::of_integer(line + 1), dboReadVal::of_real(0.5f * line),
+                             dboReadVal::of_real(forces[line])});
+    }
+};
+
+QStringList column_texts(const QVX_H_DboTableView& table, int column) {
+    QStringList texts;
+    QString text;
+    for (int row = 0; row < table.rowCount(); ++row)
+        texts << (table.cellText(row, column, text) ? text.trimmed() : QString("?"));
+    return texts;
+}
+
+void click_title(QVX_H_DboTableView& table, int column) {
+    QHeaderView* header = table.horizontalHeader();
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+}  // namespace
+
+TEST(ResultTable, ShowsTheResultsColumnsWithTheirUnits) {
+    Beams beams;
+    QVX_H_DboTableView table(nullptr, "results");
+    EXPECT_EQ(table.objectName(), "results");
+    table.reinitTable(nullptr, -1, nullptr, 0, 0);
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.columnCount(), 0);
+
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    ASSERT_EQ(table.rowCount(), 5);
+    ASSERT_EQ(table.columnCount(), 3);
+    EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "x [m]");
+    EXPECT_EQ(table.horizontalHeaderItem(1)->toolTip(), "x long [m]");
+    EXPECT_EQ(table.horizontalHeaderItem(0)->text(), "Nr  ") << "no unit is a blank";
+    EXPECT_EQ(column_texts(table, 2), (QStringList{"2.50", "-1.25", "10.00", "0.50", "3.75"}));
+    EXPECT_EQ(table.getDboIndex(7), -99999);
+
+    int shown[] = {2, 0};
+    table.reinitTable(&beams.result, -1, shown, 2, 0);
+    ASSERT_EQ(table.columnCount(), 2);
+    EXPECT_EQ(table.getDboIndex(0), 2);
+    EXPECT_EQ(table.getColumnIndex(0), 1);
+    EXPECT_EQ(table.getColumnIndex(1), -99999);
+    table.reinitTable(&beams.result, -1, shown, -1, 0);
+    EXPECT_EQ(table.columnCount(), 0) << "a negative count shows no column";
+}
+
+TEST(ResultTable, PaintingFillsTheShownCellsOnly) {
+    Beams beams;
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    EXPECT_EQ(table.item(0, 2), nullptr);
+    table.resize(400, 300);
+    table.show();
+    QTest::qWait(20);
+    ASSERT_NE(table.item(1, 2), nullptr);
+    EXPECT_EQ(table.item(1, 2)->text().trimmed(), "-1.25");
+    EXPECT_EQ(table.item(1, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+TEST(ResultTable, ThreeClicksSortUpDownAndBack) {
+    Beams beams;
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    table.resize(400, 300);
+    table.show();
+    qRegisterMetaType<Qt::SortOrder>();
+    QSignalSpy announced(&table, &QVX_H_DboTableView::sortIndicatorChanged);
+    const QStringList unsorted{"2.50", "-1.25", "10.00", "0.50", "3.75"};
+    const QStringList ascending{"-1.25", "0.50", "2.50", "3.75", "10.00"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    for (const QStringList& expected : {ascending, descending, unsorted}) {
+        click_title(table, 2);
+        EXPECT_EQ(column_texts(table, 2), expected);
+    }
+    EXPECT_EQ(column_texts(table, 0), (QStringList{"1", "2", "3", "4", "5"}));
+    ASSERT_EQ(announced.count(), 3);
+    EXPECT_EQ(announced[2][0].toInt(), -1);
+
+    table.useSortIndicator(false);
+    table.sortByDbo(2, Qt::AscendingOrder);
+    EXPECT_EQ(column_texts(table, 2), ascending);
+    EXPECT_EQ(announced.count(), 3) << "no announcement without the sort indicator";
+}
+
+TEST(ResultTable, CopiesCellsAsTextAndForSpreadsheets) {
+    Beams beams;
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    EXPECT_EQ(table.getClipboardExcelString(true, false, ","), "") << "nothing selected";
+    table.setRangeSelected(QTableWidgetSelectionRange(1, 1, 1, 1), true);
+    table.setRangeSelected(QTableWidgetSelectionRange(3, 2, 3, 2), true);
+    EXPECT_EQ(table.getClipboardExcelString(true, false, ","), "0,500\t-1,25\n1,500\t0,50");
+    EXPECT_EQ(table.getClipboardExcelString(true, true, ","), "x [m]\tN force\n0,500\t-1,25\n1,500\t0,50")
+        << "a line break of a title becomes a blank";
+    EXPECT_TRUE(table.isRowSelected(3));
+    EXPECT_FALSE(table.isRowSelected(2));
+
+    const QStringList lines = table.getClipboardTextString(false, true, "  ").split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "Nr  x [m]  N force");
+    EXPECT_EQ(lines[2], " 2  0.500    -1.25") << "right-aligned in the widths, '.' kept";
+    EXPECT_EQ(table.getClipboardExcelString(false, false, ",").split('\n')[0], "1\t0,000\t2,50")
+        << "the number column keeps its text";
+}
+
+TEST(ResultTable, SearchWrapsRoundTheTable) {
+    Beams beams;
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    table.activateSearchEnabled(true);
+    table.getContextMenu();
+    auto* dialog = table.findChild<QVX_QT_SearchDialog*>();
+    if (!dialog) {
+        table.slotSearchNext();  // makes the dialog on first use
+        dialog = table.findChild<QVX_QT_SearchDialog*>();
+    }
+    ASSERT_NE(dialog, nullptr);
+    dialog->setSearchText("10.00");
+    table.setCurrentCell(4, 2);
+    table.slotSearchNext();
+    EXPECT_EQ(table.currentRow(), 2) << "from the last cell on at (0, 0)";
+    EXPECT_EQ(table.currentColumn(), 2);
+    dialog->setSearchText("0.50");
+    table.slotSearchPrev();
+    EXPECT_EQ(table.currentRow(), 1) << "backwards, \"0.500\" of row 1 before \"0.50\" of row 3";
+    EXPECT_EQ(table.currentColumn(), 1);
+    dialog->setSearchText("nowhere");
+    table.slotSearchNext();
+    EXPECT_EQ(table.currentRow(), 1) << "nothing found leaves the current cell";
+    EXPECT_EQ(table.currentColumn(), 1);
+}
+
+/// The configured copy, as its dialog runs it.
+class ConfiguredTable : public QVX_H_DboTableView {
+  public:
+    using QVX_H_DboTableView::QVX_H_DboTableView;
+    QString configuredCopy(bool withPath) {
+        addDialogWidgets();
+        findChild<QCheckBox*>("checkQdbPath")->setChecked(withPath);
+        setCopyToClipboardTexts();
+        return getClipboardString();
+    }
+};
+
+TEST(ResultTable, TheConfiguredCopyNamesTheDatabaseWhenAsked) {
+    Beams beams;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("beams.qdb");
+    const int index = qvx_qdb_init(file.toUtf8().constData(), 99);
+    ASSERT_GT(index, 0);
+    ConfiguredTable table(nullptr, "results");
+    table.reinitTable(&beams.result, index, nullptr, 0, 0);
+    table.selectAll();
+    const QString copied = table.configuredCopy(true);
+    const QString path = table.getQdbClipboardText();
+    EXPECT_TRUE(path.endsWith("beams.qdb"));
+    EXPECT_TRUE(copied.split('\n').contains(path)) << copied.toStdString();
+    const QString point = qvx_qt_decimalPoint();
+    EXPECT_TRUE(copied.endsWith("5\t2" + point + "000\t3" + point + "75")) << copied.toStdString();
+    table.configuredCopy(false);
+    EXPECT_EQ(table.getQdbClipboardText(), "");
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    table.configuredCopy(true);
+    EXPECT_EQ(table.getQdbClipboardText(), "") << "no path without a database";
+    qvx_qdb_close(index);
+}
+
+TEST(ResultTable, AResultThatGoesLeavesTheTableEmpty) {
+    QVX_H_DboTableView table(nullptr, "results");
+    {
+        Beams beams;
+        table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+        EXPECT_EQ(table.rowCount(), 5);
+    }
+    QString text;
+    EXPECT_FALSE(table.cellText(0, 0, text));
+    table.reinitTable();
+    EXPECT_EQ(table.rowCount(), 0);
+}
+
+// The result table sorted by its force column, looked at as a user meets it.
+TEST(ResultTablePicture, ShowsSortedResultsWithUnits) {
+    Beams beams;
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    table.sortByDbo(2, Qt::AscendingOrder);
+    table.resize(360, 200);
+    table.show();
+    QTest::qWait(20);
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    EXPECT_TRUE(table.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/result-table.png")));
+}
