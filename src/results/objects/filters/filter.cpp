@@ -1,5 +1,6 @@
 // The filter base and filter sets.
 
+#include <algorithm>
 #include "qvx/dbo/filter.h"
 
 #include <QStringList>
@@ -215,10 +216,11 @@ int QVX_DBO_FilterSet::clear() {
 }
 
 template <class Test>
-int QVX_DBO_FilterSet::combined(Test&& test, bool withPairs) const {
+int QVX_DBO_FilterSet::combined(Test&& test, Members members) const {
     const bool inverted = inversion_ == QVX_DBO_Filter::Inverted;
     for (const auto& filter : filters_) {
-        if (!withPairs && filter->isPairFilter()) {
+        if ((members == Members::single_items && filter->isPairFilter()) ||
+            (members == Members::pairs && !filter->isPairFilter())) {
             continue;
         }
         const int code = test(*filter);
@@ -237,7 +239,16 @@ int QVX_DBO_FilterSet::check(const void* values, int count) const {
 }
 
 int QVX_DBO_FilterSet::checkSingleItemFilters(const void* values, int count) const {
-    return combined([&](const QVX_DBO_Filter& filter) { return filter.check(values, count); }, false);
+    return combined([&](const QVX_DBO_Filter& filter) { return filter.check(values, count); },
+                    Members::single_items);
+}
+
+int QVX_DBO_FilterSet::checkPairFilters(const void* values, int count) const {
+    return combined([&](const QVX_DBO_Filter& filter) { return filter.check(values, count); }, Members::pairs);
+}
+
+bool QVX_DBO_FilterSet::hasPairFilters() const {
+    return std::any_of(filters_.begin(), filters_.end(), [](const auto& filter) { return filter->isPairFilter(); });
 }
 
 int QVX_DBO_FilterSet::postCheck(int line) const {

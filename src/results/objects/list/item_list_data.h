@@ -26,4 +26,6 @@ struct QVX_DBO_ItemList::Data {
     std::unique_ptr<QVX_DBO_FilterSet> filter;
     int langua = 1;
     int version = -99999;
+    /// The last reading stopped because a view had no row memory.
+    bool readFailed = false;
 };

@@ -38,7 +38,7 @@ TEST(ItemNames, TurnNameListsIntoIds) {
         {"ux,tnode.uy", false, 2, {"ux", "tnode.uy"}},
         {"tnode", false, -1, {"tnode"}},
         {"tnode,tbeam", false, -2, {"tnode", "tbeam"}},
-        {"tnode,tbeam", true, 3, {"tnode.ux", "tnode.uy", "tbeam.n"}},
+        {"tnode,tbeam", true, 4, {"tnode.ux", "tnode.uy", "tnode.__kwl", "tbeam.n"}},
         {"tnode.ux,tquad,x", true, 3, {"tnode.ux", "tnode.tquad", "tnode.x"}},
         {"tquad,nothere", true, 1, {"tquad.sx"}},
         {"tnode.ux,Tnode.UX", false, 2, {"tnode.ux", "tnode.ux"}},

@@ -186,14 +186,18 @@ class QVX_DBO_FilterSet {
     /// The combined answer of the members that test one item (pair filters left out), as an item checks
     /// the cells it has just written.
     int checkSingleItemFilters(const void* values, int count) const;
+    /// The combined answer of the pair filters alone, once every cell of a row is written.
+    int checkPairFilters(const void* values, int count) const;
+    bool hasPairFilters() const;
     /// The combined answer on a line of the views the members are bound to.
     virtual int postCheck(int line) const;
     /// An extension hook; 0.
     virtual int funct(void* data, int mode);
 
   private:
+    enum class Members { all, single_items, pairs };
     template <class Test>
-    int combined(Test&& test, bool withPairs = true) const;
+    int combined(Test&& test, Members members = Members::all) const;
 
     int id_ = 0;
     QVX_DBO_Filter::Inversion inversion_ = QVX_DBO_Filter::NotInverted;

@@ -32,6 +32,7 @@ class QVX_DBO_ItemBasic;
 class QVX_DBO_ItemHead;
 class QVX_DBO_Qdb;
 class QVX_DBO_Result;
+struct kwlField;
 
 /// A database key: key high, then key low.
 struct Strc2Int {
@@ -202,6 +203,42 @@ class QVX_DBO_ItemList : public QObject {
                                 std::map<int, int>* kwls, const ReadingList& readingList,
                                 const std::list<QVX_DBO_Item*>* items, std::vector<ReadEntry>* entries);
 
+    // Scanning.
+    /// Scans the items of `names` (heads stay heads) at `inputLevel`, completed and through references;
+    /// `items` (may be null) receives them. Answers their number, 0 when none resolved or on error.
+    int scan(const QString& names, std::list<QVX_DBO_Item*>* items, int inputLevel, int scanLevel);
+    /// Finds for each item that needs it whether it has acceptable values, key low by key low. With
+    /// `complete` the other plain columns of the heads scanned are scanned in the same pass; with
+    /// `useReferences` items reading through a reference take its result. Answers the number of items, 0
+    /// without items or database or when the database failed.
+    int scan(std::list<QVX_DBO_Item*>* items, bool complete, bool useReferences, int scanLevel);
+    /// Scans one item, making it when the list lacks it; `error` (may be null) receives its scan error, 1301
+    /// when it cannot be made. Answers whether its scan state is valid.
+    bool scan(const strcItemId& id, int inputLevel, int scanLevel, int* error);
+    /// The key lows whose bit is set in the item's scan field; `complete` (may be null) tells whether all are
+    /// known. 0 for an item still to be scanned.
+    int getScanKwlList(QVX_DBO_Item* item, std::vector<int>* kwls, bool* complete);
+
+    // Reading.
+    /// Reads the items of `names` (records stand for their columns) at input level `level` into their heads'
+    /// views: the key lows of `selection` (may be null: all), through a copy of `filter` (may be null).
+    /// `items` (may be null) receives the items. Answers their number; 0 when none resolved, the database
+    /// failed or a view had no memory for its rows.
+    int read(const QString& names, const std::list<int>* selection, const QVX_DBO_FilterSet* filter,
+             std::list<QVX_DBO_Item*>* items, bool withDirection, int level);
+    /// The same, answering the views read: kept at the heads (mode 1) or handed to the caller (mode 0).
+    int read(int mode, const QString& names, const std::list<int>* selection, const QVX_DBO_FilterSet* filter,
+             std::list<QVX_DBO_Result*>* views, bool withDirection, int level);
+    int read(int mode, std::list<QVX_DBO_Item*>* items, std::list<QVX_DBO_Result*>* views, bool complete);
+    /// Scans and reads `items`; answers their number, 0 on error.
+    int read(std::list<QVX_DBO_Item*>* items, bool complete);
+    /// Reads one basic item; null when it cannot be scanned or read.
+    QVX_DBO_ItemBasic* readItem(const strcItemId& id, const std::list<int>* selection,
+                                const QVX_DBO_FilterSet* filter, bool withDirection, int level);
+    /// The same, answering its head's view (mode as above).
+    QVX_DBO_Result* readItem(int mode, const strcItemId& id, const std::list<int>* selection,
+                             const QVX_DBO_FilterSet* filter, bool withDirection, int level);
+
     /// New update number, keys forgotten, scans reset, the database's kind flags and buffers cleared.
     void reset();
     void resetScan();
@@ -226,6 +263,14 @@ class QVX_DBO_ItemList : public QObject {
     void tempErr(int mode, PlanHeads* heads);
     void tempErr(bool temporary, PlanHeads* heads) { tempErr(temporary ? 1 : 0, heads); }
 
+    /// The scan loop over the records of one key.
+    void scan(int kwh, int kwlId, PlanHeads* heads, int scanLevel);
+    /// The record loop of reading one key.
+    void read(int kwh, int kwlId, const std::vector<int>* selection, PlanHeads* heads,
+              const std::list<QVX_DBO_Item*>* items);
+    /// The key lows of `head`'s key whose bit is set in `field`.
+    int getScanKwlList(const kwlField* field, QVX_DBO_ItemHead* head, std::vector<int>* kwls);
+
     /// Records that `reader` reads through `referenced`; true when `referenced` had no entry.
     bool addReference(QVX_DBO_ItemBasic* referenced, QVX_DBO_ItemBasic* reader);
     /// The items that read through `referenced`; null for none.
@@ -247,6 +292,14 @@ class QVX_DBO_ItemList : public QObject {
     bool owns(const QVX_DBO_Item& item) const;
     QVX_DBO_ItemHead* newHeadFromCatalogue(const strcItemId& id, int* status);
     void resetScansOfKey(const StrcKwUp& entry);
+    /// Refreshes the database's element kinds when its update record asks for it; negative on failure.
+    int reloadElementKinds();
+    /// Adds the plain columns of the catalogue heads of each planned key to the plan.
+    void completeFromCatalogue(ReadingPlan& plan);
+    /// Gives the referencing items the scan results of their references; true when some must scan
+    /// themselves.
+    bool handOverScans(const std::list<QVX_DBO_Item*>& referencing);
+    bool scanElementItems(const std::list<QVX_DBO_Item*>& elements, int scanLevel);
 
     std::unique_ptr<Data> d_;
     QVX_DBO_Qdb* database_ = nullptr;

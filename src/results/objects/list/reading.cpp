@@ -1,0 +1,347 @@
+// The item list's reading: the asked items' values, record by record, into the reading views of their heads.
+
+#include <qvx/dbo/filter.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result_read.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#include "list/item_list_data.h"
+#include "list/key_fetch.h"
+
+using qvx::dbo::KeyFetch;
+
+namespace {
+
+constexpr int drops_record_bit = 0x8000;
+constexpr int not_counted_bit = 0x4000;
+constexpr int no_selector = -99999900;
+constexpr float undefined_value = -99999.0f;
+
+bool isSingleKwlId(int kwlId) {
+    return kwlId == -10000073 || kwlId == -10000075;
+}
+
+std::vector<int> selectionOf(const std::list<int>* selection) {
+    return selection ? std::vector<int>(selection->begin(), selection->end()) : std::vector<int>{};
+}
+
+/// How the reading of one key goes on.
+struct ReadState {
+    bool single = false;
+    bool grouping = false;
+    bool stop = false;
+    bool kwlEnd = false;
+    bool abort = false;
+    bool noRowMemory = false;
+};
+
+/// What one head made of a record.
+enum class HeadOutcome { record_done, next_entry, kwl_done, abort };
+
+/// Whether the pair filters of the entry's items accept the written row.
+bool pairFiltersAccept(const ReadEntry& entry, const dboReadVal* row) {
+    for (const QVX_DBO_ItemBasic* item : *entry.basics) {
+        const QVX_DBO_FilterSet* filters = item->getFilter();
+        if (filters && filters->hasPairFilters() &&
+            filters->checkPairFilters(row, entry.view->getRowWidth()) != filter_answer::pass) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The columns of a head taking the fetched record into a row of its view.
+HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadState& state) {
+    dboReadVal* row = entry.view->nextRowBuffer();
+    if (!row) {
+        state.noRowMemory = true;
+        return HeadOutcome::abort;
+    }
+    request.row = row;
+    bool counted = false;
+    for (QVX_DBO_ItemBasic* item : *entry.basics) {
+        const int answer = item->read(request);
+        const int bits = item->getBits();
+        dboReadVal& cell = row[item->getCurResultPos()];
+        switch (answer) {
+            case 3:
+                return HeadOutcome::record_done;
+            case 4:
+                return state.single ? HeadOutcome::kwl_done : HeadOutcome::next_entry;
+            case 6:
+                return HeadOutcome::abort;
+            case -3:
+                if (bits & drops_record_bit) {
+                    return HeadOutcome::record_done;
+                }
+                cell.raw = 0;
+                continue;
+            case -2:
+                if (bits & drops_record_bit) {
+                    return HeadOutcome::record_done;
+                }
+                cell.raw = 0;
+                cell.f = undefined_value;
+                continue;
+            case -4:
+                state.stop = state.stop || state.single;
+                [[fallthrough]];
+            default:
+                counted = counted || !(bits & not_counted_bit);
+        }
+    }
+    if (counted && pairFiltersAccept(entry, row)) {
+        entry.view->commitRow();
+    }
+    return HeadOutcome::next_entry;
+}
+
+/// Offers the fetched record to the read entries in order.
+void offerToRead(const std::vector<ReadEntry>& entries, strcDBO_Qdb_Get& request, ReadState& state) {
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        const ReadEntry& entry = entries[at];
+        const int answer = entry.head->read(request);
+        if (answer == 3) {
+            return;
+        }
+        if (answer == 4) {
+            if (state.single) {
+                state.kwlEnd = true;
+                return;
+            }
+            continue;
+        }
+        if (answer == 6) {
+            state.abort = true;
+            return;
+        }
+        if (answer != 0 && answer != -4) {
+            continue;
+        }
+        if (answer == -4 && state.single) {
+            state.stop = true;
+        }
+        const HeadOutcome outcome = readColumns(entry, request, state);
+        if (outcome == HeadOutcome::abort) {
+            state.abort = true;
+            return;
+        }
+        if (outcome == HeadOutcome::kwl_done) {
+            state.kwlEnd = true;
+            return;
+        }
+        if (outcome == HeadOutcome::record_done) {
+            return;
+        }
+        if (state.stop) {
+            state.kwlEnd = true;
+            return;
+        }
+        if (state.single || state.grouping || at + 1 == entries.size()) {
+            return;
+        }
+        const int selector = entry.head->getSel(1);
+        if (selector != no_selector && entries[at + 1].head->getSel(1) != selector) {
+            return;
+        }
+    }
+}
+
+template <class Action>
+void forEachItem(const std::vector<ReadEntry>& entries, Action&& action) {
+    for (const ReadEntry& entry : entries) {
+        action(static_cast<QVX_DBO_Item&>(*entry.head), true);
+        for (QVX_DBO_ItemBasic* item : *entry.basics) {
+            action(static_cast<QVX_DBO_Item&>(*item), false);
+        }
+    }
+}
+
+}  // namespace
+
+void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selection, PlanHeads* heads,
+                            const std::list<QVX_DBO_Item*>* items) {
+    if (!heads || !database_ || database_->getIndex() <= 0) {
+        return;
+    }
+    KwMap::iterator entry;
+    const int updateNo = getKwUpdateNo(kwh, kwlId, &entry);
+    if (updateNo < 0) {
+        return;
+    }
+    std::map<int, int> kwls = entry->second.kwls;
+    std::unique_ptr<std::map<int, int>> narrowed;
+    std::map<int, int>* toRead = &kwls;
+    if (selection && kwlId <= -10000000 && !isSingleKwlId(kwlId)) {
+        toRead = selectKwlsForReading(selection, &kwls);
+        if (toRead != &kwls) {
+            narrowed.reset(toRead);
+        }
+    } else {
+        selection = nullptr;
+    }
+    if (toRead->empty()) {
+        setErrUpToHeads(heads, strcErrUp{2, 1151, 143, updateNo, 9999}, false);
+        prepareResult(0, kwh, kwlId, selection, &kwls, heads);
+        return;
+    }
+    ReadingList readingList;
+    const int answer = copyList(updateNo, static_cast<int>(toRead->size()), heads, readingList, ListPurpose::read);
+    if (readingList.empty()) {
+        prepareResult(0, kwh, kwlId, selection, &kwls, heads);
+        return;
+    }
+    std::vector<ReadEntry> entries;
+    prepareResultPositions(0, kwh, kwlId, selection, &kwls, readingList, items, &entries);
+    if (entries.empty()) {
+        return;
+    }
+    ReadState state;
+    state.single = entries.size() <= 1;
+    state.grouping = answer > 0;
+    const int bytes = std::abs(answer);
+    KeyFetch fetch(*database_, kwh, bytes / 4, getLangua());
+    int n = 0;
+    for (const auto& [kwl, number] : *toRead) {
+        fetch.startKwl(kwl);
+        state.stop = false;
+        state.kwlEnd = false;
+        for (const ReadEntry& read : entries) {
+            read.view->selectKeyLines(kwl);
+        }
+        forEachItem(entries, [](QVX_DBO_Item& item, bool) {
+            item.reinitNextKwl();
+            item.saveErrUpError(false);
+        });
+        while (!state.kwlEnd && !state.abort && fetch.fetch(bytes)) {
+            offerToRead(entries, fetch.request, state);
+        }
+        if (state.abort || fetch.request.rc > 3) {
+            state.abort = true;
+            break;
+        }
+        fetch.endKwl();
+        forEachItem(entries, [n](QVX_DBO_Item& item, bool isHead) {
+            item.saveErrUpError(false);
+            item.resetErrUpError(isHead);
+            item.setKwlBitStatusRead(n, item.isValidRead());
+        });
+        ++n;
+    }
+    fetch.endKwl();
+    for (const ReadEntry& read : entries) {
+        read.view->invalidateLines();
+    }
+    forEachItem(entries, [](QVX_DBO_Item& item, bool) { item.resetErrUpError(false); });
+    if (state.noRowMemory) {
+        data().readFailed = true;
+    }
+}
+
+int QVX_DBO_ItemList::read(std::list<QVX_DBO_Item*>* items, bool complete) {
+    if (!items || !database_) {
+        return 0;
+    }
+    scan(items, complete, false, 0);
+    std::pair<ReadingPlan, ReadingPlan> plans;
+    fillReadingPlanForRead(plans, *items);
+    if (plans.first.empty() && plans.second.empty()) {
+        return 0;
+    }
+    data().readFailed = false;
+    for (auto& [key, heads] : plans.first) {
+        read(key.kwh, key.kwlId, key.selectedKwls, &heads, items);
+        if (database_->getStatus() != 0 || data().readFailed) {
+            break;
+        }
+    }
+    if (database_->getStatus() != 0 || data().readFailed) {
+        return 0;
+    }
+    return static_cast<int>(items->size());
+}
+
+int QVX_DBO_ItemList::read(const QString& names, const std::list<int>* selection, const QVX_DBO_FilterSet* filter,
+                           std::list<QVX_DBO_Item*>* items, bool withDirection, int level) {
+    std::list<QVX_DBO_Item*> scratch;
+    std::list<QVX_DBO_Item*>& sequence = items ? *items : scratch;
+    sequence.clear();
+    if (getItemList(names, true, &sequence, withDirection, &level) <= 0) {
+        return 0;
+    }
+    setFilter(filter);
+    const std::vector<int> selected = selectionOf(selection);
+    QVX_DBO_ItemHead* previous = nullptr;
+    for (QVX_DBO_Item* item : sequence) {
+        QVX_DBO_ItemHead* head = item->getHead();
+        if (head && head != previous) {
+            head->setSelKwlList(selected);
+            previous = head;
+        }
+        if (filter) {
+            item->setFilter(filter, 1);
+        }
+    }
+    return read(&sequence, true);
+}
+
+int QVX_DBO_ItemList::read(int mode, std::list<QVX_DBO_Item*>* items, std::list<QVX_DBO_Result*>* views,
+                           bool complete) {
+    if (views) {
+        views->clear();
+    }
+    if (read(items, complete) <= 0) {
+        return 0;
+    }
+    return checkResultPointers(mode, items, views);
+}
+
+int QVX_DBO_ItemList::read(int mode, const QString& names, const std::list<int>* selection,
+                           const QVX_DBO_FilterSet* filter, std::list<QVX_DBO_Result*>* views, bool withDirection,
+                           int level) {
+    if (views) {
+        views->clear();
+    }
+    std::list<QVX_DBO_Item*> items;
+    if (read(names, selection, filter, &items, withDirection, level) <= 0) {
+        return 0;
+    }
+    return checkResultPointers(mode, &items, views);
+}
+
+QVX_DBO_ItemBasic* QVX_DBO_ItemList::readItem(const strcItemId& id, const std::list<int>* selection,
+                                              const QVX_DBO_FilterSet* filter, bool withDirection, int level) {
+    if (!scan(id, level, 0, nullptr)) {
+        return nullptr;
+    }
+    std::list<QVX_DBO_Item*> items;
+    if (getItemList(id, &items, withDirection, &level) <= 0 || items.front()->getClassId() <= 0) {
+        return nullptr;
+    }
+    QVX_DBO_ItemBasic* item = items.front()->getClass_ItemBasic();
+    QVX_DBO_ItemHead* head = item ? item->getHead() : nullptr;
+    if (!head) {
+        return nullptr;
+    }
+    head->setSelKwlList(selectionOf(selection));
+    for (QVX_DBO_Item* listed : items) {
+        if (filter && listed->getClassId() > 0) {
+            listed->setFilter(filter, 1);
+        }
+    }
+    return read(&items, true) > 0 ? item : nullptr;
+}
+
+QVX_DBO_Result* QVX_DBO_ItemList::readItem(int mode, const strcItemId& id, const std::list<int>* selection,
+                                           const QVX_DBO_FilterSet* filter, bool withDirection, int level) {
+    QVX_DBO_ItemBasic* item = readItem(id, selection, filter, withDirection, level);
+    if (!item || !item->isValidRead() || !item->getHead()) {
+        return nullptr;
+    }
+    return mode == 1 ? item->getHead()->getPtResults() : item->getHead()->disconnectPtResults();
+}

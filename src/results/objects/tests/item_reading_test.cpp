@@ -1,0 +1,138 @@
+// Reading and scanning result items by name: the rows of the selected load cases in key-low order, the key
+// column, undefined and missing values, the key lows an item has records in, and items up to date.
+
+#include <gmock/gmock.h>
+#include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_list.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result_read.h>
+
+#include <cstring>
+
+#include "dbo_test_support.h"
+#include "item_list_support.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class ItemReading : public DboTest {
+  protected:
+    /// Node records (number, ux, uy) under key high 100 in load cases 1, 3 and 5; in case 3 uy is undefined.
+    ItemReading() {
+        QdbFixture fixture;
+        fixture.node(1, {0, 0, 0}).node(2, {1, 0, 0});
+        for (const int lc : {1, 3, 5}) {
+            fixture.loadcase(lc, "LC " + std::to_string(lc));
+            for (const int node : {1, 2}) {
+                const float uy = lc == 3 ? -99999.0f : 0.5f * static_cast<float>(node);
+                fixture.record(100, lc, {node, real_word(static_cast<float>(10 * lc + node)), real_word(uy)});
+            }
+        }
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        db_->setStaticPtList(&test_catalogue());
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+    }
+
+    /// The texts of every output column, line by line.
+    static std::vector<std::vector<std::string>> table(QVX_DBO_Result& view) {
+        std::vector<std::vector<std::string>> lines;
+        const int columns = std::abs(view.initOutput());
+        for (int line = 0; line < view.sizeLines(); ++line) {
+            std::vector<std::string> cells;
+            for (int column = 0; column < columns; ++column) {
+                char text[64] = {};
+                view.getValueText(text, sizeof(text) - 1, line, column);
+                cells.push_back(QString::fromLatin1(text).trimmed().toStdString());
+            }
+            lines.push_back(cells);
+        }
+        return lines;
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+};
+
+using Line = std::vector<std::string>;
+
+TEST_F(ItemReading, ReadsTheSelectedCasesInKeyLowOrder) {
+    const std::list<int> selection{5, 1};
+    std::list<QVX_DBO_Item*> items;
+    EXPECT_EQ(list_->read("tnode.ux,uy", &selection, nullptr, &items, false, 0), 2);
+    QVX_DBO_Result* view = list_->findHead(catalogue_ids::node_head)->getPtResults();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->sizeLines(), 4);
+    EXPECT_EQ(view->initOutput(), 3);  // the key column first
+    const QVX_DBO_ColumnProp* ux = view->getOutputProp(1);
+    ASSERT_NE(ux, nullptr);
+    EXPECT_EQ(ux->getItemId(), catalogue_ids::node_ux);
+    std::vector<float> values;
+    std::vector<int> keys;
+    for (int line = 0; line < view->sizeLines(); ++line) {
+        values.push_back(view->getValuePt(line, *ux)->f);
+        keys.push_back(view->getValuePt(line, *view->getOutputProp(0))->i);
+    }
+    EXPECT_THAT(values, ElementsAre(11, 12, 51, 52));
+    EXPECT_THAT(keys, ElementsAre(1, 1, 5, 5));
+}
+
+TEST_F(ItemReading, ShowsUndefinedValuesAsADash) {
+    const std::list<int> selection{3};
+    std::list<QVX_DBO_Result*> views;
+    EXPECT_EQ(list_->read(1, "tnode.uy,tnode.__kwl,tnode.ux", &selection, nullptr, &views, false, 0), 1);
+    ASSERT_EQ(views.size(), 1u);
+    const auto lines = table(*views.front());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[0], ElementsAre("-", "3", "31.000"));
+}
+
+TEST_F(ItemReading, ScansTheKeyLowsWithRecords) {
+    std::list<QVX_DBO_Item*> items;
+    EXPECT_EQ(list_->scan("tnode.ux", &items, 0, 0), 1);
+    ASSERT_EQ(items.size(), 1u);
+    QVX_DBO_Item* ux = items.front();
+    EXPECT_FALSE(ux->isToScan(nullptr));
+    EXPECT_TRUE(ux->isValidScan());
+    std::vector<int> kwls{99};
+    EXPECT_EQ(list_->getScanKwlList(ux, &kwls, nullptr), static_cast<int>(kwls.size()));
+    for (const int kwl : kwls) {
+        EXPECT_THAT(kwl, ::testing::AnyOf(1, 3, 5));
+    }
+
+    // Up to date: answered without the database.
+    int error = 0;
+    EXPECT_TRUE(list_->scan(catalogue_ids::node_ux, 0, 0, &error));
+    EXPECT_EQ(error, ux->getErrorScan());
+    EXPECT_FALSE(list_->scan(strcItemId::of("tnode", "nothere"), 0, 0, &error));
+    EXPECT_EQ(error, 1301);
+    std::vector<int> none{7};
+    QVX_DBO_ItemBasic* fresh = list_->addBasic(catalogue_ids::node_uy, false);
+    fresh->resetScan();
+    EXPECT_EQ(list_->getScanKwlList(fresh, &none, nullptr), 0);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(ItemReading, MarksAKeyWithoutRecords) {
+    std::list<QVX_DBO_Item*> items;
+    EXPECT_EQ(list_->scan("tnodx.v", &items, 0, 0), 1);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(std::abs(items.front()->getErrorScan()), 1222);
+    EXPECT_EQ(list_->read("tnodx.v", nullptr, nullptr, nullptr, false, 0), 1);
+    EXPECT_EQ(list_->findHead(catalogue_ids::empty_head)->getPtResults()->sizeLines(), 0);
+}
+
+TEST_F(ItemReading, AnswersNothingWithoutNamesOrDatabase) {
+    EXPECT_EQ(list_->read("nothere.x", nullptr, nullptr, nullptr, false, 0), 0);
+    QVX_DBO_ItemList without(static_cast<QVX_DBO_Qdb*>(nullptr));
+    std::list<QVX_DBO_Item*> items{list_->addBasic(catalogue_ids::node_ux, false)};
+    EXPECT_EQ(without.read(&items, true), 0);
+    EXPECT_EQ(list_->readItem(strcItemId::of("tnode", "nothere"), nullptr, nullptr, false, 0), nullptr);
+    EXPECT_EQ(list_->readItem(catalogue_ids::node_ux, nullptr, nullptr, false, 0), items.front());
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
