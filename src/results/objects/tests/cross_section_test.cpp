@@ -63,6 +63,15 @@ TEST_F(CrossSections, AnUnstagedRectangleGivesEachRowValueFromItsOwnBit) {
     EXPECT_EQ(cros.isValidSection(5), 0);
 }
 
+TEST_F(CrossSections, ASectionWithoutATitleIsNamedByItsNumber) {
+    QdbFixture fixture;
+    fixture.section_block(7, rectangle_values(0.2F, 0.2F));
+    QVX_DBO_ElemCros& cros = sections(fixture);
+    ASSERT_TRUE(cros.initInformation(Elem::title_bit));
+    EXPECT_EQ(cros.getName(7, 1), "Cross-section 7");
+    EXPECT_EQ(cros.getName(7, 0), "Querschnitt 7");
+}
+
 TEST_F(CrossSections, GeometryQueriesAnswerTheirOwnCodes) {
     QVX_DBO_ElemCros& cros = sections(rectangle());
     float y = 0, z = 0;
