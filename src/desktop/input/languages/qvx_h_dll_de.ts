@@ -1372,4 +1372,46 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>QDB-Pfad</translation>
     </message>
 </context>
+<context>
+    <name>QVX_H_BoxedValuesDialog</name>
+    <message>
+        <source>Boxed values</source>
+        <translation>Hinterlegte Werte</translation>
+    </message>
+    <message>
+        <source>Design</source>
+        <translation>Bemessung</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Belastung</translation>
+    </message>
+    <message>
+        <source>Combinations</source>
+        <translation>Kombinationen</translation>
+    </message>
+    <message>
+        <source>Please note that changes do only affect materials and results created after the modification! Please also check the preset materials.</source>
+        <translation>Bitte beachten Sie, dass Änderungen nur auf danach erzeugte Materialien und Ergebnisse wirken! Bitte prüfen Sie auch die voreingestellten Materialien.</translation>
+    </message>
+</context>
+<context>
+    <name>VariablesTable</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+</context>
 </TS>

@@ -178,6 +178,11 @@ QVX_Q_API int qvx_ini_read(const char* file, const char* section, const char* ke
 QVX_Q_API int qvx_ini_readForCode(const char* file, const char* section, const char* key, int code_number,
                                   const char* code_text, int unused_a, int unused_b, char* buffer, int size);
 
+/* The design code of the database's design record (key 10/1): 1 with its name (blanks trimmed), the class as a
+ * code word ("" for a numbered class) into the two buffers of 100 bytes and the country into *number; 0 when the
+ * database has no such record or the record names no code. */
+QVX_Q_API int qvx_qdb_designCode(int index, char* name, char* text, int* number);
+
 /* Messages and assertions, to the sink a program installs. */
 
 /* A numbered message raised in a routine, with one integer value or none (value null); the fourth argument is

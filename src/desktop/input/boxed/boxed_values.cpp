@@ -1,0 +1,233 @@
+// Boxed values: the variable record, the reading of the design-code INI files and the exchange with a QDB.
+
+#include "qvx/h/boxed_values.h"
+
+#include <qvx/units/c_face.h>
+
+#include <QByteArray>
+
+#include "qvx/h/boxed_values_dialog.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/design_ini.h"
+
+namespace {
+
+using Variable = QVX_H_BoxedValueVariable;
+
+constexpr int undefined_database = -99999;
+constexpr int longest_name = 16;
+constexpr int name_buffer = 17;
+constexpr int comment_buffer = 33;
+constexpr int past_last_variable = -3;
+constexpr int any_unit = 9999;
+constexpr int eurocode_prefix_end = 5;  // "EN199" and the part's digit stand before the first "_"
+
+const char* const section_names[] = {"DESIGN", "LOADING", "COMBINATIONS"};
+const char* const en_file = "en.ini";
+
+QString dashesToUnderscores(QString name) {
+    return name.replace('-', '_');
+}
+
+/// The keys of a section once each, cut at their first "@", in the order they first appear; none when the
+/// file or the section is missing.
+std::optional<QStringList> sectionKeys(const char* file, const char* section) {
+    const auto keys = qvx::q::design_file_keys(file, section);
+    if (!keys)
+        return std::nullopt;
+    QStringList names;
+    for (const std::string& key : *keys) {
+        const QString name = QString::fromStdString(key).section('@', 0, 0);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+/// The record of a value text "number;unit;comment[;...]", or none when the text has no such form.
+std::optional<Variable> parseValue(const QString& key, const QString& name, const QString& text,
+                                   Variable::VariablesType type) {
+    const QStringList fields = text.split(';');
+    if (fields.size() < 3)
+        return std::nullopt;
+    bool number = false;
+    const float value = static_cast<float>(fields[0].toDouble(&number));
+    if (!number)
+        return std::nullopt;
+    int unit = 0;
+    QString unit_text;
+    if (fields[1] != "0") {
+        unit = qvx_unit_fromText(fields[1].toUtf8().constData(), any_unit);
+        if (unit < 1)
+            return std::nullopt;
+        unit_text = fields[1];
+    }
+    return Variable(name, key, value, value, unit, unit_text, fields[2], false, type);
+}
+
+void keep(std::vector<Variable>& vars, Variable record) {
+    const auto same = std::ranges::find(vars, record);
+    if (same == vars.end())
+        vars.push_back(std::move(record));
+    else
+        *same = std::move(record);
+}
+
+int scopeNumber(const char* name) {
+    int word = 0;
+    qvx_text2word(&word, name);
+    return word;
+}
+
+}  // namespace
+
+QVX_H_BoxedValueVariable::QVX_H_BoxedValueVariable(const QString& name) : name(dashesToUnderscores(name)) {}
+
+QVX_H_BoxedValueVariable::QVX_H_BoxedValueVariable(const QString& name, const QString& key, float value,
+                                                   float defaultValue, int unit, const QString& unitText,
+                                                   const QString& comment, bool active, VariablesType type)
+    : key(key), name(dashesToUnderscores(name)), active(active), value(value), defaultValue(defaultValue), unit(unit),
+      unitText(unitText), comment(comment), type(type) {}
+
+namespace qvx::h::boxed {
+
+QString variableName(const QString& key) {
+    const int underscore = key.indexOf('_');
+    if (underscore > eurocode_prefix_end && key.startsWith("EN199", Qt::CaseInsensitive))
+        return dashesToUnderscores("EC" + key.mid(eurocode_prefix_end, 1) + "_" + key.mid(underscore + 1));
+    return dashesToUnderscores(key);
+}
+
+QString nationalFile(const QString& designCode) {
+    const int at = designCode.indexOf("_en", 0, Qt::CaseInsensitive);
+    return at > 0 ? designCode.left(at) + ".ini" : QString();
+}
+
+}  // namespace qvx::h::boxed
+
+QString QVX_H_BoxedValuesDialog::getScopeDesiName() {
+    return "DESI";
+}
+
+QString QVX_H_BoxedValuesDialog::getScopeCombName() {
+    return "COMB";
+}
+
+int QVX_H_BoxedValuesDialog::getScopeDesiNumber() {
+    return scopeNumber("DESI");
+}
+
+int QVX_H_BoxedValuesDialog::getScopeCombNumber() {
+    return scopeNumber("COMB");
+}
+
+bool QVX_H_BoxedValuesDialog::boxedValuesAllowed(const QString& designCode) {
+    if (designCode == "DIN_FB102-2009" || designCode == "DIN_FB103-2009")
+        return false;
+    const auto value = qvx::q::design_file_value(designCode.toStdString(), "GENERAL", "Qdbase_10_1_IDC");
+    if (!value)
+        return false;
+    // Leading digits only; none count as 0.
+    const QString text = QString::fromStdString(*value).trimmed();
+    int digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    return text.left(digits).toLongLong() == 0;
+}
+
+bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
+                                                   QVX_H_BoxedValueVariable::VariablesType type,
+                                                   std::vector<QVX_H_BoxedValueVariable>& vars) {
+    if (!file)
+        return false;
+    const char* section = section_names[type];
+    const std::optional<QStringList> keys = sectionKeys(file, section);
+    if (!keys)
+        return true;
+    const qvx::q::IniAsker asker{.country = codeNumber, .code_word = codeText ? codeText : ""};
+    for (const QString& key : *keys) {
+        const QString name = qvx::h::boxed::variableName(key);
+        if (name.size() > longest_name)
+            continue;
+        const auto text = qvx::q::design_file_value(file, section, key.toStdString(), asker);
+        if (!text)
+            continue;
+        if (auto record = parseValue(key, name, QString::fromStdString(*text), type))
+            keep(vars, std::move(*record));
+    }
+    return true;
+}
+
+bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
+                                                   std::vector<QVX_H_BoxedValueVariable>& vars) {
+    for (const auto type : {Variable::Design, Variable::Loading, Variable::Combinations})
+        if (!getVariablesFromIni(file, codeNumber, codeText, type, vars))
+            return false;
+    return true;
+}
+
+bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars,
+                                                      int scope) {
+    if (database == undefined_database)
+        return false;
+    qvx_var_attach(-1);
+    qvx_var_attach(database);
+    for (int position = 1;; ++position) {
+        char name[name_buffer] = {};
+        char comment[comment_buffer] = {};
+        int count = 0;
+        int unit = 0;
+        const int entry_scope = qvx_var_enum(position, &count, name, name_buffer, comment, comment_buffer, &unit);
+        if (entry_scope == past_last_variable)
+            break;
+        if (entry_scope != scope || name[0] == '\0')
+            continue;
+        const auto record = std::ranges::find(vars, Variable(QString::fromUtf8(name)));
+        if (record == vars.end())
+            continue;
+        double value = 0.0;
+        int stored_unit = 0;
+        qvx_var_getValue(scope, name, count, &value, &stored_unit);
+        record->value = qvx_val_qdb2user(static_cast<float>(value), stored_unit);
+        record->active = true;
+    }
+    return true;
+}
+
+bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars) {
+    return getVariablesFromVadoro(database, vars, getScopeDesiNumber()) &&
+           getVariablesFromVadoro(database, vars, getScopeCombNumber());
+}
+
+void QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars) {
+    qvx_var_deleteScope(database, getScopeDesiNumber(), "*");
+    qvx_var_deleteScope(database, getScopeCombNumber(), "*");
+    for (const Variable& record : vars) {
+        if (!record.active)
+            continue;
+        const int scope = record.type == Variable::Combinations ? getScopeCombNumber() : getScopeDesiNumber();
+        qvx_var_putValue(database, scope, record.name.toUtf8().constData(), record.comment.toUtf8().constData(),
+                         static_cast<double>(qvx_val_user2qdb(record.value, record.unit)), record.unit);
+    }
+}
+
+bool QVX_H_BoxedValuesDialog::readFiles(const QString& designCode, int codeNumber, const char* codeText,
+                                        std::vector<QVX_H_BoxedValueVariable>& vars) {
+    getVariablesFromIni(en_file, codeNumber, codeText, vars);
+    const QString national = qvx::h::boxed::nationalFile(designCode);
+    if (!national.isEmpty() && !getVariablesFromIni(national.toUtf8().constData(), codeNumber, codeText, vars))
+        return false;
+    return getVariablesFromIni(designCode.toUtf8().constData(), codeNumber, codeText, vars);
+}
+
+bool QVX_H_BoxedValuesDialog::getVariables(int database, std::vector<QVX_H_BoxedValueVariable>& vars) {
+    char name[100] = {};
+    char text[100] = {};
+    int number = 0;
+    if (qvx_qdb_designCode(database, name, text, &number) == 0)
+        return false;
+    const QByteArray code_text = QString::fromUtf8(text).simplified().toUtf8();
+    if (!readFiles(QString::fromUtf8(name), number, code_text.constData(), vars))
+        return false;
+    return getVariablesFromVadoro(database, vars);
+}

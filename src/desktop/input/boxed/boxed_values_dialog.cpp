@@ -1,0 +1,69 @@
+// The boxed values dialog: one table for each kind of boxed value on its tab.
+
+#include "qvx/h/boxed_values_dialog.h"
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/info_text.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/tab_widget.h>
+
+#include <QPushButton>
+
+#include "variables_table.h"
+
+namespace {
+
+using Variable = QVX_H_BoxedValueVariable;
+constexpr Variable::VariablesType types[] = {Variable::Design, Variable::Loading, Variable::Combinations};
+
+constexpr int default_position = 145;
+constexpr int default_width = 700;
+constexpr int default_height = 500;
+
+}  // namespace
+
+QVX_H_BoxedValuesDialog::QVX_H_BoxedValuesDialog(QWidget* parent, int database, const QString& designCode,
+                                                 const char* codeText, int codeNumber,
+                                                 const std::vector<QVX_H_BoxedValueVariable>& vars)
+    : QVX_QT_Dialog(parent, "DesiVariablesDlg") {
+    setWindowTitle(tr("Boxed values"));
+    auto* tabs = new QVX_QT_TabWidget(this, nullptr);
+    const QString titles[] = {tr("Design"), tr("Loading"), tr("Combinations")};
+    for (const Variable::VariablesType type : types) {
+        tables_[type] = new VariablesTable(this);
+        tabs->addTab(tables_[type], titles[type]);
+    }
+
+    auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "btnOk");
+    buttons->setObjectName("btnOk");
+    if (buttons->getLayout()) {
+        auto* note = new QVX_QT_InfoText(tr("Please note that changes do only affect materials and results created "
+                                            "after the modification! Please also check the preset materials."),
+                                         buttons, nullptr);
+        buttons->getLayout()->insertWidget(0, note);
+    }
+    auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+
+    std::vector<Variable> working = vars;
+    if (working.empty()) {
+        readFiles(designCode, codeNumber, codeText, working);
+        getVariablesFromVadoro(database, working);
+    }
+    for (const Variable::VariablesType type : types)
+        tables_[type]->fill(working, type);
+    restoreGeometry(default_position, default_position, default_width, default_height);
+}
+
+QVX_H_BoxedValuesDialog::~QVX_H_BoxedValuesDialog() = default;
+
+int QVX_H_BoxedValuesDialog::getVariables(std::vector<QVX_H_BoxedValueVariable>& vars) const {
+    for (const Variable::VariablesType type : types)
+        tables_[type]->read(vars, type);
+    return static_cast<int>(vars.size());
+}
+
+void QVX_H_BoxedValuesDialog::help() {}

@@ -1,0 +1,62 @@
+#pragma once
+// The review of a QDB's boxed values on three tabs, "Design", "Loading" and "Combinations": a ticked row has a
+// value of its own, an unticked one the files' default. The dialog stores nothing; its caller takes the edited
+// list with `getVariables` and writes it with `writeToVadoro`.
+
+#include <qvx/qt/dialog.h>
+
+#include <array>
+#include <vector>
+
+#include "qvx/h/boxed_values.h"
+
+class VariablesTable;
+
+class QVX_H_BoxedValuesDialog : public QVX_QT_Dialog {
+    Q_OBJECT
+
+  public:
+    /// Shows `vars`; an empty list is read from the files of `designCode` and the QDB `database` first.
+    QVX_H_BoxedValuesDialog(QWidget* parent, int database, const QString& designCode, const char* codeText,
+                            int codeNumber, const std::vector<QVX_H_BoxedValueVariable>& vars);
+    ~QVX_H_BoxedValuesDialog() override;
+
+    /// Appends the rows of the design, loading and combinations tables to `vars`; its size afterwards.
+    int getVariables(std::vector<QVX_H_BoxedValueVariable>& vars) const;
+
+    static QString getScopeDesiName();
+    static QString getScopeCombName();
+    static int getScopeDesiNumber();
+    static int getScopeCombNumber();
+
+    /// Whether the design code allows boxed values: its file's GENERAL "Qdbase_10_1_IDC" is 0.
+    static bool boxedValuesAllowed(const QString& designCode);
+
+    /// Adds the variables of one section of `file` ("en.ini", a national file or a code's name); a later record
+    /// of a name replaces the earlier whole. A missing file or section adds nothing and is true.
+    static bool getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
+                                    QVX_H_BoxedValueVariable::VariablesType type,
+                                    std::vector<QVX_H_BoxedValueVariable>& vars);
+    /// All three sections, stopping at the first false.
+    static bool getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
+                                    std::vector<QVX_H_BoxedValueVariable>& vars);
+    /// Takes the values that the QDB's `scope` holds for the variables of the list and marks them active.
+    static bool getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars, int scope);
+    /// Scope "DESI", then "COMB".
+    static bool getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars);
+    /// Empties both scopes and writes the active records.
+    static void writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars);
+    /// The complete list of a QDB: the files of its design code, overridden by its own values. False when the
+    /// QDB names no design code.
+    static bool getVariables(int database, std::vector<QVX_H_BoxedValueVariable>& vars);
+
+  public slots:
+    void help();
+
+  private:
+    /// "en.ini", the national file and the code's own file, in this order.
+    static bool readFiles(const QString& designCode, int codeNumber, const char* codeText,
+                          std::vector<QVX_H_BoxedValueVariable>& vars);
+
+    std::array<VariablesTable*, 3> tables_{};  ///< by `VariablesType`
+};

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../library/qstring_printing.h"
+#include "../qdb/qdb_fixture.h"
+#include "qvx/h/boxed_values_dialog.h"
+#include "qvx/h/table_items.h"
+#include "qvx/h/table_widget.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/design_ini.h"
+#include "qvx/q/run_data.h"
+
+namespace {
+
+using Variable = QVX_H_BoxedValueVariable;
+using Dialog = QVX_H_BoxedValuesDialog;
+
+const char* const en_ini =
+    "[DESIGN]\n"
+    "EN1992-1-1_ALPHA_CC=0.85;0;alpha cc\n"
+    "K@DIN=1;0;k for DIN\n"
+    "K@OENORM=2;0;k for OENORM\n"
+    "GAMMA_PARTIAL=1.35;0;partial factor;ignored\n"
+    "TWO_FIELDS=1.35;0\n"
+    "NOT_A_NUMBER=abc;0;x\n"
+    "SIXTEEN_CHARS_AB=1;0;sixteen\n"
+    "SEVENTEEN_CHARS_A=1;0;seventeen\n"
+    "COVER=35;mm;nominal cover\n"
+    "BLANK_ZERO=1; 0;a blank before the 0\n"
+    "[LOADING]\n"
+    "EN1990_PSI0=0.7;0;psi 0\n"
+    "[COMBINATIONS]\n"
+    "COMB_K=1.5;0;combination factor\n";
+
+const char* const din_ini =
+    "[DESIGN]\n"
+    "EN1992-1-1_ALPHA_CC=0.9;0;national alpha cc\n";
+
+const char* const code_ini =
+    "[GENERAL]\n"
+    "Qdbase_10_1_IDC=0\n"
+    "[LOADING]\n"
+    "EN1990_PSI0=0.6;0;psi 0 of the code\n";
+
+class BoxedValues : public QdbFixture {
+  protected:
+    BoxedValues() {
+        codes_ = std::filesystem::path(path("run").toStdString()) / "design" / "codes";
+        std::filesystem::create_directories(codes_);
+        qvx::q::set_run_data_folder(codes_.parent_path().parent_path());
+        write("en.ini", en_ini);
+        write("DIN.ini", din_ini);
+        write("DIN_EN1992.ini", code_ini);
+    }
+
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream(codes_ / name, std::ios::binary) << content;
+        qvx::q::forget_design_ini_files();
+    }
+
+    /// A QDB whose design record names `code`.
+    int qdbWithCode(const char* code) {
+        const int index = newQdb("code.qdb");
+        qvx::q::Record record(19, 0);
+        record[2] = 49;
+        qvx_text2words(&record[6], 4, code);
+        put(index, 10, 1, {record});
+        return index;
+    }
+
+    static const Variable* find(const std::vector<Variable>& vars, const char* name) {
+        const auto found = std::ranges::find(vars, Variable(name));
+        return found == vars.end() ? nullptr : &*found;
+    }
+
+    std::filesystem::path codes_;
+};
+
+TEST(BoxedValueNames, EurocodeKeysAreShortened) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"EN1992-1-1_ALPHA_CC", "EC2_ALPHA_CC"}, {"EN1990_PSI0", "EC0_PSI0"}, {"DIN-PSI_0", "DIN_PSI_0"},
+        {"EN199_X", "EN199_X"},                 {"en1992-1-1_gamma", "EC2_gamma"}, {"K", "K"},
+    };
+    for (const auto& [key, name] : cases)
+        EXPECT_EQ(qvx::h::boxed::variableName(key), name) << key;
+    EXPECT_EQ(Variable("A-B-C").name, "A_B_C");
+    EXPECT_EQ(qvx::h::boxed::nationalFile("DIN_EN1992"), "DIN.ini");
+    EXPECT_EQ(qvx::h::boxed::nationalFile("oenorm_en1990"), "oenorm.ini");
+    EXPECT_EQ(qvx::h::boxed::nationalFile("_EN1992"), "");
+    EXPECT_EQ(qvx::h::boxed::nationalFile("DIN1045"), "");
+}
+
+TEST_F(BoxedValues, ReadsTheWellFormedKeysOfASection) {
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariablesFromIni("en.ini", 49, "DIN", Variable::Design, vars));
+    QStringList names;
+    for (const Variable& record : vars)
+        names << record.name;
+    EXPECT_EQ(names, QStringList({"EC2_ALPHA_CC", "K", "GAMMA_PARTIAL", "SIXTEEN_CHARS_AB", "COVER"}));
+
+    const Variable* partial = find(vars, "GAMMA_PARTIAL");
+    EXPECT_FLOAT_EQ(partial->value, 1.35f);
+    EXPECT_FLOAT_EQ(partial->defaultValue, 1.35f);
+    EXPECT_EQ(partial->unit, 0);
+    EXPECT_EQ(partial->unitText, "");
+    EXPECT_EQ(partial->comment, "partial factor");
+    EXPECT_FALSE(partial->active);
+    EXPECT_EQ(find(vars, "EC2_ALPHA_CC")->key, "EN1992-1-1_ALPHA_CC");
+    EXPECT_EQ(find(vars, "K")->key, "K");
+    EXPECT_FLOAT_EQ(find(vars, "K")->value, 1.0f) << "the variant of the code word";
+    EXPECT_EQ(find(vars, "COVER")->unitText, "mm");
+    EXPECT_GT(find(vars, "COVER")->unit, 0);
+
+    EXPECT_TRUE(Dialog::getVariablesFromIni("missing.ini", 49, "", Variable::Design, vars));
+    EXPECT_FALSE(Dialog::getVariablesFromIni(nullptr, 49, "", Variable::Design, vars));
+}
+
+TEST_F(BoxedValues, ALaterFileReplacesARecordWhole) {
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(qdbWithCode("DIN_EN1992"), vars));
+    EXPECT_FLOAT_EQ(find(vars, "EC2_ALPHA_CC")->value, 0.9f);
+    EXPECT_EQ(find(vars, "EC2_ALPHA_CC")->comment, "national alpha cc");
+    EXPECT_FLOAT_EQ(find(vars, "EC0_PSI0")->value, 0.6f);
+    EXPECT_EQ(find(vars, "EC0_PSI0")->type, Variable::Loading);
+    EXPECT_EQ(find(vars, "COMB_K")->type, Variable::Combinations);
+}
+
+TEST_F(BoxedValues, ReadsEveryKeyOfALongSection) {
+    std::string section = "[DESIGN]\n";
+    for (int key = 0; key < 300; ++key)
+        section += "LONG_SECTION_" + std::to_string(key) + "=1;0;key\n";
+    write("LONG.ini", section);
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariablesFromIni("LONG.ini", 0, "", Variable::Design, vars));
+    EXPECT_EQ(vars.size(), 300u);
+}
+
+TEST_F(BoxedValues, ACodeNameThatLeavesTheFolderNamesNoFile) {
+    std::ofstream(codes_.parent_path() / "x.ini") << "[DESIGN]\nPLANTED=1;0;outside\n";
+    qvx::q::forget_design_ini_files();
+    std::vector<Variable> vars;
+    EXPECT_TRUE(Dialog::getVariablesFromIni("../x", 0, "", vars));
+    EXPECT_TRUE(vars.empty());
+    const int index = qdbWithCode("../x");
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    EXPECT_EQ(find(vars, "PLANTED"), nullptr);
+    EXPECT_NE(find(vars, "GAMMA_PARTIAL"), nullptr) << "en.ini is still read";
+}
+
+TEST_F(BoxedValues, AllowedOnlyWhereTheCodeFileSaysSo) {
+    write("NOGENERAL.ini", "[DESIGN]\nA=1;0;a\n");
+    write("FAMILY1.ini", "[GENERAL]\nQdbase_10_1_IDC=1\n");
+    write("DIN_FB102-2009.ini", code_ini);
+    const std::pair<const char*, bool> cases[] = {
+        {"DIN_EN1992", true}, {"DIN_FB102-2009", false}, {"NOGENERAL", false}, {"FAMILY1", false}, {"MISSING", false}};
+    for (const auto& [code, allowed] : cases)
+        EXPECT_EQ(Dialog::boxedValuesAllowed(code), allowed) << code;
+}
+
+TEST_F(BoxedValues, WritingKeepsTheActiveValuesInTheirScopes) {
+    const int index = qdbWithCode("DIN_EN1992");
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    for (Variable& record : vars)
+        if (record.name == "EC0_PSI0" || record.name == "COMB_K") {
+            record.active = true;
+            record.value = 0.5f;
+        }
+    Dialog::writeToVadoro(index, vars);
+
+    std::vector<Variable> again;
+    ASSERT_TRUE(Dialog::getVariables(index, again));
+    EXPECT_TRUE(find(again, "EC0_PSI0")->active);
+    EXPECT_FLOAT_EQ(find(again, "EC0_PSI0")->value, 0.5f);
+    EXPECT_TRUE(find(again, "COMB_K")->active);
+    EXPECT_FALSE(find(again, "EC2_ALPHA_CC")->active);
+    double value = 0;
+    int unit = 0;
+    qvx_var_attach(index);
+    EXPECT_EQ(qvx_var_getValue(Dialog::getScopeDesiNumber(), "EC0_PSI0", 0, &value, &unit), 0);
+    EXPECT_EQ(qvx_var_getValue(Dialog::getScopeCombNumber(), "COMB_K", 0, &value, &unit), 0);
+    EXPECT_NE(qvx_var_getValue(Dialog::getScopeDesiNumber(), "COMB_K", 0, &value, &unit), 0);
+
+    Dialog::writeToVadoro(index, {});
+    std::vector<Variable> emptied;
+    ASSERT_TRUE(Dialog::getVariables(index, emptied));
+    EXPECT_FALSE(find(emptied, "EC0_PSI0")->active);
+    EXPECT_FLOAT_EQ(find(emptied, "EC0_PSI0")->value, 0.6f);
+}
+
+QVX_H_TableWidget* designTable(Dialog& dialog) {
+    return qobject_cast<QVX_H_TableWidget*>(dialog.findChild<QTabWidget*>()->widget(0));
+}
+
+int rowOf(QVX_H_TableWidget& table, const QString& key) {
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.item(row, 1)->text() == key)
+            return row;
+    return -1;
+}
+
+TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
+    const int index = qdbWithCode("DIN_EN1992");
+    Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QVX_H_TableWidget* table = designTable(dialog);
+    const int row = rowOf(*table, "EN1992-1-1_ALPHA_CC");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table->item(row, 2)->text().toDouble(), 0.9);
+    EXPECT_FALSE(table->item(row, 2)->flags() & Qt::ItemIsEditable);
+
+    auto* check = static_cast<QVX_H_TwSimpleCheckBoxItem*>(table->item(row, 0));
+    check->setCheckState(Qt::Checked);
+    EXPECT_TRUE(table->item(row, 2)->flags() & Qt::ItemIsEditable);
+    table->setCurrentCell(row, 2);
+    table->editItem(table->item(row, 2));
+    QLineEdit* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1.0");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(static_cast<QVX_H_TwSimpleLineEditItem*>(table->item(row, 2))->getVal(), 1.0);
+
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/boxed-values-dialog.png"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    std::vector<Variable> edited;
+    const int count = dialog.getVariables(edited);
+    EXPECT_EQ(count, static_cast<int>(edited.size()));
+    Dialog::writeToVadoro(index, edited);
+    std::vector<Variable> stored;
+    ASSERT_TRUE(Dialog::getVariables(index, stored));
+    EXPECT_TRUE(find(stored, "EC2_ALPHA_CC")->active);
+    EXPECT_FLOAT_EQ(find(stored, "EC2_ALPHA_CC")->value, 1.0f);
+
+    check->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(table->item(row, 2)->text().toDouble(), 0.9);
+}
+
+TEST_F(BoxedValues, AGivenListIsShownAsItIsAndReadBackByType) {
+    const std::vector<Variable> given = {
+        Variable("C1", "C1", 3, 3, 0, "", "comb", true, Variable::Combinations),
+        Variable("D1", "D1", 1, 2, 0, "", "design", false, Variable::Design),
+        Variable("D1", "D1", 5, 5, 0, "", "loading twin", false, Variable::Loading),
+    };
+    Dialog dialog(nullptr, -99999, "DIN_EN1992", "", 49, given);
+    std::vector<Variable> read;
+    EXPECT_EQ(dialog.getVariables(read), 3);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].type, Variable::Design);
+    EXPECT_EQ(read[1].comment, "loading twin");
+    EXPECT_EQ(read[2].name, "C1");
+    EXPECT_TRUE(read[2].active);
+    EXPECT_FLOAT_EQ(read[0].defaultValue, 2.0f);
+    EXPECT_EQ(dialog.getVariables(read), 6) << "appends";
+}
+
+}  // namespace
