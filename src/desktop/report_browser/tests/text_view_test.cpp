@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -132,6 +134,105 @@ TEST_F(TextView, KeepsThreePagesAndReplacesTheLeastUsed) {
     EXPECT_TRUE(view.pageLines(-1).empty());
     EXPECT_EQ(view.lineRecord(2, 0)->text, second.front().text);
     EXPECT_EQ(view.lineRecord(2, 10000), nullptr);
+}
+
+class TextViewInput : public TextView {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeTextReport(folder.filePath("text.rpq")));
+        ASSERT_TRUE(document.openDocument(folder.filePath("text.rpq")));
+        print = std::make_unique<PrintLayout>(&document, &printer);
+        view = std::make_unique<RpqView>(&document, nullptr, "top_rpqview");
+        view->resize(900, 700);
+        view->initView(nullptr, print.get());
+        view->show();
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+        ASSERT_EQ(view->pageCount(), 3);
+    }
+    /// The line of page 1 whose text is `text`.
+    int lineOf(const QString& text) {
+        const auto& lines = view->pageLines(1);
+        for (int at = 0; at < static_cast<int>(lines.size()); ++at)
+            if (lines[at].text == text) return at;
+        return -1;
+    }
+
+    PgrDoc document;
+    std::unique_ptr<PrintLayout> print;
+    std::unique_ptr<RpqView> view;
+};
+
+TEST_F(TextViewInput, FindsTheWordAtTheCursor) {
+    struct Case {
+        const char* text;
+        int column;
+        const char* word;
+        int start;
+    };
+    for (const Case& c : {Case{"alpha   beta", 7, "alpha", 0}, Case{"   alpha beta", 1, "alpha", 3},
+                          Case{"alpha   beta", 10, "beta", 8}, Case{"<b>alpha</b> beta", 7, "beta", 6},
+                          Case{"     ", 2, "", -1}}) {
+        SCOPED_TRACE(c.text);
+        view->setCursor(1, 0, c.column, nullptr);
+        QString word;
+        EXPECT_EQ(view->wordAt(word, QString::fromLatin1(c.text)), c.start);
+        if (c.start >= 0) {
+            EXPECT_EQ(word, QString::fromLatin1(c.word));
+        }
+    }
+}
+
+TEST_F(TextViewInput, MarksAndUnmarksAWord) {
+    const int line = lineOf(QStringLiteral("Result line 3"));
+    ASSERT_GE(line, 0);
+    view->setCursor(1, line, 8, nullptr);
+    view->slotMark();
+    EXPECT_EQ(view->markCount(), 1);
+    RpqLine* source = view->itemAt(view->cursor(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->marks.size(), 1u);
+    EXPECT_EQ(source->marks[0].start, 7);
+    EXPECT_EQ(source->marks[0].length, 4);
+    view->slotUnmark();
+    EXPECT_EQ(view->markCount(), 0);
+    EXPECT_TRUE(source->marks.empty());
+}
+
+TEST_F(TextViewInput, SelectsByDraggingAndPutsTheEndsInOrder) {
+    QWidget* surface = view->viewport();
+    const QPoint from(300, 500);
+    const QPoint to(150, 300);
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &move);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(view->selectionMode(), 3);
+    ASSERT_TRUE(view->selectionStart().valid && view->selectionEnd().valid);
+    EXPECT_LT(view->selectionStart().line, view->selectionEnd().line);
+    EXPECT_EQ(view->selectionStart().line, view->positionAt(to).line);
+    EXPECT_TRUE(view->isSelectedLine(1, view->selectionStart().line + 1));
+    if (const QString picture = qEnvironmentVariable("PGRVIEW_SELECTION_SCREENSHOT"); !picture.isEmpty())
+        surface->grab().save(picture);
+
+    QSignalSpy clicked(view.get(), &TextPageView::signalLineClicked);
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, from);
+    EXPECT_EQ(view->selectionMode(), 0);
+    EXPECT_FALSE(view->selectionStart().valid);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(TextViewInput, ScrollsByKeys) {
+    QScrollBar* bar = view->verticalScrollBar();
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), view->pageStride());
+    EXPECT_EQ(view->currentPage(), 2);
+    const int before = bar->value();
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(bar->value(), before + bar->singleStep());
+    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 }  // namespace

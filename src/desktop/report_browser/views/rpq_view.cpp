@@ -25,6 +25,8 @@
 #include "pgrview/rpq_model.h"
 #include "pgrview/text_export.h"
 #include "pgrview/view_host.h"
+#include "line_tip.h"
+#include "qvx/qt/action.h"
 #include "qvx/qt/painter.h"
 #include "qvx/qt/print_info.h"
 #include "qvx/qt/printer.h"
@@ -70,6 +72,12 @@ RpqView::RpqView(PgrDoc* document, QWidget* parent, const char* name) : TextPage
     setZoom(pgrInit.zoomIndex());
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &RpqView::slotContextMenuRequested);
+    markAction_ = new QVX_QT_Action(tr("Mark Word"), this, "action_mark");
+    connect(markAction_, &QAction::triggered, this, &RpqView::slotMark);
+    unmarkAction_ = new QVX_QT_Action(tr("Unmark"), this, "action_unmark");
+    connect(unmarkAction_, &QAction::triggered, this, &RpqView::slotUnmark);
     auto* font = new QAction(this);
     font->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     connect(font, &QAction::triggered, this, &RpqView::slotChangeFont);

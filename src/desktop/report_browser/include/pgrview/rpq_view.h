@@ -13,6 +13,9 @@
 #include "pgrview/rpq_page.h"
 #include "pgrview/text_page_view.h"
 
+class LineTip;
+class QTimer;
+class QVX_QT_Action;
 class QVX_QT_Painter;
 class QVX_QT_PrintInfo;
 
@@ -90,6 +93,25 @@ class RpqView : public TextPageView {
     bool isCursorLine(int page, int line) const;
     bool isSelectedLine(int page, int line) const;
 
+    /// The page, line and column under a viewport point (parts -1 where there is none; the page is not held
+    /// to the page count).
+    TextPosition positionAt(const QPoint& point) const;
+    /// The report line shown at the position, when it belongs to the position's chapter; its chapter, page
+    /// node and laid-out text.
+    RpqLine* itemAt(const TextPosition& position, RpqNode** chapter, RpqNode** pageNode, QString* text) const;
+    /// The page node shown at the position; in a row of pictures the picture under the column.
+    RpqNode* nodeAt(const TextPosition& position) const;
+    RpqNode* pictureAt(const TextPosition& position) const;
+    /// The word at the cursor (or the single-line selection) in the tag-free `text`: its first column, -1 for
+    /// none.
+    int wordAt(QString& word, const QString& text) const;
+    /// Puts the selection's ends in order when it is being dragged or finished.
+    void normalizeSelection();
+    /// Sets the text-page actions for the position of the last press.
+    void updateActions() override;
+    QVX_QT_Action* markAction() const { return markAction_; }
+    QVX_QT_Action* unmarkAction() const { return unmarkAction_; }
+
   public slots:
     void slotSaveCurrentPage();
     void slotZoomChanged();
@@ -97,6 +119,10 @@ class RpqView : public TextPageView {
     void slotChangeFont();
     void slotChangeBlank();
     void slotSetValueVScroll(int value) override;
+    void slotContextMenuRequested(const QPoint& point);
+    void slotMark();
+    void slotUnmark();
+    void slotMouseScroll();
 
   protected:
     void customEvent(QEvent* event) override;
@@ -104,6 +130,12 @@ class RpqView : public TextPageView {
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     struct PagePainting;
@@ -111,6 +143,12 @@ class RpqView : public TextPageView {
     RpqPage& cacheSlot(int index) const;
     /// The run of picture lines with the same y around `line`: first index and length.
     std::pair<int, int> pictureRun(const std::vector<RpqPageLine>& lines, int line) const;
+    /// The line index under a content offset of the page; -1 above the first line or below the last.
+    int lineAt(int page, int y) const;
+    int columns() const;
+    void clearSelection();
+    void dragSelectionTo(const QPoint& point);
+    void zoomToBand(const QPoint& release);
     void drawLine(PagePainting& paint, const RpqPageLine& line, int index);
     void drawPictureLine(PagePainting& paint, const RpqPageLine& line, int index);
     void drawTextLine(PagePainting& paint, const RpqPageLine& line, int index);
@@ -143,6 +181,10 @@ class RpqView : public TextPageView {
     TextPosition selectionStart_;
     TextPosition selectionEnd_;
     TextPosition lastHit_;
+    std::unique_ptr<LineTip> lineTip_;
+    QTimer* scrollTimer_ = nullptr;
+    QVX_QT_Action* markAction_ = nullptr;
+    QVX_QT_Action* unmarkAction_ = nullptr;
     int lastHitLength_ = 0;
 
     // Painting state of the page being drawn.

@@ -1,0 +1,47 @@
+#include "line_tip.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QTextFrame>
+#include <QToolTip>
+#include <cmath>
+
+LineTip::LineTip(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setPalette(QToolTip::palette());
+    QTextFrameFormat format = document_.rootFrame()->frameFormat();
+    format.setBorder(0);
+    format.setMargin(2);
+    format.setPadding(0);
+    format.setBottomMargin(2);
+    format.setLeftMargin(2);
+    document_.rootFrame()->setFrameFormat(format);
+    qApp->installEventFilter(this);
+}
+
+LineTip::~LineTip() { qApp->removeEventFilter(this); }
+
+void LineTip::setText(const QString& html) {
+    document_.setHtml(html);
+    const QSizeF size = document_.size();
+    size_ = QSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())));
+    resize(size_);
+}
+
+bool LineTip::eventFilter(QObject* watched, QEvent* event) {
+    if (parentWidget() && parentWidget()->isVisible()) {
+        if (event->type() == QEvent::MouseMove && watched == this) {
+            pointerWasOver_ = true;
+        } else if (event->type() == QEvent::Leave && pointerWasOver_) {
+            pointerWasOver_ = false;
+            hide();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LineTip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    document_.drawContents(&painter);
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+}
