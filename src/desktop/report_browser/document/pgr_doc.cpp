@@ -302,15 +302,6 @@ void PgrDoc::clearAllCachedPages() {
     emit signalClearCachedPages();
 }
 
-bool PgrDoc::saveTemplate() {
-    // The template's tag edits are the text view's; without any there is nothing to keep.
-    return true;
-}
-
-QString PgrDoc::datFileName() {
-    return qvx_qt_changeExtension(getFileName(), QStringLiteral("dat"));
-}
-
 void PgrDoc::slotModified() {
     setModified(true);
     emitAllSignals();

@@ -45,9 +45,8 @@ void PgrDoc::emitAllSignals() {
                                 PgrView::actionFileExport})
             if (action) action->setEnabled(true);
         PgrView::actionFileSave->setEnabled(isModified());
-        // No template edits are kept yet, so there is nothing to run or save.
-        PgrView::actionRunTemplate->setEnabled(false);
-        PgrView::actionSaveTemplate->setEnabled(false);
+        PgrView::actionRunTemplate->setEnabled(isDatModified());
+        PgrView::actionSaveTemplate->setEnabled(isDatModified());
     }
     if (PgrView::koltPlugin) PgrView::koltPlugin->activateFile(getFileName());
     slotTestRefresh();
@@ -64,7 +63,7 @@ void PgrDoc::slotRefresh() {
 }
 
 void PgrDoc::slotFileRefresh() {
-    if (!saveTemplate()) return;
+    if (template_running_ || !saveTemplate()) return;
     emit signalSaveToPgr(settings_.get());
     emit signalRefreshRpq(QString(), settings_.get());
     setModified(false);
@@ -76,7 +75,7 @@ void PgrDoc::clearModel() {
 }
 
 void PgrDoc::reloadForCommandLine(const QString& more, const QString& pseudos) {
-    if (!saveTemplate()) return;
+    if (template_running_ || !saveTemplate()) return;
     emit signalSaveToPgr(settings_.get());
     clearModel();
     appendRpqs(getFileName(), more, pseudos);
@@ -88,7 +87,8 @@ void PgrDoc::reloadForCommandLine(const QString& more, const QString& pseudos) {
 }
 
 void PgrDoc::slotTestRefresh() {
-    if (!model_ || !testRefresh()) return;
+    // A template run reloads the report itself once the shell has ended.
+    if (!model_ || template_running_ || !testRefresh()) return;
     if (QVX_T_JobControl(getFileName()).isJobRunning()) {
         setTestRefresh(true);
         QTimer::singleShot(calculation_poll_ms, this, &PgrDoc::slotTestRefresh);
@@ -215,6 +215,10 @@ bool PgrDoc::setRpqName(const QString& path) {
 }
 
 bool PgrDoc::canCloseFrame() {
+    if (template_running_) {
+        close_deferred_ = true;
+        return false;
+    }
     emit signalAnimationStop();
     if (settings_) {
         emit signalSaveToPgr(settings_.get());

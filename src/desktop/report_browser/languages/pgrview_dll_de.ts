@@ -46,6 +46,72 @@
 <context>
     <name>PgrDoc</name>
     <message>
+        <source>Error: The changes are not saved.</source>
+        <translation>Fehler: Die Änderungen wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The edit variable &quot;%1&quot; can not be resolved.</source>
+        <translation>Die Eingabevariable &quot;%1&quot; kann nicht aufgelöst werden.</translation>
+    </message>
+    <message>
+        <source>Unkown Error: The changes are not saved.</source>
+        <translation>Unbekannter Fehler: Die Änderungen wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Maybe the file &quot;%1&quot;
+is empty or write protected.</source>
+        <translation>Eventuell ist die Datei &quot;%1&quot;
+leer oder schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>There are changes in the Template data.</source>
+        <translation>Die Vorlagendaten wurden geändert.</translation>
+    </message>
+    <message>
+        <source>Do you like to save changed data in file: %1</source>
+        <translation>Sollen die geänderten Daten in der Datei %1 gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Error while reading dat file.</source>
+        <translation>Fehler beim Lesen der Eingabedatei.</translation>
+    </message>
+    <message>
+        <source>Maybe the file &quot;%1&quot;
+is empty or not readable.</source>
+        <translation>Eventuell ist die Datei &quot;%1&quot;
+leer oder nicht lesbar.</translation>
+    </message>
+    <message>
+        <source>Error: No template file.</source>
+        <translation>Fehler: Keine Vorlagendatei.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot;
+contains no statement PROG TEMPLATE.</source>
+        <translation>Die Datei &quot;%1&quot;
+enthält keine Anweisung PROG TEMPLATE.</translation>
+    </message>
+    <message>
+        <source>Refresh Template</source>
+        <translation>Vorlage aktualisieren</translation>
+    </message>
+    <message>
+        <source>Execute PROG TEMPLATE ...</source>
+        <translation>PROG TEMPLATE wird ausgeführt ...</translation>
+    </message>
+    <message>
+        <source>Error: The template could not be run.</source>
+        <translation>Fehler: Die Vorlage konnte nicht gerechnet werden.</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; does not start.</source>
+        <translation>Das Programm &quot;%1&quot; startet nicht.</translation>
+    </message>
+    <message>
         <source>%1 files have been new created. Should they be reloaded?</source>
         <translation>%1 Dateien wurden neu erstellt. Sollen sie neu geladen werden?</translation>
     </message>

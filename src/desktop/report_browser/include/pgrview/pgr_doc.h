@@ -5,6 +5,7 @@
 // whether its window may close.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "qvx/qt/document.h"
@@ -12,6 +13,8 @@
 class PgrTL;
 class QListWidgetItem;
 class QVX_H_Plugin;
+class QVX_QT_Process;
+class QVX_T_Liste;
 class RpqFile;
 class RpqModel;
 class RpqNode;
@@ -47,10 +50,26 @@ class PgrDoc : public QVX_QT_Document {
     /// Sets the settings list aside and activates every entry, so that a text export covers the whole report.
     void prepareExportToTxt();
     void createPgrFile(bool create) { create_settings_ = create; }
-    /// Asks for the template's unsaved edits; true when nothing is left unsaved.
-    bool saveTemplate();
+    bool isModified() override;
+
+    /// Remembers an accepted edit field change: the edited line with its tags, in the chapter `node`.
+    void appendModifiedEdit(RpqNode* node, const QString& line);
     /// The report's name with the extension ".dat": its input template.
     QString datFileName();
+    bool isDatModified() const { return !modified_edits_.isEmpty(); }
+    const QStringList& modifiedEdits() const { return modified_edits_; }
+    RpqNode* templateNode() const { return template_node_; }
+    /// Reads the input file into `list` (named `name` when that is not empty); false when it cannot be read
+    /// or is empty.
+    bool readDatFile(QVX_T_Liste* list, const QString& name);
+    /// Writes every remembered value into its variable's definition in the input file held by `list`;
+    /// false with a message when a variable has no definition or nothing could be written.
+    bool saveModifiedEdit(QVX_T_Liste* list);
+    /// Asks whether the template's unsaved edits are to be saved; false when the user cancels or saving
+    /// failed, and the edits are then kept.
+    bool saveTemplate();
+    /// Whether the project shell is running the template: the report must not be closed or reloaded then.
+    bool isTemplateRunning() const { return template_running_; }
 
     RpqModel* rpqModel() const { return model_.get(); }
     RpqProxy* rpqProxy() const { return proxy_.get(); }
@@ -87,6 +106,9 @@ class PgrDoc : public QVX_QT_Document {
     void slotSetQdbName();
     void slotPrinterChanged();
     void slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+    void slotSaveTemplate();
+    /// Saves the edits, runs the template module through the project shell and reloads the report.
+    void slotRunTemplate();
 
   protected:
     /// The questions the document asks; tests answer them.
@@ -96,6 +118,10 @@ class PgrDoc : public QVX_QT_Document {
     virtual QString chooseSaveAsSource();
     /// The target of "Save as", starting from `name`; false on Cancel.
     virtual bool chooseSaveAsTarget(QString& name);
+    /// Yes, No or Cancel (QMessageBox buttons) to the question whether to save the template's edits.
+    virtual int askSaveTemplate(const QString& text);
+    /// Starts the project shell; null when it does not start.
+    virtual QVX_QT_Process* startProjectShell(const QStringList& arguments);
 
   private:
     void loadReport(bool treeOnly);
@@ -105,6 +131,13 @@ class PgrDoc : public QVX_QT_Document {
     void clearModel();
     void reloadForCommandLine(const QString& more, const QString& pseudos);
     void createSettings(const QString& name);
+    void forgetEdits();
+    /// The module whose name begins with the word "template"; null when there is none.
+    RpqNode* findTemplateModule() const;
+    bool writeEdits(QVX_T_Liste* list);
+    /// Runs the project shell on the template until it ends or the user aborts; false when aborted or when
+    /// the shell did not start.
+    bool runProjectShell(const QStringList& arguments);
 
     QVX_H_Plugin* plugin_;
     std::unique_ptr<RpqModel> model_;
@@ -114,4 +147,9 @@ class PgrDoc : public QVX_QT_Document {
     QString pseudos_;
     QString settings_name_;
     bool create_settings_ = true;
+    QStringList modified_edits_;
+    RpqNode* template_node_ = nullptr;
+    bool template_running_ = false;
+    /// A close asked for while the template ran; it is tried again afterwards.
+    bool close_deferred_ = false;
 };
