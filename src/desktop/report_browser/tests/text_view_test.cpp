@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -233,6 +234,19 @@ TEST_F(TextViewInput, ScrollsByKeys) {
     EXPECT_EQ(bar->value(), bar->maximum());
     QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(TextViewInput, FitsThePageHeightAndSwitchesTheFontForEveryView) {
+    view->setZoom(ZoomMode::fitHeight);
+    const double factor = (view->viewport()->height() - 40.0) / view->pageHeight();
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), factor);
+    EXPECT_EQ(view->pageStride(), static_cast<int>(std::lround(factor * view->pageHeight())) + 20);
+
+    const bool before = RpqView::useArial();
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(RpqView::useArial(), before);
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(RpqView::useArial(), before);
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ void RpqView::drawPictureLine(PagePainting& paint, const RpqPageLine& line, int 
             if (!(paint.style & no_picture_frame)) painter.drawRect(rect);
         }
     } else if (paint.rtf) {
-        // Pictures travel to the RTF document through the clipboard, which the writer cannot hold.
+        // An RTF document holds no pictures.
     } else {
         auto* layout = dynamic_cast<PrintLayout*>(print_);
         if (layout && paint.info && paint.info->printer() &&
