@@ -116,6 +116,31 @@ TEST_F(ItemReading, ScansTheKeyLowsWithRecords) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST_F(ItemReading, ListsTheKeyLowsOfAnItem) {
+    std::vector<int> kwls{99};
+    int error = 0;
+    EXPECT_EQ(list_->scanKwl(catalogue_ids::node_ux, &kwls, 0, &error), 3);
+    EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
+    QVX_DBO_ItemBasic* ux = list_->findBasic(catalogue_ids::node_ux);
+    bool complete = false;
+    EXPECT_EQ(list_->getScanKwlList(ux, &kwls, &complete), 3);
+    EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
+    EXPECT_TRUE(complete);
+
+    // Everything up to date: -10, and the pairs still list the key lows.
+    std::list<QVX_DBO_Item*> items{ux};
+    EXPECT_EQ(list_->scanKwl(&items, true), -10);
+    std::list<std::pair<QVX_DBO_Item*, std::vector<int>*>> pairs;
+    EXPECT_EQ(list_->scanKwl(&pairs, &items, true), 1);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs.front().first, ux);
+    EXPECT_THAT(*pairs.front().second, ElementsAre(1, 3, 5));
+    delete pairs.front().second;
+
+    EXPECT_EQ(list_->scanKwl(strcItemId::of("tnodx", "v"), &kwls, 0, &error), 0);
+    EXPECT_TRUE(kwls.empty());
+}
+
 TEST_F(ItemReading, MarksAKeyWithoutRecords) {
     std::list<QVX_DBO_Item*> items;
     EXPECT_EQ(list_->scan("tnodx.v", &items, 0, 0), 1);

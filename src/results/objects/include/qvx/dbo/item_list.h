@@ -215,6 +215,18 @@ class QVX_DBO_ItemList : public QObject {
     /// Scans one item, making it when the list lacks it; `error` (may be null) receives its scan error, 1301
     /// when it cannot be made. Answers whether its scan state is valid.
     bool scan(const strcItemId& id, int inputLevel, int scanLevel, int* error);
+    /// Finds for every key low of each item whether it has records. Answers the number of items; -10 when no
+    /// record item needed it but some were up to date; 0 when nothing was scanned or on error.
+    int scanKwl(std::list<QVX_DBO_Item*>* items, bool complete);
+    /// The same for the items of `names` (records stand for their columns) at `inputLevel`.
+    int scanKwl(const QString& names, std::list<QVX_DBO_Item*>* items, int inputLevel);
+    /// The key lows of one item with records into `kwls`; `error` (may be null) receives its scan error.
+    /// Answers their number.
+    int scanKwl(const strcItemId& id, std::vector<int>* kwls, int inputLevel, int* error);
+    /// One pair a planned key: its first contributing item and the key lows of all its heads, in a vector the
+    /// caller deletes. Answers the number of pairs made.
+    int scanKwl(std::list<std::pair<QVX_DBO_Item*, std::vector<int>*>>* pairs, std::list<QVX_DBO_Item*>* items,
+                bool complete);
     /// The key lows whose bit is set in the item's scan field; `complete` (may be null) tells whether all are
     /// known. 0 for an item still to be scanned.
     int getScanKwlList(QVX_DBO_Item* item, std::vector<int>* kwls, bool* complete);
@@ -268,6 +280,11 @@ class QVX_DBO_ItemList : public QObject {
     /// The record loop of reading one key.
     void read(int kwh, int kwlId, const std::vector<int>* selection, PlanHeads* heads,
               const std::list<QVX_DBO_Item*>* items);
+    /// The key-low scan loop over the records of one key.
+    void scanKwl(int kwh, int kwlId, PlanHeads* heads);
+    /// Makes `working` the pairs of `master` whose status at key-low ordinal `n` is still unknown; false when
+    /// every status is known.
+    bool updateReadingListForKwlIndex(int n, const ReadingList* master, ReadingList* working);
     /// The key lows of `head`'s key whose bit is set in `field`.
     int getScanKwlList(const kwlField* field, QVX_DBO_ItemHead* head, std::vector<int>* kwls);
 

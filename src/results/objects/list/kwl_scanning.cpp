@@ -1,0 +1,372 @@
+// The item list's key-low scans: for every key low of every asked item whether it has records, and the lists
+// of those key lows.
+
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/qdb.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "list/item_list_data.h"
+#include "list/key_fetch.h"
+
+using qvx::dbo::KeyFetch;
+
+namespace {
+
+constexpr int no_selector = -99999900;
+constexpr int up_to_date_only = -10;
+
+bool isLoopId(int kwlId) {
+    return kwlId < -10000000 && kwlId != -10000073 && kwlId != -10000075;
+}
+
+bool known(const QVX_DBO_Item& item, int n) {
+    return item.isSetKwlBitStatus(n, nullptr);
+}
+
+/// How a key-low scan of one key goes on within a key low.
+struct KwlScanState {
+    bool few = false;
+    bool grouping = false;
+    bool stop = false;
+    bool kwlEnd = false;
+    bool callEnd = false;
+};
+
+/// Offers the fetched record to the pairs of a key-low scan; `n` is the key low's ordinal.
+void offerToKwlScan(ReadingList& pairs, KwlScanState& state, strcDBO_Qdb_Get& request, int n) {
+    std::size_t at = 0;
+    while (at < pairs.size()) {
+        auto& [head, pending] = pairs[at];
+        const int answer = head->scan(request);
+        if (answer == 3) {
+            return;
+        }
+        if (answer == 6) {
+            state.callEnd = true;
+            return;
+        }
+        if (answer == 4 && state.few) {
+            state.kwlEnd = true;
+            return;
+        }
+        if (answer != 0 && answer != -4) {
+            ++at;
+            continue;
+        }
+        if (answer == -4) {
+            state.stop = state.few;
+        }
+        bool passOn = false;
+        for (auto item = pending.begin(); item != pending.end();) {
+            const int given = (*item)->scan(request);
+            if (given == 0 || given == -4) {
+                if (given == -4) {
+                    state.stop = state.few;
+                }
+                (*item)->setKwlBitStatus(n, true);
+                item = pending.erase(item);
+            } else if (given == 3) {
+                return;
+            } else if (given == 6) {
+                state.callEnd = true;
+                return;
+            } else if (given == 4) {
+                if (state.few) {
+                    state.kwlEnd = true;
+                    return;
+                }
+                passOn = true;
+                break;
+            } else {
+                ++item;
+            }
+        }
+        if (passOn) {
+            ++at;
+            continue;
+        }
+        const int selector = head->getSel(1);
+        bool removed = false;
+        if (pending.empty()) {
+            if (state.few) {
+                state.kwlEnd = true;
+                return;
+            }
+            pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(at));
+            removed = true;
+            state.few = pairs.size() <= 1;
+        }
+        if (state.stop) {
+            state.kwlEnd = true;
+            return;
+        }
+        const std::size_t next = removed ? at : at + 1;
+        if (state.grouping || next >= pairs.size()) {
+            return;
+        }
+        if (selector != no_selector && pairs[next].first->getSel(1) != selector) {
+            return;
+        }
+        at = next;
+    }
+}
+
+/// `field` OR-ed into `combined` over the smaller count.
+void combine(kwlField& combined, const kwlField& field) {
+    const std::size_t words = std::min(combined.words.size(), field.words.size());
+    for (std::size_t word = 0; word < words; ++word) {
+        combined.words[word] |= field.words[word];
+    }
+    combined.last = std::min(std::max(combined.last, field.last), combined.size - 1);
+}
+
+}  // namespace
+
+bool QVX_DBO_ItemList::updateReadingListForKwlIndex(int n, const ReadingList* master, ReadingList* working) {
+    bool allKnown = true;
+    bool anyKnown = false;
+    for (const auto& [head, items] : *master) {
+        const auto note = [&](const QVX_DBO_Item& item) {
+            const bool isKnown = known(item, n);
+            allKnown = allKnown && isKnown;
+            anyKnown = anyKnown || isKnown;
+        };
+        note(*head);
+        for (const QVX_DBO_ItemBasic* item : items) {
+            note(*item);
+        }
+    }
+    if (allKnown && !master->empty()) {
+        return false;
+    }
+    if (working != master) {
+        *working = *master;
+    }
+    if (!anyKnown) {
+        return true;
+    }
+    for (auto pair = working->begin(); pair != working->end();) {
+        auto& items = pair->second;
+        items.erase(std::remove_if(items.begin(), items.end(), [n](auto* item) { return known(*item, n); }),
+                    items.end());
+        pair = items.empty() && known(*pair->first, n) ? working->erase(pair) : std::next(pair);
+    }
+    return true;
+}
+
+void QVX_DBO_ItemList::scanKwl(int kwh, int kwlId, PlanHeads* heads) {
+    if (!heads || !database_ || database_->getIndex() <= 0) {
+        return;
+    }
+    KwMap::iterator entry;
+    const int updateNo = getKwUpdateNo(kwh, kwlId, &entry);
+    if (updateNo < 0) {
+        return;
+    }
+    const std::map<int, int> kwls = entry->second.kwls;
+    ReadingList master;
+    const int answer = copyList(updateNo, static_cast<int>(kwls.size()), heads, master, ListPurpose::kwl_scan);
+    if (master.empty()) {
+        return;
+    }
+    KwlScanState state;
+    state.grouping = answer > 0;
+    state.few = master.size() < 2;
+    const int bytes = std::abs(answer);
+    KeyFetch fetch(*database_, kwh, bytes / 4, getLangua());
+    ReadingList working;
+    bool finishedNormally = true;
+    int n = -1;
+    for (const auto& [kwl, number] : kwls) {
+        ++n;
+        if (!updateReadingListForKwlIndex(n, &master, &working)) {
+            continue;
+        }
+        for (auto& [head, items] : working) {
+            head->reinitNextKwl();
+            for (QVX_DBO_ItemBasic* item : items) {
+                item->reinitNextKwl();
+            }
+            head->saveErrUpError(true);
+        }
+        state.stop = false;
+        state.kwlEnd = false;
+        fetch.startKwl(kwl);
+        while (!state.kwlEnd && !state.callEnd && fetch.fetch(bytes)) {
+            offerToKwlScan(working, state, fetch.request, n);
+        }
+        finishedNormally = !state.kwlEnd && !state.callEnd && fetch.request.rc <= 3;
+        if (state.callEnd || fetch.request.rc > 3) {
+            break;
+        }
+        fetch.endKwl();
+        for (auto& [head, items] : working) {
+            head->saveErrUpError(true);
+            head->resetErrUpError(true);
+            head->setKwlBitStatus(n, head->isValidScan());
+            for (QVX_DBO_ItemBasic* item : items) {
+                item->setKwlBitStatus(n, false);
+            }
+        }
+    }
+    fetch.endKwl();
+    for (auto& [head, items] : working) {
+        head->resetErrUpError(true);
+    }
+    tempErr(finishedNormally ? 0 : 1, heads);
+}
+
+int QVX_DBO_ItemList::scanKwl(std::list<QVX_DBO_Item*>* items, bool complete) {
+    if (!items || !database_) {
+        return 0;
+    }
+    scan(items, complete, false, 2);
+    ReadingPlan& plan = data().kwlPlan;
+    plan.clear();
+    std::list<QVX_DBO_Item*> elements;
+    int upToDate = fillReadingPlan(plan, *items, false, true, false, &elements, nullptr);
+    // Element items take one key low each; those reading an element table wait for the element item classes.
+    for (QVX_DBO_Item* item : elements) {
+        if (item->generalScan(2)) {
+            ++upToDate;
+            item->resizeKwlBits(1);
+            item->setKwlBitStatus(0, true);
+        }
+    }
+    if (plan.empty()) {
+        return upToDate > 0 ? up_to_date_only : 0;
+    }
+    for (auto& [key, heads] : plan) {
+        scanKwl(key.kwh, key.kwlId, &heads);
+        if (database_->getStatus() != 0) {
+            return 0;
+        }
+    }
+    return static_cast<int>(items->size());
+}
+
+int QVX_DBO_ItemList::scanKwl(const QString& names, std::list<QVX_DBO_Item*>* items, int inputLevel) {
+    std::list<QVX_DBO_Item*> scratch;
+    std::list<QVX_DBO_Item*>& sequence = items ? *items : scratch;
+    if (getItemList(names, true, &sequence, false, &inputLevel) <= 0) {
+        return 0;
+    }
+    return scanKwl(&sequence, true);
+}
+
+int QVX_DBO_ItemList::scanKwl(const strcItemId& id, std::vector<int>* kwls, int inputLevel, int* error) {
+    if (kwls) {
+        kwls->clear();
+    }
+    if (!scan(id, inputLevel, 2, nullptr)) {
+        return 0;
+    }
+    if (error) {
+        *error = 1301;
+    }
+    std::list<QVX_DBO_Item*> items;
+    getItemList(id, &items, false, &inputLevel);
+    if (items.empty() || items.front()->getClassId() <= 0 || scanKwl(&items, true) <= 0) {
+        return 0;
+    }
+    QVX_DBO_Item* item = items.front();
+    if (error) {
+        *error = item->getErrorScan();
+    }
+    if (!item->isValidScan() || item->isToScan(nullptr)) {
+        return 0;
+    }
+    return getScanKwlList(&item->getKwlBitField(), item->getHead(), kwls);
+}
+
+int QVX_DBO_ItemList::scanKwl(std::list<std::pair<QVX_DBO_Item*, std::vector<int>*>>* pairs,
+                              std::list<QVX_DBO_Item*>* items, bool complete) {
+    if (pairs) {
+        pairs->clear();
+    }
+    if (!items || !database_) {
+        return 0;
+    }
+    const int answer = scanKwl(items, complete);
+    ReadingPlan& plan = data().kwlPlan;
+    if (answer == up_to_date_only) {
+        plan.clear();
+        fillReadingPlan(plan, *items, false, true, true, nullptr, nullptr);
+    }
+    if ((answer == up_to_date_only && plan.empty()) || (answer != up_to_date_only && answer <= 0)) {
+        return 0;
+    }
+    std::vector<int>* current = nullptr;
+    std::set<int> running;
+    const auto settle = [&] {
+        if (!current) {
+            return;
+        }
+        if (pairs) {
+            current->assign(running.begin(), running.end());
+        } else {
+            delete current;
+        }
+    };
+    int made = 0;
+    for (auto& [key, heads] : plan) {
+        std::vector<int>* shared = nullptr;
+        if (isLoopId(key.kwlId) && pairs) {
+            for (const auto& [item, vector] : *pairs) {
+                if (item->getHead() && item->getHead()->getKwlId() == 0) {
+                    shared = vector;
+                    break;
+                }
+            }
+        }
+        if (!current) {
+            running.clear();
+        } else if (shared != current) {
+            settle();
+            running.clear();
+            current = shared;
+            if (current) {
+                running.insert(current->begin(), current->end());
+            }
+        }
+        for (auto& [head, members] : heads) {
+            kwlField combined;
+            QVX_DBO_Item* first = nullptr;
+            for (QVX_DBO_Item* item : *items) {
+                if (!item || item->isToScan(nullptr)) {
+                    continue;
+                }
+                const bool member = item == head ? members.count(nullptr) > 0
+                                                 : item->getClassId() > 0 &&
+                                                       members.count(item->getClass_ItemBasic()) > 0;
+                if (!member) {
+                    continue;
+                }
+                if (!first) {
+                    combined = item->getKwlBitField();
+                    first = item;
+                } else {
+                    combine(combined, item->getKwlBitField());
+                }
+            }
+            if (!first) {
+                continue;
+            }
+            if (!current) {
+                current = new std::vector<int>;
+                if (pairs) {
+                    pairs->emplace_back(first, current);
+                }
+                ++made;
+            }
+            std::vector<int> found;
+            getScanKwlList(&combined, head, &found);
+            running.insert(found.begin(), found.end());
+        }
+    }
+    settle();
+    return made;
+}
