@@ -1,5 +1,7 @@
 // Reading a report of 100 MB into the chapter tree in full, beside a bare loop that reads the same records
 // through the reader without building nodes; and a report of 50 MB against it, for growth with the size.
+// Then the text pages: formatting every page of the 100 MB report beside reading it, and building page 10,000
+// beside page 10 (a page is built from where formatting found it to start, not from the report's start).
 // Then the report window's refresh of its commands on the 100 MB report beside the same on a 1 MB one: it keeps
 // counters and does not walk the report, so it must not grow with the size.
 
@@ -13,11 +15,13 @@
 #include <string>
 
 #include "pgrview/item_reading.h"
+#include "pgrview/pagination.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
 #include "pgrview/rpq_model.h"
+#include "pgrview/rpq_page.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/report/c_api.h"
 
@@ -100,6 +104,42 @@ class OpenWindow {
 };
 
 constexpr int refreshes = 1000;
+constexpr int page_builds = 2000;
+
+/// A report read into the tree and laid out on pages of 60 lines of 80 columns.
+class LaidOutReport {
+  public:
+    explicit LaidOutReport(const std::string& path) : page_(nullptr, nullptr) {
+        RpqFile* file = model_.addFile(QString::fromStdString(path));
+        int index = -1;
+        if (!file || !model_.readFile(file, index)) std::abort();
+        PageMetrics metrics;
+        metrics.lineHeight = 4.5;
+        metrics.usableHeight = 60 * metrics.lineHeight;
+        metrics.usableWidth = 180;
+        metrics.linesPerPage = 60;
+        page_.setMetrics(metrics);
+        format();
+    }
+    int format() {
+        return repaginate(model_.moduleList(), page_, nullptr, nullptr, 0x2F, false, 1, nullptr).pageCount;
+    }
+    /// Builds page `number` anew; its line count.
+    std::size_t build(int number) {
+        for (RpqNode* node : model_.moduleList()) {
+            if (node->startPage <= number && number < node->startPage + node->pageSpan) {
+                page_.invalidate();
+                page_.layout(node, number, 0x2F, false);
+                return page_.lines().size();
+            }
+        }
+        std::abort();
+    }
+
+  private:
+    RpqModel model_;
+    RpqPage page_;
+};
 
 }  // namespace
 
@@ -118,6 +158,19 @@ int main(int argc, char** argv) {
     const auto growth = qvx::bench::compare(
         "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); }, 3, 0.0);
     bool held = qvx::bench::report(full, {3.0}) & qvx::bench::report(growth, {2.2});
+    {
+        LaidOutReport laidOut(large);
+        const auto formatting = qvx::bench::compare(
+            "formatting every page of a 100 MB report vs reading it", [&] { laidOut.format(); },
+            [&] { read_into_tree(large); }, 3, 0.0);
+        std::size_t lines = 0;
+        const auto far = qvx::bench::compare(
+            "building page 10,000 vs page 10",
+            [&] { for (int i = 0; i < page_builds; ++i) lines += laidOut.build(10000); },
+            [&] { for (int i = 0; i < page_builds; ++i) lines += laidOut.build(10); }, 5);
+        held &= qvx::bench::report(formatting, {2.0}) & qvx::bench::report(far, {2.0});
+        if (lines == 0) std::abort();
+    }
     const std::string small = report_path(1);
     if (write_report(small, 1)) {
         pgrInit.setLargeRpqSize(1000);
