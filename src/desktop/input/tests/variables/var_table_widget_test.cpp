@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/message_box_answers.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "../library/qstring_printing.h"
+#include "qvx/h/variable_scope_store.h"
+#include "variables/var_table_widget.h"
+
+namespace {
+
+using qvx::h::VariableScopeStore;
+
+class VarTable : public ::testing::Test {
+  protected:
+    VarTable() : store_(VariableScopeStore::multiScope(0)) {
+        store_.variables().push_back({"", "", "A", 2.0, 0});
+        store_.lists().push_back({"", "", "L", {{0, 1.5}, {2, 3.0}}, 0});
+        store_.functions().push_back({"", "", "F", "L", "L", ""});
+    }
+
+    /// The table shown and active, with rows of the given names: "auto" rows hidden, "DEFAULT" rows read only.
+    std::unique_ptr<TUSKO_VarTableWidget> table(const QStringList& names, const QStringList& comments) {
+        auto shown = std::make_unique<TUSKO_VarTableWidget>(nullptr, &store_, false, true);
+        shown->setRowCount(names.size());
+        for (int row = 0; row < names.size(); ++row) {
+            shown->addPlainRow(row, names[row], comments[row], "1", 0, comments[row] != "DEFAULT");
+            shown->setRowHidden(row, comments[row] == "automatic");
+        }
+        shown->resize(600, 300);
+        shown->show();
+        QApplication::setActiveWindow(shown.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+        return shown;
+    }
+
+    /// What the panel does: delete the row asked for, so the table is rebuilt before the next request.
+    static QStringList deletedBy(TUSKO_VarTableWidget& table, const std::function<void()>& action) {
+        QStringList deleted;
+        QObject::connect(&table, &TUSKO_VarTableWidget::signalDeleteVar, [&](int row) {
+            deleted << table.item(row, 0)->text();
+            table.removeRow(row);
+        });
+        action();
+        return deleted;
+    }
+
+    static void click(TUSKO_VarTableWidget& table, int row, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, modifiers, table.visualItemRect(table.item(row, 3)).center());
+    }
+
+    /// Types `text` into the cell's editor and finishes it with Return; the message boxes it shows.
+    static QStringList edit(TUSKO_VarTableWidget& table, int row, int column, const QString& text) {
+        QStringList boxes;
+        qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+            boxes << box.text;
+            return int(QMessageBox::Ok);
+        });
+        table.setCurrentCell(row, column);
+        table.editItem(table.item(row, column));
+        auto* editor = table.viewport()->findChild<QLineEdit*>("lineedit");
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return boxes;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits and closes the editor queued
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return boxes;
+    }
+
+    VariableScopeStore store_;
+};
+
+const QStringList four_rows = {"#A", "#B", "#C", "#D"};
+
+TEST_F(VarTable, DeletesOnlyTheSelectedRows) {
+    auto shown = table({"#A", "#B", "#AUTO", "#C", "#D"}, {"", "", "automatic", "", ""});
+    const QStringList deleted = deletedBy(*shown, [&] {
+        click(*shown, 0);
+        click(*shown, 3, Qt::ControlModifier);
+        QTest::keyClick(shown.get(), Qt::Key_Delete);
+    });
+    EXPECT_EQ(deleted, QStringList({"#A", "#C"}));
+    EXPECT_EQ(shown->item(1, 0)->text(), "#AUTO") << "the hidden row between stays";
+}
+
+TEST_F(VarTable, ARangeSkipsHiddenAndReadOnlyRows) {
+    auto shown = table({"#A", "#AUTO", "#FIXED", "#C"}, {"", "automatic", "DEFAULT", ""});
+    const QStringList deleted = deletedBy(*shown, [&] {
+        shown->selectAll();
+        QTest::keyClick(shown.get(), Qt::Key_Delete);
+    });
+    EXPECT_EQ(deleted, QStringList({"#A", "#C"}));
+}
+
+TEST_F(VarTable, ANewNameIsCheckedAgainstTheStore) {
+    auto shown = table({"#A", "#L"}, {"", ""});
+    const QString refused = "Variable name is not valid or already in use!";
+    EXPECT_EQ(edit(*shown, 0, 0, "9X"), QStringList({refused}));
+    EXPECT_EQ(shown->item(0, 0)->text(), "#A");
+    EXPECT_EQ(edit(*shown, 0, 0, "#L"), QStringList({refused})) << "in use";
+    EXPECT_EQ(edit(*shown, 1, 0, "M"), QStringList({refused})) << "the function reads the list";
+    EXPECT_EQ(shown->item(1, 0)->text(), "#L");
+
+    EXPECT_EQ(edit(*shown, 0, 0, "#a"), QStringList());
+    EXPECT_EQ(shown->item(0, 0)->text(), "#a") << "the same name in another case is taken as typed";
+    EXPECT_EQ(edit(*shown, 0, 0, "b1"), QStringList());
+    EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
+}
+
+TEST_F(VarTable, AUnitCellTakesOnlyUnits) {
+    auto shown = table({"#A"}, {""});
+    EXPECT_EQ(edit(*shown, 0, 2, "km"), QStringList());
+    EXPECT_EQ(shown->item(0, 2)->text(), "km");
+    edit(*shown, 0, 2, "xyz");
+    EXPECT_EQ(shown->item(0, 2)->text(), "km");
+    EXPECT_EQ(TUSKO_VarTableWidget::unitOfText("xyz"), 0);
+    EXPECT_GT(TUSKO_VarTableWidget::unitOfText("km"), 0);
+    EXPECT_EQ(TUSKO_VarTableWidget::unitText(TUSKO_VarTableWidget::unitOfText("km")), "km");
+}
+
+TEST_F(VarTable, AReadOnlyRowHasNoEditor) {
+    auto shown = table({"#FIXED"}, {"DEFAULT"});
+    shown->editItem(shown->item(0, 0));
+    EXPECT_EQ(shown->viewport()->findChild<QLineEdit*>("lineedit"), nullptr);
+}
+
+TEST_F(VarTable, TheValueOfAListOffersItsEditorWhileCurrent) {
+    auto shown = table({"#A"}, {""});
+    shown->setRowCount(2);
+    shown->addListRow(1, "#L", "", 0);
+    EXPECT_EQ(shown->item(1, 1)->text(), "...");
+    QSignalSpy edits(shown.get(), &TUSKO_VarTableWidget::signalEditParameterInFrame);
+    shown->setCurrentCell(1, 1);
+    QWidget* button = shown->cellWidget(1, 1);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0][0].toInt(), 1);
+    shown->setCurrentCell(0, 1);
+    EXPECT_EQ(shown->cellWidget(1, 1), nullptr);
+}
+
+}  // namespace

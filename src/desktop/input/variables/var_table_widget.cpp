@@ -1,0 +1,274 @@
+// The variables table of a panel, its cells and the delegate that edits them.
+
+#include "variables/var_table_widget.h"
+
+#include <qvx/qt/action.h>
+#include <qvx/qt/blockers.h>
+#include <qvx/qt/menu.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/table_widget_button.h>
+#include <qvx/units/c_face.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <set>
+
+#include "qvx/h/line_edit.h"
+#include "qvx/h/table_items.h"
+#include "qvx/h/variable_scope_store.h"
+
+using qvx::h::VariableScopeStore;
+
+namespace {
+
+constexpr const char* context = "QVX_H_VariablesWidget";
+constexpr int any_unit = 9999;
+constexpr int unit_text_size = 31;
+constexpr int text_kind = -15;
+constexpr int number_kind = -3;
+constexpr int longest_name = 17;  // with its "#"
+constexpr int longest_comment = 32;
+
+QString translated(const char* text) {
+    return QCoreApplication::translate(context, text);
+}
+
+/// The description of the editor of a column.
+StructLineEdit editorDescription(VarTableItem::ColumnKind column) {
+    StructLineEdit description =
+        QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(column == VarTableItem::Value ? number_kind : text_kind);
+    switch (column) {
+    case VarTableItem::Name:
+        description.minVal = 1;
+        description.maxVal = longest_name;
+        description.bitctrl |= qvx::h::bits::empty_error;
+        break;
+    case VarTableItem::Value:
+        description.minVal = -1e37;
+        description.maxVal = 1e37;
+        description.defaultVal = -99999;
+        description.decimals = -99999;
+        description.bitctrl |= qvx::h::bits::empty_error;
+        break;
+    case VarTableItem::Comment:
+        description.minVal = 1;
+        description.maxVal = longest_comment;
+        break;
+    case VarTableItem::Unit:
+        break;
+    }
+    return description;
+}
+
+VarTableValueItem* listOrFunctionValue(QTableWidgetItem* item) {
+    auto* value = dynamic_cast<VarTableValueItem*>(item);
+    return value && value->recordKind() != VarTableValueItem::Plain && value->isEditable() ? value : nullptr;
+}
+
+}  // namespace
+
+VarTableItem::VarTableItem(const QString& text, ColumnKind columnKind, bool editable)
+    : QVX_QT_TableWidgetItem(text), editable_(editable), columnKind_(columnKind) {
+    if (!editable)
+        setFlags(flags() & ~Qt::ItemIsEditable);
+}
+
+VarTableValueItem::VarTableValueItem(const QString& text, RecordKind recordKind, bool editable)
+    : VarTableItem(recordKind == Plain ? text : QStringLiteral("..."), Value, editable), recordKind_(recordKind) {
+    if (recordKind == Plain)
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+TUSKO_VarTableWidget::TUSKO_VarTableWidget(QWidget* parent, VariableScopeStore* store, bool moveDisabled,
+                                           bool showUnit)
+    : QVX_QT_TableWidget(0, 4, parent, "TUSKO_VarTableWidget"), store_(store), moveDisabled_(moveDisabled) {
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->hide();
+    setItemDelegate(new TuskoDelegateItem(this));
+    setPasteEnabled(false);
+    const char* titles[] = {QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Name"),
+                            QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Value"),
+                            QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Unit"),
+                            QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Comment")};
+    for (int column = 0; column < 4; ++column) {
+        auto* header = new QTableWidgetItem(translated(titles[column]));
+        header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setHorizontalHeaderItem(column, header);
+    }
+    setColumnHidden(UnitColumn, !showUnit);
+    connect(this, &QTableWidget::currentCellChanged, this, &TUSKO_VarTableWidget::slot_currentCellChanged);
+}
+
+QString TUSKO_VarTableWidget::unitText(int unit) {
+    if (unit <= 0)
+        return QString();
+    char text[unit_text_size + 1] = {};
+    qvx_q_unit_text(unit, 1, text, unit_text_size);
+    return QString::fromUtf8(text).trimmed();
+}
+
+int TUSKO_VarTableWidget::unitOfText(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    const int unit = qvx_unit_fromText(text.toUtf8().constData(), any_unit);
+    return unit > 0 ? unit : 0;
+}
+
+void TUSKO_VarTableWidget::setRow(int row, VarTableItem* name, VarTableItem* value, VarTableItem* unit,
+                                  VarTableItem* comment) {
+    const QVX_QT_SignalBlocker quiet(this);
+    setItem(row, NameColumn, name);
+    setItem(row, ValueColumn, value);
+    if (unit)
+        setItem(row, UnitColumn, unit);
+    setItem(row, CommentColumn, comment);
+}
+
+void TUSKO_VarTableWidget::addPlainRow(int row, const QString& name, const QString& comment, const QString& value,
+                                       int unit, bool editable) {
+    if (row >= rowCount())
+        return;
+    setRow(row, new VarTableItem(name, VarTableItem::Name, editable),
+           new VarTableValueItem(value, VarTableValueItem::Plain, editable),
+           new VarTableItem(unitText(unit), VarTableItem::Unit, editable),
+           new VarTableItem(comment, VarTableItem::Comment, editable));
+}
+
+void TUSKO_VarTableWidget::addListRow(int row, const QString& name, const QString& comment, int unit) {
+    if (row >= rowCount())
+        return;
+    setRow(row, new VarTableItem(name, VarTableItem::Name, true),
+           new VarTableValueItem(QString(), VarTableValueItem::List, true),
+           new VarTableItem(unitText(unit), VarTableItem::Unit, true),
+           new VarTableItem(comment, VarTableItem::Comment, true));
+}
+
+void TUSKO_VarTableWidget::addFunctionRow(int row, const QString& name, const QString& comment) {
+    if (row >= rowCount())
+        return;
+    setRow(row, new VarTableItem(name, VarTableItem::Name, true),
+           new VarTableValueItem(QString(), VarTableValueItem::Function, true), nullptr,
+           new VarTableItem(comment, VarTableItem::Comment, true));
+}
+
+void TUSKO_VarTableWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete)
+        deleteVar();
+    else
+        QTableView::keyPressEvent(event);
+}
+
+void TUSKO_VarTableWidget::contextMenuEvent(QContextMenuEvent* event) {
+    QVX_QT_Menu* menu = getContextMenu();
+    if (!menu)
+        return;
+    auto* item = dynamic_cast<VarTableItem*>(itemAt(event->pos()));
+    if (!item || moveDisabled_ || !item->isEditable()) {
+        menu->exec(event->globalPos());
+        return;
+    }
+    menu->addSeparator();
+    QAction* move = menu->addAction(translated("Move to"));
+    QAction* chosen = menu->exec(event->globalPos());
+    menu->removeAction(move);
+    delete move;
+    if (chosen == move)
+        if (QTableWidgetItem* name = this->item(item->row(), NameColumn))
+            emit signalMoveVar(name->text());
+}
+
+void TUSKO_VarTableWidget::deleteVar() {
+    std::set<int> rows;
+    for (const QModelIndex& index : selectedIndexes())
+        rows.insert(index.row());
+    QStringList names;
+    for (const int row : rows) {
+        auto* name = dynamic_cast<VarTableItem*>(item(row, NameColumn));
+        if (name && name->isEditable() && !isRowHidden(row))
+            names << name->text();
+    }
+    // The panel rebuilds the table after each deletion, so each name finds its row anew.
+    for (const QString& name : names) {
+        const QList<QTableWidgetItem*> found = findItems(name, Qt::MatchExactly);
+        for (QTableWidgetItem* cell : found)
+            if (cell->column() == NameColumn) {
+                emit signalDeleteVar(cell->row());
+                break;
+            }
+    }
+}
+
+void TUSKO_VarTableWidget::slotEditButtonClicked(int row, int) {
+    emit signalEditParameterInFrame(row);
+}
+
+void TUSKO_VarTableWidget::slot_currentCellChanged(int currentRow, int currentColumn, int previousRow,
+                                                   int previousColumn) {
+    if (previousColumn == ValueColumn && listOrFunctionValue(item(previousRow, ValueColumn)))
+        removeCellWidget(previousRow, ValueColumn);
+    if (currentColumn != ValueColumn)
+        return;
+    if (VarTableValueItem* value = listOrFunctionValue(item(currentRow, ValueColumn))) {
+        auto* button = new QVX_QT_TableWidgetButton(this, value, QVX_QT_TableWidgetButton::TextModus);
+        setCellWidget(currentRow, ValueColumn, button);
+        connect(button, &QVX_QT_TableWidgetButton::buttonClicked, this, &TUSKO_VarTableWidget::slotEditButtonClicked);
+    }
+}
+
+TuskoDelegateItem::TuskoDelegateItem(TUSKO_VarTableWidget* table) : QItemDelegate(table), table_(table) {}
+
+VarTableItem* TuskoDelegateItem::itemAt(const QModelIndex& index) const {
+    return index.isValid() ? dynamic_cast<VarTableItem*>(table_->item(index.row(), index.column())) : nullptr;
+}
+
+void TuskoDelegateItem::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const VarTableItem* item = itemAt(index);
+    if (item && !item->isEditable())
+        painter->fillRect(option.rect, option.palette.color(QPalette::Disabled, QPalette::Window));
+    QItemDelegate::paint(painter, option, index);
+}
+
+QWidget* TuskoDelegateItem::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const VarTableItem* item = itemAt(index);
+    if (!item)
+        return nullptr;
+    const StructLineEdit description = editorDescription(item->columnKind());
+    return new QVX_H_LineEdit(parent, &description, "lineedit", QString(), QString(), true);
+}
+
+bool TuskoDelegateItem::nameAcceptable(const QString& oldName, const QString& newName) const {
+    VariableScopeStore* store = table_->store();
+    return !store->nameInUse(newName) && VariableScopeStore::isNameValid(VariableScopeStore::cleanName(newName)) &&
+           !store->listUsedInFunction(oldName);
+}
+
+void TuskoDelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    const VarTableItem* item = itemAt(index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!item || !line) {
+        QItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (item->columnKind() == VarTableItem::Unit) {
+        if (line->text().isEmpty() || TUSKO_VarTableWidget::unitOfText(line->text()) > 0)
+            QItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (item->columnKind() == VarTableItem::Name && table_->store()) {
+        const QString typed = line->text().toUpper();
+        if (typed == item->text().toUpper()) {
+            QItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (!nameAcceptable(item->text(), typed)) {
+            QVX_QT_MessageBox::warning(table_, translated("Invald change"),
+                                       translated("Variable name is not valid or already in use!"), QMessageBox::Ok);
+            return;
+        }
+        line->setText(typed.startsWith('#') ? typed : "#" + typed);
+    }
+    QItemDelegate::setModelData(editor, model, index);
+}
