@@ -31,6 +31,9 @@ constexpr std::int32_t axis_key_high = 3;
 /// Words of a value record ahead of its values: kind, first and last index, kind of variable, the name.
 constexpr std::size_t value_record_head = 8;
 constexpr std::size_t value_name_word = 4;
+/// The highest element index a value record may name: a damaged record must not make the store allocate
+/// without bound. The section routines write runs of at most 1020 values, far below it.
+constexpr int largest_value_index = 1 << 20;
 
 }  // namespace
 
@@ -91,7 +94,10 @@ void publish_point_variable(std::string_view name, double y, double z) {
 }
 
 void delete_temporary_variable_set(int set) {
-    databases().work().erase({axis_key_high, set});
+    // Read from the work database itself, the set was never copied, and its records are the axis's own.
+    if (databases().current() != Databases::work_index) {
+        databases().work().erase({axis_key_high, set});
+    }
 }
 
 int section_variables(int scope, int index, Key section_key, std::string_view code) {
@@ -118,7 +124,7 @@ int section_variables(int scope, int index, Key section_key, std::string_view co
         }
         const int first = view.word(1);
         const int last = view.word(2);
-        if (first < 0 || last < first) {
+        if (first < 0 || last < first || first > largest_value_index) {
             continue;
         }
         const std::size_t count_in_record =

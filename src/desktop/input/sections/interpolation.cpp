@@ -229,14 +229,14 @@ Outcome pair_record(Pairing& run, RecordStream& stream, float factor) {
             }
             return Outcome::next;
         case 80:
-            number = run.word(2) + 1000 * (run.group_count + 1);
+            number = wrapped_sum(run.word(2), 1000 * (run.group_count + 1));
             break;
         case 81:
             number = run.word(1);
             break;
         case 90:
             if (run.word(1) > 1000000) {
-                const auto value = static_cast<int>(run.real(3));
+                const int value = truncated(run.real(3));
                 if (q::word_text(run.word(1)) == "EDIT" || (run.length > 3 && (value & 2) == 0)) {
                     run.second_mark = 2;
                 }

@@ -20,6 +20,10 @@ constexpr float default_chord_tolerance = 0.0038f;
 constexpr float largest_step = 0.5236f;
 constexpr float smallest_step = 0.017453f;
 
+/// Vertices generated on one straight edge at most: a damaged edge or segment length must not make the
+/// target section grow without bound.
+constexpr int most_subdivisions = 10000;
+
 constexpr int corner_mode = 1;
 constexpr int closing_mode = 128;
 constexpr int second_vertex_mode = 256;
@@ -112,7 +116,7 @@ PolygonFillets::Segmentation PolygonFillets::segmentation(float half_angle, floa
     }
     step = std::max(step, smallest_step);
     // The count truncates, as the core library's conversion of a real to an integer does.
-    int count = static_cast<int>(std::abs(half_angle) / step) + 1;
+    int count = truncated(std::abs(half_angle) / step) + 1;
     count = std::max(count, 2);
     count += count % 2;
     return {count, 2.0f * half_angle / static_cast<float>(count)};
@@ -353,8 +357,7 @@ void PolygonFillets::ADD_VERTIC(float y0, float z0, float y1, float z1) {
     if (maximum_segment_ <= 0 || edge <= maximum_segment_) {
         return;
     }
-    // The count truncates, as the core library's conversion of a real to an integer does.
-    const int count = static_cast<int>(edge / maximum_segment_);
+    const int count = std::min(truncated(edge / maximum_segment_), most_subdivisions);
     if (count >= 1) {
         RecordBuffer divider = last_vertex_;
         set_flags(divider,

@@ -174,7 +174,7 @@ int OND_REF_GET(ReferenceState& state, int type, int number, int sub_number, flo
         }
         found = state.sequence_counter;
     } else {
-        const int wanted = std::abs(number);
+        const int wanted = magnitude(number);
         for (int index = 1; index <= state.entry_count && found == 0; ++index) {
             const ReferenceEntry& entry = state.entry(index);
             const bool fits = type == 0 ? entry.type < first_nongeometric_type

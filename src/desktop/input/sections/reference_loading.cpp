@@ -154,7 +154,7 @@ void read_header(LoadRun& run) {
 /// Whether a property record with a name (word 1 above 1000000) marks the section as edited.
 bool marks_edited(const RecordBuffer& record, int length) {
     const bool edit = q::word_text(record[section_word::number]) == "EDIT";
-    const auto value = static_cast<int>(std::bit_cast<float>(record[3]));
+    const int value = truncated(std::bit_cast<float>(record[3]));
     return edit || (length > 3 && (value & 2) == 0);
 }
 
@@ -363,7 +363,7 @@ void read_record(LoadRun& run, RecordStream& stream, int length, int& status, bo
             std::copy_n(run.record().begin() + 3, 17, text.begin() + 1);
         }
     } else if (type == 80) {
-        put_entries(run, type, run.group_counter * 1000 + 1000 + run.word(2), group_entries);
+        put_entries(run, type, wrapped_sum(run.group_counter * 1000 + 1000, run.word(2)), group_entries);
     } else if (type == 81) {
         put_entries(run, type, run.word(1), three_point_entries);
     } else if (type == 90) {

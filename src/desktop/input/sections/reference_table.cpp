@@ -40,7 +40,7 @@ bool in_sequence(const ReferenceState& state, int kind) {
 
 /// The entry a lookup by number finds: its index from 1, or 0.
 int find_by_number(const ReferenceState& state, int kind, int number, int sub) {
-    const int wanted = std::abs(number);
+    const int wanted = magnitude(number);
     for (int index = 1; index <= state.entry_count; ++index) {
         const ReferenceEntry& entry = state.entry(index);
         if (entry.number != wanted || entry.sub_number != sub) {

@@ -211,7 +211,7 @@ void place_variable_references(Evaluation& run, float station) {
             if (entry.reference_numbers[slot] == 0 || (entry.rule_code & rule_bit::axis_variable(reference)) == 0) {
                 continue;
             }
-            const int variable_axis = std::abs(entry.reference_numbers[slot]);
+            const int variable_axis = magnitude(entry.reference_numbers[slot]);
             const int descriptor[] = {variable_axis};
             Vec3f origin = run.main.point;
             geo::Framef local = frame;

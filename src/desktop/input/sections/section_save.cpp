@@ -183,14 +183,15 @@ Fate group_start(SaveRun& run) {
         run.group = std::min(run.group + 1, group_limit);
         if ((run.options & save_option::group_variables) != 0) {
             if (const auto value = group_variable(run)) {
-                run.group_offset = std::max(static_cast<int>(*value), run.last_assigned) - number;
+                run.group_offset =
+                    wrapped_sum(std::max(truncated(static_cast<float>(*value)), run.last_assigned), -number);
             }
         }
     }
-    run.word(section_word::number) = number + run.group_offset;
+    run.word(section_word::number) = wrapped_sum(number, run.group_offset);
     run.last_assigned = run.word(section_word::number);
     if (run.word(section_word::type) == 18 && run.word(2) > 0) {
-        run.word(2) += run.group_offset;
+        run.word(2) = wrapped_sum(run.word(2), run.group_offset);
     }
     auto& pair = run.groups[static_cast<std::size_t>(run.group)];
     pair[0] = std::max(pair[0], run.word(1));
@@ -641,7 +642,7 @@ Fate header_record(SaveRun& run, Word type) {
             if (run.summary(info_word::three_points) > 2 && run.word(1) == 0) {
                 return Fate::drop;
             }
-            run.working_name = run.group * 1000 + run.word(2) + 1000;
+            run.working_name = wrapped_sum(run.group * 1000 + 1000, run.word(2));
             if (run.reference()) {
                 look_up(run, -1, 0, 0, 3, 3);
             }

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "qvx/q/databases.h"
 #include "qvx/q/program.h"
@@ -98,7 +101,16 @@ TEST_F(SectionCalls, PublishedPointsAndTemporarySets) {
     EXPECT_THAT(*variables().find(variable_name(0, section_variable_scope, "@P1")), ElementsAre(1.5, -2));
     databases().work().append({3, 1000001}, Record{1, 2});
     delete_temporary_variable_set(1000001);
-    EXPECT_FALSE(databases().work().contains({3, 1000001}));
+    EXPECT_TRUE(databases().work().contains({3, 1000001})) << "the work database's own axis";
+    const auto folder = std::filesystem::temp_directory_path() / ("section_calls_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto opened = databases().open(folder / "axes.qdb", Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    ASSERT_TRUE(databases().use(std::get<int>(opened)));
+    delete_temporary_variable_set(1000001);
+    EXPECT_FALSE(databases().work().contains({3, 1000001})) << "the copy of a file's axis";
+    databases().reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SectionCalls, ProgramInformation) {

@@ -56,7 +56,8 @@ VariableElement variable_value_at(const VariableStore& store, int scope, std::st
 void publish_point_variable(std::string_view name, double y, double z);
 
 /// Deletes the temporary variable set of an axis that a temporary evaluation left in the work database: its
-/// copied records under key (3, `set`). The variables it published stay.
+/// copied records under key (3, `set`). The variables it published stay. Nothing is deleted while the work
+/// database is current: the evaluation read the set there and copied nothing.
 void delete_temporary_variable_set(int set);
 
 /// The record kind of the value records of a section's variables.
@@ -64,7 +65,8 @@ inline constexpr Word section_value_kind = 97;
 
 /// The section variable function. Code "a" makes the variables of the value records (kind 97) of key
 /// `section_key` of database `index` the variables of `scope` (the scope is emptied first); code "b" changes
-/// nothing further (the callers make their own look-ups afterwards). Answers the number of variables read, or
+/// nothing further (the callers make their own look-ups afterwards). A record whose first index lies beyond
+/// 1048576 is passed over. Answers the number of variables read, or
 /// -1 for another code, a database that is not open or a key that cannot be read.
 int section_variables(int scope, int index, Key section_key, std::string_view code);
 

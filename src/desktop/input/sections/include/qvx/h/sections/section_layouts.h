@@ -29,6 +29,30 @@ inline constexpr std::size_t name = 3;
 inline constexpr std::size_t first_value = 4;
 }  // namespace section_word
 
+/// A real converted to an integer as the core library does: truncated towards zero, the integer range's
+/// bound beyond it, and 0 for not-a-number, so that damaged values never convert out of range.
+inline int truncated(float value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 2147483520.0f) {
+        return 2147483647;
+    }
+    if (value <= -2147483648.0f) {
+        return -2147483647 - 1;
+    }
+    return static_cast<int>(value);
+}
+
+/// Sums and magnitudes of record words wrap around as the stored 32-bit words do, so damaged numbers never
+/// overflow.
+inline Word wrapped_sum(Word a, Word b) {
+    return static_cast<Word>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline Word magnitude(Word value) {
+    return value < 0 ? static_cast<Word>(0u - static_cast<std::uint32_t>(value)) : value;
+}
+
 /// Values of this size and more mean that a value is not given.
 inline constexpr float not_given = 99990.0f;
 
