@@ -161,6 +161,10 @@ int QVX_DBO_ElemBeamData::readTable(unsigned bits) {
         return failed;
     }
     const int result = readWith(bits, [&](Pass& pass) { return readBeams(pass, both); });
+    if (result == 2) {
+        // Without memory for the beams the stations they were filling go too.
+        stations.resetTable();
+    }
     if (result < 0 && both.stationsFull) {
         linkStations(stations);
     }

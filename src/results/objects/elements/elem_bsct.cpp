@@ -149,6 +149,9 @@ int QVX_DBO_ElemBsctData::readTable(unsigned bits) {
         return failed;
     }
     const int result = readWith(bits, [&](Pass& pass) { return readLayout(pass, reading); });
+    if (result == 2) {
+        positions.resetTable();
+    }
     if (result < 0 && reading.positionsFull && (readBits & Bsct::positions_bit)) {
         // Both tables are in number order now: point every beam at its first position again.
         for (int r = 0; r < rowCount; ++r) {

@@ -56,6 +56,31 @@ TEST_F(LineReading, TheCantileverFileHoldsTheRowsOfItsBeams) {
     EXPECT_EQ(qdb.getElemBeam()->getAnz(), stored);
 }
 
+TEST_F(LineReading, RewrittenBeamsAndSectionsShowAfterUpdate) {
+    QVX_DBO_Qdb& qdb = handle(line_model());
+    QVX_DBO_ElemBeamX& stations = *qdb.getElemBeamX();
+    QVX_DBO_ElemCros& sections = *qdb.getElemCros();
+    ASSERT_TRUE(stations.initInformation(0x40));
+    ASSERT_TRUE(sections.initInformation(0x4000));
+    records::BeamRecord beam{};
+    beam.number = 1;
+    beam.node0 = 1;
+    beam.node1 = 2;
+    const records::BeamStationRecord middle{0, 7, 0, 0, 0.5F};
+    database(qdb.getIndex())
+        .replace({100, 0}, std::vector<Record>{words_of(beam), words_of(records::BeamStationRecord{0, 7, 0x20, 0, 0}),
+                                               words_of(middle)});
+    database(qdb.getIndex()).replace({9, 1}, std::vector<Record>{words_of(section_name("RENAMED"))});
+    EXPECT_EQ(stations.getSectionNo(1, 0.0F), 1);
+    EXPECT_EQ(sections.getTitle(1, 0), "RECT 1");
+    qdb.update();
+    ASSERT_TRUE(stations.initInformation(0x40));
+    EXPECT_EQ(stations.getSectionNo(1, 0.0F), 7);
+    EXPECT_EQ(stations.getInr(1, 0.5F, nullptr), 1);
+    ASSERT_TRUE(sections.initInformation(0x4000));
+    EXPECT_EQ(sections.getTitle(1, 0), "RENAMED");
+}
+
 TEST_F(LineReading, DamagedRecordsGiveSoundAnswers) {
     const long before = peak_kilobytes();
     const Word nan_word = std::bit_cast<Word>(nan);
