@@ -141,6 +141,27 @@ TEST_F(ItemReading, ListsTheKeyLowsOfAnItem) {
     EXPECT_TRUE(kwls.empty());
 }
 
+TEST_F(ItemReading, ReadsRecordsLongerThanTheDefaultBuffer) {
+    constexpr int words = 3001;
+    std::vector<Word> record(words, 0);
+    record[words - 1] = real_word(7.5f);
+    QdbFixture fixture;
+    fixture.node(1, {0, 0, 0}).loadcase(1, "LC 1").record(100, 1, record);
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_ItemList list(&db);
+    QVX_DBO_ItemHead* head = catalogue_head(strcItemId::of("tset"), 100, words, -10000013);
+    list.addItem(head);
+    QVX_DBO_ItemBasic* last = catalogue_column(strcItemId::of("tset", "last"), nullptr, words - 1);
+    last->setHead(head);
+    list.addItem(last);
+    std::list<QVX_DBO_Item*> items{last};
+    EXPECT_EQ(list.read(&items, false), 1);
+    QVX_DBO_Result* view = head->getPtResults();
+    ASSERT_EQ(view->sizeLines(), 1);
+    view->initOutput();
+    EXPECT_EQ(view->getValuePt(0, *view->getOutputProp(1))->f, 7.5f);
+}
+
 TEST_F(ItemReading, MarksAKeyWithoutRecords) {
     std::list<QVX_DBO_Item*> items;
     EXPECT_EQ(list_->scan("tnodx.v", &items, 0, 0), 1);
