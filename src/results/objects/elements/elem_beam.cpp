@@ -116,8 +116,6 @@ class QVX_DBO_ElemBeamData : public QVX_DBO_ElemData {
     int readBeams(Pass& pass, Pass2& both);
     void startBeam(Pass& pass, Pass2& both, int r, const records::BeamRecord& beam, int bytes);
     void takeStation(Pass& pass, Pass2& both, const records::BeamStationRecord& station);
-    /// Points every beam at its first station row again once both tables are in number order.
-    void linkStations(const QVX_DBO_ElemStationData& stations);
     Word& at(int r, unsigned bit, int k = 0) { return row(r)[static_cast<std::size_t>(columnOf(bit, k))]; }
 };
 
@@ -166,21 +164,9 @@ int QVX_DBO_ElemBeamData::readTable(unsigned bits) {
         stations.resetTable();
     }
     if (result < 0 && both.stationsFull) {
-        linkStations(stations);
+        stations.linkFirstRows(*this, Beam::stations_bit);
     }
     return result;
-}
-
-void QVX_DBO_ElemBeamData::linkStations(const QVX_DBO_ElemStationData& stations) {
-    if (!(readBits & Beam::stations_bit)) {
-        return;
-    }
-    for (int r = 0; r < rowCount; ++r) {
-        int count = 0;
-        const int first = stations.firstRowOf(at(r, 0x1), &count);
-        at(r, Beam::stations_bit, 0) = count;
-        at(r, Beam::stations_bit, 1) = first >= 0 ? first : 0;
-    }
 }
 
 namespace {

@@ -152,14 +152,8 @@ int QVX_DBO_ElemBsctData::readTable(unsigned bits) {
     if (result == 2) {
         positions.resetTable();
     }
-    if (result < 0 && reading.positionsFull && (readBits & Bsct::positions_bit)) {
-        // Both tables are in number order now: point every beam at its first position again.
-        for (int r = 0; r < rowCount; ++r) {
-            int count = 0;
-            const int first = positions.firstRowOf(at(r, 0x1), &count);
-            at(r, Bsct::positions_bit, 0) = count;
-            at(r, Bsct::positions_bit, 1) = first >= 0 ? first : 0;
-        }
+    if (result < 0 && reading.positionsFull) {
+        positions.linkFirstRows(*this, Bsct::positions_bit);
     }
     return result;
 }

@@ -183,3 +183,17 @@ QVX_Trans QVX_DBO_ElemStationData::transformationAt(int number, float x) const {
     const auto word = wordAt(rowAt(number, x), columnOf(0x80, 0));
     return qvx::dbo::transformation_at(word && *word >= 0 ? *word : -1);
 }
+
+void QVX_DBO_ElemStationData::linkFirstRows(QVX_DBO_ElemData& elements, unsigned bit) const {
+    if (!(elements.readBits & bit)) {
+        return;
+    }
+    const int numberColumn = elements.columnOf(0x1, 0);
+    for (int r = 0; r < elements.rowCount; ++r) {
+        const auto target = elements.row(r);
+        int count = 0;
+        const int first = firstRowOf(target[static_cast<std::size_t>(numberColumn)], &count);
+        target[static_cast<std::size_t>(elements.columnOf(bit, 0))] = count;
+        target[static_cast<std::size_t>(elements.columnOf(bit, 1))] = first >= 0 ? first : 0;
+    }
+}

@@ -49,6 +49,10 @@ class QVX_DBO_ElemStationData : public QVX_DBO_ElemData {
     /// The local system of the station; the identity when it has none.
     QVX_Trans transformationAt(int number, float x) const;
 
+    /// Points every row of `elements` at its first station row and count (the two words of `bit`), once both
+    /// tables are in number order.
+    void linkFirstRows(QVX_DBO_ElemData& elements, unsigned bit) const;
+
     /// The bits last asked of this table.
     unsigned wanted = 0;
 
