@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/message_box_answers.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "../library/qstring_printing.h"
+#include "variables/var_list_dialog.h"
+
+namespace {
+
+using qvx::h::ListVariableRecord;
+using qvx::h::VariableScopeStore;
+using Pairs = std::vector<std::pair<int, double>>;
+
+class ListEditor : public ::testing::Test {
+  protected:
+    ListEditor()
+        : store_(VariableScopeStore::multiScope(0)),
+          answer_([this](const qvx::qt::ShownMessageBox& box) {
+              boxes_ << box.text;
+              return int(QMessageBox::Ok);
+          }) {
+        store_.lists().push_back({"", "", "H", {{2, 3.0}, {0, 1.5}}, 0});
+    }
+
+    std::unique_ptr<VarListDialog> open() {
+        auto dialog = std::make_unique<VarListDialog>(nullptr, store_.lists().front(), store_);
+        dialog->show();
+        return dialog;
+    }
+    static QPushButton* button(QWidget& dialog, const QString& text) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().remove('&') == text)
+                return button;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+    static Pairs rows(ListTableWidget& table) {
+        Pairs pairs;
+        for (int row = 0; row < table.rowCount(); ++row)
+            pairs.emplace_back(static_cast<int>(table.getLineEditItemValue(row, 0)), table.getLineEditItemValue(row, 1));
+        return pairs;
+    }
+
+    VariableScopeStore store_;
+    QStringList boxes_;
+    qvx::qt::ScopedMessageBoxAnswerer answer_;
+};
+
+TEST_F(ListEditor, OpensSortedAndWritesThePairsBackOnOk) {
+    auto dialog = open();
+    EXPECT_EQ(rows(*dialog->table()), Pairs({{0, 1.5}, {2, 3.0}}));
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    dialog->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/list-value-editor.png"));
+    QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(store_.lists().front().values, Pairs({{0, 1.5}, {2, 3.0}}));
+    EXPECT_TRUE(boxes_.isEmpty());
+}
+
+TEST_F(ListEditor, ANewRowFollowsTheLastIndexAndMustGetAValue) {
+    store_.lists().front().values = {{0, 1.0}, {4, 2.0}};
+    auto dialog = open();
+    QTest::mouseClick(button(*dialog, "New"), Qt::LeftButton);
+    ListTableWidget& table = *dialog->table();
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.getLineEditItemValue(2, 0), 5);
+    EXPECT_EQ(table.getLineEditItemValue(2, 1), -99999);
+    QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
+    EXPECT_EQ(boxes_, QStringList({"Some Values in list are corrupt!"}));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(table.currentRow(), 2);
+    EXPECT_EQ(store_.lists().front().values, Pairs({{0, 1.0}, {4, 2.0}})) << "the store keeps its list";
+}
+
+TEST_F(ListEditor, ARepeatedIndexIsNamed) {
+    auto dialog = open();
+    ListTableWidget& table = *dialog->table();
+    table.setCurrentCell(0, 0);
+    table.editItem(table.item(0, 0));
+    auto* editor = table.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes_, QStringList({"Indices are ambiguous:2"}));
+    EXPECT_EQ(dialog->table()->currentRow(), 1);
+}
+
+TEST_F(ListEditor, RefusesIndicesBeyondTheStoresRangeAndShortLists) {
+    struct Case {
+        Pairs pairs;
+        const char* why;
+    } const cases[] = {{{{0, 1.0}, {100000, 2.0}}, "index above 99999"},
+                       {{{-99998, 1.0}, {0, 2.0}}, "index below 0"},
+                       {{{0, 1.0}}, "one row"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        boxes_.clear();
+        store_.lists().front().values = c.pairs;
+        auto dialog = open();
+        QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
+        EXPECT_EQ(boxes_, QStringList({"Some Values in list are corrupt!"}));
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(ListEditor, AListTheStoreNoLongerHoldsIsNotTaken) {
+    auto dialog = open();
+    store_.lists().clear();
+    QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
+    EXPECT_EQ(boxes_, QStringList({"Var List is no more data element!"}));
+}
+
+}  // namespace
