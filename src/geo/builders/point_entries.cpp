@@ -5,6 +5,7 @@
 #include "builders/entry_reads.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/q/databases.h"
+#include "qvx/geo/storage/record_layouts.h"
 
 namespace qvx::geo {
 namespace entry_reads {
@@ -12,16 +13,7 @@ namespace {
 
 /// A stored point record is read into a buffer of this many words; a longer main record than the short
 /// form is mapped onto it.
-constexpr std::size_t stored_point_words = 46;
-
-/// Where the short form takes the words of the long one: ranges of (first long word, first short word,
-/// count). Words 17 and 18 of the short form have no counterpart and are 0.
-struct WordRange {
-    std::size_t from;
-    std::size_t to;
-    std::size_t count;
-};
-constexpr WordRange long_to_short[] = {{0, 0, 1}, {7, 1, 1}, {10, 2, 15}, {29, 19, 1}, {30, 20, 16}};
+constexpr std::size_t stored_point_words = records::point_long_words;
 
 /// The record that ends a key's records in the work database's reading: the single word -1.
 bool is_end_mark(std::span<const q::Word> buffer, int length) {
@@ -47,13 +39,11 @@ Read read_point_main(int number, PointRecord36& record) {
         stored.fill(0);
         read = read_default(key, stored, 0);
     }
-    record.fill(0);
     if (read.length <= point_record_words) {
+        // A short record keeps the words the buffer holds behind it, as it always has.
         std::copy_n(stored.begin(), point_record_words, record.begin());
     } else {
-        for (const WordRange& range : long_to_short) {
-            std::copy_n(stored.begin() + range.from, range.count, record.begin() + range.to);
-        }
+        records::point_short_form(stored, read.length, record);
     }
     return read;
 }

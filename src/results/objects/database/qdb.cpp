@@ -19,7 +19,9 @@
 #include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_quad.h>
+#include <qvx/dbo/elem_sln.h>
 #include <qvx/dbo/elem_spri.h>
+#include <qvx/dbo/elem_structural.h>
 #include <qvx/dbo/presence.h>
 #include <qvx/dbo/record_functions.h>
 
@@ -260,6 +262,14 @@ QVX_DBO_ElemBoun* QVX_DBO_Qdb::getElemBoun() const { return static_cast<QVX_DBO_
 QVX_DBO_ElemBric* QVX_DBO_Qdb::getElemBric() const { return static_cast<QVX_DBO_ElemBric*>(getElem(-10000024)); }
 QVX_DBO_ElemBnod* QVX_DBO_Qdb::getElemBnod() const { return static_cast<QVX_DBO_ElemBnod*>(getElem(-10000034)); }
 
+QVX_DBO_ElemSpt* QVX_DBO_Qdb::getElemSpt() const { return static_cast<QVX_DBO_ElemSpt*>(getElem(-10000001)); }
+QVX_DBO_ElemSln* QVX_DBO_Qdb::getElemSln() const { return static_cast<QVX_DBO_ElemSln*>(getElem(-10000002)); }
+QVX_DBO_ElemSar* QVX_DBO_Qdb::getElemSar() const { return static_cast<QVX_DBO_ElemSar*>(getElem(-10000003)); }
+QVX_DBO_ElemSvo* QVX_DBO_Qdb::getElemSvo() const { return static_cast<QVX_DBO_ElemSvo*>(getElem(-10000004)); }
+QVX_DBO_ElemSgrp* QVX_DBO_Qdb::getElemSgrp() const { return static_cast<QVX_DBO_ElemSgrp*>(getElem(-10000005)); }
+QVX_DBO_ElemSlnBeamX* QVX_DBO_Qdb::getElemSlnBeamX() const {
+    return static_cast<QVX_DBO_ElemSlnBeamX*>(getElem(-10000026));
+}
 QVX_DBO_ElemSpri* QVX_DBO_Qdb::getElemSpri() const { return static_cast<QVX_DBO_ElemSpri*>(getElem(-10000018)); }
 
 int QVX_DBO_Qdb::ka2ke(int a, int b, QVX_Point3d& direction, float* length) {

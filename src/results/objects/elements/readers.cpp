@@ -15,8 +15,10 @@
 #include <qvx/dbo/elem_mat.h>
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_quad.h>
+#include <qvx/dbo/elem_sln.h>
 #include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/elem_spri.h>
+#include <qvx/dbo/elem_structural.h>
 
 namespace qvx::dbo {
 
@@ -25,7 +27,12 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemMat>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemGrup>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSgrp>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSpt>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSln>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSar>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSvo>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemNode>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemQnod>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBnod>(db));
@@ -33,6 +40,7 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemSpri>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemQuad>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBric>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemSlnBeamX>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBoun>(db));

@@ -97,9 +97,19 @@ int QVX_DBO_ElemStationData::stationAt(int number, float x, int* count) const {
     if (first < 0) {
         return first;
     }
+    return qvx::dbo::station_search(first, rows, [this](int r) { return positionOf(r); }, x, count);
+}
+
+namespace qvx::dbo {
+
+int station_search(int first, int rows, const std::function<float(int)>& positionOf, float x, int* count) {
+    if (count) {
+        *count = 0;
+    }
     if (rows == 0) {
         return -1;
     }
+    constexpr float tolerance = QVX_DBO_ElemStationData::tolerance;
     int before = -1;
     for (int r = first; r < first + rows; ++r) {
         const float at = positionOf(r);
@@ -125,6 +135,8 @@ int QVX_DBO_ElemStationData::stationAt(int number, float x, int* count) const {
     }
     return -(before + 10);
 }
+
+}  // namespace qvx::dbo
 
 int QVX_DBO_ElemStationData::stationByIndex(int number, int index, int* count) const {
     if (count) {

@@ -4,6 +4,7 @@
 // sections): one row per station, in beam order, filled only by the read of the table of the elements
 // themselves, with the search of a station by its position along the element.
 
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -64,3 +65,12 @@ class QVX_DBO_ElemStationData : public QVX_DBO_ElemData {
     int ownerKwlId_;
     unsigned countBit_;
 };
+
+namespace qvx::dbo {
+
+/// The station at `x` among the rows `first` to `first + rows - 1` of one element, whose positions
+/// `positionOf` gives (within the station tolerance): its row, with `count` the rows there; -1 none at or
+/// before x, -(r + 10) for the last station r before x (count 1).
+int station_search(int first, int rows, const std::function<float(int)>& positionOf, float x, int* count);
+
+}  // namespace qvx::dbo

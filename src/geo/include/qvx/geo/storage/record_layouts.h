@@ -149,6 +149,7 @@ inline constexpr Word knots = 190;
 inline constexpr Word control_point = 191;
 inline constexpr Word other_control_point = 192;  ///< counted, not read
 inline constexpr Word list = 998;
+inline constexpr Word element_list = 121;  ///< under a line key: the elements generated along it
 
 /// Whether `record_kind` is one of the double-precision segment kinds 181 to 184.
 constexpr bool is_double_segment(Word record_kind) {
@@ -170,9 +171,23 @@ static_assert(sizeof(LineReference) == 4 * sizeof(Word));
 struct LineHead {
     Word kind;
     Word attributes[2];
-    Word unused_3_to_38[36];
+    Word unused_3_to_4[2];
+    Word code;  ///< the line's boundary-condition code
+    Word unused_6_to_21[16];
+    Word title[17];  ///< 68 characters
 };
 static_assert(sizeof(LineHead) == 39 * sizeof(Word));
+inline constexpr int line_title_offset = offsetof(LineHead, title);
+
+/// The head of a list of the elements generated along a line (kind `line_record::element_list`), followed
+/// by its entries to the record's end: a number L above 0 is that element, L of 0 or below every number
+/// from the previous single element + 1 up to -L.
+struct LineElementListHead {
+    Word kind;
+    Word element_key_high;  ///< the family of the elements listed (100 beams)
+    Word flags;             ///< bit 0: the elements run against the line
+};
+static_assert(sizeof(LineElementListHead) == 3 * sizeof(Word));
 
 /// A segment in single precision: a line's segment is its first 22 words (kinds 1 to 7), an axis's all 23.
 struct SegmentRecord {
@@ -268,6 +283,44 @@ inline constexpr int alignment_words = 46;
 inline constexpr int vertical_words = 14;
 /// The words of a double-precision segment (181 to 184): two integers and 22 doubles.
 inline constexpr int double_segment_words = 46;
+
+/// The key high of the records of a structural point; the key low is the point number.
+inline constexpr std::int32_t point_key_high = 30;
+
+/// A point's main record (word 0 = 0) comes in two forms: the short one of up to 36 words, and the long one
+/// of 46 words that the geometry routines write. The long form maps onto the short one word range by word
+/// range; short words 17 and 18 have no counterpart and stay 0.
+inline constexpr std::size_t point_short_words = 36;
+inline constexpr std::size_t point_long_words = 46;
+/// Where the title starts in each form, in bytes.
+inline constexpr int point_short_title_offset = 19 * 4;
+inline constexpr int point_long_title_offset = 29 * 4;
+
+struct PointFormRange {
+    std::size_t from;  ///< the first word in the long form
+    std::size_t to;    ///< the first word in the short form
+    std::size_t count;
+};
+inline constexpr PointFormRange point_long_to_short[] = {{0, 0, 1}, {7, 1, 1}, {10, 2, 15}, {29, 19, 1},
+                                                         {30, 20, 16}};
+
+/// A point's main record of `length` words in its short form: a short record as it stands (cut to 36
+/// words), a longer one mapped.
+inline void point_short_form(std::span<const Word> record, std::size_t length, std::span<Word> short_form) {
+    std::fill(short_form.begin(), short_form.end(), 0);
+    const auto copy = [&](std::size_t from, std::size_t to, std::size_t count) {
+        for (std::size_t k = 0; k < count && from + k < record.size() && to + k < short_form.size(); ++k) {
+            short_form[to + k] = record[from + k];
+        }
+    };
+    if (length <= point_short_words) {
+        copy(0, 0, std::min(length, point_short_words));
+        return;
+    }
+    for (const PointFormRange& range : point_long_to_short) {
+        copy(range.from, range.to, range.count);
+    }
+}
 
 /// The key high of the records of a structural area (numbers up to 1,000,000).
 inline constexpr std::int32_t area_key_high = 32;

@@ -36,6 +36,12 @@ class QVX_DBO_ElemQnod;
 class QVX_DBO_ElemQuad;
 class QVX_DBO_ElemTrus;
 class QVX_DBO_ElemSpri;
+class QVX_DBO_ElemSar;
+class QVX_DBO_ElemSgrp;
+class QVX_DBO_ElemSln;
+class QVX_DBO_ElemSlnBeamX;
+class QVX_DBO_ElemSpt;
+class QVX_DBO_ElemSvo;
 struct QVX_Point3d;
 class QVX_DBO_ItemList;
 
@@ -162,6 +168,12 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemBsct* getElemBsct() const;
     QVX_DBO_ElemBsctX* getElemBsctX() const;
     QVX_DBO_ElemCabl* getElemCabl() const;
+    QVX_DBO_ElemSpt* getElemSpt() const;
+    QVX_DBO_ElemSln* getElemSln() const;
+    QVX_DBO_ElemSlnBeamX* getElemSlnBeamX() const;
+    QVX_DBO_ElemSar* getElemSar() const;
+    QVX_DBO_ElemSvo* getElemSvo() const;
+    QVX_DBO_ElemSgrp* getElemSgrp() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;

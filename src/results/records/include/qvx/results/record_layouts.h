@@ -45,8 +45,11 @@ inline constexpr std::int32_t loadcase = 12;             ///< low: the load case
 inline constexpr std::int32_t nodes = 20;                ///< low 0
 inline constexpr std::int32_t constraints = 21;          ///< low 0
 inline constexpr std::int32_t node_results = 24;         ///< low: the load case number
+inline constexpr std::int32_t structural_point = 30;     ///< low: the point number
 inline constexpr std::int32_t structural_line = 31;      ///< low: the line number
 inline constexpr std::int32_t group_list = 32;           ///< low: the group number
+inline constexpr std::int32_t structural_volume = 33;    ///< low: the volume number
+inline constexpr std::int32_t secondary_group = 37;      ///< low: the group number (from 1,000,000)
 inline constexpr std::int32_t structural_elements = 39;  ///< low 0
 inline constexpr std::int32_t beams = 100;               ///< low 0
 inline constexpr std::int32_t beam_results = 102;        ///< low: the load case number
@@ -951,6 +954,36 @@ struct UnusedElementRecord {
     Word unused_4_to_40[10];
 };
 static_assert(sizeof(UnusedElementRecord) == 44);
+
+/// The main record of a structural area as the element readers take it (word 0 = 0; a geometry area's main
+/// record is another one).
+struct AreaHeadRecord {
+    Word kind = 0;
+    Word unused_4_to_16[4];
+    Word code;  ///< byte 20: the boundary-condition code
+    Word unused_24_to_64[11];
+    Word title[17];  ///< byte 68
+};
+static_assert(sizeof(AreaHeadRecord) == 136);
+static_assert(offsetof(AreaHeadRecord, title) == 68);
+
+/// The main record of a structural volume (33, volume).
+struct VolumeHeadRecord {
+    Word kind = 0;
+    Word unused_4_to_16[4];
+    Word code;       ///< byte 20
+    Word title[17];  ///< byte 24
+};
+static_assert(sizeof(VolumeHeadRecord) == 92);
+
+/// The main record of a secondary group (37, group).
+struct SecondaryGroupHeadRecord {
+    Word kind = 0;
+    Word type;       ///< byte 4
+    Word bits;       ///< byte 8
+    Word title[17];  ///< byte 12
+};
+static_assert(sizeof(SecondaryGroupHeadRecord) == 80);
 
 /// The GUID of a structural element, also the last record of a structural line's key (31, line).
 struct GuidRecord {
