@@ -985,4 +985,123 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Inhalt</translation>
     </message>
 </context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>blau</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>rot</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>grün</translation>
+    </message>
+    <message>
+        <source>cyan</source>
+        <translation>cyan</translation>
+    </message>
+    <message>
+        <source>magenta</source>
+        <translation>magenta</translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation>grau</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Special Texts</source>
+        <translation>Sondertexte</translation>
+    </message>
+    <message>
+        <source>View control of input</source>
+        <translation>Eingabekontrolle anzeigen</translation>
+    </message>
+    <message>
+        <source>View errors</source>
+        <translation>Fehler anzeigen</translation>
+    </message>
+    <message>
+        <source>View warnings</source>
+        <translation>Warnungen anzeigen</translation>
+    </message>
+    <message>
+        <source>View statistics</source>
+        <translation>Statistik anzeigen</translation>
+    </message>
+    <message>
+        <source>View legends</source>
+        <translation>Legenden anzeigen</translation>
+    </message>
+    <message>
+        <source>Legends with smaller font</source>
+        <translation>Legenden mit kleinerer Schrift</translation>
+    </message>
+    <message>
+        <source>Requires a reload of the file.</source>
+        <translation>Erfordert ein erneutes Laden der Datei.</translation>
+    </message>
+    <message>
+        <source>These special texts are to be printed in color</source>
+        <translation>Diese Sondertexte farbig drucken</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Print all pages</source>
+        <translation>Alle Seiten drucken</translation>
+    </message>
+    <message>
+        <source>Print current page</source>
+        <translation>Aktuelle Seite drucken</translation>
+    </message>
+    <message>
+        <source>Large Files</source>
+        <translation>Große Dateien</translation>
+    </message>
+    <message>
+        <source>Limit of large file size:</source>
+        <translation>Grenze für große Dateien:</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Files exceeding this limit can be partially loaded on-demand</source>
+        <translation>Dateien über dieser Grenze können bei Bedarf teilweise geladen werden</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Priority for chapter settings</source>
+        <translation>Priorität für Kapiteleinstellungen</translation>
+    </message>
+    <message>
+        <source>Modified chapter settings will be saved and restored.</source>
+        <translation>Geänderte Kapiteleinstellungen werden gespeichert und wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>If the chapter has errors or warnings, the chapter will be forced activated.</source>
+        <translation>Enthält ein Kapitel Fehler oder Warnungen, wird es zwangsweise aktiviert.</translation>
+    </message>
+    <message>
+        <source>Report Browser</source>
+        <translation>Ergebnisbrowser</translation>
+    </message>
+</context>
 </TS>
