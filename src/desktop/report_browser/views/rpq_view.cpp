@@ -40,8 +40,6 @@ constexpr int default_single_step = 16;
 
 /// Deferred work of the view.
 constexpr int first_formatting_event = 1049;
-constexpr int delete_tag_editor_event = 1051;
-constexpr int run_template_event = 1052;
 
 /// The display switches that the options' view flags give without a settings file.
 int displayFlagsOfViewFlags(int viewFlags) {
@@ -524,11 +522,6 @@ void RpqView::customEvent(QEvent* event) {
     case first_formatting_event:
         formatPages(nullptr, nullptr);
         updateStatus();
-        break;
-    case delete_tag_editor_event:
-        break;
-    case run_template_event:
-        if (document_) QMetaObject::invokeMethod(document_, "slotRunTemplate");
         break;
     case ViewEvent::restoreScroll:
         slotSetValueVScroll(savedScrollPosition_);
