@@ -1,0 +1,35 @@
+// Saves a small cross-section into the QDB file named on the command line, for a check of the stored
+// records from outside.
+
+#include <cstdio>
+#include <variant>
+
+#include "qvx/h/sections/section_save.h"
+#include "section_fixtures.h"
+
+int main(int argc, char** argv) {
+    using namespace qvx::h::sections;
+    using namespace qvx::h::sections::fixtures;
+    namespace q = qvx::q;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: section_save_sample FILE.qdb\n");
+        return 2;
+    }
+    q::Record long_header = header(7, 8);
+    long_header.resize(12, 5);
+    store_section(0, 1,
+                  {long_header, kind_record(4, 6), words({1, 1, 1}), point("P1", 1, 2), circle("C0", 50, 50, 0.00005f),
+                   circle("C1", 0, 0, 1, 2), item(190, 0, 0, "N", {1, 2, 3}), item(110, 0, 0, "X", {})});
+    const auto opened = q::databases().open(argv[1], q::Access::read_write);
+    if (!std::holds_alternative<int>(opened)) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
+    const int target = std::get<int>(opened);
+    auto state = std::make_unique<ReferenceState>();
+    SaveRecords save;
+    OND_SAVE_TEMPLATE(*state, 0, target, 2, 0, 1, save.info, save.geometry);
+    std::printf("%d %d\n", save.info.words[info_word::status], save.info.words[info_word::circles]);
+    q::databases().close(target);
+    return save.info.words[info_word::status];
+}
