@@ -1,0 +1,118 @@
+// Reading 1,000,000 records of 10 result items by name through an item list into a reading view, beside a
+// plain loop of cursor reads that copies the same 10 words of each record into rows.
+
+#include <qvx/bench/side_by_side.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_list.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result.h>
+#include <qvx/q/database.h>
+#include <qvx/q/databases.h>
+#include <qvx/q/status.h>
+#include <qvx/results/testkit/qdb_fixture.h>
+
+#include <bit>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr int record_count = 1'000'000;
+constexpr int item_count = 10;
+constexpr int kwh = 100;
+
+/// A catalogue head of records (number, 10 floats) in every load case, with one column per float.
+void install_catalogue() {
+    QVX_DBO_ItemList* catalogue = QVX_DBO_ItemList::getStaticPtList();
+    const strcItemId headId = strcItemId::of("tbench");
+    auto* head = new QVX_DBO_ItemHead(headId, QString(), "bench", QString(), "bench", 0, 511, -10000013,
+                                      item_count + 1, kwh, -10000072, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
+    catalogue->addItem(head);
+    for (int item = 0; item < item_count; ++item) {
+        const std::string key = "c" + std::to_string(item);
+        catalogue->addItem(new QVX_DBO_ItemBasic(strcItemId::of("tbench", key), QString(), key.c_str(), QString(),
+                                                 key.c_str(), 1, 0, 0, 511, -10000000, 1, head, strcItemId{},
+                                                 item + 1));
+    }
+}
+
+QString item_names() {
+    QString names = "tbench.c0";
+    for (int item = 1; item < item_count; ++item) {
+        names += QString(",c%1").arg(item);
+    }
+    return names;
+}
+
+qvx::results::testkit::QdbFixture records_of_one_case() {
+    qvx::results::testkit::QdbFixture fixture;
+    fixture.node(1, {0, 0, 0}).loadcase(1, "LC 1");
+    std::vector<qvx::q::Word> words(item_count + 1);
+    for (int record = 1; record <= record_count; ++record) {
+        words[0] = record;
+        for (int item = 0; item < item_count; ++item) {
+            words[static_cast<std::size_t>(item) + 1] = std::bit_cast<qvx::q::Word>(static_cast<float>(record + item));
+        }
+        fixture.record(kwh, 1, words);
+    }
+    return fixture;
+}
+
+/// Every record's 10 value words copied into rows of 10 cells through the key's cursor.
+int copy_rows(qvx::q::Database& database, std::vector<dboReadVal>& rows) {
+    std::vector<qvx::q::Word> buffer(item_count + 1);
+    rows.clear();
+    int count = 0;
+    for (int position = 0;; position = 1) {
+        const auto read = database.read({kwh, 1}, buffer, position);
+        if (!qvx::q::delivered(read.status)) {
+            break;
+        }
+        for (int item = 0; item < item_count; ++item) {
+            dboReadVal cell;
+            cell.i = buffer[static_cast<std::size_t>(item) + 1];
+            rows.push_back(cell);
+        }
+        ++count;
+    }
+    database.release({kwh, 1});
+    return count;
+}
+
+}  // namespace
+
+int main() {
+    const auto path = std::filesystem::temp_directory_path() / "qvx-item-reading-benchmark.qdb";
+    records_of_one_case().write(path);
+    auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
+    if (!std::holds_alternative<int>(opened)) {
+        qvx::bench::report_not_run("item reading", "the benchmark database cannot be opened");
+        return 1;
+    }
+    const int index = std::get<int>(opened);
+    qvx::q::Database& database = *qvx::q::databases().find(index);
+    install_catalogue();
+    QVX_DBO_Qdb qdb(QString(), index);
+    qdb.setStaticPtList(QVX_DBO_ItemList::getStaticPtList());
+    QVX_DBO_ItemList list(&qdb);
+    const QString names = item_names();
+    std::vector<dboReadVal> rows;
+    int lines = 0;
+    const auto comparison = qvx::bench::compare(
+        "1,000,000 records of 10 items read by name beside a cursor loop copying their words into rows",
+        [&] {
+            std::list<QVX_DBO_Result*> views;
+            list.read(1, names, nullptr, nullptr, &views, false, 0);
+            lines = views.empty() ? 0 : views.front()->sizeLines();
+        },
+        [&] { copy_rows(database, rows); }, 5, 0.0);
+    const bool counted = qvx::bench::report_check("lines read", std::to_string(lines), std::to_string(record_count),
+                                                  lines == record_count);
+    const bool held = qvx::bench::report(comparison, {.at_most = 2});
+    qvx::q::databases().close(index);
+    std::filesystem::remove(path);
+    return held && counted ? 0 : 1;
+}
