@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/filter.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
@@ -59,6 +60,20 @@ class ItemReading : public DboTest {
 
 using Line = std::vector<std::string>;
 
+/// A pair filter of the first column that keeps rows whose second cell holds `value`.
+class SecondCellIs : public QVX_DBO_Filter {
+  public:
+    SecondCellIs(const strcItemId& id, float value) : QVX_DBO_Filter(id, int_pair_set_class), value_(value) {}
+    QVX_DBO_Filter* copy() const override { return new SecondCellIs(*this); }
+    int check(const void* values, int count) const override {
+        const auto* cells = static_cast<const dboReadVal*>(values);
+        return count > 1 && cells[1].f == value_ ? filter_answer::pass : filter_answer::reject;
+    }
+
+  private:
+    float value_;
+};
+
 TEST_F(ItemReading, ReadsTheSelectedCasesInKeyLowOrder) {
     const std::list<int> selection{5, 1};
     std::list<QVX_DBO_Item*> items;
@@ -78,6 +93,17 @@ TEST_F(ItemReading, ReadsTheSelectedCasesInKeyLowOrder) {
     }
     EXPECT_THAT(values, ElementsAre(11, 12, 51, 52));
     EXPECT_THAT(keys, ElementsAre(1, 1, 5, 5));
+}
+
+TEST_F(ItemReading, ChecksPairFiltersOnceTheRowIsWritten) {
+    const std::list<int> selection{1};
+    SecondCellIs filter(catalogue_ids::node_ux, 1.0f);
+    QVX_DBO_FilterSet filters;
+    filters.add(&filter);
+    std::list<QVX_DBO_Result*> views;
+    EXPECT_EQ(list_->read(1, "tnode.ux,uy", &selection, &filters, &views, false, 0), 1);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_THAT(table(*views.front()), ElementsAre(Line{"1", "12.000", "1.000"}));
 }
 
 TEST_F(ItemReading, ShowsUndefinedValuesAsADash) {
