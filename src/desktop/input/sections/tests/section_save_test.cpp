@@ -168,6 +168,17 @@ TEST_F(SectionSave, ManyGroupsAndLongValueRecordsStayInTheirWords) {
     EXPECT_EQ(save.info.words[100], 77);
 }
 
+TEST_F(SectionSave, TracedSavesPrintTheRunAndEveryWrittenRecord) {
+    store_section(0, 1, {header(), point("P1", 1.5f, 2), circle("C1", 0, 0, 1)});
+    save.geometry.values[19] = 11;
+    EXPECT_EQ(copy(save_option::trace_records, 1, 2), 0);
+    ASSERT_EQ(process.lines().size(), 3u) << "the run and two records; the header is dropped";
+    EXPECT_EQ(process.lines()[0].substr(0, 38), "OND_SAVE_TEMPLATE  0    1 to  0    2 w");
+    EXPECT_THAT(process.lines()[0], ::testing::HasSubstr("   11.0000"));
+    EXPECT_THAT(process.lines()[1], ::testing::HasSubstr("P1"));
+    EXPECT_THAT(process.lines()[1], ::testing::HasSubstr("    1.5000"));
+}
+
 TEST_F(SectionSave, PropertiesFillTheSummary) {
     store_section(
         0, 1,

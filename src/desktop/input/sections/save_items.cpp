@@ -1,0 +1,284 @@
+// The item records of a section save: points, polygon vertices, circles, plates, welds, effective widths,
+// lines and the further items.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "qvx/h/sections/reference_loading.h"
+#include "qvx/h/sections/reference_table.h"
+#include "qvx/q/text.h"
+#include "save_run.h"
+
+namespace qvx::h::sections::save {
+namespace {
+
+Fate polygon_vertex(SaveRun& run) {
+    if (run.word(1) < 0 && run.strip()) {
+        return Fate::drop;
+    }
+    const Word flags = run.word(2);
+    const int polygon = flags / 256;
+    if (polygon != run.polygon) {
+        run.polygon = polygon;
+        run.count(info_word::polygons);
+        if ((flags & 65) == 1) {
+            run.count(info_word::open_polygons);
+        }
+        run.vertex_mask = (flags & 64) == 0 ? 64 : 0;
+        if (polygon > 99 && (flags & 65) == 65) {
+            run.vertex_mask = 65;
+        }
+        if (run.fillets) {
+            run.fillets->start_polygon({run.real(4), run.real(5)});
+        }
+    }
+    const bool marked = (flags & run.vertex_mask) != 0;
+    if (run.strip() && marked && ((run.previous_vertex_flags & (32 | 64)) != 0 || run.word(6) == 0)) {
+        return Fate::drop;
+    }
+    run.previous_vertex_flags = flags;
+    if ((flags & 64) != 0) {
+        run.working_name = 0;
+    }
+    if (run.state.generation_mark == 1) {
+        run.lookup_type = std::min(polygon, 99);
+    }
+    if (run.reference()) {
+        look_up(run, 0, 4, 5);
+        look_up(run, -1, 6, 0, 0, 0, &run.word(2));
+        run.word(2) = polygon * 256 + (run.word(2) & 255);
+    }
+    ADD_MAT(run, run.word(1));
+    run.set_low_level(4);
+    extend_range(run, run.real(4), run.real(5));
+    if ((run.word(2) & 30) != 0) {
+        run.flags |= 512;
+    }
+    if (run.fillets) {
+        const VertexAction action = run.fillets->vertex_step(run.record(), run.length, marked, run.vertex_mask);
+        if (action != VertexAction::write) {
+            return Fate::drop;
+        }
+    }
+    return Fate::write;
+}
+
+Fate point_record(SaveRun& run) {
+    if (run.strip()) {
+        if (OND_REF_STRIP_100(std::span<Word>(run.record())) != 0) {
+            return Fate::drop;
+        }
+        run.working_name = q::text_code(std::span<const Word>(&run.word(3), 1));
+    }
+    const Word flags = run.word(2);
+    if ((flags & 128) != 0) {
+        if ((flags & 64) != 0) {
+            run.raise_level(4);
+            if (run.strip()) {
+                return Fate::drop;
+            }
+        } else {
+            run.raise_level(6);
+            run.count(info_word::marked_points);
+        }
+    } else if (run.word(1) > 0) {
+        run.count(info_word::points);
+    }
+    ADD_MAT(run, run.word(1));
+    if (run.reference()) {
+        look_up(run, 0, 4, 5);
+        look_up(run, -1, 6, 0);
+    }
+    extend_range(run, run.real(4), run.real(5));
+    return Fate::write;
+}
+
+Fate circle_record(SaveRun& run) {
+    if (run.word(2) < 0 && run.strip()) {
+        return Fate::drop;
+    }
+    run.count(info_word::circles);
+    ADD_MAT(run, run.word(1));
+    run.set_low_level(4);
+    if (run.reference()) {
+        look_up(run, 0, 4, 5);
+        look_up(run, -1, 6, 0);
+    }
+    const float radius = std::abs(run.real(6));
+    if (radius < zero_size) {
+        report_zero_size(run, "OND_SAVE_TEMPLATE:CIRC");
+        return Fate::drop;
+    }
+    extend_range(run, run.real(4) - radius, run.real(5) - radius);
+    extend_range(run, run.real(4) + radius, run.real(5) + radius);
+    return Fate::write;
+}
+
+float span_length(const SaveRun& run) {
+    return std::hypot(run.real(6) - run.real(4), run.real(7) - run.real(5));
+}
+
+Fate plate_record(SaveRun& run) {
+    if (run.strip()) {
+        if (OND_REF_STRIP_103(run.state, run.record()) != 0) {
+            return Fate::drop;
+        }
+        run.word(2) &= ~(7 << 10);
+    }
+    run.count(info_word::plates);
+    if ((run.word(2) & 32) != 0) {
+        run.flags |= 512;
+    }
+    ADD_MAT(run, run.word(1));
+    run.set_low_level(3);
+    if (run.reference()) {
+        look_up(run, 1, 4, 5);
+        look_up(run, 2, 6, 7);
+        look_up(run, -1, 8, 0);
+    }
+    if (span_length(run) < zero_size) {
+        report_zero_size(run, "OND_SAVE_TEMPLATE:PLATE");
+        return Fate::drop;
+    }
+    auto& values = run.geometry.values;
+    values[geom_word::thinnest_plate] = std::min(values[geom_word::thinnest_plate], std::abs(run.real(8)));
+    values[geom_word::widest_plate] = std::max(values[geom_word::widest_plate], std::abs(run.real(9)));
+    extend_range(run, run.real(4), run.real(5));
+    extend_range(run, run.real(6), run.real(7));
+    return Fate::write;
+}
+
+Fate weld_record(SaveRun& run) {
+    run.count(info_word::welds);
+    ADD_MAT(run, run.word(1));
+    if (run.reference()) {
+        look_up(run, 1, 4, 5);
+        look_up(run, 2, 6, 7);
+        look_up(run, -1, 8, 0);
+    }
+    if (span_length(run) < zero_size) {
+        report_zero_size(run, "OND_SAVE_TEMPLATE:WELD");
+        return Fate::drop;
+    }
+    return Fate::write;
+}
+
+Fate effective_width_record(SaveRun& run) {
+    if (run.strip() && (run.word(2) & 64) != 0) {
+        return Fate::drop;
+    }
+    run.flags |= 512;
+    if (run.length <= 8) {
+        if (run.length > 7) {
+            run.word(8) = run.word(7);
+        } else {
+            run.word(7) = run.word(8) = 0;
+        }
+        run.length = 9;
+        q::pack_text("NEFF", 4, std::span<Word>(&run.word(3), 1));
+        run.working_name = q::text_code(std::span<const Word>(&run.word(3), 1));
+    }
+    if (run.reference()) {
+        look_up(run, 1, 4, 5);
+        look_up(run, 2, 6, 7);
+    }
+    return Fate::write;
+}
+
+Fate line_record(SaveRun& run) {
+    run.count(info_word::lines);
+    if (!run.reference()) {
+        return Fate::write;
+    }
+    if ((run.word(2) & (1 << 17)) == 0) {
+        look_up(run, 1, 4, 5, 20, 4);
+        look_up(run, 2, 6, 7);
+        return Fate::write;
+    }
+    const bool crosses = std::abs(run.real(4)) < not_given && std::abs(run.real(7) - run.real(5)) >= zero_size;
+    if (crosses && !(std::abs(run.real(5)) >= not_given || std::abs(run.real(6) - run.real(4)) < zero_size)) {
+        look_up(run, 1, 4, 5, 20, 4);
+        look_up(run, 2, 6, 7);
+    } else if (crosses) {
+        look_up(run, 1, 4, 0, 20, 4);
+        look_up(run, 2, 0, 0);
+        run.word(6) = run.word(4);
+    } else {
+        look_up(run, 1, 0, 5, 20, 4);
+        look_up(run, 2, 0, 0);
+        run.word(7) = run.word(5);
+    }
+    return Fate::write;
+}
+
+}  // namespace
+
+Fate item_record(SaveRun& run, Word type) {
+    switch (type) {
+        case 99:
+            SET_REFOFFSET(run.state, std::array<float, 2>{});
+            if (run.word(1) >= 100 && run.word(1) <= 198) {
+                run.flags |= 2048;
+                if (run.length > 6) {
+                    run.flags |= 4096;
+                }
+                if ((run.word(2) & (64 | 128 | 256 | 512)) != 0) {
+                    run.flags |= 8192;
+                }
+            }
+            return Fate::write;
+        case 100:
+            return point_record(run);
+        case 101:
+            return polygon_vertex(run);
+        case 102:
+            return circle_record(run);
+        case 103:
+            return plate_record(run);
+        case 104:
+            return weld_record(run);
+        case 190:
+            return effective_width_record(run);
+        case 200:
+            run.count(info_word::items_200);
+            if (run.reference()) {
+                look_up(run, 0, 4, 5, 6, 4);
+            }
+            return Fate::write;
+        case 201:
+        case 211:
+            run.count(info_word::items_201);
+            if (run.reference()) {
+                look_up(run, 1, 4, 5, 8, 2);
+                look_up(run, 2, 6, 7);
+            }
+            return Fate::write;
+        case 202:
+        case 212:
+            run.count(info_word::items_202);
+            if (run.reference()) {
+                look_up(run, 0, 4, 5, 8, 2);
+                look_up(run, -1, 6, 0);
+            }
+            return Fate::write;
+        case 203:
+            run.count(info_word::items_203);
+            if (run.reference()) {
+                look_up(run, 1, 4, 5);
+                look_up(run, 2, 6, 7);
+            }
+            return Fate::write;
+        case 301:
+            return line_record(run);
+        default:
+            break;
+    }
+    const bool auxiliary = (type >= 110 && type <= 119) || type == 191 || (type >= 300 && type <= 399);
+    if (type >= 100000 || (auxiliary && run.strip())) {
+        return Fate::drop;
+    }
+    return Fate::write;
+}
+
+}  // namespace qvx::h::sections::save
