@@ -13,6 +13,8 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_view.h"
+#include "pgrview/rtf_print.h"
+#include "qvx/qt/painter.h"
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/printer.h"
@@ -51,6 +53,7 @@ bool writeTextReport(const QString& path) {
     writer.write(text_line_record(text_line, 1, 0, 0, 0, ""));
     writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "Error: the shear check fails at x = 2.40 m"));
     writer.write(text_line_record(text_line, stored_message, 1, 0, 0, "Warning: deflection above L/300"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(84, 'w') + "z"));
     for (int line = 0; line < 150; ++line)
         writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
     return writer.close();
@@ -247,6 +250,29 @@ TEST_F(TextViewInput, FitsThePageHeightAndSwitchesTheFontForEveryView) {
     EXPECT_NE(RpqView::useArial(), before);
     QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(RpqView::useArial(), before);
+}
+
+TEST_F(TextViewInput, WritesThePageTextIntoAnRtfDocument) {
+    const QString file = folder.filePath("page.rtf");
+    ASSERT_TRUE(startRtf(*view, file));
+    QImage sheet(800, 1100, QImage::Format_RGB32);
+    {
+        QVX_QT_Painter painter(&sheet);
+        painter.setPrinting(true);
+        EXPECT_TRUE(view->printPage(painter, 1, nullptr));
+        print->setPainter(nullptr);
+    }
+    endRtf(*view);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(written.readAll());
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Error: the shear check fails at x = 2.40 m\\par")));
+    // Bold markup becomes a bold group; a printed line is cut after one column more than the page holds.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b IPE 300}")));
+    const QString wide = QString(84, QLatin1Char('w')) + QLatin1Char('z');
+    EXPECT_TRUE(rtf.contains(QLatin1Char('\n') + wide.left(print->columnsPerPage(true) + 1) + QStringLiteral("\\par")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("0.30")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("EDIT")));
 }
 
 }  // namespace

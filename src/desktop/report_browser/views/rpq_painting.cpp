@@ -385,7 +385,8 @@ void RpqView::drawTextLine(PagePainting& paint, const RpqPageLine& line, int ind
             boxHeight_ = height;
             boxAlign_ = Qt::AlignLeft;
             const double raise = code == PageLineCode::heading ? height / 10 : 0;
-            drawTaggedText(painter, QPointF(paint.left, y - raise), text, 0, paint.columns + widen, special);
+            const int shown = std::max(paint.columns + widen, qvx_t_cleanedLen(text));
+            drawTaggedText(painter, QPointF(paint.left, y - raise), text, 0, shown, special);
         }
         textScale_ = scale;
     }
@@ -503,7 +504,7 @@ void RpqView::drawTableRow(PagePainting& paint, const RpqPageLine& line, const Q
             column += span;
             ++cellIndex;
         }
-        if (paint.rtf) rtfWriter()->writeLine(QString());
+        if (paint.rtf) rtfWriter()->writeLine(QStringLiteral("\\par"));
     }
     // Rules: the left edge and every cell edge; spanning cells against the row before; above and below.
     painter.drawLine(QPointF(left, y), QPointF(left, y + height));
