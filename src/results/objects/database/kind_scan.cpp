@@ -14,7 +14,7 @@ using Presence = bool (*)(int, int*);
 constexpr int undefined = -99999;
 
 /// The presence test of each kind slot that has one.
-constexpr std::array<std::pair<int, Presence>, 40> presence_tests = {{
+constexpr std::array<std::pair<int, Presence>, 43> presence_tests = {{
     {0, qvx_dbo_hasPoints},          {1, qvx_dbo_hasLines},
     {2, qvx_dbo_hasAreas},           {3, qvx_dbo_hasVolumes},
     {4, qvx_dbo_hasSgrp},            {5, qvx_dbo_hasSequence},
@@ -32,6 +32,8 @@ constexpr std::array<std::pair<int, Presence>, 40> presence_tests = {{
     {65, qvx_dbo_hasBoreProfiles},   {66, qvx_dbo_hasPrestressingSchemes},
     {67, qvx_dbo_hasSteelConnections}, {68, qvx_dbo_hasCrossSections},
     {70, qvx_dbo_hasGroups},         {71, qvx_dbo_hasLoadCases},
+    {72, qvx_dbo_hasLC0},            {73, qvx_dbo_hasDC},
+    {74, qvx_dbo_hasDC0},
     {75, qvx_dbo_hasActions},        {76, qvx_dbo_hasDistributionAreas},
     {77, qvx_dbo_hasSlvl},           {78, qvx_dbo_hasSpringWorklaw},
     {79, qvx_dbo_hasHalfspaces},     {81, qvx_dbo_hasSubdomains},

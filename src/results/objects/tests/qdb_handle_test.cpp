@@ -2,6 +2,7 @@
 
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
 
 #include <map>
@@ -209,6 +210,30 @@ TEST_F(QdbHandle, ScanMarksPresentKindsAndDerivedOnes) {
     StrcUpdate failing;
     EXPECT_LT(QVX_DBO_Qdb::scanRecordKinds(failing, 9, std::span<const int>()), 0);
     EXPECT_EQ(failing.found, StrcUpdate().found);
+}
+
+TEST_F(QdbHandle, CaseKindsAnswerForTheKeyHighsTheCatalogueRegisters) {
+    QdbFixture fixture;
+    fixture.record(106, 3, {1}).record(12, 5, {1});
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    auto& cases = *qvx_dbo_getStaticCases_LC_DC();
+    const auto registered = cases;
+    cases = {{-10000074, 104}, {-10000074, 106}, {-10000072, 12}, {-10000073, 13}};
+    int err = 1;
+    EXPECT_TRUE(qvx_dbo_hasDC(db.getIndex(), &err));
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(qvx_dbo_hasLC(db.getIndex(), &err));
+    EXPECT_FALSE(qvx_dbo_hasLC0(db.getIndex(), &err)) << "nothing under 13";
+    EXPECT_FALSE(qvx_dbo_hasDC0(db.getIndex(), nullptr)) << "no key high registered";
+
+    StrcUpdate record;
+    QVX_DBO_Qdb::scanRecordKinds(record, db.getIndex(), std::span<const int>());
+    EXPECT_EQ(record.found[qvx_dbo_kwl_slot(-10000074)], 1);
+    EXPECT_EQ(record.found[qvx_dbo_kwl_slot(-10000073)], 0);
+
+    EXPECT_FALSE(qvx_dbo_hasDC(9, &err)) << "no database under 9";
+    EXPECT_LT(err, -3);
+    cases = registered;
 }
 
 }  // namespace

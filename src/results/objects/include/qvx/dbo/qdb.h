@@ -215,3 +215,10 @@ class QVX_DBO_Qdb : public QObject {
     std::unique_ptr<Data> d_;
 };
 
+/// Whether database `db` holds a record under any key high that the item catalogue registers for design
+/// cases without and with their own kind, load cases without and with it. `err` (may be null) receives 0, or
+/// the code of a failed search (below -3).
+bool qvx_dbo_hasDC0(int db, int* err);
+bool qvx_dbo_hasDC(int db, int* err);
+bool qvx_dbo_hasLC0(int db, int* err);
+bool qvx_dbo_hasLC(int db, int* err);
