@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +274,27 @@ TEST_F(TextViewInput, WritesThePageTextIntoAnRtfDocument) {
     EXPECT_TRUE(rtf.contains(QLatin1Char('\n') + wide.left(print->columnsPerPage(true) + 1) + QStringLiteral("\\par")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("0.30")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("EDIT")));
+}
+
+TEST_F(TextViewInput, ShowsALineWiderThanThePageInATip) {
+    const auto tipShown = [&] {
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (child->windowType() == Qt::ToolTip && child->isVisible()) return true;
+        return false;
+    };
+    const auto hover = [&](const QString& text) {
+        const int line = lineOf(text);
+        EXPECT_GE(line, 0);
+        const int y = view->lineOffset(1, line) + 20 - view->verticalScrollBar()->value() +
+                      view->scaled(static_cast<int>(std::lround(print->mmToY(print->useableTopMM())))) + 2;
+        QHelpEvent event(QEvent::ToolTip, QPoint(400, y), view->viewport()->mapToGlobal(QPoint(400, y)));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    hover(QStringLiteral("Result line 0"));
+    EXPECT_FALSE(tipShown());
+    const int columns = print->columnsPerPage(true);
+    hover(QString(84, QLatin1Char('w')) + QLatin1Char('z'));
+    EXPECT_EQ(tipShown(), 85 > columns);
 }
 
 }  // namespace
