@@ -403,6 +403,8 @@ void OND_REF_LOAD(ReferenceState& state, int database, int section, int& status)
     q::section_variables(q::section_variable_scope, database, key, "b");
     state.loader = LoaderItems{};
     state.loader.information_h = q::program_information("h");
+    // Without a property 8 the unit value is the program information value.
+    state.loader.unit_value = state.loader.information_h;
     state.section_kind = 0;
     state.parametric = ParametricRecord{};
     state.generation_mark = 1;

@@ -5,6 +5,7 @@
 
 #include "qvx/h/sections/reference_table.h"
 #include "qvx/q/section_calls.h"
+#include "qvx/q/settings.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/variables.h"
@@ -144,9 +145,17 @@ TEST_F(ReferenceLoading, AParametricSectionKeepsItsRecordInsteadOfEntries) {
     EXPECT_EQ(state->loader.property_10, 170);
 }
 
-TEST_F(ReferenceLoading, AnEditPropertyRaisesTheGenerationMark) {
-    store_section(0, 1, {header(), kind_record(), words({90, name_word("EDIT"), 0})});
+TEST_F(ReferenceLoading, PropertiesAreKeptForTheSave) {
+    q::settings().set_letter('h', 6);
+    store_section(0, 1, {header(), kind_record(), property(211, 3), property(4, 9)});
     load(1);
+    EXPECT_EQ(state->generation_mark, 1);
+    EXPECT_EQ(state->loader.unit_value, 6) << "the program information value without a property 8";
+    EXPECT_EQ(state->loader.property_211, 3);
+    EXPECT_EQ(state->loader.property_4, 9);
+    store_section(0, 1, {header(), kind_record(), property(8, 2), words({90, name_word("EDIT"), 0})});
+    load(1);
+    EXPECT_EQ(state->loader.unit_value, 2);
     EXPECT_EQ(state->generation_mark, 2);
 }
 
