@@ -3,6 +3,7 @@
 #include "qvx/h/identifier_pool.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/variable_scope_store.h"
+#include "qvx/h/variables_widget.h"
 #include "qvx/qt/translations.h"
 
 namespace qvx::h {
@@ -24,7 +25,8 @@ QStringList offeredVariableNames(int scope) {
 }
 
 const bool variable_names_offered = [] {
-    QVX_H_LineEdit::setVariableServices({offeredVariableNames, {}});
+    QVX_H_LineEdit::setVariableServices(
+        {offeredVariableNames, [](int scope, QWidget* parent) { qvx_h_editVariablesOnTheFly(scope, parent); }});
     return true;
 }();
 

@@ -257,6 +257,15 @@ void TuskoDelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model,
             QItemDelegate::setModelData(editor, model, index);
         return;
     }
+    if (item->columnKind() == VarTableItem::Value) {
+        // The panel stores the value the typed field read ("1,5" is 1.5, "e3" 1000), kept beside the text.
+        auto* typed = qobject_cast<QVX_H_LineEdit*>(editor);
+        if (typed && typed->readVal(nullptr, false) <= 0) {
+            model->setData(index, typed->getVal(), Qt::UserRole);
+            QItemDelegate::setModelData(editor, model, index);
+        }
+        return;
+    }
     if (item->columnKind() == VarTableItem::Name && table_->store()) {
         const QString typed = line->text().toUpper();
         if (typed == item->text().toUpper()) {

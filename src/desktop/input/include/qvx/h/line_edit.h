@@ -152,8 +152,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     virtual bool checkVal(int kind, double* val, QString* text, bool* changed);
 
     /// What the field asks of the variables of the text input language: the names of a scope's variables (with
-    /// "#"), which the library installs when it loads, and the editor of a scope's variables, which a program
-    /// that has one installs; without an editor the context menu offers none.
+    /// "#"), and the editor of a scope's variables; the library installs both when it loads. Without an editor
+    /// the context menu offers none.
     struct VariableServices {
         std::function<QStringList(int scope)> names;
         std::function<void(int scope, QWidget* parent)> edit;

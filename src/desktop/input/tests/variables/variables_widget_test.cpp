@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/message_box_answers.h>
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "../library/modal.h"
+#include "../library/qstring_printing.h"
+#include "../qdb/qdb_fixture.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/variables_widget.h"
+#include "qvx/q/c_api.h"
+#include "variables/var_table_widget.h"
+
+namespace {
+
+constexpr int loads = 3;
+
+class VariablesPanel : public QdbFixture {
+  protected:
+    VariablesPanel() : qdb_(newQdb("variables.qdb")) {
+        qvx_var_putScopeName(qdb_, loads, "Loads", 5);
+        qvx_var_putValue(qdb_, loads, "A", "", 2.0, 0);
+        qvx_var_putValue(qdb_, loads, "AUTO", "Automatic", 1.0, 0);
+        qvx_var_putValue(qdb_, loads, "FIXED", "default", 1.0, 0);
+        const double values[] = {1.5, -99999, 3.0};
+        qvx_var_putList(qdb_, loads, "H", "", values, 0, 2, 0);
+    }
+
+    static TUSKO_VarTableWidget* table(QWidget& widget) { return widget.findChild<TUSKO_VarTableWidget*>(); }
+    static QStringList names(QWidget& widget) {
+        QStringList shown;
+        for (int row = 0; row < table(widget)->rowCount(); ++row)
+            shown << table(widget)->item(row, 0)->text();
+        return shown;
+    }
+
+    /// Types into a cell's editor and finishes it with Return.
+    static void edit(TUSKO_VarTableWidget& view, int row, int column, const QString& text) {
+        view.setCurrentCell(row, column);
+        view.editItem(view.item(row, column));
+        auto* editor = view.viewport()->findChild<QLineEdit*>("lineedit");
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    double storedValue(const char* name) {
+        qvx_var_attach(-1);
+        qvx_var_attach(qdb_);
+        double value = 0;
+        int unit = 0;
+        qvx_var_getValue(loads, name, 0, &value, &unit);
+        return value;
+    }
+
+    int qdb_;
+};
+
+TEST_F(VariablesPanel, ShowsVariablesThenListsThenFunctions) {
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    ASSERT_TRUE(widget.isScopeAvailable());
+    EXPECT_EQ(names(widget), QStringList({"#A", "#AUTO", "#FIXED", "#H"}));
+    EXPECT_TRUE(table(widget)->isRowHidden(1));
+    EXPECT_FALSE(table(widget)->item(2, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(table(widget)->item(3, 1)->text(), "...");
+}
+
+TEST_F(VariablesPanel, StoresTheValueTheTypedCellRead) {
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    widget.show();
+    for (const auto& [typed, expected] : {std::pair{"1,5", 1.5}, {"e3", 1000.0}, {"1.5e", 1.5}}) {
+        SCOPED_TRACE(typed);
+        edit(*table(widget), 0, 1, typed);
+        widget.saveScopeToQDB();
+        EXPECT_DOUBLE_EQ(storedValue("A"), expected);
+    }
+}
+
+TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    QStringList boxes;
+    qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+        boxes << box.text;
+        return int(QMessageBox::Ok);
+    });
+    EXPECT_FALSE(widget.addNewVariable("#H", false)) << "a list has the name";
+    EXPECT_EQ(boxes, QStringList({"Invalid Variable Name '##H', Variable already exists..."}));
+    EXPECT_FALSE(widget.addNewVariable("1abc", false));
+    EXPECT_TRUE(widget.addNewVariable("#B1", true));
+    EXPECT_EQ(names(widget), QStringList({"#A", "#AUTO", "#FIXED", "#B1", "#H"}));
+    EXPECT_EQ(table(widget)->currentRow(), 3);
+    EXPECT_EQ(table(widget)->currentColumn(), 1);
+}
+
+TEST_F(VariablesPanel, AScopeTheQdbLacksIsNotAvailable) {
+    QVX_H_VariablesWidget widget(nullptr, qdb_, 77);
+    EXPECT_FALSE(widget.isScopeAvailable());
+    EXPECT_EQ(widget.findChild<QLabel*>("LBLERROR")->text(), "This scope is not available");
+    EXPECT_FALSE(widget.addNewVariable("#B", false));
+}
+
+TEST_F(VariablesPanel, TheTypedFieldsEditorSavesTheScopeOnOk) {
+    qvx_var_attach(qdb_);
+    onNextModal([](QWidget* window) {
+        auto* view = window->findChild<TUSKO_VarTableWidget*>();
+        view->item(0, 3)->setText("edited");
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    });
+    EXPECT_EQ(qvx_h_editVariablesOnTheFly(loads, nullptr), 1);
+    QVX_H_VariablesWidget reopened(nullptr, qdb_, loads);
+    EXPECT_EQ(table(reopened)->item(0, 3)->text(), "edited");
+
+    onNextModal([](QWidget* window) {
+        window->findChild<TUSKO_VarTableWidget*>()->item(0, 3)->setText("dropped");
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Cancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(qvx_h_editVariablesOnTheFly(loads, nullptr), 0);
+    QVX_H_VariablesWidget unchanged(nullptr, qdb_, loads);
+    EXPECT_EQ(table(unchanged)->item(0, 3)->text(), "edited");
+}
+
+TEST_F(VariablesPanel, AFormulaFieldOpensThePanelOfItsScope) {
+    qvx_var_attach(qdb_);
+    StrLineEdit description;
+    description.bitctrl |= qvx::h::bits::formula_input | qvx::h::bits::edit_variables_menu;
+    description.dralixInput.scope = loads;
+    QVX_H_LineEdit field(nullptr, &description, "formula");
+    field.show();
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            offered << action->text();
+        onNextModal([](QWidget* window) {
+            window->findChild<TUSKO_VarTableWidget*>()->item(0, 3)->setText("from the field");
+            QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+        });
+        menu->actions().last()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&field, &event);
+    EXPECT_TRUE(offered.contains("Edit variables"));
+    QVX_H_VariablesWidget reopened(nullptr, qdb_, loads);
+    EXPECT_EQ(table(reopened)->item(0, 3)->text(), "from the field");
+}
+
+TEST_F(VariablesPanel, ASectionGetsItsFirstFreeName) {
+    qvx_var_attach(qdb_);
+    onNextModal([](QWidget* window) {
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(qvx_h_createVarOnSection(qdb_, 40, "L", nullptr));
+    QVX_H_VariablesWidget reopened(nullptr, qdb_, 40, 9);
+    const QStringList shown = names(reopened);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("#L")) << shown[0].toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// The variables panel of one scope and the dialog that names a new record.
+
+#include "variables/variables_panel.h"
+
+#include <qvx/qt/blockers.h>
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/line_edit.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/qt/push_button.h>
+#include <qvx/qt/radio_button.h>
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+
+#include "variables/var_list_dialog.h"
+#include "variables/var_table_widget.h"
+
+using qvx::h::VariableKind;
+using qvx::h::VariableScopeStore;
+
+namespace {
+
+constexpr int longest_name = 17;  // with its "#"
+
+bool isDefault(const QString& comment) {
+    return comment.compare("DEFAULT", Qt::CaseInsensitive) == 0;
+}
+bool isAutomatic(const QString& comment) {
+    return comment.compare("automatic", Qt::CaseInsensitive) == 0;
+}
+
+template <class Records>
+void eraseFirst(Records& records, const QString& name, const QString& scope) {
+    const auto found =
+        std::ranges::find_if(records, [&](const auto& record) { return record.name == name && record.scopeName == scope; });
+    if (found != records.end())
+        records.erase(found);
+}
+
+template <class Records>
+bool holds(const Records& records, const QString& name, const QString& scope) {
+    return std::ranges::any_of(records,
+                               [&](const auto& record) { return record.name == name && record.scopeName == scope; });
+}
+
+}  // namespace
+
+VariablesWidget::VariablesWidget(QWidget* parent, VariableScopeStore& store, const QString& scopeName,
+                                 bool moveDisabled)
+    : QWidget(parent),
+      kind_(scopeName == "0"              ? GeneralScope
+            : scopeName == tr("Functions") ? FunctionsScope
+                                           : OtherScope),
+      scopeName_(scopeName), store_(store) {
+    auto* layout = new QVX_QT_VBoxLayout(this, "MAINLAYOUT");
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QVX_QT_HBoxLayout(nullptr, "Buttons_Lay");
+    buttons->addStretch();
+    auto* add = new QVX_QT_PushButton(tr("New &Variable"), this, "ADDVAR");
+    auto* remove = new QVX_QT_PushButton(tr("&Delete Variable"), this, "DELVAR");
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+    table_ = new TUSKO_VarTableWidget(this, &store_, moveDisabled, kind_ != FunctionsScope);
+    layout->addWidget(table_);
+
+    connect(add, &QPushButton::clicked, this, &VariablesWidget::addVariable);
+    connect(remove, &QPushButton::clicked, table_, [this] {
+        QMetaObject::invokeMethod(table_, "deleteVar");
+    });
+    connect(table_, &QTableWidget::cellChanged, this, &VariablesWidget::slotValueChanged);
+    connect(table_, &TUSKO_VarTableWidget::signalEditParameterInFrame, this, &VariablesWidget::slotEditParameterInFrame);
+    connect(table_, &TUSKO_VarTableWidget::signalDeleteVar, this, &VariablesWidget::slotDeleteVar);
+    connect(table_, &TUSKO_VarTableWidget::signalMoveVar, this, &VariablesWidget::slotMoveVar);
+    refresh();
+}
+
+void VariablesWidget::refresh() {
+    const int row = table_->currentRow();
+    const int column = table_->currentColumn();
+    {
+        const QVX_QT_SignalBlocker quiet(table_);
+        table_->setUpdatesEnabled(false);
+        table_->setRowCount(0);
+        rowRecords_.clear();
+        for (auto& record : store_.variables())
+            if (record.scopeName == scopeName_)
+                rowRecords_.push_back({.variable = &record});
+        for (auto& record : store_.lists())
+            if (record.scopeName == scopeName_)
+                rowRecords_.push_back({.list = &record});
+        for (auto& record : store_.functions())
+            if (record.scopeName == scopeName_)
+                rowRecords_.push_back({.function = &record});
+        table_->setRowCount(static_cast<int>(rowRecords_.size()));
+        for (int at = 0; at < table_->rowCount(); ++at) {
+            const qvx::h::panel::RowRecord& shown = rowRecords_[at];
+            if (shown.variable) {
+                const auto& record = *shown.variable;
+                table_->addPlainRow(at, record.hashName(), record.comment, QString::number(record.value, 'g', 6),
+                                    record.unit, !isDefault(record.comment));
+                table_->setRowHidden(at, isAutomatic(record.comment));
+            } else if (shown.list) {
+                table_->addListRow(at, shown.list->hashName(), shown.list->comment, shown.list->unit);
+            } else {
+                table_->addFunctionRow(at, shown.function->hashName(), shown.function->comment);
+            }
+        }
+    }
+    table_->setUpdatesEnabled(true);
+    if (row >= 0 && row < table_->rowCount())
+        table_->setCurrentCell(row, column);
+    table_->setFocus();
+}
+
+void VariablesWidget::addVariable() {
+    const bool functions = scopeName_ == tr("Functions");
+    for (;;) {
+        NewVariableDialog dialog(this, functions);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QString name = dialog.enteredName();
+        if (!VariableScopeStore::isNameValid(name))
+            continue;  // asked again, without a message
+        const VariableKind kind = !dialog.offersType()     ? VariableKind::function
+                                  : dialog.variableChosen() ? VariableKind::plain
+                                                            : VariableKind::list;
+        addRecord(kind, name, defaultUnit_, true);
+        return;
+    }
+}
+
+bool VariablesWidget::addRecord(VariableKind kind, const QString& name, int unit, bool reAsk) {
+    if (store_.nameInUse(name)) {
+        QVX_QT_MessageBox::warning(this, tr("Identical Variable Name"),
+                                   tr("Invalid Variable Name '#%1', Variable already exists...").arg(name),
+                                   QMessageBox::Ok);
+        if (reAsk)
+            addVariable();
+        return false;
+    }
+    const QString clean = VariableScopeStore::cleanName(name);
+    switch (kind) {
+    case VariableKind::plain:
+        store_.variables().push_back({scopeName_, QString(), clean, 0.0, unit});
+        break;
+    case VariableKind::list:
+        store_.lists().push_back({scopeName_, QString(), clean, {}, unit});
+        break;
+    case VariableKind::function:
+        store_.functions().push_back({scopeName_, QString(), clean, QString(), QString(), QString()});
+        break;
+    }
+    refresh();
+    return true;
+}
+
+std::optional<std::pair<QString, VariableKind>> VariablesWidget::rowRecord(int row) const {
+    const QTableWidgetItem* name = table_->item(row, TUSKO_VarTableWidget::NameColumn);
+    const auto* value = dynamic_cast<const VarTableValueItem*>(table_->item(row, TUSKO_VarTableWidget::ValueColumn));
+    if (!name || !value)
+        return std::nullopt;
+    return std::pair(VariableScopeStore::cleanName(name->text()), static_cast<VariableKind>(value->recordKind()));
+}
+
+bool VariablesWidget::removeRecord(const QString& name, VariableKind kind) {
+    switch (kind) {
+    case VariableKind::plain:
+        if (!holds(store_.variables(), name, scopeName_))
+            return false;
+        eraseFirst(store_.variables(), name, scopeName_);
+        return true;
+    case VariableKind::list:
+        if (!holds(store_.lists(), name, scopeName_))
+            return false;
+        if (const auto function = store_.listUsedInFunction(name)) {
+            QVX_QT_MessageBox::warning(this, tr("No Accept"),
+                                       tr("The list:%1 is already used in function:%2 and can not be deleted!")
+                                           .arg(name, *function),
+                                       QMessageBox::Ok);
+            return false;
+        }
+        eraseFirst(store_.lists(), name, scopeName_);
+        return true;
+    case VariableKind::function:
+        if (!holds(store_.functions(), name, scopeName_))
+            return false;
+        eraseFirst(store_.functions(), name, scopeName_);
+        return true;
+    }
+    return false;
+}
+
+void VariablesWidget::slotDeleteVar(int row) {
+    if (const auto record = rowRecord(row))
+        removeRecord(record->first, record->second);
+    refresh();
+}
+
+void VariablesWidget::removeAllRows() {
+    while (table_->rowCount() > 0) {
+        const auto record = rowRecord(0);
+        if (!record || !removeRecord(record->first, record->second))
+            break;  // a list a function reads stays, and so does its row
+        refresh();
+    }
+}
+
+bool VariablesWidget::hasListUsedInFunction() const {
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const auto record = rowRecord(row);
+        if (record && record->second == VariableKind::list && store_.listUsedInFunction(record->first))
+            return true;
+    }
+    return false;
+}
+
+void VariablesWidget::selectRow(const QString& name) {
+    for (int row = 0; row < table_->rowCount(); ++row)
+        if (table_->item(row, TUSKO_VarTableWidget::NameColumn)->text() == name) {
+            table_->selectRow(row);
+            table_->setCurrentCell(row, TUSKO_VarTableWidget::ValueColumn);
+            return;
+        }
+}
+
+void VariablesWidget::slotValueChanged(int row, int col) {
+    const auto record = rowRecord(row);
+    QTableWidgetItem* cell = table_->item(row, col);
+    if (!record || !cell || row >= static_cast<int>(rowRecords_.size()))
+        return;
+    const qvx::h::panel::RowRecord& shown = rowRecords_[row];
+    const QString text = cell->text();
+    switch (col) {
+    case TUSKO_VarTableWidget::NameColumn:
+        if (shown.variable)
+            shown.variable->name = record->first;
+        if (shown.list)
+            shown.list->name = record->first;
+        if (shown.function)
+            shown.function->name = record->first;
+        if (!shown.variable)
+            refresh();
+        break;
+    case TUSKO_VarTableWidget::ValueColumn:
+        // The editor's checked value, which reads "1,5" and "e3" as the typed field does.
+        if (shown.variable && cell->data(Qt::UserRole).isValid())
+            shown.variable->value = cell->data(Qt::UserRole).toDouble();
+        break;
+    case TUSKO_VarTableWidget::UnitColumn:
+        if (shown.variable)
+            shown.variable->unit = TUSKO_VarTableWidget::unitOfText(text);
+        if (shown.list)
+            shown.list->unit = TUSKO_VarTableWidget::unitOfText(text);
+        break;
+    case TUSKO_VarTableWidget::CommentColumn:
+        if (shown.variable)
+            shown.variable->comment = text;
+        if (shown.list)
+            shown.list->comment = text;
+        if (shown.function)
+            shown.function->comment = text;
+        break;
+    }
+}
+
+void VariablesWidget::slotEditParameterInFrame(int row) {
+    if (row < 0 || row >= static_cast<int>(rowRecords_.size()) || !rowRecords_[row].list)
+        return;
+    VarListDialog dialog(this, *rowRecords_[row].list, store_);
+    dialog.exec();
+}
+
+void VariablesWidget::slotMoveVar(const QString& name) {
+    emit signalMoveVar(name);
+    refresh();
+}
+
+NewVariableDialog::NewVariableDialog(QWidget* parent, bool function) : QVX_QT_Dialog(parent) {
+    auto* layout = new QVX_QT_VBoxLayout(this, "MAINLAYOUT");
+    auto* label = new QLabel(function ? tr("Function name:") : tr("Variable name:"), this);
+    label->setObjectName("LBLNAME");
+    layout->addWidget(label);
+    name_ = new QVX_QT_LineEdit("#", this, "NEWVAREDIT");
+    name_->setMaxLength(longest_name);
+    layout->addWidget(name_);
+    if (!function) {
+        auto* type = new QVX_QT_GroupBox(tr("Type"), this, nullptr);
+        auto* type_layout = new QVX_QT_VBoxLayout(type, nullptr);
+        auto* group = new QButtonGroup(type);
+        group->setObjectName("BTN_GROUP");
+        variable_ = new QVX_QT_RadioButton(tr("Variable"), type, "RB_VAR");
+        auto* list = new QVX_QT_RadioButton(tr("Array"), type, "RB_LIST");
+        group->addButton(variable_, 0);
+        group->addButton(list, 1);
+        variable_->setChecked(true);
+        type_layout->addWidget(variable_);
+        type_layout->addWidget(list);
+        layout->addWidget(type);
+    }
+    auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "OKGROUP");
+    layout->addWidget(buttons);
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+    name_->setFocus();
+}
+
+QString NewVariableDialog::enteredName() const {
+    return VariableScopeStore::cleanName(name_->text());
+}

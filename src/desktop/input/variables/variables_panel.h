@@ -1,0 +1,89 @@
+#pragma once
+// The panel of one scope's variables: New and Delete buttons above the variables table. Every change goes into
+// the store the panel borrows and is followed by a refresh of all rows.
+
+#include <QWidget>
+
+#include "qvx/h/variable_scope_store.h"
+#include "qvx/qt/dialog.h"
+
+class QLineEdit;
+class QRadioButton;
+class TUSKO_VarTableWidget;
+
+namespace qvx::h::panel {
+
+/// The records of one table row; exactly one is set.
+struct RowRecord {
+    VariableRecord* variable = nullptr;
+    ListVariableRecord* list = nullptr;
+    FunctionRecord* function = nullptr;
+};
+
+}  // namespace qvx::h::panel
+
+class VariablesWidget : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum Kind { GeneralScope = 0, FunctionsScope = 1, OtherScope = 2 };
+
+    VariablesWidget(QWidget* parent, qvx::h::VariableScopeStore& store, const QString& scopeName, bool moveDisabled);
+
+    /// Rebuilds every row from the store.
+    void refresh();
+    /// Adds a record of `kind` to the store; false, after a warning (and a new question with `reAsk`), when the
+    /// name is in use.
+    bool addRecord(qvx::h::VariableKind kind, const QString& name, int unit, bool reAsk);
+    /// Removes the record; false when none matches or a function reads the list.
+    bool removeRecord(const QString& name, qvx::h::VariableKind kind);
+    /// The clean name and kind shown in the row; none for a row without them.
+    std::optional<std::pair<QString, qvx::h::VariableKind>> rowRecord(int row) const;
+    void removeAllRows();
+    bool hasListUsedInFunction() const;
+    /// Makes the row whose name cell reads `name` the selected one, its value cell current.
+    void selectRow(const QString& name);
+
+    TUSKO_VarTableWidget* table() const { return table_; }
+    const QString& scopeName() const { return scopeName_; }
+    int defaultUnit() const { return defaultUnit_; }
+    void setDefaultUnit(int unit) { defaultUnit_ = unit; }
+
+  signals:
+    void signalMoveVar(const QString& name);
+
+  public slots:
+    void slotEditParameterInFrame(int row);
+    void slotValueChanged(int row, int col);
+
+  private slots:
+    void addVariable();
+    void slotDeleteVar(int row);
+    void slotMoveVar(const QString& name);
+
+  private:
+    Kind kind_;
+    QString scopeName_;
+    qvx::h::VariableScopeStore& store_;
+    TUSKO_VarTableWidget* table_;
+    std::vector<qvx::h::panel::RowRecord> rowRecords_;
+    int defaultUnit_ = 0;
+};
+
+/// Asks for the name of a new variable or list, or of a new function.
+class NewVariableDialog : public QVX_QT_Dialog {
+    Q_OBJECT
+
+  public:
+    NewVariableDialog(QWidget* parent, bool function);
+
+    /// The clean form of the name typed.
+    QString enteredName() const;
+    /// Whether the dialog asks for a type, and which was chosen.
+    bool offersType() const { return variable_ != nullptr; }
+    bool variableChosen() const { return variable_ && variable_->isChecked(); }
+
+  private:
+    QLineEdit* name_;
+    QRadioButton* variable_ = nullptr;
+};

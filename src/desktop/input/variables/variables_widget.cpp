@@ -1,0 +1,149 @@
+// The embeddable variables widget and its modal dialogs.
+
+#include "qvx/h/variables_widget.h"
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/dialog.h>
+#include <qvx/qt/label.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/units/c_face.h>
+
+#include <QPushButton>
+
+#include "qvx/q/c_api.h"
+#include "variables/variables_panel.h"
+
+using qvx::h::VariableKind;
+using qvx::h::VariableScopeStore;
+
+namespace {
+
+constexpr int section_kwl = 9;
+constexpr int length_unit = 1011;
+constexpr int dialog_minimum_height = 300;
+constexpr int name_size = 32;
+
+}  // namespace
+
+struct VariablesWidgetPrivate {
+    explicit VariablesWidgetPrivate(VariableScopeStore loaded) : store(std::move(loaded)) { store.load(); }
+    VariableScopeStore store;
+    VariablesWidget* panel = nullptr;
+    bool scopeAvailable = false;
+};
+
+QVX_H_VariablesWidget::QVX_H_VariablesWidget(int scope, QWidget* parent) : QVX_H_VariablesWidget(parent, 0, scope) {}
+
+QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int scope)
+    : QWidget(parent), d(std::make_unique<VariablesWidgetPrivate>(VariableScopeStore::singleScope(database, scope))) {
+    QString name;
+    for (const auto& record : d->store.scopes())
+        if (record.number == scope) {
+            name = record.name;
+            break;
+        }
+    if (!name.isEmpty()) {
+        d->scopeAvailable = true;
+        auto* layout = new QVX_QT_VBoxLayout(this, "VLAY");
+        d->panel = new VariablesWidget(this, d->store, name, true);
+        layout->addWidget(d->panel);
+    } else {
+        auto* layout = new QVX_QT_VBoxLayout(this, "LAY");
+        layout->addWidget(new QVX_QT_Label(tr("This scope is not available"), this, "LBLERROR", Qt::WindowFlags()));
+    }
+}
+
+QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int kwh, int kwl)
+    : QWidget(parent), d(std::make_unique<VariablesWidgetPrivate>(VariableScopeStore::section(database, kwh, kwl))) {
+    d->scopeAvailable = !d->store.scopes().empty();
+    auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
+    layout->setContentsMargins(0, 0, 0, 0);
+    d->panel = new VariablesWidget(this, d->store, QString(), true);
+    layout->addWidget(d->panel);
+}
+
+QVX_H_VariablesWidget::~QVX_H_VariablesWidget() {
+    delete d->panel;  // before the store it borrows
+}
+
+bool QVX_H_VariablesWidget::addNewVariable(const QString& name, bool select) {
+    if (!d->panel || !VariableScopeStore::isNameValid(VariableScopeStore::cleanName(name)))
+        return false;
+    if (!d->panel->addRecord(VariableKind::plain, name, d->panel->defaultUnit(), false))
+        return false;
+    if (select)
+        d->panel->selectRow(name);
+    return true;
+}
+
+int QVX_H_VariablesWidget::getScopeNumber() const {
+    return d->store.currentScope();
+}
+
+bool QVX_H_VariablesWidget::isScopeAvailable() const {
+    return d->scopeAvailable;
+}
+
+bool QVX_H_VariablesWidget::isValid() const {
+    return d->store.isValid();
+}
+
+void QVX_H_VariablesWidget::saveScopeToQDB() {
+    d->store.save();
+}
+
+void QVX_H_VariablesWidget::setDefaultUnit(int unit) {
+    if (d->panel)
+        d->panel->setDefaultUnit(unit);
+}
+
+int QVX_H_VariablesWidget::defaultUnit() const {
+    return d->panel ? d->panel->defaultUnit() : 0;
+}
+
+void QVX_H_VariablesWidget::setKwl(int kwl) {
+    d->store.setKwl(kwl);
+}
+
+namespace {
+
+/// A modal dialog around `widget`, with OK, Cancel and Help.
+class VariablesDialog : public QVX_QT_Dialog {
+  public:
+    VariablesDialog(QWidget* parent, QVX_H_VariablesWidget* widget) : QVX_QT_Dialog(parent) {
+        auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
+        widget->setParent(this);
+        layout->addWidget(widget);
+        auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel | QVX_QT_Ok::help, nullptr);
+        layout->addWidget(buttons);
+        connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
+        connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+        setMinimumHeight(dialog_minimum_height);
+    }
+};
+
+}  // namespace
+
+int qvx_h_editVariablesOnTheFly(int scope, QWidget* parent) {
+    auto* widget = new QVX_H_VariablesWidget(nullptr, 0, scope);
+    VariablesDialog dialog(parent, widget);
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted && widget->isScopeAvailable())
+        widget->saveScopeToQDB();
+    return result;
+}
+
+bool qvx_h_createVarOnSection(int database, int kwh, const QString& baseName, QWidget* parent) {
+    auto* widget = new QVX_H_VariablesWidget(nullptr, database, kwh, section_kwl);
+    VariablesDialog dialog(parent, widget);
+    widget->setDefaultUnit(qvx_unit_default(length_unit, 1));
+    if (!baseName.isEmpty()) {
+        char name[name_size] = {};
+        if (qvx_findFirstNotExistingVar(baseName.toUtf8().constData(), widget->getScopeNumber(), name, name_size) == 0)
+            widget->addNewVariable(QString::fromUtf8(name), true);
+    }
+    if (dialog.exec() != QDialog::Accepted || !widget->isScopeAvailable())
+        return false;
+    widget->saveScopeToQDB();
+    return true;
+}
