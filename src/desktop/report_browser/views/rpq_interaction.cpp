@@ -202,6 +202,8 @@ void RpqView::mousePressEvent(QMouseEvent* event) {
         setCursor(position.page, position.line, position.column, nullptr);
         emit signalUpdateGUI();
     }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        openTagEditor(event->pos(), position.page, position.line, position.column);
     event->accept();
 }
 

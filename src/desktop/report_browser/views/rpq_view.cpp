@@ -23,6 +23,7 @@
 #include "pgrview/picture_geometry.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
+#include "pgrview/tag_editors.h"
 #include "pgrview/text_export.h"
 #include "pgrview/view_host.h"
 #include "line_tip.h"
@@ -522,6 +523,13 @@ void RpqView::customEvent(QEvent* event) {
     case first_formatting_event:
         formatPages(nullptr, nullptr);
         updateStatus();
+        break;
+    case TagEditEvent::deleteEditor:
+        delete static_cast<TagEditEvent*>(event)->object.data();
+        break;
+    case TagEditEvent::runTemplate:
+        runTemplateAfterEdit_ = false;
+        if (document_) document_->slotRunTemplate();
         break;
     case ViewEvent::restoreScroll:
         slotSetValueVScroll(savedScrollPosition_);

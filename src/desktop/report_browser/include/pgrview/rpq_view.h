@@ -76,6 +76,9 @@ class RpqView : public TextPageView {
     int lineOffset(int page, int line);
     /// Makes sure the report has a table of contents.
     void insertContents();
+    /// Opens a line editor or a list on the edit field at the position, if there is one; `point` is where the
+    /// viewport was pressed.
+    void openTagEditor(QPoint point, int page, int line, int column);
 
     int pageStride() const { return pageStride_; }
     int pageWidth() const { return pageWidth_; }
@@ -123,6 +126,8 @@ class RpqView : public TextPageView {
     void slotMark();
     void slotUnmark();
     void slotMouseScroll();
+    /// Takes the value of the editor that sent the signal into the report line and the document's edits.
+    void slotAcceptTemplateEdit();
 
   protected:
     void customEvent(QEvent* event) override;
@@ -186,6 +191,7 @@ class RpqView : public TextPageView {
     QVX_QT_Action* markAction_ = nullptr;
     QVX_QT_Action* unmarkAction_ = nullptr;
     int lastHitLength_ = 0;
+    bool runTemplateAfterEdit_ = false;
 
     // Painting state of the page being drawn.
     double textScale_ = 1.0;

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_view.h"
+#include "pgrview/tag_editors.h"
+#include "qvx/q/gks.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/printer.h"
+#include "qvx/report/writer.h"
+#include "qvx/t/markup.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+using qvx::report::kind::text_line;
+using qvx::report::text_line_record;
+
+bool writeFieldReport(const QString& path) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Thickness t = <EDIT:THICK,UPDATE=N>0.30</EDIT> m"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Shape <EDIT:SHAPE,ENUM=A,B,C_D>1</EDIT>"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Rerun <EDIT:LOAD,UPDATE=Y>5</EDIT>"));
+    return writer.close();
+}
+
+class TagEditor : public ::testing::Test {
+  protected:
+    TagEditor() : printer(QPrinter::ScreenResolution) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+        const QString path = folder.filePath("fields.rpq");
+        EXPECT_TRUE(writeFieldReport(path));
+        EXPECT_TRUE(document.openDocument(path));
+        print = std::make_unique<PrintLayout>(&document, &printer);
+        view = std::make_unique<RpqView>(&document, nullptr, "top_rpqview");
+        view->resize(900, 1150);
+        view->initView(nullptr, print.get());
+        view->show();
+        settle();
+    }
+    static void settle() {
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    }
+    /// The line of page 1 whose text holds `word`; -1 for none.
+    int lineWith(const char* word) const {
+        const auto& lines = view->pageLines(1);
+        for (int at = 0; at < static_cast<int>(lines.size()); ++at)
+            if (lines[at].text.contains(QLatin1String(word))) return at;
+        return -1;
+    }
+    QString shown(const char* word) const { return qvx_t_removeTags(view->pageLines(1)[lineWith(word)].text); }
+    /// Opens the editor on the field of the line with `word`, on the shown `value`.
+    template <typename Editor>
+    Editor* open(const char* word, const char* value) {
+        const int line = lineWith(word);
+        EXPECT_GE(line, 0);
+        const int column = qvx_t_removeTags(view->pageLines(1)[line].text).indexOf(QLatin1String(value));
+        view->openTagEditor(QPoint(300, 100), 1, line, column);
+        return view->findChild<Editor*>();
+    }
+    int editors() const {
+        return view->findChildren<TagEditDialog*>().size() + view->findChildren<TagComboDialog*>().size();
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QVX_QT_Printer printer;
+    PgrDoc document;
+    std::unique_ptr<PrintLayout> print;
+    std::unique_ptr<RpqView> view;
+};
+
+TEST_F(TagEditor, ALineEditorTakesATypedValueTrimmedIntoTheLineAndTheEdits) {
+    auto* editor = open<TagEditDialog>("THICK", "0.30");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("0.30"));
+    if (const QString picture = qEnvironmentVariable("PGRVIEW_TAG_EDITOR_SCREENSHOT"); !picture.isEmpty())
+        view->grab().save(picture);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral(" 0.35 "));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(editors(), 0) << "the view deletes the finished editor";
+    ASSERT_EQ(document.modifiedEdits().size(), 1);
+    EXPECT_EQ(document.modifiedEdits().front(), QStringLiteral("Thickness t = <EDIT:THICK,UPDATE=N>0.35</EDIT> m"));
+    EXPECT_EQ(shown("THICK"), QStringLiteral("Thickness t = 0.35 m"));
+    EXPECT_TRUE(document.isModified());
+}
+
+TEST_F(TagEditor, UnchangedOrEscapedEditorsChangeNothing) {
+    auto* editor = open<TagEditDialog>("THICK", "0.30");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    auto* typed = open<TagEditDialog>("THICK", "0.30");
+    ASSERT_TRUE(typed);
+    QTest::keyClicks(typed, QStringLiteral("9"));
+    QTest::keyClick(typed, Qt::Key_Escape);
+    settle();
+    auto* list = open<TagComboDialog>("SHAPE", "1");
+    ASSERT_TRUE(list);
+    emit list->activated(list->initialIndex());
+    settle();
+    EXPECT_EQ(editors(), 0);
+    EXPECT_TRUE(document.modifiedEdits().isEmpty());
+    EXPECT_EQ(shown("THICK"), QStringLiteral("Thickness t = 0.30 m"));
+}
+
+TEST_F(TagEditor, AListOffersTheItemsAndStoresTheChoiceAsItsItem) {
+    auto* list = open<TagComboDialog>("SHAPE", "1");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(2), QStringLiteral("C D"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("B")) << "the stored index 1 shows as its item";
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    settle();
+    ASSERT_EQ(document.modifiedEdits().size(), 1);
+    EXPECT_EQ(document.modifiedEdits().front(), QStringLiteral("Shape <EDIT:SHAPE,ENUM=A,B,C_D>C D</EDIT>"));
+    EXPECT_EQ(shown("SHAPE"), QStringLiteral("Shape C D"));
+}
+
+TEST_F(TagEditor, AFieldWithUpdateRunsTheTemplateAfterTheEdit) {
+    auto* editor = open<TagEditDialog>("LOAD", "5");
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("6"));
+    testing::internal::CaptureStdout();
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("is empty or not readable"), std::string::npos) << said;
+}
+
+TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {
+    view->openTagEditor(QPoint(10, 10), 1, lineWith("Beam design"), 2);
+    view->openTagEditor(QPoint(10, 10), 0, 0, 0);
+    view->openTagEditor(QPoint(10, 10), 1, 999, 0);
+    EXPECT_EQ(editors(), 0);
+}
+
+}  // namespace

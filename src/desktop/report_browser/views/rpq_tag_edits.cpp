@@ -1,0 +1,113 @@
+// Editing the values of a text page's edit fields in place: the editor opened on a press, and the accepted
+// value taken into the report line and the document's list of template edits.
+
+#include <QApplication>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/rpq_view.h"
+#include "pgrview/tag_editors.h"
+#include "qvx/t/edit_fields.h"
+#include "qvx/t/markup.h"
+
+namespace {
+
+/// The mark of a report line whose edit field the user changed.
+constexpr int template_edit_mark = 0x20;
+
+/// Laid-out lines that never hold an edit field the user may change.
+bool isEditable(int code) {
+    using namespace PageLineCode;
+    for (const int fixed : {separator, picture, statistics, echo, error, warning})
+        if (code == fixed) return false;
+    return true;
+}
+
+/// Whether `line` is a line of `node` or of a node below it.
+bool holdsLine(const RpqNode& node, const RpqLine* line) {
+    if (node.lines)
+        for (const RpqLine& own : node.lines->lines)
+            if (&own == line) return true;
+    for (const auto& child : node.children)
+        if (holdsLine(*child, line)) return true;
+    return false;
+}
+
+/// The list items of a description (its words after the name), as the list shows them.
+QStringList listItems(const QString& description) {
+    QStringList items = description.split(QLatin1Char(','));
+    items.removeFirst();
+    for (QString& item : items) item = item.trimmed().replace(QLatin1Char('_'), QLatin1Char(' '));
+    return items;
+}
+
+}  // namespace
+
+void RpqView::openTagEditor(QPoint point, int page, int line, int column) {
+    if (page <= 0 || line < 0 || column < 0) return;
+    const RpqPageLine* laidOut = lineRecord(page, line);
+    if (!laidOut || !isEditable(laidOut->code)) return;
+    QString description, value;
+    const int flags =
+        qvx_t_editTag(laidOut->text, qvx_t_nativePos(laidOut->text, column), description, value, EditFieldMode::displayValue);
+    runTemplateAfterEdit_ = flags & EditFieldFlag::update;
+    const TagEditPlace place{page, line, column};
+    const QPoint centre = viewport()->mapTo(this, point);
+    if (flags & EditFieldFlag::freeValue) {
+        auto* editor = new TagEditDialog(place, value.trimmed(), this);
+        connect(editor, &TagEditDialog::signalAcceptTemplateEdit, this, &RpqView::slotAcceptTemplateEdit,
+                Qt::DirectConnection);
+        editor->selectAll();
+        const QSize size = editor->sizeHint();
+        editor->resize(size);
+        editor->move(centre - QPoint(size.width() / 2, size.height() / 2));
+        editor->show();
+        editor->setFocus();
+    } else if (flags & (EditFieldFlag::list | EditFieldFlag::enumeration)) {
+        auto* editor = new TagComboDialog(place, listItems(description), value, this);
+        connect(editor, &TagComboDialog::signalAcceptTemplateEdit, this, &RpqView::slotAcceptTemplateEdit,
+                Qt::DirectConnection);
+        const QSize size = editor->sizeHint();
+        editor->resize(size);
+        editor->move(centre.x() - size.width() + 10, centre.y() - size.height() / 2 + 2);
+        editor->show();
+        editor->setFocus();
+    }
+}
+
+void RpqView::slotAcceptTemplateEdit() {
+    QString value;
+    TagEditPlace place;
+    if (auto* edit = qobject_cast<TagEditDialog*>(sender())) {
+        if (!edit->isModified()) return;
+        value = edit->text().trimmed();
+        place = edit->place();
+    } else if (auto* list = qobject_cast<TagComboDialog*>(sender())) {
+        if (list->currentIndex() == list->initialIndex()) return;
+        value = list->currentText().trimmed();
+        place = list->place();
+    } else {
+        return;
+    }
+    const RpqPageLine* laidOut = lineRecord(place.page, place.line);
+    RpqNode* chapter = chapterOfPage(place.page);
+    if (!laidOut || !chapter || !laidOut->source || !holdsLine(*chapter, laidOut->source)) return;
+    RpqLine& source = *laidOut->source;
+    if (source.kind != RpqKind::text) return;
+    // A wrapped report line shows its field in one of its pieces: the piece's place in the whole line.
+    const int offset = source.text.indexOf(laidOut->text);
+    if (offset < 0) return;
+    QString text = source.text;
+    if (!qvx_t_replaceEditValue(text, offset + qvx_t_nativePos(laidOut->text, place.column), value)) return;
+    qvx_t_setEnumValues(text);
+    text = qvx_t_formatEditTags(text);
+    source.text = text;
+    source.tableRow = 0;
+    source.high |= template_edit_mark;
+    source.node = nullptr;
+    // Every text view shows the edited line anew from the report line.
+    slotClearCachedPages();
+    document_->clearAllCachedPages();
+    viewport()->update();
+    document_->appendModifiedEdit(chapter, text);
+    if (runTemplateAfterEdit_) QApplication::postEvent(this, new TagEditEvent(TagEditEvent::runTemplate, this));
+}
