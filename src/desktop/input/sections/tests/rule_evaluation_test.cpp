@@ -86,6 +86,36 @@ TEST_F(RuleEvaluation, RulesFollowTheirReferencesUnderSimilarities) {
     }
 }
 
+TEST_F(RuleEvaluation, EveryKindFollowsATranslationOfItsReferences) {
+    std::mt19937 random(3600);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (const int direction_bit : {0, int{rule_bit::direction_from_angle}}) {
+        for (int kind = 0; kind <= 7; ++kind) {
+            SCOPED_TRACE(kind + direction_bit);
+            state = std::make_unique<ReferenceState>();
+            add(1, 10 * unit(random), 10 * unit(random));
+            add(2, 10 * unit(random) + 20, 10 * unit(random));
+            const int point = add(3, 10 * unit(random), 10 * unit(random), kind | direction_bit, {1, 2, 4});
+            add(4, 10 * unit(random), 10 * unit(random));
+            const Similarity shift{0, 1, 30 * unit(random), 30 * unit(random)};
+            EXPECT_EQ(evaluate(), 0) << "unmoved";
+            const ReferenceEntry& entry = state->entry(point);
+            const std::array<float, 2> placed = {entry.current.y, entry.current.z};
+            state = std::make_unique<ReferenceState>(*state);
+            for (const int index : {1, 2, 3, 4}) {
+                state->entry(index).current = state->entry(index).base;
+            }
+            for (const int index : {1, 2, 4}) {
+                move(index, shift);
+            }
+            EXPECT_EQ(evaluate(), 0);
+            const auto expected = shift.apply(placed[0], placed[1]);
+            EXPECT_NEAR(state->entry(point).current.y, expected[0], 1e-3f);
+            EXPECT_NEAR(state->entry(point).current.z, expected[1], 1e-3f);
+        }
+    }
+}
+
 TEST_F(RuleEvaluation, SimpleKindsPlaceThePointOnTheirReferences) {
     struct Case {
         int rule_code;
