@@ -172,7 +172,7 @@ void TUSKO_VarTableWidget::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu->addSeparator();
     QAction* move = menu->addAction(translated("Move to"));
-    QAction* chosen = menu->exec(event->globalPos());
+    QAction* chosen = menu->QMenu::exec(event->globalPos());  // "Move to" is a plain entry
     menu->removeAction(move);
     delete move;
     if (chosen == move)

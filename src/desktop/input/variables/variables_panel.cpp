@@ -1,5 +1,6 @@
 // The variables panel of one scope and the dialog that names a new record.
 
+#include "variables/variables_texts.h"
 #include "variables/variables_panel.h"
 
 #include <qvx/qt/blockers.h>
@@ -46,21 +47,30 @@ bool holds(const Records& records, const QString& name, const QString& scope) {
                                [&](const auto& record) { return record.name == name && record.scopeName == scope; });
 }
 
+/// The general scope (number 0, whatever its shown name) and the function scope keep their tabs.
+VariablesWidget::Kind kindOf(const VariableScopeStore& store, const QString& scopeName) {
+    const bool general = scopeName == "0" || std::ranges::any_of(store.scopes(), [&](const auto& scope) {
+                             return scope.number == qvx::h::scope_number::general && scope.name == scopeName;
+                         });
+    if (general)
+        return VariablesWidget::GeneralScope;
+    return scopeName == qvx::h::variablesText("Functions") ? VariablesWidget::FunctionsScope
+                                                           : VariablesWidget::OtherScope;
+}
+
 }  // namespace
 
 VariablesWidget::VariablesWidget(QWidget* parent, VariableScopeStore& store, const QString& scopeName,
                                  bool moveDisabled)
     : QWidget(parent),
-      kind_(scopeName == "0"              ? GeneralScope
-            : scopeName == tr("Functions") ? FunctionsScope
-                                           : OtherScope),
+      kind_(kindOf(store, scopeName)),
       scopeName_(scopeName), store_(store) {
     auto* layout = new QVX_QT_VBoxLayout(this, "MAINLAYOUT");
     layout->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QVX_QT_HBoxLayout(nullptr, "Buttons_Lay");
     buttons->addStretch();
-    auto* add = new QVX_QT_PushButton(tr("New &Variable"), this, "ADDVAR");
-    auto* remove = new QVX_QT_PushButton(tr("&Delete Variable"), this, "DELVAR");
+    auto* add = new QVX_QT_PushButton(qvx::h::variablesText("New &Variable"), this, "ADDVAR");
+    auto* remove = new QVX_QT_PushButton(qvx::h::variablesText("&Delete Variable"), this, "DELVAR");
     buttons->addWidget(add);
     buttons->addWidget(remove);
     layout->addLayout(buttons);
@@ -117,7 +127,7 @@ void VariablesWidget::refresh() {
 }
 
 void VariablesWidget::addVariable() {
-    const bool functions = scopeName_ == tr("Functions");
+    const bool functions = scopeName_ == qvx::h::variablesText("Functions");
     for (;;) {
         NewVariableDialog dialog(this, functions);
         if (dialog.exec() != QDialog::Accepted)
@@ -135,8 +145,8 @@ void VariablesWidget::addVariable() {
 
 bool VariablesWidget::addRecord(VariableKind kind, const QString& name, int unit, bool reAsk) {
     if (store_.nameInUse(name)) {
-        QVX_QT_MessageBox::warning(this, tr("Identical Variable Name"),
-                                   tr("Invalid Variable Name '#%1', Variable already exists...").arg(name),
+        QVX_QT_MessageBox::warning(this, qvx::h::variablesText("Identical Variable Name"),
+                                   qvx::h::variablesText("Invalid Variable Name '#%1', Variable already exists...").arg(name),
                                    QMessageBox::Ok);
         if (reAsk)
             addVariable();
@@ -177,8 +187,8 @@ bool VariablesWidget::removeRecord(const QString& name, VariableKind kind) {
         if (!holds(store_.lists(), name, scopeName_))
             return false;
         if (const auto function = store_.listUsedInFunction(name)) {
-            QVX_QT_MessageBox::warning(this, tr("No Accept"),
-                                       tr("The list:%1 is already used in function:%2 and can not be deleted!")
+            QVX_QT_MessageBox::warning(this, qvx::h::variablesText("No Accept"),
+                                       qvx::h::variablesText("The list:%1 is already used in function:%2 and can not be deleted!")
                                            .arg(name, *function),
                                        QMessageBox::Ok);
             return false;
@@ -281,19 +291,19 @@ void VariablesWidget::slotMoveVar(const QString& name) {
 
 NewVariableDialog::NewVariableDialog(QWidget* parent, bool function) : QVX_QT_Dialog(parent) {
     auto* layout = new QVX_QT_VBoxLayout(this, "MAINLAYOUT");
-    auto* label = new QLabel(function ? tr("Function name:") : tr("Variable name:"), this);
+    auto* label = new QLabel(function ? qvx::h::variablesText("Function name:") : qvx::h::variablesText("Variable name:"), this);
     label->setObjectName("LBLNAME");
     layout->addWidget(label);
     name_ = new QVX_QT_LineEdit("#", this, "NEWVAREDIT");
     name_->setMaxLength(longest_name);
     layout->addWidget(name_);
     if (!function) {
-        auto* type = new QVX_QT_GroupBox(tr("Type"), this, nullptr);
+        auto* type = new QVX_QT_GroupBox(qvx::h::variablesText("Type"), this, nullptr);
         auto* type_layout = new QVX_QT_VBoxLayout(type, nullptr);
         auto* group = new QButtonGroup(type);
         group->setObjectName("BTN_GROUP");
-        variable_ = new QVX_QT_RadioButton(tr("Variable"), type, "RB_VAR");
-        auto* list = new QVX_QT_RadioButton(tr("Array"), type, "RB_LIST");
+        variable_ = new QVX_QT_RadioButton(qvx::h::variablesText("Variable"), type, "RB_VAR");
+        auto* list = new QVX_QT_RadioButton(qvx::h::variablesText("Array"), type, "RB_LIST");
         group->addButton(variable_, 0);
         group->addButton(list, 1);
         variable_->setChecked(true);

@@ -2,13 +2,13 @@
 // The panel of one scope's variables: New and Delete buttons above the variables table. Every change goes into
 // the store the panel borrows and is followed by a refresh of all rows.
 
+#include <QRadioButton>
 #include <QWidget>
 
 #include "qvx/h/variable_scope_store.h"
 #include "qvx/qt/dialog.h"
 
 class QLineEdit;
-class QRadioButton;
 class TUSKO_VarTableWidget;
 
 namespace qvx::h::panel {
@@ -44,6 +44,7 @@ class VariablesWidget : public QWidget {
     /// Makes the row whose name cell reads `name` the selected one, its value cell current.
     void selectRow(const QString& name);
 
+    Kind kind() const { return kind_; }
     TUSKO_VarTableWidget* table() const { return table_; }
     const QString& scopeName() const { return scopeName_; }
     int defaultUnit() const { return defaultUnit_; }

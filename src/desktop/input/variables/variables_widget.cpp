@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "qvx/q/c_api.h"
+#include "variables/variables_texts.h"
 #include "variables/variables_panel.h"
 
 using qvx::h::VariableKind;
@@ -49,7 +50,7 @@ QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int 
         layout->addWidget(d->panel);
     } else {
         auto* layout = new QVX_QT_VBoxLayout(this, "LAY");
-        layout->addWidget(new QVX_QT_Label(tr("This scope is not available"), this, "LBLERROR", Qt::WindowFlags()));
+        layout->addWidget(new QVX_QT_Label(qvx::h::variablesText("This scope is not available"), this, "LBLERROR", Qt::WindowFlags()));
     }
 }
 

@@ -2,6 +2,9 @@
 #include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -122,6 +125,31 @@ TEST_F(VarTable, AUnitCellTakesOnlyUnits) {
     EXPECT_EQ(TUSKO_VarTableWidget::unitOfText("xyz"), 0);
     EXPECT_GT(TUSKO_VarTableWidget::unitOfText("km"), 0);
     EXPECT_EQ(TUSKO_VarTableWidget::unitText(TUSKO_VarTableWidget::unitOfText("km")), "km");
+}
+
+TEST_F(VarTable, MoveToAsksThePanelToMoveTheRowsVariable) {
+    auto shown = table({"#A", "#FIXED"}, {"", "DEFAULT"});
+    QSignalSpy moves(shown.get(), &TUSKO_VarTableWidget::signalMoveVar);
+    const auto menuAt = [&](int row, bool choose) {
+        QStringList entries;
+        QTimer::singleShot(50, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            if (choose)
+                menu->setActiveAction(menu->actions().last());
+            QTest::keyClick(menu, choose ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        const QPoint at = shown->visualItemRect(shown->item(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(shown->viewport(), &event);
+        return entries;
+    };
+    EXPECT_EQ(menuAt(0, true).last(), "Move to");
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves[0][0].toString(), "#A");
+    EXPECT_FALSE(menuAt(1, false).contains("Move to")) << "a read-only row";
 }
 
 TEST_F(VarTable, AReadOnlyRowHasNoEditor) {

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/message_box_answers.h>
+
+#include <QDir>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "../library/modal.h"
+#include "../library/qstring_printing.h"
+#include "../qdb/qdb_fixture.h"
+#include "qvx/h/variables_dialog.h"
+#include "qvx/q/c_api.h"
+#include "variables/var_table_widget.h"
+#include "variables/variables_dialog.h"
+#include "variables/variables_panel.h"
+
+namespace {
+
+class ScopeTabs : public QdbFixture {
+  protected:
+    ScopeTabs()
+        : qdb_(newQdb("scopes.qdb")), answer_([this](const qvx::qt::ShownMessageBox& box) {
+              boxes_ << box.title + ": " + box.text;
+              return answer_with_;
+          }) {}
+
+    static QStringList tabs(VariablesDialog& dialog) {
+        QStringList titles;
+        for (int index = 0; index < dialog.tabs()->count(); ++index)
+            titles << dialog.tabs()->tabText(index);
+        return titles;
+    }
+    /// Presses "New Scope" and enters `name`.
+    void addScope(VariablesDialog& dialog, const QString& name) {
+        onNextModal([name](QWidget* window) {
+            auto* input = qobject_cast<QInputDialog*>(window);
+            input->setTextValue(name);
+            input->accept();
+        }, &dialog);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("ADDSCOPE"), Qt::LeftButton);
+    }
+    QString lastBox() const { return boxes_.isEmpty() ? QString() : boxes_.last(); }
+
+    int qdb_;
+    QStringList boxes_;
+    int answer_with_ = 0;  // the first button: "Delete" of the question
+    qvx::qt::ScopedMessageBoxAnswerer answer_;
+};
+
+TEST_F(ScopeTabs, AnEmptyQdbOpensWithTheGeneralScope) {
+    VariablesDialog dialog(nullptr, qdb_);
+    EXPECT_EQ(tabs(dialog), QStringList({"General"}));
+}
+
+TEST_F(ScopeTabs, RefusesReservedInvalidAndTakenScopeNames) {
+    VariablesDialog dialog(nullptr, qdb_);
+    dialog.show();
+    for (const char* refused : {"desi", "1abc", ""}) {
+        addScope(dialog, refused);
+        EXPECT_EQ(lastBox(), "Quorvex: Error: Scope name is not allowed!") << refused;
+    }
+    addScope(dialog, "Loads");
+    EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+    addScope(dialog, "Loads");
+    EXPECT_TRUE(lastBox().endsWith("Invalid Scope Name Loads, Name already exists...")) << lastBox().toStdString();
+
+    boxes_.clear();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
+    EXPECT_EQ(tabs(dialog), QStringList({"General"}));
+    addScope(dialog, "Loads");
+    EXPECT_TRUE(lastBox().endsWith("Invalid Scope Name Loads, Name already exists...")) << "a deleted scope counts";
+}
+
+TEST_F(ScopeTabs, TheGeneralScopeCannotBeDeleted) {
+    VariablesDialog dialog(nullptr, qdb_);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
+    EXPECT_EQ(lastBox(), "Quorvex: No Accept: Scope 'General' can not be deleted!");
+    EXPECT_EQ(tabs(dialog), QStringList({"General"}));
+}
+
+TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        dialog.show();
+        addScope(dialog, "Loads");
+        auto* panel = qobject_cast<VariablesWidget*>(dialog.tabs()->currentWidget());
+        ASSERT_TRUE(panel->addRecord(qvx::h::VariableKind::plain, "#A", 0, false));
+        panel->table()->item(0, 1)->setData(Qt::UserRole, 2.0);
+        panel->table()->item(0, 1)->setText("2");
+        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+        dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/variables-dialog.png"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+        auto* panel = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(1));
+        EXPECT_EQ(panel->table()->item(0, 0)->text(), "#A");
+        EXPECT_EQ(panel->table()->item(0, 1)->text(), "2");
+        addScope(dialog, "Other");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Cancel"), Qt::LeftButton);
+    }
+    VariablesDialog dialog(nullptr, qdb_);
+    EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+}
+
+TEST_F(ScopeTabs, AMovedVariableIsWrittenUnderItsNewScope) {
+    qvx_var_putScopeName(qdb_, 1, "Loads", 5);
+    qvx_var_putValue(qdb_, 0, "A", "", 2.0, 0);
+    qvx_var_putValue(qdb_, 1, "B", "", 1.0, 0);
+    VariablesDialog dialog(nullptr, qdb_);
+    dialog.show();
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
+        menu->setActiveAction(menu->actions().last());
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    auto* general = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(0));
+    emit general->signalMoveVar("#A");
+    EXPECT_EQ(offered, QStringList({"Move '#A' to scope: (disabled)", "General", "Loads"}));
+    auto* loads = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(1));
+    EXPECT_EQ(loads->table()->rowCount(), 2);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+
+    qvx_var_attach(-1);
+    qvx_var_attach(qdb_);
+    double value = 0;
+    int unit = 0;
+    EXPECT_EQ(qvx_var_getValue(1, "A", 0, &value, &unit), 0);
+    EXPECT_EQ(value, 2.0);
+    EXPECT_NE(qvx_var_getValue(0, "A", 0, &value, &unit), 0);
+}
+
+}  // namespace
