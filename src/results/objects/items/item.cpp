@@ -4,6 +4,7 @@
 
 #include "qvx/dbo/filter.h"
 #include "qvx/dbo/item_basic.h"
+#include "qvx/dbo/item_elem.h"
 #include "qvx/dbo/item_head.h"
 
 QVX_DBO_Item::QVX_DBO_Item(std::shared_ptr<QVX_DBO_ItemDataDef> definition, std::unique_ptr<QVX_DBO_ItemData> data,
@@ -100,6 +101,14 @@ QVX_DBO_ItemHead* QVX_DBO_Item::getClass_ItemHead() {
 
 QVX_DBO_ItemBasic* QVX_DBO_Item::getClass_ItemBasic() {
     return classId_ >= basic_class ? static_cast<QVX_DBO_ItemBasic*>(this) : nullptr;
+}
+
+QVX_DBO_ItemElem* QVX_DBO_Item::getClass_ItemElem() {
+    return classId_ >= elem_class && classId_ <= 109 ? static_cast<QVX_DBO_ItemElem*>(this) : nullptr;
+}
+
+QVX_DBO_ItemElemLc* QVX_DBO_Item::getClass_ItemElemLc() {
+    return classId_ == elem_lc_class ? static_cast<QVX_DBO_ItemElemLc*>(this) : nullptr;
 }
 
 void QVX_DBO_Item::setName(const strcItemId& id) {

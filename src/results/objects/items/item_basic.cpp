@@ -166,10 +166,14 @@ int QVX_DBO_ItemBasic::scan(strcDBO_Qdb_Get& request) {
 int QVX_DBO_ItemBasic::read(strcDBO_Qdb_Get& request) {
     const int code = classify(request);
     if (!checkIsToRead(code)) {
-        return code >= bit_some_undefined || (code & bit_some_zero) == 0 ? -2 : -3;
+        return rejectionOf(code);
     }
     writeValues(request, code);
     return checkOwnFilters(request);
+}
+
+int QVX_DBO_ItemBasic::rejectionOf(int code) {
+    return code >= bit_some_undefined || (code & bit_some_zero) == 0 ? -2 : -3;
 }
 
 void QVX_DBO_ItemBasic::writeValues(const strcDBO_Qdb_Get& request, int code) const {

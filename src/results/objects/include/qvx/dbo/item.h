@@ -18,6 +18,8 @@
 
 class QVX_DBO_FilterSet;
 class QVX_DBO_ItemBasic;
+class QVX_DBO_ItemElem;
+class QVX_DBO_ItemElemLc;
 class QVX_DBO_ItemHead;
 class QVX_DBO_ItemList;
 struct strcDBO_Qdb_Get;
@@ -58,6 +60,9 @@ class QVX_DBO_Item {
     /// The item typed as a head (class id <= -1) or a basic item (class id >= 1); null otherwise.
     QVX_DBO_ItemHead* getClass_ItemHead();
     QVX_DBO_ItemBasic* getClass_ItemBasic();
+    /// The item typed as an element item (class ids 10 to 109) or a load-case item (12); null otherwise.
+    QVX_DBO_ItemElem* getClass_ItemElem();
+    QVX_DBO_ItemElemLc* getClass_ItemElemLc();
 
     // Definition fields, as the definition in use holds them.
     const strcItemId& getItemId() const { return def_->itemId; }

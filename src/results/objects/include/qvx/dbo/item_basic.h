@@ -114,6 +114,8 @@ class QVX_DBO_ItemBasic : public QVX_DBO_Item {
     /// Copies the value and direction words of the request's record into the row, or zeroes them for a
     /// code of 256 and more.
     void writeValues(const strcDBO_Qdb_Get& request, int code) const;
+    /// The answer of a read whose value code `code` was refused: -3 for zero values, else -2.
+    static int rejectionOf(int code);
     /// 3 when the item's own filters (pair filters aside) reject the row, else 0.
     int checkOwnFilters(const strcDBO_Qdb_Get& request) const;
 
