@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <qvx/results/testkit/qdb_fixture.h>
+
+#include <QTemporaryDir>
+
+#include "../library/qstring_printing.h"
+#include "qvx/h/combo_axis.h"
+#include "qvx/h/combo_lc.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/qt_text.h"
+#include "qvx/q/testkit/fresh_process.h"
+
+namespace {
+
+using qvx::results::testkit::QdbFixture;
+
+int packed(const char* name) {
+    int word = 0;
+    qvx_text2word(&word, name);
+    return word;
+}
+
+/// A secondary axis record: type 104, its number, its title from byte 60.
+std::vector<std::int32_t> secondaryAxis(int number, const QString& title) {
+    std::vector<std::int32_t> words(30, 0);
+    words[0] = 104;
+    words[1] = number;
+    qvx_lib_qs2ps(title, words.data() + 15, 15);
+    return words;
+}
+
+class Combos : public ::testing::Test {
+  protected:
+    int open(const QdbFixture& fixture) {
+        const std::filesystem::path path = folder_.filePath(QString("combo%1.qdb").arg(++files_)).toStdString();
+        fixture.write(path);
+        return std::get<int>(qvx::q::databases().open(path, qvx::q::Access::read_write));
+    }
+    static QStringList entries(const QComboBox& combo) {
+        QStringList texts;
+        for (int index = 0; index < combo.count(); ++index)
+            texts << combo.itemText(index);
+        return texts;
+    }
+
+    qvx::q::testkit::FreshProcess process_;
+    QTemporaryDir folder_;
+    int files_ = 0;
+};
+
+TEST_F(Combos, AxesListTheirSecondaryAxesByLetterAndTitle) {
+    QdbFixture fixture;
+    fixture.record(3, packed("A   "), secondaryAxis(1, "left"));
+    fixture.record(3, packed("A   "), secondaryAxis(3, ""));
+    fixture.record(3, packed("B   "), {7, 0, 0});
+    const int db = open(fixture);
+
+    QVX_H_ComboAxisWidget widget(nullptr, nullptr, db, QVX_H_ComboAxisWidget::Horizontal, false);
+    EXPECT_EQ(entries(*widget.getComboAxis()), QStringList({"A   ", "B   "}));
+    EXPECT_EQ(widget.getCurrentAxisId(), packed("A   "));
+    EXPECT_EQ(entries(*widget.getComboSecondary()), QStringList({"Primary axis", "A (left)", "C"}));
+    EXPECT_EQ(widget.getCurrentSecondaryAxisId(), 0);
+    widget.setCurrentSecondaryAxisId(3);
+    EXPECT_EQ(widget.getCurrentSecondaryAxisId(), 3);
+    EXPECT_TRUE(widget.primaryAxisExist("B   "));
+    EXPECT_FALSE(widget.primaryAxisExist(""));
+
+    QVX_H_ComboAxisSecondary byName(nullptr, nullptr, db, QString("A"));
+    EXPECT_EQ(byName.count(), 3) << "three blanks are added to the name";
+
+    widget.getComboAxis()->setCurrentIndex(1);
+    emit widget.getComboAxis()->textActivated(QString("B   "));
+    EXPECT_EQ(entries(*widget.getComboSecondary()), QStringList({"Primary axis"}));
+
+    const int empty = open(QdbFixture());
+    widget.setIndex(empty);
+    EXPECT_EQ(widget.getComboAxis()->count(), 0);
+    EXPECT_EQ(entries(*widget.getComboSecondary()), QStringList({"Primary axis"}));
+}
+
+TEST_F(Combos, LoadCasesShowTheirNumbersAndTitles) {
+    QdbFixture fixture;
+    fixture.loadcase(1, "dead load").loadcase(2, "traffic");
+    const int db = open(fixture);
+    QVX_DBO_LCPara all;
+    all.flags = lc_flags::offer_none | lc_flags::offer_all;
+    QVX_H_ComboLC titled(db, all, true, false, nullptr, nullptr, QString());
+    EXPECT_EQ(entries(titled), QStringList({"none", "all", "1 : dead load", "2 : traffic"}));
+    titled.setCurrentLC(2);
+    EXPECT_EQ(titled.getCurrentLC(), 2);
+    titled.setCurrentIndex(0);
+    EXPECT_EQ(titled.getCurrentLC(), -2);
+
+    QVX_DBO_LCPara numbers;
+    numbers.flags = 0x8;
+    EXPECT_EQ(entries(QVX_H_ComboLC(db, numbers, true, false, nullptr, nullptr, QString())), QStringList({"1", "2"}));
+    EXPECT_EQ(QVX_H_ComboLC().count(), 0) << "no database";
+
+    const int empty = open(QdbFixture());
+    EXPECT_EQ(entries(QVX_H_ComboLC(empty, all, true, false, nullptr, nullptr, QString())), QStringList({"none"}));
+}
+
+}  // namespace
