@@ -4,6 +4,8 @@
 
 #include "cell_table.h"
 #include "qvx/dbo/column_compare.h"
+#include "qvx/dbo/item_basic.h"
+#include "qvx/dbo/item_head.h"
 
 namespace {
 
@@ -91,6 +93,39 @@ TEST(ColumnCompare, PairsTheColumnsOfTwoViews) {
                                     DBO_CompareColumn_AnyVisibility),
               1);
     EXPECT_EQ(pairs.begin()->second.result, &second);
+}
+
+TEST(ColumnCompare, RuleOfAnItemTakesOnlyBasicItems) {
+    const strcItemId nodeId = column_id("node").itemId;
+    QVX_DBO_ItemHead head(nodeId, QString(), "h", QString(), "h", 0, 511, -10000013, 10, 100, -10000013, "NODE", 0, 0,
+                          nullptr, nullptr, nullptr, 1);
+    const auto basic = [&](QVX_DBO_ItemHead* owner, int etyp) {
+        return QVX_DBO_ItemBasic(column_id("node._ex").itemId, QString(), "x", QString(), "x", -5, 0, 0, 143, etyp, 1,
+                                 owner, strcItemId{}, 0);
+    };
+    const QVX_DBO_ItemBasic inHead = basic(&head, 7);
+    const QVX_DBO_ColumnCompare rule(&inHead);
+    EXPECT_EQ(rule.getColumnId().itemId.getFullName(), "node._ex");
+    EXPECT_EQ(rule.getColumnId().result, nullptr);
+    int etyp = 0, etypHead = 0, dim = 0, visibility = 1;
+    EXPECT_EQ(rule.getEtypId(&etyp, &etypHead), 7);
+    EXPECT_EQ(etyp, 7);
+    EXPECT_EQ(etypHead, -10000013);
+    EXPECT_EQ(rule.getDim(&dim), -5);
+    EXPECT_EQ(dim, -5);
+    EXPECT_EQ(rule.getVisibility(&visibility), 0);
+    EXPECT_EQ(visibility, 0);
+    EXPECT_EQ(pairs_of({rule}, {QVX_DBO_ColumnCompare(column_id("b.x"), -5, 7, 0, 0)}, DBO_CompareColumn_NameGroups),
+              1);
+
+    QVX_DBO_Item* notBasic = &head;
+    for (const QVX_DBO_Item* item : {notBasic, static_cast<QVX_DBO_Item*>(nullptr)}) {
+        const QVX_DBO_ColumnCompare other(item);
+        EXPECT_EQ(other.getColumnId().itemId.itemHigh, 0);
+        EXPECT_EQ(other.getColumnId().itemId.itemLow, 0);
+        EXPECT_EQ(other.getColumnId().itemId.recordWord, 0);
+        EXPECT_EQ(other.getEtypId(nullptr, nullptr), QVX_DBO_ColumnCompare::no_element_type);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "qvx/dbo/item_basic.h"
 #include "qvx/dbo/result.h"
 
 namespace {
@@ -59,6 +60,14 @@ QVX_DBO_ColumnCompare::QVX_DBO_ColumnCompare(const strcColumnId& id, int dim, in
 QVX_DBO_ColumnCompare::QVX_DBO_ColumnCompare(const QVX_DBO_ColumnProp& column)
     : QVX_DBO_ColumnCompare(column.getColumnId(), column.getDim(), column.getEtypIdBase(), column.getEtypIdHead(),
                             column.getOutputOrder()) {}
+
+QVX_DBO_ColumnCompare::QVX_DBO_ColumnCompare(const QVX_DBO_Item* item) : QVX_DBO_ColumnCompare() {
+    const auto* basic = dynamic_cast<const QVX_DBO_ItemBasic*>(item);
+    if (!basic) return;
+    setItemId(basic->getItemId());
+    setEtypId(basic->getEtypId(), basic->getEtypIdHead());
+    setDim(basic->getDim());
+}
 
 strcItemId QVX_DBO_ColumnCompare::getItemId(strcItemId* own) const {
     if (own) *own = id_.itemId;

@@ -11,6 +11,7 @@
 #include "qvx/dbo/column_prop.h"
 #include "qvx/dbo/result_values.h"
 
+class QVX_DBO_Item;
 class QVX_DBO_Result;
 
 class QVX_DBO_ColumnCompare {
@@ -23,6 +24,9 @@ class QVX_DBO_ColumnCompare {
     /// A rule of a column; a head element type of 0 takes the element type.
     QVX_DBO_ColumnCompare(const strcColumnId& id, int dim, int etypId, int etypIdHead, int visibility);
     explicit QVX_DBO_ColumnCompare(const QVX_DBO_ColumnProp& column);
+    /// A rule of a basic item's column, of no view and visible; any other item (or none) gives the default
+    /// rule.
+    explicit QVX_DBO_ColumnCompare(const QVX_DBO_Item* item);
 
     /// The comparative values; the own ones through the pointers that are not null.
     const strcColumnId& getColumnId() const { return id_; }
