@@ -187,17 +187,18 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
     }
     if (toRead->empty()) {
         setErrUpToHeads(heads, strcErrUp{2, 1151, 143, updateNo, 9999}, false);
-        prepareResult(0, kwh, kwlId, selection, &kwls, heads);
+        prepareResult(0, kwh, kwlId, selection, toRead, heads);
         return;
     }
     ReadingList readingList;
     const int answer = copyList(updateNo, static_cast<int>(toRead->size()), heads, readingList, ListPurpose::read);
+    // The views keep the key lows read, which their change check compares with the database's.
     if (readingList.empty()) {
-        prepareResult(0, kwh, kwlId, selection, &kwls, heads);
+        prepareResult(0, kwh, kwlId, selection, toRead, heads);
         return;
     }
     std::vector<ReadEntry> entries;
-    prepareResultPositions(0, kwh, kwlId, selection, &kwls, readingList, items, &entries);
+    prepareResultPositions(0, kwh, kwlId, selection, toRead, readingList, items, &entries);
     if (entries.empty()) {
         return;
     }

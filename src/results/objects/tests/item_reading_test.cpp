@@ -8,7 +8,9 @@
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result_extr.h>
 #include <qvx/dbo/result_read.h>
+#include <qvx/dbo/result_sort.h>
 
 #include <cstring>
 
@@ -104,6 +106,34 @@ TEST_F(ItemReading, ChecksPairFiltersOnceTheRowIsWritten) {
     EXPECT_EQ(list_->read(1, "tnode.ux,uy", &selection, &filters, &views, false, 0), 1);
     ASSERT_EQ(views.size(), 1u);
     EXPECT_THAT(table(*views.front()), ElementsAre(Line{"1", "12.000", "1.000"}));
+}
+
+TEST_F(ItemReading, ReadsARewrittenKeyAgainUnderStackedViews) {
+    const std::list<int> selection{1};
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_EQ(list_->read(1, "tnode.ux", &selection, nullptr, &views, false, 0), 1);
+    QVX_DBO_Result* reading = views.front();
+    QVX_DBO_ResultSort sorted(reading);
+    EXPECT_EQ(sorted.addColumn({catalogue_ids::node_ux, reading}, 0), 0);
+    QVX_DBO_ResultExtr top(&sorted);
+    const auto values = [&] {
+        std::vector<float> shown;
+        const QVX_DBO_ColumnProp* ux = reading->getProp({catalogue_ids::node_ux, reading});
+        for (int line = 0; line < top.sizeLines(); ++line) {
+            shown.push_back(top.getValuePt(line, *ux)->f);
+        }
+        return shown;
+    };
+    EXPECT_THAT(values(), ElementsAre(12, 11));
+    EXPECT_FALSE(top.checkForUpdate(false));
+
+    database(db_->getIndex()).replace({100, 1}, std::vector<Record>{{1, real_word(40)}, {2, real_word(30)}, {3, real_word(50)}});
+    EXPECT_TRUE(top.checkForUpdate(true));
+    EXPECT_TRUE(top.checkForUpdate(false));  // until read again
+    ASSERT_EQ(list_->read(1, "tnode.ux", &selection, nullptr, &views, false, 0), 1);
+    EXPECT_EQ(views.front(), reading);
+    EXPECT_FALSE(top.checkForUpdate(false));
+    EXPECT_THAT(values(), ElementsAre(50, 40, 30));
 }
 
 TEST_F(ItemReading, ShowsUndefinedValuesAsADash) {
