@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "variables/import_axis_dialog.h"
 #include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
 
@@ -281,6 +282,32 @@ void VariablesWidget::slotEditParameterInFrame(int row) {
     if (row < 0 || row >= static_cast<int>(rowRecords_.size()) || !rowRecords_[row].list)
         return;
     VarListDialog dialog(this, *rowRecords_[row].list, store_);
+    dialog.exec();
+}
+
+void VariablesWidget::slotImportVariablesOnAxis(const std::map<QString, int>& mapVariables,
+                                                const QString& axisName) {
+    for (const auto& [name, unit] : mapVariables) {
+        if (store_.nameInUse(name)) {
+            QVX_QT_MessageBox::warning(
+                this, qvx::h::variablesText("Identical Variable Name"),
+                qvx::h::variablesText("Invalid Variable Name '#%1', Variable already exists...").arg(name),
+                QMessageBox::Ok);
+            continue;
+        }
+        store_.variables().push_back({scopeName_, qvx::h::variablesText("Imported from Axis %1").arg(axisName),
+                                      VariableScopeStore::cleanName(name), 0.0, unit});
+        refresh();
+    }
+}
+
+void VariablesWidget::slotImportVariablesOnAxis() {
+    const auto* button = dynamic_cast<const ImportAxisButton*>(sender());
+    if (!button)
+        return;
+    ImportAxisVariablesDlg dialog(button->database(), this);
+    connect(&dialog, &ImportAxisVariablesDlg::signal_addVariables, this,
+            qOverload<const std::map<QString, int>&, const QString&>(&VariablesWidget::slotImportVariablesOnAxis));
     dialog.exec();
 }
 

@@ -5,6 +5,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <map>
+
 #include "qvx/h/variable_scope_store.h"
 #include "qvx/qt/dialog.h"
 
@@ -56,6 +58,10 @@ class VariablesWidget : public QWidget {
   public slots:
     void slotEditParameterInFrame(int row);
     void slotValueChanged(int row, int col);
+    /// Adds each axis variable as a plain variable of value 0 and its unit, warning once for each name in use.
+    void slotImportVariablesOnAxis(const std::map<QString, int>& mapVariables, const QString& axisName);
+    /// Opens the import dialog of the "Import" button that was pressed.
+    void slotImportVariablesOnAxis();
 
   private slots:
     void addVariable();

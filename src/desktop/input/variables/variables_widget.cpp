@@ -8,10 +8,12 @@
 #include <qvx/qt/layouts.h>
 #include <qvx/units/c_face.h>
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include "qvx/q/c_api.h"
 #include "variables/variables_texts.h"
+#include "variables/import_axis_dialog.h"
 #include "variables/variables_panel.h"
 
 using qvx::h::VariableKind;
@@ -100,6 +102,15 @@ void QVX_H_VariablesWidget::setDefaultUnit(int unit) {
 
 int QVX_H_VariablesWidget::defaultUnit() const {
     return d->panel ? d->panel->defaultUnit() : 0;
+}
+
+void QVX_H_VariablesWidget::importVariablesOnAxisEnabled(int database) {
+    if (!d->panel)
+        return;
+    auto* button = new ImportAxisButton(qvx::h::variablesText("Import"), database, d->panel);
+    if (auto* row = d->panel->findChild<QHBoxLayout*>("Buttons_Lay"))
+        row->addWidget(button);
+    connect(button, &QPushButton::clicked, d->panel, qOverload<>(&VariablesWidget::slotImportVariablesOnAxis));
 }
 
 void QVX_H_VariablesWidget::setKwl(int kwl) {

@@ -31,6 +31,9 @@ class QVX_H_VariablesWidget : public QWidget {
     void setDefaultUnit(int unit);
     int defaultUnit() const;
     void setKwl(int kwl);
+    /// Adds an "Import" button to the panel that imports the axis variables of `database`; nothing without a
+    /// panel.
+    void importVariablesOnAxisEnabled(int database);
 
   private:
     std::unique_ptr<VariablesWidgetPrivate> d;

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/message_box_answers.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "../library/modal.h"
+#include "../library/qstring_printing.h"
+#include "../qdb/qdb_fixture.h"
+#include "qvx/h/axis_variables.h"
+#include "qvx/h/variables_widget.h"
+#include "qvx/q/c_api.h"
+#include "variables/var_table_widget.h"
+
+namespace {
+
+constexpr int metres_word = 1011 * 32 + 5;
+
+int packed(const char* text) {
+    int word = 0;
+    qvx_text2word(&word, text);
+    return word;
+}
+
+/// An axis variable record: type 110, the name in words 2 to 5, the unit times 32 in word 6.
+qvx::q::Record axisVariable(const char* name, int unitWord) {
+    qvx::q::Record record(8, 0);
+    record[0] = 110;
+    qvx_text2words(&record[1], 4, name);
+    record[5] = unitWord;
+    return record;
+}
+
+class AxisImport : public QdbFixture {
+  protected:
+    AxisImport() : qdb_(newQdb("axis.qdb")) {
+        put(qdb_, 3, packed("A   "),
+            {axisVariable("L", 1011 * 32), axisVariable("H", metres_word), qvx::q::Record(8, 104),
+             axisVariable("L", metres_word)});
+    }
+    int qdb_;
+};
+
+TEST_F(AxisImport, ReadsEachNameOnceWithItsLastUnit) {
+    std::map<QString, int> variables;
+    EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("A   "), variables), 2);
+    EXPECT_EQ(variables, (std::map<QString, int>{{"H", 1011}, {"L", 1011}}));
+    EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("B   "), variables), 0);
+}
+
+TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
+    qvx_var_putScopeName(qdb_, 2, "Axes", 4);
+    qvx_var_putValue(qdb_, 2, "H", "", 7.0, 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
+    widget.importVariablesOnAxisEnabled(qdb_);
+    QStringList boxes;
+    qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+        boxes << box.text;
+        return int(QMessageBox::Ok);
+    });
+    QStringList listed;
+    onNextModal([&](QWidget* window) {
+        auto* names = window->findChild<QListWidget*>("LST_VARIABLES");
+        for (int row = 0; row < names->count(); ++row)
+            listed << names->item(row)->text();
+        names->selectAll();
+        QTest::mouseClick(window->findChild<QPushButton*>("BTN_ADDVAR"), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    });
+    QPushButton* import = nullptr;
+    for (QPushButton* button : widget.findChildren<QPushButton*>())
+        if (button->text() == "Import")
+            import = button;
+    ASSERT_NE(import, nullptr);
+    QTest::mouseClick(import, Qt::LeftButton);
+
+    EXPECT_EQ(listed, QStringList({"#H", "#L"}));
+    EXPECT_EQ(boxes, QStringList({"Invalid Variable Name '#H', Variable already exists..."}));
+    auto* table = widget.findChild<TUSKO_VarTableWidget*>();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 1)->text(), "7") << "H keeps its value";
+    EXPECT_EQ(table->item(1, 0)->text(), "#L");
+    EXPECT_EQ(table->item(1, 1)->text(), "0");
+    EXPECT_EQ(table->item(1, 3)->text(), "Imported from Axis A   ");
+    EXPECT_EQ(TUSKO_VarTableWidget::unitOfText(table->item(1, 2)->text()) > 0, true);
+}
+
+}  // namespace

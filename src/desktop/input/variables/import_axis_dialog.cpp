@@ -1,0 +1,95 @@
+// The axis-variable import: reading the names of an axis and the dialog that offers them.
+
+#include "variables/import_axis_dialog.h"
+
+#include <qvx/qt/button_row.h>
+#include <qvx/qt/group_box.h>
+#include <qvx/qt/layouts.h>
+#include <qvx/qt/list_widget.h>
+#include <qvx/qt/push_button.h>
+
+#include <QLabel>
+
+#include "qvx/h/axis_variables.h"
+#include "qvx/h/combo_axis.h"
+#include "qvx/h/variable_scope_store.h"
+#include "qvx/q/c_api.h"
+#include "variables/variables_texts.h"
+
+namespace {
+
+constexpr int axis_group = 3;
+constexpr int record_bytes = 2056;
+constexpr int axis_variable_type = 110;
+constexpr int name_word = 1;  // words 2 to 5, counted from 0 here
+constexpr int name_words = 4;
+constexpr int unit_word = 5;
+constexpr int unit_factor = 32;  // the unit is the sixth word's quotient by this
+constexpr int read_cut = 1;      // read in part; above it the records end
+
+}  // namespace
+
+int qvx_h_getVariablesOnAxis(int database, int axis, std::map<QString, int>& variables) {
+    variables.clear();
+    for (int position = 0;; ++position) {
+        // Cleared for every read, so a short record shows nothing of the one before.
+        int buffer[record_bytes / 4] = {};
+        int length = record_bytes;
+        if (qvx_qdb_get(database, axis_group, axis, buffer, &length, position) > read_cut)
+            break;
+        if (buffer[0] != axis_variable_type)
+            continue;
+        char name[name_words * 4 + 1] = {};
+        qvx_words2text(buffer + name_word, name_words, name);
+        variables[QString::fromUtf8(name)] = buffer[unit_word] / unit_factor;
+    }
+    return static_cast<int>(variables.size());
+}
+
+ImportAxisVariablesDlg::ImportAxisVariablesDlg(int database, QWidget* parent)
+    : QVX_QT_Dialog(parent, "ImportAxisVariablesDlg"), database_(database) {
+    setWindowTitle(qvx::h::variablesText("Import Variables on axis"));
+    auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
+    auto* group = new QVX_QT_GroupBox(this, "GRP_TRAINS");
+    auto* group_layout = new QVX_QT_VBoxLayout(group, nullptr);
+    auto* axis_row = new QVX_QT_HBoxLayout();
+    axis_row->addWidget(new QLabel(qvx::h::variablesText("Axis:"), group));
+    axes_ = new QVX_H_ComboAxis(group, "COMBOAXIS", database, false);
+    axis_row->addWidget(axes_, 1);
+    group_layout->addLayout(axis_row);
+    names_ = new QVX_QT_ListWidget(group, "LST_VARIABLES");
+    names_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    group_layout->addWidget(names_);
+    auto* add = new QVX_QT_PushButton(qvx::h::variablesText("&Add to section"), group, "BTN_ADDVAR");
+    group_layout->addWidget(add, 0, Qt::AlignRight);
+    layout->addWidget(group);
+    auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok, "OK");
+    buttons->cmdOk()->setText(qvx::h::variablesText("Close"));
+    layout->addWidget(buttons, 0, Qt::AlignRight);
+
+    connect(axes_, qOverload<int>(&QComboBox::activated), this, &ImportAxisVariablesDlg::slot_axisChanged);
+    connect(add, &QPushButton::clicked, this, &ImportAxisVariablesDlg::slot_addVars);
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
+    slot_axisChanged();
+}
+
+void ImportAxisVariablesDlg::slot_axisChanged() {
+    names_->clear();
+    qvx_h_getVariablesOnAxis(database_, axes_->getCurrentAxisId(), shown_);
+    for (const auto& entry : shown_)
+        names_->addItem("#" + entry.first);
+    names_->sortItems(Qt::AscendingOrder);
+    if (names_->count() > 0)
+        names_->setCurrentRow(0);
+}
+
+void ImportAxisVariablesDlg::slot_addVars() {
+    std::map<QString, int> chosen;
+    for (const QListWidgetItem* item : names_->selectedItems()) {
+        const QString name = qvx::h::VariableScopeStore::cleanName(item->text());
+        if (const auto found = shown_.find(name); found != shown_.end())
+            chosen[name] = found->second;
+    }
+    if (!chosen.empty())
+        emit signal_addVariables(chosen, axes_->currentText());
+}
