@@ -7,6 +7,7 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem.h>
+#include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_bars.h>
 #include <qvx/dbo/elem_beam.h>
 #include <qvx/dbo/elem_bsct.h>
@@ -267,6 +268,16 @@ QVX_DBO_ElemSln* QVX_DBO_Qdb::getElemSln() const { return static_cast<QVX_DBO_El
 QVX_DBO_ElemSar* QVX_DBO_Qdb::getElemSar() const { return static_cast<QVX_DBO_ElemSar*>(getElem(-10000003)); }
 QVX_DBO_ElemSvo* QVX_DBO_Qdb::getElemSvo() const { return static_cast<QVX_DBO_ElemSvo*>(getElem(-10000004)); }
 QVX_DBO_ElemSgrp* QVX_DBO_Qdb::getElemSgrp() const { return static_cast<QVX_DBO_ElemSgrp*>(getElem(-10000005)); }
+QVX_DBO_ElemAxis* QVX_DBO_Qdb::getElemAxis() const { return static_cast<QVX_DBO_ElemAxis*>(getElem(-10000007)); }
+QVX_DBO_ElemAxisSln* QVX_DBO_Qdb::getElemAxisSln() const {
+    return static_cast<QVX_DBO_ElemAxisSln*>(getElem(-10000027));
+}
+QVX_DBO_ElemAxisBeamX* QVX_DBO_Qdb::getElemAxisBeamX() const {
+    return static_cast<QVX_DBO_ElemAxisBeamX*>(getElem(-10000028));
+}
+QVX_DBO_ElemAxisPlacement* QVX_DBO_Qdb::getElemAxisPlacement() const {
+    return static_cast<QVX_DBO_ElemAxisPlacement*>(getElem(-10000029));
+}
 QVX_DBO_ElemSlnBeamX* QVX_DBO_Qdb::getElemSlnBeamX() const {
     return static_cast<QVX_DBO_ElemSlnBeamX*>(getElem(-10000026));
 }

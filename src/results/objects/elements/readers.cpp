@@ -2,6 +2,7 @@
 
 #include "elements/readers.h"
 
+#include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_bars.h>
 #include <qvx/dbo/elem_beam.h>
 #include <qvx/dbo/elem_boun.h>
@@ -33,6 +34,7 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemSln>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSar>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSvo>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemAxis>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemNode>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemQnod>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBnod>(db));
@@ -41,6 +43,9 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemQuad>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBric>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlnBeamX>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemAxisSln>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemAxisBeamX>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemAxisPlacement>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBoun>(db));

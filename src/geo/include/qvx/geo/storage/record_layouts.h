@@ -83,7 +83,8 @@ struct AxisPlacement {
     Word marks;     ///< bit 0: the record marks a section station
     Word unused_3_to_6[4];
     Word side_flags;  ///< `placement_side` bits: sides without a value
-    Word unused_8_to_15[8];
+    Word number;      ///< the placement's own number
+    Word unused_9_to_15[7];
     float station;
     float unused_17_to_18[2];
     float angles[4];  ///< of a support line: radians, or degrees when above 6.4 in magnitude

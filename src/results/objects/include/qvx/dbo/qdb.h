@@ -36,6 +36,10 @@ class QVX_DBO_ElemQnod;
 class QVX_DBO_ElemQuad;
 class QVX_DBO_ElemTrus;
 class QVX_DBO_ElemSpri;
+class QVX_DBO_ElemAxis;
+class QVX_DBO_ElemAxisBeamX;
+class QVX_DBO_ElemAxisPlacement;
+class QVX_DBO_ElemAxisSln;
 class QVX_DBO_ElemSar;
 class QVX_DBO_ElemSgrp;
 class QVX_DBO_ElemSln;
@@ -174,6 +178,10 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemSar* getElemSar() const;
     QVX_DBO_ElemSvo* getElemSvo() const;
     QVX_DBO_ElemSgrp* getElemSgrp() const;
+    QVX_DBO_ElemAxis* getElemAxis() const;
+    QVX_DBO_ElemAxisSln* getElemAxisSln() const;
+    QVX_DBO_ElemAxisBeamX* getElemAxisBeamX() const;
+    QVX_DBO_ElemAxisPlacement* getElemAxisPlacement() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;
