@@ -16,6 +16,7 @@
 #include <qvx/dbo/elem_mat.h>
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_quad.h>
+#include <qvx/dbo/elem_rset.h>
 #include <qvx/dbo/elem_sln.h>
 #include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/elem_spri.h>
@@ -30,6 +31,7 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemGrup>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSgrp>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemRset>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSpt>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSln>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSar>(db));
