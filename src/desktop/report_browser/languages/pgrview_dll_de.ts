@@ -330,6 +330,38 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
 <context>
     <name>RpqView</name>
     <message>
+        <source>Top of file reached.</source>
+        <translation>Dateianfang erreicht.</translation>
+    </message>
+    <message>
+        <source>End of file reached.</source>
+        <translation>Dateiende erreicht.</translation>
+    </message>
+    <message>
+        <source>Search string: &quot;%1&quot; could not be found.</source>
+        <translation>Der Suchtext &quot;%1&quot; wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>No %1 found</source>
+        <translation>Keine %1 gefunden</translation>
+    </message>
+    <message>
+        <source>but it exists several deactivated chapters which contain %1.</source>
+        <translation>aber es gibt deaktivierte Kapitel, die %1 enthalten.</translation>
+    </message>
+    <message>
+        <source>Not Found...</source>
+        <translation>Nicht gefunden...</translation>
+    </message>
+    <message>
         <source>New Page</source>
         <translation>Neue Seite</translation>
     </message>
@@ -359,6 +391,62 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
 </context>
 <context>
     <name>PgrView</name>
+    <message>
+        <source>Search Text Foreward</source>
+        <translation>Text vorwärts suchen</translation>
+    </message>
+    <message>
+        <source>Search Text Backward</source>
+        <translation>Text rückwärts suchen</translation>
+    </message>
+    <message>
+        <source>Search Errors Foreward</source>
+        <translation>Fehler vorwärts suchen</translation>
+    </message>
+    <message>
+        <source>Search Errors Backward</source>
+        <translation>Fehler rückwärts suchen</translation>
+    </message>
+    <message>
+        <source>Search Warnings Foreward</source>
+        <translation>Warnungen vorwärts suchen</translation>
+    </message>
+    <message>
+        <source>Search Warnings Backward</source>
+        <translation>Warnungen rückwärts suchen</translation>
+    </message>
+    <message>
+        <source>Search Errors...</source>
+        <translation>Fehler suchen...</translation>
+    </message>
+    <message>
+        <source>Search Warnings...</source>
+        <translation>Warnungen suchen...</translation>
+    </message>
+    <message>
+        <source>The file does not contain any error.</source>
+        <translation>Die Datei enthält keine Fehler.</translation>
+    </message>
+    <message>
+        <source>The file does not contain any warning.</source>
+        <translation>Die Datei enthält keine Warnungen.</translation>
+    </message>
+    <message>
+        <source>All errors are hidden, but for searching the errors must be displayed.</source>
+        <translation>Alle Fehler sind ausgeblendet, zum Suchen müssen sie angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Show all errors and start searching?</source>
+        <translation>Alle Fehler anzeigen und die Suche starten?</translation>
+    </message>
+    <message>
+        <source>All warnings are hidden, but for searching the warnings must be displayed.</source>
+        <translation>Alle Warnungen sind ausgeblendet, zum Suchen müssen sie angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Show all warnings and start searching?</source>
+        <translation>Alle Warnungen anzeigen und die Suche starten?</translation>
+    </message>
     <message>
         <source>&amp;Animation</source>
         <translation>&amp;Animation</translation>
@@ -1102,6 +1190,68 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
     <message>
         <source>Report Browser</source>
         <translation>Ergebnisbrowser</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDlg</name>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Look for</source>
+        <translation>Suchen nach</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Erros</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>From Cursor</source>
+        <translation>Ab Cursor</translation>
+    </message>
+    <message>
+        <source>Around</source>
+        <translation>Rundum</translation>
+    </message>
+    <message>
+        <source>Full Text</source>
+        <translation>Gesamter Text</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Backwards</source>
+        <translation>Rückwärts</translation>
+    </message>
+</context>
+<context>
+    <name>TagEditDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>

@@ -41,6 +41,8 @@ class RpqNode;
 class RpqTree;
 class SplitterView;
 class TextPageView;
+class SearchDlg;
+class RpqView;
 class TreeArea;
 class ViewHost;
 
@@ -245,6 +247,7 @@ class PgrView : public QVX_QT_View {
     inline static QVX_QT_StatusLabel* pictStatus = nullptr;
     inline static QVX_QT_StatusLabel* formatStatus = nullptr;
     inline static bool searchBackward = false;
+    inline static QPointer<SearchDlg> searchDlg;
     inline static QPointer<QVX_T_QuorvexActions> actions;
     inline static QPointer<QVX_QT_ToolBar> toolBar;
     inline static KOLT_Plugin* koltPlugin = nullptr;
@@ -310,6 +313,12 @@ class PgrView : public QVX_QT_View {
     void slotFilePreview();
     void slotPrintPdf();
     void slotFileExport();
+    void slotSearch();
+    void slotSearchDirection();
+    void slotSearchText(int index);
+    void slotSearchText();
+    void slotSearchErrors();
+    void slotSearchWarnings();
 
   private:
     /// Asks for the page to go to in the go-to dialog; false on Cancel.
@@ -321,6 +330,12 @@ class PgrView : public QVX_QT_View {
     void connectModel();
     QList<TextPageView*> visibleTextViews() const;
     void toggleDisplayFlag(int bit);
+    /// The text view a search works on; null without one, or, with `frontOnly`, while the text page is
+    /// not in front.
+    RpqView* searchedView(bool frontOnly) const;
+    /// Puts `text` at the top of the search history and makes it current.
+    static void remember(const QString& text);
+    void searchMessages(bool errors);
     void setInputDataActive(bool active);
     void rotateSelected(int delta);
     void rotateGraphicPictures(int delta);

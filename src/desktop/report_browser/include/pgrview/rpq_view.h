@@ -93,6 +93,21 @@ class RpqView : public TextPageView {
     void setSelection(const TextPosition& start, const TextPosition& end, int mode);
     /// The last search hit, painted yellow: page, line, column, length.
     void setLastHit(int page, int line, int column, int length);
+    const TextPosition& lastHit() const { return lastHit_; }
+    int lastHitLength() const { return lastHitLength_; }
+
+    /// Searches the laid-out pages for `text` (kind text) or the next message of the kind, from where `flags`
+    /// say; a hit becomes the last hit and is scrolled into view, else the user is told. `deactivated` counts
+    /// inactive entries holding messages of the kind, for the message.
+    void search(const QString& text, int kind, int flags, int deactivated);
+    /// The text's match in a page from `line` and `column` (tag-free characters): the number of characters
+    /// matched, and `line` and `column` set to it; 0 for none.
+    static int searchTextInPage(const QString& text, int flags, int& column, int& line,
+                                const std::vector<RpqPageLine>& lines);
+    /// The next message of the kind in a page: the length of its first line's text with `line` set to it; -1
+    /// for none. On the `positioned` page the search begins after (backward: above) `line`.
+    static int searchMessageInPage(bool errors, int flags, bool positioned, int& line,
+                                   const std::vector<RpqPageLine>& lines);
     bool isCursorLine(int page, int line) const;
     bool isSelectedLine(int page, int line) const;
 
@@ -158,6 +173,8 @@ class RpqView : public TextPageView {
     void drawPictureLine(PagePainting& paint, const RpqPageLine& line, int index);
     void drawTextLine(PagePainting& paint, const RpqPageLine& line, int index);
     void drawTableRow(PagePainting& paint, const RpqPageLine& line, const QString& text, double height);
+    void showHit(int page, int line);
+    void showNotFound(const QString& text, int kind, bool backward, int deactivated);
 
   public:
     /// Draws a line's text with its markup from column `first` over `count` columns.

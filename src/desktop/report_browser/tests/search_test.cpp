@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_view.h"
+#include "pgrview/search_dialog.h"
+#include "pgrview/text_search.h"
+#include "qvx/q/gks.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/combo_box.h"
+#include "qvx/qt/printer.h"
+#include "qvx/report/writer.h"
+#include "sample_report.h"
+
+namespace {
+
+using namespace pgrview_test;
+using qvx::report::kind::text_line;
+using qvx::report::text_line_record;
+
+constexpr int stored_message = 15;
+
+std::vector<RpqPageLine> page(std::initializer_list<std::pair<int, const char*>> lines) {
+    std::vector<RpqPageLine> laidOut;
+    for (const auto& [code, text] : lines) laidOut.push_back({code, QString::fromUtf8(text), nullptr, 0});
+    return laidOut;
+}
+
+TEST(PageSearch, MatchesTextWithoutRegardToCaseBlanksAndTags) {
+    const auto lines = page({{1, "Beam <b>design</b>"}, {-1, ""}, {1, "shear  check fails"}, {-2, "-- New Page --"},
+                             {1, "after the break"}});
+    struct Case {
+        const char* wanted;
+        int flags;
+        int line;
+        int column;
+        int foundLine;
+        int foundColumn;
+        int length;
+    };
+    for (const Case& c : {Case{"DESIGN", 0, 0, 0, 0, 5, 6}, Case{"shear check", 0, 0, 0, 2, 0, 12},
+                          Case{"beamdesign", 0, 0, 0, 0, 0, 11}, Case{"after", 0, 0, 0, -1, -1, 0},
+                          Case{"Beam", SearchBackward, 2, 18, 0, 0, 4}, Case{"check", SearchBackward, 2, 7, -1, -1, 0},
+                          Case{"design", SearchFullText, 2, 9, 0, 5, 6},
+                          Case{"a line too long for any line here", 0, 0, 0, -1, -1, 0}}) {
+        SCOPED_TRACE(c.wanted);
+        int line = c.line, column = c.column;
+        const int length = RpqView::searchTextInPage(QString::fromLatin1(c.wanted), c.flags, column, line, lines);
+        EXPECT_EQ(length, c.length);
+        if (!c.length) continue;
+        EXPECT_EQ(line, c.foundLine);
+        EXPECT_EQ(column, c.foundColumn);
+    }
+}
+
+TEST(PageSearch, FindsMessagesByTheirFirstLine) {
+    const auto lines = page({{37, "Error: continued from before"}, {1, "text"}, {37, "+Error one"}, {37, "more of one"},
+                             {37, "+Error two"}, {38, "+Warning"}});
+    struct Case {
+        int flags;
+        bool positioned;
+        int line;
+        int found;
+    };
+    for (const Case& c : {Case{0, false, 0, 0}, Case{0, true, 0, 2}, Case{0, true, 2, 4}, Case{0, true, 3, 4},
+                          Case{0, true, 4, -1}, Case{SearchBackward, false, 0, 4}, Case{SearchBackward, true, 4, 2},
+                          Case{SearchBackward, true, 3, 2}, Case{SearchBackward, true, 2, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.positioned << " " << c.line);
+        int line = c.line;
+        const int length = RpqView::searchMessageInPage(true, c.flags, c.positioned, line, lines);
+        EXPECT_EQ(length > 0 ? line : -1, c.found);
+    }
+}
+
+bool writeSearchReport(const QString& path) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: first line"));
+    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: one"));
+    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: two"));
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "COLUMN - results"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "a needle above"));
+    for (int line = 0; line < 120; ++line)
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
+    return writer.close();
+}
+
+class Search : public ::testing::Test {
+  protected:
+    Search() : printer(QPrinter::ScreenResolution) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+        const QString path = folder.filePath("search.rpq");
+        EXPECT_TRUE(writeSearchReport(path));
+        EXPECT_TRUE(document.openDocument(path));
+        print = std::make_unique<PrintLayout>(&document, &printer);
+        view = std::make_unique<RpqView>(&document, nullptr, "top_rpqview");
+        view->resize(900, 1150);
+        view->initView(nullptr, print.get());
+        view->setDisplayFlags(0x2F);
+        view->show();
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    }
+    int lineWith(int number, const char* word) const {
+        const auto& lines = view->pageLines(number);
+        for (int at = 0; at < static_cast<int>(lines.size()); ++at)
+            if (lines[at].text.contains(QLatin1String(word))) return at;
+        return -1;
+    }
+    /// The text of the next message box, which is closed.
+    static std::shared_ptr<QString> answerMessage() {
+        auto said = std::make_shared<QString>();
+        QTimer::singleShot(50, [said] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *said = box->text();
+                box->accept();
+            }
+        });
+        return said;
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QVX_QT_Printer printer;
+    PgrDoc document;
+    std::unique_ptr<PrintLayout> print;
+    std::unique_ptr<RpqView> view;
+};
+
+TEST_F(Search, FindsAnErrorOnTheFirstLineWithoutACursor) {
+    ASSERT_FALSE(view->cursor().valid);
+    ASSERT_EQ(lineWith(1, "first line"), 0) << "the report begins with the error";
+    view->search(QString(), SearchKindErrors, SearchContinue, 0);
+    EXPECT_EQ(view->lastHit().page, 1);
+    EXPECT_EQ(view->lastHit().line, lineWith(1, "first line"));
+}
+
+TEST_F(Search, FindsConsecutiveErrorsBothWays) {
+    const int one = lineWith(1, "Error: one");
+    const int two = lineWith(1, "Error: two");
+    view->setCursor(1, one, 0, nullptr);
+    view->search(QString(), SearchKindErrors, SearchContinue, 0);
+    EXPECT_EQ(view->lastHit().line, two);
+    view->search(QString(), SearchKindErrors, SearchContinue | SearchBackward, 0);
+    EXPECT_EQ(view->lastHit().line, one);
+    view->search(QString(), SearchKindErrors, SearchContinue | SearchBackward, 0);
+    EXPECT_EQ(view->lastHit().line, lineWith(1, "first line"));
+}
+
+TEST_F(Search, AroundFindsAHitAboveTheCursorAndTheEndIsReported) {
+    ASSERT_EQ(lineWith(2, "needle"), 0);
+    view->setCursor(2, 3, 0, nullptr);
+    auto said = answerMessage();
+    view->search(QStringLiteral("needle"), SearchKindText, 0, 0);
+    EXPECT_EQ(view->lastHitLength(), 0);
+    EXPECT_EQ(*said, QStringLiteral("End of file reached.\n\nSearch string: \"needle\" could not be found."));
+    view->search(QStringLiteral("needle"), SearchKindText, SearchAround, 0);
+    EXPECT_EQ(view->lastHit().page, 2);
+    EXPECT_EQ(view->lastHit().line, lineWith(2, "needle"));
+    EXPECT_EQ(view->lastHit().column, 2);
+    EXPECT_EQ(view->lastHitLength(), 6);
+}
+
+TEST_F(Search, SearchingAgainStepsThroughTheHits) {
+    view->setCursor(1, 0, 0, nullptr);
+    std::vector<int> lines;
+    for (int turn = 0; turn < 3; ++turn) {
+        view->search(QStringLiteral("line 1"), SearchKindText, SearchContinue, 0);
+        lines.push_back(view->lastHit().line);
+    }
+    EXPECT_EQ(lines[1], lines[0] + 9) << "Result line 1, then Result line 10";
+    EXPECT_EQ(lines[2], lines[1] + 1);
+}
+
+TEST(SearchDialog, TakesTheSharedDirectionAndHistoryAndReportsItsChoice) {
+    QVX_QT4_ComboBox history(nullptr, "box_suchen");
+    history.addItem(QStringLiteral("moment"));
+    history.addItem(QStringLiteral("shear"));
+    history.setCurrentIndex(1);
+    SearchDlg dialog(nullptr, "pgr_suchen");
+    dialog.initSearch(true, &history);
+    EXPECT_EQ(dialog.searchText(), QStringLiteral("shear"));
+    EXPECT_EQ(dialog.searchFlags(), SearchBackward);
+    EXPECT_EQ(dialog.searchKind(), SearchKindText);
+    dialog.findChild<QAbstractButton*>(QStringLiteral("radio_around"))->setChecked(true);
+    dialog.findChild<QAbstractButton*>(QStringLiteral("radio_warnings"))->setChecked(true);
+    dialog.findChild<QAbstractButton*>(QStringLiteral("check_back"))->setChecked(false);
+    EXPECT_EQ(dialog.searchFlags(), SearchAround);
+    EXPECT_EQ(dialog.searchKind(), SearchKindWarnings);
+    dialog.findChild<QAbstractButton*>(QStringLiteral("radio_full"))->setChecked(true);
+    EXPECT_EQ(dialog.searchFlags(), SearchFullText);
+}
+
+}  // namespace
