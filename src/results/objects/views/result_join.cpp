@@ -204,19 +204,18 @@ void QVX_DBO_ResultJoin::build_lines() {
     const auto cell_of = [](QVX_DBO_Result& view, int line, const std::vector<const QVX_DBO_ColumnProp*>& keys) {
         return [&view, line, &keys](std::size_t at) { return view.getValue(line, *keys[at]); };
     };
-    if (qvx::dbo::views::packed_key(slave_dims, cell_of(*slave(), 0, slave_keys)) &&
-        qvx::dbo::views::packed_key(master_dims, cell_of(master_view, 0, master_keys))) {
+    if (qvx::dbo::views::packable(slave_dims) && qvx::dbo::views::packable(master_dims)) {
         // Up to two numeric keys: one packed number each, in a hash map.
         std::unordered_map<std::uint64_t, int> slave_lines;
         slave_lines.reserve(static_cast<std::size_t>(slaveLines_));
         for (int line = 0; line < slaveLines_; ++line) {
-            slave_lines.try_emplace(*qvx::dbo::views::packed_key(slave_dims, cell_of(*slave(), line, slave_keys)), line);
+            slave_lines.try_emplace(qvx::dbo::views::packed_key(slave_dims, cell_of(*slave(), line, slave_keys)), line);
         }
         if (slave_lines.empty()) {
             return;
         }
         partners([&](int line) -> std::optional<int> {
-            const auto found = slave_lines.find(*qvx::dbo::views::packed_key(master_dims, cell_of(master_view, line, master_keys)));
+            const auto found = slave_lines.find(qvx::dbo::views::packed_key(master_dims, cell_of(master_view, line, master_keys)));
             return found == slave_lines.end() ? std::nullopt : std::optional(found->second);
         });
         return;

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <map>
 #include <numeric>
-#include <unordered_map>
-#include <optional>
+#include <vector>
 
+#include "views/packed_index.h"
 #include "views/value_order.h"
 
 namespace {
@@ -54,6 +54,39 @@ struct Candidate {
     Value value;
     int line;
 };
+
+/// The magnitude of a defined numeric cell; the least integer stays as it is.
+dboReadVal magnitude(const dboReadVal& cell, int dim) {
+    if (dim == 0) {
+        const std::int32_t integer = cell.integer();
+        return dboReadVal::of_integer(integer == INT32_MIN ? integer : std::abs(integer));
+    }
+    return dim >= -13 ? dboReadVal::of_real(std::fabs(cell.real())) : cell;
+}
+
+/// Whether a value on a line is a better extreme than a kept one: the more extreme value, of equal ones the
+/// earlier line.
+bool better(const Value& value, int line, const Candidate& kept, int dim, bool minimum) {
+    const int order = compare(value, kept.value, dim);
+    if (order != 0) {
+        return minimum ? order < 0 : order > 0;
+    }
+    return line < kept.line;
+}
+
+/// Takes the value of `line` among the `count` best lines kept, best first.
+void keep(std::vector<Candidate>& kept, const Value& value, int line, int dim, bool minimum, std::size_t count) {
+    if (kept.size() == count && !better(value, line, kept.back(), dim, minimum)) {
+        return;
+    }
+    const auto place = std::find_if(kept.begin(), kept.end(), [&](const Candidate& other) {
+        return better(value, line, other, dim, minimum);
+    });
+    kept.insert(place, Candidate{value, line});
+    if (kept.size() > count) {
+        kept.pop_back();
+    }
+}
 
 }  // namespace
 
@@ -130,15 +163,19 @@ void QVX_DBO_ResultMami::compute(int lines) {
     }
     // While computing, this view shows the reference's lines one to one: its cells are the reference's.
     QVX_DBO_Result& source = *getReferenceResult();
-    const auto read = [&](int line, const QVX_DBO_ColumnProp& column, int dim) {
-        Value value;
+    const auto read_into = [&](Value& value, int line, const QVX_DBO_ColumnProp& column, int dim) {
         if (dim == -22) {
             std::vector<char> text(static_cast<std::size_t>(std::max(column.getLenVal() * 2, 1)) + 1, '\0');
             source.getValueText(text.data(), static_cast<int>(text.size()), line, column);
             value.text = text.data();
         } else {
             value.cell = source.getValue(line, column);
+            value.text.clear();
         }
+    };
+    const auto read = [&](int line, const QVX_DBO_ColumnProp& column, int dim) {
+        Value value;
+        read_into(value, line, column, dim);
         return value;
     };
     const auto key_less = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
@@ -173,62 +210,30 @@ void QVX_DBO_ResultMami::compute(int lines) {
         return qvx::dbo::views::packed_key(reference_dims,
                                            [&](std::size_t at) { return source.getValue(line, references[at]); });
     };
-    const bool packing = lines > 0 && packed(0).has_value();
-    std::unordered_map<std::uint64_t, std::size_t> packed_groups;
+    const bool packing = qvx::dbo::views::packable(reference_dims);
+    qvx::dbo::views::PackedIndex packed_groups;
     std::map<std::vector<Value>, std::size_t, decltype(key_less)> keyed_groups(key_less);
+    Value value;
     for (int line = 0; line < lines; ++line) {
-        std::size_t group_index = groups.size();
-        if (packing) {
-            group_index = packed_groups.try_emplace(*packed(line), groups.size()).first->second;
-        } else {
-            group_index = keyed_groups.try_emplace(group_key(line), groups.size()).first->second;
-        }
+        const std::size_t group_index = packing ? packed_groups.index_of(packed(line))
+                                                : keyed_groups.try_emplace(group_key(line), groups.size()).first->second;
         if (group_index == groups.size()) {
             groups.push_back({line, KeptLines(entries.size())});
         }
         KeptLines& kept_lines = groups[group_index].kept;
-        std::optional<Value> value;
         for (std::size_t at = 0; at < entries.size(); ++at) {
             const Resolved& entry = entries[at];
-            if (entry.reads || !value) {
-                value = read(line, entry.column, entry.dim);
-                if (entry.absolute && entry.dim != -22 && !value->cell.is_undefined()) {
-                    if (entry.dim == 0) {
-                        const std::int32_t integer = value->cell.integer();
-                        value->cell = dboReadVal::of_integer(integer == INT32_MIN ? integer : std::abs(integer));
-                    } else if (entry.dim >= -13) {
-                        value->cell = dboReadVal::of_real(std::fabs(value->cell.real()));
-                    }
+            if (entry.reads) {
+                read_into(value, line, entry.column, entry.dim);
+                if (entry.absolute && entry.dim != -22 && !value.cell.is_undefined()) {
+                    value.cell = magnitude(value.cell, entry.dim);
                 }
             }
-            if (entry.dim != -22 && value->cell.is_undefined()) {
+            if (entry.dim != -22 && value.cell.is_undefined()) {
                 continue;  // undefined cells take no part
             }
-            const auto better = [&](const Candidate& a, const Candidate& b) {
-                const int order = compare(a.value, b.value, entry.dim);
-                if (order != 0) {
-                    return entry.minimum ? order < 0 : order > 0;
-                }
-                return a.line < b.line;
-            };
-            std::vector<Candidate>& kept = kept_lines[at];
-            const auto count = static_cast<std::size_t>(std::max(entries_[at].count, 1));
-            if (count == 1) {
-                if (kept.empty()) {
-                    kept.push_back({*value, line});
-                } else if (better(Candidate{*value, line}, kept.front())) {
-                    kept.front() = {*value, line};
-                }
-                continue;
-            }
-            const Candidate candidate{*value, line};
-            if (kept.size() == count && !better(candidate, kept.back())) {
-                continue;
-            }
-            kept.insert(std::upper_bound(kept.begin(), kept.end(), candidate, better), candidate);
-            if (kept.size() > count) {
-                kept.pop_back();
-            }
+            keep(kept_lines[at], value, line, entry.dim, entry.minimum,
+                 static_cast<std::size_t>(std::max(entries_[at].count, 1)));
         }
     }
     std::vector<std::size_t> group_order(groups.size());

@@ -83,14 +83,6 @@ int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
     return three_way(a.real(), b.real());
 }
 
-std::uint32_t canonical_bits(const dboReadVal& value, int dim) {
-    if (dim == 0 || dim == -21 || dim == -20) {
-        return static_cast<std::uint32_t>(value.integer());
-    }
-    const float real = value.real();
-    return real == 0.0f ? 0u : static_cast<std::uint32_t>(value.integer());
-}
-
 int compare_texts(std::string_view a, std::string_view b) {
     const int order = a.compare(b);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);

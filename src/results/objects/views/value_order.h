@@ -2,8 +2,8 @@
 
 // The orders in which result views compare cell values. Each answers below 0, 0 or above 0.
 
+#include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "qvx/dbo/result_values.h"
@@ -21,20 +21,24 @@ int compare_values(const dboReadVal& a, const dboReadVal& b, int dim);
 
 /// The bits of a numeric value under which values equal in `compare_values` are one: integers and text words
 /// as they are, floats with -0.0 as 0.0 (a NaN equals only the same NaN).
-std::uint32_t canonical_bits(const dboReadVal& value, int dim);
-
-/// Up to two numeric key values packed into one number that is equal exactly when the values are; none for
-/// more values or a text dimension.
-template <class Dims, class Value>
-std::optional<std::uint64_t> packed_key(const Dims& dims, const Value& value_of) {
-    if (dims.size() > 2) {
-        return std::nullopt;
+inline std::uint32_t canonical_bits(const dboReadVal& value, int dim) {
+    if (dim == 0 || dim == -21 || dim == -20) {
+        return static_cast<std::uint32_t>(value.integer());
     }
+    return value.real() == 0.0f ? 0u : static_cast<std::uint32_t>(value.integer());
+}
+
+/// Whether key values of these dimensions pack into one number: up to two, none of them text.
+template <class Dims>
+bool packable(const Dims& dims) {
+    return dims.size() <= 2 && std::none_of(dims.begin(), dims.end(), [](int dim) { return dim == -22; });
+}
+
+/// The key values of `packable` dimensions packed into one number that is equal exactly when the values are.
+template <class Dims, class Value>
+std::uint64_t packed_key(const Dims& dims, const Value& value_of) {
     std::uint64_t key = 0;
     for (std::size_t at = 0; at < dims.size(); ++at) {
-        if (dims[at] == -22) {
-            return std::nullopt;
-        }
         key = (key << 32) | canonical_bits(value_of(at), dims[at]);
     }
     return key;
