@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <bitset>
+#include <memory>
 #include <optional>
 
 namespace qvx::properties::detail {
@@ -16,6 +17,11 @@ struct ReportPlace {
     const char* file;
     int line;
 };
+
+/// The validator that the meta tree's "validator" entry names, made anew. Null when the tree names none, and,
+/// after a "v" assertion, when the factory does not know its kind or its creator made none.
+std::unique_ptr<qt::IValidator> make_validator(const qt::DefaultValidatorFactory& factory,
+                                               const property_tree::ptree& meta, ReportPlace place);
 
 /// The validator's `reformat` of `value` with `flags` (0 for display, bit 0 for the edit text). Empty when
 /// the meta tree names no validator, and, after a "v" assertion, when it names one the factory does not

@@ -1,0 +1,205 @@
+#include <qvx/properties/next_gen_table_view.h>
+
+#include "next_gen/table_commands.h"
+#include "next_gen/table_view_impl.h"
+
+#include <qvx/editors/pictures.h>
+#include <qvx/editors/toolbar.h>
+#include <qvx/environment/environment.h>
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QPushButton>
+#include <QWidgetAction>
+
+namespace qvx::properties::nextGen {
+
+namespace {
+
+constexpr unsigned kButtonGroup = 1;
+constexpr QChar kSettingsGlyph(0xF0C9);
+constexpr QChar kCheckedGlyph(0xF046);
+constexpr QChar kUncheckedGlyph(0xF096);
+
+const char* const kFrameStyle =
+    "\n"
+    "#ctr {\n"
+    "   border: 1px solid #ccc;\n"
+    "   background-color: #ddd;\n"
+    "   margin: 0px;\n"
+    "   padding: 2px;\n"
+    "   border-radius: 2px;\n"
+    "}\n";
+
+qt::Toolbar* add_toolbar(QWidget* row) {
+    auto* bar = new qt::Toolbar(row, qt::Horizontal);
+    bar->setObjectName("tb");
+    bar->layout()->setContentsMargins(0, 0, 0, 0);
+    row->layout()->addWidget(bar);
+    return bar;
+}
+
+}  // namespace
+
+QFont QtTableView::icon_font() { return QFont("FontAwesome"); }
+
+QString QtTableView::tr(const char* text) { return QCoreApplication::translate("QtTableView", text); }
+
+QtTableView* QtTableView::create(const std::shared_ptr<Context>& context, QWidget* parent) {
+    auto model = std::make_unique<QtTableModel>(context->inspector_context, context->model);
+    auto* impl = new detail::QTableViewImpl(std::move(model), *context, nullptr);
+    return new QtTableView(impl, context, parent);
+}
+
+QtTableView::QtTableView(detail::QTableViewImpl* impl, const std::shared_ptr<Context>& context, QWidget* parent)
+    : QWidget(parent), table_context(context), impl(impl) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    auto* row = new QWidget(this);
+    auto* row_layout = new QHBoxLayout(row);
+    row_layout->setContentsMargins(0, 0, 0, 0);
+    action_bar = add_toolbar(row);
+    row_layout->addStretch(1);
+    settings_bar = add_toolbar(row);
+    QFontDatabase::addApplicationFont(
+        QString::fromStdString(app::Environment::instance().getPaths("").find("fontawesome-webfont.ttf").string()));
+    QPushButton* settings = settings_bar->addButtonWithText("-", QString(kSettingsGlyph), tr("Settings"),
+                                                            [this] { show_column_menu(); }, kButtonGroup);
+    settings->setFont(icon_font());
+    layout->addWidget(row);
+    impl->setParent(this);
+    layout->addWidget(impl);
+    impl->paste_row_creator = [this](const std::vector<std::wstring>&) { return create_pasted_row(); };
+    setObjectName("ctr");
+    setStyleSheet(kFrameStyle);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { show_context_menu(at); });
+}
+
+QtTableView::~QtTableView() = default;
+
+void QtTableView::setDefaultObjectCreator(ObjectCreator creator) { object_creator = std::move(creator); }
+
+void QtTableView::setDefaultObjectDeleter(ObjectDeleter deleter) { object_deleter = std::move(deleter); }
+
+void QtTableView::setEditHandler(std::function<void()> handler) {
+    edit_handler = std::move(handler);
+    if (!edit_enabled_if) {
+        edit_enabled_if = [this] { return impl->selectionModel()->selectedIndexes().size() == 1; };
+    }
+}
+
+void QtTableView::setEditActionEnabledIf(Predicate predicate) { edit_enabled_if = std::move(predicate); }
+
+void QtTableView::setNewActionEnabledIf(Predicate predicate) { new_enabled_if = std::move(predicate); }
+
+void QtTableView::setDeleteActionEnabledIf(Predicate predicate) { delete_enabled_if = std::move(predicate); }
+
+void QtTableView::set_row_filter(RowFilter filter) {
+    impl->proxy().row_filter = std::move(filter);
+    impl->proxy().invalidate();
+}
+
+void QtTableView::setRowFilterFunction() { set_row_filter(RowFilter()); }
+
+void QtTableView::setColumnFilterFunction(std::function<bool(const std::string&)> filter) {
+    impl->proxy().column_filter = std::move(filter);
+    impl->proxy().invalidate();
+}
+
+void QtTableView::refresh() { impl->proxy().invalidate(); }
+
+void QtTableView::setSelectionBehavior(QAbstractItemView::SelectionBehavior behavior) {
+    impl->setSelectionBehavior(behavior);
+}
+
+void QtTableView::setSelectionMode(QAbstractItemView::SelectionMode mode) { impl->setSelectionMode(mode); }
+
+void QtTableView::setSortingEnabled(bool enabled) { impl->setSortingEnabled(enabled); }
+
+void QtTableView::sortByColumn(int column, Qt::SortOrder order) { impl->sortByColumn(column, order); }
+
+void QtTableView::set_header_text(const std::shared_ptr<Property>& property, const std::string& text) {
+    QtTableModelBase& model = impl->table_model();
+    model.setHeaderData(model.column_of(property), Qt::Horizontal, QString::fromStdString(text), Qt::DisplayRole);
+}
+
+void QtTableView::set_read_only(bool read_only) {
+    impl->table_model().set_read_only(read_only);
+    impl->viewport()->update();
+}
+
+ObjectKey QtTableView::get_next_key(const ObjectKey& key) const { return neighbour_key(key, 1); }
+
+ObjectKey QtTableView::get_previous_key(const ObjectKey& key) const { return neighbour_key(key, -1); }
+
+// The neighbour in the rows as shown, sorted and filtered.
+ObjectKey QtTableView::neighbour_key(const ObjectKey& key, int step) const {
+    const QModelIndex shown = impl->view_index_of(key);
+    if (!shown.isValid()) {
+        return {};
+    }
+    const QModelIndex neighbour = impl->proxy().index(shown.row() + step, shown.column(), shown.parent());
+    if (!neighbour.isValid()) {
+        return {};
+    }
+    const auto found = impl->table_model().index_to_key(impl->proxy().mapToSource(neighbour));
+    return found ? *found : ObjectKey();
+}
+
+std::set<int> QtTableView::selected_model_rows() const {
+    std::set<int> rows;
+    for (const QModelIndex& source : impl->selected_source_indexes()) {
+        rows.insert(source.row());
+    }
+    return rows;
+}
+
+qt::Toolbar& QtTableView::toolbar() { return *action_bar; }
+
+QAbstractItemView& QtTableView::table() const { return *impl; }
+
+void QtTableView::show_context_menu(const QPoint& position) {
+    QMenu menu(this);
+    if (detail::has_check_state(*impl)) {
+        const char* context = "Table View Context Menu";
+        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate selected", context), this,
+                       [this] { detail::activate_selected(*impl); });
+        menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate selected", context), this,
+                       [this] { detail::deactivate_selected(*impl); });
+        menu.addAction(QObject::tr("Invert activation of selected items", context), this,
+                       [this] { detail::invert_activation(*impl); });
+        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate all", context), this,
+                       [this] { detail::set_all_check_states(*impl, Qt::Checked); });
+        menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate all", context), this,
+                       [this] { detail::set_all_check_states(*impl, Qt::Unchecked); });
+    }
+    context_menu_signal(menu);
+    menu.exec(mapToGlobal(position));
+}
+
+void QtTableView::show_column_menu() {
+    QMenu menu;
+    const detail::SortFilterModel& proxy = impl->proxy();
+    for (int column = 0; column < proxy.columnCount(); ++column) {
+        const QVariant header = proxy.headerData(column, Qt::Horizontal, Qt::DisplayRole);
+        if (!header.canConvert<QString>()) {
+            continue;
+        }
+        auto* action = new QWidgetAction(&menu);
+        auto* box = new QCheckBox(header.toString());
+        box->setChecked(!impl->isColumnHidden(column));
+        connect(box, &QCheckBox::stateChanged, impl,
+                [this, column](int state) { impl->setColumnHidden(column, state == Qt::Unchecked); });
+        action->setDefaultWidget(box);
+        menu.addAction(action);
+    }
+    menu.exec(QCursor::pos());
+}
+
+}  // namespace qvx::properties::nextGen

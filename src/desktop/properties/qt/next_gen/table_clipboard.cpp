@@ -1,0 +1,213 @@
+#include "next_gen/table_commands.h"
+#include "next_gen/table_view_impl.h"
+
+#include <qvx/properties/item_data.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qvx::properties::nextGen::detail {
+
+namespace {
+
+using Lines = std::vector<std::vector<QString>>;
+
+QModelIndexList selected_view_indexes(const QTableViewImpl& view) { return view.selectionModel()->selectedIndexes(); }
+
+QString edit_text(const QModelIndex& view_index, const QTableViewImpl& view) {
+    const QVariant text = view.proxy().mapToSource(view_index).data(EditTextRole);
+    return text.canConvert<QString>() ? text.toString() : QString();
+}
+
+bool editable(const QModelIndex& source) { return source.flags().testFlag(Qt::ItemIsEditable); }
+
+void write_text(QTableViewImpl& view, const QModelIndex& source, const QString& text) {
+    if (source.isValid() && editable(source)) {
+        view.table_model().setData(source, text, EditTextRole);
+    }
+}
+
+QString joined(const std::vector<QString>& cells) {
+    QStringList line;
+    for (const QString& cell : cells) {
+        line << cell;
+    }
+    return line.join('\t') + '\n';
+}
+
+QString joined(const Lines& lines) {
+    QString text;
+    for (const auto& line : lines) {
+        text += joined(line);
+    }
+    return text;
+}
+
+Lines whole_table(const QTableViewImpl& view) {
+    const SortFilterModel& proxy = view.proxy();
+    Lines lines(static_cast<std::size_t>(proxy.rowCount()));
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        for (int column = 0; column < proxy.columnCount(); ++column) {
+            lines[static_cast<std::size_t>(row)].push_back(edit_text(proxy.index(row, column), view));
+        }
+    }
+    return lines;
+}
+
+// The selected cells at their places relative to the top left one, gaps left empty.
+Lines selected_grid(const QTableViewImpl& view, const QModelIndexList& selected) {
+    int origin_row = selected.front().row();
+    int origin_column = selected.front().column();
+    for (const QModelIndex& index : selected) {
+        origin_row = std::min(origin_row, index.row());
+        origin_column = std::min(origin_column, index.column());
+    }
+    Lines lines;
+    for (const QModelIndex& index : selected) {
+        const QVariant data = view.proxy().mapToSource(index).data(EditTextRole);
+        if (!data.isValid()) {
+            continue;
+        }
+        const auto line = static_cast<std::size_t>(index.row() - origin_row);
+        const auto position = static_cast<std::size_t>(index.column() - origin_column);
+        lines.resize(std::max(lines.size(), line + 1));
+        lines[line].resize(std::max(lines[line].size(), position + 1));
+        lines[line][position] = data.canConvert<QString>() ? data.toString() : QString();
+    }
+    return lines;
+}
+
+// Lines at "\n", pieces at tabs; a "\r" before a line end (text of other programs) is dropped.
+std::vector<std::vector<QString>> split_pasted(const QString& text) {
+    std::vector<std::vector<QString>> lines;
+    for (QString line : text.split('\n')) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        const QStringList pieces = line.split('\t');
+        lines.emplace_back(pieces.begin(), pieces.end());
+    }
+    return lines;
+}
+
+std::vector<std::wstring> wide(const std::vector<QString>& pieces) {
+    std::vector<std::wstring> result;
+    for (const QString& piece : pieces) {
+        result.push_back(piece.toStdWString());
+    }
+    return result;
+}
+
+// The table-model column of a view column, read from the first view row.
+int source_column(const QTableViewImpl& view, int view_column) {
+    return view.proxy().mapToSource(view.proxy().index(0, view_column)).column();
+}
+
+void write_line(QTableViewImpl& view, int source_row, int anchor_column, const std::vector<QString>& pieces) {
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        const int column = anchor_column + static_cast<int>(piece);
+        if (column >= view.proxy().columnCount()) {
+            break;
+        }
+        write_text(view, view.table_model().index(source_row, source_column(view, column)), pieces[piece]);
+    }
+}
+
+// Line i goes to view row anchor + i; lines past the rows shown when pasting began get new objects.
+void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, const Lines& lines) {
+    const SortFilterModel& proxy = view.proxy();
+    int anchor_row = selected.front().row();
+    int anchor_column = selected.front().column();
+    for (const QModelIndex& index : selected) {
+        anchor_row = std::min(anchor_row, index.row());
+        anchor_column = std::min(anchor_column, index.column());
+    }
+    const int shown_rows = proxy.rowCount();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int row = anchor_row + static_cast<int>(i);
+        if (row < shown_rows) {
+            write_line(view, proxy.mapToSource(proxy.index(row, 0)).row(), anchor_column, lines[i]);
+            continue;
+        }
+        const ObjectKey created = view.paste_row_creator ? view.paste_row_creator(wide(lines[i])) : ObjectKey();
+        const auto source = view.table_model().key_to_index(created);
+        if (created.empty() || !source) {
+            return;
+        }
+        write_line(view, source->row(), anchor_column, lines[i]);
+    }
+}
+
+// Each selected cell takes the piece at its place in the pasted block, counted in selection order.
+void paste_into_cells(QTableViewImpl& view, const QModelIndexList& selected, const Lines& lines) {
+    std::size_t line = 0;
+    std::size_t piece = 0;
+    for (int i = 0; i < selected.size(); ++i) {
+        if (i > 0 && selected[i].row() != selected[i - 1].row()) {
+            ++line;
+            piece = 0;
+        } else if (i > 0 && selected[i].column() != selected[i - 1].column()) {
+            ++piece;
+        }
+        if (line < lines.size() && piece < lines[line].size()) {
+            write_text(view, view.proxy().mapToSource(selected[i]), lines[line][piece]);
+        }
+    }
+}
+
+}  // namespace
+
+void clear_selected_cells(QTableViewImpl& view) {
+    for (const QModelIndex& source : view.selected_source_indexes()) {
+        if (editable(source)) {
+            view.table_model().setData(source, to_variant(boost::any()), ValueRole);
+        }
+    }
+}
+
+void copy_to_clipboard(QTableViewImpl& view) {
+    const QModelIndexList selected = selected_view_indexes(view);
+    const Lines lines = selected.isEmpty() ? whole_table(view) : selected_grid(view, selected);
+    QGuiApplication::clipboard()->setText(joined(lines), QClipboard::Clipboard);
+}
+
+void cut_to_clipboard(QTableViewImpl& view) {
+    copy_to_clipboard(view);
+    clear_selected_cells(view);
+}
+
+void paste_from_clipboard(QTableViewImpl& view) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText()) {
+        return;
+    }
+    QString text = data->text();
+    if (text.endsWith('\n')) {
+        text.chop(1);
+    }
+    const QModelIndexList selected = selected_view_indexes(view);
+    if (!text.contains('\t') && !text.contains('\n')) {
+        if (text.endsWith('\r')) {
+            text.chop(1);
+        }
+        for (const QModelIndex& index : selected) {
+            write_text(view, view.proxy().mapToSource(index), text);
+        }
+        return;
+    }
+    if (selected.isEmpty()) {
+        return;
+    }
+    const Lines lines = split_pasted(text);
+    if (selected.size() == 1) {
+        paste_from_anchor(view, selected, lines);
+    } else {
+        paste_into_cells(view, selected, lines);
+    }
+}
+
+}  // namespace qvx::properties::nextGen::detail

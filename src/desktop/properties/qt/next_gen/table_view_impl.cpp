@@ -1,0 +1,125 @@
+#include "next_gen/table_view_impl.h"
+
+#include "next_gen/table_commands.h"
+#include "selection/selection_sync.h"
+
+#include <qvx/editors/default_editor_factory.h>
+#include <qvx/editors/pictures.h>
+#include <qvx/environment/environment.h>
+#include <qvx/properties/item_data.h>
+#include <qvx/properties/property_delegate.h>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace qvx::properties::nextGen::detail {
+
+namespace {
+constexpr const char* kSource = "properties\\qt\\src\\nextgen\\table_view_impl";
+}  // namespace
+
+QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Context& context, QWidget* parent)
+    : QTableView(parent),
+      source_model(std::move(table_model)),
+      sort_filter_model(nullptr),
+      resort(this, [this] { sort_filter_model->sort(sort_filter_model->sortColumn(), sort_filter_model->sortOrder()); }) {
+    InspectorContext& shared = *context.inspector_context;
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setItemDelegate(new properties::detail::PropertyDelegate(shared.editor_factory, this));
+    setSortingEnabled(true);
+    sort_filter_model = new SortFilterModel(this);
+    sort_filter_model->setSourceModel(source_model.get());
+    sort_filter_model->setSortRole(ValueRole);
+    setModel(sort_filter_model);
+    sortByColumn(-1, Qt::AscendingOrder);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows inserted one by one in one turn of the event loop are sorted in once, after it.
+    connect(source_model.get(), &QAbstractItemModel::rowsInserted, source_model.get(), [this] { resort.request(); },
+            Qt::DirectConnection);
+    removal_guard = shared.data_signals->object_about_to_be_removed.connect(
+        [this](const ObjectKey& key) { clear_current_if_on(key); });
+    qt::assign_style(this, app::Environment::instance().getPaths("").find("table_view.style").string());
+    properties::detail::SelectionSync::Mapping mapping{
+        sort_filter_model,
+        [this](const QModelIndex& source) -> std::optional<ObjectKey> {
+            auto key = source_model->index_to_key(source);
+            return key ? std::optional<ObjectKey>(std::move(*key)) : std::nullopt;
+        },
+        [this](const ObjectKey& key) -> std::optional<int> {
+            const QModelIndex shown = view_index_of(key);
+            return shown.isValid() ? std::optional<int>(shown.row()) : std::nullopt;
+        }};
+    selection_sync = std::make_unique<properties::detail::SelectionSync>(
+        *this, shared.selection, std::move(mapping),
+        properties::detail::SelectionSync::Places{{kSource, 366}, {kSource, 276}});
+}
+
+QTableViewImpl::~QTableViewImpl() {
+    selection_sync.reset();
+    paste_row_creator = nullptr;
+    setModel(nullptr);
+    delete sort_filter_model;
+    source_model.reset();
+}
+
+QModelIndexList QTableViewImpl::selected_source_indexes() const {
+    QModelIndexList sources;
+    for (const QModelIndex& selected : selectionModel()->selectedIndexes()) {
+        sources << sort_filter_model->mapToSource(selected);
+    }
+    return sources;
+}
+
+// Through the first column the proxy shows, so that a filtered-out first column hides no row.
+QModelIndex QTableViewImpl::view_index_of(const ObjectKey& key) const {
+    const auto source = source_model->key_to_index(key);
+    if (!source) {
+        return {};
+    }
+    for (int column = 0; column < source_model->columnCount(); ++column) {
+        const QModelIndex shown = sort_filter_model->mapFromSource(source_model->index(source->row(), column));
+        if (shown.isValid()) {
+            return shown;
+        }
+    }
+    return {};
+}
+
+void QTableViewImpl::clear_current_if_on(const ObjectKey& key) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !source_model->key_to_index(key)) {
+        return;
+    }
+    const QModelIndex shown = view_index_of(key);
+    if (shown.isValid() && shown.row() == current.row()) {
+        selectionModel()->clearCurrentIndex();
+    }
+}
+
+void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        clear_selected_cells(*this);
+    } else if (event->matches(QKeySequence::Copy)) {
+        copy_to_clipboard(*this);
+    } else if (event->matches(QKeySequence::Cut)) {
+        cut_to_clipboard(*this);
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste_from_clipboard(*this);
+    } else {
+        QAbstractItemView::keyPressEvent(event);
+    }
+}
+
+void QTableViewImpl::showEvent(QShowEvent* event) {
+    if (first_show) {
+        resizeRowsToContents();
+        resizeColumnsToContents();
+        first_show = false;
+    }
+    QTableView::showEvent(event);
+}
+
+}  // namespace qvx::properties::nextGen::detail

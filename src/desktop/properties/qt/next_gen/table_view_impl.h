@@ -1,0 +1,55 @@
+#pragma once
+// The table inside the nextGen table view: owns the table model, shows it through the sort and filter
+// proxy, edits cells with the property delegate, shares its selection with the selection manager and turns
+// the clipboard keys into the table commands.
+
+#include "next_gen/sort_filter_model.h"
+#include "next_gen/table_model.h"
+#include "table/deferred_call.h"
+
+#include <QTableView>
+#include <boost/signals2/connection.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qvx::properties::detail {
+class SelectionSync;
+}
+
+namespace qvx::properties::nextGen::detail {
+
+class QTableViewImpl : public QTableView {
+  public:
+    /// Makes a new object for a pasted line past the last row; an empty key when it made none.
+    using PasteRowCreator = std::function<ObjectKey(const std::vector<std::wstring>& pieces)>;
+
+    QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Context& context, QWidget* parent);
+    ~QTableViewImpl() override;
+
+    QtTableModelBase& table_model() const { return *source_model; }
+    SortFilterModel& proxy() const { return *sort_filter_model; }
+    /// The selected cells in the selection model's order, as cells of the table model.
+    QModelIndexList selected_source_indexes() const;
+    /// The view index of an object's row, in the first column the proxy shows; invalid when it is hidden.
+    QModelIndex view_index_of(const ObjectKey& key) const;
+
+    PasteRowCreator paste_row_creator;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void clear_current_if_on(const ObjectKey& key);
+
+    std::unique_ptr<QtTableModelBase> source_model;
+    SortFilterModel* sort_filter_model;
+    bool first_show = true;
+    properties::detail::DeferredCall resort;
+    boost::signals2::scoped_connection removal_guard;
+    std::unique_ptr<properties::detail::SelectionSync> selection_sync;
+};
+
+}  // namespace qvx::properties::nextGen::detail
