@@ -162,7 +162,7 @@ std::set<int> QtTableView::selected_model_rows() const {
 
 qt::Toolbar& QtTableView::toolbar() { return *action_bar; }
 
-QAbstractItemView& QtTableView::table() const { return *impl; }
+QTableView& QtTableView::table() const { return *impl; }
 
 void QtTableView::show_context_menu(const QPoint& position) {
     QMenu menu(this);

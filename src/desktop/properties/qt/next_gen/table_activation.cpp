@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace qvx::properties::nextGen::detail {
 
@@ -64,8 +65,11 @@ void set_all_check_states(QTableViewImpl& view, Qt::CheckState state) {
         return;
     }
     const SortFilterModel& proxy = view.proxy();
+    std::vector<QModelIndex> sources;  // found first: a write can move rows of a sorted view
     for (int row = 0; row < proxy.rowCount(); ++row) {
-        const QModelIndex source = proxy.mapToSource(proxy.index(row, current.column()));
+        sources.push_back(proxy.mapToSource(proxy.index(row, current.column())));
+    }
+    for (const QModelIndex& source : sources) {
         const auto current_state = check_state_of(source);
         if (current_state && *current_state != state) {
             set_state(view, source, state);

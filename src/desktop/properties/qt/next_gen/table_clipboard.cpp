@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,17 +108,16 @@ int source_column(const QTableViewImpl& view, int view_column) {
     return view.proxy().mapToSource(view.proxy().index(0, view_column)).column();
 }
 
-void write_line(QTableViewImpl& view, int source_row, int anchor_column, const std::vector<QString>& pieces) {
-    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
-        const int column = anchor_column + static_cast<int>(piece);
-        if (column >= view.proxy().columnCount()) {
-            break;
-        }
-        write_text(view, view.table_model().index(source_row, source_column(view, column)), pieces[piece]);
+// Piece j goes to the j-th of the view's columns from the anchor on.
+void write_line(QTableViewImpl& view, int source_row, const std::vector<int>& source_columns,
+                const std::vector<QString>& pieces) {
+    for (std::size_t piece = 0; piece < pieces.size() && piece < source_columns.size(); ++piece) {
+        write_text(view, view.table_model().index(source_row, source_columns[piece]), pieces[piece]);
     }
 }
 
-// Line i goes to view row anchor + i; lines past the rows shown when pasting began get new objects.
+// Line i goes to view row anchor + i; lines past the rows shown when pasting began get new objects. The
+// rows are found before anything is written, since a write can move rows of a sorted view.
 void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, const Lines& lines) {
     const SortFilterModel& proxy = view.proxy();
     int anchor_row = selected.front().row();
@@ -126,19 +126,25 @@ void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, co
         anchor_row = std::min(anchor_row, index.row());
         anchor_column = std::min(anchor_column, index.column());
     }
-    const int shown_rows = proxy.rowCount();
+    std::vector<int> source_columns;
+    for (int column = anchor_column; column < proxy.columnCount(); ++column) {
+        source_columns.push_back(source_column(view, column));
+    }
+    std::vector<int> source_rows;
+    for (int row = anchor_row; row < proxy.rowCount() && source_rows.size() < lines.size(); ++row) {
+        source_rows.push_back(proxy.mapToSource(proxy.index(row, anchor_column)).row());
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int row = anchor_row + static_cast<int>(i);
-        if (row < shown_rows) {
-            write_line(view, proxy.mapToSource(proxy.index(row, 0)).row(), anchor_column, lines[i]);
+        if (i < source_rows.size()) {
+            write_line(view, source_rows[i], source_columns, lines[i]);
             continue;
         }
         const ObjectKey created = view.paste_row_creator ? view.paste_row_creator(wide(lines[i])) : ObjectKey();
-        const auto source = view.table_model().key_to_index(created);
-        if (created.empty() || !source) {
+        const auto source = created.empty() ? boost::none : view.table_model().key_to_index(created);
+        if (!source) {
             return;
         }
-        write_line(view, source->row(), anchor_column, lines[i]);
+        write_line(view, source->row(), source_columns, lines[i]);
     }
 }
 
@@ -146,6 +152,7 @@ void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, co
 void paste_into_cells(QTableViewImpl& view, const QModelIndexList& selected, const Lines& lines) {
     std::size_t line = 0;
     std::size_t piece = 0;
+    std::vector<std::optional<QString>> targets;
     for (int i = 0; i < selected.size(); ++i) {
         if (i > 0 && selected[i].row() != selected[i - 1].row()) {
             ++line;
@@ -153,8 +160,12 @@ void paste_into_cells(QTableViewImpl& view, const QModelIndexList& selected, con
         } else if (i > 0 && selected[i].column() != selected[i - 1].column()) {
             ++piece;
         }
-        if (line < lines.size() && piece < lines[line].size()) {
-            write_text(view, view.proxy().mapToSource(selected[i]), lines[line][piece]);
+        targets.push_back(line < lines.size() && piece < lines[line].size() ? lines[line][piece] : std::optional<QString>());
+    }
+    const QModelIndexList sources = view.selected_source_indexes();
+    for (int i = 0; i < sources.size(); ++i) {
+        if (targets[static_cast<std::size_t>(i)]) {
+            write_text(view, sources[i], *targets[static_cast<std::size_t>(i)]);
         }
     }
 }
@@ -194,8 +205,8 @@ void paste_from_clipboard(QTableViewImpl& view) {
         if (text.endsWith('\r')) {
             text.chop(1);
         }
-        for (const QModelIndex& index : selected) {
-            write_text(view, view.proxy().mapToSource(index), text);
+        for (const QModelIndex& source : view.selected_source_indexes()) {
+            write_text(view, source, text);
         }
         return;
     }

@@ -52,7 +52,7 @@ std::shared_ptr<Property> beam_property(const std::string& name, T Beam::*member
             return true;
         };
     }
-    p->is_less = nullptr;
+    p->is_less = [](const boost::any& a, const boost::any& b) { return boost::any_cast<T>(a) < boost::any_cast<T>(b); };
     p->meta.put("validator.kind", boost::any(validator_of(typeid(T))));
     if (std::is_same_v<T, int>) {
         p->meta.put("meta.type.is_arithmetic", boost::any(true));

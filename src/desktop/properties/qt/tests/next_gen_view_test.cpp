@@ -1,1 +1,178 @@
+#include "next_gen_table.h"
+
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QScreen>
+#include <QHeaderView>
+#include <qvx/editors/toolbar.h>
+#include <QMenu>
+#include <QPushButton>
+#include <QWidgetAction>
+
+#include "../../../application/tests/screenshots.h"
+
+namespace {
+
+using namespace qvx::properties;
+using namespace qvx::properties::testing;
+
+std::set<ObjectKey> keys(std::initializer_list<int> ids) { return std::set<ObjectKey>(ids.begin(), ids.end()); }
+
+std::set<int> selected_rows(const QAbstractItemView& view) {
+    std::set<int> rows;
+    for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {
+        rows.insert(index.row());
+    }
+    return rows;
+}
+
+TEST(NextGenTableView, ShowsTheFramedPanelOverTheModelsRowsInOrder) {
+    ShownTable shown({30, 10, 20});
+    EXPECT_EQ(shown.view->objectName(), "ctr");
+    EXPECT_TRUE(shown.view->styleSheet().startsWith("\n#ctr {\n   border: 1px solid #ccc;"));
+    EXPECT_EQ(shown.view->toolbar().findChildren<QPushButton*>().size(), 0);
+    EXPECT_EQ(shown.view->findChildren<QPushButton*>().size(), 1);  // the settings button
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(shown.shown().headerData(1, Qt::Horizontal).toString(), "mark");
+    auto& table = shown.table();
+    EXPECT_FALSE(table.horizontalHeader()->isSortIndicatorShown() && table.horizontalHeader()->sortIndicatorSection() >= 0);
+
+    table.setColumnWidth(0, 133);  // the user's width survives hiding and showing again
+    shown.view->hide();
+    shown.view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.view.get()));
+    EXPECT_EQ(table.columnWidth(0), 133);
+}
+
+TEST(NextGenTableView, SharesItsSelectionWithTheManagerByRows) {
+    ShownTable shown({1, 2, 3});
+    int announced = 0;
+    shown.shared->selection->selection_changed.connect([&announced] { ++announced; });
+    shown.shared->selection->selected_keys = keys({1, 3});
+    shown.shared->selection->selection_changed();
+    // Whole rows 0 and 2; the read-only cells are shown disabled, which Qt leaves out of the selected cells.
+    EXPECT_EQ(shown.table().selectionModel()->selectedIndexes().size(), 4);
+    EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{0, 2}));
+
+    announced = 0;
+    shown.click(1, 0);
+    EXPECT_EQ(shown.shared->selection->selected_keys, keys({2}));
+    EXPECT_EQ(announced, 1);
+    shown.click(1, 2);  // another cell of the same row keeps its object
+    EXPECT_EQ(shown.shared->selection->selected_keys, keys({2}));
+}
+
+TEST(NextGenTableView, FollowsTheManagerWhenTheFirstColumnIsFilteredOut) {
+    ShownTable shown({1, 2, 3});
+    shown.view->setColumnFilterFunction([](const std::string& name) { return name != "number"; });
+    shown.shared->selection->selected_keys = keys({2});
+    shown.shared->selection->selection_changed();
+    EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{1}));
+    EXPECT_EQ(shown.view->get_next_key(ObjectKey(2)), ObjectKey(3));
+    EXPECT_EQ(shown.view->get_previous_key(ObjectKey(2)), ObjectKey(1));
+}
+
+TEST(NextGenTableView, NavigatesTheRowsAsShown) {
+    ShownTable shown({10, 30, 20});
+    shown.view->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({2, 3, 1}));
+    EXPECT_EQ(shown.view->get_next_key(ObjectKey(2)), ObjectKey(3));
+    EXPECT_EQ(shown.view->get_previous_key(ObjectKey(1)), ObjectKey(3));
+    EXPECT_TRUE(shown.view->get_next_key(ObjectKey(1)).empty());
+    EXPECT_TRUE(shown.view->get_previous_key(ObjectKey(2)).empty());
+    EXPECT_TRUE(shown.view->get_next_key(ObjectKey(99)).empty());
+
+    shown.add({25});  // sorted in after the turn of the event loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({2, 4, 3, 1}));
+
+    shown.view->setRowFilterFunction([](const ObjectKey& key) { return key != ObjectKey(4); });
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({2, 3, 1}));
+    shown.view->setRowFilterFunction();
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({2, 4, 3, 1}));
+}
+
+TEST(NextGenTableView, ClearsTheCurrentIndexOnlyWhenItsObjectGoes) {
+    ShownTable shown({10, 30, 20, 40, 50, 60});
+    shown.view->sortByColumn(0, Qt::DescendingOrder);  // view rows: 6, 5, 4, 2, 3, 1
+    shown.click(1, 0);
+    ASSERT_EQ(shown.row_key(shown.table().currentIndex().row()), ObjectKey(5));
+    shown.remove({ObjectKey(2), ObjectKey(3)});
+    EXPECT_EQ(shown.row_key(shown.table().currentIndex().row()), ObjectKey(5));
+    shown.remove({ObjectKey(1), ObjectKey(5), ObjectKey(6)});
+    EXPECT_FALSE(shown.table().currentIndex().isValid());
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({4}));
+}
+
+TEST(NextGenTableView, RenamesAColumnAndPaintsReadOnly) {
+    ShownTable shown({1});
+    shown.view->set_header_text((*shown.shared->properties)[0], "Länge ∑");
+    EXPECT_EQ(shown.shown().headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Länge ∑"));
+    shown.view->set_header_text(std::make_shared<Property>(), "x");  // no column: nothing
+    shown.view->set_read_only(true);
+    EXPECT_EQ(shown.shown().index(0, 0).flags(), Qt::ItemIsSelectable);
+}
+
+TEST(NextGenTableView, OffersEveryFilteredColumnInTheSettingsMenu) {
+    ShownTable shown({1});
+    shown.view->setColumnFilterFunction([](const std::string& name) { return name != "mark"; });
+    auto* settings = shown.view->findChild<QPushButton*>("-");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->text(), QString(QChar(0xF0C9)));
+    EXPECT_EQ(settings->font().family(), "FontAwesome");
+    const auto boxes_of = [](QWidget& menu) {
+        std::vector<QCheckBox*> boxes;
+        for (QAction* action : menu.actions()) {
+            boxes.push_back(static_cast<QCheckBox*>(static_cast<QWidgetAction*>(action)->defaultWidget()));
+        }
+        return boxes;
+    };
+    with_popup([&] { settings->click(); }, [&](QWidget& menu) {
+        const auto boxes = boxes_of(menu);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0]->text(), "number");
+        EXPECT_EQ(boxes[1]->text(), "active");
+        EXPECT_TRUE(boxes[1]->isChecked());
+        boxes[1]->setChecked(false);
+    });
+    EXPECT_TRUE(shown.table().isColumnHidden(1));
+    with_popup([&] { settings->click(); }, [&](QWidget& menu) { EXPECT_FALSE(boxes_of(menu)[1]->isChecked()); });
+}
+
+std::vector<QString> menu_texts(QWidget& menu) {
+    std::vector<QString> texts;
+    for (QAction* action : menu.actions()) {
+        texts.push_back(action->text());
+    }
+    return texts;
+}
+
+TEST(NextGenTableView, OffersTheActivationEntriesForACheckableSelection) {
+    ShownTable shown({1, 2});
+    shown.view->context_menu_signal.connect([](QMenu& menu) { menu.addAction("Owner's entry"); });
+    const auto right_click = [&](int row, int column) {
+        const QPoint at = shown.table().visualRect(shown.shown().index(row, column)).center();
+        QTest::mouseClick(shown.table().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown.table().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(shown.table().viewport(), &event);
+    };
+    with_popup([&] { right_click(0, 0); }, [](QWidget& menu) {
+        EXPECT_EQ(menu_texts(menu), std::vector<QString>({"Owner's entry"}));
+    });
+    with_popup([&] { right_click(1, 2); }, [&](QWidget& menu) {
+        EXPECT_EQ(menu_texts(menu),
+                  std::vector<QString>({"Activate selected", "Deactivate selected", "Invert activation of selected items",
+                                        "Activate all", "Deactivate all", "Owner's entry"}));
+        // The menu is a window of its own: the picture is taken from the screen.
+        const QRect area = shown.view->frameGeometry().united(menu.frameGeometry());
+        const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()
+                        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                        .save(folder + "/next_gen_table_menu.png"));
+    });
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <qvx/properties/context.h>
 
 #include <QAbstractItemView>
+#include <QTableView>
 #include <QWidget>
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
@@ -83,7 +84,7 @@ class QtTableView : public QWidget {
 
     qt::Toolbar& toolbar();
     /// The table inside the panel.
-    QAbstractItemView& table() const;
+    QTableView& table() const;
 
     /// Raised with the context menu just before it shows, so that the owner can add entries.
     boost::signals2::signal<void(QMenu&)> context_menu_signal;
