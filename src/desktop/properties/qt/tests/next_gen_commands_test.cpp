@@ -1,1 +1,156 @@
+#include "next_gen_table.h"
+#include "next_gen/table_commands.h"
+#include "next_gen/table_view_impl.h"
+
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace {
+
+using namespace qvx::properties;
+using namespace qvx::properties::testing;
+
+QString clipboard() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
+void set_clipboard(const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }
+
+std::vector<int> numbers(const ShownTable& shown, std::initializer_list<int> ids) {
+    std::vector<int> result;
+    for (const int id : ids) {
+        result.push_back(shown.beam(id)->number);
+    }
+    return result;
+}
+
+// A table sorted descending by number, with the beam of number 40 filtered out: view rows 5, 3, 2, 1 (ids).
+struct SortedFilteredTable : ShownTable {
+    SortedFilteredTable() : ShownTable({10, 20, 30, 40, 50}) {
+        view->sortByColumn(0, Qt::DescendingOrder);
+        view->setRowFilterFunction([](const ObjectKey& key) { return key != ObjectKey(4); });
+        view->setDefaultObjectCreator([this](Model::Transaction& transaction, const ObjectKey&, nextGen::QtTableView::CreateHint) {
+            ++created;
+            return add_in(transaction, 0);
+        });
+    }
+    int created = 0;
+};
+
+TEST(NextGenTableCommands, PastesLinesIntoTheRowsAsShownAndMakesObjectsPastTheEnd) {
+    SortedFilteredTable shown;
+    ASSERT_EQ(shown.view_ids(), std::vector<int>({5, 3, 2, 1}));
+    shown.click(2, 0);  // the second-to-last view row, beam 2
+    set_clipboard("7\t1\tYes\r\n6\t2\tYes\r\n5\t3\tYes\r\n");
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(numbers(shown, {1, 2, 3, 4, 5}), std::vector<int>({6, 7, 30, 40, 50}));  // hidden 4 untouched
+    EXPECT_EQ(shown.beam(2)->mark, 200);  // the read-only column keeps its value
+    EXPECT_FALSE(shown.beam(2)->active);  // a check box takes no text
+    EXPECT_EQ(shown.created, 1);
+    ASSERT_TRUE(shown.beam(6));
+    EXPECT_EQ(shown.beam(6)->number, 5);
+}
+
+TEST(NextGenTableCommands, PastesIntoSeveralSelectedCellsInSelectionOrder) {
+    ShownTable shown({1, 2, 3});
+    shown.click(0, 0);
+    shown.click(2, 0, Qt::ControlModifier);
+    set_clipboard("x\n");  // one text into every selected cell
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({1, 2, 3}));  // "x" is no number
+    set_clipboard("8\n");
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({8, 2, 8}));
+    set_clipboard("4\t0\n5\t0");  // line 0 to the first selected row, line 1 to the second
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({4, 2, 5}));
+}
+
+TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
+    SortedFilteredTable shown;
+    shown.view->set_header_text((*shown.shared->properties)[0], "n");
+    shown.key(QKeySequence::Copy);  // nothing selected yet
+    const QString path = QDir::temp().filePath("next_gen_copy.tsv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(clipboard().toUtf8());
+    file.close();
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import csv, json, sys\n"
+                             "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=''), delimiter='\\t'))))",
+                             path});
+    ASSERT_TRUE(python.waitForFinished(10000));
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), shown.shown().rowCount());
+    for (int row = 0; row < rows.size(); ++row) {
+        std::vector<QString> read;
+        for (const auto& cell : rows[row].toArray()) {
+            read.push_back(cell.toString());
+        }
+        EXPECT_EQ(read, shown.row_texts(row));
+    }
+    QFile::remove(path);
+}
+
+TEST(NextGenTableCommands, CopiesSelectedCellsAtTheirPlacesAndCutsThem) {
+    ShownTable shown({1, 2, 3});
+    shown.click(0, 2);
+    shown.click(2, 0, Qt::ControlModifier);
+    shown.key(QKeySequence::Copy);
+    EXPECT_EQ(clipboard(), "\t\tNo\n\n3\n");
+
+    shown.click(1, 0);
+    shown.key(QKeySequence::Cut);
+    EXPECT_EQ(clipboard(), "2\n");
+    EXPECT_EQ(shown.beam(2)->number, 2);  // the beams refuse an empty value: the cell stays as it was
+}
+
+TEST(NextGenTableCommands, ClearsOnlyCellsThatMayBeEdited) {
+    ShownTable shown({1, 2});
+    auto& number = *(*shown.shared->properties)[0];
+    const auto set_number = number.set_value;
+    number.set_value = [&](const ObjectKey& key, const boost::any& value) {
+        return set_number(key, value.empty() ? boost::any(0) : value);  // an empty value clears to 0
+    };
+    shown.click(0, 0);
+    shown.key(QKeySequence::Delete);
+    EXPECT_EQ(shown.beam(1)->number, 0);
+
+    shown.view->set_read_only(true);
+    shown.table().selectAll();
+    QTest::keyClick(&shown.table(), Qt::Key_Backspace);
+    EXPECT_EQ(shown.beam(2)->number, 2);
+}
+
+TEST(NextGenTableCommands, SwitchesCheckStatesOfSelectedAndOfAllShownRows) {
+    SortedFilteredTable shown;
+    shown.beam(3)->active = true;
+    auto& impl = static_cast<nextGen::detail::QTableViewImpl&>(shown.table());
+    shown.click(0, 0);                          // beam 5: a number, no check box
+    shown.click(1, 2, Qt::ControlModifier);     // beam 3, checked
+    shown.click(2, 2, Qt::ControlModifier);     // beam 2, unchecked
+    nextGen::detail::invert_activation(impl);
+    EXPECT_FALSE(shown.beam(3)->active);
+    EXPECT_TRUE(shown.beam(2)->active);
+    EXPECT_EQ(shown.beam(5)->number, 50);
+
+    shown.table().selectionModel()->clearCurrentIndex();
+    nextGen::detail::set_all_check_states(impl, Qt::Checked);  // no current index: nothing
+    EXPECT_FALSE(shown.beam(1)->active);
+    shown.table().setCurrentIndex(shown.shown().index(0, 2));
+    nextGen::detail::set_all_check_states(impl, Qt::Checked);
+    for (const int id : {1, 2, 3, 5}) {
+        EXPECT_TRUE(shown.beam(id)->active) << id;
+    }
+    EXPECT_FALSE(shown.beam(4)->active);  // filtered out
+
+    shown.view->set_read_only(true);
+    nextGen::detail::set_all_check_states(impl, Qt::Unchecked);
+    EXPECT_TRUE(shown.beam(1)->active);
+}
+
+}  // namespace
