@@ -1,1 +1,154 @@
+#include "next_gen_table.h"
+
+#include <qvx/editors/toolbar.h>
+
 #include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "../../../application/tests/screenshots.h"
+
+namespace {
+
+using namespace qvx::properties;
+using namespace qvx::properties::testing;
+using View = nextGen::QtTableView;
+
+std::vector<QPushButton*> buttons(View& view) {
+    const auto found = view.toolbar().findChildren<QPushButton*>();
+    return std::vector<QPushButton*>(found.begin(), found.end());
+}
+
+QPushButton* button(View& view, const QString& tip) {
+    for (QPushButton* candidate : buttons(view)) {
+        if (candidate->toolTip() == tip) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+struct Call {
+    ObjectKey key;
+    View::CreateHint hint;
+};
+
+// A table of three beams whose creator records its calls and adds a beam of number 0.
+struct ActionTable : ShownTable {
+    std::vector<Call> calls;
+
+    ActionTable() : ShownTable({1, 2, 3, 4}) {
+        view->setDefaultObjectCreator([this](Model::Transaction& transaction, const ObjectKey& key, View::CreateHint hint) {
+            calls.push_back({key, hint});
+            return add_in(transaction, 0);
+        });
+    }
+};
+
+TEST(NextGenTableActions, AddsEachButtonOnceInItsOrder) {
+    ShownTable shown({1});
+    shown.view->enableActions({View::Delete, View::New, View::New});
+    const auto added = buttons(*shown.view);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0]->toolTip(), "New");
+    EXPECT_EQ(added[0]->text(), QString(QChar(0xF067)));
+    EXPECT_EQ(added[0]->font().family(), "FontAwesome");
+    EXPECT_EQ(added[1]->toolTip(), "Delete selected");
+    EXPECT_EQ(added[1]->objectName(), "-");
+    shown.view->enableActions({View::Edit, View::InsertAbove, View::InsertBelow});
+    EXPECT_EQ(buttons(*shown.view).size(), 5u);
+    QTest::qWait(50);  // buttons added to a shown bar appear at the next turn of the event loop
+    EXPECT_TRUE(qvx::testing::save_screenshot(*shown.view, "next_gen_table.png"));
+}
+
+TEST(NextGenTableActions, InsertsOneObjectPerSelectedRowOrOneWithoutSelection) {
+    ActionTable shown;
+    shown.view->enableActions({View::InsertAbove, View::InsertBelow});
+    QPushButton* above = button(*shown.view, "Insert above selection");
+    QPushButton* below = button(*shown.view, "Insert below selection");
+    EXPECT_FALSE(above->isEnabled());
+    EXPECT_TRUE(below->isEnabled());
+    QTest::mouseClick(below, Qt::LeftButton);
+    ASSERT_EQ(shown.calls.size(), 1u);
+    EXPECT_TRUE(shown.calls[0].key.empty());
+    EXPECT_EQ(shown.calls[0].hint, View::CreateNew);
+    EXPECT_EQ(shown.shared->selection->selected_keys, std::set<ObjectKey>{ObjectKey(5)});
+
+    shown.calls.clear();
+    shown.click(3, 0);
+    shown.click(1, 0, Qt::ControlModifier);
+    EXPECT_TRUE(above->isEnabled());
+    QTest::mouseClick(above, Qt::LeftButton);
+    ASSERT_EQ(shown.calls.size(), 2u);
+    EXPECT_EQ(shown.calls[0].key, ObjectKey(2));
+    EXPECT_EQ(shown.calls[0].hint, View::CreateAbove);
+    EXPECT_EQ(shown.calls[1].key, ObjectKey(4));
+    EXPECT_EQ(shown.shared->selection->selected_keys, (std::set<ObjectKey>{ObjectKey(6), ObjectKey(7)}));
+}
+
+TEST(NextGenTableActions, NewFollowsItsPredicateAndDoesNothingWithoutACreator) {
+    ShownTable shown({1});
+    bool allowed = false;
+    shown.view->setNewActionEnabledIf([&allowed] { return allowed; });
+    shown.view->enableActions({View::New});
+    QPushButton* create = button(*shown.view, "New");
+    EXPECT_FALSE(create->isEnabled());
+    allowed = true;
+    EXPECT_FALSE(create->isEnabled());  // until the next data signal
+    shown.add({2});
+    EXPECT_TRUE(create->isEnabled());
+
+    shown.click(0, 0);
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_EQ(shown.model->objects.size(), 2u);
+    EXPECT_EQ(shown.shared->selection->selected_keys, std::set<ObjectKey>{ObjectKey(1)});
+}
+
+TEST(NextGenTableActions, DeletesTheSelectedObjectsThroughOneTransaction) {
+    ShownTable shown({1, 2, 3});
+    std::vector<std::vector<ObjectKey>> announced;
+    shown.model->batch_about_to_be_removed.connect([&](const std::vector<ObjectKey>& keys) { announced.push_back(keys); });
+    shown.model->batch_removed.connect([&](const std::vector<ObjectKey>& keys) { announced.push_back(keys); });
+    shown.view->enableActions({View::Delete});
+    QPushButton* remove = button(*shown.view, "Delete selected");
+    EXPECT_FALSE(remove->isEnabled());
+    shown.click(0, 0);
+    shown.click(2, 0, Qt::ControlModifier);
+    EXPECT_TRUE(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    const std::vector<ObjectKey> both{ObjectKey(1), ObjectKey(3)};
+    EXPECT_EQ(announced, (std::vector<std::vector<ObjectKey>>{both, both}));
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({2}));
+}
+
+TEST(NextGenTableActions, EnablesEditForOneSelectedCell) {
+    ShownTable shown({1, 2});
+    int edits = 0;
+    shown.view->setEditHandler([&edits] { ++edits; });
+    shown.view->enableActions({View::Edit});
+    QPushButton* edit = button(*shown.view, "Edit...");
+    EXPECT_FALSE(edit->isEnabled());
+    shown.click(0, 0);
+    EXPECT_TRUE(edit->isEnabled());
+    shown.click(1, 0, Qt::ControlModifier);
+    EXPECT_FALSE(edit->isEnabled());
+    shown.click(1, 2);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(edits, 1);
+}
+
+TEST(NextGenTableActions, ReportsAnOpenTransactionAndCreatesNothing) {
+    ActionTable shown;
+    shown.view->enableActions({View::New});
+    Model::Transaction open(*shown.model);
+    with_popup([&] { QTest::mouseClick(button(*shown.view, "New"), Qt::LeftButton); }, [](QWidget& box) {
+        EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains(
+            "Transaction in progress. Hierarchical transactions not supported (yet). Should we?"));
+    });
+    EXPECT_TRUE(shown.calls.empty());
+    EXPECT_EQ(shown.model->objects.size(), 4u);
+}
+
+}  // namespace
