@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <qvx/dbo/elem.h>
+#include <qvx/dbo/elem_axis.h>
+#include <qvx/dbo/elem_cases.h>
+#include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
@@ -34,6 +37,24 @@ TEST_F(QdbHandle, DefaultConstructionHasNoFile) {
     EXPECT_EQ(db.getElem(-10000070), static_cast<QVX_DBO_Elem*>(db.getElemMain()));
     EXPECT_EQ(db.getElem(-10000006), nullptr);
     EXPECT_EQ(db.getElem(-10000090), nullptr);
+    EXPECT_EQ(db.getElem(-10000007), static_cast<QVX_DBO_Elem*>(db.getElemAxis()));
+}
+
+TEST_F(QdbHandle, HoldsOneReaderPerFamily) {
+    const QVX_DBO_Qdb db;
+    const int families[] = {-10000001, -10000002, -10000003, -10000004, -10000005, -10000007, -10000013,
+                            -10000014, -10000015, -10000016, -10000017, -10000018, -10000019, -10000022,
+                            -10000023, -10000024, -10000026, -10000027, -10000028, -10000029, -10000033,
+                            -10000034, -10000041, -10000042, -10000065, -10000069, -10000070, -10000071,
+                            -10000072, -10000074, -10000078};
+    for (const int id : families) {
+        const QVX_DBO_Elem* reader = db.getElem(id);
+        ASSERT_NE(reader, nullptr) << id;
+        EXPECT_EQ(reader->getEtypId(), id);
+    }
+    EXPECT_EQ(db.getElem(-10000072), static_cast<QVX_DBO_Elem*>(db.getElemLc()));
+    EXPECT_EQ(db.getElem(-10000074), static_cast<QVX_DBO_Elem*>(db.getElemDc()));
+    EXPECT_EQ(db.getElem(-10000078), static_cast<QVX_DBO_Elem*>(db.getElemSlvl()));
 }
 
 TEST_F(QdbHandle, OwnsTheFileItOpensAndNotOneItWraps) {

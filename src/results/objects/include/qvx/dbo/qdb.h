@@ -40,7 +40,10 @@ class QVX_DBO_ElemAxis;
 class QVX_DBO_ElemAxisBeamX;
 class QVX_DBO_ElemAxisPlacement;
 class QVX_DBO_ElemAxisSln;
+class QVX_DBO_ElemDc;
+class QVX_DBO_ElemLc;
 class QVX_DBO_ElemSar;
+class QVX_DBO_ElemSlvl;
 class QVX_DBO_ElemSgrp;
 class QVX_DBO_ElemSln;
 class QVX_DBO_ElemSlnBeamX;
@@ -182,6 +185,9 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemAxisSln* getElemAxisSln() const;
     QVX_DBO_ElemAxisBeamX* getElemAxisBeamX() const;
     QVX_DBO_ElemAxisPlacement* getElemAxisPlacement() const;
+    QVX_DBO_ElemLc* getElemLc() const;
+    QVX_DBO_ElemDc* getElemDc() const;
+    QVX_DBO_ElemSlvl* getElemSlvl() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;
