@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_beam.h>
 #include <qvx/dbo/elem_sln.h>
 #include <qvx/dbo/elem_structural.h>
 #include <qvx/geo/storage/record_layouts.h>
 
 #include <bit>
+#include <limits>
 #include <list>
 
 #include "elements/elem_data.h"
@@ -297,6 +299,75 @@ TEST_F(StructuralModel, ChangedKeysShowAfterUpdate) {
     EXPECT_EQ(lines.getIbc(1), 2);
     EXPECT_EQ(lines.getIbc(4), 4);
     EXPECT_EQ(areas.getIbc(1), 9);
+}
+
+TEST_F(StructuralModel, DamagedRecordsGiveSoundAnswers) {
+    const Word nan_word = std::bit_cast<Word>(std::numeric_limits<float>::quiet_NaN());
+    Record overlong_line(300, 12);
+    overlong_line[0] = 0;
+    Record nan_point(100, nan_word);
+    nan_point[0] = 0;
+    QdbFixture fixture;
+    fixture.record(31, 1, Record{0}).record(31, 2, overlong_line).record(31, 3, Record{-5});
+    fixture.record(30, 1, Record{0, 5}).record(30, 2, nan_point).record(32, 1, Record{0, 1, 2});
+    fixture.record(33, 1, Record(200, 7)).record(37, 1000001, Record{0});
+    fixture.record(3, text_word("AX"), Record{0}).record(3, text_word("AX"), Record{104});
+    open_model(fixture);
+
+    QVX_DBO_ElemSln& lines = *db->getElemSln();
+    ASSERT_TRUE(lines.initInformation(QVX_DBO_ElemSln::code_bit | 0x4000));
+    EXPECT_EQ(lines.getIbc(1), 0);
+    EXPECT_EQ(lines.getIbc(2), 12);
+    EXPECT_EQ(lines.getTitle(1, 1), "");
+    EXPECT_EQ(lines.getReferences(3, nullptr, nullptr, nullptr, nullptr), 5);
+    QVX_DBO_ElemSpt& points = *db->getElemSpt();
+    ASSERT_TRUE(points.initInformation(QVX_DBO_ElemKeyed::code_bit | 0x800 | 0x4000));
+    EXPECT_EQ(points.getIbc(1), 5);
+    EXPECT_EQ(points.getIbc(2), nan_word);
+    EXPECT_EQ(points.getTitle(1, 1), "");
+    ASSERT_TRUE(db->getElemSar()->initInformation(QVX_DBO_ElemKeyed::code_bit | 0x4000));
+    EXPECT_EQ(db->getElemSar()->getIbc(1), 0);
+    ASSERT_TRUE(db->getElemSvo()->initInformation(QVX_DBO_ElemKeyed::code_bit | 0x4000));
+    EXPECT_EQ(db->getElemSvo()->getIbc(1), 0) << "word 0 of 7 is no main record";
+    ASSERT_TRUE(db->getElemSgrp()->initInformation(QVX_DBO_ElemKeyed::code_bit | 0x4000));
+    EXPECT_EQ(db->getElemSgrp()->getTyp(1000001), 0);
+    QVX_DBO_ElemAxis& axes = *db->getElemAxis();
+    ASSERT_TRUE(axes.initInformation(QVX_DBO_ElemAxis::secondary_bit | QVX_DBO_ElemAxis::type_bit | 0x4000));
+    EXPECT_EQ(axes.getAnz(), 2);
+    EXPECT_EQ(axes.getIds(-1), 0);
+    EXPECT_EQ(axes.getTitle(text_word("AX"), 0, 1), "");
+}
+
+TEST_F(StructuralModel, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
+    QdbFixture fixture = line_model();
+    fixture.record(30, 1, point_short(1, 2, 3, 21, "Short")).record(30, 2, point_long(4, 5, 6, 22, "Long"));
+    const struct {
+        int kwlId;
+        std::vector<int> bits;
+    } families[] = {{-10000002, {0x4000, 0x8000, 0x10000, 0x100000}}, {-10000001, {0x800, 0x4000, 0x100000}}};
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.kwlId);
+        open_model(fixture);
+        QVX_DBO_Elem& stepwise = *db->getElem(family.kwlId);
+        int every = 0;
+        for (const int bit : family.bits) {
+            ASSERT_TRUE(stepwise.initInformation(bit));
+            every |= bit;
+        }
+        QVX_DBO_Qdb other(QString(), db->getIndex());
+        QVX_DBO_Elem& whole = *other.getElem(family.kwlId);
+        ASSERT_TRUE(whole.initInformation(every));
+        EXPECT_EQ(stepwise.getIsRead(), whole.getIsRead());
+        for (int r = 0; r < whole.getAnz(); ++r) {
+            for (const int bit : family.bits) {
+                const int at = whole.getPosition(bit, 0);
+                const int step = stepwise.getPosition(bit, 0);
+                if (bit != 0x10000) {
+                    EXPECT_EQ(stepwise.data()->row(r)[std::size_t(step)], whole.data()->row(r)[std::size_t(at)]) << bit;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
