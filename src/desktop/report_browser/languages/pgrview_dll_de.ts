@@ -330,6 +330,30 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
 <context>
     <name>RpqView</name>
     <message>
+        <source>At this point it is not possible to insert a line.</source>
+        <translation>An dieser Stelle kann keine Zeile eingefügt werden.</translation>
+    </message>
+    <message>
+        <source>At this point it is not possible to delete a line.</source>
+        <translation>An dieser Stelle kann keine Zeile gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Activated page breaks</source>
+        <translation>Aktivierte Seitenumbrüche</translation>
+    </message>
+    <message>
+        <source>Removed page breaks</source>
+        <translation>Entfernte Seitenumbrüche</translation>
+    </message>
+    <message>
+        <source>There are %1 page breaks activated.</source>
+        <translation>Es wurden %1 Seitenumbrüche aktiviert.</translation>
+    </message>
+    <message>
+        <source>There are %1 page breaks removed.</source>
+        <translation>Es wurden %1 Seitenumbrüche entfernt.</translation>
+    </message>
+    <message>
         <source>Top of file reached.</source>
         <translation>Dateianfang erreicht.</translation>
     </message>

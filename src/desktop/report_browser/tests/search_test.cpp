@@ -19,6 +19,7 @@
 #include "qvx/qt/printer.h"
 #include "qvx/report/writer.h"
 #include "sample_report.h"
+#include "text_view_harness.h"
 
 namespace {
 
@@ -98,26 +99,8 @@ bool writeSearchReport(const QString& path) {
 
 class Search : public ::testing::Test {
   protected:
-    Search() : printer(QPrinter::ScreenResolution) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
-        const QString path = folder.filePath("search.rpq");
-        EXPECT_TRUE(writeSearchReport(path));
-        EXPECT_TRUE(document.openDocument(path));
-        print = std::make_unique<PrintLayout>(&document, &printer);
-        view = std::make_unique<RpqView>(&document, nullptr, "top_rpqview");
-        view->resize(900, 1150);
-        view->initView(nullptr, print.get());
-        view->setDisplayFlags(0x2F);
-        view->show();
-        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-    }
-    int lineWith(int number, const char* word) const {
-        const auto& lines = view->pageLines(number);
-        for (int at = 0; at < static_cast<int>(lines.size()); ++at)
-            if (lines[at].text.contains(QLatin1String(word))) return at;
-        return -1;
-    }
+    Search() { EXPECT_TRUE(written && shown.opened); }
+    int lineWith(int page, const char* word) const { return shown.lineWith(page, word); }
     /// The text of the next message box, which is closed.
     static std::shared_ptr<QString> answerMessage() {
         auto said = std::make_shared<QString>();
@@ -132,10 +115,10 @@ class Search : public ::testing::Test {
 
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;
-    QVX_QT_Printer printer;
-    PgrDoc document;
-    std::unique_ptr<PrintLayout> print;
-    std::unique_ptr<RpqView> view;
+    QString path = folder.filePath("search.rpq");
+    bool written = writeSearchReport(path);
+    TextViewHarness shown{path};
+    RpqView* view = shown.view.get();
 };
 
 TEST_F(Search, FindsAnErrorOnTheFirstLineWithoutACursor) {

@@ -15,6 +15,7 @@
 #include "qvx/report/writer.h"
 #include "qvx/t/markup.h"
 #include "sample_report.h"
+#include "text_view_harness.h"
 
 namespace {
 
@@ -36,29 +37,9 @@ bool writeFieldReport(const QString& path) {
 
 class TagEditor : public ::testing::Test {
   protected:
-    TagEditor() : printer(QPrinter::ScreenResolution) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
-        const QString path = folder.filePath("fields.rpq");
-        EXPECT_TRUE(writeFieldReport(path));
-        EXPECT_TRUE(document.openDocument(path));
-        print = std::make_unique<PrintLayout>(&document, &printer);
-        view = std::make_unique<RpqView>(&document, nullptr, "top_rpqview");
-        view->resize(900, 1150);
-        view->initView(nullptr, print.get());
-        view->show();
-        settle();
-    }
-    static void settle() {
-        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-    }
-    /// The line of page 1 whose text holds `word`; -1 for none.
-    int lineWith(const char* word) const {
-        const auto& lines = view->pageLines(1);
-        for (int at = 0; at < static_cast<int>(lines.size()); ++at)
-            if (lines[at].text.contains(QLatin1String(word))) return at;
-        return -1;
-    }
+    TagEditor() { EXPECT_TRUE(written && harness.opened); }
+    static void settle() { TextViewHarness::settle(); }
+    int lineWith(const char* word) const { return harness.lineWith(1, word); }
     QString shown(const char* word) const { return qvx_t_removeTags(view->pageLines(1)[lineWith(word)].text); }
     /// Opens the editor on the field of the line with `word`, on the shown `value`.
     template <typename Editor>
@@ -75,10 +56,11 @@ class TagEditor : public ::testing::Test {
 
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;
-    QVX_QT_Printer printer;
-    PgrDoc document;
-    std::unique_ptr<PrintLayout> print;
-    std::unique_ptr<RpqView> view;
+    QString path = folder.filePath("fields.rpq");
+    bool written = writeFieldReport(path);
+    TextViewHarness harness{path, -1};
+    PgrDoc& document = harness.document;
+    RpqView* view = harness.view.get();
 };
 
 TEST_F(TagEditor, ALineEditorTakesATypedValueTrimmedIntoTheLineAndTheEdits) {

@@ -319,6 +319,17 @@ class PgrView : public QVX_QT_View {
     void slotSearchText();
     void slotSearchErrors();
     void slotSearchWarnings();
+    void slotInsertLine();
+    void slotInsertPageBreak();
+    void slotDeleteLine();
+    void slotDeletePageBreaks();
+    void slotDeleteAllPageBreaks();
+    void slotActivatePageBreaks();
+    void slotActivateAllPageBreaks();
+    void slotRemoveAllMarks();
+    void slotUndoAllModifications();
+    void slotInsertContents();
+    void slotRemoveContents();
 
   private:
     /// Asks for the page to go to in the go-to dialog; false on Cancel.
@@ -330,8 +341,8 @@ class PgrView : public QVX_QT_View {
     void connectModel();
     QList<TextPageView*> visibleTextViews() const;
     void toggleDisplayFlag(int bit);
-    /// The text view a search works on; null without one, or, with `frontOnly`, while the text page is
-    /// not in front.
+    /// The text view a search or an edit works on; null without one, or, with `frontOnly`, while the text
+    /// page is not in front.
     RpqView* searchedView(bool frontOnly) const;
     /// Puts `text` at the top of the search history and makes it current.
     static void remember(const QString& text);

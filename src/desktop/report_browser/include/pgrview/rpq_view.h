@@ -76,6 +76,21 @@ class RpqView : public TextPageView {
     int lineOffset(int page, int line);
     /// Makes sure the report has a table of contents.
     void insertContents();
+    /// Removes the table of contents and its display switch.
+    void removeContents();
+
+    /// Inserts a blank line or a page break before the line at the cursor (after the entry before an entry's
+    /// title); false, with a message, where nothing can go.
+    bool insertLine(bool pageBreak);
+    /// Removes an inserted line at the cursor for good, hides a line of the report; false, with a message,
+    /// for a line that cannot go.
+    bool deleteLine();
+    /// Switches the page breaks of the current entry (or of all) off or on and says how many changed.
+    int switchPageBreaks(bool all, bool active);
+    /// Deletes every word mark of the report.
+    void removeAllMarks();
+    /// Removes every inserted line and shows every hidden line again.
+    void undoAllModifications();
     /// Opens a line editor or a list on the edit field at the position, if there is one; `point` is where the
     /// viewport was pressed.
     void openTagEditor(QPoint point, int page, int line, int column);
@@ -174,6 +189,9 @@ class RpqView : public TextPageView {
     void drawTextLine(PagePainting& paint, const RpqPageLine& line, int index);
     void drawTableRow(PagePainting& paint, const RpqPageLine& line, const QString& text, double height);
     void showHit(int page, int line);
+    /// Re-paginates `entry` after a line edit and puts the cursor back.
+    void finishLineEdit(RpqNode* entry);
+    void countModifiedLines();
     void showNotFound(const QString& text, int kind, bool backward, int deactivated);
 
   public:

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "pgrview/rpq_model.h"
+#include "qvx/q/gks.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/report/c_api.h"
+#include "qvx/report/writer.h"
+#include "sample_report.h"
+#include "text_view_harness.h"
+
+namespace {
+
+using namespace pgrview_test;
+using qvx::report::control_record;
+using qvx::report::kind::text_line;
+using qvx::report::text_line_record;
+
+constexpr int line_break_control = 2;
+
+bool writeEditReport(const QString& path) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    for (int block = 0; block < 3; ++block) {
+        for (int line = 0; line < 5; ++line)
+            writer.write(text_line_record(text_line, 1, 0, 0, 0,
+                                          "Block " + std::to_string(block) + " line " + std::to_string(line)));
+        writer.write(control_record(line_break_control, 0, ""));
+    }
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "The end"));
+    return writer.close();
+}
+
+/// Closes the next message box; its text.
+std::shared_ptr<QString> answerMessage() {
+    auto said = std::make_shared<QString>();
+    QTimer::singleShot(50, [said] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *said = box->text();
+            box->accept();
+        }
+    });
+    return said;
+}
+
+class LineEdits : public ::testing::Test {
+  protected:
+    LineEdits() { EXPECT_TRUE(written && shown.opened); }
+    int lineWith(int page, const char* word) const { return shown.lineWith(page, word); }
+    void cursorOn(int page, const char* word) { view->setCursor(page, lineWith(page, word), 0, nullptr); }
+    int pages() const { return view->pageCount(); }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QString path = folder.filePath("edits.rpq");
+    bool written = writeEditReport(path);
+    TextViewHarness shown{path};
+    RpqView* view = shown.view.get();
+};
+
+TEST_F(LineEdits, InsertedLinesGoForGoodAndReportLinesComeBack) {
+    cursorOn(1, "Block 0 line 3");
+    const int before = lineWith(1, "Block 0 line 3");
+    ASSERT_TRUE(view->insertLine(false));
+    EXPECT_EQ(lineWith(1, "Block 0 line 3"), before + 1) << "a blank line stands before it";
+    EXPECT_TRUE(view->pageLines(1)[before].text.isEmpty());
+    EXPECT_EQ(view->modifiedLineCount(), 1);
+    EXPECT_TRUE(shown.document.isModified());
+
+    view->setCursor(1, before, 0, nullptr);
+    ASSERT_TRUE(view->deleteLine());
+    EXPECT_EQ(lineWith(1, "Block 0 line 3"), before);
+    cursorOn(1, "Block 0 line 3");
+    ASSERT_TRUE(view->deleteLine());
+    EXPECT_EQ(lineWith(1, "Block 0 line 3"), -1) << "hidden";
+    EXPECT_EQ(view->modifiedLineCount(), 1);
+    view->undoAllModifications();
+    EXPECT_EQ(lineWith(1, "Block 0 line 3"), before);
+    EXPECT_EQ(view->modifiedLineCount(), 0);
+}
+
+TEST_F(LineEdits, UndoRemovesEveryInsertedLineAndBreak) {
+    const int pagesBefore = pages();
+    for (int turn = 0; turn < 2; ++turn) {
+        cursorOn(1, "Block 0 line 2");
+        ASSERT_TRUE(view->insertLine(false));
+    }
+    cursorOn(1, "Block 0 line 1");
+    ASSERT_TRUE(view->insertLine(true));
+    EXPECT_EQ(pages(), pagesBefore + 1) << "an inserted break always opens a page";
+    EXPECT_EQ(view->modifiedLineCount(), 3);
+    view->undoAllModifications();
+    EXPECT_EQ(pages(), pagesBefore);
+    EXPECT_EQ(view->modifiedLineCount(), 0);
+    EXPECT_EQ(lineWith(1, "Block 0 line 2"), lineWith(1, "Block 0 line 1") + 1);
+}
+
+TEST_F(LineEdits, PageBreaksAreCountedAsTheySwitch) {
+    const int pagesBefore = pages();
+    struct Step {
+        bool active;
+        int changed;
+        const char* text;
+    };
+    for (const Step& step : {Step{false, 3, "\nThere are 3 page breaks removed."},
+                             Step{false, 0, "\nThere are 0 page breaks removed."},
+                             Step{true, 3, "\nThere are 3 page breaks activated."}}) {
+        SCOPED_TRACE(step.text);
+        auto said = answerMessage();
+        EXPECT_EQ(view->switchPageBreaks(true, step.active), step.changed);
+        EXPECT_EQ(*said, QString::fromLatin1(step.text));
+    }
+    EXPECT_EQ(pages(), pagesBefore);
+}
+
+TEST_F(LineEdits, ADeletedLineLeavesNoOtherPaneHoldingIt) {
+    RpqView other(&shown.document, nullptr, "bottom_rpqview");
+    other.resize(900, 600);
+    other.initView(nullptr, shown.print.get());
+    other.setDisplayFlags(0x2F);
+    QObject::connect(&shown.document, &PgrDoc::signalClearCachedPages, &other, &RpqView::slotClearCachedPages);
+    cursorOn(1, "Block 0 line 3");
+    const int at = lineWith(1, "Block 0 line 3");
+    ASSERT_TRUE(view->insertLine(false));
+    other.formatPages(nullptr, nullptr);
+    const std::size_t shownLines = other.pageLines(1).size();
+    view->setCursor(1, at, 0, nullptr);
+    ASSERT_TRUE(view->deleteLine());
+    EXPECT_EQ(other.pageLines(1).size(), shownLines - 1) << "the other pane lays the page out anew";
+}
+
+TEST_F(LineEdits, NoCursorRefusesAndTheContentsComeOnce) {
+    // Without the suite's application an error box is a line on standard output.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(view->deleteLine());
+    EXPECT_FALSE(view->insertLine(true));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("At this point it is not possible to delete a line."), std::string::npos) << said;
+    EXPECT_NE(said.find("At this point it is not possible to insert a line."), std::string::npos) << said;
+    const auto contents = [this] {
+        int count = 0;
+        for (RpqNode* node : shown.document.rpqModel()->flatNodes())
+            if (node && node->is(RpqFlag::contents)) ++count;
+        return count;
+    };
+    view->insertContents();
+    view->insertContents();
+    EXPECT_EQ(contents(), 1);
+    EXPECT_TRUE(view->displayFlags() & DisplayFlag::contents);
+    view->removeContents();
+    EXPECT_EQ(contents(), 0);
+    EXPECT_FALSE(view->displayFlags() & DisplayFlag::contents);
+    view->insertContents();
+    EXPECT_EQ(contents(), 1);
+}
+
+}  // namespace
