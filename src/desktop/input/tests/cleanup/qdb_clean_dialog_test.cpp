@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <qvx/qt/message_box_answers.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <set>
+
+#include "../library/qstring_printing.h"
+#include "../qdb/qdb_fixture.h"
+#include "qvx/h/qdb_clean_dialog.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/qt_text.h"
+
+namespace {
+
+using Key = std::pair<int, int>;
+
+/// A record whose first word is `type` and that holds `title` from word `word` on.
+qvx::q::Record titled(int type, int word, const QString& title) {
+    qvx::q::Record record(word + 8, 0);
+    record[0] = type;
+    qvx_lib_qs2ps(title, record.data() + word, 8);
+    return record;
+}
+
+class QdbClean : public QdbFixture {
+  protected:
+    QdbClean()
+        : qdb_(newQdb("clean.qdb")), answer_([this](const qvx::qt::ShownMessageBox& box) {
+              boxes_ << box.text;
+              return answer_with_;
+          }) {
+        put(qdb_, 1, 1, {titled(0, 3, "C30/37")});
+        put(qdb_, 1, 2, {titled(0, 3, "B500")});
+        put(qdb_, 12, 5, {titled(1, 30, "dead")});
+        put(qdb_, 12, 12, {titled(1, 30, "traffic")});
+        put(qdb_, 12, 20, {titled(2, 30, "envelope")});
+        put(qdb_, 12, 7, {titled(6, 30, "hidden")});
+        for (int results : {23, 101, 102, 210})
+            for (int loadcase : {5, 12, 20})
+                put(qdb_, results, loadcase, {qvx::q::Record(4, 1)});
+    }
+
+    std::set<Key> keys() const {
+        std::set<Key> all;
+        int high = 0;
+        int low = 0;
+        for (qvx_qdb_kenq_ex(qdb_, &high, &low, 1); !(high == 0 && low == 0); qvx_qdb_kenq_ex(qdb_, &high, &low, 1))
+            all.insert({high, low});
+        return all;
+    }
+    static QTreeWidgetItem* find(Qdb_Dialog& dialog, const QString& start) {
+        QTreeWidgetItemIterator it(dialog.tree());
+        for (; *it; ++it)
+            if ((*it)->text(0).startsWith(start))
+                return *it;
+        return nullptr;
+    }
+    static QPushButton* ok(Qdb_Dialog& dialog) { return dialog.findChild<QPushButton*>("Button Ok"); }
+
+    int qdb_;
+    QStringList boxes_;
+    int answer_with_ = QMessageBox::Yes;
+    qvx::qt::ScopedMessageBoxAnswerer answer_;
+};
+
+TEST_F(QdbClean, ListsEntriesWithTheirPaddedNumbers) {
+    Qdb_Dialog dialog(nullptr, qdb_);
+    EXPECT_NE(find(dialog, "1" + QString(12, ' ') + "C30/37"), nullptr);
+    EXPECT_NE(find(dialog, "5" + QString(12, ' ') + "dead"), nullptr);
+    EXPECT_NE(find(dialog, "12" + QString(10, ' ') + "traffic"), nullptr);
+    EXPECT_NE(find(dialog, "20" + QString(12, ' ') + "envelope"), nullptr) << "envelopes keep 12 blanks";
+    EXPECT_EQ(find(dialog, "7 "), nullptr) << "type 6 is not listed";
+    EXPECT_EQ(find(dialog, "20")->parent()->text(0), "Envelopes");
+    EXPECT_FALSE(ok(dialog)->isEnabled());
+    dialog.resize(420, 360);
+    dialog.tree()->expandAll();
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/qdb-clean-dialog.png"));
+}
+
+TEST_F(QdbClean, ChecksPropagateBothWays) {
+    Qdb_Dialog dialog(nullptr, qdb_);
+    QTreeWidgetItem* loadcases = find(dialog, "Loadcases");
+    loadcases->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(find(dialog, "Envelopes")->checkState(0), Qt::Checked);
+    EXPECT_TRUE(ok(dialog)->isEnabled());
+    find(dialog, "20")->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(find(dialog, "Envelopes")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(loadcases->checkState(0), Qt::PartiallyChecked);
+    loadcases->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(ok(dialog)->isEnabled());
+}
+
+TEST_F(QdbClean, DeletesTheCheckedEntriesOnYesOnly) {
+    const std::set<Key> before = keys();
+    for (const int answer : {int(QMessageBox::No), int(QMessageBox::Escape)}) {
+        answer_with_ = answer;
+        Qdb_Dialog dialog(nullptr, qdb_);
+        find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        EXPECT_EQ(keys(), before);
+        EXPECT_EQ(find(dialog, "2 ")->checkState(0), Qt::Checked) << "the marks stay";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+
+    answer_with_ = QMessageBox::Yes;
+    Qdb_Dialog dialog(nullptr, qdb_);
+    find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+    find(dialog, "Envelopes")->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    std::set<Key> expected = before;
+    for (const Key& gone : std::initializer_list<Key>{{1, 2}, {12, 20}, {23, 20}, {101, 20}, {102, 20}, {210, 20}})
+        expected.erase(gone);
+    EXPECT_EQ(keys(), expected);
+}
+
+TEST_F(QdbClean, AMissingFileShowsAWarningAndDeletesNothing) {
+    const QString missing = path("missing.qdb");
+    Qdb_Dialog dialog(nullptr, missing);
+    EXPECT_EQ(dialog.tree()->topLevelItemCount(), 0);
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(boxes_[0].contains(missing));
+    QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "an empty tree accepts at once";
+    EXPECT_EQ(boxes_.size(), 1);
+}
+
+QStringList menuEntries(Qdb_Dialog& dialog) {
+    QStringList entries;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&dialog, &event);
+    return entries;
+}
+
+TEST_F(QdbClean, OnlyADialogOnItsOwnFileOffersAnotherQdb) {
+    Qdb_Dialog onIndex(nullptr, qdb_);
+    onIndex.show();
+    EXPECT_EQ(menuEntries(onIndex), QStringList({"Activate all", "Deactivate all", "Activate all selected",
+                                                 "Deactivate all selected", "Open all", "Close all"}));
+    Qdb_Dialog onFile(nullptr, path("missing.qdb"));
+    onFile.show();
+    EXPECT_EQ(menuEntries(onFile).first(), "New qdb");
+}
+
+TEST_F(QdbClean, FillingGrowsLinearlyWithTheLoadCases) {
+    const auto fillTime = [&](int count) {
+        const int qdb = newQdb(QString("many%1.qdb").arg(count));
+        for (int loadcase = 1; loadcase <= count; ++loadcase)
+            put(qdb, 12, loadcase, {titled(1, 30, "case")});
+        const auto start = std::chrono::steady_clock::now();
+        Qdb_Dialog dialog(nullptr, qdb);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double small = fillTime(1000);
+    const double large = fillTime(10000);
+    std::cout << "clean-up tree, 10,000 against 1,000 load cases: " << large / small << "\n";
+    EXPECT_LT(large / small, 15);
+}
+
+}  // namespace
