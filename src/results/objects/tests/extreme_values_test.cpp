@@ -3,6 +3,7 @@
 
 #include <qvx/q/testkit/fresh_process.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,6 +121,45 @@ TEST(ExtremeValueView, ReadsNewPropertiesAfterTheOverridesBelowChange) {
     renamed.setShortNameDef("second");
     properties.setProp(renamed);
     EXPECT_THAT(labels(view), ElementsAre("max second"));
+}
+
+TEST(ExtremeValueView, LabelOfARemovedEntryIsEmptyUntilTheNextComputation) {
+    CellTable table;
+    fill(table, {3.0f, -7.0f});
+    QVX_DBO_ResultMami view(&table);
+    view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest | QVX_DBO_ResultMami::smallest, 1);
+    ASSERT_EQ(view.sizeLines(), 2);
+    strcColumnId labelId = column_id("r.__extr");
+    labelId.result = &view;
+    ASSERT_NE(view.getProp(labelId), nullptr);
+    const QVX_DBO_ColumnProp label(*view.getProp(labelId));
+    char text[64];
+    view.getValueText(text, sizeof text, 1, label);
+    EXPECT_STREQ(text, "max N");
+    EXPECT_EQ(view.clearColumn(-1), 3);
+    view.getValueText(text, sizeof text, 1, label);  // a table may repaint before it asks for the lines again
+    EXPECT_STREQ(text, "");
+}
+
+TEST(ExtremeValueView, NaNGroupKeysKeepEveryGroupWhole) {
+    CellTable table;
+    table.add_column("r.v", -3);
+    table.add_column("r.f", -3);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> group(0, 40);
+    for (int line = 0; line < 400; ++line) {
+        const int key = group(random);
+        table.add_line({dboReadVal::of_real(static_cast<float>(line % 13)),
+                        dboReadVal::of_real(key == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(key))});
+    }
+    QVX_DBO_ResultMami view(&table);
+    view.addColRef(column_id("r.f"), 0.0f);
+    view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest, 1);
+    const int lines = view.sizeLines();
+    EXPECT_EQ(lines, 41);
+    for (int line = 0; line < lines; ++line) {
+        EXPECT_EQ(view.lineFromRef(view.lineToRef(line)), line);
+    }
 }
 
 TEST(ExtremeValueView, GroupMaximaAsRowNumberOverPartitions) {

@@ -243,7 +243,8 @@ void QVX_DBO_ResultMami::compute(int lines) {
         for (const Group& group : groups) {
             keys.push_back(group_key(group.first_line));
         }
-        std::sort(group_order.begin(), group_order.end(),
+        // A stable sort stays within the groups also when NaN keys leave the order without a strict weak form.
+        std::stable_sort(group_order.begin(), group_order.end(),
                   [&](std::size_t a, std::size_t b) { return key_less(keys[a], keys[b]); });
     }
     fromReference_.assign(static_cast<std::size_t>(lines), -1);
@@ -299,6 +300,9 @@ QString QVX_DBO_ResultMami::label_text(int line) const {
         return {};
     }
     const ViewLine& view_line = lines_[static_cast<std::size_t>(line)];
+    if (view_line.entry >= entries_.size()) {
+        return {};  // the entry went after the computation: nothing to name until the next one
+    }
     QString text = label_word(entries_[view_line.entry].kind);
     if (view_line.rank > 0) {
         text += QString("(%1)").arg(view_line.rank);
