@@ -101,6 +101,15 @@ void PolygonFillets::write_record(const RecordBuffer& record, int length) {
     write_(std::span<const Word>(record).first(static_cast<std::size_t>(length)));
 }
 
+/// Writes the held record; the edge divisions that follow in the same fillet copy the vertex being stepped.
+void PolygonFillets::write_held() {
+    write_record(held_, held_length_);
+    if (source_ != nullptr) {
+        last_vertex_ = *source_;
+        last_vertex_length_ = source_length_;
+    }
+}
+
 PolygonFillets::Segmentation PolygonFillets::segmentation(float half_angle, float radius) const {
     const float magnitude = std::abs(radius);
     float tolerance = 0;
@@ -126,10 +135,18 @@ void PolygonFillets::write_held_at(PlanePoint point, float radius_value) {
     held_[section_word::name] = 0;
     set_point(held_, point);
     set_real(held_, radius_word, radius_value);
-    write_record(held_, held_length_);
+    write_held();
 }
 
 VertexAction PolygonFillets::vertex_step(const RecordBuffer& vertex, int length, bool marked, Word vertex_mask) {
+    source_ = &vertex;
+    source_length_ = length;
+    const VertexAction action = step(vertex, length, marked, vertex_mask);
+    source_ = nullptr;
+    return action;
+}
+
+VertexAction PolygonFillets::step(const RecordBuffer& vertex, int length, bool marked, Word vertex_mask) {
     const PlanePoint point = point_of(vertex);
     const Word flags = flags_of(vertex);
     current_ = point;
@@ -145,7 +162,7 @@ VertexAction PolygonFillets::vertex_step(const RecordBuffer& vertex, int length,
         return VertexAction::drop;
     }
     if (go_to_marker) {
-        if (vertex_counter_ == 0 || vertex[radius_word] == 0) {
+        if (vertex_counter_ == 0 || real_at(vertex, radius_word) == 0) {
             return VertexAction::drop;
         }
         pending_ = length;
@@ -253,7 +270,7 @@ void PolygonFillets::corner_fillet(int mode) {
         bisector = (1.0f / bisector_length) * bisector;
         set_flags(held_, (flags_of(held_) & ~vertex_flag::closing) | vertex_flag::generated);
         if (closing) {
-            write_record(held_, held_length_);
+            write_held();
         }
         set_flags(held_, flags_of(held_) & ~vertex_flag::corner);
         const auto clear_values = [this] {
@@ -262,7 +279,7 @@ void PolygonFillets::corner_fillet(int mode) {
         if (magnitude < same_point) {
             clear_values();
             set_point(held_, corner);
-            write_record(held_, held_length_);
+            write_held();
             last_written_ = corner;
         } else if (radius_ < 0) {
             clear_values();
@@ -271,13 +288,13 @@ void PolygonFillets::corner_fillet(int mode) {
                 first_cut = last_written_;
             }
             set_point(held_, first_cut);
-            write_record(held_, held_length_);
+            write_held();
             if ((mode & second_vertex_mode) != 0) {
                 first_ = first_cut;
             }
             const PlanePoint second_cut = corner + magnitude * outgoing;
             set_point(held_, second_cut);
-            write_record(held_, held_length_);
+            write_held();
             last_written_ = second_cut;
         } else {
             round_corner(mode, {incoming, outgoing, bisector, incoming_length, outgoing_length});
@@ -288,7 +305,7 @@ void PolygonFillets::corner_fillet(int mode) {
     set_point(held_, corner);
     set_real(held_, radius_word, radius_);
     if (!closing) {
-        write_record(held_, held_length_);
+        write_held();
     }
 }
 

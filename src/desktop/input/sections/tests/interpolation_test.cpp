@@ -129,6 +129,22 @@ TEST_F(Interpolation, AParametricSectionBlendsItsRecord) {
     EXPECT_THAT(process.messages().back().text, HasSubstr("RECHT  257<> RECHT  257"));
 }
 
+TEST_F(Interpolation, AParametricRecordLongerThanTheKeptOneBlendsOnlyTheKeptWords) {
+    const auto rectangle = [](float value) {
+        q::Record record = item(10, 1, 3, "", {});
+        record.resize(72, std::bit_cast<Word>(value));
+        return record;
+    };
+    store_section(0, 1, {header(), kind_record(2), rectangle(10)});
+    store_section(0, 2, {header(), kind_record(2), rectangle(20)});
+    load(1);
+    const std::array<int, 4> key_before = state->variable_set_key;
+    EXPECT_EQ(interpolate(2, 0.25f), 0);
+    EXPECT_EQ(std::bit_cast<float>(state->parametric.words[4]), 12.5f);
+    EXPECT_EQ(std::bit_cast<float>(state->parametric.words[66]), 12.5f);
+    EXPECT_EQ(state->variable_set_key, key_before) << "nothing past word 66 is written";
+}
+
 TEST_F(Interpolation, AReadFailureEndsTheCall) {
     store_section(0, 1, {header(), kind_record(), point("P1", 0, 0)});
     load(1);

@@ -19,6 +19,7 @@ struct Written {
     Word flags;
     float y;
     float z;
+    Word material;
 };
 
 class PolygonFilletSave : public ::testing::Test {
@@ -34,7 +35,8 @@ class PolygonFilletSave : public ::testing::Test {
         EXPECT_EQ(save.info.words[0], 0);
         std::vector<Written> written;
         for (const q::Record& record : q::databases().work().records({section_key_high, 2})) {
-            written.push_back({record[2] & 255, std::bit_cast<float>(record[4]), std::bit_cast<float>(record[5])});
+            written.push_back(
+                {record[2] & 255, std::bit_cast<float>(record[4]), std::bit_cast<float>(record[5]), record[1]});
         }
         return written;
     }
@@ -102,6 +104,26 @@ TEST_F(PolygonFilletSave, LongEdgesAreSubdivided) {
     EXPECT_THAT(divided[1], VertexAt(64, 25.0f / 3, 0));
     EXPECT_THAT(divided[2], VertexAt(64, 50.0f / 3, 0));
     EXPECT_EQ(save_polygon(edge, 30).size(), 2u);
+}
+
+TEST_F(PolygonFilletSave, EdgesAfterAFilletAreDividedFromTheVertexThatEndsThem) {
+    const auto written = save_polygon({vertex(1, 0, "A", 0, 0, 0, 1), vertex(1, 32, "K", 100, 0, 10, 2),
+                                       vertex(1, 0, "C", 100, 100, 0, 3)},
+                                      11);
+    ASSERT_EQ(written.size(), 31u) << "A, K, 8 divisions, 11 fillet points, 8 divisions, the corner record, C";
+    for (std::size_t index = 2; index < 10; ++index) {
+        EXPECT_THAT(written[index], VertexAt(64, 10.0f * static_cast<float>(index - 1), 0));
+        EXPECT_EQ(written[index].material, 2);
+    }
+    for (std::size_t index = 10; index < 21; ++index) {
+        EXPECT_EQ(written[index].material, 2) << "fillet points copy the corner";
+    }
+    for (std::size_t index = 21; index < 29; ++index) {
+        EXPECT_THAT(written[index], VertexAt(64, 100, 10.0f * static_cast<float>(index - 19)));
+        EXPECT_EQ(written[index].material, 3) << "the edge after the fillet copies its end vertex";
+    }
+    EXPECT_THAT(written[29], VertexAt(32 | 64, 100, 0));
+    EXPECT_EQ(written[29].material, 2);
 }
 
 TEST_F(PolygonFilletSave, AnEdgeMarkerBecomesAnArcThroughItsVertices) {

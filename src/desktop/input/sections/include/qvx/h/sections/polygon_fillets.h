@@ -72,6 +72,8 @@ class PolygonFillets {
     void arc_through_vertices();
     void corner_fillet(int mode);
     void round_corner(int mode, const CornerEdges& edges);
+    VertexAction step(const RecordBuffer& vertex, int length, bool marked, Word vertex_mask);
+    void write_held();
     void write_held_at(PlanePoint point, float radius_value);
     void write_record(const RecordBuffer& record, int length);
 
@@ -95,6 +97,9 @@ class PolygonFillets {
     int vertex_counter_ = 0;
     RecordBuffer last_vertex_{};
     int last_vertex_length_ = 0;
+    /// The vertex record being stepped; it becomes the last vertex record once a fillet has written.
+    const RecordBuffer* source_ = nullptr;
+    int source_length_ = 0;
 };
 
 }  // namespace qvx::h::sections
