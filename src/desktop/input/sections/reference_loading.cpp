@@ -15,6 +15,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/section_calls.h"
 #include "qvx/q/text.h"
+#include "generated_vertices.h"
 
 namespace qvx::h::sections {
 namespace {
@@ -24,6 +25,8 @@ constexpr std::size_t slot_words = 199;
 using RuleSlot = std::array<Word, slot_words>;
 
 constexpr int no_word = -1;
+/// A z that is given as 0 rather than left out (an expression 2 then does not stand for value 2).
+constexpr int zero_word = -2;
 constexpr int no_slot = -1;
 
 /// How one entry of an item is made from its record.
@@ -46,7 +49,8 @@ constexpr int line_values[] = {20, 21, 22, 23};
 constexpr EntryForm profile_entries[] = {{0, 17, 18, 0, profile_values}};
 constexpr EntryForm group_entries[] = {{-1, no_word, no_word, 5, group_values, false}};
 constexpr EntryForm three_point_entries[] = {{1, 6, 7, 1}, {2, 8, 9, 2}, {3, 10, 11, 3}};
-constexpr EntryForm point_entries[] = {{0, 4, 5, 1}, {-1, 6, no_word, 3}};
+constexpr EntryForm point_entries[] = {{0, 4, 5, 1}, {-1, 6, zero_word, 3}};
+constexpr EntryForm circle_entries[] = {{0, 4, 5, 1}, {-1, 6, no_word, 3}};
 constexpr EntryForm vertex_entries[] = {{0, 4, 5, 1}, {-1, 6, no_word, 3, {}, true, true}};
 constexpr EntryForm plate_entries[] = {{1, 4, 5, 1}, {2, 6, 7, 2}, {-1, 8, no_word, 3}};
 constexpr EntryForm two_point_entries[] = {{1, 4, 5, 1}, {2, 6, 7, 2}};
@@ -59,8 +63,9 @@ constexpr EntryForm line_entries[] = {{1, 4, 5, 1, line_values}, {2, 6, 7, 2}};
 std::span<const EntryForm> item_entries(Word type) {
     switch (type) {
         case 100:
-        case 102:
             return point_entries;
+        case 102:
+            return circle_entries;
         case 101:
             return vertex_entries;
         case 103:
@@ -94,9 +99,7 @@ struct LoadRun {
     bool keep_slots = false;
     int group_counter = 0;
     int largest_group = 0;
-    int polygon = -1;
-    Word vertex_mask = 0;
-    Word previous_vertex_flags = 0;
+    GeneratedVertices vertices{};
     int texts_read = 0;
 
     const RecordBuffer& record() const { return state.record; }
@@ -118,7 +121,7 @@ Word name_number(Word name) {
 void put_entries(LoadRun& run, Word type, Word number, std::span<const EntryForm> forms) {
     for (const EntryForm& form : forms) {
         float y = form.y_word == no_word ? 0.0f : run.real(static_cast<std::size_t>(form.y_word));
-        float z = form.z_word == no_word ? 0.0f : run.real(static_cast<std::size_t>(form.z_word));
+        float z = form.z_word < 0 ? 0.0f : run.real(static_cast<std::size_t>(form.z_word));
         std::array<float, 12> values{};
         for (std::size_t index = 0; index < form.value_words.size(); ++index) {
             values[index] = run.real(static_cast<std::size_t>(form.value_words[index]));
@@ -272,24 +275,16 @@ void read_parametric(LoadRun& run, RecordStream& stream, int length) {
 /// A polygon vertex: whether it makes entries, and with which type and name.
 bool vertex_counts(LoadRun& run, Word& type, Word& number) {
     const Word flags = run.word(section_word::flags);
-    const int polygon = flags / 256;
-    if (polygon != run.polygon) {
-        run.polygon = polygon;
-        run.vertex_mask = (flags & 64) == 0 ? 64 : 0;
-        if (polygon > 99 && (flags & 65) == 65) {
-            run.vertex_mask = 65;
-        }
-    }
-    const bool marked = (flags & run.vertex_mask) != 0;
-    if (marked && ((run.previous_vertex_flags & (32 | 64)) != 0 || run.word(6) == 0)) {
+    run.vertices.starts_polygon(flags);
+    if (run.vertices.passed_over(flags, run.word(6))) {
         return false;
     }
-    run.previous_vertex_flags = flags;
+    run.vertices.keep(flags);
     if ((flags & 64) != 0) {
         number = 0;
     }
     if (run.state.generation_mark == 1) {
-        type = std::min(polygon, 99);
+        type = std::min(run.vertices.polygon(), 99);
     }
     return true;
 }
@@ -320,14 +315,14 @@ void read_item(LoadRun& run, RecordStream& stream, Word type, int length, int& s
             }
             break;
         default:
-            if (type >= 210 && type <= 220) {
-                status = OND_REF_STRIP_210(run.state, stream, type);
-                makes_entries = false;
-            }
             break;
     }
     if (makes_entries) {
         put_entries(run, entry_type, number, item_entries(type));
+    }
+    // Group records (211 and 212 among them, after their own entries) are followed by sub-records.
+    if (type >= 210 && type <= 220) {
+        status = OND_REF_STRIP_210(run.state, stream, type);
     }
 }
 

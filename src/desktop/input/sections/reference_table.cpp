@@ -9,6 +9,7 @@
 
 #include "qvx/q/settings.h"
 #include "qvx/q/text.h"
+#include "generated_vertices.h"
 
 namespace qvx::h::sections {
 namespace {
@@ -137,7 +138,7 @@ int OND_REF_STRIP_100(std::span<Word> record) {
     const Word flags = record[section_word::flags];
     const bool generated = (flags & flag_generated) != 0;
     if ((flags & flag_named) == 0) {
-        const bool third_zero = record[6] == 0;
+        const bool third_zero = real_is_zero(record[6]);
         return third_zero && generated ? -1 : 0;
     }
     if (generated && (flags & flag_kept) == 0) {

@@ -18,26 +18,21 @@ Fate polygon_vertex(SaveRun& run) {
         return Fate::drop;
     }
     const Word flags = run.word(2);
-    const int polygon = flags / 256;
-    if (polygon != run.polygon) {
-        run.polygon = polygon;
+    if (run.vertices.starts_polygon(flags)) {
         run.count(info_word::polygons);
         if ((flags & 65) == 1) {
             run.count(info_word::open_polygons);
-        }
-        run.vertex_mask = (flags & 64) == 0 ? 64 : 0;
-        if (polygon > 99 && (flags & 65) == 65) {
-            run.vertex_mask = 65;
         }
         if (run.fillets) {
             run.fillets->start_polygon({run.real(4), run.real(5)});
         }
     }
-    const bool marked = (flags & run.vertex_mask) != 0;
-    if (run.strip() && marked && ((run.previous_vertex_flags & (32 | 64)) != 0 || run.word(6) == 0)) {
+    const bool marked = run.vertices.marked(flags);
+    if (run.strip() && run.vertices.passed_over(flags, run.word(6))) {
         return Fate::drop;
     }
-    run.previous_vertex_flags = flags;
+    run.vertices.keep(flags);
+    const int polygon = run.vertices.polygon();
     if ((flags & 64) != 0) {
         run.working_name = 0;
     }
@@ -56,7 +51,7 @@ Fate polygon_vertex(SaveRun& run) {
         run.flags |= 512;
     }
     if (run.fillets) {
-        const VertexAction action = run.fillets->vertex_step(run.record(), run.length, marked, run.vertex_mask);
+        const VertexAction action = run.fillets->vertex_step(run.record(), run.length, marked, run.vertices.mask());
         if (action != VertexAction::write) {
             return Fate::drop;
         }

@@ -14,6 +14,7 @@
 #include "qvx/h/sections/record_stream.h"
 #include "qvx/h/sections/reference_state.h"
 #include "qvx/h/sections/section_save.h"
+#include "generated_vertices.h"
 
 namespace qvx::h::sections::save {
 
@@ -47,9 +48,7 @@ struct SaveRun {
     int last_assigned = 0;
     std::array<std::array<Word, 2>, group_pairs> groups{};
     std::vector<std::array<Word, 2>> materials{};
-    int polygon = -1;
-    Word vertex_mask = 0;
-    Word previous_vertex_flags = 0;
+    GeneratedVertices vertices{};
     std::string suffix{};
     bool suffix_used = false;
     bool inte_written = false;

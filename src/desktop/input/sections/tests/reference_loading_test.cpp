@@ -118,6 +118,34 @@ TEST_F(ReferenceLoading, RulesGoToTheEntriesOfTheNextItem) {
     EXPECT_THAT(state->variable_names, ElementsAre("H               ", "W               "));
 }
 
+TEST_F(ReferenceLoading, AnExpressionTwoStandsForValueTwoOnlyWhereNoZIsGiven) {
+    store_section(0, 1,
+                  {header(), kind_record(), rule(3, 0, 0, 0, 0, {"", "#Z", ""}), point("P1", 1, 2, 1, 0, 7),
+                   rule(3, 0, 0, 0, 0, {"", "#Z", ""}), circle("C1", 5, 5, 1)});
+    EXPECT_EQ(load(1), 0);
+    EXPECT_EQ(state->entry(2).expression_flags, expression_bit::present(2)) << "a point's value has the z 0";
+    EXPECT_EQ(state->entry(4).expression_flags, expression_bit::present(2) | expression_bit::gives_value(2))
+        << "a circle's radius has no z";
+}
+
+TEST_F(ReferenceLoading, GroupLinesKeepTheirEntriesAndSkipTheirSubRecords) {
+    store_section(0, 1,
+                  {header(), kind_record(), item(211, 1, 0, "L1", {1, 2, 3, 4, 5, 6}), words({205, 1, 0}),
+                   words({211, 0}), item(212, 1, 0, "L2", {7, 8, 9, 0, 10, 11}), words({212, 0}),
+                   point("P1", 1, 2)});
+    EXPECT_EQ(load(1), 0);
+    const int l1 = name_number("L1");
+    const int l2 = name_number("L2");
+    const int p1 = name_number("P1");
+    EXPECT_THAT(entries(), ElementsAre(std::make_tuple(211, l1, 1), std::make_tuple(211, l1, 2),
+                                       std::make_tuple(212, l2, 0), std::make_tuple(212, l2, -1),
+                                       std::make_tuple(100, p1, 0), std::make_tuple(100, p1, -1),
+                                       std::make_tuple(100, name_number("0000"), 0)));
+    EXPECT_EQ(state->entry(1).current.values[0], 5.0f);
+    EXPECT_EQ(state->entry(2).current.z, 4.0f);
+    EXPECT_EQ(state->entry(3).current.values[1], 11.0f);
+}
+
 TEST_F(ReferenceLoading, ASlotCodeOfTwoDigitsAboveOneHundredSelectsBySlotModuloHundred) {
     const Word p1 = name_number("P1");
     q::Record kept = rule(1, 2, p1);

@@ -51,7 +51,8 @@ TEST_F(ReferenceTable, PointNamesLoseTheirEndMarker) {
     for (const Case& c :
          {Case{2, "P1A", 0, 0, "P1  "}, Case{2, "K_E3", 0, 0, "K_3 "}, Case{2, "P1E", 0, 0, "P1  "},
           Case{2, "K_X3", 0, 0, "K_X3"}, Case{2 | 64, "P1", 0, -1, "P1  "}, Case{2 | 64 | 1, "Q_A1", 0, 0, "Q_1 "},
-          Case{64, "P2", 0, -1, "P2  "}, Case{64, "P2", 1.5f, 0, "P2  "}, Case{0, "P3A", 0, 0, "P3A "}}) {
+          Case{64, "P2", 0, -1, "P2  "}, Case{64, "P2", -0.0f, -1, "P2  "},
+          Case{64, "P2", 1.5f, 0, "P2  "}, Case{0, "P3A", 0, 0, "P3A "}}) {
         SCOPED_TRACE(c.name);
         q::Record record = point(c.name, 1, 2, 1, c.flags, c.third);
         EXPECT_EQ(OND_REF_STRIP_100(record), c.result);

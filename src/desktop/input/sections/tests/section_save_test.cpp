@@ -107,6 +107,19 @@ TEST_F(SectionSave, OptionsDropTheHeadAndKeepAuxiliaryRecordsOnRequest) {
     EXPECT_EQ(target(2).size(), 7u + 6u) << "merged behind the records there";
 }
 
+TEST_F(SectionSave, GeneratedVerticesWithoutRadiusOrAfterACornerAreDropped) {
+    store_section(0, 1,
+                  {vertex(1, 0, "V1", 0, 0), vertex(1, 64, "V2", 1, 0, -0.0f), vertex(1, 64, "V3", 2, 0, 1),
+                   vertex(1, 64, "V4", 3, 0, 1), vertex(1, 0, "V5", 4, 0)});
+    EXPECT_EQ(copy(0, 1, 2), 0);
+    std::vector<std::string> names;
+    for (const q::Record& record : target(2)) {
+        names.push_back(q::word_text(record[3]));
+    }
+    EXPECT_THAT(names, ElementsAre("V1  ", "V3  ", "V5  ")) << "a radius of -0 is none; V4 follows a corner";
+    EXPECT_EQ(save.info.words[info_word::polygons], 1);
+}
+
 TEST_F(SectionSave, ZeroSizeItemsAreReportedOnRequest) {
     store_section(0, 1, {circle("C0", 0, 0, 0), plate("W1", 1, 1, 1, 1, 1), weld("S1", 2, 2, 2, 2.00005f, 1)});
     EXPECT_EQ(copy(save_option::report_zero_size, 1, 2), 0);
