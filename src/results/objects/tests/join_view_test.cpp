@@ -102,6 +102,42 @@ TEST(JoinView, PlacesFreeSlaveColumnsAfterTheMasterColumns) {
     EXPECT_EQ(view.getJoin(nullptr), 1);
 }
 
+TEST(JoinView, PlacesFreeSlaveColumnsByOrderMode) {
+    CellTable master;
+    master.add_column("m.a", -3, 3);
+    master.add_column("m.k", -3, 5);
+    master.add_column("m.b", -3, 8);
+    master.add_line({dboReadVal::of_real(0.0f), dboReadVal::of_real(1.0f), dboReadVal::of_real(0.0f)});
+    CellTable slave;
+    slave.add_column("s.k", -3, 0);
+    slave.add_column("s.x", -3, 6);
+    slave.add_column("s.y", -3, 2);
+    slave.add_column("s.z", -3, 2);  // the same own order as s.y, which comes first: it is not placed
+    slave.add_line({dboReadVal::of_real(1.0f), dboReadVal::of_real(0.0f), dboReadVal::of_real(0.0f),
+                    dboReadVal::of_real(0.0f)});
+    struct Case {
+        DBO_ResultJoin_OrderMode_t mode;
+        int y, x;
+    };
+    const Case cases[] = {
+        {DBO_ResultJoin_KeepOrders, 2, 6},
+        {DBO_ResultJoin_BeforeMaster, 1, 2},  // from the lowest master order 3 minus two columns
+        {DBO_ResultJoin_BeforeKeys, 4, 5},    // after m.a, the master column below the key; the clash stays
+        {DBO_ResultJoin_AfterKeys, 6, 7},
+        {DBO_ResultJoin_AfterMaster, 9, 10},
+    };
+    for (const Case& c : cases) {
+        QVX_DBO_ResultJoin view(&master, &slave);
+        view.setOrderMode(c.mode);
+        view.setJoin({{column_id("m.k", &master), column_id("s.k", &slave)}});
+        EXPECT_EQ(view.sizeLines(), 1);
+        EXPECT_EQ(view.getProp(column_id("s.y", &slave))->getOutputOrder(), c.y) << c.mode;
+        EXPECT_EQ(view.getProp(column_id("s.x", &slave))->getOutputOrder(), c.x) << c.mode;
+        EXPECT_EQ(view.getProp(column_id("s.z", &slave))->getOutputOrder(), 2) << c.mode;
+        EXPECT_EQ(view.getProp(column_id("m.k", &master))->getOutputOrder(), 5) << c.mode;
+    }
+}
+
 TEST(JoinView, WithoutPairsShowsTheMasterUnchanged) {
     CellTable master;
     fill(master, "m", {1, 2});
