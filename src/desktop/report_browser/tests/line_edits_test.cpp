@@ -161,3 +161,23 @@ TEST_F(LineEdits, NoCursorRefusesAndTheContentsComeOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineEdits, ACopyAcrossAnInsertedBreakHoldsAFormFeedOnlyAsPlainText) {
+    cursorOn(1, "Block 0 line 2");
+    ASSERT_TRUE(view->insertLine(true));
+    view->selectAll();
+    const QString plain = view->selectedText(false);
+    const QString spreadsheet = view->selectedText(true);
+    EXPECT_TRUE(plain.startsWith(QLatin1String("Block 0 line 0\nBlock 0 line 1\n"))) << plain.left(80).toStdString();
+    EXPECT_TRUE(plain.contains(QLatin1String("\f\nBlock 0 line 2\n")));
+    EXPECT_FALSE(spreadsheet.contains(QLatin1Char('\f')));
+    EXPECT_TRUE(plain.endsWith(QLatin1String("The end")));
+    EXPECT_TRUE(spreadsheet.contains(QLatin1String("Block\t0\tline\t2"))) << "every word counts once a number was seen";
+
+    view->selectPage(1);
+    EXPECT_FALSE(view->selectedText(false).contains(QLatin1String("Block 0 line 2")));
+}
+
+}  // namespace

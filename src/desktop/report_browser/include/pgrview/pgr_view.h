@@ -330,6 +330,15 @@ class PgrView : public QVX_QT_View {
     void slotUndoAllModifications();
     void slotInsertContents();
     void slotRemoveContents();
+    void slotEditCopy();
+    void slotExcelCopy();
+    void slotSelectModul();
+    void slotSelectCaption();
+    void slotSelectPage();
+    void slotSelectAll();
+    void slotSelectColumn();
+    /// Switches tree entries on or off by the kind that the sending action names.
+    void slotTreeActivate();
 
   private:
     /// Asks for the page to go to in the go-to dialog; false on Cancel.
@@ -347,6 +356,8 @@ class PgrView : public QVX_QT_View {
     /// Puts `text` at the top of the search history and makes it current.
     static void remember(const QString& text);
     void searchMessages(bool errors);
+    /// Puts the selected text of the text view on the clipboard, plain or for a spreadsheet.
+    void copySelection(bool spreadsheet);
     void setInputDataActive(bool active);
     void rotateSelected(int delta);
     void rotateGraphicPictures(int delta);

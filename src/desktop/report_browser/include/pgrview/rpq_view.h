@@ -91,6 +91,17 @@ class RpqView : public TextPageView {
     void removeAllMarks();
     /// Removes every inserted line and shows every hidden line again.
     void undoAllModifications();
+
+    /// The selected text, laid out afresh, as plain lines or prepared for a spreadsheet; empty without a
+    /// selection.
+    QString selectedText(bool spreadsheet) const;
+    void selectAll();
+    /// Selects page `page`, or the current page for 0.
+    void selectPage(int page);
+    /// Selects the caption's (with `module`, the module's) section at the cursor.
+    void selectSection(bool module);
+    /// Selects the column of the word at the cursor down to the end of its table.
+    void selectColumn();
     /// Opens a line editor or a list on the edit field at the position, if there is one; `point` is where the
     /// viewport was pressed.
     void openTagEditor(QPoint point, int page, int line, int column);
@@ -192,6 +203,9 @@ class RpqView : public TextPageView {
     /// Re-paginates `entry` after a line edit and puts the cursor back.
     void finishLineEdit(RpqNode* entry);
     void countModifiedLines();
+    /// Makes a finished selection, shows it and tells the window.
+    void selectRange(const TextPosition& start, const TextPosition& end);
+    int pageLineCount() const;
     void showNotFound(const QString& text, int kind, bool backward, int deactivated);
 
   public:
