@@ -554,3 +554,36 @@ TEST_F(ReportWindow, KeepsTheTreeAreasShareOfTheWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportWindow, SwitchesTreeEntriesByKind) {
+    PgrView* window = open(pictures);
+    ASSERT_EQ(window->shownPage(), PgrView::textPage);
+    RpqModel* model = window->document()->rpqModel();
+    std::vector<std::pair<RpqNode*, RpqNode*>> told;
+    QObject::connect(window->getTree(), &RpqTree::signalTreeChanged,
+                     [&told](RpqNode* first, RpqNode* last) { told.emplace_back(first, last); });
+    PgrView::actionTreeDeactivateModule->trigger();
+    for (RpqNode* module : model->moduleList()) EXPECT_FALSE(module->is(RpqFlag::active));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, model->moduleList().front());
+    EXPECT_EQ(told[0].second, model->moduleList().back());
+    PgrView::actionTreeActivateAll->trigger();
+    for (RpqNode* node : model->flatNodes()) {
+        if (!node) continue;
+        EXPECT_TRUE(node->is(RpqFlag::active));
+    }
+    EXPECT_EQ(told.size(), 2u);
+}
+
+TEST_F(ReportWindow, OffersTheTemplateCommandsWhileEditsWait) {
+    PgrView* window = open(pictures);
+    EXPECT_FALSE(PgrView::actionSaveTemplate->isEnabled());
+    window->document()->appendModifiedEdit(window->document()->rpqModel()->moduleList().front(),
+                                           QStringLiteral("t = <EDIT:T>1</EDIT>"));
+    EXPECT_TRUE(PgrView::actionSaveTemplate->isEnabled());
+    EXPECT_TRUE(PgrView::actionRunTemplate->isEnabled());
+}
+
+}  // namespace
