@@ -18,8 +18,8 @@ namespace {
 using namespace fixtures;
 namespace lines = geo::line_fixture;
 
-constexpr int main_line = 5;
-constexpr int main_axis = 1000001;
+constexpr int main_line = 8;
+constexpr int main_axis = 1000002;
 constexpr double axis_radius = 100;
 constexpr float station = 50;
 constexpr float cut_angle = 30.0f * std::numbers::pi_v<float> / 180;
@@ -38,7 +38,8 @@ geo::LineSegment quarter_circle() {
     return arc;
 }
 
-// Points cut at an angle from a curved axis. The reference is plane geometry: the point y across the axis
+// Points cut at an angle from a curved axis, under keys of its own (the geometry library keeps the axes it
+// has evaluated). The reference is plane geometry: the point y across the axis
 // lies on the circle parallel to the axis at that distance, and the cut line from the axis point meets it.
 class InclinedCut : public ::testing::Test {
   protected:
