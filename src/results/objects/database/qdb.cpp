@@ -9,6 +9,7 @@
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_cases.h>
+#include <qvx/dbo/elem_rset.h>
 #include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/elem_bars.h>
 #include <qvx/dbo/elem_beam.h>
@@ -283,6 +284,7 @@ QVX_DBO_ElemAxisPlacement* QVX_DBO_Qdb::getElemAxisPlacement() const {
 QVX_DBO_ElemLc* QVX_DBO_Qdb::getElemLc() const { return static_cast<QVX_DBO_ElemLc*>(getElem(-10000072)); }
 QVX_DBO_ElemDc* QVX_DBO_Qdb::getElemDc() const { return static_cast<QVX_DBO_ElemDc*>(getElem(-10000074)); }
 QVX_DBO_ElemSlvl* QVX_DBO_Qdb::getElemSlvl() const { return static_cast<QVX_DBO_ElemSlvl*>(getElem(-10000078)); }
+QVX_DBO_ElemRset* QVX_DBO_Qdb::getElemRset() const { return static_cast<QVX_DBO_ElemRset*>(getElem(-10000025)); }
 QVX_DBO_ElemSlnBeamX* QVX_DBO_Qdb::getElemSlnBeamX() const {
     return static_cast<QVX_DBO_ElemSlnBeamX*>(getElem(-10000026));
 }

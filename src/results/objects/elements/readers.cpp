@@ -26,8 +26,9 @@ namespace qvx::dbo {
 
 std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     std::vector<std::unique_ptr<QVX_DBO_Elem>> readers;
-    readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
+readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemMat>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemCros>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemGrup>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSgrp>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlvl>(db));
@@ -42,6 +43,12 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemBnod>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemKine>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSpri>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBeam>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBeamX>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBsct>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemBsctX>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemCabl>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemTrus>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemQuad>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBric>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemSlnBeamX>(db));
@@ -51,13 +58,6 @@ std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     readers.push_back(std::make_unique<QVX_DBO_ElemLc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemDc>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemBoun>(db));
-    readers.push_back(std::make_unique<QVX_DBO_ElemCros>(db));
-    readers.push_back(std::make_unique<QVX_DBO_ElemBeam>(db));
-    readers.push_back(std::make_unique<QVX_DBO_ElemBeamX>(db));
-    readers.push_back(std::make_unique<QVX_DBO_ElemBsct>(db));
-    readers.push_back(std::make_unique<QVX_DBO_ElemBsctX>(db));
-    readers.push_back(std::make_unique<QVX_DBO_ElemTrus>(db));
-    readers.push_back(std::make_unique<QVX_DBO_ElemCabl>(db));
     return readers;
 }
 

@@ -3,8 +3,9 @@
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_cases.h>
-#include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/elem_main.h>
+#include <qvx/dbo/elem_rset.h>
+#include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
 
@@ -42,11 +43,10 @@ TEST_F(QdbHandle, DefaultConstructionHasNoFile) {
 
 TEST_F(QdbHandle, HoldsOneReaderPerFamily) {
     const QVX_DBO_Qdb db;
-    const int families[] = {-10000001, -10000002, -10000003, -10000004, -10000005, -10000007, -10000013,
-                            -10000014, -10000015, -10000016, -10000017, -10000018, -10000019, -10000022,
-                            -10000023, -10000024, -10000026, -10000027, -10000028, -10000029, -10000033,
-                            -10000034, -10000041, -10000042, -10000065, -10000069, -10000070, -10000071,
-                            -10000072, -10000074, -10000078};
+    const int families[] = {-10000001, -10000002, -10000003, -10000004, -10000005, -10000007, -10000013, -10000014,
+                            -10000015, -10000016, -10000017, -10000018, -10000019, -10000022, -10000023, -10000024,
+                            -10000025, -10000026, -10000027, -10000028, -10000029, -10000033, -10000034, -10000041,
+                            -10000042, -10000065, -10000069, -10000070, -10000071, -10000072, -10000074, -10000078};
     for (const int id : families) {
         const QVX_DBO_Elem* reader = db.getElem(id);
         ASSERT_NE(reader, nullptr) << id;
@@ -55,6 +55,7 @@ TEST_F(QdbHandle, HoldsOneReaderPerFamily) {
     EXPECT_EQ(db.getElem(-10000072), static_cast<QVX_DBO_Elem*>(db.getElemLc()));
     EXPECT_EQ(db.getElem(-10000074), static_cast<QVX_DBO_Elem*>(db.getElemDc()));
     EXPECT_EQ(db.getElem(-10000078), static_cast<QVX_DBO_Elem*>(db.getElemSlvl()));
+    EXPECT_EQ(db.getElem(-10000025), static_cast<QVX_DBO_Elem*>(db.getElemRset()));
 }
 
 TEST_F(QdbHandle, OwnsTheFileItOpensAndNotOneItWraps) {
@@ -70,7 +71,10 @@ TEST_F(QdbHandle, OwnsTheFileItOpensAndNotOneItWraps) {
     EXPECT_EQ(q::databases().find(index), nullptr);
 
     const int wrapped = open(QdbFixture());
-    { const QVX_DBO_Qdb db(QString(), wrapped); EXPECT_EQ(db.getStatus(), 0); }
+    {
+        const QVX_DBO_Qdb db(QString(), wrapped);
+        EXPECT_EQ(db.getStatus(), 0);
+    }
     EXPECT_NE(q::databases().find(wrapped), nullptr);
 
     const QVX_DBO_Qdb missing(QString::fromStdString((next_path()).string()));

@@ -42,6 +42,7 @@ class QVX_DBO_ElemAxisPlacement;
 class QVX_DBO_ElemAxisSln;
 class QVX_DBO_ElemDc;
 class QVX_DBO_ElemLc;
+class QVX_DBO_ElemRset;
 class QVX_DBO_ElemSar;
 class QVX_DBO_ElemSlvl;
 class QVX_DBO_ElemSgrp;
@@ -188,6 +189,7 @@ class QVX_DBO_Qdb : public QObject {
     QVX_DBO_ElemLc* getElemLc() const;
     QVX_DBO_ElemDc* getElemDc() const;
     QVX_DBO_ElemSlvl* getElemSlvl() const;
+    QVX_DBO_ElemRset* getElemRset() const;
     /// The kind of system of the model (the main data's).
     int getIprob() const;
     int getElemShouldBit(int kwlId) const;
