@@ -97,27 +97,31 @@ void VariablesWidget::refresh() {
         table_->setUpdatesEnabled(false);
         table_->setRowCount(0);
         rowRecords_.clear();
+        std::vector<qvx::h::panel::RowRecord> shownRecords;
         for (auto& record : store_.variables())
             if (record.scopeName == scopeName_)
-                rowRecords_.push_back({.variable = &record});
+                shownRecords.push_back({.variable = &record});
         for (auto& record : store_.lists())
             if (record.scopeName == scopeName_)
-                rowRecords_.push_back({.list = &record});
+                shownRecords.push_back({.list = &record});
         for (auto& record : store_.functions())
             if (record.scopeName == scopeName_)
-                rowRecords_.push_back({.function = &record});
-        table_->setRowCount(static_cast<int>(rowRecords_.size()));
+                shownRecords.push_back({.function = &record});
+        table_->setRowCount(static_cast<int>(shownRecords.size()));
         for (int at = 0; at < table_->rowCount(); ++at) {
-            const qvx::h::panel::RowRecord& shown = rowRecords_[at];
+            const qvx::h::panel::RowRecord& shown = shownRecords[at];
             if (shown.variable) {
                 const auto& record = *shown.variable;
                 table_->addPlainRow(at, record.hashName(), record.comment, QString::number(record.value, 'g', 6),
                                     record.unit, !isDefault(record.comment));
                 table_->setRowHidden(at, isAutomatic(record.comment));
+                rowRecords_.push_back({VariableKind::plain, record.name});
             } else if (shown.list) {
                 table_->addListRow(at, shown.list->hashName(), shown.list->comment, shown.list->unit);
+                rowRecords_.push_back({VariableKind::list, shown.list->name});
             } else {
                 table_->addFunctionRow(at, shown.function->hashName(), shown.function->comment);
+                rowRecords_.push_back({VariableKind::function, shown.function->name});
             }
         }
     }
@@ -243,7 +247,7 @@ void VariablesWidget::slotValueChanged(int row, int col) {
     QTableWidgetItem* cell = table_->item(row, col);
     if (!record || !cell || row >= static_cast<int>(rowRecords_.size()))
         return;
-    const qvx::h::panel::RowRecord& shown = rowRecords_[row];
+    const qvx::h::panel::RowRecord shown = recordOf(row);
     const QString text = cell->text();
     switch (col) {
     case TUSKO_VarTableWidget::NameColumn:
@@ -253,6 +257,7 @@ void VariablesWidget::slotValueChanged(int row, int col) {
             shown.list->name = record->first;
         if (shown.function)
             shown.function->name = record->first;
+        rowRecords_[row].name = record->first;
         if (!shown.variable)
             refresh();
         break;
@@ -278,10 +283,31 @@ void VariablesWidget::slotValueChanged(int row, int col) {
     }
 }
 
+qvx::h::panel::RowRecord VariablesWidget::recordOf(int row) {
+    if (row < 0 || row >= static_cast<int>(rowRecords_.size()))
+        return {};
+    const auto& [kind, name] = rowRecords_[row];
+    const auto mine = [&](const auto& record) { return record.name == name && record.scopeName == scopeName_; };
+    const auto pick = [&](auto& records) {
+        const auto found = std::ranges::find_if(records, mine);
+        return found == records.end() ? nullptr : &*found;
+    };
+    switch (kind) {
+    case VariableKind::plain:
+        return {.variable = pick(store_.variables())};
+    case VariableKind::list:
+        return {.list = pick(store_.lists())};
+    case VariableKind::function:
+        return {.function = pick(store_.functions())};
+    }
+    return {};
+}
+
 void VariablesWidget::slotEditParameterInFrame(int row) {
-    if (row < 0 || row >= static_cast<int>(rowRecords_.size()) || !rowRecords_[row].list)
+    const qvx::h::panel::RowRecord shown = recordOf(row);
+    if (!shown.list)
         return;
-    VarListDialog dialog(this, *rowRecords_[row].list, store_);
+    VarListDialog dialog(this, *shown.list, store_);
     dialog.exec();
 }
 

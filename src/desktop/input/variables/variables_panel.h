@@ -15,7 +15,13 @@ class TUSKO_VarTableWidget;
 
 namespace qvx::h::panel {
 
-/// The records of one table row; exactly one is set.
+/// What a table row shows: its kind and clean name in the panel's scope.
+struct RowIdentity {
+    VariableKind kind;
+    QString name;
+};
+
+/// The records of one table row; exactly one is set, or none when the store no longer holds it.
 struct RowRecord {
     VariableRecord* variable = nullptr;
     ListVariableRecord* list = nullptr;
@@ -73,7 +79,11 @@ class VariablesWidget : public QWidget {
     QString scopeName_;
     qvx::h::VariableScopeStore& store_;
     TUSKO_VarTableWidget* table_;
-    std::vector<qvx::h::panel::RowRecord> rowRecords_;
+    /// The store's record of a row, found anew: other panels on the same store may add records, which moves
+    /// the records in memory.
+    qvx::h::panel::RowRecord recordOf(int row);
+
+    std::vector<qvx::h::panel::RowIdentity> rowRecords_;
     int defaultUnit_ = 0;
 };
 

@@ -109,6 +109,23 @@ TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
     EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
 }
 
+TEST_F(ScopeTabs, APanelEditsItsRecordAfterAnotherPanelAddedMany) {
+    qvx_var_putScopeName(qdb_, 1, "Loads", 5);
+    qvx_var_putValue(qdb_, 0, "A", "", 2.0, 0);
+    qvx_var_putValue(qdb_, 1, "B", "", 1.0, 0);
+    VariablesDialog dialog(nullptr, qdb_);
+    ASSERT_EQ(dialog.tabs()->count(), 2);
+    auto* general = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(0));
+    auto* loads = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(1));
+    for (int count = 0; count < 200; ++count)  // the store's records move in memory
+        ASSERT_TRUE(loads->addRecord(qvx::h::VariableKind::plain, QString("#V%1").arg(count), 0, false));
+    general->table()->item(0, 3)->setText("still mine");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    VariablesDialog reopened(nullptr, qdb_);
+    auto* shown = qobject_cast<VariablesWidget*>(reopened.tabs()->widget(0));
+    EXPECT_EQ(shown->table()->item(0, 3)->text(), "still mine");
+}
+
 TEST_F(ScopeTabs, AMovedVariableIsWrittenUnderItsNewScope) {
     qvx_var_putScopeName(qdb_, 1, "Loads", 5);
     qvx_var_putValue(qdb_, 0, "A", "", 2.0, 0);
