@@ -66,8 +66,11 @@ QtTableView::QtTableView(detail::QTableViewImpl* impl, const std::shared_ptr<Con
     action_bar = add_toolbar(row);
     row_layout->addStretch(1);
     settings_bar = add_toolbar(row);
-    QFontDatabase::addApplicationFont(
-        QString::fromStdString(app::Environment::instance().getPaths("").find("fontawesome-webfont.ttf").string()));
+    // A missing font is not reported: Qt then draws the glyphs in a substitute.
+    const auto font_file = app::Environment::instance().getPaths("").find("fontawesome-webfont.ttf");
+    if (!font_file.empty()) {
+        QFontDatabase::addApplicationFont(QString::fromStdString(font_file.string()));
+    }
     QPushButton* settings = settings_bar->addButtonWithText("-", QString(kSettingsGlyph), tr("Settings"),
                                                             [this] { show_column_menu(); }, kButtonGroup);
     settings->setFont(icon_font());

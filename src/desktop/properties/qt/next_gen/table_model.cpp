@@ -85,7 +85,7 @@ boost::optional<ObjectKey> QtTableModel::row_to_key(int row) const {
     if (row < 0 || row >= rowCount()) {
         return boost::none;
     }
-    return rows[static_cast<std::size_t>(row)];
+    return *rows[static_cast<std::size_t>(row)];
 }
 
 boost::optional<QModelIndex> QtTableModel::key_to_index(const ObjectKey& key) const {
@@ -317,7 +317,7 @@ int QtTableModel::insertion_row(const ObjectKey& key, const container::model::Mo
 
 void QtTableModel::insert_row(int row, const ObjectKey& key) {
     beginInsertRows(QModelIndex(), row, row);
-    rows.insert(rows.begin() + row, key);
+    rows.insert(rows.begin() + row, std::make_unique<const ObjectKey>(key));
     if (!rows_changed && row + 1 == rowCount()) {
         row_of.emplace(key, row);
     } else {
@@ -345,7 +345,7 @@ void QtTableModel::remove_rows_of(const std::vector<ObjectKey>& keys) {
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         beginRemoveRows(QModelIndex(), run->first, run->second);
         for (int row = run->first; row <= run->second; ++row) {
-            row_of.erase(rows[static_cast<std::size_t>(row)]);
+            row_of.erase(*rows[static_cast<std::size_t>(row)]);
         }
         rows.erase(rows.begin() + run->first, rows.begin() + run->second + 1);
         rows_changed = true;
@@ -357,7 +357,7 @@ const std::map<ObjectKey, int>& QtTableModel::row_map() const {
     if (rows_changed) {
         row_of.clear();
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            row_of.emplace(rows[row], static_cast<int>(row));
+            row_of.emplace(*rows[row], static_cast<int>(row));
         }
         rows_changed = false;
     }

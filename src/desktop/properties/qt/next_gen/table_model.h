@@ -96,7 +96,8 @@ class QtTableModel : public QtTableModelBase {
 
     std::shared_ptr<InspectorContext> context;
     std::vector<Column> columns;
-    std::vector<ObjectKey> rows;
+    /// The objects in row order; held by pointer, so that rows move cheaply when others come or go.
+    std::vector<std::unique_ptr<const ObjectKey>> rows;
     bool read_only = false;
     boost::signals2::connection changed_connection;
     std::vector<boost::signals2::scoped_connection> connections;

@@ -54,7 +54,8 @@ QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Co
         }};
     selection_sync = std::make_unique<properties::detail::SelectionSync>(
         *this, shared.selection, std::move(mapping),
-        properties::detail::SelectionSync::Places{{kSource, 366}, {kSource, 276}});
+        properties::detail::SelectionSync::Places{{kSource, 366}, {kSource, 276}},
+        properties::detail::SelectionSync::ViewChanges::Update);
 }
 
 QTableViewImpl::~QTableViewImpl() {

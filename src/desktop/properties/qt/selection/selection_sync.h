@@ -33,27 +33,38 @@ class SelectionSync {
         ReportPlace source_index;   ///< a selected view cell has no source cell
     };
 
+    /// How a change of the view's selection reaches the manager.
+    enum class ViewChanges {
+        Rebuild,  ///< the manager's keys become the objects of the selected cells
+        Update,   ///< newly selected objects are added; deselected ones leave unless a cell of their row stays
+    };
+
     /// Connects `view`'s selection model and `manager`; both connections end with this object.
     SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionManager<ObjectKey>> manager, Mapping mapping,
-                  Places places);
+                  Places places, ViewChanges view_changes = ViewChanges::Rebuild);
     ~SelectionSync();
     SelectionSync(const SelectionSync&) = delete;
     SelectionSync& operator=(const SelectionSync&) = delete;
 
     /// The objects of the view's selected cells, each once.
     std::set<ObjectKey> view_keys() const;
-    /// Replaces the manager's selection with the objects of the view's selected cells, then announces it.
-    void view_to_manager();
+    /// Brings the manager's selection in line with the view's, then announces it.
+    void view_to_manager(const QItemSelection& selected, const QItemSelection& deselected);
     /// Selects every cell of the manager's objects' rows and no cell of other objects, without writing back.
     void manager_to_view();
 
   private:
-    void select_row(const ObjectKey& key, std::optional<QItemSelectionModel::SelectionFlag> command);
+    std::optional<ObjectKey> key_of(const QModelIndex& view_index) const;
+    void update_manager(const QItemSelection& selected, const QItemSelection& deselected);
+    /// Whole rows of the objects, consecutive rows in one range.
+    QItemSelection rows_of(const std::set<ObjectKey>& keys) const;
 
     QAbstractItemView& view_;
     std::shared_ptr<SelectionManager<ObjectKey>> manager_;
     Mapping mapping_;
     Places places_;
+    ViewChanges view_changes_;
+    bool announcing_ = false;
     boost::signals2::scoped_connection manager_connection_;
     QMetaObject::Connection view_connection_;
 };

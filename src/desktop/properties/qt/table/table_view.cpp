@@ -1,6 +1,7 @@
 #include <qvx/properties/table_view.h>
 
 #include "selection/selection_sync.h"
+#include "table/deferred_call.h"
 
 #include <qvx/assert/smart_assert.h>
 #include <qvx/editors/pictures.h>
@@ -8,7 +9,6 @@
 #include <qvx/properties/property_delegate.h>
 
 #include <QHeaderView>
-#include <QTimer>
 
 namespace qvx::properties {
 
@@ -19,7 +19,14 @@ constexpr const char* kSource = "properties/qt/src/table_view";
 QtTableView::QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
                          std::shared_ptr<SelectionManager<ObjectKey>> selection_manager,
                          std::shared_ptr<qt::EditorFactory> editor_factory, QWidget* parent)
-    : QTableView(parent), m_model(std::move(model)), m_proxy(nullptr), m_editor_factory(std::move(editor_factory)) {
+    : QTableView(parent),
+      m_model(std::move(model)),
+      m_proxy(nullptr),
+      m_editor_factory(std::move(editor_factory)),
+      m_resort(std::make_unique<detail::DeferredCall>(this, [this] {
+          resizeRowsToContents();
+          m_proxy->sort(m_proxy->sortColumn(), m_proxy->sortOrder());
+      })) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     verticalHeader()->hide();
     setItemDelegate(new detail::PropertyDelegate(m_editor_factory, this));
@@ -31,26 +38,14 @@ QtTableView::QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
     m_proxy->setSortRole(Qt::DisplayRole);
     setModel(m_proxy);
     sortByColumn(-1, Qt::AscendingOrder);
-    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { schedule_resort(); },
+    // Rows inserted one by one in a single turn of the event loop are resized and sorted once, after it.
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { m_resort->request(); },
             Qt::DirectConnection);
     bind(std::move(selection_manager));
     qt::assign_style(this, app::Environment::instance().getPaths("").find("table_view.style").string());
 }
 
 QtTableView::~QtTableView() = default;
-
-// Rows inserted one by one in a single turn of the event loop are resized and sorted once, after it.
-void QtTableView::schedule_resort() {
-    if (m_resort_pending) {
-        return;
-    }
-    m_resort_pending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_resort_pending = false;
-        resizeRowsToContents();
-        m_proxy->sort(m_proxy->sortColumn(), m_proxy->sortOrder());
-    });
-}
 
 void QtTableView::bind(std::shared_ptr<SelectionManager<ObjectKey>> manager) {
     if (m_selection) {

@@ -13,8 +13,9 @@
 namespace qvx::properties {
 
 namespace detail {
+class DeferredCall;
 class SelectionSync;
-}
+}  // namespace detail
 
 struct QtTableView : QTableView {
     QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
@@ -24,14 +25,13 @@ struct QtTableView : QTableView {
 
   private:
     void bind(std::shared_ptr<SelectionManager<ObjectKey>> manager);
-    void schedule_resort();
 
     std::shared_ptr<PerColumnPropertyModel> m_model;
     QSortFilterProxyModel* m_proxy;
     std::shared_ptr<SelectionManager<ObjectKey>> m_selection;
     std::shared_ptr<qt::EditorFactory> m_editor_factory;
     std::unique_ptr<detail::SelectionSync> m_selection_sync;
-    bool m_resort_pending = false;
+    std::unique_ptr<detail::DeferredCall> m_resort;
 };
 
 }  // namespace qvx::properties
