@@ -15,6 +15,7 @@
 #include "qvx/q/section_calls.h"
 #include "qvx/q/status.h"
 #include "qvx/q/text.h"
+#include "generated_vertices.h"
 
 namespace qvx::h::sections {
 namespace {
@@ -91,9 +92,7 @@ struct Pairing {
     int second_mark = 1;
     int group_count = 0;
     int group_maximum = 0;
-    int polygon_group = 0;
-    Word polygon_mask = 0;
-    Word previous_polygon_flags = 0;
+    GeneratedVertices vertices{};  ///< followed as the loader follows them, so both pass over the same vertices
     std::string first_label{};
     std::string second_label{};
     int fourth_value = 0;
@@ -142,22 +141,15 @@ Outcome polygon_vertex(Pairing& run, Word number) {
         return Outcome::next;
     }
     const Word flags = run.word(2);
-    const int group = flags / 256;
-    if (group != run.polygon_group) {
-        run.polygon_group = group;
-        run.polygon_mask = (flags & 64) == 0 ? 64 : 0;
-        if (group > 99 && (flags & 65) == 65) {
-            run.polygon_mask = 65;
-        }
-    }
-    if ((flags & run.polygon_mask) > 0 && ((run.previous_polygon_flags & (32 | 64)) != 0 || run.word(6) == 0)) {
+    run.vertices.starts_polygon(flags);
+    if (run.vertices.passed_over(flags, run.word(6))) {
         return Outcome::next;
     }
-    run.previous_polygon_flags = flags;
+    run.vertices.keep(flags);
     if ((flags & 64) != 0) {
         number = 0;
     }
-    const Word kind = run.state.generation_mark == 1 ? std::min(group, 99) : 101;
+    const Word kind = run.state.generation_mark == 1 ? std::min(run.vertices.polygon(), 99) : 101;
     const int rounded_flag = flags & 32;
     if (!look_up(run, kind, number, std::span<const Match>(point_matches).first(1))) {
         return Outcome::record_mismatch;

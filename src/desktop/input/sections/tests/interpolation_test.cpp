@@ -145,6 +145,21 @@ TEST_F(Interpolation, AParametricRecordLongerThanTheKeptOneBlendsOnlyTheKeptWord
     EXPECT_EQ(state->variable_set_key, key_before) << "nothing past word 66 is written";
 }
 
+TEST_F(Interpolation, TheFilletVerticesOfTheFirstPolygonArePassedOverAsTheLoaderPassesThem) {
+    const std::vector<q::Record> section = {header(),
+                                            kind_record(),
+                                            vertex(0, 0, "A", 0, 0),
+                                            vertex(0, 32, "K", 100, 0, 10),
+                                            vertex(0, 64, "", 90, 0, 10),
+                                            vertex(0, 64, "", 100, 10, 10),
+                                            vertex(0, 0, "C", 100, 100)};
+    store_section(0, 1, section);
+    store_section(0, 2, section);
+    load(1);
+    EXPECT_EQ(interpolate(2, 0.5f), 0);
+    EXPECT_TRUE(process.messages().empty());
+}
+
 TEST_F(Interpolation, AReadFailureEndsTheCall) {
     store_section(0, 1, {header(), kind_record(), point("P1", 0, 0)});
     load(1);
