@@ -247,8 +247,8 @@ TEST_F(StructuralModel, AreasVolumesAndSecondaryGroupsTakeTheirWords) {
     group.bits = 0x30;
     q::pack_text("Walls", sizeof group.title, group.title);
     QdbFixture fixture;
-    fixture.record(32, 1, words_of(area)).record(32, 2, short_area);
-    fixture.record(33, 4, words_of(volume)).record(37, 1000005, words_of(group));
+    fixture.structural_record(32, 1, area).record(32, 2, short_area);
+    fixture.structural_record(33, 4, volume).structural_record(37, 1000005, group);
     open_model(fixture);
 
     QVX_DBO_ElemSar& areas = *db->getElemSar();

@@ -126,6 +126,13 @@ class QdbFixture {
     /// The structural areas that element group `group` may belong to, in order.
     QdbFixture& group_areas(int group, const std::vector<int>& candidates);
 
+    /// One record of structural element `number` (points 30, lines 31, areas 32, volumes 33, secondary groups
+    /// 37, axes 3), appended to its key in the order given.
+    template <q::testkit::RecordLayout Layout>
+    QdbFixture& structural_record(std::int32_t high, int number, const Layout& record) {
+        return this->record(high, number, words_of(record));
+    }
+
     // Properties.
     QdbFixture& material(int number, const std::string& name, const records::MaterialDataRecord& data);
     QdbFixture& section(int number, const std::string& name, const records::SectionValuesRecord& values);
