@@ -1,9 +1,8 @@
 // Whether a database holds records of a case kind: any key high the item catalogue registers for the kind.
 
-#include <qvx/dbo/qdb.h>
-
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/presence.h>
+#include <qvx/dbo/qdb.h>
 
 #include <climits>
 
@@ -20,8 +19,7 @@ bool has_case_records(int db, int caseKind, int* err) {
     if (!cases) {
         return false;
     }
-    for (auto pair = cases->lower_bound({caseKind, INT_MIN}); pair != cases->end() && pair->first == caseKind;
-         ++pair) {
+    for (auto pair = cases->lower_bound({caseKind, INT_MIN}); pair != cases->end() && pair->first == caseKind; ++pair) {
         int code = 0;
         if (qvx_dbo_hasOneRecordMax(db, pair->second, 0, highest_case, &code)) {
             return true;
@@ -38,7 +36,15 @@ bool has_case_records(int db, int caseKind, int* err) {
 
 }  // namespace
 
-bool qvx_dbo_hasDC0(int db, int* err) { return has_case_records(db, -10000075, err); }
-bool qvx_dbo_hasDC(int db, int* err) { return has_case_records(db, -10000074, err); }
-bool qvx_dbo_hasLC0(int db, int* err) { return has_case_records(db, -10000073, err); }
-bool qvx_dbo_hasLC(int db, int* err) { return has_case_records(db, -10000072, err); }
+bool qvx_dbo_hasDC0(int db, int* err) {
+    return has_case_records(db, -10000075, err);
+}
+bool qvx_dbo_hasDC(int db, int* err) {
+    return has_case_records(db, -10000074, err);
+}
+bool qvx_dbo_hasLC0(int db, int* err) {
+    return has_case_records(db, -10000073, err);
+}
+bool qvx_dbo_hasLC(int db, int* err) {
+    return has_case_records(db, -10000072, err);
+}

@@ -143,3 +143,7 @@ int QVX_DBO_ElemAxisTable::getIds(int element) const {
 QString QVX_DBO_ElemAxisTable::identifierOf(int r) const {
     return table_of(data()).identifierOf(r);
 }
+
+int QVX_DBO_ElemAxisTable::parseIdentifier(const QString& identifier, int* secondary) {
+    return qvx::dbo::parse_axis_id(identifier, secondary);
+}

@@ -3,14 +3,13 @@
 // What the tables of the axis readers share: own columns by bit, the secondary number of a row, the
 // identifier texts and the values made of them.
 
-#include "elements/elem_data.h"
-
 #include <QString>
-
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "elements/elem_data.h"
 
 namespace qvx::dbo {
 

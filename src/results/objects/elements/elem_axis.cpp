@@ -1,16 +1,15 @@
 // The axes of key high 3: one row for each main axis record and each secondary axis record.
 
 #include <qvx/dbo/elem_axis.h>
-
-#include "elements/axis_data.h"
-#include "elements/per_number.h"
-
 #include <qvx/geo/storage/record_layouts.h>
 #include <qvx/q/qt_text.h>
 #include <qvx/q/text.h>
 
 #include <array>
 #include <climits>
+
+#include "elements/axis_data.h"
+#include "elements/per_number.h"
 
 namespace {
 
@@ -55,7 +54,8 @@ class QVX_DBO_ElemAxisData : public QVX_DBO_ElemAxisTableData {
             // A full read reads again what was read before, so no column is lost.
             bits |= readBits;
         }
-        const int answer = readWith(bits, [this](Pass& pass) { return readAxes(pass); }, forceFull);
+        const int answer = readWith(
+            bits, [this](Pass& pass) { return readAxes(pass); }, forceFull);
         if (answer < 0 && (bits & QVX_DBO_ElemAxis::lines_bit)) {
             if (QVX_DBO_Elem* lines = db->getElem(axis_lines_kwl)) {
                 lines->isValid(lines->getIsRead() | 0x200001);
@@ -181,7 +181,8 @@ const QVX_DBO_ElemAxisData& axes_of(const QVX_DBO_ElemData* data) {
 
 }  // namespace
 
-QVX_DBO_ElemAxis::QVX_DBO_ElemAxis(QVX_DBO_Qdb* db) : QVX_DBO_ElemAxisTable(std::make_unique<QVX_DBO_ElemAxisData>(db)) {}
+QVX_DBO_ElemAxis::QVX_DBO_ElemAxis(QVX_DBO_Qdb* db)
+    : QVX_DBO_ElemAxisTable(std::make_unique<QVX_DBO_ElemAxisData>(db)) {}
 
 int QVX_DBO_ElemAxis::getErgEnr(strcDBO_Qdb_Get& request) {
     return request.kwl;
@@ -192,9 +193,7 @@ int QVX_DBO_ElemAxis::getInr(int number, int secondary) const {
 }
 
 int QVX_DBO_ElemAxis::getInr(const QString& identifier) const {
-    int secondary = 0;
-    const int number = qvx::dbo::parse_axis_id(identifier, &secondary);
-    return number <= 0 ? number : getInr(number, secondary);
+    return byIdentifier(identifier, [this](int number, int secondary) { return getInr(number, secondary); });
 }
 
 QString QVX_DBO_ElemAxis::getAxisId(int element, int secondary) const {

@@ -2,9 +2,6 @@
 // the placements of an axis.
 
 #include <qvx/dbo/elem_axis.h>
-
-#include "elements/axis_data.h"
-
 #include <qvx/dbo/elem_sln.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/record_functions.h>
@@ -15,6 +12,8 @@
 #include <map>
 #include <new>
 #include <utility>
+
+#include "elements/axis_data.h"
 
 namespace {
 
@@ -180,9 +179,7 @@ int QVX_DBO_ElemAxisSln::getInr(int number, int secondary, int* count) const {
 }
 
 int QVX_DBO_ElemAxisSln::getInr(const QString& identifier) const {
-    int secondary = 0;
-    const int number = qvx::dbo::parse_axis_id(identifier, &secondary);
-    return number <= 0 ? number : getInr(number, secondary, nullptr);
+    return byIdentifier(identifier, [this](int number, int secondary) { return getInr(number, secondary, nullptr); });
 }
 
 QString QVX_DBO_ElemAxisSln::getAxisId(int element, int secondary) const {
@@ -365,9 +362,8 @@ int QVX_DBO_ElemAxisBeamX::getInr(int number, int secondary, float x, int* count
 }
 
 int QVX_DBO_ElemAxisBeamX::getInr(const QString& identifier) const {
-    int secondary = 0;
-    const int number = qvx::dbo::parse_axis_id(identifier, &secondary);
-    return number <= 0 ? number : getInr(number, secondary, 0, nullptr);
+    return byIdentifier(identifier,
+                        [this](int number, int secondary) { return getInr(number, secondary, 0, nullptr); });
 }
 
 QString QVX_DBO_ElemAxisBeamX::getAxisId(int element, int secondary, float x) const {
@@ -545,9 +541,7 @@ int QVX_DBO_ElemAxisPlacement::getInr(int number, int secondary, float x) const 
 }
 
 int QVX_DBO_ElemAxisPlacement::getInr(const QString& identifier) const {
-    int secondary = 0;
-    const int number = qvx::dbo::parse_axis_id(identifier, &secondary);
-    return number <= 0 ? number : getInr(number, secondary, 0);
+    return byIdentifier(identifier, [this](int number, int secondary) { return getInr(number, secondary, 0); });
 }
 
 QString QVX_DBO_ElemAxisPlacement::getAxisId(int element, int secondary, float x) const {

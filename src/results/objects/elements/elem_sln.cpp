@@ -2,10 +2,6 @@
 // along it, and the reference lines of key 31/0.
 
 #include <qvx/dbo/elem_sln.h>
-
-#include "elements/elem_sln_data.h"
-#include "elements/per_number.h"
-
 #include <qvx/dbo/record_functions.h>
 #include <qvx/geo/storage/record_layouts.h>
 #include <qvx/q/qt_text.h>
@@ -15,6 +11,9 @@
 #include <climits>
 #include <cstdlib>
 #include <iterator>
+
+#include "elements/elem_sln_data.h"
+#include "elements/per_number.h"
 
 namespace {
 
@@ -77,11 +76,17 @@ int QVX_DBO_ElemSlnData::columnOf(unsigned bit, int k) const {
             return referenceColumn;
         }
         switch (k) {
-            case 1: case 5: return referenceColumn + axis_part1;
-            case 2: return referenceColumn + axis_part2;
-            case 3: return referenceColumn + parameter1;
-            case 4: return referenceColumn + parameter2;
-            default: return referenceColumn + reference_number;
+            case 1:
+            case 5:
+                return referenceColumn + axis_part1;
+            case 2:
+                return referenceColumn + axis_part2;
+            case 3:
+                return referenceColumn + parameter1;
+            case 4:
+                return referenceColumn + parameter2;
+            default:
+                return referenceColumn + reference_number;
         }
     }
     return QVX_DBO_ElemData::columnOf(bit, k);
@@ -101,8 +106,7 @@ int QVX_DBO_ElemSlnData::readTable(unsigned bits) {
             refLines.clear();
             elemRefs.clear();
         }
-        qvx::dbo::read_per_number(pass, line_high,
-                                  [this](Pass& p, qdb::Key key, int r) { readLine(p, key, r); });
+        qvx::dbo::read_per_number(pass, line_high, [this](Pass& p, qdb::Key key, int r) { readLine(p, key, r); });
         if (references && pass.lastCode <= 3) {
             readReferenceLines(pass);
         }

@@ -2,12 +2,12 @@
 
 // The table behind the structural-line reader, which the axis readers also read.
 
-#include "elements/elem_data.h"
-
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "elements/elem_data.h"
 
 class QVX_DBO_ElemSlnData : public QVX_DBO_ElemData {
   public:

@@ -1,12 +1,8 @@
 // The beam stations laid out along the reference lines: built from the structural lines and the beams'
 // station table, never read from the database itself.
 
-#include <qvx/dbo/elem_sln.h>
-
-#include "elements/elem_data.h"
-#include "elements/station_data.h"
-
 #include <qvx/dbo/elem_beam.h>
+#include <qvx/dbo/elem_sln.h>
 #include <qvx/dbo/qdb.h>
 
 #include <array>
@@ -15,6 +11,9 @@
 #include <cstdlib>
 #include <list>
 #include <new>
+
+#include "elements/elem_data.h"
+#include "elements/station_data.h"
 
 namespace {
 
@@ -73,9 +72,9 @@ class QVX_DBO_ElemSlnBeamXData : public QVX_DBO_ElemData {
     }
 
   private:
-    static constexpr std::array<std::pair<unsigned, int>, 3> widths = {
-        {{QVX_DBO_ElemSlnBeamX::station_bit, 1}, {QVX_DBO_ElemSlnBeamX::line_bit, 2},
-         {QVX_DBO_ElemSlnBeamX::beam_bit, 2}}};
+    static constexpr std::array<std::pair<unsigned, int>, 3> widths = {{{QVX_DBO_ElemSlnBeamX::station_bit, 1},
+                                                                        {QVX_DBO_ElemSlnBeamX::line_bit, 2},
+                                                                        {QVX_DBO_ElemSlnBeamX::beam_bit, 2}}};
 
     struct Station {
         int reference;
@@ -268,5 +267,6 @@ int QVX_DBO_ElemSlnBeamX::getInr(int number, float x, int* count) const {
     if (first < 0) {
         return -2;
     }
-    return qvx::dbo::station_search(first, rows, [&](int r) { return table.realAt(r, station_bit, 0); }, x, count);
+    return qvx::dbo::station_search(
+        first, rows, [&](int r) { return table.realAt(r, station_bit, 0); }, x, count);
 }

@@ -1,10 +1,6 @@
 // Structural points, areas, volumes and secondary groups: the main record of each element key.
 
 #include <qvx/dbo/elem_structural.h>
-
-#include "elements/elem_data.h"
-#include "elements/per_number.h"
-
 #include <qvx/geo/storage/record_layouts.h>
 #include <qvx/results/record_layouts.h>
 
@@ -12,6 +8,9 @@
 #include <climits>
 #include <cstddef>
 #include <vector>
+
+#include "elements/elem_data.h"
+#include "elements/per_number.h"
 
 namespace {
 
@@ -31,12 +30,8 @@ struct Family {
     int firstWatched;                    ///< the smallest key low whose changes are watched
 };
 
-const Family point_family{-10000001,
-                          records::key_high::structural_point,
-                          geo_records::point_long_words,
-                          {1},
-                          geo_records::point_short_title_offset,
-                          true,
+const Family point_family{-10000001, records::key_high::structural_point,   geo_records::point_long_words,
+                          {1},       geo_records::point_short_title_offset, true,
                           0};
 const Family area_family{-10000003,
                          geo_records::area_key_high,

@@ -56,8 +56,8 @@ int read_per_number(QVX_DBO_ElemData::Pass& pass, std::int32_t high, const Eleme
 
 void copy_title(QVX_DBO_ElemData& table, int r, std::span<const qdb::Word> record, int offset, int bytes) {
     const int column = table.columnOf(0x4000, 0);
-    const int limit = std::min({table.titleLength * 4, bytes - offset,
-                                static_cast<int>(record.size() * sizeof(qdb::Word)) - offset});
+    const int limit =
+        std::min({table.titleLength * 4, bytes - offset, static_cast<int>(record.size() * sizeof(qdb::Word)) - offset});
     if (column < 0 || limit <= 0) {
         return;
     }

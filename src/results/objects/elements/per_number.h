@@ -3,10 +3,10 @@
 // The reading of families that keep one database key per element (key low = the element number): the
 // structural points, lines, areas, volumes and secondary groups.
 
-#include "elements/elem_data.h"
-
 #include <cstdint>
 #include <functional>
+
+#include "elements/elem_data.h"
 
 namespace qvx::dbo {
 

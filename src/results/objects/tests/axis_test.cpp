@@ -92,8 +92,8 @@ TEST_F(Axes, IdentifiersFindMainAndSecondaryAxes) {
     const struct {
         const char* id;
         int row;
-    } cases[] = {{"A1", 0}, {"A1.B", 1}, {"A1.C", 2}, {"A1.D", -2}, {"ABCDE", 3}, {"ABCDE.A", -2},
-                 {".A", -3},  {"", -3},     {"ZZ", -3}};
+    } cases[] = {{"A1", 0},       {"A1.B", 1}, {"A1.C", 2}, {"A1.D", -2}, {"ABCDE", 3},
+                 {"ABCDE.A", -2}, {".A", -3},  {"", -3},    {"ZZ", -3}};
     for (const auto& c : cases) {
         EXPECT_EQ(axes.getInr(QString(c.id)), c.row) << c.id;
     }

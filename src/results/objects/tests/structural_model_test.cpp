@@ -10,17 +10,17 @@
 #include <limits>
 #include <list>
 
+#include "dbo_test_support.h"
 #include "elements/elem_data.h"
 #include "mesh_test_support.h"
-#include "dbo_test_support.h"
 #include "section_test_support.h"
 
 namespace qvx::dbo::test {
 namespace {
 
 namespace geo_records = geo::records;
-using ::testing::ElementsAre;
 using results::testkit::words_of;
+using ::testing::ElementsAre;
 
 Record line_head(int code, const std::string& title) {
     geo_records::LineHead head{};

@@ -15,7 +15,6 @@
 #include <qvx/dbo/elem.h>
 
 #include <QString>
-
 #include <list>
 #include <memory>
 
@@ -34,6 +33,15 @@ class QVX_DBO_ElemAxisTable : public QVX_DBO_Elem {
     using QVX_DBO_Elem::QVX_DBO_Elem;
     /// The identifier of a row; empty when it is missing.
     QString identifierOf(int row) const;
+    /// The axis number an identifier names, with `secondary` its secondary number; -3 for no name.
+    static int parseIdentifier(const QString& identifier, int* secondary);
+    /// What `lookup(number, secondary)` answers for the axis an identifier names; -3 for no name.
+    template <class Lookup>
+    static int byIdentifier(const QString& identifier, Lookup&& lookup) {
+        int secondary = 0;
+        const int number = parseIdentifier(identifier, &secondary);
+        return number <= 0 ? number : lookup(number, secondary);
+    }
 };
 
 class QVX_DBO_ElemAxis : public QVX_DBO_ElemAxisTable {

@@ -14,7 +14,6 @@
 #include <qvx/dbo/elem_structural.h>
 
 #include <QString>
-
 #include <list>
 
 class QVX_DBO_ElemSln : public QVX_DBO_ElemKeyed {
