@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -163,11 +164,7 @@ class Model::Transaction {
         if (!removed.empty()) {
             model_.batch_about_to_be_removed(removed);
         }
-        for (const auto& record : changes_.get<InOrder>()) {
-            if (record.kind == ChangeKind::Removed) {
-                model_.objects.get<ByKey>().erase(record.key);
-            }
-        }
+        erase_all(removed);
         const auto added = keys_of(ChangeKind::Added);
         const auto changed = keys_of(ChangeKind::Changed);
         finish();
@@ -195,6 +192,16 @@ class Model::Transaction {
             }
         }
         finish();
+    }
+
+    // In one pass over the objects: erasing one by one would move the later objects once per removal.
+    void erase_all(const std::vector<ObjectKey>& keys) {
+        if (keys.empty()) {
+            return;
+        }
+        const std::set<ObjectKey> doomed(keys.begin(), keys.end());
+        model_.objects.get<InOrder>().remove_if(
+            [&doomed](const StoredObject& stored) { return doomed.count(stored.key) > 0; });
     }
 
     void finish() {
