@@ -3,16 +3,33 @@
 #include <cctype>
 #include <string>
 
+#include "qvx/q/database_variables.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/variables.h"
 
 namespace qvx::q {
+namespace {
+
+/// The variables that hold the boxes: those of the current database, or the work database's when the current
+/// index has nothing open.
+VariableStore& box_store() {
+    VariableStore* store = database_variables(databases().current());
+    return store ? *store : variables();
+}
+
+/// A box is a scope of the text input variables: owner 0, the box identifier as the scope number.
+VariableName box_variable(int box, std::string_view name) {
+    return variable_name(0, box, name);
+}
+
+}  // namespace
 
 void box_set_value(int box, std::string_view name, std::span<const double> values) {
-    variables().set(variable_name(box, 0, name), values);
+    box_store().set(box_variable(box, name), values);
 }
 
 std::optional<std::vector<double>> box_get_value(int box, std::string_view name) {
-    if (const auto* values = variables().find(variable_name(box, 0, name))) {
+    if (const auto* values = box_store().find(box_variable(box, name))) {
         return *values;
     }
     return std::nullopt;
@@ -25,7 +42,8 @@ FormulaResult eval_rule(std::string_view rule, int box) {
     for (char& character : lower) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }
-    return evaluate_formula(lower, FormulaContext{.axis = 0, .element = 0, .owner = box}, FormulaMode::one_element);
+    return evaluate_formula(lower, FormulaContext{.axis = box, .element = 0, .owner = 0}, FormulaMode::one_element,
+                            box_store());
 }
 
 }  // namespace qvx::q

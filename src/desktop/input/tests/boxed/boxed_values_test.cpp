@@ -15,6 +15,7 @@
 #include "qvx/h/boxed_values_dialog.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
+#include "qvx/d/c_api.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/design_ini.h"
 #include "qvx/q/run_data.h"
@@ -245,6 +246,15 @@ TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
     ASSERT_TRUE(Dialog::getVariables(index, stored));
     EXPECT_TRUE(find(stored, "EC2_ALPHA_CC")->active);
     EXPECT_FLOAT_EQ(find(stored, "EC2_ALPHA_CC")->value, 1.0f);
+
+    // The design routines of that database see the stored value in place of the national file's 0.9.
+    qvx_dlib_ini_switch(index);
+    float value = 0;
+    EXPECT_GE(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), 1000);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    Dialog::writeToVadoro(index, {});
+    EXPECT_LT(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), 1000);
+    EXPECT_FLOAT_EQ(value, 0.9f);
 
     check->setCheckState(Qt::Unchecked);
     EXPECT_EQ(table->item(row, 2)->text().toDouble(), 0.9);

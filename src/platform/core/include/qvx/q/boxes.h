@@ -1,9 +1,10 @@
 #pragma once
 
-// Boxes: named design values that a program stores for one design task and the design routines read back,
-// kept in the variable store (qvx/q/variables.h) with the box identifier as the variables' owner. A box
-// identifier is normally a code word of four characters ("DESI", "LOAD"). Rules are formulas over a box's
-// variables.
+// Boxes: named design values that a program stores for one design task and the design routines read back.
+// A box is a scope of the text input variables (qvx/q/variables.h) of the current database: owner 0, the box
+// identifier as the scope number. So the boxed values that a QDB keeps in its scopes "DESI" and "COMB" are the
+// boxes of those names. A box identifier is normally a code word of four characters ("DESI", "LOAD"). Values
+// that a program stores are not written to the file. Rules are formulas over a box's variables.
 
 #include <optional>
 #include <span>
