@@ -23,6 +23,9 @@ class QVX_DBO_ElemCrosData : public QVX_DBO_ElemData {
     unsigned layoutColumns(unsigned bits, int* length) override;
     int columnOf(unsigned bit, int k) const override;
     int readTable(unsigned bits) override;
+    /// Type 1 turns the row word at `position` mod 1024 into the section type's text, packed into
+    /// `position` / 1024 + 1 words; other types as every table.
+    int valueOf(int row, int position, int type, dboReadVal* out, int language) override;
 
     /// The detail of section `number`, null when there is none.
     const qvx::dbo::sections::SectionDetail* detailOf(int number) const;

@@ -20,6 +20,8 @@
 #include <vector>
 
 class QVX_DBO_IterCros;
+class QVX_DBO_IterCrosData;
+class QVX_DBO_Item;
 
 class QVX_DBO_ElemCros : public QVX_DBO_Elem {
   public:
@@ -119,6 +121,24 @@ class QVX_DBO_ElemCros : public QVX_DBO_Elem {
     int getSPoint(QVX_DBO_IterCros* iterator, int mode, float t, QVX_Point3d* point, QVX_Point3d* direction,
                   float* length);
 
+    /// A value of the section of `row`: `position` is a value code (below), `type` the section-value channel.
+    /// A temporary iterator stands on the row's section when it has a detail. Answers 2 or 256.
+    int getVal(int row, int position, int type, dboReadVal* out, int language) override;
+
+  protected:
+    /// The value of code `code` for an item: 2 written into `out[index]`, 256 none (the slot holds 0,
+    /// -99999 or the code's failure value). A code splits into a modifier m = ((-c) mod 6400) / 400 and a
+    /// base b = c + 400 m: b of -1 to -53 a value of the iterator's member, b of -6400 and below the word
+    /// -b - 6400 of `words` when the first word equals `a`, other codes the channel values of the stage.
+    /// Texts are packed into `w` words; `language` 1 English, 0 German.
+    int readVal(QVX_DBO_Item* item, QVX_DBO_IterCros* iterator, int row, int a, int code, const int* words,
+                int count, dboReadVal* out, int index, int w, int language);
+
   private:
     int rowOf(int a) const;
+    int valueFor(QVX_DBO_Item* item, QVX_DBO_IterCros* iterator, int row, int a, int code, int channel,
+                 const int* words, int count, dboReadVal* out, int index, int w, int language);
+    /// Hands the member's block to the item's reader as if it were a record: 2 when the item read it.
+    int readRaw(QVX_DBO_Item* item, QVX_DBO_IterCros* iterator, dboReadVal* slot);
+    int channelValue(QVX_DBO_IterCros* iterator, int row, int code, int channel, dboReadVal* out, int language);
 };

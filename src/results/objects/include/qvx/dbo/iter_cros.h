@@ -153,6 +153,10 @@ class QVX_DBO_IterCros : public QVX_DBO_Iter {
     int getElemToPoint() const;
 
     /// The contour at the iterator's position; minus the number of points (a null vector only counts).
+    /// The layer text of the placed member ("M", "Z" or "S" and the layer index, then with `w` above 2 the
+    /// layer's name) packed into `w` words: the words it needs, 0 for none.
+    int elemLayerDef(int* words, int w) const;
+
     int getContour(const QVX_DBO_CROS_CtrlContour& settings, std::vector<QVX_Point3d>* points);
     /// The outline of the placed element group from its placed member on; minus the number of points, 0
     /// without a placed element group.

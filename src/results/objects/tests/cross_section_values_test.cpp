@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+#include <qvx/dbo/iter_cros.h>
+#include <qvx/dbo/result_values.h>
+#include <qvx/q/qt_text.h>
+
+#include <bit>
+#include <numbers>
+#include <vector>
+
+#include "elements/elem_data.h"
+#include "section_test_support.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+using Elem = QVX_DBO_ElemCros;
+using records::Word;
+
+/// The cross-section reader with its item value function reachable.
+class SectionProbe : public QVX_DBO_ElemCros {
+  public:
+    using QVX_DBO_ElemCros::QVX_DBO_ElemCros;
+    using QVX_DBO_ElemCros::readVal;
+};
+
+Word real_word(float v) {
+    return std::bit_cast<Word>(v);
+}
+
+records::SectionLayerRecord layer(int kind, int index, float total, float lower, float upper, Word name = 0) {
+    records::SectionLayerRecord l{};
+    l.number = index;
+    l.code = kind * 100 + index;
+    l.name = name;
+    l.total_area = total;
+    l.lower_area = lower;
+    l.upper_area = upper;
+    return l;
+}
+
+records::SectionBarRecord point_bar(float y, float area, int layerIndex) {
+    records::SectionBarRecord b{};
+    b.material = 4;
+    b.flags = layerIndex;
+    b.y = y;
+    b.area = area;
+    b.temperature = -99999.0F;
+    return b;
+}
+
+/// Bars along the line from (y, 0) to (y, 1).
+std::vector<Word> bar_line(float y, float area, Word flags, float spacing) {
+    std::vector<Word> w(15, 0);
+    w[0] = 211;
+    w[1] = 4;
+    w[2] = flags;
+    w[4] = real_word(y);
+    w[6] = real_word(y);
+    w[7] = real_word(1.0F);
+    w[8] = real_word(area);
+    w[14] = real_word(spacing);
+    return w;
+}
+
+class SectionValues : public MeshTest {
+  protected:
+    /// Section 5: the rectangle with a minimum layer 3, an extra layer 4 and a minimum layer 5, a point bar
+    /// in layers 3 and 4 (y 0.1, 0.2) and three bar lines in layer 5 (y 0.3, 0.4, 0.5).
+    SectionProbe& read() {
+        QdbFixture fixture;
+        add_rectangle(fixture, 5)
+            .section_block(5, layer(1, 3, 8, 4, 2, text_word("BOT")))
+            .section_block(5, layer(2, 4, 6, 3, 3))
+            .section_block(5, layer(1, 5, 1, 0.5F, 0.5F))
+            .section_block(5, point_bar(0.1F, 2.0F, 3))
+            .section_block(5, point_bar(0.2F, 2.0F, 4));
+        fixture.record(records::key_high::cross_section, 5, bar_line(0.3F, 0.5F, 1025, 0.3F));
+        fixture.record(records::key_high::cross_section, 5, bar_line(0.4F, 0.5F, 25, 0.3F));
+        fixture.record(records::key_high::cross_section, 5, bar_line(0.5F, 0.5F, 25, 0.0F));
+        handle(fixture);
+        probe = std::make_unique<SectionProbe>(db.get());
+        EXPECT_TRUE(probe->initInformation(Elem::detail_bit));
+        probe->initIterator(&iterator, 0);
+        return *probe;
+    }
+    /// Places the iterator on the member of kind `kind` at y.
+    bool place(int kind, float y) {
+        for (int k = iterator.begin(5); k >= 0; k = iterator.next()) {
+            if (k == kind && value(-11).real() == y) {
+                return true;
+            }
+        }
+        return false;
+    }
+    dboReadVal value(int code, int* answer = nullptr, int language = 1) {
+        dboReadVal out[4]{};
+        const int a = probe->readVal(nullptr, &iterator, 0, 0, code, nullptr, 0, out, 0, 8, language);
+        if (answer) {
+            *answer = a;
+        }
+        return out[0];
+    }
+    QString text(int code, int language) {
+        dboReadVal out[4]{};
+        EXPECT_EQ(probe->readVal(nullptr, &iterator, 0, 0, code, nullptr, 0, out, 0, 8, language), 2) << code;
+        QString t;
+        qvx_lib_ps2qs(reinterpret_cast<const int*>(out), &t, 8);
+        return t;
+    }
+    std::unique_ptr<SectionProbe> probe;
+    QVX_DBO_IterCros iterator;
+};
+
+TEST_F(SectionValues, ChannelsAndMemberCodesAtTheFirstPosition) {
+    QVX_DBO_ElemCros& cros = read();
+    const int row = cros.getInr(5, nullptr);
+    struct Case {
+        int code;
+        int channel;
+        int answer;
+        float real;
+    };
+    dboReadVal out[2]{};
+    for (const Case& c : {Case{-1, 6, 2, 0.15F}, Case{0, 10, 2, 0.003125F}, Case{-60, 46, 2, 25 * 0.15F},
+                          Case{0, 19, 2, 4.0F}, Case{0, 29, 2, 2.0F}, Case{0, 39, 2, 8.0F},
+                          Case{0, 16, 256, -99999.0F}, Case{-53, 0, 256, -99999.0F}, Case{-30, 0, 2, 0.0F}}) {
+        EXPECT_EQ(cros.getVal(-row, c.code, c.channel, out, 1), c.answer) << c.code << " " << c.channel;
+        EXPECT_FLOAT_EQ(out[0].real(), c.real) << c.code << " " << c.channel;
+    }
+    EXPECT_EQ(cros.getVal(-row, -403, 0, out, 1), 2);
+    EXPECT_EQ(out[0].integer(), 101) << "the member's kind";
+    EXPECT_EQ(cros.getVal(-row, -1201, 0, out, 1), 2);
+    EXPECT_EQ(out[0].integer(), 0) << "the point index";
+    EXPECT_EQ(cros.getVal(-row, -1, 0, nullptr, 1), 256);
+}
+
+TEST_F(SectionValues, ValueWordsAreKeyedByTheirFirstWord) {
+    read();
+    const int words[] = {5, 7, 9};
+    dboReadVal out[1]{};
+    struct Case {
+        int key;
+        int count;
+        int answer;
+        int value;
+    };
+    for (const Case& c : {Case{5, 3, 2, 9}, Case{6, 3, 256, 0}, Case{5, 2, 256, 0}}) {
+        EXPECT_EQ(probe->readVal(nullptr, nullptr, 0, c.key, -6402, words, c.count, out, 0, 1, 1), c.answer);
+        EXPECT_EQ(out[0].integer(), c.value);
+    }
+}
+
+TEST_F(SectionValues, WithoutAnIteratorTheAnglesAndAreasHaveDefaults) {
+    read();
+    dboReadVal out[1]{};
+    EXPECT_EQ(probe->readVal(nullptr, nullptr, 0, 0, -53, nullptr, 0, out, 0, 1, 1), 2);
+    EXPECT_FLOAT_EQ(out[0].real(), 2 * std::numbers::pi_v<float>);
+    EXPECT_EQ(probe->readVal(nullptr, nullptr, 0, 0, -30, nullptr, 0, out, 0, 1, 1), 2);
+    EXPECT_FLOAT_EQ(out[0].real(), 0.0F);
+    EXPECT_EQ(probe->readVal(nullptr, nullptr, 0, 0, -3, nullptr, 0, out, 0, 1, 1), 256);
+    EXPECT_EQ(out[0].integer(), -1);
+}
+
+TEST_F(SectionValues, ReinforcementAreasFollowTheLayerKindAndTheBarRule) {
+    read();
+    struct Case {
+        float y;
+        int kind;
+        int code;
+        int answer;
+        float area;
+    };
+    for (const Case& c : {Case{0.1F, 200, -30, 2, 1.0F}, Case{0.1F, 200, -37, 2, 0.5F},
+                          Case{0.1F, 200, -36, 2, 0.25F}, Case{0.2F, 200, -30, 2, 0.0F},
+                          Case{0.2F, 200, -31, 2, 2.0F}, Case{0.2F, 200, -35, 2, 2.0F},
+                          Case{0.3F, 211, -35, 2, 0.5F}, Case{0.4F, 211, -35, 2, 1.5F},
+                          Case{0.5F, 211, -35, 256, -99999.0F}}) {
+        ASSERT_TRUE(place(c.kind, c.y)) << c.y;
+        int answer = 0;
+        EXPECT_FLOAT_EQ(value(c.code, &answer).real(), c.area) << c.y << " " << c.code;
+        EXPECT_EQ(answer, c.answer) << c.y << " " << c.code;
+    }
+}
+
+TEST_F(SectionValues, TextsOfKindsLayersAndProperties) {
+    read();
+    ASSERT_TRUE(place(200, 0.1F));
+    EXPECT_EQ(text(-33, 1), "Minimum");
+    EXPECT_EQ(text(-33, 0), "Mindest");
+    EXPECT_EQ(text(-34, 1), "M3 BOT");
+    EXPECT_EQ(text(-18, 1), "Point reinforcement");
+    EXPECT_EQ(text(-18, 0), "Punktbewehrung");
+    int words[2]{};
+    EXPECT_EQ(iterator.elemLayerDef(words, 2), 2) << "no name within two words";
+    QString layerText;
+    qvx_lib_ps2qs(words, &layerText, 2);
+    EXPECT_EQ(layerText, "M3");
+    EXPECT_EQ(value(-17).integer(), 3);
+    EXPECT_EQ(text(-42, 1), "none") << "a shear value of 0";
+    EXPECT_EQ(text(-42, 0), "keine");
+    ASSERT_TRUE(place(200, 0.2F));
+    EXPECT_EQ(text(-33, 0), "Zulage");
+    iterator.begin(5);
+    EXPECT_EQ(text(-20, 1), "outer");
+    EXPECT_EQ(text(-20, 0), QString::fromUtf8("außen"));
+    EXPECT_EQ(text(-19, 1), "PPT");
+    EXPECT_EQ(text(-18, 1), "Polygon");
+    EXPECT_EQ(text(-1218, 1), "Unnamed polygon point") << "the rectangle's points carry no names";
+    EXPECT_EQ(text(-1218, 0), "Unbenannter Polygonpunkt");
+}
+
+TEST_F(SectionValues, TheSectionTypeIsAText) {
+    QdbFixture fixture;
+    fixture.section_block(6, rectangle_values(0.3F, 0.5F)).section_block(6, extent_about_centroid(0.3F, 0.5F, 3));
+    fixture.section_block(7, rectangle_values(0.3F, 0.5F)).section_block(7, extent_about_centroid(0.3F, 0.5F, 7));
+    QVX_DBO_ElemCros& cros = *handle(fixture).getElemCros();
+    ASSERT_TRUE(cros.initInformation(Elem::type_bit));
+    const int column = cros.data()->columnOf(Elem::type_bit, 0);
+    ASSERT_GE(column, 0);
+    dboReadVal out[4]{};
+    const auto type_text = [&](int number, int language) {
+        EXPECT_EQ(cros.data()->valueOf(cros.getInr(number, nullptr), column + 3 * 1024, 1, out, language), 2);
+        QString t;
+        qvx_lib_ps2qs(reinterpret_cast<const int*>(out), &t, 4);
+        return t;
+    };
+    EXPECT_EQ(type_text(6, 1), "Thin walled");
+    EXPECT_EQ(type_text(6, 0), QString::fromUtf8("Dünnwandig"));
+    EXPECT_EQ(type_text(7, 1), "-");
+    EXPECT_EQ(cros.data()->valueOf(99, column, 1, out, 1), 256);
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
