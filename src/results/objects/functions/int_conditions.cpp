@@ -2,7 +2,6 @@
 
 #include "qvx/dbo/int_conditions.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -142,7 +141,6 @@ bool checkIntDigits(int value, int digits, int position, const char* pattern) {
 
 bool checkIntPattern(int value, const char* pattern) {
     std::string_view text = pattern_text(pattern);
-    text = text.substr(0, std::min(text.find('\0'), text.size()));
     while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);
     }
