@@ -175,4 +175,14 @@ TEST(Duration, ShowsItsLargestPartFirst) {
     }
 }
 
+TEST(Duration, CountsYearsBeyondTheIntegerRange) {
+    qvx::q::testkit::FreshProcess process;
+    // 1e17 s as a float (99,999,998,430,674,944 s) are 3,170,979,148 years and a remainder: more years than a
+    // 32-bit integer holds.
+    const std::string text = qvx_dbo_formatDuration(1e17f).toStdString();
+    EXPECT_EQ(text.substr(0, 11), "3170979148:");
+    EXPECT_EQ(text.substr(text.size() - 2), " y");
+    EXPECT_EQ(qvx_dbo_formatDuration(-1e17f).toStdString().substr(0, 12), "-3170979148:");
+}
+
 }  // namespace

@@ -29,15 +29,16 @@ QString label(int time_unit) {
                                                                                 : QString();
 }
 
-/// The whole number of `size` in `rest`, which keeps the remainder, rounded to single precision.
-int take_whole(double& rest, double size) {
+/// The whole number of `size` in `rest`, which keeps the remainder, rounded to single precision. Whole numbers
+/// stay doubles: a float counts more years than an integer holds.
+double take_whole(double& rest, double size) {
     const double whole = std::floor(rest / size);
     rest = static_cast<float>(rest - whole * size);
-    return static_cast<int>(whole);
+    return whole;
 }
 
-QString part(int value, int width) {
-    return QString("%1").arg(value, width, 10, QChar(' '));
+QString part(double whole, int width) {
+    return QString("%1").arg(whole, width, 'f', 0, QChar(' '));
 }
 
 QString seconds_text(double seconds) {
@@ -48,13 +49,13 @@ QString seconds_text(double seconds) {
 
 QString qvx_dbo_formatDuration(float seconds) {
     double rest = std::fabs(static_cast<double>(seconds));
-    const int years = take_whole(rest, seconds_per_year);
-    const int days = take_whole(rest, seconds_per_day);
-    const int hours = take_whole(rest, seconds_per_hour);
-    const int minutes = take_whole(rest, seconds_per_minute);
+    const double years = take_whole(rest, seconds_per_year);
+    const double days = take_whole(rest, seconds_per_day);
+    const double hours = take_whole(rest, seconds_per_hour);
+    const double minutes = take_whole(rest, seconds_per_minute);
     const double remaining = static_cast<float>(rest);
-    const int whole_seconds = static_cast<int>(remaining);
-    const int sign = seconds < 0.0f ? -1 : 1;
+    const double whole_seconds = std::floor(remaining);
+    const double sign = seconds < 0.0f ? -1.0 : 1.0;
 
     if (years != 0) {
         return QString("%1:%2:%3:%4:%5 %6")
