@@ -111,6 +111,10 @@ QVX_DBO_ItemElemLc* QVX_DBO_Item::getClass_ItemElemLc() {
     return classId_ == elem_lc_class ? static_cast<QVX_DBO_ItemElemLc*>(this) : nullptr;
 }
 
+QVX_DBO_ItemElemCros* QVX_DBO_Item::getClass_ItemElemCros() {
+    return classId_ == elem_cros_class ? static_cast<QVX_DBO_ItemElemCros*>(this) : nullptr;
+}
+
 void QVX_DBO_Item::setName(const strcItemId& id) {
     editDefinition().itemId = id;
 }

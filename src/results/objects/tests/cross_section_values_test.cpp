@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
+#include <qvx/dbo/item_elem.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_list.h>
 #include <qvx/dbo/iter_cros.h>
+#include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result_values.h>
 #include <qvx/q/qt_text.h>
 
@@ -124,14 +128,14 @@ TEST_F(SectionValues, ChannelsAndMemberCodesAtTheFirstPosition) {
     for (const Case& c : {Case{-1, 6, 2, 0.15F}, Case{0, 10, 2, 0.003125F}, Case{-60, 46, 2, 25 * 0.15F},
                           Case{0, 19, 2, 4.0F}, Case{0, 29, 2, 2.0F}, Case{0, 39, 2, 8.0F},
                           Case{0, 16, 256, -99999.0F}, Case{-53, 0, 256, -99999.0F}, Case{-30, 0, 2, 0.0F}}) {
-        EXPECT_EQ(cros.getVal(-row, c.code, c.channel, out, 1), c.answer) << c.code << " " << c.channel;
+        EXPECT_EQ(cros.getVal(row, c.code, c.channel, out, 1), c.answer) << c.code << " " << c.channel;
         EXPECT_FLOAT_EQ(out[0].real(), c.real) << c.code << " " << c.channel;
     }
-    EXPECT_EQ(cros.getVal(-row, -403, 0, out, 1), 2);
+    EXPECT_EQ(cros.getVal(row, -403, 0, out, 1), 2);
     EXPECT_EQ(out[0].integer(), 101) << "the member's kind";
-    EXPECT_EQ(cros.getVal(-row, -1201, 0, out, 1), 2);
+    EXPECT_EQ(cros.getVal(row, -1201, 0, out, 1), 2);
     EXPECT_EQ(out[0].integer(), 0) << "the point index";
-    EXPECT_EQ(cros.getVal(-row, -1, 0, nullptr, 1), 256);
+    EXPECT_EQ(cros.getVal(row, -1, 0, nullptr, 1), 256);
 }
 
 TEST_F(SectionValues, ValueWordsAreKeyedByTheirFirstWord) {
@@ -228,6 +232,88 @@ TEST_F(SectionValues, TheSectionTypeIsAText) {
     EXPECT_EQ(type_text(6, 0), QString::fromUtf8("Dünnwandig"));
     EXPECT_EQ(type_text(7, 1), "-");
     EXPECT_EQ(cros.data()->valueOf(99, column, 1, out, 1), 256);
+}
+
+constexpr int section_kind = -10000069;
+
+strcItemId id_of(const QString& text) {
+    strcItemId id;
+    id.setFromString(text);
+    return id;
+}
+
+class SectionItems : public SectionValues {
+  protected:
+    void SetUp() override {
+        read();
+        QVX_DBO_Qdb::scanRecordKinds(*db->getUpPt(), db->getIndex(), {});
+        list = std::make_unique<QVX_DBO_ItemList>(db.get());
+        head = std::make_unique<QVX_DBO_ItemHead>(id_of("sect"), QString(), "Section", QString(), "Section", 0, 511,
+                                                  section_kind, 12, 9, section_kind, "SECT", 0, 0, nullptr,
+                                                  nullptr, nullptr, 3);
+    }
+    std::unique_ptr<QVX_DBO_ItemElemCros> item(int code, int bits) {
+        auto made = std::make_unique<QVX_DBO_ItemElemCros>(id_of("sect.v"), QString(), "V", QString(), "V", 0, 0, 0,
+                                                           143, section_kind, 1, head.get());
+        made->setMode(Elem::detail_bit, code, bits, 0);
+        made->setNewInputLevel(143);
+        made->setPtList(list.get());
+        return made;
+    }
+    std::unique_ptr<QVX_DBO_ItemList> list;
+    std::unique_ptr<QVX_DBO_ItemHead> head;
+};
+
+TEST_F(SectionItems, ScanPassesOnlyForPropertiesTheSectionsHave) {
+    struct Case {
+        int bits;
+        bool passes;
+    };
+    // The section holds a polygon, point bars and bars along lines, but no line reinforcement (8192).
+    for (const Case& c : {Case{0, true}, Case{4096, true}, Case{0x10000, true}, Case{8192, false}}) {
+        auto cros = item(-3209, c.bits);
+        EXPECT_EQ(cros->generalScan(0), c.passes) << c.bits;
+        EXPECT_EQ(cros->getErrorScan(), c.passes ? 2 : 1201) << c.bits;
+        EXPECT_EQ(cros->getPos(), c.passes ? -3209 : 0) << c.bits;
+    }
+}
+
+TEST_F(SectionItems, ReadTakesTheValueOfTheRecordsSection) {
+    auto cros = item(-53, 0);
+    ASSERT_TRUE(cros->generalScan(0));
+    EXPECT_EQ(cros->getClass_ItemElemCros(), cros.get());
+    EXPECT_EQ(cros->getClass_ItemElemLc(), nullptr);
+    cros->setCurResultPos(1);
+    std::vector<std::int32_t> record{5, 0, 0};
+    std::vector<dboReadVal> row(3);
+    strcDBO_Qdb_Get request;
+    request.kwh = 9;
+    request.kwl = 5;
+    request.buffer = record.data();
+    request.length = static_cast<int>(record.size() * sizeof(std::int32_t));
+    request.row = row.data();
+    EXPECT_EQ(cros->read(request), 0);
+    EXPECT_FLOAT_EQ(row[1].real(), 2 * std::numbers::pi_v<float>) << "the full circle without a member";
+    EXPECT_EQ(cros->scan(request), 0);
+    std::unique_ptr<QVX_DBO_Item> reference(cros->newRef());
+    auto* copy = reference->getClass_ItemElemCros();
+    ASSERT_NE(copy, nullptr);
+    int m1 = 0;
+    copy->getMode(&m1, nullptr, nullptr);
+    EXPECT_EQ(m1, -53);
+    EXPECT_EQ(cros->validKwl(5), 0) << "a head without a selector asks for nothing";
+}
+
+TEST_F(SectionItems, WithoutTheSectionReaderNothingIsRead) {
+    auto cros = item(-53, 0);
+    std::vector<std::int32_t> record{5};
+    std::vector<dboReadVal> row(1);
+    strcDBO_Qdb_Get request;
+    request.buffer = record.data();
+    request.length = 4;
+    request.row = row.data();
+    EXPECT_EQ(cros->read(request), -2);
+    EXPECT_EQ(cros->getErrorRead(), 288);
 }
 
 }  // namespace

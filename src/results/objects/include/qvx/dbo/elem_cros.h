@@ -126,6 +126,7 @@ class QVX_DBO_ElemCros : public QVX_DBO_Elem {
     int getVal(int row, int position, int type, dboReadVal* out, int language) override;
 
   protected:
+    friend class QVX_DBO_ItemElemCros;
     /// The value of code `code` for an item: 2 written into `out[index]`, 256 none (the slot holds 0,
     /// -99999 or the code's failure value). A code splits into a modifier m = ((-c) mod 6400) / 400 and a
     /// base b = c + 400 m: b of -1 to -53 a value of the iterator's member, b of -6400 and below the word

@@ -20,6 +20,7 @@ class QVX_DBO_FilterSet;
 class QVX_DBO_ItemBasic;
 class QVX_DBO_ItemElem;
 class QVX_DBO_ItemElemLc;
+class QVX_DBO_ItemElemCros;
 class QVX_DBO_ItemHead;
 class QVX_DBO_ItemList;
 struct strcDBO_Qdb_Get;
@@ -63,6 +64,8 @@ class QVX_DBO_Item {
     /// The item typed as an element item (class ids 10 to 109) or a load-case item (12); null otherwise.
     QVX_DBO_ItemElem* getClass_ItemElem();
     QVX_DBO_ItemElemLc* getClass_ItemElemLc();
+    /// The item typed as a cross-section item (51); null otherwise.
+    QVX_DBO_ItemElemCros* getClass_ItemElemCros();
 
     // Definition fields, as the definition in use holds them.
     const strcItemId& getItemId() const { return def_->itemId; }

@@ -50,6 +50,8 @@ using QVX_DBO_ItemElemInrDataDef = QVX_DBO_ItemElemDataDef;
 using QVX_DBO_ItemElemInrData = QVX_DBO_ItemElemData;
 using QVX_DBO_ItemElemLcDataDef = QVX_DBO_ItemElemDataDef;
 using QVX_DBO_ItemElemLcData = QVX_DBO_ItemElemData;
+using QVX_DBO_ItemElemCrosDataDef = QVX_DBO_ItemElemDataDef;
+using QVX_DBO_ItemElemCrosData = QVX_DBO_ItemElemData;
 
 class QVX_DBO_ItemElem : public QVX_DBO_ItemBasic {
   public:
@@ -154,4 +156,36 @@ class QVX_DBO_ItemElemLc : public QVX_DBO_ItemElem {
   private:
     /// 2 when the database has what status key m2 names, else 1201.
     int statusOf(QVX_DBO_Elem& cases, int m2) const;
+};
+
+/// Values of the cross-section a result record names: m0 the section reader's detail bit, m1 a negative value
+/// code of the reader's value function, m2 the section property bits the value needs (0 none).
+class QVX_DBO_ItemElemCros : public QVX_DBO_ItemElem {
+  public:
+    QVX_DBO_ItemElemCros(const strcItemId& id = {}, const QString& refShortName = {},
+                         const QString& defaultShortName = {}, const QString& refLongName = {},
+                         const QString& defaultLongName = {}, int dim = -99999, int rich = 0, int bitsDef = 0,
+                         int minChkLevel = 143, int etypId = -10000069, int lenVal = 0,
+                         QVX_DBO_ItemHead* head = nullptr, const strcItemId& referenceId = {});
+
+    QVX_DBO_Item* newRef() override;
+    /// Passes (code 2) when the section reader has the information m0 and rows and the value code applies
+    /// (m2 below 1, or sharing a bit with the sections' property bits); else 1201.
+    bool generalScan(int mode) override;
+    /// Without a record: 0 for a value code below -1, else the element scan; with one, -2 while the item
+    /// still needs scanning, else 0.
+    int scan(strcDBO_Qdb_Get& request) override;
+    /// 0 taken, -2 rejected (undefined, missing or by the item's filter), -3 rejected (zero).
+    int read(strcDBO_Qdb_Get& request) override;
+    /// 0 when the section of key low `kwl` holds the property bits the item's head selects, else -2.
+    int validKwl(int kwl);
+
+  protected:
+    explicit QVX_DBO_ItemElemCros(QVX_DBO_ItemElemCros* origin);
+
+  private:
+    /// The value function's answer for the request's record into `out` from slot `index`.
+    int valueOf(strcDBO_Qdb_Get& request, dboReadVal* out, int index, int lenVal);
+    /// The head's first selector for value codes that take words of the record, else 0.
+    int selector() const;
 };
