@@ -184,21 +184,33 @@ void TUSKO_VarTableWidget::deleteVar() {
     std::set<int> rows;
     for (const QModelIndex& index : selectedIndexes())
         rows.insert(index.row());
-    QStringList names;
+    std::vector<std::pair<int, QString>> doomed;
     for (const int row : rows) {
         auto* name = dynamic_cast<VarTableItem*>(item(row, NameColumn));
         if (name && name->isEditable() && !isRowHidden(row))
-            names << name->text();
+            doomed.emplace_back(row, name->text());
     }
-    // The panel rebuilds the table after each deletion, so each name finds its row anew.
-    for (const QString& name : names) {
-        const QList<QTableWidgetItem*> found = findItems(name, Qt::MatchExactly);
-        for (QTableWidgetItem* cell : found)
-            if (cell->column() == NameColumn) {
-                emit signalDeleteVar(cell->row());
-                break;
-            }
+    // A receiver may take each deleted row out before the next request, so a name's row moves up by the rows
+    // removed above it; the name is looked for only when the table was rebuilt some other way.
+    int removed = 0;
+    for (const auto& [row, name] : doomed) {
+        const int shown = rowOfName(row - removed, name);
+        if (shown < 0)
+            continue;
+        const int before = rowCount();
+        emit signalDeleteVar(shown);
+        removed += before - rowCount();
     }
+    emit signalDeleteVarDone();
+}
+
+int TUSKO_VarTableWidget::rowOfName(int expected, const QString& name) const {
+    if (const QTableWidgetItem* cell = item(expected, NameColumn); cell && cell->text() == name)
+        return expected;
+    for (const QTableWidgetItem* cell : findItems(name, Qt::MatchExactly))
+        if (cell->column() == NameColumn)
+            return cell->row();
+    return -1;
 }
 
 void TUSKO_VarTableWidget::slotEditButtonClicked(int row, int) {

@@ -64,6 +64,8 @@ class TUSKO_VarTableWidget : public QVX_QT_TableWidget {
   signals:
     void signalEditParameterInFrame(int row);
     void signalDeleteVar(int row);
+    /// Every row of one deletion has been asked for.
+    void signalDeleteVarDone();
     void signalMoveVar(const QString& varName);
 
   protected:
@@ -78,6 +80,8 @@ class TUSKO_VarTableWidget : public QVX_QT_TableWidget {
 
   private:
     void setRow(int row, VarTableItem* name, VarTableItem* value, VarTableItem* unit, VarTableItem* comment);
+    /// The row whose name is `name`: `expected` when it holds it, else the first that does; -1 when none.
+    int rowOfName(int expected, const QString& name) const;
 
     VariableScopeStore* store_;
     bool moveDisabled_;

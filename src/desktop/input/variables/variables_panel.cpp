@@ -12,6 +12,9 @@
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/radio_button.h>
 
+#include <map>
+#include <set>
+
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
@@ -85,6 +88,7 @@ VariablesWidget::VariablesWidget(QWidget* parent, VariableScopeStore& store, con
     connect(table_, &QTableWidget::cellChanged, this, &VariablesWidget::slotValueChanged);
     connect(table_, &TUSKO_VarTableWidget::signalEditParameterInFrame, this, &VariablesWidget::slotEditParameterInFrame);
     connect(table_, &TUSKO_VarTableWidget::signalDeleteVar, this, &VariablesWidget::slotDeleteVar);
+    connect(table_, &TUSKO_VarTableWidget::signalDeleteVarDone, this, &VariablesWidget::slotDeleteVarDone);
     connect(table_, &TUSKO_VarTableWidget::signalMoveVar, this, &VariablesWidget::slotMoveVar);
     refresh();
 }
@@ -181,6 +185,16 @@ std::optional<std::pair<QString, VariableKind>> VariablesWidget::rowRecord(int r
     return std::pair(VariableScopeStore::cleanName(name->text()), static_cast<VariableKind>(value->recordKind()));
 }
 
+bool VariablesWidget::deletableList(const QString& name) {
+    const auto function = store_.listUsedInFunction(name);
+    if (function)
+        QVX_QT_MessageBox::warning(this, qvx::h::variablesText("No Accept"),
+                                   qvx::h::variablesText("The list:%1 is already used in function:%2 and can not be deleted!")
+                                       .arg(name, *function),
+                                   QMessageBox::Ok);
+    return !function;
+}
+
 bool VariablesWidget::removeRecord(const QString& name, VariableKind kind) {
     switch (kind) {
     case VariableKind::plain:
@@ -191,13 +205,8 @@ bool VariablesWidget::removeRecord(const QString& name, VariableKind kind) {
     case VariableKind::list:
         if (!holds(store_.lists(), name, scopeName_))
             return false;
-        if (const auto function = store_.listUsedInFunction(name)) {
-            QVX_QT_MessageBox::warning(this, qvx::h::variablesText("No Accept"),
-                                       qvx::h::variablesText("The list:%1 is already used in function:%2 and can not be deleted!")
-                                           .arg(name, *function),
-                                       QMessageBox::Ok);
+        if (!deletableList(name))
             return false;
-        }
         eraseFirst(store_.lists(), name, scopeName_);
         return true;
     case VariableKind::function:
@@ -210,9 +219,35 @@ bool VariablesWidget::removeRecord(const QString& name, VariableKind kind) {
 }
 
 void VariablesWidget::slotDeleteVar(int row) {
-    if (const auto record = rowRecord(row))
-        removeRecord(record->first, record->second);
+    // The rows stay until the deletion is done, so the table is rebuilt once rather than once per row.
+    const auto record = rowRecord(row);
+    if (!record)
+        return;
+    const auto& [name, kind] = *record;
+    if (kind == VariableKind::list && !deletableList(name))
+        return;
+    pendingDeletion_.push_back({kind, name});
+}
+
+void VariablesWidget::slotDeleteVarDone() {
+    removeRecords(pendingDeletion_);
+    pendingDeletion_.clear();
     refresh();
+}
+
+void VariablesWidget::removeRecords(const std::vector<qvx::h::panel::RowIdentity>& records) {
+    std::map<VariableKind, std::set<QString>> doomed;
+    for (const auto& [kind, name] : records)
+        doomed[kind].insert(name);
+    const auto eraseDoomed = [&](auto& stored, VariableKind kind) {
+        const auto& names = doomed[kind];
+        std::erase_if(stored, [&](const auto& record) {
+            return record.scopeName == scopeName_ && names.contains(record.name);
+        });
+    };
+    eraseDoomed(store_.variables(), VariableKind::plain);
+    eraseDoomed(store_.lists(), VariableKind::list);
+    eraseDoomed(store_.functions(), VariableKind::function);
 }
 
 void VariablesWidget::removeAllRows() {

@@ -72,6 +72,7 @@ class VariablesWidget : public QWidget {
   private slots:
     void addVariable();
     void slotDeleteVar(int row);
+    void slotDeleteVarDone();
     void slotMoveVar(const QString& name);
 
   private:
@@ -82,6 +83,13 @@ class VariablesWidget : public QWidget {
     /// The store's record of a row, found anew: other panels on the same store may add records, which moves
     /// the records in memory.
     qvx::h::panel::RowRecord recordOf(int row);
+    /// False, after a warning, when a function reads the list.
+    bool deletableList(const QString& name);
+    /// Removes the records of one deletion from the store in one pass each.
+    void removeRecords(const std::vector<qvx::h::panel::RowIdentity>& records);
+
+    /// The records whose rows one deletion asked for, removed when it is done.
+    std::vector<qvx::h::panel::RowIdentity> pendingDeletion_;
 
     std::vector<qvx::h::panel::RowIdentity> rowRecords_;
     int defaultUnit_ = 0;

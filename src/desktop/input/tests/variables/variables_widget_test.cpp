@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
 #include "../library/modal.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -16,6 +20,7 @@
 #include "qvx/h/variables_widget.h"
 #include "qvx/q/c_api.h"
 #include "variables/var_table_widget.h"
+#include "variables/variables_panel.h"
 
 namespace {
 
@@ -165,6 +170,44 @@ TEST_F(VariablesPanel, ASectionGetsItsFirstFreeName) {
     const QStringList shown = names(reopened);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("#L")) << shown[0].toStdString();
+}
+
+TEST(VariablesPanelDeletion, GrowsLinearlyWithTheDeletedRows) {
+    // Deletes every tenth of `count` variables at once; answers the seconds the deletion took.
+    const auto deletionTime = [](int count) {
+        auto store = qvx::h::VariableScopeStore::multiScope(0);
+        for (int at = 0; at < count; ++at)
+            store.variables().push_back({"Loads", QString(), QString("V%1").arg(at), double(at), 1});
+        VariablesWidget panel(nullptr, store, "Loads", false);
+        TUSKO_VarTableWidget* view = panel.findChild<TUSKO_VarTableWidget*>();
+        QItemSelection chosen;
+        for (int row = 0; row < count; row += 10)
+            chosen.select(view->model()->index(row, 0), view->model()->index(row, 3));
+        view->selectionModel()->select(chosen, QItemSelectionModel::Select);
+        const auto start = std::chrono::steady_clock::now();
+        panel.findChild<QPushButton*>("DELVAR")->click();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        EXPECT_EQ(view->rowCount(), count - count / 10);
+        EXPECT_EQ(static_cast<int>(store.variables().size()), count - count / 10);
+        EXPECT_EQ(view->item(0, 0)->text(), "#V1");
+        EXPECT_EQ(view->item(8, 0)->text(), "#V9");
+        EXPECT_EQ(view->item(9, 0)->text(), "#V11");
+        EXPECT_EQ(store.findVariable("V10"), nullptr);
+        return seconds;
+    };
+    // The best of five runs each: a deletion from a small table takes only milliseconds.
+    const auto bestTime = [&](int count) {
+        double best = deletionTime(count);
+        for (int run = 1; run < 5; ++run)
+            best = std::min(best, deletionTime(count));
+        return best;
+    };
+    const double small = bestTime(1000);
+    const double large = bestTime(10000);
+    std::cout << "variables panel, 1,000 of 10,000 against 100 of 1,000 deleted: " << large / small << " ("
+              << large << " s against " << small << " s)\n";
+    EXPECT_LT(large / small, 15);
 }
 
 }  // namespace
