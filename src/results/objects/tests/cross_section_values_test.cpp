@@ -4,6 +4,8 @@
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/iter_cros.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/dbo/read_cur_val.h>
+#include <qvx/dbo/result_read.h>
 #include <qvx/dbo/result_values.h>
 #include <qvx/q/qt_text.h>
 
@@ -314,6 +316,68 @@ TEST_F(SectionItems, WithoutTheSectionReaderNothingIsRead) {
     request.row = row.data();
     EXPECT_EQ(cros->read(request), -2);
     EXPECT_EQ(cros->getErrorRead(), 288);
+}
+
+TEST_F(SectionItems, AScanWritesALinePerPositionItsItemsAskFor) {
+    auto kindItem = item(-3, 0);
+    auto pointItem = item(-1203, 0);  // the kind again, asking for polygon points
+    ASSERT_TRUE(kindItem->generalScan(0));
+    ASSERT_TRUE(pointItem->generalScan(0));
+    kindItem->setCurResultPos(0);
+    pointItem->setCurResultPos(1);
+    struct Case {
+        std::list<QVX_DBO_ItemBasic*> items;
+        int answer;
+        int lines;
+    };
+    const Case cases[] = {
+        {{}, 4, 0},
+        {{kindItem.get()}, 0, 1},  // no mode bits: the first position only
+        // every member of the default kinds: 2 point bars and 3 bar lines; the rectangle's points are
+        // unnamed polygon points (0x4000000), which the default kind bits leave out
+        {{kindItem.get(), pointItem.get()}, 0, 5},
+    };
+    for (const Case& c : cases) {
+        QVX_DBO_ResultRead view(list.get());
+        view.setRowWidth(2);
+        view.selectKeyLines(5);
+        strcReadCurVal context;
+        context.view = &view;
+        context.items = const_cast<std::list<QVX_DBO_ItemBasic*>*>(&c.items);
+        context.sectionNumber = 5;
+        context.beginArgument = 5;
+        probe->setCurValues(&context);
+        EXPECT_EQ(probe->readValues(1, nullptr), c.answer) << c.lines;
+        EXPECT_EQ(view.sizeLines(), c.lines);
+        probe->setCurValues(nullptr);
+    }
+    EXPECT_EQ(probe->readValues(1, nullptr), 1) << "no current values";
+    strcReadCurVal empty;
+    probe->setCurValues(&empty);
+    EXPECT_EQ(probe->readValues(1, nullptr), 3) << "no result view";
+    probe->setCurValues(nullptr);
+}
+
+TEST_F(SectionItems, TheItemAnalysisCollectsKindBitsAndModes) {
+    struct Case {
+        int code;
+        int m2;
+        int bits;
+        int mode;
+    };
+    for (const Case& c : {Case{-3, 0, 0x3FBFBFE, 0}, Case{-430, 0, 0x38F000, 1}, Case{-1203, 4096, 4096, 3},
+                          Case{-2003, 0, 0x3FBFBFE, 6 | 1}, Case{-3603, 0, 0x3FBFBFE, 8 | 1}}) {
+        auto analysed = item(c.code, c.m2);
+        ASSERT_TRUE(analysed->generalScan(0)) << c.code;
+        std::list<QVX_DBO_ItemBasic*> items{analysed.get()};
+        int bits = 0;
+        int kind = -1;
+        int mode = -1;
+        EXPECT_EQ(QVX_DBO_IterCros::getModePolyDefault(items, &bits, &kind, &mode), 1);
+        EXPECT_EQ(bits, c.bits) << c.code;
+        EXPECT_EQ(mode, c.mode) << c.code;
+        EXPECT_EQ(kind, 0);
+    }
 }
 
 }  // namespace

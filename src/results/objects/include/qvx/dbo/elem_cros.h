@@ -125,6 +125,11 @@ class QVX_DBO_ElemCros : public QVX_DBO_Elem {
     /// A temporary iterator stands on the row's section when it has a detail. Answers 2 or 256.
     int getVal(int row, int position, int type, dboReadVal* out, int language) override;
 
+    /// Writes one result line per position of a section walk for the items of the current-values record,
+    /// in `language`: 0, or 1 without a record, 3 without a result view, 4 without items, 5 when the view
+    /// gave no line.
+    int readValues(int language, void* ignored) override;
+
   protected:
     friend class QVX_DBO_ItemElemCros;
     /// The value of code `code` for an item: 2 written into `out[index]`, 256 none (the slot holds 0,

@@ -13,9 +13,11 @@
 #include <qvx/dbo/iter.h>
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
 class QVX_DBO_ElemCros;
+class QVX_DBO_ItemBasic;
 class QVX_DBO_IterCrosData;
 
 class QVX_DBO_IterCros : public QVX_DBO_Iter {
@@ -156,6 +158,10 @@ class QVX_DBO_IterCros : public QVX_DBO_Iter {
     /// The layer text of the placed member ("M", "Z" or "S" and the layer index, then with `w` above 2 the
     /// layer's name) packed into `w` words: the words it needs, 0 for none.
     int elemLayerDef(int* words, int w) const;
+
+    /// What the items of `items` need of a section walk: the kind bits into `bits`, the common element kind
+    /// into `kind`, the polygon modes (2, 6), the point flag (1) and bit 8 into `mode`; the number of items.
+    static int getModePolyDefault(const std::list<QVX_DBO_ItemBasic*>& items, int* bits, int* kind, int* mode);
 
     int getContour(const QVX_DBO_CROS_CtrlContour& settings, std::vector<QVX_Point3d>* points);
     /// The outline of the placed element group from its placed member on; minus the number of points, 0
