@@ -395,7 +395,8 @@ int member_value(const QVX_DBO_IterCrosData& cd, const sections::ElementEntry& e
     case -39:
     case -40:
     case -41: {
-        int k = ring_value(e.kind, 43 + b, 44 + b);
+        // -39, -40, -41 read V4, V5, V6 of the plain kinds and V5, V6, V7 of the ring kinds.
+        int k = ring_value(e.kind, -35 - b, -34 - b);
         if (b == -41 && kind_is(200)) {
             k = -1;
         }

@@ -51,6 +51,7 @@ records::SectionBarRecord point_bar(float y, float area, int layerIndex) {
     b.y = y;
     b.area = area;
     b.temperature = -99999.0F;
+    b.w13 = 0.7F;
     return b;
 }
 
@@ -202,6 +203,11 @@ TEST_F(SectionValues, TextsOfKindsLayersAndProperties) {
     qvx_lib_ps2qs(words, &layerText, 2);
     EXPECT_EQ(layerText, "M3");
     EXPECT_EQ(value(-17).integer(), 3);
+    int answer = 0;
+    EXPECT_FLOAT_EQ(value(-40, &answer).real(), 0.7F) << "V5 of a point bar";
+    EXPECT_EQ(answer, 2);
+    value(-41, &answer);
+    EXPECT_EQ(answer, 256) << "a point bar has no V6 of this code";
     EXPECT_EQ(text(-42, 1), "none") << "a shear value of 0";
     EXPECT_EQ(text(-42, 0), "keine");
     ASSERT_TRUE(place(200, 0.2F));
