@@ -46,7 +46,6 @@ class Plugins : public ::testing::Test {
     }
     ~Plugins() override {
         host.reset();
-        PgrView::koltPlugin = nullptr;
         PgrView::setTextSplitterMaker({});
     }
     QStringList calls() const { return PgrView::koltPlugin->property("calls").toStringList(); }

@@ -2,6 +2,7 @@
 
 #include "pgrview/kolt_plugin.h"
 #include "pgrview/pgr_init.h"
+#include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
 #include "qvx/qt/command_line.h"
 #include "qvx/qt/mdi_area.h"
@@ -18,8 +19,18 @@ TestHost::TestHost(const QStringList& arguments, int flags) {
     commandLine.parse(arguments.join(QLatin1Char(' ')));
     pgrInit.saveParameter(commandLine);
     if (commandLine.hasArg(QStringLiteral("kolt")))
-        getPgrKoltPlugin(steelListModulePath());
+        loadSteelList();
     resize(1200, 800);
+}
+
+void TestHost::loadSteelList() {
+    KOLT_Plugin* steelList = getPgrKoltPlugin(steelListModulePath());
+    if (!steelList)
+        return;
+    // A child made after the report area, the plug-in goes after the reports, which tell it of their closing;
+    // then the process has no steel-list module again.
+    steelList->setParent(this);
+    connect(steelList, &QObject::destroyed, [] { PgrView::koltPlugin = nullptr; });
 }
 
 TestHost::~TestHost() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // A host program for the report windows, as the suite's report-browser program would be: a main window with
 // a document area, the three slots the shared commands call on it, and the steel-list module when its command
-// line asks for one. Test use only.
+// line asks for one, whose plug-in lives as long as the host. Test use only.
 
 #include <QStringList>
 
@@ -29,6 +29,10 @@ class TestHost : public QVX_QT_MainWindow {
     void slotFileOpen();
     void slotFileClose();
     void slotOpenTemplate();
+
+  private:
+    /// Loads the steel-list module and owns its plug-in.
+    void loadSteelList();
 };
 
 }  // namespace pgrview_test

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QTemporaryDir>
@@ -104,10 +105,24 @@ TEST_F(ReportWindow, MakesOneCommandSetForAllReportWindowsOfAMainWindow) {
               (QList<QKeySequence>{QKeySequence("F3"), QKeySequence("Ctrl+F3"), QKeySequence("Ctrl+L")}));
     EXPECT_EQ(PgrView::zoomSlider->minimum(), 50);
     EXPECT_EQ(PgrView::zoomSlider->maximum(), 200);
-    EXPECT_EQ(PgrView::actionZoom->parent(), nullptr) << "the zoom commands outlive their set";
+    EXPECT_EQ(PgrView::actionZoom->parent(), nullptr);
     EXPECT_EQ(PgrView::actionFileSave->parent(), host.get());
     EXPECT_TRUE(PgrView::actionFramePage->isChecked());
     EXPECT_FALSE(PgrView::actionAnimationStop->isEnabled());
+}
+
+TEST_F(ReportWindow, FreesTheCommandSetWithItsMainWindow) {
+    open(pictures);
+    const QPointer<QAction> zoom = PgrView::actionZoom;
+    const QPointer<QAction> framePage = PgrView::actionFramePage;
+    const QPointer<QAction> save = PgrView::actionFileSave;
+    host.reset();
+    EXPECT_FALSE(PgrView::actionsAvailable());
+    EXPECT_TRUE(zoom.isNull()) << "the commands without a parent go with their set too";
+    EXPECT_TRUE(framePage.isNull());
+    EXPECT_TRUE(save.isNull());
+    open(plain);
+    EXPECT_TRUE(PgrView::actionFramePage->isChecked()) << "the next main window makes a fresh set";
 }
 
 TEST_F(ReportWindow, RoutesCommandsToTheCurrentReportWindow) {
@@ -366,8 +381,12 @@ TEST_F(ReportWindow, ADialogOnItsOwnMakesAFreshCommandSetEachTime) {
         ASSERT_TRUE(PgrView::actionsAvailable());
         EXPECT_EQ(PgrView::actionFileSave->parent(), dialog.get());
         EXPECT_EQ(dialog->windowTitle().endsWith(plain.qpath()), true);
+        const QPointer<QAction> zoom = PgrView::actionZoom;
+        const QPointer<QWidget> pictureList = PgrView::boxPictures;
         dialog.reset();
         EXPECT_FALSE(PgrView::actionsAvailable());
+        EXPECT_TRUE(zoom.isNull());
+        EXPECT_TRUE(pictureList.isNull()) << "the hidden picture list is the dialog's too";
     }
     PgrDialog failed("/no/such/report.rpq", nullptr);
     EXPECT_EQ(failed.reportWindow(), nullptr);

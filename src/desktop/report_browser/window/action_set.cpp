@@ -135,8 +135,14 @@ void makeEnvironmentActions(QWidget* parent, QVX_QT_Multiplexer* multiplexer) {
     routeCommand(multiplexer, PgrView::actions, "signalSetQdbName()", "slotSetQdbName()", PgrDoc::staticMetaObject);
 }
 
+/// An action without a parent still belongs to the set: it goes when the set's token does.
+void releaseWithSet(QVX_QT_Action* action) {
+    QObject::connect(PgrView::actions, &QObject::destroyed, action, [action] { delete action; });
+}
+
 QVX_QT_Action* makeOwnAction(const Row& row, QWidget* parent) {
-    QObject* owner = (row.state & action_table::parentless) ? nullptr : parent;
+    const bool parentless = row.state & action_table::parentless;
+    QObject* owner = parentless ? nullptr : parent;
     const QString text = !row.text                                  ? QString()
                          : (row.state & action_table::untranslated) ? QString::fromLatin1(row.text)
                                                                     : QCoreApplication::translate("PgrView", row.text);
@@ -147,6 +153,8 @@ QVX_QT_Action* makeOwnAction(const Row& row, QWidget* parent) {
     action->setCheckable(row.state & (action_table::checkable | action_table::checked));
     action->setChecked(row.state & action_table::checked);
     action->setEnabled(!(row.state & action_table::disabled));
+    if (parentless)
+        releaseWithSet(action);
     return action;
 }
 

@@ -23,7 +23,7 @@ enum State : unsigned {
     checkable = 0x2,
     checked = 0x4,
     untranslated = 0x8,  ///< the zoom presets' texts
-    parentless = 0x10,   ///< lives until the process ends
+    parentless = 0x10,   ///< has no parent; goes with the set all the same
     onParent = 0x20,     ///< added to the parent widget, so its shortcut works without a menu
     uncollected = 0x40,  ///< not registered with the collector
     hostFiles = 0x80,    ///< made only when the host opens files itself
