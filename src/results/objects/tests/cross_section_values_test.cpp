@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_elem.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
@@ -240,6 +241,20 @@ TEST_F(SectionValues, TheSectionTypeIsAText) {
     EXPECT_EQ(type_text(6, 0), QString::fromUtf8("Dünnwandig"));
     EXPECT_EQ(type_text(7, 1), "-");
     EXPECT_EQ(cros.data()->valueOf(99, column, 1, out, 1), 256);
+}
+
+TEST_F(SectionValues, TheMembersBlockIsReadAsARecordByTheItem) {
+    read();
+    ASSERT_TRUE(place(200, 0.1F));
+    // A basic item reading word 8 of its record: the point bar's area.
+    QVX_DBO_ItemBasic area(strcItemId{}, QString(), "A", QString(), "A", 1, 0, 0, 143, -10000069, 1, nullptr,
+                           strcItemId{}, 8);
+    area.setNewInputLevel(143);
+    dboReadVal out[2]{};
+    EXPECT_EQ(probe->readVal(&area, &iterator, 0, 0, -100, nullptr, 0, out, 1, 1, 1), 2);
+    EXPECT_FLOAT_EQ(out[1].real(), 2.0F);
+    EXPECT_EQ(probe->readVal(nullptr, &iterator, 0, 0, -100, nullptr, 0, out, 1, 1, 1), 256) << "no item";
+    EXPECT_EQ(probe->readVal(&area, nullptr, 0, 0, -100, nullptr, 0, out, 1, 1, 1), 256) << "no iterator";
 }
 
 constexpr int section_kind = -10000069;
