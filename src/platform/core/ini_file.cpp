@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "ini_lines.h"
+#include "text_encodings.h"
 #include "qvx/q/text.h"
 
 namespace qvx::q {
@@ -10,24 +12,6 @@ namespace {
 
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16le_mark = "\xFF\xFE";
-
-void append_utf8(std::string& text, char32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 }  // namespace
 
@@ -64,24 +48,12 @@ IniFile IniFile::parse(std::string_view bytes) {
     }
     IniFile file;
     Section* section = nullptr;
-    while (!bytes.empty()) {
-        const auto end = std::min(bytes.find('\n'), bytes.size());
-        const auto line = trimmed_text(bytes.substr(0, end));
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-        if (line.empty() || line.front() == ';') {
-            continue;
-        }
-        if (line.front() == '[' && line.back() == ']') {
-            section = &file.sections_[upper_case(trimmed_text(line.substr(1, line.size() - 2)))];
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!section || equals == std::string_view::npos) {
-            continue;
-        }
-        const auto key = trimmed_text(line.substr(0, equals));
-        if (section->by_key.emplace(upper_case(key), section->entries.size()).second) {
-            section->entries.emplace_back(std::string(key), std::string(trimmed_text(line.substr(equals + 1))));
+    for (auto& line : parse_ini_lines(bytes)) {
+        if (line.kind == IniLine::Kind::section) {
+            section = &file.sections_[upper_case(line.name)];
+        } else if (line.kind == IniLine::Kind::entry && section &&
+                   section->by_key.emplace(upper_case(line.name), section->entries.size()).second) {
+            section->entries.emplace_back(std::move(line.name), std::move(line.value));
         }
     }
     return file;

@@ -5,6 +5,7 @@
 #include <qvx/t/messages.h>
 #include <qvx/t/resources.h>
 #include <qvx/t/string.h>
+#include <qvx/t/user_dialogs.h>
 
 #include "tests/modal_answer.h"
 
@@ -70,6 +71,37 @@ TEST(Messages, NamesAMissingProgramOrLibrary) {
         << output;
     EXPECT_NE(output.find("viewer\ncan not be executed."), std::string::npos) << output;
     EXPECT_NE(output.find("%1 and 7"), std::string::npos) << output;
+}
+
+TEST(UserDialogs, ShowMessagesUntilATestPutsItsOwnInTheirPlace) {
+    answer_box(Qt::Key_Escape);
+    EXPECT_EQ(qvx_t_userDialogs().message(QStringLiteral("Kolt.000 missing"), QVX_T_UserDialogs::OkCancel),
+              QVX_T_UserDialogs::Cancelled);
+    EXPECT_TRUE(box_text.endsWith("|Kolt.000 missing"));
+    answer_box(Qt::Key_Return);
+    EXPECT_EQ(qvx_t_userDialogs().message(QStringLiteral("Done"), QVX_T_UserDialogs::Ok), QVX_T_UserDialogs::Accepted);
+
+    struct Recorder final : QVX_T_UserDialogs {
+        Answer message(const QString& text, Buttons) override {
+            texts << text;
+            return Cancelled;
+        }
+        QStringList chooseFiles(const QVX_T_FileRequest& request) override { return {request.title}; }
+        QStringList texts;
+    } recorder;
+    EXPECT_EQ(qvx_t_setUserDialogs(&recorder), nullptr);
+    EXPECT_EQ(qvx_t_userDialogs().message(QStringLiteral("shown"), QVX_T_UserDialogs::Ok), QVX_T_UserDialogs::Cancelled);
+    QVX_T_FileRequest request;
+    request.title = QStringLiteral("pick");
+    EXPECT_EQ(qvx_t_userDialogs().chooseFiles(request), QStringList{"pick"});
+    EXPECT_EQ(recorder.texts, QStringList{"shown"});
+    EXPECT_EQ(qvx_t_setUserDialogs(nullptr), &recorder);
+}
+
+TEST(UserDialogs, ListTheDescriptionsOfAFilterText) {
+    EXPECT_EQ(qvx_t_nameFilters(QStringLiteral("Stahlliste (*.klt)|*.klt|Alle Dateien (*.*)|*.*||")),
+              (QStringList{"Stahlliste (*.klt)", "Alle Dateien (*.*)"}));
+    EXPECT_EQ(qvx_t_nameFilters(QString()), QStringList());
 }
 
 TEST(EnvironmentDialogs, SayTheyAreNotAvailableAndChangeNothing) {

@@ -1,0 +1,88 @@
+#include "plugin/ini_access.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "plugin/kolt_globals.h"
+#include "qvx/q/profile.h"
+
+namespace {
+
+/// The sentinel that stands for a missing key.
+const QString missingValue = QStringLiteral("@");
+
+qvx::q::ProfileStore store;
+int sessionDepth = 0;
+
+std::string utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+qvx::q::Profile& profileOf(const QString& file) {
+    return store.profile(std::filesystem::path(utf8(file)));
+}
+
+}  // namespace
+
+KoltIniSession::KoltIniSession() {
+    ++sessionDepth;
+}
+
+KoltIniSession::~KoltIniSession() {
+    if (--sessionDepth == 0) {
+        store.write_back();
+        store.clear();
+    }
+}
+
+QString readIniValue(const QString& section, const QString& key, const QString& defaultText, const QString& file,
+                     int maxLength) {
+    if (file.isEmpty())
+        return defaultText.left(maxLength);
+    const KoltIniSession session;
+    const auto value = profileOf(file).value(utf8(section), utf8(key));
+    const QString text = value ? QString::fromUtf8(value->data(), static_cast<int>(value->size())) : defaultText;
+    return text.left(maxLength);
+}
+
+QString readIniString(const QString& section, const QString& key, const QString& defaultText, const QString& file) {
+    const KoltIniSession session;
+    const QString value = readIniValue(section, key, missingValue, file);
+    if (value != missingValue)
+        return value;
+    writeIniString(section, key, defaultText, file);
+    return defaultText;
+}
+
+void writeIniString(const QString& section, const QString& key, const QString& value, const QString& file) {
+    if (file.isEmpty())
+        return;
+    const KoltIniSession session;
+    profileOf(file).set_value(utf8(section), utf8(key), utf8(value));
+}
+
+int getIniTestFlag() {
+    const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    if (!globals)
+        return 0;
+    return iniInteger(readIniString(QStringLiteral("Optionen/Options"), QStringLiteral("Test"), QStringLiteral("0"),
+                                    globals->moduleIni));
+}
+
+int iniInteger(const QString& text) {
+    const long value = std::strtol(text.toLatin1().constData(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+double iniReal(const QString& text) {
+    bool ok = false;
+    const QString number = text.trimmed();
+    // The longest leading part that reads as a number, as the C library's reading takes it.
+    for (int length = number.size(); length > 0; --length) {
+        const double value = QStringView(number).left(length).toDouble(&ok);
+        if (ok)
+            return value;
+    }
+    return 0.0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The module's INI keys. Every read of a key that is missing (or holds the single character "@") writes the
+// default into the file, so that after one run the files list every key the module reads.
+//
+// A file is read once while a session lives and the changed files are written when the outermost session
+// ends, each replaced whole; a read or write outside any session is a session of its own.
+
+#include <QString>
+
+namespace qvx::q {
+class Profile;
+}
+
+/// Keeps the files read while it lives and writes the changed ones when the outermost session ends.
+class KoltIniSession {
+  public:
+    KoltIniSession();
+    ~KoltIniSession();
+    KoltIniSession(const KoltIniSession&) = delete;
+    KoltIniSession& operator=(const KoltIniSession&) = delete;
+};
+
+/// The longest value a read gives, in characters; the rest of a longer value is cut off.
+inline constexpr int maxIniValueLength = 254;
+
+/// The value of the key, or `defaultText` when the key is missing; at most `maxLength` characters. Writes
+/// nothing.
+QString readIniValue(const QString& section, const QString& key, const QString& defaultText, const QString& file,
+                     int maxLength = maxIniValueLength);
+
+/// The value of the key; a missing key, or one that holds "@", is written with `defaultText`, which is given.
+QString readIniString(const QString& section, const QString& key, const QString& defaultText, const QString& file);
+
+/// Sets the key. A file that cannot be written is left as it was, without a word.
+void writeIniString(const QString& section, const QString& key, const QString& value, const QString& file);
+
+/// The integer of key "Test" of section "Optionen/Options" in the module INI; 0 when it is no number.
+int getIniTestFlag();
+
+/// The whole number at the start of a text, as the C library reads it ("12abc" gives 12); 0 for none.
+int iniInteger(const QString& text);
+/// The decimal number at the start of a text, read without regard to the locale; 0 for none.
+double iniReal(const QString& text);

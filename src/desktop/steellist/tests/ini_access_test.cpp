@@ -1,0 +1,98 @@
+#include "plugin/ini_access.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "plugin/kolt_globals.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class IniAccess : public ::testing::Test {
+  protected:
+    QTemporaryDir folder;
+    QString ini = folder.filePath(QStringLiteral("KOLT.INI"));
+};
+
+TEST_F(IniAccess, WritesAMissingKeyOrTheSentinelWithItsDefault) {
+    write(ini, "[Optionen/Options]\r\nNachkommaStelle/AfterDecimalPoint=@\r\nHand=edited\r\n");
+    const QString options = QStringLiteral("Optionen/Options");
+    EXPECT_EQ(readIniString(options, QStringLiteral("NachkommaStelle/AfterDecimalPoint"), "2", ini), "2");
+    EXPECT_EQ(readIniString(options, QStringLiteral("neueSeiteML/NewPageML"), "1", ini), "1");
+    EXPECT_EQ(readIniString(options, QStringLiteral("HAND"), "x", ini), "edited");
+    EXPECT_EQ(readIniString(QStringLiteral("Language"), QStringLiteral("Leer"), "", ini), "");
+    EXPECT_EQ(contents(ini),
+              "[Optionen/Options]\r\nNachkommaStelle/AfterDecimalPoint=2\r\nHand=edited\r\n"
+              "neueSeiteML/NewPageML=1\r\n[Language]\r\nLeer=\r\n");
+    EXPECT_EQ(readIniString(QStringLiteral("Language"), QStringLiteral("Leer"), "x", ini), "")
+        << "an empty value is not missing";
+}
+
+TEST_F(IniAccess, CutsLongValuesTo254Characters) {
+    write(ini, "[S]\r\nK=" + QByteArray(300, 'x') + "\r\n");
+    EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), "", ini), QString(254, 'x'));
+    EXPECT_EQ(readIniValue(QStringLiteral("S"), QStringLiteral("K"), "", ini, 198).size(), 198);
+}
+
+TEST_F(IniAccess, WritesEachFileOnceWhenTheSessionEnds) {
+    {
+        const KoltIniSession session;
+        for (int key = 0; key < 70; ++key)
+            readIniString(QStringLiteral("S"), QString::number(key), QStringLiteral("v"), ini);
+        EXPECT_FALSE(QFileInfo::exists(ini)) << "nothing reaches the disk before the end";
+    }
+    EXPECT_EQ(contents(ini).count("=v"), 70);
+    const auto written = QFileInfo(ini).lastModified();
+    {
+        const KoltIniSession session;
+        readIniString(QStringLiteral("S"), QStringLiteral("3"), QStringLiteral("other"), ini);
+    }
+    EXPECT_EQ(QFileInfo(ini).lastModified(), written) << "no key missing, nothing written";
+}
+
+TEST_F(IniAccess, ALostFolderLeavesTheDefaults) {
+    const QString lost = folder.filePath(QStringLiteral("missing/KOLT.INI"));
+    EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d"), lost), "d");
+    EXPECT_FALSE(QFileInfo::exists(lost));
+}
+
+TEST_F(IniAccess, TakesTheTestFlagAsANumber) {
+    QVX_KoltGlobals::instance()->moduleIni = ini;
+    const struct {
+        const char* value;
+        int flag;
+    } cases[] = {{"1", 1}, {"0", 0}, {"ja", 0}, {"2x", 2}, {"", 0}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.value);
+        writeIniString(QStringLiteral("Optionen/Options"), QStringLiteral("Test"), QString::fromLatin1(test.value), ini);
+        EXPECT_EQ(getIniTestFlag(), test.flag);
+    }
+    QVX_KoltGlobals::instance()->moduleIni.clear();
+}
+
+TEST(IniNumbers, ReadTheLeadingNumberWithoutTheLocale) {
+    EXPECT_EQ(iniInteger(QStringLiteral(" 12abc")), 12);
+    EXPECT_EQ(iniInteger(QStringLiteral("-3")), -3);
+    EXPECT_EQ(iniInteger(QStringLiteral("x")), 0);
+    EXPECT_EQ(iniInteger(QStringLiteral("99999999999")), INT_MAX);
+    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("0.7")), 0.7);
+    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("1.25 mm")), 1.25);
+    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("-0.25")), -0.25);
+    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("abc")), 0.0);
+}
+
+}  // namespace

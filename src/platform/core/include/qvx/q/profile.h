@@ -1,0 +1,94 @@
+#pragma once
+// Writable private-profile (INI) files, as the steel-list module keeps its settings and language texts.
+//
+// A profile is held as the lines of its file, so that writing it back changes only the lines of the values
+// that were set: comments, blank lines, line order and the spelling of names stay as they were. Section and
+// key names compare without regard to case; values are read without surrounding blanks; a key with nothing
+// after its "=" has the empty value, which is not the same as a missing key. Of a section or key given twice
+// the first counts.
+//
+// The file's encoding follows its byte-order mark: UTF-16LE or UTF-8 with a mark, Windows-1252 without one.
+// A profile is written back in the encoding it was read in; a new file is Windows-1252. When a value holds a
+// character that Windows-1252 cannot hold, the file is written as UTF-8 with a mark instead, so that nothing
+// is lost.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvx::q {
+
+struct IniLine;
+
+enum class ProfileEncoding { windows_1252, utf8_with_mark, utf16le_with_mark };
+
+class Profile {
+  public:
+    Profile();
+    ~Profile();
+    Profile(Profile&&) noexcept;
+    Profile& operator=(Profile&&) noexcept;
+
+    /// The profile of a file's bytes.
+    static Profile parse(std::string_view bytes);
+
+    /// The value of `key` in `section` (UTF-8), or none when the section or the key is missing.
+    std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
+
+    /// Sets `key` in `section` to `value` (UTF-8; surrounding blanks are not kept). A missing key is added
+    /// after the last non-blank line of its section, a missing section at the end of the file.
+    void set_value(std::string_view section, std::string_view key, std::string_view value);
+
+    /// The names of the keys of `section` as written, in file order; empty for a missing section.
+    std::vector<std::string> keys(std::string_view section) const;
+
+    /// The names of the sections as written, in file order.
+    std::vector<std::string> sections() const;
+
+    ProfileEncoding encoding() const { return encoding_; }
+
+    /// The bytes of the file as it now stands.
+    std::string bytes() const;
+
+    /// Whether a value was set since the profile was read or written.
+    bool modified() const { return modified_; }
+    void mark_written() { modified_ = false; }
+
+  private:
+    struct Range {
+        std::size_t header;  ///< index of the section's header line
+        std::size_t end;     ///< one past its last line
+    };
+    std::optional<Range> find_section(std::string_view section) const;
+    IniLine* find_entry(const Range& range, std::string_view key);
+    const IniLine* find_entry(const Range& range, std::string_view key) const;
+
+    std::vector<IniLine> lines_;
+    ProfileEncoding encoding_ = ProfileEncoding::windows_1252;
+    std::string line_end_ = "\r\n";
+    bool ends_with_line_end_ = true;
+    bool modified_ = false;
+};
+
+/// The profiles of one piece of work: each file is read on its first use and kept, and `write_back` writes the
+/// changed ones at the end, each replaced whole so that a failure leaves the old file.
+class ProfileStore {
+  public:
+    /// The profile of `path`; a file that is missing or cannot be read gives an empty profile.
+    Profile& profile(const std::filesystem::path& path);
+
+    /// Writes every changed profile; false when one could not be written (its folder is missing, say). The
+    /// others are written all the same, and a profile that failed stays changed.
+    bool write_back();
+
+    /// Forgets every profile without writing.
+    void clear() { profiles_.clear(); }
+
+  private:
+    std::map<std::filesystem::path, Profile> profiles_;
+};
+
+}  // namespace qvx::q

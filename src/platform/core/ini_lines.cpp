@@ -1,0 +1,50 @@
+#include "ini_lines.h"
+
+#include "qvx/q/text.h"
+
+namespace qvx::q {
+
+std::vector<IniLine> parse_ini_lines(std::string_view text) {
+    std::vector<IniLine> lines;
+    while (!text.empty()) {
+        const auto end = std::min(text.find('\n'), text.size());
+        auto raw = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (raw.ends_with('\r')) {
+            raw.remove_suffix(1);
+        }
+        IniLine line;
+        line.text = raw;
+        const auto content = trimmed_text(raw);
+        if (content.size() >= 2 && content.front() == '[' && content.back() == ']') {
+            line.kind = IniLine::Kind::section;
+            line.name = trimmed_text(content.substr(1, content.size() - 2));
+        } else if (const auto equals = content.find('=');
+                   !content.empty() && content.front() != ';' && equals != std::string_view::npos) {
+            line.kind = IniLine::Kind::entry;
+            line.name = trimmed_text(content.substr(0, equals));
+            line.value = trimmed_text(content.substr(equals + 1));
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+IniLine ini_entry_line(std::string_view key, std::string_view value) {
+    IniLine line;
+    line.kind = IniLine::Kind::entry;
+    line.name = key;
+    line.value = trimmed_text(value);
+    line.text = line.name + '=' + line.value;
+    return line;
+}
+
+IniLine ini_section_line(std::string_view name) {
+    IniLine line;
+    line.kind = IniLine::Kind::section;
+    line.name = name;
+    line.text = '[' + line.name + ']';
+    return line;
+}
+
+}  // namespace qvx::q

@@ -1,0 +1,190 @@
+#include "qvx/q/profile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "ini_lines.h"
+#include "qvx/os/replace_file.h"
+#include "qvx/q/ini_file.h"
+#include "qvx/q/text.h"
+#include "text_encodings.h"
+
+namespace qvx::q {
+namespace {
+
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+constexpr std::string_view utf16le_mark = "\xFF\xFE";
+
+bool same_name(std::string_view left, std::string_view right) {
+    return left.size() == right.size() && upper_case(left) == upper_case(right);
+}
+
+bool is_blank(const IniLine& line) {
+    return trimmed_text(line.text).empty();
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+Profile::Profile() = default;
+Profile::~Profile() = default;
+Profile::Profile(Profile&&) noexcept = default;
+Profile& Profile::operator=(Profile&&) noexcept = default;
+
+Profile Profile::parse(std::string_view bytes) {
+    Profile profile;
+    std::string text;
+    if (bytes.starts_with(utf16le_mark)) {
+        profile.encoding_ = ProfileEncoding::utf16le_with_mark;
+        text = utf8_of_utf16le(bytes.substr(utf16le_mark.size()));
+    } else if (bytes.starts_with(utf8_mark)) {
+        profile.encoding_ = ProfileEncoding::utf8_with_mark;
+        text = bytes.substr(utf8_mark.size());
+    } else {
+        text = utf8_of_windows1252(bytes);
+    }
+    if (const auto first_end = text.find('\n'); first_end != std::string::npos) {
+        profile.line_end_ = first_end > 0 && text[first_end - 1] == '\r' ? "\r\n" : "\n";
+    }
+    profile.ends_with_line_end_ = text.empty() || text.ends_with('\n');
+    profile.lines_ = parse_ini_lines(text);
+    return profile;
+}
+
+std::optional<Profile::Range> Profile::find_section(std::string_view section) const {
+    for (std::size_t header = 0; header < lines_.size(); ++header) {
+        if (lines_[header].kind != IniLine::Kind::section || !same_name(lines_[header].name, section)) {
+            continue;
+        }
+        std::size_t end = header + 1;
+        while (end < lines_.size() && lines_[end].kind != IniLine::Kind::section) {
+            ++end;
+        }
+        return Range{header, end};
+    }
+    return std::nullopt;
+}
+
+const IniLine* Profile::find_entry(const Range& range, std::string_view key) const {
+    for (std::size_t at = range.header + 1; at < range.end; ++at) {
+        if (lines_[at].kind == IniLine::Kind::entry && same_name(lines_[at].name, key)) {
+            return &lines_[at];
+        }
+    }
+    return nullptr;
+}
+
+IniLine* Profile::find_entry(const Range& range, std::string_view key) {
+    return const_cast<IniLine*>(std::as_const(*this).find_entry(range, key));
+}
+
+std::optional<std::string_view> Profile::value(std::string_view section, std::string_view key) const {
+    const auto range = find_section(section);
+    const IniLine* entry = range ? find_entry(*range, key) : nullptr;
+    if (!entry) {
+        return std::nullopt;
+    }
+    return std::string_view(entry->value);
+}
+
+void Profile::set_value(std::string_view section, std::string_view key, std::string_view value) {
+    const auto range = find_section(section);
+    if (!range) {
+        ends_with_line_end_ = true;
+        lines_.push_back(ini_section_line(section));
+        lines_.push_back(ini_entry_line(key, value));
+        modified_ = true;
+        return;
+    }
+    if (IniLine* entry = find_entry(*range, key)) {
+        if (entry->value != trimmed_text(value)) {
+            *entry = ini_entry_line(entry->name, value);
+            modified_ = true;
+        }
+        return;
+    }
+    std::size_t insert_at = range->end;
+    while (insert_at > range->header + 1 && is_blank(lines_[insert_at - 1])) {
+        --insert_at;
+    }
+    if (insert_at == lines_.size()) {
+        ends_with_line_end_ = true;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), ini_entry_line(key, value));
+    modified_ = true;
+}
+
+std::vector<std::string> Profile::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    if (const auto range = find_section(section)) {
+        for (std::size_t at = range->header + 1; at < range->end; ++at) {
+            if (lines_[at].kind == IniLine::Kind::entry) {
+                names.push_back(lines_[at].name);
+            }
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> Profile::sections() const {
+    std::vector<std::string> names;
+    for (const auto& line : lines_) {
+        if (line.kind == IniLine::Kind::section) {
+            names.push_back(line.name);
+        }
+    }
+    return names;
+}
+
+std::string Profile::bytes() const {
+    std::string text;
+    for (std::size_t at = 0; at < lines_.size(); ++at) {
+        text += lines_[at].text;
+        if (at + 1 < lines_.size() || ends_with_line_end_) {
+            text += line_end_;
+        }
+    }
+    switch (encoding_) {
+        case ProfileEncoding::utf16le_with_mark:
+            return std::string(utf16le_mark) + utf16le_of_utf8(text);
+        case ProfileEncoding::utf8_with_mark:
+            return std::string(utf8_mark) + text;
+        case ProfileEncoding::windows_1252:
+            break;
+    }
+    if (auto narrow = windows1252_of_utf8(text)) {
+        return std::move(*narrow);
+    }
+    return std::string(utf8_mark) + text;
+}
+
+Profile& ProfileStore::profile(const std::filesystem::path& path) {
+    const auto key = path.lexically_normal();
+    auto found = profiles_.find(key);
+    if (found == profiles_.end()) {
+        found = profiles_.emplace(key, Profile::parse(file_bytes(key))).first;
+    }
+    return found->second;
+}
+
+bool ProfileStore::write_back() {
+    bool written = true;
+    for (auto& [path, profile] : profiles_) {
+        if (!profile.modified()) {
+            continue;
+        }
+        try {
+            os::replace_file_contents(path, profile.bytes(), {.keep_target_mode = true});
+            profile.mark_written();
+        } catch (const std::system_error&) {
+            written = false;
+        }
+    }
+    return written;
+}
+
+}  // namespace qvx::q
