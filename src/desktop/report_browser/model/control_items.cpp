@@ -165,7 +165,8 @@ void RpqControlItems::apply(const RpqRawItem& item, int position) {
         rpqSetPendingPageSize(item);
         break;
     case Profile:
-        if (r.page && value >= -3 && value <= -1) r.page->fontState = value + 3;
+        // -1, -2 and -3 select the font states 0, 1 and 2.
+        if (r.page && value >= -3 && value <= -1) r.page->fontState = -1 - value;
         break;
     case Utf8:
         state.utf8 = true;

@@ -95,4 +95,51 @@ TEST_F(ControlItems, OpenTheInputPageAndTakeThePageSettings) {
     EXPECT_TRUE(results->is(RpqFlag::distance));
 }
 
+TEST_F(ControlItems, SetTheFontStateAlignmentBreaksAndModuleTexts) {
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(control_record(10, 0, "MOD1"));
+        writer.write(control_record(9, 0, "Seite"));
+        writer.write(control_record(12, 3, ""));
+        writer.write(control_record(13, 2, ""));
+        for (const int profile : {-3, -2, -1, 5}) {
+            writer.write(control_record(4, 0, "Caption " + std::to_string(profile) + "   "));
+            writer.write(control_record(18, profile, ""));
+            writer.write(control_record(24, 7, ""));
+        }
+        writer.write(textLine(1, "line"));
+        writer.write(control_record(2, 300, ""));
+        writer.write(control_record(6, 150, ""));
+    }));
+    const auto model = readReport(report.qpath());
+    RpqNode* module = model->moduleList().front();
+    EXPECT_EQ(module->moduleName, "MOD1");
+    EXPECT_EQ(module->pageString, "Seite");
+    EXPECT_EQ(module->pageOffset, 3);
+    EXPECT_EQ(module->pageLayout, 2);
+    EXPECT_EQ(model->reading.pageOffsetCount, 1);
+    struct Expected {
+        const char* title;
+        int fontState;
+    };
+    const Expected pages[] = {{"Caption -3", 2}, {"Caption -2", 1}, {"Caption -1", 0}, {"Caption 5", 0}};
+    ASSERT_EQ(module->children.size(), std::size(pages));
+    for (std::size_t at = 0; at < std::size(pages); ++at) {
+        SCOPED_TRACE(pages[at].title);
+        const RpqNode* page = module->children[at].get();
+        EXPECT_EQ(page->displayText(), pages[at].title);
+        EXPECT_EQ(page->fontState, pages[at].fontState);
+        EXPECT_EQ(page->pictureAlign, 7);
+        EXPECT_EQ(page->lines->lines.front().code, 4);
+    }
+    // Page breaks hold at most 255 lines and 100 per cent of the page.
+    const RpqLine& last = module->children.back()->lines->lines.back();
+    EXPECT_EQ(last.kind, RpqKind::percentBreak);
+    EXPECT_EQ(last.code, 100);
+    const RpqLine& before = *std::prev(module->children.back()->lines->lines.end(), 2);
+    EXPECT_EQ(before.kind, RpqKind::lineBreak);
+    EXPECT_EQ(before.code, 255);
+}
+
 }  // namespace
