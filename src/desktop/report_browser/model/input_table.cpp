@@ -19,10 +19,12 @@ struct Pair {
     QString value;
 };
 
+/// Where the line's value is parted from its name: its first "=", else the list's default column when the line
+/// reaches it; -1 for neither.
 int equalsPosition(const RpqLine& line, int defaultPosition) {
     const int found = line.text.indexOf(QLatin1Char('='));
     const int position = found >= 0 ? found : defaultPosition;
-    return position >= 0 && position < line.text.size() && line.text[position] == QLatin1Char('=') ? position : -1;
+    return position >= 0 && position < line.text.size() ? position : -1;
 }
 
 QString firstWord(const QString& text) {

@@ -276,7 +276,7 @@ void RpqModuleReader::readPendingInput() {
     const RpqTextItem item = rpqReadTextItem(workstation());
     if (!rpqCounts(item)) return;
     if (!pendingInput) pendingInput = std::make_unique<RpqLineList>();
-    if (item.kind == RpqKind::pendingInput && item.tableRow > 0) pendingInput->defaultEqualsPos = item.tableRow - 1;
+    if (item.tableRow > 0) pendingInput->defaultEqualsPos = item.tableRow - 1;
     RpqLine line;
     line.kind = item.kind;
     line.code = item.code;

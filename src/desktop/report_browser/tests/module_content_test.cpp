@@ -53,6 +53,15 @@ TEST(InputTables, JoinTheNamesOfEqualValues) {
     EXPECT_EQ(linesOfCode(*model, input_table_code), QStringList{names.join(", ") + " 5"});
 }
 
+TEST(InputTables, PartLinesWithoutEqualsSignAtTheDefaultColumn) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("column");
+    // The second integer names the column (from 1) where "=" would stand; names are padded to it.
+    const auto line = [](std::string text) { return qvx::report::text_line_record('u', 1, 0, 0, 10, text); };
+    const auto model = readInput(report, {line("WIDTH     12.5"), line("HEIGHT    12.5"), line("DEPTH     3")});
+    EXPECT_EQ(linesOfCode(*model, input_table_code), (QStringList{"WIDTH, HEIGHT 12.5", "DEPTH         3"}));
+}
+
 TEST(InputTables, BreakALongRowAtItsLastBlankWithinTheWidth) {
     qvx::q::testkit::FreshProcess process;
     TemporaryReport report("wrap");
