@@ -182,11 +182,8 @@ void RpqModuleReader::finishPages() {
     if (!pages.empty() && pages.back()->lines && !pages.back()->lines->empty() &&
         pages.back()->lines->lines.back().kind == RpqKind::lineBreak)
         pages.back()->lines->lines.pop_back();
-    for (RpqNode* each : pages) {
-        if (module->is(RpqFlag::distance)) each->flags |= RpqFlag::distance;
-        if (!each->lines) continue;
-        separateTables(each->lines->lines);
-    }
+    if (module->is(RpqFlag::distance))
+        for (RpqNode* each : pages) each->flags |= RpqFlag::distance;
     for (RpqNode* each : pages)
         if (isEmptyGeneratedPage(each) && each->children.empty()) removeQuietly(each);
     pages = pagesOf(module);
@@ -195,6 +192,8 @@ void RpqModuleReader::finishPages() {
         markMessages(model, module, each);
         joinContinuedConclusions(each->lines->lines);
         mergeContinuationLines(each->lines->lines);
+        // After the merging, which would join the empty line between two tables to the next table's first row.
+        separateTables(each->lines->lines);
         indentAfterEmptyCells(each->lines->lines);
     }
     flushInputTable();

@@ -101,6 +101,38 @@ TEST(InputTables, PutShortPairsSideBySide) {
               (QStringList{"A 1       D 4", "B 2       E 5", "C 3"}));
 }
 
+TEST(ReportTables, StandApartByAnEmptyLineAndKeepTheirCells) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("tables");
+    const Record cell{'r', 0, {1, 20, 0, 1, 1, 1, 1}, {}, {}, {}};
+    const Record tableEnd{qvx::report::kind::picture_end, 0, {}, {}, {}, {}};
+    ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Tabellen"));
+        writer.write(cell);
+        writer.write(textLine(1, "first table", 0, 1));
+        writer.write(tableEnd);
+        writer.write(cell);
+        writer.write(textLine(1, "second table", 0, 1));
+    }));
+    const auto model = readReport(report.qpath());
+    const RpqNode* page = model->moduleList().front()->firstEntry();
+    ASSERT_TRUE(page && page->lines);
+    std::vector<const RpqLine*> lines;
+    for (const RpqLine& line : page->lines->lines)
+        if (line.kind == RpqKind::text && line.code != 43) lines.push_back(&line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1]->text, "first table");
+    EXPECT_EQ(lines[2]->code, 0);
+    EXPECT_TRUE(lines[2]->text.isEmpty());
+    EXPECT_EQ(lines[3]->text, "second table");
+    EXPECT_EQ(lines[3]->tableRow, 1);
+    ASSERT_TRUE(lines[1]->cells && lines[3]->cells);
+    EXPECT_NE(lines[1]->cells->table, lines[3]->cells->table);
+    EXPECT_EQ(lines[3]->cells->rowWidth(1), 20);
+}
+
 TEST(ReportPictures, KeepThePageBeforeThatHoldsThem) {
     qvx::q::testkit::FreshProcess process;
     TemporaryReport report("parent");
