@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <cmath>
 
+#include "pgrview/pgr_view.h"
 #include "qvx/qt/application.h"
+#include "qvx/qt/combo_box.h"
 #include "qvx/qt/command_line.h"
 #include "qvx/qt/printer.h"
 #include "qvx/qt/translations.h"
@@ -41,6 +43,16 @@ QString setting(QVX_QT_ApplicationInterface& application, const QString& key, co
     QString value;
     application.getAppSettings(in, key, value, QString());
     return value;
+}
+
+/// The search texts to keep: the first ones of the report windows' search box while it exists (it holds what
+/// was searched in this run), else `read`.
+QStringList searchTextsToKeep(const QStringList& read) {
+    if (!PgrView::actionsAvailable() || !PgrView::boxSuchen) return read;
+    QStringList texts;
+    for (int at = 0; at < PgrView::boxSuchen->count() && texts.size() < most_searches; ++at)
+        texts << PgrView::boxSuchen->itemText(at);
+    return texts;
 }
 
 }  // namespace
@@ -104,8 +116,9 @@ void PgrInit::readSettings(QVX_QT_ApplicationInterface& application) {
 }
 
 void PgrInit::writeSettings(QVX_QT_ApplicationInterface& application) const {
-    for (int at = 0; at < search_texts_.size(); ++at)
-        application.setAppSettings(search_section, QStringLiteral("SearchText%1").arg(at + 1), search_texts_[at]);
+    const QStringList searches = searchTextsToKeep(search_texts_);
+    for (int at = 0; at < searches.size(); ++at)
+        application.setAppSettings(search_section, QStringLiteral("SearchText%1").arg(at + 1), searches[at]);
     application.setAppSettings(section, QStringLiteral("View"), view_flags_);
     if (std::equal(std::begin(colours_), std::end(colours_), std::begin(default_colours))) {
         application.removeAppSettings(section, QStringLiteral("Colors"));

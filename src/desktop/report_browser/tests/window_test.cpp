@@ -25,6 +25,7 @@
 #include "pgrview/rpq_tree.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/action.h"
+#include "qvx/qt/application_interface.h"
 #include "qvx/qt/combo_box.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/int_edit.h"
@@ -32,6 +33,7 @@
 #include "qvx/qt/menu.h"
 #include "qvx/qt/print_info.h"
 #include "qvx/qt/printer.h"
+#include "qvx/qt/settings.h"
 #include "qvx/qt/slider.h"
 #include "qvx/qt/stacked_widget.h"
 #include "qvx/qt/status_label.h"
@@ -372,6 +374,29 @@ TEST_F(ReportWindow, ADialogBesideAMainWindowLeavesTheMainWindowsCommands) {
     PgrView::actionZoomPageHeight->trigger();
     EXPECT_EQ(window->activeView()->zoom(), ZoomMode::fitHeight) << "commands act on the main window's report again";
     open(plain);
+}
+
+TEST_F(ReportWindow, KeepsTheTextsSearchedInThisRunAtTheEnd) {
+    open(pictures);
+    ASSERT_TRUE(PgrView::boxSuchen);
+    for (int at = 1; at <= 20; ++at) PgrView::boxSuchen->insertItem(0, QStringLiteral("text %1").arg(at));
+    QVX_QT_ApplicationInterface application(7);
+    application.setAppSettings(new QVX_QT_Settings(QStringLiteral("pgrtest-searches")));
+    pgrInit.writeSettings(application);
+    const auto stored = [&](int number) {
+        QString value;
+        application.getAppSettings(QStringLiteral("Search"), QStringLiteral("SearchText%1").arg(number), value,
+                                   QString());
+        return value;
+    };
+    EXPECT_EQ(stored(1), "text 20");
+    EXPECT_EQ(stored(16), "text 5");
+    EXPECT_EQ(stored(17), "");
+    PgrInit next;
+    next.readSettings(application);
+    EXPECT_EQ(next.searchTexts().size(), 16);
+    for (int number = 1; number <= 16; ++number)
+        application.removeAppSettings(QStringLiteral("Search"), QStringLiteral("SearchText%1").arg(number));
 }
 
 TEST_F(ReportWindow, ADialogOnItsOwnMakesAFreshCommandSetEachTime) {

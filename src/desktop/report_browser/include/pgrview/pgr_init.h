@@ -85,7 +85,8 @@ class PgrInit : public QVX_QT_Init {
 
     /// Reads the options from the program's settings.
     void readSettings(QVX_QT_ApplicationInterface& application);
-    /// Writes them back; keys at their defaults are removed.
+    /// Writes them back; keys at their defaults are removed. The search texts are those of the report windows'
+    /// search box while it exists.
     void writeSettings(QVX_QT_ApplicationInterface& application) const;
 
   signals:
