@@ -314,7 +314,11 @@ void PgrDoc::slotFileSave() {
 }
 
 void PgrDoc::slotDumpFile() {
-    RpqDump::run(getFileName());
+    if (!model_ || model_->files().empty()) {
+        qvx_qt_errorMessage(tr("Sorry, no RPQ files available."));
+        return;
+    }
+    RpqDump::run(model_->files().front()->path, getFileName());
 }
 
 void PgrDoc::slotPrinterChanged() {

@@ -224,9 +224,9 @@ QString RpqDump::dumpPath(const QString& reportPath) {
     return qvx_qt_changeExtension(reportPath, QStringLiteral(".rp$"));
 }
 
-QStringList RpqDump::listing(const QString& reportPath) {
+QStringList RpqDump::listing(const QString& reportPath, const QString& dumpFile) {
     QStringList lines;
-    lines << QStringLiteral("File: ") + dumpPath(reportPath) + QStringLiteral("   ") + DatumStr() +
+    lines << QStringLiteral("File: ") + dumpFile + QStringLiteral("   ") + DatumStr() +
                  QStringLiteral("   ") + ZeitStr();
     const int workstation = rpqNextWorkstationId();
     if (gks_metafile_open_ws(workstation, reportPath.toUtf8().constData(), metafile_input) != 0 ||
@@ -247,15 +247,11 @@ QStringList RpqDump::listing(const QString& reportPath) {
     return lines;
 }
 
-void RpqDump::run(const QString& reportPath) {
-    if (reportPath.isEmpty()) {
-        qvx_qt_errorMessage(tr("Sorry, no RPQ files available."));
-        return;
-    }
+void RpqDump::run(const QString& reportPath, const QString& documentPath) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const QString target = dumpPath(reportPath);
+    const QString target = dumpPath(documentPath);
     QVX_T_Liste list(target);
-    for (const QString& line : listing(reportPath)) {
+    for (const QString& line : listing(reportPath, target)) {
         list.Append(list.GetLast(), line);
     }
     list.SetEncoding(QVX_T_WriteUtf8);

@@ -23,12 +23,14 @@ TEST(ReportDump, ListsEveryRecordOfASampleReportAsTheGoldenFileDoes) {
         (std::filesystem::temp_directory_path() / ("pgrview-dump-" + std::to_string(::getpid()) + ".rpq")).string();
     ASSERT_TRUE(pgrview_test::writeSampleReport(path));
     const QString report = QString::fromStdString(path);
-    QStringList lines = RpqDump::listing(report);
+    // The dump file is named after the document, which need not be the report file listed.
+    const QString dumpFile = RpqDump::dumpPath(QStringLiteral("/reports/document.rpq"));
+    EXPECT_EQ(dumpFile, QStringLiteral("/reports/document.rp$"));
+    QStringList lines = RpqDump::listing(report, dumpFile);
     std::filesystem::remove(path);
 
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("File: ") + RpqDump::dumpPath(report) + "   "));
-    EXPECT_TRUE(RpqDump::dumpPath(report).endsWith(".rp$"));
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("File: ") + dumpFile + "   "));
     lines.removeFirst();
     const QStringList golden = goldenLines(QStringLiteral("sample_dump.txt"));
     ASSERT_EQ(lines.size(), golden.size()) << lines.join('\n').toStdString();
