@@ -152,6 +152,33 @@ TEST_F(SettingsFile, BringsBackTextsPicturesAndLineEditsOnReopening) {
     EXPECT_EQ(std::next(at)->high & 0x10, 0);
 }
 
+TEST_F(SettingsFile, AppliesTheStatesOfTextsAlreadyInTheTreeToThemAlone) {
+    QFile file(pgrPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PROG PAGORA 25\n"
+               "MODU 1 0 PROGM1 M1 0\n"
+               "KAPT 1 0 Results\n"
+               "TEXT 0 1 Note\n"
+               "TEXT 0 1 more\n"
+               "TEXT 1 2 Other\n"
+               "ENDE\n");
+    file.close();
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    ASSERT_EQ(list.applyTo(model.get(), nullptr), 2);
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->children.size(), 3u);
+    RpqNode* note = module->children[1].get();
+    RpqNode* other = module->children[2].get();
+    EXPECT_EQ(note->lines->count(), 3);
+    // Applied again (the report was not read afresh), the texts are in the tree and only take their states.
+    for (RpqNode* node : {note, other}) model->setActive(model->indexOf(node), true);
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 0);
+    EXPECT_EQ(module->children.size(), 3u);
+    EXPECT_FALSE(RpqModel::isActive(note));
+    EXPECT_TRUE(RpqModel::isActive(other));
+}
+
 TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
     QFile file(pgrPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
