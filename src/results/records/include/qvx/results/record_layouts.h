@@ -61,7 +61,12 @@ inline constexpr std::int32_t springs = 170;             ///< low 0
 inline constexpr std::int32_t spring_worklaws = 174;     ///< low 0
 inline constexpr std::int32_t boundaries = 180;          ///< low 0
 inline constexpr std::int32_t quads = 200;               ///< low 0; low 1: the quad nodes of older writers
+inline constexpr std::int32_t quad_forces = 210;         ///< low: the load case number
 inline constexpr std::int32_t quad_nodes = 211;          ///< low 0
+inline constexpr std::int32_t quad_node_forces = 211;    ///< low: the load case number (low 0: the quad nodes)
+inline constexpr std::int32_t quad_layer_stresses = 212; ///< low: the load case number
+inline constexpr std::int32_t quad_reinforcement = 220;  ///< low: the design case number
+inline constexpr std::int32_t quad_node_reinforcement = 221;  ///< low: the design case number
 inline constexpr std::int32_t bricks = 300;              ///< low 0
 }  // namespace key_high
 
@@ -1035,5 +1040,69 @@ struct ReinforcementRecord {
     float max_content_shear;  ///< byte 64
 };
 static_assert(sizeof(ReinforcementRecord) == 68);
+
+/// The forces of a quad per unit width in a load case, key (210, load case number), in the quad's local axes:
+/// membrane forces, moments and transverse shear forces. A load case that also holds records under key high
+/// 215 was not analysed linearly, and no stresses are derived from it.
+struct QuadForceRecord {
+    Word quad;
+    float nx, ny, nxy;    ///< byte 4
+    float mxx, myy, mxy;  ///< byte 16
+    float vx, vy;         ///< byte 28
+};
+static_assert(sizeof(QuadForceRecord) == 36);
+
+/// The same forces at a node of a quad group, key (211, load case number).
+struct QuadNodeForceRecord {
+    Word group;
+    Word node;            ///< byte 4
+    float nx, ny, nxy;    ///< byte 8
+    float mxx, myy, mxy;  ///< byte 20
+    float vx, vy;         ///< byte 32
+};
+static_assert(sizeof(QuadNodeForceRecord) == 40);
+
+/// The stresses of one layer of a layered quad in a load case, key (212, load case number). The layers of a
+/// quad follow one another from the face at -1 to the face at +1.
+struct QuadLayerStressRecord {
+    Word quad;
+    Word layer;             ///< byte 4: the layer number
+    float position;         ///< byte 8: the relative fibre position, -1 (top face) to +1 (bottom face)
+    float sigx, sigy, tau;  ///< byte 12
+};
+static_assert(sizeof(QuadLayerStressRecord) == 24);
+
+/// The values of a quad reinforcement record, behind its element or node words. Amounts are areas per unit
+/// width; a direction is four characters ("   X", "   Y", "   0", "  90", "****" for a failed layer, or a number
+/// of degrees). The readers complete the record behind these words.
+struct QuadReinforcementValues {
+    float aso, asoq, asu, asuq;  ///< first and second layer at the top, then at the bottom
+    float asoi, asui;            ///< the third layer at the top and at the bottom
+    float shear;                 ///< above 999990 marks a failed shear design
+    Word unused[2];
+    Word direction_aso, direction_asoq, direction_asu, direction_asuq, direction_asoi, direction_asui;
+    float asbend[6];  ///< the bending reinforcement of the six layers
+    float asplus[6];  ///< additional reinforcement
+    float asposs[6];  ///< the reinforcement in place
+    float bmom[6];    ///< the design moments
+};
+static_assert(sizeof(QuadReinforcementValues) == 156);
+
+/// The reinforcement of a quad in a design case, key (220, design case number); a record of quad 0 is skipped.
+struct QuadReinforcementRecord {
+    Word quad;
+    QuadReinforcementValues values;  ///< byte 4
+};
+static_assert(sizeof(QuadReinforcementRecord) == 160);
+
+/// The reinforcement at a node of a quad group, key (221, design case number): the element form with every
+/// value one word later; a record of node 0 is skipped.
+struct QuadNodeReinforcementRecord {
+    Word group;
+    Word node;                       ///< byte 4
+    QuadReinforcementValues values;  ///< byte 8
+};
+static_assert(sizeof(QuadNodeReinforcementRecord) == 164);
+static_assert(offsetof(QuadNodeReinforcementRecord, values.direction_aso) == 44);
 
 }  // namespace qvx::results::records
