@@ -44,9 +44,9 @@ bool holds_any(const QModelIndex& index) {
     return index.data(ValueRole).canConvert<boost::any>();
 }
 
-void call_edit_callback(const QModelIndex& index, const boost::any& value) {
+void call_edit_callback(const QAbstractItemModel& model, const QModelIndex& index, const boost::any& value) {
     const auto callback =
-        variant_value<ModelIndexEditRoleChangedCallback>(index.model()->data(index, EditRoleChangedCallbackRole));
+        variant_value<ModelIndexEditRoleChangedCallback>(model.data(index, EditRoleChangedCallbackRole));
     if (callback) {
         callback(index, value);
     }
@@ -152,10 +152,7 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     }
     const boost::any value = record.control->getCurrentValue();
     model->setData(index, to_variant(value), ValueRole);
-    const auto callback = variant_value<ModelIndexEditRoleChangedCallback>(model->data(index, EditRoleChangedCallbackRole));
-    if (callback) {
-        callback(index, value);
-    }
+    call_edit_callback(*model, index, value);
 }
 
 bool toggle_bool_value(const QModelIndex& index) {
@@ -167,8 +164,9 @@ bool toggle_bool_value(const QModelIndex& index) {
         return false;
     }
     const bool new_value = values_vary || !boost::any_cast<bool>(variant_value<boost::any>(index.data(ValueRole)));
-    const_cast<QAbstractItemModel*>(index.model())->setData(index, to_variant(boost::any(new_value)), ValueRole);
-    call_edit_callback(index, boost::any(new_value));
+    auto* model = const_cast<QAbstractItemModel*>(index.model());
+    model->setData(index, to_variant(boost::any(new_value)), ValueRole);
+    call_edit_callback(*model, index, boost::any(new_value));
     return true;
 }
 
@@ -205,14 +203,9 @@ void PropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, option.widget);
-    if (button.icon.isNull()) {
-        style->drawControl(QStyle::CE_CheckBox, &button, painter, nullptr);
-    } else {
-        // A button label shows the icon's image of the current on or off state.
-        button.icon = QIcon(button.icon.pixmap(button.iconSize, QIcon::Normal,
-                                               button.state.testFlag(QStyle::State_On) ? QIcon::On : QIcon::Off));
-        style->drawControl(QStyle::CE_PushButtonLabel, &button, painter, nullptr);
-    }
+    // A button label shows the icon's image of the current on or off state.
+    style->drawControl(button.icon.isNull() ? QStyle::CE_CheckBox : QStyle::CE_PushButtonLabel, &button, painter,
+                       nullptr);
 }
 
 bool PropertyDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

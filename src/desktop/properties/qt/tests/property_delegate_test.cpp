@@ -1,11 +1,14 @@
+#include <gtest/gtest.h>
+#include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
+#include <qvx/editors/simple_enum_box.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property_delegate.h>
 
-#include <gtest/gtest.h>
-
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -38,11 +41,13 @@ class TwoPartEditor : public QWidget {
     QToolButton* button;
 };
 
-// A table of one cell with a delegate whose factory makes TwoPartEditors under the kind "two_part".
+// A table of one row with a delegate whose factory makes TwoPartEditors under the kind "two_part", besides
+// the standard kinds.
 struct Table {
     QStandardItemModel model{1, 2};
     QTableView view;
-    std::shared_ptr<qvx::qt::EditorFactory> factory = std::make_shared<qvx::qt::EditorFactory>();
+    std::shared_ptr<qvx::qt::EditorFactory> factory =
+        std::make_shared<qvx::qt::DefaultEditorFactory>(std::make_shared<qvx::qt::DefaultValidatorFactory>());
     std::vector<boost::any> callbacks;
     TwoPartEditor* last_editor = nullptr;
 
@@ -120,8 +125,11 @@ TEST(PropertyDelegate, LeavingAVaryingCellWritesNothing) {
     table.set_cell(1, editor_meta(), boost::any(1));
     table.open_editor(0);
     ASSERT_NE(table.last_editor, nullptr);
-    EXPECT_TRUE(table.last_editor->control.dataVaries());
+    QPointer<TwoPartEditor> editor = table.last_editor;
+    EXPECT_TRUE(editor->control.dataVaries());
     QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {}, table.centre(1));
+    QTest::qWait(10);
+    EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(table.value(0).empty());
     EXPECT_TRUE(table.callbacks.empty());
 }
@@ -142,6 +150,45 @@ TEST(PropertyDelegate, FocusMovingInsideTheEditorKeepsItOpen) {
     table.view.setFocus(Qt::MouseFocusReason);
     QTest::qWait(10);
     EXPECT_TRUE(editor.isNull());
+}
+
+qvx::property_tree::ptree yes_no_meta() {
+    qvx::property_tree::ptree meta;
+    meta.put("editor.kind", boost::any(std::string("yes_no")));
+    return meta;
+}
+
+TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
+    Table table;
+    table.set_cell(0, yes_no_meta(), boost::any(true));
+    table.open_editor(0);
+    QPointer<qvx::qt::SimpleEnumBox> box = table.view.findChild<qvx::qt::SimpleEnumBox*>();
+    ASSERT_FALSE(box.isNull());
+    auto* combo = box->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    // The arrow key activates "No" on the closed box: nothing is committed and the editor stays.
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::qWait(10);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_TRUE(boost::any_cast<bool>(table.value(0)));
+    EXPECT_TRUE(table.callbacks.empty());
+
+    // A click on "No" in the open list commits it and closes the editor.
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
+    const QPoint no = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseMove(list->viewport(), no);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, no);
+    QTest::qWait(10);
+    EXPECT_TRUE(box.isNull());
+    EXPECT_FALSE(boost::any_cast<bool>(table.value(0)));
+    ASSERT_EQ(table.callbacks.size(), 1u);
+    EXPECT_FALSE(boost::any_cast<bool>(table.callbacks.front()));
 }
 
 TEST(PropertyDelegate, GivesNoEditorForBadMetaAndReportsIt) {
@@ -190,9 +237,60 @@ TEST(PropertyDelegate, ClickInTheCheckBoxTogglesABooleanCell) {
     EXPECT_EQ(table.callbacks.size(), 1u);
 
     const QRect varying = table.view.visualRect(table.model.index(0, 1));
-    QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {}, QPoint(varying.left() + box.width(), varying.center().y()));
+    QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {},
+                      QPoint(varying.left() + box.width(), varying.center().y()));
     EXPECT_TRUE(boost::any_cast<bool>(table.value(1)));
     EXPECT_EQ(table.callbacks.size(), 2u);
+}
+
+// What the delegate paints for the first cell of `table` into an image of 40 by 20 pixels, and the colour at
+// the middle of the check box there.
+struct Painted {
+    QImage image;
+    QColor box_centre;
+};
+
+Painted paint_cell(Table& table) {
+    Painted result{QImage(40, 20, QImage::Format_ARGB32), {}};
+    result.image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = result.image.rect();
+    option.palette = QApplication::palette();
+    {
+        QPainter painter(&result.image);
+        PropertyDelegate(table.factory, nullptr).paint(&painter, option, table.model.index(0, 0));
+    }
+    const QStyleOptionButton button;
+    const QRect box = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, nullptr);
+    result.box_centre = result.image.pixelColor(box.width() / 2 + box.width() / 2, option.rect.center().y());
+    return result;
+}
+
+TEST(PropertyDelegate, PaintsABooleanCellWithItsImagesOrTheStylesCheckBox) {
+    Table table;
+    QPixmap on(16, 16);
+    on.fill(Qt::red);
+    QPixmap off(16, 16);
+    off.fill(Qt::blue);
+    qvx::property_tree::ptree pictured = bool_meta();
+    pictured.put("is_bool.on_pixmap", boost::any(on));
+    pictured.put("is_bool.off_pixmap", boost::any(off));
+    table.set_cell(0, pictured, boost::any(true));
+    EXPECT_EQ(paint_cell(table).box_centre, QColor(Qt::red));
+    table.set_cell(0, pictured, boost::any(false));
+    EXPECT_EQ(paint_cell(table).box_centre, QColor(Qt::blue));
+
+    // Without images the style draws a check box: checked, unchecked and the varying state all differ.
+    table.set_cell(0, bool_meta(), boost::any(true));
+    const QImage checked = paint_cell(table).image;
+    table.set_cell(0, bool_meta(), boost::any(false));
+    const QImage unchecked = paint_cell(table).image;
+    table.set_cell(0, bool_meta(), boost::any(), true);
+    const Painted varying = paint_cell(table);
+    EXPECT_NE(checked, unchecked);
+    EXPECT_NE(varying.image, checked);
+    EXPECT_NE(varying.image, unchecked);
+    EXPECT_NE(varying.box_centre, QColor(Qt::blue));
 }
 
 TEST(PropertyDelegate, ReadOnlyBooleanCellIsNotToggled) {
