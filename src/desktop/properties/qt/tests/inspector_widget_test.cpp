@@ -1,15 +1,12 @@
+#include <gtest/gtest.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/properties/inspector_widget.h>
 #include <qvx/properties/item_data.h>
 
-#include "inspector/inspector_tree.h"
-#include "int_edit.h"
-
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 #include <map>
@@ -17,12 +14,14 @@
 
 #include "../../../application/tests/screenshots.h"
 #include "../../../editors/tests/support/assertion_recorder.h"
+#include "inspector/inspector_tree.h"
+#include "int_edit.h"
 
 namespace {
 
 using namespace qvx::properties;
-using qvx::properties::testing::IntEdit;
 using qvx::ObjectKey;
+using qvx::properties::testing::IntEdit;
 
 // The application: objects 1, 2, 3 with an int "length", a bool "active" and a read-only bool "locked", and
 // counts of what the inspector did with them.
@@ -39,7 +38,8 @@ struct Application {
     std::shared_ptr<qvx::SelectionManager<ObjectKey>> selection = std::make_shared<qvx::SelectionManager<ObjectKey>>();
     std::shared_ptr<DataModelSignals> data_signals = std::make_shared<DataModelSignals>();
     std::shared_ptr<qvx::qt::DefaultValidatorFactory> validators = std::make_shared<qvx::qt::DefaultValidatorFactory>();
-    std::shared_ptr<qvx::qt::DefaultEditorFactory> editors = std::make_shared<qvx::qt::DefaultEditorFactory>(validators);
+    std::shared_ptr<qvx::qt::DefaultEditorFactory> editors =
+        std::make_shared<qvx::qt::DefaultEditorFactory>(validators);
 
     static int id(const ObjectKey& key) { return *qvx::key_value<int>(key); }
 
@@ -155,13 +155,14 @@ TEST(InspectorWidget, ShowsVaryingValuesAndWritesAnEditToEverySelectedObject) {
 
     // Opening the editor and leaving it without typing writes nothing.
     QTest::mouseDClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
-    auto* editor = inspector.tree->findChild<IntEdit*>();
-    ASSERT_NE(editor, nullptr);
+    QPointer<IntEdit> left = inspector.tree->findChild<IntEdit*>();
+    ASSERT_FALSE(left.isNull());
     QTest::mouseClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Counter"));
     QTest::qWait(10);
+    EXPECT_TRUE(left.isNull());
     EXPECT_EQ(app.set_calls, 0);
     inspector.tree->editItem(length, 1);
-    editor = inspector.tree->findChild<IntEdit*>();
+    auto* editor = inspector.tree->findChild<IntEdit*>();
     ASSERT_NE(editor, nullptr);
     const int refreshes_before = app.refreshes;
     QTest::keyClicks(editor, "7");
@@ -205,15 +206,27 @@ TEST(InspectorWidget, ShowsOnlyTheRowsThatTheSelectionAndTheFilterAllow) {
     // The nested row still shows its parent row, not the category header above it.
     EXPECT_FALSE(inspector.row("Length")->isHidden());
     EXPECT_FALSE(inspector.row("Nested")->isHidden());
+    EXPECT_TRUE(inspector.row("Geometry")->isHidden());
     inspector.app.properties->at(4)->get_value = [](const ObjectKey&, boost::any&) { return false; };
     inspector.widget.update_from_selection();
     EXPECT_TRUE(inspector.row("Length")->isHidden());
     EXPECT_TRUE(inspector.row("Geometry")->isHidden());
 }
 
+TEST(InspectorWidget, AgreeingValuesWithoutValidatorClearTheVaryingText) {
+    Inspector inspector;
+    inspector.app.select({1, 3});
+    EXPECT_EQ(inspector.row("Active")->text(1), "*VARIES*");
+    inspector.app.select({1});
+    EXPECT_EQ(inspector.row("Active")->text(1), "");
+    EXPECT_FALSE(inspector.row("Active")->data(1, VariesRole).toBool());
+}
+
 TEST(InspectorWidget, UnknownValidatorKindGivesAnEmptyCellAndTheRefreshGoesOn) {
     qvx::qt::testing::AssertionRecorder recorder;
     Inspector inspector;
+    inspector.app.select({1});
+    EXPECT_EQ(inspector.row("Length")->text(1), "5");
     inspector.app.properties->at(1)->meta.put("validator.kind",
                                               boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "none")));
     inspector.app.select({1});
@@ -222,18 +235,36 @@ TEST(InspectorWidget, UnknownValidatorKindGivesAnEmptyCellAndTheRefreshGoesOn) {
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"v"});
 }
 
+// A name of one repeated character that `metrics` measures at exactly `pixels`; empty when none does.
+std::string name_of_width(const QFontMetrics& metrics, int pixels) {
+    for (char c = '!'; c <= '~'; ++c) {
+        for (int count = 1; count <= pixels; ++count) {
+            const int width = metrics.horizontalAdvance(QString(count, QLatin1Char(c)));
+            if (width == pixels) {
+                return std::string(static_cast<std::size_t>(count), c);
+            }
+            if (width > pixels) {
+                break;
+            }
+        }
+    }
+    return {};
+}
+
 TEST(InspectorWidget, FitsTheNameColumnToHalfTheTreeAtMost) {
     Inspector inspector;
-    const QFontMetrics metrics = inspector.tree->fontMetrics();
-    int widest = 0;
+    const std::string name = name_of_width(inspector.tree->fontMetrics(), 100);
+    ASSERT_FALSE(name.empty());
     for (const auto& p : *inspector.app.properties) {
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(p->display_name)));
+        p->display_name = "";
     }
-    EXPECT_EQ(inspector.tree->columnWidth(0), static_cast<int>(widest * 1.2) + 20);
+    // Hidden rows count too: nothing is selected.
+    inspector.app.properties->at(2)->display_name = name;
+    inspector.tree->resize(600, 300);
+    EXPECT_EQ(inspector.tree->columnWidth(0), 140);
     inspector.app.properties->at(0)->display_name = std::string(200, 'W');
     inspector.tree->resize(301, 300);
     EXPECT_EQ(inspector.tree->columnWidth(0), 150);
-    EXPECT_EQ(static_cast<int>(100 * 1.2) + 20, 140);
 }
 
 TEST(InspectorWidget, LooksRightWithCategoriesNestedAndVaryingRows) {
@@ -249,22 +280,55 @@ TEST(InspectorTree, CategoryBandsAndHeightsFollowTheirFactors) {
     EXPECT_EQ(detail::category_band(QRect(0, 10, 50, 25)).bottom(), QRect(0, 10, 50, 25).bottom() - 1);
 
     // The delegate's height for a header row over one of the style's heights.
-    struct FixedHeight : QStyledItemDelegate {};
     QTreeWidget tree;
     auto* header = new QTreeWidgetItem(&tree, QStringList("Category"));
     auto* child = new QTreeWidgetItem(header, QStringList("Name"));
     detail::StyledPINoopDelegate delegate(nullptr);
     QStyleOptionViewItem option;
     option.font = tree.font();
-    for (const int base : {20, 21, 22}) {
+    const std::pair<int, int> heights[] = {{20, 28}, {21, 29}, {22, 30}};
+    for (const auto& [base, header_height] : heights) {
         SCOPED_TRACE(base);
         header->setSizeHint(0, QSize(10, base));
         child->setSizeHint(0, QSize(10, base));
         const QModelIndex header_index = tree.model()->index(0, 0);
-        EXPECT_EQ(delegate.sizeHint(option, header_index).height(), static_cast<int>(base * 1.4));
+        EXPECT_EQ(delegate.sizeHint(option, header_index).height(), header_height);
         EXPECT_EQ(delegate.sizeHint(option, tree.model()->index(0, 0, header_index)).height(), base);
     }
     EXPECT_EQ(delegate.createEditor(&tree, option, tree.model()->index(0, 0)), nullptr);
+
+    // The header bar's outer frame begins 4 pixels below the top of a cell 24 or 25 pixels high.
+    for (const int cell_height : {24, 25}) {
+        SCOPED_TRACE(cell_height);
+        QImage image(50, cell_height, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        option.rect = image.rect();
+        {
+            QPainter painter(&image);
+            delegate.paint(&painter, option, tree.model()->index(0, 0));
+        }
+        int top = 0;
+        while (top < cell_height && image.pixelColor(10, top) == QColor(Qt::white)) {
+            ++top;
+        }
+        EXPECT_EQ(top, 4);
+        EXPECT_EQ(image.pixelColor(10, top), QColor("#8b8b8b"));
+    }
+}
+
+TEST(InspectorTree, SpaceRunsTheActionAndTheTreeStillHandlesIt) {
+    detail::PITreeWidget tree(nullptr);
+    int runs = 0;
+    tree.space_action = [&runs] { ++runs; };
+    auto* item = new QTreeWidgetItem(&tree, QStringList("Row"));
+    tree.setSelectionMode(QAbstractItemView::SingleSelection);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    tree.selectionModel()->setCurrentIndex(tree.model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    ASSERT_FALSE(item->isSelected());
+    QTest::keyClick(&tree, Qt::Key_Space);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(item->isSelected());
 }
 
 }  // namespace
