@@ -11,10 +11,10 @@ namespace qvx::properties {
 namespace {
 
 constexpr const char* kSource = "properties/qt/src/configuration";
-constexpr const char* kButtonKindPrefix = "buttons:";
 
+// The type name of a handler function starts every button kind, so that none is the kind of an ordinary editor.
 std::string button_kind(const std::string& property_name) {
-    return kButtonKindPrefix + std::string(typeid(std::function<bool(boost::any&)>).name()) + property_name;
+    return typeid(std::function<bool(boost::any&)>).name() + property_name;
 }
 
 void on_click(QWidget* inner, qt::MultiEditControlBase* control, const qt::ButtonConfiguration::Handler& handler) {

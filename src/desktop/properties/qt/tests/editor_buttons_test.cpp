@@ -1,7 +1,6 @@
+#include <gtest/gtest.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/properties/configuration.h>
-
-#include <gtest/gtest.h>
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -22,7 +21,9 @@ class DoubleEdit : public QLineEdit, public qvx::qt::MultiEditControlBase {
     void readValue(const boost::any& value) override { setValue(value); }
     bool dataVaries() const override { return false; }
     boost::any getCurrentValue() const override { return text().toDouble(); }
-    void setValue(const boost::any& value) override { setText(QString::number(boost::any_cast<double>(value), 'f', 1)); }
+    void setValue(const boost::any& value) override {
+        setText(QString::number(boost::any_cast<double>(value), 'f', 1));
+    }
     void forceVaries() override { clear(); }
 };
 
@@ -58,8 +59,15 @@ qvx::qt::ButtonConfiguration button(QColor colour, std::function<bool(QWidget*, 
 TEST(EditorButtons, PutsTheButtonsAfterTheEditorInOrderAndWritesTheirValues) {
     Fixture f;
     add_buttons_to_editor(f.property, f.configuration,
-                          {button(Qt::red, [](QWidget*, boost::any& v) { v = 5.0; return true; }),
-                           button(Qt::blue, [](QWidget*, boost::any& v) { v = 9.0; return false; })});
+                          {button(Qt::red,
+                                  [](QWidget*, boost::any& v) {
+                                      v = 5.0;
+                                      return true;
+                                  }),
+                           button(Qt::blue, [](QWidget*, boost::any& v) {
+                               v = 9.0;
+                               return false;
+                           })});
     auto editor = f.create();
     ASSERT_NE(editor, nullptr);
     std::unique_ptr<QWidget> container(editor->widget);
@@ -106,6 +114,26 @@ TEST(EditorButtons, AHandlerThatThrowsLeavesTheValue) {
     QTest::mouseClick(container->findChild<QToolButton*>(), Qt::LeftButton);
     EXPECT_EQ(container->findChild<QLineEdit*>()->text(), "1.0");
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"false"});
+}
+
+TEST(EditorButtons, WithoutButtonsTheContainerHoldsOnlyTheEditor) {
+    Fixture f;
+    add_buttons_to_editor(f.property, f.configuration, {});
+    auto editor = f.create();
+    ASSERT_NE(editor, nullptr);
+    std::unique_ptr<QWidget> container(editor->widget);
+    ASSERT_EQ(container->layout()->count(), 1);
+    EXPECT_NE(qobject_cast<QLineEdit*>(container->layout()->itemAt(0)->widget()), nullptr);
+}
+
+TEST(EditorButtons, AnInnerEditorThatIsNotMadeIsReported) {
+    qvx::qt::testing::AssertionRecorder recorder;
+    Fixture f;
+    f.configuration.editor_factory->add("nothing", [](const qvx::property_tree::ptree&) { return nullptr; });
+    f.property.meta.put("editor.kind", boost::any(std::string("nothing")));
+    add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
+    EXPECT_EQ(f.create(), nullptr);
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"editor"});
 }
 
 TEST(EditorButtons, APropertyWithoutEditorIsReportedAndGetsNoEditor) {
