@@ -8,8 +8,8 @@
 #include <boost/any.hpp>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,29 +28,16 @@ struct Property {
     std::function<bool(const boost::any&, const boost::any&)> is_equal;
     /// Order of two values for sorting a table column; may be empty (the view's own order applies).
     std::function<bool(const boost::any&, const boost::any&)> is_less;
-    std::string display_name;  ///< UTF-8: the inspector row's text, a table column's header
-    std::string tool_tip;      ///< UTF-8: of the column header and of the cells
-    std::string category;      ///< UTF-8: the inspector group
-    std::string name;          ///< identifier tested by the property filters and used in editor kinds
+    std::string display_name;     ///< UTF-8: the inspector row's text, a table column's header
+    std::string tool_tip;         ///< UTF-8: of the column header and of the cells
+    std::string category;         ///< UTF-8: the inspector group
+    std::string name;             ///< identifier tested by the property filters and used in editor kinds
     std::int32_t user_value = 0;  ///< the application's own; never read here
     property_tree::ptree meta;    ///< editor, validator, type and display hints (see below)
 };
 
 /// The properties a view shows, in display order.
 using Properties = std::vector<std::shared_ptr<Property>>;
-
-/// Whether the property may be edited for one object: it has a `set_value`, the object has a value for it,
-/// and `is_read_only` is empty or says no.
-inline bool is_editable_for(const Property& property, const ObjectKey& key) {
-    if (!property.set_value) {
-        return false;
-    }
-    boost::any value;
-    if (!property.get_value(key, value)) {
-        return false;
-    }
-    return !property.is_read_only || !property.is_read_only(key);
-}
 
 /// The value under `path` of a meta tree, when the tree has that key. The value is read by its exact type:
 /// one of another type (or an empty one) throws boost::bad_any_cast.
@@ -65,16 +52,16 @@ std::optional<T> meta_value(const property_tree::ptree& meta, const std::string&
 
 /// The meta keys the views read, with the type each value must hold.
 namespace meta_key {
-inline constexpr const char* editor_kind = "editor.kind";      ///< std::string
-inline constexpr const char* editor = "editor";                ///< subtree for the editor factory
-inline constexpr const char* validator = "validator";          ///< subtree for the validator factory
-inline constexpr const char* validator_kind = "validator.kind";  ///< std::pair<std::type_index, std::string>
-inline constexpr const char* is_arithmetic = "meta.type.is_arithmetic";        ///< bool
+inline constexpr const char* editor_kind = "editor.kind";                ///< std::string
+inline constexpr const char* editor = "editor";                          ///< subtree for the editor factory
+inline constexpr const char* validator = "validator";                    ///< subtree for the validator factory
+inline constexpr const char* validator_kind = "validator.kind";          ///< std::pair<std::type_index, std::string>
+inline constexpr const char* is_arithmetic = "meta.type.is_arithmetic";  ///< bool
 inline constexpr const char* is_unit_quantity = "meta.type.is_unit_quantity";  ///< bool
-inline constexpr const char* is_bool = "is_bool";                        ///< bool
-inline constexpr const char* is_bool_on_pixmap = "is_bool.on_pixmap";    ///< QPixmap
-inline constexpr const char* is_bool_off_pixmap = "is_bool.off_pixmap";  ///< QPixmap
-inline constexpr const char* nesting_level = "nesting_level";            ///< int, 0 when absent
+inline constexpr const char* is_bool = "is_bool";                              ///< bool
+inline constexpr const char* is_bool_on_pixmap = "is_bool.on_pixmap";          ///< QPixmap
+inline constexpr const char* is_bool_off_pixmap = "is_bool.off_pixmap";        ///< QPixmap
+inline constexpr const char* nesting_level = "nesting_level";                  ///< int, 0 when absent
 }  // namespace meta_key
 
 }  // namespace qvx::properties
