@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <vector>
 
@@ -347,9 +348,11 @@ int qvx_qt_toupper(Unit character) {
 }
 
 double qvx_qt_strtod(const Unit* text, const Unit** end) {
+    // The point is the decimal separator whatever the program's numeric locale.
+    static const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     const NumberText number = number_text(text);
     char* number_end = nullptr;
-    const double value = std::strtod(number.characters, &number_end);
+    const double value = strtod_l(number.characters, &number_end, classic);
     if (end != nullptr) {
         *end = number.characters[0] == '\0' ? text : number.start + (number_end - number.characters);
     }

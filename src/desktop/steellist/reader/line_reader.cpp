@@ -1,0 +1,62 @@
+#include "reader/line_reader.h"
+
+#include <QFile>
+#include <QTextCodec>
+
+namespace kolt {
+namespace {
+
+const QByteArray utf8_mark("\xEF\xBB\xBF", 3);
+const QByteArray utf16le_mark("\xFF\xFE", 2);
+
+QString utf16le(const QByteArray& bytes, int from) {
+    const int units = (bytes.size() - from) / 2;
+    QString text(units, Qt::Uninitialized);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + from;
+    for (int i = 0; i < units; ++i) text[i] = QChar(static_cast<ushort>(data[2 * i] | (data[2 * i + 1] << 8)));
+    return text;
+}
+
+/// The white space that the C runtime's wide-character test knows: blank, tab, line feed, vertical tab, form
+/// feed, carriage return.
+bool isWhiteSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+}  // namespace
+
+QString decodedText(const QByteArray& bytes, TextMode mode) {
+    if (bytes.startsWith(utf8_mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith(utf16le_mark)) return utf16le(bytes, 2);
+    if (mode == TextMode::unicode) return utf16le(bytes, 0);
+    return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
+}
+
+std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return LineReader(decodedText(file.readAll(), mode));
+}
+
+std::optional<QString> LineReader::physicalLine() {
+    if (at_ >= text_.size()) return std::nullopt;
+    int end = text_.indexOf(u'\n', at_);
+    if (end < 0) end = text_.size();
+    const int start = at_;
+    at_ = end + 1;
+    const auto carriageReturn = QStringView(text_).mid(start, end - start).indexOf(u'\r');
+    if (carriageReturn >= 0) end = start + static_cast<int>(carriageReturn);
+    while (end > start && isWhiteSpace(text_[end - 1])) --end;
+    return text_.mid(start, end - start);
+}
+
+std::optional<QString> LineReader::line() {
+    std::optional<QString> text = physicalLine();
+    if (!text) return text;
+    const int mark = text->indexOf(QLatin1String("$$"));
+    if (mark > 0) {
+        text->truncate(mark);
+        if (std::optional<QString> next = physicalLine()) text->append(*next);
+    }
+    return text;
+}
+
+}  // namespace kolt

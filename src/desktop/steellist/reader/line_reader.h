@@ -1,0 +1,42 @@
+#pragma once
+// The text files that the steel lists read line by line: steel lists, language files and summary files.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace kolt {
+
+/// How a file's bytes become text. A byte-order mark always wins: EF BB BF is UTF-8, FF FE UTF-16LE.
+enum class TextMode {
+    unicode,  ///< without a mark UTF-16LE, as the files written by the CAD side
+    ansi,     ///< without a mark Windows-1252
+};
+
+/// The text of `bytes` in `mode`, without its byte-order mark. An odd last byte of UTF-16 is dropped; bytes
+/// that are no UTF-8 become U+FFFD.
+QString decodedText(const QByteArray& bytes, TextMode mode);
+
+/// Reads a text line by line. Lines end at LF, so CR LF and LF files read alike; a line is whole, however long.
+class LineReader {
+  public:
+    explicit LineReader(QString text) : text_(std::move(text)) {}
+
+    /// The reader of the file at `path`, or none when the file cannot be read.
+    static std::optional<LineReader> open(const QString& path, TextMode mode = TextMode::unicode);
+
+    /// The next line as it stands in the file, cut at a carriage return inside it and without trailing white
+    /// space; none at the end of the text.
+    std::optional<QString> physicalLine();
+
+    /// The next line with its continuation: when it holds "$$" after its first character, the "$$" and what
+    /// follows are dropped and the next physical line is appended as it stands. One continuation is joined per
+    /// line; a "$$" in the appended part stays. Empty lines are returned too.
+    std::optional<QString> line();
+
+  private:
+    QString text_;
+    int at_ = 0;
+};
+
+}  // namespace kolt

@@ -1,0 +1,163 @@
+#include "reader/numbers.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "qvx/qt/wide_string.h"
+
+namespace kolt {
+namespace {
+
+/// One printf conversion taken apart.
+struct Conversion {
+    std::string_view before;
+    std::string_view after;
+    bool left = false;
+    bool plus = false;
+    bool space = false;
+    bool zeros = false;
+    int width = 0;
+    int precision = -1;
+    char kind = 0;  ///< 'f', 'e', 'g' (or their capitals), 'd'; 0 when the format has no conversion
+};
+
+int readCount(std::string_view format, std::size_t& at) {
+    int count = 0;
+    while (at < format.size() && format[at] >= '0' && format[at] <= '9' && count < 1000)
+        count = count * 10 + (format[at++] - '0');
+    return count;
+}
+
+/// Reads "%[flags][width][.precision][length]kind" at `at`, which stands behind the "%".
+bool readSpecification(std::string_view format, std::size_t at, Conversion& conversion) {
+    for (; at < format.size(); ++at) {
+        const char flag = format[at];
+        if (flag == '-') conversion.left = true;
+        else if (flag == '+') conversion.plus = true;
+        else if (flag == ' ') conversion.space = true;
+        else if (flag == '0') conversion.zeros = true;
+        else if (flag != '#') break;
+    }
+    conversion.width = readCount(format, at);
+    if (at < format.size() && format[at] == '.') conversion.precision = readCount(format, ++at);
+    while (at < format.size() && (format[at] == 'l' || format[at] == 'L' || format[at] == 'h')) ++at;
+    if (at >= format.size()) return false;
+    const char kind = format[at];
+    if (std::string_view("feEgGdiF").find(kind) == std::string_view::npos) return false;
+    conversion.kind = kind == 'i' ? 'd' : kind;
+    conversion.after = format.substr(at + 1);
+    return true;
+}
+
+Conversion parse(std::string_view format) {
+    Conversion conversion;
+    for (std::size_t at = format.find('%'); at != std::string_view::npos; at = format.find('%', at + 2)) {
+        if (at + 1 < format.size() && format[at + 1] == '%') continue;
+        conversion.before = format.substr(0, at);
+        if (!readSpecification(format, at + 1, conversion)) conversion = Conversion{};
+        return conversion;
+    }
+    conversion.before = format;
+    return conversion;
+}
+
+/// The digits of `value` without sign, as the conversion's kind and precision print them.
+std::string digitsOf(double value, const Conversion& conversion) {
+    std::array<char, 400> buffer{};
+    const double magnitude = std::fabs(value);
+    std::to_chars_result written{};
+    const int precision = conversion.precision < 0 ? 6 : conversion.precision;
+    switch (conversion.kind) {
+        case 'd': {
+            const double whole = std::trunc(magnitude);
+            if (!(whole < 9.2e18)) return "0";
+            written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<long long>(whole));
+            break;
+        }
+        case 'e':
+        case 'E':
+            written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::scientific, precision);
+            break;
+        case 'g':
+        case 'G':
+            written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::general, precision == 0 ? 1 : precision);
+            break;
+        default:
+            written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::fixed, precision);
+    }
+    std::string digits(buffer.data(), written.ptr);
+    // printf writes at least two exponent digits, as to_chars does; capitals follow the conversion.
+    if (conversion.kind == 'E' || conversion.kind == 'G' || conversion.kind == 'F')
+        for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return digits;
+}
+
+std::string padded(std::string sign, const std::string& digits, const Conversion& conversion) {
+    const auto length = sign.size() + digits.size();
+    const auto width = static_cast<std::size_t>(conversion.width);
+    if (length >= width) return sign + digits;
+    const std::string fill(width - length, conversion.zeros && !conversion.left ? '0' : ' ');
+    if (conversion.left) return sign + digits + fill;
+    if (conversion.zeros && !digits.empty() && std::isdigit(static_cast<unsigned char>(digits[0])))
+        return sign + fill + digits;
+    return fill + sign + digits;
+}
+
+/// Text of the format around the conversion, "%%" printed as "%".
+std::string literal(std::string_view text) {
+    std::string printed;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        printed += text[at];
+        if (text[at] == '%' && at + 1 < text.size() && text[at + 1] == '%') ++at;
+    }
+    return printed;
+}
+
+std::string printedBytes(double value, std::string_view format) {
+    const Conversion conversion = parse(format);
+    if (conversion.kind == 0) return literal(format);
+    std::string sign;
+    const bool negative = std::signbit(value) && !(conversion.kind == 'd' && std::trunc(value) == 0);
+    if (negative) sign = "-";
+    else if (conversion.plus) sign = "+";
+    else if (conversion.space) sign = " ";
+    return literal(conversion.before) + padded(sign, digitsOf(value, conversion), conversion) +
+           literal(conversion.after);
+}
+
+}  // namespace
+
+QString printedText(double value, std::string_view format) {
+    return QString::fromStdString(printedBytes(value, format));
+}
+
+double printed(double value, std::string_view format) {
+    const std::string text = printedBytes(value, format);
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return 0;
+    if (text[at] == '+') ++at;
+    double number = 0;
+    std::from_chars(text.data() + at, text.data() + text.size(), number);
+    return number;
+}
+
+double leadingDouble(const QString& text) { return qvx_qt_strtod(text.utf16(), nullptr); }
+
+int leadingInt(const QString& text) { return static_cast<int>(qvx_qt_strtol(text.utf16(), nullptr)); }
+
+int roundToInt(double value) {
+    if (std::isnan(value)) return 0;
+    const double rounded = std::round(value);
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
+}
+
+}  // namespace kolt

@@ -1,0 +1,33 @@
+#pragma once
+// Numbers as the steel lists write and read them: always with "." as the decimal point, whatever the locale.
+// Weights and sums are rounded by printing them and reading the text back, so that the sums add up what the
+// pages show; printed() is that rounding.
+
+#include <QString>
+#include <string_view>
+
+namespace kolt {
+
+/// `value` printed by one printf conversion, such as "%12.3f", "%-9.2f", "%1.1f", "%e" or "%i", with any
+/// text before and after it kept. Flags "-", "+", " ", "0" and "#", a width and a precision are honoured; a
+/// length modifier ("l", "L", "h") is passed over. "%d" and "%i" print the whole-number part. A format
+/// without a conversion is returned as it stands.
+QString printedText(double value, std::string_view format);
+
+/// `value` as printedText() prints it with `format`, read back as a double: "%12.3f" rounds to three
+/// decimals. A conversion that prints no number (an overflowing "%i") reads back as 0.
+double printed(double value, std::string_view format);
+
+/// The decimal number at the start of `text` after blanks, as the C runtime reads it ("12.5kg" gives 12.5,
+/// "x" gives 0). At most 63 characters are looked at.
+double leadingDouble(const QString& text);
+
+/// The whole number at the start of `text` after blanks ("12.5" gives 12); 0 when there is none. Values
+/// beyond 32 bits are clamped.
+int leadingInt(const QString& text);
+
+/// The nearest whole number, halves away from zero: 2.5 gives 3 and -2.5 gives -3. Values beyond 32 bits
+/// are clamped, NaN gives 0.
+int roundToInt(double value);
+
+}  // namespace kolt

@@ -1,0 +1,143 @@
+#include "reader/tokens.h"
+
+#include <limits>
+
+#include "reader/numbers.h"
+
+namespace kolt {
+namespace {
+
+const QChar blank(u' ');
+
+void removeLeadingBlanks(QString& text) {
+    int count = 0;
+    while (count < text.size() && text[count] == blank) ++count;
+    text.remove(0, count);
+}
+
+void removeTrailingBlanks(QString& text) {
+    int size = text.size();
+    while (size > 0 && text[size - 1] == blank) --size;
+    text.truncate(size);
+}
+
+QString quotedToken(QString& line, QChar quote) {
+    line.remove(0, 1);
+    const int closing = line.indexOf(quote);
+    if (closing < 0) return {};
+    QString token = line.left(closing);
+    line.remove(0, closing + 1);
+    removeTrailingBlanks(token);
+    return token;
+}
+
+/// The whole number of the digits at the start of `text`; 0 when it starts with none, clamped to 64 bits.
+qint64 leadingDigits(const QString& text) {
+    qint64 number = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit() || c.unicode() > u'9') break;
+        const int digit = c.unicode() - u'0';
+        if (number > (std::numeric_limits<qint64>::max() - digit) / 10) return std::numeric_limits<qint64>::max();
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+bool startsWithDigit(const QString& text) { return !text.isEmpty() && text[0] >= u'0' && text[0] <= u'9'; }
+
+/// The digits at the start of `text`, cut off it; none when the text starts with "0".
+QString takeNumberText(QString& text) {
+    if (text.startsWith(u'0')) return {};
+    int count = 0;
+    while (count < text.size() && text[count] >= u'0' && text[count] <= u'9') ++count;
+    QString digits = text.left(count);
+    text.remove(0, count);
+    return digits;
+}
+
+/// `mark` without `prefix` and `suffix` where it carries them; `lost` counts the characters removed.
+QString stripped(const QString& mark, const QString& prefix, const QString& suffix, int& lost) {
+    QString copy = mark;
+    if (copy.startsWith(prefix)) copy.remove(0, prefix.size());
+    if (copy.endsWith(suffix)) copy.chop(suffix.size());
+    lost = mark.size() - copy.size();
+    return copy;
+}
+
+}  // namespace
+
+QString getNextToken(QString& line) {
+    removeLeadingBlanks(line);
+    if (line.startsWith(u'\'')) return quotedToken(line, u'\'');
+    if (line.startsWith(u'"')) return quotedToken(line, u'"');
+    QString token;
+    const int end = line.indexOf(blank);
+    if (end < 0) {
+        token.swap(line);
+    } else {
+        token = line.left(end);
+        line.remove(0, end);
+        removeLeadingBlanks(line);
+    }
+    const int zero = token.indexOf(QChar(0));
+    if (zero >= 0) token.truncate(zero);
+    return token;
+}
+
+float ParseLengthOrMultiple(QString& text) {
+    text = text.toUpper();
+    const int mark = text.indexOf(u'D');
+    if (mark < 0) return static_cast<float>(leadingDouble(text));
+    text[mark] = blank;
+    return -static_cast<float>(leadingDouble(text));
+}
+
+void replaceDiameterCode(QString& text) {
+    text.replace(QLatin1String("%%c"), QStringLiteral("\u00D8"));
+    text.replace(QLatin1String("%%C"), QStringLiteral("\u00D8"));
+}
+
+bool IsVersionAtLeast(const QString& a, const QString& b) {
+    const auto number = [](QString version) {
+        version.remove(u'.');
+        version.remove(u'-');
+        return leadingDigits(version);
+    };
+    return number(b) >= number(a);
+}
+
+bool comparePositionMarks(const QString& a, const QString& b, const QString& prefix, const QString& suffix,
+                          bool numeric) {
+    if (a == b) return false;
+    const int framing = prefix.size() + suffix.size();
+    int lostA = 0;
+    int lostB = 0;
+    const QString innerA = stripped(a, prefix, suffix, lostA);
+    const QString innerB = stripped(b, prefix, suffix, lostB);
+    if (lostA == framing && lostB == framing && framing > 0) {
+        if (numeric && startsWithDigit(innerA) && startsWithDigit(innerB))
+            return leadingDigits(innerA) < leadingDigits(innerB);
+        return innerA < innerB;
+    }
+    if (!a.isEmpty() && !b.isEmpty() && startsWithDigit(a) != startsWithDigit(b)) return startsWithDigit(a);
+    QString restA = a.toUpper();
+    QString restB = b.toUpper();
+    int common = 0;
+    while (common < restA.size() && common < restB.size() && restA[common] == restB[common] &&
+           !(restA[common] >= u'0' && restA[common] <= u'9'))
+        ++common;
+    restA.remove(0, common);
+    restB.remove(0, common);
+    if (restA.isEmpty() || restB.isEmpty()) return a < b;
+    QString afterA = restA;
+    QString afterB = restB;
+    const QString numberA = takeNumberText(afterA);
+    const QString numberB = takeNumberText(afterB);
+    if (numberA.isEmpty() || numberB.isEmpty()) return restA < restB;
+    const qint64 valueA = leadingDigits(numberA);
+    const qint64 valueB = leadingDigits(numberB);
+    if (valueA != valueB) return valueA < valueB;
+    return afterA < afterB;
+}
+
+}  // namespace kolt

@@ -1,0 +1,35 @@
+#pragma once
+// The small text operations that the steel-list reader, the settings and the printed lists share.
+
+#include <QString>
+
+namespace kolt {
+
+/// Cuts the next token off the front of `line` and returns it. Leading blanks go first. A token in single or
+/// double quotes runs to the next equal quote, keeps its leading blanks and loses its trailing ones, and the
+/// line goes on right behind the closing quote; without a closing quote the token is empty and the line keeps
+/// what follows the opening quote. Any other token runs to the next blank, and the blanks behind it are cut
+/// off the line too. A blank or empty line gives an empty token.
+QString getNextToken(QString& line);
+
+/// A length, or a multiple marked with "D": the text becomes upper case; its first "D" becomes a blank and
+/// negates the value. The value is the decimal number at the start of the text (0 when none), so "12D" and
+/// "d12" give -12 and "12" gives 12.
+float ParseLengthOrMultiple(QString& text);
+
+/// Replaces the drawing codes "%%c" and "%%C" by the diameter sign "Ø".
+void replaceDiameterCode(QString& text);
+
+/// Whether version `b` is at least version `a`. Both are read as whole numbers of their leading digits once
+/// "." and "-" are removed, so "18.2-1" is 1821, "18.10-1" is 18101 and "33.1-1" is 3311.
+bool IsVersionAtLeast(const QString& a, const QString& b);
+
+/// Whether mark `a` sorts before mark `b`: marks that both carry `prefix` and `suffix` (not both empty) by
+/// what stands between, numerically when `numeric` is set and both start with a digit; other marks with
+/// digits before letters, then by their first differing parts, a number part by its value ("P2" before
+/// "P10"). A number part with a leading zero is compared as text, so "B03" sorts before "B3". Equal marks
+/// give false.
+bool comparePositionMarks(const QString& a, const QString& b, const QString& prefix, const QString& suffix,
+                          bool numeric);
+
+}  // namespace kolt

@@ -1,0 +1,94 @@
+#include "reader/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <vector>
+
+namespace kolt {
+namespace {
+
+QByteArray utf16le(const QString& text) {
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+std::vector<QString> allLines(LineReader reader) {
+    std::vector<QString> lines;
+    while (std::optional<QString> line = reader.line()) lines.push_back(*line);
+    return lines;
+}
+
+TEST(SteelListLines, ReadTheSameFromEveryEncodingAndLineEnd) {
+    const QString text = QStringLiteral("PROG KOLT\r\nKOPF Stütze Ø12\r\n\r\nENDE\r\n");
+    const std::vector<QString> expected = {"PROG KOLT", QStringLiteral("KOPF Stütze Ø12"), "", "ENDE"};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        TextMode mode;
+    } files[] = {
+        {"UTF-16LE with mark", QByteArray("\xFF\xFE", 2) + utf16le(text), TextMode::unicode},
+        {"UTF-16LE without mark", utf16le(text), TextMode::unicode},
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), TextMode::unicode},
+        {"UTF-16LE, LF only", utf16le(QString(text).remove(u'\r')), TextMode::unicode},
+        {"UTF-8 with mark, read as ANSI", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), TextMode::ansi},
+        {"Windows-1252", QByteArray("PROG KOLT\nKOPF St\xFCtze \xD8") + "12\n\nENDE", TextMode::ansi},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(allLines(LineReader(decodedText(file.bytes, file.mode))), expected);
+    }
+}
+
+TEST(SteelListLines, CutAtACarriageReturnAndDropTrailingWhiteSpace) {
+    LineReader reader(QStringLiteral("P 1 \t \r\nA b\rc d\n  \nlast  "));
+    EXPECT_EQ(reader.physicalLine(), QString("P 1"));
+    EXPECT_EQ(reader.physicalLine(), QString("A b"));
+    EXPECT_EQ(reader.physicalLine(), QString(""));
+    EXPECT_EQ(reader.physicalLine(), QString("last"));
+    EXPECT_EQ(reader.physicalLine(), std::nullopt);
+}
+
+TEST(SteelListLines, JoinOneContinuationPerLine) {
+    const struct {
+        const char* text;
+        std::vector<QString> lines;
+    } cases[] = {
+        {"KOPF a $$\n b\nENDE", {"KOPF a  b", "ENDE"}},      // both blanks stay
+        {"KOPF a$$x\nb$$\nc", {"KOPF ab$$", "c"}},           // "$$" of the appended part stays
+        {"$$KOPF\nb", {"$$KOPF", "b"}},                      // at the start no continuation
+        {"KOPF a$$", {"KOPF a"}},                            // nothing to append at the end
+        {"KOPF a$$\n\nb", {"KOPF a", "b"}},                  // an empty line appended
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(allLines(LineReader(QString::fromUtf8(c.text))), c.lines);
+    }
+}
+
+TEST(SteelListLines, KeepLongLinesWhole) {
+    const QString header = "KOPF " + QString(300, u'x');
+    const std::vector<QString> expected = {header, "P 1"};
+    EXPECT_EQ(allLines(LineReader(header + "\r\nP 1\r\n")), expected);
+}
+
+TEST(SteelListLines, OpenFilesAndMissOthers) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("a.klt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xFF\xFE", 2) + utf16le("PROG KOLT\n") + QByteArray("P", 1));  // odd last byte
+    file.close();
+    std::optional<LineReader> reader = LineReader::open(path);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(allLines(*reader), std::vector<QString>{"PROG KOLT"});
+    EXPECT_FALSE(LineReader::open(folder.filePath("missing.klt")));
+    EXPECT_EQ(LineReader(QString()).line(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kolt
