@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <map>
 #include <typeindex>
@@ -63,7 +64,7 @@ struct Application {
         length_property->set_value = [this](const ObjectKey& key, const boost::any& value) {
             ++set_calls;
             length[id(key)] = boost::any_cast<int>(value);
-            return true;
+            return false;  // reports failure, yet the change is announced
         };
         length_property->meta.put("editor.kind", boost::any(std::string("int_edit")));
         length_property->meta.put_child("editor", length_property->meta.get_child("editor"));
@@ -265,6 +266,18 @@ TEST(InspectorWidget, FitsTheNameColumnToHalfTheTreeAtMost) {
     inspector.app.properties->at(0)->display_name = std::string(200, 'W');
     inspector.tree->resize(301, 300);
     EXPECT_EQ(inspector.tree->columnWidth(0), 150);
+}
+
+TEST(InspectorWidget, TranslatesItsColumnTitlesWithTheLibrarysCatalogue) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_properties_qt_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    {
+        Inspector inspector;
+        EXPECT_EQ(inspector.tree->headerItem()->text(0), "Eigenschaft");
+        EXPECT_EQ(inspector.tree->headerItem()->text(1), "Wert");
+    }
+    QCoreApplication::removeTranslator(&german);
 }
 
 TEST(InspectorWidget, LooksRightWithCategoriesNestedAndVaryingRows) {
