@@ -162,11 +162,15 @@ TEST(InspectorWidget, ShowsVaryingValuesAndWritesAnEditToEverySelectedObject) {
     QTest::qWait(10);
     EXPECT_TRUE(left.isNull());
     EXPECT_EQ(app.set_calls, 0);
-    inspector.tree->editItem(length, 1);
+
+    // Typing on the value cell, still the current one, opens its editor with the key typed.
+    ASSERT_EQ(inspector.tree->currentItem(), length);
+    ASSERT_EQ(inspector.tree->currentColumn(), 1);
+    const int refreshes_before = app.refreshes;
+    QTest::keyClick(inspector.tree, Qt::Key_7);
     auto* editor = inspector.tree->findChild<IntEdit*>();
     ASSERT_NE(editor, nullptr);
-    const int refreshes_before = app.refreshes;
-    QTest::keyClicks(editor, "7");
+    EXPECT_EQ(editor->text(), "7");
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(10);
     EXPECT_EQ(app.length, (std::map<int, int>{{1, 7}, {2, 7}, {3, 7}}));
