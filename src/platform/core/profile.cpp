@@ -171,6 +171,11 @@ Profile& ProfileStore::profile(const std::filesystem::path& path) {
     return found->second;
 }
 
+const Profile* ProfileStore::find(const std::filesystem::path& path) const {
+    const auto found = profiles_.find(path.lexically_normal());
+    return found == profiles_.end() ? nullptr : &found->second;
+}
+
 bool ProfileStore::write_back() {
     bool written = true;
     for (auto& [path, profile] : profiles_) {

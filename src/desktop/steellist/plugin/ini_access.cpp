@@ -1,11 +1,10 @@
 #include "plugin/ini_access.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
+#include <QFileInfo>
 
 #include "plugin/kolt_globals.h"
 #include "qvx/q/profile.h"
+#include "reader/numbers.h"
 
 namespace {
 
@@ -62,27 +61,15 @@ void writeIniString(const QString& section, const QString& key, const QString& v
     profileOf(file).set_value(utf8(section), utf8(key), utf8(value));
 }
 
+bool iniFileExists(const QString& file) {
+    const qvx::q::Profile* pending = store.find(std::filesystem::path(utf8(file)));
+    return (pending && pending->modified()) || QFileInfo(file).isFile();
+}
+
 int getIniTestFlag() {
     const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
     if (!globals)
         return 0;
-    return iniInteger(readIniString(QStringLiteral("Optionen/Options"), QStringLiteral("Test"), QStringLiteral("0"),
-                                    globals->moduleIni));
-}
-
-int iniInteger(const QString& text) {
-    const long value = std::strtol(text.toLatin1().constData(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
-
-double iniReal(const QString& text) {
-    bool ok = false;
-    const QString number = text.trimmed();
-    // The longest leading part that reads as a number, as the C library's reading takes it.
-    for (int length = number.size(); length > 0; --length) {
-        const double value = QStringView(number).left(length).toDouble(&ok);
-        if (ok)
-            return value;
-    }
-    return 0.0;
+    return kolt::leadingInt(readIniString(QStringLiteral("Optionen/Options"), QStringLiteral("Test"),
+                                          QStringLiteral("0"), globals->moduleIni));
 }

@@ -34,10 +34,8 @@ QString readIniString(const QString& section, const QString& key, const QString&
 /// Sets the key. A file that cannot be written is left as it was, without a word.
 void writeIniString(const QString& section, const QString& key, const QString& value, const QString& file);
 
+/// Whether the file exists, or will when the session ends.
+bool iniFileExists(const QString& file);
+
 /// The integer of key "Test" of section "Optionen/Options" in the module INI; 0 when it is no number.
 int getIniTestFlag();
-
-/// The whole number at the start of a text, as the C library reads it ("12abc" gives 12); 0 for none.
-int iniInteger(const QString& text);
-/// The decimal number at the start of a text, read without regard to the locale; 0 for none.
-double iniReal(const QString& text);

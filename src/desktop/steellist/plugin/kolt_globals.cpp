@@ -46,3 +46,8 @@ void koltTrace(const QString& text) {
 QString underscoresToBlanks(QString text) {
     return text.replace(QLatin1Char('_'), QLatin1Char(' '));
 }
+
+QString& koltVersionText() {
+    static QString text;
+    return text;
+}

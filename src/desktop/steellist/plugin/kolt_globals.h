@@ -16,21 +16,21 @@ class QVX_KoltGlobals {
     /// The folder of the module INI file, with a trailing separator: where language files are written.
     QString getIniDirectory() const;
 
-    QString namePath;             ///< folder of the project's name file ("/n=")
-    QString normIniName;          ///< norm INI file of the reinforcement catalogue ("/ini=")
-    QStringList supportFolders;   ///< folders searched for data files ("/sup=")
-    QString projectDatabase;      ///< project database of the command line or of a batch run
-    QString releaseText;          ///< the module release given on the command line
-    QString localDataFolder;      ///< per-user data folder, with a trailing separator
-    QString programFolder;        ///< folder of the running program, with a trailing separator
-    QString savedLocale;          ///< numeric locale before the module set "C"
-    QString fileFormatVersion;    ///< "KLT-FILE-FORMAT" of the steel list read last
-    QString language;             ///< name of the current language
-    QString moduleIni;            ///< full path of "KOLT.INI"
-    QStringList projectFolders;   ///< folders of the project named in the steel list
-    int batchFlag = 0;            ///< 1 while a batch run processes files
-    bool newFormat = false;       ///< the steel list read last has a file-format version of at least "18.2-1"
-    bool message108Shown = false; ///< the connection-symbol message was shown
+    QString namePath;                    ///< folder of the project's name file ("/n=")
+    QString normIniName;                 ///< norm INI file of the reinforcement catalogue ("/ini=")
+    QStringList supportFolders;          ///< folders searched for data files ("/sup=")
+    QString projectDatabase;             ///< project database of the command line or of a batch run
+    QString releaseText;                 ///< the module release given on the command line
+    QString localDataFolder;             ///< per-user data folder, with a trailing separator
+    QString programFolder;               ///< folder of the running program, with a trailing separator
+    QString savedLocale;                 ///< numeric locale before the module set "C"
+    QString fileFormatVersion;           ///< "KLT-FILE-FORMAT" of the steel list read last
+    QString language;                    ///< name of the current language
+    QString moduleIni;                   ///< full path of "KOLT.INI"
+    QStringList projectFolders;          ///< folders of the project named in the steel list
+    int batchFlag = 0;                   ///< 1 while a batch run processes files
+    bool newFormat = false;              ///< the steel list read last has a file-format version of at least "18.2-1"
+    bool message108Shown = false;        ///< the connection-symbol message was shown
     QPointer<KOLT_ModulePlugin> plugin;  ///< the newest plug-in
 
   private:
@@ -47,3 +47,6 @@ void koltTrace(const QString& text);
 
 /// The text with every "_" replaced by a blank.
 QString underscoresToBlanks(QString text);
+
+/// The module's version text ("26.0-0"), set at start-up; the language files carry its first five characters.
+QString& koltVersionText();

@@ -78,21 +78,11 @@ TEST_F(IniAccess, TakesTheTestFlagAsANumber) {
     } cases[] = {{"1", 1}, {"0", 0}, {"ja", 0}, {"2x", 2}, {"", 0}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.value);
-        writeIniString(QStringLiteral("Optionen/Options"), QStringLiteral("Test"), QString::fromLatin1(test.value), ini);
+        writeIniString(QStringLiteral("Optionen/Options"), QStringLiteral("Test"), QString::fromLatin1(test.value),
+                       ini);
         EXPECT_EQ(getIniTestFlag(), test.flag);
     }
     QVX_KoltGlobals::instance()->moduleIni.clear();
-}
-
-TEST(IniNumbers, ReadTheLeadingNumberWithoutTheLocale) {
-    EXPECT_EQ(iniInteger(QStringLiteral(" 12abc")), 12);
-    EXPECT_EQ(iniInteger(QStringLiteral("-3")), -3);
-    EXPECT_EQ(iniInteger(QStringLiteral("x")), 0);
-    EXPECT_EQ(iniInteger(QStringLiteral("99999999999")), INT_MAX);
-    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("0.7")), 0.7);
-    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("1.25 mm")), 1.25);
-    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("-0.25")), -0.25);
-    EXPECT_DOUBLE_EQ(iniReal(QStringLiteral("abc")), 0.0);
 }
 
 }  // namespace

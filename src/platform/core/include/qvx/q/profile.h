@@ -80,6 +80,9 @@ class ProfileStore {
     /// The profile of `path`; a file that is missing or cannot be read gives an empty profile.
     Profile& profile(const std::filesystem::path& path);
 
+    /// The profile of `path` when it was read already, else null.
+    const Profile* find(const std::filesystem::path& path) const;
+
     /// Writes every changed profile; false when one could not be written (its folder is missing, say). The
     /// others are written all the same, and a profile that failed stays changed.
     bool write_back();

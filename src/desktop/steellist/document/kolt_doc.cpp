@@ -1,0 +1,4 @@
+#include "document/kolt_doc.h"
+
+CKoltDoc::CKoltDoc() = default;
+CKoltDoc::~CKoltDoc() = default;

@@ -1,0 +1,45 @@
+#include "plugin/file_lookup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+/// The entry of `folder` named `name` without regard to case (wildcards allowed for files), or empty.
+QString matchingEntry(const QString& folder, const QString& name, bool last) {
+    const QDir directory(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QDir::Filters kinds = (last ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::NoDotAndDotDot;
+    const QStringList entries = directory.entryList({name}, kinds | QDir::CaseSensitive, QDir::Name);
+    if (!entries.isEmpty())
+        return entries.first();
+    const QStringList folded = directory.entryList({name}, kinds, QDir::Name);
+    return folded.isEmpty() ? QString() : folded.first();
+}
+
+}  // namespace
+
+QString lookUpFile(const QString& path) {
+    QString unified = path;
+    unified.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (unified.isEmpty())
+        return {};
+    if (QFileInfo(unified).isFile())
+        return unified;
+    const QStringList parts = unified.split(QLatin1Char('/'));
+    QString found = unified.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (int at = 0; at < parts.size(); ++at) {
+        if (parts[at].isEmpty() || parts[at] == QLatin1String("."))
+            continue;
+        const bool last = at == parts.size() - 1;
+        const QString candidate = found + parts[at];
+        QString name;
+        if (parts[at] == QLatin1String("..") || (!last && QFileInfo(candidate).isDir()))
+            name = parts[at];
+        else
+            name = matchingEntry(found, parts[at], last);
+        if (name.isEmpty())
+            return {};
+        found += name + (last ? QString() : QStringLiteral("/"));
+    }
+    return QFileInfo(found).isFile() ? found : QString();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Finding the files that steel lists, catalogues and settings name, as Windows-style paths often do.
+
+#include <QString>
+
+/// The existing file that `path` names, or empty. A "\" reads as "/"; a component that does not exist as
+/// written is matched without regard to case; "*" and "?" in the last component match as a file search does
+/// (the first match in name order is taken).
+QString lookUpFile(const QString& path);

@@ -1,0 +1,184 @@
+// Generating a language file from its string table, and reading its numbered texts back.
+
+#include <QApplication>
+#include <QWidget>
+
+#include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "qvx/t/user_dialogs.h"
+#include "settings/string_table.h"
+#include "settings/text_groups.h"
+
+namespace {
+
+const QString missingValue = QStringLiteral("@");
+/// The longest text a numbered key gives when a language file is completed.
+constexpr int maxSyncedTextLength = 198;
+
+QString textKey(int index) {
+    return QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+/// A framed value without its frame: the first and last character go, whatever they are.
+QString unframed(const QString& value) {
+    return value.mid(1, value.size() - 2);
+}
+
+void writeMissing(const QString& section, const QString& key, const QString& value, const QString& file) {
+    if (readIniValue(section, key, missingValue, file) == missingValue)
+        writeIniString(section, key, value, file);
+}
+
+void writeMissingKeys(std::span<const KeyDefault> keys, const QString& file) {
+    for (const KeyDefault& key : keys) {
+        const QString value = key.value ? QString::fromUtf8(key.value) : koltString(key.number);
+        writeMissing(QString::fromLatin1(key.section), QString::fromUtf8(key.key), value, file);
+    }
+}
+
+/// The value of one key of a default layout: the column's number and width, then its caption.
+QString layoutValue(const LayoutDefault& key, const std::vector<QString>& captions) {
+    if (key.captionEntry == plainValue)
+        return QString::fromLatin1(key.letter);
+    const QString caption = key.captionEntry == letterCaption         ? QString::fromLatin1(key.letter)
+                            : key.captionEntry < int(captions.size()) ? captions[key.captionEntry]
+                                                                      : QString();
+    return QStringLiteral("%1%2    ").arg(key.number, 2).arg(key.width, 5) + caption;
+}
+
+}  // namespace
+
+void CKoltDoc::SyncTextSection(const QString& section, std::span<const TextEntry> entries,
+                               std::vector<QString>* texts) {
+    const bool keep = section != QLatin1String("-");
+    if (texts)
+        texts->resize(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const QString key = textKey(int(index));
+        const QString framed = QLatin1Char('>') + builtText(entries[index]) + QLatin1Char('<');
+        const QString value =
+            keep ? readIniValue(section, key, missingValue, m_strLanguageFile, maxSyncedTextLength) : missingValue;
+        if (value == missingValue && keep)
+            writeIniString(section, key, framed, m_strLanguageFile);
+        if (texts)
+            (*texts)[index] = unframed(value == missingValue ? framed : value);
+    }
+}
+
+void CKoltDoc::ReadTextSection(const QString& section, std::vector<QString>& texts) {
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const QString key = textKey(int(index));
+        const QString value = readIniString(section, key, missingValue, m_strLanguageFile);
+        if (value != missingValue) {
+            texts[index] = unframed(value);
+            continue;
+        }
+        const QString message = section + QStringLiteral(": Text: ") + key + QStringLiteral(" in ") +
+                                m_strLanguageFile + QStringLiteral(" nicht vorhanden");
+        if (qvx_t_userDialogs().message(message, QVX_T_UserDialogs::OkCancel) == QVX_T_UserDialogs::Cancelled) {
+            if (QWidget* window = QApplication::activeWindow())
+                window->close();
+        }
+    }
+}
+
+void CKoltDoc::SplitColumnCaptions(SPALTE& record, const QString& caption) {
+    for (QString& line : record.m_Titel)
+        line.clear();
+    record.m_Titel[0] = caption;
+    record.m_Zeilen = 0;
+    const QStringList parts = caption.split(QLatin1Char('|'));
+    for (const QString& part : parts) {
+        if (part.isEmpty() || record.m_Zeilen == int(record.m_Titel.size()))
+            break;
+        record.m_Titel[record.m_Zeilen] = part.trimmed();
+        record.m_MaxLaenge = std::max(record.m_MaxLaenge, int(record.m_Titel[record.m_Zeilen].size()));
+        ++record.m_Zeilen;
+    }
+}
+
+void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString& fallback) {
+    koltTrace(QStringLiteral("SprachTexteLesen aus: ") + library);
+    auto table = KoltStringTable::load(library);
+    const bool fallbackUsed = !table;
+    if (fallbackUsed) {
+        if (m_aLanguageName[slot].isEmpty())
+            return;
+        table = KoltStringTable::load(fallback);
+        if (!table)
+            return;
+        qvx_t_userDialogs().message(
+            QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt").arg(library, fallback),
+            QVX_T_UserDialogs::Ok);
+    }
+    setCurrentStringTable(table);
+    const QString stamp = fileStamp(library);
+    const QString name = table->string(132);
+    koltTrace(QStringLiteral("SprachTexteLesen jetzt aus: ") + name);
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+
+    int registered = -1;
+    for (int known = 0; known < languageSlots && registered < 0; ++known) {
+        if (m_aLanguageName[known] != name)
+            continue;
+        koltTrace(QStringLiteral("Sprache gefunden"));
+        registered = known;
+        if (m_aLanguageDllStamp[known] != stamp)
+            writeIniString(QStringLiteral("KoltDll"), QStringLiteral("Language%1").arg(known),
+                           m_aLanguageDll[known] + QLatin1Char(',') + stamp, ini);
+    }
+    for (int free = slot == 1 ? 1 : 0; registered < 0 && free <= (slot == 1 ? 1 : languageSlots - 1); ++free) {
+        if (!m_aLanguageName[free].isEmpty())
+            continue;
+        registered = free;
+        m_aLanguageSuffix[free] = textKey(free);
+        koltTrace(QStringLiteral("Sprache kennung") + m_aLanguageSuffix[free]);
+        m_aLanguageName[free] = name;
+        m_aLanguageDll[free] = library;
+        m_aLanguageDllStamp[free] = stamp;
+        writeIniString(QStringLiteral("Language"), QStringLiteral("Language%1").arg(free),
+                       m_aLanguageSuffix[free] + QLatin1Char(',') + name, ini);
+        writeIniString(QStringLiteral("KoltDll"), QStringLiteral("Language%1").arg(free),
+                       library + QLatin1Char(',') + stamp, ini);
+    }
+    // A language for which no slot is left is not registered, and the current file stays as it was.
+    const int current = fallbackUsed ? slot : registered;
+    if (current < 0)
+        return;
+    m_strLanguageFile =
+        QVX_KoltGlobals::instance()->getIniDirectory() + QStringLiteral("Kolt.") + m_aLanguageSuffix[current];
+    m_strLanguage = m_aLanguageName[current];
+    koltTrace(QStringLiteral("Sprache Language.ini") + m_strLanguageFile);
+    koltTrace(QStringLiteral("Sprache Language.aktuell") + m_strLanguage);
+    completeLanguageFile(fallbackUsed ? m_aLanguageName[slot] : QString());
+}
+
+void CKoltDoc::completeLanguageFile(const QString& fallbackName) {
+    const QString file = m_strLanguageFile;
+    writeMissing(QStringLiteral("Optionen/Options"), QStringLiteral("Version"), koltVersionText().left(5), file);
+    writeMissingKeys(languageOptionDefaults(), file);
+    for (const TextGroup& group : textGroups()) {
+        const QString section = QString::fromLatin1(group.section);
+        SyncTextSection(section, group.entries, &(this->*group.texts));
+        writeMissingKeys(keysAfterGroup(group.section), file);
+        if (section == QLatin1String("Language") && !fallbackName.isEmpty())
+            writeIniString(section, QStringLiteral("000"), QLatin1Char('>') + fallbackName + QLatin1Char('<'), file);
+        if (group.listKind < 0)
+            continue;
+        m_aListHeadFile[group.listKind] = readIniString(section, QStringLiteral("TXA"), QStringLiteral("-"), file);
+        m_aListTailFile[group.listKind] = readIniString(section, QStringLiteral("TXE"), QStringLiteral("-"), file);
+        if (group.listKind == 6) {
+            m_aListHeadFile[7] = readIniString(section, QStringLiteral("MTXA"), QStringLiteral("-"), file);
+            m_aListTailFile[7] = readIniString(section, QStringLiteral("MTXE"), QStringLiteral("-"), file);
+        }
+    }
+    writeMissingKeys(bendingListSettings(), file);
+    for (const TextGroup& group : captionGroups())
+        SyncTextSection(QStringLiteral("-"), group.entries, &(this->*group.texts));
+    for (const LayoutSection& layout : defaultLayouts()) {
+        for (const LayoutDefault& key : layout.keys)
+            writeMissing(QString::fromLatin1(layout.section), QString::fromLatin1(key.key),
+                         layoutValue(key, this->*layout.captions), file);
+    }
+}

@@ -1,0 +1,83 @@
+// Reading the current language file into the document.
+
+#include <QFile>
+
+#include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
+#include "settings/module_settings.h"
+#include "settings/string_table.h"
+#include "settings/text_groups.h"
+
+namespace {
+
+const QString options = QStringLiteral("Optionen/Options");
+
+/// Decimals with their format, ".<n>f".
+std::pair<int, QString> decimals(int value, int below, int above, int high) {
+    const int count = value < below ? below : value > above ? high : value;
+    return {count, QStringLiteral(".%1f").arg(count)};
+}
+
+}  // namespace
+
+KoltDiameterSummary& koltDiameterSummary() {
+    static KoltDiameterSummary settings;
+    return settings;
+}
+
+void CKoltDoc::ReadLanguageIni() {
+    koltTrace(QStringLiteral("Language.ini: ") + m_strLanguageFile);
+    if (!iniFileExists(m_strLanguageFile)) {
+        qvx_t_userDialogs().message(koltString(234) + QStringLiteral(": ") + m_strLanguageFile, QVX_T_UserDialogs::Ok);
+        return;
+    }
+    const QString& file = m_strLanguageFile;
+    std::tie(m_WeightDecimals, m_WeightFormat) =
+        decimals(kolt::leadingInt(readIniString(
+                     options, QStringLiteral("NachkommaStelleGewicht/AfterDecimalPointWeight"), "3", file)),
+                 0, 3, 3);
+    // Above 3 the angle gets 2 decimals, not 3.
+    std::tie(m_AngleDecimals, m_AngleFormat) =
+        decimals(kolt::leadingInt(
+                     readIniString(options, QStringLiteral("NachkommaStelleWinkel/AfterDecimalPointAngle"), "0", file)),
+                 0, 3, 2);
+
+    for (const TextGroup& group : textGroups()) {
+        const QString section = QString::fromLatin1(group.section);
+        std::vector<QString>& texts = this->*group.texts;
+        texts.resize(group.entries.size());
+        ReadTextSection(section, texts);
+        if (group.listKind < 0)
+            continue;
+        m_aListHeadFile[group.listKind] = readIniString(section, QStringLiteral("TXA"), QStringLiteral("-"), file);
+        m_aListTailFile[group.listKind] = readIniString(section, QStringLiteral("TXE"), QStringLiteral("-"), file);
+        if (group.listKind == 6) {
+            m_aListHeadFile[7] = readIniString(section, QStringLiteral("MTXA"), QStringLiteral("-"), file);
+            m_aListTailFile[7] = readIniString(section, QStringLiteral("MTXE"), QStringLiteral("-"), file);
+        }
+    }
+    m_aLanguageTexts[9] = QStringLiteral("  ") + m_aLanguageTexts[9] + QLatin1Char(' ');
+    m_aLanguageTexts[11].prepend(QLatin1Char(' '));
+    m_aLanguageTexts[12].prepend(QLatin1Char(' '));
+    m_aSteelListTexts[14].prepend(QLatin1Char(' '));
+    m_aSteelListTexts[15].prepend(QStringLiteral(" * "));
+    m_aSteelListTexts[16].prepend(QLatin1Char(' '));
+
+    KoltDiameterSummary& sum = koltDiameterSummary();
+    const QString section = QStringLiteral("SumDiameterList");
+    const auto read = [&](const char* key, const QString& value) {
+        return readIniString(section, QString::fromLatin1(key), value, file);
+    };
+    sum.show = kolt::leadingInt(read("SumDiameter", QStringLiteral("0")));
+    sum.header = read("SumDiaHeader", QStringLiteral("Projekt-Gesamtstahlliste"));
+    sum.planCaption = read("SumDiaPlan", QStringLiteral("Plan"));
+    sum.totalCaption = read("SumDiaTotal", QStringLiteral("Gesamtsumme (kg)"));
+    sum.sumsCaption = read("SumDiaSummen", QStringLiteral("Summen (kg)"));
+    sum.diameterSign = read("SumDiaChar", QStringLiteral("Ø"));
+    sum.planWidth = kolt::leadingInt(read("SumDiaPlanLength", QStringLiteral("500")));
+    sum.diameterWidth = kolt::leadingInt(read("SumDiaDiamLength", QStringLiteral("200")));
+    sum.decimals = kolt::leadingInt(read("SumDiaAfterDecPoint", QStringLiteral("0")));
+}

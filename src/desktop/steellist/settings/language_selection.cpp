@@ -1,0 +1,158 @@
+// Where the module INI and the data files are found, the table of languages and the choice of the current one.
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "document/kolt_doc.h"
+#include "plugin/file_lookup.h"
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "settings/string_table.h"
+
+namespace {
+
+const QString languageSection = QStringLiteral("Language");
+const QString librarySection = QStringLiteral("KoltDll");
+const QString missingValue = QStringLiteral("@");
+const QString emptySlot = QStringLiteral("-");
+const QString currentLanguageKey = QStringLiteral("aktuelleSprache/currentLanguage");
+const QString currentFileKey = QStringLiteral("aktuelleSprachDatei/currentLanguageFile");
+
+QString slotKey(int slot) {
+    return QStringLiteral("Language%1").arg(slot);
+}
+
+/// The two fields of a value split at its first comma; without one, an empty first field.
+std::pair<QString, QString> fields(const QString& value) {
+    const int comma = value.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return {QString(), value};
+    return {value.left(comma), value.mid(comma + 1)};
+}
+
+QString fileName(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+}  // namespace
+
+QString fileStamp(const QString& path) {
+    const QFileInfo info(path);
+    const QDateTime time = info.exists() ? info.lastModified() : QDateTime::fromSecsSinceEpoch(0);
+    return time.toLocalTime().toString(QStringLiteral("yyyy MM dd HH mm"));
+}
+
+bool CKoltDoc::FindDataFile(const QString& name, QString& path) const {
+    const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    QStringList candidates;
+    for (const QString& folder : globals->projectFolders)
+        candidates << folder + QLatin1Char('/') + name;
+    if (name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')))
+        candidates << name;
+    candidates << m_strDocFolder + name;
+    for (const QString& folder : globals->supportFolders)
+        candidates << folder + QLatin1Char('/') + name;
+    if (!m_strProjectFolder.isEmpty())
+        candidates << m_strProjectFolder + name;
+    candidates << globals->programFolder + name << globals->localDataFolder + name;
+    for (const QString& candidate : candidates) {
+        const QString found = lookUpFile(candidate);
+        if (!found.isEmpty()) {
+            path = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CKoltDoc::FindModuleIni() {
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    QString path;
+    const bool found = FindDataFile(QStringLiteral("KOLT.INI"), path);
+    globals->moduleIni = found ? path : globals->localDataFolder + QStringLiteral("KOLT.INI");
+    koltTrace(QStringLiteral("KOLT.INI: ") + path);
+    adoptIniTestMode();
+    return found;
+}
+
+QString CKoltDoc::ReadLanguageTable() {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    for (int slot = 0; slot < languageSlots; ++slot) {
+        const QString value = readIniValue(languageSection, slotKey(slot), missingValue, ini);
+        if (value != missingValue && !value.isEmpty() && value != emptySlot) {
+            std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) = fields(value);
+        } else {
+            m_aLanguageSuffix[slot].clear();
+            m_aLanguageName[slot].clear();
+            if (value != emptySlot)
+                writeIniString(languageSection, slotKey(slot), emptySlot, ini);
+        }
+        const QString library = readIniValue(librarySection, slotKey(slot), missingValue, ini);
+        if (library != missingValue) {
+            std::tie(m_aLanguageDll[slot], m_aLanguageDllStamp[slot]) = fields(library);
+        } else {
+            m_aLanguageDll[slot].clear();
+            m_aLanguageDllStamp[slot].clear();
+        }
+    }
+    return fileName(m_strLanguageFile);
+}
+
+int CKoltDoc::IsLanguageDllChanged(int slot, const QString& library) const {
+    const int first = slot == 1 ? 1 : 0;
+    const int last = slot == 1 ? 1 : languageSlots - 1;
+    for (int recorded = first; recorded <= last; ++recorded) {
+        if (m_aLanguageDll[recorded] == library)
+            return fileStamp(library) == m_aLanguageDllStamp[recorded] ? 0 : 1;
+    }
+    return -1;
+}
+
+bool CKoltDoc::CheckLanguageFile(const QString& name, QString& path) const {
+    if (FindDataFile(name, path))
+        return true;
+    path = QVX_KoltGlobals::instance()->localDataFolder + name;
+    return false;
+}
+
+void CKoltDoc::LoadLanguageDll() {
+    for (int slot = 0; slot < languageSlots; ++slot) {
+        const QString library = koltLibraryPath(slot);
+        const int changed = IsLanguageDllChanged(slot, library);
+        QString path;
+        const bool found = CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[slot], path);
+        if (changed == 1 || !found)
+            SprachTexteLesen(slot, library, koltLibraryPath(koltOwnSlot));
+    }
+}
+
+void CKoltDoc::InitLanguage() {
+    const QString language = QVX_KoltGlobals::instance()->language;
+    LoadLanguageDll();
+    for (int slot = 0; slot < languageSlots; ++slot) {
+        if (m_aLanguageName[slot] == language) {
+            CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[slot], m_strLanguageFile);
+            m_strLanguage = m_aLanguageName[slot];
+            break;
+        }
+    }
+    ReadLanguageIni();
+}
+
+void CKoltDoc::SwitchLanguage(int slot) {
+    CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[slot], m_strLanguageFile);
+    m_strLanguage = m_aLanguageName[slot];
+    ReadLanguageIni();
+    StoreCurrentLanguage();
+}
+
+void CKoltDoc::StoreCurrentLanguage() {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    if (readIniValue(languageSection, currentLanguageKey, missingValue, ini) == m_strLanguage)
+        return;
+    writeIniString(languageSection, currentLanguageKey, m_strLanguage, ini);
+    const int separator = m_strLanguageFile.lastIndexOf(QLatin1Char('/'));
+    writeIniString(languageSection, currentFileKey, separator > 0 ? m_strLanguageFile.mid(separator + 1) : QString(),
+                   ini);
+}

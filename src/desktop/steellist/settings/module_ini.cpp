@@ -1,0 +1,135 @@
+// The settings of the module INI that do not depend on the language.
+
+#include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "reader/numbers.h"
+#include "settings/module_settings.h"
+
+namespace {
+
+const QString languageSection = QStringLiteral("Language");
+
+struct DxfKey {
+    const char* key;
+    const char* value;
+};
+
+constexpr DxfKey dxfKeys[] = {
+    {"Stiftnummer_Legende/PenNumber_Legend", "7"},
+    {"Layer_Legende/Layer_Legend", "T__KOLT_Legende"},
+    {"Stiftnummer_Masse/PenNumber_Measure", "1"},
+    {"Layer_Masse/Layer_Measure", "T__KOLT_Masse"},
+    {"Stiftnummer_Biegeform/PenNumber_BendingForm", "2"},
+    {"Layer_Biegeform/Layer_BendingForm", "T__KOLT_Biegeform"},
+    {"Stiftnummer_Hilfslinie/PenNumber_Helpline", "1"},
+    {"Layer_Hilfslinie/Layer_Helpline", "T__KOLT_Hilfslinie"},
+    {"Stiftnummer_Tabelle/PenNumber_Tabs", "3"},
+    {"Layer_Tabelle/Layer_Tabs", "T__KOLT_Tabelle"},
+    {"Stiftnummer_Text/PenNumber_Text", "2"},
+    {"Layer_Text/Layer_Text", "T__KOLT_Text"},
+    {"Stiftnummer_Mattenumriss/PenNumber_MeshContours", "2"},
+    {"Layer_Mattenumriss/Layer_MeshContours", "T__KOLT_Mattenumriss"},
+    {"Stiftnummer_Mattenschnitt/PenNumber_Cut", "1"},
+    {"Layer_Mattenschnitt/Layer_Cut", "T__KOLT_Mattenschnitt"},
+    {"Stiftnummer_MattenPosition/PenNumber_Position", "3"},
+    {"Layer_MattenPosition/Layer_Position", "T__KOLT_Mattenposition"},
+    {"Stiftnummer_MattenPositionRahmen/PenNumber_MeshPositionFrame", "1"},
+    {"Layer_MattenPositionRahmen/Layer_MeshPositionFrame", "T__KOLT_MattenPosRahmen"},
+    {"SchriftDateiname/FilenameCharacterFont", "monotxtd.shx"},
+    {"SchriftStilname/FaceName", "MONOTXT8"},
+    {"SchriftHoehe1/FontHeight1", "35"},
+    {"SchriftHoehe2/FontHeight2", "25"},
+    {"SchriftBreitenfaktor/FontWidth", "0.7"},
+    {"AnzahlSpalten/NumbersOfColumns", "4"},
+    {"Abstand_X/Distance_X", "2100"},
+    {"Abstand_Y/Distance_Y", "2970"},
+    {"RandOben/TopMargin", "50"},
+    {"RandUnten/BottomMargin", "50"},
+    {"EinfügeLayer/InsertLayer", "0"},
+    {"DxfErzeugen/DxfCreate", "1"},
+};
+
+constexpr const char* positionMarkSections[] = {"StahlListe/SteelList", "MattenListe/MeshList",
+                                                "AbstandshalterListe/SpacerList", "EinbauteilListe/MountPartsList"};
+
+QString read(const char* section, const char* key, const QString& value, const QString& ini) {
+    return readIniString(QString::fromUtf8(section), QString::fromUtf8(key), value, ini);
+}
+
+void readFont(const char* section, KoltFont& font, const QString& ini) {
+    font.height = kolt::leadingInt(read(section, "lfHeight", QStringLiteral("10"), ini));
+    // A face name has room for 31 characters.
+    font.faceName = read(section, "lfFaceName", QStringLiteral("Courier New"), ini).left(31);
+}
+
+struct MarkPartKeys {
+    const char* type;
+    const char* length;
+    const char* position;
+};
+
+constexpr MarkPartKeys runningKeys = {"LaufvariableTyp/RunningVariableType", "LaufvariableLen/RunningVariableLen",
+                                      "LaufvariablePos/RunningVariablePos"};
+constexpr MarkPartKeys prefixKeys = {"PraefixTyp", "PraefixLen", "PraefixPos"};
+constexpr MarkPartKeys suffixKeys = {"SuffixTyp", "SuffixLen", "SuffixPos"};
+
+PositionMarkPart readMarkPart(const char* section, const MarkPartKeys& keys, const QString& typeDefault,
+                              const QString& lengthDefault, const QString& positionDefault, const QString& ini) {
+    PositionMarkPart part;
+    part.type = read(section, keys.type, typeDefault, ini).left(1);
+    part.length = kolt::leadingInt(read(section, keys.length, lengthDefault, ini));
+    part.position = kolt::leadingInt(read(section, keys.position, positionDefault, ini));
+    return part;
+}
+
+}  // namespace
+
+KoltModuleSettings& koltModuleSettings() {
+    static KoltModuleSettings settings;
+    return settings;
+}
+
+void CKoltDoc::KoltIniLesen() {
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    const QString ini = globals->moduleIni;
+    KoltModuleSettings& settings = koltModuleSettings();
+    koltTrace(QStringLiteral("KoltIniLesen: ") + ini);
+    adoptIniTestMode();
+    settings.summaryPlanDisplay =
+        kolt::leadingInt(read("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", QStringLiteral("1"), ini));
+    const QString previous = globals->language;
+    m_strLanguage = readIniString(languageSection, QStringLiteral("aktuelleSprache/currentLanguage"), previous, ini);
+    globals->language = m_strLanguage;
+    if (previous == QLatin1String("deutsch") || previous == QLatin1String("english")) {
+        const QString fallback =
+            previous == QLatin1String("deutsch") ? QStringLiteral("kolt.000") : QStringLiteral("kolt.001");
+        m_strLanguageFile =
+            readIniString(languageSection, QStringLiteral("aktuelleSprachDatei/currentLanguageFile"), fallback, ini);
+    }
+    m_strLanguageFile = globals->getIniDirectory() + m_strLanguageFile;
+
+    settings.g_TableLineWidth = kolt::leadingInt(
+        read("LinienStaerke/LineWidth", "linienStaerkeTabelle/LineWidthTab", QStringLiteral("1"), ini));
+    settings.g_PictureLineWidth = kolt::leadingInt(
+        read("LinienStaerke/LineWidth", "linienStaerkeBilder/LineWidthPicture", QStringLiteral("3"), ini));
+    settings.documentFont = KoltFont{};
+    settings.documentFont.fixedPitch = true;
+    readFont("SchriftartDokument/CharacterFontDocument", settings.documentFont, ini);
+    readFont("SchriftartUebersicht/CharacterFontSummary", settings.summaryFont, ini);
+
+    settings.dxf.clear();
+    for (const DxfKey& key : dxfKeys)
+        settings.dxf.emplace_back(QString::fromUtf8(key.key),
+                                  read("DXF_Parameter", key.key, QString::fromUtf8(key.value), ini));
+    m_Options.m_DxfErzeugen = kolt::leadingInt(settings.dxf.back().second);
+
+    for (std::size_t list = 0; list < std::size(positionMarkSections); ++list) {
+        const char* section = positionMarkSections[list];
+        const QString runningType = list == 3 ? QString() : QStringLiteral("1");
+        PositionMarkLayout& layout = settings.positionMarks[list];
+        layout.running = readMarkPart(section, runningKeys, runningType, QStringLiteral("8"), QStringLiteral("1"), ini);
+        layout.prefix = readMarkPart(section, prefixKeys, QString(), QString(), QString(), ini);
+        layout.suffix = readMarkPart(section, suffixKeys, QString(), QString(), QString(), ini);
+    }
+}

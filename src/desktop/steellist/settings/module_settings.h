@@ -1,0 +1,51 @@
+#pragma once
+// The module INI's settings that every document of the module shares: the last document opened sets them.
+
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+struct KoltFont {
+    int height = 8;
+    QString faceName = QStringLiteral("Courier New");
+    bool fixedPitch = false;
+};
+
+/// One part of a position mark: its type character, length and position.
+struct PositionMarkPart {
+    QString type;
+    int length = 0;
+    int position = 0;
+};
+
+struct PositionMarkLayout {
+    PositionMarkPart running;
+    PositionMarkPart prefix;
+    PositionMarkPart suffix;
+};
+
+struct KoltModuleSettings {
+    int summaryPlanDisplay = 1;
+    int g_TableLineWidth = 1;
+    int g_PictureLineWidth = 1;
+    KoltFont documentFont;
+    KoltFont summaryFont;
+    /// The DXF parameters by key, in reading order; the values as read.
+    std::vector<std::pair<QString, QString>> dxf;
+    /// Of the steel list, the mesh list, the spacer list and the mount-part list.
+    std::array<PositionMarkLayout, 4> positionMarks;
+};
+
+KoltModuleSettings& koltModuleSettings();
+
+/// The settings of the project's diameter summary, from the language file.
+struct KoltDiameterSummary {
+    int show = 0;
+    QString header, planCaption, totalCaption, sumsCaption, diameterSign;
+    int planWidth = 0;
+    int diameterWidth = 0;
+    int decimals = 0;
+};
+
+KoltDiameterSummary& koltDiameterSummary();

@@ -1,0 +1,61 @@
+#include "settings/string_table.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "qvx/q/catalogue.h"
+#include "qvx/q/run_data.h"
+
+namespace {
+
+/// The variant of the catalogue files that holds the module's strings.
+constexpr int stringVariant = 7;
+
+std::shared_ptr<const KoltStringTable>& current() {
+    static std::shared_ptr<const KoltStringTable> table;
+    return table;
+}
+
+}  // namespace
+
+std::shared_ptr<const KoltStringTable> KoltStringTable::load(const QString& path) {
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    if (!file)
+        return nullptr;
+    const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    auto table = std::make_shared<KoltStringTable>();
+    for (const auto& [key, text] : qvx::q::parse_catalogue(content).texts) {
+        bool number = false;
+        const int value = QString::fromStdString(key.second).toInt(&number);
+        if (key.first == stringVariant && number)
+            table->strings_.emplace(value, QString::fromStdString(text));
+    }
+    return table;
+}
+
+QString KoltStringTable::string(int number) const {
+    const auto found = strings_.find(number);
+    return found == strings_.end() ? QString() : found->second;
+}
+
+QString koltLibraryPath(int slot) {
+    const auto tag = qvx::q::language_tag(slot);
+    const QString language = tag.empty() ? QString::number(slot) : QString::fromLatin1(tag.data(), int(tag.size()));
+    const auto folder = qvx::q::run_data_folder() / "core" / "catalogue";
+    return QString::fromStdString(folder.string()) + QStringLiteral("/kolt.") + language + QStringLiteral(".txt");
+}
+
+std::shared_ptr<const KoltStringTable> currentStringTable() {
+    if (!current())
+        current() = KoltStringTable::load(koltLibraryPath(koltOwnSlot));
+    return current();
+}
+
+void setCurrentStringTable(std::shared_ptr<const KoltStringTable> table) {
+    current() = std::move(table);
+}
+
+QString koltString(int number) {
+    const auto table = currentStringTable();
+    return table ? table->string(number) : QString();
+}

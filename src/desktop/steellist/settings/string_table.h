@@ -1,0 +1,32 @@
+#pragma once
+// The module's texts in one language, by string number: the catalogue "kolt" of the suite's text catalogue,
+// whose file for language i stands as the language library of slot i (0 German, 1 English).
+
+#include <QString>
+#include <map>
+#include <memory>
+
+class KoltStringTable {
+  public:
+    /// The table of a catalogue file, or null when the file is missing.
+    static std::shared_ptr<const KoltStringTable> load(const QString& path);
+
+    /// The text of a string number; empty when the table has none.
+    QString string(int number) const;
+
+  private:
+    std::map<int, QString> strings_;
+};
+
+/// The catalogue file that is the language library of slot `slot` (0 to 9); a language without catalogue
+/// files names a file that does not exist.
+QString koltLibraryPath(int slot);
+
+/// The module's own table (English), whose string 132 reads "english".
+inline constexpr int koltOwnSlot = 1;
+
+/// The table that texts are taken from now; the module's own one until another is made current.
+std::shared_ptr<const KoltStringTable> currentStringTable();
+void setCurrentStringTable(std::shared_ptr<const KoltStringTable> table);
+/// A string of the current table.
+QString koltString(int number);

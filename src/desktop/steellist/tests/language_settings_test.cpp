@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "qvx/q/profile.h"
+#include "recording_dialogs.h"
+#include "settings/text_groups.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::vector<std::string> keysOf(const QString& path, const char* section) {
+    const QByteArray bytes = contents(path);
+    return qvx::q::Profile::parse(std::string_view(bytes.constData(), std::size_t(bytes.size()))).keys(section);
+}
+
+/// A user's data folder without any settings, as the module finds it at its first start.
+class FreshProfile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+        globals->localDataFolder = folder.path() + QLatin1Char('/');
+        globals->programFolder = folder.path() + QStringLiteral("/program/");
+        globals->language = QStringLiteral("deutsch");
+        globals->projectFolders.clear();
+        globals->supportFolders.clear();
+    }
+
+    /// The settings part of opening a steel list, as one plug-in entry does it.
+    void open(CKoltDoc& document) {
+        const KoltIniSession session;
+        document.FindModuleIni();
+        document.KoltIniLesen();
+        document.ReadLanguageTable();
+        document.InitLanguage();
+        document.ReadOptions();
+    }
+
+    QString file(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+};
+
+TEST_F(FreshProfile, IsWrittenWholeOnceAndLeftAloneTheSecondTime) {
+    CKoltDoc first;
+    open(first);
+    EXPECT_EQ(first.m_strLanguage, "deutsch");
+    EXPECT_EQ(first.m_strLanguageFile, file("Kolt.000"));
+    EXPECT_EQ(first.m_aSteelListTexts[0], "S T A H L L I S T E");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    for (const char* name : {"KOLT.INI", "Kolt.000", "Kolt.001"})
+        EXPECT_TRUE(QFileInfo::exists(file(name))) << name;
+    EXPECT_EQ(keysOf(file("KOLT.INI"), "Language"),
+              (std::vector<std::string>{"aktuelleSprache/currentLanguage", "aktuelleSprachDatei/currentLanguageFile",
+                                        "Language0", "Language1", "Language2", "Language3", "Language4", "Language5",
+                                        "Language6", "Language7", "Language8", "Language9"}));
+    EXPECT_TRUE(contents(file("KOLT.INI")).contains("Language1=001,english"));
+    EXPECT_TRUE(contents(file("Kolt.001"))
+                    .contains("[StahlListe/SteelList]\r\n000=>B A R   S C H E D U L E<\r\n001=>Pos.  |<\r\n"));
+
+    QMap<QString, QByteArray> before;
+    QMap<QString, QDateTime> times;
+    for (const char* name : {"KOLT.INI", "Kolt.000", "Kolt.001"}) {
+        before[name] = contents(file(name));
+        times[name] = QFileInfo(file(name)).lastModified();
+    }
+    CKoltDoc second;
+    open(second);
+    for (const char* name : {"KOLT.INI", "Kolt.000", "Kolt.001"}) {
+        EXPECT_EQ(contents(file(name)), before[name]) << name;
+        EXPECT_EQ(QFileInfo(file(name)).lastModified(), times[name]) << name;
+    }
+}
+
+TEST_F(FreshProfile, KeepsHandEditsAndRewritesTheMissingMark) {
+    CKoltDoc first;
+    open(first);
+    QByteArray edited = contents(file("Kolt.000"));
+    edited.replace("DruckformStab/PrintShapeBar=2", "DruckformStab/PrintShapeBar=3");
+    edited.replace("Ueberlaenge/OverLenght=0", "Ueberlaenge/OverLenght=@");
+    edited.replace("TextBearbeiteteEisen/TextBentBars=", "TextBearbeiteteEisen/TextBentBars=" + QByteArray(300, 'x'));
+    write(file("Kolt.000"), edited);
+
+    CKoltDoc second;
+    open(second);
+    EXPECT_EQ(second.m_Options.m_DruckformStab, 3);
+    EXPECT_EQ(second.m_Options.m_TextBearbeiteteEisen, QString(254, 'x'));
+    const QByteArray after = contents(file("Kolt.000"));
+    EXPECT_TRUE(after.contains("DruckformStab/PrintShapeBar=3"));
+    EXPECT_TRUE(after.contains("Ueberlaenge/OverLenght=0\r\n"));
+    EXPECT_TRUE(after.contains(QByteArray(300, 'x'))) << "a long value stays whole in the file";
+}
+
+TEST_F(FreshProfile, AnEmptyLanguageFileGetsTheOptionsInTheirOrder) {
+    CKoltDoc document;
+    document.m_strLanguageFile = file("Kolt.005");
+    {
+        const KoltIniSession session;
+        document.ReadOptions();
+    }
+    const auto options = keysOf(file("Kolt.005"), "Optionen/Options");
+    ASSERT_GE(options.size(), 4u);
+    EXPECT_EQ(options.front(), "neueSeiteML/NewPageML");
+    EXPECT_EQ(options.back(), "SchriftFaktor_2");
+    std::size_t total = 0;
+    const QByteArray bytes = contents(file("Kolt.005"));
+    const auto profile = qvx::q::Profile::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    for (const auto& section : profile.sections())
+        total += profile.keys(section).size();
+    EXPECT_EQ(total, 70u);
+    EXPECT_EQ(keysOf(file("Kolt.005"), "BiegeListeStabDIN/BendingListBarDIN"),
+              (std::vector<std::string>{"Millimeter", "Bendingshape_mm", "BLZusatz/BLAdition", "FormX1dxdy",
+                                        "FormX1Angle", "Bendingshape"}));
+    EXPECT_EQ(document.m_ListenmatteSpalten,
+              (std::array<int, 14>{0, 0, 350, 465, 560, 690, 820, 940, 1060, 1200, 1310, 1410, 1570, 1750}));
+    EXPECT_EQ(document.m_PosPlanText, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(document.m_Options.m_UeberlaengeText, " >0m");
+}
+
+TEST_F(FreshProfile, OptionsAreCorrectedAsTheyAreRead) {
+    const struct {
+        const char* line;
+        int border;
+        float meshFactor;
+        int decimals;
+        double unit;
+    } cases[] = {
+        {"SpaltenGrenzeBild/ColumnBorderPicture=7", 3, 1.0f, 2, 1.0},
+        {"SpaltenGrenzeBild/ColumnBorderPicture=-2", 0, 1.0f, 2, 1.0},
+        {"Mattenmasstab/MeshScale=50", 1, 2.0f, 2, 1.0},
+        {"Mattenmasstab/MeshScale=0", 1, 1.0f, 2, 1.0},
+        {"Mattenmasstab/MeshScale=abc", 1, 1.0f, 2, 1.0},
+        {"Inch=1\r\nNachkommaStelle/AfterDecimalPoint=3", 1, 1.0f, 1, inchesPerMetre},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.line);
+        const QString path = file("Kolt.006");
+        write(path, QByteArray("[Optionen/Options]\r\n") + test.line + "\r\n");
+        CKoltDoc document;
+        document.m_strLanguageFile = path;
+        document.ReadOptions();
+        EXPECT_EQ(document.m_SpaltenGrenzeBild, test.border);
+        EXPECT_FLOAT_EQ(document.m_Options.m_Mattenmasstab, test.meshFactor);
+        EXPECT_EQ(document.m_Options.m_NachkommaStelle, test.decimals);
+        EXPECT_DOUBLE_EQ(document.m_Options.m_Einheitenfaktor, test.unit);
+        if (test.border != 1) {
+            EXPECT_TRUE(
+                contents(path).contains("SpaltenGrenzeBild/ColumnBorderPicture=" + QByteArray::number(test.border)));
+        }
+    }
+}
+
+TEST(PosPlanText, NamesTheHeadItemsInTheirOrder) {
+    EXPECT_EQ(posPlanItems(QStringLiteral("dat,proj")), (std::vector<int>{4, 0}));
+    EXPECT_EQ(posPlanItems(QStringLiteral("PROJ,,SEG")), (std::vector<int>{0, 7, 5}));
+    EXPECT_EQ(posPlanItems(QStringLiteral("PROJ,")), (std::vector<int>{0, 7}));
+}
+
+TEST_F(FreshProfile, LanguageTableMarksEmptySlotsOnce) {
+    QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+    write(file("KOLT.INI"), "[Language]\r\nLanguage3=-\r\nLanguage4=english\r\n");
+    CKoltDoc document;
+    {
+        const KoltIniSession session;
+        document.ReadLanguageTable();
+    }
+    EXPECT_EQ(document.m_aLanguageSuffix[4], "");
+    EXPECT_EQ(document.m_aLanguageName[4], "english");
+    EXPECT_EQ(document.m_aLanguageName[3], "");
+    const QByteArray bytes = contents(file("KOLT.INI"));
+    EXPECT_TRUE(bytes.startsWith("[Language]\r\nLanguage3=-\r\nLanguage4=english\r\nLanguage0=-\r\n"));
+    EXPECT_EQ(bytes.count("=-"), 9);
+}
+
+TEST_F(FreshProfile, ALibraryChangesWithItsMinuteOnly) {
+    const QString library = file("kolt.en.txt");
+    write(library, "[7]\n132 = english\n");
+    QFile handle(library);
+    ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+    const QDateTime time(QDate(2026, 3, 4), QTime(10, 20, 5));
+    ASSERT_TRUE(handle.setFileTime(time, QFileDevice::FileModificationTime));
+    handle.close();
+    CKoltDoc document;
+    document.m_aLanguageDll[1] = library;
+    document.m_aLanguageDllStamp[1] = QStringLiteral("2026 03 04 10 20");
+    EXPECT_EQ(fileStamp(library), "2026 03 04 10 20");
+    EXPECT_EQ(document.IsLanguageDllChanged(1, library), 0);
+    document.m_aLanguageDllStamp[1] = QStringLiteral("2026 03 04 10 19");
+    EXPECT_EQ(document.IsLanguageDllChanged(1, library), 1);
+    EXPECT_EQ(document.IsLanguageDllChanged(1, file("other.txt")), -1);
+    document.m_aLanguageDll[1].clear();
+    document.m_aLanguageDll[7] = library;
+    EXPECT_EQ(document.IsLanguageDllChanged(1, library), -1) << "slot 1 is looked for in slot 1 alone";
+    EXPECT_EQ(document.IsLanguageDllChanged(0, library), 1);
+}
+
+TEST(LanguageTexts, AreBuiltFromTheStringTable) {
+    const struct {
+        int number;
+        int width;
+        const char* text;
+    } cases[] = {{-426, -8, "    Pcs.|"}, {-486, 0, "Bar-|mark"},           {-324, 0, "Comment:|"},
+                 {-301, 6, "Pos.  |"},    {397, 19, "kg / Meshtype      "}, {-457, -7, "    dbr|     ds"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.number);
+        EXPECT_EQ(builtText({test.number, test.width}), test.text);
+    }
+}
+
+TEST(LanguageTexts, GroupsHaveTheirSizes) {
+    std::vector<std::size_t> sizes;
+    for (const TextGroup& group : textGroups())
+        sizes.push_back(group.entries.size());
+    for (const TextGroup& group : captionGroups())
+        sizes.push_back(group.entries.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{21, 28, 10, 23, 9, 7, 8, 22, 3, 28, 8, 27, 20, 30, 30, 10, 4, 4}));
+}
+
+TEST(ColumnCaptions, SplitAtBarsUntilAnEmptyPiece) {
+    const struct {
+        const char* caption;
+        int lines;
+        int longest;
+        const char* first;
+    } cases[] = {{"Steel|grade|and|size", 4, 5, "Steel"},
+                 {"a||b", 1, 1, "a"},
+                 {"|x", 0, 0, ""},
+                 {" Bar | diameter ", 2, 8, "Bar"},
+                 {"", 0, 0, ""}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.caption);
+        SPALTE record;
+        CKoltDoc::SplitColumnCaptions(record, QString::fromLatin1(test.caption));
+        EXPECT_EQ(record.m_Zeilen, test.lines);
+        EXPECT_EQ(record.m_MaxLaenge, test.longest);
+        if (test.lines > 0) {
+            EXPECT_EQ(record.m_Titel[0], test.first);
+        }
+    }
+}
+
+}  // namespace
