@@ -50,6 +50,7 @@ struct Application {
             return std::make_unique<qvx::qt::Editor>(qvx::qt::Editor{edit, edit});
         });
         auto counter = make("refreshes", "Counter", "General");
+        counter->meta.put("validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "")));
         counter->get_value = [this](const ObjectKey& key, boost::any& value) {
             refreshes += id(key) == 1;
             value = 0;
