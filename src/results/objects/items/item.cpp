@@ -6,6 +6,7 @@
 #include "qvx/dbo/item_basic.h"
 #include "qvx/dbo/item_elem.h"
 #include "qvx/dbo/item_head.h"
+#include "qvx/dbo/item_head_kinds.h"
 
 QVX_DBO_Item::QVX_DBO_Item(std::shared_ptr<QVX_DBO_ItemDataDef> definition, std::unique_ptr<QVX_DBO_ItemData> data,
                            int classId)
@@ -97,6 +98,10 @@ void QVX_DBO_Item::setFilter(const QVX_DBO_FilterSet* set, int mode) {
 
 QVX_DBO_ItemHead* QVX_DBO_Item::getClass_ItemHead() {
     return classId_ <= head_class ? static_cast<QVX_DBO_ItemHead*>(this) : nullptr;
+}
+
+QVX_DBO_ItemHeadQUAD__LA* QVX_DBO_Item::getClass_ItemHeadQUAD__LA() {
+    return classId_ == head_quad_la_class ? static_cast<QVX_DBO_ItemHeadQUAD__LA*>(this) : nullptr;
 }
 
 QVX_DBO_ItemBasic* QVX_DBO_Item::getClass_ItemBasic() {

@@ -17,6 +17,24 @@ namespace qvx::dbo {
 inline constexpr int min_record_buffer_words = 314;
 inline constexpr int no_key_low = -99999;
 
+/// The record as fetched. A completing head points the request at a completed copy of its own; every further
+/// head of the key is shown the record as fetched again.
+class FetchedRecord {
+  public:
+    explicit FetchedRecord(const strcDBO_Qdb_Get& request)
+        : buffer_(request.buffer), words_(request.recordWords), length_(request.length) {}
+    void restore(strcDBO_Qdb_Get& request) const {
+        request.buffer = buffer_;
+        request.recordWords = words_;
+        request.length = length_;
+    }
+
+  private:
+    void* buffer_;
+    int words_;
+    int length_;
+};
+
 class KeyFetch {
   public:
     /// Fetches records of key high `kwh` of `database`, at most `words` words each.
@@ -48,6 +66,7 @@ class KeyFetch {
         if (!fetched.read()) {
             return false;
         }
+        request.buffer = buffer_.data();
         request.length = static_cast<int>(fetched.delivered * 4);
         request.recordWords = static_cast<int>(fetched.delivered);
         return true;

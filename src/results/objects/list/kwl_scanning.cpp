@@ -37,9 +37,11 @@ struct KwlScanState {
 
 /// Offers the fetched record to the pairs of a key-low scan; `n` is the key low's ordinal.
 void offerToKwlScan(ReadingList& pairs, KwlScanState& state, strcDBO_Qdb_Get& request, int n) {
+    const qvx::dbo::FetchedRecord fetched(request);
     std::size_t at = 0;
     while (at < pairs.size()) {
         auto& [head, pending] = pairs[at];
+        fetched.restore(request);
         const int answer = head->scan(request);
         if (answer == 3) {
             return;

@@ -103,8 +103,10 @@ HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadSt
 
 /// Offers the fetched record to the read entries in order.
 void offerToRead(const std::vector<ReadEntry>& entries, strcDBO_Qdb_Get& request, ReadState& state) {
+    const qvx::dbo::FetchedRecord fetched(request);
     for (std::size_t at = 0; at < entries.size(); ++at) {
         const ReadEntry& entry = entries[at];
+        fetched.restore(request);
         const int answer = entry.head->read(request);
         if (answer == 3) {
             return;

@@ -197,10 +197,12 @@ bool QVX_DBO_ItemList::scanElementItems(const std::list<QVX_DBO_Item*>& elements
 /// Offers the fetched record to the pairs of a scan; `n` is the key low's ordinal.
 static void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
     bool allPending = true;
+    const qvx::dbo::FetchedRecord fetched(request);
     std::size_t at = 0;
     while (at < state.pairs.size()) {
         ScanPair& pair = state.pairs[at];
         const bool headToRead = pair.head->getIsToRead();
+        fetched.restore(request);
         const int answer = pair.head->scan(request);
         if (answer == 3) {
             return;

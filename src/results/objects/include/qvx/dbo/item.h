@@ -22,6 +22,7 @@ class QVX_DBO_ItemElem;
 class QVX_DBO_ItemElemLc;
 class QVX_DBO_ItemElemCros;
 class QVX_DBO_ItemHead;
+class QVX_DBO_ItemHeadQUAD__LA;
 class QVX_DBO_ItemList;
 struct strcDBO_Qdb_Get;
 
@@ -69,6 +70,8 @@ class QVX_DBO_Item {
     int getClassId() const { return classId_; }
     /// The item typed as a head (class id <= -1) or a basic item (class id >= 1); null otherwise.
     QVX_DBO_ItemHead* getClass_ItemHead();
+    /// The item typed as the layer head of layered quad results (class id -4); null otherwise.
+    QVX_DBO_ItemHeadQUAD__LA* getClass_ItemHeadQUAD__LA();
     QVX_DBO_ItemBasic* getClass_ItemBasic();
     /// The item typed as an element item (class ids 10 to 109) or a load-case item (12); null otherwise.
     QVX_DBO_ItemElem* getClass_ItemElem();
