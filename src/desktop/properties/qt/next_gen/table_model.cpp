@@ -90,7 +90,7 @@ boost::optional<ObjectKey> QtTableModel::row_to_key(int row) const {
 
 boost::optional<QModelIndex> QtTableModel::key_to_index(const ObjectKey& key) const {
     const auto& map = row_map();
-    const auto found = map.find(key);
+    const auto found = map.find(&key);
     if (found == map.end()) {
         return boost::none;
     }
@@ -317,11 +317,11 @@ int QtTableModel::insertion_row(const ObjectKey& key, const container::model::Mo
 
 void QtTableModel::insert_row(int row, const ObjectKey& key) {
     beginInsertRows(QModelIndex(), row, row);
-    rows.insert(rows.begin() + row, std::make_unique<const ObjectKey>(key));
+    const auto inserted = rows.insert(rows.begin() + row, std::make_unique<const ObjectKey>(key));
     if (!rows_changed && row + 1 == rowCount()) {
-        row_of.emplace(key, row);
+        row_of.emplace_hint(row_of.end(), inserted->get(), row);
     } else {
-        rows_changed = true;
+        forget_row_map();
     }
     endInsertRows();
 }
@@ -344,20 +344,23 @@ void QtTableModel::remove_rows_of(const std::vector<ObjectKey>& keys) {
     const auto runs = runs_of(std::move(listed));
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         beginRemoveRows(QModelIndex(), run->first, run->second);
-        for (int row = run->first; row <= run->second; ++row) {
-            row_of.erase(*rows[static_cast<std::size_t>(row)]);
-        }
+        forget_row_map();
         rows.erase(rows.begin() + run->first, rows.begin() + run->second + 1);
-        rows_changed = true;
         endRemoveRows();
     }
 }
 
-const std::map<ObjectKey, int>& QtTableModel::row_map() const {
+// The map points into `rows`, so it is emptied before any row goes.
+void QtTableModel::forget_row_map() {
+    row_of.clear();
+    rows_changed = true;
+}
+
+const std::map<const ObjectKey*, int, QtTableModel::KeyOrder>& QtTableModel::row_map() const {
     if (rows_changed) {
-        row_of.clear();
+        // Rows often follow the keys' order: then each key goes straight to the end.
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            row_of.emplace(*rows[row], static_cast<int>(row));
+            row_of.emplace_hint(row_of.end(), rows[row].get(), static_cast<int>(row));
         }
         rows_changed = false;
     }

@@ -73,6 +73,11 @@ class QtTableModel : public QtTableModelBase {
     int column_of(const std::shared_ptr<Property>& property) const override;
 
   private:
+    /// Orders pointers to keys by the keys they point to.
+    struct KeyOrder {
+        bool operator()(const ObjectKey* a, const ObjectKey* b) const { return *a < *b; }
+    };
+
     struct Cell {
         ObjectKey key;
         Property& property;
@@ -92,17 +97,18 @@ class QtTableModel : public QtTableModelBase {
     void remove_rows_of(const std::vector<ObjectKey>& keys);
     int insertion_row(const ObjectKey& key, const container::model::Model& objects) const;
     void insert_row(int row, const ObjectKey& key);
-    const std::map<ObjectKey, int>& row_map() const;
+    void forget_row_map();
+    const std::map<const ObjectKey*, int, KeyOrder>& row_map() const;
 
     std::shared_ptr<InspectorContext> context;
     std::vector<Column> columns;
-    /// The objects in row order; held by pointer, so that rows move cheaply when others come or go.
+    /// The objects in row order; held by pointer, so that rows move cheaply and `row_of` can point at them.
     std::vector<std::unique_ptr<const ObjectKey>> rows;
     bool read_only = false;
     boost::signals2::connection changed_connection;
     std::vector<boost::signals2::scoped_connection> connections;
-    /// The row of each key, rebuilt from `rows` when `rows_changed` says it is stale.
-    mutable std::map<ObjectKey, int> row_of;
+    /// The row of each key of `rows`. Emptied when rows move, and rebuilt at the next lookup.
+    mutable std::map<const ObjectKey*, int, KeyOrder> row_of;
     mutable bool rows_changed = false;
 };
 

@@ -44,10 +44,7 @@ QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Co
     qt::assign_style(this, app::Environment::instance().getPaths("").find("table_view.style").string());
     properties::detail::SelectionSync::Mapping mapping{
         sort_filter_model,
-        [this](const QModelIndex& source) -> std::optional<ObjectKey> {
-            auto key = source_model->index_to_key(source);
-            return key ? std::optional<ObjectKey>(std::move(*key)) : std::nullopt;
-        },
+        [this](const QModelIndex& source) { return source_model->index_to_key(source); },
         [this](const ObjectKey& key) -> std::optional<int> {
             const QModelIndex shown = view_index_of(key);
             return shown.isValid() ? std::optional<int>(shown.row()) : std::nullopt;

@@ -4,16 +4,24 @@
 
 #include <QSignalBlocker>
 #include <algorithm>
-#include <iterator>
+#include <vector>
 
 namespace qvx::properties::detail {
 
 namespace {
 
-std::set<ObjectKey> difference(const std::set<ObjectKey>& a, const std::set<ObjectKey>& b) {
-    std::set<ObjectKey> result;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(result, result.end()));
-    return result;
+// Calls `missing` for each key of `keys` that `others` lacks, in one walk over both sorted sets.
+template <typename Missing>
+void for_each_missing(const std::set<ObjectKey>& keys, const std::set<ObjectKey>& others, Missing missing) {
+    auto other = others.begin();
+    for (const ObjectKey& key : keys) {
+        while (other != others.end() && *other < key) {
+            ++other;
+        }
+        if (other == others.end() || key < *other) {
+            missing(key);
+        }
+    }
 }
 
 }  // namespace
@@ -40,14 +48,14 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
 
 SelectionSync::~SelectionSync() { QObject::disconnect(view_connection_); }
 
-std::optional<ObjectKey> SelectionSync::key_of(const QModelIndex& view_index) const {
+boost::optional<ObjectKey> SelectionSync::key_of(const QModelIndex& view_index) const {
     const QAbstractProxyModel& proxy = *mapping_.proxy;
     const QModelIndex source = proxy.mapToSource(proxy.index(view_index.row(), view_index.column()));
     if (!source.isValid()) {
         smartassert::makeSmartAssert("src_idx.isValid()")
             .setFileContext(places_.source_index.file, places_.source_index.line)
             .debug("");
-        return std::nullopt;
+        return boost::none;
     }
     return mapping_.key_of(source);
 }
@@ -90,30 +98,35 @@ void SelectionSync::update_manager(const QItemSelection& selected, const QItemSe
             continue;
         }
         if (const auto key = key_of(index)) {
-            manager_->selected_keys.erase(*key);
+            const auto found = manager_->selected_keys.find(*key);
+            if (found != manager_->selected_keys.end()) {
+                manager_->selected_keys.erase(found);
+            }
         }
     }
 }
 
 void SelectionSync::manager_to_view() {
     {
+        // The manager's keys are read in place: nothing can change them while the view's signals are blocked.
         const QSignalBlocker blocker(view_.selectionModel());
         const std::set<ObjectKey> shown = view_keys();
-        const std::set<ObjectKey> wanted = manager_->selected_keys;
-        view_.selectionModel()->select(rows_of(difference(shown, wanted)), QItemSelectionModel::Deselect);
-        view_.selectionModel()->select(rows_of(difference(wanted, shown)), QItemSelectionModel::Select);
+        const std::set<ObjectKey>& wanted = manager_->selected_keys;
+        view_.selectionModel()->select(rows_missing_from(shown, wanted), QItemSelectionModel::Deselect);
+        view_.selectionModel()->select(rows_missing_from(wanted, shown), QItemSelectionModel::Select);
     }
     view_.updateGeometry();
     view_.viewport()->update();
 }
 
-QItemSelection SelectionSync::rows_of(const std::set<ObjectKey>& keys) const {
-    std::set<int> rows;
-    for (const ObjectKey& key : keys) {
+QItemSelection SelectionSync::rows_missing_from(const std::set<ObjectKey>& keys, const std::set<ObjectKey>& others) const {
+    std::vector<int> rows;
+    for_each_missing(keys, others, [this, &rows](const ObjectKey& key) {
         if (const auto row = mapping_.view_row_of(key)) {
-            rows.insert(*row);
+            rows.push_back(*row);
         }
-    }
+    });
+    std::sort(rows.begin(), rows.end());
     const QAbstractItemModel& shown = *view_.model();
     const int last_column = shown.columnCount() - 1;
     QItemSelection selection;
@@ -123,7 +136,7 @@ QItemSelection SelectionSync::rows_of(const std::set<ObjectKey>& keys) const {
     for (auto row = rows.begin(); row != rows.end();) {
         const int first = *row;
         int last = first;
-        while (++row != rows.end() && *row == last + 1) {
+        while (++row != rows.end() && *row <= last + 1) {
             last = *row;
         }
         selection.select(shown.index(first, 0), shown.index(last, last_column));

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <boost/optional.hpp>
 #include <boost/signals2/connection.hpp>
 #include <functional>
 #include <memory>
@@ -23,7 +24,7 @@ class SelectionSync {
         /// The proxy between the view and the source model.
         const QAbstractProxyModel* proxy;
         /// The object that a source-model cell shows, if any.
-        std::function<std::optional<ObjectKey>(const QModelIndex& source)> key_of;
+        std::function<boost::optional<ObjectKey>(const QModelIndex& source)> key_of;
         /// The view row of an object, if it has one.
         std::function<std::optional<int>(const ObjectKey&)> view_row_of;
     };
@@ -54,10 +55,10 @@ class SelectionSync {
     void manager_to_view();
 
   private:
-    std::optional<ObjectKey> key_of(const QModelIndex& view_index) const;
+    boost::optional<ObjectKey> key_of(const QModelIndex& view_index) const;
     void update_manager(const QItemSelection& selected, const QItemSelection& deselected);
-    /// Whole rows of the objects, consecutive rows in one range.
-    QItemSelection rows_of(const std::set<ObjectKey>& keys) const;
+    /// The whole view rows of the objects of `keys` that `others` lacks, consecutive rows in one range.
+    QItemSelection rows_missing_from(const std::set<ObjectKey>& keys, const std::set<ObjectKey>& others) const;
 
     QAbstractItemView& view_;
     std::shared_ptr<SelectionManager<ObjectKey>> manager_;

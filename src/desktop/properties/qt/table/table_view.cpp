@@ -54,10 +54,7 @@ void QtTableView::bind(std::shared_ptr<SelectionManager<ObjectKey>> manager) {
     m_selection = std::move(manager);
     detail::SelectionSync::Mapping mapping{
         m_proxy,
-        [this](const QModelIndex& source) -> std::optional<ObjectKey> {
-            auto key = m_model->index_to_key(source);
-            return key ? std::optional<ObjectKey>(std::move(*key)) : std::nullopt;
-        },
+        [this](const QModelIndex& source) { return m_model->index_to_key(source); },
         [this](const ObjectKey& key) -> std::optional<int> {
             QModelIndex source;
             if (!m_model->index_for_key(key, source)) {

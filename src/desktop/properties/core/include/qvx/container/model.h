@@ -11,11 +11,11 @@
 #include <boost/multi_index/sequenced_index.hpp>
 #include <boost/multi_index_container.hpp>
 #include <boost/signals2/signal.hpp>
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -143,16 +143,16 @@ class Model::Transaction {
 
     /// Records the removal of `key`; the object stays stored until commit.
     void remove(const ObjectKey& key) {
-        auto& by_key = changes_.get<ByKey>();
-        const auto found = by_key.find(key);
-        if (found == by_key.end()) {
-            changes_.get<InOrder>().push_back(ChangeRecord{ChangeKind::Removed, key, {}});
+        auto& in_order = changes_.get<InOrder>();
+        const auto [record, recorded] = in_order.push_back(ChangeRecord{ChangeKind::Removed, key, {}});
+        if (recorded) {
             return;
         }
-        by_key.modify(found, [](ChangeRecord& record) {
-            if (record.kind != ChangeKind::Removed) {
-                record.before_removal = record.kind;
-                record.kind = ChangeKind::Removed;
+        // The key has a record already: it becomes a removal that remembers what it was.
+        in_order.modify(record, [](ChangeRecord& existing) {
+            if (existing.kind != ChangeKind::Removed) {
+                existing.before_removal = existing.kind;
+                existing.kind = ChangeKind::Removed;
             }
         });
     }
@@ -196,12 +196,21 @@ class Model::Transaction {
 
     // In one pass over the objects: erasing one by one would move the later objects once per removal.
     void erase_all(const std::vector<ObjectKey>& keys) {
-        if (keys.empty()) {
+        const auto& by_key = model_.objects.get<ByKey>();
+        std::vector<const StoredObject*> doomed;
+        for (const ObjectKey& key : keys) {
+            for (auto stored = by_key.lower_bound(key); stored != by_key.end() && !(key < stored->key); ++stored) {
+                doomed.push_back(&*stored);
+            }
+        }
+        if (doomed.empty()) {
             return;
         }
-        const std::set<ObjectKey> doomed(keys.begin(), keys.end());
-        model_.objects.get<InOrder>().remove_if(
-            [&doomed](const StoredObject& stored) { return doomed.count(stored.key) > 0; });
+        const std::less<const StoredObject*> address_order;
+        std::sort(doomed.begin(), doomed.end(), address_order);
+        model_.objects.get<InOrder>().remove_if([&doomed, address_order](const StoredObject& stored) {
+            return std::binary_search(doomed.begin(), doomed.end(), &stored, address_order);
+        });
     }
 
     void finish() {
@@ -211,6 +220,7 @@ class Model::Transaction {
 
     std::vector<ObjectKey> keys_of(ChangeKind kind) const {
         std::vector<ObjectKey> keys;
+        keys.reserve(changes_.size());  // a key is copied, not moved, when the vector grows
         for (const auto& record : changes_.get<InOrder>()) {
             if (record.kind == kind) {
                 keys.push_back(record.key);
