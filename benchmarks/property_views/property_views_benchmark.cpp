@@ -128,23 +128,31 @@ struct Table {
     }
 };
 
-// Each run needs a fresh table, made outside the timing: the median of `runs` timed runs.
-double seconds_per_run(int rows, int runs) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        Table table(rows);
-        const auto start = std::chrono::steady_clock::now();
-        table.select_all_and_remove_half();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+// One run on a fresh table, made outside the timing.
+double seconds_of_one_run(int rows) {
+    Table table(rows);
+    const auto start = std::chrono::steady_clock::now();
+    table.select_all_and_remove_half();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
+// The two sizes alternate, run for run, so that both see the same machine.
 bool compare_select_and_remove() {
+    constexpr int rounds = 9;
+    std::vector<double> large;
+    std::vector<double> small;
+    for (int round = 0; round < rounds; ++round) {
+        large.push_back(seconds_of_one_run(10'000));
+        small.push_back(seconds_of_one_run(1'000));
+    }
     qvx::bench::Comparison comparison{"nextGen table: select all and remove the first half, 10,000 rows vs 1,000"};
-    comparison.subject_seconds = seconds_per_run(10'000, 5);
-    comparison.reference_seconds = seconds_per_run(1'000, 15);
+    comparison.subject_seconds = median(large);
+    comparison.reference_seconds = median(small);
     return qvx::bench::report(comparison, {15});
 }
 
