@@ -14,6 +14,8 @@ namespace qvx::properties::nextGen {
 namespace {
 
 constexpr int kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
+// Where a validator that cannot be made is reported from.
+constexpr detail::ReportPlace kReportPlace{"properties\\qt\\src\\nextgen\\table_model", __LINE__};
 
 const std::string& no_name() {
     static const std::string empty;
@@ -133,8 +135,7 @@ std::optional<QtTableModel::Cell> QtTableModel::cell_at(const QModelIndex& index
 }
 
 std::unique_ptr<qt::IValidator> QtTableModel::validator_for(const Cell& cell) const {
-    return detail::make_validator(*context->validator_factory, cell.property.meta,
-                                  {"properties\\qt\\src\\nextgen\\table_model", __LINE__});
+    return detail::make_validator(*context->validator_factory, cell.property.meta, kReportPlace);
 }
 
 QVariant QtTableModel::formatted(const Cell& cell, std::bitset<32> flags) const {
@@ -143,9 +144,8 @@ QVariant QtTableModel::formatted(const Cell& cell, std::bitset<32> flags) const 
     if (!cell.property.get_value(cell.key, value) || !cell.property.meta.get_child_optional(meta_key::validator_kind)) {
         return {};
     }
-    const auto validator = validator_for(cell);
-    // A kind the factory does not know shows an empty cell (after its report).
-    return validator ? QVariant(validator->reformat(value, flags)) : QVariant(QString());
+    const auto text = detail::validator_text(*context->validator_factory, cell.property.meta, value, flags, kReportPlace);
+    return text ? QVariant(*text) : QVariant();
 }
 
 QVariant QtTableModel::alignment(const Cell& cell) const {

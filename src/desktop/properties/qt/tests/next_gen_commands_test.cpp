@@ -109,6 +109,14 @@ TEST(NextGenTableCommands, CopiesSelectedCellsAtTheirPlacesAndCutsThem) {
     EXPECT_EQ(shown.beam(2)->number, 2);  // the beams refuse an empty value: the cell stays as it was
 }
 
+TEST(NextGenTableCommands, CopiesSelectedCellsAtTheirPlacesAsShown) {
+    SortedFilteredTable shown;
+    shown.click(2, 0);                       // beam 2, the third row shown
+    shown.click(0, 0, Qt::ControlModifier);  // beam 5, the first row shown, last in the model
+    shown.key(QKeySequence::Copy);
+    EXPECT_EQ(clipboard(), "50\n\n20\n");
+}
+
 TEST(NextGenTableCommands, ClearsOnlyCellsThatMayBeEdited) {
     ShownTable shown({1, 2});
     auto& number = *(*shown.shared->properties)[0];
@@ -119,6 +127,17 @@ TEST(NextGenTableCommands, ClearsOnlyCellsThatMayBeEdited) {
     shown.click(0, 0);
     shown.key(QKeySequence::Delete);
     EXPECT_EQ(shown.beam(1)->number, 0);
+
+    // A check box is switched, never emptied, even where its property would take an empty value.
+    auto& active = *(*shown.shared->properties)[2];
+    const auto set_active = active.set_value;
+    active.set_value = [&](const ObjectKey& key, const boost::any& value) {
+        return set_active(key, value.empty() ? boost::any(false) : value);
+    };
+    shown.beam(2)->active = true;
+    shown.click(1, 2);
+    shown.key(QKeySequence::Delete);
+    EXPECT_TRUE(shown.beam(2)->active);
 
     shown.view->set_read_only(true);
     shown.table().selectAll();
