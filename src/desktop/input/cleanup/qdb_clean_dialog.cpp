@@ -98,7 +98,7 @@ Qdb_Dialog::Qdb_Dialog(QWidget* parent, int database) : QVX_QT_Dialog(parent, "q
 }
 
 Qdb_Dialog::~Qdb_Dialog() {
-    if (database_ <= 0)
+    if (database_ == no_database)
         return;
     qvx_qdb_use(database_, released);
     if (ownsDatabase_)
@@ -131,7 +131,7 @@ void Qdb_Dialog::openFile(const QString& file) {
     // Opening would create a missing file.
     const int opened = QFileInfo(file).isFile() ? qvx_qdb_init(file.toUtf8().constData(), open_status) : 0;
     if (opened <= 0) {
-        database_ = 0;
+        database_ = no_database;
         QVX_QT_MessageBox::warning(this, tr("Warning"), tr("The database %1 could not be opened.").arg(file),
                                    QMessageBox::Ok);
         return;
@@ -317,7 +317,7 @@ void Qdb_Dialog::slotAccept() {
     if (answer != QMessageBox::Yes)
         return;
     if (qvx_qdb_use(database_, in_use) != 0) {
-        QVX_QT_MessageBox::warning(this, tr("Warning"), tr("The database is in use; nothing was deleted."),
+        QVX_QT_MessageBox::warning(this, tr("Warning"), tr("The database could not be taken for the deletion; nothing was deleted."),
                                    QMessageBox::Ok);
         return;
     }
@@ -338,9 +338,10 @@ void Qdb_Dialog::slotChooseQdb() {
         QVX_QT_MessageBox::warning(this, tr("Warning"), tr("No file chosen"), QString(), QString(), QString(), 0, -1);
         return;
     }
-    if (database_ > 0) {
+    if (database_ != no_database) {
         qvx_qdb_use(database_, released);
         qvx_qdb_close(database_);
+        database_ = no_database;
     }
     tree_->clear();
     databaseLabel_->setText(tr("Database:    %1").arg(file));

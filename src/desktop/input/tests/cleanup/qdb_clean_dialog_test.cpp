@@ -18,6 +18,7 @@
 #include "qvx/h/qdb_clean_dialog.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/qt_text.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace {
 
@@ -122,6 +123,44 @@ TEST_F(QdbClean, DeletesTheCheckedEntriesOnYesOnly) {
     for (const Key& gone : std::initializer_list<Key>{{1, 2}, {12, 20}, {23, 20}, {101, 20}, {102, 20}, {210, 20}})
         expected.erase(gone);
     EXPECT_EQ(keys(), expected);
+}
+
+TEST_F(QdbClean, NamesWhatStaysAndKeepsTheDialogOpen) {
+    const std::set<Key> before = keys();
+    Qdb_Dialog dialog(nullptr, qdb_);
+    find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+    find(dialog, "12 ")->setCheckState(0, Qt::Checked);
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(qdb_), {-1, 0});
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    }
+    ASSERT_EQ(boxes_.size(), 2);
+    EXPECT_TRUE(boxes_[1].contains("2 B500")) << boxes_[1].toStdString();
+    EXPECT_TRUE(boxes_[1].contains("12 traffic")) << boxes_[1].toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(keys(), before);
+    EXPECT_EQ(find(dialog, "2 ")->checkState(0), Qt::Unchecked) << "the tree is filled again";
+    EXPECT_FALSE(ok(dialog)->isEnabled());
+}
+
+TEST_F(QdbClean, DeletesNothingWhenTheDatabaseIsRefused) {
+    Qdb_Dialog dialog(nullptr, qdb_);
+    find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+    qvx_qdb_close(qdb_);  // using a closed index is refused
+    QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    ASSERT_EQ(boxes_.size(), 2);
+    EXPECT_EQ(boxes_[1], "The database could not be taken for the deletion; nothing was deleted.");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(QdbClean, EndsItsUseOfTheWorkDatabaseToo) {
+    put(0, 1, 7, {titled(0, 3, "S235")});
+    qvx_qdb_use(qdb_, 0);
+    {
+        Qdb_Dialog dialog(nullptr, 0);
+        EXPECT_NE(find(dialog, "7 "), nullptr);
+    }
+    EXPECT_EQ(qvx_qdb_status(-1), 0);
 }
 
 TEST_F(QdbClean, AMissingFileShowsAWarningAndDeletesNothing) {

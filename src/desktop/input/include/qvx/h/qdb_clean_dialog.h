@@ -48,7 +48,10 @@ class Qdb_Dialog : public QVX_QT_Dialog {
     /// Deletes the checked entries; the names of those that stay.
     QStringList deleteChecked();
 
-    int database_ = 0;
+    /// The index when no database could be opened; 0 is the work database.
+    static constexpr int no_database = -1;
+
+    int database_ = no_database;
     bool ownsDatabase_ = false;
     QVX_QT_Label* databaseLabel_ = nullptr;
     QTreeWidget* tree_ = nullptr;
