@@ -73,6 +73,17 @@ void keep(std::vector<Variable>& vars, Variable record) {
         *same = std::move(record);
 }
 
+/// Whether the whole number that `text` starts with (a sign, then digits) is 0; no digits count as 0. The
+/// digits are looked at, not converted, so a number too long for an integer is not taken for 0.
+bool leadingIntegerIsZero(const QString& text) {
+    const QString number = text.trimmed();
+    int at = number.startsWith('+') || number.startsWith('-') ? 1 : 0;
+    for (; at < number.size() && number[at] >= '0' && number[at] <= '9'; ++at)
+        if (number[at] != '0')
+            return false;
+    return true;
+}
+
 int scopeNumber(const char* name) {
     int word = 0;
     qvx_text2word(&word, name);
@@ -127,12 +138,7 @@ bool QVX_H_BoxedValuesDialog::boxedValuesAllowed(const QString& designCode) {
     const auto value = qvx::q::design_file_value(designCode.toStdString(), "GENERAL", "Qdbase_10_1_IDC");
     if (!value)
         return false;
-    // Leading digits only; none count as 0.
-    const QString text = QString::fromStdString(*value).trimmed();
-    int digits = 0;
-    while (digits < text.size() && text[digits].isDigit())
-        ++digits;
-    return text.left(digits).toLongLong() == 0;
+    return leadingIntegerIsZero(QString::fromStdString(*value));
 }
 
 bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumber, const char* codeText,

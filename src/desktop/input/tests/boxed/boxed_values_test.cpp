@@ -161,8 +161,15 @@ TEST_F(BoxedValues, AllowedOnlyWhereTheCodeFileSaysSo) {
     write("NOGENERAL.ini", "[DESIGN]\nA=1;0;a\n");
     write("FAMILY1.ini", "[GENERAL]\nQdbase_10_1_IDC=1\n");
     write("DIN_FB102-2009.ini", code_ini);
+    const std::pair<const char*, const char*> families[] = {
+        {"ZERO_TEXT", "00;family"}, {"NO_DIGITS", "x"},       {"NEGATIVE", "-1"},
+        {"HUGE", "99999999999999999999"}, {"NEGATIVE_ZERO", "-0"},
+    };
+    for (const auto& [code, value] : families)
+        write(std::string(code) + ".ini", std::string("[GENERAL]\nQdbase_10_1_IDC=") + value + "\n");
     const std::pair<const char*, bool> cases[] = {
-        {"DIN_EN1992", true}, {"DIN_FB102-2009", false}, {"NOGENERAL", false}, {"FAMILY1", false}, {"MISSING", false}};
+        {"DIN_EN1992", true}, {"DIN_FB102-2009", false}, {"NOGENERAL", false}, {"FAMILY1", false}, {"MISSING", false},
+        {"ZERO_TEXT", true},  {"NO_DIGITS", true},       {"NEGATIVE", false},  {"HUGE", false},    {"NEGATIVE_ZERO", true}};
     for (const auto& [code, allowed] : cases)
         EXPECT_EQ(Dialog::boxedValuesAllowed(code), allowed) << code;
 }
