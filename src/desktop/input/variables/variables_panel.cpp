@@ -13,11 +13,11 @@
 #include <qvx/qt/radio_button.h>
 
 #include <map>
-#include <set>
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 
 #include "variables/import_axis_dialog.h"
 #include "variables/var_list_dialog.h"
@@ -236,7 +236,7 @@ void VariablesWidget::slotDeleteVarDone() {
 }
 
 void VariablesWidget::removeRecords(const std::vector<qvx::h::panel::RowIdentity>& records) {
-    std::map<VariableKind, std::set<QString>> doomed;
+    std::map<VariableKind, QSet<QString>> doomed;
     for (const auto& [kind, name] : records)
         doomed[kind].insert(name);
     const auto eraseDoomed = [&](auto& stored, VariableKind kind) {
@@ -251,12 +251,15 @@ void VariablesWidget::removeRecords(const std::vector<qvx::h::panel::RowIdentity
 }
 
 void VariablesWidget::removeAllRows() {
-    while (table_->rowCount() > 0) {
-        const auto record = rowRecord(0);
-        if (!record || !removeRecord(record->first, record->second))
-            break;  // a list a function reads stays, and so does its row
-        refresh();
+    std::vector<qvx::h::panel::RowIdentity> records;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const auto record = rowRecord(row);
+        // A list a function reads stays, after the warning, and so does its row.
+        if (record && (record->second != VariableKind::list || deletableList(record->first)))
+            records.push_back({record->second, record->first});
     }
+    removeRecords(records);
+    refresh();
 }
 
 bool VariablesWidget::hasListUsedInFunction() const {

@@ -14,11 +14,14 @@
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/variables_dialog.h"
 #include "qvx/q/c_api.h"
+#include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_dialog.h"
 #include "variables/variables_panel.h"
 
 namespace {
+
+using Pairs = std::vector<std::pair<int, double>>;
 
 class ScopeTabs : public QdbFixture {
   protected:
@@ -107,6 +110,67 @@ TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
     }
     VariablesDialog dialog(nullptr, qdb_);
     EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+}
+
+/// The pairs the list editor shows for the row, read when it opens and then cancelled.
+Pairs shownList(VariablesWidget& panel, int row) {
+    Pairs pairs;
+    onNextModal([&pairs](QWidget* window) {
+        ListTableWidget* table = qobject_cast<VarListDialog*>(window)->table();
+        for (int at = 0; at < table->rowCount(); ++at)
+            pairs.emplace_back(static_cast<int>(table->getLineEditItemValue(at, 0)), table->getLineEditItemValue(at, 1));
+        qobject_cast<QDialog*>(window)->reject();
+    });
+    panel.slotEditParameterInFrame(row);
+    return pairs;
+}
+
+TEST_F(ScopeTabs, TheFileKeepsTheSavedScopesAndLosesADeletedOne) {
+    const QString file = QString::fromUtf8(qvx_qdb_getname(qdb_));
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        dialog.show();
+        addScope(dialog, "Loads");
+        auto* panel = qobject_cast<VariablesWidget*>(dialog.tabs()->currentWidget());
+        ASSERT_TRUE(panel->addRecord(qvx::h::VariableKind::plain, "#A", 0, false));
+        panel->table()->item(0, 1)->setData(Qt::UserRole, 2.0);
+        panel->table()->item(0, 1)->setText("2");
+        ASSERT_TRUE(panel->addRecord(qvx::h::VariableKind::list, "#H", 0, false));
+        onNextModal([](QWidget* window) {
+            auto* editor = qobject_cast<VarListDialog*>(window);
+            editor->table()->fillTable({{0, 1.5}, {2, 3.0}});
+            QTest::mouseClick(editor->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+        });
+        panel->slotEditParameterInFrame(1);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    ASSERT_EQ(qvx_qdb_close(qdb_), 0);
+    const int reopened = qvx_qdb_init(file.toUtf8().constData(), 99);
+    ASSERT_GT(reopened, 0);
+    {
+        VariablesDialog dialog(nullptr, reopened);
+        dialog.show();
+        ASSERT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+        dialog.tabs()->setCurrentIndex(1);
+        auto* panel = qobject_cast<VariablesWidget*>(dialog.tabs()->currentWidget());
+        ASSERT_EQ(panel->table()->rowCount(), 2);
+        EXPECT_EQ(panel->table()->item(0, 0)->text(), "#A");
+        EXPECT_EQ(panel->table()->item(0, 1)->text(), "2");
+        EXPECT_EQ(panel->table()->item(1, 0)->text(), "#H");
+        EXPECT_EQ(shownList(*panel, 1), Pairs({{0, 1.5}, {2, 3.0}}));
+
+        QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
+        EXPECT_EQ(tabs(dialog), QStringList({"General"}));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    VariablesDialog dialog(nullptr, reopened);
+    EXPECT_EQ(tabs(dialog), QStringList({"General"}));
+    qvx_var_attach(-1);
+    qvx_var_attach(reopened);
+    double value = 0;
+    int unit = 0;
+    EXPECT_NE(qvx_var_getValue(1, "A", 0, &value, &unit), 0) << "the deleted scope's variables are gone";
+    qvx_qdb_close(reopened);
 }
 
 TEST_F(ScopeTabs, APanelEditsItsRecordAfterAnotherPanelAddedMany) {
