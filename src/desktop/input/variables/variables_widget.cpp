@@ -120,9 +120,9 @@ void QVX_H_VariablesWidget::setKwl(int kwl) {
 namespace {
 
 /// A modal dialog around `widget`, with OK, Cancel and Help.
-class VariablesDialog : public QVX_QT_Dialog {
+class PanelDialog : public QVX_QT_Dialog {
   public:
-    VariablesDialog(QWidget* parent, QVX_H_VariablesWidget* widget) : QVX_QT_Dialog(parent) {
+    PanelDialog(QWidget* parent, QVX_H_VariablesWidget* widget) : QVX_QT_Dialog(parent) {
         auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
         widget->setParent(this);
         layout->addWidget(widget);
@@ -138,7 +138,7 @@ class VariablesDialog : public QVX_QT_Dialog {
 
 int qvx_h_editVariablesOnTheFly(int scope, QWidget* parent) {
     auto* widget = new QVX_H_VariablesWidget(nullptr, 0, scope);
-    VariablesDialog dialog(parent, widget);
+    PanelDialog dialog(parent, widget);
     const int result = dialog.exec();
     if (result == QDialog::Accepted && widget->isScopeAvailable())
         widget->saveScopeToQDB();
@@ -147,7 +147,7 @@ int qvx_h_editVariablesOnTheFly(int scope, QWidget* parent) {
 
 bool qvx_h_createVarOnSection(int database, int kwh, const QString& baseName, QWidget* parent) {
     auto* widget = new QVX_H_VariablesWidget(nullptr, database, kwh, section_kwl);
-    VariablesDialog dialog(parent, widget);
+    PanelDialog dialog(parent, widget);
     widget->setDefaultUnit(qvx_unit_default(length_unit, 1));
     if (!baseName.isEmpty()) {
         char name[name_size] = {};

@@ -88,6 +88,68 @@ TEST_F(QdbClean, ListsEntriesWithTheirPaddedNumbers) {
     dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/qdb-clean-dialog.png"));
 }
 
+int packed(const char* name) {
+    int word = 0;
+    qvx_text2word(&word, name);
+    return word;
+}
+
+/// An axis definition: first words 0 and 1, the title from word 6.
+qvx::q::Record axis(const QString& title) {
+    qvx::q::Record record = titled(0, 6, title);
+    record[1] = 1;
+    return record;
+}
+
+TEST_F(QdbClean, LabelsEachKindFromItsOwnRecordWord) {
+    const int qdb = newQdb("kinds.qdb");
+    put(qdb, 1, 1, {titled(7, 3, "not a material"), titled(0, 3, "C30/37")});
+    put(qdb, 9, 3, {titled(19, 3, "IPE 300")});
+    put(qdb, 9, 4, {titled(0, 3, "no section record")});
+    put(qdb, 2, 2, {titled(0, 16, "clay")});
+    put(qdb, 173, 5, {titled(0, 37, "spring law")});
+    put(qdb, 4, 6, {titled(1, 33, "tendon system")});
+    put(qdb, 14, 0, {titled(0, 4, "commands")});
+    put(qdb, 14, 3, {titled(0, 4, "rule")});
+    put(qdb, 14, packed("ACT1"), {titled(0, 11, "live")});
+    put(qdb, 14, packed("    "), {titled(0, 11, "blank name")});
+    put(qdb, 3, 7, {axis("main")});
+    put(qdb, 3, packed("A   "), {axis("")});
+    put(qdb, 3, 8, {titled(0, 6, "no definition")});
+    put(qdb, 12, 123, {titled(1, 30, "c123")});
+    put(qdb, 12, 1234, {titled(1, 30, "c1234")});
+
+    Qdb_Dialog dialog(nullptr, qdb);
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(dialog.tree()); *it; ++it)
+        shown << QString((*it)->parent() ? "  " : "") + (*it)->text(0);
+    const auto blanks = [](int count) { return QString(count, ' '); };
+    EXPECT_EQ(shown, QStringList({
+                         "Material",
+                         "  1" + blanks(12) + "C30/37",
+                         "Cross Sections",
+                         "  3" + blanks(12) + "IPE 300",
+                         "Bore Profile",
+                         "  2" + blanks(12) + "clay",
+                         "Work Law for Springs",
+                         "  5" + blanks(12) + "spring law",
+                         "Prestressing systems",
+                         "  6" + blanks(12) + "tendon system",
+                         "Superposition Commands",
+                         "Combination rules",
+                         "  3" + blanks(12) + "rule",
+                         "Actions",
+                         "  " + blanks(9) + "blank name",
+                         "  ACT1" + blanks(5) + "live",
+                         "Axis",
+                         "  7" + blanks(12) + "main",
+                         "  A   " + blanks(5),
+                         "Loadcases",
+                         "  123" + blanks(8) + "c123",
+                         "  1234" + blanks(6) + "c1234",
+                     }));
+}
+
 TEST_F(QdbClean, ChecksPropagateBothWays) {
     Qdb_Dialog dialog(nullptr, qdb_);
     QTreeWidgetItem* loadcases = find(dialog, "Loadcases");
