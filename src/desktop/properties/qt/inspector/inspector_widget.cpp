@@ -1,19 +1,19 @@
-#include <qvx/properties/inspector_widget.h>
-
-#include "cells/cell_text.h"
-#include "inspector/inspector_tree.h"
-
 #include <qvx/assert/smart_assert.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/pictures.h>
 #include <qvx/environment/environment.h>
+#include <qvx/properties/inspector_widget.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property_delegate.h>
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "cells/cell_text.h"
+#include "inspector/inspector_tree.h"
 
 namespace qvx::properties {
 namespace {
@@ -159,10 +159,8 @@ void QtInspectorWidget::show_record(const InspectedProperty& record, const std::
     const Qt::ItemFlags editable = Qt::ItemIsEditable | Qt::ItemIsEnabled;
     item->setFlags(record.read_only ? item->flags() & ~editable : item->flags() | editable);
 
-    const detail::ModelIndexEditRoleChangedCallback callback = [this, keys](const QModelIndex& index,
-                                                                            const boost::any& value) {
-        write_to_selection(index, value, keys);
-    };
+    const detail::ModelIndexEditRoleChangedCallback callback =
+        [this, keys](const QModelIndex& index, const boost::any& value) { write_to_selection(index, value, keys); };
     item->setData(kValueColumn, EditRoleChangedCallbackRole, to_variant(callback));
     if (property.update_meta) {
         for (const auto& key : keys) {
@@ -178,8 +176,8 @@ void QtInspectorWidget::show_record(const InspectedProperty& record, const std::
     }
     // Without a validator the text is cleared, so that no earlier "*VARIES*" stays; booleans are drawn by the
     // value delegate.
-    const auto text = detail::validator_text(*m_validator_factory, property.meta, record.value, 0,
-                                             {kSource, kValidatorLine});
+    const auto text =
+        detail::validator_text(*m_validator_factory, property.meta, record.value, 0, {kSource, kValidatorLine});
     if (text) {
         item->setText(kValueColumn, *text);
     }
@@ -193,18 +191,12 @@ void QtInspectorWidget::write_to_selection(const QModelIndex& index, const boost
                                     [item](const auto& entry) { return entry.second == item; });
     if (found != m_property_items.end() && found->first->set_value) {
         const Property& property = *found->first;
-        m_writing = true;
-        try {
-            for (const auto& key : keys) {
-                m_signals->object_about_to_change(key);
-                property.set_value(key, value);  // the object announces its change whatever the answer
-                m_signals->object_changed(key);
-            }
-        } catch (...) {
-            m_writing = false;
-            throw;
+        const QScopedValueRollback<bool> writing(m_writing, true);
+        for (const auto& key : keys) {
+            m_signals->object_about_to_change(key);
+            property.set_value(key, value);  // the object announces its change whatever the answer
+            m_signals->object_changed(key);
         }
-        m_writing = false;
     }
     update_from_selection();
 }

@@ -219,6 +219,16 @@ TEST(InspectorWidget, ShowsOnlyTheRowsThatTheSelectionAndTheFilterAllow) {
     EXPECT_TRUE(inspector.row("Geometry")->isHidden());
 }
 
+TEST(InspectorWidget, ARowReadOnlyForOneSelectionIsEditableForTheNext) {
+    Inspector inspector;
+    inspector.app.properties->at(2)->is_read_only = [](const ObjectKey& key) { return Application::id(key) == 2; };
+    inspector.app.select({1, 2});
+    const Qt::ItemFlags editable = Qt::ItemIsEditable | Qt::ItemIsEnabled;
+    EXPECT_EQ(inspector.row("Active")->flags() & editable, Qt::ItemFlags());
+    inspector.app.select({1});
+    EXPECT_EQ(inspector.row("Active")->flags() & editable, editable);
+}
+
 TEST(InspectorWidget, AgreeingValuesWithoutValidatorClearTheVaryingText) {
     Inspector inspector;
     inspector.app.select({1, 3});
