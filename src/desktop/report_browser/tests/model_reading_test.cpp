@@ -102,6 +102,77 @@ TEST(ReportReading, ReadsChapterGroupsModulesPagesAndNamedPictures) {
     }
 }
 
+TEST(ChapterTrees, ShowTheSameNodesWithActivationsOfTheirOwn) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("models");
+    ASSERT_TRUE(report.write(writeTwoModules));
+    const auto model = readReport(report.qpath());
+    RpqProxy proxy(model.get());
+    // The chapter group holds the pictures of both its modules in one flat list.
+    ASSERT_EQ(proxy.rowCount(), 1);
+    const QModelIndex group = proxy.index(0, 0);
+    EXPECT_EQ(proxy.data(group).toString(), "Kapitel 1");
+    ASSERT_EQ(proxy.rowCount(group), 2);
+    const QModelIndex picture = proxy.index(1, 0, group);
+    EXPECT_EQ(proxy.parent(picture), group);
+    EXPECT_EQ(proxy.data(picture).toString(), "C");
+    EXPECT_EQ(proxy.rowCount(picture), 0);
+    EXPECT_TRUE(proxy.flags(picture).testFlag(Qt::ItemIsSelectable));
+
+    RpqNode* node = static_cast<RpqNode*>(picture.internalPointer());
+    const QModelIndex inFullTree = model->indexOf(node);
+    EXPECT_EQ(model->depth(inFullTree), 2);
+    for (const int role : {int(Qt::DisplayRole), int(Qt::CheckStateRole)}) {
+        EXPECT_FALSE(model->setData(inFullTree, false, role));
+        EXPECT_FALSE(proxy.setData(picture, false, role));
+    }
+    EXPECT_TRUE(model->setData(inFullTree, false, Qt::EditRole));
+    EXPECT_FALSE(RpqModel::isActive(node));
+    EXPECT_TRUE(RpqProxy::isActive(node));
+    EXPECT_TRUE(proxy.setData(picture, false, Qt::EditRole));
+    EXPECT_FALSE(RpqProxy::isActive(node));
+    model->setActive(inFullTree, true);
+    EXPECT_TRUE(RpqModel::isActive(node));
+    EXPECT_FALSE(RpqProxy::isActive(node));
+
+    // A picture directly below the root joins no picture list.
+    RpqNode* loose = model->root()->newChild();
+    RpqModel::registerPicture(loose, 10, 20);
+    EXPECT_TRUE(loose->is(RpqFlag::picture));
+    EXPECT_EQ(loose->width, 10);
+    for (const auto& top : model->root()->children)
+        EXPECT_EQ(std::find(top->pictures.begin(), top->pictures.end(), loose), top->pictures.end());
+    EXPECT_EQ(std::find(model->root()->pictures.begin(), model->root()->pictures.end(), loose),
+              model->root()->pictures.end());
+    model->root()->takeChild(loose->row());
+}
+
+TEST(ChapterTrees, MarkTheIconOfANodeWithErrorsBeforeWarnings) {
+    const auto image = [](unsigned flags) {
+        RpqNode node;
+        node.flags |= RpqFlag::module | flags;
+        return rpqNodeIcon(&node, true).pixmap(16, 16).toImage();
+    };
+    EXPECT_EQ(image(RpqFlag::errors | RpqFlag::warnings), image(RpqFlag::errors));
+    EXPECT_NE(image(RpqFlag::errors), image(RpqFlag::warnings));
+    EXPECT_NE(image(RpqFlag::warnings), image(0));
+}
+
+TEST(ChapterTrees, HaveNoPictureRowsForAReportWithoutPictures) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("nopictures");
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Results"));
+    }));
+    const auto model = readReport(report.qpath());
+    RpqProxy proxy(model.get());
+    EXPECT_EQ(proxy.rowCount(), 0);
+    EXPECT_FALSE(proxy.hasPictures());
+    EXPECT_FALSE(proxy.resetPictures());
+}
+
 TEST(ReportReading, GivesEachPictureOfAFileWithoutModulesAModuleOfItsOwnInTheReportLanguage) {
     for (const auto& [language, title] : {std::pair{1, "PICTURES"}, std::pair{0, "BILDER"}}) {
         SCOPED_TRACE(title);
