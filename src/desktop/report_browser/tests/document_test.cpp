@@ -11,6 +11,7 @@
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_tl.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/command_line.h"
 #include "sample_report.h"
 
 namespace {
@@ -43,6 +44,28 @@ class AnsweredDoc : public PgrDoc {
     }
 };
 
+/// Hands `arguments` to the options as the command line of the next document.
+void giveCommandLine(const QString& arguments) {
+    QVX_QT_CommandLine commandLine(0);
+    commandLine.parse(arguments);
+    pgrInit.saveParameter(commandLine);
+}
+
+/// A report of modules titled `titles`, each with a module name "M" and its number, a page and `linesEach`
+/// lines of 3900 characters.
+bool writeTitled(const QString& path, const std::vector<std::string>& titles, int linesEach) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    for (std::size_t module = 0; module < titles.size(); ++module) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, titles[module]));
+        writer.write(qvx::report::control_record(10, 0, "M" + std::to_string(module + 1)));
+        writer.write(textLine(2, "Results"));
+        for (int line = 0; line < linesEach; ++line) writer.write(textLine(1, std::string(3900, 'x')));
+    }
+    return writer.close();
+}
+
 bool writeModules(const QString& path, int modules, int linesEach) {
     qvx::report::ReportWriter writer(qvx::q::gks::layer());
     if (!writer.open(path.toStdString())) return false;
@@ -58,7 +81,11 @@ bool writeModules(const QString& path, int modules, int linesEach) {
 class Document : public ::testing::Test {
   protected:
     Document() { pgrInit.setLargeRpqSize(100); }
-    ~Document() override { pgrInit.setLargeRpqSize(100); }
+    ~Document() override {
+        pgrInit.setLargeRpqSize(100);
+        giveCommandLine(QString());
+        pgrInit.hasParameter();
+    }
     QString file(const char* name) const { return folder.filePath(name); }
 
     qvx::q::testkit::FreshProcess process;
@@ -116,6 +143,59 @@ TEST_F(Document, AsksBeforeReadingALargeReportAndLabelsItsModulesByShare) {
     for (RpqNode* module : all.rpqModel()->moduleList()) EXPECT_FALSE(module->children.empty());
     AnsweredDoc cancelled;
     EXPECT_FALSE(cancelled.openDocument(file("large.rpq")));
+}
+
+TEST_F(Document, OpensTheReportsOfPseudoExtensionsAndHidesTheModulesNamed) {
+    ASSERT_TRUE(writeTitled(file("report_A01.rpq"), {"PROGA - a", "PROGB - b"}, 1));
+    ASSERT_TRUE(writeTitled(file("report_B02.rpq"), {"PROGC - c", "PROGD - d"}, 1));
+    giveCommandLine(QStringLiteral("-zpd:_A01;_B02 -hidden:m2"));
+    AnsweredDoc document;
+    // The report's own name need not be a report when pseudo extensions name its files.
+    ASSERT_TRUE(document.openDocument(file("report.rpq")));
+    const auto& files = document.rpqModel()->files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]->path, file("report_A01.rpq"));
+    EXPECT_EQ(files[1]->path, file("report_B02.rpq"));
+    QStringList modules;
+    for (RpqNode* module : document.rpqModel()->moduleList()) modules << module->displayText();
+    EXPECT_EQ(modules, (QStringList{"PROGA", "PROGC"}));
+}
+
+TEST_F(Document, ReportsOnlyThreeOfTheFurtherFilesThatAreNoReports) {
+    ASSERT_TRUE(writeTitled(file("main.rpq"), {"PROGA - a"}, 1));
+    ASSERT_TRUE(writeTitled(file("good.rpq"), {"PROGB - b"}, 1));
+    giveCommandLine(QStringLiteral("-rpqs:bad1.rpq;bad2.rpq;good.rpq;bad3.rpq;bad4.rpq"));
+    AnsweredDoc document;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(messages.count(QStringLiteral("Open file for reading failed.")), 3) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("bad4.rpq")));
+    EXPECT_EQ(document.rpqModel()->files().size(), 2u);
+}
+
+TEST_F(Document, ReadsALargeReportWholeWhenItsSizeIsMostlyViewerModules) {
+    ASSERT_TRUE(writeTitled(file("viewer.rpq"), {"VELMORA - pictures", "PROGA - text", "PLIX - more"}, 200));
+    pgrInit.setLargeRpqSize(1);
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("viewer.rpq")));
+    EXPECT_EQ(document.largeAsked, 0);
+    for (RpqNode* module : document.rpqModel()->moduleList()) EXPECT_FALSE(module->children.empty());
+    ASSERT_TRUE(document.pgrTL());
+}
+
+TEST_F(Document, ActivatesEveryEntryForATextExportAndLeavesTheSettingsAlone) {
+    ASSERT_TRUE(writeTitled(file("export.rpq"), {"PROGA - a"}, 1));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("export.rpq")));
+    RpqModel* model = document.rpqModel();
+    RpqNode* module = model->moduleList().front();
+    model->setActive(model->indexOf(module), false);
+    model->setActive(model->indexOf(module->firstEntry()), false);
+    document.prepareExportToTxt();
+    EXPECT_TRUE(RpqModel::isActive(module->firstEntry()));
+    EXPECT_FALSE(RpqModel::isActive(module));
+    EXPECT_FALSE(document.pgrTL()->valid());
 }
 
 TEST_F(Document, ReloadsEveryChangedFileAndNamesTenOfThem) {
