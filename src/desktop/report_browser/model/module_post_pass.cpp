@@ -8,7 +8,7 @@
 
 namespace {
 
-/// The longest text a joined line may have.
+/// The longest text a joined or indented line may have.
 constexpr int longest_joined_text = 4096;
 /// The longest name a picture takes from its heading.
 constexpr int longest_picture_name = 120;
@@ -111,7 +111,7 @@ void indentAfterEmptyCells(Lines& lines) {
         }
         const int width =
             end->cells && end->tableRow >= 1 ? end->cells->widthUpTo(end->tableRow, count) : textLength;
-        if (width > 0) end->text = QString(width, QLatin1Char(' ')) + end->text;
+        if (width > 0) end->text = QString(std::min(width, longest_joined_text), QLatin1Char(' ')) + end->text;
         at = lines.erase(at, end);
     }
 }

@@ -23,6 +23,9 @@ constexpr int first_report_kind = 100;
 /// The room of the browser's primitive buffers.
 constexpr int primitive_room = 256;
 
+/// The widest cell: no line holds more characters, so a wider cell is damage.
+constexpr int widest_cell = 4096;
+
 /// The control values of cell definitions.
 constexpr int cell_row_span = 2;
 constexpr int cell_category = 3;
@@ -211,7 +214,7 @@ void RpqModuleReader::readCellDefinition() {
     const RpqRawItem item = rpqReadRawItem(workstation());
     RpqCellDef cell;
     cell.control = item.integer(0);
-    cell.width = item.integer(1);
+    cell.width = std::clamp(item.integer(1), 0, widest_cell);
     cell.align = item.integer(2);
     cell.column = item.integer(3);
     cell.row = item.integer(4);

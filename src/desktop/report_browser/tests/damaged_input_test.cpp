@@ -93,6 +93,29 @@ TEST(DamagedReports, SurviveChangedBytes) {
     }
 }
 
+TEST(DamagedReports, TakeNoCellWiderThanALine) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("wide-cells");
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Results"));
+        for (int cell = 0; cell < 3; ++cell) writer.write({'r', 0, {1, 1 << 30, 0, cell, 1, 1, 1}, {}, {}, {}});
+        writer.write(textLine(32, ""));
+        writer.write(textLine(32, " "));
+        writer.write(textLine(5, "value", 0, 1));
+    }));
+    const auto model = readReport(report.qpath());
+    const RpqNode* page = model->moduleList().front()->firstEntry();
+    ASSERT_TRUE(page && page->lines);
+    const auto value = std::find_if(page->lines->lines.begin(), page->lines->lines.end(),
+                                    [](const RpqLine& line) { return line.text.endsWith("value"); });
+    ASSERT_NE(value, page->lines->lines.end());
+    EXPECT_EQ(value->text.size(), 4096 + 5);
+    ASSERT_TRUE(value->cells);
+    for (const RpqCellDef& cell : value->cells->cells) EXPECT_EQ(cell.width, 4096);
+}
+
 TEST(DamagedSettings, ApplyWhatTheyCanAndPassOverTheRest) {
     qvx::q::testkit::FreshProcess process;
     TemporaryReport report("rich-settings");
