@@ -81,7 +81,8 @@ Primitive readPrimitive(int workstation) {
 }
 
 QString headerLine(int number, int kind, const RpqModuleHeader& header) {
-    int version = header.values[0];
+    // Wide enough for the magnitude of the most negative version.
+    long long version = header.values[0];
     QString suffix;
     if (version <= 0) {
         version = -version;
@@ -97,7 +98,7 @@ QString headerLine(int number, int kind, const RpqModuleHeader& header) {
                     .arg(header.values[8]);
     }
     line += header.title;
-    line += QString::asprintf("  V %d.%02d-%d", version / 10000, (version / 100) % 10, version % 100) + suffix +
+    line += QString::asprintf("  V %lld.%02lld-%lld", version / 10000, (version / 100) % 10, version % 100) + suffix +
             QString::asprintf("   %d.%02d.%04d", date % 100, (date / 100) % 100, rpqFullYear(date / 10000));
     return line;
 }

@@ -123,7 +123,8 @@ void RpqControlItems::apply(const RpqRawItem& item, int position) {
         if (r.list) r.list->appendControl(RpqKind::percentBreak, std::min(value, largest_percent_break));
         break;
     case SubCaption:
-        r.level = value - 1;
+        // Level 0 is the module's own; a value of 0 or less keeps pages there.
+        r.level = std::max(value, 1) - 1;
         break;
     case Language:
         if (value >= 0 && value <= largest_language) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstdint>
 
 #include "module_reader.h"
 #include "qvx/qt/error_messages.h"
@@ -23,6 +24,8 @@ constexpr int first_report_kind = 100;
 /// The room of the browser's primitive buffers.
 constexpr int primitive_room = 256;
 
+/// The largest picture side in mm, far beyond any sheet: a larger one is damage, and sums of sizes stay ints.
+constexpr std::int64_t largest_picture_mm = 1'000'000;
 /// The widest cell: no line holds more characters, so a wider cell is damage.
 constexpr int widest_cell = 4096;
 
@@ -241,7 +244,7 @@ void RpqModuleReader::readCellCategory() {
     const int rowCategory = item.integer(1);
     const int columnCategory = item.integer(2);
     const auto covers = [column](const RpqCellDef& cell) {
-        return cell.column <= column && column < cell.column + std::max(cell.columnSpan, 1);
+        return cell.column <= column && column < std::int64_t{cell.column} + std::max(cell.columnSpan, 1);
     };
     if (rowSpans) {
         for (RpqCellDef& cell : rowSpans->cells) {
@@ -310,8 +313,13 @@ void RpqModuleReader::readPicture() {
 
     const int start = itemPosition;
     RpqPrimitive viewport = readPrimitive(workstation());
-    const int width = viewport.integers.size() >= 4 ? viewport.integers[1] - viewport.integers[0] : 0;
-    const int height = viewport.integers.size() >= 4 ? viewport.integers[3] - viewport.integers[2] : 0;
+    const auto extent = [&](std::size_t low, std::size_t high) {
+        if (viewport.integers.size() < 4) return 0;
+        const std::int64_t size = std::int64_t{viewport.integers[high]} - viewport.integers[low];
+        return static_cast<int>(std::clamp<std::int64_t>(size, -largest_picture_mm, largest_picture_mm));
+    };
+    const int width = extent(0, 1);
+    const int height = extent(2, 3);
 
     RpqNode* picture = newPage(QString(), 0, RpqPageCode::picture, level);
     picture->position = start;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "pgrview/pgr_tl.h"
@@ -114,6 +115,29 @@ TEST(DamagedReports, TakeNoCellWiderThanALine) {
     EXPECT_EQ(value->text.size(), 4096 + 5);
     ASSERT_TRUE(value->cells);
     for (const RpqCellDef& cell : value->cells->cells) EXPECT_EQ(cell.width, 4096);
+}
+
+TEST(DamagedReports, ReadTheLargestAndSmallestNumbersWithoutOverflow) {
+    qvx::q::testkit::FreshProcess process;
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    TemporaryReport report("extremes");
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(lowest, lowest, "PROGA - x"));
+        writer.write(control_record(7, lowest, ""));
+        writer.write(textLine(2, "Results"));
+        writer.write({'r', 0, {1, 10, 0, highest, 1, highest, 1}, {}, {}, {}});
+        writer.write({'s', 0, {highest - 1, 1, 2}, {}, {}, {}});
+        writer.write({'H', 0, {lowest, 100, 0, highest}, {}, {}, {}});
+        writer.write({'c', 0, {}, {}, {}, {}});
+    }));
+    const auto model = readReport(report.qpath());
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->pictures.size(), 1u);
+    EXPECT_EQ(module->pictures.front()->width, 1'000'000);
+    EXPECT_EQ(module->pictures.front()->height, 1'000'000);
+    EXPECT_EQ(module->pictures.front()->parent, module);
 }
 
 TEST(DamagedSettings, ApplyWhatTheyCanAndPassOverTheRest) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <filesystem>
+#include <limits>
 
 #include "qvx/q/testkit/fresh_process.h"
 #include "sample_report.h"
@@ -37,6 +38,18 @@ TEST(ReportDump, ListsEveryRecordOfASampleReportAsTheGoldenFileDoes) {
     for (int index = 0; index < golden.size(); ++index) {
         EXPECT_EQ(lines[index], golden[index]) << "line " << index + 2;
     }
+}
+
+TEST(ReportDump, ShowsTheMostNegativeVersionAsExperimental) {
+    qvx::q::testkit::FreshProcess process;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pgrview-dump-min-" + std::to_string(::getpid()) + ".rpq")).string();
+    ASSERT_TRUE(pgrview_test::writeRecords(
+        path, {pgrview_test::moduleHeader(std::numeric_limits<int>::min(), 991231, "PROGA - x")}));
+    const QStringList lines = RpqDump::listing(QString::fromStdString(path), QStringLiteral("dump.rp$"));
+    std::filesystem::remove(path);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("  V 214748.06-48 experimental   31.12.1999"))) << lines[3].toStdString();
 }
 
 }  // namespace
