@@ -13,7 +13,8 @@ constexpr int real_room = 2;
 constexpr int text_room = 4095;
 /// A longer record is taken as damage.
 constexpr int longest_item_bytes = 32000;
-constexpr int damaged_kind = 256;
+/// The kind a peek gives for a record longer than that; readers take it, as any kind outside 0 to 255, as damage.
+constexpr int overlong_kind = -1;
 /// Two-digit years up to this one are of this century.
 constexpr int year_pivot = 80;
 
@@ -141,7 +142,7 @@ int rpqPeekKind(int workstation) {
     int kind = 0;
     int length = 0;
     gks_metafile_peek_item(workstation, &kind, &length);
-    if (length > longest_item_bytes) return damaged_kind;
+    if (length > longest_item_bytes) return overlong_kind;
     return kind == 'q' || kind == 't' ? kind_p : kind;
 }
 

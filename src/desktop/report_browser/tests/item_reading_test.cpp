@@ -90,6 +90,17 @@ TEST_F(ReportItems, ReadTextLinesWithCodeSubHighAndRow) {
     }
 }
 
+TEST_F(ReportItems, PeekQAndTAsPAndAnOverLongRecordAsAReadError) {
+    using qvx::report::text_line_record;
+    write({text_line_record(113, 1, 0, 0, 0, "q"), text_line_record(116, 1, 0, 0, 0, "t"),
+           text_line_record(112, 1, 0, 0, 0, std::string(32001, 'x'))});
+    for (const int expected : {112, 112, -1}) {
+        EXPECT_EQ(rpqPeekKind(workstation), expected);
+        gks_metafile_skip_item(workstation);
+    }
+    EXPECT_EQ(rpqPeekKind(workstation), 0);
+}
+
 TEST_F(ReportItems, ReadModuleHeadersWithTheirTitleShortened) {
     write({pgrview_test::moduleHeader(3, 991231, "ABC   - x   "), pgrview_test::moduleHeader(3, 1, "ABC x  ")});
     const RpqModuleHeader header = rpqReadModuleHeader(workstation);

@@ -31,8 +31,8 @@ struct RpqRawItem {
 /// The next record of reader workstation `workstation`, consumed.
 RpqRawItem rpqReadRawItem(int workstation);
 
-/// The kind of the next record, not consumed: 'q' and 't' read as 'p'; a record longer than 32000 bytes, and
-/// damage, give a kind above 255.
+/// The kind of the next record, not consumed: 'q' and 't' read as 'p'; a record longer than 32000 bytes gives
+/// -1, damage a kind above 255.
 int rpqPeekKind(int workstation);
 
 /// A module header ('n'): its values and its title.
