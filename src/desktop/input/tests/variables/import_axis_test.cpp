@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -65,6 +66,8 @@ TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
         for (int row = 0; row < names->count(); ++row)
             listed << names->item(row)->text();
         names->selectAll();
+        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+        window->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/import-axis-variables.png"));
         QTest::mouseClick(window->findChild<QPushButton*>("BTN_ADDVAR"), Qt::LeftButton);
         QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
     });
@@ -73,6 +76,8 @@ TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
         if (button->text() == "Import")
             import = button;
     ASSERT_NE(import, nullptr);
+    widget.resize(520, 220);
+    widget.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/variables-widget.png"));
     QTest::mouseClick(import, Qt::LeftButton);
 
     EXPECT_EQ(listed, QStringList({"#H", "#L"}));

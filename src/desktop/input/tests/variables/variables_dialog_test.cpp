@@ -78,12 +78,18 @@ TEST_F(ScopeTabs, RefusesReservedInvalidAndTakenScopeNames) {
     EXPECT_TRUE(lastBox().endsWith("Invalid Scope Name Loads, Name already exists...")) << "a deleted scope counts";
 }
 
-TEST_F(ScopeTabs, TheGeneralScopeCannotBeDeleted) {
+TEST_F(ScopeTabs, TheGeneralAndFunctionScopesCannotBeDeleted) {
     VariablesDialog dialog(nullptr, qdb_);
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
     EXPECT_EQ(lastBox(), "Quorvex: No Accept: Scope 'General' can not be deleted!");
-    EXPECT_EQ(tabs(dialog), QStringList({"General"}));
+    addScope(dialog, "Functions");
+    ASSERT_EQ(tabs(dialog), QStringList({"General", "Functions"}));
+    EXPECT_TRUE(qobject_cast<VariablesWidget*>(dialog.tabs()->currentWidget())->table()->isColumnHidden(2))
+        << "functions have no unit";
+    QTest::mouseClick(dialog.findChild<QPushButton*>("DELSCOPE"), Qt::LeftButton);
+    EXPECT_EQ(lastBox(), "Quorvex: No Accept: Scope 'Functions' can not be deleted!");
+    EXPECT_EQ(tabs(dialog), QStringList({"General", "Functions"}));
 }
 
 TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {

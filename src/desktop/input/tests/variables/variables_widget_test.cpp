@@ -2,11 +2,13 @@
 #include <qvx/qt/message_box_answers.h>
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -170,6 +172,60 @@ TEST_F(VariablesPanel, ASectionGetsItsFirstFreeName) {
     const QStringList shown = names(reopened);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("#L")) << shown[0].toStdString();
+}
+
+/// Answers the new-variable dialog with `name`, as a list with `list`, and OK.
+void answerNewVariable(QWidget* window, const QString& name, bool list) {
+    window->findChild<QLineEdit*>("NEWVAREDIT")->setText(name);
+    if (list)
+        window->findChild<QRadioButton*>("RB_LIST")->setChecked(true);
+    QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+}
+
+TEST(VariablesPanelEditing, NewAsksAgainUntilTheNameIsValidAndFree) {
+    auto store = qvx::h::VariableScopeStore::multiScope(0);
+    store.variables().push_back({"Loads", QString(), "A", 1.0, 0});
+    VariablesWidget panel(nullptr, store, "Loads", false);
+    QStringList boxes;
+    qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+        boxes << box.text;
+        return int(QMessageBox::Ok);
+    });
+    onNextModal([](QWidget* first) {
+        onNextModal([](QWidget* second) {
+            onNextModal([](QWidget* third) { answerNewVariable(third, "#a1", true); });
+            answerNewVariable(second, "#a", false);  // in use: a warning, then the question again
+        });
+        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+        first->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/new-variable-dialog.png"));
+        answerNewVariable(first, "1a", false);  // not a name: asked again without a word
+    });
+    panel.findChild<QPushButton*>("ADDVAR")->click();
+    EXPECT_EQ(boxes, QStringList({"Invalid Variable Name '#A', Variable already exists..."}));
+    ASSERT_EQ(panel.table()->rowCount(), 2);
+    EXPECT_EQ(panel.table()->item(1, 0)->text(), "#A1");
+    EXPECT_EQ(panel.table()->item(1, 1)->text(), "...") << "a list";
+    EXPECT_NE(store.findList("A1"), nullptr);
+}
+
+TEST(VariablesPanelEditing, AListAFunctionReadsIsNotDeleted) {
+    auto store = qvx::h::VariableScopeStore::multiScope(0);
+    store.variables().push_back({"Loads", QString(), "A", 1.0, 0});
+    store.lists().push_back({"Loads", QString(), "L", {{0, 1.0}, {1, 2.0}}, 0});
+    store.functions().push_back({"Functions", QString(), "F", "L", "L", QString()});
+    VariablesWidget panel(nullptr, store, "Loads", false);
+    QStringList boxes;
+    qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+        boxes << box.title + ": " + box.text;
+        return int(QMessageBox::Ok);
+    });
+    panel.table()->selectAll();
+    panel.findChild<QPushButton*>("DELVAR")->click();
+    EXPECT_EQ(boxes, QStringList({"Quorvex: No Accept: The list:L is already used in function:F and can not be deleted!"}));
+    ASSERT_EQ(panel.table()->rowCount(), 1);
+    EXPECT_EQ(panel.table()->item(0, 0)->text(), "#L");
+    EXPECT_EQ(store.findVariable("A"), nullptr);
+    EXPECT_TRUE(panel.hasListUsedInFunction());
 }
 
 TEST(VariablesPanelDeletion, GrowsLinearlyWithTheDeletedRows) {
