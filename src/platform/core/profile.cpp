@@ -15,8 +15,10 @@ namespace {
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16le_mark = "\xFF\xFE";
 
-bool same_name(std::string_view left, std::string_view right) {
-    return left.size() == right.size() && upper_case(left) == upper_case(right);
+/// Whether a name as read matches a name asked for, whose surrounding blanks do not count.
+bool same_name(std::string_view read, std::string_view asked) {
+    asked = trimmed_text(asked);
+    return read.size() == asked.size() && upper_case(read) == upper_case(asked);
 }
 
 bool is_blank(const IniLine& line) {
@@ -95,8 +97,8 @@ void Profile::set_value(std::string_view section, std::string_view key, std::str
     const auto range = find_section(section);
     if (!range) {
         ends_with_line_end_ = true;
-        lines_.push_back(ini_section_line(section));
-        lines_.push_back(ini_entry_line(key, value));
+        lines_.push_back(ini_section_line(trimmed_text(section)));
+        lines_.push_back(ini_entry_line(trimmed_text(key), value));
         modified_ = true;
         return;
     }
@@ -114,7 +116,7 @@ void Profile::set_value(std::string_view section, std::string_view key, std::str
     if (insert_at == lines_.size()) {
         ends_with_line_end_ = true;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), ini_entry_line(key, value));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), ini_entry_line(trimmed_text(key), value));
     modified_ = true;
 }
 

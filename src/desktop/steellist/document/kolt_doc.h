@@ -10,6 +10,8 @@
 #include "settings/options.h"
 #include "settings/table_layouts.h"
 
+struct LayoutDefault;
+struct LayoutSection;
 struct TextEntry;
 
 /// The number of language slots.
@@ -40,10 +42,27 @@ class CKoltDoc {
     void ReadTextSection(const QString& section, std::vector<QString>& texts);
     static void SplitColumnCaptions(SPALTE& record, const QString& caption);
     void ReadLanguageIni();
+    /// Fills a column record from its caption: one line, or two at the first "|"; the width is the longer
+    /// line's length, at least `minimum`; a "|" with text behind it sets `twoLines`.
+    static void SetColumnCaption(ColumnRecord& record, const QString& caption, int& twoLines, const QString& prefix,
+                                 const QString& suffix, int minimum);
+    /// Widens the connecting elements' text column to the longest connecting-element text and 2.
+    void AdjustConnectionTextColumn();
+    void ReadSumProjColumn(SumProjColumn& column, QString& caption, const QString& key, int textWidth, int& twoLines,
+                           const QString& defaultValue);
 
-    // The module INI and the options.
+    // The module INI, the options and the table layouts.
     void KoltIniLesen();
     void ReadOptions();
+    /// Fills layout table `which` from its section of the language file; text-size mode 1 scales the widths
+    /// by the text-size factor, mode 0 adds the two factor records of a bending list.
+    void ReadTableLayout(LayoutTable which, int textSizeMode);
+    /// Fills record `column` of `table` from a definition: number, width (times `factor`) and caption, or
+    /// the fallback caption when the definition gives none.
+    static void ReadColumnDefinition(int column, const QString& definition, const LayoutDefault& fallback,
+                                     const std::vector<QString>& captions, std::vector<SPALTE>& table, double factor);
+    /// The four bending-list tables of the norm, then the section, variable and summary tables.
+    void ReadListLayouts();
 
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
     QString m_strProjectFolder;  ///< folder of the project, with a trailing separator, or empty
@@ -70,12 +89,22 @@ class CKoltDoc {
     std::vector<int> m_PosPlanText;
     int m_PosPlanTextAnzahl = 0;
 
+    /// The text-size factor of the graphic pages, computed by the page layout.
+    double m_TextSizeFactor = 1.0;
+    std::array<TableLayout, layoutTableCount> m_Layouts;
+
+    std::array<ColumnGroup, columnTableCount> m_Columns;
+    std::array<SumProjColumn, 3> m_SumProjColumns;
+    ColumnMinimums m_Minimums;
+
     int m_WeightDecimals = 3;
     QString m_WeightFormat = QStringLiteral(".3f");
     int m_AngleDecimals = 0;
     QString m_AngleFormat = QStringLiteral(".0f");
 
   private:
+    const LayoutSection& layoutSection(LayoutTable table) const;
+    void buildColumnRecords();
     /// Writes every key of the language file that is missing, in the file's order.
     void completeLanguageFile(const QString& fallbackName);
 };

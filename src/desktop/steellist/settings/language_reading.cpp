@@ -66,6 +66,8 @@ void CKoltDoc::ReadLanguageIni() {
     m_aSteelListTexts[15].prepend(QStringLiteral(" * "));
     m_aSteelListTexts[16].prepend(QLatin1Char(' '));
 
+    buildColumnRecords();
+
     KoltDiameterSummary& sum = koltDiameterSummary();
     const QString section = QStringLiteral("SumDiameterList");
     const auto read = [&](const char* key, const QString& value) {

@@ -16,14 +16,18 @@ struct SPALTE {
     std::array<QString, 6> m_Titel;
 };
 
-/// The default of one column: its key, its definition and its caption number.
-struct ColumnDefault {
-    const char* key;
-    int number;
-    int width;
-    int captionNumber;
-};
-
-/// The keys of the two factor records that follow the columns of the four bending-list tables, blanks included.
+/// The keys of the two factor records that follow the columns of the bending-list tables, blanks included.
 inline constexpr char factorKey[] = "Faktor    ";
 inline constexpr char positionFactorKey[] = "PosFakt   ";
+
+/// The layout tables of a document: the four bending-list tables, in the sections of the list's norm, and three
+/// fixed ones.
+enum class LayoutTable { barList, barDimensions, meshList, meshDimensions, section, variable, summary2 };
+inline constexpr int layoutTableCount = 7;
+
+/// A layout table with its column identifiers and the number of caption lines of its head.
+struct TableLayout {
+    std::vector<SPALTE> columns;   ///< record 0 the blank head record, then the columns (and the two factors)
+    std::vector<int> identifiers;  ///< what each column shows, set with the norm; empty gives 1, 2, ...
+    int headerLines = 1;
+};

@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/q/profile.h"
+#include "qvx/q/run_data.h"
 #include "recording_dialogs.h"
+#include "settings/module_settings.h"
+#include "settings/string_table.h"
 #include "settings/text_groups.h"
 
 namespace {
@@ -36,6 +40,14 @@ std::vector<std::string> keysOf(const QString& path, const char* section) {
 class FreshProfile : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A copy of the string tables, whose times the tests may change.
+        const QString data = folder.filePath(QStringLiteral("installed"));
+        QDir().mkpath(data + "/core/catalogue");
+        for (int slot : {0, 1})
+            QFile::copy(koltLibraryPath(slot), data + "/core/catalogue/" + QFileInfo(koltLibraryPath(slot)).fileName());
+        installed = qvx::q::run_data_folder();
+        qvx::q::set_run_data_folder(data.toStdString());
+        setCurrentStringTable(nullptr);
         QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
         globals->localDataFolder = folder.path() + QLatin1Char('/');
         globals->programFolder = folder.path() + QStringLiteral("/program/");
@@ -54,7 +66,14 @@ class FreshProfile : public ::testing::Test {
         document.ReadOptions();
     }
 
+    void TearDown() override {
+        qvx::q::set_run_data_folder(installed);
+        setCurrentStringTable(nullptr);
+    }
+
     QString file(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    std::filesystem::path installed;
 
     QTemporaryDir folder;
     RecordingDialogs dialogs;
@@ -167,6 +186,97 @@ TEST_F(FreshProfile, OptionsAreCorrectedAsTheyAreRead) {
                 contents(path).contains("SpaltenGrenzeBild/ColumnBorderPicture=" + QByteArray::number(test.border)));
         }
     }
+}
+
+TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
+    CKoltDoc first;
+    open(first);
+    QString edited = QString::fromUtf8(contents(file("Kolt.000")));
+    const auto replaceLine = [&](const char* key, const QString& line) {
+        edited.replace(QRegularExpression(QStringLiteral("(?<=\\[StahlListe/SteelList\\]\r\n)((?:.*\r\n)*?)") + key +
+                                          QStringLiteral("=[^\r]*\r\n")),
+                       QStringLiteral("\\1") + line);
+    };
+    replaceLine("005", QString());
+    replaceLine("004", QStringLiteral("004=>Laenge|<\r\n"));
+    replaceLine("001", QStringLiteral("001=Pos\r\n"));
+    write(file("Kolt.000"), edited.toUtf8());
+    const QString library = koltLibraryPath(0);
+    QFile handle(library);
+    ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(handle.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    handle.close();
+
+    CKoltDoc second;
+    open(second);
+    const QByteArray after = contents(file("Kolt.000"));
+    EXPECT_TRUE(after.contains("004=>Laenge|<\r\n")) << "an edited text stays";
+    EXPECT_TRUE(after.contains("005=>" + first.m_aSteelListTexts[5].toUtf8() + "<\r\n")) << "a missing text comes back";
+    EXPECT_EQ(second.m_aSteelListTexts[1], "o") << "first and last character go, framed or not";
+    EXPECT_TRUE(
+        contents(file("KOLT.INI")).contains("Language0=" + library.toUtf8() + "," + fileStamp(library).toUtf8()));
+}
+
+TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
+    ASSERT_TRUE(QFile::remove(koltLibraryPath(0)));
+    write(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\n");
+    CKoltDoc document;
+    open(document);
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.front(), koltLibraryPath(0) + " nicht gefunden, Sprachdatei wird ersatzweise aus " +
+                                            koltLibraryPath(1) + " erzeugt");
+    EXPECT_TRUE(
+        contents(file("Kolt.000")).contains("[Language]\r\n000=>deutsch<\r\n001=>KOLT Reinforcement schedule<"));
+    EXPECT_EQ(document.m_strLanguage, "deutsch");
+    EXPECT_EQ(document.m_aLanguageTexts[0], "deutsch");
+}
+
+TEST_F(FreshProfile, ModuleIniGetsItsKeysWithTheirDefaults) {
+    QVX_KoltGlobals::instance()->language.clear();
+    QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+    write(file("KOLT.INI"), "[StahlListe/SteelList]\r\nLaufvariableTyp/RunningVariableType=XYZ\r\n");
+    CKoltDoc document;
+    {
+        const KoltIniSession session;
+        document.KoltIniLesen();
+    }
+    EXPECT_EQ(document.m_strLanguageFile, folder.path() + "/") << "no language yet: the folder alone";
+    const QByteArray ini = contents(file("KOLT.INI"));
+    EXPECT_FALSE(ini.contains("aktuelleSprachDatei"));
+    EXPECT_TRUE(ini.contains("[Language]\r\naktuelleSprache/currentLanguage=\r\n"));
+    EXPECT_EQ(keysOf(file("KOLT.INI"), "DXF_Parameter").size(), 32u);
+    EXPECT_EQ(keysOf(file("KOLT.INI"), "EinbauteilListe/MountPartsList").size(), 9u);
+    const KoltModuleSettings& settings = koltModuleSettings();
+    EXPECT_EQ(settings.positionMarks[0].running.type, "X");
+    EXPECT_EQ(settings.positionMarks[1].running.type, "1");
+    EXPECT_EQ(settings.positionMarks[3].running.type, "");
+    EXPECT_EQ(settings.positionMarks[3].running.length, 8);
+    EXPECT_EQ(settings.g_PictureLineWidth, 3);
+    EXPECT_EQ(settings.documentFont.faceName, "Courier New");
+    EXPECT_TRUE(settings.documentFont.fixedPitch);
+    EXPECT_EQ(document.m_Options.m_DxfErzeugen, 1);
+}
+
+TEST_F(FreshProfile, ALanguageWithoutFileTakesThePathInTheDataFolder) {
+    CKoltDoc document;
+    QString path;
+    EXPECT_FALSE(document.CheckLanguageFile(QStringLiteral("Kolt.009"), path));
+    EXPECT_EQ(path, file("Kolt.009"));
+    write(folder.filePath(QStringLiteral("KOLT.009")), "");
+    EXPECT_TRUE(document.CheckLanguageFile(QStringLiteral("Kolt.009"), path)) << "found without regard to case";
+    EXPECT_EQ(path, file("KOLT.009"));
+    document.m_aLanguageSuffix[9] = QStringLiteral("009");
+    document.m_aLanguageName[9] = QStringLiteral("polski");
+    QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+    {
+        const KoltIniSession session;
+        document.SwitchLanguage(9);
+    }
+    EXPECT_EQ(document.m_strLanguage, "polski");
+    EXPECT_EQ(document.m_strLanguageFile, file("KOLT.009"));
+    EXPECT_TRUE(contents(file("KOLT.INI"))
+                    .contains("aktuelleSprache/currentLanguage=polski\r\n"
+                              "aktuelleSprachDatei/currentLanguageFile=KOLT.009"));
 }
 
 TEST(PosPlanText, NamesTheHeadItemsInTheirOrder) {

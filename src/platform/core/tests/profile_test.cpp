@@ -38,6 +38,7 @@ TEST(Profile, ReadsNamesWithoutCaseAndValuesWithoutBlanks) {
     EXPECT_EQ(profile.value("Optionen/Options", "Test"), "0") << "the first of two counts";
     EXPECT_EQ(profile.value("Optionen/Options", "Language0"), std::nullopt);
     EXPECT_EQ(profile.value("Missing", "Test"), std::nullopt);
+    EXPECT_EQ(profile.value(" Language ", "Language0  "), "000,deutsch") << "a padded name finds its key";
     EXPECT_EQ(profile.keys("Optionen/Options"),
               (std::vector<std::string>{"NeueSeiteML/NewPageML", "Leer", "Test", "Test"}));
     EXPECT_EQ(profile.sections(), (std::vector<std::string>{"Optionen/Options", "Language"}));
@@ -47,7 +48,7 @@ TEST(Profile, WritesBackOnlyTheLinesOfChangedValues) {
     auto profile = Profile::parse(sample);
     EXPECT_EQ(profile.bytes(), sample);
     profile.set_value("optionen/options", "test", "1");
-    profile.set_value("Optionen/Options", "Neu", " 7 ");
+    profile.set_value("Optionen/Options", "Neu  ", " 7 ");
     profile.set_value("Language", "Language1", "001,english");
     profile.set_value("KoltDll", "Language0", "/a/b,2026 01 02 03 04");
     EXPECT_TRUE(profile.modified());

@@ -4,7 +4,8 @@
 // A profile is held as the lines of its file, so that writing it back changes only the lines of the values
 // that were set: comments, blank lines, line order and the spelling of names stay as they were. Section and
 // key names compare without regard to case; values are read without surrounding blanks; a key with nothing
-// after its "=" has the empty value, which is not the same as a missing key. Of a section or key given twice
+// after its "=" has the empty value, which is not the same as a missing key. Blanks around a name asked for
+// do not count. Of a section or key given twice
 // the first counts.
 //
 // The file's encoding follows its byte-order mark: UTF-16LE or UTF-8 with a mark, Windows-1252 without one.

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
+#include "recording_dialogs.h"
+#include "settings/text_groups.h"
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Layouts : public ::testing::Test {
+  protected:
+    void SetUp() override { document.m_strLanguageFile = folder.filePath(QStringLiteral("Kolt.001")); }
+
+    const SPALTE& column(LayoutTable table, int number) const {
+        return document.m_Layouts[int(table)].columns[std::size_t(number)];
+    }
+
+    QTemporaryDir folder;
+    CKoltDoc document;
+    RecordingDialogs dialogs;
+};
+
+TEST_F(Layouts, ReadColumnsFromTheirDefinitions) {
+    write(document.m_strLanguageFile,
+          "[BiegeListeStabDIN/BendingListBarDIN]\r\n"
+          "Position=0 150\r\n"
+          "Stueck=00 90\r\n"
+          "Durchm= 3  120  Bar|diameter\r\n"
+          "Laenge= 4 130 a| b |c\r\n"
+          "Rollen_dm= 5 70 a||b\r\n"
+          "Faktor=0.25\r\n"
+          "PosFakt=-0.25\r\n"
+          "[AbschnittsTabelle/SectionTable]\r\n"
+          "Number= 1 90 Nr.\r\n");
+    document.m_aBendCaptionsDin = {QStringLiteral("Pos.|"), QStringLiteral("No.|")};
+    document.m_TextSizeFactor = 1.3;
+    document.ReadListLayouts();
+
+    const struct {
+        LayoutTable table;
+        int number;
+        int shown;
+        int first;
+        int width;
+        int lines;
+        const char* caption;
+    } cases[] = {
+        {LayoutTable::barList, 1, 0, 0, 150, 1, "Pos."}, {LayoutTable::barList, 2, 1, 0, 90, 1, "No."},
+        {LayoutTable::barList, 3, 1, 3, 120, 2, "Bar"},  {LayoutTable::barList, 4, 1, 4, 130, 3, "a"},
+        {LayoutTable::barList, 5, 1, 5, 70, 1, "a"},     {LayoutTable::barList, 10, 0, 0, 25, 0, ""},
+        {LayoutTable::barList, 11, 0, 0, -25, 0, ""},    {LayoutTable::section, 1, 1, 1, 117, 1, "Nr."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.number);
+        const SPALTE& record = column(test.table, test.number);
+        EXPECT_EQ(record.m_Sichtbar, test.shown);
+        EXPECT_EQ(record.m_Nummer, test.first);
+        EXPECT_EQ(record.m_Breite, test.width);
+        EXPECT_EQ(record.m_Zeilen, test.lines);
+        EXPECT_EQ(record.m_Titel[0], test.caption);
+    }
+    EXPECT_EQ(column(LayoutTable::barList, 3).m_Titel[1], "diameter");
+    EXPECT_EQ(column(LayoutTable::barList, 4).m_Titel[1], "b");
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::barList)].headerLines, 3);
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::barList)].columns.size(), 12u) << "head, 9 columns, 2 factors";
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::barDimensions)].columns.size(), 9u);
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::variable)].columns.size(), 5u);
+    EXPECT_TRUE(contents(document.m_strLanguageFile).contains("Gewicht=9  150")) << "a missing key is written";
+}
+
+TEST_F(Layouts, FollowTheSectionsOfTheNorm) {
+    document.m_Options.m_SektionStab = QStringLiteral("BiegeListeStabISO/BendingListBarISO");
+    document.m_Options.m_SektionMatte = QStringLiteral("BiegeListeMattBS/BendingListMeshBS");
+    document.ReadListLayouts();
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::barList)].columns.size(), 18u);
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::barDimensions)].columns.size(), 10u);
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::meshList)].columns.size(), 14u);
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::meshDimensions)].columns.size(), 8u);
+    EXPECT_EQ(column(LayoutTable::barList, 16).m_Breite, 30);
+    EXPECT_EQ(column(LayoutTable::barList, 17).m_Breite, 100);
+}
+
+TEST_F(Layouts, ColumnCaptionsGiveWidthsAndFormats) {
+    const struct {
+        const char* caption;
+        int minimum;
+        int width;
+        const char* first;
+        const char* second;
+        int twoLines;
+    } cases[] = {{"Pos.", 8, 8, "Pos.    ", "        ", 0},
+                 {"Pcs.|", 0, 4, "Pcs.", "    ", 0},
+                 {"Length|m", 0, 6, "Length", "m     ", 1},
+                 {"a|bcd", 2, 3, "a  ", "bcd", 1}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.caption);
+        ColumnRecord record;
+        int twoLines = 0;
+        CKoltDoc::SetColumnCaption(record, QString::fromLatin1(test.caption), twoLines, QStringLiteral("%-"),
+                                   QStringLiteral("s"), test.minimum);
+        EXPECT_EQ(record.width, test.width);
+        EXPECT_EQ(record.widthCopy, test.width);
+        EXPECT_EQ(record.firstLine, test.first);
+        EXPECT_EQ(record.secondLine, test.second);
+        EXPECT_EQ(record.format, QStringLiteral("%-%1s").arg(test.width));
+        EXPECT_EQ(twoLines, test.twoLines);
+    }
+}
+
+TEST_F(Layouts, DecimalsAreLimited) {
+    const struct {
+        const char* weight;
+        const char* angle;
+        int weightDecimals;
+        int angleDecimals;
+    } cases[] = {{"7", "7", 3, 2}, {"-1", "-1", 0, 0}, {"2", "3", 2, 3}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.weight);
+        write(document.m_strLanguageFile,
+              QByteArray("[Optionen/Options]\r\nNachkommaStelleGewicht/AfterDecimalPointWeight=") + test.weight +
+                  "\r\nNachkommaStelleWinkel/AfterDecimalPointAngle=" + test.angle + "\r\n");
+        dialogs.messages.clear();
+        dialogs.answer = QVX_T_UserDialogs::Accepted;
+        document.ReadLanguageIni();
+        EXPECT_EQ(document.m_WeightDecimals, test.weightDecimals);
+        EXPECT_EQ(document.m_WeightFormat, QStringLiteral(".%1f").arg(test.weightDecimals));
+        EXPECT_EQ(document.m_AngleDecimals, test.angleDecimals);
+    }
+}
+
+TEST_F(Layouts, ALanguageFileWithoutItsTextsIsReportedAndLeavesTheDefaultsInIt) {
+    write(document.m_strLanguageFile, "");
+    document.ReadLanguageIni();
+    EXPECT_EQ(dialogs.messages.size(), 194) << "each text of the twelve sections";
+    EXPECT_EQ(dialogs.messages.front(), "Language: Text: 000 in " + document.m_strLanguageFile + " nicht vorhanden");
+    const QByteArray file = contents(document.m_strLanguageFile);
+    EXPECT_TRUE(file.contains("[SumDiameterList]\r\nSumDiameter=0\r\nSumDiaHeader=Projekt-Gesamtstahlliste"));
+    EXPECT_TRUE(file.contains("SumDiaPlanLength=500\r\nSumDiaDiamLength=200\r\nSumDiaAfterDecPoint=0"));
+    EXPECT_TRUE(file.contains("[Language]\r\n000=@\r\n"));
+    const auto& connections = document.m_Columns[int(ColumnTable::connectingElements)].records;
+    ASSERT_EQ(connections.size(), 6u);
+    EXPECT_EQ(connections[2].width, 5) << "the type column is five wide at least";
+    EXPECT_EQ(connections[2].format, "%-5s");
+    EXPECT_EQ(connections[5].format, "%-2s");
+}
+
+TEST_F(Layouts, AMissingLanguageFileIsReportedAndReadsNothing) {
+    document.m_aSteelListTexts.assign(28, QStringLiteral("kept"));
+    document.ReadLanguageIni();
+    EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + document.m_strLanguageFile});
+    EXPECT_EQ(document.m_aSteelListTexts[3], "kept");
+    EXPECT_FALSE(QFile::exists(document.m_strLanguageFile));
+}
+
+TEST_F(Layouts, TheProjectSummaryTakesItsWidthsFromTheFile) {
+    SumProjColumn column;
+    int twoLines = 0;
+    write(document.m_strLanguageFile, "[SumProjListe]\r\nAnzZeichenStabstahl/NumberCharactersBars=13 7\r\n");
+    QString caption = QStringLiteral("Rebar| kg |Bars");
+    document.ReadSumProjColumn(column, caption, QStringLiteral("AnzZeichenStabstahl/NumberCharactersBars"), 10,
+                               twoLines, QStringLiteral("12"));
+    EXPECT_EQ(column.columnWidth, 13);
+    EXPECT_EQ(column.textWidth, 7);
+    EXPECT_EQ(column.firstLine, QString(8, ' ') + "Rebar");
+    EXPECT_EQ(column.secondLine, QString(11, ' ') + "kg");
+    EXPECT_EQ(caption, "Bars      ");
+    EXPECT_EQ(column.textFormat, "% -6s");
+    EXPECT_EQ(twoLines, 1);
+}
+
+}  // namespace
