@@ -55,18 +55,20 @@ class Inspector {
     /// Merges one object into `record`; false when the object does not have the property.
     static bool merge_key(const std::shared_ptr<Property>& property, const ObjectKey& key, InspectedProperty& record) {
         const Property& p = *property;
-        merge_read_only(property, key, record);
+        if (record.count == 0) {
+            start_record(property, key, record);
+        } else if (!record.read_only && p.is_read_only) {
+            record.read_only = p.is_read_only(key);
+        }
         if (!record.varies) {
             boost::any value;
             if (!p.get_value(key, value)) {
                 return false;
             }
-            if (record.count > 0) {
-                record.varies = !equal(p, value, record.value);
-            } else {
+            if (record.count == 0) {
                 record.value = std::move(value);
-            }
-            if (record.varies) {
+            } else if (!equal(p, value, record.value)) {
+                record.varies = true;
                 record.value = boost::any();
             }
         }
@@ -75,20 +77,17 @@ class Inspector {
     }
 
   private:
-    static void merge_read_only(const std::shared_ptr<Property>& property, const ObjectKey& key,
-                                InspectedProperty& record) {
+    // The first object gives the record its texts, its meta tree and whether it starts read-only.
+    static void start_record(const std::shared_ptr<Property>& property, const ObjectKey& key,
+                             InspectedProperty& record) {
         const Property& p = *property;
-        if (record.count == 0) {
-            record.meta = p.meta;
-            record.display_name = p.display_name;
-            record.category = p.category;
-            // With an is_read_only, an empty set_value still makes the property read-only: nothing could
-            // write the value.
-            record.read_only = !p.set_value || (p.is_read_only && p.is_read_only(key));
-            record.property = property;
-        } else if (!record.read_only && p.is_read_only) {
-            record.read_only = p.is_read_only(key);
-        }
+        record.meta = p.meta;
+        record.display_name = p.display_name;
+        record.category = p.category;
+        // With an is_read_only, an empty set_value still makes the property read-only: nothing could write the
+        // value.
+        record.read_only = !p.set_value || (p.is_read_only && p.is_read_only(key));
+        record.property = property;
     }
 
     static bool equal(const Property& p, const boost::any& value, const boost::any& first) {
