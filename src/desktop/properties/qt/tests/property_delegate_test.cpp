@@ -219,6 +219,15 @@ TEST(PropertyDelegate, GivesNoEditorForBadMetaAndReportsIt) {
     }
 }
 
+TEST(PropertyDelegate, AnEditorMadeElsewhereIsRefused) {
+    Table table;
+    table.set_cell(0, editor_meta(), boost::any(3));
+    PropertyDelegate delegate(table.factory, nullptr);
+    QLineEdit foreign;
+    EXPECT_THROW(delegate.setEditorData(&foreign, table.model.index(0, 0)), std::out_of_range);
+    EXPECT_THROW(delegate.setModelData(&foreign, &table.model, table.model.index(0, 0)), std::out_of_range);
+}
+
 TEST(PropertyDelegate, ClickInTheCheckBoxTogglesABooleanCell) {
     Table table;
     table.set_cell(0, bool_meta(), boost::any(false));
