@@ -1,9 +1,21 @@
-// Heads that complete their records on a copy of their own.
+// Heads that test records by their leading words and complete them on a copy of their own.
+
+#include <qvx/dbo/record_completion.h>
 
 #include <algorithm>
 
 #include "qvx/dbo/item_head_kinds.h"
 #include "qvx/dbo/qdb.h"
+
+namespace {
+
+constexpr int record_skipped = -2;
+constexpr int key_ended = 4;
+/// Word 1 of beam section records holds four characters.
+constexpr std::int32_t packed_text_start = 0x20202020;
+constexpr unsigned char section_stress_mark = '|';
+
+}  // namespace
 
 std::unique_ptr<QVX_DBO_ItemData> QVX_DBO_ItemHeadCompletionData::clone() const {
     return std::unique_ptr<QVX_DBO_ItemData>(new QVX_DBO_ItemHeadCompletionData(*this));
@@ -18,8 +30,7 @@ QVX_DBO_ItemHeadCompleting::QVX_DBO_ItemHeadCompleting(const QVX_DBO_HeadArgs& a
                                       args.selNames, args.selExtras, args.version),
                        std::move(data), classId) {}
 
-QVX_DBO_ItemHeadCompleting::QVX_DBO_ItemHeadCompleting(QVX_DBO_ItemHead* /*origin*/,
-                                                       std::unique_ptr<QVX_DBO_ItemHeadCompletionData> data,
+QVX_DBO_ItemHeadCompleting::QVX_DBO_ItemHeadCompleting(std::unique_ptr<QVX_DBO_ItemHeadCompletionData> data,
                                                        int classId)
     : QVX_DBO_ItemHead(nullptr, std::move(data), classId) {}
 
@@ -30,16 +41,124 @@ std::int32_t* QVX_DBO_ItemHeadCompleting::ownCopy(strcDBO_Qdb_Get& request, int 
     if (copy.size() < size) {
         copy.resize(size);
     }
+    // As a fetch does, the words behind the record read as 0 until the completion sets them.
     const auto* fetched = static_cast<const std::int32_t*>(request.buffer);
     if (fetched != copy.data()) {
-        std::copy(fetched, fetched + words, copy.begin());
+        std::fill(std::copy(fetched, fetched + words, copy.begin()), copy.end(), 0);
     }
     request.buffer = copy.data();
     return copy.data();
 }
 
-int QVX_DBO_ItemHeadCompleting::completed(strcDBO_Qdb_Get& request, int length, bool forScan) {
-    request.recordWords = length;
-    request.length = length * 4;
-    return forScan ? QVX_DBO_ItemHead::scan(request) : QVX_DBO_ItemHead::read(request);
+std::int32_t QVX_DBO_ItemHeadCompleting::wordOf(const strcDBO_Qdb_Get& request, int at) {
+    return request.buffer && at < request.recordWords ? static_cast<const std::int32_t*>(request.buffer)[at] : 0;
 }
+
+bool QVX_DBO_ItemHeadCompleting::endsScan(const strcDBO_Qdb_Get& request, bool forScan) const {
+    return forScan && getMaxRecScan() && wordOf(request, 0) != 0;
+}
+
+int QVX_DBO_ItemHeadCompleting::read(strcDBO_Qdb_Get& request) {
+    const Completion completion = complete(request, false);
+    if (completion.length <= 0) {
+        return completion.answer;
+    }
+    request.recordWords = completion.length;
+    request.length = completion.length * 4;
+    return QVX_DBO_ItemHead::read(request);
+}
+
+int QVX_DBO_ItemHeadCompleting::scan(strcDBO_Qdb_Get& request) {
+    const Completion completion = complete(request, true);
+    if (completion.length <= 0) {
+        return completion.answer;
+    }
+    request.recordWords = completion.length;
+    request.length = completion.length * 4;
+    return QVX_DBO_ItemHead::scan(request);
+}
+
+template <int Family>
+QVX_DBO_ItemHeadFamily<Family>::QVX_DBO_ItemHeadFamily(const QVX_DBO_HeadArgs& args)
+    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadCompletionData>(), Family) {}
+
+template <int Family>
+QVX_DBO_ItemHeadFamily<Family>::QVX_DBO_ItemHeadFamily(QVX_DBO_ItemHeadFamily* origin)
+    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadCompletionData>(origin), Family) {}
+
+namespace {
+
+bool is_section_text(std::int32_t word) {
+    return word >= packed_text_start;
+}
+
+bool starts_with_mark(std::int32_t word) {
+    return (static_cast<std::uint32_t>(word) & 0xFFu) == section_stress_mark;
+}
+
+/// The word-1 range of the three beam stress families.
+constexpr std::pair<std::uint32_t, std::uint32_t> stress_range(int classId) {
+    switch (classId) {
+        case -10:
+            return {1024, 2047};
+        case -11:
+            return {2048, 3071};
+        default:
+            return {3072, 4095};
+    }
+}
+
+}  // namespace
+
+template <int Family>
+auto QVX_DBO_ItemHeadFamily<Family>::complete(strcDBO_Qdb_Get& request, bool forScan) -> Completion {
+    const std::int32_t w0 = wordOf(request, 0);
+    const std::int32_t w1 = wordOf(request, 1);
+    const int words = request.recordWords;
+    const auto completedAs = [&](int length, void (*completion)(std::int32_t*, int)) {
+        completion(ownCopy(request, length), words);
+        return Completion{0, length};
+    };
+    if constexpr (Family == -2) {
+        return w0 == 0 ? Completion{record_skipped} : completedAs(87, completeQUAD_REI);
+    } else if constexpr (Family == -3) {
+        return w1 == 0 ? Completion{record_skipped} : completedAs(88, completeQUAD_NRI);
+    } else if constexpr (Family == -7) {
+        return completedAs(50, completeBEAM_DES);
+    } else if constexpr (Family == -9) {
+        if (endsScan(request, forScan)) {
+            return {key_ended};
+        }
+        const bool beamStress = static_cast<std::uint32_t>(w1) < 1024;
+        return (forScan || w0 != 0) && beamStress ? Completion{0, words} : Completion{record_skipped};
+    } else if constexpr (Family >= -12) {
+        if (endsScan(request, forScan)) {
+            return {key_ended};
+        }
+        const auto [low, high] = stress_range(Family);
+        const auto index = static_cast<std::uint32_t>(w1);
+        if ((!forScan && w0 == 0) || index < low || index > high) {
+            return {record_skipped};
+        }
+        return completedAs(30, completeBeamStressRecord);
+    } else {
+        if (endsScan(request, forScan)) {
+            return {key_ended};
+        }
+        constexpr bool sectionStresses = Family == -14;
+        if (w0 == 0 || !is_section_text(w1) || starts_with_mark(w1) != sectionStresses) {
+            return {record_skipped};
+        }
+        return sectionStresses ? completedAs(30, completeBEAM__SC) : completedAs(31, completeBEAM__SP);
+    }
+}
+
+template class QVX_DBO_ItemHeadFamily<-2>;
+template class QVX_DBO_ItemHeadFamily<-3>;
+template class QVX_DBO_ItemHeadFamily<-7>;
+template class QVX_DBO_ItemHeadFamily<-9>;
+template class QVX_DBO_ItemHeadFamily<-10>;
+template class QVX_DBO_ItemHeadFamily<-11>;
+template class QVX_DBO_ItemHeadFamily<-12>;
+template class QVX_DBO_ItemHeadFamily<-13>;
+template class QVX_DBO_ItemHeadFamily<-14>;
