@@ -84,6 +84,7 @@ TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {
     const fs::path languages = make_languages();
     write_file(languages / "first.bundle", "A;B\nlonely\nC;D;E\n;F");
     write_file(languages / "second.bundle", "G;B\nA;H\n");
+    write_file(languages / "windows.bundle", "I;J\r\nK;L;M\r\n");
     write_file(languages / "X.BUNDLE", "Y;Z\n");
     write_file(languages / "notes.txt", "P;Q\n");
     Xlator xlator;
@@ -92,11 +93,13 @@ TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {
     const auto& map = xlator.state().domain_map;
     ASSERT_EQ(map.count("A"), 1u);
     EXPECT_THAT(std::vector<std::string>({"B", "H"}), ::testing::Contains(map.at("A")));
-    EXPECT_EQ(map.size(), 4u);
+    EXPECT_EQ(map.size(), 6u);
     EXPECT_EQ(map.at("C"), "D");
     EXPECT_EQ(map.at(""), "F");
     EXPECT_EQ(map.at("G"), "B");
-    EXPECT_THAT(xlator.state().domains, ElementsAre("B", "D", "F", "H"));
+    EXPECT_EQ(map.at("I"), "J");
+    EXPECT_EQ(map.at("K"), "L");
+    EXPECT_THAT(xlator.state().domains, ElementsAre("B", "D", "F", "H", "J", "L"));
 }
 
 TEST_F(ConfigureXlator, AddsThePathAndDomainsAgainOnEachCall) {

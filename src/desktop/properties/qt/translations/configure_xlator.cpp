@@ -59,11 +59,15 @@ struct Bundles {
     std::set<std::string> domains;
 };
 
-// Each line "bundle;domain[;...]" maps the bundle to the domain; lines of one field say nothing.
+// Each line "bundle;domain[;...]" maps the bundle to the domain; lines of one field say nothing. Files written
+// on Windows end their lines with "\r\n", which a text stream there reads as a line feed alone.
 void read_bundle(const std::filesystem::path& file, Bundles& bundles) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
         std::vector<std::string> fields;
         boost::algorithm::split(fields, line, [](char c) { return c == ';'; });
         if (fields.size() >= 2) {
