@@ -2,10 +2,13 @@
 // The steel-list document: one per open steel list, with its options, layouts, language texts and report state.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <span>
 #include <vector>
 
+#include "catalogue/types.h"
+#include "reader/records.h"
 #include "settings/column_records.h"
 #include "settings/options.h"
 #include "settings/table_layouts.h"
@@ -13,6 +16,7 @@
 struct LayoutDefault;
 struct LayoutSection;
 struct TextEntry;
+class QVX_CKoltTabBase;
 
 /// The number of language slots.
 inline constexpr int languageSlots = 10;
@@ -64,6 +68,83 @@ class CKoltDoc {
     /// The four bending-list tables of the norm, then the section, variable and summary tables.
     void ReadListLayouts();
 
+    // Reading a steel list.
+
+    /// Reads the steel list at `path` into the document's tables, appending to what they hold. True when the
+    /// file was read to its end (or to "ENDE") and named a version that the module reads, or any version in a
+    /// batch run; false after a message otherwise, with what was read up to the failing line kept.
+    bool ReadKltFile(const QString& path);
+    /// Sets the norm of the bending lists ("DIN", "ISO" or "BS", in any case) with its sections and columns;
+    /// another name leaves them and shows a message.
+    void ApplyNorm(const QString& name);
+
+    // The catalogue.
+
+    /// Chooses the norm INI and its fallback for this open and hands them to the catalogue; false, after a
+    /// message, when neither file is found.
+    bool ChooseNormIni();
+    /// Appends the catalogue's mesh, bar and spacer types to the document's tables, after a message when the
+    /// catalogue has no version line. Always true.
+    bool LoadCatalogueTables();
+    void LoadMeshTypes(const QVX_CKoltTabBase& catalogue);
+    void LoadBarTypes(const QVX_CKoltTabBase& catalogue);
+    void LoadSpacerTypes(const QVX_CKoltTabBase& catalogue);
+    /// Keeps the bar types that the printed bar tables show, in ascending diameter, points the bar positions at
+    /// them and sets the widths of the diameter column.
+    void PrepareBarTypeTable();
+
+    // Entry of positions and elements.
+
+    /// Appends `position` to `positions`, tied to the first bar type of its diameter and grade (a new one when
+    /// none fits), and weighed; its index.
+    int AddBarPosition(std::vector<SM_POS>& positions, SM_POS position);
+    /// Ties `position` to its mesh type, or to a new one made from its weight, and appends it when its count is
+    /// above 0; its index, or -1 when nothing was appended.
+    int AddMeshPosition(std::vector<SM_POS>& positions, SM_POS position);
+    /// Appends `spacer` and adds its weight to the total; its index.
+    int AddSpacer(std::vector<ABSTANDHALTER>& spacers, ABSTANDHALTER spacer);
+    /// Stores `element` of a bar of `position`, or adds its count to an equal one; the index of either.
+    int AddConnectingElement(VERB_ELEM element, SM_POS& position);
+    /// Appends the over-length and processing marks of the options to the grade texts of the bar positions.
+    void MarkOverlengthPositions();
+    /// Builds the weight of each steel grade anew from the positions.
+    void SumWeightsBySteelGrade();
+
+    // Texts of numbers in the lists.
+
+    /// The diameter of `type`: its name when the options ask for it; else "%4i", "%-4i" or "%i" (mode 0, 1,
+    /// other) for a whole diameter and "%4.1f", "%-4.1f" or "%1.1f" otherwise.
+    QString FormatDiameter(int mode, const STAB_TYP& type) const;
+    /// `metres` in `width` characters: whole millimetres in millimetre mode, else with the decimals of the
+    /// options.
+    QString FormatLength(int width, double metres) const;
+
+    // Bending shapes and variable lengths.
+
+    /// One varying segment value of a shape ("VAX").
+    struct VaryingValue {
+        int number = 0;          ///< 1 to 20: segment value number - 1 varies
+        bool twoValues = false;  ///< the variants give a second number (a radius) for it
+    };
+    void ReadShapeLine(QString fields, BIEGEFORM& shape, VARL& variant, std::vector<float>& pendingLegs);
+    void ReadLegLine(QString fields, XABSCHN& point, int shapeNumber) const;
+    void ReadShapeAngles(QString fields, float& angle1, float& angle2) const;
+    void ReadVaryingDimensions(QString fields, BIEGEFORM& shape, std::vector<VaryingValue>& varying) const;
+    void ReadVariableLengthLine(bool named, QString fields, const BIEGEFORM& shape,
+                                const std::vector<VaryingValue>& varying, VARL& variant) const;
+    /// The length of `shape` without its hooks, for a position of `length`, then its hook lengths; nothing in
+    /// lists of the new format, which give the hook lengths.
+    void ComputeLengthCorrection(BIEGEFORM& shape, float length) const;
+    void ComputeHookLengths(BIEGEFORM& shape, float length) const;
+    /// Makes `shape` a straight bar of the position's length.
+    void SetStraightShape(const SM_POS& position, BIEGEFORM& shape) const;
+    void ResetCurrentShape();
+    void ClearShapeDimensions(VARL& variant) const;
+    void ClearShapeSegments(std::vector<VaryingValue>& varying) const;
+    void UpdateSlopedLegs(BIEGEFORM& shape, VARL& variant) const;
+    /// Sets the number of a British Standard shape code; the number of values in use, 0 for an unknown code.
+    int LookupBsShapeCode(const QString& code, BIEGEFORM& shape) const;
+
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
     QString m_strProjectFolder;  ///< folder of the project, with a trailing separator, or empty
 
@@ -102,9 +183,57 @@ class CKoltDoc {
     int m_AngleDecimals = 0;
     QString m_AngleFormat = QStringLiteral(".0f");
 
+    // The list as read.
+
+    QStringList m_HeadLines;  ///< "KOPF" lines, at most ten
+    std::array<QString, 2> m_ProjectTexts;
+    std::array<QString, 2> m_OwnerTexts;
+    std::array<QString, 2> m_ComponentTexts;
+    QString m_PlanNumber;
+    QString m_Date;
+    QString m_SegmentName;
+    QString m_DefaultBarGrade = QStringLiteral("BST 500 SA");
+    QString m_DefaultMeshGrade = QStringLiteral("BST 500 MA");
+    QString m_DifferenceFile;         ///< the steel list to subtract
+    QStringList m_DimensionTexts;     ///< printed in bold
+    float m_HookAngle = 0.78539819f;  ///< radians
+    int m_Norm = 0;                   ///< 0 DIN, 1 ISO, 2 BS
+    /// Column identifiers of the bending lists and their dimension columns, set with the norm.
+    std::vector<int> m_BarBendingColumns, m_MeshBendingColumns, m_BarDimensionColumns, m_MeshDimensionColumns;
+    QString m_SteelListBaseName;  ///< the steel list's file name without folder and extension
+    QString m_DrawingName;
+    bool m_DoubledMeshLength = false;  ///< stock meshes are twice as long as the catalogue says
+    bool m_ShapesPresent = false;      ///< the list has bending shapes
+    bool m_VersionSeen = false;
+
+    double m_SpacerWeight = 0;  ///< total weight of the spacers, kg
+    int m_BarTextWidth = 0;
+
+    std::vector<SM_POS> m_BarPositions;
+    std::vector<SM_POS> m_MeshPositions;
+    std::vector<STAB_TYP> m_BarTypes;           ///< the types of the list
+    std::vector<STAB_TYP> m_CatalogueBarTypes;  ///< the types of the catalogue
+    std::vector<MATTEN_TYP> m_MeshTypes;
+    std::vector<MATTEN_TYP> m_CatalogueMeshTypes;
+    std::vector<ABST_TYP> m_SpacerTypes;
+    std::vector<ABSTANDHALTER> m_Spacers;
+    std::vector<EINBAUTEIL> m_MountParts;
+    std::vector<VERB_ELEM> m_Connectors;
+    std::vector<BEMERKUNG> m_Remarks;
+    std::vector<TXA_TXE> m_Texts;
+    std::vector<MEMBER> m_Members;
+    std::vector<DOZE> m_ListMeshTable;
+    std::vector<BIEGEFORM> m_Shapes;
+    std::vector<VARL> m_Variants;
+    std::vector<XABSCHN> m_Sections;
+    std::vector<MATERIAL_TYP> m_SteelGrades;
+    BIEGEFORM m_CurrentShape;
+
   private:
     const LayoutSection& layoutSection(LayoutTable table) const;
     void buildColumnRecords();
+    void readHooks(const QString& hooks, BIEGEFORM& shape) const;
+    void deriveShapeValues(BIEGEFORM& shape, VARL& variant);
     /// Writes every key of the language file that is missing, in the file's order.
     void completeLanguageFile(const QString& fallbackName);
 };

@@ -1,0 +1,121 @@
+// The document's side of the catalogue: choosing its files at every open, copying its types into the
+// document's tables, and the bar-type table of the printed lists.
+
+#include <QFileInfo>
+#include <cmath>
+
+#include "catalogue/kolt_tab.h"
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "qvx/t/user_dialogs.h"
+#include "reader/shell_sort.h"
+#include "settings/options.h"
+#include "settings/string_table.h"
+
+namespace {
+
+const QString defaultNormIni = QStringLiteral("DIN_1045.INI");
+const QString defaultFallBack = QStringLiteral("DIN.INI");
+/// String of the message on a catalogue that names no version.
+constexpr int catalogueWithoutVersion = 246;
+
+/// The fallback of a norm INI: "EC2_DE.INI" falls back to "EC2.INI"; a name whose last "_" stands before its
+/// third character is its own fallback.
+QString NormIniFallbackName(const QString& name) {
+    const int underscore = name.lastIndexOf(u'_');
+    if (underscore < 2) return name;
+    return name.left(underscore) + ".INI";
+}
+
+}  // namespace
+
+bool CKoltDoc::ChooseNormIni() {
+    const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    const QString chosen = globals != nullptr ? globals->normIniName : QString();
+    const QString normName = chosen.isEmpty() ? defaultNormIni : chosen;
+    const QString fallBackName = chosen.isEmpty() ? defaultFallBack : NormIniFallbackName(chosen);
+    QString normPath;
+    QString fallBackPath;
+    if (!FindDataFile(normName, normPath)) normPath.clear();
+    if (!FindDataFile(fallBackName, fallBackPath)) fallBackPath.clear();
+    if (normPath.isEmpty()) {
+        if (fallBackPath.isEmpty()) {
+            qvx_t_userDialogs().message(QStringLiteral("keine Norm-ini gefunden"), QVX_T_UserDialogs::Ok);
+            return false;
+        }
+        normPath = fallBackPath;
+    }
+    QVX_CKoltTab::setIniFileNames(normPath, fallBackPath);
+    return true;
+}
+
+bool CKoltDoc::LoadCatalogueTables() {
+    const QVX_CKoltTab& catalogue = *QVX_CKoltTab::instance();
+    // The lists then weigh every bar at almost nothing, so the user learns why.
+    if (catalogue.getVersion() < 0)
+        qvx_t_userDialogs().message(koltString(catalogueWithoutVersion) + ": " + QVX_CKoltTab::iniName(),
+                                    QVX_T_UserDialogs::Ok);
+    LoadMeshTypes(catalogue);
+    LoadBarTypes(catalogue);
+    LoadSpacerTypes(catalogue);
+    return true;
+}
+
+void CKoltDoc::LoadMeshTypes(const QVX_CKoltTabBase& catalogue) {
+    for (int i = 0; i < catalogue.getMeshTypeCount(); ++i) {
+        const QVX_MeshInfo& info = catalogue.meshType(i);
+        MATTEN_TYP type;
+        type.m_Name = info.name;
+        type.m_Gewicht = static_cast<float>(info.value3);
+        type.m_Laenge = static_cast<float>(info.value1);
+        type.m_Breite = static_cast<float>(info.value2);
+        type.m_Durchmesser = static_cast<float>(info.pair9);
+        type.m_Durchmesser2 = static_cast<float>(info.pair10);
+        type.m_Sorte = QStringLiteral("-");
+        type.m_NamenLaenge = static_cast<int>(info.name.size());
+        m_MeshTypes.push_back(type);
+        m_CatalogueMeshTypes.push_back(type);
+    }
+}
+
+void CKoltDoc::LoadBarTypes(const QVX_CKoltTabBase& catalogue) {
+    for (int i = 0; i < catalogue.getBarTypeCount(); ++i) {
+        STAB_TYP type;
+        // Rounded to tenths: 11.95 becomes 12.0, 11.94 becomes 11.9.
+        const double tenths = std::trunc(catalogue.getBarTypeDiameter(i) * 10 + 0.50001);
+        type.m_Durchmesser = static_cast<float>(tenths) / 10.0f;
+        type.m_Gewicht = static_cast<float>(catalogue.getBarTypeWeight(i));
+        type.m_Sorte = QStringLiteral("-");
+        type.m_Text = catalogue.getBarTypeName(i);
+        m_BarTypes.push_back(type);
+        m_CatalogueBarTypes.push_back(type);
+    }
+}
+
+void CKoltDoc::LoadSpacerTypes(const QVX_CKoltTabBase& catalogue) {
+    for (int i = 0; i < catalogue.getSpacerCount(); ++i)
+        m_SpacerTypes.push_back({catalogue.getSpacerLabel(i), static_cast<float>(catalogue.getSpacerValue(i)), 0});
+}
+
+void CKoltDoc::PrepareBarTypeTable() {
+    const KoltModuleOptions& module = koltModuleOptions();
+    const bool everyType = module.g_alleDurchmesser + module.g_alleDurchmesser2 > 0;
+    std::vector<STAB_TYP> listed;
+    for (const STAB_TYP& type : m_BarTypes)
+        if ((type.m_Aktiv & 1) && (type.m_Benutzt == 1 || everyType)) listed.push_back(type);
+    kolt::shellSort(listed, [](const STAB_TYP& a, const STAB_TYP& b) { return a.m_Durchmesser > b.m_Durchmesser; });
+    m_BarTypes = std::move(listed);
+    for (int t = 0; t < static_cast<int>(m_BarTypes.size()); ++t) {
+        const STAB_TYP& type = m_BarTypes[static_cast<std::size_t>(t)];
+        for (SM_POS& position : m_BarPositions)
+            if (position.diameter == type.m_Durchmesser && position.grade == type.m_Sorte) position.typeIndex = t;
+    }
+    m_Minimums.diameterText = 0;
+    m_BarTextWidth = 0;
+    for (const SM_POS& position : m_BarPositions) {
+        if (position.diameter > std::trunc(position.diameter)) m_Minimums.diameterText = 5;
+        if (position.typeIndex >= 0 && position.typeIndex < static_cast<int>(m_BarTypes.size()))
+            m_BarTextWidth = std::max(m_BarTextWidth,
+                                      static_cast<int>(m_BarTypes[static_cast<std::size_t>(position.typeIndex)].m_Text.size()));
+    }
+}

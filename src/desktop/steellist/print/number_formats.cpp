@@ -1,0 +1,24 @@
+// The texts in which the printed lists show diameters and lengths.
+
+#include <cmath>
+#include <string>
+
+#include "document/kolt_doc.h"
+#include "reader/numbers.h"
+
+QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
+    if (m_Options.m_StabnummerAlsDurchmesser) return type.m_Text;
+    const float diameter = type.m_Durchmesser;
+    const bool whole = diameter == std::trunc(diameter);
+    static const char* const wholeFormats[] = {"%4i", "%-4i", "%i"};
+    static const char* const decimalFormats[] = {"%4.1f", "%-4.1f", "%1.1f"};
+    const int form = mode == 0 || mode == 1 ? mode : 2;
+    return kolt::printedText(diameter, whole ? wholeFormats[form] : decimalFormats[form]);
+}
+
+QString CKoltDoc::FormatLength(int width, double metres) const {
+    if (m_Options.m_Millimeter)
+        return kolt::printedText(std::trunc(metres * 1000 + 0.5), "%" + std::to_string(width) + "i");
+    const std::string format = "%" + std::to_string(width) + "." + std::to_string(m_Options.m_NachkommaStelle) + "f";
+    return kolt::printedText(metres + 0.00001, format);
+}

@@ -1,0 +1,430 @@
+// The position lines of a steel list and the detail lines that belong to them.
+
+#include <QVector>
+#include <algorithm>
+
+#include "plugin/kolt_globals.h"
+#include "qvx/t/user_dialogs.h"
+#include "reader/klt_reader.h"
+#include "reader/numbers.h"
+#include "reader/record_fields.h"
+#include "reader/tokens.h"
+#include "settings/string_table.h"
+
+namespace {
+
+using namespace kolt::fields;
+
+constexpr int freeTextLimit = 71;
+constexpr int unitLimit = 8;
+constexpr int descriptionLimit = 100;
+constexpr int materialLimit = 30;
+constexpr int appendixLimit = 20;
+constexpr int handleLimit = 16;
+constexpr std::size_t legLimit = 50;
+constexpr int tooManyLegs = 109;
+const QString oldFormatVersion = QStringLiteral("18.2-1");
+const QString connectorMark = QStringLiteral("@V");
+const char* const storedWeight = "%12.3f";
+
+
+
+int lengthMode(const QString& field) {
+    const QString upper = field.toUpper();
+    if (upper == QLatin1String("MIT")) return 1;
+    if (upper == QLatin1String("LFM")) return 2;
+    return 0;
+}
+
+template <class T, class Equal>
+int indexOf(const std::vector<T>& table, Equal equal) {
+    const auto found = std::find_if(table.begin(), table.end(), equal);
+    return found == table.end() ? kolt::none : static_cast<int>(found - table.begin());
+}
+
+}  // namespace
+
+int KltReader::currentMultiplier() const {
+    if (currentMember_ == kolt::none) return 1;
+    return std::max(1, doc_.m_Members[static_cast<std::size_t>(currentMember_)].multiplier);
+}
+
+void KltReader::startPosition(Kind kind) {
+    remarkTarget_ = kind;
+    remarkCount_ = 0;
+    pointCount_ = 0;
+    pendingLegs_.clear();
+    legsAtShape_ = legsTaken_ = 0;
+    // Detail lines of a position must not reach the shape of the one before it.
+    currentShape_ = kolt::none;
+    merged_ = false;
+}
+
+SM_POS* KltReader::currentPosition(Kind kind) {
+    const int index = kind == Kind::bar ? currentBar_ : kind == Kind::mesh ? currentMesh_ : kolt::none;
+    auto& table = kind == Kind::bar ? doc_.m_BarPositions : doc_.m_MeshPositions;
+    if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
+    return &table[static_cast<std::size_t>(index)];
+}
+
+BIEGEFORM* KltReader::storedShape() {
+    if (currentShape_ < 0 || currentShape_ >= static_cast<int>(doc_.m_Shapes.size())) return nullptr;
+    return &doc_.m_Shapes[static_cast<std::size_t>(currentShape_)];
+}
+
+bool KltReader::bar(QString& fields) {
+    doc_.ResetCurrentShape();
+    SM_POS position;
+    position.kind = 0;
+    position.mark = token(fields);
+    widen(doc_.m_Minimums.barMark, position.mark);
+    barLineCount_ = position.count = whole(fields);
+    position.countPerMember = position.count / currentMultiplier();
+    position.diameter = decimal(fields);
+    position.length = position.cutLength = decimal(fields);
+    position.lengthMode = lengthMode(token(fields));
+    const QString grade = token(fields).trimmed().toUpper();
+    position.grade = position.gradeText = grade.isEmpty() ? doc_.m_DefaultBarGrade : grade;
+    const QString extra1 = token(fields);
+    const QString extra2 = token(fields);
+    const QString extra3 = token(fields);
+    if (!extra1.isEmpty()) {
+        doc_.m_CurrentShape.extra1 = static_cast<float>(kolt::leadingDouble(extra1));
+        doc_.m_CurrentShape.extra2 = static_cast<float>(kolt::leadingDouble(extra2));
+    }
+    if (!extra3.isEmpty()) doc_.m_CurrentShape.extra3 = static_cast<float>(kolt::leadingDouble(extra3));
+    position.memberIndex = currentMember_;
+    if (shapeEcho_.value_or(false)) doc_.SetStraightShape(position, doc_.m_CurrentShape);
+    startPosition(Kind::bar);
+    connectorCount_ = 0;
+    variantCount_ = 0;
+    varying_.clear();
+    lastPosition_ = Kind::bar;
+    barMark_ = position.mark;
+
+    // The grade as read: the printed grade text of a position with connecting elements carries "@V".
+    const int equal = indexOf(doc_.m_BarPositions, [&](const SM_POS& other) {
+        return other.mark == position.mark && other.grade == position.grade &&
+               other.diameter == position.diameter && other.length == position.length &&
+               other.lengthMode == position.lengthMode;
+    });
+    if (equal != kolt::none) {
+        // The line's pieces count and weigh with the position; its details were given by the first line.
+        SM_POS& known = doc_.m_BarPositions[static_cast<std::size_t>(equal)];
+        known.count += position.count;
+        const bool typed = known.typeIndex >= 0 && known.typeIndex < static_cast<int>(doc_.m_BarTypes.size());
+        const float perMetre = typed ? doc_.m_BarTypes[static_cast<std::size_t>(known.typeIndex)].m_Gewicht : 0;
+        known.weight += kolt::printed(static_cast<float>(position.count) * perMetre * position.length, storedWeight);
+        currentBar_ = equal;
+        merged_ = true;
+        return true;
+    }
+    currentBar_ = doc_.AddBarPosition(doc_.m_BarPositions, position);
+    doc_.m_BarPositions[static_cast<std::size_t>(currentBar_)].variantCount = 0;
+    return true;
+}
+
+bool KltReader::mesh(QString& fields) {
+    SM_POS position;
+    position.kind = 1;
+    position.mark = token(fields);
+    widen(doc_.m_Minimums.meshMark, position.mark);
+    position.count = whole(fields);
+    position.countPerMember = position.count / currentMultiplier();
+    QString type = token(fields).toUpper();
+    position.width = decimal(fields);
+    position.length = decimal(fields);
+    const QString grade = withoutTrailingBlanks(token(fields)).toUpper();
+    position.grade = position.gradeText = grade.isEmpty() ? doc_.m_DefaultMeshGrade : grade;
+    position.weight = decimal(fields);
+    const QString edge = token(fields);
+    position.lengthMode = kolt::leadingInt(edge);
+    QString lastField = edge;
+    if (!edge.isEmpty() && position.lengthMode > 0) {
+        lastField = token(fields);
+        position.note = lastField;
+    }
+    // Older lists mark the edge kind in the type name.
+    if (lastField.isEmpty() && kolt::IsVersionAtLeast(QVX_KoltGlobals::instance()->fileFormatVersion, oldFormatVersion)) {
+        if (type.endsWith(QLatin1String("-B"))) {
+            type.chop(2);
+            position.lengthMode = 1;
+        }
+        if (type.endsWith(QLatin1String("-BT"))) {
+            type.chop(3);
+            position.lengthMode = 2;
+        }
+    }
+    position.typeText = type;
+    widen(doc_.m_Minimums.meshType, type);
+    position.cutLength = position.lengthMode == 1 ? position.length : position.lengthMode == 2 ? position.width : 0;
+    position.memberIndex = currentMember_;
+    startPosition(Kind::mesh);
+    if (shapeEcho_.value_or(false)) doc_.SetStraightShape(position, doc_.m_CurrentShape);
+    lastPosition_ = Kind::mesh;
+    meshMark_ = position.mark;
+
+    const int equal = indexOf(doc_.m_MeshPositions, [&](const SM_POS& other) {
+        return other.mark == position.mark && other.typeText == position.typeText &&
+               other.gradeText == position.gradeText && other.width == position.width &&
+               other.length == position.length && other.lengthMode == position.lengthMode;
+    });
+    if (equal != kolt::none) {
+        doc_.m_MeshPositions[static_cast<std::size_t>(equal)].count += position.count;
+        currentMesh_ = equal;
+        merged_ = true;
+        listMeshAllowed_ = false;
+        return true;
+    }
+    const std::size_t typesBefore = doc_.m_MeshTypes.size();
+    currentMesh_ = doc_.AddMeshPosition(doc_.m_MeshPositions, position);
+    currentMeshType_ = static_cast<int>(doc_.m_MeshTypes.size()) - 1;
+    listMeshAllowed_ = doc_.m_MeshTypes.size() > typesBefore;
+    return true;
+}
+
+bool KltReader::spacer(QString& fields) {
+    ABSTANDHALTER spacer;
+    spacer.name = token(fields);
+    widen(doc_.m_Minimums.spacerMark, spacer.name);
+    spacer.count = whole(fields);
+    spacer.type = token(fields).toUpper();
+    widen(doc_.m_Minimums.spacerType, spacer.type);
+    spacer.weightPerPiece = decimal(fields);
+    remarkTarget_ = Kind::spacer;
+    remarkCount_ = 0;
+    merged_ = false;
+    spacerName_ = spacer.name;
+    if (spacer.count == 0) {
+        currentSpacer_ = kolt::none;
+        return true;
+    }
+    const int equal = indexOf(doc_.m_Spacers, [&](const ABSTANDHALTER& other) {
+        return other.name == spacer.name && other.type == spacer.type && other.weightPerPiece == spacer.weightPerPiece;
+    });
+    if (equal != kolt::none) {
+        doc_.m_Spacers[static_cast<std::size_t>(equal)].count += spacer.count;
+        currentSpacer_ = equal;
+        merged_ = true;
+        return true;
+    }
+    currentSpacer_ = doc_.AddSpacer(doc_.m_Spacers, spacer);
+    return true;
+}
+
+bool KltReader::mountPart(QString& fields) {
+    EINBAUTEIL part;
+    part.position = token(fields);
+    widen(doc_.m_Minimums.mountPartMark, part.position);
+    part.quantity = kolt::leadingDouble(token(fields));
+    part.unit = token(fields).left(unitLimit);
+    part.description = underscoresToBlanks(token(fields)).left(descriptionLimit);
+    widen(doc_.m_Minimums.mountPartTerm, part.description);
+    kolt::replaceDiameterCode(part.description);
+    part.material = underscoresToBlanks(token(fields)).left(materialLimit);
+    part.appendix = token(fields).left(appendixLimit);
+    const QString handle = token(fields);
+    part.handle = (handle.isEmpty() ? part.position : handle).left(handleLimit);
+    part.partProperty = token(fields);
+    part.selected = 1;
+    const int equal = indexOf(doc_.m_MountParts, [&](const EINBAUTEIL& other) {
+        return other.position == part.position && other.material == part.material && other.unit == part.unit &&
+               other.description == part.description;
+    });
+    if (equal != kolt::none) doc_.m_MountParts[static_cast<std::size_t>(equal)].quantity += part.quantity;
+    else doc_.m_MountParts.push_back(part);
+    return true;
+}
+
+bool KltReader::remark(QString& fields) {
+    if (merged_) return true;
+    const QString& mark = remarkTarget_ == Kind::bar ? barMark_ : remarkTarget_ == Kind::mesh ? meshMark_ : spacerName_;
+    doc_.m_Remarks.push_back({remarkTarget_ == Kind::none ? QString() : mark.left(markLimit), fields});
+    const int index = static_cast<int>(doc_.m_Remarks.size()) - 1;
+    int* first = nullptr;
+    int* count = nullptr;
+    if (remarkTarget_ == Kind::spacer) {
+        if (currentSpacer_ != kolt::none) {
+            ABSTANDHALTER& spacer = doc_.m_Spacers[static_cast<std::size_t>(currentSpacer_)];
+            first = &spacer.firstRemark;
+            count = &spacer.remarkCount;
+        }
+    } else if (SM_POS* position = currentPosition(remarkTarget_)) {
+        first = &position->firstRemark;
+        count = &position->remarkCount;
+    }
+    if (first == nullptr) return true;
+    if (remarkCount_++ == 0) *first = index;
+    *count = remarkCount_;
+    return true;
+}
+
+bool KltReader::connector(QString& fields) {
+    SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
+    if (position == nullptr) return true;
+    VERB_ELEM element;
+    const QString end = token(fields).toUpper();
+    element.end = end == QLatin1String("E") ? 1 : 0;
+    const QString kind = token(fields).toUpper();
+    element.kind = kind == QLatin1String("G") ? 1 : kind == QLatin1String("M") ? 2 : kind == QLatin1String("A") ? 3 : 0;
+    element.description = token(fields);
+    widen(doc_.m_Minimums.connectionText, element.description);
+    element.material = token(fields);
+    element.count = barLineCount_;
+    if (!position->gradeText.endsWith(connectorMark)) position->gradeText += connectorMark;
+    if (!fields.isEmpty()) element.orderNumber = token(fields);
+    const int index = doc_.AddConnectingElement(element, *position);
+    if (merged_) return true;
+    position->connectorCount = ++connectorCount_;
+    if (connectorCount_ == 1) position->firstConnector = index;
+    if (connectorCount_ == 2) position->secondConnector = index;
+    return true;
+}
+
+bool KltReader::headText(QString& fields) {
+    doc_.m_Texts.push_back({1, fields.left(freeTextLimit)});
+    return true;
+}
+
+bool KltReader::tailText(QString& fields) {
+    doc_.m_Texts.push_back({2, fields.left(freeTextLimit)});
+    return true;
+}
+
+bool KltReader::listMesh(QString& fields) {
+    if (!listMeshAllowed_ || currentMeshType_ == kolt::none) return true;
+    listMeshAllowed_ = false;
+    DOZE layout;
+    layout.ak = decimal(fields);
+    layout.lk = decimal(fields);
+    layout.spacingL = whole(fields);
+    QString inner = token(fields);
+    layout.innerDiameterL = kolt::ParseLengthOrMultiple(inner);
+    QString edge = token(fields);
+    layout.edgeDiameterL = kolt::ParseLengthOrMultiple(edge);
+    layout.edgeBarsLeftL = whole(fields);
+    layout.edgeBarsRightL = whole(fields);
+    layout.overhangLeftL = whole(fields);
+    layout.overhangRightL = whole(fields);
+    if (std::optional<QString> next = lines_->physicalLine()) {
+        QString transverse = *next;
+        if (token(transverse).toUpper() == QLatin1String("LIQU")) {
+            layout.spacingQ = whole(transverse);
+            QString innerQ = token(transverse);
+            layout.innerDiameterQ = kolt::ParseLengthOrMultiple(innerQ);
+            QString edgeQ = token(transverse);
+            layout.edgeDiameterQ = kolt::ParseLengthOrMultiple(edgeQ);
+            layout.edgeBarsLeftQ = whole(transverse);
+            layout.edgeBarsRightQ = whole(transverse);
+            layout.overhangLeftQ = whole(transverse);
+            layout.overhangRightQ = whole(transverse);
+        }
+    }
+    doc_.m_ListMeshTable.push_back(layout);
+    doc_.m_MeshTypes[static_cast<std::size_t>(currentMeshType_)].m_ListenMatte =
+        static_cast<int>(doc_.m_ListMeshTable.size()) - 1;
+    doc_.m_Options.m_ListMeshState = 1;
+    return true;
+}
+
+bool KltReader::shape(QString& fields) {
+    doc_.m_ShapesPresent = true;
+    shapeLineSeen_ = true;
+    if (merged_) return true;
+    const Kind kind = lastPosition_ == Kind::bar ? Kind::bar : Kind::mesh;
+    SM_POS* position = currentPosition(kind);
+    if (position == nullptr) return true;
+    doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
+    doc_.ComputeLengthCorrection(doc_.m_CurrentShape, position->length);
+    legsAtShape_ = pendingLegs_.size();
+    doc_.m_Shapes.push_back(doc_.m_CurrentShape);
+    currentShape_ = static_cast<int>(doc_.m_Shapes.size()) - 1;
+    position->shapeIndex = currentShape_;
+    if (kind == Kind::mesh && doc_.m_Options.m_SchneideskizzeBearbeiteteMatten) {
+        if (doc_.m_Options.m_TextBearbeiteteMatten.isEmpty()) doc_.m_Options.m_TextBearbeiteteMatten = " ";
+        position->gradeText += doc_.m_Options.m_TextBearbeiteteMatten;
+    }
+    const int bit = kind == Kind::bar ? 1 : 2;
+    int& lists = doc_.m_Options.m_Biegeliste;
+    // A list switched off keeps its bits negated.
+    if (lists >= 0) lists |= bit;
+    else if (!((-lists) & bit)) lists -= bit;
+    return true;
+}
+
+bool KltReader::point(QString& fields) {
+    if (merged_) return true;
+    const Kind kind = lastPosition_ == Kind::bar ? Kind::bar : Kind::mesh;
+    SM_POS* position = currentPosition(kind);
+    BIEGEFORM* stored = storedShape();
+    if (position == nullptr || stored == nullptr) return true;
+    if (legsAtShape_ > legLimit) {
+        qvx_t_userDialogs().message(koltString(tooManyLegs).replace(QLatin1String("%s"), position->mark),
+                                    QVX_T_UserDialogs::Ok);
+        return false;
+    }
+    XABSCHN point;
+    doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
+    point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
+    doc_.m_Sections.push_back(point);
+    if (pointCount_++ == 0) stored->values[0] = static_cast<float>(doc_.m_Sections.size() - 1);
+    stored->values[1] = static_cast<float>(pointCount_);
+    float legs = 0;
+    for (std::size_t i = 0; i < legsTaken_; ++i) legs += pendingLegs_[i];
+    stored->lengthCorrection = -legs;
+    doc_.ComputeHookLengths(*stored, position->length);
+    return true;
+}
+
+bool KltReader::angles(QString& fields) {
+    BIEGEFORM* stored = storedShape();
+    if (merged_ || stored == nullptr) return true;
+    doc_.ReadShapeAngles(fields, stored->angle1, stored->angle2);
+    return true;
+}
+
+bool KltReader::varying(QString& fields) {
+    BIEGEFORM* stored = storedShape();
+    if (merged_ || stored == nullptr) return true;
+    doc_.ReadVaryingDimensions(fields, *stored, varying_);
+    return true;
+}
+
+bool KltReader::variantLine(QString& fields) { return readVariant(false, fields); }
+
+bool KltReader::namedVariant(QString& fields) { return readVariant(true, fields); }
+
+bool KltReader::readVariant(bool named, QString& fields) {
+    SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
+    BIEGEFORM* stored = storedShape();
+    if (merged_ || position == nullptr || stored == nullptr) return true;
+    doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
+    doc_.m_Variants.push_back(variant_);
+    if (variantCount_++ == 0) {
+        position->firstVariant = static_cast<int>(doc_.m_Variants.size()) - 1;
+        BIEGEFORM& shape = doc_.m_CurrentShape;
+        shape = *stored;
+        if (shape.shapeNumber >= 34 && shape.shapeNumber <= 38) {
+            float legs = 0;
+            for (const CKoltDoc::VaryingValue& entry : varying_) {
+                const auto at = static_cast<std::size_t>(entry.number - 1);
+                if (at < pendingLegs_.size()) pendingLegs_[at] = variant_.values[at];
+            }
+            for (const float leg : pendingLegs_) legs += leg;
+            shape.lengthCorrection = -legs;
+            doc_.ComputeHookLengths(shape, variant_.length);
+        } else {
+            position->cutLength = variant_.length;
+            if (shape.shapeNumber != 33)
+                for (const CKoltDoc::VaryingValue& entry : varying_) {
+                    const auto at = static_cast<std::size_t>(entry.number - 1);
+                    shape.values[at] = variant_.values[at];
+                }
+            doc_.UpdateSlopedLegs(shape, variant_);
+            doc_.ComputeLengthCorrection(shape, variant_.length);
+        }
+        *stored = shape;
+    }
+    position->variantCount = variantCount_;
+    return true;
+}

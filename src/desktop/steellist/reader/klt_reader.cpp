@@ -1,0 +1,340 @@
+#include "reader/klt_reader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
+#include "reader/record_fields.h"
+#include "reader/tokens.h"
+#include "settings/string_table.h"
+
+namespace {
+
+using namespace kolt::fields;
+
+constexpr int fileNotFound = 234;
+constexpr int notASteelList = 240;
+constexpr int wrongVersion = 241;
+constexpr int noVersion = 242;
+constexpr int meshTooLarge = 243;
+constexpr int unknownNorm = 145;
+
+/// The head lines a list keeps; further "KOPF" lines replace the last.
+constexpr int headLineLimit = 10;
+/// The newest file format the module reads, and the first whose shape lines give the hook lengths.
+const QString newestVersion = QStringLiteral("33.1-1");
+const QString newFormatVersion = QStringLiteral("18.2-1");
+constexpr float halfPi = 1.5707964f;
+
+QVX_KoltGlobals& globals() { return *QVX_KoltGlobals::instance(); }
+
+struct Norm {
+    const char* name;
+    const char* barSection;
+    const char* meshSection;
+    std::vector<int> barBending;
+    std::vector<int> meshBending;
+    std::vector<int> dimensions;
+};
+
+/// The norms of the bending lists, with the columns each shows. The BS mesh list shows the width (17) after
+/// the cut length, as DIN and ISO do.
+const Norm norms[] = {
+    {"DIN", "BiegeListeStabDIN/BendingListBarDIN", "BiegeListeMattDIN/BendingListMeshDIN",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 17, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 7}},
+    {"ISO", "BiegeListeStabISO/BendingListBarISO", "BiegeListeMattISO/BendingListMeshISO",
+     {11, 1, 12, 3, 4, 13, 14, 2, 8, 5, 6, 15, 7, 9, 16}, {11, 1, 12, 3, 4, 17, 13, 14, 2, 8, 5, 6, 7, 16},
+     {1, 2, 3, 4, 5, 6, 7}},
+    {"BS", "BiegeListeStabBS/BendingListBarBS", "BiegeListeMattBS/BendingListMeshBS",
+     {11, 1, 23, 13, 14, 2, 4, 6, 7, 16}, {11, 1, 3, 13, 14, 2, 4, 17, 6, 7, 16}, {1, 2, 3, 4, 5}},
+};
+
+}  // namespace
+
+const KltReader::Record KltReader::records[] = {
+    {"PROG", &KltReader::program},      {"KOPF", &KltReader::head},
+    {"SEIT", &KltReader::language},     {"PROJ", &KltReader::project},
+    {"PLNR", &KltReader::planNumber},   {"BAUH", &KltReader::owner},
+    {"BAUT", &KltReader::component},    {"DAT", &KltReader::date},
+    {"BST", &KltReader::barGrade},      {"BSTM", &KltReader::meshGrade},
+    {"DIFF", &KltReader::difference},   {"DIMENSION", &KltReader::dimension},
+    {"MEMB", &KltReader::member},       {"SEG", &KltReader::segment},
+    {"N4S", &KltReader::norm},          {"HANG", &KltReader::hookAngle},
+    {"ECHO", &KltReader::echo},         {"SIA", &KltReader::ignored},
+    {"KLT-FILE-FORMAT", &KltReader::version}, {"ENDE", &KltReader::end},
+    {"P", &KltReader::bar},             {"M", &KltReader::mesh},
+    {"A", &KltReader::spacer},          {"EBT", &KltReader::mountPart},
+    {"BEM", &KltReader::remark},        {"VERB", &KltReader::connector},
+    {"TXA", &KltReader::headText},      {"TXE", &KltReader::tailText},
+    {"LILR", &KltReader::listMesh},     {"BGFM", &KltReader::shape},
+    {"BGKO", &KltReader::point},        {"BGKW", &KltReader::angles},
+    {"VAX", &KltReader::varying},       {"VAXL", &KltReader::variantLine},
+    {"VAXA", &KltReader::namedVariant},
+};
+
+bool CKoltDoc::ReadKltFile(const QString& path) {
+    std::optional<kolt::LineReader> lines = kolt::LineReader::open(path);
+    if (!lines) {
+        showMessage(fileNotFound, ": " + path);
+        return false;
+    }
+    return KltReader(*this).read(std::move(*lines));
+}
+
+KltReader::KltReader(CKoltDoc& document) : doc_(document) {}
+
+bool KltReader::read(kolt::LineReader lines) {
+    doc_.m_Minimums = {};
+    doc_.m_DifferenceFile.clear();
+    doc_.m_ShapesPresent = false;
+    doc_.m_VersionSeen = false;
+    // A list without a version record must not take the version of the list read before it.
+    globals().fileFormatVersion.clear();
+    globals().newFormat = false;
+    doc_.m_Members.push_back(MEMBER{});
+    currentMember_ = static_cast<int>(doc_.m_Members.size()) - 1;
+    currentMeshType_ = static_cast<int>(doc_.m_MeshTypes.size()) - 1;
+    getIniTestFlag();
+    lines_ = std::move(lines);
+    while (!stopped_) {
+        const std::optional<QString> line = lines_->line();
+        if (!line) break;
+        if (!line->isEmpty() && !readLine(*line)) return false;
+    }
+    return finish();
+}
+
+bool KltReader::readLine(const QString& line) {
+    QString fields = programSeen_ ? line : line.toUpper();
+    const QString key = token(fields).toUpper();
+    if (!programSeen_) return key == QLatin1String("PROG") ? program(fields) : true;
+    for (const Record& record : records)
+        if (key == QLatin1String(record.key)) return (this->*record.handler)(fields);
+    return true;
+}
+
+bool KltReader::program(QString& fields) {
+    if (token(fields).toUpper() != QLatin1String("KOLT")) {
+        showMessage(notASteelList);
+        return false;
+    }
+    programSeen_ = true;
+    return true;
+}
+
+bool KltReader::head(QString& fields) {
+    if (fields.isEmpty()) return true;
+    if (doc_.m_HeadLines.size() < headLineLimit) doc_.m_HeadLines.append(fields);
+    else doc_.m_HeadLines.last() = fields;
+    return true;
+}
+
+bool KltReader::language(QString& fields) {
+    const QString item = token(fields).toUpper();
+    const QString slotField = token(fields);
+    const int slot = kolt::leadingInt(slotField);
+    if (item != QLatin1String("SPRA") || slotField.isEmpty() || slot < 0 || slot >= languageSlots) return true;
+    const QString& suffix = doc_.m_aLanguageSuffix[static_cast<std::size_t>(slot)];
+    const QString& name = doc_.m_aLanguageName[static_cast<std::size_t>(slot)];
+    if (suffix.isEmpty() || name.isEmpty() || name == doc_.m_strLanguage) return true;
+    QString path;
+    if (!doc_.CheckLanguageFile("Kolt." + suffix, path) || path.isEmpty()) return true;
+    doc_.m_strLanguageFile = path;
+    doc_.m_strLanguage = name;
+    globals().language = name;
+    doc_.StoreCurrentLanguage();
+    doc_.ReadLanguageIni();
+    return true;
+}
+
+bool KltReader::project(QString& fields) {
+    doc_.m_ProjectTexts[headTexts_[0]++ == 0 ? 0 : 1] = fields;
+    return true;
+}
+
+bool KltReader::owner(QString& fields) {
+    doc_.m_OwnerTexts[headTexts_[1]++ == 0 ? 0 : 1] = fields;
+    return true;
+}
+
+bool KltReader::component(QString& fields) {
+    doc_.m_ComponentTexts[headTexts_[2]++ == 0 ? 0 : 1] = fields;
+    return true;
+}
+
+bool KltReader::planNumber(QString& fields) {
+    doc_.m_PlanNumber = fields;
+    return true;
+}
+
+bool KltReader::date(QString& fields) {
+    doc_.m_Date = fields;
+    return true;
+}
+
+bool KltReader::barGrade(QString& fields) {
+    doc_.m_DefaultBarGrade = fields.toUpper();
+    return true;
+}
+
+bool KltReader::meshGrade(QString& fields) {
+    doc_.m_DefaultMeshGrade = fields.toUpper();
+    return true;
+}
+
+bool KltReader::difference(QString& fields) {
+    doc_.m_DifferenceFile = token(fields);
+    return true;
+}
+
+bool KltReader::dimension(QString& fields) {
+    doc_.m_DimensionTexts.append(token(fields));
+    return true;
+}
+
+bool KltReader::member(QString& fields) {
+    // A multiplier of 0 or less counts as 1.
+    const int multiplier = std::max(1, whole(fields));
+    const QString name = token(fields).left(markLimit);
+    auto& members = doc_.m_Members;
+    const auto found = std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.name == name; });
+    if (found != members.end()) {
+        currentMember_ = static_cast<int>(found - members.begin());
+        return true;
+    }
+    members.push_back({name, multiplier});
+    currentMember_ = static_cast<int>(members.size()) - 1;
+    return true;
+}
+
+bool KltReader::segment(QString& fields) {
+    const QString name = token(fields);
+    const QString multiplier = token(fields);
+    doc_.m_SegmentName = name;
+    if (currentMember_ != kolt::none) {
+        MEMBER& current = doc_.m_Members[static_cast<std::size_t>(currentMember_)];
+        current.name = name.left(markLimit);
+        if (!multiplier.isEmpty()) current.multiplier = std::max(1, kolt::leadingInt(multiplier));
+    }
+    const int at = doc_.m_DrawingName.indexOf(name.toLower());
+    if (at > 0) doc_.m_DrawingName = doc_.m_DrawingName.left(at - 1);
+    return true;
+}
+
+bool KltReader::norm(QString& fields) {
+    normGiven_ = true;
+    doc_.ApplyNorm(token(fields));
+    return true;
+}
+
+void CKoltDoc::ApplyNorm(const QString& name) {
+    const QString upper = name.toUpper();
+    for (int code = 0; code < static_cast<int>(std::size(norms)); ++code) {
+        const Norm& norm = norms[code];
+        if (upper != QLatin1String(norm.name)) continue;
+        m_Norm = code;
+        m_Options.m_SektionStab = QString::fromLatin1(norm.barSection);
+        m_Options.m_SektionMatte = QString::fromLatin1(norm.meshSection);
+        m_BarBendingColumns = norm.barBending;
+        m_MeshBendingColumns = norm.meshBending;
+        m_BarDimensionColumns = m_MeshDimensionColumns = norm.dimensions;
+        return;
+    }
+    showMessage(unknownNorm);
+}
+
+bool KltReader::hookAngle(QString& fields) {
+    doc_.m_HookAngle = decimal(fields) - halfPi;
+    return true;
+}
+
+bool KltReader::echo(QString& fields) {
+    const QString item = token(fields).toUpper();
+    const QString value = withoutTrailingBlanks(fields).toUpper();
+    const bool yes = value == QLatin1String("JA");
+    const bool no = value == QLatin1String("NEIN");
+    if (item == QLatin1String("BVBS") && yes) doc_.m_Options.m_BewehrungsdatenBVBS = 1;
+    if (item == QLatin1String("BGFM") && (yes || no)) shapeEcho_ = yes;
+    if (item == QLatin1String("MSK") && yes) {
+        doc_.m_Options.m_Schneideskizze = 1;
+        doc_.m_Options.m_RecomputeSketch = 1;
+    }
+    if (item == QLatin1String("DML") && yes) {
+        doc_.m_DoubledMeshLength = true;
+        doc_.m_Options.m_RecomputeSketch = 1;
+    }
+    return true;
+}
+
+bool KltReader::version(QString& fields) {
+    const QString version = token(fields);
+    globals().fileFormatVersion = version;
+    // Compared character by character, so that 9.0-1 counts as new.
+    globals().newFormat = version >= newFormatVersion;
+    if (globals().batchFlag == 0 && !kolt::IsVersionAtLeast(version, newestVersion)) {
+        showMessage(wrongVersion, ": " + version);
+        return false;
+    }
+    doc_.m_VersionSeen = true;
+    return true;
+}
+
+bool KltReader::end(QString&) {
+    stopped_ = true;
+    return true;
+}
+
+bool KltReader::ignored(QString&) { return true; }
+
+bool KltReader::finish() {
+    doc_.AdjustConnectionTextColumn();
+    resolveDifferenceFile();
+    if (doc_.m_DoubledMeshLength)
+        for (MATTEN_TYP& type : doc_.m_MeshTypes)
+            if (type.m_ListenMatte == kolt::standardMesh) type.m_Laenge *= 2;
+    if (!programSeen_) {
+        showMessage(notASteelList);
+        return false;
+    }
+    if (!doc_.m_VersionSeen && globals().batchFlag == 0) {
+        showMessage(noVersion);
+        return false;
+    }
+    fitMeshTypes();
+    if (!shapeEcho_.value_or(true) || !shapeLineSeen_) doc_.m_Options.m_Biegeliste = 0;
+    if (doc_.m_PlanNumber.isEmpty()) doc_.m_PlanNumber = doc_.m_SteelListBaseName;
+    if (!doc_.m_SegmentName.isEmpty())
+        for (EINBAUTEIL& part : doc_.m_MountParts)
+            if (part.appendix != doc_.m_SegmentName) part.selected = 0;
+    if (!normGiven_) doc_.ApplyNorm(QStringLiteral("DIN"));
+    return true;
+}
+
+void KltReader::resolveDifferenceFile() {
+    QString name = doc_.m_DifferenceFile;
+    if (name.isEmpty()) return;
+    if (name.contains(QLatin1String(".klt"), Qt::CaseInsensitive)) {
+        doc_.m_DifferenceFile = QFileInfo(name).isRelative() ? QDir::current().filePath(name) : name;
+        return;
+    }
+    const int dot = name.lastIndexOf(u'.');
+    if (dot > 0) name.truncate(dot);
+    doc_.m_DifferenceFile = doc_.m_strDocFolder + name + ".klt";
+}
+
+void KltReader::fitMeshTypes() {
+    for (const SM_POS& position : doc_.m_MeshPositions) {
+        if (position.typeIndex < 0 || position.typeIndex >= static_cast<int>(doc_.m_MeshTypes.size())) continue;
+        MATTEN_TYP& type = doc_.m_MeshTypes[static_cast<std::size_t>(position.typeIndex)];
+        const bool longer = position.length > type.m_Laenge;
+        const bool wider = position.width > type.m_Breite;
+        if (longer) type.m_Laenge = position.length;
+        if (wider) type.m_Breite = position.width;
+        if (longer || wider) showMessage(meshTooLarge, ": " + position.mark + "(" + position.typeText + ")");
+    }
+}

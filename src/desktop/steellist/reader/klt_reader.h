@@ -1,0 +1,112 @@
+#pragma once
+// The reader of steel-list files (".klt"): one pass over the lines of a file into the tables of a document.
+//
+// A line is a record: its first token, in any case, is the key, the rest its fields. "PROG KOLT" must come
+// first; a position line ("P" bar, "M" mesh, "A" spacer) is followed by the detail lines that belong to it
+// (remarks, connecting elements, list-mesh layouts, bending shapes, variants). A position line equal to an
+// earlier one adds its count to it, and the detail lines after it are passed over, since the first line gave
+// them. docs/steel-list-files.md describes every record.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "document/kolt_doc.h"
+#include "reader/line_reader.h"
+
+class KltReader {
+  public:
+    explicit KltReader(CKoltDoc& document);
+
+    /// Reads the lines of `lines`; the result of CKoltDoc::ReadKltFile.
+    bool read(kolt::LineReader lines);
+
+  private:
+    enum class Kind { none, bar, mesh, spacer };
+    using Handler = bool (KltReader::*)(QString& fields);
+    struct Record {
+        const char* key;
+        Handler handler;
+    };
+    static const Record records[];
+
+    bool readLine(const QString& line);
+    bool finish();
+
+    // Header records.
+    bool program(QString& fields);
+    bool head(QString& fields);
+    bool language(QString& fields);
+    bool project(QString& fields);
+    bool planNumber(QString& fields);
+    bool owner(QString& fields);
+    bool component(QString& fields);
+    bool date(QString& fields);
+    bool barGrade(QString& fields);
+    bool meshGrade(QString& fields);
+    bool difference(QString& fields);
+    bool dimension(QString& fields);
+    bool member(QString& fields);
+    bool segment(QString& fields);
+    bool norm(QString& fields);
+    bool hookAngle(QString& fields);
+    bool echo(QString& fields);
+    bool version(QString& fields);
+    bool end(QString& fields);
+    bool ignored(QString& fields);
+
+    // Positions and their details.
+    bool bar(QString& fields);
+    bool mesh(QString& fields);
+    bool spacer(QString& fields);
+    bool mountPart(QString& fields);
+    bool remark(QString& fields);
+    bool connector(QString& fields);
+    bool headText(QString& fields);
+    bool tailText(QString& fields);
+    bool listMesh(QString& fields);
+    bool shape(QString& fields);
+    bool point(QString& fields);
+    bool angles(QString& fields);
+    bool varying(QString& fields);
+    bool variantLine(QString& fields);
+    bool namedVariant(QString& fields);
+
+    void startPosition(Kind kind);
+    bool readVariant(bool named, QString& fields);
+    SM_POS* currentPosition(Kind kind);
+    BIEGEFORM* storedShape();
+    int currentMultiplier() const;
+    void resolveDifferenceFile();
+    void fitMeshTypes();
+
+    CKoltDoc& doc_;
+    std::optional<kolt::LineReader> lines_;
+    bool programSeen_ = false;
+    bool stopped_ = false;
+    int currentBar_ = kolt::none;
+    int currentMesh_ = kolt::none;
+    int currentSpacer_ = kolt::none;
+    Kind lastPosition_ = Kind::none;
+    Kind remarkTarget_ = Kind::none;
+    bool merged_ = false;  ///< the position line read last went into an equal earlier one
+    int remarkCount_ = 0;
+    int connectorCount_ = 0;
+    int variantCount_ = 0;
+    int pointCount_ = 0;
+    int barLineCount_ = 0;  ///< the count field of the bar line read last
+    QString barMark_, meshMark_, spacerName_;
+    int currentMember_ = kolt::none;
+    int currentMeshType_ = kolt::none;
+    bool listMeshAllowed_ = false;
+    std::optional<bool> shapeEcho_;
+    bool normGiven_ = false;
+    bool shapeLineSeen_ = false;
+    int headTexts_[3] = {0, 0, 0};  ///< project, owner and component lines read
+    int currentShape_ = kolt::none;
+    std::vector<float> pendingLegs_;
+    std::size_t legsAtShape_ = 0;
+    std::size_t legsTaken_ = 0;
+    std::vector<CKoltDoc::VaryingValue> varying_;
+    VARL variant_;
+};

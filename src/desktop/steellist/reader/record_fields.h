@@ -1,0 +1,34 @@
+#pragma once
+// Cutting the fields of a steel-list record, shared by the files of the reader.
+
+#include <QString>
+#include <algorithm>
+
+#include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
+#include "reader/tokens.h"
+#include "settings/string_table.h"
+
+namespace kolt::fields {
+
+inline QString token(QString& fields) { return getNextToken(fields); }
+inline int whole(QString& fields) { return leadingInt(getNextToken(fields)); }
+inline float decimal(QString& fields) { return static_cast<float>(leadingDouble(getNextToken(fields))); }
+
+/// Raises `width` to the length of `text`.
+inline void widen(int& width, const QString& text) { width = std::max(width, static_cast<int>(text.size())); }
+
+inline QString withoutTrailingBlanks(QString text) {
+    while (text.endsWith(u' ')) text.chop(1);
+    return text;
+}
+
+/// Shows string `number` of the module's texts with `tail` behind it.
+inline void showMessage(int number, const QString& tail = QString()) {
+    qvx_t_userDialogs().message(koltString(number) + tail, QVX_T_UserDialogs::Ok);
+}
+
+/// Text limits of the records.
+inline constexpr int markLimit = 19;
+
+}  // namespace kolt::fields

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "reader/numbers.h"
+#include "steel_list_fixture.h"
+
+namespace {
+
+const QString head = QStringLiteral("PROG KOLT\r\nKLT-FILE-FORMAT 33.1-1\r\n");
+
+using SteelListReader = SteelListTest;
+
+double positionWeights(const CKoltDoc& document) {
+    double sum = 0;
+    for (const SM_POS& position : document.m_BarPositions) sum += position.weight;
+    return sum;
+}
+
+TEST_F(SteelListReader, WeighsBarsOfTheCatalogueToThreeDecimals) {
+    ASSERT_TRUE(read(head + "P 1 4 12 6.25\r\nP 2 10 16 2.3456 '' BST500S\r\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 2u);
+    const SM_POS& first = document.m_BarPositions[0];
+    EXPECT_EQ(first.gradeText, QString("BST 500 SA"));
+    EXPECT_DOUBLE_EQ(first.weight, 22.2);
+    EXPECT_EQ(first.typeText, QString("12"));
+    EXPECT_DOUBLE_EQ(document.m_BarPositions[1].weight, 37.06);
+    EXPECT_DOUBLE_EQ(kolt::printed(positionWeights(document), "%12.3f"), 59.26);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+TEST_F(SteelListReader, ChecksTheProgramAndTheVersion) {
+    const struct {
+        const char* text;
+        bool batch;
+        bool read;
+        const char* message;
+    } cases[] = {
+        {"PROG KOLT\nP 1 1 12 1\n", false, false, "No version in the input file"},
+        {"PROG KOLT\nP 1 1 12 1\n", true, true, ""},
+        {"kopf ignored\nprog kolt\nklt-file-format 33.1-1\n", false, true, ""},
+        {"PROG KOLT\nKLT-FILE-FORMAT 33.1-2\n", false, false, "wrong version in input file: 33.1-2"},
+        {"PROG KOLT\nKLT-FILE-FORMAT 33.1-2\n", true, true, ""},
+        {"PROG KOLT\nKLT-FILE-FORMAT 9.0-1\n", false, true, ""},
+        {"PROG OTHER\nKLT-FILE-FORMAT 33.1-1\n", false, false, "no KOLT-file"},
+        {"KLT-FILE-FORMAT 33.1-1\n", false, false, "no KOLT-file"},
+        {"", true, false, "no KOLT-file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.messages.clear();
+        QVX_KoltGlobals::instance()->batchFlag = c.batch ? 1 : 0;
+        EXPECT_EQ(read(QString::fromUtf8(c.text)), c.read);
+        EXPECT_EQ(dialogs.messages.join("|"), QString(c.message));
+    }
+}
+
+TEST_F(SteelListReader, RecordsTheVersionAlsoInBatchRuns) {
+    const struct {
+        const char* version;
+        bool newFormat;
+    } cases[] = {{"18.2-1", true}, {"9.0-1", true}, {"18.1-9", false}, {"33.1-1", true}};
+    for (const bool batch : {false, true}) {
+        QVX_KoltGlobals::instance()->batchFlag = batch ? 1 : 0;
+        for (const auto& c : cases) {
+            ASSERT_TRUE(read(QString("PROG KOLT\nKLT-FILE-FORMAT %1\n").arg(c.version)));
+            EXPECT_EQ(QVX_KoltGlobals::instance()->fileFormatVersion, QString(c.version));
+            EXPECT_EQ(QVX_KoltGlobals::instance()->newFormat, c.newFormat) << c.version << batch;
+        }
+    }
+    ASSERT_TRUE(read("PROG KOLT\n"));  // a list without a version keeps none of the list before
+    EXPECT_FALSE(QVX_KoltGlobals::instance()->newFormat);
+}
+
+TEST_F(SteelListReader, KeepsTenHeadLinesWholeAndJoinsContinuations) {
+    QString text = head;
+    for (int n = 1; n <= 12; ++n) text += QString("KOPF line %1\r\n").arg(n);
+    ASSERT_TRUE(read(text + "KOPF\r\nKOPF " + QString(300, u'x') + "\r\n"));
+    ASSERT_EQ(document.m_HeadLines.size(), 10);
+    EXPECT_EQ(document.m_HeadLines[8], QString("line 9"));
+    EXPECT_EQ(document.m_HeadLines[9], QString(300, u'x'));
+
+    CKoltDoc other;
+    ASSERT_TRUE(other.ReadKltFile(write("b.klt", QByteArray("\xEF\xBB\xBF") + (head + "KOPF a $$\r\n b\r\n").toUtf8())));
+    EXPECT_EQ(other.m_HeadLines, QStringList{"a  b"});
+}
+
+TEST_F(SteelListReader, ReadsTheHeadRecords) {
+    const QString text = head +
+                         "PROJ First\nPROJ Second\nPROJ Third\nBAUH Owner\nBAUT Wall\nBAUT Slab\nPLNR 4711\nDAT 1.2.26\n"
+                         "BST bst 500 s\nBSTM bst 500 m\nDIMENSION 'All sizes in cm'\nHANG 2.3561945\nTXA Head text\n"
+                         "TXE " + QString(80, u'e') + "\nUNKNOWN x\nPDAT a.mdb\nSIA 1\nENDE\nPROJ Late\n";
+    ASSERT_TRUE(read(text));
+    EXPECT_EQ(document.m_ProjectTexts[0], QString("First"));
+    EXPECT_EQ(document.m_ProjectTexts[1], QString("Third"));
+    EXPECT_EQ(document.m_OwnerTexts[0], QString("Owner"));
+    EXPECT_EQ(document.m_ComponentTexts[1], QString("Slab"));
+    EXPECT_EQ(document.m_PlanNumber, QString("4711"));
+    EXPECT_EQ(document.m_Date, QString("1.2.26"));
+    EXPECT_EQ(document.m_DefaultBarGrade, QString("BST 500 S"));
+    EXPECT_EQ(document.m_DefaultMeshGrade, QString("BST 500 M"));
+    EXPECT_EQ(document.m_DimensionTexts, QStringList{"All sizes in cm"});
+    EXPECT_NEAR(document.m_HookAngle, 0.7853981, 1e-6);
+    ASSERT_EQ(document.m_Texts.size(), 2u);
+    EXPECT_EQ(document.m_Texts[0].kind, 1);
+    EXPECT_EQ(document.m_Texts[1].text.size(), 71);
+    EXPECT_EQ(document.m_Norm, 0);  // DIN when the list names none
+    EXPECT_EQ(document.m_BarBendingColumns.size(), 9u);
+}
+
+TEST_F(SteelListReader, SelectsTheNormOfTheBendingLists) {
+    const struct {
+        const char* norm;
+        int code;
+        const char* barSection;
+        std::vector<int> meshColumns;
+    } cases[] = {
+        {"din", 0, "BiegeListeStabDIN/BendingListBarDIN", {1, 2, 3, 4, 17, 5, 6, 7, 8, 9}},
+        {"ISO", 1, "BiegeListeStabISO/BendingListBarISO", {11, 1, 12, 3, 4, 17, 13, 14, 2, 8, 5, 6, 7, 16}},
+        {"BS", 2, "BiegeListeStabBS/BendingListBarBS", {11, 1, 3, 13, 14, 2, 4, 17, 6, 7, 16}},
+    };
+    for (const auto& c : cases) {
+        CKoltDoc other;
+        ASSERT_TRUE(other.ReadKltFile(write("n.klt", QByteArray("\xEF\xBB\xBF") + (head + "N4S " + c.norm).toUtf8())));
+        EXPECT_EQ(other.m_Norm, c.code);
+        EXPECT_EQ(other.m_Options.m_SektionStab, QString(c.barSection));
+        EXPECT_EQ(other.m_MeshBendingColumns, c.meshColumns);  // the BS width column shows the width, 17
+    }
+    ASSERT_TRUE(read(head + "N4S ISO\nN4S SIA\n"));
+    EXPECT_EQ(document.m_Norm, 1);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(SteelListReader, MergesEqualBarLinesAndCountsPerMember) {
+    ASSERT_TRUE(read(head +
+                     "MEMB 3 Wall\nP 1 7 12 2.00\nBEM first\nVERB A G Coupler C1\nP 1 5 12 2.00\nBEM second\n"
+                     "VERB A G Coupler C1\nP 1 5 12 2.50\nMEMB 0 Slab\nP 3 4 12 1\nMEMB 9 Wall\nP 4 9 12 1\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 4u);
+    const SM_POS& merged = document.m_BarPositions[0];
+    EXPECT_EQ(merged.count, 12);
+    EXPECT_EQ(merged.countPerMember, 2);
+    EXPECT_DOUBLE_EQ(merged.weight, kolt::printed(7 * 0.888f * 2.0f, "%12.3f") + kolt::printed(5 * 0.888f * 2.0f, "%12.3f"));
+    EXPECT_EQ(merged.remarkCount, 1);
+    EXPECT_EQ(merged.connectorCount, 1);
+    ASSERT_EQ(document.m_Connectors.size(), 1u);
+    EXPECT_EQ(document.m_Connectors[0].count, 12);
+    EXPECT_EQ(document.m_Remarks.size(), 1u);
+    EXPECT_EQ(document.m_BarPositions[2].countPerMember, 4);  // a multiplier of 0 counts as 1
+    EXPECT_EQ(document.m_BarPositions[3].countPerMember, 3);  // "Wall" keeps its multiplier 3
+    EXPECT_EQ(document.m_Members.size(), 3u);
+}
+
+TEST_F(SteelListReader, TiesConnectingElementsToTheirBar) {
+    ASSERT_TRUE(read(head + "P 1 2 12 3\nVERB a g Coupler_1 C1 ON-17\nVERB E M Collar C2\nVERB E A Anchor C3\n"
+                            "P 2 3 12 4\nVERB A G Coupler_1 C1 ON-17\nVERB X Q Other C9\n"));
+    const SM_POS& first = document.m_BarPositions[0];
+    EXPECT_EQ(first.gradeText, QString("BST 500 SA@V"));
+    EXPECT_EQ(first.grade, QString("BST 500 SA"));
+    EXPECT_EQ(first.connectorCount, 3);
+    EXPECT_EQ(first.firstConnector, 0);
+    EXPECT_EQ(first.secondConnector, 1);
+    ASSERT_EQ(document.m_Connectors.size(), 4u);
+    const VERB_ELEM& coupler = document.m_Connectors[0];
+    EXPECT_EQ(coupler.count, 5);
+    EXPECT_EQ(coupler.key, QString("_12C1"));
+    EXPECT_EQ(coupler.orderNumber, QString("ON-17"));
+    EXPECT_EQ(coupler.kind, 1);
+    EXPECT_EQ(document.m_Connectors[2].kind, 3);
+    EXPECT_EQ(document.m_Connectors[3].end, 0);
+    EXPECT_EQ(document.m_Connectors[3].kind, 0);
+    EXPECT_EQ(document.m_Minimums.connectionText, 9);
+}
+
+TEST_F(SteelListReader, TakesMeshesFromTheCatalogueOrFromTheirLine) {
+    ASSERT_TRUE(read(head +
+                     "M M1 2 q188a 2.30 5.00\nM M2 1 Q188A 2.40 6.50 '' 0 1 Edge\nM M3 3 X1 1.00 2.00 'bst 500 m' 7.5\n"
+                     "LILR 0.1 0.2 150 d8 10 2 3 25 30\nLIQU 200 6 7D 1 1 50 60\nM M4 0 Q257A 2 2\n"
+                     "M M5 1 Q999 1 1\nBEM lost\nBGFM A1 - - 1\nM M1 4 Q188A 2.30 5.00\n"));
+    ASSERT_EQ(document.m_MeshPositions.size(), 3u);
+    EXPECT_EQ(document.m_MeshPositions[0].count, 6);
+    EXPECT_DOUBLE_EQ(document.m_MeshPositions[0].weight, 3.02);
+    EXPECT_FLOAT_EQ(document.m_MeshPositions[0].diameter, 6.0f);
+    const SM_POS& edge = document.m_MeshPositions[1];
+    EXPECT_EQ(edge.lengthMode, 1);
+    EXPECT_EQ(edge.note, QString("Edge"));
+    EXPECT_FLOAT_EQ(edge.cutLength, 6.5f);
+    const MATTEN_TYP& fromLine = document.m_MeshTypes.back();
+    EXPECT_EQ(fromLine.m_Name, QString("X1"));
+    EXPECT_EQ(fromLine.m_ListenMatte, 0);
+    EXPECT_EQ(document.m_MeshPositions[2].grade, QString("BST 500 M"));
+    ASSERT_EQ(document.m_ListMeshTable.size(), 1u);
+    const DOZE& layout = document.m_ListMeshTable[0];
+    EXPECT_FLOAT_EQ(layout.innerDiameterL, -8.0f);
+    EXPECT_FLOAT_EQ(layout.edgeDiameterQ, -7.0f);
+    EXPECT_EQ(layout.overhangRightQ, 60);
+    EXPECT_EQ(document.m_Options.m_ListMeshState, 1);
+    EXPECT_EQ(dialogs.messages,
+              (QStringList{"mesh type not found or weight of mesh not positive:Q999",
+                           "too large dimasions for standard mesh: M2(Q188A)"}));
+    EXPECT_FLOAT_EQ(document.m_MeshTypes[0].m_Laenge, 6.5f);  // raised at the end, with the message
+    EXPECT_EQ(document.m_Remarks.size(), 1u);
+    EXPECT_TRUE(document.m_Shapes.empty());
+}
+
+TEST_F(SteelListReader, ReadsEdgeMeshesOfOldListsFromTheTypeName) {
+    ASSERT_TRUE(read("PROG KOLT\nKLT-FILE-FORMAT 18.1-1\nM A 1 Q188A-B 2 5\nM B 1 Q188A-BT 2 5\n"));
+    ASSERT_EQ(document.m_MeshPositions.size(), 2u);
+    EXPECT_EQ(document.m_MeshPositions[0].typeText, QString("Q188A"));
+    EXPECT_EQ(document.m_MeshPositions[0].lengthMode, 1);
+    EXPECT_EQ(document.m_MeshPositions[1].lengthMode, 2);
+    EXPECT_FLOAT_EQ(document.m_MeshPositions[1].cutLength, 2.0f);
+}
+
+TEST_F(SteelListReader, AttachesRemarksToThePositionReadLast) {
+    ASSERT_TRUE(read(head + "BEM before\nP 1 2 12 3\nBEM one\nBEM two\nA S1 4 ds25 0.012\nBEM spacer\n"
+                            "A S1 2 DS25 0.012\nA S2 0 DS25 0.012\nBEM orphan\n"));
+    ASSERT_EQ(document.m_Remarks.size(), 5u);
+    EXPECT_EQ(document.m_Remarks[0].positionMark, QString());
+    EXPECT_EQ(document.m_BarPositions[0].firstRemark, 1);
+    EXPECT_EQ(document.m_BarPositions[0].remarkCount, 2);
+    ASSERT_EQ(document.m_Spacers.size(), 1u);
+    const ABSTANDHALTER& spacer = document.m_Spacers[0];
+    EXPECT_EQ(spacer.count, 6);
+    EXPECT_EQ(spacer.type, QString("DS25"));
+    EXPECT_EQ(spacer.firstRemark, 3);
+    EXPECT_EQ(spacer.remarkCount, 1);
+    EXPECT_EQ(document.m_Remarks[3].positionMark, QString("S1"));
+    EXPECT_DOUBLE_EQ(document.m_SpacerWeight, 0.048);
+}
+
+TEST_F(SteelListReader, ReadsMountPartsOfTheSegment) {
+    document.m_DrawingName = "4711-wall";
+    ASSERT_TRUE(read(head + "SEG Wall 2\nEBT E1 2.5 Stk Anchor_%%c12 Steel_S235 Wall\nEBT E1 1.5 Stk Anchor_%%c12 Steel_S235 Wall\n"
+                            "EBT E2 1 " + QString(10, u'u') + " d m Slab H2 prop\n"));
+    ASSERT_EQ(document.m_MountParts.size(), 2u);
+    const EINBAUTEIL& anchor = document.m_MountParts[0];
+    EXPECT_DOUBLE_EQ(anchor.quantity, 4.0);
+    EXPECT_EQ(anchor.description, QStringLiteral("Anchor Ø12"));
+    EXPECT_EQ(anchor.material, QString("Steel S235"));
+    EXPECT_EQ(anchor.handle, QString("E1"));
+    EXPECT_EQ(anchor.selected, 1);
+    const EINBAUTEIL& other = document.m_MountParts[1];
+    EXPECT_EQ(other.unit, QString(8, u'u'));
+    EXPECT_EQ(other.handle, QString("H2"));
+    EXPECT_EQ(other.partProperty, QString("prop"));
+    EXPECT_EQ(other.selected, 0);
+    EXPECT_EQ(document.m_DrawingName, QString("4711"));
+    EXPECT_EQ(document.m_Members.back().name, QString("Wall"));
+    EXPECT_EQ(document.m_Members.back().multiplier, 2);
+    EXPECT_EQ(document.m_PlanNumber, document.m_SteelListBaseName);
+}
+
+TEST_F(SteelListReader, FindsTheDifferenceListBesideTheList) {
+    const struct {
+        const char* name;
+        QString file;
+    } cases[] = {
+        {"Alt", folder.path() + "/Alt.klt"},
+        {"alt.lst", folder.path() + "/alt.klt"},
+        {"/lists/Old.KLT", "/lists/Old.KLT"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(read(head + "DIFF " + c.name + "\n"));
+        EXPECT_EQ(document.m_DifferenceFile, c.file) << c.name;
+    }
+}
+
+TEST_F(SteelListReader, SwitchesTheBendingListByTheShapeLines) {
+    const struct {
+        const char* lines;
+        int lists;
+    } cases[] = {
+        {"P 1 1 12 5\nBGFM A1 - - 5\nM M1 1 Q188A 2 5\nBGFM A1 - - 5\n", 3},
+        {"ECHO BGFM NEIN\nP 1 1 12 5\nBGFM A1 - - 5\n", 0},
+        {"P 1 1 12 5\n", 0},
+    };
+    for (const auto& c : cases) {
+        CKoltDoc other;
+        other.LoadCatalogueTables();
+        ASSERT_TRUE(other.ReadKltFile(write("s.klt", QByteArray("\xEF\xBB\xBF") + (head + c.lines).toUtf8())));
+        EXPECT_EQ(other.m_Options.m_Biegeliste, c.lists) << c.lines;
+    }
+}
+
+TEST_F(SteelListReader, ReadsBendingShapesOfOldLists) {
+    ASSERT_TRUE(read("PROG KOLT\nKLT-FILE-FORMAT 18.1-1\nP 1 1 12 5.00 '' '' 7.5\nBGFM A3 2 - 1.00 2.00 1.50\n"
+                     "P 2 1 12 3\nBGFM E3 - - 0.20 0.70\nP 3 1 12 3\nBGFM B1 ULR 4 1 2 3 4\n"
+                     "P 4 1 12 3\nBGFM xx LLUR - 1\n"));
+    ASSERT_EQ(document.m_Shapes.size(), 4u);
+    const BIEGEFORM& hooked = document.m_Shapes[0];
+    EXPECT_EQ(hooked.shapeNumber, 7);
+    EXPECT_FLOAT_EQ(hooked.lengthCorrection, -4.5f);
+    EXPECT_FLOAT_EQ(hooked.startHookLength, 0.25f);
+    EXPECT_FLOAT_EQ(hooked.endHookLength, 0.25f);
+    EXPECT_EQ(hooked.hookCount, 2);
+    EXPECT_FLOAT_EQ(hooked.extra1, 7.5f);
+    EXPECT_EQ(document.m_BarPositions[0].shapeIndex, 0);
+    EXPECT_FLOAT_EQ(document.m_Shapes[1].values[1], 0.2f);
+    EXPECT_EQ(dialogs.messages, QStringList{"overlapping impossible, set = Diameter of round stirrup"});
+    const BIEGEFORM& stirrup = document.m_Shapes[2];
+    EXPECT_EQ(stirrup.flags[1], 0);
+    EXPECT_EQ(stirrup.flags[2], -1);  // two values in use under DIN
+    EXPECT_EQ(stirrup.startHookType, 2);
+    EXPECT_EQ(stirrup.endHookType, 2);
+    EXPECT_EQ(stirrup.startHookSide, 1);
+    EXPECT_EQ(stirrup.endHookSide, 2);
+    EXPECT_FLOAT_EQ(stirrup.mandrel, 4.0f);
+    const BIEGEFORM& unknown = document.m_Shapes[3];
+    EXPECT_EQ(unknown.shapeNumber, 0);
+    EXPECT_EQ(unknown.flags[0], -1);
+    EXPECT_EQ(unknown.startHookType, 1);
+    EXPECT_EQ(unknown.endHookType, 2);
+    EXPECT_EQ(document.m_Options.m_Biegeliste, 1);
+}
+
+TEST_F(SteelListReader, TakesHookLengthsFromNewLists) {
+    ASSERT_TRUE(read(head + "N4S BS\nP 1 1 12 5\nBGFM A3 2 - 1 2 1.5 0 0 0.3 0.4\nP 2 1 12 1\nBGFM 22 - - 1 2 3 4\n"
+                            "P 3 1 12 1\nBGFM B1 - - 1 2 3 4\n"));
+    const BIEGEFORM& hooked = document.m_Shapes[0];
+    EXPECT_FLOAT_EQ(hooked.lengthCorrection, 0.0f);
+    EXPECT_FLOAT_EQ(hooked.startHookLength, 0.3f);
+    EXPECT_FLOAT_EQ(hooked.endHookLength, 0.4f);
+    EXPECT_EQ(document.m_Shapes[1].shapeNumber, 44);
+    EXPECT_EQ(document.m_Shapes[1].flags[3], 0);
+    EXPECT_EQ(document.m_Shapes[2].flags[3], 0);  // B1 has four values in use outside DIN
+}
+
+TEST_F(SteelListReader, ReadsThePointsOfFreeForms) {
+    ASSERT_TRUE(read(head + "P 1 1 12 10\nBGFM X1 - - 1 2 3 4 5\nBGFM - - - 6 7\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 2 0.5 9\n"
+                            "BGKW 30 60\n"));
+    ASSERT_EQ(document.m_Shapes.size(), 2u);  // the continuation line adds legs and a copy of the shape
+    EXPECT_EQ(document.m_BarPositions[0].shapeIndex, 1);
+    const BIEGEFORM& form = document.m_Shapes[1];
+    EXPECT_EQ(form.freeForm, 1);
+    EXPECT_FLOAT_EQ(form.values[0], 0.0f);
+    EXPECT_FLOAT_EQ(form.values[1], 3.0f);
+    EXPECT_FLOAT_EQ(form.lengthCorrection, -6.0f);
+    EXPECT_FLOAT_EQ(form.angle2, 60.0f);
+    ASSERT_EQ(document.m_Sections.size(), 3u);
+    EXPECT_FLOAT_EQ(document.m_Sections[2].laenge, 3.0f);
+    EXPECT_FLOAT_EQ(document.m_Sections[2].bulge, 0.5f);
+    EXPECT_FLOAT_EQ(document.m_Sections[2].z, 0.0f);
+
+    QString tooMany = head + "P 7 1 12 10\nBGFM X1 - - 1 2 3 4 5\n";
+    for (int i = 0; i < 10; ++i) tooMany += "BGFM -- - - 1 1 1 1 1\n";
+    ASSERT_FALSE(read(tooMany + "BGKO 0 0 0\n"));
+    EXPECT_EQ(dialogs.messages, QStringList{"Position 7 has more than the allowed 50 legs"});
+}
+
+TEST_F(SteelListReader, ReadsVariantsOfVariableLengths) {
+    ASSERT_TRUE(read(head + "P 1 6 12 3\nBGFM C1 - - 1 2 3\nVAX 2 3 r\nVAXL 2 3.5 2.5 3.5 0.1\nVAXA 4 Long 4 2.8 3.8 0.2\n"
+                            "P 2 1 12 1\nVAXL 1 1 1\n"));
+    const SM_POS& bar = document.m_BarPositions[0];
+    EXPECT_EQ(bar.variantCount, 2);
+    EXPECT_EQ(bar.firstVariant, 0);
+    EXPECT_FLOAT_EQ(bar.cutLength, 3.5f);
+    ASSERT_EQ(document.m_Variants.size(), 2u);
+    EXPECT_FLOAT_EQ(document.m_Variants[0].values[1], 2.5f);
+    EXPECT_FLOAT_EQ(document.m_Variants[0].values[2], 3.5f);
+    EXPECT_FLOAT_EQ(document.m_Variants[0].radii[2], 0.1f);
+    EXPECT_FLOAT_EQ(document.m_Variants[0].values[5], std::sqrt(2.5f * 2.5f + 3.5f * 3.5f));
+    EXPECT_EQ(document.m_Variants[1].name, QString("Long"));
+    const BIEGEFORM& shape = document.m_Shapes[0];
+    EXPECT_EQ(shape.flags[1], 1);
+    EXPECT_EQ(shape.flags[5], 1);
+    EXPECT_FLOAT_EQ(shape.values[1], 2.5f);
+    EXPECT_EQ(document.m_BarPositions[1].variantCount, 0);  // a variant without a shape of its position
+}
+
+TEST_F(SteelListReader, EntersBarsOfDiametersTheCatalogueLacks) {
+    ASSERT_TRUE(read(head + "P 1 2 11 1\nP 2 1 11 2\n"));
+    const STAB_TYP& added = document.m_BarTypes.back();
+    EXPECT_EQ(added.m_Text, QString("        11.0"));
+    EXPECT_FLOAT_EQ(added.m_Gewicht, 0.00000001f);
+    EXPECT_DOUBLE_EQ(document.m_BarPositions[0].weight, 0.0);
+    EXPECT_EQ(dialogs.messages, QStringList{"bar diameter not found:11.0"});  // once for the diameter
+}
+
+TEST_F(SteelListReader, GivesEachGradeItsOwnBarType) {
+    document.m_BarTypes.clear();
+    for (const char* grade : {"-", "BST 500 SA"}) {
+        STAB_TYP type;
+        type.m_Durchmesser = 12;
+        type.m_Sorte = grade;
+        document.m_BarTypes.push_back(type);
+    }
+    ASSERT_TRUE(read(head + "P 1 1 12 1 '' 'BST 500 SA'\nP 2 1 12 1 '' B500B\n"));
+    ASSERT_EQ(document.m_BarTypes.size(), 3u);
+    EXPECT_EQ(document.m_BarTypes[0].m_Sorte, QString("BST 500 SA"));
+    EXPECT_EQ(document.m_BarTypes[1].m_Benutzt, 0);
+    EXPECT_EQ(document.m_BarTypes[2].m_Sorte, QString("B500B"));
+    EXPECT_EQ(document.m_BarTypes[2].m_Benutzt, 1);
+}
+
+TEST_F(SteelListReader, MarksAndSumsAfterReading) {
+    document.m_Options.m_Ueberlaenge = 12;
+    document.m_Options.m_UeberlaengeText = " >12m";
+    document.m_Options.m_TextBearbeiteteEisen = " B";
+    document.m_Options.m_bTextBearbeiteteEisen = 1;
+    document.m_Options.m_TextNichtBearbeiteteEisen = " G";
+    document.m_Options.m_bTextNichtBearbeiteteEisen = 1;
+    ASSERT_TRUE(read(head + "P 1 1 12 14\nP 2 1 12 14 LFM\nBGFM A2 - - 1 1\nP 3 2 12 3\nBGFM A1 - - 3\n"
+                            "P 4 1 12 3\nM M1 2 Q188A 2.3 5\nM M2 1 Q188A 2 4 'BST 500 MB'\n"));
+    document.MarkOverlengthPositions();
+    EXPECT_EQ(document.m_BarPositions[0].gradeText, QString("BST 500 SA >12m"));
+    EXPECT_EQ(document.m_BarPositions[1].gradeText, QString("BST 500 SA B"));
+    EXPECT_EQ(document.m_BarPositions[2].gradeText, QString("BST 500 SA G"));
+    EXPECT_EQ(document.m_BarPositions[3].gradeText, QString("BST 500 SA"));
+    document.m_BarPositions[0].gradeText = document.m_BarPositions[3].gradeText;
+    document.SumWeightsBySteelGrade();
+    ASSERT_EQ(document.m_SteelGrades.size(), 5u);
+    EXPECT_EQ(document.m_SteelGrades[0].kind, 1);
+    EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].weight, kolt::printed(14 * 0.888f, "%12.3f") + kolt::printed(3 * 0.888f, "%12.3f"));
+    EXPECT_EQ(document.m_SteelGrades[3].name, QString("BST 500 MA"));
+    EXPECT_DOUBLE_EQ(document.m_SteelGrades[3].weight, kolt::printed(2 * 3.02f * 5.0 * 2.3, "%12.3f"));
+    EXPECT_DOUBLE_EQ(document.m_SteelGrades[4].weight, kolt::printed(3.02f * 4.0 * 2.0, "%12.3f"));
+    EXPECT_EQ(document.m_MeshTypes[0].m_SortenIndex, 4);
+}
+
+}  // namespace
