@@ -181,6 +181,7 @@ TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
     QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
+    ASSERT_FALSE(box.isNull());
     const QPoint no = list->visualRect(list->model()->index(1, 0)).center();
     QTest::mouseMove(list->viewport(), no);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, no);
