@@ -97,8 +97,15 @@ QVX_H_BoxedValueVariable::QVX_H_BoxedValueVariable(const QString& name) : name(d
 QVX_H_BoxedValueVariable::QVX_H_BoxedValueVariable(const QString& name, const QString& key, float value,
                                                    float defaultValue, int unit, const QString& unitText,
                                                    const QString& comment, bool active, VariablesType type)
-    : key(key), name(dashesToUnderscores(name)), active(active), value(value), defaultValue(defaultValue), unit(unit),
-      unitText(unitText), comment(comment), type(type) {}
+    : key(key),
+      name(dashesToUnderscores(name)),
+      active(active),
+      value(value),
+      defaultValue(defaultValue),
+      unit(unit),
+      unitText(unitText),
+      comment(comment),
+      type(type) {}
 
 namespace qvx::h::boxed {
 
@@ -142,8 +149,8 @@ bool QVX_H_BoxedValuesDialog::boxedValuesAllowed(const QString& designCode) {
 }
 
 bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
-                                                   QVX_H_BoxedValueVariable::VariablesType type,
-                                                   std::vector<QVX_H_BoxedValueVariable>& vars) {
+                                                  QVX_H_BoxedValueVariable::VariablesType type,
+                                                  std::vector<QVX_H_BoxedValueVariable>& vars) {
     if (!file)
         return false;
     const char* section = section_names[type];
@@ -165,7 +172,7 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumb
 }
 
 bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
-                                                   std::vector<QVX_H_BoxedValueVariable>& vars) {
+                                                  std::vector<QVX_H_BoxedValueVariable>& vars) {
     for (const auto type : {Variable::Design, Variable::Loading, Variable::Combinations})
         if (!getVariablesFromIni(file, codeNumber, codeText, type, vars))
             return false;
@@ -173,7 +180,7 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumb
 }
 
 bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars,
-                                                      int scope) {
+                                                     int scope) {
     if (database == undefined_database)
         return false;
     qvx_var_attach(-1);

@@ -43,9 +43,9 @@ VariablesTable::VariablesTable(QVX_H_BoxedValuesDialog* parent)
     setHorizontalHeaderItem(column::active,
                             new QVX_H_TwHeaderCheckItem(column::active, QString(), QString(), true, Qt::AlignLeft));
     setHorizontalHeaderItem(column::name, textHeader(column::name, tr("Name")));
-    setHorizontalHeaderItem(column::value,
-                            new QVX_H_TwHeaderLineEditItem(column::value, valueDescription(), tr("Value"), QString(),
-                                                           true, true, Qt::AlignLeft));
+    setHorizontalHeaderItem(
+        column::value, new QVX_H_TwHeaderLineEditItem(column::value, valueDescription(), tr("Value"), QString(), true,
+                                                      true, Qt::AlignLeft));
     setHorizontalHeaderItem(column::unit, textHeader(column::unit, tr("Unit")));
     setHorizontalHeaderItem(column::comment, textHeader(column::comment, tr("Comment")));
     for (int id : {column::name, column::unit, column::comment})

@@ -35,20 +35,20 @@ constexpr int kinds_in_order[] = {1, 9, 2, 173, 4, 14, 3, 12};
 
 const char* groupTitle(int high) {
     switch (high) {
-    case 1:
-        return QT_TRANSLATE_NOOP("Qdb_Dialog", "Material");
-    case 2:
-        return QT_TRANSLATE_NOOP("Qdb_Dialog", "Bore Profile");
-    case 3:
-        return QT_TRANSLATE_NOOP("Qdb_Dialog", "Axis");
-    case 4:
-        return QT_TRANSLATE_NOOP("Qdb_Dialog", "Prestressing systems");
-    case 9:
-        return QT_TRANSLATE_NOOP("Qdb_Dialog", "Cross Sections");
-    case 12:
-        return QT_TRANSLATE_NOOP("Qdb_Dialog", "Loadcases");
-    case 173:
-        return QT_TRANSLATE_NOOP("Qdb_Dialog", "Work Law for Springs");
+        case 1:
+            return QT_TRANSLATE_NOOP("Qdb_Dialog", "Material");
+        case 2:
+            return QT_TRANSLATE_NOOP("Qdb_Dialog", "Bore Profile");
+        case 3:
+            return QT_TRANSLATE_NOOP("Qdb_Dialog", "Axis");
+        case 4:
+            return QT_TRANSLATE_NOOP("Qdb_Dialog", "Prestressing systems");
+        case 9:
+            return QT_TRANSLATE_NOOP("Qdb_Dialog", "Cross Sections");
+        case 12:
+            return QT_TRANSLATE_NOOP("Qdb_Dialog", "Loadcases");
+        case 173:
+            return QT_TRANSLATE_NOOP("Qdb_Dialog", "Work Law for Springs");
     }
     return nullptr;
 }
@@ -177,8 +177,8 @@ void Qdb_Dialog::addEntries() {
                     QTreeWidgetItem*& current = kind != combination_kind ? group : low < named_key ? rules : actions;
                     if (!current) {
                         const QString title = kind != combination_kind ? tr(groupTitle(kind))
-                                              : low < named_key       ? tr("Combination rules")
-                                                                      : tr("Actions");
+                                              : low < named_key        ? tr("Combination rules")
+                                                                       : tr("Actions");
                         current = newItem(tree_->invisibleRootItem(), title, std::nullopt);
                     }
                     const QString label = qvx::h::cleanup::entryLabel(database_, high, low);
@@ -317,7 +317,8 @@ void Qdb_Dialog::slotAccept() {
     if (answer != QMessageBox::Yes)
         return;
     if (qvx_qdb_use(database_, in_use) != 0) {
-        QVX_QT_MessageBox::warning(this, tr("Warning"), tr("The database could not be taken for the deletion; nothing was deleted."),
+        QVX_QT_MessageBox::warning(this, tr("Warning"),
+                                   tr("The database could not be taken for the deletion; nothing was deleted."),
                                    QMessageBox::Ok);
         return;
     }
@@ -326,8 +327,8 @@ void Qdb_Dialog::slotAccept() {
         accept();
         return;
     }
-    QVX_QT_MessageBox::warning(this, tr("Warning"), tr("These entries could not be deleted:\n%1").arg(failed.join('\n')),
-                               QMessageBox::Ok);
+    QVX_QT_MessageBox::warning(this, tr("Warning"),
+                               tr("These entries could not be deleted:\n%1").arg(failed.join('\n')), QMessageBox::Ok);
     tree_->clear();
     fillTree();
 }

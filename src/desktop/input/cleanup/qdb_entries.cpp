@@ -97,9 +97,8 @@ QString entryLabel(int database, int high, int low) {
     if (rule == std::end(label_rules))
         return QString();
     const bool named = low >= named_key;
-    const auto record = findRecord(database, high, low, [&](const Record& r) {
-        return rule->matchWord < 0 || firstWordIs(r, rule->matchWord);
-    });
+    const auto record = findRecord(
+        database, high, low, [&](const Record& r) { return rule->matchWord < 0 || firstWordIs(r, rule->matchWord); });
     if (high == 3 && named)
         return namePrefix(low) + (record ? titleAt(*record, rule->titleWord) : QString());
     if (!record)

@@ -2,7 +2,6 @@
 // The deletable entries of a QDB as the clean-up dialog lists them: which keys are listed and their labels.
 
 #include <QString>
-
 #include <optional>
 
 namespace qvx::h::cleanup {

@@ -108,8 +108,7 @@ QVX_H_ComboAxisSecondary::QVX_H_ComboAxisSecondary(QWidget* parent, const char* 
     fillCombo();
 }
 
-QVX_H_ComboAxisSecondary::QVX_H_ComboAxisSecondary(QWidget* parent, const char* name, int database,
-                                                   QString axisName)
+QVX_H_ComboAxisSecondary::QVX_H_ComboAxisSecondary(QWidget* parent, const char* name, int database, QString axisName)
     : QVX_H_ComboAxisSecondary(parent, name, database, axisKey(std::move(axisName))) {}
 
 void QVX_H_ComboAxisSecondary::fillCombo() {
@@ -152,8 +151,7 @@ QVX_H_ComboAxisWidget::QVX_H_ComboAxisWidget(QWidget* parent, const char*, int d
     : QWidget(parent) {
     axis_ = new QVX_H_ComboAxis(this, "axis_combo", database, editable);
     secondary_ = new QVX_H_ComboAxisSecondary(this, "secondary axis", database, axis_->currentText());
-    connect(axis_, &QComboBox::textActivated, secondary_,
-            &QVX_H_ComboAxisSecondary::slotSelectionAxisChanged);
+    connect(axis_, &QComboBox::textActivated, secondary_, &QVX_H_ComboAxisSecondary::slotSelectionAxisChanged);
     QBoxLayout* box = nullptr;
     if (layout == Vertical) {
         box = new QVBoxLayout(this);

@@ -14,8 +14,8 @@ constexpr int all_id = -1;
 
 }  // namespace
 
-QVX_H_ComboLC::QVX_H_ComboLC(int database, QVX_DBO_LCPara parameters, bool widthText, bool sorting,
-                             QWidget* parent, const char* name, const QString& toolTip)
+QVX_H_ComboLC::QVX_H_ComboLC(int database, QVX_DBO_LCPara parameters, bool widthText, bool sorting, QWidget* parent,
+                             const char* name, const QString& toolTip)
     : QVX_QT4_ComboBox(parent, name) {
     setWidthTextEnabled(widthText);
     setSorting(sorting);

@@ -14,7 +14,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
-
 #include <algorithm>
 
 #include "qvx/h/plugin.h"
@@ -67,7 +66,8 @@ class RootItem : public QVX_QT_TreeWidgetItem {
 /// A task kind that may be inserted.
 class InsertItem : public QVX_QT_TreeWidgetItem {
   public:
-    InsertItem(QVX_QT_TreeWidgetItem* section, QVX_H_Task kind) : QVX_QT_TreeWidgetItem(section, insert_item_type), kind(kind) {}
+    InsertItem(QVX_QT_TreeWidgetItem* section, QVX_H_Task kind)
+        : QVX_QT_TreeWidgetItem(section, insert_item_type), kind(kind) {}
     const QVX_H_Task kind;
 };
 
@@ -198,7 +198,8 @@ bool InsertTaskDlg::servesPlugin(const QString& function) const {
 }
 
 bool InsertTaskDlg::preprocessingAllowsColumnFire() const {
-    const auto start = std::ranges::find_if(tasks_, [](const QVX_H_ProjectTask& task) { return task.internalID() == start_task; });
+    const auto start =
+        std::ranges::find_if(tasks_, [](const QVX_H_ProjectTask& task) { return task.internalID() == start_task; });
     return start != tasks_.end() && preprocessingAllows(*start);
 }
 

@@ -1,10 +1,9 @@
 // Look-ups of the task table by kind and by plug-in identifier.
 
-#include "task_table.h"
-
 #include <QCoreApplication>
-
 #include <algorithm>
+
+#include "task_table.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include "qvx/h/task_rules.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "qvx/h/plugin.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/project_task.h"
 #include "qvx/h/qdb_doc.h"
 #include "qvx/q/c_api.h"
-
-#include <algorithm>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -38,8 +38,8 @@ struct QdbPresence {
 
 // The data that calls for a task, in the order the tasks are proposed.
 constexpr QdbPresence presence_list[] = {
-    {57, 0, 100}, {2, 1, any_key},   {3, 9, any_key}, {4, 2, any_key},
-    {5, 173, any_key}, {51, 4, any_key}, {65, 14, 0},   {10, 200, 6},
+    {57, 0, 100},      {2, 1, any_key},  {3, 9, any_key}, {4, 2, any_key},
+    {5, 173, any_key}, {51, 4, any_key}, {65, 14, 0},     {10, 200, 6},
 };
 
 bool isBridgeCheck(QVX_H_Task kind) {
@@ -60,7 +60,8 @@ std::vector<QVX_H_ProjectTask> allTasks(QVX_H_ProjectFile& project) {
 }
 
 bool holdsKind(QVX_H_ProjectFile& project, bool (*matches)(QVX_H_Task)) {
-    return std::ranges::any_of(allTasks(project), [&](const QVX_H_ProjectTask& task) { return matches(task.internalID()); });
+    return std::ranges::any_of(allTasks(project),
+                               [&](const QVX_H_ProjectTask& task) { return matches(task.internalID()); });
 }
 
 /// Whether `task` is the given task `given`, which counts only when present and valid.

@@ -3,12 +3,11 @@
 
 #include "task_table.h"
 
+#include <QtGlobal>
+#include <algorithm>
+
 #include "qvx/h/task_plugins.h"
 #include "task_icons_data.h"
-
-#include <QtGlobal>
-
-#include <algorithm>
 
 namespace qvx::h::tasks {
 namespace {
@@ -41,8 +40,9 @@ const TaskRow task_table[] = {
      QT_TRANSLATE_NOOP("InsertTaskDlg",
                        "ZenTrak(-X): Graphical User Interface for the generation of the structural model and loads")},
     {62, &id::revit, pic::task_62, 2, QT_TRANSLATE_NOOP("InsertTaskDlg", "Revit: GUI for Model Creation"),
-     QT_TRANSLATE_NOOP("InsertTaskDlg",
-                       "Revit Structure: Graphical User Interface for the generation of the structural model and loads")},
+     QT_TRANSLATE_NOOP(
+         "InsertTaskDlg",
+         "Revit Structure: Graphical User Interface for the generation of the structural model and loads")},
     {76, &id::rhino, pic::task_76, 2, QT_TRANSLATE_NOOP("InsertTaskDlg", "Rhino: GUI for Model Creation"),
      QT_TRANSLATE_NOOP("InsertTaskDlg",
                        "Rhino: Graphical User Interface for the generation of the structural model and loads")},
@@ -68,8 +68,7 @@ const TaskRow task_table[] = {
     {45, &id::designacci, pic::task_45, 12, QT_TRANSLATE_NOOP("InsertTaskDlg", "Design ACCI - area elements"),
      QT_TRANSLATE_NOOP("InsertTaskDlg", "Design of area elements in ultimate limit state with accidential loads")},
     {18, &id::designgzb, pic::task_18, 12, QT_TRANSLATE_NOOP("InsertTaskDlg", "Design SLS - area elements"),
-     QT_TRANSLATE_NOOP("InsertTaskDlg",
-                       "Design of area elements in serviceability limit state such as crack width")},
+     QT_TRANSLATE_NOOP("InsertTaskDlg", "Design of area elements in serviceability limit state such as crack width")},
 
     heading(90006, QT_TRANSLATE_NOOP("InsertTaskDlg", "Design Beams")),
     {25, &id::stahlbau, pic::task_25, 12, QT_TRANSLATE_NOOP("InsertTaskDlg", "Steel - Resistance of Cross Sections"),
@@ -84,7 +83,8 @@ const TaskRow task_table[] = {
      QT_TRANSLATE_NOOP("InsertTaskDlg", "Beam Design in serviceability limit state")},
 
     heading(90004, QT_TRANSLATE_NOOP("InsertTaskDlg", "Non-linear Analysis")),
-    {16, &id::platten_tragfaehigkeit, pic::task_16, 12, QT_TRANSLATE_NOOP("InsertTaskDlg", "Non-linear analysis in ULS"),
+    {16, &id::platten_tragfaehigkeit, pic::task_16, 12,
+     QT_TRANSLATE_NOOP("InsertTaskDlg", "Non-linear analysis in ULS"),
      QT_TRANSLATE_NOOP("InsertTaskDlg", "Non-linear analysis in ultimate limit state")},
     {17, &id::platten_gebrauchszustand, pic::task_17, 12,
      QT_TRANSLATE_NOOP("InsertTaskDlg", "Non-linear Analysis in SLS"),

@@ -3,10 +3,10 @@
 // A heading row opens a section that its task rows follow; the row of `developer_heading` starts the rows that
 // only developers are offered.
 
-#include "qvx/h/tasks.h"
-
 #include <span>
 #include <string>
+
+#include "qvx/h/tasks.h"
 
 namespace qvx::h::tasks {
 

@@ -5,7 +5,6 @@
 #include <qvx/qt/dialog.h>
 
 #include <QPushButton>
-
 #include <map>
 
 class QListWidget;

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-
 #include <cmath>
 
 #include "qvx/h/table_items.h"
@@ -118,16 +117,16 @@ std::optional<std::vector<std::pair<int, double>>> ListTableWidget::readTable() 
 
 void ListTableWidget::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Delete:
-        deleteSelectedRows();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (currentRow() + 1 < rowCount())
-            setCurrentCell(currentRow() + 1, currentColumn());
-        break;
-    default:
-        QTableView::keyPressEvent(event);
+        case Qt::Key_Delete:
+            deleteSelectedRows();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (currentRow() + 1 < rowCount())
+                setCurrentCell(currentRow() + 1, currentColumn());
+            break;
+        default:
+            QTableView::keyPressEvent(event);
     }
 }
 
@@ -152,8 +151,7 @@ void ListTableWidget::slot_rowsInserted(const std::set<int>& rows) {
     }
 }
 
-VarListDialog::VarListDialog(QWidget* parent, const qvx::h::ListVariableRecord& list,
-                             qvx::h::VariableScopeStore& store)
+VarListDialog::VarListDialog(QWidget* parent, const qvx::h::ListVariableRecord& list, qvx::h::VariableScopeStore& store)
     : AreaFrame(parent, "VarListDialog"), store_(store), working_(list) {
     setWindowTitle(tr("Variables"));
     table_ = new ListTableWidget(this);

@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-
 #include <set>
 
 #include "qvx/h/line_edit.h"
@@ -41,24 +40,24 @@ StructLineEdit editorDescription(VarTableItem::ColumnKind column) {
     StructLineEdit description =
         QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(column == VarTableItem::Value ? number_kind : text_kind);
     switch (column) {
-    case VarTableItem::Name:
-        description.minVal = 1;
-        description.maxVal = longest_name;
-        description.bitctrl |= qvx::h::bits::empty_error;
-        break;
-    case VarTableItem::Value:
-        description.minVal = -1e37;
-        description.maxVal = 1e37;
-        description.defaultVal = -99999;
-        description.decimals = -99999;
-        description.bitctrl |= qvx::h::bits::empty_error;
-        break;
-    case VarTableItem::Comment:
-        description.minVal = 1;
-        description.maxVal = longest_comment;
-        break;
-    case VarTableItem::Unit:
-        break;
+        case VarTableItem::Name:
+            description.minVal = 1;
+            description.maxVal = longest_name;
+            description.bitctrl |= qvx::h::bits::empty_error;
+            break;
+        case VarTableItem::Value:
+            description.minVal = -1e37;
+            description.maxVal = 1e37;
+            description.defaultVal = -99999;
+            description.decimals = -99999;
+            description.bitctrl |= qvx::h::bits::empty_error;
+            break;
+        case VarTableItem::Comment:
+            description.minVal = 1;
+            description.maxVal = longest_comment;
+            break;
+        case VarTableItem::Unit:
+            break;
     }
     return description;
 }
@@ -82,17 +81,15 @@ VarTableValueItem::VarTableValueItem(const QString& text, RecordKind recordKind,
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-TUSKO_VarTableWidget::TUSKO_VarTableWidget(QWidget* parent, VariableScopeStore* store, bool moveDisabled,
-                                           bool showUnit)
+TUSKO_VarTableWidget::TUSKO_VarTableWidget(QWidget* parent, VariableScopeStore* store, bool moveDisabled, bool showUnit)
     : QVX_QT_TableWidget(0, 4, parent, "TUSKO_VarTableWidget"), store_(store), moveDisabled_(moveDisabled) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->hide();
     setItemDelegate(new TuskoDelegateItem(this));
     setPasteEnabled(false);
-    const char* titles[] = {QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Name"),
-                            QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Value"),
-                            QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Unit"),
-                            QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Comment")};
+    const char* titles[] = {
+        QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Name"), QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Value"),
+        QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Unit"), QT_TRANSLATE_NOOP("QVX_H_VariablesWidget", "Comment")};
     for (int column = 0; column < 4; ++column) {
         auto* header = new QTableWidgetItem(translated(titles[column]));
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,5 @@
 // The variables dialog and its scope tabs.
 
-#include "variables/variables_texts.h"
 #include "variables/variables_dialog.h"
 
 #include <qvx/qt/action.h>
@@ -16,6 +15,7 @@
 
 #include "qvx/h/variables_dialog.h"
 #include "variables/variables_panel.h"
+#include "variables/variables_texts.h"
 
 using qvx::h::VariableScopeStore;
 
@@ -43,17 +43,19 @@ void VariableTabWidget::rebuildTabs() {
 void VariableTabWidget::addScope() {
     bool given = false;
     const QString name = QInputDialog::getText(this, qvx::h::variablesText("New Variable Group (Scope)"),
-                                               qvx::h::variablesText("Enter the name of the new Variable Group:"), QLineEdit::Normal,
-                                               QString(), &given);
+                                               qvx::h::variablesText("Enter the name of the new Variable Group:"),
+                                               QLineEdit::Normal, QString(), &given);
     if (!given)
         return;
     if (!VariableScopeStore::isNameValid(name) || name.toUpper() == "DESI") {
-        QVX_QT_MessageBox::warning(this, "Quorvex: Error", qvx::h::variablesText("Scope name is not allowed!"), QMessageBox::Ok);
+        QVX_QT_MessageBox::warning(this, "Quorvex: Error", qvx::h::variablesText("Scope name is not allowed!"),
+                                   QMessageBox::Ok);
         return;
     }
     if (std::ranges::any_of(store_.scopes(), [&](const auto& scope) { return scope.name == name; })) {
         QVX_QT_MessageBox::warning(this, qvx::h::variablesText("Identical Scope Name"),
-                                   qvx::h::variablesText("Invalid Scope Name %1, Name already exists...").arg(name), QMessageBox::Ok);
+                                   qvx::h::variablesText("Invalid Scope Name %1, Name already exists...").arg(name),
+                                   QMessageBox::Ok);
         return;
     }
     const int number = store_.newScopeNumber();
@@ -68,12 +70,13 @@ void VariableTabWidget::delScope() {
         return;
     const QString name = tabText(currentIndex());
     if (panel->kind() != VariablesWidget::OtherScope) {
-        QVX_QT_MessageBox::warning(this, qvx::h::variablesText("No Accept"), qvx::h::variablesText("Scope '%1' can not be deleted!").arg(name),
-                                   QMessageBox::Ok);
+        QVX_QT_MessageBox::warning(this, qvx::h::variablesText("No Accept"),
+                                   qvx::h::variablesText("Scope '%1' can not be deleted!").arg(name), QMessageBox::Ok);
         return;
     }
-    if (QVX_QT_MessageBox::question(this, qvx::h::variablesText("Delete Scope"), qvx::h::variablesText("Are you sure to delete:%1").arg(name), qvx::h::variablesText("Delete"),
-                                    qvx::h::variablesText("Cancel")) != 0)
+    if (QVX_QT_MessageBox::question(this, qvx::h::variablesText("Delete Scope"),
+                                    qvx::h::variablesText("Are you sure to delete:%1").arg(name),
+                                    qvx::h::variablesText("Delete"), qvx::h::variablesText("Cancel")) != 0)
         return;
     const auto scope = std::ranges::find_if(store_.scopes(), [&](const auto& record) { return record.name == name; });
     if (scope == store_.scopes().end())
@@ -81,8 +84,9 @@ void VariableTabWidget::delScope() {
     if (panel->hasListUsedInFunction()) {
         QVX_QT_MessageBox::warning(
             this, qvx::h::variablesText("No Accept"),
-            qvx::h::variablesText("Some lists in the scope are used in functons. The scope can not be deleted.",
-               "Der scope enthält Listen, die bei Funktionen verwendet werden und kann nicht gelöscht werden."),
+            qvx::h::variablesText(
+                "Some lists in the scope are used in functons. The scope can not be deleted.",
+                "Der scope enthält Listen, die bei Funktionen verwendet werden und kann nicht gelöscht werden."),
             QMessageBox::Ok);
         return;
     }

@@ -1,6 +1,5 @@
 // The variables panel of one scope and the dialog that names a new record.
 
-#include "variables/variables_texts.h"
 #include "variables/variables_panel.h"
 
 #include <qvx/qt/blockers.h>
@@ -12,16 +11,16 @@
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/radio_button.h>
 
-#include <map>
-
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <map>
 
 #include "variables/import_axis_dialog.h"
 #include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
+#include "variables/variables_texts.h"
 
 using qvx::h::VariableKind;
 using qvx::h::VariableScopeStore;
@@ -39,8 +38,8 @@ bool isAutomatic(const QString& comment) {
 
 template <class Records>
 void eraseFirst(Records& records, const QString& name, const QString& scope) {
-    const auto found =
-        std::ranges::find_if(records, [&](const auto& record) { return record.name == name && record.scopeName == scope; });
+    const auto found = std::ranges::find_if(
+        records, [&](const auto& record) { return record.name == name && record.scopeName == scope; });
     if (found != records.end())
         records.erase(found);
 }
@@ -66,9 +65,7 @@ VariablesWidget::Kind kindOf(const VariableScopeStore& store, const QString& sco
 
 VariablesWidget::VariablesWidget(QWidget* parent, VariableScopeStore& store, const QString& scopeName,
                                  bool moveDisabled)
-    : QWidget(parent),
-      kind_(kindOf(store, scopeName)),
-      scopeName_(scopeName), store_(store) {
+    : QWidget(parent), kind_(kindOf(store, scopeName)), scopeName_(scopeName), store_(store) {
     auto* layout = new QVX_QT_VBoxLayout(this, "MAINLAYOUT");
     layout->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QVX_QT_HBoxLayout(nullptr, "Buttons_Lay");
@@ -82,11 +79,10 @@ VariablesWidget::VariablesWidget(QWidget* parent, VariableScopeStore& store, con
     layout->addWidget(table_);
 
     connect(add, &QPushButton::clicked, this, &VariablesWidget::addVariable);
-    connect(remove, &QPushButton::clicked, table_, [this] {
-        QMetaObject::invokeMethod(table_, "deleteVar");
-    });
+    connect(remove, &QPushButton::clicked, table_, [this] { QMetaObject::invokeMethod(table_, "deleteVar"); });
     connect(table_, &QTableWidget::cellChanged, this, &VariablesWidget::slotValueChanged);
-    connect(table_, &TUSKO_VarTableWidget::signalEditParameterInFrame, this, &VariablesWidget::slotEditParameterInFrame);
+    connect(table_, &TUSKO_VarTableWidget::signalEditParameterInFrame, this,
+            &VariablesWidget::slotEditParameterInFrame);
     connect(table_, &TUSKO_VarTableWidget::signalDeleteVar, this, &VariablesWidget::slotDeleteVar);
     connect(table_, &TUSKO_VarTableWidget::signalDeleteVarDone, this, &VariablesWidget::slotDeleteVarDone);
     connect(table_, &TUSKO_VarTableWidget::signalMoveVar, this, &VariablesWidget::slotMoveVar);
@@ -144,7 +140,7 @@ void VariablesWidget::addVariable() {
         const QString name = dialog.enteredName();
         if (!VariableScopeStore::isNameValid(name))
             continue;  // asked again, without a message
-        const VariableKind kind = !dialog.offersType()     ? VariableKind::function
+        const VariableKind kind = !dialog.offersType()      ? VariableKind::function
                                   : dialog.variableChosen() ? VariableKind::plain
                                                             : VariableKind::list;
         addRecord(kind, name, defaultUnit_, true);
@@ -154,24 +150,25 @@ void VariablesWidget::addVariable() {
 
 bool VariablesWidget::addRecord(VariableKind kind, const QString& name, int unit, bool reAsk) {
     if (store_.nameInUse(name)) {
-        QVX_QT_MessageBox::warning(this, qvx::h::variablesText("Identical Variable Name"),
-                                   qvx::h::variablesText("Invalid Variable Name '#%1', Variable already exists...").arg(name),
-                                   QMessageBox::Ok);
+        QVX_QT_MessageBox::warning(
+            this, qvx::h::variablesText("Identical Variable Name"),
+            qvx::h::variablesText("Invalid Variable Name '#%1', Variable already exists...").arg(name),
+            QMessageBox::Ok);
         if (reAsk)
             addVariable();
         return false;
     }
     const QString clean = VariableScopeStore::cleanName(name);
     switch (kind) {
-    case VariableKind::plain:
-        store_.variables().push_back({scopeName_, QString(), clean, 0.0, unit});
-        break;
-    case VariableKind::list:
-        store_.lists().push_back({scopeName_, QString(), clean, {}, unit});
-        break;
-    case VariableKind::function:
-        store_.functions().push_back({scopeName_, QString(), clean, QString(), QString(), QString()});
-        break;
+        case VariableKind::plain:
+            store_.variables().push_back({scopeName_, QString(), clean, 0.0, unit});
+            break;
+        case VariableKind::list:
+            store_.lists().push_back({scopeName_, QString(), clean, {}, unit});
+            break;
+        case VariableKind::function:
+            store_.functions().push_back({scopeName_, QString(), clean, QString(), QString(), QString()});
+            break;
     }
     refresh();
     return true;
@@ -188,32 +185,33 @@ std::optional<std::pair<QString, VariableKind>> VariablesWidget::rowRecord(int r
 bool VariablesWidget::deletableList(const QString& name) {
     const auto function = store_.listUsedInFunction(name);
     if (function)
-        QVX_QT_MessageBox::warning(this, qvx::h::variablesText("No Accept"),
-                                   qvx::h::variablesText("The list:%1 is already used in function:%2 and can not be deleted!")
-                                       .arg(name, *function),
-                                   QMessageBox::Ok);
+        QVX_QT_MessageBox::warning(
+            this, qvx::h::variablesText("No Accept"),
+            qvx::h::variablesText("The list:%1 is already used in function:%2 and can not be deleted!")
+                .arg(name, *function),
+            QMessageBox::Ok);
     return !function;
 }
 
 bool VariablesWidget::removeRecord(const QString& name, VariableKind kind) {
     switch (kind) {
-    case VariableKind::plain:
-        if (!holds(store_.variables(), name, scopeName_))
-            return false;
-        eraseFirst(store_.variables(), name, scopeName_);
-        return true;
-    case VariableKind::list:
-        if (!holds(store_.lists(), name, scopeName_))
-            return false;
-        if (!deletableList(name))
-            return false;
-        eraseFirst(store_.lists(), name, scopeName_);
-        return true;
-    case VariableKind::function:
-        if (!holds(store_.functions(), name, scopeName_))
-            return false;
-        eraseFirst(store_.functions(), name, scopeName_);
-        return true;
+        case VariableKind::plain:
+            if (!holds(store_.variables(), name, scopeName_))
+                return false;
+            eraseFirst(store_.variables(), name, scopeName_);
+            return true;
+        case VariableKind::list:
+            if (!holds(store_.lists(), name, scopeName_))
+                return false;
+            if (!deletableList(name))
+                return false;
+            eraseFirst(store_.lists(), name, scopeName_);
+            return true;
+        case VariableKind::function:
+            if (!holds(store_.functions(), name, scopeName_))
+                return false;
+            eraseFirst(store_.functions(), name, scopeName_);
+            return true;
     }
     return false;
 }
@@ -241,9 +239,8 @@ void VariablesWidget::removeRecords(const std::vector<qvx::h::panel::RowIdentity
         doomed[kind].insert(name);
     const auto eraseDoomed = [&](auto& stored, VariableKind kind) {
         const auto& names = doomed[kind];
-        std::erase_if(stored, [&](const auto& record) {
-            return record.scopeName == scopeName_ && names.contains(record.name);
-        });
+        std::erase_if(
+            stored, [&](const auto& record) { return record.scopeName == scopeName_ && names.contains(record.name); });
     };
     eraseDoomed(store_.variables(), VariableKind::plain);
     eraseDoomed(store_.lists(), VariableKind::list);
@@ -288,36 +285,36 @@ void VariablesWidget::slotValueChanged(int row, int col) {
     const qvx::h::panel::RowRecord shown = recordOf(row);
     const QString text = cell->text();
     switch (col) {
-    case TUSKO_VarTableWidget::NameColumn:
-        if (shown.variable)
-            shown.variable->name = record->first;
-        if (shown.list)
-            shown.list->name = record->first;
-        if (shown.function)
-            shown.function->name = record->first;
-        rowRecords_[row].name = record->first;
-        if (!shown.variable)
-            refresh();
-        break;
-    case TUSKO_VarTableWidget::ValueColumn:
-        // The editor's checked value, which reads "1,5" and "e3" as the typed field does.
-        if (shown.variable && cell->data(Qt::UserRole).isValid())
-            shown.variable->value = cell->data(Qt::UserRole).toDouble();
-        break;
-    case TUSKO_VarTableWidget::UnitColumn:
-        if (shown.variable)
-            shown.variable->unit = TUSKO_VarTableWidget::unitOfText(text);
-        if (shown.list)
-            shown.list->unit = TUSKO_VarTableWidget::unitOfText(text);
-        break;
-    case TUSKO_VarTableWidget::CommentColumn:
-        if (shown.variable)
-            shown.variable->comment = text;
-        if (shown.list)
-            shown.list->comment = text;
-        if (shown.function)
-            shown.function->comment = text;
-        break;
+        case TUSKO_VarTableWidget::NameColumn:
+            if (shown.variable)
+                shown.variable->name = record->first;
+            if (shown.list)
+                shown.list->name = record->first;
+            if (shown.function)
+                shown.function->name = record->first;
+            rowRecords_[row].name = record->first;
+            if (!shown.variable)
+                refresh();
+            break;
+        case TUSKO_VarTableWidget::ValueColumn:
+            // The editor's checked value, which reads "1,5" and "e3" as the typed field does.
+            if (shown.variable && cell->data(Qt::UserRole).isValid())
+                shown.variable->value = cell->data(Qt::UserRole).toDouble();
+            break;
+        case TUSKO_VarTableWidget::UnitColumn:
+            if (shown.variable)
+                shown.variable->unit = TUSKO_VarTableWidget::unitOfText(text);
+            if (shown.list)
+                shown.list->unit = TUSKO_VarTableWidget::unitOfText(text);
+            break;
+        case TUSKO_VarTableWidget::CommentColumn:
+            if (shown.variable)
+                shown.variable->comment = text;
+            if (shown.list)
+                shown.list->comment = text;
+            if (shown.function)
+                shown.function->comment = text;
+            break;
     }
 }
 
@@ -331,12 +328,12 @@ qvx::h::panel::RowRecord VariablesWidget::recordOf(int row) {
         return found == records.end() ? nullptr : &*found;
     };
     switch (kind) {
-    case VariableKind::plain:
-        return {.variable = pick(store_.variables())};
-    case VariableKind::list:
-        return {.list = pick(store_.lists())};
-    case VariableKind::function:
-        return {.function = pick(store_.functions())};
+        case VariableKind::plain:
+            return {.variable = pick(store_.variables())};
+        case VariableKind::list:
+            return {.list = pick(store_.lists())};
+        case VariableKind::function:
+            return {.function = pick(store_.functions())};
     }
     return {};
 }
@@ -349,8 +346,7 @@ void VariablesWidget::slotEditParameterInFrame(int row) {
     dialog.exec();
 }
 
-void VariablesWidget::slotImportVariablesOnAxis(const std::map<QString, int>& mapVariables,
-                                                const QString& axisName) {
+void VariablesWidget::slotImportVariablesOnAxis(const std::map<QString, int>& mapVariables, const QString& axisName) {
     for (const auto& [name, unit] : mapVariables) {
         if (store_.nameInUse(name)) {
             QVX_QT_MessageBox::warning(
@@ -382,7 +378,8 @@ void VariablesWidget::slotMoveVar(const QString& name) {
 
 NewVariableDialog::NewVariableDialog(QWidget* parent, bool function) : QVX_QT_Dialog(parent) {
     auto* layout = new QVX_QT_VBoxLayout(this, "MAINLAYOUT");
-    auto* label = new QLabel(function ? qvx::h::variablesText("Function name:") : qvx::h::variablesText("Variable name:"), this);
+    auto* label =
+        new QLabel(function ? qvx::h::variablesText("Function name:") : qvx::h::variablesText("Variable name:"), this);
     label->setObjectName("LBLNAME");
     layout->addWidget(label);
     name_ = new QVX_QT_LineEdit("#", this, "NEWVAREDIT");

@@ -4,7 +4,6 @@
 
 #include <QRadioButton>
 #include <QWidget>
-
 #include <map>
 
 #include "qvx/h/variable_scope_store.h"

@@ -12,9 +12,9 @@
 #include <QPushButton>
 
 #include "qvx/q/c_api.h"
-#include "variables/variables_texts.h"
 #include "variables/import_axis_dialog.h"
 #include "variables/variables_panel.h"
+#include "variables/variables_texts.h"
 
 using qvx::h::VariableKind;
 using qvx::h::VariableScopeStore;
@@ -52,7 +52,8 @@ QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int 
         layout->addWidget(d->panel);
     } else {
         auto* layout = new QVX_QT_VBoxLayout(this, "LAY");
-        layout->addWidget(new QVX_QT_Label(qvx::h::variablesText("This scope is not available"), this, "LBLERROR", Qt::WindowFlags()));
+        layout->addWidget(new QVX_QT_Label(qvx::h::variablesText("This scope is not available"), this, "LBLERROR",
+                                           Qt::WindowFlags()));
     }
 }
 

@@ -6,16 +6,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-
 #include <filesystem>
 #include <fstream>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
+#include "qvx/d/c_api.h"
 #include "qvx/h/boxed_values_dialog.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
-#include "qvx/d/c_api.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/design_ini.h"
 #include "qvx/q/run_data.h"
@@ -88,8 +87,12 @@ class BoxedValues : public QdbFixture {
 
 TEST(BoxedValueNames, EurocodeKeysAreShortened) {
     const std::pair<const char*, const char*> cases[] = {
-        {"EN1992-1-1_ALPHA_CC", "EC2_ALPHA_CC"}, {"EN1990_PSI0", "EC0_PSI0"}, {"DIN-PSI_0", "DIN_PSI_0"},
-        {"EN199_X", "EN199_X"},                 {"en1992-1-1_gamma", "EC2_gamma"}, {"K", "K"},
+        {"EN1992-1-1_ALPHA_CC", "EC2_ALPHA_CC"},
+        {"EN1990_PSI0", "EC0_PSI0"},
+        {"DIN-PSI_0", "DIN_PSI_0"},
+        {"EN199_X", "EN199_X"},
+        {"en1992-1-1_gamma", "EC2_gamma"},
+        {"K", "K"},
     };
     for (const auto& [key, name] : cases)
         EXPECT_EQ(qvx::h::boxed::variableName(key), name) << key;
@@ -162,14 +165,15 @@ TEST_F(BoxedValues, AllowedOnlyWhereTheCodeFileSaysSo) {
     write("FAMILY1.ini", "[GENERAL]\nQdbase_10_1_IDC=1\n");
     write("DIN_FB102-2009.ini", code_ini);
     const std::pair<const char*, const char*> families[] = {
-        {"ZERO_TEXT", "00;family"}, {"NO_DIGITS", "x"},       {"NEGATIVE", "-1"},
+        {"ZERO_TEXT", "00;family"},       {"NO_DIGITS", "x"},      {"NEGATIVE", "-1"},
         {"HUGE", "99999999999999999999"}, {"NEGATIVE_ZERO", "-0"},
     };
     for (const auto& [code, value] : families)
         write(std::string(code) + ".ini", std::string("[GENERAL]\nQdbase_10_1_IDC=") + value + "\n");
     const std::pair<const char*, bool> cases[] = {
-        {"DIN_EN1992", true}, {"DIN_FB102-2009", false}, {"NOGENERAL", false}, {"FAMILY1", false}, {"MISSING", false},
-        {"ZERO_TEXT", true},  {"NO_DIGITS", true},       {"NEGATIVE", false},  {"HUGE", false},    {"NEGATIVE_ZERO", true}};
+        {"DIN_EN1992", true}, {"DIN_FB102-2009", false}, {"NOGENERAL", false}, {"FAMILY1", false},
+        {"MISSING", false},   {"ZERO_TEXT", true},       {"NO_DIGITS", true},  {"NEGATIVE", false},
+        {"HUGE", false},      {"NEGATIVE_ZERO", true}};
     for (const auto& [code, allowed] : cases)
         EXPECT_EQ(Dialog::boxedValuesAllowed(code), allowed) << code;
 }

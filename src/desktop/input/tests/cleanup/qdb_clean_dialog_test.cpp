@@ -1,3 +1,5 @@
+#include "qvx/h/qdb_clean_dialog.h"
+
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
@@ -5,17 +7,15 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
-#include <QTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
-
 #include <chrono>
 #include <set>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
-#include "qvx/h/qdb_clean_dialog.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/qt_text.h"
 #include "qvx/q/testkit/faults.h"

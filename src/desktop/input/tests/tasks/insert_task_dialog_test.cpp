@@ -1,3 +1,5 @@
+#include "qvx/h/insert_task_dialog.h"
+
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
@@ -8,7 +10,6 @@
 #include <QTreeWidget>
 
 #include "../library/modal.h"
-#include "qvx/h/insert_task_dialog.h"
 #include "qvx/h/plugin.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -105,8 +106,8 @@ TEST_F(InsertTask, DeveloperRowsOnlyAfterControlShiftT) {
     EXPECT_EQ(headings(*dialog).mid(headings(*dialog).indexOf("ALPHA - Developers only")),
               QStringList({"ALPHA - Developers only", "Quality assurance plugin", "Generated Isolated Foundation"}));
     EXPECT_NE(item(*dialog, "Column System"), nullptr);
-    for (const char* withdrawn : {"Beam Design Macro", "Define Superpositioning. TO BECOME OBSOLETE", "Tendons", "Slab Bridge", "TOVRIN",
-                                  "Calculation of Tendons"})
+    for (const char* withdrawn : {"Beam Design Macro", "Define Superpositioning. TO BECOME OBSOLETE", "Tendons",
+                                  "Slab Bridge", "TOVRIN", "Calculation of Tendons"})
         EXPECT_EQ(item(*dialog, withdrawn), nullptr) << withdrawn;
 }
 
@@ -147,11 +148,15 @@ TEST_F(InsertTask, AMissingPrerequisiteIsNamedAndTheDialogStaysOpen) {
         QVX_H_Task kind;
         const char* warning;  // null: accepted
     } const cases[] = {
-        {{}, "ZKM Bridge Design - Beams", 91,
+        {{},
+         "ZKM Bridge Design - Beams",
+         91,
          "Insert task \"ZKM Bridge Design - Beams\"\nrequires to insert task \"ZKM Bridge Design - Superpositioning\" "
          "before."},
         {{90}, "ZKM Bridge Design - Area Elements", 92, nullptr},
-        {{}, "Soil-Structure-Interaction", 20,
+        {{},
+         "Soil-Structure-Interaction",
+         20,
          "Insert task \"Soil-Structure-Interaction\"\nrequires to insert task \"Bore Profile\" before."},
         {{4}, "Soil-Structure-Interaction", 20, nullptr},
         {{}, "Eigenvalues", 15, nullptr},
@@ -208,9 +213,8 @@ TEST_F(InsertTask, TheSelectionAnswersTheAcceptedKindOnly) {
     });
     EXPECT_EQ(qvx_h_selectNewTask(&parameter_), 2);
 
-    onNextModal([](QWidget* window) {
-        QTest::mouseClick(window->findChild<QPushButton*>("Button Cancel"), Qt::LeftButton);
-    });
+    onNextModal(
+        [](QWidget* window) { QTest::mouseClick(window->findChild<QPushButton*>("Button Cancel"), Qt::LeftButton); });
     EXPECT_EQ(qvx_h_selectNotaroTask(&parameter_), 0);
 }
 

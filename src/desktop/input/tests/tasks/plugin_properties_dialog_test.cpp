@@ -1,3 +1,5 @@
+#include "qvx/h/plugin_properties_dialog.h"
+
 #include <gtest/gtest.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/t/string.h>
@@ -12,7 +14,6 @@
 
 #include "../library/qstring_printing.h"
 #include "qvx/h/builtin_plugins.h"
-#include "qvx/h/plugin_properties_dialog.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/project_task.h"
 
@@ -36,14 +37,15 @@ class PluginProperties : public ::testing::Test {
     void writeProject(int state) {
         QFile file(folder_.filePath("bridge.xml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<project><info/><accesses/><qdbase/><groups><group><name id=\"1\" internal_id=\"90001\">[-]</name>"
-                   "<tasks><task><name>Model</name><function id=\"7\" internal_id=\"7\" state=\"" +
-                   QByteArray::number(state) +
-                   "\">notaroview::notaroview</function></task>"
-                   "<task><name>Analysis</name><function id=\"12\" internal_id=\"14\">calculation::qvx_analysis"
-                   "</function></task>"
-                   "<task><name>QA</name><function id=\"1000\" internal_id=\"1000\">qa_test_plugin::qvx_h"
-                   "</function></task></tasks></group></groups></project>");
+        file.write(
+            "<project><info/><accesses/><qdbase/><groups><group><name id=\"1\" internal_id=\"90001\">[-]</name>"
+            "<tasks><task><name>Model</name><function id=\"7\" internal_id=\"7\" state=\"" +
+            QByteArray::number(state) +
+            "\">notaroview::notaroview</function></task>"
+            "<task><name>Analysis</name><function id=\"12\" internal_id=\"14\">calculation::qvx_analysis"
+            "</function></task>"
+            "<task><name>QA</name><function id=\"1000\" internal_id=\"1000\">qa_test_plugin::qvx_h"
+            "</function></task></tasks></group></groups></project>");
     }
 
     std::unique_ptr<PluginPropDlg> open(int task_id, int mask = QVX_H_Plugin::Move | QVX_H_Plugin::Copy) {
@@ -126,12 +128,13 @@ TEST_F(PluginProperties, ShowsTheStateWithItsIcon) {
         int state;
         const char* text;
         int icon_of;  // the state whose icon is shown; -1 for none
-    } const cases[] = {{0, "is created", 0}, {2, "is invalid", 2}, {4, "has warnings", 4},
-                       {5, "has to calculate", 0}, {6, "", -1}};
+    } const cases[] = {
+        {0, "is created", 0}, {2, "is invalid", 2}, {4, "has warnings", 4}, {5, "has to calculate", 0}, {6, "", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         writeProject(c.icon_of < 0 ? 0 : c.icon_of);
-        const QPixmap expected = c.icon_of < 0 ? QPixmap() : open(7)->findChild<QLabel*>("state_icon")->pixmap(Qt::ReturnByValue);
+        const QPixmap expected =
+            c.icon_of < 0 ? QPixmap() : open(7)->findChild<QLabel*>("state_icon")->pixmap(Qt::ReturnByValue);
         writeProject(c.state);
         auto dialog = open(7);
         EXPECT_EQ(labelText(*dialog, "state_text"), c.text);

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QImage>
-
 #include <set>
 #include <string>
 
@@ -112,9 +111,8 @@ TEST(TaskTable, TitlesThePublicGroupsOnly) {
 
 TEST(TaskTable, TellsHeadingsAndWizardsByTheirRange) {
     const std::tuple<QVX_H_Task, bool, bool> cases[] = {
-        {99999, true, false}, {90000, true, false}, {89999, false, false}, {100000, false, false},
-        {10000, false, true}, {19999, false, true}, {9999, false, false},  {20000, false, false},
-        {-1, false, false},   {0, false, false},
+        {99999, true, false}, {90000, true, false}, {89999, false, false}, {100000, false, false}, {10000, false, true},
+        {19999, false, true}, {9999, false, false}, {20000, false, false}, {-1, false, false},     {0, false, false},
     };
     for (const auto& [kind, group, wizard] : cases) {
         EXPECT_EQ(qvx_h_isGroupTask(kind), group) << kind;
@@ -125,9 +123,9 @@ TEST(TaskTable, TellsHeadingsAndWizardsByTheirRange) {
 
 // The library's resources carry the same task and state pictures.
 TEST(TaskTable, RegistersTheLibrarysPictures) {
-    for (const char* name : {":/qvx_h/tasks/1.png", ":/qvx_h/tasks/47.png", ":/qvx_h/states/created.png",
-                             ":/qvx_h/states/ok.png", ":/qvx_h/states/invalid.png", ":/qvx_h/states/errors.png",
-                             ":/qvx_h/states/warnings.png"}) {
+    for (const char* name :
+         {":/qvx_h/tasks/1.png", ":/qvx_h/tasks/47.png", ":/qvx_h/states/created.png", ":/qvx_h/states/ok.png",
+          ":/qvx_h/states/invalid.png", ":/qvx_h/states/errors.png", ":/qvx_h/states/warnings.png"}) {
         SCOPED_TRACE(name);
         const QImage picture(QString::fromLatin1(name));
         ASSERT_FALSE(picture.isNull());
@@ -141,7 +139,8 @@ TEST(TaskTable, TranslatesNamesAndTitles) {
     QVX_QT_ApplicationInterface::setGeneralLanguage(0);
     QVX_QT_ApplicationInterface::installAllTranslators(nullptr, QVX_RUN_DIR);
     EXPECT_EQ(qvx_h_getTaskName(2), QString::fromUtf8("Materialien"));
-    EXPECT_EQ(qvx_h_getGroupTitles().at(2), QString::fromUtf8("Bemessung Fl\xc3\xa4" "chenelemente"));
+    EXPECT_EQ(qvx_h_getGroupTitles().at(2), QString::fromUtf8("Bemessung Fl\xc3\xa4"
+                                                              "chenelemente"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "qvx/h/task_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -7,7 +9,6 @@
 #include "qvx/h/plugin.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/project_task.h"
-#include "qvx/h/task_rules.h"
 
 namespace {
 
@@ -132,17 +133,14 @@ TEST_F(TaskRules, BridgeChecksNeedTheirSuperpositioningBefore) {
     } const insertions[] = {
         {{14, 14, 90}, 91, 0, 1, false},  // the superpositioning lies behind the neighbours
         {{90, 14}, 91, 0, 1, true},       // the first neighbour is the superpositioning itself
-        {{14, 90}, 92, none, none, true},
-        {{14}, 92, none, none, false},
-        {{}, 91, none, none, false},
-        {{14}, 14, 0, none, true},
+        {{14, 90}, 92, none, none, true}, {{14}, 92, none, none, false},
+        {{}, 91, none, none, false},      {{14}, 14, 0, none, true},
     };
     for (const Case& c : insertions) {
         SCOPED_TRACE(testing::PrintToString(c.project) + " + " + std::to_string(c.kind));
         QVX_H_ProjectFile project("Rules Test", "1");
         std::vector<QVX_H_ProjectTask> tasks = fill(project, c.project);
-        EXPECT_EQ(qvx_h_TaskPositionAllowed(&project, c.kind, pick(tasks, c.first), pick(tasks, c.second)),
-                  c.allowed);
+        EXPECT_EQ(qvx_h_TaskPositionAllowed(&project, c.kind, pick(tasks, c.first), pick(tasks, c.second)), c.allowed);
     }
 }
 
@@ -155,11 +153,9 @@ TEST_F(TaskRules, MovesKeepTheSuperpositioningInFrontOfTheBridgeChecks) {
         {{90, 91}, 0, 1, none, false},  // behind the beam checks
         {{14, 90}, 1, none, 0, true},   // in front of the first task
         {{90, 91}, 1, none, 0, false},  // a check in front of its superpositioning
-        {{14, 90, 91}, 2, none, 0, false},
-        {{14, 90, 91}, 2, 0, 1, false},
-        {{14, 90, 92, 14}, 0, 2, 3, true},
-        {{14, 90, 91}, 2, 1, none, true},  // stays behind it
-        {{91, 90}, 0, none, 0, true},      // in front of itself: stays
+        {{14, 90, 91}, 2, none, 0, false}, {{14, 90, 91}, 2, 0, 1, false},
+        {{14, 90, 92, 14}, 0, 2, 3, true}, {{14, 90, 91}, 2, 1, none, true},  // stays behind it
+        {{91, 90}, 0, none, 0, true},                                         // in front of itself: stays
         {{14, 14}, 0, 1, none, true},
     };
     for (const Case& c : moves) {

@@ -1,3 +1,5 @@
+#include "variables/var_list_dialog.h"
+
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
@@ -7,7 +9,6 @@
 #include <QTest>
 
 #include "../library/qstring_printing.h"
-#include "variables/var_list_dialog.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ using Pairs = std::vector<std::pair<int, double>>;
 class ListEditor : public ::testing::Test {
   protected:
     ListEditor()
-        : store_(VariableScopeStore::multiScope(0)),
-          answer_([this](const qvx::qt::ShownMessageBox& box) {
+        : store_(VariableScopeStore::multiScope(0)), answer_([this](const qvx::qt::ShownMessageBox& box) {
               boxes_ << box.text;
               return int(QMessageBox::Ok);
           }) {
@@ -41,7 +41,8 @@ class ListEditor : public ::testing::Test {
     static Pairs rows(ListTableWidget& table) {
         Pairs pairs;
         for (int row = 0; row < table.rowCount(); ++row)
-            pairs.emplace_back(static_cast<int>(table.getLineEditItemValue(row, 0)), table.getLineEditItemValue(row, 1));
+            pairs.emplace_back(static_cast<int>(table.getLineEditItemValue(row, 0)),
+                               table.getLineEditItemValue(row, 1));
         return pairs;
     }
 

@@ -1,17 +1,18 @@
+#include "variables/var_table_widget.h"
+
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "../library/qstring_printing.h"
 #include "qvx/h/variable_scope_store.h"
-#include "variables/var_table_widget.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ class VarTable : public ::testing::Test {
     }
 
     static void click(TUSKO_VarTableWidget& table, int row, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::mouseClick(table.viewport(), Qt::LeftButton, modifiers, table.visualItemRect(table.item(row, 3)).center());
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, modifiers,
+                          table.visualItemRect(table.item(row, 3)).center());
     }
 
     /// Types `text` into the cell's editor and finishes it with Return; the message boxes it shows.

@@ -1,3 +1,5 @@
+#include "qvx/h/variables_dialog.h"
+
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
@@ -12,7 +14,6 @@
 #include "../library/modal.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
-#include "qvx/h/variables_dialog.h"
 #include "qvx/q/c_api.h"
 #include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
@@ -39,11 +40,13 @@ class ScopeTabs : public QdbFixture {
     }
     /// Presses "New Scope" and enters `name`.
     void addScope(VariablesDialog& dialog, const QString& name) {
-        onNextModal([name](QWidget* window) {
-            auto* input = qobject_cast<QInputDialog*>(window);
-            input->setTextValue(name);
-            input->accept();
-        }, &dialog);
+        onNextModal(
+            [name](QWidget* window) {
+                auto* input = qobject_cast<QInputDialog*>(window);
+                input->setTextValue(name);
+                input->accept();
+            },
+            &dialog);
         QTest::mouseClick(dialog.findChild<QPushButton*>("ADDSCOPE"), Qt::LeftButton);
     }
     QString lastBox() const { return boxes_.isEmpty() ? QString() : boxes_.last(); }
@@ -124,7 +127,8 @@ Pairs shownList(VariablesWidget& panel, int row) {
     onNextModal([&pairs](QWidget* window) {
         ListTableWidget* table = qobject_cast<VarListDialog*>(window)->table();
         for (int at = 0; at < table->rowCount(); ++at)
-            pairs.emplace_back(static_cast<int>(table->getLineEditItemValue(at, 0)), table->getLineEditItemValue(at, 1));
+            pairs.emplace_back(static_cast<int>(table->getLineEditItemValue(at, 0)),
+                               table->getLineEditItemValue(at, 1));
         qobject_cast<QDialog*>(window)->reject();
     });
     panel.slotEditParameterInFrame(row);

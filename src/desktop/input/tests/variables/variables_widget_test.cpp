@@ -1,16 +1,17 @@
+#include "qvx/h/variables_widget.h"
+
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
-#include <QMenu>
-#include <QTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -19,7 +20,6 @@
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/line_edit.h"
-#include "qvx/h/variables_widget.h"
 #include "qvx/q/c_api.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_panel.h"
@@ -164,9 +164,8 @@ TEST_F(VariablesPanel, AFormulaFieldOpensThePanelOfItsScope) {
 
 TEST_F(VariablesPanel, ASectionGetsItsFirstFreeName) {
     qvx_var_attach(qdb_);
-    onNextModal([](QWidget* window) {
-        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
-    });
+    onNextModal(
+        [](QWidget* window) { QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton); });
     EXPECT_TRUE(qvx_h_createVarOnSection(qdb_, 40, "L", nullptr));
     QVX_H_VariablesWidget reopened(nullptr, qdb_, 40, 9);
     const QStringList shown = names(reopened);
@@ -221,7 +220,8 @@ TEST(VariablesPanelEditing, AListAFunctionReadsIsNotDeleted) {
     });
     panel.table()->selectAll();
     panel.findChild<QPushButton*>("DELVAR")->click();
-    EXPECT_EQ(boxes, QStringList({"Quorvex: No Accept: The list:L is already used in function:F and can not be deleted!"}));
+    EXPECT_EQ(boxes,
+              QStringList({"Quorvex: No Accept: The list:L is already used in function:F and can not be deleted!"}));
     ASSERT_EQ(panel.table()->rowCount(), 1);
     EXPECT_EQ(panel.table()->item(0, 0)->text(), "#L");
     EXPECT_EQ(store.findVariable("A"), nullptr);
@@ -261,8 +261,8 @@ TEST(VariablesPanelDeletion, GrowsLinearlyWithTheDeletedRows) {
     };
     const double small = bestTime(1000);
     const double large = bestTime(10000);
-    std::cout << "variables panel, 1,000 of 10,000 against 100 of 1,000 deleted: " << large / small << " ("
-              << large << " s against " << small << " s)\n";
+    std::cout << "variables panel, 1,000 of 10,000 against 100 of 1,000 deleted: " << large / small << " (" << large
+              << " s against " << small << " s)\n";
     EXPECT_LT(large / small, 15);
 }
 

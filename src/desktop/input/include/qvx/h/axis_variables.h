@@ -2,7 +2,6 @@
 // The variables that a QDB keeps along an axis (type-110 records under key (3, axis)): their names and units.
 
 #include <QString>
-
 #include <map>
 
 /// Fills `variables` with the name and unit of each axis variable of `axis` (a name met again takes the later

@@ -4,7 +4,6 @@
 // variables of the scopes "DESI" (design and loading) and "COMB" (combinations) of the QDB.
 
 #include <QString>
-
 #include <vector>
 
 class QVX_H_BoxedValuesDialog;
