@@ -123,6 +123,39 @@ TEST(NextGenTableActions, DeletesTheSelectedObjectsThroughOneTransaction) {
     EXPECT_EQ(shown.view_ids(), std::vector<int>({2}));
 }
 
+TEST(NextGenTableActions, DeletesThroughTheOwnersDeleterInRowOrder) {
+    ShownTable shown({1, 2, 3});
+    std::vector<ObjectKey> deleted;
+    shown.view->setDefaultObjectDeleter([&deleted](Model::Transaction& transaction, const ObjectKey& key) {
+        deleted.push_back(key);
+        transaction.remove(key);
+        return ObjectKey();
+    });
+    shown.view->enableActions({View::Delete});
+    shown.click(2, 0);
+    shown.click(0, 0, Qt::ControlModifier);
+    QTest::mouseClick(button(*shown.view, "Delete selected"), Qt::LeftButton);
+    EXPECT_EQ(deleted, (std::vector<ObjectKey>{ObjectKey(1), ObjectKey(3)}));
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({2}));
+}
+
+TEST(NextGenTableActions, LeavesTheSelectionEmptyAndUnannouncedWhenTheCreatorFails) {
+    ShownTable shown({1, 2});
+    shown.view->setDefaultObjectCreator([](Model::Transaction&, const ObjectKey&, View::CreateHint) -> ObjectKey {
+        throw std::runtime_error("no room for a beam");
+    });
+    shown.view->enableActions({View::InsertBelow});
+    shown.click(0, 0);
+    int announced = 0;
+    shown.shared->selection->selection_changed.connect([&announced] { ++announced; });
+    with_popup([&] { QTest::mouseClick(button(*shown.view, "Insert below selection"), Qt::LeftButton); },
+               [](QWidget& box) { EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains("no room for a beam")); });
+    EXPECT_TRUE(shown.shared->selection->selected_keys.empty());
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(shown.model->objects.size(), 2u);
+    EXPECT_EQ(shown.model->active_transaction, nullptr);
+}
+
 TEST(NextGenTableActions, EnablesEditForOneSelectedCell) {
     ShownTable shown({1, 2});
     int edits = 0;

@@ -72,6 +72,9 @@ TEST(NextGenTableCommands, PastesIntoSeveralSelectedCellsInSelectionOrder) {
 TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
     SortedFilteredTable shown;
     shown.view->set_header_text((*shown.shared->properties)[0], "n");
+    shown.view->setColumnFilterFunction([](const std::string& name) { return name != "active"; });
+    shown.table().setColumnHidden(1, true);  // hidden through the column menu: still copied
+    ASSERT_EQ(shown.shown().columnCount(), 2);
     shown.key(QKeySequence::Copy);  // nothing selected yet
     const QString path = QDir::temp().filePath("next_gen_copy.tsv");
     QFile file(path);

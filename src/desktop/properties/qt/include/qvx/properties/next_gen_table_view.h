@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -19,7 +20,6 @@
 #include <vector>
 
 class QMenu;
-class QPushButton;
 
 namespace qvx::qt {
 class Toolbar;
