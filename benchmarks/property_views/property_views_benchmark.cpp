@@ -1,8 +1,9 @@
 // The property views over many objects. An edit in the inspector written to 10,000 selected objects beside one
 // refresh of the same selection: a refresh per written object would show as a ratio near the object count.
 // Selecting every row of a nextGen table through the selection manager and removing half of its objects, at
-// 10,000 rows beside 1,000: linear work gives about 10, searches of the rows per object about 100. The half
-// removed is one run of rows: removing every other row would be 5,000 removals, each of which Qt's proxy and
+// 10,000 rows beside 1,000: linear work gives about 10, searches of the rows per object about 100; the searches
+// by key in the selection, the change set and the object store add their logarithm, about 12 on a quiet
+// machine. The half removed is one run of rows: removing every other row would be 5,000 removals, each of which Qt's proxy and
 // selection model handle in time linear in the rows, about 100 however the table does its own part.
 
 #include <qvx/bench/side_by_side.h>
@@ -143,7 +144,7 @@ double median(std::vector<double> times) {
 
 // The two sizes alternate, run for run, so that both see the same machine.
 bool compare_select_and_remove() {
-    constexpr int rounds = 9;
+    constexpr int rounds = 15;
     std::vector<double> large;
     std::vector<double> small;
     for (int round = 0; round < rounds; ++round) {

@@ -88,7 +88,7 @@ QModelIndex QTableViewImpl::view_index_of(const ObjectKey& key) const {
 
 void QTableViewImpl::clear_current_if_on(const ObjectKey& key) {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || !source_model->key_to_index(key)) {
+    if (!current.isValid()) {
         return;
     }
     const QModelIndex shown = view_index_of(key);
