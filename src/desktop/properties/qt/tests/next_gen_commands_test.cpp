@@ -67,6 +67,12 @@ TEST(NextGenTableCommands, PastesIntoSeveralSelectedCellsInSelectionOrder) {
     set_clipboard("4\t0\n5\t0");  // line 0 to the first selected row, line 1 to the second
     shown.key(QKeySequence::Paste);
     EXPECT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({4, 2, 5}));
+
+    shown.click(2, 0);  // the last row, and no creator for the lines past it
+    set_clipboard("9\n8\n");
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({4, 2, 9}));
+    EXPECT_EQ(shown.model->objects.size(), 3u);
 }
 
 TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
