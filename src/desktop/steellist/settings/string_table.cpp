@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "qvx/q/catalogue.h"
+#include "qvx/qt/application_interface.h"
 #include "qvx/q/run_data.h"
 
 namespace {
@@ -46,6 +47,8 @@ QString koltLibraryPath(int slot) {
 }
 
 std::shared_ptr<const KoltStringTable> currentStringTable() {
+    if (!current())
+        current() = KoltStringTable::load(koltLibraryPath(QVX_QT_ApplicationInterface::getGeneralLanguage()));
     if (!current())
         current() = KoltStringTable::load(koltLibraryPath(koltOwnSlot));
     return current();

@@ -25,7 +25,8 @@ QString koltLibraryPath(int slot);
 /// The module's own table (English), whose string 132 reads "english".
 inline constexpr int koltOwnSlot = 1;
 
-/// The table that texts are taken from now; the module's own one until another is made current.
+/// The table that texts are taken from now; until another is made current, the table of the application's
+/// general language, or the module's own where the catalogue lacks that language.
 std::shared_ptr<const KoltStringTable> currentStringTable();
 void setCurrentStringTable(std::shared_ptr<const KoltStringTable> table);
 /// A string of the current table.

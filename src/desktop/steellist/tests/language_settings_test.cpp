@@ -324,6 +324,7 @@ TEST_F(FreshProfile, ALibraryChangesWithItsMinuteOnly) {
 }
 
 TEST(LanguageTexts, AreBuiltFromTheStringTable) {
+    setCurrentStringTable(KoltStringTable::load(koltLibraryPath(koltOwnSlot)));
     const struct {
         int number;
         int width;
