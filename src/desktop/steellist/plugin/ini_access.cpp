@@ -61,9 +61,13 @@ void writeIniString(const QString& section, const QString& key, const QString& v
     profileOf(file).set_value(utf8(section), utf8(key), utf8(value));
 }
 
-bool iniFileExists(const QString& file) {
+bool iniFilePending(const QString& file) {
     const qvx::q::Profile* pending = store.find(std::filesystem::path(utf8(file)));
-    return (pending && pending->modified()) || QFileInfo(file).isFile();
+    return pending && pending->modified();
+}
+
+bool iniFileExists(const QString& file) {
+    return iniFilePending(file) || QFileInfo(file).isFile();
 }
 
 int getIniTestFlag() {

@@ -34,6 +34,8 @@ QString readIniString(const QString& section, const QString& key, const QString&
 /// Sets the key. A file that cannot be written is left as it was, without a word.
 void writeIniString(const QString& section, const QString& key, const QString& value, const QString& file);
 
+/// Whether the session holds changes of the file that it will write when it ends.
+bool iniFilePending(const QString& file);
 /// Whether the file exists, or will when the session ends.
 bool iniFileExists(const QString& file);
 

@@ -57,7 +57,8 @@ bool CKoltDoc::FindDataFile(const QString& name, QString& path) const {
         candidates << m_strProjectFolder + name;
     candidates << globals->programFolder + name << globals->localDataFolder + name;
     for (const QString& candidate : candidates) {
-        const QString found = lookUpFile(candidate);
+        // A file written in this call is found before it reaches the disk.
+        const QString found = iniFilePending(candidate) ? candidate : lookUpFile(candidate);
         if (!found.isEmpty()) {
             path = found;
             return true;

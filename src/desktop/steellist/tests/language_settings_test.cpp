@@ -110,6 +110,18 @@ TEST_F(FreshProfile, IsWrittenWholeOnceAndLeftAloneTheSecondTime) {
     }
 }
 
+TEST_F(FreshProfile, LanguageFilesGoBesideAModuleIniFoundElsewhere) {
+    QDir().mkpath(file("program"));
+    write(file("program/kolt.ini"), "");
+    CKoltDoc document;
+    open(document);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(QVX_KoltGlobals::instance()->moduleIni, file("program/kolt.ini"));
+    EXPECT_EQ(document.m_strLanguageFile, file("program/Kolt.000"));
+    EXPECT_TRUE(contents(file("program/Kolt.000")).contains("[StahlListe/SteelList]"));
+    EXPECT_FALSE(QFileInfo::exists(file("Kolt.000")));
+}
+
 TEST_F(FreshProfile, KeepsHandEditsAndRewritesTheMissingMark) {
     CKoltDoc first;
     open(first);

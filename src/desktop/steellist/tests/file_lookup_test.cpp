@@ -1,0 +1,42 @@
+#include "plugin/file_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(FileLookup, FindsWindowsStylePathsWithoutRegardToCase) {
+    QTemporaryDir folder;
+    const QString root = folder.path();
+    QDir().mkpath(root + "/Proj/Sub");
+    for (const char* name : {"/Proj/Sub/DIN_1045.INI", "/Proj/Sub/kolt.000", "/Proj/a.klt"}) {
+        QFile file(root + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"/Proj/Sub/DIN_1045.INI", "/Proj/Sub/DIN_1045.INI"},
+        {"\\proj\\SUB\\din_1045.ini", "/Proj/Sub/DIN_1045.INI"},
+        {"/Proj/Sub/Kolt.000", "/Proj/Sub/kolt.000"},
+        {"/proj/sub/*.ini", "/Proj/Sub/DIN_1045.INI"},
+        {"/Proj/Sub/../a.KLT", "/Proj/Sub/../a.klt"},
+        {"/Proj/Sub", ""},
+        {"/Proj/Sub/missing.ini", ""},
+        {"/Other/a.klt", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.asked);
+        QString asked = QString::fromLatin1(test.asked);
+        asked.replace(0, 1, asked.startsWith('\\') ? root + "\\" : root + "/");
+        const QString expected = *test.found ? root + QString::fromLatin1(test.found) : QString();
+        EXPECT_EQ(lookUpFile(asked), expected);
+    }
+    EXPECT_EQ(lookUpFile(QString()), QString());
+}
+
+}  // namespace
