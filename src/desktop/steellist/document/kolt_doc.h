@@ -236,6 +236,9 @@ class CKoltDoc {
     void deriveShapeValues(BIEGEFORM& shape, VARL& variant);
     /// Writes every key of the language file that is missing, in the file's order.
     void completeLanguageFile(const QString& fallbackName);
+    /// The slot of a language read from `library`: the slot that has its name (with the library's new time
+    /// recorded), else the first empty one of those that `slot` may take; -1 when none is left.
+    int registerLanguage(int slot, const QString& library, const QString& name, const QString& stamp);
 };
 
 /// The stamp of a file's modification time in local time, "%Y %m %d %H %M"; a missing file counts as time zero.

@@ -116,22 +116,35 @@ void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString&
     const QString stamp = fileStamp(library);
     const QString name = table->string(132);
     koltTrace(QStringLiteral("SprachTexteLesen jetzt aus: ") + name);
-    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    // Texts taken from the fallback are registered under no slot, so that the fallback's own language keeps
+    // its library and time. A language for which no slot is left leaves the current file as it was.
+    const int current = fallbackUsed ? slot : registerLanguage(slot, library, name, stamp);
+    if (current < 0)
+        return;
+    m_strLanguageFile =
+        QVX_KoltGlobals::instance()->getIniDirectory() + QStringLiteral("Kolt.") + m_aLanguageSuffix[current];
+    m_strLanguage = m_aLanguageName[current];
+    koltTrace(QStringLiteral("Sprache Language.ini") + m_strLanguageFile);
+    koltTrace(QStringLiteral("Sprache Language.aktuell") + m_strLanguage);
+    completeLanguageFile(fallbackUsed ? m_aLanguageName[slot] : QString());
+}
 
-    int registered = -1;
-    for (int known = 0; known < languageSlots && registered < 0; ++known) {
+int CKoltDoc::registerLanguage(int slot, const QString& library, const QString& name, const QString& stamp) {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    for (int known = 0; known < languageSlots; ++known) {
         if (m_aLanguageName[known] != name)
             continue;
         koltTrace(QStringLiteral("Sprache gefunden"));
-        registered = known;
         if (m_aLanguageDllStamp[known] != stamp)
             writeIniString(QStringLiteral("KoltDll"), QStringLiteral("Language%1").arg(known),
                            m_aLanguageDll[known] + QLatin1Char(',') + stamp, ini);
+        return known;
     }
-    for (int free = slot == 1 ? 1 : 0; registered < 0 && free <= (slot == 1 ? 1 : languageSlots - 1); ++free) {
+    const int first = slot == 1 ? 1 : 0;
+    const int last = slot == 1 ? 1 : languageSlots - 1;
+    for (int free = first; free <= last; ++free) {
         if (!m_aLanguageName[free].isEmpty())
             continue;
-        registered = free;
         m_aLanguageSuffix[free] = textKey(free);
         koltTrace(QStringLiteral("Sprache kennung") + m_aLanguageSuffix[free]);
         m_aLanguageName[free] = name;
@@ -141,17 +154,10 @@ void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString&
                        m_aLanguageSuffix[free] + QLatin1Char(',') + name, ini);
         writeIniString(QStringLiteral("KoltDll"), QStringLiteral("Language%1").arg(free),
                        library + QLatin1Char(',') + stamp, ini);
+        return free;
     }
-    // A language for which no slot is left is not registered, and the current file stays as it was.
-    const int current = fallbackUsed ? slot : registered;
-    if (current < 0)
-        return;
-    m_strLanguageFile =
-        QVX_KoltGlobals::instance()->getIniDirectory() + QStringLiteral("Kolt.") + m_aLanguageSuffix[current];
-    m_strLanguage = m_aLanguageName[current];
-    koltTrace(QStringLiteral("Sprache Language.ini") + m_strLanguageFile);
-    koltTrace(QStringLiteral("Sprache Language.aktuell") + m_strLanguage);
-    completeLanguageFile(fallbackUsed ? m_aLanguageName[slot] : QString());
+    // No slot is left for a new language: it is not registered.
+    return -1;
 }
 
 void CKoltDoc::completeLanguageFile(const QString& fallbackName) {

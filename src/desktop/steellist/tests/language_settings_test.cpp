@@ -241,6 +241,16 @@ TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
         contents(file("Kolt.000")).contains("[Language]\r\n000=>deutsch<\r\n001=>KOLT Reinforcement schedule<"));
     EXPECT_EQ(document.m_strLanguage, "deutsch");
     EXPECT_EQ(document.m_aLanguageTexts[0], "deutsch");
+    const QByteArray ini = contents(file("KOLT.INI"));
+    EXPECT_TRUE(ini.contains("[KoltDll]\r\nLanguage1=" + koltLibraryPath(1).toUtf8() + "," +
+                             fileStamp(koltLibraryPath(1)).toUtf8() + "\r\n"))
+        << "the fallback's own language keeps its library and time";
+    EXPECT_FALSE(ini.contains("Language0=" + koltLibraryPath(0).toUtf8()));
+
+    CKoltDoc again;
+    open(again);
+    EXPECT_EQ(dialogs.messages.size(), 1) << "the file made from the fallback is kept";
+    EXPECT_EQ(contents(file("KOLT.INI")), ini);
 }
 
 TEST_F(FreshProfile, ModuleIniGetsItsKeysWithTheirDefaults) {
