@@ -3,8 +3,8 @@
 // Selecting every row of a nextGen table through the selection manager and removing half of its objects, at
 // 10,000 rows beside 1,000: linear work gives about 10, searches of the rows per object about 100; the searches
 // by key in the selection, the change set and the object store add their logarithm, about 12 on a quiet
-// machine. The half removed is one run of rows: removing every other row would be 5,000 removals, each of which Qt's proxy and
-// selection model handle in time linear in the rows, about 100 however the table does its own part.
+// machine. The half removed is one run of rows: removing every other row would be 5,000 removals, each of which Qt's
+// proxy and selection model handle in time linear in the rows, about 100 however the table does its own part.
 
 #include <qvx/bench/side_by_side.h>
 #include <qvx/container/model.h>
@@ -46,7 +46,9 @@ std::shared_ptr<Property> length_property(std::map<int, int>& lengths, std::shar
         data_signals->object_changed(key);
         return true;
     };
-    p->is_equal = [](const boost::any& a, const boost::any& b) { return boost::any_cast<int>(a) == boost::any_cast<int>(b); };
+    p->is_equal = [](const boost::any& a, const boost::any& b) {
+        return boost::any_cast<int>(a) == boost::any_cast<int>(b);
+    };
     p->meta.put("validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "")));
     return p;
 }
@@ -70,12 +72,14 @@ bool compare_inspector_edit() {
     inspector.update_from_selection();
     auto* tree = inspector.findChild<QTreeWidget*>();
     QTreeWidgetItem* row = row_named(*tree, "Length");
-    const auto write = variant_value<detail::ModelIndexEditRoleChangedCallback>(row->data(1, EditRoleChangedCallbackRole));
+    const auto write =
+        variant_value<detail::ModelIndexEditRoleChangedCallback>(row->data(1, EditRoleChangedCallbackRole));
     const QModelIndex index = tree->model()->index(0, 1, tree->model()->index(0, 0));
     int next = 0;
     return qvx::bench::report(
-        qvx::bench::compare("inspector edit of 10,000 selected objects vs one refresh of them",
-                            [&] { write(index, boost::any(++next)); }, [&] { inspector.update_from_selection(); }, 7),
+        qvx::bench::compare(
+            "inspector edit of 10,000 selected objects vs one refresh of them",
+            [&] { write(index, boost::any(++next)); }, [&] { inspector.update_from_selection(); }, 7),
         {3});
 }
 

@@ -1,7 +1,6 @@
-#include <qvx/container/model.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <qvx/container/model.h>
 
 #include <string>
 
@@ -156,7 +155,8 @@ TEST(ContainerModel, OneTransactionAtATime) {
         Transaction second(f.model);
         FAIL() << "a second transaction opened";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Transaction in progress. Hierarchical transactions not supported (yet). Should we?");
+        EXPECT_STREQ(error.what(),
+                     "Transaction in progress. Hierarchical transactions not supported (yet). Should we?");
     }
     EXPECT_EQ(f.model.active_transaction, &transaction);
 }

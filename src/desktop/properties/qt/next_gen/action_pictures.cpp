@@ -4,6 +4,8 @@ namespace qvx::properties::nextGen::detail {
 
 namespace {
 
+// One string per picture row, so that the pictures can be read as drawn.
+// clang-format off
 // 16 x 16 pixels in XPM form: two grey rows of a table with a red cross beside them.
 const char* const kDeleteSelected[] = {
     "16 16 3 1 ",
@@ -73,13 +75,20 @@ const char* const kInsertBelow[] = {
     "   .            ",
     "                ",
 };
+// clang-format on
 
 }  // namespace
 
-QPixmap delete_selected_picture() { return QPixmap(kDeleteSelected); }
+QPixmap delete_selected_picture() {
+    return QPixmap(kDeleteSelected);
+}
 
-QPixmap insert_above_picture() { return QPixmap(kInsertAbove); }
+QPixmap insert_above_picture() {
+    return QPixmap(kInsertAbove);
+}
 
-QPixmap insert_below_picture() { return QPixmap(kInsertBelow); }
+QPixmap insert_below_picture() {
+    return QPixmap(kInsertBelow);
+}
 
 }  // namespace qvx::properties::nextGen::detail

@@ -1,11 +1,7 @@
-#include <qvx/properties/next_gen_table_view.h>
-
-#include "next_gen/table_commands.h"
-#include "next_gen/table_view_impl.h"
-
 #include <qvx/editors/pictures.h>
 #include <qvx/editors/toolbar.h>
 #include <qvx/environment/environment.h>
+#include <qvx/properties/next_gen_table_view.h>
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -15,6 +11,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QWidgetAction>
+
+#include "next_gen/table_commands.h"
+#include "next_gen/table_view_impl.h"
 
 namespace qvx::properties::nextGen {
 
@@ -45,9 +44,13 @@ qt::Toolbar* add_toolbar(QWidget* row) {
 
 }  // namespace
 
-QFont QtTableView::icon_font() { return QFont("FontAwesome"); }
+QFont QtTableView::icon_font() {
+    return QFont("FontAwesome");
+}
 
-QString QtTableView::tr(const char* text) { return QCoreApplication::translate("QtTableView", text); }
+QString QtTableView::tr(const char* text) {
+    return QCoreApplication::translate("QtTableView", text);
+}
 
 QtTableView* QtTableView::create(const std::shared_ptr<Context>& context, QWidget* parent) {
     auto model = std::make_unique<QtTableModel>(context->inspector_context, context->model);
@@ -71,8 +74,8 @@ QtTableView::QtTableView(detail::QTableViewImpl* impl, const std::shared_ptr<Con
     if (!font_file.empty()) {
         QFontDatabase::addApplicationFont(QString::fromStdString(font_file.string()));
     }
-    QPushButton* settings = settings_bar->addButtonWithText("-", QString(kSettingsGlyph), tr("Settings"),
-                                                            [this] { show_column_menu(); }, kButtonGroup);
+    QPushButton* settings = settings_bar->addButtonWithText(
+        "-", QString(kSettingsGlyph), tr("Settings"), [this] { show_column_menu(); }, kButtonGroup);
     settings->setFont(icon_font());
     layout->addWidget(row);
     impl->setParent(this);
@@ -86,9 +89,13 @@ QtTableView::QtTableView(detail::QTableViewImpl* impl, const std::shared_ptr<Con
 
 QtTableView::~QtTableView() = default;
 
-void QtTableView::setDefaultObjectCreator(ObjectCreator creator) { object_creator = std::move(creator); }
+void QtTableView::setDefaultObjectCreator(ObjectCreator creator) {
+    object_creator = std::move(creator);
+}
 
-void QtTableView::setDefaultObjectDeleter(ObjectDeleter deleter) { object_deleter = std::move(deleter); }
+void QtTableView::setDefaultObjectDeleter(ObjectDeleter deleter) {
+    object_deleter = std::move(deleter);
+}
 
 void QtTableView::setEditHandler(std::function<void()> handler) {
     edit_handler = std::move(handler);
@@ -97,35 +104,51 @@ void QtTableView::setEditHandler(std::function<void()> handler) {
     }
 }
 
-void QtTableView::setEditActionEnabledIf(Predicate predicate) { edit_enabled_if = std::move(predicate); }
+void QtTableView::setEditActionEnabledIf(Predicate predicate) {
+    edit_enabled_if = std::move(predicate);
+}
 
-void QtTableView::setNewActionEnabledIf(Predicate predicate) { new_enabled_if = std::move(predicate); }
+void QtTableView::setNewActionEnabledIf(Predicate predicate) {
+    new_enabled_if = std::move(predicate);
+}
 
-void QtTableView::setDeleteActionEnabledIf(Predicate predicate) { delete_enabled_if = std::move(predicate); }
+void QtTableView::setDeleteActionEnabledIf(Predicate predicate) {
+    delete_enabled_if = std::move(predicate);
+}
 
 void QtTableView::set_row_filter(RowFilter filter) {
     impl->proxy().row_filter = std::move(filter);
     impl->proxy().invalidate();
 }
 
-void QtTableView::setRowFilterFunction() { set_row_filter(RowFilter()); }
+void QtTableView::setRowFilterFunction() {
+    set_row_filter(RowFilter());
+}
 
 void QtTableView::setColumnFilterFunction(std::function<bool(const std::string&)> filter) {
     impl->proxy().column_filter = std::move(filter);
     impl->proxy().invalidate();
 }
 
-void QtTableView::refresh() { impl->proxy().invalidate(); }
+void QtTableView::refresh() {
+    impl->proxy().invalidate();
+}
 
 void QtTableView::setSelectionBehavior(QAbstractItemView::SelectionBehavior behavior) {
     impl->setSelectionBehavior(behavior);
 }
 
-void QtTableView::setSelectionMode(QAbstractItemView::SelectionMode mode) { impl->setSelectionMode(mode); }
+void QtTableView::setSelectionMode(QAbstractItemView::SelectionMode mode) {
+    impl->setSelectionMode(mode);
+}
 
-void QtTableView::setSortingEnabled(bool enabled) { impl->setSortingEnabled(enabled); }
+void QtTableView::setSortingEnabled(bool enabled) {
+    impl->setSortingEnabled(enabled);
+}
 
-void QtTableView::sortByColumn(int column, Qt::SortOrder order) { impl->sortByColumn(column, order); }
+void QtTableView::sortByColumn(int column, Qt::SortOrder order) {
+    impl->sortByColumn(column, order);
+}
 
 void QtTableView::set_header_text(const std::shared_ptr<Property>& property, const std::string& text) {
     QtTableModelBase& model = impl->table_model();
@@ -137,9 +160,13 @@ void QtTableView::set_read_only(bool read_only) {
     impl->viewport()->update();
 }
 
-ObjectKey QtTableView::get_next_key(const ObjectKey& key) const { return neighbour_key(key, 1); }
+ObjectKey QtTableView::get_next_key(const ObjectKey& key) const {
+    return neighbour_key(key, 1);
+}
 
-ObjectKey QtTableView::get_previous_key(const ObjectKey& key) const { return neighbour_key(key, -1); }
+ObjectKey QtTableView::get_previous_key(const ObjectKey& key) const {
+    return neighbour_key(key, -1);
+}
 
 // The neighbour in the rows as shown, sorted and filtered.
 ObjectKey QtTableView::neighbour_key(const ObjectKey& key, int step) const {
@@ -163,9 +190,13 @@ std::set<int> QtTableView::selected_model_rows() const {
     return rows;
 }
 
-qt::Toolbar& QtTableView::toolbar() { return *action_bar; }
+qt::Toolbar& QtTableView::toolbar() {
+    return *action_bar;
+}
 
-QTableView& QtTableView::table() const { return *impl; }
+QTableView& QtTableView::table() const {
+    return *impl;
+}
 
 void QtTableView::show_context_menu(const QPoint& position) {
     QMenu menu(this);

@@ -1,15 +1,17 @@
 #include "next_gen/sort_filter_model.h"
 
-#include "next_gen/table_model.h"
-
 #include <qvx/assert/smart_assert.h>
 #include <qvx/properties/item_data.h>
+
+#include "next_gen/table_model.h"
 
 namespace qvx::properties::nextGen::detail {
 
 namespace {
 
-const QtTableModelBase& table_of(const QAbstractItemModel* source) { return static_cast<const QtTableModelBase&>(*source); }
+const QtTableModelBase& table_of(const QAbstractItemModel* source) {
+    return static_cast<const QtTableModelBase&>(*source);
+}
 
 bool holds_any(const QVariant& value) {
     register_meta_types();
@@ -26,7 +28,9 @@ bool SortFilterModel::filterAcceptsRow(int source_row, const QModelIndex& source
     }
     const auto key = table_of(sourceModel()).index_to_key(sourceModel()->index(source_row, 0, source_parent));
     if (!key) {
-        smartassert::makeSmartAssert("key").setFileContext("properties\\qt\\src\\nextgen\\table_view_impl", 58).debug("");
+        smartassert::makeSmartAssert("key")
+            .setFileContext("properties\\qt\\src\\nextgen\\table_view_impl", 58)
+            .debug("");
         return QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent);
     }
     return row_filter(*key);
@@ -36,7 +40,8 @@ bool SortFilterModel::filterAcceptsColumn(int source_column, const QModelIndex& 
     if (!column_filter) {
         return QSortFilterProxyModel::filterAcceptsColumn(source_column, source_parent);
     }
-    return column_filter(table_of(sourceModel()).column_property_name(sourceModel()->index(0, source_column, source_parent)));
+    return column_filter(
+        table_of(sourceModel()).column_property_name(sourceModel()->index(0, source_column, source_parent)));
 }
 
 bool SortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -1,13 +1,12 @@
-#include <qvx/properties/next_gen_table_view.h>
-
-#include "next_gen/action_pictures.h"
-#include "next_gen/table_view_impl.h"
-
 #include <qvx/assert/smart_assert.h>
 #include <qvx/editors/toolbar.h>
+#include <qvx/properties/next_gen_table_view.h>
 
 #include <QPushButton>
 #include <algorithm>
+
+#include "next_gen/action_pictures.h"
+#include "next_gen/table_view_impl.h"
 
 namespace qvx::properties::nextGen {
 
@@ -16,7 +15,9 @@ namespace {
 constexpr unsigned kButtonGroup = 1;
 constexpr const char* kSource = "properties\\qt\\src\\nextgen\\table_view_impl";
 
-void report_missing_key(int line) { smartassert::makeSmartAssert("k").setFileContext(kSource, line).debug(""); }
+void report_missing_key(int line) {
+    smartassert::makeSmartAssert("k").setFileContext(kSource, line).debug("");
+}
 
 }  // namespace
 
@@ -33,7 +34,8 @@ void QtTableView::on_data_signal(const std::function<void()>& slot) {
     DataModelSignals& announcer = *table_context->inspector_context->data_signals;
     action_connections.emplace_back(announcer.object_added.connect([slot](const ObjectKey&) { slot(); }));
     action_connections.emplace_back(announcer.object_changed.connect([slot](const ObjectKey&) { slot(); }));
-    action_connections.emplace_back(announcer.objects_removed.connect([slot](const std::vector<ObjectKey>&) { slot(); }));
+    action_connections.emplace_back(
+        announcer.objects_removed.connect([slot](const std::vector<ObjectKey>&) { slot(); }));
 }
 
 void QtTableView::on_selection_changed(const std::function<void()>& slot) {
@@ -47,33 +49,36 @@ void QtTableView::add_action_button(BuiltInAction action) {
     const auto one_cell_selected = [this] { return impl->selectionModel()->selectedIndexes().size() == 1; };
     const auto any_row_selected = [this] { return !selected_model_rows().empty(); };
     switch (action) {
-    case New:
-        button = bar.addButtonWithText("-", QString(QChar(0xF067)), tr("New"), [this] { create_objects(CreateNew); },
-                                       kButtonGroup);
-        button->setFont(icon_font());
-        enabled = [this] { return !new_enabled_if || new_enabled_if(); };
-        break;
-    case Edit:
-        button = bar.addButtonWithText("-", QString(QChar(0xF040)), tr("Edit..."), [this] { edit_handler(); },
-                                       kButtonGroup);
-        button->setFont(icon_font());
-        enabled = [this, one_cell_selected] { return edit_enabled_if ? edit_enabled_if() : one_cell_selected(); };
-        break;
-    case InsertAbove:
-        button = bar.addButton("-", detail::insert_above_picture(), tr("Insert above selection"),
-                               [this] { create_objects(CreateAbove); }, kButtonGroup);
-        enabled = any_row_selected;
-        break;
-    case InsertBelow:
-        button = bar.addButton("-", detail::insert_below_picture(), tr("Insert below selection"),
-                               [this] { create_objects(CreateBelow); }, kButtonGroup);
-        enabled = [] { return true; };
-        break;
-    case Delete:
-        button = bar.addButton("-", detail::delete_selected_picture(), tr("Delete selected"),
-                               [this] { delete_selected_objects(); }, kButtonGroup);
-        enabled = [this, any_row_selected] { return delete_enabled_if ? delete_enabled_if() : any_row_selected(); };
-        break;
+        case New:
+            button = bar.addButtonWithText(
+                "-", QString(QChar(0xF067)), tr("New"), [this] { create_objects(CreateNew); }, kButtonGroup);
+            button->setFont(icon_font());
+            enabled = [this] { return !new_enabled_if || new_enabled_if(); };
+            break;
+        case Edit:
+            button = bar.addButtonWithText(
+                "-", QString(QChar(0xF040)), tr("Edit..."), [this] { edit_handler(); }, kButtonGroup);
+            button->setFont(icon_font());
+            enabled = [this, one_cell_selected] { return edit_enabled_if ? edit_enabled_if() : one_cell_selected(); };
+            break;
+        case InsertAbove:
+            button = bar.addButton(
+                "-", detail::insert_above_picture(), tr("Insert above selection"),
+                [this] { create_objects(CreateAbove); }, kButtonGroup);
+            enabled = any_row_selected;
+            break;
+        case InsertBelow:
+            button = bar.addButton(
+                "-", detail::insert_below_picture(), tr("Insert below selection"),
+                [this] { create_objects(CreateBelow); }, kButtonGroup);
+            enabled = [] { return true; };
+            break;
+        case Delete:
+            button = bar.addButton(
+                "-", detail::delete_selected_picture(), tr("Delete selected"), [this] { delete_selected_objects(); },
+                kButtonGroup);
+            enabled = [this, any_row_selected] { return delete_enabled_if ? delete_enabled_if() : any_row_selected(); };
+            break;
     }
     // Edit... starts from one selected cell whatever its predicate; the others start as they re-evaluate.
     button->setEnabled(action == Edit ? one_cell_selected() : enabled());

@@ -1,9 +1,9 @@
-#include "next_gen/table_commands.h"
-#include "next_gen/table_view_impl.h"
-
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "next_gen/table_commands.h"
+#include "next_gen/table_view_impl.h"
 
 namespace qvx::properties::nextGen::detail {
 

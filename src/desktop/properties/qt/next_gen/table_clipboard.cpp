@@ -1,6 +1,3 @@
-#include "next_gen/table_commands.h"
-#include "next_gen/table_view_impl.h"
-
 #include <qvx/properties/item_data.h>
 
 #include <QApplication>
@@ -11,20 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "next_gen/table_commands.h"
+#include "next_gen/table_view_impl.h"
+
 namespace qvx::properties::nextGen::detail {
 
 namespace {
 
 using Lines = std::vector<std::vector<QString>>;
 
-QModelIndexList selected_view_indexes(const QTableViewImpl& view) { return view.selectionModel()->selectedIndexes(); }
+QModelIndexList selected_view_indexes(const QTableViewImpl& view) {
+    return view.selectionModel()->selectedIndexes();
+}
 
 QString edit_text(const QModelIndex& view_index, const QTableViewImpl& view) {
     const QVariant text = view.proxy().mapToSource(view_index).data(EditTextRole);
     return text.canConvert<QString>() ? text.toString() : QString();
 }
 
-bool editable(const QModelIndex& source) { return source.flags().testFlag(Qt::ItemIsEditable); }
+bool editable(const QModelIndex& source) {
+    return source.flags().testFlag(Qt::ItemIsEditable);
+}
 
 void write_text(QTableViewImpl& view, const QModelIndex& source, const QString& text) {
     if (source.isValid() && editable(source)) {
@@ -160,7 +164,8 @@ void paste_into_cells(QTableViewImpl& view, const QModelIndexList& selected, con
         } else if (i > 0 && selected[i].column() != selected[i - 1].column()) {
             ++piece;
         }
-        targets.push_back(line < lines.size() && piece < lines[line].size() ? lines[line][piece] : std::optional<QString>());
+        targets.push_back(line < lines.size() && piece < lines[line].size() ? lines[line][piece]
+                                                                            : std::optional<QString>());
     }
     const QModelIndexList sources = view.selected_source_indexes();
     for (int i = 0; i < sources.size(); ++i) {

@@ -1,13 +1,13 @@
 #include "next_gen/table_model.h"
 
-#include "cells/cell_text.h"
-
 #include <qvx/editors/validator_factory.h>
 #include <qvx/properties/item_data.h>
 
-#include <boost/signals2/shared_connection_block.hpp>
 #include <algorithm>
+#include <boost/signals2/shared_connection_block.hpp>
 #include <stdexcept>
+
+#include "cells/cell_text.h"
 
 namespace qvx::properties::nextGen {
 
@@ -28,7 +28,9 @@ void update_meta(Property& property, const ObjectKey& key) {
     }
 }
 
-bool meta_flag(const property_tree::ptree& meta, const char* path) { return meta_value<bool>(meta, path).value_or(false); }
+bool meta_flag(const property_tree::ptree& meta, const char* path) {
+    return meta_value<bool>(meta, path).value_or(false);
+}
 
 // Consecutive rows, ascending, each run as its first and last row.
 std::vector<std::pair<int, int>> runs_of(std::vector<int> rows) {
@@ -60,8 +62,8 @@ QtTableModel::QtTableModel(std::shared_ptr<InspectorContext> context, std::share
     }));
     changed_connection = announcer.object_changed.connect([this](const ObjectKey& key) { on_object_changed(key); });
     connections.emplace_back(changed_connection);
-    connections.emplace_back(
-        announcer.objects_about_to_be_removed.connect([this](const std::vector<ObjectKey>& keys) { remove_rows_of(keys); }));
+    connections.emplace_back(announcer.objects_about_to_be_removed.connect(
+        [this](const std::vector<ObjectKey>& keys) { remove_rows_of(keys); }));
     connections.emplace_back(
         announcer.objects_removed.connect([this](const std::vector<ObjectKey>& keys) { remove_rows_of(keys); }));
 }
@@ -77,11 +79,17 @@ int QtTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns.size());
 }
 
-QModelIndex QtTableModel::index(int row, int column, const QModelIndex&) const { return createIndex(row, column); }
+QModelIndex QtTableModel::index(int row, int column, const QModelIndex&) const {
+    return createIndex(row, column);
+}
 
-QModelIndex QtTableModel::parent(const QModelIndex&) const { return {}; }
+QModelIndex QtTableModel::parent(const QModelIndex&) const {
+    return {};
+}
 
-boost::optional<ObjectKey> QtTableModel::index_to_key(const QModelIndex& index) const { return row_to_key(index.row()); }
+boost::optional<ObjectKey> QtTableModel::index_to_key(const QModelIndex& index) const {
+    return row_to_key(index.row());
+}
 
 boost::optional<ObjectKey> QtTableModel::row_to_key(int row) const {
     if (row < 0 || row >= rowCount()) {
@@ -113,9 +121,13 @@ const Column& QtTableModel::column_property(const QModelIndex& index) const {
     return columns[static_cast<std::size_t>(index.column())];
 }
 
-void QtTableModel::set_read_only(bool value) { read_only = value; }
+void QtTableModel::set_read_only(bool value) {
+    read_only = value;
+}
 
-bool QtTableModel::is_read_only() const { return read_only; }
+bool QtTableModel::is_read_only() const {
+    return read_only;
+}
 
 int QtTableModel::column_of(const std::shared_ptr<Property>& property) const {
     const auto found = std::find_if(columns.begin(), columns.end(),
@@ -144,7 +156,8 @@ QVariant QtTableModel::formatted(const Cell& cell, std::bitset<32> flags) const 
     if (!cell.property.get_value(cell.key, value) || !cell.property.meta.get_child_optional(meta_key::validator_kind)) {
         return {};
     }
-    const auto text = detail::validator_text(*context->validator_factory, cell.property.meta, value, flags, kReportPlace);
+    const auto text =
+        detail::validator_text(*context->validator_factory, cell.property.meta, value, flags, kReportPlace);
     return text ? QVariant(*text) : QVariant();
 }
 
@@ -171,30 +184,31 @@ QVariant QtTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     switch (role) {
-    case Qt::DisplayRole:
-        return formatted(*cell, 0);
-    case EditTextRole:
-        return formatted(*cell, 1);
-    case Qt::ToolTipRole:
-        return QString::fromStdString(cell->property.tool_tip);
-    case Qt::TextAlignmentRole:
-        return alignment(*cell);
-    case Qt::CheckStateRole:
-        return check_state(*cell);
-    case ValueRole: {
-        boost::any value;
-        return cell->property.get_value(cell->key, value) ? to_variant(value) : QVariant();
-    }
-    case MetaTreeRole:
-        update_meta(cell->property, cell->key);
-        return to_variant(cell->property.meta);
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return formatted(*cell, 0);
+        case EditTextRole:
+            return formatted(*cell, 1);
+        case Qt::ToolTipRole:
+            return QString::fromStdString(cell->property.tool_tip);
+        case Qt::TextAlignmentRole:
+            return alignment(*cell);
+        case Qt::CheckStateRole:
+            return check_state(*cell);
+        case ValueRole: {
+            boost::any value;
+            return cell->property.get_value(cell->key, value) ? to_variant(value) : QVariant();
+        }
+        case MetaTreeRole:
+            update_meta(cell->property, cell->key);
+            return to_variant(cell->property.meta);
+        default:
+            return {};
     }
 }
 
 bool QtTableModel::cell_read_only(const Cell& cell) const {
-    return !cell.property.set_value || read_only || (cell.property.is_read_only && cell.property.is_read_only(cell.key));
+    return !cell.property.set_value || read_only ||
+           (cell.property.is_read_only && cell.property.is_read_only(cell.key));
 }
 
 Qt::ItemFlags QtTableModel::flags(const QModelIndex& index) const {
@@ -218,14 +232,14 @@ bool QtTableModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     }
     switch (role) {
-    case Qt::CheckStateRole:
-        return write_check_state(*cell, value);
-    case ValueRole:
-        return write_value(index, *cell, value);
-    case EditTextRole:
-        return write_text(index, *cell, value);
-    default:
-        return false;
+        case Qt::CheckStateRole:
+            return write_check_state(*cell, value);
+        case ValueRole:
+            return write_value(index, *cell, value);
+        case EditTextRole:
+            return write_text(index, *cell, value);
+        default:
+            return false;
     }
 }
 

@@ -4,16 +4,16 @@
 // keeps no values, only the row order, which follows the data model's change signals.
 
 #include <qvx/container/model.h>
+#include <qvx/editors/validator.h>
 #include <qvx/properties/context.h>
 
 #include <QAbstractItemModel>
-#include <boost/optional.hpp>
-#include <qvx/editors/validator.h>
 #include <bitset>
-#include <optional>
+#include <boost/optional.hpp>
 #include <boost/signals2/connection.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,5 @@
 #include "next_gen/table_view_impl.h"
 
-#include "next_gen/table_commands.h"
-#include "selection/selection_sync.h"
-
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/pictures.h>
 #include <qvx/environment/environment.h>
@@ -12,6 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "next_gen/table_commands.h"
+#include "selection/selection_sync.h"
+
 namespace qvx::properties::nextGen::detail {
 
 namespace {
@@ -19,10 +19,9 @@ constexpr const char* kSource = "properties\\qt\\src\\nextgen\\table_view_impl";
 }  // namespace
 
 QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Context& context, QWidget* parent)
-    : QTableView(parent),
-      source_model(std::move(table_model)),
-      sort_filter_model(nullptr),
-      resort(this, [this] { sort_filter_model->sort(sort_filter_model->sortColumn(), sort_filter_model->sortOrder()); }) {
+    : QTableView(parent), source_model(std::move(table_model)), sort_filter_model(nullptr), resort(this, [this] {
+          sort_filter_model->sort(sort_filter_model->sortColumn(), sort_filter_model->sortOrder());
+      }) {
     InspectorContext& shared = *context.inspector_context;
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -37,14 +36,14 @@ QTableViewImpl::QTableViewImpl(std::unique_ptr<QtTableModelBase> table_model, Co
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Rows inserted one by one in one turn of the event loop are sorted in once, after it.
-    connect(source_model.get(), &QAbstractItemModel::rowsInserted, source_model.get(), [this] { resort.request(); },
-            Qt::DirectConnection);
+    connect(
+        source_model.get(), &QAbstractItemModel::rowsInserted, source_model.get(), [this] { resort.request(); },
+        Qt::DirectConnection);
     removal_guard = shared.data_signals->object_about_to_be_removed.connect(
         [this](const ObjectKey& key) { clear_current_if_on(key); });
     qt::assign_style(this, app::Environment::instance().getPaths("").find("table_view.style").string());
     properties::detail::SelectionSync::Mapping mapping{
-        sort_filter_model,
-        [this](const QModelIndex& source) { return source_model->index_to_key(source); },
+        sort_filter_model, [this](const QModelIndex& source) { return source_model->index_to_key(source); },
         [this](const ObjectKey& key) -> std::optional<int> {
             const QModelIndex shown = view_index_of(key);
             return shown.isValid() ? std::optional<int>(shown.row()) : std::nullopt;

@@ -3,16 +3,16 @@
 // proxy, edits cells with the property delegate, shares its selection with the selection manager and turns
 // the clipboard keys into the table commands.
 
-#include "next_gen/sort_filter_model.h"
-#include "next_gen/table_model.h"
-#include "table/deferred_call.h"
-
 #include <QTableView>
 #include <boost/signals2/connection.hpp>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "next_gen/sort_filter_model.h"
+#include "next_gen/table_model.h"
+#include "table/deferred_call.h"
 
 namespace qvx::properties::detail {
 class SelectionSync;

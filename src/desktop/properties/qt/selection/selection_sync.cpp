@@ -28,7 +28,11 @@ void for_each_missing(const std::set<ObjectKey>& keys, const std::set<ObjectKey>
 
 SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionManager<ObjectKey>> manager,
                              Mapping mapping, Places places, ViewChanges view_changes)
-    : view_(view), manager_(std::move(manager)), mapping_(std::move(mapping)), places_(places), view_changes_(view_changes) {
+    : view_(view),
+      manager_(std::move(manager)),
+      mapping_(std::move(mapping)),
+      places_(places),
+      view_changes_(view_changes) {
     // The manager's echo of a change the view made itself needs no work: the view shows it already.
     manager_connection_ = manager_->selection_changed.connect([this] {
         if (!announcing_) {
@@ -37,7 +41,9 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
     });
     view_connection_ = QObject::connect(
         view_.selectionModel(), &QItemSelectionModel::selectionChanged, &view_,
-        [this](const QItemSelection& selected, const QItemSelection& deselected) { view_to_manager(selected, deselected); },
+        [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            view_to_manager(selected, deselected);
+        },
         Qt::DirectConnection);
     if (!view_connection_) {
         smartassert::makeSmartAssert("connected")
@@ -46,7 +52,9 @@ SelectionSync::SelectionSync(QAbstractItemView& view, std::shared_ptr<SelectionM
     }
 }
 
-SelectionSync::~SelectionSync() { QObject::disconnect(view_connection_); }
+SelectionSync::~SelectionSync() {
+    QObject::disconnect(view_connection_);
+}
 
 boost::optional<ObjectKey> SelectionSync::key_of(const QModelIndex& view_index) const {
     const QAbstractProxyModel& proxy = *mapping_.proxy;
@@ -119,7 +127,8 @@ void SelectionSync::manager_to_view() {
     view_.viewport()->update();
 }
 
-QItemSelection SelectionSync::rows_missing_from(const std::set<ObjectKey>& keys, const std::set<ObjectKey>& others) const {
+QItemSelection SelectionSync::rows_missing_from(const std::set<ObjectKey>& keys,
+                                                const std::set<ObjectKey>& others) const {
     std::vector<int> rows;
     for_each_missing(keys, others, [this, &rows](const ObjectKey& key) {
         if (const auto row = mapping_.view_row_of(key)) {

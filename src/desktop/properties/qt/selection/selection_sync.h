@@ -5,8 +5,6 @@
 #include <qvx/properties/object_key.h>
 #include <qvx/properties/selection_manager.h>
 
-#include "cells/cell_text.h"
-
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <boost/optional.hpp>
@@ -15,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+
+#include "cells/cell_text.h"
 
 namespace qvx::properties::detail {
 
@@ -30,8 +30,8 @@ class SelectionSync {
     };
     /// Where the two step assertions are reported from.
     struct Places {
-        ReportPlace connected;      ///< the view's selection signal could not be connected
-        ReportPlace source_index;   ///< a selected view cell has no source cell
+        ReportPlace connected;     ///< the view's selection signal could not be connected
+        ReportPlace source_index;  ///< a selected view cell has no source cell
     };
 
     /// How a change of the view's selection reaches the manager.

@@ -24,13 +24,17 @@ void PerColumnPropertyModel::setProperty(int column, std::shared_ptr<Property> p
     columns[slot] = std::move(property);
 }
 
-int PerColumnPropertyModel::columnCount(const QModelIndex&) const { return static_cast<int>(columns.size()); }
+int PerColumnPropertyModel::columnCount(const QModelIndex&) const {
+    return static_cast<int>(columns.size());
+}
 
 QModelIndex PerColumnPropertyModel::index(int row, int column, const QModelIndex&) const {
     return createIndex(row, column);
 }
 
-QModelIndex PerColumnPropertyModel::parent(const QModelIndex&) const { return {}; }
+QModelIndex PerColumnPropertyModel::parent(const QModelIndex&) const {
+    return {};
+}
 
 boost::optional<ObjectKey> PerColumnPropertyModel::index_to_key(const QModelIndex& index) const {
     ObjectKey key;
@@ -79,19 +83,19 @@ QVariant PerColumnPropertyModel::data(const QModelIndex& index, int role) const 
         return {};
     }
     switch (role) {
-    case Qt::DisplayRole:
-        return display_text(*cell);
-    case ValueRole: {
-        boost::any value;
-        return cell->property->get_value(cell->key, value) ? to_variant(value) : QVariant();
-    }
-    case MetaTreeRole:
-        if (cell->property->update_meta) {
-            cell->property->update_meta(cell->key, cell->property->meta);
+        case Qt::DisplayRole:
+            return display_text(*cell);
+        case ValueRole: {
+            boost::any value;
+            return cell->property->get_value(cell->key, value) ? to_variant(value) : QVariant();
         }
-        return to_variant(cell->property->meta);
-    default:
-        return {};
+        case MetaTreeRole:
+            if (cell->property->update_meta) {
+                cell->property->update_meta(cell->key, cell->property->meta);
+            }
+            return to_variant(cell->property->meta);
+        default:
+            return {};
     }
 }
 

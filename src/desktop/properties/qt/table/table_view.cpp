@@ -1,14 +1,13 @@
-#include <qvx/properties/table_view.h>
-
-#include "selection/selection_sync.h"
-#include "table/deferred_call.h"
-
 #include <qvx/assert/smart_assert.h>
 #include <qvx/editors/pictures.h>
 #include <qvx/environment/environment.h>
 #include <qvx/properties/property_delegate.h>
+#include <qvx/properties/table_view.h>
 
 #include <QHeaderView>
+
+#include "selection/selection_sync.h"
+#include "table/deferred_call.h"
 
 namespace qvx::properties {
 
@@ -39,8 +38,8 @@ QtTableView::QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
     setModel(m_proxy);
     sortByColumn(-1, Qt::AscendingOrder);
     // Rows inserted one by one in a single turn of the event loop are resized and sorted once, after it.
-    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { m_resort->request(); },
-            Qt::DirectConnection);
+    connect(
+        m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { m_resort->request(); }, Qt::DirectConnection);
     bind(std::move(selection_manager));
     qt::assign_style(this, app::Environment::instance().getPaths("").find("table_view.style").string());
 }
@@ -53,8 +52,7 @@ void QtTableView::bind(std::shared_ptr<SelectionManager<ObjectKey>> manager) {
     }
     m_selection = std::move(manager);
     detail::SelectionSync::Mapping mapping{
-        m_proxy,
-        [this](const QModelIndex& source) { return m_model->index_to_key(source); },
+        m_proxy, [this](const QModelIndex& source) { return m_model->index_to_key(source); },
         [this](const ObjectKey& key) -> std::optional<int> {
             QModelIndex source;
             if (!m_model->index_for_key(key, source)) {
@@ -63,8 +61,8 @@ void QtTableView::bind(std::shared_ptr<SelectionManager<ObjectKey>> manager) {
             const QModelIndex shown = m_proxy->mapFromSource(m_model->index(source.row(), 0));
             return shown.isValid() ? std::optional<int>(shown.row()) : std::nullopt;
         }};
-    m_selection_sync = std::make_unique<detail::SelectionSync>(*this, m_selection, std::move(mapping),
-                                                             detail::SelectionSync::Places{{kSource, 161}, {kSource, 77}});
+    m_selection_sync = std::make_unique<detail::SelectionSync>(
+        *this, m_selection, std::move(mapping), detail::SelectionSync::Places{{kSource, 161}, {kSource, 77}});
 }
 
 }  // namespace qvx::properties

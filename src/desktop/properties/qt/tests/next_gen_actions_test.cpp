@@ -1,14 +1,12 @@
-#include "next_gen_table.h"
-
-#include <qvx/editors/toolbar.h>
-
 #include <gtest/gtest.h>
+#include <qvx/editors/toolbar.h>
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "../../../application/tests/screenshots.h"
+#include "next_gen_table.h"
 
 namespace {
 
@@ -40,10 +38,11 @@ struct ActionTable : ShownTable {
     std::vector<Call> calls;
 
     ActionTable() : ShownTable({1, 2, 3, 4}) {
-        view->setDefaultObjectCreator([this](Model::Transaction& transaction, const ObjectKey& key, View::CreateHint hint) {
-            calls.push_back({key, hint});
-            return add_in(transaction, 0);
-        });
+        view->setDefaultObjectCreator(
+            [this](Model::Transaction& transaction, const ObjectKey& key, View::CreateHint hint) {
+                calls.push_back({key, hint});
+                return add_in(transaction, 0);
+            });
     }
 };
 
@@ -109,7 +108,8 @@ TEST(NextGenTableActions, NewFollowsItsPredicateAndDoesNothingWithoutACreator) {
 TEST(NextGenTableActions, DeletesTheSelectedObjectsThroughOneTransaction) {
     ShownTable shown({1, 2, 3});
     std::vector<std::vector<ObjectKey>> announced;
-    shown.model->batch_about_to_be_removed.connect([&](const std::vector<ObjectKey>& keys) { announced.push_back(keys); });
+    shown.model->batch_about_to_be_removed.connect(
+        [&](const std::vector<ObjectKey>& keys) { announced.push_back(keys); });
     shown.model->batch_removed.connect([&](const std::vector<ObjectKey>& keys) { announced.push_back(keys); });
     shown.view->enableActions({View::Delete});
     QPushButton* remove = button(*shown.view, "Delete selected");
@@ -176,10 +176,11 @@ TEST(NextGenTableActions, ReportsAnOpenTransactionAndCreatesNothing) {
     ActionTable shown;
     shown.view->enableActions({View::New});
     Model::Transaction open(*shown.model);
-    with_popup([&] { QTest::mouseClick(button(*shown.view, "New"), Qt::LeftButton); }, [](QWidget& box) {
-        EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains(
-            "Transaction in progress. Hierarchical transactions not supported (yet). Should we?"));
-    });
+    with_popup([&] { QTest::mouseClick(button(*shown.view, "New"), Qt::LeftButton); },
+               [](QWidget& box) {
+                   EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains(
+                       "Transaction in progress. Hierarchical transactions not supported (yet). Should we?"));
+               });
     EXPECT_TRUE(shown.calls.empty());
     EXPECT_EQ(shown.model->objects.size(), 4u);
 }

@@ -1,7 +1,3 @@
-#include "next_gen_table.h"
-#include "next_gen/table_commands.h"
-#include "next_gen/table_view_impl.h"
-
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -11,13 +7,21 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include "next_gen/table_commands.h"
+#include "next_gen/table_view_impl.h"
+#include "next_gen_table.h"
+
 namespace {
 
 using namespace qvx::properties;
 using namespace qvx::properties::testing;
 
-QString clipboard() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
-void set_clipboard(const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }
+QString clipboard() {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+void set_clipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
 
 std::vector<int> numbers(const ShownTable& shown, std::initializer_list<int> ids) {
     std::vector<int> result;
@@ -32,10 +36,11 @@ struct SortedFilteredTable : ShownTable {
     SortedFilteredTable() : ShownTable({10, 20, 30, 40, 50}) {
         view->sortByColumn(0, Qt::DescendingOrder);
         view->setRowFilterFunction([](const ObjectKey& key) { return key != ObjectKey(4); });
-        view->setDefaultObjectCreator([this](Model::Transaction& transaction, const ObjectKey&, nextGen::QtTableView::CreateHint) {
-            ++created;
-            return add_in(transaction, 0);
-        });
+        view->setDefaultObjectCreator(
+            [this](Model::Transaction& transaction, const ObjectKey&, nextGen::QtTableView::CreateHint) {
+                ++created;
+                return add_in(transaction, 0);
+            });
     }
     int created = 0;
 };
@@ -158,9 +163,9 @@ TEST(NextGenTableCommands, SwitchesCheckStatesOfSelectedAndOfAllShownRows) {
     SortedFilteredTable shown;
     shown.beam(3)->active = true;
     auto& impl = static_cast<nextGen::detail::QTableViewImpl&>(shown.table());
-    shown.click(0, 0);                          // beam 5: a number, no check box
-    shown.click(1, 2, Qt::ControlModifier);     // beam 3, checked
-    shown.click(2, 2, Qt::ControlModifier);     // beam 2, unchecked
+    shown.click(0, 0);                       // beam 5: a number, no check box
+    shown.click(1, 2, Qt::ControlModifier);  // beam 3, checked
+    shown.click(2, 2, Qt::ControlModifier);  // beam 2, unchecked
     nextGen::detail::invert_activation(impl);
     EXPECT_FALSE(shown.beam(3)->active);
     EXPECT_TRUE(shown.beam(2)->active);

@@ -1,13 +1,12 @@
-#include "next_gen/sort_filter_model.h"
-#include "next_gen/table_model.h"
-#include "next_gen_objects.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
+#include "next_gen/sort_filter_model.h"
+#include "next_gen/table_model.h"
+#include "next_gen_objects.h"
 
 namespace {
 
@@ -16,7 +15,8 @@ using namespace qvx::properties::testing;
 using nextGen::QtTableModel;
 using nextGen::detail::SortFilterModel;
 
-std::vector<int> row_ids(const QAbstractItemModel& shown, const QtTableModel& table, const QSortFilterProxyModel* proxy) {
+std::vector<int> row_ids(const QAbstractItemModel& shown, const QtTableModel& table,
+                         const QSortFilterProxyModel* proxy) {
     std::vector<int> ids;
     for (int row = 0; row < shown.rowCount(); ++row) {
         const QModelIndex source = proxy ? proxy->mapToSource(proxy->index(row, 0)) : table.index(row, 0);
@@ -92,7 +92,7 @@ TEST(QtTableModel, WritesTextAndCheckStatesWithOnlyItsOwnNotice) {
     EXPECT_EQ(changed.count(), 1);  // the check-state path announces nothing
 
     EXPECT_FALSE(table.setData(table.index(0, 0), QString("x"), EditTextRole));
-    EXPECT_FALSE(table.setData(table.index(0, 1), QString("3"), EditTextRole));  // no set_value
+    EXPECT_FALSE(table.setData(table.index(0, 1), QString("3"), EditTextRole));           // no set_value
     EXPECT_FALSE(table.setData(table.index(0, 0), to_variant(boost::any()), ValueRole));  // refused by set_value
     EXPECT_EQ(beams.beam(1)->number, 42);
 

@@ -25,7 +25,9 @@ struct Beam {
 
 using qvx::container::model::Model;
 
-inline qt::ValidatorKey validator_of(const std::type_info& type) { return qt::ValidatorKey(std::type_index(type), ""); }
+inline qt::ValidatorKey validator_of(const std::type_info& type) {
+    return qt::ValidatorKey(std::type_index(type), "");
+}
 
 /// A property of Beam read and written through the member.
 template <typename T>
@@ -74,9 +76,10 @@ struct Beams {
         shared->editor_factory = std::make_shared<qt::DefaultEditorFactory>(validators);
         shared->selection = std::make_shared<SelectionManager<ObjectKey>>();
         shared->data_signals = std::make_shared<DataModelSignals>();
-        shared->properties = std::make_shared<Properties>(Properties{
-            beam_property("number", &Beam::number, *model, true), beam_property("mark", &Beam::mark, *model, mark_writable),
-            beam_property("active", &Beam::active, *model, true)});
+        shared->properties =
+            std::make_shared<Properties>(Properties{beam_property("number", &Beam::number, *model, true),
+                                                    beam_property("mark", &Beam::mark, *model, mark_writable),
+                                                    beam_property("active", &Beam::active, *model, true)});
         context->inspector_context = shared;
         context->model = model;
         DataModelSignals& announcer = *shared->data_signals;
@@ -96,9 +99,8 @@ struct Beams {
                 announcer.object_changed(key);
             }
         }));
-        relays.emplace_back(model->batch_removed.connect([&announcer](const std::vector<ObjectKey>& keys) {
-            announcer.objects_removed(keys);
-        }));
+        relays.emplace_back(model->batch_removed.connect(
+            [&announcer](const std::vector<ObjectKey>& keys) { announcer.objects_removed(keys); }));
     }
 
     const Property& property(std::size_t column) const { return *(*shared->properties)[column]; }

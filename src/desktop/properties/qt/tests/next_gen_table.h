@@ -1,20 +1,19 @@
 #pragma once
 // A shown nextGen table over the beams of the application stand-in, with the helpers its tests click with.
 
-#include "next_gen_objects.h"
-#include "next_gen/table_model.h"
-
-#include <QSortFilterProxyModel>
-
+#include <gtest/gtest.h>
 #include <qvx/environment/environment.h>
 
-#include <QTableView>
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMenu>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+
+#include "next_gen/table_model.h"
+#include "next_gen_objects.h"
 
 namespace qvx::properties::testing {
 
@@ -44,7 +43,8 @@ struct ShownTable : Beams {
     QAbstractItemModel& shown() const { return *table().model(); }
 
     void click(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::mouseClick(table().viewport(), Qt::LeftButton, modifiers, table().visualRect(shown().index(row, column)).center());
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, modifiers,
+                          table().visualRect(shown().index(row, column)).center());
     }
 
     void key(QKeySequence::StandardKey sequence) {
@@ -81,7 +81,8 @@ struct ShownTable : Beams {
 inline void with_popup(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect) {
     bool seen = false;
     QTimer::singleShot(50, [&] {
-        QWidget* popup = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        QWidget* popup =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
         ASSERT_NE(popup, nullptr);
         seen = true;
         inspect(*popup);

@@ -1,24 +1,25 @@
-#include "next_gen_table.h"
-
 #include <gtest/gtest.h>
+#include <qvx/editors/toolbar.h>
 
 #include <QCheckBox>
 #include <QDir>
-#include <QScreen>
 #include <QHeaderView>
-#include <qvx/editors/toolbar.h>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidgetAction>
 
 #include "../../../application/tests/screenshots.h"
+#include "next_gen_table.h"
 
 namespace {
 
 using namespace qvx::properties;
 using namespace qvx::properties::testing;
 
-std::set<ObjectKey> keys(std::initializer_list<int> ids) { return std::set<ObjectKey>(ids.begin(), ids.end()); }
+std::set<ObjectKey> keys(std::initializer_list<int> ids) {
+    return std::set<ObjectKey>(ids.begin(), ids.end());
+}
 
 std::set<int> selected_rows(const QAbstractItemView& view) {
     std::set<int> rows;
@@ -37,7 +38,8 @@ TEST(NextGenTableView, ShowsTheFramedPanelOverTheModelsRowsInOrder) {
     EXPECT_EQ(shown.view_ids(), std::vector<int>({1, 2, 3}));
     EXPECT_EQ(shown.shown().headerData(1, Qt::Horizontal).toString(), "mark");
     auto& table = shown.table();
-    EXPECT_FALSE(table.horizontalHeader()->isSortIndicatorShown() && table.horizontalHeader()->sortIndicatorSection() >= 0);
+    EXPECT_FALSE(table.horizontalHeader()->isSortIndicatorShown() &&
+                 table.horizontalHeader()->sortIndicatorSection() >= 0);
 
     table.setColumnWidth(0, 133);  // the user's width survives hiding and showing again
     shown.view->hide();
@@ -129,14 +131,15 @@ TEST(NextGenTableView, OffersEveryFilteredColumnInTheSettingsMenu) {
         }
         return boxes;
     };
-    with_popup([&] { settings->click(); }, [&](QWidget& menu) {
-        const auto boxes = boxes_of(menu);
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[0]->text(), "number");
-        EXPECT_EQ(boxes[1]->text(), "active");
-        EXPECT_TRUE(boxes[1]->isChecked());
-        boxes[1]->setChecked(false);
-    });
+    with_popup([&] { settings->click(); },
+               [&](QWidget& menu) {
+                   const auto boxes = boxes_of(menu);
+                   ASSERT_EQ(boxes.size(), 2u);
+                   EXPECT_EQ(boxes[0]->text(), "number");
+                   EXPECT_EQ(boxes[1]->text(), "active");
+                   EXPECT_TRUE(boxes[1]->isChecked());
+                   boxes[1]->setChecked(false);
+               });
     EXPECT_TRUE(shown.table().isColumnHidden(1));
     with_popup([&] { settings->click(); }, [&](QWidget& menu) { EXPECT_FALSE(boxes_of(menu)[1]->isChecked()); });
 }
@@ -158,21 +161,22 @@ TEST(NextGenTableView, OffersTheActivationEntriesForACheckableSelection) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown.table().viewport()->mapToGlobal(at));
         QApplication::sendEvent(shown.table().viewport(), &event);
     };
-    with_popup([&] { right_click(0, 0); }, [](QWidget& menu) {
-        EXPECT_EQ(menu_texts(menu), std::vector<QString>({"Owner's entry"}));
-    });
-    with_popup([&] { right_click(1, 2); }, [&](QWidget& menu) {
-        EXPECT_EQ(menu_texts(menu),
-                  std::vector<QString>({"Activate selected", "Deactivate selected", "Invert activation of selected items",
-                                        "Activate all", "Deactivate all", "Owner's entry"}));
-        // The menu is a window of its own: the picture is taken from the screen.
-        const QRect area = shown.view->frameGeometry().united(menu.frameGeometry());
-        const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(QGuiApplication::primaryScreen()
-                        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                        .save(folder + "/next_gen_table_menu.png"));
-    });
+    with_popup([&] { right_click(0, 0); },
+               [](QWidget& menu) { EXPECT_EQ(menu_texts(menu), std::vector<QString>({"Owner's entry"})); });
+    with_popup([&] { right_click(1, 2); },
+               [&](QWidget& menu) {
+                   EXPECT_EQ(menu_texts(menu),
+                             std::vector<QString>({"Activate selected", "Deactivate selected",
+                                                   "Invert activation of selected items", "Activate all",
+                                                   "Deactivate all", "Owner's entry"}));
+                   // The menu is a window of its own: the picture is taken from the screen.
+                   const QRect area = shown.view->frameGeometry().united(menu.frameGeometry());
+                   const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
+                   QDir().mkpath(folder);
+                   EXPECT_TRUE(QGuiApplication::primaryScreen()
+                                   ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                   .save(folder + "/next_gen_table_menu.png"));
+               });
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
-#include <qvx/properties/item_data.h>
-
-#include "table_objects.h"
-
 #include <gtest/gtest.h>
+#include <qvx/properties/item_data.h>
 
 #include <QSignalSpy>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
+#include "table_objects.h"
 
 namespace {
 
@@ -22,7 +20,8 @@ struct Program {
 
     Program() {
         model.setProperty(0, int_property("Length", model.length));
-        data_signals->object_changed.connect([this](const ObjectKey& key) { changed.push_back(*qvx::key_value<int>(key)); });
+        data_signals->object_changed.connect(
+            [this](const ObjectKey& key) { changed.push_back(*qvx::key_value<int>(key)); });
     }
 };
 
@@ -65,7 +64,8 @@ TEST(PerColumnPropertyModel, ShowsFormattedValuesAndTheirValueAndMetaRoles) {
     const auto meta = variant_value<qvx::property_tree::ptree>(program.model.data(cell, MetaTreeRole));
     EXPECT_EQ(boost::any_cast<std::string>(meta.get_child("unit").data()), "mm");
     EXPECT_EQ(meta_updates, 2);
-    for (const int role : {int(Qt::ToolTipRole), int(Qt::CheckStateRole), int(Qt::TextAlignmentRole), int(EditTextRole)}) {
+    for (const int role :
+         {int(Qt::ToolTipRole), int(Qt::CheckStateRole), int(Qt::TextAlignmentRole), int(EditTextRole)}) {
         EXPECT_FALSE(program.model.data(cell, role).isValid()) << role;
     }
     EXPECT_FALSE(program.model.data(program.model.index(2, 0), Qt::DisplayRole).isValid());
@@ -94,7 +94,9 @@ TEST(PerColumnPropertyModel, ShowsNoTextWithoutAKnownValidatorButStillReadsValue
     EXPECT_EQ(program.model.data(program.model.index(0, 2), Qt::DisplayRole).toString(), "");
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"v"});
     for (const int column : {1, 2}) {
-        EXPECT_EQ(boost::any_cast<int>(variant_value<boost::any>(program.model.data(program.model.index(0, column), ValueRole))), 5);
+        EXPECT_EQ(boost::any_cast<int>(
+                      variant_value<boost::any>(program.model.data(program.model.index(0, column), ValueRole))),
+                  5);
     }
 }
 

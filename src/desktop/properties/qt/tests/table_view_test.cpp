@@ -1,15 +1,13 @@
+#include <gtest/gtest.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/properties/table_view.h>
-
-#include "int_edit.h"
-#include "table_objects.h"
-
-#include <gtest/gtest.h>
 
 #include <QHeaderView>
 #include <QTest>
 
 #include "../../../application/tests/screenshots.h"
+#include "int_edit.h"
+#include "table_objects.h"
 
 namespace {
 
@@ -21,7 +19,8 @@ using qvx::properties::testing::ObjectRows;
 struct Table {
     std::shared_ptr<DataModelSignals> data_signals = std::make_shared<DataModelSignals>();
     std::shared_ptr<qvx::qt::DefaultValidatorFactory> validators = std::make_shared<qvx::qt::DefaultValidatorFactory>();
-    std::shared_ptr<qvx::qt::DefaultEditorFactory> editors = std::make_shared<qvx::qt::DefaultEditorFactory>(validators);
+    std::shared_ptr<qvx::qt::DefaultEditorFactory> editors =
+        std::make_shared<qvx::qt::DefaultEditorFactory>(validators);
     std::shared_ptr<qvx::SelectionManager<ObjectKey>> selection = std::make_shared<qvx::SelectionManager<ObjectKey>>();
     std::shared_ptr<ObjectRows> model;
     std::map<int, int> width{{1, 300}, {2, 250}, {3, 240}, {4, 200}};
@@ -29,7 +28,8 @@ struct Table {
     int announcements = 0;
 
     Table() {
-        model = std::make_shared<ObjectRows>(data_signals, validators, std::map<int, int>{{1, 5}, {2, 12}, {3, 7}, {4, 30}});
+        model = std::make_shared<ObjectRows>(data_signals, validators,
+                                             std::map<int, int>{{1, 5}, {2, 12}, {3, 7}, {4, 30}});
         editors->add("int_edit", [](const qvx::property_tree::ptree&) {
             auto* edit = new qvx::properties::testing::IntEdit;
             return std::make_unique<qvx::qt::Editor>(qvx::qt::Editor{edit, edit});
@@ -50,7 +50,9 @@ struct Table {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
     }
 
-    std::set<ObjectKey> keys(std::initializer_list<int> ids) const { return std::set<ObjectKey>(ids.begin(), ids.end()); }
+    std::set<ObjectKey> keys(std::initializer_list<int> ids) const {
+        return std::set<ObjectKey>(ids.begin(), ids.end());
+    }
 
     // The selected view cells as (row, column), in order.
     std::set<std::pair<int, int>> selected_cells() const {

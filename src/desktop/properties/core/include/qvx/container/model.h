@@ -5,14 +5,14 @@
 
 #include <qvx/properties/object_key.h>
 
+#include <algorithm>
+#include <any>
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/ordered_index.hpp>
 #include <boost/multi_index/random_access_index.hpp>
 #include <boost/multi_index/sequenced_index.hpp>
 #include <boost/multi_index_container.hpp>
 #include <boost/signals2/signal.hpp>
-#include <algorithm>
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,7 +95,8 @@ class Model::Transaction {
     /// Opens the model's transaction; throws std::runtime_error when one is already open.
     explicit Transaction(Model& model) : model_(model) {
         if (model_.active_transaction) {
-            throw std::runtime_error("Transaction in progress. Hierarchical transactions not supported (yet). Should we?");
+            throw std::runtime_error(
+                "Transaction in progress. Hierarchical transactions not supported (yet). Should we?");
         }
         model_.active_transaction = this;
     }
