@@ -16,6 +16,7 @@
 struct LayoutDefault;
 struct LayoutSection;
 struct TextEntry;
+struct TextGroup;
 class QVX_CKoltTabBase;
 
 /// The number of language slots.
@@ -232,6 +233,8 @@ class CKoltDoc {
   private:
     const LayoutSection& layoutSection(LayoutTable table) const;
     void buildColumnRecords();
+    /// Reads the head and tail text files of the lists whose texts the group holds.
+    void readListFiles(const TextGroup& group);
     void readHooks(const QString& hooks, BIEGEFORM& shape) const;
     void deriveShapeValues(BIEGEFORM& shape, VARL& variant);
     /// Writes every key of the language file that is missing, in the file's order.

@@ -170,14 +170,7 @@ void CKoltDoc::completeLanguageFile(const QString& fallbackName) {
         writeMissingKeys(keysAfterGroup(group.section), file);
         if (section == QLatin1String("Language") && !fallbackName.isEmpty())
             writeIniString(section, QStringLiteral("000"), QLatin1Char('>') + fallbackName + QLatin1Char('<'), file);
-        if (group.listKind < 0)
-            continue;
-        m_aListHeadFile[group.listKind] = readIniString(section, QStringLiteral("TXA"), QStringLiteral("-"), file);
-        m_aListTailFile[group.listKind] = readIniString(section, QStringLiteral("TXE"), QStringLiteral("-"), file);
-        if (group.listKind == 6) {
-            m_aListHeadFile[7] = readIniString(section, QStringLiteral("MTXA"), QStringLiteral("-"), file);
-            m_aListTailFile[7] = readIniString(section, QStringLiteral("MTXE"), QStringLiteral("-"), file);
-        }
+        readListFiles(group);
     }
     writeMissingKeys(bendingListSettings(), file);
     for (const TextGroup& group : captionGroups())

@@ -28,6 +28,23 @@ KoltDiameterSummary& koltDiameterSummary() {
     return settings;
 }
 
+void CKoltDoc::readListFiles(const TextGroup& group) {
+    constexpr int barBendingList = 6, meshBendingList = 7;
+    if (group.listKind < 0)
+        return;
+    const QString section = QString::fromLatin1(group.section);
+    const auto read = [&](const char* key) {
+        return readIniString(section, QString::fromLatin1(key), QStringLiteral("-"), m_strLanguageFile);
+    };
+    m_aListHeadFile[group.listKind] = read("TXA");
+    m_aListTailFile[group.listKind] = read("TXE");
+    // The bending lists of bars and meshes share their section of texts.
+    if (group.listKind == barBendingList) {
+        m_aListHeadFile[meshBendingList] = read("MTXA");
+        m_aListTailFile[meshBendingList] = read("MTXE");
+    }
+}
+
 void CKoltDoc::ReadLanguageIni() {
     koltTrace(QStringLiteral("Language.ini: ") + m_strLanguageFile);
     if (!iniFileExists(m_strLanguageFile)) {
@@ -50,14 +67,7 @@ void CKoltDoc::ReadLanguageIni() {
         std::vector<QString>& texts = this->*group.texts;
         texts.resize(group.entries.size());
         ReadTextSection(section, texts);
-        if (group.listKind < 0)
-            continue;
-        m_aListHeadFile[group.listKind] = readIniString(section, QStringLiteral("TXA"), QStringLiteral("-"), file);
-        m_aListTailFile[group.listKind] = readIniString(section, QStringLiteral("TXE"), QStringLiteral("-"), file);
-        if (group.listKind == 6) {
-            m_aListHeadFile[7] = readIniString(section, QStringLiteral("MTXA"), QStringLiteral("-"), file);
-            m_aListTailFile[7] = readIniString(section, QStringLiteral("MTXE"), QStringLiteral("-"), file);
-        }
+        readListFiles(group);
     }
     m_aLanguageTexts[9] = QStringLiteral("  ") + m_aLanguageTexts[9] + QLatin1Char(' ');
     m_aLanguageTexts[11].prepend(QLatin1Char(' '));

@@ -8,19 +8,9 @@
 #include <QTemporaryDir>
 
 #include "plugin/kolt_globals.h"
+#include "test_files.h"
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class IniAccess : public ::testing::Test {
   protected:
@@ -29,13 +19,13 @@ class IniAccess : public ::testing::Test {
 };
 
 TEST_F(IniAccess, WritesAMissingKeyOrTheSentinelWithItsDefault) {
-    write(ini, "[Optionen/Options]\r\nNachkommaStelle/AfterDecimalPoint=@\r\nHand=edited\r\n");
+    writeFile(ini, "[Optionen/Options]\r\nNachkommaStelle/AfterDecimalPoint=@\r\nHand=edited\r\n");
     const QString options = QStringLiteral("Optionen/Options");
     EXPECT_EQ(readIniString(options, QStringLiteral("NachkommaStelle/AfterDecimalPoint"), "2", ini), "2");
     EXPECT_EQ(readIniString(options, QStringLiteral("neueSeiteML/NewPageML"), "1", ini), "1");
     EXPECT_EQ(readIniString(options, QStringLiteral("HAND"), "x", ini), "edited");
     EXPECT_EQ(readIniString(QStringLiteral("Language"), QStringLiteral("Leer"), "", ini), "");
-    EXPECT_EQ(contents(ini),
+    EXPECT_EQ(fileBytes(ini),
               "[Optionen/Options]\r\nNachkommaStelle/AfterDecimalPoint=2\r\nHand=edited\r\n"
               "neueSeiteML/NewPageML=1\r\n[Language]\r\nLeer=\r\n");
     EXPECT_EQ(readIniString(QStringLiteral("Language"), QStringLiteral("Leer"), "x", ini), "")
@@ -43,7 +33,7 @@ TEST_F(IniAccess, WritesAMissingKeyOrTheSentinelWithItsDefault) {
 }
 
 TEST_F(IniAccess, CutsLongValuesTo254Characters) {
-    write(ini, "[S]\r\nK=" + QByteArray(300, 'x') + "\r\n");
+    writeFile(ini, "[S]\r\nK=" + QByteArray(300, 'x') + "\r\n");
     EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), "", ini), QString(254, 'x'));
     EXPECT_EQ(readIniValue(QStringLiteral("S"), QStringLiteral("K"), "", ini, 198).size(), 198);
 }
@@ -55,7 +45,7 @@ TEST_F(IniAccess, WritesEachFileOnceWhenTheSessionEnds) {
             readIniString(QStringLiteral("S"), QString::number(key), QStringLiteral("v"), ini);
         EXPECT_FALSE(QFileInfo::exists(ini)) << "nothing reaches the disk before the end";
     }
-    EXPECT_EQ(contents(ini).count("=v"), 70);
+    EXPECT_EQ(fileBytes(ini).count("=v"), 70);
     const auto written = QFileInfo(ini).lastModified();
     {
         const KoltIniSession session;

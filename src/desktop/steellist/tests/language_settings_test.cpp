@@ -17,22 +17,12 @@
 #include "settings/module_settings.h"
 #include "settings/string_table.h"
 #include "settings/text_groups.h"
+#include "test_files.h"
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 std::vector<std::string> keysOf(const QString& path, const char* section) {
-    const QByteArray bytes = contents(path);
+    const QByteArray bytes = fileBytes(path);
     return qvx::q::Profile::parse(std::string_view(bytes.constData(), std::size_t(bytes.size()))).keys(section);
 }
 
@@ -92,50 +82,57 @@ TEST_F(FreshProfile, IsWrittenWholeOnceAndLeftAloneTheSecondTime) {
               (std::vector<std::string>{"aktuelleSprache/currentLanguage", "aktuelleSprachDatei/currentLanguageFile",
                                         "Language0", "Language1", "Language2", "Language3", "Language4", "Language5",
                                         "Language6", "Language7", "Language8", "Language9"}));
-    EXPECT_TRUE(contents(file("KOLT.INI")).contains("Language1=001,english"));
-    EXPECT_TRUE(contents(file("Kolt.001"))
+    EXPECT_TRUE(fileBytes(file("KOLT.INI")).contains("Language1=001,english"));
+    EXPECT_TRUE(fileBytes(file("Kolt.001"))
                     .contains("[StahlListe/SteelList]\r\n000=>B A R   S C H E D U L E<\r\n001=>Pos.  |<\r\n"));
+
+    const QByteArray english = fileBytes(file("Kolt.001"));
+    EXPECT_TRUE(english.contains("SumDiaPlanLength=450\r\nSumDiaDiamLength=175\r\nSumDiaAfterDecPoint=1\r\n"));
+    EXPECT_TRUE(english.contains("Dim_a=1  100    A\r\n"));
+    EXPECT_TRUE(english.contains("Dim_h=6  100    H\r\n"));
+    EXPECT_TRUE(english.contains("Position=1   90    Pos.|\r\n"));
+    EXPECT_TRUE(english.contains("Faktor=0.3\r\nPosFakt=1.0\r\n"));
 
     QMap<QString, QByteArray> before;
     QMap<QString, QDateTime> times;
     for (const char* name : {"KOLT.INI", "Kolt.000", "Kolt.001"}) {
-        before[name] = contents(file(name));
+        before[name] = fileBytes(file(name));
         times[name] = QFileInfo(file(name)).lastModified();
     }
     CKoltDoc second;
     open(second);
     for (const char* name : {"KOLT.INI", "Kolt.000", "Kolt.001"}) {
-        EXPECT_EQ(contents(file(name)), before[name]) << name;
+        EXPECT_EQ(fileBytes(file(name)), before[name]) << name;
         EXPECT_EQ(QFileInfo(file(name)).lastModified(), times[name]) << name;
     }
 }
 
 TEST_F(FreshProfile, LanguageFilesGoBesideAModuleIniFoundElsewhere) {
     QDir().mkpath(file("program"));
-    write(file("program/kolt.ini"), "");
+    writeFile(file("program/kolt.ini"), "");
     CKoltDoc document;
     open(document);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     EXPECT_EQ(QVX_KoltGlobals::instance()->moduleIni, file("program/kolt.ini"));
     EXPECT_EQ(document.m_strLanguageFile, file("program/Kolt.000"));
-    EXPECT_TRUE(contents(file("program/Kolt.000")).contains("[StahlListe/SteelList]"));
+    EXPECT_TRUE(fileBytes(file("program/Kolt.000")).contains("[StahlListe/SteelList]"));
     EXPECT_FALSE(QFileInfo::exists(file("Kolt.000")));
 }
 
 TEST_F(FreshProfile, KeepsHandEditsAndRewritesTheMissingMark) {
     CKoltDoc first;
     open(first);
-    QByteArray edited = contents(file("Kolt.000"));
+    QByteArray edited = fileBytes(file("Kolt.000"));
     edited.replace("DruckformStab/PrintShapeBar=2", "DruckformStab/PrintShapeBar=3");
     edited.replace("Ueberlaenge/OverLenght=0", "Ueberlaenge/OverLenght=@");
     edited.replace("TextBearbeiteteEisen/TextBentBars=", "TextBearbeiteteEisen/TextBentBars=" + QByteArray(300, 'x'));
-    write(file("Kolt.000"), edited);
+    writeFile(file("Kolt.000"), edited);
 
     CKoltDoc second;
     open(second);
     EXPECT_EQ(second.m_Options.m_DruckformStab, 3);
     EXPECT_EQ(second.m_Options.m_TextBearbeiteteEisen, QString(254, 'x'));
-    const QByteArray after = contents(file("Kolt.000"));
+    const QByteArray after = fileBytes(file("Kolt.000"));
     EXPECT_TRUE(after.contains("DruckformStab/PrintShapeBar=3"));
     EXPECT_TRUE(after.contains("Ueberlaenge/OverLenght=0\r\n"));
     EXPECT_TRUE(after.contains(QByteArray(300, 'x'))) << "a long value stays whole in the file";
@@ -153,7 +150,7 @@ TEST_F(FreshProfile, AnEmptyLanguageFileGetsTheOptionsInTheirOrder) {
     EXPECT_EQ(options.front(), "neueSeiteML/NewPageML");
     EXPECT_EQ(options.back(), "SchriftFaktor_2");
     std::size_t total = 0;
-    const QByteArray bytes = contents(file("Kolt.005"));
+    const QByteArray bytes = fileBytes(file("Kolt.005"));
     const auto profile = qvx::q::Profile::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     for (const auto& section : profile.sections())
         total += profile.keys(section).size();
@@ -185,7 +182,7 @@ TEST_F(FreshProfile, OptionsAreCorrectedAsTheyAreRead) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.line);
         const QString path = file("Kolt.006");
-        write(path, QByteArray("[Optionen/Options]\r\n") + test.line + "\r\n");
+        writeFile(path, QByteArray("[Optionen/Options]\r\n") + test.line + "\r\n");
         CKoltDoc document;
         document.m_strLanguageFile = path;
         document.ReadOptions();
@@ -195,7 +192,7 @@ TEST_F(FreshProfile, OptionsAreCorrectedAsTheyAreRead) {
         EXPECT_DOUBLE_EQ(document.m_Options.m_Einheitenfaktor, test.unit);
         if (test.border != 1) {
             EXPECT_TRUE(
-                contents(path).contains("SpaltenGrenzeBild/ColumnBorderPicture=" + QByteArray::number(test.border)));
+                fileBytes(path).contains("SpaltenGrenzeBild/ColumnBorderPicture=" + QByteArray::number(test.border)));
         }
     }
 }
@@ -203,7 +200,7 @@ TEST_F(FreshProfile, OptionsAreCorrectedAsTheyAreRead) {
 TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
     CKoltDoc first;
     open(first);
-    QString edited = QString::fromUtf8(contents(file("Kolt.000")));
+    QString edited = QString::fromUtf8(fileBytes(file("Kolt.000")));
     const auto replaceLine = [&](const char* key, const QString& line) {
         edited.replace(QRegularExpression(QStringLiteral("(?<=\\[StahlListe/SteelList\\]\r\n)((?:.*\r\n)*?)") + key +
                                           QStringLiteral("=[^\r]*\r\n")),
@@ -212,7 +209,7 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
     replaceLine("005", QString());
     replaceLine("004", QStringLiteral("004=>Laenge|<\r\n"));
     replaceLine("001", QStringLiteral("001=Pos\r\n"));
-    write(file("Kolt.000"), edited.toUtf8());
+    writeFile(file("Kolt.000"), edited.toUtf8());
     const QString library = koltLibraryPath(0);
     QFile handle(library);
     ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
@@ -221,27 +218,27 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
 
     CKoltDoc second;
     open(second);
-    const QByteArray after = contents(file("Kolt.000"));
+    const QByteArray after = fileBytes(file("Kolt.000"));
     EXPECT_TRUE(after.contains("004=>Laenge|<\r\n")) << "an edited text stays";
     EXPECT_TRUE(after.contains("005=>" + first.m_aSteelListTexts[5].toUtf8() + "<\r\n")) << "a missing text comes back";
     EXPECT_EQ(second.m_aSteelListTexts[1], "o") << "first and last character go, framed or not";
     EXPECT_TRUE(
-        contents(file("KOLT.INI")).contains("Language0=" + library.toUtf8() + "," + fileStamp(library).toUtf8()));
+        fileBytes(file("KOLT.INI")).contains("Language0=" + library.toUtf8() + "," + fileStamp(library).toUtf8()));
 }
 
 TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
     ASSERT_TRUE(QFile::remove(koltLibraryPath(0)));
-    write(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\n");
+    writeFile(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\n");
     CKoltDoc document;
     open(document);
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.front(), koltLibraryPath(0) + " nicht gefunden, Sprachdatei wird ersatzweise aus " +
                                             koltLibraryPath(1) + " erzeugt");
     EXPECT_TRUE(
-        contents(file("Kolt.000")).contains("[Language]\r\n000=>deutsch<\r\n001=>KOLT Reinforcement schedule<"));
+        fileBytes(file("Kolt.000")).contains("[Language]\r\n000=>deutsch<\r\n001=>KOLT Reinforcement schedule<"));
     EXPECT_EQ(document.m_strLanguage, "deutsch");
     EXPECT_EQ(document.m_aLanguageTexts[0], "deutsch");
-    const QByteArray ini = contents(file("KOLT.INI"));
+    const QByteArray ini = fileBytes(file("KOLT.INI"));
     EXPECT_TRUE(ini.contains("[KoltDll]\r\nLanguage1=" + koltLibraryPath(1).toUtf8() + "," +
                              fileStamp(koltLibraryPath(1)).toUtf8() + "\r\n"))
         << "the fallback's own language keeps its library and time";
@@ -250,20 +247,20 @@ TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
     CKoltDoc again;
     open(again);
     EXPECT_EQ(dialogs.messages.size(), 1) << "the file made from the fallback is kept";
-    EXPECT_EQ(contents(file("KOLT.INI")), ini);
+    EXPECT_EQ(fileBytes(file("KOLT.INI")), ini);
 }
 
 TEST_F(FreshProfile, ModuleIniGetsItsKeysWithTheirDefaults) {
     QVX_KoltGlobals::instance()->language.clear();
     QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
-    write(file("KOLT.INI"), "[StahlListe/SteelList]\r\nLaufvariableTyp/RunningVariableType=XYZ\r\n");
+    writeFile(file("KOLT.INI"), "[StahlListe/SteelList]\r\nLaufvariableTyp/RunningVariableType=XYZ\r\n");
     CKoltDoc document;
     {
         const KoltIniSession session;
         document.KoltIniLesen();
     }
     EXPECT_EQ(document.m_strLanguageFile, folder.path() + "/") << "no language yet: the folder alone";
-    const QByteArray ini = contents(file("KOLT.INI"));
+    const QByteArray ini = fileBytes(file("KOLT.INI"));
     EXPECT_FALSE(ini.contains("aktuelleSprachDatei"));
     EXPECT_TRUE(ini.contains("[Language]\r\naktuelleSprache/currentLanguage=\r\n"));
     EXPECT_EQ(keysOf(file("KOLT.INI"), "DXF_Parameter").size(), 32u);
@@ -284,7 +281,7 @@ TEST_F(FreshProfile, ALanguageWithoutFileTakesThePathInTheDataFolder) {
     QString path;
     EXPECT_FALSE(document.CheckLanguageFile(QStringLiteral("Kolt.009"), path));
     EXPECT_EQ(path, file("Kolt.009"));
-    write(folder.filePath(QStringLiteral("KOLT.009")), "");
+    writeFile(folder.filePath(QStringLiteral("KOLT.009")), "");
     EXPECT_TRUE(document.CheckLanguageFile(QStringLiteral("Kolt.009"), path)) << "found without regard to case";
     EXPECT_EQ(path, file("KOLT.009"));
     document.m_aLanguageSuffix[9] = QStringLiteral("009");
@@ -296,7 +293,7 @@ TEST_F(FreshProfile, ALanguageWithoutFileTakesThePathInTheDataFolder) {
     }
     EXPECT_EQ(document.m_strLanguage, "polski");
     EXPECT_EQ(document.m_strLanguageFile, file("KOLT.009"));
-    EXPECT_TRUE(contents(file("KOLT.INI"))
+    EXPECT_TRUE(fileBytes(file("KOLT.INI"))
                     .contains("aktuelleSprache/currentLanguage=polski\r\n"
                               "aktuelleSprachDatei/currentLanguageFile=KOLT.009"));
 }
@@ -309,7 +306,7 @@ TEST(PosPlanText, NamesTheHeadItemsInTheirOrder) {
 
 TEST_F(FreshProfile, LanguageTableMarksEmptySlotsOnce) {
     QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
-    write(file("KOLT.INI"), "[Language]\r\nLanguage3=-\r\nLanguage4=english\r\n");
+    writeFile(file("KOLT.INI"), "[Language]\r\nLanguage3=-\r\nLanguage4=english\r\n");
     CKoltDoc document;
     {
         const KoltIniSession session;
@@ -318,14 +315,14 @@ TEST_F(FreshProfile, LanguageTableMarksEmptySlotsOnce) {
     EXPECT_EQ(document.m_aLanguageSuffix[4], "");
     EXPECT_EQ(document.m_aLanguageName[4], "english");
     EXPECT_EQ(document.m_aLanguageName[3], "");
-    const QByteArray bytes = contents(file("KOLT.INI"));
+    const QByteArray bytes = fileBytes(file("KOLT.INI"));
     EXPECT_TRUE(bytes.startsWith("[Language]\r\nLanguage3=-\r\nLanguage4=english\r\nLanguage0=-\r\n"));
     EXPECT_EQ(bytes.count("=-"), 9);
 }
 
 TEST_F(FreshProfile, ALibraryChangesWithItsMinuteOnly) {
     const QString library = file("kolt.en.txt");
-    write(library, "[7]\n132 = english\n");
+    writeFile(library, "[7]\n132 = english\n");
     QFile handle(library);
     ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
     const QDateTime time(QDate(2026, 3, 4), QTime(10, 20, 5));

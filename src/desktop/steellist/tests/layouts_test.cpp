@@ -7,19 +7,9 @@
 #include "plugin/ini_access.h"
 #include "recording_dialogs.h"
 #include "settings/text_groups.h"
+#include "test_files.h"
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class Layouts : public ::testing::Test {
   protected:
@@ -35,17 +25,17 @@ class Layouts : public ::testing::Test {
 };
 
 TEST_F(Layouts, ReadColumnsFromTheirDefinitions) {
-    write(document.m_strLanguageFile,
-          "[BiegeListeStabDIN/BendingListBarDIN]\r\n"
-          "Position=0 150\r\n"
-          "Stueck=00 90\r\n"
-          "Durchm= 3  120  Bar|diameter\r\n"
-          "Laenge= 4 130 a| b |c\r\n"
-          "Rollen_dm= 5 70 a||b\r\n"
-          "Faktor=0.25\r\n"
-          "PosFakt=-0.25\r\n"
-          "[AbschnittsTabelle/SectionTable]\r\n"
-          "Number= 1 90 Nr.\r\n");
+    writeFile(document.m_strLanguageFile,
+              "[BiegeListeStabDIN/BendingListBarDIN]\r\n"
+              "Position=0 150\r\n"
+              "Stueck=00 90\r\n"
+              "Durchm= 3  120  Bar|diameter\r\n"
+              "Laenge= 4 130 a| b |c\r\n"
+              "Rollen_dm= 5 70 a||b\r\n"
+              "Faktor=0.25\r\n"
+              "PosFakt=-0.25\r\n"
+              "[AbschnittsTabelle/SectionTable]\r\n"
+              "Number= 1 90 Nr.\r\n");
     document.m_aBendCaptionsDin = {QStringLiteral("Pos.|"), QStringLiteral("No.|")};
     document.m_TextSizeFactor = 1.3;
     document.ReadListLayouts();
@@ -79,7 +69,7 @@ TEST_F(Layouts, ReadColumnsFromTheirDefinitions) {
     EXPECT_EQ(document.m_Layouts[int(LayoutTable::barList)].columns.size(), 12u) << "head, 9 columns, 2 factors";
     EXPECT_EQ(document.m_Layouts[int(LayoutTable::barDimensions)].columns.size(), 9u);
     EXPECT_EQ(document.m_Layouts[int(LayoutTable::variable)].columns.size(), 5u);
-    EXPECT_TRUE(contents(document.m_strLanguageFile).contains("Gewicht=9  150")) << "a missing key is written";
+    EXPECT_TRUE(fileBytes(document.m_strLanguageFile).contains("Gewicht=9  150")) << "a missing key is written";
 }
 
 TEST_F(Layouts, FollowTheSectionsOfTheNorm) {
@@ -130,9 +120,9 @@ TEST_F(Layouts, DecimalsAreLimited) {
     } cases[] = {{"7", "7", 3, 2}, {"-1", "-1", 0, 0}, {"2", "3", 2, 3}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.weight);
-        write(document.m_strLanguageFile,
-              QByteArray("[Optionen/Options]\r\nNachkommaStelleGewicht/AfterDecimalPointWeight=") + test.weight +
-                  "\r\nNachkommaStelleWinkel/AfterDecimalPointAngle=" + test.angle + "\r\n");
+        writeFile(document.m_strLanguageFile,
+                  QByteArray("[Optionen/Options]\r\nNachkommaStelleGewicht/AfterDecimalPointWeight=") + test.weight +
+                      "\r\nNachkommaStelleWinkel/AfterDecimalPointAngle=" + test.angle + "\r\n");
         dialogs.messages.clear();
         dialogs.answer = QVX_T_UserDialogs::Accepted;
         document.ReadLanguageIni();
@@ -143,11 +133,11 @@ TEST_F(Layouts, DecimalsAreLimited) {
 }
 
 TEST_F(Layouts, ALanguageFileWithoutItsTextsIsReportedAndLeavesTheDefaultsInIt) {
-    write(document.m_strLanguageFile, "");
+    writeFile(document.m_strLanguageFile, "");
     document.ReadLanguageIni();
     EXPECT_EQ(dialogs.messages.size(), 194) << "each text of the twelve sections";
     EXPECT_EQ(dialogs.messages.front(), "Language: Text: 000 in " + document.m_strLanguageFile + " nicht vorhanden");
-    const QByteArray file = contents(document.m_strLanguageFile);
+    const QByteArray file = fileBytes(document.m_strLanguageFile);
     EXPECT_TRUE(file.contains("[SumDiameterList]\r\nSumDiameter=0\r\nSumDiaHeader=Projekt-Gesamtstahlliste"));
     EXPECT_TRUE(file.contains("SumDiaPlanLength=500\r\nSumDiaDiamLength=200\r\nSumDiaAfterDecPoint=0"));
     EXPECT_TRUE(file.contains("[Language]\r\n000=@\r\n"));
@@ -169,7 +159,7 @@ TEST_F(Layouts, AMissingLanguageFileIsReportedAndReadsNothing) {
 TEST_F(Layouts, TheProjectSummaryTakesItsWidthsFromTheFile) {
     SumProjColumn column;
     int twoLines = 0;
-    write(document.m_strLanguageFile, "[SumProjListe]\r\nAnzZeichenStabstahl/NumberCharactersBars=13 7\r\n");
+    writeFile(document.m_strLanguageFile, "[SumProjListe]\r\nAnzZeichenStabstahl/NumberCharactersBars=13 7\r\n");
     QString caption = QStringLiteral("Rebar| kg |Bars");
     document.ReadSumProjColumn(column, caption, QStringLiteral("AnzZeichenStabstahl/NumberCharactersBars"), 10,
                                twoLines, QStringLiteral("12"));
