@@ -12,6 +12,7 @@
 #include <qvx/dbo/elem_rset.h>
 #include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/elem_bars.h>
+#include <qvx/dbo/item_list.h>
 #include <qvx/dbo/elem_beam.h>
 #include <qvx/dbo/elem_bsct.h>
 #include <qvx/dbo/elem_cros.h>
@@ -99,6 +100,8 @@ struct QVX_DBO_Qdb::Data {
 };
 
 QVX_DBO_Qdb::QVX_DBO_Qdb(const QString& fileName, int index) : d_(std::make_unique<Data>()) {
+    // The catalogue's own handle asks for the static list while the list is being built: it answers itself.
+    d_->staticItemList = QVX_DBO_ItemList::getStaticPtList();
     d_->readers = qvx::dbo::make_readers(this);
     if (index >= 0) {
         index_ = index;

@@ -1,5 +1,6 @@
 // The item list: binding to a database, the catalogue, adding, finding and deleting items.
 
+#include <qvx/dbo/catalogue.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/qdb.h>
@@ -186,6 +187,8 @@ void QVX_DBO_ItemList::init() {
             d_->version = catalogue.checkVersionQdbase();
             if (catalogReader()) {
                 catalogReader()(*this, catalogue.getIndex());
+            } else {
+                buildItemCatalog(this, catalogue.getIndex());
             }
         }
     }

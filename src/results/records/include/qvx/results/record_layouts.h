@@ -53,6 +53,7 @@ inline constexpr std::int32_t secondary_group = 37;      ///< low: the group num
 inline constexpr std::int32_t structural_elements = 39;  ///< low 0
 inline constexpr std::int32_t beams = 100;               ///< low 0
 inline constexpr std::int32_t beam_results = 102;        ///< low: the load case number
+inline constexpr std::int32_t beam_design = 104;         ///< low: the design case number
 inline constexpr std::int32_t reinforcement = 106;       ///< low: the design case number
 inline constexpr std::int32_t beam_sections = 140;       ///< low 0
 inline constexpr std::int32_t trusses = 150;             ///< low 0
@@ -1031,13 +1032,13 @@ inline constexpr std::size_t beam_result_largest_words = 23;
 /// The reinforcement of a beam at a station in a design case, key (106, design case number).
 struct ReinforcementRecord {
     Word beam;
-    Word flag;                 ///< byte 4: a record holds a result when this is 1 or more
+    Word flag;                 ///< byte 4: the cross-section number; a record holds a result when it is 1 or more
     float x;                   ///< byte 8
     float total_longitudinal;  ///< byte 12
     float total_torsional;     ///< byte 16
-    Word unused_20_to_56[10];
-    float shift_rule_offset;  ///< byte 60
-    float max_content_shear;  ///< byte 64
+    float longitudinal_layers[10];  ///< byte 20: the longitudinal reinforcement of layers 0 to 9
+    float shift_rule_offset;        ///< byte 60
+    float max_content_shear;        ///< byte 64
 };
 static_assert(sizeof(ReinforcementRecord) == 68);
 
@@ -1104,5 +1105,34 @@ struct QuadNodeReinforcementRecord {
 };
 static_assert(sizeof(QuadNodeReinforcementRecord) == 164);
 static_assert(offsetof(QuadNodeReinforcementRecord, values.direction_aso) == 44);
+
+/// A reinforcement record that also gives the transverse reinforcement of up to 14 shear layers, a pair a
+/// layer: its torsional share, then its total. Reading completes it to 15 layers, the shift rule and the
+/// largest content first.
+struct ReinforcementLayersRecord {
+    ReinforcementRecord common;
+    float shear_layers[14][2];  ///< byte 68
+};
+static_assert(sizeof(ReinforcementLayersRecord) == 180);
+
+/// The design of a beam at a station in a design case, key (104, design case number). With `forces_given`
+/// 0 the section forces of the governing combination follow in `section_forces`; reading moves them behind
+/// the record.
+struct BeamDesignRecord {
+    Word beam;
+    float x;                    ///< byte 4
+    Word section;               ///< byte 8
+    float utilisation;          ///< byte 12
+    Word combination;           ///< byte 16
+    float stresses[9];          ///< byte 20: compression, tension, shear, comparison, reduced, the areas, crack width, design
+    Word unused_56[2];          ///< byte 56
+    Word forces_given;          ///< byte 64
+    Word unused_68;             ///< byte 68
+    float section_forces[8];    ///< byte 72: n, vy, vz, mt, my, mz, mb, t2
+    Word unused_104[12];        ///< byte 104
+    float width_to_thickness;   ///< byte 152
+    float section_class;        ///< byte 156
+};
+static_assert(sizeof(BeamDesignRecord) == 160);
 
 }  // namespace qvx::results::records

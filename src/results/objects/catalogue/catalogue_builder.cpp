@@ -1,0 +1,239 @@
+// The dispatcher of the catalogue builders, and the builders of the axis, design and reinforcement heads.
+
+#include <algorithm>
+#include <functional>
+
+#include "qvx/dbo/catalogue.h"
+#include "qvx/dbo/item_basic.h"
+#include "qvx/dbo/item_head.h"
+#include "qvx/dbo/item_keys.h"
+#include "qvx/dbo/item_list.h"
+
+namespace keys = qvx::dbo::record_keys;
+
+namespace {
+
+constexpr int catalogue_bit = 0x10000;
+constexpr int not_completed_bit = 0x20000;
+constexpr int design_record_words = 50;
+
+/// A row of the dispatcher: the builder runs for a head whose record key is one of `records` or whose name
+/// begins with one of `prefixes`.
+struct DispatchRow {
+    std::vector<strcItemId> records;
+    std::vector<QString> prefixes;
+    std::function<void(CatalogBuilder&, QVX_DBO_ItemHead&)> build;
+};
+
+void builder(void (CatalogBuilder::*member)(), CatalogBuilder& catalog) {
+    (catalog.*member)();
+}
+
+DispatchRow run(std::vector<strcItemId> records, std::vector<QString> prefixes, void (CatalogBuilder::*member)()) {
+    return {std::move(records), std::move(prefixes),
+            [member](CatalogBuilder& catalog, QVX_DBO_ItemHead&) { builder(member, catalog); }};
+}
+
+const std::vector<DispatchRow>& dispatchRows() {
+    static const std::vector<DispatchRow> rows = {
+        {{keys::lc_ctrl}, {}, [](CatalogBuilder&, QVX_DBO_ItemHead& head) { head.setMaxRec(1); }},
+        {{keys::slvl_dat}, {}, [](CatalogBuilder&, QVX_DBO_ItemHead& head) { head.setEtypId(-10000078); }},
+        {{keys::beam}, {}, [](CatalogBuilder&, QVX_DBO_ItemHead& head) { head.setEtypId(-10000015); }},
+        run({}, {"beam"}, &CatalogBuilder::markBeamNumberItem),
+        run({keys::beam_rfc, keys::bsct_rfc, keys::trus_rfc, keys::cabl_rfc}, {},
+            &CatalogBuilder::addReinforcementItems),
+        run({keys::beam_des, keys::bsct_des, keys::trus_des, keys::beam_de0, keys::bsct_de0, keys::trus_de0}, {},
+            &CatalogBuilder::addDesignItems),
+        run({keys::node_kih, keys::gpt_spr}, {"quad", "bric"}, &CatalogBuilder::markElementNumberItems),
+        run({keys::sect}, {}, &CatalogBuilder::fixSectSelection),
+        run({keys::axis}, {}, &CatalogBuilder::addAxisHeads),
+    };
+    return rows;
+}
+
+bool applies(const DispatchRow& row, const QVX_DBO_ItemHead& head, const QString& name) {
+    const qint64 record = head.getItemId().recordWord;
+    const bool byRecord = std::any_of(row.records.begin(), row.records.end(),
+                                      [record](const strcItemId& id) { return id.recordWord == record; });
+    return byRecord || std::any_of(row.prefixes.begin(), row.prefixes.end(),
+                                   [&name](const QString& prefix) { return name.startsWith(prefix); });
+}
+
+strcItemId withItemKey(const strcItemId& record, const QString& itemKey) {
+    strcItemId id = record.head();
+    id.setItemKey(itemKey);
+    return id;
+}
+
+/// Each reinforcement head and its second head, which is not completed from the static list.
+const std::pair<strcItemId, strcItemId> second_reinforcement_heads[] = {
+    {keys::beam_rfc, keys::beam_r_0},
+    {keys::bsct_rfc, keys::bsct_r_0},
+    {keys::trus_rfc, keys::trus_r_0},
+    {keys::cabl_rfc, keys::cabl_r_0},
+};
+
+}  // namespace
+
+CatalogBuilder::CatalogBuilder(QVX_DBO_ItemList* list) : list_(list) {}
+
+void CatalogBuilder::setCurrentHead(QVX_DBO_ItemHead* head) {
+    head_ = head;
+    headId_ = head ? head->getItemId() : strcItemId{};
+    headName_ = headId_.getFullName();
+    defaultEtypId_ = head ? kwlIdOfKwh(head->getKwh(), head->getKwlId()) : -10000000;
+}
+
+void CatalogBuilder::collectHeadItems() {
+    items_.clear();
+    QVX_DBO_ItemHeadDataDef::ItemMap::const_iterator column;
+    QVX_DBO_ItemHeadDataDef::ItemMap::const_iterator end;
+    if (!head_ || !head_->getMapBasicItemIterators(&column, &end)) {
+        return;
+    }
+    for (; column != end; ++column) {
+        if (column->first) {
+            items_.push_back(column->first);
+        }
+    }
+}
+
+void CatalogBuilder::dispatch() {
+    QVX_DBO_ItemList::HeadMap::iterator position;
+    QVX_DBO_ItemList::HeadMap::iterator end;
+    if (!list_->getMapHeadIterators(&position, &end)) {
+        return;
+    }
+    // Heads added behind the current one are visited too: a map's iterators survive insertion.
+    for (; position != end; ++position) {
+        QVX_DBO_ItemHead* head = position->second;
+        setCurrentHead(head);
+        for (const DispatchRow& row : dispatchRows()) {
+            if (head && applies(row, *head, headName_)) {
+                row.build(*this, *head);
+            }
+        }
+    }
+}
+
+QVX_DBO_ItemBasic* CatalogBuilder::addColumn(const strcItemId& id, const QString& refShortName,
+                                             const QString& defaultShortName, const QString& refLongName,
+                                             const QString& defaultLongName, int dim, int rich, int bitsDef,
+                                             int minChkLevel, int etypId, int lenVal, const strcItemId& referenceId,
+                                             int pos) {
+    auto* item = new QVX_DBO_ItemBasic(id, refShortName, defaultShortName, refLongName, defaultLongName, dim, rich,
+                                       bitsDef, minChkLevel, etypId, lenVal, head_, referenceId, pos);
+    item->setBits(catalogue_bit);
+    list_->addItem(item);
+    return item;
+}
+
+QVX_DBO_ItemHead* CatalogBuilder::addHeadLike(const QVX_DBO_ItemHead& model, const strcItemId& record, int bitsDef,
+                                              int etypId, int kwlId) {
+    int count = 0;
+    const int* extras = nullptr;
+    const int* codes = model.getSelList(&count, &extras);
+    auto* head = new QVX_DBO_ItemHead(record, model.getRefShortName(), model.getDefaultShortName(false),
+                                      model.getRefLongName(), model.getDefaultLongName(false), bitsDef,
+                                      model.getMinChkLevel(), etypId, model.getKwLen(), model.getKwh(), kwlId,
+                                      model.getKwlStr(), model.getMaxRec(), count, codes,
+                                      model.getSelStrList().data(), extras, model.getVersion());
+    head->setBits(catalogue_bit);
+    list_->addItem(head);
+    return head;
+}
+
+void CatalogBuilder::addAxisHeads() {
+    collectHeadItems();
+    if (items_.empty()) {
+        return;
+    }
+    const QVX_DBO_ItemHead& axis = *head_;
+    for (const auto& [record, etypId] : {std::pair{keys::axis_s, -10000027}, std::pair{keys::axis_bx, -10000028},
+                                         std::pair{keys::axis_p, -10000029}}) {
+        addHeadLike(axis, record, axis.getBitsDef(), etypId, axis.getKwlId());
+    }
+}
+
+void CatalogBuilder::addDesignItems() {
+    struct SplitItem {
+        const char* key;
+        int pos;
+        const char* newRefLongName;
+        const char* refLongName;
+    };
+    static constexpr SplitItem split_items[] = {
+        {"scn", 40, "@343B", "@342B"},  {"scvy", 41, "@343C", "@342C"}, {"scvz", 42, "@343D", "@342D"},
+        {"scmt", 43, "@343E", "@342E"}, {"scmy", 44, "@343F", "@342F"}, {"scmz", 45, "@343G", "@342G"},
+        {"scmb", 46, "@343H", "@342H"}, {"sct2", 47, "@343I", "@342I"},
+    };
+    static const QStringList level_only = {"tcf",  "sccomb", "scbn", "csigc", "csigt", "ctau",
+                                           "csgv", "csgr",   "cas",  "casl",  "ccw",   "csgd"};
+    collectHeadItems();
+    if (items_.empty()) {
+        return;
+    }
+    for (QVX_DBO_ItemBasic* item : items_) {
+        const QString key = item->getItemId().getItemName();
+        const bool referenced = item->getReferenceItemId().recordWord != 0;
+        const int level = referenced ? 111 : 95;
+        const auto referenceTo = [&](const QString& newKey) {
+            return referenced ? withItemKey(item->getReferenceItemId(), newKey) : strcItemId{};
+        };
+        if (level_only.contains(key)) {
+            item->setMinChkLevel(level);
+        } else if (const auto* split = std::find_if(std::begin(split_items), std::end(split_items),
+                                                    [&key](const SplitItem& s) { return key == s.key; });
+                   split != std::end(split_items)) {
+            const QString newKey = key + "__pl";
+            addColumn(withItemKey(headId_, newKey), item->getRefShortName(), item->getDefaultShortName(false),
+                      split->newRefLongName, item->getDefaultLongName(false), item->getDim(), item->getRich(),
+                      item->getBitsDef(), level, item->getEtypId(), item->getLenVal(), referenceTo(newKey),
+                      split->pos);
+            item->setMinChkLevel(level);
+            item->setRefLongName(split->refLongName);
+        } else if (key == "c2t") {
+            addColumn(withItemKey(headId_, "__c2t"), item->getRefShortName(), "c/t", "@342K",
+                      "c/t Stress dependant utilisation level", item->getDim(), item->getRich(), item->getBitsDef(),
+                      level, item->getEtypId(), 1, referenceTo("__c2t"), 48);
+            item->setMinChkLevel(level);
+        } else if (key == "class") {
+            addColumn(withItemKey(headId_, "__scl"), QString(), "|0:QKL|1:SCL", "@342N", "Cross section class", 0,
+                      item->getRich(), item->getBitsDef(), level, item->getEtypId(), 1, referenceTo("__scl"), 49);
+            item->setMinChkLevel(level);
+            item->setRefLongName("@342M");
+            item->setDefaultShortName("IND");
+        }
+    }
+    head_->setKwLen(design_record_words);
+}
+
+void CatalogBuilder::addReinforcementItems() {
+    static const QStringList copied = {"nr", "nq", "x", "vm", "asum", "ator", "asbmax"};
+    collectHeadItems();
+    if (items_.empty()) {
+        return;
+    }
+    QVX_DBO_ItemHead* first = head_;
+    const std::vector<QVX_DBO_ItemBasic*> items = items_;
+    addReinforcementLayers(first);
+    for (const auto& [record, second] : second_reinforcement_heads) {
+        if (record.recordWord != headId_.recordWord) {
+            continue;
+        }
+        QVX_DBO_ItemHead* copy =
+            addHeadLike(*first, second, first->getBitsDef() | not_completed_bit, first->getEtypId(), 0);
+        setCurrentHead(copy);
+        for (QVX_DBO_ItemBasic* item : items) {
+            if (copied.contains(item->getItemId().getItemName())) {
+                addColumn(withItemKey(second, item->getItemId().getItemName()), item->getRefShortName(),
+                          item->getDefaultShortName(false), item->getRefLongName(), item->getDefaultLongName(false),
+                          item->getDim(), item->getRich(), item->getBitsDef(), item->getMinChkLevel(),
+                          item->getEtypId(), item->getLenVal(), strcItemId{}, item->getPos());
+            }
+        }
+        items_ = items;
+        addReinforcementLayers(copy);
+        setCurrentHead(first);
+    }
+}

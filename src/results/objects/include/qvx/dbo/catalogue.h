@@ -1,0 +1,102 @@
+#pragma once
+
+// The item catalogue: every record head and column the library knows, read once per process from the
+// catalogue database ("qdbase.qdb") into the static item list and then completed by built-in builders.
+//
+// The catalogue database is a QDB file. Its version sits under key (-999, -999); every other key holds a
+// run of records: a head definition (type 1 or 2: key high, key-word string, two selector names, record key,
+// version), followed by its text records (type 4) and its item definitions (type 6, or 5 in the older
+// layout). An item's word position is the head's record length when the item is read, so items follow each
+// other in the record; docs/result-catalogue.md gives the record formats.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "qvx/dbo/item_id.h"
+
+class QVX_DBO_ItemBasic;
+class QVX_DBO_ItemHead;
+class QVX_DBO_ItemList;
+
+/// Reads the catalogue database open under `index` into `list` and runs the builders: 0 built, 1 without a
+/// list, 2 for a negative index (nothing read).
+int buildItemCatalog(QVX_DBO_ItemList* list, int index);
+
+/// The dimension code of an item of catalogue value type `valueType`: 2 and up the type itself, 1 -3, 0 -80
+/// (composite), -1 0, -2 -20, -3 -22, -4 -21, below -4 -99999 (no item).
+int dimOfValueType(int valueType);
+/// The default element-kind id of a record kind of key high `kwh` and key-word-list id `kwlId`.
+int kwlIdOfKwh(int kwh, int kwlId);
+/// The key-word-list id of a head definition with key-word string `kwlStr` ("LC", "DC", "LCD", a number,
+/// other text) under key high `kwh`; `keyHint` is negative when the key high holds only negative key lows.
+/// Load-case and design-case ids are entered in `qvx_dbo_getStaticCases_LC_DC()` with `kwh`.
+int kwlIdOfKwlStr(const std::string& kwlStr, int kwh, int keyHint);
+
+/// Everything a catalogue head is made of, in the order of the head's constructor.
+struct CatalogHeadDefinition {
+    strcItemId id;
+    QString refShortName;
+    QString defaultShortName;
+    QString refLongName;
+    QString defaultLongName;
+    int bitsDef = 0;
+    int minChkLevel = 511;
+    int etypId = -10000000;
+    int kwLen = 0;
+    int kwh = 0;
+    int kwlId = -10000000;
+    std::string kwlStr;
+    int maxRec = 0;
+    std::vector<int> selCodes;
+    std::vector<std::string> selNames;
+    std::vector<int> selExtras;
+    int version = 0;
+};
+
+/// The one place where the catalogue makes its heads: the class follows the head's record key (the layer,
+/// design, reinforcement, stress, result-set and spring heads have classes of their own), and the stress
+/// heads of constructed records read only their first records while scanning. Owned by the caller.
+QVX_DBO_ItemHead* makeCatalogHead(const CatalogHeadDefinition& definition);
+
+/// The state the dispatcher and the builders share while they complete the catalogue of one list.
+class CatalogBuilder {
+  public:
+    explicit CatalogBuilder(QVX_DBO_ItemList* list);
+
+    /// Runs the builders over every head of the list in id order, heads added on the way included.
+    void dispatch();
+
+    // Builders; each works on the current head.
+    void addAxisHeads();
+    void addDesignItems();
+    void addReinforcementItems();
+    void markBeamNumberItem();
+    void markElementNumberItems();
+    void fixSectSelection();
+    /// Gives every head of the list its key-low, internal-number and extremum items.
+    void addRecordSystemItems();
+
+    /// The current head's columns, in the order the head keeps them; empty when it has none.
+    void collectHeadItems();
+    void setCurrentHead(QVX_DBO_ItemHead* head);
+
+  private:
+    /// Constructs a column on the current head with the catalogue's bit and adds it to the list.
+    QVX_DBO_ItemBasic* addColumn(const strcItemId& id, const QString& refShortName, const QString& defaultShortName,
+                                 const QString& refLongName, const QString& defaultLongName, int dim, int rich,
+                                 int bitsDef, int minChkLevel, int etypId, int lenVal, const strcItemId& referenceId,
+                                 int pos);
+    /// Constructs a head like `model` under `record` and adds it to the list.
+    QVX_DBO_ItemHead* addHeadLike(const QVX_DBO_ItemHead& model, const strcItemId& record, int bitsDef, int etypId,
+                                  int kwlId);
+    /// The version and layer columns of a reinforcement head, from the source columns collected last.
+    void addReinforcementLayers(QVX_DBO_ItemHead* head);
+
+    QVX_DBO_ItemList* list_;
+    QVX_DBO_ItemHead* head_ = nullptr;
+    strcItemId headId_;
+    QString headName_;
+    int defaultEtypId_ = -10000000;
+    std::vector<QVX_DBO_ItemBasic*> items_;
+};

@@ -1,0 +1,252 @@
+// The catalogue the build compiles and ships: it loads into the static list, every builder finds what it
+// looks up, its items lie where the record layouts put them, and the load cases of a file are found.
+
+#include <gmock/gmock.h>
+#include <qvx/dbo/catalogue_table.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_list.h>
+#include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result.h>
+#include <qvx/q/run_data.h>
+
+#include "catalogue/compiler/record_positions.h"
+#include "dbo_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace qvx::dbo::test {
+namespace {
+
+namespace catalogue = qvx::dbo::catalogue;
+
+strcItemId id_of(const QString& text) {
+    strcItemId id;
+    id.setFromString(text);
+    return id;
+}
+
+QVX_DBO_ItemList& shipped() {
+    return *QVX_DBO_ItemList::getStaticPtList();
+}
+
+QVX_DBO_ItemHead* head(const char* name) {
+    return shipped().findHead(id_of(name));
+}
+
+QVX_DBO_ItemBasic* item(const QString& name) {
+    return shipped().findBasic(id_of(name));
+}
+
+int columnCount(QVX_DBO_ItemHead& head) {
+    QVX_DBO_ItemHeadDataDef::ItemMap::const_iterator column;
+    QVX_DBO_ItemHeadDataDef::ItemMap::const_iterator end;
+    return head.getMapBasicItemIterators(&column, &end) ? static_cast<int>(std::distance(column, end)) : 0;
+}
+
+TEST(ShippedCatalogue, LoadsWithTheExpectedVersion) {
+    ASSERT_GT(shipped().sizeHeadList(), 0);
+    EXPECT_EQ(shipped().checkVersionQdbase(), 0);
+}
+
+TEST(ShippedCatalogue, ItemsLieWhereTheRecordLayoutsPutThem) {
+    for (const catalogue::RecordPosition& expected : catalogue::recordPositions()) {
+        const QString name = QString("%1.%2").arg(expected.record, expected.item);
+        QVX_DBO_ItemBasic* column = item(name);
+        ASSERT_NE(column, nullptr) << name.toStdString();
+        EXPECT_EQ(column->getPos(), static_cast<int>(expected.word)) << name.toStdString();
+    }
+}
+
+TEST(ShippedCatalogue, ReinforcementHeadsGainTheirLayerColumns) {
+    QVX_DBO_ItemHead* rfc = head("beam_rfc");
+    QVX_DBO_ItemHead* second = head("beam_r_0");
+    ASSERT_NE(rfc, nullptr);
+    ASSERT_NE(second, nullptr);
+    constexpr int catalogued = 9;
+    constexpr int derived = 1 + 30 + 2 + 1 + 45;
+    constexpr int system = 3;
+    EXPECT_EQ(rfc->getKwLen(), 314);
+    EXPECT_EQ(columnCount(*rfc), catalogued + derived + system);
+    EXPECT_EQ(second->getKwLen(), 314);
+    EXPECT_EQ(columnCount(*second), 7 + derived + system);
+    EXPECT_EQ(second->getBitsDef() & 0x20000, 0x20000);
+    EXPECT_EQ(second->getKwlId(), 0);
+    struct Derived {
+        const char* name;
+        int pos;
+        int lenVal;
+        int level;
+        const char* refLongName;
+    };
+    for (const Derived& d : {Derived{"beam_rfc.__vers", 79, 1, 127, "@D3D32"},
+                             Derived{"beam_rfc.asl__a[3]", 85, 1, 127, "@3D33 3"},
+                             Derived{"beam_rfc.asl__typ[2]", 98, 3, 127, "@3D34 2"},
+                             Derived{"beam_rfc.asl[9]", 14, 10, 127, "@3D35 9"},
+                             Derived{"beam_rfc.vm__neg", 81, 1, 95, "@3D37"},
+                             Derived{"beam_rfc.asb__derr", 122, 12, 95, "@3D38"},
+                             Derived{"beam_rfc.asb__err[14]", 302, 12, 95, "@3D39 14"},
+                             Derived{"beam_rfc.asb__max[1]", 20, 1, 95, "@3D3B 1"},
+                             Derived{"beam_r_0.asb__tor[2]", 21, 1, 95, "@3D3A 2"},
+                             Derived{"beam_r_0.nq", 1, 1, -1, ""}}) {
+        SCOPED_TRACE(d.name);
+        QVX_DBO_ItemBasic* column = item(d.name);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->getPos(), d.pos);
+        EXPECT_EQ(column->getLenVal(), d.lenVal);
+        if (d.level > 0) {
+            EXPECT_EQ(column->getMinChkLevel(), d.level);
+            EXPECT_EQ(column->getRefLongName(), d.refLongName);
+        }
+        EXPECT_FALSE(column->hasReference());
+    }
+    EXPECT_EQ(item("beam_rfc.asl__typ[0]")->getDim(), -22);
+    EXPECT_EQ(item("beam_rfc.asb__tor[0]")->getDefaultShortName(false), "asb_t0");
+    EXPECT_EQ(item("beam_rfc.vm__pos")->getDefaultShortName(false), "+vm");
+    EXPECT_EQ(item("beam_rfc.vm__neg")->getDefaultLongName(false), "Shift rule (not considered in reinforcement");
+    EXPECT_EQ(item("beam_rfc.asbmax")->getMinChkLevel(), 95);
+}
+
+TEST(ShippedCatalogue, ReinforcementColumnsReferToTheLargestValues) {
+    EXPECT_EQ(item("beam_rfc.asum")->getReferenceItemId(), id_of("rfc_max.asum"));
+    EXPECT_EQ(head("rfc_max")->getMaxRec(), 1);
+    EXPECT_EQ(head("beam_rfc")->getSel(1), -99999902);
+}
+
+TEST(ShippedCatalogue, DesignHeadsGainTheirSplitColumns) {
+    QVX_DBO_ItemHead* design = head("beam_des");
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->getKwLen(), 50);
+    EXPECT_EQ(design->getSel(1), -99999906);
+    for (const auto& [name, pos] : {std::pair{"beam_des.scn__pl", 40}, std::pair{"beam_des.sct2__pl", 47},
+                                    std::pair{"beam_des.__c2t", 48}, std::pair{"beam_des.__scl", 49}}) {
+        ASSERT_NE(item(name), nullptr) << name;
+        EXPECT_EQ(item(name)->getPos(), pos) << name;
+        EXPECT_EQ(item(name)->getMinChkLevel(), 95) << name;
+    }
+    EXPECT_EQ(item("beam_des.scmy__pl")->getRefLongName(), "@343F");
+    EXPECT_EQ(item("beam_des.scmy")->getRefLongName(), "@342F");
+    EXPECT_EQ(item("beam_des.class")->getDefaultShortName(false), "IND");
+    EXPECT_EQ(item("beam_des.class")->getRefLongName(), "@342M");
+    EXPECT_EQ(item("beam_des.tcf")->getMinChkLevel(), 95);
+    EXPECT_EQ(item("beam_des.__scl")->getDim(), 0);
+}
+
+TEST(ShippedCatalogue, AxisHeadsAreCopiedWhole) {
+    QVX_DBO_ItemHead* axis = head("axis");
+    ASSERT_NE(axis, nullptr);
+    for (const auto& [name, kind] : {std::pair{"axis__s", -10000027}, std::pair{"axis__bx", -10000028},
+                                     std::pair{"axis__p", -10000029}}) {
+        QVX_DBO_ItemHead* copy = head(name);
+        ASSERT_NE(copy, nullptr) << name;
+        EXPECT_EQ(copy->getEtypId(), kind);
+        EXPECT_EQ(copy->getKwh(), axis->getKwh());
+        EXPECT_EQ(copy->getKwlId(), axis->getKwlId());
+        EXPECT_EQ(copy->getDefaultLongName(false), axis->getDefaultLongName(false));
+        EXPECT_NE(item(QString(name) + ".___inr"), nullptr);
+    }
+}
+
+TEST(ShippedCatalogue, QuadForceAndLayerColumnsExist) {
+    for (const char* name : {"quad_for.nx", "quad_for.ny", "quad_for.nxy", "quad_for.mxx", "quad_for.myy",
+                             "quad_for.mxy", "quad_for.vx", "quad_for.vy", "quad_nfo.vy", "quad_rla.sigx",
+                             "quad_rla.sigy", "quad_rla.tau"}) {
+        EXPECT_NE(item(name), nullptr) << name;
+    }
+}
+
+TEST(ShippedCatalogue, RegistersTheCaseKeysOfItsRecords) {
+    shipped();
+    const auto* cases = qvx_dbo_getStaticCases_LC_DC();
+    for (const std::pair<int, int>& expected : {std::pair{-10000072, 24}, std::pair{-10000073, 24},
+                                               std::pair{-10000072, 102}, std::pair{-10000074, 106},
+                                               std::pair{-10000075, 106}, std::pair{-10000072, 210}}) {
+        EXPECT_TRUE(cases->contains(expected)) << expected.first << ", " << expected.second;
+    }
+}
+
+class CasePresence : public DboTest {};
+
+TEST_F(CasePresence, LoadCasesAreFoundUnderTheCataloguedKeys) {
+    const int with = open(QdbFixture().record(24, 3, {1, 0, 0, 0}));
+    const int without = open(QdbFixture().record(20, 0, {1, 1, 0, 0, 0, 0, 0}));
+    int error = -1;
+    EXPECT_TRUE(qvx_dbo_hasLC(with, &error));
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(qvx_dbo_hasLC0(with, &error));
+    EXPECT_FALSE(qvx_dbo_hasDC(with, &error));
+    EXPECT_FALSE(qvx_dbo_hasLC(without, &error));
+}
+
+TEST_F(CasePresence, WithoutTheCatalogueFileNoCaseIsFound) {
+    // In a process of its own, whose static list has not read the shipped catalogue yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int with = open(QdbFixture().record(24, 3, {1, 0, 0, 0}));
+    const std::filesystem::path empty = next_path().replace_extension();
+    std::filesystem::create_directories(empty);
+    EXPECT_EXIT(
+        {
+            q::set_run_data_folder(empty);
+            const bool found = qvx_dbo_hasLC(with, nullptr);
+            std::exit(!found && shipped().sizeHeadList() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+class CantileverByName : public DboTest {
+  protected:
+    /// The values of the columns of `names` in the beam results view, line by line.
+    std::vector<std::vector<float>> readBeamResults(QVX_DBO_ItemList& list, const std::vector<const char*>& names) {
+        std::list<QVX_DBO_Item*> items;
+        EXPECT_GT(list.read("beam_for.nr,x,n,my", nullptr, nullptr, &items, false, 0), 0);
+        QVX_DBO_ItemHead* results = list.findHead(id_of("beam_for"));
+        QVX_DBO_Result* view = results ? results->getPtResults() : nullptr;
+        std::vector<std::vector<float>> lines;
+        if (!view) {
+            ADD_FAILURE() << "no view";
+            return lines;
+        }
+        const int columns = std::abs(view->initOutput());
+        for (int line = 0; line < view->sizeLines(); ++line) {
+            std::vector<float> values;
+            for (const char* name : names) {
+                for (int column = 0; column < columns; ++column) {
+                    const QVX_DBO_ColumnProp* prop = view->getOutputProp(column);
+                    if (prop && prop->getItemId() == id_of(name)) {
+                        values.push_back(view->getValuePt(line, *prop)->f);
+                    }
+                }
+            }
+            lines.push_back(values);
+        }
+        return lines;
+    }
+};
+
+TEST_F(CantileverByName, BeamForcesReadThroughTheShippedCatalogue) {
+    QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
+    QVX_DBO_ItemList list(&db);
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto lines = readBeamResults(list, {"beam_for.nr", "beam_for.x", "beam_for.n", "beam_for.my"});
+        ASSERT_EQ(lines.size(), 8U);  // two stations of each of the four beams of 1 m
+        for (const std::vector<float>& line : lines) {
+            ASSERT_EQ(line.size(), 4U);
+            const float along = static_cast<float>(std::bit_cast<std::int32_t>(line[0]) - 1) + line[1];
+            EXPECT_FLOAT_EQ(line[2], 5.0f);
+            EXPECT_NEAR(line[3], -10.0f * (4.0f - along), 1e-4f);
+        }
+    };
+    check("as catalogued");
+    QVX_DBO_ItemBasic* moment = list.findBasic(id_of("beam_for.my"));
+    ASSERT_NE(moment, nullptr);
+    moment->setDefaultShortName("moment");
+    moment->setRefLongName("@3D30");
+    check("after renaming");
+    EXPECT_EQ(item("beam_for.my")->getDefaultShortName(false), "my");
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
