@@ -5,31 +5,46 @@
 #include <vector>
 
 #include "qvx/dbo/catalogue.h"
-#include "qvx/dbo/item_head.h"
+#include "qvx/dbo/item_head_kinds.h"
+#include "qvx/dbo/item_head_special.h"
 #include "qvx/dbo/item_keys.h"
 
 namespace {
 
 namespace keys = qvx::dbo::record_keys;
 
-using HeadFactory = QVX_DBO_ItemHead* (*)(const CatalogHeadDefinition&);
+namespace ids = qvx::dbo::head_ids;
 
-/// A head of class `Head`, which takes the arguments of the plain head's constructor.
+using HeadFactory = QVX_DBO_ItemHead* (*)(const QVX_DBO_HeadArgs&);
+
+QVX_DBO_ItemHead* plainHead(const QVX_DBO_HeadArgs& d) {
+    return new QVX_DBO_ItemHead(d.id, d.refShortName, d.defaultShortName, d.refLongName, d.defaultLongName, d.bitsDef,
+                                d.minChkLevel, d.etypId, d.kwLen, d.kwh, d.kwlId, d.kwlStr, d.maxRec, d.nSel,
+                                d.selCodes, d.selNames, d.selExtras, d.version);
+}
+
 template <class Head>
-QVX_DBO_ItemHead* makeHead(const CatalogHeadDefinition& d) {
-    return new Head(d.id, d.refShortName, d.defaultShortName, d.refLongName, d.defaultLongName, d.bitsDef,
-                    d.minChkLevel, d.etypId, d.kwLen, d.kwh, d.kwlId, d.kwlStr.c_str(), d.maxRec,
-                    static_cast<int>(d.selCodes.size()), d.selCodes.data(), d.selNames.data(), d.selExtras.data(),
-                    d.version);
+QVX_DBO_ItemHead* makeHead(const QVX_DBO_HeadArgs& d) {
+    return new Head(d);
 }
 
 struct HeadClass {
-    std::array<strcItemId, 6> records;  ///< zero ids fill a row
+    std::array<strcItemId, 8> records;  ///< zero ids fill a row
     HeadFactory make;
 };
 
 // The record keys whose heads have a class of their own. A record key missing here gets a plain head.
 const std::vector<HeadClass> head_classes = {
+    {{ids::quad_rei}, &makeHead<QVX_DBO_ItemHeadQUAD_REI>},
+    {{ids::quad_nri}, &makeHead<QVX_DBO_ItemHeadQUAD_NRI>},
+    {{ids::rset}, &makeHead<QVX_DBO_ItemHeadRSET>},
+    {{ids::spri_res}, &makeHead<QVX_DBO_ItemHeadSPRI_RES>},
+    {{ids::beam_des, ids::bsct_des, ids::trus_des, ids::beam_de0, ids::bsct_de0, ids::trus_de0},
+     &makeHead<QVX_DBO_ItemHeadBEAM_DES>},
+    {{ids::beam_rfc, ids::bsct_rfc, ids::trus_rfc, ids::cabl_rfc}, &makeHead<QVX_DBO_ItemHeadBEAM_RFC>},
+    {{ids::beam_stc, ids::bsct_stc, ids::trus_stc, ids::cabl_stc, ids::beam_str, ids::bsct_str, ids::trus_str,
+      ids::cabl_str},
+     &makeHead<QVX_DBO_ItemHeadBEAM_STR>},
 };
 
 /// Stress heads of constructed records: every record is read, and a scan stops after the first ones.
@@ -49,14 +64,14 @@ HeadFactory factoryOf(const strcItemId& id) {
             return row.make;
         }
     }
-    return &makeHead<QVX_DBO_ItemHead>;
+    return &plainHead;
 }
 
 }  // namespace
 
-QVX_DBO_ItemHead* makeCatalogHead(const CatalogHeadDefinition& definition) {
+QVX_DBO_ItemHead* makeCatalogHead(const QVX_DBO_HeadArgs& definition) {
     const bool constructed = isOneOf(definition.id, constructed_stress_heads);
-    CatalogHeadDefinition adjusted = definition;
+    QVX_DBO_HeadArgs adjusted = definition;
     if (constructed || isOneOf(definition.id, stress_heads)) {
         adjusted.maxRec = 0;
     }

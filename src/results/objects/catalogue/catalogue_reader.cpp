@@ -11,7 +11,7 @@
 #include "database/qdb_calls.h"
 #include "qvx/dbo/catalogue.h"
 #include "qvx/dbo/item_basic.h"
-#include "qvx/dbo/item_head.h"
+#include "qvx/dbo/item_head_kinds.h"
 #include "qvx/dbo/item_keys.h"
 #include "qvx/dbo/item_list.h"
 #include "catalogue/catalogue_reader.h"
@@ -246,7 +246,15 @@ void CatalogReader::finishHead() {
             selectors_[0].code = -99999901;
         }
     }
-    CatalogHeadDefinition definition;
+    std::vector<int> codes;
+    std::vector<std::string> names;
+    std::vector<int> extras;
+    for (int s = 0; s < count; ++s) {
+        codes.push_back(selectors_[s].code);
+        names.push_back(selectors_[s].name);
+        extras.push_back(selectors_[s].extra);
+    }
+    QVX_DBO_HeadArgs definition;
     definition.id = headId_;
     definition.refShortName = refShortName_;
     definition.defaultShortName = defaultShortName_;
@@ -257,13 +265,12 @@ void CatalogReader::finishHead() {
     definition.etypId = etypId_;
     definition.kwh = kwh_;
     definition.kwlId = kwlId_;
-    definition.kwlStr = kwlStr_;
+    definition.kwlStr = kwlStr_.c_str();
     definition.maxRec = headId_ == qvx::dbo::head_ids::beam_rf0 ? 1 : maxRec_;
-    for (int s = 0; s < count; ++s) {
-        definition.selCodes.push_back(selectors_[s].code);
-        definition.selNames.push_back(selectors_[s].name);
-        definition.selExtras.push_back(selectors_[s].extra);
-    }
+    definition.nSel = count;
+    definition.selCodes = codes.data();
+    definition.selNames = names.data();
+    definition.selExtras = extras.data();
     definition.version = version_;
     head_ = makeCatalogHead(definition);
     list_->addItem(head_);

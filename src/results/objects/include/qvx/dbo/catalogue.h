@@ -18,6 +18,7 @@
 class QVX_DBO_ItemBasic;
 class QVX_DBO_ItemHead;
 class QVX_DBO_ItemList;
+struct QVX_DBO_HeadArgs;
 
 /// Reads the catalogue database open under `index` into `list` and runs the builders: 0 built, 1 without a
 /// list, 2 for a negative index (nothing read).
@@ -33,31 +34,10 @@ int kwlIdOfKwh(int kwh, int kwlId);
 /// Load-case and design-case ids are entered in `qvx_dbo_getStaticCases_LC_DC()` with `kwh`.
 int kwlIdOfKwlStr(const std::string& kwlStr, int kwh, int keyHint);
 
-/// Everything a catalogue head is made of, in the order of the head's constructor.
-struct CatalogHeadDefinition {
-    strcItemId id;
-    QString refShortName;
-    QString defaultShortName;
-    QString refLongName;
-    QString defaultLongName;
-    int bitsDef = 0;
-    int minChkLevel = 511;
-    int etypId = -10000000;
-    int kwLen = 0;
-    int kwh = 0;
-    int kwlId = -10000000;
-    std::string kwlStr;
-    int maxRec = 0;
-    std::vector<int> selCodes;
-    std::vector<std::string> selNames;
-    std::vector<int> selExtras;
-    int version = 0;
-};
-
 /// The one place where the catalogue makes its heads: the class follows the head's record key (the layer,
 /// design, reinforcement, stress, result-set and spring heads have classes of their own), and the stress
 /// heads of constructed records read only their first records while scanning. Owned by the caller.
-QVX_DBO_ItemHead* makeCatalogHead(const CatalogHeadDefinition& definition);
+QVX_DBO_ItemHead* makeCatalogHead(const QVX_DBO_HeadArgs& definition);
 
 /// The state the dispatcher and the builders share while they complete the catalogue of one list.
 class CatalogBuilder {

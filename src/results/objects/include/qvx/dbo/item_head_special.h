@@ -1,0 +1,126 @@
+#pragma once
+
+// Record heads whose records need more than the plain head's reading:
+// - `QVX_DBO_ItemHeadRSET` makes its heads and columns from the result sets of the database (one head
+//   "rst_<number>" per set, its columns and four fixed items), again whenever the database changed;
+// - `QVX_DBO_ItemHeadSECT__AK`, `SECT__PT`, `SECT__SP` accept a section-result record by the signs of its
+//   words 1 and 2 and the flag bits of word 2, as the selection bits of the item they were made from ask;
+// - `QVX_DBO_ItemHeadSLVL__RS` and `QVX_DBO_ItemHeadSPRI_RES` complete a copy of each record (storey levels
+//   to 21 words, springs to 53 words with the spring's local axes) before the plain head reads it.
+//
+// Every head answers as the plain head: 0 taken, -2 skipped, 4 no more records of the key. A copy shares the
+// definition and has its own private data.
+
+#include <vector>
+
+#include "qvx/dbo/item_head_kinds.h"
+#include "qvx/dbo/qdb.h"
+
+class QVX_DBO_ElemRset;
+class QVX_DBO_ElemSpri;
+class QVX_DBO_ItemList;
+
+class QVX_DBO_ItemHeadRSETData : public QVX_DBO_ItemHeadData {
+  public:
+    using QVX_DBO_ItemHeadData::QVX_DBO_ItemHeadData;
+    std::unique_ptr<QVX_DBO_ItemData> clone() const override;
+
+    QVX_DBO_ElemRset* sets = nullptr;  ///< not owned
+    std::vector<strcQdbUp> definedAt;  ///< the database's update list at the last definition
+
+  protected:
+    QVX_DBO_ItemHeadRSETData(const QVX_DBO_ItemHeadRSETData&) = default;
+};
+
+class QVX_DBO_ItemHeadRSET : public QVX_DBO_ItemHead {
+  public:
+    explicit QVX_DBO_ItemHeadRSET(const QVX_DBO_HeadArgs& args = {});
+    explicit QVX_DBO_ItemHeadRSET(QVX_DBO_ItemHeadRSET* origin);
+    QVX_DBO_ItemHeadRSET(const QVX_DBO_ItemHeadRSET& other) = default;
+    QVX_DBO_ItemHeadRSET& operator=(const QVX_DBO_ItemHeadRSET& other) = default;
+
+    QVX_DBO_Item* newRef() override;
+    /// Defines the result sets in the head's own list, then the plain head's check.
+    bool generalScan(int mode) override;
+
+    /// Makes or updates the heads and columns of the database's result sets in `list`. Unchanged since the
+    /// last definition: true at once. Without a list false; without readable result sets every result-set item
+    /// has status 1201 and the answer is false; false also when the list refuses a new head.
+    bool define(QVX_DBO_ItemList* list);
+
+  private:
+    QVX_DBO_ItemHeadRSETData& rsetData() const { return static_cast<QVX_DBO_ItemHeadRSETData&>(*getPtData()); }
+    /// The head of result set `index` in `list`, made when missing; null when the list refuses it.
+    QVX_DBO_ItemHead* setHead(QVX_DBO_ItemList* list, int index);
+    void defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, int index, const strcErrUp& status);
+    void defineFixedItems(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, const strcErrUp& status);
+};
+
+/// The section-result heads: `Family` is the class id (-19 "SECT__AK", -6 "SECT__PT", -5 "SECT__SP").
+template <int Family>
+class QVX_DBO_ItemHeadSection : public QVX_DBO_ItemHead {
+  public:
+    explicit QVX_DBO_ItemHeadSection(const QVX_DBO_HeadArgs& args = {});
+    explicit QVX_DBO_ItemHeadSection(QVX_DBO_ItemHeadSection* origin);
+    QVX_DBO_ItemHeadSection(const QVX_DBO_ItemHeadSection& other) = default;
+    QVX_DBO_ItemHeadSection& operator=(const QVX_DBO_ItemHeadSection& other) = default;
+
+    QVX_DBO_Item* newRef() override;
+    /// The plain head's scan, then the acceptance test.
+    int scan(strcDBO_Qdb_Get& request) override;
+    /// The same as `scan`: a record is read only when the test accepts it.
+    int read(strcDBO_Qdb_Get& request) override;
+
+    /// Whether a record with words 1 and 2 is accepted under the selection bits `bits`.
+    static bool accepts(std::int32_t word1, std::int32_t word2, int bits);
+};
+
+using QVX_DBO_ItemHeadSECT__AK = QVX_DBO_ItemHeadSection<-19>;
+using QVX_DBO_ItemHeadSECT__PT = QVX_DBO_ItemHeadSection<-6>;
+using QVX_DBO_ItemHeadSECT__SP = QVX_DBO_ItemHeadSection<-5>;
+
+extern template class QVX_DBO_ItemHeadSection<-19>;
+extern template class QVX_DBO_ItemHeadSection<-6>;
+extern template class QVX_DBO_ItemHeadSection<-5>;
+
+/// Storey-level results, completed to 21 words.
+class QVX_DBO_ItemHeadSLVL__RS : public QVX_DBO_ItemHeadCompleting {
+  public:
+    explicit QVX_DBO_ItemHeadSLVL__RS(const QVX_DBO_HeadArgs& args = {});
+    explicit QVX_DBO_ItemHeadSLVL__RS(QVX_DBO_ItemHeadSLVL__RS* origin);
+    QVX_DBO_Item* newRef() override;
+
+  protected:
+    Completion complete(strcDBO_Qdb_Get& request, bool forScan) override;
+};
+
+class QVX_DBO_ItemHeadSPRI_RESData : public QVX_DBO_ItemHeadCompletionData {
+  public:
+    using QVX_DBO_ItemHeadCompletionData::QVX_DBO_ItemHeadCompletionData;
+    std::unique_ptr<QVX_DBO_ItemData> clone() const override;
+
+    QVX_DBO_ElemSpri* springs = nullptr;  ///< not owned
+
+  protected:
+    QVX_DBO_ItemHeadSPRI_RESData(const QVX_DBO_ItemHeadSPRI_RESData&) = default;
+};
+
+/// Spring results, completed to 53 words with the spring's local axes.
+class QVX_DBO_ItemHeadSPRI_RES : public QVX_DBO_ItemHeadCompleting {
+  public:
+    explicit QVX_DBO_ItemHeadSPRI_RES(const QVX_DBO_HeadArgs& args = {});
+    explicit QVX_DBO_ItemHeadSPRI_RES(QVX_DBO_ItemHeadSPRI_RES* origin);
+    QVX_DBO_Item* newRef() override;
+    /// Fetches the springs through the head's own list, then the plain head's check.
+    bool generalScan(int mode) override;
+    /// Whether the database of `list` has springs with their local axes.
+    bool define(QVX_DBO_ItemList* list);
+
+  protected:
+    Completion complete(strcDBO_Qdb_Get& request, bool forScan) override;
+
+  private:
+    QVX_DBO_ItemHeadSPRI_RESData& springData() const {
+        return static_cast<QVX_DBO_ItemHeadSPRI_RESData&>(*getPtData());
+    }
+};

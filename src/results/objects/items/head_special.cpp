@@ -1,0 +1,334 @@
+// Record heads of result sets, section results, storey levels and springs.
+
+#include "qvx/dbo/item_head_special.h"
+
+#include <qvx/dbo/record_completion.h>
+
+#include "qvx/dbo/elem_rset.h"
+#include "qvx/dbo/elem_spri.h"
+#include "qvx/dbo/item_basic.h"
+#include "qvx/dbo/item_list.h"
+#include "qvx/dbo/item_record.h"
+
+namespace {
+
+constexpr int catalogue_bit = 0x10000;
+constexpr int code_present = 2;
+constexpr int code_no_element_field = 1201;
+constexpr int unscanned = 9999;
+constexpr int result_set_level = 1150;
+constexpr int result_set_kind = -10000025;
+constexpr int load_cases = -10000072;
+constexpr int result_set_key_high = 188;
+constexpr int number_information = 1;
+constexpr int local_axes_information = 128;
+constexpr int storey_level_words = 21;
+constexpr int spring_words = 53;
+constexpr int record_skipped = -2;
+
+/// The definition a head's constructor makes of `a`, through the head's `make`.
+template <class Make>
+std::shared_ptr<QVX_DBO_ItemHeadDataDef> definitionOf(const QVX_DBO_HeadArgs& a, Make make) {
+    return make(a.id, a.refShortName, a.defaultShortName, a.refLongName, a.defaultLongName, a.bitsDef,
+                a.minChkLevel, a.etypId, a.kwLen, a.kwh, a.kwlId, a.kwlStr, a.maxRec, a.nSel, a.selCodes, a.selNames,
+                a.selExtras, a.version);
+}
+
+/// The update number of the result sets' key (188, 0) in a database's update list; -99999 without one.
+int resultSetUpdateNo(const std::vector<strcQdbUp>& updates) {
+    for (const strcQdbUp& entry : updates) {
+        if (entry.kwh == result_set_key_high && entry.kwl == 0) {
+            return entry.updateNo;
+        }
+    }
+    return -99999;
+}
+
+strcItemId withItemKey(const strcItemId& record, const QString& key) {
+    strcItemId id = record.head();
+    id.setItemKey(key);
+    return id;
+}
+
+}  // namespace
+
+// Result sets.
+
+std::unique_ptr<QVX_DBO_ItemData> QVX_DBO_ItemHeadRSETData::clone() const {
+    return std::unique_ptr<QVX_DBO_ItemData>(new QVX_DBO_ItemHeadRSETData(*this));
+}
+
+QVX_DBO_ItemHeadRSET::QVX_DBO_ItemHeadRSET(const QVX_DBO_HeadArgs& args)
+    : QVX_DBO_ItemHead(definitionOf(args, &makeDefinition), std::make_unique<QVX_DBO_ItemHeadRSETData>(),
+                       head_rset_class) {}
+
+QVX_DBO_ItemHeadRSET::QVX_DBO_ItemHeadRSET(QVX_DBO_ItemHeadRSET* origin)
+    : QVX_DBO_ItemHead(nullptr, std::make_unique<QVX_DBO_ItemHeadRSETData>(origin), head_rset_class) {}
+
+QVX_DBO_Item* QVX_DBO_ItemHeadRSET::newRef() {
+    return new QVX_DBO_ItemHeadRSET(this);
+}
+
+bool QVX_DBO_ItemHeadRSET::generalScan(int mode) {
+    define(getPtList());
+    return QVX_DBO_ItemHead::generalScan(mode);
+}
+
+bool QVX_DBO_ItemHeadRSET::define(QVX_DBO_ItemList* list) {
+    if (!list) {
+        return false;
+    }
+    QVX_DBO_ItemHeadRSETData& data = rsetData();
+    data.sets = list->getDatabase() ? list->getDatabase()->getElemRset() : nullptr;
+    const bool readable = data.sets && data.sets->initInformation(number_information);
+    int updateNo = -99999;
+    if (readable) {
+        std::vector<strcQdbUp> updates = data.sets->getCurUp();
+        if (updates == data.definedAt) {
+            return true;
+        }
+        updateNo = resultSetUpdateNo(updates);
+        data.definedAt = std::move(updates);
+    }
+    strcErrUp status;
+    status.error = code_no_element_field;
+    status.chkLevel = getNewInputLevel();
+    status.updateNo = updateNo;
+    status.savedError = unscanned;
+    setErrUpScan(status);
+    // Every result-set item is undefined until it is defined again.
+    const strcItemId prefix = strcItemId::of("rst_");
+    QVX_DBO_ItemList::HeadMap::iterator head;
+    QVX_DBO_ItemList::HeadMap::iterator headsEnd;
+    for (bool any = list->getMapHeadIterators(1, prefix, &head, &headsEnd); any && head != headsEnd; ++head) {
+        head->second->setErrUpScan(status);
+    }
+    QVX_DBO_ItemList::BasicMap::iterator item;
+    QVX_DBO_ItemList::BasicMap::iterator itemsEnd;
+    for (bool any = list->getMapBasicIterators(1, prefix, &item, &itemsEnd); any && item != itemsEnd; ++item) {
+        item->second->setErrUpScan(status);
+    }
+    if (!readable) {
+        return false;
+    }
+    status.error = code_present;
+    status.savedError = code_present;
+    setErrUpScan(status);
+    for (int index = 0; index < data.sets->getAnz(); ++index) {
+        QVX_DBO_ItemHead* setHead = this->setHead(list, index);
+        if (!setHead) {
+            return false;
+        }
+        defineColumns(list, setHead, index, status);
+        defineFixedItems(list, setHead, status);
+        setHead->setErrUpScan(status);
+    }
+    return true;
+}
+
+QVX_DBO_ItemHead* QVX_DBO_ItemHeadRSET::setHead(QVX_DBO_ItemList* list, int index) {
+    QVX_DBO_ElemRset& sets = *rsetData().sets;
+    const int nr = sets.getNr(-index);
+    const strcItemId id = sets.getHeadId(nr);
+    const int words = sets.getNumberOfItems(nr) + 1;
+    if (QVX_DBO_ItemHead* existing = list->findHead(id)) {
+        existing->setDefaultLongName(sets.getTitle(nr, -1));
+        existing->setKwLen(words);
+        return existing;
+    }
+    const int noCondition[6] = {nr, -99999900, -99999900, -99999900, -99999900, -99999900};
+    const int positions[6] = {};
+    const std::string names[6];
+    auto* head = new QVX_DBO_ItemHead(id, QString(), sets.getNrAsString(nr), QString(), sets.getTitle(nr, -1),
+                                      catalogue_bit, result_set_level, result_set_kind, words, result_set_key_high,
+                                      load_cases, "LC", 0, 1, noCondition, names, positions, 0);
+    int code = 0;
+    if (list->addHead(head, true, &code) != head) {
+        delete head;
+        return nullptr;
+    }
+    return head;
+}
+
+void QVX_DBO_ItemHeadRSET::defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, int index,
+                                         const strcErrUp& status) {
+    QVX_DBO_ElemRset& sets = *rsetData().sets;
+    const int nr = sets.getNr(-index);
+    for (int p = 0; p < sets.getNumberOfItems(nr); ++p) {
+        const QString shortName = sets.getItemShortName(nr, p);
+        const strcItemId id = withItemKey(head->getItemId(), shortName.left(16));
+        const strcItemId reference = sets.getItemReferenceId(nr, p);
+        QString longName = QString("%1 : %2").arg(reference.getRecordName(), reference.getItemName());
+        if (const QString selection = sets.getItemSelectionAsString(nr, p, list->getLangua()); !selection.isEmpty()) {
+            longName += " - " + selection;
+        }
+        const int dim = sets.getItemDim(nr, p);
+        QVX_DBO_ItemBasic* item = list->findBasic(id);
+        if (item) {
+            item->setDefaultShortName(shortName);
+            item->setDefaultLongName(longName);
+            item->setDim(dim);
+            item->setPos(p + 1);
+        } else {
+            item = new QVX_DBO_ItemBasic(id, QString(), shortName, QString(), longName, dim, 0, 0, result_set_level,
+                                         result_set_kind, 1, head, strcItemId{}, p + 1);
+            item->setBits(catalogue_bit);
+            item->setHead(head);
+            list->addItem(item);
+        }
+        item->setErrUpScan(status);
+    }
+}
+
+void QVX_DBO_ItemHeadRSET::defineFixedItems(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head,
+                                            const strcErrUp& status) {
+    const strcItemId record = head->getItemId();
+    const auto ensure = [&](const char* key, auto make) {
+        const strcItemId id = withItemKey(record, QString::fromLatin1(key));
+        QVX_DBO_ItemBasic* item = list->findBasic(id);
+        if (!item) {
+            item = make(id);
+            item->setBits(catalogue_bit);
+            item->setHead(head);
+            list->addItem(item);
+        }
+        item->setErrUpScan(status);
+    };
+    ensure("id", [&](const strcItemId& id) {
+        return new QVX_DBO_ItemBasic(id, QString(), "RSET", QString(), "|0:Id des ResultSet|1:Id of result set", -21,
+                                     0, 0, result_set_level, result_set_kind, 1, head, strcItemId{}, 0);
+    });
+    ensure("__kwl", [&](const strcItemId& id) {
+        return new QVX_DBO_ItemKwl(id, QString(), QVX_DBO_ItemHead::shortNameOfKwlId(load_cases), QString(),
+                                   QVX_DBO_ItemHead::longNameOfKwlId(load_cases),
+                                   QVX_DBO_ItemHead::dimOfKwlId(load_cases), 0, 0, result_set_level, load_cases, 1,
+                                   head, strcItemId{});
+    });
+    ensure("___inr", [&](const strcItemId& id) {
+        return new QVX_DBO_ItemInr(id, QString(), "INR", QString(), "|0:Interne Nummer|1:internal number", 0, 0, 0,
+                                   result_set_level, result_set_kind, 1, head, strcItemId{});
+    });
+    ensure("__extr", [&](const strcItemId& id) {
+        return new QVX_DBO_ItemBasic(id, QString(), "Extr", QString(),
+                                     "|0:Bezeichnung des Extremums|1:Designation of extrema", -22, 0, 0,
+                                     result_set_level, result_set_kind, 64, head, strcItemId{}, 0);
+    });
+}
+
+// Section results.
+
+template <int Family>
+QVX_DBO_ItemHeadSection<Family>::QVX_DBO_ItemHeadSection(const QVX_DBO_HeadArgs& args)
+    : QVX_DBO_ItemHead(definitionOf(args, &makeDefinition), std::make_unique<QVX_DBO_ItemHeadData>(), Family) {}
+
+template <int Family>
+QVX_DBO_ItemHeadSection<Family>::QVX_DBO_ItemHeadSection(QVX_DBO_ItemHeadSection* origin)
+    : QVX_DBO_ItemHead(nullptr, std::make_unique<QVX_DBO_ItemHeadData>(origin), Family) {}
+
+template <int Family>
+QVX_DBO_Item* QVX_DBO_ItemHeadSection<Family>::newRef() {
+    return new QVX_DBO_ItemHeadSection(this);
+}
+
+template <int Family>
+bool QVX_DBO_ItemHeadSection<Family>::accepts(std::int32_t word1, std::int32_t word2, int bits) {
+    const int flags = word2 & 0xFF;
+    const int selection = bits & (256 | 512 | 1024);
+    if constexpr (Family == -19) {
+        return word1 > 0 && ((bits & 256) != 0 ? word2 > 0 : word2 < 0);
+    } else if constexpr (Family == -6) {
+        switch (selection) {
+            case 0:
+                return word1 > 0 && (flags & (32 | 64)) == 0;
+            case 256:
+                return word1 > 0 && (flags & 32) != 0;
+            case 512:
+                return word1 > 0 && (flags & 64) != 0;
+            case 1024:
+                return word1 <= 0;
+            default:
+                return false;
+        }
+    } else {
+        switch (selection & (256 | 512)) {
+            case 0:
+                return word1 > 0 && (flags & 128) == 0;
+            case 256:
+                return word1 <= 0;
+            case 512:
+                return word1 > 0 && (flags & 128) != 0;
+            default:
+                return false;
+        }
+    }
+}
+
+template <int Family>
+int QVX_DBO_ItemHeadSection<Family>::scan(strcDBO_Qdb_Get& request) {
+    if (const int answer = QVX_DBO_ItemHead::scan(request); answer != 0) {
+        return answer;
+    }
+    const auto* record = static_cast<const std::int32_t*>(request.buffer);
+    const auto word = [&](int at) { return record && at < request.recordWords ? record[at] : 0; };
+    // The selection bits are those of the item this reference was made from.
+    const int bits = getRefDef() ? getRefDef()->getBits() : getBits();
+    return accepts(word(1), word(2), bits) ? 0 : record_skipped;
+}
+
+template <int Family>
+int QVX_DBO_ItemHeadSection<Family>::read(strcDBO_Qdb_Get& request) {
+    return scan(request);
+}
+
+template class QVX_DBO_ItemHeadSection<-19>;
+template class QVX_DBO_ItemHeadSection<-6>;
+template class QVX_DBO_ItemHeadSection<-5>;
+
+// Storey levels and springs.
+
+QVX_DBO_ItemHeadSLVL__RS::QVX_DBO_ItemHeadSLVL__RS(const QVX_DBO_HeadArgs& args)
+    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadCompletionData>(), head_slvl_rs_class) {}
+
+QVX_DBO_ItemHeadSLVL__RS::QVX_DBO_ItemHeadSLVL__RS(QVX_DBO_ItemHeadSLVL__RS* origin)
+    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadCompletionData>(origin), head_slvl_rs_class) {}
+
+QVX_DBO_Item* QVX_DBO_ItemHeadSLVL__RS::newRef() {
+    return new QVX_DBO_ItemHeadSLVL__RS(this);
+}
+
+auto QVX_DBO_ItemHeadSLVL__RS::complete(strcDBO_Qdb_Get& request, bool /*forScan*/) -> Completion {
+    const int words = request.recordWords;
+    completeSLVL__RS(ownCopy(request, storey_level_words), words);
+    return {0, storey_level_words};
+}
+
+std::unique_ptr<QVX_DBO_ItemData> QVX_DBO_ItemHeadSPRI_RESData::clone() const {
+    return std::unique_ptr<QVX_DBO_ItemData>(new QVX_DBO_ItemHeadSPRI_RESData(*this));
+}
+
+QVX_DBO_ItemHeadSPRI_RES::QVX_DBO_ItemHeadSPRI_RES(const QVX_DBO_HeadArgs& args)
+    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadSPRI_RESData>(), head_spri_res_class) {}
+
+QVX_DBO_ItemHeadSPRI_RES::QVX_DBO_ItemHeadSPRI_RES(QVX_DBO_ItemHeadSPRI_RES* origin)
+    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadSPRI_RESData>(origin), head_spri_res_class) {}
+
+QVX_DBO_Item* QVX_DBO_ItemHeadSPRI_RES::newRef() {
+    return new QVX_DBO_ItemHeadSPRI_RES(this);
+}
+
+bool QVX_DBO_ItemHeadSPRI_RES::define(QVX_DBO_ItemList* list) {
+    QVX_DBO_ElemSpri* springs = list && list->getDatabase() ? list->getDatabase()->getElemSpri() : nullptr;
+    springData().springs = springs;
+    return springs && springs->initInformation(local_axes_information);
+}
+
+bool QVX_DBO_ItemHeadSPRI_RES::generalScan(int mode) {
+    define(getPtList());
+    return QVX_DBO_ItemHead::generalScan(mode);
+}
+
+auto QVX_DBO_ItemHeadSPRI_RES::complete(strcDBO_Qdb_Get& request, bool /*forScan*/) -> Completion {
+    const int words = request.recordWords;
+    completeSPRI_RES(ownCopy(request, spring_words), words, springData().springs);
+    return {0, spring_words};
+}

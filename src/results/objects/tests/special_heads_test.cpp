@@ -1,0 +1,205 @@
+// Record heads with special reading: result-set heads made from the database, the section-result acceptance,
+// the storey-level and spring completions.
+
+#include <gmock/gmock.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_head_special.h>
+#include <qvx/dbo/item_list.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/q/text.h>
+
+#include "dbo_test_support.h"
+
+#include <bit>
+#include <memory>
+#include <vector>
+
+namespace qvx::dbo::test {
+namespace {
+
+strcItemId id_of(const QString& text) {
+    strcItemId id;
+    id.setFromString(text);
+    return id;
+}
+
+QVX_DBO_HeadArgs argsOf(const char* record, int kwh) {
+    QVX_DBO_HeadArgs args;
+    args.id = strcItemId::of(record);
+    args.kwLen = 3;
+    args.kwh = kwh;
+    args.kwlId = -10000072;
+    args.kwlStr = "LC";
+    return args;
+}
+
+strcDBO_Qdb_Get requestOf(std::vector<std::int32_t>& record) {
+    strcDBO_Qdb_Get request;
+    request.buffer = record.data();
+    request.recordWords = static_cast<int>(record.size());
+    request.length = request.recordWords * 4;
+    return request;
+}
+
+/// The answer of a section head's reference made from a head with selection bits `bits`.
+template <class Head>
+int sectionAnswer(int bits, std::int32_t word1, std::int32_t word2) {
+    Head head(argsOf("sect__xx", 9));
+    head.setBits(bits);
+    std::unique_ptr<QVX_DBO_Item> reference(head.newRef());
+    std::vector<std::int32_t> record{1, word1, word2};
+    strcDBO_Qdb_Get request = requestOf(record);
+    const int scanned = reference->scan(request);
+    EXPECT_EQ(reference->read(request), scanned);
+    return scanned;
+}
+
+TEST(SectionHeads, AcceptRecordsBySignsAndFlagsOfTheirSelection) {
+    struct Case {
+        int family;
+        int bits;
+        std::int32_t word1;
+        std::int32_t word2;
+        int answer;
+    };
+    const Case cases[] = {
+        {-19, 256, 1, 5, 0},   {-19, 256, 1, -5, -2}, {-19, 0, 1, -5, 0},  {-19, 0, 0, -5, -2},
+        {-6, 0, 1, 0, 0},      {-6, 0, 1, 32, -2},    {-6, 256, 1, 32, 0}, {-6, 256, 1, 64, -2},
+        {-6, 512, 1, 64, 0},   {-6, 1024, 0, 0, 0},   {-6, 1024, 1, 0, -2}, {-6, 768, 1, 96, -2},
+        {-6, 768, 0, 0, -2},   {-5, 0, 1, 0, 0},      {-5, 0, 1, 128, -2}, {-5, 256, -1, 0, 0},
+        {-5, 512, 1, 128, 0},  {-5, 768, 1, 128, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " bits " << c.bits << " words " << c.word1 << ", " << c.word2);
+        const int answer = c.family == -19  ? sectionAnswer<QVX_DBO_ItemHeadSECT__AK>(c.bits, c.word1, c.word2)
+                           : c.family == -6 ? sectionAnswer<QVX_DBO_ItemHeadSECT__PT>(c.bits, c.word1, c.word2)
+                                            : sectionAnswer<QVX_DBO_ItemHeadSECT__SP>(c.bits, c.word1, c.word2);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+TEST(SectionHeads, BothPointSelectionsSkipEveryRecord) {
+    for (const std::int32_t word1 : {-3, 0, 4}) {
+        for (const std::int32_t word2 : {0, 32, 64, 96, -1}) {
+            EXPECT_EQ(sectionAnswer<QVX_DBO_ItemHeadSECT__PT>(256 | 512, word1, word2), -2);
+        }
+    }
+}
+
+TEST(CompletingHeads, StoreyLevelsReadTwentyOneWords) {
+    QVX_DBO_ItemHeadSLVL__RS head(argsOf("slvl__rs", 87));
+    std::unique_ptr<QVX_DBO_Item> reference(head.newRef());
+    std::vector<std::int32_t> record{1, 2, 3, 4, 5};
+    strcDBO_Qdb_Get request = requestOf(record);
+    EXPECT_EQ(reference->read(request), 0);
+    EXPECT_EQ(request.recordWords, 21);
+    const auto* completed = static_cast<const std::int32_t*>(request.buffer);
+    for (int at = 18; at <= 20; ++at) {
+        EXPECT_EQ(std::bit_cast<float>(completed[at]), -99999.0f) << at;
+    }
+    EXPECT_THAT(record, testing::ElementsAre(1, 2, 3, 4, 5));  // the fetched record stays as it was
+    EXPECT_EQ(reference->getClassId(), -20);
+}
+
+TEST(CompletingHeads, SpringsReadFiftyThreeWordsAlsoWithoutSprings) {
+    QVX_DBO_ItemHeadSPRI_RES head(argsOf("spri_res", 172));
+    EXPECT_FALSE(head.define(nullptr));
+    std::vector<std::int32_t> record{1, real_word(10.0f), 0, real_word(1.0f), real_word(2.0f), real_word(3.0f)};
+    strcDBO_Qdb_Get request = requestOf(record);
+    EXPECT_EQ(head.scan(request), 0);
+    EXPECT_EQ(request.recordWords, 53);
+    EXPECT_EQ(head.getClassId(), -16);
+}
+
+/// A result-set head record and its column records under key (188, 0).
+q::Record setHeadRecord(Word number, const std::string& title) {
+    q::Record words{number, 0};
+    const q::Record packed = q::packed_text(title, 68);
+    words.insert(words.end(), packed.begin(), packed.end());
+    return words;
+}
+
+q::Record setColumnRecord(const std::string& name, const std::string& record, const std::string& item) {
+    const auto pair = [](const std::string& text) {
+        const std::string padded = (text + std::string(8, ' ')).substr(0, 8);
+        return std::pair{text_word(padded.substr(0, 4)), text_word(padded.substr(4, 4))};
+    };
+    const auto [n1, n2] = pair(name);
+    const auto [r1, r2] = pair(record);
+    const auto [i1, i2] = pair(item);
+    return {0, n1, n2, r1, r2, i1, i2, 1001, 0, 0, 0, 0, 0, 11, 12, 13, real_word(0)};
+}
+
+class ResultSetHeads : public DboTest {
+  protected:
+    ResultSetHeads() {
+        QdbFixture fixture;
+        fixture.record(188, 0, setHeadRecord(5, "Forces"))
+            .record(188, 0, setColumnRecord("VX", "beam_for", "vy"))
+            .record(188, 0, setColumnRecord("NN", "beam_for", "n"))
+            .record(188, 0, setHeadRecord(7, "Empty"));
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+    QVX_DBO_ItemHeadRSET rset_{argsOf("RSET", 188)};
+};
+
+TEST_F(ResultSetHeads, MakeAHeadWithColumnsAndFixedItemsForEverySet) {
+    EXPECT_FALSE(rset_.define(nullptr));
+    ASSERT_TRUE(rset_.define(list_.get()));
+    QVX_DBO_ItemHead* forces = list_->findHead(id_of("rst_5"));
+    ASSERT_NE(forces, nullptr);
+    EXPECT_EQ(forces->getKwLen(), 3);
+    EXPECT_EQ(forces->getKwh(), 188);
+    EXPECT_EQ(forces->getKwlId(), -10000072);
+    EXPECT_EQ(forces->getSel(1), 5);
+    EXPECT_EQ(forces->getMinChkLevel(), 1150);
+    EXPECT_EQ(forces->getDefaultLongName(false), "Forces");
+    QVX_DBO_ItemBasic* vx = list_->findBasic(id_of("rst_5.vx"));
+    ASSERT_NE(vx, nullptr);
+    EXPECT_EQ(vx->getPos(), 1);
+    EXPECT_EQ(vx->getDefaultLongName(false).left(15), "beam_for : vy -");
+    EXPECT_EQ(list_->findBasic(id_of("rst_5.nn"))->getPos(), 2);
+    QVX_DBO_ItemHead* empty = list_->findHead(id_of("rst_7"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getKwLen(), 1);
+    for (const char* fixed : {"rst_7.id", "rst_7.__kwl", "rst_7.___inr", "rst_7.__extr"}) {
+        QVX_DBO_ItemBasic* item = list_->findBasic(id_of(fixed));
+        ASSERT_NE(item, nullptr) << fixed;
+        EXPECT_EQ(item->getErrorScan(), 2) << fixed;
+        EXPECT_EQ(item->getBits(), 0x10000) << fixed;
+    }
+    EXPECT_EQ(list_->findBasic(id_of("rst_7.__kwl"))->getClassId(), 3);
+    EXPECT_EQ(list_->findBasic(id_of("rst_7.__extr"))->getLenVal(), 64);
+}
+
+TEST_F(ResultSetHeads, ASecondDefinitionOfAnUnchangedDatabaseTouchesNothing) {
+    ASSERT_TRUE(rset_.define(list_.get()));
+    QVX_DBO_ItemBasic* vx = list_->findBasic(id_of("rst_5.vx"));
+    vx->setDefaultShortName("kept");
+    const int heads = list_->sizeHeadList();
+    EXPECT_TRUE(rset_.define(list_.get()));
+    EXPECT_EQ(vx->getDefaultShortName(false), "kept");
+    EXPECT_EQ(list_->sizeHeadList(), heads);
+
+    QVX_DBO_ItemHeadRSET copy(rset_);  // a copy keeps the stored update list
+    EXPECT_TRUE(copy.define(list_.get()));
+    EXPECT_EQ(vx->getDefaultShortName(false), "kept");
+}
+
+TEST_F(ResultSetHeads, WithoutResultSetsEveryResultSetItemIsUndefined) {
+    ASSERT_TRUE(rset_.define(list_.get()));
+    QVX_DBO_Qdb other(QString(), open(QdbFixture().record(20, 0, {1, 1, 0, 0, 0, 0, 0})));
+    list_->setDatabase(&other);
+    QVX_DBO_ItemHeadRSET fresh(argsOf("RSET", 188));
+    EXPECT_FALSE(fresh.define(list_.get()));
+    EXPECT_EQ(list_->findBasic(id_of("rst_5.vx"))->getErrorScan(), 1201);
+    EXPECT_EQ(list_->findHead(id_of("rst_5"))->getErrorScan(), 1201);
+    EXPECT_EQ(fresh.getErrorScan(), 1201);
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
