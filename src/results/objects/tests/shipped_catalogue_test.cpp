@@ -149,8 +149,11 @@ TEST(ShippedCatalogue, AxisHeadsAreCopiedWhole) {
     }
 }
 
-TEST(ShippedCatalogue, QuadForceAndLayerColumnsExist) {
-    for (const char* name : {"quad_for.nx", "quad_for.ny", "quad_for.nxy", "quad_for.mxx", "quad_for.myy",
+TEST(ShippedCatalogue, ElementTablesAndQuadResultsHaveTheirColumns) {
+    EXPECT_EQ(item("beam.nr")->getEtypId(), -10000015);
+    EXPECT_EQ(head("beam")->getEtypId(), -10000015);
+    EXPECT_EQ(item("node.X")->getRich(), 4);
+    for (const char* name : {"quad.nr", "quad.node", "quad.mat", "quad.thick", "beam.dl","quad_for.nx", "quad_for.ny", "quad_for.nxy", "quad_for.mxx", "quad_for.myy",
                              "quad_for.mxy", "quad_for.vx", "quad_for.vy", "quad_nfo.vy", "quad_rla.sigx",
                              "quad_rla.sigy", "quad_rla.tau"}) {
         EXPECT_NE(item(name), nullptr) << name;

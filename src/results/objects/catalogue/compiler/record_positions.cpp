@@ -14,6 +14,26 @@ constexpr std::size_t word_of(std::size_t byte) {
 #define QVX_WORD(Layout, field) word_of(offsetof(records::Layout, field))
 
 constexpr RecordPosition positions[] = {
+    {"node", "nr", QVX_WORD(NodeRecord, number)},
+    {"node", "fix", QVX_WORD(NodeRecord, fixity)},
+    {"node", "X", QVX_WORD(NodeRecord, x)},
+    {"node", "Z", QVX_WORD(NodeRecord, z)},
+    {"beam", "nr", QVX_WORD(BeamRecord, number)},
+    {"beam", "node1", QVX_WORD(BeamRecord, node0)},
+    {"beam", "node2", QVX_WORD(BeamRecord, node1)},
+    {"beam", "nref", QVX_WORD(BeamRecord, reference)},
+    {"beam", "dl", QVX_WORD(BeamRecord, length)},
+    {"beam", "ex", QVX_WORD(BeamRecord, local_x)},
+    {"beam", "ecc", QVX_WORD(BeamRecord, eccentricity)},
+    {"beam", "line", QVX_WORD(BeamRecord, line)},
+    {"beam", "s2", QVX_WORD(BeamRecord, station1)},
+    {"quad", "nr", QVX_WORD(QuadRecord, number)},
+    {"quad", "node", QVX_WORD(QuadRecord, nodes)},
+    {"quad", "mat", QVX_WORD(QuadRecord, material)},
+    {"quad", "grpw", QVX_WORD(QuadRecord, group_word)},
+    {"quad", "thick", QVX_WORD(QuadRecord, thickness)},
+    {"quad", "axes", QVX_WORD(QuadRecord, axes)},
+
     {"n_disp", "nr", QVX_WORD(NodeResultRecord, node)},
     {"n_disp", "ux", QVX_WORD(NodeResultRecord, displacement)},
     {"n_disp", "uy", QVX_WORD(NodeResultRecord, displacement) + 1},
