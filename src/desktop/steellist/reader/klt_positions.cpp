@@ -6,6 +6,7 @@
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/klt_reader.h"
+#include "reader/merge_index.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
 #include "reader/tokens.h"
@@ -36,13 +37,45 @@ int lengthMode(const QString& field) {
     return 0;
 }
 
-template <class T, class Equal>
-int indexOf(const std::vector<T>& table, Equal equal) {
-    const auto found = std::find_if(table.begin(), table.end(), equal);
-    return found == table.end() ? kolt::none : static_cast<int>(found - table.begin());
+/// Bar lines are equal in mark, grade as read (the printed grade text of a bar with connecting elements
+/// carries "@V"), diameter, length and length mode.
+kolt::MergeKey barKey(const SM_POS& bar) {
+    return kolt::MergeKey().text(bar.mark).text(bar.grade).number(bar.diameter).number(bar.length).whole(bar.lengthMode);
+}
+
+/// Mesh lines are equal in mark, type, grade as read (bent meshes get a text appended to their printed grade),
+/// width, length and edge kind.
+kolt::MergeKey meshKey(const SM_POS& mesh) {
+    return kolt::MergeKey()
+        .text(mesh.mark)
+        .text(mesh.typeText)
+        .text(mesh.grade)
+        .number(mesh.width)
+        .number(mesh.length)
+        .whole(mesh.lengthMode);
+}
+
+kolt::MergeKey spacerKey(const ABSTANDHALTER& spacer) {
+    return kolt::MergeKey().text(spacer.name).text(spacer.type).number(spacer.weightPerPiece);
+}
+
+kolt::MergeKey mountPartKey(const EINBAUTEIL& part) {
+    return kolt::MergeKey().text(part.position).text(part.material).text(part.unit).text(part.description);
+}
+
+template <class T>
+void indexTable(kolt::MergeIndex& index, const std::vector<T>& table, kolt::MergeKey (*key)(const T&)) {
+    for (std::size_t i = 0; i < table.size(); ++i) index.add(key(table[i]), static_cast<int>(i));
 }
 
 }  // namespace
+
+void KltReader::indexTables() {
+    indexTable(bars_, doc_.m_BarPositions, barKey);
+    indexTable(meshes_, doc_.m_MeshPositions, meshKey);
+    indexTable(spacers_, doc_.m_Spacers, spacerKey);
+    indexTable(mountParts_, doc_.m_MountParts, mountPartKey);
+}
 
 int KltReader::currentMultiplier() const {
     if (currentMember_ == kolt::none) return 1;
@@ -102,12 +135,7 @@ bool KltReader::bar(QString& fields) {
     lastPosition_ = Kind::bar;
     barMark_ = position.mark;
 
-    // The grade as read: the printed grade text of a position with connecting elements carries "@V".
-    const int equal = indexOf(doc_.m_BarPositions, [&](const SM_POS& other) {
-        return other.mark == position.mark && other.grade == position.grade &&
-               other.diameter == position.diameter && other.length == position.length &&
-               other.lengthMode == position.lengthMode;
-    });
+    const int equal = bars_.find(barKey(position));
     if (equal != kolt::none) {
         // The line's pieces count and weigh with the position; its details were given by the first line.
         SM_POS& known = doc_.m_BarPositions[static_cast<std::size_t>(equal)];
@@ -120,6 +148,7 @@ bool KltReader::bar(QString& fields) {
         return true;
     }
     currentBar_ = doc_.AddBarPosition(doc_.m_BarPositions, position);
+    bars_.add(barKey(position), currentBar_);
     doc_.m_BarPositions[static_cast<std::size_t>(currentBar_)].variantCount = 0;
     return true;
 }
@@ -164,11 +193,7 @@ bool KltReader::mesh(QString& fields) {
     lastPosition_ = Kind::mesh;
     meshMark_ = position.mark;
 
-    const int equal = indexOf(doc_.m_MeshPositions, [&](const SM_POS& other) {
-        return other.mark == position.mark && other.typeText == position.typeText &&
-               other.gradeText == position.gradeText && other.width == position.width &&
-               other.length == position.length && other.lengthMode == position.lengthMode;
-    });
+    const int equal = meshes_.find(meshKey(position));
     if (equal != kolt::none) {
         doc_.m_MeshPositions[static_cast<std::size_t>(equal)].count += position.count;
         currentMesh_ = equal;
@@ -178,6 +203,7 @@ bool KltReader::mesh(QString& fields) {
     }
     const std::size_t typesBefore = doc_.m_MeshTypes.size();
     currentMesh_ = doc_.AddMeshPosition(doc_.m_MeshPositions, position);
+    meshes_.add(meshKey(position), currentMesh_);
     currentMeshType_ = static_cast<int>(doc_.m_MeshTypes.size()) - 1;
     listMeshAllowed_ = doc_.m_MeshTypes.size() > typesBefore;
     return true;
@@ -199,9 +225,7 @@ bool KltReader::spacer(QString& fields) {
         currentSpacer_ = kolt::none;
         return true;
     }
-    const int equal = indexOf(doc_.m_Spacers, [&](const ABSTANDHALTER& other) {
-        return other.name == spacer.name && other.type == spacer.type && other.weightPerPiece == spacer.weightPerPiece;
-    });
+    const int equal = spacers_.find(spacerKey(spacer));
     if (equal != kolt::none) {
         doc_.m_Spacers[static_cast<std::size_t>(equal)].count += spacer.count;
         currentSpacer_ = equal;
@@ -209,6 +233,7 @@ bool KltReader::spacer(QString& fields) {
         return true;
     }
     currentSpacer_ = doc_.AddSpacer(doc_.m_Spacers, spacer);
+    spacers_.add(spacerKey(spacer), currentSpacer_);
     return true;
 }
 
@@ -227,12 +252,13 @@ bool KltReader::mountPart(QString& fields) {
     part.handle = (handle.isEmpty() ? part.position : handle).left(handleLimit);
     part.partProperty = token(fields);
     part.selected = 1;
-    const int equal = indexOf(doc_.m_MountParts, [&](const EINBAUTEIL& other) {
-        return other.position == part.position && other.material == part.material && other.unit == part.unit &&
-               other.description == part.description;
-    });
-    if (equal != kolt::none) doc_.m_MountParts[static_cast<std::size_t>(equal)].quantity += part.quantity;
-    else doc_.m_MountParts.push_back(part);
+    const int equal = mountParts_.find(mountPartKey(part));
+    if (equal != kolt::none) {
+        doc_.m_MountParts[static_cast<std::size_t>(equal)].quantity += part.quantity;
+        return true;
+    }
+    doc_.m_MountParts.push_back(part);
+    mountParts_.add(mountPartKey(part), static_cast<int>(doc_.m_MountParts.size()) - 1);
     return true;
 }
 

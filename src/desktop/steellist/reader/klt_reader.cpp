@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
@@ -100,6 +101,7 @@ bool KltReader::read(kolt::LineReader lines) {
     currentMember_ = static_cast<int>(doc_.m_Members.size()) - 1;
     currentMeshType_ = static_cast<int>(doc_.m_MeshTypes.size()) - 1;
     getIniTestFlag();
+    indexTables();
     lines_ = std::move(lines);
     while (!stopped_) {
         const std::optional<QString> line = lines_->line();
@@ -113,9 +115,13 @@ bool KltReader::readLine(const QString& line) {
     QString fields = programSeen_ ? line : line.toUpper();
     const QString key = token(fields).toUpper();
     if (!programSeen_) return key == QLatin1String("PROG") ? program(fields) : true;
-    for (const Record& record : records)
-        if (key == QLatin1String(record.key)) return (this->*record.handler)(fields);
-    return true;
+    static const std::unordered_map<QString, Handler> handlers = [] {
+        std::unordered_map<QString, Handler> byKey;
+        for (const Record& record : records) byKey.emplace(QString::fromLatin1(record.key), record.handler);
+        return byKey;
+    }();
+    const auto handler = handlers.find(key);
+    return handler == handlers.end() || (this->*handler->second)(fields);
 }
 
 bool KltReader::program(QString& fields) {

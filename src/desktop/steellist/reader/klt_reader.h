@@ -13,6 +13,7 @@
 
 #include "document/kolt_doc.h"
 #include "reader/line_reader.h"
+#include "reader/merge_index.h"
 
 class KltReader {
   public:
@@ -72,6 +73,7 @@ class KltReader {
     bool variantLine(QString& fields);
     bool namedVariant(QString& fields);
 
+    void indexTables();
     void startPosition(Kind kind);
     bool readVariant(bool named, QString& fields);
     SM_POS* currentPosition(Kind kind);
@@ -109,4 +111,5 @@ class KltReader {
     std::size_t legsTaken_ = 0;
     std::vector<CKoltDoc::VaryingValue> varying_;
     VARL variant_;
+    kolt::MergeIndex bars_, meshes_, spacers_, mountParts_;
 };

@@ -1,0 +1,115 @@
+// Reading a steel list of 5,000 positions into a document, beside a bare pass that reads the same lines and
+// cuts them into tokens; and a list of 10,000 positions against it, for growth with the size: a repeated
+// position line finds the earlier one in one look-up, not by a walk over the positions read.
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "catalogue/kolt_tab.h"
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "qvx/bench/side_by_side.h"
+#include "qvx/q/run_data.h"
+#include "qvx/t/user_dialogs.h"
+#include "reader/line_reader.h"
+#include "reader/tokens.h"
+
+namespace {
+
+/// Message boxes that nobody answers: a benchmark list must show none.
+class NoDialogs final : public QVX_T_UserDialogs {
+  public:
+    Answer message(const QString& text, Buttons) override {
+        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
+        std::abort();
+    }
+    QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
+};
+
+std::string listPath(int positions) {
+    return (std::filesystem::temp_directory_path() /
+            ("steel-list-" + std::to_string(positions) + "-" + std::to_string(::getpid()) + ".klt"))
+        .string();
+}
+
+/// A list of `positions` positions as the CAD side writes them: bars of every diameter with remarks, shapes and
+/// connecting elements, meshes, spacers and mount parts, every tenth bar line repeating an earlier one.
+bool writeList(const std::string& path, int positions) {
+    static const int diameters[] = {6, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40};
+    QString text = "PROG KOLT\r\nKLT-FILE-FORMAT 33.1-1\r\nKOPF Benchmark\r\nPROJ Tower\r\nN4S DIN\r\n";
+    for (int i = 0; i < positions; ++i) {
+        const int mark = i % 10 == 9 ? i - 9 : i;
+        const int diameter = diameters[mark % 11];
+        switch (i % 5) {
+            case 0:
+            case 1:
+            case 2:
+                text += QString("P %1 %2 %3 %4\r\nBEM remark of %1\r\n").arg(mark).arg(2 + mark % 7).arg(diameter).arg(
+                    1.0 + (mark % 97) * 0.05, 0, 'f', 2);
+                text += QString("BGFM A3 2 - 0.30 %1 0.30 0 0 0.1 0.1\r\n").arg(0.4 + (mark % 13) * 0.1, 0, 'f', 2);
+                if (mark % 20 == 0) text += "VERB A G Coupler_M" + QString::number(diameter) + " B500B\r\n";
+                break;
+            case 3:
+                text += QString("M M%1 %2 Q188A 2.30 %3\r\n").arg(mark).arg(1 + mark % 3).arg(2.0 + (mark % 7) * 0.5);
+                break;
+            default:
+                text += QString("A S%1 %2 DS25 0.012\r\nEBT E%1 %2 Stk Anchor_%%c16 Steel\r\n").arg(mark % 50).arg(4);
+        }
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = QByteArray("\xFF\xFE", 2) +
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return file.write(bytes) == bytes.size();
+}
+
+void readList(const std::string& path) {
+    CKoltDoc document;
+    document.LoadCatalogueTables();
+    if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty()) std::abort();
+}
+
+/// The same lines read and cut into tokens, with nothing stored.
+void bareLines(const std::string& path) {
+    std::optional<kolt::LineReader> lines = kolt::LineReader::open(QString::fromStdString(path));
+    if (!lines) std::abort();
+    std::size_t characters = 0;
+    while (std::optional<QString> line = lines->line())
+        for (QString rest = *line; !rest.isEmpty();) characters += kolt::getNextToken(rest).size();
+    if (characters == 0) std::abort();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    NoDialogs dialogs;
+    qvx_t_setUserDialogs(&dialogs);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    globals->moduleIni = QString::fromStdString((folder / ("steel-list-" + std::to_string(::getpid()) + ".ini")).string());
+    const std::filesystem::path catalogue = qvx::q::run_data_folder() / "steellist";
+    QVX_CKoltTab::setIniFileNames(QString::fromStdString((catalogue / "DIN_1045.INI").string()),
+                                  QString::fromStdString((catalogue / "DIN.INI").string()));
+    const std::string list = listPath(5000);
+    const std::string large = listPath(10000);
+    if (!writeList(list, 5000) || !writeList(large, 10000)) {
+        qvx::bench::report_not_run("reading a steel list", "the lists could not be written");
+        return 1;
+    }
+    const auto reading = qvx::bench::compare(
+        "reading a steel list of 5,000 positions vs reading and tokenizing its lines", [&] { readList(list); },
+        [&] { bareLines(list); }, 7);
+    const auto growth = qvx::bench::compare(
+        "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, 7);
+    const bool held = qvx::bench::report(reading, {4.0}) & qvx::bench::report(growth, {2.3});
+    std::filesystem::remove(list);
+    std::filesystem::remove(large);
+    std::filesystem::remove(globals->moduleIni.toStdString());
+    return held ? 0 : 1;
+}

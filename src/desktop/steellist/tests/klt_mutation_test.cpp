@@ -1,0 +1,77 @@
+// Steel lists damaged in every way a byte stream can be: each must be read or refused with a message, never
+// crash, hang or read past what it holds. Run with QVX_KOLT_MUTATIONS=1000000 under the sanitizers for the
+// long run; the suite runs a few thousand.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstdlib>
+#include <random>
+
+#include "reader/klt_reader.h"
+#include "steel_list_fixture.h"
+
+namespace {
+
+QByteArray fixture(const char* name) {
+    QFile file(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int mutationCount() {
+    const char* count = std::getenv("QVX_KOLT_MUTATIONS");
+    return count != nullptr ? std::atoi(count) : 3000;
+}
+
+/// Bytes a mutation writes: line ends, quotes, signs, digits and the letters of the keys.
+constexpr char alphabet[] = "\r\n \t'\"$-.0123456789ABDEGKLMOPRSTVXZabdr%_\xFF\xFE\xD8\x00";
+
+/// `bytes` with a few random changes: bytes replaced, inserted or removed, and spans repeated or cut.
+QByteArray mutated(QByteArray bytes, std::mt19937& random) {
+    const int changes = 1 + static_cast<int>(random() % 8);
+    for (int change = 0; change < changes; ++change) {
+        const int size = static_cast<int>(bytes.size());
+        const int at = size == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(size));
+        const char byte = alphabet[random() % (sizeof alphabet - 1)];
+        switch (random() % 6) {
+            case 0: if (size > 0) bytes[at] = byte; break;
+            case 1: bytes.insert(at, byte); break;
+            case 2: bytes.remove(at, 1 + static_cast<int>(random() % 4)); break;
+            case 3: bytes.insert(at, bytes.mid(at, static_cast<int>(random() % 200))); break;
+            case 4: bytes.truncate(at); break;
+            default: if (size > 0) bytes[at] = static_cast<char>(random()); break;
+        }
+    }
+    return bytes;
+}
+
+using DamagedSteelLists = SteelListTest;
+
+TEST_F(DamagedSteelLists, AreReadOrRefusedCleanly) {
+    const QByteArray seeds[] = {fixture("full-list.klt"), fixture("two-bars-utf8-bom.klt"),
+                                fixture("two-bars-utf16le.klt")};
+    std::mt19937 random(2026);
+    const int count = mutationCount();
+    int refused = 0;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray& seed = seeds[i % 3];
+        const QByteArray bytes = mutated(seed, random);
+        CKoltDoc list;
+        list.LoadCatalogueTables();
+        QVX_KoltGlobals::instance()->batchFlag = i % 2;
+        if (!KltReader(list).read(kolt::LineReader(kolt::decodedText(bytes, kolt::TextMode::unicode)))) ++refused;
+        ASSERT_LE(list.m_HeadLines.size(), 10);
+        for (const SM_POS& position : list.m_BarPositions) {
+            ASSERT_LT(position.shapeIndex, static_cast<int>(list.m_Shapes.size()));
+            ASSERT_LT(position.firstRemark, static_cast<int>(list.m_Remarks.size()));
+        }
+        list.SumWeightsBySteelGrade();
+        list.MarkOverlengthPositions();
+        list.PrepareBarTypeTable();
+        dialogs.messages.clear();
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, count);
+}
+
+}  // namespace
