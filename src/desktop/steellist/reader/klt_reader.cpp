@@ -149,7 +149,9 @@ bool KltReader::language(QString& fields) {
     const QString& name = doc_.m_aLanguageName[static_cast<std::size_t>(slot)];
     if (suffix.isEmpty() || name.isEmpty() || name == doc_.m_strLanguage) return true;
     QString path;
-    if (!doc_.CheckLanguageFile("Kolt." + suffix, path) || path.isEmpty()) return true;
+    // A file that is not found yet is named where it would be made; reading it then reports it missing.
+    doc_.CheckLanguageFile("Kolt." + suffix, path);
+    if (path.isEmpty()) return true;
     doc_.m_strLanguageFile = path;
     doc_.m_strLanguage = name;
     globals().language = name;

@@ -108,6 +108,19 @@ TEST_F(SteelListReader, ReadsTheHeadRecords) {
     EXPECT_EQ(document.m_BarBendingColumns.size(), 9u);
 }
 
+TEST_F(SteelListReader, SwitchesToTheLanguageItNames) {
+    document.m_aLanguageSuffix[1] = "001";
+    document.m_aLanguageName[1] = "english";
+    document.m_strLanguage = "deutsch";
+    // Its file is not there yet: it is named where it would be made, and reading it reports it missing.
+    const QString file = folder.filePath("Kolt.001");
+    ASSERT_TRUE(read(head + "SEIT SPRA 1\nSEIT SPRA 7\nSEIT XY 0\nSEIT SPRA 1\n"));
+    EXPECT_EQ(document.m_strLanguage, QString("english"));
+    EXPECT_EQ(document.m_strLanguageFile, file);
+    EXPECT_EQ(QVX_KoltGlobals::instance()->language, QString("english"));
+    EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + file});
+}
+
 TEST_F(SteelListReader, SelectsTheNormOfTheBendingLists) {
     const struct {
         const char* norm;
