@@ -1,11 +1,13 @@
 // Generating a language file from its string table, and reading its numbered texts back.
 
-#include <QApplication>
+#include <QMetaObject>
 #include <QWidget>
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/qt/application.h"
+#include "qvx/qt/main_window.h"
 #include "qvx/t/user_dialogs.h"
 #include "settings/string_table.h"
 #include "settings/text_groups.h"
@@ -77,8 +79,9 @@ void CKoltDoc::ReadTextSection(const QString& section, std::vector<QString>& tex
         const QString message = section + QStringLiteral(": Text: ") + key + QStringLiteral(" in ") +
                                 m_strLanguageFile + QStringLiteral(" nicht vorhanden");
         if (qvx_t_userDialogs().message(message, QVX_T_UserDialogs::OkCancel) == QVX_T_UserDialogs::Cancelled) {
-            if (QWidget* window = QApplication::activeWindow())
-                window->close();
+            // Cancel asks the program to close, once the reading is done.
+            if (QWidget* window = QVX_QT_Application::mainWindow())
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
         }
     }
 }
