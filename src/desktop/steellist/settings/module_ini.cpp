@@ -1,6 +1,7 @@
 // The settings of the module INI that do not depend on the language.
 
 #include "document/kolt_doc.h"
+#include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "reader/numbers.h"
@@ -108,6 +109,9 @@ void CKoltDoc::KoltIniLesen() {
             readIniString(languageSection, QStringLiteral("aktuelleSprachDatei/currentLanguageFile"), fallback, ini);
     }
     m_strLanguageFile = globals->getIniDirectory() + m_strLanguageFile;
+    // The stored name may differ in case from the file ("kolt.000" for "Kolt.000").
+    if (const QString found = lookUpFile(m_strLanguageFile); !found.isEmpty())
+        m_strLanguageFile = found;
 
     settings.g_TableLineWidth = kolt::leadingInt(
         read("LinienStaerke/LineWidth", "linienStaerkeTabelle/LineWidthTab", QStringLiteral("1"), ini));

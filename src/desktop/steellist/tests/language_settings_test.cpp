@@ -276,6 +276,18 @@ TEST_F(FreshProfile, ModuleIniGetsItsKeysWithTheirDefaults) {
     EXPECT_EQ(document.m_Options.m_DxfErzeugen, 1);
 }
 
+TEST_F(FreshProfile, TheStoredLanguageFileIsFoundWithoutRegardToCase) {
+    QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+    writeFile(file("Kolt.000"), "");
+    CKoltDoc document;
+    {
+        const KoltIniSession session;
+        document.KoltIniLesen();
+    }
+    EXPECT_TRUE(fileBytes(file("KOLT.INI")).contains("aktuelleSprachDatei/currentLanguageFile=kolt.000"));
+    EXPECT_EQ(document.m_strLanguageFile, file("Kolt.000"));
+}
+
 TEST_F(FreshProfile, ALanguageWithoutFileTakesThePathInTheDataFolder) {
     CKoltDoc document;
     QString path;
