@@ -213,6 +213,10 @@ TEST_F(SteelListReader, TakesMeshesFromTheCatalogueOrFromTheirLine) {
     EXPECT_FLOAT_EQ(document.m_MeshTypes[0].m_Laenge, 6.5f);  // raised at the end, with the message
     EXPECT_EQ(document.m_Remarks.size(), 1u);
     EXPECT_TRUE(document.m_Shapes.empty());
+    // Each mesh line weighs into its grade while reading, the one of count 0 too.
+    ASSERT_EQ(document.m_SteelGrades.size(), 2u);
+    EXPECT_EQ(document.m_SteelGrades[0].name, QString("BST 500 MA"));
+    EXPECT_NEAR(document.m_SteelGrades[0].weight, 3.02 + 3.02 + 4.12, 1e-9);
 }
 
 TEST_F(SteelListReader, ReadsEdgeMeshesOfOldListsFromTheTypeName) {
@@ -293,6 +297,24 @@ TEST_F(SteelListReader, SwitchesTheBendingListByTheShapeLines) {
         ASSERT_TRUE(other.ReadKltFile(write("s.klt", QByteArray("\xEF\xBB\xBF") + (head + c.lines).toUtf8())));
         EXPECT_EQ(other.m_Options.m_Biegeliste, c.lists) << c.lines;
     }
+    // A bending list that the user switched off stays off, with the bits of the shapes read.
+    document.m_Options.m_Biegeliste = -2;
+    ASSERT_TRUE(read(head + "P 1 1 12 5\nBGFM A1 - - 5\nM M1 1 Q188A 2 5\nBGFM A1 - - 5\n"));
+    EXPECT_EQ(document.m_Options.m_Biegeliste, -3);
+}
+
+TEST(SteelListRecords, StartEmptyAndCopyWhole) {
+    const BIEGEFORM shape;
+    for (const int flag : shape.flags) EXPECT_EQ(flag, -1);
+    EXPECT_EQ(shape.startHookSign, 1);
+    EXPECT_EQ(shape.endHookSign, 1);
+    SM_POS position;
+    position.mark = "P1";
+    SM_POS copy = position;
+    copy.mark = "P2";
+    EXPECT_EQ(position.mark, QString("P1"));
+    EXPECT_EQ(position.shapeIndex, -1);
+    EXPECT_EQ(MATTEN_TYP{}.m_ListenMatte, -9);
 }
 
 TEST_F(SteelListReader, ReadsBendingShapesOfOldLists) {

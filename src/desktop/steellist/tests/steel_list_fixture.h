@@ -14,6 +14,7 @@
 #include "plugin/kolt_globals.h"
 #include "recording_dialogs.h"
 #include "settings/options.h"
+#include "settings/string_table.h"
 
 /// Test failures show texts as they read.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -48,6 +49,8 @@ class SteelListTest : public ::testing::Test {
         globals->fileFormatVersion.clear();
         globals->newFormat = false;
         koltModuleOptions() = KoltModuleOptions{};
+        globals->language = QStringLiteral("english");
+        setCurrentStringTable(KoltStringTable::load(koltLibraryPath(koltOwnSlot)));  // the English texts
         useCatalogue(shippedCatalogue("DIN_1045.INI"), shippedCatalogue("DIN.INI"));
         document.m_strDocFolder = folder.path() + "/";
     }
