@@ -116,7 +116,7 @@ bool KltReader::bar(QString& fields) {
     position.diameter = decimal(fields);
     position.length = position.cutLength = decimal(fields);
     position.lengthMode = lengthMode(token(fields));
-    const QString grade = token(fields).trimmed().toUpper();
+    const QString grade = withoutLeadingBlanks(token(fields)).toUpper();
     position.grade = position.gradeText = grade.isEmpty() ? doc_.m_DefaultBarGrade : grade;
     const QString extra1 = token(fields);
     const QString extra2 = token(fields);

@@ -18,6 +18,12 @@ inline float decimal(QString& fields) { return static_cast<float>(leadingDouble(
 /// Raises `width` to the length of `text`.
 inline void widen(int& width, const QString& text) { width = std::max(width, static_cast<int>(text.size())); }
 
+inline QString withoutLeadingBlanks(QString text) {
+    int count = 0;
+    while (count < text.size() && text[count] == u' ') ++count;
+    return text.mid(count);
+}
+
 inline QString withoutTrailingBlanks(QString text) {
     while (text.endsWith(u' ')) text.chop(1);
     return text;

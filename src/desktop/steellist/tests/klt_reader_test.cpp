@@ -419,7 +419,7 @@ TEST_F(SteelListReader, GivesEachGradeItsOwnBarType) {
         type.m_Sorte = grade;
         document.m_BarTypes.push_back(type);
     }
-    ASSERT_TRUE(read(head + "P 1 1 12 1 '' 'BST 500 SA'\nP 2 1 12 1 '' B500B\n"));
+    ASSERT_TRUE(read(head + "P 1 1 12 1 '' 'BST 500 SA'\nP 2 1 12 1 '' '  b500b'\n"));
     ASSERT_EQ(document.m_BarTypes.size(), 3u);
     EXPECT_EQ(document.m_BarTypes[0].m_Sorte, QString("BST 500 SA"));
     EXPECT_EQ(document.m_BarTypes[1].m_Benutzt, 0);
