@@ -59,12 +59,6 @@ bool applies(const DispatchRow& row, const QVX_DBO_ItemHead& head, const QString
                                    [&name](const QString& prefix) { return name.startsWith(prefix); });
 }
 
-strcItemId withItemKey(const strcItemId& record, const QString& itemKey) {
-    strcItemId id = record.head();
-    id.setItemKey(itemKey);
-    return id;
-}
-
 /// Each reinforcement head and its second head, which is not completed from the static list.
 const std::pair<strcItemId, strcItemId> second_reinforcement_heads[] = {
     {keys::beam_rfc, keys::beam_r_0},
@@ -133,11 +127,11 @@ QVX_DBO_ItemHead* CatalogBuilder::addHeadLike(const QVX_DBO_ItemHead& model, con
     int count = 0;
     const int* extras = nullptr;
     const int* codes = model.getSelList(&count, &extras);
-    auto* head = new QVX_DBO_ItemHead(record, model.getRefShortName(), model.getDefaultShortName(false),
-                                      model.getRefLongName(), model.getDefaultLongName(false), bitsDef,
-                                      model.getMinChkLevel(), etypId, model.getKwLen(), model.getKwh(), kwlId,
-                                      model.getKwlStr(), model.getMaxRec(), count, codes,
-                                      model.getSelStrList().data(), extras, model.getVersion());
+    auto* head =
+        new QVX_DBO_ItemHead(record, model.getRefShortName(), model.getDefaultShortName(false), model.getRefLongName(),
+                             model.getDefaultLongName(false), bitsDef, model.getMinChkLevel(), etypId, model.getKwLen(),
+                             model.getKwh(), kwlId, model.getKwlStr(), model.getMaxRec(), count, codes,
+                             model.getSelStrList().data(), extras, model.getVersion());
     head->setBits(catalogue_bit);
     list_->addItem(head);
     return head;
@@ -178,7 +172,7 @@ void CatalogBuilder::addDesignItems() {
         const bool referenced = item->getReferenceItemId().recordWord != 0;
         const int level = referenced ? 111 : 95;
         const auto referenceTo = [&](const QString& newKey) {
-            return referenced ? withItemKey(item->getReferenceItemId(), newKey) : strcItemId{};
+            return referenced ? item->getReferenceItemId().withItemKey(newKey) : strcItemId{};
         };
         if (level_only.contains(key)) {
             item->setMinChkLevel(level);
@@ -186,19 +180,18 @@ void CatalogBuilder::addDesignItems() {
                                                     [&key](const SplitItem& s) { return key == s.key; });
                    split != std::end(split_items)) {
             const QString newKey = key + "__pl";
-            addColumn(withItemKey(headId_, newKey), item->getRefShortName(), item->getDefaultShortName(false),
+            addColumn(headId_.withItemKey(newKey), item->getRefShortName(), item->getDefaultShortName(false),
                       split->newRefLongName, item->getDefaultLongName(false), item->getDim(), item->getRich(),
-                      item->getBitsDef(), level, item->getEtypId(), item->getLenVal(), referenceTo(newKey),
-                      split->pos);
+                      item->getBitsDef(), level, item->getEtypId(), item->getLenVal(), referenceTo(newKey), split->pos);
             item->setMinChkLevel(level);
             item->setRefLongName(split->refLongName);
         } else if (key == "c2t") {
-            addColumn(withItemKey(headId_, "__c2t"), item->getRefShortName(), "c/t", "@342K",
+            addColumn(headId_.withItemKey("__c2t"), item->getRefShortName(), "c/t", "@342K",
                       "c/t Stress dependant utilisation level", item->getDim(), item->getRich(), item->getBitsDef(),
                       level, item->getEtypId(), 1, referenceTo("__c2t"), 48);
             item->setMinChkLevel(level);
         } else if (key == "class") {
-            addColumn(withItemKey(headId_, "__scl"), QString(), "|0:QKL|1:SCL", "@342N", "Cross section class", 0,
+            addColumn(headId_.withItemKey("__scl"), QString(), "|0:QKL|1:SCL", "@342N", "Cross section class", 0,
                       item->getRich(), item->getBitsDef(), level, item->getEtypId(), 1, referenceTo("__scl"), 49);
             item->setMinChkLevel(level);
             item->setRefLongName("@342M");
@@ -226,7 +219,7 @@ void CatalogBuilder::addReinforcementItems() {
         setCurrentHead(copy);
         for (QVX_DBO_ItemBasic* item : items) {
             if (copied.contains(item->getItemId().getItemName())) {
-                addColumn(withItemKey(second, item->getItemId().getItemName()), item->getRefShortName(),
+                addColumn(second.withItemKey(item->getItemId().getItemName()), item->getRefShortName(),
                           item->getDefaultShortName(false), item->getRefLongName(), item->getDefaultLongName(false),
                           item->getDim(), item->getRich(), item->getBitsDef(), item->getMinChkLevel(),
                           item->getEtypId(), item->getLenVal(), strcItemId{}, item->getPos());

@@ -32,12 +32,6 @@ QVX_DBO_ItemBasic* firstWithKey(const std::vector<QVX_DBO_ItemBasic*>& items, co
     return found == items.end() ? nullptr : *found;
 }
 
-strcItemId systemId(const strcItemId& head, const char* key) {
-    strcItemId id = head.head();
-    id.setItemKey(QString::fromLatin1(key));
-    return id;
-}
-
 }  // namespace
 
 void CatalogBuilder::markBeamNumberItem() {
@@ -86,13 +80,15 @@ void CatalogBuilder::addRecordSystemItems() {
     for (QVX_DBO_ItemHead* head : heads) {
         setCurrentHead(head);
         const int k = head->getKwlId();
-        const int bits = headId_ == keys::quad_la || headId_ == keys::grp_lc_0 ? system_bits_not_completed : system_bits;
-        list_->addItem(new QVX_DBO_ItemKwl(systemId(headId_, "__kwl"), QString(), QVX_DBO_ItemHead::shortNameOfKwlId(k),
-                                           QString(), QVX_DBO_ItemHead::longNameOfKwlId(k),
-                                           QVX_DBO_ItemHead::dimOfKwlId(k), 0, bits, 143, k, 1, head, strcItemId{}));
-        list_->addItem(new QVX_DBO_ItemInr(systemId(headId_, "___inr"), QString(), "INR", "@3D30", "Internal number",
+        const int bits =
+            headId_ == keys::quad_la || headId_ == keys::grp_lc_0 ? system_bits_not_completed : system_bits;
+        list_->addItem(new QVX_DBO_ItemKwl(headId_.withItemKey("__kwl"), QString(),
+                                           QVX_DBO_ItemHead::shortNameOfKwlId(k), QString(),
+                                           QVX_DBO_ItemHead::longNameOfKwlId(k), QVX_DBO_ItemHead::dimOfKwlId(k), 0,
+                                           bits, 143, k, 1, head, strcItemId{}));
+        list_->addItem(new QVX_DBO_ItemInr(headId_.withItemKey("___inr"), QString(), "INR", "@3D30", "Internal number",
                                            0, 0, bits, 143, head->getEtypId(), 1, head, strcItemId{}));
-        list_->addItem(new QVX_DBO_ItemBasic(systemId(headId_, "__extr"), QString(), "Extr", "@3D31",
+        list_->addItem(new QVX_DBO_ItemBasic(headId_.withItemKey("__extr"), QString(), "Extr", "@3D31",
                                              "Designation of extrema", -22, 0, bits, 511, head->getEtypId(), 64, head,
                                              strcItemId{}, 0));
     }

@@ -50,8 +50,7 @@ const std::vector<HeadClass> head_classes = {
 /// Stress heads of constructed records: every record is read, and a scan stops after the first ones.
 constexpr std::array<strcItemId, 4> constructed_stress_heads = {keys::beam_stc, keys::bsct_stc, keys::trus_stc,
                                                                 keys::cabl_stc};
-constexpr std::array<strcItemId, 4> stress_heads = {keys::beam_str, keys::bsct_str, keys::trus_str,
-                                                    keys::cabl_str};
+constexpr std::array<strcItemId, 4> stress_heads = {keys::beam_str, keys::bsct_str, keys::trus_str, keys::cabl_str};
 
 template <std::size_t N>
 bool isOneOf(const strcItemId& id, const std::array<strcItemId, N>& ids) {

@@ -1,5 +1,7 @@
 // Reading the catalogue database: head definitions, texts and item definitions into heads and columns.
 
+#include "catalogue/catalogue_reader.h"
+
 #include <qvx/q/qt_text.h>
 #include <qvx/q/text.h>
 
@@ -14,7 +16,6 @@
 #include "qvx/dbo/item_head_kinds.h"
 #include "qvx/dbo/item_keys.h"
 #include "qvx/dbo/item_list.h"
-#include "catalogue/catalogue_reader.h"
 
 namespace qdb = qvx::dbo::qdb;
 namespace keys = qvx::dbo::record_keys;
@@ -420,8 +421,7 @@ void CatalogReader::findExtremeReference() {
 int CatalogReader::itemCheckLevel() const {
     int level = item_check_level;
     const int kwlId = head_->getKwlId();
-    if ((kwlId == -10000072 || kwlId == -10000073) && dim_ != 0 && dim_ >= -13 && itemKey_ != "x" &&
-        itemKey_ != "xi") {
+    if ((kwlId == -10000072 || kwlId == -10000073) && dim_ != 0 && dim_ >= -13 && itemKey_ != "x" && itemKey_ != "xi") {
         level = 111;
     }
     const bool hasReference = referenceId_.recordWord != 0 || referenceId_.itemHigh != 0;

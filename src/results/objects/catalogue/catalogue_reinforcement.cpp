@@ -42,7 +42,8 @@ struct SourceFamilies {
 
 const std::vector<SourceFamilies>& reinforcementFamilies() {
     static const std::vector<SourceFamilies> table = {
-        {"asl", false,
+        {"asl",
+         false,
          {
              {"__a[%1]", 10, false, 82, 1, 1, "", true, "", "@3D33 %1", "Longitudinal reinforcement layer %1", false,
               127},
@@ -50,20 +51,23 @@ const std::vector<SourceFamilies>& reinforcementFamilies() {
               "Type of longitudinal reinforcement layer %1", true, 127},
              {"[%1]", 10, true, 0, 1, 0, "", true, "", "@3D35 %1", "Area of layer %1", false, 127},
          }},
-        {"vm", false,
+        {"vm",
+         false,
          {
              {"__pos", 0, false, 80, 0, 1, "+", true, "", "@3D36", "Shift rule (considered in reinforcement)", false,
               95},
              // The default text lacks its closing parenthesis; stored files and their readers have it so.
-             {"__neg", 0, false, 81, 0, 1, "-", true, "", "@3D37", "Shift rule (not considered in reinforcement",
-              false, 95},
+             {"__neg", 0, false, 81, 0, 1, "-", true, "", "@3D37", "Shift rule (not considered in reinforcement", false,
+              95},
          }},
-        {"asb", false,
+        {"asb",
+         false,
          {
              {"__derr", 0, false, 122, 0, 12, "derr", false, "", "@3D38", "Errors in the shear design of all layer",
               true, 95},
          }},
-        {"asb", true,
+        {"asb",
+         true,
          {
              {"__err[%1]", 15, false, 134, 12, 12, "err", false, "", "@3D39 %1",
               "Errors in the shear design of layer %1", true, 95},
@@ -99,12 +103,8 @@ QString shortNameOf(const LayerFamily& family, const QString& sourceShort, int l
 }  // namespace
 
 void CatalogBuilder::addReinforcementLayers(QVX_DBO_ItemHead* head) {
-    const strcItemId record = head->getItemId().head();
-    const auto idOf = [&record](const QString& key) {
-        strcItemId id = record;
-        id.setItemKey(key);
-        return id;
-    };
+    const strcItemId record = head->getItemId();
+    const auto idOf = [&record](const QString& key) { return record.withItemKey(key); };
     addColumn(idOf("__vers"), QString(), "Vers", "@D3D32", "Version", 0, 0, 0, 127,
               kwlIdOfKwh(head->getKwh(), head->getKwlId()), 1, strcItemId{}, version_word);
     for (QVX_DBO_ItemBasic* source : items_) {
@@ -122,9 +122,9 @@ void CatalogBuilder::addReinforcementLayers(QVX_DBO_ItemHead* head) {
                 const int pos = (family.fromSource ? source->getPos() : 0) + family.base + family.step * layer;
                 addColumn(idOf(key + layered(family.suffix, layer, withLayer)), source->getRefShortName(),
                           shortNameOf(family, sourceShort, layer), layered(family.refLongName, layer, withLayer),
-                          layered(family.defaultLongName, layer, withLayer), family.asText ? text_dim : source->getDim(),
-                          family.asText ? 0 : source->getRich(), family.asText ? 0 : source->getBitsDef(),
-                          family.minChkLevel, source->getEtypId(),
+                          layered(family.defaultLongName, layer, withLayer),
+                          family.asText ? text_dim : source->getDim(), family.asText ? 0 : source->getRich(),
+                          family.asText ? 0 : source->getBitsDef(), family.minChkLevel, source->getEtypId(),
                           family.lenVal > 0 ? family.lenVal : source->getLenVal(), strcItemId{}, pos);
             };
             const int layers = group.families.front().layers;

@@ -1,12 +1,11 @@
 // Record heads of result sets, section results, storey levels and springs.
 
-#include "qvx/dbo/item_head_special.h"
-
 #include <qvx/dbo/record_completion.h>
 
 #include "qvx/dbo/elem_rset.h"
 #include "qvx/dbo/elem_spri.h"
 #include "qvx/dbo/item_basic.h"
+#include "qvx/dbo/item_head_special.h"
 #include "qvx/dbo/item_list.h"
 #include "qvx/dbo/item_record.h"
 
@@ -29,9 +28,9 @@ constexpr int record_skipped = -2;
 /// The definition a head's constructor makes of `a`, through the head's `make`.
 template <class Make>
 std::shared_ptr<QVX_DBO_ItemHeadDataDef> definitionOf(const QVX_DBO_HeadArgs& a, Make make) {
-    return make(a.id, a.refShortName, a.defaultShortName, a.refLongName, a.defaultLongName, a.bitsDef,
-                a.minChkLevel, a.etypId, a.kwLen, a.kwh, a.kwlId, a.kwlStr, a.maxRec, a.nSel, a.selCodes, a.selNames,
-                a.selExtras, a.version);
+    return make(a.id, a.refShortName, a.defaultShortName, a.refLongName, a.defaultLongName, a.bitsDef, a.minChkLevel,
+                a.etypId, a.kwLen, a.kwh, a.kwlId, a.kwlStr, a.maxRec, a.nSel, a.selCodes, a.selNames, a.selExtras,
+                a.version);
 }
 
 /// The update number of the result sets' key (188, 0) in a database's update list; -99999 without one.
@@ -42,12 +41,6 @@ int resultSetUpdateNo(const std::vector<strcQdbUp>& updates) {
         }
     }
     return -99999;
-}
-
-strcItemId withItemKey(const strcItemId& record, const QString& key) {
-    strcItemId id = record.head();
-    id.setItemKey(key);
-    return id;
 }
 
 }  // namespace
@@ -156,7 +149,7 @@ void QVX_DBO_ItemHeadRSET::defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHea
     const int nr = sets.getNr(-index);
     for (int p = 0; p < sets.getNumberOfItems(nr); ++p) {
         const QString shortName = sets.getItemShortName(nr, p);
-        const strcItemId id = withItemKey(head->getItemId(), shortName.left(16));
+        const strcItemId id = head->getItemId().withItemKey(shortName.left(16));
         const strcItemId reference = sets.getItemReferenceId(nr, p);
         QString longName = QString("%1 : %2").arg(reference.getRecordName(), reference.getItemName());
         if (const QString selection = sets.getItemSelectionAsString(nr, p, list->getLangua()); !selection.isEmpty()) {
@@ -180,11 +173,10 @@ void QVX_DBO_ItemHeadRSET::defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHea
     }
 }
 
-void QVX_DBO_ItemHeadRSET::defineFixedItems(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head,
-                                            const strcErrUp& status) {
+void QVX_DBO_ItemHeadRSET::defineFixedItems(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, const strcErrUp& status) {
     const strcItemId record = head->getItemId();
     const auto ensure = [&](const char* key, auto make) {
-        const strcItemId id = withItemKey(record, QString::fromLatin1(key));
+        const strcItemId id = record.withItemKey(QString::fromLatin1(key));
         QVX_DBO_ItemBasic* item = list->findBasic(id);
         if (!item) {
             item = make(id);
@@ -195,8 +187,8 @@ void QVX_DBO_ItemHeadRSET::defineFixedItems(QVX_DBO_ItemList* list, QVX_DBO_Item
         item->setErrUpScan(status);
     };
     ensure("id", [&](const strcItemId& id) {
-        return new QVX_DBO_ItemBasic(id, QString(), "RSET", QString(), "|0:Id des ResultSet|1:Id of result set", -21,
-                                     0, 0, result_set_level, result_set_kind, 1, head, strcItemId{}, 0);
+        return new QVX_DBO_ItemBasic(id, QString(), "RSET", QString(), "|0:Id des ResultSet|1:Id of result set", -21, 0,
+                                     0, result_set_level, result_set_kind, 1, head, strcItemId{}, 0);
     });
     ensure("__kwl", [&](const strcItemId& id) {
         return new QVX_DBO_ItemKwl(id, QString(), QVX_DBO_ItemHead::shortNameOfKwlId(load_cases), QString(),

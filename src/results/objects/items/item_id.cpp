@@ -30,6 +30,12 @@ void strcItemId::setRecordKey(const QString& text) {
     recordWord = of(bytes_of(text.toLatin1())).recordWord;
 }
 
+strcItemId strcItemId::withItemKey(const QString& itemKey) const {
+    strcItemId id = head();
+    id.setItemKey(itemKey);
+    return id;
+}
+
 void strcItemId::setItemKey(const QString& text) {
     const strcItemId packed = of({}, bytes_of(text.toLatin1()));
     itemLow = packed.itemLow;

@@ -20,9 +20,9 @@ std::shared_ptr<QVX_DBO_ItemBasicDataDef> makeRecordItemDefinition(
     const strcItemId& id, const QString& refShortName, const QString& defaultShortName, const QString& refLongName,
     const QString& defaultLongName, int dim, int rich, int bitsDef, int minChkLevel, int etypId, int lenVal,
     QVX_DBO_ItemHead* head, const strcItemId& referenceId) {
-    auto definition = std::make_shared<QVX_DBO_ItemBasicDataDef>(
-        id, refShortName, defaultShortName, refLongName, defaultLongName, bitsDef | own_item_bit, minChkLevel, etypId,
-        dim);
+    auto definition =
+        std::make_shared<QVX_DBO_ItemBasicDataDef>(id, refShortName, defaultShortName, refLongName, defaultLongName,
+                                                   bitsDef | own_item_bit, minChkLevel, etypId, dim);
     definition->head = head;
     definition->rich = rich;
     definition->lenVal = lenVal;
@@ -164,10 +164,10 @@ int QVX_DBO_ItemInr::read(strcDBO_Qdb_Get& request) {
 
 // The iteration item.
 
-QVX_DBO_ItemIter::QVX_DBO_ItemIter(const strcItemId& id, const QString& refShortName,
-                                   const QString& defaultShortName, const QString& refLongName,
-                                   const QString& defaultLongName, int dim, int rich, int bitsDef, int minChkLevel,
-                                   int etypId, int lenVal, QVX_DBO_ItemHead* head, const strcItemId& referenceId)
+QVX_DBO_ItemIter::QVX_DBO_ItemIter(const strcItemId& id, const QString& refShortName, const QString& defaultShortName,
+                                   const QString& refLongName, const QString& defaultLongName, int dim, int rich,
+                                   int bitsDef, int minChkLevel, int etypId, int lenVal, QVX_DBO_ItemHead* head,
+                                   const strcItemId& referenceId)
     : QVX_DBO_ItemInr(makeRecordItemDefinition(id, refShortName, defaultShortName, refLongName, defaultLongName, dim,
                                                rich, bitsDef, minChkLevel, etypId, lenVal, head, referenceId),
                       std::make_unique<QVX_DBO_ItemIterData>(0, nullptr), iter_class) {
@@ -176,8 +176,7 @@ QVX_DBO_ItemIter::QVX_DBO_ItemIter(const strcItemId& id, const QString& refShort
     }
 }
 
-QVX_DBO_ItemIter::QVX_DBO_ItemIter()
-    : QVX_DBO_ItemIter({}, {}, {}, {}, {}, -99999, 0, 0, 143, 0, 0, nullptr, {}) {}
+QVX_DBO_ItemIter::QVX_DBO_ItemIter() : QVX_DBO_ItemIter({}, {}, {}, {}, {}, -99999, 0, 0, 143, 0, 0, nullptr, {}) {}
 
 QVX_DBO_ItemIter::QVX_DBO_ItemIter(QVX_DBO_ItemIter* origin) : QVX_DBO_ItemInr(origin, iter_class) {}
 

@@ -11,14 +11,14 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/q/text.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/compiler/catalogue_check.h"
 #include "catalogue/compiler/record_positions.h"
 #include "dbo_test_support.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace qvx::dbo::test {
 namespace {
@@ -91,14 +91,15 @@ TEST_F(Catalogue, RefusesAMissingListOrIndex) {
 }
 
 TEST_F(Catalogue, HeadsTakeTheirItemsOneAfterAnother) {
-    build("head 24 -999 tres LC +\n"
-          "text en Test results\n"
-          "item nr int\n"
-          "item - real n=2\n"
-          "item ux real\n"
-          "item pair real storage=2\n"
-          "item name text n=5\n"
-          "item rep real n=2 repeat=3\n");
+    build(
+        "head 24 -999 tres LC +\n"
+        "text en Test results\n"
+        "item nr int\n"
+        "item - real n=2\n"
+        "item ux real\n"
+        "item pair real storage=2\n"
+        "item name text n=5\n"
+        "item rep real n=2 repeat=3\n");
     QVX_DBO_ItemHead& tres = head("tres");
     EXPECT_EQ(tres.getKwh(), 24);
     EXPECT_EQ(tres.getKwlId(), -10000072);
@@ -113,9 +114,9 @@ TEST_F(Catalogue, HeadsTakeTheirItemsOneAfterAnother) {
         int dim;
         int bits;
     };
-    for (const Expected& e : {Expected{"tres.nr", 0, 1, 0, 0}, Expected{"tres.ux", 3, 1, -3, 0},
-                              Expected{"tres.pair", 4, 2, -3, 0x80}, Expected{"tres.name", 6, 3, -22, 0},
-                              Expected{"tres.rep", 9, 6, -3, 0}}) {
+    for (const Expected& e :
+         {Expected{"tres.nr", 0, 1, 0, 0}, Expected{"tres.ux", 3, 1, -3, 0}, Expected{"tres.pair", 4, 2, -3, 0x80},
+          Expected{"tres.name", 6, 3, -22, 0}, Expected{"tres.rep", 9, 6, -3, 0}}) {
         SCOPED_TRACE(e.name);
         QVX_DBO_ItemBasic* column = item(e.name);
         ASSERT_NE(column, nullptr);
@@ -133,9 +134,9 @@ TEST_F(Catalogue, HeadsTakeTheirItemsOneAfterAnother) {
 }
 
 TEST_F(Catalogue, DirectionsComeFromTheLettersOfTheKey) {
-    const std::pair<const char*, int> cases[] = {{"x", 1},  {"ZZ", 6},  {"nx", 1},   {"mxy", 3}, {"mxz", 2},
-                                                 {"myz", 1}, {"MY", 5},  {"PXY", 6},  {"PXZ", 5}, {"PYZ", 4},
-                                                 {"nr", 0},  {"n", 0},   {"PX", 4}};
+    const std::pair<const char*, int> cases[] = {{"x", 1},   {"ZZ", 6}, {"nx", 1},  {"mxy", 3}, {"mxz", 2},
+                                                 {"myz", 1}, {"MY", 5}, {"PXY", 6}, {"PXZ", 5}, {"PYZ", 4},
+                                                 {"nr", 0},  {"n", 0},  {"PX", 4}};
     std::string table = "head 24 -999 tdir LC\n";
     for (const auto& [key, rich] : cases) {
         table += std::string("item ") + key + " real\n";
@@ -187,17 +188,18 @@ TEST_F(Catalogue, OlderItemRecordsNeverStoreTwoWords) {
 }
 
 TEST_F(Catalogue, TextRecordsFillTheNames) {
-    build("head 24 -999 ttxt LC\n"
-          "item a real\n"
-          "text en first\n"
-          "text de erste\n"
-          "text en second\n"
-          "text short @3D30\n"
-          "text codes Wert @3D31 und @12AB\n"
-          "item b real\n"
-          "text short @3D4x\n"
-          "item c real\n"
-          "text short it's \"b\"\n");
+    build(
+        "head 24 -999 ttxt LC\n"
+        "item a real\n"
+        "text en first\n"
+        "text de erste\n"
+        "text en second\n"
+        "text short @3D30\n"
+        "text codes Wert @3D31 und @12AB\n"
+        "item b real\n"
+        "text short @3D4x\n"
+        "item c real\n"
+        "text short it's \"b\"\n");
     QVX_DBO_ItemBasic* a = item("ttxt.a");
     EXPECT_EQ(a->getDefaultLongName(false), "|0:erste|1:second");
     EXPECT_EQ(a->getRefShortName(), "@3D30");
@@ -218,7 +220,7 @@ TEST(CatalogueText, EscapeTextMarksBackslashesAndQuotes) {
 }
 
 TEST(CatalogueKeys, ValueTypesGiveDimensions) {
-    const std::pair<int, int> cases[] = {{13, 13}, {2, 2}, {1, -3}, {0, -80}, {-1, 0},
+    const std::pair<int, int> cases[] = {{13, 13},  {2, 2},    {1, -3},   {0, -80},    {-1, 0},
                                          {-2, -20}, {-3, -22}, {-4, -21}, {-5, -99999}};
     for (const auto& [type, dim] : cases) {
         EXPECT_EQ(dimOfValueType(type), dim) << type;
@@ -227,9 +229,9 @@ TEST(CatalogueKeys, ValueTypesGiveDimensions) {
 
 TEST(CatalogueKeys, KeyHighsGiveElementKinds) {
     const std::tuple<int, int, int> cases[] = {
-        {1, 0, -10000065},          {12, 0, -10000072},        {18, 0, -10000071},   {25, 0, -10000013},
+        {1, 0, -10000065},           {12, 0, -10000072},          {18, 0, -10000071},  {25, 0, -10000013},
         {102, -10000073, -10000000}, {102, -10000072, -10000041}, {172, 0, -10000013}, {188, 0, -10000025},
-        {211, 0, -10000033},        {215, 0, -10000023},       {404, 0, -10000080},  {500, 0, -10000000},
+        {211, 0, -10000033},         {215, 0, -10000023},         {404, 0, -10000080}, {500, 0, -10000000},
     };
     for (const auto& [kwh, kwlId, kind] : cases) {
         EXPECT_EQ(kwlIdOfKwh(kwh, kwlId), kind) << kwh;
@@ -252,15 +254,16 @@ TEST(CatalogueKeys, CaseKeyWordsRegisterTheirKinds) {
 }
 
 TEST_F(Catalogue, MinMaxHeadersGiveTheDataItemsTheirReferences) {
-    build("head 106 -999 tmax DC 0\n"
-          "item nr int\n"
-          "item as real extreme=!mix\n"
-          "item at real extreme=!max\n"
-          "head 106 -999 tdat DC +\n"
-          "item nr int\n"
-          "item as real\n"
-          "item at real\n"
-          "item ax real\n");
+    build(
+        "head 106 -999 tmax DC 0\n"
+        "item nr int\n"
+        "item as real extreme=!mix\n"
+        "item at real extreme=!max\n"
+        "head 106 -999 tdat DC +\n"
+        "item nr int\n"
+        "item as real\n"
+        "item at real\n"
+        "item ax real\n");
     EXPECT_EQ(head("tmax").getMaxRec(), 1);  // set by the last reference made: "at" is !max, not !mix
     EXPECT_EQ(item("tmax.as")->getBitsDef(), 0x0C);
     EXPECT_EQ(item("tdat.nr")->getReferenceItemId(), strcItemId{});
@@ -291,11 +294,12 @@ TEST_F(Catalogue, SystemItemsCompleteEveryHead) {
 }
 
 TEST_F(Catalogue, FixUpsMarkNumberItemsAndTheSectSelection) {
-    build("head 200 0 quad_x QUAD\nitem nr int\nitem ng int\n"
-          "head 200 1 quad_y QUAD\nitem nr int\n"
-          "head 20 1 node_kih NODE\nitem nr int\nitem ng int\n"
-          "head 100 0 beamx BEAM\nitem ng int\nitem nr int\n"
-          "head 9 0 sect SECT 0 5\nitem nr int\n");
+    build(
+        "head 200 0 quad_x QUAD\nitem nr int\nitem ng int\n"
+        "head 200 1 quad_y QUAD\nitem nr int\n"
+        "head 20 1 node_kih NODE\nitem nr int\nitem ng int\n"
+        "head 100 0 beamx BEAM\nitem ng int\nitem nr int\n"
+        "head 9 0 sect SECT 0 5\nitem nr int\n");
     EXPECT_EQ(item("quad_x.ng")->getEtypId(), -10000071);
     EXPECT_EQ(item("quad_x.nr")->getEtypId(), -10000013);
     EXPECT_EQ(item("quad_y.nr")->getEtypId(), -10000023);  // no "ng": unchanged
@@ -308,11 +312,11 @@ TEST_F(Catalogue, FixUpsMarkNumberItemsAndTheSectSelection) {
 
 TEST_F(Catalogue, TheCompilerRefusesDuplicatesAndStrayLines) {
     const char* refused[] = {
-        "head 24 -999 a LC\nhead 25 -999 A LC\n",   // a record key twice
+        "head 24 -999 a LC\nhead 25 -999 A LC\n",        // a record key twice
         "head 24 -999 a LC\nitem u real\nitem U int\n",  // an item key twice
-        "item u real\n",                                // an item before any head
-        "head 0 0 a LC\n",                              // the key that ends the reader's walk
-        "head 24 -999 a LC\nitem u float\n",           // no such value type
+        "item u real\n",                                 // an item before any head
+        "head 0 0 a LC\n",                               // the key that ends the reader's walk
+        "head 24 -999 a LC\nitem u float\n",             // no such value type
         "head 24 -999 a LC\nsomething\n",
     };
     for (const char* table : refused) {

@@ -10,10 +10,10 @@
 #include <qvx/dbo/range_filters.h>
 #include <qvx/dbo/result_values.h>
 
-#include "dbo_test_support.h"
-
 #include <memory>
 #include <vector>
+
+#include "dbo_test_support.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -59,8 +59,13 @@ TEST(KeyLowItem, StoresTheKeyLowWhereItsClassPassesTheLevel) {
         int stored;
     };
     const Case cases[] = {
-        {0, 143, 0, 0},       {0, 2, 1, qvx_dbo_undefined},  {0, 63, 1, 0}, {0, 63, 0, qvx_dbo_undefined},
-        {0, 63, -24, qvx_dbo_undefined},                      {7, 2, 0, 7},  {-99999, 511, 0, qvx_dbo_undefined},
+        {0, 143, 0, 0},
+        {0, 2, 1, qvx_dbo_undefined},
+        {0, 63, 1, 0},
+        {0, 63, 0, qvx_dbo_undefined},
+        {0, 63, -24, qvx_dbo_undefined},
+        {7, 2, 0, 7},
+        {-99999, 511, 0, qvx_dbo_undefined},
     };
     auto head = node_head();
     for (const Case& c : cases) {

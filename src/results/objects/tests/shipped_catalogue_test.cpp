@@ -3,19 +3,19 @@
 
 #include <gmock/gmock.h>
 #include <qvx/dbo/catalogue_table.h>
+#include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
-#include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
 #include <qvx/q/run_data.h>
 
-#include "catalogue/compiler/record_positions.h"
-#include "dbo_test_support.h"
-
 #include <string>
 #include <vector>
+
+#include "catalogue/compiler/record_positions.h"
+#include "dbo_test_support.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -81,16 +81,13 @@ TEST(ShippedCatalogue, ReinforcementHeadsGainTheirLayerColumns) {
         int level;
         const char* refLongName;
     };
-    for (const Derived& d : {Derived{"beam_rfc.__vers", 79, 1, 127, "@D3D32"},
-                             Derived{"beam_rfc.asl__a[3]", 85, 1, 127, "@3D33 3"},
-                             Derived{"beam_rfc.asl__typ[2]", 98, 3, 127, "@3D34 2"},
-                             Derived{"beam_rfc.asl[9]", 14, 10, 127, "@3D35 9"},
-                             Derived{"beam_rfc.vm__neg", 81, 1, 95, "@3D37"},
-                             Derived{"beam_rfc.asb__derr", 122, 12, 95, "@3D38"},
-                             Derived{"beam_rfc.asb__err[14]", 302, 12, 95, "@3D39 14"},
-                             Derived{"beam_rfc.asb__max[1]", 20, 1, 95, "@3D3B 1"},
-                             Derived{"beam_r_0.asb__tor[2]", 21, 1, 95, "@3D3A 2"},
-                             Derived{"beam_r_0.nq", 1, 1, -1, ""}}) {
+    for (const Derived& d :
+         {Derived{"beam_rfc.__vers", 79, 1, 127, "@D3D32"}, Derived{"beam_rfc.asl__a[3]", 85, 1, 127, "@3D33 3"},
+          Derived{"beam_rfc.asl__typ[2]", 98, 3, 127, "@3D34 2"}, Derived{"beam_rfc.asl[9]", 14, 10, 127, "@3D35 9"},
+          Derived{"beam_rfc.vm__neg", 81, 1, 95, "@3D37"}, Derived{"beam_rfc.asb__derr", 122, 12, 95, "@3D38"},
+          Derived{"beam_rfc.asb__err[14]", 302, 12, 95, "@3D39 14"},
+          Derived{"beam_rfc.asb__max[1]", 20, 1, 95, "@3D3B 1"}, Derived{"beam_r_0.asb__tor[2]", 21, 1, 95, "@3D3A 2"},
+          Derived{"beam_r_0.nq", 1, 1, -1, ""}}) {
         SCOPED_TRACE(d.name);
         QVX_DBO_ItemBasic* column = item(d.name);
         ASSERT_NE(column, nullptr);
@@ -137,8 +134,8 @@ TEST(ShippedCatalogue, DesignHeadsGainTheirSplitColumns) {
 TEST(ShippedCatalogue, AxisHeadsAreCopiedWhole) {
     QVX_DBO_ItemHead* axis = head("axis");
     ASSERT_NE(axis, nullptr);
-    for (const auto& [name, kind] : {std::pair{"axis__s", -10000027}, std::pair{"axis__bx", -10000028},
-                                     std::pair{"axis__p", -10000029}}) {
+    for (const auto& [name, kind] :
+         {std::pair{"axis__s", -10000027}, std::pair{"axis__bx", -10000028}, std::pair{"axis__p", -10000029}}) {
         QVX_DBO_ItemHead* copy = head(name);
         ASSERT_NE(copy, nullptr) << name;
         EXPECT_EQ(copy->getEtypId(), kind);
@@ -153,9 +150,9 @@ TEST(ShippedCatalogue, ElementTablesAndQuadResultsHaveTheirColumns) {
     EXPECT_EQ(item("beam.nr")->getEtypId(), -10000015);
     EXPECT_EQ(head("beam")->getEtypId(), -10000015);
     EXPECT_EQ(item("node.X")->getRich(), 4);
-    for (const char* name : {"quad.nr", "quad.node", "quad.mat", "quad.thick", "beam.dl","quad_for.nx", "quad_for.ny", "quad_for.nxy", "quad_for.mxx", "quad_for.myy",
-                             "quad_for.mxy", "quad_for.vx", "quad_for.vy", "quad_nfo.vy", "quad_rla.sigx",
-                             "quad_rla.sigy", "quad_rla.tau"}) {
+    for (const char* name : {"quad.nr", "quad.node", "quad.mat", "quad.thick", "beam.dl", "quad_for.nx", "quad_for.ny",
+                             "quad_for.nxy", "quad_for.mxx", "quad_for.myy", "quad_for.mxy", "quad_for.vx",
+                             "quad_for.vy", "quad_nfo.vy", "quad_rla.sigx", "quad_rla.sigy", "quad_rla.tau"}) {
         EXPECT_NE(item(name), nullptr) << name;
     }
 }
@@ -163,9 +160,9 @@ TEST(ShippedCatalogue, ElementTablesAndQuadResultsHaveTheirColumns) {
 TEST(ShippedCatalogue, RegistersTheCaseKeysOfItsRecords) {
     shipped();
     const auto* cases = qvx_dbo_getStaticCases_LC_DC();
-    for (const std::pair<int, int>& expected : {std::pair{-10000072, 24}, std::pair{-10000073, 24},
-                                               std::pair{-10000072, 102}, std::pair{-10000074, 106},
-                                               std::pair{-10000075, 106}, std::pair{-10000072, 210}}) {
+    for (const std::pair<int, int>& expected :
+         {std::pair{-10000072, 24}, std::pair{-10000073, 24}, std::pair{-10000072, 102}, std::pair{-10000074, 106},
+          std::pair{-10000075, 106}, std::pair{-10000072, 210}}) {
         EXPECT_TRUE(cases->contains(expected)) << expected.first << ", " << expected.second;
     }
 }

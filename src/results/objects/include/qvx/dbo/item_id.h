@@ -84,6 +84,8 @@ struct strcItemId {
 
     /// The identifier of the record head: this record key with empty item words.
     constexpr strcItemId head() const { return strcItemId{recordWord, 0, 0}; }
+    /// The item `itemKey` of this record key.
+    strcItemId withItemKey(const QString& itemKey) const;
     /// This item key under no record key, to compare items by their item key alone.
     constexpr strcItemId itemKeyOnly() const { return strcItemId{0, itemLow, itemHigh}; }
     /// Whether the item key is empty (a record head or no item).

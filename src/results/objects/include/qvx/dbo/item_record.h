@@ -84,8 +84,8 @@ class QVX_DBO_ItemInr : public QVX_DBO_ItemBasic {
 class QVX_DBO_ItemIter : public QVX_DBO_ItemInr {
   public:
     QVX_DBO_ItemIter(const strcItemId& id, const QString& refShortName, const QString& defaultShortName,
-                    const QString& refLongName, const QString& defaultLongName, int dim, int rich, int bitsDef,
-                    int minChkLevel, int etypId, int lenVal, QVX_DBO_ItemHead* head, const strcItemId& referenceId);
+                     const QString& refLongName, const QString& defaultLongName, int dim, int rich, int bitsDef,
+                     int minChkLevel, int etypId, int lenVal, QVX_DBO_ItemHead* head, const strcItemId& referenceId);
     /// No id or texts, bits 0x10000, check level 143, element kind 0, dimension -99999, no values, no head.
     QVX_DBO_ItemIter();
     QVX_DBO_ItemIter(const QVX_DBO_ItemIter& other) = default;

@@ -1120,18 +1120,18 @@ static_assert(sizeof(ReinforcementLayersRecord) == 180);
 /// the record.
 struct BeamDesignRecord {
     Word beam;
-    float x;                    ///< byte 4
-    Word section;               ///< byte 8
-    float utilisation;          ///< byte 12
-    Word combination;           ///< byte 16
-    float stresses[9];          ///< byte 20: compression, tension, shear, comparison, reduced, the areas, crack width, design
-    Word unused_56[2];          ///< byte 56
-    Word forces_given;          ///< byte 64
-    Word unused_68;             ///< byte 68
-    float section_forces[8];    ///< byte 72: n, vy, vz, mt, my, mz, mb, t2
-    Word unused_104[12];        ///< byte 104
-    float width_to_thickness;   ///< byte 152
-    float section_class;        ///< byte 156
+    float x;                   ///< byte 4
+    Word section;              ///< byte 8
+    float utilisation;         ///< byte 12
+    Word combination;          ///< byte 16
+    float stresses[9];         ///< byte 20: the utilisations of stresses, areas, crack width and design
+    Word unused_56[2];         ///< byte 56
+    Word forces_given;         ///< byte 64
+    Word unused_68;            ///< byte 68
+    float section_forces[8];   ///< byte 72: n, vy, vz, mt, my, mz, mb, t2
+    Word unused_104[12];       ///< byte 104
+    float width_to_thickness;  ///< byte 152
+    float section_class;       ///< byte 156
 };
 static_assert(sizeof(BeamDesignRecord) == 160);
 
