@@ -70,11 +70,11 @@ TEST(ContainerModel, CommitAnnouncesRemovalsBeforeAndAfterErasingThem) {
     f.store({1, 2, 3});
     {
         Transaction transaction(f.model);
+        transaction.remove(2);  // in recording order, not in key order
         transaction.remove(1);
-        transaction.remove(2);
         transaction.commit();
     }
-    EXPECT_THAT(f.log, ElementsAre("about_to_remove 1+ 2+", "removed 1- 2-"));
+    EXPECT_THAT(f.log, ElementsAre("about_to_remove 2+ 1+", "removed 2- 1-"));
     EXPECT_THAT(f.model.keys(), ElementsAre(ObjectKey(3)));
 }
 

@@ -99,12 +99,11 @@ boost::optional<ObjectKey> QtTableModel::row_to_key(int row) const {
 }
 
 boost::optional<QModelIndex> QtTableModel::key_to_index(const ObjectKey& key) const {
-    const auto& map = row_map();
-    const auto found = map.find(&key);
-    if (found == map.end()) {
+    const auto row = row_of_key(key);
+    if (!row) {
         return boost::none;
     }
-    return index(found->second, 0);
+    return index(*row, 0);
 }
 
 const std::string& QtTableModel::column_property_name(const QModelIndex& index) const {
@@ -367,10 +366,11 @@ void QtTableModel::remove_rows_of(const std::vector<ObjectKey>& keys) {
 // The map points into `rows`, so it is emptied before any row goes.
 void QtTableModel::forget_row_map() {
     row_of.clear();
+    last_found = row_of.end();
     rows_changed = true;
 }
 
-const std::map<const ObjectKey*, int, QtTableModel::KeyOrder>& QtTableModel::row_map() const {
+const QtTableModel::RowMap& QtTableModel::row_map() const {
     if (rows_changed) {
         // Rows often follow the keys' order: then each key goes straight to the end.
         for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -379,6 +379,25 @@ const std::map<const ObjectKey*, int, QtTableModel::KeyOrder>& QtTableModel::row
         rows_changed = false;
     }
     return row_of;
+}
+
+// Keys are often looked up in their order (a selection, a batch of removals): the entry after the last one
+// found is tried before a search.
+std::optional<int> QtTableModel::row_of_key(const ObjectKey& key) const {
+    const RowMap& map = row_map();
+    if (last_found != map.end()) {
+        const auto next = std::next(last_found);
+        if (next != map.end() && *next->first == key) {
+            last_found = next;
+            return next->second;
+        }
+    }
+    const auto found = map.find(&key);
+    if (found == map.end()) {
+        return std::nullopt;
+    }
+    last_found = found;
+    return found->second;
 }
 
 }  // namespace qvx::properties::nextGen

@@ -97,8 +97,10 @@ class QtTableModel : public QtTableModelBase {
     void remove_rows_of(const std::vector<ObjectKey>& keys);
     int insertion_row(const ObjectKey& key, const container::model::Model& objects) const;
     void insert_row(int row, const ObjectKey& key);
+    using RowMap = std::map<const ObjectKey*, int, KeyOrder>;
     void forget_row_map();
-    const std::map<const ObjectKey*, int, KeyOrder>& row_map() const;
+    const RowMap& row_map() const;
+    std::optional<int> row_of_key(const ObjectKey& key) const;
 
     std::shared_ptr<InspectorContext> context;
     std::vector<Column> columns;
@@ -108,8 +110,10 @@ class QtTableModel : public QtTableModelBase {
     boost::signals2::connection changed_connection;
     std::vector<boost::signals2::scoped_connection> connections;
     /// The row of each key of `rows`. Emptied when rows move, and rebuilt at the next lookup.
-    mutable std::map<const ObjectKey*, int, KeyOrder> row_of;
+    mutable RowMap row_of;
     mutable bool rows_changed = false;
+    /// The entry of the last key looked up, or the end.
+    mutable RowMap::const_iterator last_found = row_of.end();
 };
 
 }  // namespace qvx::properties::nextGen

@@ -101,14 +101,16 @@ void SelectionSync::update_manager(const QItemSelection& selected, const QItemSe
             manager_->selected_keys.insert(std::move(*key));
         }
     }
+    std::set<ObjectKey>& keys = manager_->selected_keys;
+    auto after_erased = keys.end();  // rows often go in key order: the key after the last one erased is tried first
     for (const QModelIndex& index : deselected.indexes()) {
         if (view_.selectionModel()->rowIntersectsSelection(index.row(), index.parent())) {
             continue;
         }
         if (const auto key = key_of(index)) {
-            const auto found = manager_->selected_keys.find(*key);
-            if (found != manager_->selected_keys.end()) {
-                manager_->selected_keys.erase(found);
+            const auto found = after_erased != keys.end() && *after_erased == *key ? after_erased : keys.find(*key);
+            if (found != keys.end()) {
+                after_erased = keys.erase(found);
             }
         }
     }

@@ -116,7 +116,7 @@ class Model::Transaction {
             throw std::logic_error("object key already in use");
         }
         model_.objects.get<InOrder>().push_back(StoredObject{key, std::any(std::move(object))});
-        changes_.get<InOrder>().push_back(ChangeRecord{ChangeKind::Added, key, {}});
+        record(ChangeRecord{ChangeKind::Added, key, {}});
     }
 
     /// Records that the stored object of `key` has just been changed; `undo` restores what it was. A
@@ -144,13 +144,12 @@ class Model::Transaction {
 
     /// Records the removal of `key`; the object stays stored until commit.
     void remove(const ObjectKey& key) {
-        auto& in_order = changes_.get<InOrder>();
-        const auto [record, recorded] = in_order.push_back(ChangeRecord{ChangeKind::Removed, key, {}});
+        const auto [existing_record, recorded] = record(ChangeRecord{ChangeKind::Removed, key, {}});
         if (recorded) {
             return;
         }
         // The key has a record already: it becomes a removal that remembers what it was.
-        in_order.modify(record, [](ChangeRecord& existing) {
+        changes_.get<ByKey>().modify(existing_record, [](ChangeRecord& existing) {
             if (existing.kind != ChangeKind::Removed) {
                 existing.before_removal = existing.kind;
                 existing.kind = ChangeKind::Removed;
@@ -181,6 +180,17 @@ class Model::Transaction {
     }
 
   private:
+    using RecordsByKey = ChangeSet::index<ByKey>::type;
+
+    // Appends `change` unless its key has a record; returns the key's record and whether it is `change`. Keys
+    // recorded in ascending order, the common case, are placed without a search.
+    std::pair<RecordsByKey::iterator, bool> record(ChangeRecord change) {
+        RecordsByKey& by_key = changes_.get<ByKey>();
+        const std::size_t before = by_key.size();
+        const auto where = by_key.insert(by_key.end(), std::move(change));
+        return {where, by_key.size() > before};
+    }
+
     // Returns the model to its state before the transaction, without signals. A removal recorded over an
     // addition or a change undoes that addition or change.
     void rollback() {
@@ -199,10 +209,13 @@ class Model::Transaction {
     void erase_all(const std::vector<ObjectKey>& keys) {
         const auto& by_key = model_.objects.get<ByKey>();
         std::vector<const StoredObject*> doomed;
+        auto after_last = by_key.end();  // keys often come in order: the entry after the last key's is tried first
         for (const ObjectKey& key : keys) {
-            for (auto stored = by_key.lower_bound(key); stored != by_key.end() && !(key < stored->key); ++stored) {
+            auto stored = after_last != by_key.end() && after_last->key == key ? after_last : by_key.lower_bound(key);
+            for (; stored != by_key.end() && !(key < stored->key); ++stored) {
                 doomed.push_back(&*stored);
             }
+            after_last = stored;
         }
         if (doomed.empty()) {
             return;
