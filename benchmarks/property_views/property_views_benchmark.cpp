@@ -121,8 +121,8 @@ struct Table {
     void select_all_and_remove_half() {
         auto& selection = *context->inspector_context->selection;
         selection.selected_keys.clear();
-        for (const auto& [id, length] : lengths) {
-            selection.selected_keys.insert(qvx::ObjectKey(id));
+        for (const auto& [id, length] : lengths) {  // in key order, so each key goes straight to the end
+            selection.selected_keys.insert(selection.selected_keys.end(), qvx::ObjectKey(id));
         }
         selection.selection_changed();
         Model::Transaction transaction(*model);
