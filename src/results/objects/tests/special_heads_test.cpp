@@ -110,6 +110,42 @@ TEST(CompletingHeads, SpringsReadFiftyThreeWordsAlsoWithoutSprings) {
     EXPECT_EQ(head.getClassId(), -16);
 }
 
+TEST(SpecialHeads, DefaultHeadsHaveNoIdAndTheHighestCheckLevel) {
+    const QVX_DBO_ItemHeadQUAD_REI elements;
+    const QVX_DBO_ItemHeadQUAD_NRI nodes;
+    const QVX_DBO_ItemHeadQUAD__LA layers;
+    const QVX_DBO_ItemHeadRSET sets;
+    const QVX_DBO_ItemHeadSECT__PT points;
+    for (const QVX_DBO_ItemHead* head :
+         std::initializer_list<const QVX_DBO_ItemHead*>{&elements, &nodes, &layers, &sets, &points}) {
+        EXPECT_EQ(head->getItemId(), strcItemId{});
+        EXPECT_EQ(head->getMinChkLevel(), 511);
+        EXPECT_EQ(head->getBitsDef(), 0);
+        EXPECT_EQ(head->getKwLen(), 0);
+        EXPECT_EQ(head->getAnzSel(), 0);
+    }
+    EXPECT_EQ(elements.getClassId(), -2);
+    EXPECT_EQ(layers.getClassId(), -4);
+    EXPECT_EQ(sets.getClassId(), -18);
+}
+
+TEST(SpecialHeads, CopiesKeepTheirOwnStateAndShareTheDefinition) {
+    auto original = std::make_unique<QVX_DBO_ItemHeadSPRI_RES>(argsOf("spri_res", 172));
+    QVX_DBO_ItemHeadSPRI_RES copy(*original);
+    QVX_DBO_ItemHeadSLVL__RS storeys(argsOf("slvl__rs", 87));
+    QVX_DBO_ItemHeadSLVL__RS assigned;
+    assigned = storeys;
+    original.reset();
+    std::vector<std::int32_t> record{1, 2, 3, 4, 5, 6};
+    strcDBO_Qdb_Get request = requestOf(record);
+    EXPECT_EQ(copy.read(request), 0);
+    EXPECT_EQ(copy.getItemId(), strcItemId::of("spri_res"));
+    strcDBO_Qdb_Get second = requestOf(record);
+    EXPECT_EQ(assigned.read(second), 0);
+    EXPECT_EQ(second.recordWords, 21);
+    EXPECT_NE(second.buffer, request.buffer);  // each head completes a copy of its own
+}
+
 /// A result-set head record and its column records under key (188, 0).
 q::Record setHeadRecord(Word number, const std::string& title) {
     q::Record words{number, 0};

@@ -91,7 +91,7 @@ class QVX_DBO_ItemHeadCompleting : public QVX_DBO_ItemHead {
 template <int Family>
 class QVX_DBO_ItemHeadFamily : public QVX_DBO_ItemHeadCompleting {
   public:
-    explicit QVX_DBO_ItemHeadFamily(const QVX_DBO_HeadArgs& args);
+    explicit QVX_DBO_ItemHeadFamily(const QVX_DBO_HeadArgs& args = {});
     /// A reference of `origin`.
     explicit QVX_DBO_ItemHeadFamily(QVX_DBO_ItemHeadFamily* origin);
     QVX_DBO_Item* newRef() override { return new QVX_DBO_ItemHeadFamily(this); }
@@ -273,7 +273,7 @@ class QVX_DBO_ItemHeadQUAD__LAData : public QVX_DBO_ItemHeadData {
 
 class QVX_DBO_ItemHeadQUAD__LA : public QVX_DBO_ItemHead {
   public:
-    explicit QVX_DBO_ItemHeadQUAD__LA(const QVX_DBO_HeadArgs& args);
+    explicit QVX_DBO_ItemHeadQUAD__LA(const QVX_DBO_HeadArgs& args = {});
     explicit QVX_DBO_ItemHeadQUAD__LA(QVX_DBO_ItemHeadQUAD__LA* origin);
 
     QVX_DBO_Item* newRef() override;
