@@ -1,6 +1,5 @@
 // The position lines of a steel list and the detail lines that belong to them.
 
-#include <QVector>
 #include <algorithm>
 
 #include "plugin/kolt_globals.h"
@@ -9,6 +8,7 @@
 #include "reader/merge_index.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
+#include "reader/record_lines.h"
 #include "reader/tokens.h"
 #include "settings/string_table.h"
 
@@ -17,25 +17,10 @@ namespace {
 using namespace kolt::fields;
 
 constexpr int freeTextLimit = 71;
-constexpr int unitLimit = 8;
-constexpr int descriptionLimit = 100;
-constexpr int materialLimit = 30;
-constexpr int appendixLimit = 20;
-constexpr int handleLimit = 16;
 constexpr std::size_t legLimit = 50;
 constexpr int tooManyLegs = 109;
-const QString oldFormatVersion = QStringLiteral("18.2-1");
 const QString connectorMark = QStringLiteral("@V");
 const char* const storedWeight = "%12.3f";
-
-
-
-int lengthMode(const QString& field) {
-    const QString upper = field.toUpper();
-    if (upper == QLatin1String("MIT")) return 1;
-    if (upper == QLatin1String("LFM")) return 2;
-    return 0;
-}
 
 /// Bar lines are equal in mark, grade as read (the printed grade text of a bar with connecting elements
 /// carries "@V"), diameter, length and length mode.
@@ -107,25 +92,15 @@ BIEGEFORM* KltReader::storedShape() {
 
 bool KltReader::bar(QString& fields) {
     doc_.ResetCurrentShape();
-    SM_POS position;
-    position.kind = 0;
-    position.mark = token(fields);
+    const kolt::BarLine line = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, currentMultiplier());
+    SM_POS position = line.position;
     widen(doc_.m_Minimums.barMark, position.mark);
-    barLineCount_ = position.count = whole(fields);
-    position.countPerMember = position.count / currentMultiplier();
-    position.diameter = decimal(fields);
-    position.length = position.cutLength = decimal(fields);
-    position.lengthMode = lengthMode(token(fields));
-    const QString grade = withoutLeadingBlanks(token(fields)).toUpper();
-    position.grade = position.gradeText = grade.isEmpty() ? doc_.m_DefaultBarGrade : grade;
-    const QString extra1 = token(fields);
-    const QString extra2 = token(fields);
-    const QString extra3 = token(fields);
-    if (!extra1.isEmpty()) {
-        doc_.m_CurrentShape.extra1 = static_cast<float>(kolt::leadingDouble(extra1));
-        doc_.m_CurrentShape.extra2 = static_cast<float>(kolt::leadingDouble(extra2));
+    barLineCount_ = position.count;
+    if (!line.extra1.isEmpty()) {
+        doc_.m_CurrentShape.extra1 = static_cast<float>(kolt::leadingDouble(line.extra1));
+        doc_.m_CurrentShape.extra2 = static_cast<float>(kolt::leadingDouble(line.extra2));
     }
-    if (!extra3.isEmpty()) doc_.m_CurrentShape.extra3 = static_cast<float>(kolt::leadingDouble(extra3));
+    if (!line.extra3.isEmpty()) doc_.m_CurrentShape.extra3 = static_cast<float>(kolt::leadingDouble(line.extra3));
     position.memberIndex = currentMember_;
     if (shapeEcho_.value_or(false)) doc_.SetStraightShape(position, doc_.m_CurrentShape);
     startPosition(Kind::bar);
@@ -154,39 +129,10 @@ bool KltReader::bar(QString& fields) {
 }
 
 bool KltReader::mesh(QString& fields) {
-    SM_POS position;
-    position.kind = 1;
-    position.mark = token(fields);
+    SM_POS position = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, currentMultiplier(),
+                                          QVX_KoltGlobals::instance()->fileFormatVersion);
     widen(doc_.m_Minimums.meshMark, position.mark);
-    position.count = whole(fields);
-    position.countPerMember = position.count / currentMultiplier();
-    QString type = token(fields).toUpper();
-    position.width = decimal(fields);
-    position.length = decimal(fields);
-    const QString grade = withoutTrailingBlanks(token(fields)).toUpper();
-    position.grade = position.gradeText = grade.isEmpty() ? doc_.m_DefaultMeshGrade : grade;
-    position.weight = decimal(fields);
-    const QString edge = token(fields);
-    position.lengthMode = kolt::leadingInt(edge);
-    QString lastField = edge;
-    if (!edge.isEmpty() && position.lengthMode > 0) {
-        lastField = token(fields);
-        position.note = lastField;
-    }
-    // Older lists mark the edge kind in the type name.
-    if (lastField.isEmpty() && kolt::IsVersionAtLeast(QVX_KoltGlobals::instance()->fileFormatVersion, oldFormatVersion)) {
-        if (type.endsWith(QLatin1String("-B"))) {
-            type.chop(2);
-            position.lengthMode = 1;
-        }
-        if (type.endsWith(QLatin1String("-BT"))) {
-            type.chop(3);
-            position.lengthMode = 2;
-        }
-    }
-    position.typeText = type;
-    widen(doc_.m_Minimums.meshType, type);
-    position.cutLength = position.lengthMode == 1 ? position.length : position.lengthMode == 2 ? position.width : 0;
+    widen(doc_.m_Minimums.meshType, position.typeText);
     position.memberIndex = currentMember_;
     startPosition(Kind::mesh);
     if (shapeEcho_.value_or(false)) doc_.SetStraightShape(position, doc_.m_CurrentShape);
@@ -210,13 +156,9 @@ bool KltReader::mesh(QString& fields) {
 }
 
 bool KltReader::spacer(QString& fields) {
-    ABSTANDHALTER spacer;
-    spacer.name = token(fields);
+    const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
     widen(doc_.m_Minimums.spacerMark, spacer.name);
-    spacer.count = whole(fields);
-    spacer.type = token(fields).toUpper();
     widen(doc_.m_Minimums.spacerType, spacer.type);
-    spacer.weightPerPiece = decimal(fields);
     remarkTarget_ = Kind::spacer;
     remarkCount_ = 0;
     merged_ = false;
@@ -238,20 +180,10 @@ bool KltReader::spacer(QString& fields) {
 }
 
 bool KltReader::mountPart(QString& fields) {
-    EINBAUTEIL part;
-    part.position = token(fields);
+    const kolt::MountPartLine line = kolt::parseMountPartLine(fields);
+    const EINBAUTEIL& part = line.part;
     widen(doc_.m_Minimums.mountPartMark, part.position);
-    part.quantity = kolt::leadingDouble(token(fields));
-    part.unit = token(fields).left(unitLimit);
-    part.description = underscoresToBlanks(token(fields)).left(descriptionLimit);
-    widen(doc_.m_Minimums.mountPartTerm, part.description);
-    kolt::replaceDiameterCode(part.description);
-    part.material = underscoresToBlanks(token(fields)).left(materialLimit);
-    part.appendix = token(fields).left(appendixLimit);
-    const QString handle = token(fields);
-    part.handle = (handle.isEmpty() ? part.position : handle).left(handleLimit);
-    part.partProperty = token(fields);
-    part.selected = 1;
+    doc_.m_Minimums.mountPartTerm = std::max(doc_.m_Minimums.mountPartTerm, line.descriptionWidth);
     const int equal = mountParts_.find(mountPartKey(part));
     if (equal != kolt::none) {
         doc_.m_MountParts[static_cast<std::size_t>(equal)].quantity += part.quantity;
@@ -288,17 +220,9 @@ bool KltReader::remark(QString& fields) {
 bool KltReader::connector(QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     if (position == nullptr) return true;
-    VERB_ELEM element;
-    const QString end = token(fields).toUpper();
-    element.end = end == QLatin1String("E") ? 1 : 0;
-    const QString kind = token(fields).toUpper();
-    element.kind = kind == QLatin1String("G") ? 1 : kind == QLatin1String("M") ? 2 : kind == QLatin1String("A") ? 3 : 0;
-    element.description = token(fields);
+    const VERB_ELEM element = kolt::parseConnectorLine(fields, barLineCount_);
     widen(doc_.m_Minimums.connectionText, element.description);
-    element.material = token(fields);
-    element.count = barLineCount_;
     if (!position->gradeText.endsWith(connectorMark)) position->gradeText += connectorMark;
-    if (!fields.isEmpty()) element.orderNumber = token(fields);
     const int index = doc_.AddConnectingElement(element, *position);
     if (merged_) return true;
     position->connectorCount = ++connectorCount_;

@@ -1,0 +1,124 @@
+#include "reader/record_lines.h"
+
+#include "plugin/kolt_globals.h"
+#include "reader/record_fields.h"
+
+namespace kolt {
+namespace {
+
+using namespace fields;
+
+constexpr int unitLimit = 8;
+constexpr int descriptionLimit = 100;
+constexpr int materialLimit = 30;
+constexpr int appendixLimit = 20;
+constexpr int handleLimit = 16;
+const QString oldFormatVersion = QStringLiteral("18.2-1");
+
+int lengthMode(const QString& field) {
+    const QString upper = field.toUpper();
+    if (upper == QLatin1String("MIT")) return 1;
+    if (upper == QLatin1String("LFM")) return 2;
+    return 0;
+}
+
+/// The code of `letter` among `letters`, counted from `first`; 0 for another letter.
+int letterCode(const QString& letter, const char* letters, int first) {
+    const int at = letter.size() == 1 ? QString::fromLatin1(letters).indexOf(letter[0]) : -1;
+    return at < 0 ? 0 : at + first;
+}
+
+}  // namespace
+
+BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier) {
+    BarLine line;
+    SM_POS& bar = line.position;
+    bar.kind = 0;
+    bar.mark = token(fields);
+    bar.count = whole(fields);
+    bar.countPerMember = bar.count / std::max(1, multiplier);
+    bar.diameter = decimal(fields);
+    bar.length = bar.cutLength = decimal(fields);
+    bar.lengthMode = lengthMode(token(fields));
+    const QString grade = withoutLeadingBlanks(token(fields)).toUpper();
+    bar.grade = bar.gradeText = grade.isEmpty() ? defaultGrade : grade;
+    line.extra1 = token(fields);
+    line.extra2 = token(fields);
+    line.extra3 = token(fields);
+    return line;
+}
+
+SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version) {
+    SM_POS mesh;
+    mesh.kind = 1;
+    mesh.mark = token(fields);
+    mesh.count = whole(fields);
+    mesh.countPerMember = mesh.count / std::max(1, multiplier);
+    QString type = token(fields).toUpper();
+    mesh.width = decimal(fields);
+    mesh.length = decimal(fields);
+    const QString grade = withoutTrailingBlanks(token(fields)).toUpper();
+    mesh.grade = mesh.gradeText = grade.isEmpty() ? defaultGrade : grade;
+    mesh.weight = decimal(fields);
+    const QString edge = token(fields);
+    mesh.lengthMode = leadingInt(edge);
+    QString lastField = edge;
+    if (!edge.isEmpty() && mesh.lengthMode > 0) {
+        lastField = token(fields);
+        mesh.note = lastField;
+    }
+    if (lastField.isEmpty() && IsVersionAtLeast(version, oldFormatVersion)) {
+        if (type.endsWith(QLatin1String("-B"))) {
+            type.chop(2);
+            mesh.lengthMode = 1;
+        }
+        if (type.endsWith(QLatin1String("-BT"))) {
+            type.chop(3);
+            mesh.lengthMode = 2;
+        }
+    }
+    mesh.typeText = type;
+    mesh.cutLength = mesh.lengthMode == 1 ? mesh.length : mesh.lengthMode == 2 ? mesh.width : 0;
+    return mesh;
+}
+
+ABSTANDHALTER parseSpacerLine(QString fields) {
+    ABSTANDHALTER spacer;
+    spacer.name = token(fields);
+    spacer.count = whole(fields);
+    spacer.type = token(fields).toUpper();
+    spacer.weightPerPiece = decimal(fields);
+    return spacer;
+}
+
+MountPartLine parseMountPartLine(QString fields) {
+    MountPartLine line;
+    EINBAUTEIL& part = line.part;
+    part.position = token(fields);
+    part.quantity = leadingDouble(token(fields));
+    part.unit = token(fields).left(unitLimit);
+    part.description = underscoresToBlanks(token(fields)).left(descriptionLimit);
+    line.descriptionWidth = static_cast<int>(part.description.size());
+    replaceDiameterCode(part.description);
+    part.material = underscoresToBlanks(token(fields)).left(materialLimit);
+    part.appendix = token(fields).left(appendixLimit);
+    const QString handle = token(fields);
+    part.handle = (handle.isEmpty() ? part.position : handle).left(handleLimit);
+    part.partProperty = token(fields);
+    part.selected = 1;
+    return line;
+}
+
+VERB_ELEM parseConnectorLine(QString fields, int count) {
+    VERB_ELEM element;
+    // Other letters are left open: they give 0.
+    element.end = letterCode(token(fields).toUpper(), "AE", 0);
+    element.kind = letterCode(token(fields).toUpper(), "GMA", 1);
+    element.description = token(fields);
+    element.material = token(fields);
+    element.count = count;
+    if (!fields.isEmpty()) element.orderNumber = token(fields);
+    return element;
+}
+
+}  // namespace kolt

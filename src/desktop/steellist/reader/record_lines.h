@@ -1,0 +1,43 @@
+#pragma once
+// The fields of the position lines of a steel list ("P", "M", "A", "EBT") and of its connecting elements
+// ("VERB"), as the reader of a list and the reader of a list to subtract both take them.
+
+#include <QString>
+
+#include "reader/records.h"
+
+namespace kolt {
+
+/// A bar line: the position, and the three optional values it gives its bending shape (empty when absent).
+struct BarLine {
+    SM_POS position;
+    QString extra1, extra2, extra3;
+};
+
+/// A bar line's fields: mark, count, diameter, length, length mode ("MIT", "LFM"), grade (else
+/// `defaultGrade`) and the three shape values. The count per member divides the count by `multiplier`.
+BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier);
+
+/// A mesh line's fields: mark, count, type, width, length, grade (else `defaultGrade`), weight, edge kind and
+/// note. Lists of `version` 18.2-1 or older without an edge kind mark it in the type name ("-B", "-BT").
+SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier, const QString& version);
+
+/// A spacer line's fields: name, count, type and weight per piece.
+ABSTANDHALTER parseSpacerLine(QString fields);
+
+/// A mount-part line: the part, and the length of its description as the line gives it, before the drawing
+/// codes in it were replaced.
+struct MountPartLine {
+    EINBAUTEIL part;
+    int descriptionWidth = 0;
+};
+
+/// A mount-part line's fields, with "_" read as a blank in the description and the material, "%%c" as "Ø" in
+/// the description, each text cut to its record's room, and the position as the handle when none is given.
+MountPartLine parseMountPartLine(QString fields);
+
+/// A connecting element's fields: end ("A", "E"), kind ("G", "M", "A"), description, material and order
+/// number; `count` pieces.
+VERB_ELEM parseConnectorLine(QString fields, int count);
+
+}  // namespace kolt
