@@ -114,6 +114,7 @@ Reading read_with(QVX_DBO_ItemBasic& item, const Record& record, int kwl = 1) {
 class QuadStressItems : public MeshTest {
   protected:
     void bind(const QdbFixture& fixture) {
+        list_.reset();  // before the handle it is bound to
         handle(fixture);
         list_ = std::make_unique<QVX_DBO_ItemList>(db.get());
     }

@@ -178,6 +178,7 @@ class ResultSetHeads : public DboTest {
     }
 
     std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_Qdb> other_;  // outlives the list bound to it
     std::unique_ptr<QVX_DBO_ItemList> list_;
     QVX_DBO_ItemHeadRSET rset_{argsOf("RSET", 188)};
 };
@@ -227,8 +228,8 @@ TEST_F(ResultSetHeads, ASecondDefinitionOfAnUnchangedDatabaseTouchesNothing) {
 
 TEST_F(ResultSetHeads, WithoutResultSetsEveryResultSetItemIsUndefined) {
     ASSERT_TRUE(rset_.define(list_.get()));
-    QVX_DBO_Qdb other(QString(), open(QdbFixture().record(20, 0, {1, 1, 0, 0, 0, 0, 0})));
-    list_->setDatabase(&other);
+    other_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(QdbFixture().record(20, 0, {1, 1, 0, 0, 0, 0, 0})));
+    list_->setDatabase(other_.get());
     QVX_DBO_ItemHeadRSET fresh(argsOf("RSET", 188));
     EXPECT_FALSE(fresh.define(list_.get()));
     EXPECT_EQ(list_->findBasic(id_of("rst_5.vx"))->getErrorScan(), 1201);
