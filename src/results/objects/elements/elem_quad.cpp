@@ -13,8 +13,9 @@
 #include <qvx/results/record_layouts.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <map>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -76,26 +77,27 @@ class QVX_DBO_QuadTableData : public QVX_DBO_ElemData {
 
     void clearTable() override {
         QVX_DBO_ElemData::clearTable();
-        own.clear();
+        own.fill(not_laid_out);
+        lastThickness = {};
     }
 
     unsigned layoutColumns(unsigned bits, int* length) override {
         const unsigned result = QVX_DBO_ElemData::layoutColumns(bits, length);
-        for (const unsigned bit : {0x100000u, 0x200000u}) {
-            if ((result & bit) && (allowedBits & bit) && !own.contains(bit)) {
-                own[bit] = (*length)++;
+        for (const unsigned bit : own_bits) {
+            int& column = own[slot_of(bit)];
+            if ((result & bit) && (allowedBits & bit) && column == not_laid_out) {
+                column = (*length)++;
             }
         }
         return result;
     }
 
     int columnOf(unsigned bit, int k) const override {
-        if (bit < 0x100000) {
+        if (bit < own_bits[0]) {
             return QVX_DBO_ElemData::columnOf(bit, k);
         }
-        const auto found = own.find(bit);
-        if (found != own.end()) {
-            return found->second;
+        if ((bit == own_bits[0] || bit == own_bits[1]) && own[slot_of(bit)] != not_laid_out) {
+            return own[slot_of(bit)];
         }
         return (bit & allowedBits) && std::has_single_bit(bit) ? not_laid_out : -1;
     }
@@ -108,7 +110,17 @@ class QVX_DBO_QuadTableData : public QVX_DBO_ElemData {
         return target[static_cast<std::size_t>(columnOf(bit, k))];
     }
 
-    std::map<unsigned, int> own;
+    /// The bits with a column of their own, and those columns; looked up for every thickness a plate result asks.
+    static constexpr std::array<unsigned, 2> own_bits{0x100000u, 0x200000u};
+    static constexpr std::size_t slot_of(unsigned bit) { return bit == own_bits[0] ? 0 : 1; }
+    std::array<int, 2> own{not_laid_out, not_laid_out};
+
+    /// The thickness asked for last: the items of one plate result ask for the same element one after another.
+    struct LastThickness {
+        int element = std::numeric_limits<int>::min();
+        float thickness = 0;
+    };
+    mutable LastThickness lastThickness;
 };
 
 class QVX_DBO_ElemQuadData : public QVX_DBO_QuadTableData {
@@ -420,8 +432,19 @@ const QVX_DBO_QuadTableData& table_of(const QVX_DBO_ElemData* data) {
 }  // namespace
 
 float QVX_DBO_ElemQuad::getThickness(int element) const {
+    // Plate results ask this for every value of every record: the thickness column is found directly.
     const auto& quads = table_of(data());
-    return real(quads.ownWord(quads.rowOfElement(element), thickness_bit).value_or(0));
+    if (element == quads.lastThickness.element) {
+        return quads.lastThickness.thickness;
+    }
+    const int column = quads.own[QVX_DBO_QuadTableData::slot_of(thickness_bit)];
+    const int at = quads.rowOfElement(element);
+    if (!(quads.readBits & thickness_bit) || column < 0 || at < 0) {
+        return 0;
+    }
+    // The table keeps its values until it is cleared, which forgets the kept thickness.
+    quads.lastThickness = {element, real(quads.row(at)[static_cast<std::size_t>(column)])};
+    return quads.lastThickness.thickness;
 }
 
 int QVX_DBO_ElemQuad::getMaterial(int element) const {

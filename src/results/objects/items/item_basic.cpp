@@ -202,7 +202,7 @@ void QVX_DBO_ItemBasic::writeValues(const strcDBO_Qdb_Get& request, int code) co
     }
 }
 
-int QVX_DBO_ItemBasic::checkOwnFilters(const strcDBO_Qdb_Get& request) const {
+int QVX_DBO_ItemBasic::filteredOut(const strcDBO_Qdb_Get& request) const {
     const QVX_DBO_FilterSet* filter = getFilter();
     if (!filter || !request.row) {
         return 0;

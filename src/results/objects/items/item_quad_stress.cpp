@@ -135,11 +135,8 @@ void QVX_DBO_ItemQuadStressBase::reinitNextKwl() {
     stressData().row = 0;
 }
 
-bool QVX_DBO_ItemQuadStressBase::loadCaseEvaluated(int kwl) {
+bool QVX_DBO_ItemQuadStressBase::testLoadCase(int kwl) {
     QVX_DBO_ItemQuadStressData& data = stressData();
-    if (kwl == data.lastLoadCase) {
-        return data.loadCaseEvaluated;
-    }
     data.lastLoadCase = kwl;
     data.loadCaseEvaluated = false;
     if (!data.database) {
@@ -151,19 +148,6 @@ bool QVX_DBO_ItemQuadStressBase::loadCaseEvaluated(int kwl) {
     }
     data.loadCaseEvaluated = answer <= 1;
     return data.loadCaseEvaluated;
-}
-
-std::span<const std::int32_t> QVX_DBO_ItemQuadStressBase::recordOf(const strcDBO_Qdb_Get& request) {
-    if (!request.buffer || request.recordWords <= 0) {
-        return {};
-    }
-    return {static_cast<const std::int32_t*>(request.buffer), static_cast<std::size_t>(request.recordWords)};
-}
-
-float QVX_DBO_ItemQuadStressBase::realAt(std::span<const std::int32_t> record, int at) {
-    return at >= 0 && static_cast<std::size_t>(at) < record.size()
-               ? std::bit_cast<float>(record[static_cast<std::size_t>(at)])
-               : dboReadVal::undefined_value;
 }
 
 QVX_DBO_ItemQuadStressBase::Thickness QVX_DBO_ItemQuadStressBase::thicknessOf(const strcDBO_Qdb_Get& request) {
@@ -193,13 +177,6 @@ QVX_DBO_ItemQuadStressBase::Thickness QVX_DBO_ItemQuadStressBase::thicknessOf(co
     return thickness;
 }
 
-QVX_DBO_ItemQuadStressBase::Outcome QVX_DBO_ItemQuadStressBase::judge(int code, bool forScan) {
-    if (forScan) {
-        return checkIsToScan(code) ? Outcome{-2, true} : Outcome{};
-    }
-    return checkIsToRead(code) ? Outcome{} : Outcome{rejectionOf(code), true};
-}
-
 QVX_DBO_ItemQuadStressBase::Outcome QVX_DBO_ItemQuadStressBase::begin(const strcDBO_Qdb_Get& request, bool forScan,
                                                                       Thickness& thickness) {
     if (!loadCaseEvaluated(request.kwl)) {
@@ -210,26 +187,6 @@ QVX_DBO_ItemQuadStressBase::Outcome QVX_DBO_ItemQuadStressBase::begin(const strc
         return judge(code_no_thickness, forScan);
     }
     return {};
-}
-
-QVX_DBO_ItemQuadStressBase::Outcome QVX_DBO_ItemQuadStressBase::fibre(float z, float t, bool forScan,
-                                                                      float& position) {
-    position = z;
-    if (z != qvx_dbo_xi_of_item) {
-        return {};
-    }
-    return judge(calculateQuadXi(stressData().xi, t, position), forScan);
-}
-
-int QVX_DBO_ItemQuadStressBase::finish(const strcDBO_Qdb_Get& request, bool forScan) {
-    if (forScan) {
-        return getIsToScan() ? -2 : 0;
-    }
-    return checkOwnFilters(request);
-}
-
-dboReadVal* QVX_DBO_ItemQuadStressBase::resultCell(const strcDBO_Qdb_Get& request) const {
-    return request.row ? static_cast<dboReadVal*>(request.row) + getCurResultPos() : nullptr;
 }
 
 // The normal stress at a fibre.

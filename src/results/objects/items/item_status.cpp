@@ -9,8 +9,6 @@ namespace {
 
 constexpr int unscanned = 9999;
 constexpr int highest_plain_level = 94;
-constexpr int values_zero_bit = 64;
-constexpr int first_rejected_code = 128;
 constexpr int bits_per_word = 32;
 
 }  // namespace
@@ -73,26 +71,6 @@ void QVX_DBO_Item::saveErrUpError(bool forScan) {
 void QVX_DBO_Item::resetErrUpError(bool forScan) {
     strcErrUp& target = status(forScan);
     target.error = target.savedError;
-}
-
-bool QVX_DBO_Item::acceptsAtInputLevel(int code) const {
-    const int level = data_->inputLevel;
-    if (level >= code) {
-        return true;
-    }
-    if (code >= first_rejected_code) {
-        return false;
-    }
-    // Zero values may pass a level just below a zero code, but not for integer or key items.
-    return (code & values_zero_bit) != 0 && ((level + 1) & values_zero_bit) != 0 && def_->dim != 0 && def_->dim != -24;
-}
-
-bool QVX_DBO_Item::checkIsToRead(int code) {
-    strcErrUp& read = data_->read;
-    if (read.error == 0 || std::abs(code) < std::abs(read.error)) {
-        read.error = code;
-    }
-    return acceptsAtInputLevel(code);
 }
 
 bool QVX_DBO_Item::checkIsToScan(int code) {

@@ -12,6 +12,7 @@
 // at a check level by the rule of `checkIsToRead`. Nothing here throws but an allocation failure.
 
 #include <QString>
+#include <cstdlib>
 #include <memory>
 
 #include "qvx/dbo/item_data.h"
@@ -247,3 +248,27 @@ class QVX_DBO_Item {
     bool own_ = false;
     std::unique_ptr<QVX_DBO_ItemData> data_;
 };
+
+// The acceptance rule runs for every value of every record read, so it is inline.
+
+inline bool QVX_DBO_Item::acceptsAtInputLevel(int code) const {
+    constexpr int values_zero_bit = 64;
+    constexpr int first_rejected_code = 128;
+    const int level = data_->inputLevel;
+    if (level >= code) {
+        return true;
+    }
+    if (code >= first_rejected_code) {
+        return false;
+    }
+    // Zero values may pass a level just below a zero code, but not for integer or key items.
+    return (code & values_zero_bit) != 0 && ((level + 1) & values_zero_bit) != 0 && def_->dim != 0 && def_->dim != -24;
+}
+
+inline bool QVX_DBO_Item::checkIsToRead(int code) {
+    strcErrUp& read = data_->read;
+    if (read.error == 0 || std::abs(code) < std::abs(read.error)) {
+        read.error = code;
+    }
+    return acceptsAtInputLevel(code);
+}

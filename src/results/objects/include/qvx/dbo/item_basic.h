@@ -117,8 +117,10 @@ class QVX_DBO_ItemBasic : public QVX_DBO_Item {
     /// The answer of a read whose value code `code` was refused: -3 for zero values, else -2.
     static int rejectionOf(int code);
     /// 3 when the item's own filters (pair filters aside) reject the row, else 0.
-    int checkOwnFilters(const strcDBO_Qdb_Get& request) const;
+    int checkOwnFilters(const strcDBO_Qdb_Get& request) const { return getFilter() ? filteredOut(request) : 0; }
 
   private:
+    int filteredOut(const strcDBO_Qdb_Get& request) const;
+
     std::vector<std::weak_ptr<QVX_DBO_ItemHeadDataDef>> enteredHeads_;
 };

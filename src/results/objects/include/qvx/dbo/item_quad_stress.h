@@ -21,17 +21,20 @@
 // scanning, else 0 (or 4).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
 
 #include "qvx/dbo/item_basic.h"
+#include "qvx/dbo/qdb.h"
+#include "qvx/dbo/quad_stress_formulas.h"
+#include "qvx/dbo/result_values.h"
 
 class QVX_DBO_ElemQuad;
 class QVX_DBO_ElemQnod;
 class QVX_DBO_ItemHeadQUAD__LA;
 class QVX_DBO_Qdb;
-union dboReadVal;
 
 inline constexpr float qvx_dbo_xi_of_item = -99999.0f;
 
@@ -164,22 +167,49 @@ class QVX_DBO_ItemQuadStressBase : public QVX_DBO_ItemBasic {
     }
     /// Whether the records of load case `kwl` are evaluated (no records under key high 215); asks the database
     /// only when the load case changes.
-    bool loadCaseEvaluated(int kwl);
+    bool loadCaseEvaluated(int kwl) {
+        return kwl == stressData().lastLoadCase ? stressData().loadCaseEvaluated : testLoadCase(kwl);
+    }
+    bool testLoadCase(int kwl);
     /// The thickness and material type of the request's quad.
     Thickness thicknessOf(const strcDBO_Qdb_Get& request);
     /// Judges `code` by the read rule (`forScan` false) or the scan rule: an answer when the record ends here.
-    Outcome judge(int code, bool forScan);
+    Outcome judge(int code, bool forScan) {
+        if (forScan) {
+            return checkIsToScan(code) ? Outcome{-2, true} : Outcome{};
+        }
+        return checkIsToRead(code) ? Outcome{} : Outcome{rejectionOf(code), true};
+    }
     /// The checks every read and scan starts with: the load case and a material of type 999.
     Outcome begin(const strcDBO_Qdb_Get& request, bool forScan, Thickness& thickness);
     /// The fibre position of definition position `z`: z itself, or the item's setting at thickness `t`.
-    Outcome fibre(float z, float t, bool forScan, float& position);
+    Outcome fibre(float z, float t, bool forScan, float& position) {
+        position = z;
+        return z == qvx_dbo_xi_of_item ? judge(calculateQuadXi(stressData().xi, t, position), forScan) : Outcome{};
+    }
     /// The answer at the end of a read (the item's filter) or a scan.
-    int finish(const strcDBO_Qdb_Get& request, bool forScan);
+    int finish(const strcDBO_Qdb_Get& request, bool forScan) {
+        if (forScan) {
+            return getIsToScan() ? -2 : 0;
+        }
+        return checkOwnFilters(request);
+    }
     /// The result cell of the request's row; null without a row.
-    dboReadVal* resultCell(const strcDBO_Qdb_Get& request) const;
-    static std::span<const std::int32_t> recordOf(const strcDBO_Qdb_Get& request);
+    dboReadVal* resultCell(const strcDBO_Qdb_Get& request) const {
+        return request.row ? static_cast<dboReadVal*>(request.row) + getCurResultPos() : nullptr;
+    }
+    static std::span<const std::int32_t> recordOf(const strcDBO_Qdb_Get& request) {
+        if (!request.buffer || request.recordWords <= 0) {
+            return {};
+        }
+        return {static_cast<const std::int32_t*>(request.buffer), static_cast<std::size_t>(request.recordWords)};
+    }
     /// Word `at` of `record` as a float; -99999 beyond the record.
-    static float realAt(std::span<const std::int32_t> record, int at);
+    static float realAt(std::span<const std::int32_t> record, int at) {
+        return at >= 0 && static_cast<std::size_t>(at) < record.size()
+                   ? std::bit_cast<float>(record[static_cast<std::size_t>(at)])
+                   : dboReadVal::undefined_value;
+    }
 };
 
 class QVX_DBO_ItemQuadStress2D : public QVX_DBO_ItemQuadStressBase {
