@@ -148,6 +148,8 @@ TEST(ShippedCatalogue, AxisHeadsAreCopiedWhole) {
 
 TEST(ShippedCatalogue, ElementTablesAndQuadResultsHaveTheirColumns) {
     EXPECT_EQ(item("beam.nr")->getEtypId(), -10000015);
+    EXPECT_EQ(head("lc_ctrl")->getMaxRec(), 1);  // one control record a load case
+    EXPECT_EQ(item("lc_ctrl.rtex")->getDim(), -20);
     EXPECT_EQ(head("beam")->getEtypId(), -10000015);
     EXPECT_EQ(item("node.X")->getRich(), 4);
     for (const char* name : {"quad.nr", "quad.node", "quad.mat", "quad.thick", "beam.dl", "quad_for.nx", "quad_for.ny",
@@ -161,8 +163,8 @@ TEST(ShippedCatalogue, RegistersTheCaseKeysOfItsRecords) {
     shipped();
     const auto* cases = qvx_dbo_getStaticCases_LC_DC();
     for (const std::pair<int, int>& expected :
-         {std::pair{-10000072, 24}, std::pair{-10000073, 24}, std::pair{-10000072, 102}, std::pair{-10000074, 106},
-          std::pair{-10000075, 106}, std::pair{-10000072, 210}}) {
+         {std::pair{-10000072, 12}, std::pair{-10000072, 24}, std::pair{-10000073, 24}, std::pair{-10000072, 102},
+          std::pair{-10000074, 106}, std::pair{-10000075, 106}, std::pair{-10000072, 210}}) {
         EXPECT_TRUE(cases->contains(expected)) << expected.first << ", " << expected.second;
     }
 }

@@ -14,6 +14,14 @@ constexpr std::size_t word_of(std::size_t byte) {
 #define QVX_WORD(Layout, field) word_of(offsetof(records::Layout, field))
 
 constexpr RecordPosition positions[] = {
+    {"lc_ctrl", "kind", QVX_WORD(LoadcaseRecord, kind)},
+    {"lc_ctrl", "plc", QVX_WORD(LoadcaseRecord, plc)},
+    {"lc_ctrl", "psi0", QVX_WORD(LoadcaseRecord, psi0)},
+    {"lc_ctrl", "fact", QVX_WORD(LoadcaseRecord, fact)},
+    {"lc_ctrl", "rx", QVX_WORD(LoadcaseRecord, rx)},
+    {"lc_ctrl", "gam2", QVX_WORD(LoadcaseRecord, gam2)},
+    {"lc_ctrl", "prog", QVX_WORD(LoadcaseRecord, name)},
+    {"lc_ctrl", "rtex", QVX_WORD(LoadcaseRecord, rtex)},
     {"node", "nr", QVX_WORD(NodeRecord, number)},
     {"node", "fix", QVX_WORD(NodeRecord, fixity)},
     {"node", "X", QVX_WORD(NodeRecord, x)},
