@@ -63,9 +63,9 @@ QtTableModel::QtTableModel(std::shared_ptr<InspectorContext> context, std::share
     changed_connection = announcer.object_changed.connect([this](const ObjectKey& key) { on_object_changed(key); });
     connections.emplace_back(changed_connection);
     connections.emplace_back(announcer.objects_about_to_be_removed.connect(
-        [this](const std::vector<ObjectKey>& keys) { remove_rows_of(keys); }));
+        [this](const std::vector<ObjectKey>& keys) { on_objects_about_to_be_removed(keys); }));
     connections.emplace_back(
-        announcer.objects_removed.connect([this](const std::vector<ObjectKey>& keys) { remove_rows_of(keys); }));
+        announcer.objects_removed.connect([this](const std::vector<ObjectKey>& keys) { on_objects_removed(keys); }));
 }
 
 QtTableModel::~QtTableModel() = default;
@@ -329,6 +329,7 @@ int QtTableModel::insertion_row(const ObjectKey& key, const container::model::Mo
 }
 
 void QtTableModel::insert_row(int row, const ObjectKey& key) {
+    removed_ahead.clear();
     beginInsertRows(QModelIndex(), row, row);
     const auto inserted = rows.insert(rows.begin() + row, std::make_unique<const ObjectKey>(key));
     if (!rows_changed && row + 1 == rowCount()) {
@@ -346,7 +347,21 @@ void QtTableModel::on_object_changed(const ObjectKey& key) {
     }
 }
 
-// Run by run, the last first, each announced on its own while its objects can still be read.
+// The rows go while their objects can still be read.
+void QtTableModel::on_objects_about_to_be_removed(const std::vector<ObjectKey>& keys) {
+    remove_rows_of(keys);
+    removed_ahead = keys;
+}
+
+// Only keys that still have a row are left to drop, which the announced keys cannot have.
+void QtTableModel::on_objects_removed(const std::vector<ObjectKey>& keys) {
+    if (keys != removed_ahead) {
+        remove_rows_of(keys);
+    }
+    removed_ahead.clear();
+}
+
+// Run by run, the last first, each announced on its own.
 void QtTableModel::remove_rows_of(const std::vector<ObjectKey>& keys) {
     std::vector<int> listed;
     for (const ObjectKey& key : keys) {

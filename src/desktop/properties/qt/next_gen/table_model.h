@@ -94,6 +94,8 @@ class QtTableModel : public QtTableModelBase {
 
     void on_object_added(const ObjectKey& key, const container::model::Model& objects);
     void on_object_changed(const ObjectKey& key);
+    void on_objects_about_to_be_removed(const std::vector<ObjectKey>& keys);
+    void on_objects_removed(const std::vector<ObjectKey>& keys);
     void remove_rows_of(const std::vector<ObjectKey>& keys);
     int insertion_row(const ObjectKey& key, const container::model::Model& objects) const;
     void insert_row(int row, const ObjectKey& key);
@@ -112,6 +114,8 @@ class QtTableModel : public QtTableModelBase {
     /// The row of each key of `rows`. Emptied when rows move, and rebuilt at the next lookup.
     mutable RowMap row_of;
     mutable bool rows_changed = false;
+    /// The keys of the last removal announced, whose rows went then; emptied when a row comes.
+    std::vector<ObjectKey> removed_ahead;
     /// The entry of the last key looked up, or the end.
     mutable RowMap::const_iterator last_found = row_of.end();
 };

@@ -162,6 +162,18 @@ TEST(QtTableModel, RemovesRunsOfRowsThroughASortedProxyWithoutWarnings) {
     EXPECT_EQ(table.key_to_index(keys[6])->row(), 3);
 }
 
+TEST(QtTableModel, DropsRowsThatTheRemovalAnnouncementLeft) {
+    Beams beams;
+    QtTableModel table(beams.shared, beams.model);
+    const auto keys = beams.add({1, 2, 3, 4});
+    DataModelSignals& announcer = *beams.shared->data_signals;
+    announcer.objects_removed({keys[0]});  // never announced
+    EXPECT_EQ(row_ids(table, table, nullptr), std::vector<int>({2, 3, 4}));
+    announcer.objects_about_to_be_removed({keys[1]});
+    announcer.objects_removed({keys[1], keys[3]});  // one more than announced
+    EXPECT_EQ(row_ids(table, table, nullptr), std::vector<int>({3}));
+}
+
 TEST(SortFilterModel, FiltersRowsByKeyAndColumnsByName) {
     Beams beams;
     QtTableModel table(beams.shared, beams.model);
