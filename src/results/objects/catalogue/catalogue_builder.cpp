@@ -47,6 +47,11 @@ const std::vector<DispatchRow>& dispatchRows() {
         run({keys::node_kih, keys::gpt_spr}, {"quad", "bric"}, &CatalogBuilder::markElementNumberItems),
         run({keys::sect}, {}, &CatalogBuilder::fixSectSelection),
         run({keys::axis}, {}, &CatalogBuilder::addAxisHeads),
+        run({keys::quad_for, keys::quad_nfo}, {}, &CatalogBuilder::addQuadForceStressItems),
+        run({keys::quad_rla}, {}, &CatalogBuilder::addQuadLayerStressHead),
+        run({keys::quad_rei, keys::quad_nri, keys::quad_ric, keys::quad_nrc}, {},
+            &CatalogBuilder::addQuadReinforcementLayerItems),
+        run({keys::quad_rei, keys::quad_nri}, {}, &CatalogBuilder::setQuadLayerDirections),
     };
     return rows;
 }

@@ -54,6 +54,17 @@ class CatalogBuilder {
     void markBeamNumberItem();
     void markElementNumberItems();
     void fixSectSelection();
+    /// The 33 stress items of a quad force head: fibre stresses, principal stresses, invariants and von Mises
+    /// stresses; none when the head lacks one of the force items NX to VY.
+    void addQuadForceStressItems();
+    /// The layer head "quad__la" of a layer stress head, with one interpolated item per column and the
+    /// principal stresses, invariants and von Mises stress of the interpolated sigx, sigy and tau.
+    void addQuadLayerStressHead();
+    /// One item per layer of the quad reinforcement arrays (asbend, asplus, asposs, bmom) and, for the
+    /// reinforcement heads, the design error item and their completed length.
+    void addQuadReinforcementLayerItems();
+    /// The direction codes of the quad reinforcement layers.
+    void setQuadLayerDirections();
     /// Gives every head of the list its key-low, internal-number and extremum items.
     void addRecordSystemItems();
 
