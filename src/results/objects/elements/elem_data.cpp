@@ -25,6 +25,11 @@ constexpr int node_family = -10000013;
 /// Beyond this many numbers the direct index would cost more than the binary search saves.
 constexpr long long direct_index_limit = 1'000'000;
 constexpr unsigned last_base_bit = 0x10000;
+/// Value types that are no copy of row words: the rotation entries, the element's name, a node reference.
+constexpr int first_rotation_type = 990;
+constexpr int last_rotation_type = 998;
+constexpr int name_type = 999;
+constexpr int node_reference_type = 1000;
 
 /// The float -99999.0 as its bits.
 constexpr Word undefined_float_bits = static_cast<Word>(0xC7C34F80u);
@@ -436,24 +441,17 @@ int QVX_DBO_ElemData::classOf(std::span<const Word> values) const {
 int QVX_DBO_ElemData::valueOf(int r, int position, int type, dboReadVal* out, int language) {
     const int first = position % 1024;
     const int count = position / 1024 + 1;
+    if (!validRow(r) || position < 0 || first >= rowLength) {
+        return outsideRow(out);
+    }
     if (!out) {
         return 2;
     }
-    if (!validRow(r) || position < 0 || first + count > rowLength) {
-        out->i = 0;
-        return 256;
+    if (type >= first_rotation_type && type <= last_rotation_type) {
+        return rotationEntry(r, type, out);
     }
     std::vector<Word> values(static_cast<std::size_t>(count), 0);
-    if (type >= 990 && type <= 998) {
-        const int column = columnOf(0x80, 0);
-        if (column < 0 || row(r)[static_cast<std::size_t>(column)] < 0) {
-            return 160;
-        }
-        const QVX_Trans tran = qvx::dbo::transformation_at(row(r)[static_cast<std::size_t>(column)]);
-        out->f = tran.m[998 - type];
-        return 2;
-    }
-    if (type == 999) {
+    if (type == name_type) {
         QVX_DBO_Elem* reader = db ? db->getElem(kwlId) : nullptr;
         if (!reader) {
             return 160;
@@ -464,22 +462,43 @@ int QVX_DBO_ElemData::valueOf(int r, int position, int type, dboReadVal* out, in
         if (!name.isEmpty()) {
             return 2;
         }
-    } else if (type == 1000) {
+    } else if (type == node_reference_type) {
         const Word nodeRow = row(r)[static_cast<std::size_t>(first)];
         QVX_DBO_Elem* nodes = db ? db->getElem(node_family) : nullptr;
+        out->i = nodeRow;
         if (qvx::dbo::is_undefined(nodeRow) || !nodes) {
-            out->i = nodeRow;
             return 160;
         }
-        values[0] = nodes->getNr(-nodeRow);
+        values.assign(1, nodes->getNr(-nodeRow));
         out->i = values[0];
-        values.resize(1);
     } else {
+        // Words past the row would be another row's, or none at all.
+        if (first + count > rowLength) {
+            return outsideRow(out);
+        }
         const auto source = row(r).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
         std::copy(source.begin(), source.end(), values.begin());
         std::copy(values.begin(), values.end(), reinterpret_cast<Word*>(out));
     }
     return classOf(values);
+}
+
+int QVX_DBO_ElemData::rotationEntry(int r, int type, dboReadVal* out) const {
+    const int column = columnOf(0x80, 0);
+    if (column < 0 || row(r)[static_cast<std::size_t>(column)] < 0) {
+        return 160;
+    }
+    const QVX_Trans tran = qvx::dbo::transformation_at(row(r)[static_cast<std::size_t>(column)]);
+    // Entry (i, j) of the rotation is type 998 - 3i - j.
+    out->f = tran.m[last_rotation_type - type];
+    return 2;
+}
+
+int QVX_DBO_ElemData::outsideRow(dboReadVal* out) {
+    if (out) {
+        out->i = 0;
+    }
+    return 256;
 }
 
 int QVX_DBO_ElemData::nodesPerRowOf(int r) const {

@@ -46,6 +46,9 @@ class QVX_DBO_ElemData {
     virtual int ensureRead(unsigned bits);
     /// The family's read of `bits`; the base reads nothing.
     virtual int readTable(unsigned bits);
+    /// A value of `row` at `position` (first word mod 1024, words - 1 = position / 1024) as a class, see
+    /// `QVX_DBO_Elem::getVal`: types 990 to 998 the rotation entries, 999 the name, 1000 a node reference, any
+    /// other the words themselves.
     virtual int valueOf(int row, int position, int type, dboReadVal* out, int language);
     virtual int nodesPerRowOf(int row) const;
     virtual int initIterator(QVX_DBO_Iter* iterator, int mode);
@@ -166,6 +169,10 @@ class QVX_DBO_ElemData {
   private:
     bool sortRowsByNumber();
     int classOf(std::span<const Word> values) const;
+    /// An entry of row `r`'s rotation matrix (types 990 to 998) as a float into `out`: 2, or 160 without one.
+    int rotationEntry(int r, int type, dboReadVal* out) const;
+    /// The answer for a value outside the row: 256, the first output word 0.
+    static int outsideRow(dboReadVal* out);
     void endRequest(strcDBO_Qdb_Get& request);
 };
 

@@ -167,6 +167,7 @@ TEST_F(ElementTable, ValuesAndTheirClasses) {
     EXPECT_EQ(rods->getVal(0, nodes + 1 + 1024 * 2, 0, value, 1), 256);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(rods->getVal(0, 0, 0, nullptr, 1), 2);
+    EXPECT_EQ(rods->getVal(4, 0, 0, nullptr, 1), 256);
 
     struct Case {
         std::array<Word, 3> words;
