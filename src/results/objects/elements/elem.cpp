@@ -89,11 +89,6 @@ int QVX_DBO_Elem::getErgInr(strcDBO_Qdb_Get& request, int& count, float& x) {
     return getInr(getErgEnr(request), &count);
 }
 
-int QVX_DBO_Elem::readValues(int, void*) {
-    // Values are read into an item list's row only through its current-values context.
-    return d_->curValues ? 1 : 2;
-}
-
 int QVX_DBO_Elem::funct(void* any) {
     return any ? 1 : 2;
 }

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdlib>
 
+#include "filters/pair_filters.h"
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
 
@@ -42,18 +43,6 @@ struct ReadState {
 
 /// What one head made of a record.
 enum class HeadOutcome { record_done, next_entry, kwl_done, abort };
-
-/// Whether the pair filters of the entry's items accept the written row.
-bool pairFiltersAccept(const ReadEntry& entry, const dboReadVal* row) {
-    for (const QVX_DBO_ItemBasic* item : *entry.basics) {
-        const QVX_DBO_FilterSet* filters = item->getFilter();
-        if (filters && filters->hasPairFilters() &&
-            filters->checkPairFilters(row, entry.view->getRowWidth()) != filter_answer::pass) {
-            return false;
-        }
-    }
-    return true;
-}
 
 /// The columns of a head taking the fetched record into a row of its view.
 HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadState& state) {
@@ -95,7 +84,7 @@ HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadSt
                 counted = counted || !(bits & not_counted_bit);
         }
     }
-    if (counted && pairFiltersAccept(entry, row)) {
+    if (counted && qvx::dbo::pair_filters_accept(*entry.basics, row, entry.view->getRowWidth())) {
         entry.view->commitRow();
     }
     return HeadOutcome::next_entry;

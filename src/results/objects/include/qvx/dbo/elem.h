@@ -65,7 +65,11 @@ class QVX_DBO_Elem {
     virtual int getVal(int row, int position, int type, dboReadVal* out, int language);
     virtual int getErgEnr(strcDBO_Qdb_Get& request);
     virtual int getErgInr(strcDBO_Qdb_Get& request, int& count, float& x);
-    virtual int readValues(int row, void* ignored);
+    /// Reads the element row of the current-values context (`setCurValues`) into a new line of its view
+    /// through its element items, in `language`: 0 a line was kept; -1 none (no item delivered a value, one
+    /// dropped the line, a pair filter rejected it, or there are no items); 1 reading must stop (an item said
+    /// so, or the view had no row memory); 2 without a context.
+    virtual int readValues(int language, void* ignored);
     virtual int funct(void* any);
     /// The number of the first row whose title contains (mode below 1) or equals `text`: -1 none, -2 titles not
     /// read, -3 no table.
