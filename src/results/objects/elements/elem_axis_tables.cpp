@@ -6,6 +6,7 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/record_functions.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -216,7 +217,13 @@ class QVX_DBO_ElemAxisBeamXData : public QVX_DBO_ElemAxisTableData {
         resetTable();
     }
 
-    int refreshWatched() override { return watchKeyRange(axis_high, 0, INT_MAX, 3); }
+    /// The system, nodes and beams it starts from, then the axes and the lines the stations lie on.
+    int refreshWatched() override {
+        watched.resize(std::min(watched.size(), fixed_keys));
+        watchKeys(axis_high, 0, INT_MAX);
+        watchKeys(line_high, 0, INT_MAX);
+        return QVX_DBO_ElemData::refreshWatched();
+    }
 
     unsigned layoutColumns(unsigned bits, int* length) override {
         unsigned result = QVX_DBO_ElemData::layoutColumns(bits, length);
@@ -268,6 +275,7 @@ class QVX_DBO_ElemAxisBeamXData : public QVX_DBO_ElemAxisTableData {
     float stationOf(int r) const { return ownReal(r, Self::station_bit, 0).value_or(undefined_real); }
 
   private:
+    static constexpr std::size_t fixed_keys = 3;
     void build(const QVX_DBO_ElemSlnBeamX& stations, const QVX_DBO_ElemAxisSln& onAxes);
 };
 

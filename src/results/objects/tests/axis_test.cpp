@@ -185,5 +185,18 @@ TEST_F(Axes, RewrittenLinesShowOnTheAxesAfterUpdate) {
     EXPECT_FLOAT_EQ(onAxes.getS(a1, 0, nullptr), 30);
 }
 
+TEST_F(Axes, BeamStationsFollowARewrittenLineAfterUpdate) {
+    open_model();
+    QVX_DBO_ElemAxisBeamX& beams = *db->getElemAxisBeamX();
+    ASSERT_TRUE(beams.initInformation(0));
+    ASSERT_FLOAT_EQ(beams.getS(-1), 12);
+    const Record elements{geo_records::line_record::element_list, 100, 0, 1};
+    database(db->getIndex()).replace({31, 3}, std::vector<Record>{Record(39, 0), line_on(a1, 0, 30, 40), elements});
+    EXPECT_FLOAT_EQ(beams.getS(-1), 12) << "until the update";
+    db->update();
+    ASSERT_TRUE(beams.initInformation(0));
+    EXPECT_FLOAT_EQ(beams.getS(-1), 32);
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
