@@ -4,11 +4,11 @@
 #include <qvx/dbo/presence.h>
 #include <qvx/dbo/qdb.h>
 
-#include <climits>
-
 namespace {
 
 constexpr int highest_case = 999'999;
+/// The registered key highs are searched from this one upward.
+constexpr int lowest_case_high = -1;
 
 bool has_case_records(int db, int caseKind, int* err) {
     if (err) {
@@ -19,7 +19,7 @@ bool has_case_records(int db, int caseKind, int* err) {
     if (!cases) {
         return false;
     }
-    for (auto pair = cases->lower_bound({caseKind, INT_MIN}); pair != cases->end() && pair->first == caseKind; ++pair) {
+    for (auto pair = cases->lower_bound({caseKind, lowest_case_high}); pair != cases->end() && pair->first == caseKind; ++pair) {
         int code = 0;
         if (qvx_dbo_hasOneRecordMax(db, pair->second, 0, highest_case, &code)) {
             return true;

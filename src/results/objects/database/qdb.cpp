@@ -462,7 +462,7 @@ void walk_records(QVX_DBO_Qdb& db, int kwh, int kwl, Visit&& visit) {
 
 }  // namespace
 
-int QVX_DBO_Qdb::getExplicitBeamNr(int, int kwh, int kwl, float* x, int* nr) {
+int QVX_DBO_Qdb::getExplicitBeamNr(int which, int kwh, int kwl, float* x, int* nr) {
     if (x) {
         *x = 0;
     }
@@ -471,8 +471,13 @@ int QVX_DBO_Qdb::getExplicitBeamNr(int, int kwh, int kwl, float* x, int* nr) {
     }
     const std::size_t elementWord = kwh == 102 ? 1 : 0;
     int result = 0;
+    int passed = std::max(which, 1) - 1;
     walk_records(*this, kwh, kwl, [&](std::span<const qdb::Word> record) {
         if (record[elementWord] <= 0) {
+            return true;
+        }
+        if (passed > 0) {
+            --passed;
             return true;
         }
         if (kwh == 102 || kwh == 106) {

@@ -196,6 +196,8 @@ TEST_F(QdbHandle, FindsLinearQuadsWithoutResults) {
 TEST_F(QdbHandle, SearchesBeamRecords) {
     QdbFixture fixture;
     fixture.record(102, 1, {7, 3, real_word(0.5F)})
+        .record(102, 1, {8, 0, real_word(0.7F)})
+        .record(102, 1, {9, 4, real_word(1.0F)})
         .record(106, 1, {-4, 9, real_word(1.5F)})
         .record(101, 1, {0, 3})
         .record(101, 1, {2, 0, real_word(0.0F), 0, 0, real_word(11.0F), real_word(12.0F)})
@@ -206,6 +208,12 @@ TEST_F(QdbHandle, SearchesBeamRecords) {
     EXPECT_EQ(db.getExplicitBeamNr(0, 102, 1, &x, &nr), 3);
     EXPECT_FLOAT_EQ(x, 0.5F);
     EXPECT_EQ(nr, 7);
+    // The second record naming a beam; one of element 0 names none.
+    EXPECT_EQ(db.getExplicitBeamNr(2, 102, 1, &x, &nr), 4);
+    EXPECT_FLOAT_EQ(x, 1.0F);
+    EXPECT_EQ(nr, 9);
+    EXPECT_EQ(db.getExplicitBeamNr(3, 102, 1, &x, &nr), 0);
+    EXPECT_EQ(nr, 0);
     EXPECT_EQ(db.getSectionNoOfExplicitEnr(3, 0.50005F, 102, 1), 7);
     EXPECT_EQ(db.getSectionNoOfExplicitEnr(4, 0.0F, 106, 1), 9);
     EXPECT_EQ(db.getSectionNoOfExplicitEnr(3, 0.6F, 102, 1), 0);
@@ -239,17 +247,17 @@ TEST_F(QdbHandle, ScanMarksPresentKindsAndDerivedOnes) {
 
 TEST_F(QdbHandle, CaseKindsAnswerForTheKeyHighsTheCatalogueRegisters) {
     QdbFixture fixture;
-    fixture.record(106, 3, {1}).record(12, 5, {1});
+    fixture.record(106, 3, {1}).record(12, 5, {1}).record(-5, 1, {1});
     QVX_DBO_Qdb db(QString(), open(fixture));
     auto& cases = *qvx_dbo_getStaticCases_LC_DC();
     const auto registered = cases;
-    cases = {{-10000074, 104}, {-10000074, 106}, {-10000072, 12}, {-10000073, 13}};
+    cases = {{-10000075, -5}, {-10000074, 104}, {-10000074, 106}, {-10000072, 12}, {-10000073, 13}};
     int err = 1;
     EXPECT_TRUE(qvx_dbo_hasDC(db.getIndex(), &err));
     EXPECT_EQ(err, 0);
     EXPECT_TRUE(qvx_dbo_hasLC(db.getIndex(), &err));
     EXPECT_FALSE(qvx_dbo_hasLC0(db.getIndex(), &err)) << "nothing under 13";
-    EXPECT_FALSE(qvx_dbo_hasDC0(db.getIndex(), nullptr)) << "no key high registered";
+    EXPECT_FALSE(qvx_dbo_hasDC0(db.getIndex(), nullptr)) << "key highs below -1 are not searched";
 
     StrcUpdate record;
     QVX_DBO_Qdb::scanRecordKinds(record, db.getIndex(), std::span<const int>());

@@ -210,8 +210,17 @@ class QVX_DBO_Qdb : public QObject {
     /// -row): 0, or 1 when the nodes coincide (direction (0, 0, 0)); -1 or -2 when the first or second node is
     /// not found, 2 without a node reader. The direction is (1, 0, 0) and the length 0 unless computed.
     int ka2ke(int a, int b, QVX_Point3d& direction, float* length);
+    /// The element of the `which`-th record of (`kwh`, `kwl`) that names one (the first for `which` 1 or
+    /// below), 0 when there is none; the element word is word 1 under key high 102, else word 0. Under 102 and
+    /// 106 `x` receives word 2 and `nr` word 0 (102) or 1 (106); both (may be null) are 0 otherwise.
     int getExplicitBeamNr(int which, int kwh, int kwl, float* x, int* nr);
+    /// The reinforcement of `beam` at station `x` (within 0.0001) in a list of records sorted by beam and
+    /// station: min(`len`, 40) bytes from byte 20 of its record into `dst` (may be null); 0, or -1 when the
+    /// list's header names a version above 2; 1 when there is none.
     int getReinforcementOfBeam(int beam, float x, int kwh, int kwl, float* dst, int len);
+    /// The section of `element` at `x`: under key high 102 word 0 of the record whose word 1 is +-`element`
+    /// and word 2 is `x` (within 0.0001); under 106 word 1 of the record whose word 0 is +-`element`; 0 when
+    /// no record matches or for another key high.
     int getSectionNoOfExplicitEnr(int element, float x, int kwh, int kwl);
 
     /// Scans which element kinds the database holds (see the presence record): `flags & 4`, or the negative
