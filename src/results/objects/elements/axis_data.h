@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <map>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,6 +52,31 @@ class QVX_DBO_ElemAxisTableData : public QVX_DBO_ElemData {
     void appendRow(int number, std::initializer_list<Cell> cells);
     /// Writes packed text of `position`'s words into `out`: 2, or 256 with 0 for an empty text.
     static int packText(const QString& text, int position, dboReadVal* out);
+
+    /// Makes the table anew from the tables of other readers: lays out `bits`, lets `build` append the rows
+    /// (it answers 0, or a failure code that leaves the table empty; running out of memory is 2), indexes
+    /// them and notes the watched keys. Answers -(rows) or the failure code.
+    template <class Build>
+    int rebuild(unsigned bits, Build&& build) {
+        resetTable();
+        int length = 0;
+        const unsigned toRead = layoutColumns(bits, &length);
+        rowLength = length;
+        int answer = 0;
+        try {
+            answer = build();
+        } catch (const std::bad_alloc&) {
+            answer = 2;
+        }
+        if (answer != 0) {
+            resetTable();
+            return answer;
+        }
+        buildIndex();
+        refreshWatched();
+        readBits |= toRead;
+        return -rowCount;
+    }
 
   protected:
     unsigned secondaryBit_;

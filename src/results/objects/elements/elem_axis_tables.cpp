@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <map>
-#include <new>
 #include <utility>
 
 #include "elements/axis_data.h"
@@ -86,20 +85,10 @@ class QVX_DBO_ElemAxisSlnData : public QVX_DBO_ElemAxisTableData {
         if (const int read = lines->isValid(lines->getIsRead() | 0x200001); read >= 0) {
             return read;
         }
-        resetTable();
-        int length = 0;
-        const unsigned toRead = layoutColumns(bits, &length);
-        rowLength = length;
-        try {
+        return rebuild(bits, [&] {
             build(*lines);
-        } catch (const std::bad_alloc&) {
-            resetTable();
-            return 2;
-        }
-        buildIndex();
-        refreshWatched();
-        readBits |= toRead;
-        return -rowCount;
+            return 0;
+        });
     }
 
     int lookup(int number, int secondary, int* count) const;
@@ -255,20 +244,10 @@ class QVX_DBO_ElemAxisBeamXData : public QVX_DBO_ElemAxisTableData {
         if (const int read = onAxes->isValid(onAxes->getIsRead() | 0x300001); read >= 0) {
             return read;
         }
-        resetTable();
-        int length = 0;
-        const unsigned toRead = layoutColumns(bits, &length);
-        rowLength = length;
-        try {
+        return rebuild(bits, [&] {
             build(*stations, *onAxes);
-        } catch (const std::bad_alloc&) {
-            resetTable();
-            return 2;
-        }
-        buildIndex();
-        refreshWatched();
-        readBits |= toRead;
-        return -rowCount;
+            return 0;
+        });
     }
 
     int lookup(int number, int secondary, float x, int* count) const;
@@ -443,25 +422,9 @@ int QVX_DBO_ElemAxisPlacementData::readTable(unsigned bits) {
         return read;
     }
     db->setInUse(db->getInUse() | static_cast<int>(inUseBit));
-    resetTable();
-    int length = 0;
-    const unsigned toRead = layoutColumns(bits, &length);
-    rowLength = length;
-    int answer = 0;
-    try {
-        answer = build(*axes);
-    } catch (const std::bad_alloc&) {
-        answer = 2;
-    }
+    const int answer = rebuild(bits, [&] { return build(*axes); });
     endRead();
-    if (answer != 0) {
-        resetTable();
-        return answer;
-    }
-    buildIndex();
-    refreshWatched();
-    readBits |= toRead;
-    return -rowCount;
+    return answer;
 }
 
 int QVX_DBO_ElemAxisPlacementData::build(const QVX_DBO_Elem& axes) {
