@@ -275,6 +275,35 @@ TEST_F(QuadStressItems, RenamedOrCopiedItemsKeepTheirPositions) {
     EXPECT_FLOAT_EQ(read_with(ready(renamed), forces(1, 100, 40, 40, 10)).value.real(), 2000.0f);
     item.reset();
     EXPECT_FLOAT_EQ(read_with(renamed, forces(1, 100, 40, 40, 10)).value.real(), 2000.0f);
+
+    auto original = vmises_item(head.get(), true, 6);
+    auto copy = std::make_unique<QVX_DBO_ItemQuadStressVMises2D>(*original);
+    original.reset();
+    EXPECT_NEAR(read_with(ready(*copy), forces(1, 100, 40, 40, 10)).value.real(), 1939.07194, 2e-3);
+}
+
+TEST_F(QuadStressItems, ScanLikeTheyRead) {
+    bind(plate());
+    const auto head = force_head();
+    auto item = fibre_item(head.get(), nx, mxx, 1.0f);
+    ready(*item);
+    auto words = results::testkit::words_of(forces(1, 100, 40, 40, 10));
+    strcDBO_Qdb_Get request;
+    request.kwl = 1;
+    request.buffer = words.data();
+    request.recordWords = static_cast<int>(words.size());
+    EXPECT_EQ(item->scan(request), 0);
+    EXPECT_EQ(item->getErrorScan(), 2);
+    request.kwl = 2;
+    EXPECT_EQ(item->scan(request), 4);
+    auto undefined_words = results::testkit::words_of(forces(1, undefined, 40, 40, 10));
+    auto unscanned = fibre_item(head.get(), nx, mxx, 1.0f);
+    ready(*unscanned);
+    unscanned->setErrUpScan(strcErrUp{2, 9999, catalogue_level, 0, 9999});  // scanned at the catalogue's level
+    request.kwl = 1;
+    request.buffer = undefined_words.data();
+    EXPECT_EQ(unscanned->scan(request), -2);
+    EXPECT_EQ(unscanned->getErrorScan(), 128);
 }
 
 /// Layer records of layered quads under a layer head, read as the item list reads a key.

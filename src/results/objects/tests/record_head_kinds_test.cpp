@@ -128,6 +128,25 @@ TEST(ReinforcementHead, HeadersGiveTheVersionOfTheirKeyOnly) {
 
 class KeyedHeads : public DboTest {};
 
+TEST_F(KeyedHeads, AReinforcementKeyWithoutHeaderReadsAfterItsDatabaseClosed) {
+    QVX_DBO_ItemHeadBEAM_RFC head(args_of("beam_rfc", 106, 314));
+    {
+        QVX_DBO_Qdb db(QString(), open(QdbFixture().loadcase(1, "LC 1")));
+        QVX_DBO_ItemList list(&db);
+        head.setPtList(&list);
+        std::vector<Word> header{0, 2};
+        strcDBO_Qdb_Get request = request_over(header);
+        EXPECT_EQ(head.read(request), -2);
+        head.setPtList(nullptr);
+    }
+    head.reinitNextKwl();
+    std::vector<Word> record{3, 2, real_word(0.5f)};
+    strcDBO_Qdb_Get request = request_over(record);
+    EXPECT_EQ(head.read(request), 0);
+    EXPECT_EQ(static_cast<const Word*>(request.buffer)[79], 0);
+    EXPECT_EQ(static_cast<const Word*>(request.buffer)[92], 0);
+}
+
 TEST_F(KeyedHeads, GroupSummariesCountTheRecordsOfTheirGroup) {
     QdbFixture fixture;
     // Group 1 holds a beam and a quad; the summary records name a record kind (word 1) and a count (word 2).
