@@ -7,6 +7,7 @@
 #include <qvx/dbo/elem_node.h>
 #include <qvx/results/record_layouts.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -156,22 +157,20 @@ void QVX_DBO_ElemBarData::fill(Pass& pass, std::span<Word> target, const records
                                const MeshTables& mesh, const Vector& vertical) {
     const int first = mesh.nodes->getInr(bar.node0, nullptr);
     const int second = mesh.nodes->getInr(bar.node1, nullptr);
-    if (first < 0 || second < 0) {
-        // The bar keeps its row, with the missing node's row -1 and every other column undefined.
-        std::ranges::fill(target, qvx_dbo_undefined);
-        if (pass.bits & 0x1)
-            at(target, 0x1) = bar.number;
-        if (pass.bits & 0x4) {
-            at(target, 0x4, 0) = first < 0 ? -1 : first;
-            at(target, 0x4, 1) = second < 0 ? -1 : second;
-        }
-        return;
-    }
     if (pass.bits & 0x1)
         at(target, 0x1) = bar.number;
     if (pass.bits & 0x4) {
-        at(target, 0x4, 0) = first;
-        at(target, 0x4, 1) = second;
+        at(target, 0x4, 0) = std::max(first, -1);
+        at(target, 0x4, 1) = std::max(second, -1);
+    }
+    if (first < 0 || second < 0) {
+        // The bar keeps its row, with the missing node's row -1 and the other columns being read undefined;
+        // columns read before stay as they are.
+        for (const unsigned bit : {0x8u, 0x10u, 0x40u, 0x80u, 0x8000u}) {
+            if (pass.bits & bit)
+                at(target, bit) = qvx_dbo_undefined;
+        }
+        return;
     }
     if (pass.bits & 0x8)
         at(target, 0x8) = mesh.groups->getGrup(bar.number);

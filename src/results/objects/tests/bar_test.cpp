@@ -115,6 +115,14 @@ TEST_F(Bars, ABarOnAMissingNodeKeepsOneRow) {
         EXPECT_EQ(family.section(bars, 1), qvx_dbo_undefined);
         EXPECT_EQ(bars.getNode(2, 1), 1) << "the next bar has a row of its own";
         EXPECT_EQ(family.section(bars, 2), 1);
+        ASSERT_TRUE(bars.initInformation(0x10)) << "a later read widens the rows";
+        EXPECT_EQ(bars.getNr(0), 1) << "the columns read before stay";
+        EXPECT_EQ(bars.getNode(1, 0), 0);
+        EXPECT_EQ(bars.getInr(1, nullptr), 0);
+        dboReadVal length{};
+        EXPECT_EQ(bars.getVal(0, bars.getPosition(0x10, 0), 0, &length, 0), 160) << "undefined on the missing node";
+        EXPECT_EQ(bars.getVal(1, bars.getPosition(0x10, 0), 0, &length, 0), 2);
+        EXPECT_FLOAT_EQ(length.f, 2.5F);
     }
 }
 
