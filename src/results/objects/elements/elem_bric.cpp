@@ -10,6 +10,7 @@
 #include <qvx/dbo/elem_node.h>
 #include <qvx/results/record_layouts.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -105,9 +106,9 @@ class QVX_DBO_ElemBricData : public QVX_DBO_ElemData {
 
   private:
     int readBricks(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes, QVX_DBO_ElemBnodData& brickNodes);
-    /// Fills the brick's columns; false when a node is not in the node table (the other columns then read
-    /// undefined).
-    bool fill(Pass& pass, std::span<Word> target, const records::BrickRecord& brick, int bytes,
+    /// Fills the brick's columns; a node the node table does not hold gives node row -1 and leaves the other
+    /// columns undefined.
+    void fill(Pass& pass, std::span<Word> target, const records::BrickRecord& brick, int bytes,
               QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes);
 
     int optionColumn = not_laid_out;
@@ -153,7 +154,8 @@ int QVX_DBO_ElemBricData::readBricks(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_D
             return true;
         }
         const auto target = pass.full ? pass.appendRow() : row(r);
-        if (!fill(pass, target, brick, fetch.bytes(), groups, nodes) || !plan.runs) {
+        fill(pass, target, brick, fetch.bytes(), groups, nodes);
+        if (!plan.runs) {
             return true;
         }
         const int group = groups.getGrup(brick.number);
@@ -182,7 +184,7 @@ int QVX_DBO_ElemBricData::readBricks(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_D
     return 0;
 }
 
-bool QVX_DBO_ElemBricData::fill(Pass& pass, std::span<Word> target, const records::BrickRecord& brick, int bytes,
+void QVX_DBO_ElemBricData::fill(Pass& pass, std::span<Word> target, const records::BrickRecord& brick, int bytes,
                                 QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes) {
     const auto put = [&](unsigned bit, int k, Word value) { target[static_cast<std::size_t>(columnOf(bit, k))] = value; };
     if (pass.bits & 0x1) put(0x1, 0, brick.number);
@@ -190,7 +192,7 @@ bool QVX_DBO_ElemBricData::fill(Pass& pass, std::span<Word> target, const record
     if (pass.bits & 0x4) {
         for (int k = 0; k < brick_nodes; ++k) {
             const Word node = brick.nodes[k];
-            const int nodeRow = node == 0 || !known ? -1 : nodes.getInr(node, nullptr);
+            const int nodeRow = node == 0 ? -1 : std::max(nodes.getInr(node, nullptr), -1);
             known = known && (node == 0 || nodeRow >= 0);
             put(0x4, k, nodeRow);
         }
@@ -203,7 +205,6 @@ bool QVX_DBO_ElemBricData::fill(Pass& pass, std::span<Word> target, const record
     }
     if (pass.bits & 0x8000) put(0x8000, 0, value(0));
     if (pass.bits & QVX_DBO_ElemBric::option_bit) put(QVX_DBO_ElemBric::option_bit, 0, value(bytes < option_bytes ? no_option : brick.option));
-    return known;
 }
 
 QVX_DBO_ElemBnodData::Plan QVX_DBO_ElemBnodData::prepare(bool bricksFull) {

@@ -91,13 +91,16 @@ TEST_F(Bricks, UnknownNodeKeepsItsRowOnceWithUndefinedColumns) {
     EXPECT_EQ(bricks.getAnz(), 2);
     EXPECT_EQ(bricks.getNode(1, 1), 1);
     EXPECT_EQ(bricks.getNode(1, 2), -1);
-    EXPECT_EQ(bricks.getNode(1, 3), -1);
+    EXPECT_EQ(bricks.getNode(1, 3), 3) << "the nodes after the missing one keep their rows";
     EXPECT_EQ(bricks.getGroup(1), qvx_dbo_undefined);
     EXPECT_EQ(bricks.getGroup(2), 1);
     EXPECT_EQ(bricks.getNode(2, 2), 2);
     QVX_DBO_ElemBnod& brickNodes = *qdb.getElemBnod();
     ASSERT_TRUE(brickNodes.initInformation(0));
-    EXPECT_EQ(brickNodes.getAnz(), 8);  // only brick 2 gives brick nodes
+    EXPECT_EQ(brickNodes.getAnz(), 8);
+    const auto bricksAt = [&](int node) { return brickNodes.getAnzAtElem(-brickNodes.getInr(node, 1, nullptr), nullptr, 0); };
+    EXPECT_EQ(bricksAt(4), 2) << "brick 1 is found at the nodes the table holds";
+    EXPECT_EQ(bricksAt(3), 1) << "but not at the one it does not";
 }
 
 }  // namespace
