@@ -6,6 +6,7 @@
 
 #include "forward.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/paths.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/run_data.h"
 #include "qvx/q/settings.h"
@@ -133,6 +134,19 @@ int qvx_q_find_data_file(const char* name, int mode, char* buffer, int size) {
     }
     copy_c_text(path, buffer, size);
     return static_cast<int>(std::min<std::size_t>(path.size(), 0x7fffffff));
+}
+
+int qvx_normalize_path(char* path, int size, const char* base) {
+    if (!path || size <= 0) {
+        return -1;
+    }
+    std::string normal;
+    guarded_void([&] { normal = normalize_path(std::string_view(path, strnlen(path, size)), base ? base : ""); });
+    if (normal.size() >= static_cast<std::size_t>(size)) {
+        return -1;
+    }
+    copy_c_text(normal, path, size);
+    return static_cast<int>(normal.size());
 }
 
 void SetFunctions(void* const* table) {

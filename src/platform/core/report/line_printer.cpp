@@ -63,6 +63,15 @@ std::string utf8(char32_t character) {
     return bytes;
 }
 
+LineHook& installed_hook() {
+    static LineHook hook;
+    return hook;
+}
+
+void pass_to_hook(std::string_view line) {
+    if (const LineHook& hook = installed_hook()) hook(line);
+}
+
 int lines_per_page() {
     const int lines = qvx_q_get_param(lines_per_page_setting);
     return lines <= 0 ? LinePrinter::endless : lines;
@@ -73,6 +82,11 @@ int lines_per_page() {
 LinePrinter& line_printer() {
     static LinePrinter printer;
     return printer;
+}
+
+LineHook set_line_hook(LineHook hook) {
+    std::swap(installed_hook(), hook);
+    return hook;
 }
 
 void LinePrinter::reset() {
@@ -148,6 +162,7 @@ void LinePrinter::publish_free_lines() const {
 }
 
 void LinePrinter::write_heading(const std::string& text) {
+    pass_to_hook(text);
     if (ReportWriter* writer = report()) {
         writer->write(control_record(heading_control, 0, text));
     } else {
@@ -169,6 +184,7 @@ void LinePrinter::write(const Line& line) {
     if (lines_per_page() != endless && lines_on_page_ >= lines_per_page()) eject();
     const int longest = qvx_q_get_param(characters_per_line_setting);
     const std::string text = longest > 0 ? first_characters(line.text, longest) : line.text;
+    pass_to_hook(text);
     if (ReportWriter* writer = report()) {
         writer->write(text_line_record(kind::text_line, plain_line_code, 0, line.title ? bold_high_part : 0, 0, text));
     } else {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "qvx/q/c_api.h"
+#include "qvx/q/paths.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/settings.h"
@@ -93,6 +94,30 @@ TEST(Settings, StoreAndAnswerWhatAProgramSets) {
     settings().callbacks()[3]();
     EXPECT_EQ(called, 1);
     EXPECT_EQ(settings().callbacks()[0], nullptr);
+}
+
+TEST(PathNormalisation, NamesOneFileInOneFormWhateverItsExtensionAndSpelling) {
+    const struct {
+        const char* path;
+        const char* base;
+        const char* normal;
+    } cases[] = {
+        {"a.klt", "/lists", "/lists/a"},
+        {"./sub/../a.rpq", "/lists", "/lists/a"},
+        {"C\\lists\\b.KLT", "/x", "/x/C/lists/b"},
+        {"/p/q/./r.tar.gz", "", "/p/q/r.tar"},
+        {"/p/q/", "", "/p/q"},
+        {"/p/.hidden", "", "/p/.hidden"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(normalize_path(c.path, c.base), c.normal) << c.path;
+    EXPECT_EQ(normalize_path(""), "");
+
+    char buffer[16] = "b/../a.klt";
+    EXPECT_EQ(qvx_normalize_path(buffer, sizeof buffer, "/l"), 4);
+    EXPECT_STREQ(buffer, "/l/a");
+    char small[6] = "a.klt";
+    EXPECT_EQ(qvx_normalize_path(small, sizeof small, "/lists"), -1);
+    EXPECT_STREQ(small, "a.klt") << "a name that does not fit stays as it was";
 }
 
 }  // namespace

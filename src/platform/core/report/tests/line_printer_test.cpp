@@ -4,6 +4,7 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/program.h"
 #include "qvx/report/c_api.h"
+#include "qvx/report/line_printer.h"
 #include "report_fixture.h"
 
 using namespace qvx::report;
@@ -92,6 +93,33 @@ TEST_F(LinePrinting, GivesTheTemporaryLineBackCutAtACharacter) {
     qvx_prt_temp_clear();
     EXPECT_EQ(qvx_prt_temp_getline(room, sizeof room), 0);
     EXPECT_EQ(qvx_prt_temp_getline(nullptr, 4), 0);
+}
+
+TEST_F(LinePrinting, HandsEveryWrittenLineToTheHookWithOrWithoutAReport) {
+    std::vector<std::string> hooked;
+    set_line_hook([&](std::string_view line) { hooked.emplace_back(line); });
+    const std::string file = path("hooked.rpq");
+    ASSERT_EQ(gks_open_ws(unit, file.c_str(), 121), 0);
+    ASSERT_EQ(gks_activate_ws(unit), 0);
+    qvx_q_set_param(210, unit);
+    qvx_q_set_param(206, 4);
+    qvx_prt_init();
+    qvx_prt_ueber_init();
+    qvx_prt_ueber_text(0, "Head", 0, 0, 0);
+    qvx_prt_ueber_nl(0);
+    print_body("body line");
+    qvx_prt_nl(0);
+    qvx_prt_eject(10);
+    qvx_q_set_param(210, -unit);
+    print_body("sink");
+    const LineHook previous = set_line_hook({});
+    print_body("unhooked");
+    ASSERT_EQ(gks_deactivate_ws(unit), 0);
+    ASSERT_EQ(gks_close_ws(unit), 0);
+
+    EXPECT_TRUE(previous);
+    EXPECT_THAT(hooked, ::testing::ElementsAre("Head", "body", "", "Head", "sink"));
+    EXPECT_THAT(process.lines(), ::testing::ElementsAre("sink", "unho"));
 }
 
 }  // namespace

@@ -229,6 +229,10 @@ QVX_Q_API void qvx_q_set_program_tag(const char* tag);
  * bytes is usual) and answers the path's full length; -1 when there is no such file (the buffer then holds
  * ""), -2 for another mode. */
 QVX_Q_API int qvx_q_find_data_file(const char* name, int mode, char* buffer, int size);
+/* Rewrites the UTF-8 file name in `path` (a buffer of `size` bytes) in place as its absolute, lexically normal
+ * form without extension, a relative name taken from `base` (null or "" the current folder); see
+ * qvx/q/paths.h. Answers the new length, or -1 (and leaves `path` as it was) when it does not fit. */
+QVX_Q_API int qvx_normalize_path(char* path, int size, const char* base);
 /* The program's call-back table of 17 slots; the library copies it. */
 QVX_Q_API void SetFunctions(void* const* table);
 

@@ -11,6 +11,7 @@
 // In the report a body line is a text line of code 1 (a title bold), a page feed a page-break control record
 // followed by the running head and heading lines as heading control records.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,5 +84,12 @@ class LinePrinter {
 
 /// The process's line printer, used by the exported print calls.
 LinePrinter& line_printer();
+
+/// Receives a copy of every line the printer writes (running heads, heading and body lines, empty lines; no
+/// page feeds), in UTF-8 and whether or not a report is being written.
+using LineHook = std::function<void(std::string_view line)>;
+
+/// Installs `hook` (an empty one removes it) and returns the hook it replaces.
+LineHook set_line_hook(LineHook hook);
 
 }  // namespace qvx::report
