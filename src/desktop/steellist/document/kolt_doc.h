@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "catalogue/types.h"
+#include "document/document_base.h"
+#include "document/report_capture.h"
 #include "reader/records.h"
 #include "settings/column_records.h"
 #include "settings/options.h"
@@ -24,10 +26,61 @@ inline constexpr int languageSlots = 10;
 /// List kinds that have a head and a tail text file.
 inline constexpr int listKinds = 11;
 
-class CKoltDoc {
+class CKoltDoc : public CDocument {
   public:
     CKoltDoc();
-    virtual ~CKoltDoc();
+    ~CKoltDoc() override;
+
+    // The documents of the module, one per file name: names that differ only in case or extension, or that
+    // name one file in different ways, share one.
+
+    /// The document of `file`; a new one when there is none and `create` is set, else null. An empty name
+    /// gives null.
+    static CKoltDoc* getDocument(const QString& file, bool create);
+    /// The document of `file`, which leaves the registry; null when there is none. The caller closes it.
+    static CKoltDoc* detachDocument(const QString& file);
+    /// Every document, in the order of their keys; all leave the registry. The caller closes them.
+    static std::vector<CKoltDoc*> detachAllDocuments();
+    /// The registry's key of `file`: the absolute name without extension, in lower case.
+    static QString registryKey(const QString& file);
+
+    // Opening, the report and closing.
+
+    /// Reads the steel list, or sets up the project total of a database or summary file, and writes its
+    /// report; false after the message of what failed.
+    bool OnOpenDocument(const QString& path) override;
+    /// Writes the list files beside the steel list and their copies in the temporary folder, then ends the
+    /// document.
+    void OnCloseDocument() override;
+    /// Takes the module's current project file as the project database when the list names none.
+    bool SaveModified() override;
+    /// Whether the steel list lies in the project database's folder or below it; sets the list's folder,
+    /// name and project sub folder (in lower case) when it does, shows string 237 when not.
+    virtual bool CheckProjectFolder();
+    /// Loads the layouts and options that depend on what was read; 1.
+    int PrepareAfterRead();
+    /// Writes the report when the recording switch is set; 1 on success, 0 when the report file failed.
+    int CreateReport();
+    /// Writes the report afresh and has the browser read it again; 1 on success, 0 on failure.
+    int RebuildReport();
+    /// Opens report file `path` on `unit` for writing as file kind `kind`; 0 on success.
+    int OpenReportFile(int unit, const QString& path, int kind);
+    /// Asks for the steel list to subtract and keeps its name.
+    void ChooseDifferenceFile();
+    /// Reads the project link of the file: the list's folder and names, the project database, the drawing
+    /// and the plan multiplier.
+    void ReadProjectLink(const QString& path);
+
+    // Files beside the steel list.
+
+    /// Writes `lines` as UTF-8 with a byte-order mark, each ended by a line feed; later empty lines are
+    /// skipped, and `convert` writes the diameter signs as "%c". With `enabled` 0 or no lines the file is
+    /// deleted instead. A file that cannot be written is reported and not left behind.
+    void WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert);
+    /// The same for lines of bytes; `convert` writes the single-byte diameter signs as "%%c".
+    void WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert);
+    /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder.
+    void DeleteTempTextFiles(int mask);
 
     // Locating files and the languages.
     bool FindModuleIni();
@@ -147,7 +200,25 @@ class CKoltDoc {
     int LookupBsShapeCode(const QString& code, BIEGEFORM& shape) const;
 
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
-    QString m_strProjectFolder;  ///< folder of the project, with a trailing separator, or empty
+    QString m_strProjectFolder;  ///< folder of the project database, with a trailing separator, or empty
+    QString m_strProjectSubFolder;  ///< folder of the steel list below the project's, with a trailing separator
+    QString m_strProjectDbName;     ///< base name of the project database, without ".mdb"
+    QString m_ProjectNumber;        ///< the project total's number: the database or summary file's name
+    int m_PlanMultiplier = 1;       ///< identical plans built, which every project quantity counts
+    int m_SortProjects = 1;         ///< "SortProjekte/SortProjects" of the project total
+    bool m_ProjectTotal = false;    ///< opened on a project database or summary file
+
+    // The report.
+    int m_ReportOutput = 0;       ///< 1 while a report is built; the list printers may clear it
+    int m_RecordingSwitch = 1;    ///< the next build writes the report file, and the pictures record
+    int m_AlignRecording = 1;
+    int m_AlignHorizontal = 0;
+    int m_AlignVertical = 1;
+    int m_ReportUnit = 0;         ///< the unit of the open report file (2)
+    QString m_strReportFile;      ///< the steel list's report
+    QString m_strProjectReportFile;  ///< the project total's report
+    KoltOutputRecord m_Output;    ///< what the printed lists copy for the files beside the list
+    std::vector<QByteArray> m_aBvbsLines;  ///< the finished BVBS records, written as ".abs"
 
     std::array<QString, languageSlots> m_aLanguageSuffix;
     std::array<QString, languageSlots> m_aLanguageName;
@@ -231,6 +302,12 @@ class CKoltDoc {
     BIEGEFORM m_CurrentShape;
 
   private:
+    /// The database, folders and plan multiplier of a "PDAT" record's fields.
+    void readProjectDatabaseRecord(QString& fields);
+    /// The lists of the report, into the open report file.
+    void printReport();
+    /// The list files of the close, beside the steel list and in the temporary folder.
+    void writeListFiles();
     const LayoutSection& layoutSection(LayoutTable table) const;
     void buildColumnRecords();
     /// Reads the head and tail text files of the lists whose texts the group holds.

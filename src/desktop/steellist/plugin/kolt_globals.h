@@ -29,6 +29,8 @@ class QVX_KoltGlobals {
     QString moduleIni;                   ///< full path of "KOLT.INI"
     QStringList projectFolders;          ///< folders of the project named in the steel list
     int batchFlag = 0;                   ///< 1 while a batch run processes files
+    int batchSilence = 0;                ///< a batch run asks for no messages
+    QString currentProjectFile;          ///< the project database or summary file opened last
     bool newFormat = false;              ///< the steel list read last has a file-format version of at least "18.2-1"
     bool message108Shown = false;        ///< the connection-symbol message was shown
     QPointer<KOLT_ModulePlugin> plugin;  ///< the newest plug-in

@@ -1,8 +1,42 @@
 #include "plugin/kolt_module_plugin.h"
 
+#include <QMdiSubWindow>
 #include <clocale>
 
+#include "document/kolt_doc.h"
+#include "plugin/action_icons.h"
+#include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
+#include "plugin/start_up.h"
+#include "qvx/qt/action.h"
+#include "qvx/qt/document.h"
+#include "qvx/qt/main_window.h"
+#include "qvx/qt/mdi_sub_window.h"
+#include "qvx/qt/multiplexer.h"
+#include "qvx/qt/tool_bar.h"
+#include "qvx/qt/translations.h"
+
+namespace {
+
+const QVX_QT_InitTranslator translator("KOLT");
+
+struct CommandAction {
+    const char* text;
+    const char* objectName;
+    const char* slot;
+};
+
+/// The four commands in the order of the tool bar and the menu.
+const CommandAction commandActions[] = {
+    {QT_TRANSLATE_NOOP("KOLT_ModulePlugin", "Settings..."), "kolt_action_8", SLOT(slot_Button8())},
+    {QT_TRANSLATE_NOOP("KOLT_ModulePlugin", "Summary File..."), "kolt_action_9", SLOT(slot_Button9())},
+    {QT_TRANSLATE_NOOP("KOLT_ModulePlugin", "Difference File..."), "kolt_action_10", SLOT(slot_Button10())},
+    {QT_TRANSLATE_NOOP("KOLT_ModulePlugin", "Batch Processing..."), "kolt_action_11", SLOT(slot_Button11())},
+};
+
+const char* const reportClass = "PgrDoc";
+
+}  // namespace
 
 KOLT_ModulePlugin* KOLT_ModulePlugin::create() {
     auto* plugin = new KOLT_ModulePlugin;
@@ -13,23 +47,54 @@ KOLT_ModulePlugin* KOLT_ModulePlugin::create() {
 
 KOLT_ModulePlugin::~KOLT_ModulePlugin() = default;
 
-bool KOLT_ModulePlugin::initialize(const QString&) {
-    return false;
+bool KOLT_ModulePlugin::initialize(const QString& commandLine) {
+    return inKoltBracket([&] { return runStartUp(commandLine); });
 }
 
 bool KOLT_ModulePlugin::terminate() {
-    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
-    if (globals && !globals->savedLocale.isEmpty())
-        std::setlocale(LC_NUMERIC, globals->savedLocale.toLatin1().constData());
+    inKoltBracket([] {
+        for (CKoltDoc* document : CKoltDoc::detachAllDocuments())
+            document->OnCloseDocument();
+        return true;
+    });
+    restoreSavedLocale();
     return true;
 }
 
-bool KOLT_ModulePlugin::openFile(const QString&) {
-    return false;
+bool KOLT_ModulePlugin::openFile(const QString& file) {
+    const bool opened = inKoltBracket([&] { return openDocument(file); });
+    if (opened)
+        currentFile_ = file;
+    return opened;
 }
 
-bool KOLT_ModulePlugin::closeFile(const QString&) {
-    return false;
+bool KOLT_ModulePlugin::openDocument(const QString& file) {
+    if (CKoltDoc::getDocument(file, false))
+        return true;
+    CKoltDoc* document = CKoltDoc::getDocument(file, true);
+    if (!document)
+        return false;
+    koltTrace(QStringLiteral("OpenDocumentFile"));
+    if (!document->OnOpenDocument(file)) {
+        // A list that could not be read leaves nothing behind: no registry entry, no files beside it.
+        delete CKoltDoc::detachDocument(file);
+        return false;
+    }
+    koltTrace(QStringLiteral("OpenDocumentFile danach"));
+    return true;
+}
+
+bool KOLT_ModulePlugin::closeFile(const QString& file) {
+    const bool closed = inKoltBracket([&] {
+        CKoltDoc* document = CKoltDoc::detachDocument(file);
+        if (!document)
+            return false;
+        document->OnCloseDocument();
+        return true;
+    });
+    if (file == currentFile_)
+        currentFile_.clear();
+    return closed;
 }
 
 bool KOLT_ModulePlugin::activateFile(const QString& file) {
@@ -46,14 +111,110 @@ bool KOLT_ModulePlugin::isOwnFile(const QString& file) {
     return extension == QLatin1String("klt") || extension == QLatin1String("mdb") || extension == QLatin1String("sum");
 }
 
-QVX_QT_ToolBar* KOLT_ModulePlugin::createToolBar(QWidget*) {
-    return nullptr;
+QVX_QT_ToolBar* KOLT_ModulePlugin::createToolBar(QWidget* mainWindow) {
+    if (!mainWindow)
+        return nullptr;
+    auto* toolBar = new QVX_QT_ToolBar(tr("Kolt-Toolbar"), mainWindow, "kolt_toolbar");
+    createCommandActions();
+    for (QVX_QT_Action* action : commandActions_)
+        toolBar->addAction(action);
+    if (!reloadAction_) {
+        reloadAction_ = new QVX_QT_Action(this, "kolt_reload_action");
+        forceReloadAction_ = new QVX_QT_Action(this, "kolt_force_reload_action");
+    }
+    if (auto* window = qobject_cast<QVX_QT_MainWindow*>(mainWindow)) {
+        QVX_QT_Multiplexer* multiplexer = window->getMultiplexer();
+        multiplexer->connect(reloadAction_, SIGNAL(triggered()), SLOT(slotRefresh()), reportClass);
+        multiplexer->connect(forceReloadAction_, SIGNAL(triggered()), SLOT(slotTestRefresh()), reportClass);
+    }
+    return toolBar;
 }
 
-bool KOLT_ModulePlugin::addToMenu(QWidget*, int, int) {
-    return false;
+bool KOLT_ModulePlugin::addToMenu(QWidget* menu, int, int) {
+    if (!menu)
+        return false;
+    createCommandActions();
+    for (QVX_QT_Action* action : commandActions_)
+        menu->addAction(action);
+    return true;
 }
 
-bool KOLT_ModulePlugin::reloadFile(const QString&) {
-    return false;
+void KOLT_ModulePlugin::createCommandActions() {
+    if (commandActions_[0])
+        return;
+    for (std::size_t at = 0; at < commandActions_.size(); ++at) {
+        const CommandAction& command = commandActions[at];
+        auto* action = new QVX_QT_Action(commandIcon(static_cast<int>(at)), tr(command.text), this, command.objectName);
+        connect(action, SIGNAL(triggered()), this, command.slot);
+        commandActions_[at] = action;
+    }
+}
+
+bool KOLT_ModulePlugin::reloadFile(const QString& file) {
+    return inKoltBracket([&] {
+        CKoltDoc* document = CKoltDoc::detachDocument(file);
+        if (!document)
+            return false;
+        document->OnCloseDocument();
+        QString steelList = file;
+        steelList.replace(QStringLiteral(".rpq"), QStringLiteral(".klt"));
+        CKoltDoc* reopened = CKoltDoc::getDocument(file, true);
+        if (reopened->OnOpenDocument(steelList))
+            return true;
+        delete CKoltDoc::detachDocument(file);
+        return false;
+    });
+}
+
+bool KOLT_ModulePlugin::runCommand(int code, QString& file) {
+    return inKoltBracket([&] {
+        CKoltDoc* document = CKoltDoc::getDocument(file, false);
+        if (code >= 2 && code <= 9 && code != summaryFileCommand && !document)
+            return false;
+        switch (code) {
+            case differenceFileCommand:
+                document->ChooseDifferenceFile();
+                return true;
+            case settingsCommand:
+            case summaryFileCommand:
+            case batchCommand:
+                return false;  // these commands' dialogs are not part of the module yet
+            default:
+                return true;
+        }
+    });
+}
+
+void KOLT_ModulePlugin::forceReload() {
+    if (forceReloadAction_)
+        forceReloadAction_->trigger();
+}
+
+void KOLT_ModulePlugin::runButton(int code) {
+    if (runCommand(code, currentFile_) && reloadAction_)
+        reloadAction_->trigger();
+}
+
+void KOLT_ModulePlugin::slot_Button8() {
+    runButton(settingsCommand);
+}
+
+void KOLT_ModulePlugin::slot_Button9() {
+    runButton(summaryFileCommand);
+}
+
+void KOLT_ModulePlugin::slot_Button10() {
+    runButton(differenceFileCommand);
+}
+
+void KOLT_ModulePlugin::slot_Button11() {
+    runButton(batchCommand);
+}
+
+void KOLT_ModulePlugin::slot_windowChanged(QMdiSubWindow* window) {
+    auto* subWindow = qobject_cast<QVX_QT_MdiSubWindow*>(window);
+    if (!subWindow)
+        return;
+    if (QVX_QT_Document* document = subWindow->getDocument())
+        currentFile_ = document->getFileName();
 }

@@ -140,4 +140,8 @@ bool comparePositionMarks(const QString& a, const QString& b, const QString& pre
     return afterA < afterB;
 }
 
+QStringList SplitAtSemicolons(const QString& text) {
+    return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
 }  // namespace kolt

@@ -2,6 +2,7 @@
 // The small text operations that the steel-list reader, the settings and the printed lists share.
 
 #include <QString>
+#include <QStringList>
 
 namespace kolt {
 
@@ -31,5 +32,8 @@ bool IsVersionAtLeast(const QString& a, const QString& b);
 /// give false.
 bool comparePositionMarks(const QString& a, const QString& b, const QString& prefix, const QString& suffix,
                           bool numeric);
+
+/// The parts of `text` between ";", in order; runs of ";" count as one, so no part is empty.
+QStringList SplitAtSemicolons(const QString& text);
 
 }  // namespace kolt

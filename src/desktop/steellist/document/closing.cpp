@@ -1,0 +1,38 @@
+// Closing a steel-list document: the list files beside the steel list and their copies for the drawing
+// program in the temporary folder.
+
+#include "document/kolt_doc.h"
+#include "document/text_files.h"
+#include "settings/options.h"
+
+namespace {
+
+constexpr int convertDiameterSigns = 1;
+
+}  // namespace
+
+void CKoltDoc::OnCloseDocument() {
+    if (!m_ProjectTotal)
+        writeListFiles();
+    CDocument::OnCloseDocument();
+}
+
+void CKoltDoc::writeListFiles() {
+    CheckProjectFolder();
+    const QString base = m_strDocFolder + m_SteelListBaseName;
+    const KoltModuleOptions& options = koltModuleOptions();
+    WriteByteLines(base + QStringLiteral(".abs"), m_Options.m_BewehrungsdatenBVBS, m_aBvbsLines, 0);
+    WriteTextLines(base + QStringLiteral(".lst"), 1, m_Output.steelListText, 0);
+    WriteTextLines(base + QStringLiteral(".tx0"), options.g_StahllisteSpeichern, m_Output.barSchedule,
+                   convertDiameterSigns);
+    WriteTextLines(base + QStringLiteral(".tx1"), options.g_MattenlisteSpeichern, m_Output.meshList,
+                   convertDiameterSigns);
+    DeleteTempTextFiles(3);
+    const QString temp = koltTempFolder();
+    if (temp.isEmpty())
+        return;
+    WriteTextLines(temp + QStringLiteral("/kolt.tx0"), options.g_StahllisteSpeichern, m_Output.barSchedule,
+                   convertDiameterSigns);
+    WriteTextLines(temp + QStringLiteral("/kolt.tx1"), options.g_MattenlisteSpeichern, m_Output.meshList,
+                   convertDiameterSigns);
+}

@@ -1,0 +1,119 @@
+// The project link of a steel list: which project database it belongs to, under which drawing, and how many
+// identical plans are built.
+
+#include <QFileInfo>
+
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "reader/line_reader.h"
+#include "reader/numbers.h"
+#include "reader/record_fields.h"
+#include "reader/tokens.h"
+
+namespace {
+
+constexpr int notASteelList = 240;
+
+QString forwardSlashes(QString path) {
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+/// The file name of `path` without folder and extension.
+QString baseName(const QString& path) {
+    return QFileInfo(forwardSlashes(path)).completeBaseName();
+}
+
+bool isProjectTotalFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("mdb") || suffix == QLatin1String("sum");
+}
+
+/// The project database's folder and the list's sub folder below it, from the folder `folder` that a "PDAT"
+/// record names, against the steel list's folder `base`.
+std::pair<QString, QString> projectFolders(const QString& folder, const QString& base) {
+    if (base.startsWith(folder))
+        return {folder, folder};
+    static const QString up = QStringLiteral("../");
+    if (!folder.startsWith(up))
+        return {};
+    int levels = 0;
+    while (folder.mid(levels * up.size()).startsWith(up))
+        ++levels;
+    QStringList parts = base.split(QLatin1Char('/'));
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    const int kept = std::max(0, static_cast<int>(parts.size()) - levels);
+    QString subFolder;
+    for (int at = kept; at < parts.size(); ++at)
+        subFolder += parts[at] + QLatin1Char('/');
+    return {parts.mid(0, kept).join(QLatin1Char('/')) + QLatin1Char('/'), subFolder};
+}
+
+}  // namespace
+
+void CKoltDoc::ReadProjectLink(const QString& path) {
+    const QString file = forwardSlashes(path);
+    const QString folder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
+    QVX_KoltGlobals& globals = *QVX_KoltGlobals::instance();
+    if (isProjectTotalFile(file)) {
+        globals.currentProjectFile = path;
+        m_strProjectFolder = folder;
+        m_strProjectDbName = baseName(file);
+        m_ProjectNumber = m_strProjectDbName;
+        return;
+    }
+    m_PlanMultiplier = 1;
+    m_strDocFolder = folder;
+    m_SteelListBaseName = baseName(file);
+    m_DrawingName = m_SteelListBaseName;
+    std::optional<kolt::LineReader> lines = kolt::LineReader::open(path);
+    if (!lines)
+        return;
+    bool programSeen = false;
+    while (const std::optional<QString> line = lines->line()) {
+        if (line->isEmpty())
+            continue;
+        QString fields = programSeen ? *line : line->toUpper();
+        const QString key = kolt::getNextToken(fields).toUpper();
+        if (!programSeen) {
+            if (key != QLatin1String("PROG"))
+                continue;
+            if (kolt::getNextToken(fields).toUpper() != QLatin1String("KOLT")) {
+                if (globals.batchFlag == 0)
+                    kolt::fields::showMessage(notASteelList);
+                return;
+            }
+            programSeen = true;
+        } else if (key == QLatin1String("DWG")) {
+            m_DrawingName = baseName(kolt::getNextToken(fields));
+        } else if (key == QLatin1String("ACPROJECTNAME")) {
+            globals.projectFolders = kolt::SplitAtSemicolons(kolt::getNextToken(fields));
+        } else if (key == QLatin1String("PDAT")) {
+            readProjectDatabaseRecord(fields);
+        }
+    }
+}
+
+void CKoltDoc::readProjectDatabaseRecord(QString& fields) {
+    const QVX_KoltGlobals& globals = *QVX_KoltGlobals::instance();
+    QString token = kolt::getNextToken(fields);
+    if (!globals.projectDatabase.isEmpty())
+        token = QStringLiteral("./") + globals.projectDatabase;
+    token = forwardSlashes(token);
+    const QString ending = token.right(4).toLower();
+    if (ending == QLatin1String(".sum") || ending == QLatin1String(".mdb"))
+        token.chop(4);
+    QString name = token;
+    QString folder;
+    const int separator = token.lastIndexOf(QLatin1Char('/'));
+    if (separator > 0) {
+        name = token.mid(separator + 1);
+        folder = token.left(separator + 1);
+    }
+    if (name.isEmpty())
+        name = m_ProjectTexts[0];
+    m_strProjectDbName = name;
+    std::tie(m_strProjectFolder, m_strProjectSubFolder) = projectFolders(folder, m_strDocFolder);
+    if (!fields.trimmed().isEmpty())
+        m_PlanMultiplier = kolt::leadingInt(fields);
+}

@@ -1,0 +1,141 @@
+// Turning an opened steel list into the report file that the browser shows.
+
+#include <QFileInfo>
+
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
+#include "qvx/q/program.h"
+#include "qvx/q/settings.h"
+#include "qvx/report/line_printer.h"
+#include "qvx/report/workstations.h"
+#include "qvx/t/user_dialogs.h"
+
+namespace {
+
+constexpr int reportUnit = 2;
+constexpr int reportFileKind = qvx::report::metafile_output;
+
+constexpr int reportUnitSetting = 210;
+constexpr int programNameSetting = 1000;
+constexpr int programNameText = 1000;
+constexpr int nameTextsSetting = 1020;
+constexpr int reportStartText = 3010;
+constexpr int titleText = 1;
+constexpr int differenceTitleText = 10;
+
+void setSetting(int number, int value) {
+    qvx::q::settings().set_value(number, value);
+}
+
+/// Gives the report the title of the language texts.
+void setReportTitle(const QString& title) {
+    setSetting(nameTextsSetting, 1);
+    setSetting(programNameSetting, 2);
+    qvx::q::set_program_text(programNameText, title.toUtf8().toStdString());
+    setSetting(programNameSetting, 1);
+}
+
+bool succeeded(qvx::report::WorkstationStatus status) {
+    return status == qvx::report::WorkstationStatus::done;
+}
+
+}  // namespace
+
+bool CKoltDoc::OnOpenDocument(const QString& path) {
+    koltTrace(QStringLiteral("OnOpenDocument"));
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+    ReadProjectLink(path);
+    if (!ChooseNormIni())
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    m_ProjectTotal = suffix == QLatin1String("mdb") || suffix == QLatin1String("sum");
+    FindModuleIni();
+    KoltIniLesen();
+    if (m_ProjectTotal)
+        return false;  // the project total list is not part of this module yet
+    ReadLanguageTable();
+    InitLanguage();
+    ReadOptions();
+    if (!LoadCatalogueTables() || !ReadKltFile(path))
+        return false;
+    m_strReportFile = m_strDocFolder + m_SteelListBaseName + QStringLiteral(".rpq");
+    return PrepareAfterRead() && RebuildReport();
+}
+
+int CKoltDoc::PrepareAfterRead() {
+    DeleteTempTextFiles(3);
+    ReadListLayouts();
+    // The column widths follow the longest marks, which are known only now that the list is read.
+    buildColumnRecords();
+    ReadOptions();
+    MarkOverlengthPositions();
+    SumWeightsBySteelGrade();
+    return 1;
+}
+
+int CKoltDoc::OpenReportFile(int unit, const QString& path, int kind) {
+    return static_cast<int>(qvx::report::workstations().open(unit, path.toUtf8().toStdString(), kind));
+}
+
+int CKoltDoc::CreateReport() {
+    m_ReportOutput = 1;
+    m_AlignRecording = 0;
+    setReportTitle(m_aLanguageTexts.size() > titleText ? m_aLanguageTexts[titleText] : QString());
+    m_Options.m_RecomputeSketch = 1;
+    m_Options.m_RebuildReport = 1;
+    qvx::q::set_program_text(reportStartText, "1");
+    if (m_RecordingSwitch == 0)
+        return 1;
+    m_ReportUnit = reportUnit;
+    auto& stations = qvx::report::workstations();
+    if (OpenReportFile(m_ReportUnit, m_strReportFile, reportFileKind) != 0)
+        return 0;
+    if (!succeeded(stations.activate(m_ReportUnit))) {
+        stations.close(m_ReportUnit);
+        return 0;
+    }
+    setSetting(reportUnitSetting, m_ReportUnit);
+    qvx::report::line_printer().reset();
+    printReport();
+    // The report is closed on every way out, also when a list printer ended the output early, so that the
+    // unit is free for the next report.
+    setSetting(reportUnitSetting, -m_ReportUnit);
+    const bool deactivated = succeeded(stations.deactivate(m_ReportUnit));
+    const bool closed = succeeded(stations.close(m_ReportUnit));
+    if (!deactivated || !closed)
+        return 0;
+    if (m_ReportOutput == 1)
+        m_RecordingSwitch = 0;
+    return 1;
+}
+
+void CKoltDoc::printReport() {
+    const KoltCaptureScope capture(m_Output);
+}
+
+int CKoltDoc::RebuildReport() {
+    KoltModuleOptions& options = koltModuleOptions();
+    options.g_StahllisteSpeichern = std::abs(options.g_StahllisteSpeichern);
+    options.g_MattenlisteSpeichern = std::abs(options.g_MattenlisteSpeichern);
+    m_RecordingSwitch = 1;
+    m_Options.m_RebuildReport = 1;
+    if (!CreateReport())
+        return 0;
+    const QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    if (globals && globals->plugin)
+        globals->plugin->forceReload();
+    return 1;
+}
+
+void CKoltDoc::ChooseDifferenceFile() {
+    QVX_T_FileRequest request;
+    request.kind = QVX_T_FileRequest::Open;
+    request.defaultExtension = QStringLiteral("klt");
+    request.filter = QStringLiteral("Stahllisten|*.klt|Alle Dateien|*.*||");
+    request.title = m_aLanguageTexts.size() > differenceTitleText ? m_aLanguageTexts[differenceTitleText] : QString();
+    const QStringList chosen = qvx_t_userDialogs().chooseFiles(request);
+    if (!chosen.isEmpty())
+        m_DifferenceFile = chosen.first();
+}

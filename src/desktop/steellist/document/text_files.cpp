@@ -1,0 +1,109 @@
+// The text files that the module writes beside a steel list and in the temporary folder.
+
+#include "document/text_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "document/kolt_doc.h"
+#include "reader/record_fields.h"
+
+namespace {
+
+constexpr int fileProblem = 226;
+constexpr int errorWord = 227;
+constexpr int noTempFolder = 236;
+
+const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+/// `line` with the diameter signs as the drawing program's "%c".
+QString withDiameterCodes(QString line) {
+    return line.replace(QChar(0x00D8), QLatin1String("%c")).replace(QChar(0x00F8), QLatin1String("%c"));
+}
+
+/// `line` with the single-byte diameter signs as "%%c".
+QByteArray withDiameterCodes(QByteArray line) {
+    return line.replace('\xD8', "%%c").replace('\xF8', "%%c");
+}
+
+/// Writes `content` as the whole file, replacing it only once all is written; the failure's text, or empty.
+QString replaceFile(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+        return {};
+    return file.errorString();
+}
+
+void reportFailure(const QString& path, const QString& reason) {
+    kolt::fields::showMessage(fileProblem, ": " + path + ", " + koltString(errorWord) + ": " + reason);
+    QFile::remove(path);
+}
+
+/// The lines as they are written: the first always, later ones only when not empty, each ended by a LF.
+template <typename Line, typename Convert>
+QByteArray joinedLines(const std::vector<Line>& lines, Convert convert) {
+    QByteArray content;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (at > 0 && lines[at].isEmpty())
+            continue;
+        content += convert(lines[at]);
+        content += '\n';
+    }
+    return content;
+}
+
+}  // namespace
+
+QString koltTempFolder() {
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        QString folder = qEnvironmentVariable(variable);
+        if (!folder.isEmpty())
+            return folder.endsWith(QLatin1Char('/')) && folder.size() > 1 ? folder.chopped(1) : folder;
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        return {};
+    const QString folder = QDir(runtime).filePath(QStringLiteral("quorvex"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert) {
+    if (enabled == 0 || lines.empty()) {
+        QFile::remove(file);
+        return;
+    }
+    const QByteArray content = joinedLines(lines, [convert](const QString& line) {
+        return (convert == 1 ? withDiameterCodes(line) : line).toUtf8();
+    });
+    const QString failure = replaceFile(file, utf8Mark + content);
+    if (!failure.isEmpty())
+        reportFailure(file, failure);
+}
+
+void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines,
+                              int convert) {
+    if (enabled == 0 || lines.empty()) {
+        QFile::remove(file);
+        return;
+    }
+    const QByteArray content = joinedLines(lines, [convert](const QByteArray& line) {
+        return convert == 1 ? withDiameterCodes(line) : line;
+    });
+    const QString failure = replaceFile(file, content);
+    if (!failure.isEmpty())
+        reportFailure(file, failure);
+}
+
+void CKoltDoc::DeleteTempTextFiles(int mask) {
+    const QString folder = koltTempFolder();
+    if (folder.isEmpty()) {
+        kolt::fields::showMessage(noTempFolder);
+        return;
+    }
+    if (mask & 1)
+        QFile::remove(folder + QStringLiteral("/kolt.tx0"));
+    if (mask & 2)
+        QFile::remove(folder + QStringLiteral("/kolt.tx1"));
+}

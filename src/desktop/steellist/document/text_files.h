@@ -1,0 +1,8 @@
+#pragma once
+// The temporary folder, where the list copies for the drawing program are left.
+
+#include <QString>
+
+/// The temporary folder: `TEMP`, else `TMPDIR`, else "quorvex" in `XDG_RUNTIME_DIR`, without a trailing
+/// separator; empty when none of them is set.
+QString koltTempFolder();

@@ -1,0 +1,46 @@
+#include "plugin/call_bracket.h"
+
+#include <QString>
+
+#include "document/report_capture.h"
+#include "qvx/report/workstations.h"
+#include "qvx/t/user_dialogs.h"
+
+namespace {
+
+constexpr int reportUnit = 2;
+
+void showCoreMessage(const qvx::q::Message& message) {
+    qvx_t_userDialogs().message(QString::fromStdString(qvx::q::format_message(message)), QVX_T_UserDialogs::Ok);
+}
+
+}  // namespace
+
+KoltCallBracket::KoltCallBracket()
+    : savedHook_(qvx::report::set_line_hook(capturePrintedLine)),
+      savedSink_(qvx::q::set_line_sink([](std::string_view) {})),
+      savedMessages_(qvx::q::set_message_sink(showCoreMessage)) {}
+
+KoltCallBracket::~KoltCallBracket() {
+    qvx::q::set_message_sink(std::move(savedMessages_));
+    qvx::q::set_line_sink(std::move(savedSink_));
+    qvx::report::set_line_hook(std::move(savedHook_));
+}
+
+void closeOpenReport() {
+    auto& stations = qvx::report::workstations();
+    if (!stations.writer(reportUnit))
+        return;
+    stations.deactivate(reportUnit);
+    stations.close(reportUnit);
+}
+
+bool inKoltBracket(const std::function<bool()>& work) {
+    const KoltCallBracket bracket;
+    try {
+        return work();
+    } catch (const std::invalid_argument&) {
+        closeOpenReport();
+        return false;
+    }
+}

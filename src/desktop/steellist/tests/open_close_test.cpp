@@ -1,0 +1,140 @@
+// Opening and closing steel lists through the plug-in: the documents of the registry, the report, the files
+// beside the list and what bad input leaves behind.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
+#include "settings/options.h"
+#include "steel_list_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+const QString goodList = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 16 2.3456\n");
+
+class OpeningSteelLists : public SteelListTest {
+  protected:
+    void SetUp() override {
+        SteelListTest::SetUp();
+        QDir(folder.path()).mkpath("temp");
+        QDir(folder.path()).mkpath("profile");
+        QVX_KoltGlobals::instance()->localDataFolder = folder.filePath("profile/");
+        qputenv("TEMP", folder.filePath("temp").toUtf8());
+        QVX_KoltGlobals::instance()->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
+        QVX_KoltGlobals::instance()->projectDatabase.clear();
+        QVX_KoltGlobals::instance()->language = QStringLiteral("english");
+        plugin = KOLT_ModulePlugin::create();
+    }
+    void TearDown() override {
+        plugin->terminate();
+        delete plugin;
+        SteelListTest::TearDown();
+    }
+
+    QString list(const QString& name, const QString& text) {
+        return write(name, QByteArray("\xFF\xFE", 2) + utf16le(text));
+    }
+
+    /// The names of the files in the list's folder.
+    QStringList files() const {
+        return QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    }
+
+    KOLT_ModulePlugin* plugin = nullptr;
+};
+
+TEST_F(OpeningSteelLists, NamesThatNameOneFileShareOneDocument) {
+    const QString path = list("a.klt", goodList);
+    CKoltDoc* document = CKoltDoc::getDocument(path, true);
+    ASSERT_NE(document, nullptr);
+    for (const QString& name : {folder.filePath("A.KLT"), folder.filePath("a.rpq"),
+                                folder.path() + "/sub/../a.klt", folder.path() + "\\a.klt"})
+        EXPECT_EQ(CKoltDoc::getDocument(name, false), document) << name.toStdString();
+    EXPECT_EQ(CKoltDoc::getDocument(QString(), true), nullptr);
+    EXPECT_EQ(CKoltDoc::detachDocument(folder.filePath("a.rpq")), document);
+    EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
+    delete document;
+}
+
+TEST_F(OpeningSteelLists, WritesTheReportOnceAndClosesWithTheListFiles) {
+    const QString path = list("Plan.KLT", goodList);
+    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
+    EXPECT_EQ(plugin->currentFile(), path);
+    const QString report = folder.filePath("Plan.rpq");
+    ASSERT_TRUE(QFileInfo(report).isFile());
+    EXPECT_TRUE(fileBytes(report).startsWith("dSKG"));
+    QFile::remove(report);
+    EXPECT_TRUE(plugin->openFile(folder.filePath("plan.klt"))) << "an open document is not read again";
+    EXPECT_FALSE(QFileInfo(report).exists());
+
+    writeFile(folder.filePath("Plan.tx0"), "old");
+    EXPECT_TRUE(plugin->closeFile(folder.filePath("plan.klt")));
+    EXPECT_TRUE(plugin->currentFile().isEmpty());
+    EXPECT_FALSE(QFileInfo(folder.filePath("Plan.tx0")).exists()) << "a list switched off is deleted";
+    EXPECT_FALSE(plugin->closeFile(path)) << "closed already";
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
+    const QString path = list("r.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    const QString report = folder.filePath("r.rpq");
+    QFile::remove(report);
+    EXPECT_TRUE(plugin->reloadFile(report));
+    EXPECT_TRUE(QFileInfo(report).isFile());
+    EXPECT_NE(CKoltDoc::getDocument(report, false), nullptr);
+    EXPECT_FALSE(plugin->reloadFile(folder.filePath("never.rpq")));
+}
+
+TEST_F(OpeningSteelLists, RefusesBadInputWithItsMessageAndLeavesTheFilesBesideIt) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"KOPF no program line\n", "no KOLT-file"},
+        {"PROG OTHER\nKLT-FILE-FORMAT 33.1-1\n", "no KOLT-file|no KOLT-file"},
+        {"PROG KOLT\nKLT-FILE-FORMAT 33.1-2\nP 1 4 12 6.25\n", "wrong version in input file: 33.1-2"},
+        {"PROG KOLT\nP 1 4 12 6.25\n", "No version in the input file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.messages.clear();
+        const QString path = list("bad.klt", QString::fromUtf8(c.text));
+        writeFile(folder.filePath("bad.lst"), "kept");
+        const QStringList before = files();
+        EXPECT_FALSE(plugin->openFile(path));
+        EXPECT_EQ(dialogs.messages.join("|").toStdString(), c.message);
+        EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr) << "a failed open keeps no document";
+        EXPECT_FALSE(plugin->closeFile(path));
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(fileBytes(folder.filePath("bad.lst")), "kept");
+        dialogs.messages.clear();
+        EXPECT_FALSE(plugin->openFile(path)) << "a second open reads the list again";
+        EXPECT_FALSE(dialogs.messages.isEmpty());
+    }
+}
+
+TEST_F(OpeningSteelLists, RefusesAListWithoutCatalogueAndAMissingFile) {
+    const QString path = list("c.klt", goodList);
+    QVX_KoltGlobals::instance()->supportFolders.clear();
+    QVX_KoltGlobals::instance()->normIniName = QStringLiteral("NOWHERE.INI");
+    EXPECT_FALSE(plugin->openFile(path));
+    EXPECT_EQ(dialogs.messages, QStringList{"keine Norm-ini gefunden"});
+    EXPECT_EQ(files(), QStringList{"c.klt"});
+    EXPECT_FALSE(plugin->openFile(folder.filePath("missing.klt")));
+    EXPECT_EQ(files(), QStringList{"c.klt"});
+}
+
+TEST_F(OpeningSteelLists, ReadsAnUnknownNormWithThePreviousOne) {
+    const QString path = list("n.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S XYZ\nP 1 4 12 6.25\n");
+    EXPECT_TRUE(plugin->openFile(path));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.value(0).startsWith("Unknown norm"));
+}
+
+}  // namespace
