@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <set>
 
 #include "../library/qstring_printing.h"
@@ -262,13 +264,18 @@ TEST_F(QdbClean, OnlyADialogOnItsOwnFileOffersAnotherQdb) {
 }
 
 TEST_F(QdbClean, FillingGrowsLinearlyWithTheLoadCases) {
+    // The best of three fills, so that a busy machine does not decide the ratio.
     const auto fillTime = [&](int count) {
         const int qdb = newQdb(QString("many%1.qdb").arg(count));
         for (int loadcase = 1; loadcase <= count; ++loadcase)
             put(qdb, 12, loadcase, {titled(1, 30, "case")});
-        const auto start = std::chrono::steady_clock::now();
-        Qdb_Dialog dialog(nullptr, qdb);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double best = std::numeric_limits<double>::max();
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            Qdb_Dialog dialog(nullptr, qdb);
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
     };
     const double small = fillTime(1000);
     const double large = fillTime(10000);
