@@ -123,6 +123,7 @@ void completeBEAM_RFC(std::int32_t* record, int words, int header, QVX_DBO_IterC
     setUndefined(record, 82, 92);
     std::fill(record + 92, record + completed_reinforcement_words, 0);
     if (sections && record[1] > 0 && sections->setIter(record[1]) == 0) {
+        sections->begin(record[1]);  // places the section's stage, whose layers hold the sums
         complete_group_reinforcement(record, header, *sections, language);
         complete_layer_warnings(record, language);
     }

@@ -52,7 +52,8 @@ void QVX_DBO_ItemHeadBEAM_RFC::bind(QVX_DBO_SectionBinding& binding, const strcD
     binding.bound = nullptr;
     QVX_DBO_Qdb* database = getPtList() ? getPtList()->getDatabase() : nullptr;
     QVX_DBO_ElemCros* sections = database ? database->getElemCros() : nullptr;
-    if (!sections) {
+    // The layers' reinforcement sums come from the sections' detail, which the reader reads on demand.
+    if (!sections || !sections->initCSLayerValues()) {
         return;
     }
     if (!binding.iterator) {

@@ -13,6 +13,7 @@
 
 #include "dbo_test_support.h"
 #include "item_list_support.h"
+#include "section_test_support.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -127,6 +128,38 @@ TEST(ReinforcementHead, HeadersGiveTheVersionOfTheirKeyOnly) {
 }
 
 class KeyedHeads : public DboTest {};
+
+TEST_F(KeyedHeads, ReinforcementRecordsTakeTheWarningsOfTheirSection) {
+    QdbFixture fixture;
+    results::records::SectionLayerRecord bottom{};
+    bottom.number = 3;
+    bottom.code = 103;
+    bottom.total_area = 8;
+    add_rectangle(fixture, 5).section_block(5, bottom);
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_ItemList list(&db);
+    QVX_DBO_ItemHeadBEAM_RFC head(args_of("beam_rfc", 106, 314));
+    head.setPtList(&list);
+    std::vector<Word> header{0, 1};
+    strcDBO_Qdb_Get request = request_over(header);
+    EXPECT_EQ(head.read(request), -2);
+    std::vector<Word> record(45, real_word(0));
+    record[0] = 7;
+    record[1] = 5;
+    record[7] = real_word(2.0f);       // group 2
+    record[17] = real_word(90002.0f);  // layer pair 1: warning 2
+    request = request_over(record);
+    ASSERT_EQ(head.read(request), 0);
+    const auto* completed = static_cast<const Word*>(request.buffer);
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(completed[84]), undefined);  // group 2: none in the section
+    const auto text = [&](int at, int words) {
+        return q::unpack_text(std::span<const Word>(completed + at, static_cast<std::size_t>(words)), 4 * words);
+    };
+    EXPECT_EQ(text(134 + 12, 12).substr(0, 32), "compression reinforcement needed");
+    EXPECT_EQ(text(122, 12).substr(0, 35), "R1:compression reinforcement needed");
+    EXPECT_EQ(completed[19], 0);
+    EXPECT_EQ(completed[20], 0);
+}
 
 TEST_F(KeyedHeads, AReinforcementKeyWithoutHeaderReadsAfterItsDatabaseClosed) {
     QVX_DBO_ItemHeadBEAM_RFC head(args_of("beam_rfc", 106, 314));
