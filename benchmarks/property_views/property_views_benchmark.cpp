@@ -133,12 +133,18 @@ struct Table {
     }
 };
 
-// One run on a fresh table, made outside the timing.
-double seconds_of_one_run(int rows) {
-    Table table(rows);
+// The time of one run on each of `tables` fresh tables, made outside the timing and run back to back. Ten small
+// tables take about as long as one large one, so that both timings see the machine alike over their span.
+double seconds_per_run(int rows, int tables) {
+    std::vector<std::unique_ptr<Table>> fresh;
+    for (int table = 0; table < tables; ++table) {
+        fresh.push_back(std::make_unique<Table>(rows));
+    }
     const auto start = std::chrono::steady_clock::now();
-    table.select_all_and_remove_half();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const auto& table : fresh) {
+        table->select_all_and_remove_half();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / tables;
 }
 
 double median(std::vector<double> times) {
@@ -152,8 +158,8 @@ bool compare_select_and_remove() {
     std::vector<double> large;
     std::vector<double> small;
     for (int round = 0; round < rounds; ++round) {
-        large.push_back(seconds_of_one_run(10'000));
-        small.push_back(seconds_of_one_run(1'000));
+        large.push_back(seconds_per_run(10'000, 1));
+        small.push_back(seconds_per_run(1'000, 10));
     }
     qvx::bench::Comparison comparison{"nextGen table: select all and remove the first half, 10,000 rows vs 1,000"};
     comparison.subject_seconds = median(large);
