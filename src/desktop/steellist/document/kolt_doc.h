@@ -10,6 +10,8 @@
 #include "catalogue/types.h"
 #include "document/document_base.h"
 #include "document/report_capture.h"
+#include "print/display_list.h"
+#include "print/list_columns.h"
 #include "reader/records.h"
 #include "settings/column_records.h"
 #include "settings/options.h"
@@ -173,6 +175,58 @@ class CKoltDoc : public CDocument {
     /// options.
     QString FormatLength(int width, double metres) const;
 
+    // The page, the display list and the text buffer of the printed lists.
+
+    /// Takes the page geometry from the defaults file's page layout and the application's printer.
+    void InitPageLayout();
+    void DrawText(int x, int y);
+    /// A move (`kind` 0) or a line to (x, y).
+    void PlotTo(int kind, int x, int y);
+    void SetTextAlignment(int horizontal, int vertical);
+    void GetTextAlignment(int& horizontal, int& vertical) const;
+    /// Text size class 1 (line height) to 4; another class keeps the size.
+    void SetTextSize(int sizeClass);
+    void SetLineWidth(bool picture);
+    void DrawHorizontalLine(int y);
+    void ResetDrawingOrigin();
+    void GetTextExtent(int& width, int& height) const;
+    /// Sends what was recorded as one picture, then empties the display list.
+    void OutputPicture();
+    /// `value` with the weight decimals.
+    QString FormatNumber(int width, double value) const;
+    /// `text` right-aligned in `width`, left-aligned in -`width`.
+    QString FormatText(int width, const QString& text) const;
+    QString FormatAngle(int width, double degrees) const;
+    /// Prints `value` with 2 decimals.
+    void PrintFixed2(int width, double value);
+    /// FormatLength into the text buffer, printed while the print switch is on; the value read back.
+    double PrintLength(int width, double metres);
+    /// FormatNumber into the text buffer, printed; the value read back.
+    double PrintNumber(int width, double value);
+    /// Replaces "@V" and what follows it by the option text of processed meshes; false without "@V".
+    bool ExpandVersionPlaceholder(QString& text) const;
+    /// Prints a text file of the data folder line by line, as text or into the picture.
+    void PrintTextFile(bool graphic, const QString& name);
+    void PrintTextLine(bool graphic, const QString& line);
+
+    // The bar schedule tables of one steel grade.
+
+    void PrintBarTablesPerDiameter(const QString& grade, double unitFactor, bool connections, int gradeIndex,
+                                   bool& remarks);
+    /// 1 when the grade has no bar positions, 2 when its diameters do not fit on a line, else 0.
+    int PrintBarTableByDiameterColumns(const QString& grade, double unitFactor, bool connections, int gradeIndex,
+                                       bool& remarks);
+    void PrintBarTableSingle(const QString& grade, double unitFactor, bool connections, int gradeIndex,
+                             bool& remarks);
+    /// The straight and the machined bars of the grade, and their summary.
+    void PrintProcessedBarsTable(const QString& grade);
+    /// Clears the table sums of the grade's bar types; the other grades keep theirs.
+    void ResetBarTypeSums(const QString& grade);
+    /// Adds a row to the straight or the machined sums of its type; a position without a shape is straight.
+    void AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BIEGEFORM* shape, double total);
+    void CountSupportStirrups(int shapeIndex, const SM_POS& position);
+    void PrintConnectionMarks(const SM_POS& position);
+
     // Bending shapes and variable lengths.
 
     /// One varying segment value of a shape ("VAX").
@@ -301,6 +355,13 @@ class CKoltDoc : public CDocument {
     std::vector<MATERIAL_TYP> m_SteelGrades;
     BIEGEFORM m_CurrentShape;
 
+    // The printed lists.
+    DrawingState m_Drawing;
+    QString m_TextBuffer;  ///< what DrawText draws and the tables print
+    int m_TextHeight = 0;
+    std::vector<STUETZ_TYP> m_SupportTypes;
+    int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
+
   private:
     /// The database, folders and plan multiplier of a "PDAT" record's fields.
     void readProjectDatabaseRecord(QString& fields);
@@ -308,6 +369,37 @@ class CKoltDoc : public CDocument {
     void printReport();
     /// The list files of the close, beside the steel list and in the temporary folder.
     void writeListFiles();
+    static const QString& listText(const std::vector<QString>& texts, int key);
+    const ColumnRecord& column(ColumnTable table, int index) const;
+    const ColumnRecord& barColumn(BarColumn which) const;
+    const ColumnRecord& barSumColumn(BarSumColumn which) const;
+    void setCurrentEntry(int type, int value1, int value2);
+    void recordCurrentEntry();
+    void sendPicture();
+    QString connectionLegend(int kind) const;
+    void printTitleHeading(const QString& title, const QString& grade);
+    void printCaptions(const std::vector<const ColumnRecord*>& columns, int twoLines, const QString& tail);
+    void printMarkAndCount(const SM_POS& position, const ColumnRecord& mark, const ColumnRecord& count);
+    double printFormatted(double value, const QString& format);
+    STAB_TYP* barTypeOf(const SM_POS& position);
+    double printBarLength(const SM_POS& position);
+    /// The row's total length, added to the bar-type sums; the stirrups are counted once per grade.
+    double takeBarRow(const SM_POS& position, STAB_TYP& type, double length, double unitFactor, int gradeIndex);
+    void printAverageSign(const SM_POS& position, bool& averaged);
+    void printAverageNote(bool averaged);
+    void printCopiesLine(int blanks, int textWidth, int numberWidth, double sum);
+    void setGradeWeight(int gradeIndex, double weight);
+    QString diameterCell(const STAB_TYP& type) const;
+    void printDiameterColumnCaptions(const std::vector<const ColumnRecord*>& captions, const std::vector<int>& columns,
+                                     int columnWidth);
+    double printDiameterSums(const std::vector<int>& printed, int indent);
+    void printBarSumCaptions();
+    int barSumWidth() const;
+    double printBarSumRow(const STAB_TYP& type, double length);
+    void printSumBlockTotal(int lineWidth, double sum, const QString& totalText);
+    void printSumBlockCopies(int lineWidth, double sum);
+    double printDiameterSummary(const QString& grade);
+
     const LayoutSection& layoutSection(LayoutTable table) const;
     void buildColumnRecords();
     /// Reads the head and tail text files of the lists whose texts the group holds.

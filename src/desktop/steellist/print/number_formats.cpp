@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/kolt_doc.h"
+#include "print/print_calls.h"
 #include "reader/numbers.h"
 
 QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
@@ -21,4 +22,30 @@ QString CKoltDoc::FormatLength(int width, double metres) const {
         return kolt::printedText(std::trunc(metres * 1000 + 0.5), "%" + std::to_string(width) + "i");
     const std::string format = "%" + std::to_string(width) + "." + std::to_string(m_Options.m_NachkommaStelle) + "f";
     return kolt::printedText(metres + 0.00001, format);
+}
+
+QString CKoltDoc::FormatNumber(int width, double value) const {
+    return kolt::printedText(value, "%" + std::to_string(width) + "." + std::to_string(m_WeightDecimals) + "f");
+}
+
+QString CKoltDoc::FormatText(int width, const QString& text) const {
+    return width < 0 ? text.leftJustified(-width) : text.rightJustified(width);
+}
+
+QString CKoltDoc::FormatAngle(int width, double degrees) const {
+    const std::string format = "%" + std::to_string(width) + "." + std::to_string(m_AngleDecimals) + "f";
+    return kolt::printedText(degrees, format) + QChar(0x00B0);
+}
+
+void CKoltDoc::PrintFixed2(int width, double value) {
+    m_TextBuffer = kolt::printedText(value, "%" + std::to_string(width) + ".2f");
+    kolt::prtText(0, m_TextBuffer);
+}
+
+bool CKoltDoc::ExpandVersionPlaceholder(QString& text) const {
+    const int at = int(text.indexOf(QStringLiteral("@V")));
+    if (at < 0)
+        return false;
+    text = text.left(at) + m_Options.m_TextBearbeiteteMatten;
+    return true;
 }

@@ -43,6 +43,7 @@ struct SM_POS {
     int memberIndex = kolt::none;  ///< the member current when the position was read
     int connectorCount = 0;
     QString note;  ///< meshes: the note field of the mesh line
+    double weightPerMetre = 0;  ///< bars: set by the printed bar tables
 };
 
 /// One spacer.
@@ -169,6 +170,12 @@ struct MATERIAL_TYP {
     int kind = 0;  ///< 1 bar steel, 2 mesh steel, 3 spacers (project total)
     double weight = 0;
     double grossWeight = 0;  ///< gross mesh weight, set when the list is printed
+};
+
+/// The support stirrups of one height, counted by the printed bar tables.
+struct STUETZ_TYP {
+    int count = 0;
+    float height = 0;
 };
 
 /// One point of a free-form bending shape, with the leg that leads to it.

@@ -1,0 +1,84 @@
+// The sums that the bar tables keep in the bar types, and the support stirrups they count.
+
+#include <algorithm>
+
+#include "document/kolt_doc.h"
+#include "print/print_calls.h"
+
+namespace {
+
+/// Shape kinds of straight bars and of texts without a shape.
+bool straightKind(int kind) {
+    return kind == 1 || kind == 2 || kind == 39;
+}
+
+constexpr int supportStirrupKind = 27;
+
+}  // namespace
+
+void CKoltDoc::ResetBarTypeSums(const QString& grade) {
+    for (STAB_TYP& type : m_BarTypes) {
+        if (type.m_Sorte != grade)
+            continue;
+        type.m_Spalte = -1;
+        type.m_SummeLaenge = 0;
+        type.m_LaengeGerade = type.m_LaengeGebogen = type.m_LaengeGerade2 = type.m_LaengeGebogen2 = 0;
+        type.m_AnzahlGerade = type.m_AnzahlGebogen = type.m_PositionenGerade = type.m_PositionenGebogen = 0;
+    }
+}
+
+void CKoltDoc::AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BIEGEFORM* shape, double total) {
+    const bool bent = shape && (!straightKind(shape->shapeNumber) || shape->startHookType != 0 || shape->endHookType != 0);
+    const bool machined =
+        bent || position.firstConnector != kolt::none || position.secondConnector != kolt::none;
+    if (machined) {
+        type.m_AnzahlGebogen += position.count;
+        ++type.m_PositionenGebogen;
+        type.m_LaengeGebogen += total;
+        type.m_LaengeGebogen2 += total;
+    } else {
+        type.m_AnzahlGerade += position.count;
+        ++type.m_PositionenGerade;
+        type.m_LaengeGerade += total;
+        type.m_LaengeGerade2 += total;
+    }
+}
+
+void CKoltDoc::CountSupportStirrups(int shapeIndex, const SM_POS& position) {
+    if (shapeIndex < 0 || shapeIndex >= int(m_Shapes.size()))
+        return;
+    const BIEGEFORM& shape = m_Shapes[std::size_t(shapeIndex)];
+    if (shape.shapeNumber != supportStirrupKind)
+        return;
+    const float height = shape.values[1];
+    bool found = false;
+    for (STUETZ_TYP& stirrup : m_SupportTypes) {
+        if (stirrup.height == height) {
+            stirrup.count += position.count;
+            found = true;
+        }
+    }
+    if (!found)
+        m_SupportTypes.push_back({position.count, height});
+}
+
+void CKoltDoc::PrintConnectionMarks(const SM_POS& position) {
+    const int width = barColumn(BarColumn::connections).width;
+    QString marks(std::max(width, 0), QLatin1Char(' '));
+    for (const int index : {position.firstConnector, position.secondConnector}) {
+        if (index < 0 || index >= int(m_Connectors.size()))
+            continue;
+        const VERB_ELEM& element = m_Connectors[std::size_t(index)];
+        const int at = width - (element.end == 0 ? 3 : 2);
+        const QString legend = connectionLegend(element.kind);
+        if (at >= 0 && at < width && !legend.isEmpty())
+            marks[at] = legend[0];
+    }
+    kolt::prtText(0, marks);
+}
+
+QString CKoltDoc::connectionLegend(int kind) const {
+    constexpr int firstLegend = 6;
+    const int key = firstLegend + kind - 1;
+    return kind >= 1 && kind <= 3 && key < int(m_aConnElemTexts.size()) ? m_aConnElemTexts[std::size_t(key)] : QString();
+}

@@ -1,0 +1,29 @@
+// The page of the printed lists.
+
+#include "print/page_geometry.h"
+
+#include "print/dxf_state.h"
+
+PageGeometry& koltPage() {
+    static PageGeometry page;
+    return page;
+}
+
+DxfState& koltDxf() {
+    static DxfState state;
+    return state;
+}
+
+void applyPageMeasures(PageGeometry& page, const PageMeasures& measures, float sizeFactor1, float sizeFactor2) {
+    const QRectF& area = measures.area;
+    page.g_CharsPerLine = measures.columns - 1;
+    page.g_LinesPerPage = measures.lines;
+    page.g_LineHeight = int(measures.lineHeightMM * 10);
+    const double proportion = area.right() != 0 ? area.height() / area.right() : 0;
+    page.g_LineUnit = proportion != 0 ? int(page.g_LineHeight / proportion) : 0;
+    page.g_CharHeight = int(float(page.g_LineHeight) * sizeFactor2);
+    page.g_CharWidth = int(float(page.g_LineUnit) * sizeFactor2);
+    page.g_ColumnScale = sizeFactor1 * float(measures.pointSize) * 0.125f * sizeFactor2;
+    page.g_UsableWidth = int(area.width() * 10);
+    page.g_UsableHeight = int(area.height() * 10);
+}

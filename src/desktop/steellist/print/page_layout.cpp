@@ -1,0 +1,39 @@
+// The page geometry of a report, from the page layout of the defaults file and the application's printer.
+
+#include <QApplication>
+#include <QFont>
+
+#include "document/kolt_doc.h"
+#include "print/page_geometry.h"
+#include "qvx/g/layout_structure.h"
+#include "qvx/qt/application.h"
+#include "qvx/t/defaults_file.h"
+#include "qvx/t/page_layout.h"
+#include "qvx/t/print.h"
+
+namespace {
+
+QVX_QT_Printer* applicationPrinter() {
+    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
+    return application ? application->getPrinter() : nullptr;
+}
+
+}  // namespace
+
+void CKoltDoc::InitPageLayout() {
+    OpenQuorvexDef(QVX_T_String());
+    QVX_T_PageLayout layout;
+    layout.readFromQuorvexDef(QVX_T_String());
+    const QFont font = QVX_T_PageLayout::getPrinterFont();
+    QVX_G_LayoutStructure structure(&layout);
+    const QRectF area = structure.queryUsableArea(nullptr);
+    QVX_QT_Printer* printer = applicationPrinter();
+    QVX_T_Print print = printer ? QVX_T_Print(printer) : QVX_T_Print();
+    print.setUseableArea(area);
+    print.setFixedFont(font);
+    print.reloadPageLayout();
+    const PageMeasures measures{print.columnsPerPage(true), print.linesPerPage(true), print.lineHeightMM(), area,
+                                font.pointSize()};
+    applyPageMeasures(koltPage(), measures, m_SchriftFaktor1, m_SchriftFaktor2);
+    CloseQuorvexDef();
+}

@@ -1,0 +1,65 @@
+// The module's calls of the line printer.
+
+#include "print/print_calls.h"
+
+#include "qvx/q/c_api.h"
+#include "qvx/report/c_api.h"
+
+namespace kolt {
+
+namespace {
+
+constexpr int freeLinesSetting = 201;
+constexpr int lineFeed = 10;
+
+}  // namespace
+
+void prtText(int column, const QString& text, int symbol, int attributes) {
+    qvx_prt_text(column, text.toUtf8().constData(), symbol, 0, attributes);
+}
+
+void prtUeberText(int column, const QString& text, int symbol, int attributes) {
+    qvx_prt_ueber_text(column, text.toUtf8().constData(), symbol, 0, attributes);
+}
+
+void prtTempText(int column, const QString& text, int symbol, int attributes) {
+    qvx_prt_temp_text(column, text.toUtf8().constData(), symbol, 0, attributes);
+}
+
+QString prtTempGetLine(int size) {
+    QByteArray buffer(4 * size + 1, '\0');
+    qvx_prt_temp_getline(buffer.data(), int(buffer.size()));
+    return QString::fromUtf8(buffer.constData()).left(size);
+}
+
+void printBlanks(int count) {
+    printRun(QLatin1Char(' '), count);
+}
+
+void printRun(QChar character, int count) {
+    if (count > 0)
+        qvx_prt_char(character.unicode(), count);
+}
+
+void headingBlanks(int count) {
+    if (count > 0)
+        qvx_prt_ueber_char(' ', count);
+}
+
+void endLine() {
+    qvx_prt_posi(lineFeed);
+}
+
+void endHeading() {
+    qvx_prt_ueber_nl(0);
+}
+
+void clearHeadings() {
+    qvx_prt_ueber_init();
+}
+
+int freeLines() {
+    return qvx_q_get_param(freeLinesSetting);
+}
+
+}  // namespace kolt

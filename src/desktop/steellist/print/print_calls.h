@@ -1,0 +1,35 @@
+#pragma once
+// The module's calls of the line printer: texts go in as QString, blank runs of no length add nothing.
+
+#include <QString>
+
+namespace kolt {
+
+/// The attribute that makes a printed line a title.
+inline constexpr int titleAttribute = 32;
+
+/// Appends `text` to the body line from `column` (0: where it is); `symbol` 1 makes "D" the diameter sign.
+void prtText(int column, const QString& text, int symbol = 0, int attributes = 0);
+/// Appends `text` to the heading line being built.
+void prtUeberText(int column, const QString& text, int symbol = 0, int attributes = 0);
+/// Appends `text` to the temporary line.
+void prtTempText(int column, const QString& text, int symbol = 0, int attributes = 0);
+/// The temporary line, at most `size` characters of it.
+QString prtTempGetLine(int size);
+
+/// `count` blanks on the body line; nothing when `count` is 0 or less.
+void printBlanks(int count);
+/// `count` copies of `character` on the body line; nothing when `count` is 0 or less.
+void printRun(QChar character, int count);
+/// `count` blanks on the heading line; nothing when `count` is 0 or less.
+void headingBlanks(int count);
+/// Ends the body line.
+void endLine();
+/// Ends the heading line; it is printed atop every page that follows.
+void endHeading();
+/// Empties the set of heading lines.
+void clearHeadings();
+/// The lines still free on the page.
+int freeLines();
+
+}  // namespace kolt

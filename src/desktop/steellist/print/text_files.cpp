@@ -1,0 +1,48 @@
+// The head and tail texts of the lists: text files of the data folder, printed line by line as text or drawn
+// into the picture.
+
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "reader/line_reader.h"
+#include "reader/record_fields.h"
+
+namespace {
+
+constexpr int textFileWord = 235;
+constexpr int notFoundWord = 225;
+
+}  // namespace
+
+void CKoltDoc::PrintTextFile(bool graphic, const QString& name) {
+    if (name.isEmpty() || name == QLatin1String("-"))
+        return;
+    const QString path = QVX_KoltGlobals::instance()->localDataFolder + name;
+    std::optional<kolt::LineReader> reader = kolt::LineReader::open(path);
+    if (!reader) {
+        kolt::fields::showMessage(textFileWord, QStringLiteral(": ") + path + QLatin1Char(' ') + koltString(notFoundWord));
+        return;
+    }
+    bool lastEmpty = false;
+    while (std::optional<QString> line = reader->physicalLine()) {
+        PrintTextLine(graphic, *line);
+        lastEmpty = line->isEmpty();
+    }
+    if (!lastEmpty)
+        PrintTextLine(graphic, QString());
+}
+
+void CKoltDoc::PrintTextLine(bool graphic, const QString& line) {
+    if (!graphic) {
+        kolt::prtText(0, line);
+        kolt::endLine();
+        return;
+    }
+    PageGeometry& page = koltPage();
+    SetTextAlignment(1, 1);
+    page.g_CurrentY -= page.g_LineHeight;
+    page.g_PictureY -= page.g_LineHeight;
+    m_TextBuffer = line;
+    DrawText(0, page.g_CurrentY);
+}

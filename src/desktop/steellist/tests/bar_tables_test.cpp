@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "print_fixture.h"
+#include "reader/numbers.h"
+
+namespace {
+
+using BarTables = PrintedListTest;
+
+const QString twoBars = QStringLiteral("P 1 4 12 6.25\nP 2 10 16 2.3456\n");
+
+enum class Form { perDiameter, columns, single };
+
+void printForm(CKoltDoc& document, Form form, int grade = 0) {
+    bool remarks = false;
+    const QString name = document.m_SteelGrades.at(std::size_t(grade)).name;
+    switch (form) {
+    case Form::perDiameter: document.PrintBarTablesPerDiameter(name, 1.0, false, grade, remarks); break;
+    case Form::columns: document.PrintBarTableByDiameterColumns(name, 1.0, false, grade, remarks); break;
+    case Form::single: document.PrintBarTableSingle(name, 1.0, false, grade, remarks); break;
+    }
+}
+
+TEST_F(BarTables, EveryFormWeighsThePrintedLengths) {
+    ASSERT_TRUE(readList(twoBars));
+    double positions = 0;
+    for (const SM_POS& position : document.m_BarPositions) positions += position.weight;
+    EXPECT_DOUBLE_EQ(kolt::printed(positions, "%12.3f"), 59.26);
+    for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+        lines.clear();
+        document.m_SteelGrades[0].weight = 0;
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_FALSE(linesWith(" 2.35 ").isEmpty());
+        EXPECT_FALSE(linesWith("22.200").isEmpty());
+        EXPECT_FALSE(linesWith("37.130").isEmpty());
+        ASSERT_EQ(linesWith("Total weight").size(), 1);
+        EXPECT_TRUE(linesWith("Total weight").front().endsWith("59.330"));
+        EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].weight, 59.33);
+    }
+}
+
+TEST_F(BarTables, InchListsWeighInKilograms) {
+    ASSERT_TRUE(readList(twoBars));
+    document.m_Options.m_Inch = 1;
+    document.m_Options.m_Einheitenfaktor = 39.37;
+    for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        // 246.06 and 92.35 inches are 6.25 and 2.3457 metres: the weights of the exact lengths.
+        EXPECT_FALSE(linesWith("22.200").isEmpty());
+        EXPECT_FALSE(linesWith("37.062").isEmpty());
+        EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].weight, 59.262);
+    }
+}
+
+TEST_F(BarTables, TheNumberLineMultipliesByThePlanCopies) {
+    ASSERT_TRUE(readList(twoBars));
+    document.m_PlanMultiplier = 3;
+    for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        ASSERT_EQ(linesWith("Number").size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(linesWith("Number").front().endsWith("177.990"));
+        EXPECT_TRUE(linesWith("Number").front().contains("   3"));
+    }
+}
+
+TEST_F(BarTables, TheSingleTableListsEachPositionWithItsWeight) {
+    ASSERT_TRUE(readList(twoBars));
+    printForm(document, Form::single);
+    const QStringList second = linesWith("23.50");
+    ASSERT_EQ(second.size(), 2) << lines.join('\n').toStdString();  // the row and the diameter summary
+    EXPECT_TRUE(second[0].endsWith("37.130"));
+    EXPECT_FLOAT_EQ(float(document.m_BarPositions[1].weightPerMetre), 1.58f);
+}
+
+TEST_F(BarTables, EachGradeKeepsItsBarTypeSums) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 4 12 6.25\nP 2 10 12 2 '' BST500S\n")));
+    ASSERT_EQ(document.m_SteelGrades.size(), 2u);
+    printForm(document, Form::single, 0);
+    printForm(document, Form::single, 1);
+    for (const SM_POS& position : document.m_BarPositions) {
+        const STAB_TYP& type = document.m_BarTypes.at(std::size_t(position.typeIndex));
+        EXPECT_DOUBLE_EQ(type.m_LaengeGerade, position.count * position.length) << position.mark.toStdString();
+        EXPECT_EQ(type.m_AnzahlGerade, position.count);
+    }
+    EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].weight, 22.2);
+    EXPECT_DOUBLE_EQ(document.m_SteelGrades[1].weight, 17.76);
+}
+
+TEST_F(BarTables, AGradeWithoutPositionsWeighsNothing) {
+    ASSERT_TRUE(readList(twoBars));
+    document.m_SteelGrades[0].weight = 12;
+    bool remarks = false;
+    EXPECT_EQ(document.PrintBarTableByDiameterColumns("OTHER", 1.0, false, 0, remarks), 1);
+    document.PrintBarTableSingle("OTHER", 1.0, false, 0, remarks);
+    EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].weight, 0);
+    EXPECT_TRUE(linesWith("Total weight").isEmpty());
+}
+
+TEST_F(BarTables, SupportStirrupsAreCountedOncePerGrade) {
+    ASSERT_TRUE(readList(twoBars));
+    BIEGEFORM stirrup;
+    stirrup.shapeNumber = 27;
+    stirrup.values[1] = 0.3f;
+    document.m_Shapes.push_back(stirrup);
+    document.m_BarPositions[0].shapeIndex = int(document.m_Shapes.size()) - 1;
+    for (const Form form : {Form::perDiameter, Form::columns, Form::single}) printForm(document, form);
+    ASSERT_EQ(document.m_SupportTypes.size(), 1u);
+    EXPECT_EQ(document.m_SupportTypes[0].count, 4);
+    const STAB_TYP& type = document.m_BarTypes.at(std::size_t(document.m_BarPositions[0].typeIndex));
+    EXPECT_EQ(type.m_AnzahlGebogen, 4);
+    EXPECT_EQ(type.m_AnzahlGerade, 0);
+}
+
+TEST_F(BarTables, TheColumnFormNarrowsAndGivesUpByTheLineWidth) {
+    koltPage().g_CharsPerLine = 100;
+    const struct {
+        int diameters;
+        int result;
+        int sumLines;  // "Total lengths" lines: one pass wide, two narrow
+    } cases[] = {{6, 0, 1}, {7, 0, 2}, {12, 0, 2}, {13, 2, 0}};
+    for (const auto& c : cases) {
+        document.m_BarTypes.clear();
+        document.m_BarPositions.clear();
+        for (int d = 0; d < c.diameters; ++d) {
+            STAB_TYP type;
+            type.m_Durchmesser = float(6 + 2 * d);
+            type.m_Gewicht = 1;
+            type.m_Sorte = "A";
+            document.m_BarTypes.push_back(type);
+            SM_POS position;
+            position.mark = QString::number(d + 1);
+            position.count = 1;
+            position.length = 1;
+            position.gradeText = "A";
+            position.typeIndex = d;
+            document.m_BarPositions.push_back(position);
+        }
+        lines.clear();
+        bool remarks = false;
+        EXPECT_EQ(document.PrintBarTableByDiameterColumns("A", 1.0, false, 0, remarks), c.result) << c.diameters;
+        EXPECT_EQ(linesWith("Total lengths").size(), c.sumLines) << c.diameters;
+    }
+}
+
+TEST_F(BarTables, TheProcessedBarsTableSplitsStraightFromMachined) {
+    ASSERT_TRUE(readList(twoBars));
+    BIEGEFORM bent;
+    bent.shapeNumber = 5;
+    document.m_Shapes.push_back(bent);
+    document.m_BarPositions[1].shapeIndex = int(document.m_Shapes.size()) - 1;
+    printForm(document, Form::single);
+    lines.clear();
+    document.PrintProcessedBarsTable(document.m_SteelGrades[0].name);
+    const QString shown = lines.join('\n');
+    EXPECT_EQ(linesWith("Fixed and standard lengths").size(), 1) << shown.toStdString();
+    EXPECT_EQ(linesWith("machined").size(), 1) << shown.toStdString();
+    ASSERT_FALSE(linesWith("Total weight").isEmpty());
+    EXPECT_TRUE(linesWith("Total weight").back().endsWith("59.330")) << shown.toStdString();
+}
+
+}  // namespace
