@@ -66,7 +66,8 @@ TEST_F(QdbHandle, OwnsTheFileItOpensAndNotOneItWraps) {
         index = db.getIndex();
         EXPECT_EQ(db.getStatus(), 0);
         EXPECT_GT(index, 0);
-        EXPECT_NE(q::databases().find(index), nullptr);
+        ASSERT_NE(q::databases().find(index), nullptr);
+        EXPECT_TRUE(q::databases().find(index)->read_only()) << "the default index -95 opens read-only";
     }
     EXPECT_EQ(q::databases().find(index), nullptr);
 
@@ -88,7 +89,8 @@ TEST_F(QdbHandle, OpenClosesTheFileItOwnedBefore) {
     int error = -5;
     const int second = db.open(file_of(QdbFixture()), 0, true, &error);
     EXPECT_EQ(error, 0);
-    EXPECT_GT(second, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_FALSE(q::databases().find(second)->read_only()) << "unit 0 opens for writing";
     EXPECT_EQ(q::databases().find(first == second ? -1 : first), nullptr);
     EXPECT_EQ(db.open(QString(), 0, true, &error), -1);
     EXPECT_EQ(error, 1);

@@ -180,6 +180,12 @@ TEST_F(CasePresence, LoadCasesAreFoundUnderTheCataloguedKeys) {
     EXPECT_TRUE(qvx_dbo_hasLC0(with, &error));
     EXPECT_FALSE(qvx_dbo_hasDC(with, &error));
     EXPECT_FALSE(qvx_dbo_hasLC(without, &error));
+
+    const int designed = open(QdbFixture().record(106, 5, {1, 0, 0, 0}));
+    EXPECT_TRUE(qvx_dbo_hasDC(designed, &error));
+    EXPECT_TRUE(qvx_dbo_hasDC0(designed, &error));
+    EXPECT_FALSE(qvx_dbo_hasDC0(with, &error));
+    EXPECT_EQ(error, 0);
 }
 
 TEST_F(CasePresence, WithoutTheCatalogueFileNoCaseIsFound) {
