@@ -26,7 +26,7 @@ namespace qvx::dbo {
 
 std::vector<std::unique_ptr<QVX_DBO_Elem>> make_readers(QVX_DBO_Qdb* db) {
     std::vector<std::unique_ptr<QVX_DBO_Elem>> readers;
-readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
+    readers.push_back(std::make_unique<QVX_DBO_ElemMain>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemMat>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemCros>(db));
     readers.push_back(std::make_unique<QVX_DBO_ElemGrup>(db));

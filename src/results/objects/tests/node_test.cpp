@@ -66,6 +66,26 @@ TEST_F(Nodes, CantileverNodesAndTheirDistances) {
     EXPECT_FLOAT_EQ(direction.x, 1);
 }
 
+TEST_F(Nodes, AnotherFileOpenedOnTheHandleIsReadAfresh) {
+    const auto write = [&](const QdbFixture& fixture) {
+        const auto path = next_path();
+        fixture.write(path);
+        return QString::fromStdString(path.string());
+    };
+    QVX_DBO_Qdb qdb(write(cantilever()));
+    QVX_DBO_ElemNode& nodes = *qdb.getElemNode();
+    ASSERT_TRUE(nodes.initInformation(QVX_DBO_ElemNode::coordinate_bit));
+    ASSERT_EQ(nodes.getAnz(), 5);
+    QdbFixture two;
+    two.system(system_of(0, 2)).node(node_record(7, 1, 7)).node(node_record(8, 2, 8));
+    int error = -1;
+    ASSERT_GT(qdb.open(write(two), 95, true, &error), 0);
+    EXPECT_EQ(nodes.getAnz(), 0) << "no table of the file before";
+    ASSERT_TRUE(nodes.initInformation(QVX_DBO_ElemNode::coordinate_bit));
+    EXPECT_EQ(nodes.getAnz(), 2);
+    EXPECT_FLOAT_EQ(nodes.getCoor(8).x, 8);
+}
+
 TEST_F(Nodes, RowsFollowInternalNumbersAndSkipDamagedOnes) {
     QdbFixture fixture;
     fixture.system(system_of(0, 3))
