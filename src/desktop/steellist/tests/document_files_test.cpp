@@ -1,0 +1,153 @@
+// The files a steel-list document writes beside the list, its project link and the lines it captures.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "document/text_files.h"
+#include "plugin/call_bracket.h"
+#include "qvx/q/settings.h"
+#include "qvx/report/line_printer.h"
+#include "steel_list_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+using DocumentFiles = SteelListTest;
+
+TEST_F(DocumentFiles, WritesListLinesAsUtf8WithDiameterCodesAndDropsLaterEmptyLines) {
+    const QString path = folder.filePath("a.tx0");
+    const std::vector<QString> lines = {"", "\u00d8 12 %d", "", "4 \u00f8 x"};
+    document.WriteTextLines(path, 1, lines, 1);
+    EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBF\n%c 12 %d\n4 %c x\n"));
+    document.WriteTextLines(path, 1, lines, 0);
+    EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBF\n\xC3\x98 12 %d\n4 \xC3\xB8 x\n"));
+    document.WriteTextLines(path, 0, lines, 0);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "a list switched off deletes its file";
+    writeFile(path, "old");
+    document.WriteTextLines(path, 1, {}, 0);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "an empty list deletes its file";
+
+    document.WriteByteLines(path, 1, {QByteArray("a\xD8"), QByteArray(), QByteArray("b")}, 1);
+    EXPECT_EQ(fileBytes(path), QByteArray("a%%c\nb\n"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DocumentFiles, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
+    const QString path = folder.filePath("missing/a.lst");
+    document.WriteTextLines(path, 1, {"line"}, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("Problems with the file: " + path + ", Error: "));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(DocumentFiles, DeletesTheTemporaryCopiesByMask) {
+    qputenv("TEMP", folder.path().toUtf8() + "/");
+    EXPECT_EQ(koltTempFolder(), folder.path());
+    for (const char* name : {"kolt.tx0", "kolt.tx1"}) writeFile(folder.filePath(name), "x");
+    document.DeleteTempTextFiles(2);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("kolt.tx0")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("kolt.tx1")));
+    document.DeleteTempTextFiles(3);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("kolt.tx0")));
+}
+
+TEST_F(DocumentFiles, ReadsTheProjectLinkOfTheList) {
+    const struct {
+        const char* records;
+        const char* database;
+        const char* projectFolder;
+        const char* subFolder;
+        int multiplier;
+        const char* drawing;
+    } cases[] = {
+        {"PDAT proj 3", "proj", "", "", 3, "list"},
+        {"PDAT proj.MDB", "proj", "", "", 1, "list"},
+        {"PDAT ..\\proj.mdb\nDWG 'c:\\dwg\\Plan 7.dwg'", "proj", "/p/", "lists/", 1, "Plan 7"},
+        {"PDAT ..\\..\\x\\proj.sum 2", "proj", "/", "p/lists/", 2, "list"},
+        {"PDAT c:\\elsewhere\\proj", "proj", "", "", 1, "list"},
+        {"PDAT c:\\elsewhere\\", "Head office", "", "", 1, "list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        CKoltDoc link;
+        link.m_ProjectTexts[0] = "Head office";
+        const QString text = "kopf before the program line\nPROG KOLT\n" + QString::fromUtf8(c.records) + "\n";
+        QDir().mkpath(folder.filePath("p/lists"));
+        const QString path = write("p/lists/list.klt", QByteArray("\xFF\xFE", 2) + utf16le(text));
+        // The folders are taken relative to the list's folder.
+        link.ReadProjectLink(path);
+        const QString base = folder.path();
+        EXPECT_EQ(link.m_strDocFolder, base + "/p/lists/");
+        EXPECT_EQ(link.m_SteelListBaseName, "list");
+        EXPECT_EQ(link.m_strProjectDbName, c.database);
+        EXPECT_EQ(link.m_strProjectFolder.isEmpty() ? QString() : link.m_strProjectFolder.mid(base.size()),
+                  QString(c.projectFolder));
+        EXPECT_EQ(link.m_strProjectSubFolder, c.subFolder);
+        EXPECT_EQ(link.m_PlanMultiplier, c.multiplier);
+        EXPECT_EQ(link.m_DrawingName, c.drawing);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DocumentFiles, TakesTheProjectFolderListAndRefusesOtherPrograms) {
+    CKoltDoc link;
+    link.ReadProjectLink(write("l.klt", utf16le("PROG KOLT\nACPROJECTNAME /a;;/b\n")));
+    EXPECT_EQ(QVX_KoltGlobals::instance()->projectFolders, (QStringList{"/a", "/b"}));
+    QVX_KoltGlobals::instance()->projectFolders.clear();
+    CKoltDoc other;
+    other.ReadProjectLink(write("o.klt", utf16le("PROG OTHER\nPDAT proj 4\n")));
+    EXPECT_EQ(dialogs.messages, QStringList{"no KOLT-file"});
+    EXPECT_EQ(other.m_PlanMultiplier, 1);
+    EXPECT_TRUE(other.m_strProjectDbName.isEmpty());
+    CKoltDoc total;
+    total.ReadProjectLink(folder.filePath("Total.SUM"));
+    EXPECT_EQ(total.m_strProjectDbName, "Total");
+    EXPECT_EQ(total.m_strProjectFolder, folder.path() + "/");
+    EXPECT_EQ(QVX_KoltGlobals::instance()->currentProjectFile, folder.filePath("Total.SUM"));
+}
+
+TEST_F(DocumentFiles, ChecksThatTheListLiesInItsProject) {
+    document.m_strDocFolder = "/P/Sub/";
+    document.m_SteelListBaseName = "A";
+    document.m_strProjectFolder = "/p/";
+    EXPECT_TRUE(document.CheckProjectFolder());
+    EXPECT_EQ(document.m_strProjectSubFolder, "Sub/");
+    EXPECT_EQ(document.m_strDocFolder, "/P/Sub/") << "the names keep their case";
+    EXPECT_EQ(document.m_SteelListBaseName, "A");
+    document.m_strProjectFolder = "/q/";
+    EXPECT_FALSE(document.CheckProjectFolder());
+    EXPECT_EQ(dialogs.messages, QStringList{"Schedule must be saved in project directory or\n subdirectory"});
+    EXPECT_EQ(document.m_strProjectSubFolder, "Sub/");
+}
+
+TEST_F(DocumentFiles, CapturesPrintedLinesForThePrintingDocumentOnly) {
+    CKoltDoc first, second;
+    first.m_Output.channelA = 1;
+    second.m_Output.channelA = 1;
+    second.m_Output.channelB = 2;
+    const KoltCallBracket bracket;
+    auto& printer = qvx::report::line_printer();
+    qvx::q::settings().set_value(206, 0);
+    printer.reset();
+    {
+        const KoltCaptureScope printing(first.m_Output);
+        printer.text(0, "first's line", 0, 0, 0);
+        printer.end_line();
+    }
+    {
+        const KoltCaptureScope printing(second.m_Output);
+        printer.text(0, std::string(300, 'x'), 0, 0, 0);
+        printer.end_line();
+    }
+    printer.text(0, "nobody's", 0, 0, 0);
+    printer.end_line();
+    EXPECT_EQ(first.m_Output.steelListText, std::vector<QString>{"first's line"});
+    ASSERT_EQ(second.m_Output.steelListText.size(), 1u);
+    EXPECT_EQ(second.m_Output.steelListText[0], QString(254, 'x'));
+    EXPECT_EQ(second.m_Output.meshList, second.m_Output.steelListText);
+    EXPECT_TRUE(second.m_Output.barSchedule.empty());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The module's start-up from the host's command line.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <clocale>
+
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
+#include "plugin/start_up.h"
+#include "qvx/q/program.h"
+#include "qvx/q/settings.h"
+#include "recording_dialogs.h"
+
+namespace {
+
+TEST(CommandLine, CutsArgumentsAtBlanksAndKeepsQuotedBlanks) {
+    const struct {
+        const char* line;
+        std::vector<const char*> arguments;
+    } cases[] = {
+        {"  a  b ", {"a", "b"}},
+        {"/ini=\"My Norm.INI\" x", {"/ini=My Norm.INI", "x"}},
+        {"\"c:\\my lists\\a.klt  \"", {"c:\\my lists\\a.klt"}},
+        {"a\"open quote", {"a", "open", "quote"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        QString rest = QString::fromUtf8(c.line);
+        QString argument;
+        std::vector<std::string> found;
+        while (nextArgument(rest, argument))
+            found.push_back(argument.toStdString());
+        EXPECT_EQ(found, std::vector<std::string>(c.arguments.begin(), c.arguments.end()));
+    }
+}
+
+class StartUp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+        QDir().mkpath(folder.filePath("config"));
+        globals = QVX_KoltGlobals::instance();
+    }
+
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    QVX_KoltGlobals* globals = nullptr;
+};
+
+TEST_F(StartUp, TakesTheSwitchesOfTheLine) {
+    QString steelList;
+    EXPECT_EQ(parseCommandLine("/N=C:\\Proj\\NAME.NAM /mdb=proj /sup=a;;b /ini=EC2_DE.INI -kolt:26 c:\\l\\a.KLT "
+                               "c:\\l\\b.klt c:\\l\\c.klt",
+                               steelList),
+              1);
+    EXPECT_EQ(globals->namePath, "C:\\Proj");
+    EXPECT_EQ(globals->projectDatabase, "proj.mdb");
+    EXPECT_EQ(globals->supportFolders, (QStringList{"a", "b"}));
+    EXPECT_EQ(globals->normIniName, "EC2_DE.INI");
+    EXPECT_EQ(globals->releaseText, "26");
+    EXPECT_EQ(steelList, "c:\\l\\b.klt") << "the first name ending in klt, in lower case, is the list";
+
+    steelList.clear();
+    EXPECT_EQ(parseCommandLine("/mdb=proj.mdb -KOLT", steelList), 0);
+    EXPECT_EQ(globals->projectDatabase, "proj.mdb");
+    EXPECT_EQ(globals->releaseText, "164");
+    EXPECT_TRUE(steelList.isEmpty());
+}
+
+TEST_F(StartUp, NumbersTheVersionFromTheReleaseText) {
+    EXPECT_EQ(koltVersion("164").number, 160400);
+    EXPECT_EQ(koltVersion("164").text, "16.4-0");
+    EXPECT_EQ(koltVersion("26").number, 260000);
+    EXPECT_EQ(koltVersion("26").text, "26.0-0");
+}
+
+TEST_F(StartUp, KeepsTheUsersDataInTheReleaseFolder) {
+    QDir().mkpath(folder.filePath("config/Quorvex/2026"));
+    EXPECT_EQ(localDataFolder("26"), folder.filePath("config/Quorvex/2026/Brenvik_26_x64/"));
+    EXPECT_TRUE(QFileInfo(folder.filePath("config/Quorvex/2026/Brenvik_26_x64")).isDir());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    localDataFolder("164");
+    EXPECT_EQ(dialogs.messages, QStringList{"keine Versionsnummer"});
+}
+
+TEST_F(StartUp, SetsTheNumericLocaleForTheRunAndPutsItBack) {
+    std::setlocale(LC_NUMERIC, "C.UTF-8");
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    EXPECT_TRUE(plugin->initialize("-kolt:26"));
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_EQ(qvx::q::settings().value(999), 260000);
+    EXPECT_EQ(qvx::q::settings().program_tag(), "BLOR");
+    EXPECT_EQ(globals->language, qvx::q::settings().value(1041) ? "english" : "deutsch");
+    EXPECT_TRUE(plugin->terminate());
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+    delete plugin;
+}
+
+TEST_F(StartUp, EndsAfterTheWorkOfABatchOrOneFileLine) {
+    EXPECT_TRUE(processCommandLine(QString(), QString()));
+    EXPECT_TRUE(processCommandLine("c:/l/a.klt", "c:/l/a.klt"));
+    EXPECT_FALSE(processCommandLine("c:/l/*.klt", "c:/l/*.klt"));
+    EXPECT_EQ(globals->batchFlag, 1);
+    globals->batchFlag = 0;
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    EXPECT_FALSE(processCommandLine("/nowhere/+a.klt", "/nowhere/+a.klt"));
+    EXPECT_TRUE(plugin->currentFile().isEmpty()) << "the list is closed again";
+    delete plugin;
+}
+
+}  // namespace
