@@ -1,0 +1,67 @@
+// The steel-list module as a program loads it: started with a release, opening and closing lists.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class SteelListHost : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QDir().mkpath(folder.filePath("config/Quorvex/2026"));
+        QDir().mkpath(folder.filePath("temp"));
+    }
+
+    /// The host's output for the module command line and the lists.
+    QString run(const QString& commandLine, const QStringList& lists) {
+        QProcess host;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+        environment.insert("TEMP", folder.filePath("temp"));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(QVX_RUN_DIR "/" STEELLIST_HOST), QStringList{commandLine} + lists);
+        EXPECT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+        return QString::fromUtf8(host.readAllStandardOutput());
+    }
+
+    /// Writes a list in UTF-16LE with a byte-order mark; its path.
+    QString list(const QString& name, const QString& text) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xFF\xFE", 2);
+        file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return file.fileName();
+    }
+
+    const QString catalogue = QStringLiteral("/sup=" QVX_RUN_DIR "/data/steellist");
+    QTemporaryDir folder;
+};
+
+TEST_F(SteelListHost, OpensAndClosesAListOfItsRelease) {
+    const QString good = list("good.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    const QString bad = list("bad.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-2\n");
+    const QString output = run("-kolt:26 " + catalogue, {good, bad});
+    EXPECT_EQ(output, "initialize: true\n"
+                      "openFile " + good + ": true\n"
+                      "closeFile " + good + ": true\n"
+                      "message: wrong version in input file: 33.1-2\n"
+                      "openFile " + bad + ": false\n"
+                      "closeFile " + bad + ": false\n"
+                      "terminate: true\n");
+    EXPECT_TRUE(QFile::exists(folder.filePath("good.rpq")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("bad.rpq")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("config/Quorvex/2026/Brenvik_26_x64/KOLT.INI")));
+}
+
+TEST_F(SteelListHost, TellsOfAnotherRelease) {
+    const QString output = run("-kolt:25 " + catalogue, {});
+    EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();
+}
+
+}  // namespace
