@@ -112,15 +112,15 @@ class QVX_DBO_ElemBeamData : public QVX_DBO_ElemData {
     std::map<unsigned, int> own;
 
   private:
-    struct Pass2;
-    int readBeams(Pass& pass, Pass2& both);
-    void startBeam(Pass& pass, Pass2& both, int r, const records::BeamRecord& beam, int bytes);
-    void takeStation(Pass& pass, Pass2& both, const records::BeamStationRecord& station);
+    struct StationPass;
+    int readBeams(Pass& pass, StationPass& both);
+    void startBeam(Pass& pass, StationPass& both, int r, const records::BeamRecord& beam, int bytes);
+    void takeStation(Pass& pass, StationPass& both, const records::BeamStationRecord& station);
     Word& at(int r, unsigned bit, int k = 0) { return row(r)[static_cast<std::size_t>(columnOf(bit, k))]; }
 };
 
 /// What the one pass over the beam key keeps besides the beam table's pass.
-struct QVX_DBO_ElemBeamData::Pass2 {
+struct QVX_DBO_ElemBeamData::StationPass {
     MeshTables mesh;
     QVX_DBO_ElemStationData& stations;
     unsigned stationBits = 0;
@@ -146,7 +146,7 @@ int QVX_DBO_ElemBeamData::readTable(unsigned bits) {
     auto& stations = static_cast<QVX_DBO_ElemStationData&>(*stationTable->data());
     stations.watched = watched;
     const bool full = needsFullRead();
-    Pass2 both{{}, stations};
+    StationPass both{{}, stations};
     int answer = 0;
     if (!readMesh(0x900001u | (full ? 0x600000u : 0u), 0x1, both.mesh, answer)) {
         return answer;
@@ -203,7 +203,7 @@ class Completion {
 
 }  // namespace
 
-int QVX_DBO_ElemBeamData::readBeams(Pass& pass, Pass2& both) {
+int QVX_DBO_ElemBeamData::readBeams(Pass& pass, StationPass& both) {
     QVX_DBO_ElemStationData& st = both.stations;
     if (pass.full) {
         st.readBits = 0;
@@ -262,7 +262,7 @@ int QVX_DBO_ElemBeamData::readBeams(Pass& pass, Pass2& both) {
     return 0;
 }
 
-void QVX_DBO_ElemBeamData::startBeam(Pass& pass, Pass2& both, int r, const records::BeamRecord& beam, int bytes) {
+void QVX_DBO_ElemBeamData::startBeam(Pass& pass, StationPass& both, int r, const records::BeamRecord& beam, int bytes) {
     const unsigned b = pass.bits;
     both.beamRow = r;
     both.beamNumber = beam.number;
@@ -332,7 +332,7 @@ void QVX_DBO_ElemBeamData::startBeam(Pass& pass, Pass2& both, int r, const recor
     }
 }
 
-void QVX_DBO_ElemBeamData::takeStation(Pass& pass, Pass2& both, const records::BeamStationRecord& station) {
+void QVX_DBO_ElemBeamData::takeStation(Pass& pass, StationPass& both, const records::BeamStationRecord& station) {
     QVX_DBO_ElemStationData& st = both.stations;
     int sr = -1;
     if (both.stationsFull) {

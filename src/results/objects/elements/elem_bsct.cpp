@@ -110,7 +110,8 @@ class QVX_DBO_ElemBsctData : public QVX_DBO_ElemData {
     };
     int readLayout(Pass& pass, Reading& reading);
     void startBeam(Pass& pass, Reading& reading, int r, const records::BeamSectionHeadRecord& head);
-    void takePosition(Pass& pass, Reading& reading, const records::BeamSectionPositionRecord& position);
+    /// Takes the position record held in `words`.
+    void takePosition(Pass& pass, Reading& reading, std::span<const Word> words);
     Word& at(int r, unsigned bit, int k = 0) { return row(r)[static_cast<std::size_t>(columnOf(bit, k))]; }
 
     int positionsColumn = not_laid_out;
@@ -192,8 +193,7 @@ int QVX_DBO_ElemBsctData::readLayout(Pass& pass, Reading& reading) {
             }
             startBeam(pass, reading, reading.beamRow, head);
         } else if (buffer[0] == 0 && reading.beamRow >= 0) {
-            takePosition(pass, reading,
-                         records::from_bytes<records::BeamSectionPositionRecord>(buffer.data(), sizeof buffer));
+            takePosition(pass, reading, buffer);
         }
         return true;
     });
@@ -227,7 +227,8 @@ void QVX_DBO_ElemBsctData::startBeam(Pass& pass, Reading& reading, int r, const 
     }
 }
 
-void QVX_DBO_ElemBsctData::takePosition(Pass& pass, Reading& reading, const records::BeamSectionPositionRecord& p) {
+void QVX_DBO_ElemBsctData::takePosition(Pass& pass, Reading& reading, std::span<const Word> words) {
+    const auto p = records::from_bytes<records::BeamSectionPositionRecord>(words.data(), words.size_bytes());
     QVX_DBO_ElemStationData& st = reading.positions;
     int pr = -1;
     if (reading.positionsFull) {
@@ -246,7 +247,6 @@ void QVX_DBO_ElemBsctData::takePosition(Pass& pass, Reading& reading, const reco
     const int frameIndex =
         (reading.positionBits & 0x80) || (pass.bits & 0x80) ? qvx::dbo::transformation_index(frame) : -1;
     if (reading.positionsFull) {
-        const auto words = std::span<const Word>(reinterpret_cast<const Word*>(&p), record_words);
         const auto put = [&](unsigned bit, int k, Word value) {
             if (reading.positionBits & bit) {
                 st.row(pr)[static_cast<std::size_t>(st.columnOf(bit, k))] = value;
