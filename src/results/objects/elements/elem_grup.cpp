@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -70,6 +71,11 @@ constexpr std::array<std::pair<int, int>, 24> family_bits = {{
     {-10000041, 1},  {-10000015, 1},  {-10000043, 8},  {-10000017, 8},  {-10000042, 1024}, {-10000022, 1024},
     {-10000020, 16}, {-10000019, 128}, {-10000018, 2},  {-10000016, 4},  {-10000014, 512}, {-10000013, 256},
 }};
+
+/// A product or sum of stored words kept within an int, so that damaged words cannot overflow.
+int clamped(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 /// The update number of a key that holds data, else -99999.
 int update_of(int db, qdb::Key key) {
@@ -215,8 +221,8 @@ void QVX_DBO_ElemGrupData::fill(Pass& pass, std::span<Word> target, const record
         Word& first = word(QVX_DBO_ElemGrup::range_bit, 0);
         Word& last = word(QVX_DBO_ElemGrup::range_bit, 1);
         if (divisor > 0) {
-            first = std::max(1, divisor * group.group);
-            last = divisor * (group.group + 1) - 1;
+            first = std::max(1, clamped(static_cast<long long>(divisor) * group.group));
+            last = clamped(static_cast<long long>(divisor) * (group.group + 1) - 1);
         } else {
             if (group.first_element > 0 && !(first > 0 && first < group.first_element)) {
                 first = group.first_element;
@@ -235,7 +241,8 @@ void QVX_DBO_ElemGrupData::fill(Pass& pass, std::span<Word> target, const record
     if ((pass.bits & QVX_DBO_ElemGrup::element_bit) && kind) {
         word(QVX_DBO_ElemGrup::element_bit, 0) |= kind->bit;
         if (kind->counter >= 0) {
-            counted[static_cast<std::size_t>(kind->counter)] += group.element_count;
+            int& counter = counted[static_cast<std::size_t>(kind->counter)];
+            counter = clamped(static_cast<long long>(counter) + group.element_count);
         }
     }
     if (!titled) {

@@ -2,6 +2,8 @@
 
 #include <qvx/dbo/elem_grup.h>
 
+#include <climits>
+
 #include "mesh_test_support.h"
 
 namespace qvx::dbo::test {
@@ -41,6 +43,21 @@ TEST_F(Groups, RangesFromTheGroupWordOrFromTheRecords) {
     QVX_DBO_ElemGrup& byRecords = read(listed);
     EXPECT_EQ(byRecords.getFirstElement(5, 0), 100);
     EXPECT_EQ(byRecords.getLastElement(5, 0), 180);
+}
+
+TEST_F(Groups, DamagedGroupWordsAndCountsStayWithinRange) {
+    QdbFixture fixture;
+    fixture.system(system_of(0, 0, 2'000'000'000))
+        .group(group_record(0, 0))
+        .group(group_record(5, 0))
+        .group(group_record(5, 200, 2'000'000'000))
+        .group(group_record(5, 200, 2'000'000'000));
+    QVX_DBO_ElemGrup& groups = read(fixture, QVX_DBO_ElemGrup::range_bit | QVX_DBO_ElemGrup::element_bit);
+    EXPECT_EQ(groups.getFirstElement(0, 0), 1);
+    EXPECT_EQ(groups.getLastElement(0, 0), 1'999'999'999);
+    EXPECT_EQ(groups.getFirstElement(5, 0), INT_MAX);
+    EXPECT_EQ(groups.getLastElement(5, 0), INT_MAX);
+    EXPECT_EQ(groups.numberOfElements(5), INT_MAX) << "two counts of 2,000,000,000 quads";
 }
 
 TEST_F(Groups, GroupOfAnElementNumber) {
