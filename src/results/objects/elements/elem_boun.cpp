@@ -283,17 +283,17 @@ float QVX_DBO_ElemBounData::slopeOf(const records::BoundaryRecord& record, const
 }
 
 void QVX_DBO_ElemBounData::readRange(Pass& pass, const records::BoundaryRecord& record, Reading& reading) {
+    // A chain has no more elements than there are stored nodes; a longer one is a damaged record.
+    const long long steps = (static_cast<long long>(record.last_node) - record.first_node) / record.step;
+    if (steps > reading.nodes.getAnz()) {
+        return;
+    }
     Range range{record};
     const int h = system_code(reading.main.getIprob());
     range.supportBits = support_bits(record, h);
     if (pass.bits & QVX_DBO_ElemBoun::support_bit) {
         range.transformation = local_system(record);
         range.slope = slopeOf(record, reading.nodes);
-    }
-    // A chain has no more elements than there are stored nodes; a longer one is a damaged record.
-    const long long steps = (static_cast<long long>(record.last_node) - record.first_node) / record.step;
-    if (steps > reading.nodes.getAnz()) {
-        return;
     }
     range.group = reading.groups.getGrup(record.number);
     reading.main.addBitElem(0x80);
