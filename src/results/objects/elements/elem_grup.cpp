@@ -99,6 +99,9 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
         QVX_DBO_ElemData::clearTable();
         own.clear();
         counted.fill(0);
+        // The rows are gone, and with them the load case whose bits they held.
+        loadcase = qvx_dbo_undefined;
+        loadcaseUpdate = qvx_dbo_undefined;
     }
 
     unsigned layoutColumns(unsigned bits, int* length) override {

@@ -139,5 +139,22 @@ TEST_F(Groups, ElementKindsActiveInALoadCase) {
     EXPECT_FALSE(groups.initElementBitLc(8));  // no such load case
 }
 
+TEST_F(Groups, LoadCaseBitsAreFilledAgainAfterTheGroupsAreReadAgain) {
+    QdbFixture fixture;
+    fixture.group(group_record(1, 0)).group(group_record(1, 100, 0, 0, 0, 2), 3);
+    QVX_DBO_Qdb& qdb = handle(fixture);
+    QVX_DBO_ElemGrup& groups = *qdb.getElemGrup();
+    ASSERT_TRUE(groups.initElementBitLc(3));
+    EXPECT_EQ(groups.getElementBitLc(1), 1);
+    database(qdb.getIndex())
+        .replace({records::key_high::groups, 0},
+                 std::vector<Record>{results::testkit::words_of(group_record(1, 0)),
+                                     results::testkit::words_of(group_record(2, 0))});
+    qdb.update();
+    ASSERT_TRUE(groups.initElementBitLc(3));
+    EXPECT_EQ(groups.getAnz(), 2);
+    EXPECT_EQ(groups.getElementBitLc(1), 1) << "load case 3 unchanged, its bits read into the new rows";
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
