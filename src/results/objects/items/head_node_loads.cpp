@@ -14,7 +14,7 @@ constexpr int node_load_class = -17;
 constexpr int no_case = -99999;
 constexpr float no_factor = -99999.0f;
 constexpr int record_skipped = -2;
-/// The load factor: part 11 of the load-case record words, a value of type 17.
+/// The load factor: column 11 of the load cases' record words (the record's word 10), a value of type 17.
 constexpr int factor_part = 11;
 constexpr int factor_type = 17;
 constexpr int code_defined = 2;

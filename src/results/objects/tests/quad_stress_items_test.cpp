@@ -191,6 +191,11 @@ TEST_F(QuadStressItems, ReadVonMisesStresses) {
     }
     auto shear = vmises_item(head.get(), true, 5);
     EXPECT_NEAR(read_with(ready(*shear), forces(1, 0, 0, 0, 0, 40)).value.real(), 519.615242, 1e-3);
+    // Without shear force words the item takes no transverse shear.
+    auto without = item_of<QVX_DBO_ItemQuadStressVMises2D>(head.get(), "__svm2D");
+    const int n[] = {nx, ny, nxy}, m[] = {mxx, myy, mxy}, v[] = {none, none};
+    without->setPosVals(n, m, v, 5);
+    EXPECT_EQ(read_with(ready(*without), forces(1, 0, 0, 0, 0, 40)).value.real(), 0.0f);
 }
 
 TEST_F(QuadStressItems, TakeTheItemsFibreSetting) {
