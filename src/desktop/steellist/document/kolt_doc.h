@@ -365,6 +365,8 @@ class CKoltDoc : public CDocument {
   private:
     /// The database, folders and plan multiplier of a "PDAT" record's fields.
     void readProjectDatabaseRecord(QString& fields);
+    /// The page of the report from the page layout, handed to the line printer.
+    void startPage();
     /// The lists of the report, into the open report file.
     void printReport();
     /// The list files of the close, beside the steel list and in the temporary folder.

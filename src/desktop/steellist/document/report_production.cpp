@@ -5,6 +5,7 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
+#include "print/page_geometry.h"
 #include "qvx/q/program.h"
 #include "qvx/q/settings.h"
 #include "qvx/report/line_printer.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int reportUnit = 2;
 constexpr int reportFileKind = qvx::report::metafile_output;
 
+constexpr int linesPerPageSetting = 200;
+constexpr int charactersPerLineSetting = 206;
 constexpr int reportUnitSetting = 210;
 constexpr int programNameSetting = 1000;
 constexpr int programNameText = 1000;
@@ -34,6 +37,11 @@ void setReportTitle(const QString& title) {
     setSetting(programNameSetting, 2);
     qvx::q::set_program_text(programNameText, title.toUtf8().toStdString());
     setSetting(programNameSetting, 1);
+}
+
+/// The factor of a bending list's "PosFakt" record, its last one, which holds hundredths.
+float positionFactor(const TableLayout& layout) {
+    return layout.columns.size() > 1 ? static_cast<float>(layout.columns.back().m_Breite * 0.01) : 1.0f;
 }
 
 bool succeeded(qvx::report::WorkstationStatus status) {
@@ -64,7 +72,14 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
     return PrepareAfterRead() && RebuildReport();
 }
 
+void CKoltDoc::startPage() {
+    InitPageLayout();
+    setSetting(linesPerPageSetting, koltPage().g_LinesPerPage);
+    setSetting(charactersPerLineSetting, koltPage().g_CharsPerLine);
+}
+
 int CKoltDoc::PrepareAfterRead() {
+    startPage();
     DeleteTempTextFiles(3);
     ReadListLayouts();
     // The column widths follow the longest marks, which are known only now that the list is read.
@@ -82,6 +97,12 @@ int CKoltDoc::OpenReportFile(int unit, const QString& path, int kind) {
 int CKoltDoc::CreateReport() {
     m_ReportOutput = 1;
     m_AlignRecording = 0;
+    startPage();
+    PageGeometry& page = koltPage();
+    page.textFactor3 = positionFactor(m_Layouts[int(LayoutTable::barList)]);
+    page.g_TextHeight3 = static_cast<int>(page.g_CharHeight * page.textFactor3);
+    page.textFactor4 = positionFactor(m_Layouts[int(LayoutTable::meshList)]);
+    page.g_TextHeight4 = static_cast<int>(page.g_CharHeight * page.textFactor4);
     setReportTitle(m_aLanguageTexts.size() > titleText ? m_aLanguageTexts[titleText] : QString());
     m_Options.m_RecomputeSketch = 1;
     m_Options.m_RebuildReport = 1;

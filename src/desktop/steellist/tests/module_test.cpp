@@ -3,9 +3,19 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include "document/kolt_doc.h"
 #include "pgrview/kolt_plugin.h"
+#include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
+#include "qvx/report/workstations.h"
+#include "qvx/qt/action.h"
+#include "qvx/qt/tool_bar.h"
+#include "recording_dialogs.h"
 
 namespace {
 
@@ -49,6 +59,61 @@ TEST(SteelListModule, KeepsTheCurrentFileUnlessANullNameComes) {
     EXPECT_TRUE(plugin->activateFile(QStringLiteral("")));
     EXPECT_EQ(plugin->currentFile(), "");
     delete plugin;
+}
+
+TEST(SteelListModule, AddsItsFourCommandsToTheToolBarAndEveryMenuMadeOnce) {
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    EXPECT_EQ(plugin->createToolBar(nullptr), nullptr);
+    EXPECT_FALSE(plugin->addToMenu(nullptr, 9, 0));
+    QMainWindow window;
+    QMenu first, second;
+    EXPECT_TRUE(plugin->addToMenu(&first, 9, 0));
+    EXPECT_TRUE(plugin->addToMenu(&second, 9, 0));
+    QToolBar* toolBar = plugin->createToolBar(&window);
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->objectName(), "kolt_toolbar");
+    EXPECT_EQ(toolBar->windowTitle(), "Kolt-Toolbar");
+    EXPECT_EQ(first.actions(), second.actions());
+    EXPECT_EQ(toolBar->actions(), first.actions());
+    QStringList names, texts;
+    for (QAction* action : first.actions()) {
+        names << action->objectName();
+        texts << action->text();
+        EXPECT_FALSE(action->icon().isNull());
+        EXPECT_EQ(action->parent(), plugin);
+    }
+    EXPECT_EQ(names, (QStringList{"kolt_action_8", "kolt_action_9", "kolt_action_10", "kolt_action_11"}));
+    EXPECT_EQ(texts, (QStringList{"Settings...", "Summary File...", "Difference File...", "Batch Processing..."}));
+    EXPECT_NE(plugin->findChild<QAction*>("kolt_force_reload_action"), nullptr);
+    delete plugin;
+}
+
+TEST(SteelListModule, CommandsNeedTheDocumentOfTheCurrentFile) {
+    RecordingDialogs dialogs;
+    dialogs.chosenFiles = QStringList{"/lists/old.klt"};
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    QString file = QStringLiteral("/lists/none.klt");
+    for (int code : {KOLT_ModulePlugin::settingsCommand, KOLT_ModulePlugin::differenceFileCommand})
+        EXPECT_FALSE(plugin->runCommand(code, file)) << code;
+    CKoltDoc* document = CKoltDoc::getDocument(file, true);
+    EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::differenceFileCommand, file));
+    EXPECT_EQ(document->m_DifferenceFile, "/lists/old.klt");
+    EXPECT_TRUE(plugin->runCommand(20, file));
+    delete CKoltDoc::detachDocument(file);
+    delete plugin;
+}
+
+TEST(SteelListModule, AnInvalidArgumentEndsTheCallAndItsReport) {
+    const QString path = QDir::temp().filePath("kolt_bracket_test.rpq");
+    auto& stations = qvx::report::workstations();
+    EXPECT_FALSE(inKoltBracket([&] {
+        stations.open(2, path.toStdString(), qvx::report::metafile_output);
+        stations.activate(2);
+        throw std::invalid_argument("no such column");
+        return true;
+    }));
+    EXPECT_EQ(stations.writer(2), nullptr);
+    QFile::remove(path);
 }
 
 TEST(SteelListModule, UnderscoresStandForBlanks) {
