@@ -4,6 +4,8 @@
 #include <qvx/dbo/elem_sln.h>
 #include <qvx/geo/storage/record_layouts.h>
 
+#include <cmath>
+#include <limits>
 #include <list>
 
 #include "dbo_test_support.h"
@@ -183,6 +185,36 @@ TEST_F(Axes, RewrittenLinesShowOnTheAxesAfterUpdate) {
     db->update();
     ASSERT_TRUE(onAxes.initInformation(0));
     EXPECT_FLOAT_EQ(onAxes.getS(a1, 0, nullptr), 30);
+}
+
+TEST_F(Axes, DamagedPlacementsAndLinesGiveSoundAnswers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QdbFixture fixture = axis_model();
+    Record overlong(600, 0);
+    overlong[0] = geo_records::axis_kind::placement;
+    overlong[1] = -2;
+    overlong[16] = real_word(8);
+    fixture.record(3, a1, Record{geo_records::axis_kind::placement, 0}).record(3, a1, overlong);
+    fixture.record(31, 5, Record(39, 0)).record(31, 5, line_on(a1, 0, nan, nan));
+    db = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+
+    QVX_DBO_ElemAxisPlacement& placements = *db->getElemAxisPlacement();
+    ASSERT_TRUE(placements.initInformation(0));
+    EXPECT_EQ(placements.getAnz(), 7) << "a short record for the main axis, an overlong one for B and C";
+    EXPECT_EQ(placements.getIdp(a1, 3, 8), 0);
+    EXPECT_EQ(placements.getInr(a1, 0, nan), -2) << "no station matches; the rows of B and C come last";
+
+    QVX_DBO_ElemAxisSln& onAxes = *db->getElemAxisSln();
+    ASSERT_TRUE(onAxes.initInformation(0));
+    int count = 0;
+    const int r = onAxes.getInr(a1, 0, &count);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(std::isnan(onAxes.getS(-(r + 1), 0, nullptr)));
+    QVX_DBO_ElemAxisBeamX& beams = *db->getElemAxisBeamX();
+    ASSERT_TRUE(beams.initInformation(0));
+    EXPECT_EQ(beams.getAnz(), 3) << "line 5 has no beams";
+    EXPECT_EQ(beams.getInr(a1, 0, nan, &count), -1);
 }
 
 TEST_F(Axes, BeamStationsFollowARewrittenLineAfterUpdate) {
