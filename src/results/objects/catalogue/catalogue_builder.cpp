@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "catalogue/head_copies.h"
 #include "qvx/dbo/catalogue.h"
 #include "qvx/dbo/item_basic.h"
 #include "qvx/dbo/item_head.h"
@@ -38,20 +39,33 @@ const std::vector<DispatchRow>& dispatchRows() {
     static const std::vector<DispatchRow> rows = {
         {{keys::lc_ctrl}, {}, [](CatalogBuilder&, QVX_DBO_ItemHead& head) { head.setMaxRec(1); }},
         {{keys::slvl_dat}, {}, [](CatalogBuilder&, QVX_DBO_ItemHead& head) { head.setEtypId(-10000078); }},
+        run({keys::slvl_res}, {}, &CatalogBuilder::addStoreyLevelHead),
         {{keys::beam}, {}, [](CatalogBuilder&, QVX_DBO_ItemHead& head) { head.setEtypId(-10000015); }},
         run({}, {"beam"}, &CatalogBuilder::markBeamNumberItem),
+        run({keys::beam_str, keys::bsct_str, keys::trus_str, keys::cabl_str, keys::beam_stc, keys::bsct_stc,
+             keys::trus_stc, keys::cabl_stc},
+            {}, &CatalogBuilder::addBeamStressHeads),
         run({keys::beam_rfc, keys::bsct_rfc, keys::trus_rfc, keys::cabl_rfc}, {},
             &CatalogBuilder::addReinforcementItems),
         run({keys::beam_des, keys::bsct_des, keys::trus_des, keys::beam_de0, keys::bsct_de0, keys::trus_de0}, {},
             &CatalogBuilder::addDesignItems),
         run({keys::node_kih, keys::gpt_spr}, {"quad", "bric"}, &CatalogBuilder::markElementNumberItems),
-        run({keys::sect}, {}, &CatalogBuilder::fixSectSelection),
-        run({keys::axis}, {}, &CatalogBuilder::addAxisHeads),
-        run({keys::quad_for, keys::quad_nfo}, {}, &CatalogBuilder::addQuadForceStressItems),
-        run({keys::quad_rla}, {}, &CatalogBuilder::addQuadLayerStressHead),
         run({keys::quad_rei, keys::quad_nri, keys::quad_ric, keys::quad_nrc}, {},
             &CatalogBuilder::addQuadReinforcementLayerItems),
         run({keys::quad_rei, keys::quad_nri}, {}, &CatalogBuilder::setQuadLayerDirections),
+        run({keys::quad_for, keys::quad_nfo}, {}, &CatalogBuilder::addQuadForceStressItems),
+        run({keys::quad_rla}, {}, &CatalogBuilder::addQuadLayerStressHead),
+        run({keys::spri_res}, {}, &CatalogBuilder::addSpringComponentItems),
+        run({keys::node_l}, {}, &CatalogBuilder::addNodeLvHead),
+        run({keys::sect}, {}, &CatalogBuilder::fixSectSelection),
+        run({keys::grp_lc}, {}, &CatalogBuilder::addGroupLoadCaseHead),
+        run({keys::node, keys::gpt}, {}, &CatalogBuilder::addCoordinateItems),
+        run({keys::gln}, {}, &CatalogBuilder::addGlnBoxHead),
+        run({keys::axis}, {}, &CatalogBuilder::addAxisHeads),
+        run({keys::sect_spt}, {}, &CatalogBuilder::addSectSptHeads),
+        run({keys::sect_ppt}, {}, &CatalogBuilder::addSectPptHeads),
+        run({keys::sect_cpl}, {}, &CatalogBuilder::addSectCplHeads),
+        run({}, {""}, &CatalogBuilder::addNodeIndexItems),
     };
     return rows;
 }
@@ -120,26 +134,53 @@ QVX_DBO_ItemBasic* CatalogBuilder::addColumn(const strcItemId& id, const QString
                                              const QString& defaultLongName, int dim, int rich, int bitsDef,
                                              int minChkLevel, int etypId, int lenVal, const strcItemId& referenceId,
                                              int pos) {
+    return addColumnTo(head_, id, refShortName, defaultShortName, refLongName, defaultLongName, dim, rich, bitsDef,
+                       minChkLevel, etypId, lenVal, referenceId, pos);
+}
+
+QVX_DBO_ItemBasic* CatalogBuilder::addColumnTo(QVX_DBO_ItemHead* head, const strcItemId& id,
+                                               const QString& refShortName, const QString& defaultShortName,
+                                               const QString& refLongName, const QString& defaultLongName, int dim,
+                                               int rich, int bitsDef, int minChkLevel, int etypId, int lenVal,
+                                               const strcItemId& referenceId, int pos) {
     auto* item = new QVX_DBO_ItemBasic(id, refShortName, defaultShortName, refLongName, defaultLongName, dim, rich,
-                                       bitsDef, minChkLevel, etypId, lenVal, head_, referenceId, pos);
+                                       bitsDef, minChkLevel, etypId, lenVal, head, referenceId, pos);
     item->setBits(catalogue_bit);
     list_->addItem(item);
     return item;
 }
 
-QVX_DBO_ItemHead* CatalogBuilder::addHeadLike(const QVX_DBO_ItemHead& model, const strcItemId& record, int bitsDef,
-                                              int etypId, int kwlId) {
-    int count = 0;
-    const int* extras = nullptr;
-    const int* codes = model.getSelList(&count, &extras);
-    auto* head =
-        new QVX_DBO_ItemHead(record, model.getRefShortName(), model.getDefaultShortName(false), model.getRefLongName(),
-                             model.getDefaultLongName(false), bitsDef, model.getMinChkLevel(), etypId, model.getKwLen(),
-                             model.getKwh(), kwlId, model.getKwlStr(), model.getMaxRec(), count, codes,
-                             model.getSelStrList().data(), extras, model.getVersion());
+QVX_DBO_ItemBasic* CatalogBuilder::addCopy(QVX_DBO_ItemHead* head, const QVX_DBO_ItemBasic& source,
+                                           const strcItemId& id, const strcItemId& referenceId) {
+    return addColumnTo(head, id, source.getRefShortName(), source.getDefaultShortName(false),
+                       source.getRefLongName(), source.getDefaultLongName(false), source.getDim(), source.getRich(),
+                       source.getBitsDef(), source.getMinChkLevel(), source.getEtypId(), source.getLenVal(),
+                       referenceId, source.getPos());
+}
+
+void CatalogBuilder::addCopies(QVX_DBO_ItemHead* head) {
+    const strcItemId record = head->getItemId().head();
+    for (const QVX_DBO_ItemBasic* item : items_) {
+        addCopy(head, *item, record.withItemKey(item->getItemId().getItemName()));
+    }
+}
+
+QVX_DBO_ItemHead* CatalogBuilder::addHead(QVX_DBO_ItemHead* head) {
     head->setBits(catalogue_bit);
     list_->addItem(head);
     return head;
+}
+
+QVX_DBO_ItemHead* CatalogBuilder::addHeadLike(const QVX_DBO_ItemHead& model, const strcItemId& record, int bitsDef,
+                                              int etypId, int kwlId) {
+    QVX_DBO_HeadArgs args = qvx::dbo::catalogue::headArgsLike(model, record);
+    args.bitsDef = bitsDef;
+    args.etypId = etypId;
+    args.kwlId = kwlId;
+    return addHead(new QVX_DBO_ItemHead(args.id, args.refShortName, args.defaultShortName, args.refLongName,
+                                        args.defaultLongName, args.bitsDef, args.minChkLevel, args.etypId,
+                                        args.kwLen, args.kwh, args.kwlId, args.kwlStr, args.maxRec, args.nSel,
+                                        args.selCodes, args.selNames, args.selExtras, args.version));
 }
 
 void CatalogBuilder::addAxisHeads() {

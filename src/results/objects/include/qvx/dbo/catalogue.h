@@ -10,6 +10,7 @@
 // other in the record; docs/result-catalogue.md gives the record formats.
 
 #include <QString>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,26 @@ class CatalogBuilder {
     void addQuadReinforcementLayerItems();
     /// The direction codes of the quad reinforcement layers.
     void setQuadLayerDirections();
+    /// Five stress heads derived from a beam, section, truss or cable stress head, one for each kind of
+    /// stress record (m, t, r, p, c), with copies of its columns and the columns each kind adds.
+    void addBeamStressHeads();
+    /// The head "grp_lc_0" over the group records: chosen columns, the element counts of each element kind
+    /// and the construction-stage status; the group head's record length becomes 53.
+    void addGroupLoadCaseHead();
+    /// The heads of records laid out like a catalogued one: "gln__bx", "node_l_v", the section heads of
+    /// "sect_cpl", "sect_ppt" and "sect_spt", and the storey head "slvl__rs" with its three storey columns.
+    void addGlnBoxHead();
+    void addNodeLvHead();
+    void addSectCplHeads();
+    void addSectPptHeads();
+    void addSectSptHeads();
+    void addStoreyLevelHead();
+    /// One column per coordinate of the column "xyz".
+    void addCoordinateItems();
+    /// One column per component of the spring force, moment and displacement vectors; record length 53.
+    void addSpringComponentItems();
+    /// One column per node of a column "node" of more than one word.
+    void addNodeIndexItems();
     /// Gives every head of the list its key-low, internal-number and extremum items.
     void addRecordSystemItems();
 
@@ -72,12 +93,30 @@ class CatalogBuilder {
     void collectHeadItems();
     void setCurrentHead(QVX_DBO_ItemHead* head);
 
+    /// A section head: its record key, class and the bits it adds to the catalogue's.
+    struct DerivedHead;
+
   private:
+    /// The section heads `heads` like the current head, each with copies of its columns.
+    void addSectionHeads(std::span<const DerivedHead> heads);
     /// Constructs a column on the current head with the catalogue's bit and adds it to the list.
     QVX_DBO_ItemBasic* addColumn(const strcItemId& id, const QString& refShortName, const QString& defaultShortName,
                                  const QString& refLongName, const QString& defaultLongName, int dim, int rich,
                                  int bitsDef, int minChkLevel, int etypId, int lenVal, const strcItemId& referenceId,
                                  int pos);
+    /// Constructs a column on `head` with the catalogue's bit and adds it to the list.
+    QVX_DBO_ItemBasic* addColumnTo(QVX_DBO_ItemHead* head, const strcItemId& id, const QString& refShortName,
+                                   const QString& defaultShortName, const QString& refLongName,
+                                   const QString& defaultLongName, int dim, int rich, int bitsDef, int minChkLevel,
+                                   int etypId, int lenVal, const strcItemId& referenceId, int pos);
+    /// A column on `head` under `id` like `source`: its texts, dim, rich, definition bits, check level,
+    /// element kind, word count and position, with the reference `referenceId`.
+    QVX_DBO_ItemBasic* addCopy(QVX_DBO_ItemHead* head, const QVX_DBO_ItemBasic& source, const strcItemId& id,
+                               const strcItemId& referenceId = {});
+    /// Copies of the columns collected last on `head`, without references.
+    void addCopies(QVX_DBO_ItemHead* head);
+    /// Gives a new head the catalogue's bit and adds it to the list.
+    QVX_DBO_ItemHead* addHead(QVX_DBO_ItemHead* head);
     /// Constructs a head like `model` under `record` and adds it to the list.
     QVX_DBO_ItemHead* addHeadLike(const QVX_DBO_ItemHead& model, const strcItemId& record, int bitsDef, int etypId,
                                   int kwlId);

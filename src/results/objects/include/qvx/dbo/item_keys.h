@@ -59,6 +59,7 @@ inline constexpr strcItemId sect_ca = strcItemId::of("sect__ca");
 inline constexpr strcItemId grp_lc = strcItemId::of("grp_lc");
 inline constexpr strcItemId slvl_dat = strcItemId::of("slvl_dat");
 inline constexpr strcItemId slvl_res = strcItemId::of("slvl_res");
+inline constexpr strcItemId slvl_rs = strcItemId::of("slvl__rs");
 inline constexpr strcItemId node = strcItemId::of("node");
 inline constexpr strcItemId gpt = strcItemId::of("gpt");
 inline constexpr strcItemId gln = strcItemId::of("gln");

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the builders need to make a head like a catalogued one: its constructor arguments and its selectors.
+
+#include <string>
+#include <vector>
+
+#include "qvx/dbo/item_head_kinds.h"
+
+namespace qvx::dbo::catalogue {
+
+/// The selectors of a head, to change before they go into a new head.
+struct HeadSelectors {
+    std::vector<int> codes;
+    std::vector<std::string> names;
+    std::vector<int> extras;
+
+    static HeadSelectors of(const QVX_DBO_ItemHead& head);
+    /// Sets selector `slot` (from 1), adding empty selectors up to it; its extra value becomes 0.
+    void set(int slot, int code, const std::string& name);
+    /// Points `args` at these selectors; they must outlive the head's construction.
+    void applyTo(QVX_DBO_HeadArgs& args) const;
+};
+
+/// The constructor arguments of a head like `model` under `record`: its texts, definition bits, minimum check
+/// level, element kind, record length, keying, record count, selectors and version. The selector and keying
+/// pointers point into `model`.
+QVX_DBO_HeadArgs headArgsLike(const QVX_DBO_ItemHead& model, const strcItemId& record);
+
+}  // namespace qvx::dbo::catalogue
