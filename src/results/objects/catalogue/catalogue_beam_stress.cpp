@@ -16,6 +16,7 @@
 namespace keys = qvx::dbo::record_keys;
 using qvx::dbo::catalogue::HeadSelectors;
 using qvx::dbo::catalogue::headArgsLike;
+using qvx::dbo::catalogue::makeHead;
 
 namespace {
 
@@ -29,11 +30,6 @@ struct StressKind {
     char letter;
     QVX_DBO_ItemHead* (*make)(const QVX_DBO_HeadArgs&);
 };
-
-template <class Head>
-QVX_DBO_ItemHead* makeHead(const QVX_DBO_HeadArgs& args) {
-    return new Head(args);
-}
 
 constexpr std::array<StressKind, 5> stress_kinds{{
     {'m', &makeHead<QVX_DBO_ItemHeadBEAM__SM>},

@@ -16,6 +16,7 @@
 namespace keys = qvx::dbo::record_keys;
 using qvx::dbo::catalogue::HeadSelectors;
 using qvx::dbo::catalogue::headArgsLike;
+using qvx::dbo::catalogue::makeHead;
 
 namespace {
 
@@ -29,11 +30,6 @@ constexpr int storey_kind = -10000078;
 constexpr int storey_level = 175;
 constexpr int storey_record_words = 21;
 constexpr int gln_box_kind = -10000026;
-
-template <class Head>
-QVX_DBO_ItemHead* makeHead(const QVX_DBO_HeadArgs& args) {
-    return new Head(args);
-}
 
 /// The group columns that "grp_lc_0" shows as they are.
 const QStringList group_columns = {"ng",   "typ",  "inf",  "faks", "faka", "fakt", "etot",

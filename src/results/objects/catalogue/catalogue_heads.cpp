@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "catalogue/head_copies.h"
 #include "qvx/dbo/catalogue.h"
 #include "qvx/dbo/item_head_kinds.h"
 #include "qvx/dbo/item_head_special.h"
@@ -14,6 +15,7 @@ namespace {
 namespace keys = qvx::dbo::record_keys;
 
 namespace ids = qvx::dbo::head_ids;
+using qvx::dbo::catalogue::makeHead;
 
 using HeadFactory = QVX_DBO_ItemHead* (*)(const QVX_DBO_HeadArgs&);
 
@@ -21,11 +23,6 @@ QVX_DBO_ItemHead* plainHead(const QVX_DBO_HeadArgs& d) {
     return new QVX_DBO_ItemHead(d.id, d.refShortName, d.defaultShortName, d.refLongName, d.defaultLongName, d.bitsDef,
                                 d.minChkLevel, d.etypId, d.kwLen, d.kwh, d.kwlId, d.kwlStr, d.maxRec, d.nSel,
                                 d.selCodes, d.selNames, d.selExtras, d.version);
-}
-
-template <class Head>
-QVX_DBO_ItemHead* makeHead(const QVX_DBO_HeadArgs& d) {
-    return new Head(d);
 }
 
 struct HeadClass {

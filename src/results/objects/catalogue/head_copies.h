@@ -22,6 +22,12 @@ struct HeadSelectors {
     void applyTo(QVX_DBO_HeadArgs& args) const;
 };
 
+/// A new head of class `Head` made from `args`.
+template <class Head>
+QVX_DBO_ItemHead* makeHead(const QVX_DBO_HeadArgs& args) {
+    return new Head(args);
+}
+
 /// The constructor arguments of a head like `model` under `record`: its texts, definition bits, minimum check
 /// level, element kind, record length, keying, record count, selectors and version. The selector and keying
 /// pointers point into `model`.
