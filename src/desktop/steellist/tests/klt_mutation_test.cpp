@@ -74,4 +74,19 @@ TEST_F(DamagedSteelLists, AreReadOrRefusedCleanly) {
     EXPECT_LT(refused, count);
 }
 
+TEST_F(DamagedSteelLists, GiveTheirProjectLinkOrNoneCleanly) {
+    const QByteArray seed = QByteArray("\xFF\xFE", 2) +
+                            utf16le("PROG KOLT\nDWG 'c:\\d\\Plan.dwg'\nACPROJECTNAME /a;/b\nPDAT ..\\..\\proj.mdb 3\n");
+    std::mt19937 random(42);
+    const int count = mutationCount();
+    for (int i = 0; i < count; ++i) {
+        CKoltDoc list;
+        QVX_KoltGlobals::instance()->batchFlag = 1;
+        list.ReadProjectLink(write("link.klt", mutated(seed, random)));
+        ASSERT_EQ(list.m_strDocFolder, folder.path() + "/");
+        ASSERT_EQ(list.m_SteelListBaseName, "link");
+    }
+    QVX_KoltGlobals::instance()->projectFolders.clear();
+}
+
 }  // namespace
