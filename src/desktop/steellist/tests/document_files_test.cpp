@@ -106,6 +106,9 @@ TEST_F(DocumentFiles, TakesTheProjectFolderListAndRefusesOtherPrograms) {
     EXPECT_EQ(total.m_strProjectDbName, "Total");
     EXPECT_EQ(total.m_strProjectFolder, folder.path() + "/");
     EXPECT_EQ(QVX_KoltGlobals::instance()->currentProjectFile, folder.filePath("Total.SUM"));
+    EXPECT_TRUE(other.SaveModified());
+    EXPECT_EQ(other.m_strProjectDbName, folder.filePath("Total.SUM")) << "a list without a project takes the current one";
+    QVX_KoltGlobals::instance()->currentProjectFile.clear();
 }
 
 TEST_F(DocumentFiles, ChecksThatTheListLiesInItsProject) {

@@ -89,8 +89,10 @@ TEST_F(StartUp, KeepsTheUsersDataInTheReleaseFolder) {
 TEST_F(StartUp, SetsTheNumericLocaleForTheRunAndPutsItBack) {
     std::setlocale(LC_NUMERIC, "C.UTF-8");
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    EXPECT_TRUE(plugin->initialize("-kolt:26"));
+    EXPECT_TRUE(plugin->initialize("-kolt:26 /n=/Proj/Name.Nam"));
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    const QString searchPath = QString::fromStdString(qvx::q::program_text(9002));
+    EXPECT_EQ(searchPath, "/Proj;" + globals->programFolder.chopped(1)) << "the name file's folder, then the program's";
     EXPECT_EQ(qvx::q::settings().value(999), 260000);
     EXPECT_EQ(qvx::q::settings().program_tag(), "BLOR");
     EXPECT_EQ(globals->language, qvx::q::settings().value(1041) ? "english" : "deutsch");
