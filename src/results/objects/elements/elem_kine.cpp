@@ -682,13 +682,15 @@ int text_value(dboReadVal* out, const QString& text, int words) {
 }  // namespace
 
 int QVX_DBO_ElemKineData::valueOf(int r, int position, int type, dboReadVal* out, int) {
-    if (!out) {
-        return 2;
-    }
     const auto* reader = static_cast<const QVX_DBO_ElemKine*>(db ? db->getElem(kwlId) : nullptr);
     if (r < 0 || r >= static_cast<int>(constraints.size()) || position < 0 || !reader) {
-        out->i = 0;
+        if (out) {
+            out->i = 0;
+        }
         return 256;
+    }
+    if (!out) {
+        return 2;
     }
     if (const auto answer = typedValue(*reader, r, position, type, out)) {
         return *answer;

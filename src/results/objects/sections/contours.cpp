@@ -20,6 +20,8 @@ constexpr int first_polygon_member = 0x80;
 constexpr int new_polygon = 1;
 constexpr int join_contours = 2;
 constexpr int close_points = 1;
+/// The element bit that draws polygon elements.
+constexpr int polygon_elements = 8;
 
 bool is_point_list(int kind) {
     return kind == polygon_point || kind == cut_point;
@@ -207,8 +209,9 @@ int QVX_DBO_ElemCros::getSPoint(QVX_DBO_IterCros* iterator, int mode, float t, Q
         case 191:
         case 311:
         case 313: {
-            QVX_DBO_CROS_CtrlContour defaults;
-            sections::ContourSettings s = defaults.settings();
+            // The default settings, but a polygon element is drawn: it would have no outline without bit 8.
+            sections::ContourSettings s;
+            s.elementBits |= polygon_elements;
             s.contourBits = mode;
             std::vector<QVX_Point3d> outline;
             sections::append_outline(*member, s, outline);

@@ -48,7 +48,7 @@ int QVX_DBO_IterCrosData::placeSection(int a) {
         section = details->cend();
     }
     if (section == details->cend()) {
-        flags = 0;
+        reset();
         return -1;
     }
     flags = section_placed;
@@ -114,17 +114,14 @@ std::optional<QVX_DBO_IterCrosData::Stages::const_iterator> QVX_DBO_IterCrosData
     } else if (d->highest_stage() < s) {
         chosen = whole;
     } else {
+        // The last entry that starts at s or before it; a stage past the last start lies in the last entry.
         auto found = d->stages.lower_bound({s, -1});
-        if (found == d->stages.cend()) {
-            chosen = whole;
-        } else if (found != whole) {
-            if (found->first.from > s) {
-                --found;
-            }
-            // Before the first stage the section as a whole is no stage of it.
-            if (found != whole) {
-                chosen = found;
-            }
+        if (found == d->stages.cend() || found->first.from > s) {
+            --found;
+        }
+        // Before the first stage the section as a whole is no stage of it.
+        if (found != whole) {
+            chosen = found;
         }
     }
     if (chosen) {

@@ -159,6 +159,7 @@ TEST_F(Constraints, TypesOutsideTheTableAreSkipped) {
     EXPECT_FLOAT_EQ(value.f, 1.5F);
     EXPECT_FLOAT_EQ(kine.getFactor(2, 0), -99999.0F);
     EXPECT_EQ(kine.getInr(1, nullptr), -1);
+    EXPECT_EQ(kine.getVal(7, 0, 2, nullptr, 1), 256) << "a row outside the table, also without an output";
 }
 
 TEST_F(Constraints, NoConstraintLeftIsAFailedRead) {

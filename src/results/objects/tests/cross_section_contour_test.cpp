@@ -174,6 +174,65 @@ TEST_F(Contours, APolygonElementLongerThanAQuarterOfTheRecordAreaIsWhole) {
     EXPECT_EQ(iterator.getPoints(settings, &points), 0) << "polygon elements need element bit 8";
 }
 
+TEST_F(Contours, FollowingPolygonsJoinOnlyWhenAskedAndNotAtANewStart) {
+    struct Case {
+        int secondFlags;
+        int contourBits;
+        int points;
+        int groupAfter;
+    };
+    // A 2 x 2 square and a triangular hole inside it, each a polygon of its own.
+    for (const Case c : {Case{0, 1, 5, 0}, Case{0, 3, 10, 1}, Case{1, 3, 5, 0}}) {
+        SCOPED_TRACE(c.contourBits * 10 + c.secondFlags);
+        QdbFixture fixture;
+        fixture.section_block(1, rectangle_values(2, 2));
+        for (const auto& [y, z] : std::vector<std::pair<float, float>>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}) {
+            fixture.section_block(1, polygon_point(1, y, z));
+        }
+        for (const auto& [y, z] : std::vector<std::pair<float, float>>{{0.5F, 0.5F}, {1.5F, 0.5F}, {1.5F, 1.5F}}) {
+            auto point = polygon_point(2, y, z);
+            point.code += c.secondFlags;
+            fixture.section_block(1, point);
+        }
+        place(fixture, 1);
+        settings.setMode(0, 7, 1, c.contourBits);
+        Points points;
+        EXPECT_EQ(iterator.getContour(settings, &points), -c.points);
+        EXPECT_FLOAT_EQ(points.back().y, 0) << "closed back to the contour's first point";
+        EXPECT_EQ(iterator.getElemInr(), c.groupAfter) << "the iterator stands on the last group drawn";
+    }
+}
+
+TEST_F(Contours, SectionPointsOfPolygonsAndPolygonElements) {
+    QdbFixture fixture;
+    add_rectangle(fixture, 5);
+    place(fixture, 5);
+    ASSERT_EQ(iterator.increasePoint(), 0);
+    ASSERT_EQ(iterator.increasePoint(), 0);
+    QVX_Point3d point, direction;
+    float length = 0;
+    EXPECT_EQ(cros->getSPoint(&iterator, 1, 0.5F, &point, &direction, &length), 0);
+    EXPECT_FLOAT_EQ(point.y, 0.3F) << "halfway from the previous point";
+    EXPECT_FLOAT_EQ(point.z, 0.25F);
+    EXPECT_EQ(cros->getSPoint(&iterator, 0, 0, &point, &direction, &length), 0);
+    EXPECT_FLOAT_EQ(point.y, 0.15F) << "the polygon mode 8: the mean of the polygon's points";
+    EXPECT_FLOAT_EQ(point.z, 0.25F);
+    EXPECT_FLOAT_EQ(direction.y, 1) << "mode bit 8 keeps the start direction";
+
+    Record polygon{191, 3, 0, 0};
+    for (const float w : {0.0F, 0.0F, 2.0F, 0.0F, 2.0F, 2.0F, 0.0F, 2.0F}) {
+        polygon.push_back(real_word(w));
+    }
+    QdbFixture elements;
+    elements.section_block(1, rectangle_values(1, 1)).record(9, 1, polygon);
+    place(elements, 1);
+    EXPECT_EQ(cros->getSPoint(&iterator, 0, 0, &point, &direction, &length), 0);
+    EXPECT_FLOAT_EQ(point.y, 1) << "the mean of the polygon element's points";
+    EXPECT_FLOAT_EQ(point.z, 1);
+    EXPECT_EQ(cros->getSPoint(&iterator, 0, 1, &point, &direction, &length), 0);
+    EXPECT_FLOAT_EQ(point.y, 0) << "its first point";
+}
+
 TEST_F(Contours, SettingsKeepTheirSizesThroughModesAndCopies) {
     settings.setMode(1, 8, 4, 2);
     const QVX_DBO_CROS_CtrlContour copy(settings);

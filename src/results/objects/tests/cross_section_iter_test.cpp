@@ -236,6 +236,31 @@ TEST_F(SectionWalk, StageStepsFollowTheSelector) {
     EXPECT_EQ(walk.nextCS(), 19);
 }
 
+TEST_F(SectionWalk, ASelectedStageIsTheEntryThatHoldsIt) {
+    // The walk takes the stage entry the reader's stage lookup names, also past the last stage's start.
+    const QVX_DBO_ElemCros& cros = read(staged_section(4));
+    for (const int stage : {1, 2, 3, 4, 5, 6, 7}) {
+        SCOPED_TRACE(stage);
+        int end = -1;
+        const int start = cros.getStartCS(4, stage, &end);
+        iterator.setCS(stage);
+        ASSERT_GT(iterator.begin(4), 0);
+        EXPECT_EQ(iterator.getCS(), start);
+        EXPECT_EQ(iterator.getCSend(), end);
+    }
+}
+
+TEST_F(SectionWalk, ASectionWithoutADetailLeavesTheIteratorUnplaced) {
+    QdbFixture fixture;
+    add_rectangle(fixture, 5);
+    read(fixture, 0x1);
+    EXPECT_EQ(iterator.begin(5), -1);
+    EXPECT_NE(iterator.valid(), 0);
+    EXPECT_EQ(iterator.getNr(), -99999);
+    EXPECT_EQ(iterator.setIter(5), 1);
+    EXPECT_NE(iterator.valid(), 0);
+}
+
 TEST_F(SectionWalk, MembersArePlacedByTheirRunningNumber) {
     read(staged_section(4));
     // The stress point's group comes first: its group class is the lower.

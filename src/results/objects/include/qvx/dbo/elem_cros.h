@@ -1,7 +1,7 @@
 #pragma once
 
 // The cross-sections of a result database (key 9, one record per section number 1 to 9999), one row per
-// section, and with bit 0x4000000 ... 0x2000000 the detail model of every section: its construction stages,
+// section, and with bit 0x2000000 the detail model of every section: its construction stages,
 // the section values of each stage, its reinforcement layers and its elements grouped by material and kind,
 // which `QVX_DBO_IterCros` walks.
 //
