@@ -48,6 +48,12 @@ struct MATTEN_TYP {
     int m_ListenMatte = kolt::standardMesh;  ///< standardMesh, meshFromLine, or the index of its list mesh
 };
 
+/// A mesh type in the name order of the printed lists.
+struct MATTEN_TYP_SORT {
+    QString m_Name;
+    int m_Index = 0;  ///< of the mesh type
+};
+
 /// One spacer type.
 struct ABST_TYP {
     QString m_Name;

@@ -227,6 +227,26 @@ class CKoltDoc : public CDocument {
     void CountSupportStirrups(int shapeIndex, const SM_POS& position);
     void PrintConnectionMarks(const SM_POS& position);
 
+    // The mesh list tables of one steel grade; the flags tell whether a printed mesh is bent once or twice.
+
+    /// The used mesh types by name, into the sorted mesh types.
+    void SortMeshTypes();
+    void PrintMeshTablesPerType(const QString& grade, double unitFactor, int gradeIndex, bool& remarks, bool& bent,
+                                bool& twiceBent);
+    /// 1 when the grade has no mesh positions, 2 when its mesh types do not fit on a line, else 0.
+    int PrintMeshTableByTypeColumns(const QString& grade, double unitFactor, int gradeIndex, bool& remarks, bool& bent,
+                                    bool& twiceBent);
+    void PrintMeshTableSingle(const QString& grade, double unitFactor, int gradeIndex, bool& remarks, bool& bent,
+                              bool& twiceBent);
+
+    // The sort keys of position marks.
+
+    /// The keys of the spacers' names, and the spacers in their order.
+    void SortSpacersByMark();
+    void BuildMountPartKeys();
+    /// The mount parts in the order of their marks.
+    void SortMountParts();
+
     // Bending shapes and variable lengths.
 
     /// One varying segment value of a shape ("VAX").
@@ -360,6 +380,7 @@ class CKoltDoc : public CDocument {
     QString m_TextBuffer;  ///< what DrawText draws and the tables print
     int m_TextHeight = 0;
     std::vector<STUETZ_TYP> m_SupportTypes;
+    std::vector<MATTEN_TYP_SORT> m_SortedMeshTypes;
     int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
 
   private:
@@ -381,7 +402,9 @@ class CKoltDoc : public CDocument {
     QString connectionLegend(int kind) const;
     void printTitleHeading(const QString& title, const QString& grade);
     void printCaptions(const std::vector<const ColumnRecord*>& columns, int twoLines, const QString& tail);
-    void printMarkAndCount(const SM_POS& position, const ColumnRecord& mark, const ColumnRecord& count);
+    /// The first cells of a row; a bar of one running metre shows the running-metre sign for its count.
+    void printMarkAndCount(const SM_POS& position, const ColumnRecord& mark, const ColumnRecord& count,
+                           bool bar = true);
     double printFormatted(double value, const QString& format);
     STAB_TYP* barTypeOf(const SM_POS& position);
     double printBarLength(const SM_POS& position);
@@ -401,6 +424,14 @@ class CKoltDoc : public CDocument {
     void printSumBlockTotal(int lineWidth, double sum, const QString& totalText);
     void printSumBlockCopies(int lineWidth, double sum);
     double printDiameterSummary(const QString& grade);
+    const ColumnRecord& meshColumn(MeshColumn which) const;
+    int meshNameWidth() const;
+    /// Prints the row's length and width; the area of the printed values.
+    double printMeshRowSizes(const SM_POS& position, double unitFactor);
+    static void noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent);
+    /// The type cell of a mesh row: the type and the note, or the bend mark without a note.
+    QString meshTypeText(const SM_POS& position) const;
+    void printMeshCopiesLine(int blanks, int textWidth, double sum);
 
     const LayoutSection& layoutSection(LayoutTable table) const;
     void buildColumnRecords();

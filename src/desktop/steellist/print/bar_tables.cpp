@@ -80,9 +80,10 @@ void CKoltDoc::printCaptions(const std::vector<const ColumnRecord*>& columns, in
     kolt::endHeading();
 }
 
-void CKoltDoc::printMarkAndCount(const SM_POS& position, const ColumnRecord& mark, const ColumnRecord& count) {
+void CKoltDoc::printMarkAndCount(const SM_POS& position, const ColumnRecord& mark, const ColumnRecord& count,
+                                 bool bar) {
     prtText(0, kolt::formattedText(position.mark, mark.format));
-    if (position.lengthMode == 2 && position.count == 1)
+    if (bar && position.lengthMode == 2 && position.count == 1)
         prtText(0, listText(m_aSteelListTexts, SteelListText::runningMetre));
     else
         prtText(0, kolt::formattedNumber(position.count, count.format));

@@ -56,6 +56,7 @@ struct ABSTANDHALTER {
     float value2 = 0;
     int firstRemark = kolt::none;
     int remarkCount = 0;
+    QString sortKey;  ///< the name laid out by the spacer list's position-mark layout
 };
 
 /// One mount part; the field names are those under which the project database stores them.
@@ -70,6 +71,7 @@ struct EINBAUTEIL {
     QString handle;       ///< at most 16 characters; the position when the file gives none
     int selected = 1;     ///< 0 when its appendix is not the list's segment
     QString partProperty;
+    QString sortKey;  ///< the position laid out by the mount-part list's position-mark layout
 };
 
 /// One connecting element at a bar end.

@@ -1,0 +1,366 @@
+// The mesh list of one steel grade, in its three forms: a table for each mesh type, one table with a column
+// for each mesh type, and one table of all positions with the type summary. Lengths and widths are printed
+// and read back before the areas are computed from them.
+
+#include <algorithm>
+
+#include "document/kolt_doc.h"
+#include "print/dxf_state.h"
+#include "print/list_columns.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "print/text_cells.h"
+#include "qvx/q/c_api.h"
+#include "reader/numbers.h"
+#include "reader/shell_sort.h"
+
+using kolt::endLine;
+using kolt::printBlanks;
+using kolt::prtText;
+
+namespace {
+
+constexpr int charactersPerLineSetting = 206;
+constexpr int wideColumn = 12;
+constexpr int narrowColumn = 6;
+
+int textLength(const QString& text) {
+    return int(text.size());
+}
+
+void printDashes(int count) {
+    kolt::printRun(QLatin1Char('-'), count);
+    endLine();
+}
+
+}  // namespace
+
+const ColumnRecord& CKoltDoc::meshColumn(MeshColumn which) const {
+    return column(ColumnTable::meshList, int(which));
+}
+
+int CKoltDoc::meshNameWidth() const {
+    return m_Minimums.meshType;
+}
+
+void CKoltDoc::SortMeshTypes() {
+    m_SortedMeshTypes.clear();
+    for (int t = 0; t < int(m_MeshTypes.size()); ++t)
+        if (m_MeshTypes[std::size_t(t)].m_Benutzt > 0)
+            m_SortedMeshTypes.push_back({m_MeshTypes[std::size_t(t)].m_Name, t});
+    kolt::shellSort(m_SortedMeshTypes, [](const MATTEN_TYP_SORT& a, const MATTEN_TYP_SORT& b) {
+        return QString::compare(a.m_Name, b.m_Name, Qt::CaseSensitive) > 0;
+    });
+}
+
+double CKoltDoc::printMeshRowSizes(const SM_POS& position, double unitFactor) {
+    const double factor = m_Options.m_Einheitenfaktor;
+    const double length = PrintLength(meshColumn(MeshColumn::length).width, position.length * factor);
+    const double width = PrintLength(meshColumn(MeshColumn::width).width, position.width * factor);
+    return position.count * length * width * unitFactor * unitFactor;
+}
+
+void CKoltDoc::noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent) {
+    bent = bent || position.lengthMode == 1;
+    twiceBent = twiceBent || position.lengthMode == 2;
+}
+
+QString CKoltDoc::meshTypeText(const SM_POS& position) const {
+    if (!position.note.isEmpty())
+        return position.typeText + position.note;
+    if (position.lengthMode == 1)
+        return position.typeText + QStringLiteral("-B");
+    if (position.lengthMode == 2)
+        return position.typeText + QStringLiteral("-BT");
+    return position.typeText;
+}
+
+void CKoltDoc::printMeshCopiesLine(int blanks, int textWidth, double sum) {
+    printBlanks(blanks);
+    const QString& number = listText(m_aSteelListTexts, SteelListText::number);
+    prtText(0, number);
+    prtText(0, kolt::printedText(m_PlanMultiplier, "%4i"));
+    printBlanks(textWidth - textLength(number) - 4);
+    PrintNumber(13, sum * m_PlanMultiplier);
+    endLine();
+}
+
+void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, int gradeIndex, bool& remarks,
+                                      bool& bent, bool& twiceBent) {
+    const double factor = m_Options.m_Einheitenfaktor;
+    const int twoLines = m_Columns[int(ColumnTable::meshList)].twoLines;
+    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade);
+    const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::mark), &meshColumn(MeshColumn::count),
+                                                    &meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width),
+                                                    &meshColumn(MeshColumn::area)};
+    const int rowStart = meshColumn(MeshColumn::mark).width + meshColumn(MeshColumn::count).width +
+                         meshColumn(MeshColumn::length).width + meshColumn(MeshColumn::width).width;
+    const int areaWidth = meshColumn(MeshColumn::area).width;
+    double total = 0;
+    for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) {
+        MATTEN_TYP& type = m_MeshTypes.at(std::size_t(sorted.m_Index));
+        type.m_Flaeche = 0;
+        bool first = true;
+        for (const SM_POS& position : m_MeshPositions) {
+            if (position.gradeText != grade || position.typeText != type.m_Name)
+                continue;
+            if (first) {
+                for (const ColumnRecord* record : captions) kolt::prtUeberText(0, record->firstLine);
+                kolt::headingBlanks(2);
+                kolt::prtUeberText(0, listText(m_aMeshListTexts, MeshListText::mesh) + QLatin1Char(' ') +
+                                          FormatText(-meshNameWidth(), type.m_Name));
+                kolt::endHeading();
+                if (twoLines) {
+                    for (const ColumnRecord* record : captions) kolt::prtUeberText(0, record->secondLine);
+                    kolt::endHeading();
+                }
+                first = false;
+            }
+            printMarkAndCount(position, meshColumn(MeshColumn::mark), meshColumn(MeshColumn::count), false);
+            const double area = printMeshRowSizes(position, unitFactor);
+            PrintFixed2(areaWidth, area);
+            type.m_Flaeche += kolt::leadingDouble(m_TextBuffer);
+            printBlanks(3);
+            prtText(0, position.note);
+            endLine();
+            noteBendMode(position, bent, twiceBent);
+            remarks = remarks || position.remarkCount > 0;
+        }
+        if (type.m_Flaeche > 0) {
+            const QString& sum = listText(m_aMeshListTexts, MeshListText::sum);
+            printBlanks(rowStart - textLength(sum));
+            prtText(0, sum);
+            PrintFixed2(areaWidth, type.m_Flaeche);
+            total += PrintNumber(11, type.m_Gewicht * type.m_Flaeche / factor / factor);
+            prtText(0, QStringLiteral(" kg"));
+            endLine();
+            kolt::clearHeadings();
+        }
+    }
+    setGradeWeight(gradeIndex, total);
+    if (!(total > 0))
+        return;
+    const QString& net = listText(m_aMeshListTexts, MeshListText::totalNet);
+    const int blanks = rowStart + areaWidth - textLength(net) - 2;
+    printBlanks(blanks);
+    prtText(0, net);
+    PrintNumber(13, total);
+    endLine();
+    if (m_PlanMultiplier >= 2) {
+        endLine();
+        printMeshCopiesLine(blanks, textLength(net), total);
+    }
+}
+
+int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFactor, int gradeIndex, bool& remarks,
+                                          bool& bent, bool& twiceBent) {
+    const double factor = m_Options.m_Einheitenfaktor;
+    const PageGeometry& page = koltPage();
+    std::vector<int> columns;
+    for (MATTEN_TYP& type : m_MeshTypes) {
+        type.m_Spalte = -1;
+        type.m_Flaeche = 0;
+    }
+    for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) {
+        MATTEN_TYP& type = m_MeshTypes.at(std::size_t(sorted.m_Index));
+        const bool used = std::any_of(m_MeshPositions.begin(), m_MeshPositions.end(), [&](const SM_POS& position) {
+            return position.gradeText == grade && position.typeText == type.m_Name;
+        });
+        if (used) {
+            type.m_Spalte = int(columns.size());
+            columns.push_back(sorted.m_Index);
+        }
+    }
+    qvx_q_set_param(charactersPerLineSetting, page.g_CharsPerLine);
+    const int count = int(columns.size());
+    if (count == 0)
+        return 1;
+    const int nameWidth = meshNameWidth();
+    const bool wide = (page.g_CharsPerLine - nameWidth - 30) / wideColumn >= count;
+    int columnWidth = wide ? wideColumn : narrowColumn;
+    if (nameWidth >= columnWidth)
+        columnWidth = nameWidth + 1;
+    if (!wide && page.g_CharsPerLine < count * columnWidth + 30)
+        return 2;
+    const int sumLines = (wide ? 9 : 13) + (m_PlanMultiplier >= 2 ? 2 : 0);
+    const int gap = std::max(wide ? columnWidth - wideColumn : 2 * columnWidth - wideColumn, 0);
+    const int indent = nameWidth > 8 ? nameWidth - 8 : 0;
+
+    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade);
+    const int typeWidth = meshColumn(MeshColumn::type).width;
+    const int rowStart = meshColumn(MeshColumn::width).width + typeWidth + meshColumn(MeshColumn::length).width +
+                         meshColumn(MeshColumn::mark).width + meshColumn(MeshColumn::count).width + 5;
+    const auto captionLine = [&](QString ColumnRecord::*line) {
+        kolt::prtUeberText(0, meshColumn(MeshColumn::mark).*line);
+        kolt::prtUeberText(0, meshColumn(MeshColumn::count).*line);
+        kolt::headingBlanks(2);
+        kolt::prtUeberText(0, meshColumn(MeshColumn::type).*line);
+        kolt::headingBlanks(nameWidth - typeWidth + 3);
+        kolt::prtUeberText(0, meshColumn(MeshColumn::length).*line);
+        kolt::prtUeberText(0, meshColumn(MeshColumn::width).*line);
+    };
+    captionLine(&ColumnRecord::firstLine);
+    kolt::headingBlanks(std::max(9, nameWidth + 1) - nameWidth);
+    for (const int t : columns) {
+        kolt::prtUeberText(0, m_MeshTypes[std::size_t(t)].m_Name.rightJustified(nameWidth));
+        kolt::headingBlanks(columnWidth - nameWidth);
+    }
+    kolt::endHeading();
+    if (m_Columns[int(ColumnTable::meshList)].twoLines) {
+        captionLine(&ColumnRecord::secondLine);
+        kolt::endHeading();
+    }
+
+    const int lastButOne = int(m_MeshPositions.size()) - 2;
+    for (int p = 0; p < int(m_MeshPositions.size()); ++p) {
+        const SM_POS& position = m_MeshPositions[std::size_t(p)];
+        if (position.gradeText != grade)
+            continue;
+        const auto type = std::find_if(m_MeshTypes.begin(), m_MeshTypes.end(),
+                                       [&](const MATTEN_TYP& candidate) { return candidate.m_Name == position.typeText; });
+        if (type == m_MeshTypes.end() || type->m_Spalte < 0)
+            continue;
+        if (p == lastButOne && kolt::freeLines() < sumLines && koltDxf().g_DxfMode != 1)
+            ResetDrawingOrigin();
+        printMarkAndCount(position, meshColumn(MeshColumn::mark), meshColumn(MeshColumn::count), false);
+        printBlanks(2);
+        prtText(0, meshTypeText(position).leftJustified(nameWidth + 3));
+        noteBendMode(position, bent, twiceBent);
+        const double area = printMeshRowSizes(position, unitFactor);
+        printBlanks(indent + type->m_Spalte * columnWidth);
+        PrintFixed2(9, area);
+        type->m_Flaeche += kolt::leadingDouble(m_TextBuffer);
+        endLine();
+        remarks = remarks || position.remarkCount > 0;
+    }
+    const int lineWidth = indent + (count - 1) * columnWidth + nameWidth + rowStart + 4;
+    printDashes(lineWidth);
+
+    double sum = 0;
+    const int passes = wide ? 1 : 2;
+    const bool inch = m_Options.m_Inch != 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<const MATTEN_TYP*> printed;
+        for (int c = pass; c < count; c += passes) printed.push_back(&m_MeshTypes[std::size_t(columns[std::size_t(c)])]);
+        const int shift = pass * columnWidth;
+        const auto label = [&](int key) {
+            const QString& text = listText(m_aMeshListTexts, key);
+            prtText(0, text);
+            printBlanks(rowStart - textLength(text) - 3 + shift);
+        };
+        label(MeshListText::totalArea);
+        for (const MATTEN_TYP* type : printed) {
+            PrintFixed2(12, type->m_Flaeche);
+            printBlanks(gap);
+        }
+        endLine();
+        label(inch ? MeshListText::perSquareInch : MeshListText::perArea);
+        for (const MATTEN_TYP* type : printed) {
+            printBlanks(6);
+            const double perArea = inch ? type->m_Gewicht / factor / factor * 1000 : type->m_Gewicht;
+            prtText(0, kolt::printedText(perArea, "%6.2f"));
+            printBlanks(gap);
+        }
+        endLine();
+        label(MeshListText::perType);
+        for (const MATTEN_TYP* type : printed) {
+            sum += PrintNumber(12, type->m_Gewicht / factor / factor * type->m_Flaeche);
+            printBlanks(gap);
+        }
+        endLine();
+        printDashes(lineWidth);
+    }
+    setGradeWeight(gradeIndex, sum);
+    if (sum > 0) {
+        const QString& weightText = listText(m_aSteelListTexts, SteelListText::totalWeight);
+        prtText(0, weightText);
+        PrintNumber(14, sum);
+        endLine();
+        printDashes(lineWidth);
+        if (m_PlanMultiplier > 1) {
+            const QString& number = listText(m_aSteelListTexts, SteelListText::number);
+            prtText(0, number);
+            prtText(0, kolt::printedText(m_PlanMultiplier, "%4i"));
+            printBlanks(textLength(weightText) - textLength(number) - 4);
+            PrintNumber(14, sum * m_PlanMultiplier);
+            endLine();
+            printDashes(lineWidth);
+        }
+    }
+    return 0;
+}
+
+void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int gradeIndex, bool& remarks,
+                                    bool& bent, bool& twiceBent) {
+    const double factor = m_Options.m_Einheitenfaktor;
+    const bool inch = m_Options.m_Inch != 0;
+    const int nameWidth = meshNameWidth();
+    const int typeWidth = meshColumn(MeshColumn::type).width;
+    for (MATTEN_TYP& type : m_MeshTypes) {
+        type.m_Spalte = -1;
+        type.m_Flaeche = 0;
+    }
+    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade);
+    const auto captionLine = [&](QString ColumnRecord::*line) {
+        kolt::prtUeberText(0, meshColumn(MeshColumn::mark).*line);
+        kolt::prtUeberText(0, meshColumn(MeshColumn::count).*line);
+        kolt::headingBlanks(2);
+        kolt::prtUeberText(0, meshColumn(MeshColumn::type).*line);
+        kolt::headingBlanks(nameWidth - typeWidth + 3);
+        for (const MeshColumn which : {MeshColumn::length, MeshColumn::width, MeshColumn::area, MeshColumn::weight})
+            kolt::prtUeberText(0, meshColumn(which).*line);
+        kolt::endHeading();
+    };
+    captionLine(&ColumnRecord::firstLine);
+    if (m_Columns[int(ColumnTable::meshList)].twoLines)
+        captionLine(&ColumnRecord::secondLine);
+
+    for (const SM_POS& position : m_MeshPositions) {
+        if (position.gradeText != grade)
+            continue;
+        const auto type = std::find_if(m_MeshTypes.begin(), m_MeshTypes.end(),
+                                       [&](const MATTEN_TYP& candidate) { return candidate.m_Name == position.typeText; });
+        if (type == m_MeshTypes.end())
+            continue;
+        printMarkAndCount(position, meshColumn(MeshColumn::mark), meshColumn(MeshColumn::count), false);
+        printBlanks(2);
+        prtText(0, meshTypeText(position).leftJustified(nameWidth + 3));
+        noteBendMode(position, bent, twiceBent);
+        const double area = printMeshRowSizes(position, unitFactor);
+        type->m_Spalte = 1;
+        PrintFixed2(meshColumn(MeshColumn::area).width, area);
+        const double printedArea = kolt::leadingDouble(m_TextBuffer);
+        type->m_Flaeche += printedArea;
+        // The area is in the list's unit: the weight per square metre needs square metres.
+        printFormatted(type->m_Gewicht * printedArea / factor / factor, meshColumn(MeshColumn::weight).format);
+        endLine();
+        remarks = remarks || position.remarkCount > 0;
+    }
+
+    kolt::clearHeadings();
+    kolt::prtUeberText(0, listText(m_aMeshListTexts, MeshListText::totalSteel), 0, kolt::titleAttribute);
+    kolt::endHeading();
+    const MeshColumn perArea = inch ? MeshColumn::perSquareInch : MeshColumn::perArea;
+    const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::type), &meshColumn(MeshColumn::areaSum),
+                                                    &meshColumn(perArea), &meshColumn(MeshColumn::sumWeight)};
+    printCaptions(captions, m_Columns[int(ColumnTable::meshList)].twoLines, QString());
+    int lineWidth = 0;
+    for (const ColumnRecord* record : captions) lineWidth += record->width;
+    double sum = 0;
+    for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) {
+        const MATTEN_TYP& type = m_MeshTypes.at(std::size_t(sorted.m_Index));
+        if (type.m_Spalte == -1)
+            continue;
+        prtText(0, type.m_Name.leftJustified(nameWidth));
+        PrintFixed2(meshColumn(MeshColumn::areaSum).width, type.m_Flaeche);
+        const double weightPerArea = inch ? type.m_Gewicht / factor / factor * 1000 : type.m_Gewicht;
+        prtText(0, kolt::formattedNumber(weightPerArea, meshColumn(perArea).format));
+        sum += printFormatted(type.m_Gewicht / factor / factor * type.m_Flaeche, meshColumn(MeshColumn::sumWeight).format);
+        endLine();
+    }
+    setGradeWeight(gradeIndex, sum);
+    if (sum > 0)
+        printSumBlockTotal(lineWidth, sum, listText(m_aMeshListTexts, MeshListText::totalNet));
+    if (m_PlanMultiplier >= 2)
+        printSumBlockCopies(lineWidth, sum);
+}

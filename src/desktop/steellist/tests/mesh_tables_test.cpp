@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "print/mark_keys.h"
+#include "print_fixture.h"
+#include "reader/numbers.h"
+
+namespace {
+
+using MeshTables = PrintedListTest;
+
+const QString twoMeshes = QStringLiteral("M A 2 Q188A 6.00 2.30\nM B 1 Q257A 5.00 2.00\n");
+
+enum class Form { perType, columns, single };
+
+double printForm(CKoltDoc& document, Form form) {
+    bool remarks = false, bent = false, twiceBent = false;
+    const QString grade = document.m_SteelGrades.at(0).name;
+    document.SortMeshTypes();
+    switch (form) {
+    case Form::perType: document.PrintMeshTablesPerType(grade, 1.0, 0, remarks, bent, twiceBent); break;
+    case Form::columns: document.PrintMeshTableByTypeColumns(grade, 1.0, 0, remarks, bent, twiceBent); break;
+    case Form::single: document.PrintMeshTableSingle(grade, 1.0, 0, remarks, bent, twiceBent); break;
+    }
+    return document.m_SteelGrades[0].weight;
+}
+
+TEST_F(MeshTables, EveryFormWeighsThePrintedAreas) {
+    ASSERT_TRUE(readList(twoMeshes));
+    const double perSquareMetre = document.m_MeshTypes.at(1).m_Gewicht;
+    const QString total = kolt::printedText(3.02f * 27.6 + perSquareMetre * 10.0, "%.3f");
+    for (const Form form : {Form::perType, Form::columns, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_FALSE(linesWith("27.60").isEmpty());
+        ASSERT_EQ(linesWith("Total weight").size(), 1);
+        EXPECT_TRUE(linesWith("Total weight").front().endsWith(total));
+        EXPECT_EQ(kolt::printedText(document.m_SteelGrades[0].weight, "%.3f"), total);
+    }
+}
+
+TEST_F(MeshTables, InchListsWeighInKilograms) {
+    ASSERT_TRUE(readList(twoMeshes));
+    std::vector<double> metric;
+    for (const Form form : {Form::perType, Form::columns, Form::single}) metric.push_back(printForm(document, form));
+    document.m_Options.m_Inch = 1;
+    document.m_Options.m_Einheitenfaktor = 39.37;
+    for (const Form form : {Form::perType, Form::columns, Form::single})
+        EXPECT_NEAR(printForm(document, form), metric[std::size_t(form)], 0.01) << int(form);
+}
+
+TEST_F(MeshTables, BentMeshesShowTheirMarkWithoutANote) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 1 Q188A 6 2.3\n")));
+    ASSERT_EQ(document.m_MeshPositions.size(), 1u);
+    document.m_MeshPositions[0].lengthMode = 1;
+    SM_POS noted = document.m_MeshPositions[0];
+    noted.mark = "B";
+    document.m_MeshPositions.push_back(noted);
+    document.m_MeshPositions[1].note = " top";
+    printForm(document, Form::single);
+    EXPECT_EQ(linesWith("Q188A-B").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesWith("Q188A top").size(), 1) << lines.join('\n').toStdString();
+}
+
+TEST(MarkKeys, LayTheMarkPartsOutInTheirPlaces) {
+    const struct {
+        PositionMarkLayout layout;
+        const char* mark;
+        const char* key;
+    } cases[] = {
+        {{{"1", 3, 2}, {"1", 1, 1}, {}}, "2.15", "2015"},
+        {{{"1", 3, 2}, {"1", 1, 1}, {}}, "2.9", "2009"},
+        {{{"1", 4, 1}, {}, {"", 2, 2}}, "12a", "0012a "},
+        {{{"1", 4, 1}, {}, {"", 2, 2}}, "12.xy", "0012xy"},
+        {{{"", 4, 2}, {"", 2, 1}, {}}, "AB12", "AB12  "},
+        {{{"1", 2, 1}, {}, {}}, "12345", "12"},
+    };
+    for (const auto& c : cases) {
+        const MarkKeyLayout layout = ComputeColumnGroupWidth(c.layout);
+        EXPECT_EQ(formatColumnValue(c.mark, layout), c.key) << c.mark;
+    }
+}
+
+TEST_F(PrintedListTest, MountPartsSortByTheirMarks) {
+    for (const char* mark : {"P10", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "P2", "", "P2", "A1"}) {
+        EINBAUTEIL part;
+        part.position = mark;
+        part.handle = QString::number(document.m_MountParts.size());
+        document.m_MountParts.push_back(part);
+    }
+    document.SortMountParts();
+    QStringList order;
+    for (const EINBAUTEIL& part : document.m_MountParts) order << part.position + "#" + part.handle;
+    EXPECT_EQ(order, (QStringList{"#3", "A1#5", "P2#2", "P2#4", "P10#0",
+                                  "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ#1"}));
+}
+
+TEST_F(PrintedListTest, SpacersSortByTheirKeys) {
+    koltModuleSettings().positionMarks[2] = {{"1", 3, 2}, {"", 1, 1}, {}};
+    for (const char* name : {"S10", "S2", "A1"}) {
+        ABSTANDHALTER spacer;
+        spacer.name = name;
+        document.m_Spacers.push_back(spacer);
+    }
+    document.SortSpacersByMark();
+    EXPECT_EQ(document.m_Spacers[0].sortKey, "A001");
+    EXPECT_EQ(document.m_Spacers[1].name, "S2");
+    EXPECT_EQ(document.m_Spacers[2].name, "S10");
+}
+
+}  // namespace
