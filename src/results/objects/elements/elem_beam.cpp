@@ -205,12 +205,14 @@ class Completion {
 
 int QVX_DBO_ElemBeamData::readBeams(Pass& pass, StationPass& both) {
     QVX_DBO_ElemStationData& st = both.stations;
+    // A full pass rebuilds the rows, but keeps the columns asked for before.
+    const unsigned readBefore = st.readBits;
     if (pass.full) {
         st.readBits = 0;
         pass.reserveRows(both.mesh.groups->numberOfElements(beam_counter), beam_key);
     }
     const unsigned asked =
-        static_cast<unsigned>(db->getElemShouldBit(station_family)) | st.wanted | st.readBits | station_defaults;
+        static_cast<unsigned>(db->getElemShouldBit(station_family)) | st.wanted | readBefore | station_defaults;
     int stationLength = st.rowLength;
     unsigned granted = st.layoutColumns(asked, &stationLength);
     if (granted & (st.defaultBits | station_reset_bits)) {

@@ -161,6 +161,8 @@ int QVX_DBO_ElemBsctData::readTable(unsigned bits) {
 
 int QVX_DBO_ElemBsctData::readLayout(Pass& pass, Reading& reading) {
     QVX_DBO_ElemStationData& st = reading.positions;
+    // A full pass rebuilds the rows, but keeps the columns asked for before.
+    const unsigned readBefore = st.readBits;
     if (pass.full) {
         st.readBits = 0;
         if (reading.groups) {
@@ -168,7 +170,7 @@ int QVX_DBO_ElemBsctData::readLayout(Pass& pass, Reading& reading) {
         }
     }
     const unsigned asked =
-        static_cast<unsigned>(db->getElemShouldBit(position_family)) | st.wanted | st.readBits | st.defaultBits;
+        static_cast<unsigned>(db->getElemShouldBit(position_family)) | st.wanted | readBefore | st.defaultBits;
     int length = st.rowLength;
     unsigned granted = st.layoutColumns(asked, &length);
     // Every position bit but the number lays the position rows out afresh.

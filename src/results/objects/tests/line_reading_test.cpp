@@ -39,7 +39,87 @@ QdbFixture line_model() {
     return fixture;
 }
 
+/// `line_model` with a second beam that carries every beam column, a section layout and a truss.
+QdbFixture full_line_model() {
+    QdbFixture fixture = line_model();
+    records::BeamRecord beam{};
+    beam.number = 2;
+    beam.node0 = 2;
+    beam.node1 = 3;
+    beam.reference = 1;
+    beam.length = 1;
+    beam.local_x[0] = beam.local_y[1] = beam.local_z[2] = 1;
+    beam.eccentricity[0] = 0.1F;
+    beam.eccentricity[5] = -0.2F;
+    beam.line = 5;
+    beam.station0 = 0.2F;
+    beam.station1 = 0.8F;
+    fixture.beam(beam)
+        .beam_station({0, 1, 0x20, 0x3, 0})
+        .beam_station({0, 2, 0, 0, 0.5F})
+        .beam_station({0, 2, 0x20, 0x10, 1});
+    records::BeamSectionHeadRecord head{};
+    head.beam = 2;
+    head.value = 3;
+    records::BeamSectionPositionRecord position{};
+    position.section = 1;
+    position.word2 = 7;
+    position.word3 = 8;
+    position.local[0] = position.local[5] = 1;
+    position.local[7] = -1;
+    position.words_14_to_16[2] = 14;
+    position.words_17_to_22[5] = 22;
+    position.words_23_to_26[3] = 26;
+    position.words_27_to_28[1] = 28;
+    fixture.record(records::key_high::beam_sections, 0, words_of(head)).record(records::key_high::beam_sections, 0, words_of(position));
+    position.x = 1;
+    fixture.record(records::key_high::beam_sections, 0, words_of(position));
+    records::BarRecord truss{};
+    truss.number = 3;
+    truss.node0 = 1;
+    truss.node1 = 3;
+    truss.section = 1;
+    truss.direction[0] = 2;
+    truss.length = 2;
+    fixture.bar(records::element_kind::truss, truss);
+    return fixture;
+}
+
 class LineReading : public MeshTest {};
+
+TEST_F(LineReading, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
+    struct Family {
+        int kwlId;
+        std::vector<int> bits;
+    };
+    // The beams' second station position is left out: its running sum restarts only at beams whose 0x10
+    // column is read in the same pass, so that column depends on what is read with it.
+    const Family families[] = {
+        {-10000015, {0x4, 0x10, 0x80, 0x8000, 0x100000, 0x400000, 0x1000000, 0x2000000}},
+        {-10000041, {0x4, 0x40, 0x8000, 0x100000, 0x200000}},
+        {-10000022, {0x8, 0x10, 0x80, 0x8000, 0x200000}},
+        {-10000042, {0x80, 0x8000, 0x200000, 0x400000, 0x800000, 0x1000000, 0x2000000, 0x4000000}},
+        {-10000016, {0x4, 0x10, 0x40, 0x80, 0x8000}},
+    };
+    const QdbFixture fixture = full_line_model();
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.kwlId);
+        QVX_DBO_Qdb& stepwise = handle(fixture);
+        QVX_DBO_Elem& one = *stepwise.getElem(family.kwlId);
+        int every = 0;
+        for (const int bit : family.bits) {
+            EXPECT_TRUE(one.initInformation(bit)) << bit;
+            every |= bit;
+        }
+        const auto stepped = values_of(one, family.bits);
+        EXPECT_GT(stepped.size(), family.bits.size());
+        auto whole = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        QVX_DBO_Elem& all = *whole->getElem(family.kwlId);
+        ASSERT_TRUE(all.initInformation(every));
+        EXPECT_EQ(stepped, values_of(all, family.bits));
+        EXPECT_EQ(one.getIsRead(), all.getIsRead());
+    }
+}
 
 TEST_F(LineReading, TheCantileverFileHoldsTheRowsOfItsBeams) {
     const auto path = next_path();

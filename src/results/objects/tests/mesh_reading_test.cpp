@@ -106,25 +106,6 @@ TEST_F(MeshReading, RewrittenNodesShowAfterUpdate) {
     EXPECT_FALSE(qdb.getElemKine()->initInformation(0));
 }
 
-/// Every value of the laid-out columns of `bits`, k from 0 to 8, as class and words, for every row.
-std::vector<std::tuple<int, int, int, std::int64_t>> values_of(QVX_DBO_Elem& reader, const std::vector<int>& bits) {
-    std::vector<std::tuple<int, int, int, std::int64_t>> values;
-    for (int row = 0; row < reader.getAnz(); ++row) {
-        for (const int bit : bits) {
-            for (int k = 0; k <= 8; ++k) {
-                const int position = reader.getPosition(bit, k);
-                if (position < 0) {
-                    continue;
-                }
-                dboReadVal value{};
-                const int kind = reader.getVal(row, position, 0, &value, 1);
-                values.emplace_back(row, bit, kind, static_cast<std::int64_t>(value.i));
-            }
-        }
-    }
-    return values;
-}
-
 TEST_F(MeshReading, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
     struct Family {
         int kwlId;

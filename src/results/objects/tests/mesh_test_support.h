@@ -1,14 +1,18 @@
 #pragma once
 
-// What the tests of the mesh readers share: a handle on a fixture file and the system record that sets the
-// kind of system and the node count.
+// What the tests of the mesh readers share: a handle on a fixture file, the system record that sets the
+// kind of system and the node count, and the values of a reader's columns.
 
 #include "dbo_test_support.h"
 
+#include <qvx/dbo/elem.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/results/record_layouts.h>
 
+#include <cstdint>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace qvx::dbo::test {
 
@@ -22,6 +26,25 @@ inline records::SystemMainRecord system_of(int code, int nodes = 0, int groupWor
     system.highest_node = nodes;
     system.group_divisor = groupWord;
     return system;
+}
+
+/// Every value of the laid-out columns of `bits`, k from 0 to 8, as class and words, for every row.
+inline std::vector<std::tuple<int, int, int, std::int64_t>> values_of(QVX_DBO_Elem& reader, const std::vector<int>& bits) {
+    std::vector<std::tuple<int, int, int, std::int64_t>> values;
+    for (int row = 0; row < reader.getAnz(); ++row) {
+        for (const int bit : bits) {
+            for (int k = 0; k <= 8; ++k) {
+                const int position = reader.getPosition(bit, k);
+                if (position < 0) {
+                    continue;
+                }
+                dboReadVal value{};
+                const int kind = reader.getVal(row, position, 0, &value, 1);
+                values.emplace_back(row, bit, kind, static_cast<std::int64_t>(value.i));
+            }
+        }
+    }
+    return values;
 }
 
 class MeshTest : public DboTest {
