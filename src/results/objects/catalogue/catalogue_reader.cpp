@@ -496,6 +496,7 @@ int buildItemCatalog(QVX_DBO_ItemList* list, int index) {
     }
     CatalogBuilder builder(list);
     builder.dispatch();
+    builder.addElem();
     builder.addRecordSystemItems();
     return 0;
 }

@@ -20,6 +20,7 @@ class QVX_DBO_ItemBasic;
 class QVX_DBO_ItemHead;
 class QVX_DBO_ItemList;
 struct QVX_DBO_HeadArgs;
+struct QVX_DBO_ElementItemDef;
 
 /// Reads the catalogue database open under `index` into `list` and runs the builders: 0 built, 1 without a
 /// list, 2 for a negative index (nothing read).
@@ -86,8 +87,15 @@ class CatalogBuilder {
     void addSpringComponentItems();
     /// One column per node of a column "node" of more than one word.
     void addNodeIndexItems();
+    /// The element items of `definitions` (by default the library's table), each on its record head; a row
+    /// whose head or reference column is missing is passed over with a note in `diagnostics()`.
+    void addElem();
+    void addElem(std::span<const QVX_DBO_ElementItemDef> definitions);
     /// Gives every head of the list its key-low, internal-number and extremum items.
     void addRecordSystemItems();
+
+    /// What the element-item rows noted: rows passed over, references dropped, element kinds that differ.
+    const std::vector<QString>& diagnostics() const { return diagnostics_; }
 
     /// The current head's columns, in the order the head keeps them; empty when it has none.
     void collectHeadItems();
@@ -129,4 +137,5 @@ class CatalogBuilder {
     QString headName_;
     int defaultEtypId_ = -10000000;
     std::vector<QVX_DBO_ItemBasic*> items_;
+    std::vector<QString> diagnostics_;
 };

@@ -1,0 +1,74 @@
+// The library's element items: one row per item, in the order the catalogue makes them. Modes are those of
+// the element readers: the information bit (1 number, 4 nodes, 8 group, 16 length, 32 material, then the
+// reader's own bits), the position within it and the value type the reader answers (1000 a node's number
+// through its row, 1 to 4 a node's freedom and coordinates).
+
+#include <array>
+
+#include "qvx/dbo/element_items.h"
+
+namespace {
+
+namespace take = qvx::dbo::take;
+
+constexpr int number_bit = 0x1;
+constexpr int nodes_bit = 0x4;
+constexpr int group_bit = 0x8;
+constexpr int length_bit = 0x10;
+constexpr int material_bit = 0x20;
+constexpr int own_bit_1 = 0x100000;    ///< a node's coordinates, a quad's thickness
+constexpr int beam_reference_bit = 0x2000000;
+
+constexpr int node_number = 1000;  ///< the value type of a node number read through the node's row
+constexpr int freedom = 1;
+constexpr int coordinate_x = 2;
+constexpr int coordinate_y = 3;
+constexpr int coordinate_z = 4;
+
+constexpr int node_kind = -10000013;
+constexpr int quad_node_kind = -10000033;
+constexpr int group_kind = -10000071;
+constexpr int material_kind = -10000065;
+
+constexpr int general = 10;
+constexpr int internal = 11;
+
+constexpr int attributes = take::dim | take::rich | take::bits | take::level;
+constexpr int everything = take::short_names | take::long_names | attributes | take::length;
+constexpr int named = take::short_names | take::long_names | attributes;
+
+constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
+    // Quads.
+    {"quad._e_inr", "quad.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"quad._eNr", "quad.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"quad._eNode1", "quad.node", nodes_bit, 0, node_number, node_kind, general, attributes, "", "node1", "", "Node 1", 0, 0, 0, 111, 1},
+    {"quad._eNode2", "quad.node", nodes_bit, 1, node_number, node_kind, general, attributes, "", "node2", "", "Node 2", 0, 0, 0, 111, 1},
+    {"quad._eNode3", "quad.node", nodes_bit, 2, node_number, node_kind, general, attributes, "", "node3", "", "Node 3", 0, 0, 0, 111, 1},
+    {"quad._eNode4", "quad.node", nodes_bit, 3, node_number, node_kind, general, attributes, "", "node4", "", "Node 4", 0, 0, 0, 111, 1},
+    {"quad._eGrup", "quad.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"quad._eMat", "quad.mat", material_bit, 0, 0, material_kind, general, everything, "", "", "", "material number", 0, 0, 0, 143, 1},
+    {"quad._eThick", "quad.thick", own_bit_1, 0, 0, 0, general, named, "", "", "", "", 1010, 0, 0, 143, 1},
+    {"quad._q_inr", "quad.nr", number_bit, 0, 0, quad_node_kind, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"quad._qNr", "quad.nr", number_bit, 0, 0, quad_node_kind, general, 0, "", "node", "", "Node number", 0, 0, 0, 111, 1},
+    // Nodes.
+    {"node._e_inr", "node.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"node._eNr", "node.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"node._eNrFix", "node.nr", number_bit, 0, freedom, 0, general, 0x7c, "", "fix.NR", "", "Fixed nodes", 0, 0, 0, 111, 1},
+    {"node._eX", "node.X", own_bit_1, 0, coordinate_x, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"node._eY", "node.Y", own_bit_1, 0, coordinate_y, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"node._eZ", "node.Z", own_bit_1, 0, coordinate_z, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    // Beams.
+    {"beam._e_inr", "beam.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"beam._eNr", "beam.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"beam._eNode1", "beam.node1", nodes_bit, 0, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"beam._eNode2", "beam.node2", nodes_bit, 1, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"beam._eGrup", "beam.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"beam._eDl", "beam.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
+    {"beam._eNref", "beam.nref", beam_reference_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+});
+
+}  // namespace
+
+std::span<const QVX_DBO_ElementItemDef> qvx_dbo_elementItemTable() {
+    return element_items;
+}

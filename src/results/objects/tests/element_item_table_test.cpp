@@ -1,0 +1,166 @@
+// Element items made from definition rows: heads and references looked up, attributes taken over, the
+// class chosen by the row or its head, load-case status items, and the library's own table.
+
+#include <gmock/gmock.h>
+#include <qvx/dbo/catalogue.h>
+#include <qvx/dbo/element_items.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_elem.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_list.h>
+
+#include <vector>
+
+namespace qvx::dbo::test {
+namespace {
+
+class ElementItemRows : public ::testing::Test {
+  protected:
+    QVX_DBO_ItemHead* head(const char* record, int etypId, int kwh = 0) {
+        auto* made = new QVX_DBO_ItemHead(strcItemId::of(record), QString(), record, QString(),
+                                          QString(record) + " records", 0, 511, etypId, 10, kwh, 0, "", 0, 0,
+                                          nullptr, nullptr, nullptr, 1);
+        list_.addItem(made);
+        return made;
+    }
+    QVX_DBO_ItemBasic* column(QVX_DBO_ItemHead* head, const char* key, int lenVal = 1) {
+        auto* made = new QVX_DBO_ItemBasic(strcItemId::of(head->getItemId().getRecordName().toStdString(), key),
+                                           "@3REF", key, "@3LNG", "long", 1001, 3, 0x8, 95, -10000023, lenVal, head,
+                                           strcItemId{}, 2);
+        list_.addItem(made);
+        return made;
+    }
+    std::vector<QString> build(const std::vector<QVX_DBO_ElementItemDef>& rows) {
+        CatalogBuilder catalog(&list_);
+        catalog.addElem(rows);
+        return catalog.diagnostics();
+    }
+    QVX_DBO_ItemElem* elem(const char* name) {
+        QVX_DBO_Item* item = list_.getItem(name);
+        return item ? dynamic_cast<QVX_DBO_ItemElem*>(item) : nullptr;
+    }
+
+    QVX_DBO_ItemList list_{static_cast<QVX_DBO_Qdb*>(nullptr)};
+};
+
+QVX_DBO_ElementItemDef row(const char* name, const char* reference, int takeOver = 0, int classId = 10,
+                           int etypId = 0, int extra = 0) {
+    return {name, reference, 4, 2, extra, etypId, classId, takeOver, "@1S", "short", "@1L", "long name",
+            0,    0,         0x100, 111, 1};
+}
+
+TEST_F(ElementItemRows, RowsWithoutTheirHeadOrReferenceArePassedOver) {
+    QVX_DBO_ItemHead* quads = head("quad", -10000023);
+    column(quads, "nr");
+    QVX_DBO_ItemHead* beams = head("beam", -10000015);
+    column(beams, "dl");
+    const std::vector<QString> notes = build({row("brick._eNr", "brick.nr"), row("quad._eMat", "quad.mat"),
+                                              row("quad._eNr", "quad.nr"), row("quad._eDl", "beam.dl")});
+    EXPECT_EQ(elem("brick._eNr"), nullptr);
+    EXPECT_EQ(elem("quad._eMat"), nullptr);
+    ASSERT_NE(elem("quad._eNr"), nullptr) << "the rows after a skipped one are made";
+    ASSERT_NE(elem("quad._eDl"), nullptr) << "a reference of another head is dropped, the row kept";
+    EXPECT_FALSE(elem("quad._eDl")->hasReference());
+    EXPECT_EQ(elem("quad._eNr")->getReference(), "quad.nr");
+    EXPECT_THAT(notes,
+                testing::ElementsAre(
+                    "addElem: ElemItem \"brick._eNr\": Header \"brick\" not found, ElemItem will ignored",
+                    "addElem: ElemItem \"quad._eMat\": Reference item \"quad.mat\" not defined, ElemItem will ignored",
+                    "addElem: ElemItem \"quad._eDl\": Header \"quad\" and reference header \"beam.dl\" unequal, "
+                    "reference will ignored"));
+}
+
+TEST_F(ElementItemRows, AttributesComeFromTheRowOrItsReference) {
+    QVX_DBO_ItemHead* groups = head("grp", -10000071);
+    column(groups, "text", 9);
+    QVX_DBO_ElementItemDef text = row("grp._eText", "grp.text");
+    text.dim = -22;
+    text.lenVal = 32;
+    QVX_DBO_ElementItemDef taken = row("grp._eTaken", "grp.text", 0x7f);
+    taken.dim = -22;
+    taken.lenVal = 32;
+    QVX_DBO_ElementItemDef named = row("grp._eNamed", "grp.text", 0x03);
+    named.defaultLongName = "%1 of the group";
+    QVX_DBO_ElementItemDef placeholder = row("grp._ePlace", "", 0);
+    placeholder.defaultShortName = "psi%psi0";
+    build({text, taken, named, placeholder});
+
+    QVX_DBO_ItemElem* own = elem("grp._eText");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(std::tuple(own->getDim(), own->getLenVal(), own->getRich(), own->getMinChkLevel(), own->getBitsDef()),
+              std::tuple(-22, 17, 0, 111, 0x30100));
+    EXPECT_EQ(std::tuple(own->getDefaultShortName(false), own->getRefLongName()),
+              std::tuple(QString("short"), QString("@1L")));
+    int m1 = 0, m2 = 0;
+    EXPECT_EQ(own->getMode(&m1, &m2, nullptr), 4);
+    EXPECT_EQ(std::tuple(m1, m2), std::tuple(2, 0));
+    EXPECT_EQ(own->getBits(), 0x10000);
+
+    QVX_DBO_ItemElem* all = elem("grp._eTaken");
+    EXPECT_EQ(std::tuple(all->getDim(), all->getLenVal(), all->getRich(), all->getMinChkLevel(), all->getBitsDef(),
+                         all->getRefShortName(), all->getDefaultLongName(false)),
+              std::tuple(1001, 9, 3, 95, 0x30008, QString("@3REF"), QString("long")));
+    QVX_DBO_ItemElem* names = elem("grp._eNamed");
+    EXPECT_EQ(std::tuple(names->getDefaultShortName(false), names->getDim(), names->getBitsDef()),
+              std::tuple(QString("text"), 0, 0x30100)) << "the reference's texts, no placeholder left";
+    EXPECT_EQ(elem("grp._ePlace")->getBitsDef(), 0x70100);
+    EXPECT_FALSE(elem("grp._ePlace")->hasReference());
+}
+
+TEST_F(ElementItemRows, TheClassFollowsTheRowOrTheHeadsKind) {
+    QVX_DBO_ItemHead* quads = head("quad", -10000023);
+    column(quads, "nr");
+    head("sect", -10000069);
+    head("lc_ctrl", -10000072);
+    head("node_l", -10000013, 40);
+    QVX_DBO_ItemHead* beams = head("beam", -10000015);
+    column(beams, "dl");
+    column(beams, "nr");
+    const std::vector<QString> notes = build({
+        row("quad._e_inr", "quad.nr", 0, 11),
+        row("quad._eNode1", "quad.nr", 0, 10, -10000013),
+        row("quad._eOther", "quad.nr", 0, 51),
+        row("sect._pRangTyp", "sect.__kwl", 0, 51, 0, 61440),
+        row("sect._pY", "sect.__KWL", 0, 51, 0, 0),
+        row("lc_ctrl._eNODE_L", "lc_ctrl.__kwl", 0, 12, 0, 1000),
+        row("lc_ctrl._eQUAD_FOR", "lc_ctrl.__kwl", 0, 12, 0, 1000),
+        row("beam._eDl", "beam.dl"),
+    });
+    EXPECT_NE(dynamic_cast<QVX_DBO_ItemElemInr*>(list_.getItem("quad._e_inr")), nullptr);
+    ASSERT_NE(elem("quad._eNode1"), nullptr);
+    EXPECT_EQ(elem("quad._eNode1")->getEtypId(), -10000013);
+    EXPECT_THAT(notes, testing::Contains("addElem: ElemItem \"quad._eNode1\": Base element type \"-10000013\" and "
+                                         "header element type \"-10000023\" unequal, Base element type is used"));
+    EXPECT_EQ(elem("quad._eOther")->getClassId(), elem("quad._eNode1")->getClassId());
+    EXPECT_EQ(elem("quad._eOther")->getEtypId(), -10000023);
+
+    auto* layerType = dynamic_cast<QVX_DBO_ItemElemCros*>(list_.getItem("sect._pRangTyp"));
+    ASSERT_NE(layerType, nullptr);
+    EXPECT_FALSE(layerType->hasReference());
+    EXPECT_EQ(elem("sect._pY")->getReference(), "sect.__kwl");
+
+    auto* loads = dynamic_cast<QVX_DBO_ItemElemLc*>(list_.getItem("lc_ctrl._eNODE_L"));
+    ASSERT_NE(loads, nullptr);
+    int m2 = 0;
+    loads->getMode(nullptr, &m2, nullptr);
+    EXPECT_EQ(m2, 1040);
+    EXPECT_EQ(loads->getDefaultShortName(false), "NODE_L");
+    EXPECT_EQ(loads->getDefaultLongName(false), "node_l records");
+    EXPECT_FALSE(loads->hasReference());
+    EXPECT_EQ(list_.getItem("lc_ctrl._eQUAD_FOR"), nullptr);
+    EXPECT_THAT(notes, testing::Contains("addElem: LoadCaseItem \"lc_ctrl._eQUAD_FOR\": Header \"QUAD_FOR\" not "
+                                         "found, ElemItem will ignored"));
+
+    EXPECT_EQ(elem("beam._eDl")->getReference(), "beam.nr") << "a beam length reads through the beam number";
+}
+
+TEST(ElementItemTable, EveryRowIsMadeInTheShippedCatalogue) {
+    QVX_DBO_ItemList& shipped = *QVX_DBO_ItemList::getStaticPtList();
+    for (const QVX_DBO_ElementItemDef& row : qvx_dbo_elementItemTable()) {
+        QVX_DBO_Item* made = shipped.getItem(row.name);
+        EXPECT_NE(dynamic_cast<QVX_DBO_ItemElem*>(made), nullptr) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
