@@ -247,6 +247,18 @@ class CKoltDoc : public CDocument {
     /// The mount parts in the order of their marks.
     void SortMountParts();
 
+    // The printed steel list.
+
+    /// The whole list into the report: page heads, the bar schedule and mesh list of each grade, spacers,
+    /// mount parts and the free texts.
+    int PrintSteelList();
+    /// A page feed and the head of the list's project, plan and component.
+    int PrintPageHead();
+    /// The free texts of `kind` (1 at the head, 2 at the end).
+    int PrintRemarks(int kind);
+    /// The mount-part table of `parts`, `count` plans of it.
+    void PrintMountParts(int count, std::vector<EINBAUTEIL>& parts);
+
     // Bending shapes and variable lengths.
 
     /// One varying segment value of a shape ("VAX").
@@ -381,6 +393,7 @@ class CKoltDoc : public CDocument {
     int m_TextHeight = 0;
     std::vector<STUETZ_TYP> m_SupportTypes;
     std::vector<MATTEN_TYP_SORT> m_SortedMeshTypes;
+    QString m_PlanIndexText;  ///< printed behind the plan number
     int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
 
   private:
@@ -400,7 +413,7 @@ class CKoltDoc : public CDocument {
     void recordCurrentEntry();
     void sendPicture();
     QString connectionLegend(int kind) const;
-    void printTitleHeading(const QString& title, const QString& grade);
+    void printTitleHeading(const QString& title, const QString& grade, bool mesh = false);
     void printCaptions(const std::vector<const ColumnRecord*>& columns, int twoLines, const QString& tail);
     /// The first cells of a row; a bar of one running metre shows the running-metre sign for its count.
     void printMarkAndCount(const SM_POS& position, const ColumnRecord& mark, const ColumnRecord& count,
@@ -432,6 +445,21 @@ class CKoltDoc : public CDocument {
     /// The type cell of a mesh row: the type and the note, or the bend mark without a note.
     QString meshTypeText(const SM_POS& position) const;
     void printMeshCopiesLine(int blanks, int textWidth, double sum);
+    /// The grade's name as the titles show it: with "with additions", or the processed-meshes text, for "@V".
+    QString gradeTitle(const QString& grade, bool mesh) const;
+    void printRunningHead();
+    /// A new page with the page head, and the free texts of the head when they are not printed yet.
+    void startPage(bool& pageHead, bool& freeTexts);
+    void printBarSchedule(bool& pageHead, bool& freeTexts);
+    void printMeshList(bool& pageHead, bool& freeTexts);
+    void printConnectingElements(const QString& grade);
+    const VERB_ELEM* connector(int index) const;
+    void printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth);
+    void printRemarksBlock(ColumnTable group, const std::vector<SM_POS>& positions, const QString& grade);
+    void printRemarksCaption(ColumnTable group, int firstColumn);
+    void printRemarkLines(const QString& markText, const ColumnRecord& mark, int first, int count);
+    void printSpacerList(bool pageHead);
+    void countSpacer(const ABSTANDHALTER& spacer);
 
     const LayoutSection& layoutSection(LayoutTable table) const;
     void buildColumnRecords();

@@ -58,10 +58,10 @@ const ColumnRecord& CKoltDoc::barSumColumn(BarSumColumn which) const {
     return column(ColumnTable::steelListSums, int(which));
 }
 
-void CKoltDoc::printTitleHeading(const QString& title, const QString& grade) {
+void CKoltDoc::printTitleHeading(const QString& title, const QString& grade, bool mesh) {
     kolt::prtUeberText(0, title, 0, kolt::titleAttribute);
     kolt::prtUeberText(0, listText(m_aLanguageTexts, LanguageText::gradeLabel));
-    kolt::prtUeberText(0, grade);
+    kolt::prtUeberText(0, gradeTitle(grade, mesh));
     if (!m_SegmentName.isEmpty()) {
         kolt::headingBlanks(3);
         kolt::prtUeberText(0, listText(m_aLanguageTexts, LanguageText::component) + QStringLiteral(": ") +

@@ -89,7 +89,7 @@ void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, i
                                       bool& bent, bool& twiceBent) {
     const double factor = m_Options.m_Einheitenfaktor;
     const int twoLines = m_Columns[int(ColumnTable::meshList)].twoLines;
-    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade);
+    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::mark), &meshColumn(MeshColumn::count),
                                                     &meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width),
                                                     &meshColumn(MeshColumn::area)};
@@ -186,7 +186,7 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
     const int gap = std::max(wide ? columnWidth - wideColumn : 2 * columnWidth - wideColumn, 0);
     const int indent = nameWidth > 8 ? nameWidth - 8 : 0;
 
-    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade);
+    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const int typeWidth = meshColumn(MeshColumn::type).width;
     const int rowStart = meshColumn(MeshColumn::width).width + typeWidth + meshColumn(MeshColumn::length).width +
                          meshColumn(MeshColumn::mark).width + meshColumn(MeshColumn::count).width + 5;
@@ -300,7 +300,7 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         type.m_Spalte = -1;
         type.m_Flaeche = 0;
     }
-    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade);
+    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const auto captionLine = [&](QString ColumnRecord::*line) {
         kolt::prtUeberText(0, meshColumn(MeshColumn::mark).*line);
         kolt::prtUeberText(0, meshColumn(MeshColumn::count).*line);

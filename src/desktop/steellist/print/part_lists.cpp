@@ -1,0 +1,297 @@
+// The lists that follow the tables of a steel list: connecting elements, remarks, spacers and mount parts.
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/kolt_doc.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "print/text_cells.h"
+#include "reader/numbers.h"
+
+using kolt::endLine;
+using kolt::printBlanks;
+using kolt::prtText;
+
+namespace {
+
+enum ConnectionColumn { connMark, connNumber, connType, connText, connMaterial, connOrder };
+enum SpacerColumn { spacerMark, spacerNumber, spacerType, spacerPerPiece, spacerWeight, spacerRemarkMark, spacerComment };
+enum MountPartColumn { partMark, partAmount, partUnit, partTerm, partMaterial, partOrder };
+
+constexpr int connectionsKind = 1, spacersKind = 3;
+constexpr int listTitle = 0, spacerSum = 6, numberText = 19;
+
+void printDashes(int count) {
+    kolt::printRun(QLatin1Char('-'), count);
+    endLine();
+}
+
+/// The amount without trailing zeros and decimal point, right-aligned where the format put it.
+QString trimmedAmount(const QString& formatted) {
+    QString amount = formatted;
+    if (amount.contains(QLatin1Char('.'))) {
+        while (amount.endsWith(QLatin1Char('0'))) amount.chop(1);
+        if (amount.endsWith(QLatin1Char('.')))
+            amount.chop(1);
+    }
+    return amount.rightJustified(int(formatted.size()));
+}
+
+}  // namespace
+
+void CKoltDoc::printConnectingElements(const QString& grade) {
+    const auto& records = m_Columns[int(ColumnTable::connectingElements)];
+    const auto col = [&](int index) -> const ColumnRecord& { return column(ColumnTable::connectingElements, index); };
+    PrintTextFile(false, m_aListHeadFile[connectionsKind]);
+    kolt::prtUeberText(0, listText(m_aConnElemTexts, listTitle), 0, kolt::titleAttribute);
+    kolt::endHeading();
+    const auto captionLine = [&](QString ColumnRecord::*line) {
+        kolt::prtUeberText(0, col(connMark).*line);
+        kolt::prtUeberText(0, col(connNumber).*line);
+        kolt::headingBlanks(2);
+        for (const int c : {connType, connText, connMaterial}) kolt::prtUeberText(0, col(c).*line);
+        kolt::headingBlanks(5);
+        kolt::prtUeberText(0, col(connOrder).*line);
+        kolt::endHeading();
+    };
+    captionLine(&ColumnRecord::firstLine);
+    if (records.twoLines)
+        captionLine(&ColumnRecord::secondLine);
+    int tableWidth = 7;
+    for (const int c : {connMark, connNumber, connType, connText, connMaterial}) tableWidth += col(c).width;
+
+    bool kinds[4] = {};
+    for (const SM_POS& position : m_BarPositions) {
+        if (position.gradeText != grade)
+            continue;
+        const VERB_ELEM* first = connector(position.firstConnector);
+        const VERB_ELEM* second = connector(position.secondConnector);
+        if (first && second && first->kind == second->kind && first->description == second->description) {
+            printConnectionRow(position, *first, 2 * position.count, tableWidth);
+            kinds[std::clamp(first->kind, 0, 3)] = true;
+            continue;
+        }
+        for (const VERB_ELEM* element : {first, second}) {
+            if (!element)
+                continue;
+            printConnectionRow(position, *element, position.count, tableWidth);
+            kinds[std::clamp(element->kind, 0, 3)] = true;
+        }
+    }
+    if (kinds[1] || kinds[2] || kinds[3]) {
+        prtText(0, QStringLiteral(" "));
+        endLine();
+        for (int kind = 1; kind <= 3; ++kind) {
+            if (!kinds[kind])
+                continue;
+            prtText(0, connectionLegend(kind));
+            endLine();
+        }
+    }
+    PrintTextFile(false, m_aListTailFile[connectionsKind]);
+}
+
+const VERB_ELEM* CKoltDoc::connector(int index) const {
+    return index >= 0 && index < int(m_Connectors.size()) ? &m_Connectors[std::size_t(index)] : nullptr;
+}
+
+void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth) {
+    const auto col = [&](int index) -> const ColumnRecord& { return column(ColumnTable::connectingElements, index); };
+    QString row = kolt::formattedText(position.mark, col(connMark).format);
+    row += kolt::formattedNumber(count, col(connNumber).format);
+    row += QStringLiteral("  ");
+    const QString legend = connectionLegend(element.kind);
+    QString diameter;
+    if (const STAB_TYP* type = position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())
+                                   ? &m_BarTypes[std::size_t(position.typeIndex)]
+                                   : nullptr) {
+        const float d = type->m_Durchmesser;
+        diameter = m_Options.m_StabnummerAlsDurchmesser ? type->m_Text
+                                                        : kolt::printedText(d, d == std::trunc(d) ? "%i" : "%1.1f");
+    }
+    row += kolt::formattedText(legend.left(1) + QLatin1Char('_') + diameter, col(connType).format);
+    row += kolt::formattedText(element.description, col(connText).format);
+    row += element.material;
+    row += QString(std::max(tableWidth - int(row.size()), 0), QLatin1Char(' '));
+    row += element.orderNumber;
+    prtText(0, row);
+    endLine();
+}
+
+void CKoltDoc::printRemarksBlock(ColumnTable group, const std::vector<SM_POS>& positions, const QString& grade) {
+    kolt::clearHeadings();
+    printRemarksCaption(group, 0);
+    const ColumnRecord& mark = column(group, 0);
+    for (const SM_POS& position : positions)
+        if (position.gradeText == grade && position.remarkCount > 0)
+            printRemarkLines(position.mark, mark, position.firstRemark, position.remarkCount);
+}
+
+void CKoltDoc::printRemarksCaption(ColumnTable group, int firstColumn) {
+    const ColumnRecord& mark = column(group, firstColumn);
+    const ColumnRecord& comment = column(group, firstColumn + 1);
+    kolt::prtUeberText(0, mark.firstLine, 0, kolt::titleAttribute);
+    kolt::prtUeberText(0, comment.firstLine + QLatin1Char(' '));
+    kolt::endHeading();
+    if (m_Columns[int(group)].twoLines) {
+        kolt::prtUeberText(0, mark.secondLine);
+        kolt::prtUeberText(0, comment.secondLine);
+        kolt::endHeading();
+    }
+}
+
+void CKoltDoc::printRemarkLines(const QString& markText, const ColumnRecord& mark, int first, int count) {
+    for (int at = 0; at < count; ++at) {
+        const int index = first + at;
+        if (index < 0 || index >= int(m_Remarks.size()))
+            break;
+        if (at == 0)
+            prtText(0, kolt::formattedText(markText, mark.format));
+        else
+            printBlanks(mark.width);
+        prtText(0, m_Remarks[std::size_t(index)].text);
+        endLine();
+    }
+}
+
+void CKoltDoc::printSpacerList(bool pageHead) {
+    const KoltModuleOptions& module = koltModuleOptions();
+    m_SpacerWeight = 0;
+    for (ABST_TYP& type : m_SpacerTypes) type.m_Anzahl = 0;
+    if (m_Spacers.empty())
+        return;
+    if (!pageHead)
+        PrintPageHead();
+    if (module.g_MattenlisteSpeichern == 1)
+        m_Output.channelB = 2;
+    else if (module.g_StahllisteSpeichern == 1)
+        m_Output.channelB = 1;
+    m_Output.channelB = std::abs(m_Output.channelB);
+
+    const auto col = [&](int index) -> const ColumnRecord& { return column(ColumnTable::spacers, index); };
+    PrintTextFile(false, m_aListHeadFile[spacersKind]);
+    kolt::prtUeberText(0, listText(m_aSpacerTexts, listTitle), 0, kolt::titleAttribute);
+    kolt::endHeading();
+    const auto captionLine = [&](QString ColumnRecord::*line) {
+        kolt::prtUeberText(0, col(spacerMark).*line);
+        kolt::prtUeberText(0, col(spacerNumber).*line);
+        kolt::headingBlanks(2);
+        for (const int c : {spacerType, spacerPerPiece, spacerWeight}) kolt::prtUeberText(0, col(c).*line);
+        kolt::endHeading();
+    };
+    captionLine(&ColumnRecord::firstLine);
+    if (m_Columns[int(ColumnTable::spacers)].twoLines)
+        captionLine(&ColumnRecord::secondLine);
+    int tableWidth = 2;
+    for (const int c : {spacerMark, spacerNumber, spacerType, spacerPerPiece, spacerWeight}) tableWidth += col(c).width;
+
+    double total = 0;
+    bool remarks = false;
+    for (const ABSTANDHALTER& spacer : m_Spacers) {
+        countSpacer(spacer);
+        prtText(0, kolt::formattedText(spacer.name, col(spacerMark).format));
+        prtText(0, kolt::formattedNumber(spacer.count, col(spacerNumber).format));
+        printBlanks(2);
+        prtText(0, kolt::formattedText(spacer.type, col(spacerType).format));
+        prtText(0, kolt::formattedNumber(spacer.weightPerPiece, col(spacerPerPiece).format));
+        const double weight = spacer.count * double(spacer.weightPerPiece);
+        prtText(0, kolt::formattedNumber(weight, col(spacerWeight).format));
+        endLine();
+        total += weight;
+        remarks = remarks || spacer.remarkCount > 0;
+    }
+    printDashes(tableWidth);
+    const QString& sum = listText(m_aSpacerTexts, spacerSum);
+    printBlanks(tableWidth - 12 - int(sum.size()));
+    prtText(0, sum);
+    m_SpacerWeight = PrintNumber(12, total);
+    endLine();
+    printDashes(tableWidth);
+    if (m_PlanMultiplier > 1) {
+        const QString& number = listText(m_aSteelListTexts, numberText);
+        prtText(0, number);
+        prtText(0, kolt::printedText(m_PlanMultiplier, "%4i"));
+        printBlanks(tableWidth - 17 - int(number.size()));
+        PrintNumber(13, m_SpacerWeight * m_PlanMultiplier);
+        endLine();
+        printDashes(tableWidth);
+    }
+    if (remarks && m_Options.m_BemerkungInStahlliste == 1) {
+        kolt::clearHeadings();
+        printRemarksCaption(ColumnTable::spacers, spacerRemarkMark);
+        for (const ABSTANDHALTER& spacer : m_Spacers)
+            if (spacer.remarkCount > 0)
+                printRemarkLines(spacer.name, col(spacerRemarkMark), spacer.firstRemark, spacer.remarkCount);
+    }
+    PrintTextFile(false, m_aListTailFile[spacersKind]);
+}
+
+void CKoltDoc::countSpacer(const ABSTANDHALTER& spacer) {
+    const auto type = std::find_if(m_SpacerTypes.begin(), m_SpacerTypes.end(),
+                                   [&](const ABST_TYP& candidate) { return candidate.m_Name == spacer.type; });
+    if (type != m_SpacerTypes.end())
+        type->m_Anzahl += spacer.count;
+    else
+        m_SpacerTypes.push_back({spacer.type, spacer.weightPerPiece, spacer.count});
+}
+
+void CKoltDoc::PrintMountParts(int count, std::vector<EINBAUTEIL>& parts) {
+    if (parts.empty())
+        return;
+    if (&parts == &m_MountParts)
+        SortMountParts();
+    auto& records = m_Columns[int(ColumnTable::mountParts)].records;
+    if (records.size() <= std::size_t(partOrder))
+        return;
+    for (const EINBAUTEIL& part : parts) {
+        records[partMark].widthCopy = std::max(records[partMark].widthCopy, int(part.position.size()));
+        records[partUnit].widthCopy = std::max(records[partUnit].widthCopy, int(part.unit.size()));
+        records[partTerm].widthCopy = std::max(records[partTerm].widthCopy, int(part.description.size()));
+    }
+    const auto widest = [&](int c) { return std::max(records[std::size_t(c)].width, records[std::size_t(c)].widthCopy); };
+    const int termStart = widest(partMark) + widest(partAmount) + widest(partUnit) + 3;
+    const int needed = termStart + widest(partTerm) + widest(partMaterial) + widest(partOrder);
+    const int perLine = koltPage().g_CharsPerLine;
+    if (perLine < needed)
+        records[partTerm].widthCopy = perLine + records[partTerm].widthCopy - needed;
+
+    kolt::prtUeberText(0, listText(m_aMountPartTexts, listTitle), 0, kolt::titleAttribute);
+    if (count > 1)
+        kolt::prtUeberText(0, QStringLiteral(" (") + listText(m_aSteelListTexts, numberText) +
+                                  kolt::printedText(count, "%4i") + QLatin1Char(')'));
+    kolt::endHeading();
+    const auto captionLine = [&](QString ColumnRecord::*line) {
+        for (int c = partMark; c <= partOrder; ++c) {
+            const ColumnRecord& record = records[std::size_t(c)];
+            kolt::prtUeberText(0, record.*line);
+            kolt::headingBlanks(record.widthCopy - record.width);
+            if (c == partAmount)
+                kolt::headingBlanks(2);
+            if (c == partTerm || c == partMaterial)
+                kolt::headingBlanks(1);
+        }
+        kolt::endHeading();
+    };
+    captionLine(&ColumnRecord::firstLine);
+    if (m_Columns[int(ColumnTable::mountParts)].twoLines)
+        captionLine(&ColumnRecord::secondLine);
+
+    const int termWidth = records[partTerm].widthCopy;
+    for (const EINBAUTEIL& part : parts) {
+        QString row = part.position.leftJustified(records[partMark].widthCopy);
+        row += trimmedAmount(kolt::formattedNumber(part.quantity, records[partAmount].format));
+        row += QStringLiteral("  ");
+        row += part.unit.leftJustified(records[partUnit].widthCopy);
+        row += part.description.left(std::max(termWidth - 4, 0)).leftJustified(termWidth + 1);
+        row += part.material.leftJustified(records[partMaterial].widthCopy + 1);
+        row += part.partProperty;  // the order-number column
+        prtText(0, row);
+        endLine();
+        if (part.description.size() > termWidth) {
+            printBlanks(termStart - 1);
+            prtText(0, part.description.mid(std::max(termWidth - 4, 0)));
+            endLine();
+        }
+    }
+}

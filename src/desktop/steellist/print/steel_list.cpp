@@ -1,0 +1,218 @@
+// The printed steel list of a document: running head, page head and free texts, then per steel grade the bar
+// schedule, the mesh list, and the spacer and mount-part lists with the closing texts.
+
+#include <cmath>
+
+#include "document/kolt_doc.h"
+#include "print/dxf_state.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/program.h"
+#include "qvx/report/c_api.h"
+
+namespace {
+
+constexpr int linesPerPageSetting = 200;
+constexpr int charactersPerLineSetting = 206;
+constexpr int runningHeadSetting = 910;
+constexpr int firstRunningHeadText = 2000;
+constexpr int endlessPage = 9999;
+
+/// List kinds of the head and tail text files.
+enum ListKind { steelListKind, connectionsKind, meshListKind, spacersKind, mountPartsKind };
+
+/// Texts of the "Language" and "StahlListe/SteelList" sections.
+constexpr int projectLabel = 18, withAdditions = 16;
+const QString versionMark = QStringLiteral("@V");
+
+bool inDxfExport() {
+    return koltDxf().g_DxfMode == 1;
+}
+
+}  // namespace
+
+void CKoltDoc::printRunningHead() {
+    const PageGeometry& page = koltPage();
+    if (m_Options.m_KopfZeile == 0) {
+        QString line = listText(m_aLanguageTexts, projectLabel) + QStringLiteral(": ") + m_strProjectDbName +
+                       QStringLiteral("  ") + m_ProjectTexts[0];
+        const int fill = page.g_CharsPerLine - 12 - int(line.size()) - int(m_PlanNumber.size());
+        line += QString(std::max(fill, 0), QLatin1Char(' ')) + QStringLiteral(" / ") + m_PlanNumber;
+        if (m_HeadLines.isEmpty())
+            m_HeadLines << line;
+        else
+            m_HeadLines[0] = line;
+    }
+    for (int at = 0; at < m_HeadLines.size(); ++at)
+        qvx::q::set_program_text(firstRunningHeadText + at, m_HeadLines[at].toStdString());
+    qvx_q_set_param(runningHeadSetting, int(m_HeadLines.size()));
+}
+
+void CKoltDoc::startPage(bool& pageHead, bool& freeTexts) {
+    if (!inDxfExport())
+        ResetDrawingOrigin();
+    PrintPageHead();
+    pageHead = true;
+    if (!freeTexts) {
+        PrintRemarks(1);
+        freeTexts = true;
+    }
+}
+
+QString CKoltDoc::gradeTitle(const QString& grade, bool mesh) const {
+    QString title = grade;
+    if (mesh)
+        ExpandVersionPlaceholder(title);
+    else if (const int at = int(title.indexOf(versionMark)); at >= 0)
+        title = title.left(at) + listText(m_aSteelListTexts, withAdditions);
+    return title;
+}
+
+int CKoltDoc::PrintSteelList() {
+    KoltModuleOptions& module = koltModuleOptions();
+    const PageGeometry& page = koltPage();
+    PrepareBarTypeTable();
+    m_Options.m_RebuildReport = 0;
+    m_Output.steelListText.clear();
+    m_SortedMeshTypes.clear();
+    m_SupportTypes.clear();
+    m_StirrupsCountedGrade = -1;
+    if (module.g_StahllisteSpeichern == 1) {
+        m_Output.barSchedule.clear();
+        qvx_q_set_param(linesPerPageSetting, endlessPage);
+    }
+    m_Drawing.printSwitch = 1;
+    koltPage().g_CurrentY = 0;
+    m_Output.channelA = 1;
+    m_Output.channelB = 0;
+    bool pageHead = false, freeTexts = false;
+    printRunningHead();
+    SortMeshTypes();
+
+    if (m_Options.m_Stahlliste && !m_BarPositions.empty())
+        printBarSchedule(pageHead, freeTexts);
+    if (module.g_StahllisteSpeichern == 1) {
+        qvx_q_set_param(linesPerPageSetting, page.g_LinesPerPage);
+        qvx_q_set_param(charactersPerLineSetting, page.g_CharsPerLine);
+        module.g_StahllisteSpeichern = -1;
+    }
+    if (module.g_MattenlisteSpeichern == 1) {
+        m_Output.meshList.clear();
+        qvx_q_set_param(linesPerPageSetting, endlessPage);
+    }
+    if (m_Options.m_Mattenliste && !m_MeshPositions.empty())
+        printMeshList(pageHead, freeTexts);
+    printSpacerList(pageHead);
+    if (module.g_MattenlisteSpeichern == 1) {
+        qvx_q_set_param(linesPerPageSetting, page.g_LinesPerPage);
+        qvx_q_set_param(charactersPerLineSetting, page.g_CharsPerLine);
+        module.g_MattenlisteSpeichern = -1;
+    }
+    m_Output.channelB = 0;
+    if (!m_MountParts.empty()) {
+        if (m_Options.m_NeueSeiteML == 1 || !pageHead)
+            startPage(pageHead, freeTexts);
+        PrintTextFile(false, m_aListHeadFile[mountPartsKind]);
+        PrintMountParts(m_PlanMultiplier, m_MountParts);
+        PrintTextFile(false, m_aListTailFile[mountPartsKind]);
+    } else if (m_Spacers.empty() && m_MeshPositions.empty() && m_BarPositions.empty()) {
+        PrintPageHead();
+    }
+    kolt::clearHeadings();
+    PrintRemarks(2);
+    m_Output.channelA = 0;
+    m_Drawing.printSwitch = 0;
+    return 1;
+}
+
+void CKoltDoc::printBarSchedule(bool& pageHead, bool& freeTexts) {
+    const KoltModuleOptions& module = koltModuleOptions();
+    m_Options.m_Millimeter = m_Options.m_MillimeterStab;
+    const double unitFactor = m_Options.m_Millimeter ? 0.001 : 1.0;
+    int connections = 0;
+    for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
+        const MATERIAL_TYP& grade = m_SteelGrades[std::size_t(g)];
+        if (grade.kind != 1)
+            continue;
+        if (grade.name.contains(versionMark))
+            connections = 1;
+        m_Output.channelB = 0;
+        if (m_Options.m_NeueSeiteML == 1 || !pageHead) {
+            startPage(pageHead, freeTexts);
+            kolt::clearHeadings();
+        }
+        PrintTextFile(false, m_aListHeadFile[steelListKind]);
+        kolt::clearHeadings();
+        if (!m_DimensionTexts.isEmpty()) {
+            qvx_prt_nl(0);
+            for (const QString& text : m_DimensionTexts) {
+                kolt::prtText(0, QStringLiteral("<b>") + text + QStringLiteral("</b>"));
+                kolt::endLine();
+            }
+            qvx_prt_nl(0);
+        }
+        kolt::clearHeadings();
+        if (module.g_StahllisteSpeichern == 1)
+            m_Output.channelB = 1;
+        // The tables find the grade's positions by its name as read; their titles show it as printed.
+        const QString& positions = grade.name;
+        bool remarks = false;
+        const int form = m_Options.m_DruckformStab;
+        if (form < 2)
+            PrintBarTablesPerDiameter(positions, unitFactor, connections, g, remarks);
+        int columns = 0;
+        if (form == 0 || form == 2) {
+            columns = PrintBarTableByDiameterColumns(positions, unitFactor, connections, g, remarks);
+            if (columns == 1)
+                continue;
+        }
+        if (form == 3 || form == 0 || columns == 2)
+            PrintBarTableSingle(positions, unitFactor, connections, g, remarks);
+        if (m_Options.m_TabBearbeiteteEisen == 1)
+            PrintProcessedBarsTable(positions);
+        if (remarks && m_Options.m_BemerkungInStahlliste == 1)
+            printRemarksBlock(ColumnTable::steelListComments, m_BarPositions, positions);
+        PrintTextFile(false, m_aListTailFile[steelListKind]);
+        if (connections)
+            printConnectingElements(positions);
+    }
+    m_Output.channelB = -m_Output.channelB;
+}
+
+void CKoltDoc::printMeshList(bool& pageHead, bool& freeTexts) {
+    const KoltModuleOptions& module = koltModuleOptions();
+    m_Options.m_Millimeter = m_Options.m_MillimeterMatte;
+    const double unitFactor = m_Options.m_Millimeter ? 0.001 : 1.0;
+    for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
+        const MATERIAL_TYP& grade = m_SteelGrades[std::size_t(g)];
+        if (grade.kind != 2)
+            continue;
+        m_Output.channelB = 0;
+        if (m_Options.m_NeueSeiteML == 1 || !pageHead) {
+            kolt::clearHeadings();
+            startPage(pageHead, freeTexts);
+        }
+        PrintTextFile(false, m_aListHeadFile[meshListKind]);
+        kolt::clearHeadings();
+        if (module.g_MattenlisteSpeichern == 1)
+            m_Output.channelB = 2;
+        const QString& name = grade.name;
+        bool remarks = false, bent = false, twiceBent = false;
+        const int form = m_Options.m_DruckformMatte;
+        if (form < 2)
+            PrintMeshTablesPerType(name, unitFactor, g, remarks, bent, twiceBent);
+        int columns = 0;
+        if (form == 0 || form == 2) {
+            columns = PrintMeshTableByTypeColumns(name, unitFactor, g, remarks, bent, twiceBent);
+            if (columns == 1)
+                continue;
+        }
+        if (form == 3 || form == 0 || columns == 2)
+            PrintMeshTableSingle(name, unitFactor, g, remarks, bent, twiceBent);
+        if (remarks && m_Options.m_BemerkungInStahlliste == 1)
+            printRemarksBlock(ColumnTable::meshListComments, m_MeshPositions, name);
+        PrintTextFile(false, m_aListTailFile[meshListKind]);
+    }
+    m_Output.channelB = -m_Output.channelB;
+}

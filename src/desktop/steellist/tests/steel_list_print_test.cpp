@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "print_fixture.h"
+#include "qvx/q/program.h"
+
+namespace {
+
+using PrintedSteelList = PrintedListTest;
+
+TEST_F(PrintedSteelList, PrintsEveryListOfTheSteelList) {
+    ASSERT_TRUE(readList("PROJ Bridge\nPLNR 17\nP 1 4 12 6.25\nP 2 10 16 2.3456\nM A 2 Q188A 6.00 2.30\n"
+                         "A S1 4 DS25 0.0125\nA S2 3 DS25 0.0125\nEBT E1 12.5 Stk Anchor Steel\nEBT E2 12 Stk Plate Steel\n"));
+    document.m_Options.m_DruckformStab = 3;
+    document.m_Options.m_DruckformMatte = 3;
+    document.m_Options.m_NeueSeiteML = 0;
+    EXPECT_EQ(document.PrintSteelList(), 1);
+    const QString shown = lines.join('\n');
+    SCOPED_TRACE(shown.toStdString());
+    EXPECT_EQ(qvx_q_get_param(910), 1);
+    EXPECT_TRUE(QString::fromStdString(qvx::q::program_text(2000)).endsWith(" / 17"));
+    EXPECT_EQ(linesWith("Title").size(), 1);
+    EXPECT_TRUE(linesWith("Title").front().endsWith(": Bridge"));
+    EXPECT_TRUE(linesWith("Total weight (kg)").front().endsWith("59.330"));
+    EXPECT_FALSE(linesWith("83.352").isEmpty());
+    // 7 spacers of 0.0125 kg: the sum as printed.
+    EXPECT_DOUBLE_EQ(document.m_SpacerWeight, 0.088);
+    int spacers = 0;
+    for (const ABST_TYP& type : document.m_SpacerTypes) spacers += type.m_Anzahl;
+    EXPECT_EQ(spacers, 7);
+    ASSERT_EQ(linesWith("Anchor").size(), 1);
+    EXPECT_TRUE(linesWith("Anchor").front().contains(" 12.5  ")) << linesWith("Anchor").front().toStdString();
+    EXPECT_TRUE(linesWith("Plate").front().contains("   12  ")) << linesWith("Plate").front().toStdString();
+    EXPECT_EQ(document.m_Output.channelA, 0);
+}
+
+TEST_F(PrintedSteelList, AnEmptyListGetsItsPageHead) {
+    ASSERT_TRUE(readList("PROJ Bridge\n"));
+    document.PrintSteelList();
+    EXPECT_EQ(lines.filter("Title").size(), 1) << lines.join('\n').toStdString();
+}
+
+TEST_F(PrintedSteelList, TheLabelsAreAsWideAsTheLongestPrinted) {
+    ASSERT_TRUE(readList("PLNR 17\nDAT 2026-12-29\n"));
+    document.PrintPageHead();
+    EXPECT_EQ(lines.filter("17").size(), 1);
+    EXPECT_TRUE(lines.contains("Plan No. : 17 ")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Date     : 2026-12-29")) << lines.join('\n').toStdString();
+}
+
+TEST_F(PrintedSteelList, GradesWithAdditionsListTheirConnectingElements) {
+    ASSERT_TRUE(readList("P 1 2 12 3 '' B500@V\nVERB A G Coupler C1 ON-17\nVERB E G Coupler C1 ON-17\n"));
+    document.m_Options.m_DruckformStab = 3;
+    document.PrintSteelList();
+    const QString shown = lines.join('\n');
+    const QStringList rows = linesWith("Coupler");
+    ASSERT_EQ(rows.size(), 1) << shown.toStdString();
+    EXPECT_TRUE(rows[0].contains(" 4  G_12")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].endsWith("ON-17"));
+    EXPECT_EQ(linesWith("G = Thread").size(), 1) << shown.toStdString();
+}
+
+}  // namespace
