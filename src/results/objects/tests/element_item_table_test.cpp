@@ -8,8 +8,15 @@
 #include <qvx/dbo/item_elem.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
+#include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result.h>
 
+#include <list>
+#include <memory>
 #include <vector>
+
+#include "dbo_test_support.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -159,6 +166,43 @@ TEST(ElementItemTable, EveryRowIsMadeInTheShippedCatalogue) {
     for (const QVX_DBO_ElementItemDef& row : qvx_dbo_elementItemTable()) {
         QVX_DBO_Item* made = shipped.getItem(row.name);
         EXPECT_NE(dynamic_cast<QVX_DBO_ItemElem*>(made), nullptr) << row.name;
+    }
+}
+
+class ElementItemsByName : public DboTest {};
+
+TEST_F(ElementItemsByName, NodeCoordinatesAndBeamNodesReadThroughTheShippedCatalogue) {
+    QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    // The value of a reference of the catalogued element item `name` at row `row` of its reader.
+    const auto value = [&](const char* name, int row) {
+        dboReadVal cell{};
+        QVX_DBO_Item* catalogued = QVX_DBO_ItemList::getStaticPtList()->getItem(name);
+        std::unique_ptr<QVX_DBO_Item> reference(catalogued ? catalogued->newRef() : nullptr);
+        auto* item = dynamic_cast<QVX_DBO_ItemElem*>(reference.get());
+        if (!item) {
+            ADD_FAILURE() << name << " is no element item";
+            return cell;
+        }
+        item->setPtList(&list);
+        item->setNewInputLevel(143);
+        EXPECT_TRUE(item->generalScan(0)) << name;
+        item->setCurResultPos(0);
+        EXPECT_EQ(item->read(row, &cell, 1), 0) << name << " at row " << row;
+        return cell;
+    };
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(value("node._eNr", row).i, row + 1);
+        EXPECT_FLOAT_EQ(value("node._eX", row).f, static_cast<float>(row));
+        EXPECT_FLOAT_EQ(value("node._eZ", row).f, 0.0f);
+    }
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(value("beam._eNr", row).i, row + 1);
+        EXPECT_EQ(value("beam._eNode1", row).i, row + 1);
+        EXPECT_EQ(value("beam._eNode2", row).i, row + 2);
     }
 }
 
