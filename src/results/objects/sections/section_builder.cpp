@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 
 #include "sections/element_values.h"
@@ -302,7 +303,8 @@ ElementEntry& SectionBuilder::store(Block block, int kind, int flags, ElementGro
 }
 
 void SectionBuilder::note_temperature(float t) {
-    if (!stage_->header || t == undefined_value) {
+    // A word the reader cleaned holds the integer -99999, whose bits are no number: it is undefined too.
+    if (!stage_->header || t == undefined_value || std::isnan(t)) {
         return;
     }
     StageHeader& header = *stage_->header;

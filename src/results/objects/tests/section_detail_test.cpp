@@ -220,7 +220,11 @@ TEST(SectionDetail, ElementValuesFollowTheirKind) {
 
 TEST(SectionDetail, UndefinedTemperaturesLeaveTheStageRange) {
     auto point_at = [](float t) { return block(100, 25, {{1, 1}, {24, f(t)}}); };
-    const SectionDetail detail = built({point_at(20), point_at(sections::undefined_value), point_at(35)});
+    // The reader replaces a temperature word that is no number by the integer -99999.
+    auto cleaned_point = block(100, 25, {{1, 1}, {24, -99999}});
+    auto cleaned_bar = block(200, 8, {{1, 1}, {7, -99999}});
+    const SectionDetail detail =
+        built({cleaned_point, point_at(20), point_at(sections::undefined_value), cleaned_bar, point_at(35)});
     const auto& header = *detail.stages.begin()->second.header;
     EXPECT_FLOAT_EQ(header.lowest_temperature, 20);
     EXPECT_FLOAT_EQ(header.highest_temperature, 35);
