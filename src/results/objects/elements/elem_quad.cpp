@@ -186,16 +186,17 @@ int QVX_DBO_ElemQuadData::readQuads(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_DB
 void QVX_DBO_ElemQuadData::fill(Pass& pass, std::span<Word> target, const records::QuadRecord& quad, int bytes,
                                 QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes) {
     if (pass.bits & 0x1) at(target, 0x1) = quad.number;
-    if (pass.bits & 0x4) {
-        for (int k = 0; k < nodesPerRow; ++k) {
-            const Word number = quad.nodes[k];
-            // A triangle has no fourth node; a node the node table does not hold leaves the row unfilled.
-            const int nodeRow = number == 0 ? -1 : nodes.getInr(number, nullptr);
-            at(target, 0x4, k) = nodeRow;
-            if (number != 0 && nodeRow < 0) {
-                return;
-            }
-        }
+    // A triangle has no fourth node. A node the node table does not hold leaves the rest of the row unfilled,
+    // whichever bits this pass reads, so that bits read one at a time give the table that one read gives.
+    bool nodesKnown = true;
+    for (int k = 0; k < nodesPerRow; ++k) {
+        const Word number = quad.nodes[k];
+        const int nodeRow = number == 0 || !nodesKnown ? -1 : nodes.getInr(number, nullptr);
+        if (pass.bits & 0x4) at(target, 0x4, k) = nodeRow;
+        nodesKnown = nodesKnown && (number == 0 || nodeRow >= 0);
+    }
+    if (!nodesKnown) {
+        return;
     }
     if (pass.bits & 0x8) at(target, 0x8) = groups.getGrup(quad.number);
     if (pass.bits & 0x20) at(target, 0x20) = quad.material;
@@ -336,11 +337,11 @@ void QVX_DBO_ElemQnodData::header(Pass& pass, std::span<const Word> record, Pair
 }
 
 void QVX_DBO_ElemQnodData::openPair(Pass& pass, int count, Pair& pair, QVX_DBO_ElemNode& nodes) {
-    if (pass.bits & (0x4 | 0x200)) {
-        pair.nodeRow = nodes.getInr(pair.node, nullptr);
-        if (pair.nodeRow < 0) {
-            return;
-        }
+    // A node the node table does not hold skips its pair whichever bits are read: otherwise a read of the
+    // default bits would keep rows that a later read of the node rows leaves pointing at no node.
+    pair.nodeRow = nodes.getInr(pair.node, nullptr);
+    if (pair.nodeRow < 0) {
+        return;
     }
     if (pass.full) {
         pair.first = rowCount;

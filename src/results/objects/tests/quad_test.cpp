@@ -98,6 +98,45 @@ TEST_F(Quads, UnknownNodeLeavesTheRowUnfilled) {
     EXPECT_EQ(quads.getMaterial(1), 0);
 }
 
+TEST_F(Quads, AnUnknownNodeGivesTheSameRowsWhateverTheOrderOfBits) {
+    const auto fixture = [] {
+        QdbFixture plate_with_damage = plate();
+        plate_with_damage.quad(quad_record(1, {1, 99, 3, 4}, 3, 0.2F), 2)
+            .quad(quad_record(2, {2, 5, 6, 3}, 3, 0.3F), 2)
+            .quad_node(99, 2, 1, {1}, node_data(0.5F))
+            .quad_node(2, 2, 1, {1, 2}, node_data(0.25F));
+        return plate_with_damage;
+    };
+    struct Seen {
+        int material, node2, node3, quadNodes, nodeRowOfFirst;
+        float thickness;
+    };
+    const auto seen = [this](const QdbFixture& file, const std::vector<unsigned>& quadBits,
+                             const std::vector<unsigned>& nodeBits) {
+        QVX_DBO_Qdb& qdb = handle(file);
+        for (const unsigned bits : quadBits) {
+            EXPECT_TRUE(qdb.getElemQuad()->initInformation(bits)) << bits;
+        }
+        for (const unsigned bits : nodeBits) {
+            EXPECT_TRUE(qdb.getElemQnod()->initInformation(bits)) << bits;
+        }
+        QVX_DBO_ElemQuad& quads = *qdb.getElemQuad();
+        QVX_DBO_ElemQnod& quadNodes = *qdb.getElemQnod();
+        return Seen{quads.getMaterial(1), quads.getNode(1, 1), quads.getNode(1, 2), quadNodes.getAnz(),
+                    quadNodes.getNode(0, 0), quads.getThickness(1)};
+    };
+    const Seen once = seen(fixture(), {0x4 | 0x20 | 0x100000}, {0x4});
+    const Seen apart = seen(fixture(), {0x20, 0x100000, 0x4}, {0x1, 0x4});
+    for (const Seen& s : {once, apart}) {
+        EXPECT_EQ(s.material, 0);
+        EXPECT_FLOAT_EQ(s.thickness, 0);
+        EXPECT_EQ(s.node2, -1);
+        EXPECT_EQ(s.node3, -1) << "no row is taken for a node after the unknown one";
+        EXPECT_EQ(s.quadNodes, 1) << "only node 2 has quad-node rows";
+        EXPECT_EQ(s.nodeRowOfFirst, 1);
+    }
+}
+
 TEST_F(Quads, QuadNodesOfOnePairInHeaderOrder) {
     QdbFixture fixture = plate();
     fixture.quad(quad_record(10, {1, 2, 3, 4}), 1)
