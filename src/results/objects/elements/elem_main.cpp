@@ -305,7 +305,7 @@ int QVX_DBO_ElemMain::groupWord() { return main().groupWord; }
 int QVX_DBO_ElemMain::groupDivisor() { return main().groupDivisor; }
 int QVX_DBO_ElemMain::nodeCount() { return main().nodeCount; }
 int QVX_DBO_ElemMain::nodeNumberBound() { return main().nodeBound; }
-void QVX_DBO_ElemMain::raiseNodeNumberBound(int number) { main().nodeBound = std::max(main().nodeBound, number); }
+void QVX_DBO_ElemMain::setNodeNumberBound(int number) { main().nodeBound = number; }
 int QVX_DBO_ElemMain::translationMask() { return main().translationMask; }
 int QVX_DBO_ElemMain::rotationMask() { return main().rotationMask; }
 std::array<float, 6> QVX_DBO_ElemMain::box() { return main().box; }

@@ -217,8 +217,8 @@ int QVX_DBO_ElemNodeData::buildIndex() {
     const auto repeated = std::ranges::unique(beyondIndex, {}, &std::pair<int, int>::first);
     beyondIndex.erase(repeated.begin(), repeated.end());
     uniqueCount += static_cast<int>(beyondIndex.size());
-    if (QVX_DBO_ElemMain* main = db ? db->getElemMain() : nullptr; main && maxNumber > 0) {
-        main->raiseNodeNumberBound(maxNumber);
+    if (QVX_DBO_ElemMain* main = db ? db->getElemMain() : nullptr) {
+        main->setNodeNumberBound(maxNumber);
     }
     return 0;
 }

@@ -110,6 +110,17 @@ TEST_F(Nodes, RowsFollowInternalNumbersAndSkipDamagedOnes) {
     EXPECT_EQ(db->getElemMain()->nodeNumberBound(), 2'000'000'000);
 }
 
+TEST_F(Nodes, AFullReadSetsTheNodeNumberBoundToTheLargestNumber) {
+    auto system = system_of(0, 2);
+    system.highest_node = 500;
+    QdbFixture fixture;
+    fixture.system(system).node(node_record(7, 1)).node(node_record(3, 2));
+    QVX_DBO_Qdb& qdb = handle(fixture);
+    EXPECT_EQ(qdb.getElemMain()->nodeNumberBound(), 500);
+    ASSERT_TRUE(qdb.getElemNode()->initInformation(0x1));
+    EXPECT_EQ(qdb.getElemMain()->nodeNumberBound(), 7);
+}
+
 TEST_F(Nodes, SupportHoldsTheFreeDegreesOfFreedom) {
     struct Case {
         int code;

@@ -45,9 +45,10 @@ class QVX_DBO_ElemMain : public QVX_DBO_Elem {
     int groupWord();
     int groupDivisor();
     int nodeCount();
-    /// The largest node number: as the system record gives it, raised by the node reader.
+    /// The largest node number: as the system record gives it until a full node read, then the largest node
+    /// number that read found.
     int nodeNumberBound();
-    void raiseNodeNumberBound(int number);
+    void setNodeNumberBound(int number);
     /// The degrees of freedom of nodes: translations (bits 1, 2, 4) and rotations (8, 16, 32, 64 ...).
     int translationMask();
     int rotationMask();
