@@ -183,8 +183,10 @@ class LcData : public QVX_DBO_CaseData {
     }
 
     int readTable(unsigned bits) override {
-        if (db && db->getElemMain()) {
-            db->getElemMain()->isValid(QVX_DBO_ElemMain::read_bit);
+        if (QVX_DBO_ElemMain* main = db ? db->getElemMain() : nullptr) {
+            if (const int failed = main->isValid(QVX_DBO_ElemMain::read_bit); failed > 0) {
+                return failed;
+            }
         }
         return readWith(bits, [this](Pass& pass) { return readCases(pass); });
     }

@@ -89,7 +89,10 @@ TEST_F(Cases, ValuesOfALoadCase) {
     natural[12] = 4;
     Record buckling = case_record(5);
     buckling[10] = real_word(2.0F);
-    fixture.record(12, 1, natural).record(12, 2, buckling).record(12, 3, case_record(-2));
+    Record soil = case_record(0);
+    soil[10] = real_word(1.0F);
+    q::pack_text("FENRO", 32, std::span<Word>(soil).subspan(22, 8));
+    fixture.record(12, 1, natural).record(12, 2, buckling).record(12, 3, case_record(-2)).record(12, 4, soil);
     db_of(fixture);
     ASSERT_TRUE(loadcases().initInformation(0));
     const auto [frequency, hertz] = value(0, 10, 13);
@@ -113,7 +116,12 @@ TEST_F(Cases, ValuesOfALoadCase) {
     EXPECT_EQ(exists, 2);
     EXPECT_EQ(one[0], 1);
     EXPECT_EQ(value(0, 0, 1013).second[0], 0);
-    EXPECT_EQ(value(3, 0, 2).first, 256);
+    EXPECT_EQ(value(4, 0, 2).first, 256);
+    // Values of the soil program's cases, and those of every other program, apart.
+    EXPECT_EQ(value(3, 10, 29).first, 2);
+    EXPECT_EQ(value(3, 10, 25).first, 256);
+    EXPECT_EQ(value(1, 10, 25).first, 2);
+    EXPECT_EQ(value(1, 10, 31).first, 256);
 }
 
 TEST_F(Cases, DesignCasesAreCollectedOverTheirKinds) {
