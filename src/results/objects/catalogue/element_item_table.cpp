@@ -16,7 +16,10 @@ constexpr int nodes_bit = 0x4;
 constexpr int group_bit = 0x8;
 constexpr int length_bit = 0x10;
 constexpr int material_bit = 0x20;
-constexpr int own_bit_1 = 0x100000;    ///< a node's coordinates, a quad's thickness
+constexpr int title_bit = 0x4000;
+constexpr int own_bit_1 = 0x100000;  ///< a node's coordinates, a quad's thickness, the secondary axis of a table
+constexpr int own_bit_2 = 0x200000;  ///< an axis's secondary number, a table's lines or stations
+constexpr int own_bit_3 = 0x400000;  ///< the beams along an axis
 constexpr int beam_reference_bit = 0x2000000;
 
 constexpr int node_number = 1000;  ///< the value type of a node number read through the node's row
@@ -24,11 +27,16 @@ constexpr int freedom = 1;
 constexpr int coordinate_x = 2;
 constexpr int coordinate_y = 3;
 constexpr int coordinate_z = 4;
+constexpr int title_text = 999;
+constexpr int axis_letter = 1;      ///< the letter of a secondary axis
+constexpr int axis_identifier = 2;  ///< "A1.B"
+constexpr int placement_flags = 3;  ///< the letters of a placement's flags
 
 constexpr int node_kind = -10000013;
 constexpr int quad_node_kind = -10000033;
 constexpr int group_kind = -10000071;
 constexpr int material_kind = -10000065;
+constexpr int beam_kind = -10000015;
 
 constexpr int general = 10;
 constexpr int internal = 11;
@@ -65,6 +73,38 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"beam._eGrup", "beam.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
     {"beam._eDl", "beam.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
     {"beam._eNref", "beam.nref", beam_reference_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    // Axes and the tables along them: structural lines, beam stations, placements.
+    {"axis._e_inr", "axis.nr", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"axis._eId", "axis.nr", own_bit_2, 0, axis_identifier, 0, general, 0, "", "Id", "", "Axis", -22, 0, 0, 143, 8},
+    {"axis._eNr", "axis.nr", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Axis number", 0, 0, 0, 143, 1},
+    {"axis._eIds", "axis.nr", own_bit_2, 0, 0, 0, general, 0, "", "Ids", "", "Secondary axis number", 0, 0, 0, 143, 1},
+    {"axis._eSec", "axis.nr", own_bit_2, 0, axis_letter, 0, general, 0, "", "Sec", "", "Secondary axis", -22, 0, 0, 143, 1},
+    {"axis._eText", "axis.nr", title_bit, 0, title_text, 0, general, 0, "", "Text", "", "Axis title", -22, 0, 0, 143, 32},
+    {"axis__s._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"axis__s._eId", "", number_bit, 0, axis_identifier, 0, general, 0, "", "Id", "", "Axis", -22, 0, 0, 143, 8},
+    {"axis__s._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Axis number", 0, 0, 0, 143, 1},
+    {"axis__s._eIds", "", own_bit_1, 0, 0, 0, general, 0, "", "Ids", "", "Secondary axis number", 0, 0, 0, 143, 1},
+    {"axis__s._eSec", "", own_bit_1, 0, axis_letter, 0, general, 0, "", "Sec", "", "Secondary axis", -22, 0, 0, 143, 1},
+    {"axis__s._eSln", "", own_bit_2, 0, 0, 0, general, 0, "", "SLN", "", "Structural line", 0, 0, 0, 143, 1},
+    {"axis__s._eSmin", "", own_bit_2, 1, 0, 0, general, 0, "", "Smin", "", "Station at the line's start", 1001, 0, 0, 159, 1},
+    {"axis__s._eSmax", "", own_bit_2, 2, 0, 0, general, 0, "", "Smax", "", "Station at the line's end", 1001, 0, 0, 159, 1},
+    {"axis__bx._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"axis__bx._eId", "", number_bit, 0, axis_identifier, 0, general, 0, "", "Id", "", "Axis", -22, 0, 0, 143, 8},
+    {"axis__bx._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Axis number", 0, 0, 0, 143, 1},
+    {"axis__bx._eIds", "", own_bit_1, 0, 0, 0, general, 0, "", "Ids", "", "Secondary axis number", 0, 0, 0, 143, 1},
+    {"axis__bx._eSec", "", own_bit_1, 0, axis_letter, 0, general, 0, "", "Sec", "", "Secondary axis", -22, 0, 0, 143, 1},
+    {"axis__bx._eS", "", own_bit_2, 0, 0, 0, general, 0, "", "S", "", "Station", 1001, 0, 0, 159, 1},
+    {"axis__bx._eBeam", "", own_bit_3, 0, 0, beam_kind, general, 0, "", "Beam", "", "Beam number", 0, 0, 0, 143, 1},
+    {"axis__bx._eX", "", own_bit_3, 1, 0, 0, general, 0, "", "x", "", "Position in the beam", 1001, 0, 0, 159, 1},
+    {"axis__p._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"axis__p._eId", "", number_bit, 0, axis_identifier, 0, general, 0, "", "Id", "", "Axis", -22, 0, 0, 143, 8},
+    {"axis__p._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Axis number", 0, 0, 0, 143, 1},
+    {"axis__p._eIds", "", own_bit_1, 0, 0, 0, general, 0, "", "Ids", "", "Secondary axis number", 0, 0, 0, 143, 1},
+    {"axis__p._eSec", "", own_bit_1, 0, axis_letter, 0, general, 0, "", "Sec", "", "Secondary axis", -22, 0, 0, 143, 1},
+    {"axis__p._eIdp", "", own_bit_1, 2, 0, 0, general, 0, "", "Idp", "", "Placement number", 0, 0, 0, 143, 1},
+    {"axis__p._eS", "", own_bit_1, 1, 0, 0, general, 0, "", "S", "", "Station", 1001, 0, 0, 159, 1},
+    {"axis__p._eType", "", own_bit_1, 3, 0, 0, general, 0, "", "Type", "", "Placement flags", 0, 0, 0, 143, 1},
+    {"axis__p._eTypeLit", "", own_bit_1, 3, placement_flags, 0, general, 0, "", "Type", "", "Placement flags as letters", -22, 0, 0, 143, 16},
 });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 #include <list>
 
+#include "catalogued_items.h"
 #include "dbo_test_support.h"
 #include "elements/elem_data.h"
 #include "mesh_test_support.h"
@@ -175,6 +176,31 @@ TEST_F(Axes, PlacementsAnswerTheirNumbersAndFlags) {
     const int r = placements.getInr(a1, 0, 2.5F);
     EXPECT_EQ(placements.getVal(r, 1024, QVX_DBO_ElemAxisTable::flags_type, text, 1), 2);
     EXPECT_EQ(text[0].i, text_word("SJH"));
+}
+
+TEST_F(Axes, TheCataloguedElementItemsReadTheAxisTables) {
+    open_model();
+    QVX_DBO_Qdb::scanRecordKinds(*db->getUpPt(), db->getIndex(), {});
+    QVX_DBO_ItemList list(db.get());
+    const auto word = [&](const char* name, int row) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    EXPECT_EQ(word("axis._eId", 1).i, text_word("A1.B"));
+    EXPECT_EQ(word("axis._eSec", 2).i, text_word("   C"));
+    EXPECT_EQ(word("axis._eIds", 2).i, 3);
+    const int line = db->getElemAxisSln()->getInr(a1, 0, nullptr);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(word("axis__s._eSln", line).i, 3);
+    EXPECT_FLOAT_EQ(word("axis__s._eSmin", line).f, 10);
+    const int station = 1;
+    EXPECT_EQ(word("axis__bx._eBeam", station).i, 1);
+    EXPECT_FLOAT_EQ(word("axis__bx._eX", station).f, 2);
+    ASSERT_TRUE(db->getElemAxisPlacement()->initInformation(0));
+    const int placement = db->getElemAxisPlacement()->getInr(a1, 0, 2.5F);
+    EXPECT_EQ(word("axis__p._eIdp", placement).i, 11);
+    EXPECT_FLOAT_EQ(word("axis__p._eS", placement).f, 2.5F);
+    EXPECT_EQ(word("axis__p._eTypeLit", placement).i, text_word("SJH"));
 }
 
 TEST_F(Axes, RewrittenLinesShowOnTheAxesAfterUpdate) {

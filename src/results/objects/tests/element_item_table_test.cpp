@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogued_items.h"
 #include "dbo_test_support.h"
 
 namespace qvx::dbo::test {
@@ -175,22 +176,9 @@ TEST_F(ElementItemsByName, NodeCoordinatesAndBeamNodesReadThroughTheShippedCatal
     QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
     QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
     QVX_DBO_ItemList list(&db);
-    // The value of a reference of the catalogued element item `name` at row `row` of its reader.
     const auto value = [&](const char* name, int row) {
-        dboReadVal cell{};
-        QVX_DBO_Item* catalogued = QVX_DBO_ItemList::getStaticPtList()->getItem(name);
-        std::unique_ptr<QVX_DBO_Item> reference(catalogued ? catalogued->newRef() : nullptr);
-        auto* item = dynamic_cast<QVX_DBO_ItemElem*>(reference.get());
-        if (!item) {
-            ADD_FAILURE() << name << " is no element item";
-            return cell;
-        }
-        item->setPtList(&list);
-        item->setNewInputLevel(143);
-        EXPECT_TRUE(item->generalScan(0)) << name;
-        item->setCurResultPos(0);
-        EXPECT_EQ(item->read(row, &cell, 1), 0) << name << " at row " << row;
-        return cell;
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
+        return cells.empty() ? dboReadVal{} : cells.front();
     };
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);

@@ -1,0 +1,39 @@
+#pragma once
+
+// Reading single values through element items of the shipped catalogue, as a list over a database would.
+
+#include <gtest/gtest.h>
+#include <qvx/dbo/item_elem.h>
+#include <qvx/dbo/item_list.h>
+
+#include <memory>
+#include <vector>
+
+namespace qvx::dbo::test {
+
+/// The words that a reference of the catalogued element item `name`, bound to `list`, reads at row `row` of
+/// its element reader; empty when the item is missing or reads nothing.
+inline std::vector<dboReadVal> catalogued_element_value(QVX_DBO_ItemList& list, const char* name, int row) {
+    QVX_DBO_Item* catalogued = QVX_DBO_ItemList::getStaticPtList()->getItem(name);
+    std::unique_ptr<QVX_DBO_Item> reference(catalogued ? catalogued->newRef() : nullptr);
+    auto* item = dynamic_cast<QVX_DBO_ItemElem*>(reference.get());
+    if (!item) {
+        ADD_FAILURE() << name << " is no element item of the catalogue";
+        return {};
+    }
+    item->setPtList(&list);
+    item->setNewInputLevel(143);
+    if (!item->generalScan(0)) {
+        ADD_FAILURE() << name << " finds no element reader";
+        return {};
+    }
+    item->setCurResultPos(0);
+    std::vector<dboReadVal> cells(static_cast<std::size_t>(std::max(item->getLenVal(), 1)));
+    if (item->read(row, cells.data(), 1) != 0) {
+        ADD_FAILURE() << name << " reads nothing at row " << row;
+        return {};
+    }
+    return cells;
+}
+
+}  // namespace qvx::dbo::test
