@@ -88,13 +88,9 @@ QdbFixture full_line_model() {
 class LineReading : public MeshTest {};
 
 TEST_F(LineReading, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
-    struct Family {
-        int kwlId;
-        std::vector<int> bits;
-    };
     // The beams' second station position is left out: its running sum restarts only at beams whose 0x10
     // column is read in the same pass, so that column depends on what is read with it.
-    const Family families[] = {
+    const std::pair<int, std::vector<int>> families[] = {
         {-10000015, {0x4, 0x10, 0x80, 0x8000, 0x100000, 0x400000, 0x1000000, 0x2000000}},
         {-10000041, {0x4, 0x40, 0x8000, 0x100000, 0x200000}},
         {-10000022, {0x8, 0x10, 0x80, 0x8000, 0x200000}},
@@ -102,22 +98,8 @@ TEST_F(LineReading, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
         {-10000016, {0x4, 0x10, 0x40, 0x80, 0x8000}},
     };
     const QdbFixture fixture = full_line_model();
-    for (const Family& family : families) {
-        SCOPED_TRACE(family.kwlId);
-        QVX_DBO_Qdb& stepwise = handle(fixture);
-        QVX_DBO_Elem& one = *stepwise.getElem(family.kwlId);
-        int every = 0;
-        for (const int bit : family.bits) {
-            EXPECT_TRUE(one.initInformation(bit)) << bit;
-            every |= bit;
-        }
-        const auto stepped = values_of(one, family.bits);
-        EXPECT_GT(stepped.size(), family.bits.size());
-        auto whole = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
-        QVX_DBO_Elem& all = *whole->getElem(family.kwlId);
-        ASSERT_TRUE(all.initInformation(every));
-        EXPECT_EQ(stepped, values_of(all, family.bits));
-        EXPECT_EQ(one.getIsRead(), all.getIsRead());
+    for (const auto& [kwlId, bits] : families) {
+        expectBitsOneAtATimeGiveAllAtOnce(fixture, kwlId, bits);
     }
 }
 

@@ -107,11 +107,7 @@ TEST_F(MeshReading, RewrittenNodesShowAfterUpdate) {
 }
 
 TEST_F(MeshReading, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
-    struct Family {
-        int kwlId;
-        std::vector<int> bits;
-    };
-    const Family families[] = {
+    const std::pair<int, std::vector<int>> families[] = {
         {-10000013, {0x4, 0x80, 0x8000, 0x200000, 0x400000, 0x800000}},
         {-10000071, {0x20, 0x4000, 0x8000, 0x100000, 0x200000, 0x800000}},
         {-10000065, {0x4000, 0x8000, 0x10000, 0x100000, 0x200000, 0x400000, 0x800000}},
@@ -119,25 +115,16 @@ TEST_F(MeshReading, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
         {-10000024, {0x4, 0x20, 0x8000, 0x100000}},
         {-10000018, {0x4, 0x10, 0x80, 0x8000}},
         {-10000033, {0x4, 0x80, 0x200, 0x8000, 0x100000}},
+        {-10000034, {0x4, 0x8, 0x200, 0x8000}},
+        {-10000019, {0x10, 0x80, 0x8000, 0x100000}},
     };
-    const QdbFixture fixture = model();
-    for (const Family& family : families) {
-        SCOPED_TRACE(family.kwlId);
-        QVX_DBO_Qdb& stepwise = handle(fixture);
-        QVX_DBO_Elem& one = *stepwise.getElem(family.kwlId);
-        for (const int bit : family.bits) {
-            one.initInformation(bit);
-        }
-        const auto stepped = values_of(one, family.bits);
-        auto whole = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
-        QVX_DBO_Elem& all = *whole->getElem(family.kwlId);
-        int every = 0;
-        for (const int bit : family.bits) {
-            every |= bit;
-        }
-        all.initInformation(every);
-        EXPECT_EQ(stepped, values_of(all, family.bits));
-        EXPECT_EQ(one.getIsRead(), all.getIsRead());
+    QdbFixture fixture = model();
+    records::QuadNodeDataRecord nodeData{};
+    nodeData.thickness = 0.2F;
+    nodeData.axes[0] = nodeData.axes[4] = nodeData.axes[8] = 1;
+    fixture.quad_node(2, 1, 1, {1, 2}, nodeData).quad_node(5, 1, 1, {1, 2}, nodeData);
+    for (const auto& [kwlId, bits] : families) {
+        expectBitsOneAtATimeGiveAllAtOnce(fixture, kwlId, bits);
     }
 }
 

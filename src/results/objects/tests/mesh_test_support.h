@@ -53,6 +53,33 @@ class MeshTest : public DboTest {
         db = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
         return *db;
     }
+
+    /// Reads `bits` of the family `kwlId` one at a time on one handle and all at once on another, and
+    /// expects equal columns and equal bits read.
+    void expectBitsOneAtATimeGiveAllAtOnce(const QdbFixture& fixture, int kwlId, const std::vector<int>& bits) {
+        SCOPED_TRACE(kwlId);
+        const int stepwiseFile = open(fixture);
+        const int wholeFile = open(fixture);
+        {
+            QVX_DBO_Qdb stepwise(QString(), stepwiseFile);
+            QVX_DBO_Qdb whole(QString(), wholeFile);
+            QVX_DBO_Elem& one = *stepwise.getElem(kwlId);
+            QVX_DBO_Elem& all = *whole.getElem(kwlId);
+            int every = 0;
+            for (const int bit : bits) {
+                EXPECT_TRUE(one.initInformation(bit)) << bit;
+                every |= bit;
+            }
+            const auto stepped = values_of(one, bits);
+            EXPECT_GT(stepped.size(), bits.size()) << "rows with values to compare";
+            ASSERT_TRUE(all.initInformation(every));
+            EXPECT_EQ(stepped, values_of(all, bits));
+            EXPECT_EQ(one.getIsRead(), all.getIsRead());
+        }
+        q::databases().close(stepwiseFile);
+        q::databases().close(wholeFile);
+    }
+
     std::unique_ptr<QVX_DBO_Qdb> db;
 };
 
