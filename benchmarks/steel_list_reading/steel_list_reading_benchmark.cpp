@@ -1,6 +1,8 @@
 // Reading a steel list of 5,000 positions into a document, beside a bare pass that reads the same lines and
 // cuts them into tokens; and a list of 10,000 positions against it, for growth with the size: a repeated
-// position line finds the earlier one in one look-up, not by a walk over the positions read.
+// position line finds the earlier one in one look-up, not by a walk over the positions read. Reading and
+// printing the two lists in every table form grows with the size too: the tables sort with a Shell sort and
+// find each grade's positions in one pass.
 
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/bench/side_by_side.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/printer.h"
 #include "qvx/q/run_data.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/line_reader.h"
@@ -74,6 +78,19 @@ void readList(const std::string& path) {
     if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty()) std::abort();
 }
 
+/// The list read and printed in all three forms of the bar schedule and of the mesh list.
+void readAndPrintList(const std::string& path) {
+    CKoltDoc document;
+    document.LoadCatalogueTables();
+    if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty()) std::abort();
+    document.SumWeightsBySteelGrade();
+    document.m_Options.m_DruckformStab = 0;
+    document.m_Options.m_DruckformMatte = 0;
+    document.SortSpacersByMark();
+    document.BuildMountPartKeys();
+    document.PrintSteelList();
+}
+
 /// The same lines read and cut into tokens, with nothing stored.
 void bareLines(const std::string& path) {
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(QString::fromStdString(path));
@@ -107,7 +124,14 @@ int main(int argc, char** argv) {
         [&] { bareLines(list); }, 7);
     const auto growth = qvx::bench::compare(
         "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, 7);
-    const bool held = qvx::bench::report(reading, {4.0}) & qvx::bench::report(growth, {2.3});
+    // The printed lines go nowhere, on pages without end.
+    qvx::q::set_line_sink([](std::string_view) {});
+    qvx_q_set_param(200, 9999);
+    const auto printing = qvx::bench::compare(
+        "reading and printing 10,000 vs 5,000 positions", [&] { readAndPrintList(large); },
+        [&] { readAndPrintList(list); }, 7);
+    const bool held = qvx::bench::report(reading, {4.0}) & qvx::bench::report(growth, {2.3}) &
+                      qvx::bench::report(printing, {2.3});
     std::filesystem::remove(list);
     std::filesystem::remove(large);
     std::filesystem::remove(globals->moduleIni.toStdString());

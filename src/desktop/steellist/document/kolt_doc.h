@@ -208,6 +208,9 @@ class CKoltDoc : public CDocument {
     /// Prints a text file of the data folder line by line, as text or into the picture.
     void PrintTextFile(bool graphic, const QString& name);
     void PrintTextLine(bool graphic, const QString& line);
+    /// The gross steel of the meshes that the cutting uses, as text lines or as a picture; the grade's gross
+    /// mesh weight is its total.
+    void DrawListTable(bool graphic, int gradeIndex);
 
     // The bar schedule tables of one steel grade.
 
@@ -394,6 +397,7 @@ class CKoltDoc : public CDocument {
     std::vector<STUETZ_TYP> m_SupportTypes;
     std::vector<MATTEN_TYP_SORT> m_SortedMeshTypes;
     QString m_PlanIndexText;  ///< printed behind the plan number
+    int m_SketchX = 0;        ///< x of the mesh cutting sketch being drawn
     int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
 
   private:

@@ -109,3 +109,40 @@ TEST_F(PrintedListTest, SpacersSortByTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeshTables, TheGrossTableWeighsTheCutMeshes) {
+    ASSERT_TRUE(readList(twoMeshes));
+    document.SortMeshTypes();
+    MATTEN_TYP& stock = document.m_MeshTypes.at(0);
+    stock.m_AnzahlMatten = 3;
+    stock.m_Laenge = 6.0f;
+    stock.m_Breite = 2.3f;
+    document.m_PlanMultiplier = 2;
+    document.DrawListTable(false, 0);
+    const QString shown = lines.join('\n');
+    ASSERT_EQ(linesWith("Q188A").size(), 1) << shown.toStdString();
+    // 3 meshes of 6.00 x 2.30 m at 3.02 kg/m2.
+    EXPECT_TRUE(linesWith("Q188A").front().contains("125.028")) << shown.toStdString();
+    EXPECT_TRUE(linesWith("Q257A").isEmpty());
+    EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].grossWeight, 125.028);
+    ASSERT_EQ(linesWith("Number").size(), 1) << shown.toStdString();
+    EXPECT_TRUE(linesWith("Number").front().endsWith("250.056"));
+    EXPECT_EQ(document.m_Drawing.printSwitch, 1);
+}
+
+TEST_F(MeshTables, TheGrossTableAsAPictureIsFramed) {
+    ASSERT_TRUE(readList(twoMeshes));
+    document.SortMeshTypes();
+    document.m_MeshTypes.at(0).m_AnzahlMatten = 3;
+    document.m_MeshTypes.at(0).m_Breite = 2.3f;
+    document.m_RecordingSwitch = 1;
+    document.m_ReportOutput = 0;  // recorded, not sent
+    document.DrawListTable(true, 0);
+    EXPECT_TRUE(document.m_Drawing.entries.empty());  // the picture is done with its entries
+    EXPECT_GT(document.m_SteelGrades[0].grossWeight, 0);
+    EXPECT_LT(koltPage().g_CurrentY, 0);
+}
+
+}  // namespace

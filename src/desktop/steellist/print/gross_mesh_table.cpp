@@ -1,0 +1,184 @@
+// The table of the gross steel of meshes: one row per mesh type the cutting uses, printed as text lines
+// under the mesh list or drawn as a picture beside the cutting sketch.
+
+#include "document/kolt_doc.h"
+#include "print/dxf_state.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "print/text_cells.h"
+#include "qvx/report/c_api.h"
+#include "reader/numbers.h"
+
+namespace {
+
+/// Texts of the "Mattenschneideskizze/MeshCutList" section.
+constexpr int grossTitle = 1, grossTotal = 7;
+constexpr int numberText = 19;
+
+/// The cells of one line of the table, and where the picture puts them.
+struct TableLine {
+    std::array<QString, 5> cells;
+};
+
+}  // namespace
+
+void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
+    PageGeometry& page = koltPage();
+    const DxfState& dxf = koltDxf();
+    const bool dxfMode = dxf.g_DxfMode == 1;
+    if (!dxfMode)
+        page.g_CurrentY = 0;
+    const int half = page.g_LineHeight / 2;
+    const int offset = -page.g_LineHeight / 6;
+    const auto col = [&](int index) -> const ColumnRecord& { return column(ColumnTable::meshCut, index); };
+    const int nameWidth = meshNameWidth();
+
+    SetTextSize(1);
+    SetTextAlignment(1, 1);
+    m_TextBuffer = listText(m_aMeshCutTexts, grossTitle);
+    if (graphic) {
+        DrawText(m_SketchX, page.g_CurrentY);
+        page.g_CurrentY -= half + page.g_LineHeight;
+    } else {
+        kolt::prtUeberText(0, m_TextBuffer, 0, kolt::titleAttribute);
+        kolt::endHeading();
+    }
+    SetTextSize(2);
+    m_Drawing.printSwitch = 0;
+    SetLineWidth(false);
+
+    const int c1 = col(0).width + 1;
+    const int c2 = c1 + col(1).width + 2 + (nameWidth - col(1).width + 1);
+    const int c3 = c2 + col(2).width;
+    const int c4 = c3 + col(3).width;
+    const int n = c4 + col(4).width + 1 + 1;
+    page.g_TableWidth = dxfMode ? int(n * dxf.textHeight1 * 0.8)
+                                : (page.g_CharsPerLine > 0 ? n * page.g_UsableWidth / page.g_CharsPerLine : 0);
+    const int cw = n > 0 ? page.g_TableWidth / n : 0;
+    const std::array<int, 6> x{0, c1 * half + cw / 2, c2 * half + cw / 2, c3 * half + cw / 2, c4 * half + cw / 2,
+                               page.g_TableWidth};
+    const int top = page.g_CurrentY - offset;
+
+    const auto textLine = [&](const TableLine& line) {
+        return line.cells[0] + QStringLiteral("  ") + line.cells[1].leftJustified(nameWidth + 1) + line.cells[2] +
+               line.cells[3] + line.cells[4] + QLatin1Char(' ');
+    };
+    const auto drawLine = [&](const TableLine& line) {
+        const std::array<std::pair<int, int>, 5> places{std::pair{x[1] - cw, 3}, {x[1] + cw, 1}, {x[3] - cw, 3},
+                                                         {x[4] - cw, 3}, {x[5] - cw, 3}};
+        for (std::size_t c = 0; c < line.cells.size(); ++c) {
+            SetTextAlignment(places[c].second, 1);
+            m_TextBuffer = line.cells[c].trimmed();
+            DrawText(places[c].first, page.g_CurrentY);
+        }
+        page.g_CurrentY -= half + page.g_LineHeight;
+    };
+    const auto captions = [&](QString ColumnRecord::*text) {
+        TableLine line;
+        for (int c = 0; c < 5; ++c) line.cells[std::size_t(c)] = col(c).*text;
+        return line;
+    };
+    if (graphic) {
+        DrawHorizontalLine(top);
+        drawLine(captions(&ColumnRecord::firstLine));
+        if (m_Columns[int(ColumnTable::meshCut)].twoLines)
+            drawLine(captions(&ColumnRecord::secondLine));
+        DrawHorizontalLine(page.g_CurrentY - offset);
+    } else {
+        kolt::prtUeberText(0, textLine(captions(&ColumnRecord::firstLine)));
+        kolt::endHeading();
+        if (m_Columns[int(ColumnTable::meshCut)].twoLines) {
+            kolt::prtUeberText(0, textLine(captions(&ColumnRecord::secondLine)));
+            kolt::endHeading();
+        }
+    }
+
+    const double factor = m_Options.m_Einheitenfaktor;
+    const int millimetres = m_Options.m_Millimeter;
+    m_Options.m_Millimeter = 0;
+    double sum = 0;
+    for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) {
+        const MATTEN_TYP& type = m_MeshTypes.at(std::size_t(sorted.m_Index));
+        if (type.m_AnzahlMatten == 0)
+            continue;
+        if (graphic && page.g_CurrentY - 2 * page.g_LineHeight < page.g_PageBottom) {
+            for (const int border : x) {
+                PlotTo(0, border, top);
+                PlotTo(1, border, page.g_CurrentY - offset);
+            }
+            OutputPicture();
+            ResetDrawingOrigin();
+        }
+        SetTextSize(2);
+        TableLine line;
+        line.cells[0] = kolt::formattedNumber(type.m_AnzahlMatten, col(0).format);
+        line.cells[1] = type.m_Name;
+        line.cells[2] = FormatLength(col(2).width, type.m_Laenge * factor);
+        line.cells[3] = FormatLength(col(3).width, type.m_Breite * factor);
+        line.cells[4] = kolt::formattedNumber(type.m_AnzahlMatten * double(type.m_Laenge) * type.m_Breite *
+                                                  type.m_Gewicht,
+                                              col(4).format);
+        sum += kolt::leadingDouble(line.cells[4]);
+        if (graphic) {
+            drawLine(line);
+            DrawHorizontalLine(page.g_CurrentY - offset);
+        } else {
+            kolt::prtText(0, textLine(line));
+            kolt::endLine();
+        }
+    }
+    m_Options.m_Millimeter = millimetres;
+    const int rowsEnd = page.g_CurrentY - offset;
+
+    if (sum > 0) {
+        if (gradeIndex >= 0 && gradeIndex < int(m_SteelGrades.size()))
+            m_SteelGrades[std::size_t(gradeIndex)].grossWeight = sum;
+        const QString& total = listText(m_aMeshCutTexts, grossTotal);
+        const QString& number = listText(m_aSteelListTexts, numberText);
+        if (graphic) {
+            SetTextAlignment(1, 1);
+            m_TextBuffer = total;
+            DrawText(0, page.g_CurrentY);
+            SetTextAlignment(3, 1);
+            m_TextBuffer = FormatNumber(13, sum).trimmed();
+            DrawText(x[5] - cw, page.g_CurrentY);
+            page.g_CurrentY -= half + page.g_LineHeight;
+            if (m_PlanMultiplier > 1) {
+                SetTextAlignment(1, 1);
+                m_TextBuffer = number + kolt::printedText(m_PlanMultiplier, "%4i");
+                DrawText(0, page.g_CurrentY);
+                SetTextAlignment(3, 1);
+                m_TextBuffer = FormatNumber(13, sum * m_PlanMultiplier).trimmed();
+                DrawText(x[5] - cw, page.g_CurrentY);
+                page.g_CurrentY -= half + page.g_LineHeight;
+            }
+        } else {
+            kolt::printRun(QLatin1Char('-'), n - 2);
+            kolt::endLine();
+            kolt::prtText(0, total);
+            kolt::printBlanks(n - int(total.size()) - 15);
+            PrintNumber(13, sum);
+            kolt::endLine();
+            kolt::printRun(QLatin1Char('-'), n - 2);
+            kolt::endLine();
+            if (m_PlanMultiplier > 1) {
+                kolt::prtText(0, number + kolt::printedText(m_PlanMultiplier, "%4i"));
+                kolt::printBlanks(n - int(number.size()) - 19);
+                PrintNumber(13, sum * m_PlanMultiplier);
+                kolt::endLine();
+                kolt::printRun(QLatin1Char('-'), n - 2);
+                kolt::endLine();
+            }
+        }
+    }
+    if (graphic) {
+        const int bottom = page.g_CurrentY - offset;
+        DrawHorizontalLine(bottom);
+        for (std::size_t b = 0; b < x.size(); ++b) {
+            PlotTo(0, x[b], top);
+            PlotTo(1, x[b], b == 0 || b == x.size() - 1 ? bottom : rowsEnd);
+        }
+        OutputPicture();
+    }
+    m_Drawing.printSwitch = 1;
+}
