@@ -82,12 +82,18 @@ QVX_DBO_Filter* QVX_DBO_FilterText::copy() const {
 
 int QVX_DBO_FilterText::check(int index, const void* values, int count) const {
     const dboReadVal* cells = record_value(values, count);
-    return cells ? answer(match_entry(index, text_of(cells, slot_count()))) : pass;
+    return cells ? answer(match_entry(index, text_of(cells, words_in_record(count)))) : pass;
 }
 
 int QVX_DBO_FilterText::check(const void* values, int count) const {
     const dboReadVal* cells = record_value(values, count);
-    return cells ? answer(match(text_of(cells, slot_count()))) : pass;
+    return cells ? answer(match(text_of(cells, words_in_record(count)))) : pass;
+}
+
+int QVX_DBO_FilterText::words_in_record(int count) const {
+    constexpr int words_per_slot = sizeof(dboReadVal) / sizeof(std::int32_t);
+    const long long available = (static_cast<long long>(count) - first_slot()) * words_per_slot;
+    return static_cast<int>(std::clamp<long long>(slot_count(), 1, available));
 }
 
 int QVX_DBO_FilterText::postCheck(int index, int line) const {

@@ -46,8 +46,9 @@ int qvx_dbo_getAxisPlacementVector(int db, int axis, int selector, std::vector<t
             out.push_back(placement);
         }
     }
+    // 2 ends a complete read; 3 (the key holds none) and failures are answered.
     const int code = reader.last_code();
-    return code == 3 || code > 3 ? code : 0;
+    return code >= 3 ? code : 0;
 }
 
 int qvx_dbo_insertAxisPlacementVector(int db, int axis, std::vector<tagQDB_AXIS_PLC>& in, int recordSize) {

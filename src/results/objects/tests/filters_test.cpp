@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cell_table.h"
+#include "dbo_test_support.h"
 #include "qvx/dbo/filter.h"
 #include "qvx/dbo/range_filters.h"
 #include "qvx/dbo/text_filters.h"
@@ -243,6 +244,22 @@ TEST(TextFilter, MatchesThePrintedText) {
     table.add_line({dboReadVal::of_real(12.5f)});
     EXPECT_EQ(filter.setResult(&table), 1);
     EXPECT_EQ(filter.postCheck(0), 0);  // printed with leading blanks, matched without them
+}
+
+TEST(TextFilter, ReadsNoWordBeyondTheRecord) {
+    qvx::q::testkit::FreshProcess process;
+    // The record handed over is the first two slots; the third lies behind it and must not be read.
+    std::vector<dboReadVal> cells(3);
+    cells[1].words[0] = qvx::dbo::test::text_word("ABCD");
+    cells[2].words[0] = qvx::dbo::test::text_word("EFGH");
+    QVX_DBO_FilterText words(item("beam.name"), -20, 1, -2);
+    words.set("ABCD");
+    for (const int length : {2, 6}) {
+        SCOPED_TRACE(length);
+        words.setPosLen(1, length);
+        EXPECT_EQ(words.check(cells.data(), 2), 0);
+        EXPECT_EQ(words.check(0, cells.data(), 2), 0);
+    }
 }
 
 TEST(TupleFilter, PassesWhenOneRowHoldsForEveryMember) {

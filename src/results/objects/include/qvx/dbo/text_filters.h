@@ -52,8 +52,11 @@ class QVX_DBO_FilterText : public QVX_DBO_Filter {
 
   private:
     void derive_format();
-    /// The printed text of `count` cells, trimmed.
+    /// The printed text of the value's first `count` words, trimmed.
     QString text_of(const void* cells, int count) const;
+    /// How many words of the item's value a record of `count` slots holds: a value that would run past the
+    /// record's end is cut there.
+    int words_in_record(int count) const;
     QString line_text(int line) const;
     int match(const QString& text) const;
     int match_entry(int index, const QString& text) const;
