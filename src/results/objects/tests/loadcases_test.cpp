@@ -207,5 +207,26 @@ TEST_F(LoadcaseTest, ActionNamesComeFromTheDesignCode) {
     EXPECT_EQ(q::databases().current(), 0);  // the context goes back to the database before
 }
 
+TEST_F(LoadcaseTest, CombinationFactorsAsManyAsTheCountHolds) {
+    LoadcaseRecord traffic = control(1, 3, "traffic", true);
+    traffic.gam2 = 1.35f;
+    traffic.psi0 = 0.7f;
+    traffic.psi2 = 0.3f;
+    QdbFixture fixture;
+    fixture.loadcase(4, traffic);
+    const int db = open(fixture);
+    structLcFacs all;
+    std::fill(std::begin(all.factors), std::end(all.factors), 9.0f);
+    qvx_dbo_LCType(db, 4, &all, nullptr);
+    EXPECT_EQ(all.factors[1], 1.35f);
+    EXPECT_EQ(all.factors[2], 0.7f);
+    EXPECT_EQ(all.factors[4], 0.3f);
+    structLcFacs two;
+    two.count = 12;
+    std::fill(std::begin(two.factors), std::end(two.factors), 9.0f);
+    qvx_dbo_LCType(db, 4, &two, nullptr);
+    EXPECT_THAT(two.factors, ElementsAre(all.factors[0], 1.35f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
