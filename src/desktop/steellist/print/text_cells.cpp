@@ -11,11 +11,11 @@ QString formattedText(const QString& text, const QString& format) {
     const int conversion = percent < 0 ? -1 : int(format.indexOf(QLatin1Char('s'), percent));
     if (conversion < 0)
         return format;
-    QString spec = format.mid(percent + 1, conversion - percent - 1);
-    const bool left = spec.startsWith(QLatin1Char('-'));
+    QString widthText = format.mid(percent + 1, conversion - percent - 1);
+    const bool left = widthText.startsWith(QLatin1Char('-'));
     if (left)
-        spec.remove(0, 1);
-    const int width = spec.section(QLatin1Char('.'), 0, 0).toInt();
+        widthText.remove(0, 1);
+    const int width = widthText.section(QLatin1Char('.'), 0, 0).toInt();
     const QString cell = left ? text.leftJustified(width) : text.rightJustified(width);
     return format.left(percent) + cell + format.mid(conversion + 1);
 }
