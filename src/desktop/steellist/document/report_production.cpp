@@ -104,6 +104,8 @@ int CKoltDoc::CreateReport() {
     page.textFactor4 = positionFactor(m_Layouts[int(LayoutTable::meshList)]);
     page.g_TextHeight4 = static_cast<int>(page.g_CharHeight * page.textFactor4);
     setReportTitle(m_aLanguageTexts.size() > titleText ? m_aLanguageTexts[titleText] : QString());
+    SortSpacersByMark();
+    BuildMountPartKeys();
     m_Options.m_RecomputeSketch = 1;
     m_Options.m_RebuildReport = 1;
     qvx::q::set_program_text(reportStartText, "1");
@@ -134,6 +136,8 @@ int CKoltDoc::CreateReport() {
 
 void CKoltDoc::printReport() {
     const KoltCaptureScope capture(m_Output);
+    if (m_Options.m_RebuildReport)
+        PrintSteelList();
 }
 
 int CKoltDoc::RebuildReport() {

@@ -156,8 +156,9 @@ TEST_F(BarTables, TheProcessedBarsTableSplitsStraightFromMachined) {
     lines.clear();
     document.PrintProcessedBarsTable(document.m_SteelGrades[0].name);
     const QString shown = lines.join('\n');
-    EXPECT_EQ(linesWith("Fixed and standard lengths").size(), 1) << shown.toStdString();
-    EXPECT_EQ(linesWith("machined").size(), 1) << shown.toStdString();
+    // Each heads its block and has a row in the summary.
+    EXPECT_EQ(linesWith("Fixed and standard lengths").size(), 2) << shown.toStdString();
+    EXPECT_EQ(linesWith("machined").size(), 2) << shown.toStdString();
     ASSERT_FALSE(linesWith("Total weight").isEmpty());
     EXPECT_TRUE(linesWith("Total weight").back().endsWith("59.330")) << shown.toStdString();
 }

@@ -128,13 +128,18 @@ void LinePrinter::heading_repeat(char32_t character, int count) {
 }
 
 void LinePrinter::end_heading() {
+    // On a page already begun the line heads the next line written on it, unless a page feed comes first.
+    if (page_started_) ++unwritten_headings_;
     headings_.push_back(std::move(heading_));
     heading_ = {};
+    publish_free_lines();
 }
 
 void LinePrinter::clear_headings() {
     headings_.clear();
+    unwritten_headings_ = 0;
     heading_ = {};
+    publish_free_lines();
 }
 
 void LinePrinter::temporary_text(int column, std::string_view text, int symbol, int width, int attributes) {
@@ -154,7 +159,11 @@ ReportWriter* LinePrinter::report() const {
 
 int LinePrinter::free_lines() const {
     const int lines = lines_per_page();
-    return lines == endless ? endless : std::max(lines - lines_on_page_, 0);
+    if (lines == endless) return endless;
+    // A page that has been started but holds no line yet still owes its heads.
+    const int owed = page_started_ ? static_cast<int>(unwritten_headings_)
+                                   : qvx_q_get_param(running_head_setting) + static_cast<int>(headings_.size());
+    return std::max(lines - lines_on_page_ - owed, 0);
 }
 
 void LinePrinter::publish_free_lines() const {
@@ -174,14 +183,22 @@ void LinePrinter::write_heading(const std::string& text) {
 
 void LinePrinter::page_start() {
     page_started_ = true;
+    unwritten_headings_ = 0;
     const int running = qvx_q_get_param(running_head_setting);
     for (int at = 0; at < running; ++at) write_heading(q::program_text(first_running_head_text + at));
     for (const Line& heading : headings_) write_heading(heading.text);
 }
 
+void LinePrinter::write_unwritten_headings() {
+    const std::size_t first = headings_.size() - unwritten_headings_;
+    unwritten_headings_ = 0;
+    for (std::size_t at = first; at < headings_.size(); ++at) write_heading(headings_[at].text);
+}
+
 void LinePrinter::write(const Line& line) {
-    if (!page_started_) page_start();
     if (lines_per_page() != endless && lines_on_page_ >= lines_per_page()) eject();
+    if (!page_started_) page_start();
+    write_unwritten_headings();
     const int longest = qvx_q_get_param(characters_per_line_setting);
     const std::string text = longest > 0 ? first_characters(line.text, longest) : line.text;
     pass_to_hook(text);
@@ -212,7 +229,7 @@ void LinePrinter::eject() {
         q::line_printer().end();
     }
     lines_on_page_ = 0;
-    page_start();
+    page_started_ = false;
     publish_free_lines();
 }
 

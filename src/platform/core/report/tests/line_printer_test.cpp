@@ -64,9 +64,31 @@ TEST_F(LinePrinting, WritesLinesIntoTheReportWithHeadingsAtopEachPage) {
     EXPECT_THAT(shown(records_of(file)),
                 ::testing::ElementsAre("head:Project X", "head:Pos    \xC3\x98", "bold:Steel list", "line:1", "line:2",
                                        "page", "head:Project X", "head:Pos    \xC3\x98", "line:3", "page",
-                                       "head:Project X", "head:Pos    \xC3\x98", "line:4", "line:", "page",
-                                       "head:Project X", "head:Pos    \xC3\x98"));
-    EXPECT_THAT(process.lines(), ::testing::ElementsAre("to the sink"));
+                                       "head:Project X", "head:Pos    \xC3\x98", "line:4", "line:", "page"));
+    EXPECT_THAT(process.lines(), ::testing::ElementsAre("Project X", "Pos    \xC3\x98", "to the sink"))
+        << "the heads of a page come with its first line";
+}
+
+TEST_F(LinePrinting, HeadsAPageWithTheHeadingLinesSetAfterItsPageFeed) {
+    const std::string file = path("late.rpq");
+    ASSERT_EQ(gks_open_ws(unit, file.c_str(), 121), 0);
+    ASSERT_EQ(gks_activate_ws(unit), 0);
+    qvx_q_set_param(210, unit);
+    qvx_q_set_param(200, 10);
+    qvx_q_set_param(910, 1);
+    qvx::q::set_program_text(2000, "Project X");
+    qvx_prt_init();
+    print_body("first page");
+    qvx_prt_eject(10);
+    qvx_prt_ueber_init();
+    qvx_prt_ueber_text(0, "Table 2", 0, 0, 32);
+    qvx_prt_ueber_nl(0);
+    EXPECT_EQ(qvx_q_get_param(201), 8) << "the heads still owed count as taken";
+    print_body("second page");
+    ASSERT_EQ(gks_deactivate_ws(unit), 0);
+    ASSERT_EQ(gks_close_ws(unit), 0);
+    EXPECT_THAT(shown(records_of(file)), ::testing::ElementsAre("head:Project X", "line:first page", "page",
+                                                                "head:Project X", "head:Table 2", "line:second page"));
 }
 
 TEST_F(LinePrinting, PadsCutsAndRepeatsWithinALine) {
@@ -119,7 +141,7 @@ TEST_F(LinePrinting, HandsEveryWrittenLineToTheHookWithOrWithoutAReport) {
 
     EXPECT_TRUE(previous);
     EXPECT_THAT(hooked, ::testing::ElementsAre("Head", "body", "", "Head", "sink"));
-    EXPECT_THAT(process.lines(), ::testing::ElementsAre("sink", "unho"));
+    EXPECT_THAT(process.lines(), ::testing::ElementsAre("Head", "sink", "unho"));
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 // texts 2000, 2001, ..., and 210 the report unit, the writer workstation the lines go to while it is positive.
 // It keeps setting 201, the lines still free on the page, up to date.
 //
-// In the report a body line is a text line of code 1 (a title bold), a page feed a page-break control record
-// followed by the running head and heading lines as heading control records.
+// In the report a body line is a text line of code 1 (a title bold), a page feed a page-break control record.
+// A page's running head and heading lines, as heading control records, come before its first line, so heading
+// lines set after a page feed head that page; a heading line ended on a page already begun is written before
+// the next line of that page, unless a page feed comes first, and heads every later page.
 
 #include <functional>
 #include <string>
@@ -42,7 +44,7 @@ class LinePrinter {
     void end_line();
     /// Writes `count` empty lines (one for 0).
     void new_lines(int count);
-    /// Starts a new page: a page feed, the running head and the heading lines.
+    /// Starts a new page: a page feed; the running head and the heading lines follow with its first line.
     void eject();
     /// Starts a new page unless `lines` lines are still free on this one.
     void need_lines(int lines);
@@ -71,6 +73,7 @@ class LinePrinter {
     void write(const Line& line);
     void write_heading(const std::string& text);
     void page_start();
+    void write_unwritten_headings();
     void publish_free_lines() const;
     ReportWriter* report() const;
 
@@ -78,6 +81,7 @@ class LinePrinter {
     Line heading_;
     std::vector<Line> headings_;
     std::string temporary_;
+    std::size_t unwritten_headings_ = 0;  ///< the last headings, ended on this page and not written yet
     int lines_on_page_ = 0;
     bool page_started_ = false;
 };

@@ -1,0 +1,104 @@
+// Steel lists opened and closed through the plug-in: the report they write, read back as the browser reads
+// it, and the text copy beside them.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
+#include "qvx/report/reader.h"
+#include "steel_list_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+/// The lines of a report as "head:", "bold:" or "line:" and their text.
+QStringList reportLines(const QString& path) {
+    qvx::report::ReportReader reader;
+    QStringList lines;
+    if (!reader.open(path.toStdString()))
+        return lines;
+    while (const auto record = reader.read()) {
+        const QString text = QString::fromStdString(record->text);
+        if (record->kind == qvx::report::kind::control && record->integers.at(0) == 1)
+            lines << "head:" + text;
+        else if (record->kind == qvx::report::kind::text_line)
+            lines << (record->integers.at(0) / 256 == 1 ? "bold:" : "line:") + text;
+    }
+    return lines;
+}
+
+class ReportOfASteelList : public SteelListTest {
+  protected:
+    void SetUp() override {
+        SteelListTest::SetUp();
+        QDir(folder.path()).mkpath("temp");
+        QDir(folder.path()).mkpath("profile");
+        qputenv("TEMP", folder.filePath("temp").toUtf8());
+        QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+        globals->localDataFolder = folder.filePath("profile/");
+        globals->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
+        globals->projectDatabase.clear();
+        globals->language = QStringLiteral("english");
+        plugin = KOLT_ModulePlugin::create();
+    }
+    void TearDown() override {
+        plugin->terminate();
+        delete plugin;
+        QVX_KoltGlobals::instance()->batchFlag = 0;
+        SteelListTest::TearDown();
+    }
+
+    /// Copies fixture `name` to `target` in the folder, opens and closes it; the target's path.
+    QString openAndClose(const char* name, const QString& target) {
+        const QString path = folder.filePath(target);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/") + name, path));
+        EXPECT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(plugin->closeFile(path));
+        return path.left(path.size() - 4);
+    }
+
+    KOLT_ModulePlugin* plugin = nullptr;
+};
+
+TEST_F(ReportOfASteelList, ReadsBackWithItsHeadsTitlesAndBoldLines) {
+    const QString base = openAndClose("full-list.klt", "full.klt");
+    const QStringList lines = reportLines(base + ".rpq");
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_FALSE(lines.filter(QRegularExpression("^head:.*4712-D1")).isEmpty()) << "the running head";
+    EXPECT_FALSE(lines.filter(QRegularExpression("^head:B A R.*BST 500 SA$")).isEmpty()) << "a grade's title";
+    EXPECT_FALSE(lines.filter(QRegularExpression("^head:B A R.*BST 500 SB$")).isEmpty()) << "the second grade";
+    EXPECT_FALSE(lines.filter(QRegularExpression("^head:M E S H")).isEmpty()) << "the mesh grade";
+    EXPECT_TRUE(lines.contains("line:<b>Ma\u00dfe in m</b>")) << "the dimension line, in bold";
+    for (const char* text : {"Q188A", "DS25", "Anker", "Muffe"})
+        EXPECT_FALSE(lines.filter(text).isEmpty()) << text;
+
+    const QByteArray copy = fileBytes(base + ".lst");
+    ASSERT_TRUE(copy.startsWith("\xEF\xBB\xBF"));
+    for (const QString& line : lines.filter(QRegularExpression("^(line|head):.")))
+        EXPECT_TRUE(copy.contains(line.mid(5).toUtf8())) << line.toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+}
+
+TEST_F(ReportOfASteelList, IsTheSameInEveryEncodingAndInBatchRuns) {
+    const QString reference = openAndClose("two-bars-utf16le-bom.klt", "single/utf16bom/two.klt");
+    const QByteArray report = fileBytes(reference + ".rpq");
+    const QByteArray copy = fileBytes(reference + ".lst");
+    ASSERT_FALSE(report.isEmpty());
+    EXPECT_TRUE(copy.contains("59.330")) << copy.toStdString();
+    for (int batch : {0, 1}) {
+        QVX_KoltGlobals::instance()->batchFlag = batch;
+        for (const char* name : {"two-bars-utf16le-bom.klt", "two-bars-utf16le.klt", "two-bars-utf8-bom.klt"}) {
+            SCOPED_TRACE(std::string(name) + (batch ? " in a batch run" : ""));
+            const QString base = openAndClose(name, QString("run%1/%2/two.klt").arg(batch).arg(name));
+            EXPECT_EQ(fileBytes(base + ".rpq"), report);
+            EXPECT_EQ(fileBytes(base + ".lst"), copy);
+        }
+    }
+}
+
+}  // namespace
