@@ -126,12 +126,14 @@ TEST_F(Nodes, SupportHoldsTheFreeDegreesOfFreedom) {
         int code;
         int fixity;
         int support;
+        int property;  ///< the main data's property bits: 3 for free displacements, 0xC for free rotations
     };
     const Case cases[] = {
-        {10, 3, 32 << 16},          // plane frame: x, y and the rotation about z
-        {0, 0, 127 << 16},          // spatial: everything free
-        {0, 0x7F, 0},               // spatial, fixed
-        {38, 0, 0},                 // subtype 8 has no degrees of freedom
+        {10, 3, 32 << 16, 0xC},     // plane frame: x, y and the rotation about z
+        {0, 0, 127 << 16, 0xF},     // spatial: everything free
+        {0, 0x7E, 1 << 16, 0x3},    // spatial, only x free
+        {0, 0x7F, 0, 0},            // spatial, fixed
+        {38, 0, 0, 0},              // subtype 8 has no degrees of freedom
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code * 1000 + c.fixity);
@@ -140,6 +142,8 @@ TEST_F(Nodes, SupportHoldsTheFreeDegreesOfFreedom) {
         QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
         ASSERT_TRUE(nodes.initSupport());
         EXPECT_EQ(nodes.getSupport(1), c.support);
+        EXPECT_EQ(db->getElemMain()->propertyBits(), c.property);
+        EXPECT_EQ(db->getElemMain()->getBitElem(), 0x100);
     }
 }
 
