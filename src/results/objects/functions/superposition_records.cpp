@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "database/qdb_calls.h"
 
@@ -21,8 +22,25 @@ constexpr int old_number_limit = 9999;
 
 enum class Layout { old_layout, new_layout };
 
+/// The record's components: up to the first with a negative code, and only those a short record holds
+/// whole.
 template <class Record>
-SuperpositionPart part_of(const Record& record, int number, bool continues) {
+std::vector<Component> components_of(const Record& record, std::size_t delivered) {
+    constexpr std::size_t first_word = offsetof(Record, entries) / sizeof(qdb::Word);
+    constexpr std::size_t entry_words = sizeof(results::records::SuperpositionEntry) / sizeof(qdb::Word);
+    std::vector<Component> components;
+    for (std::size_t at = 0; at < std::size(record.entries); ++at) {
+        const auto& entry = record.entries[at];
+        if (first_word + (at + 1) * entry_words > delivered || entry.code < 0) {
+            break;
+        }
+        components.push_back({entry.code, entry.name});
+    }
+    return components;
+}
+
+template <class Record>
+SuperpositionPart part_of(const Record& record, std::size_t delivered, int number, bool continues) {
     SuperpositionPart part;
     part.number = number;
     part.continues = continues;
@@ -30,12 +48,7 @@ SuperpositionPart part_of(const Record& record, int number, bool continues) {
     part.first_max = record.first_max;
     part.first_min = record.first_min;
     part.link = record.link;
-    for (const auto& entry : record.entries) {
-        if (entry.code < 0) {
-            break;
-        }
-        part.components.push_back({entry.code, entry.name});
-    }
+    part.components = components_of(record, delivered);
     return part;
 }
 
@@ -56,7 +69,7 @@ std::vector<SuperpositionPart> read_superpositions(int db) {
     int number = 0;
     qdb::KeyReader reader(db, {key_high, 0});
     std::array<qdb::Word, superposition_words> words{};
-    while (reader.next(words)) {
+    while (const auto fetch = reader.next(words)) {
         const int first = words[0];
         const bool continues = first == 0;
         if (first == superposition_marker) {
@@ -71,9 +84,10 @@ std::vector<SuperpositionPart> read_superpositions(int db) {
         if (!layout) {
             continue;
         }
+        const std::size_t delivered = fetch->delivered;
         parts.push_back(*layout == Layout::new_layout
-                            ? part_of(layout_of<SuperpositionRecordNew>(words), number, continues)
-                            : part_of(layout_of<SuperpositionRecordOld>(words), number, continues));
+                            ? part_of(layout_of<SuperpositionRecordNew>(words), delivered, number, continues)
+                            : part_of(layout_of<SuperpositionRecordOld>(words), delivered, number, continues));
     }
     return parts;
 }

@@ -29,7 +29,7 @@ struct SuperpositionPart {
     int first_max = 0;
     int first_min = 0;
     int link = 0;
-    std::vector<Component> components;  ///< up to the first with a negative code
+    std::vector<Component> components;  ///< up to the first with a negative code, and only those delivered
 };
 
 /// The superposition records of database `db` in order; records that are none are left out.

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+
+#include <QStringList>
 #include <sqlite3.h>
 
 #include <qvx/q/testkit/faults.h>
@@ -318,6 +320,9 @@ TEST_F(RecordFunctionTest, TheStoredViewAsTextAndWords) {
 
     database(db).replace({18, -1}, std::vector<Record>{{2, 0, 7}});  // a short record gives only its words
     EXPECT_EQ(qvx_dbo_getVistroPerspektive(db, 0), "2|0|7");
+    Record longer(30, 1);
+    database(db).replace({18, -1}, std::vector<Record>{longer});  // a longer one its 23 words of the setting
+    EXPECT_EQ(qvx_dbo_getVistroPerspektive(db, 0).split('|').size(), 23);
 }
 
 TEST_F(RecordFunctionTest, KindOfTheSystem) {

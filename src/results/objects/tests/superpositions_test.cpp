@@ -61,6 +61,10 @@ Record new_superposition(int marker, int number, int combination, int first_max,
     return words_of(record);
 }
 
+Record first_words(const Record& record, std::size_t count) {
+    return Record(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 Record combination_header(int mode, int type, const std::string& title = {}, int loadcase_type = 0) {
     CombinationRecord record{};
     record.value = mode;
@@ -112,6 +116,20 @@ TEST_F(SuperpositionTest, ComponentCodesAndOwnBasesNumberTheResults) {
     EXPECT_THAT(lcs, ElementsAre(2203, 2203));
     std::vector<strcLCfromSUPP> all;
     EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, nullptr, &all), 2);
+}
+
+TEST_F(SuperpositionTest, AShortRecordHasOnlyTheComponentsItHolds) {
+    QdbFixture fixture;
+    // Old layout: the components start at word 10, three words each.
+    fixture.record(14, 0, first_words(old_superposition(1, 1, 1001, 1002, {{0, "N"}, {0, "VY"}}), 13));
+    fixture.record(14, 0, first_words(old_superposition(2, 1, 1001, 1002, {{0, "N"}}), 10));
+    fixture.record(14, 1, combination_header(-1, 91));
+    const int db = open(fixture);
+    std::vector<int> lcs;
+    std::vector<QString> names;
+    EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, {1, 2}, lcs, &names), 2);
+    EXPECT_THAT(lcs, ElementsAre(2101, 2102));
+    EXPECT_THAT(names, ElementsAre("MAX_N", "MIN_N"));
 }
 
 TEST_F(SuperpositionTest, AContinuationKeepsTheLayoutOfTheRecordBefore) {
