@@ -120,7 +120,7 @@ int CKoltDoc::CreateReport() {
         return 0;
     }
     setSetting(reportUnitSetting, m_ReportUnit);
-    qvx::report::line_printer().reset();
+    qvx::report::start_report_module();
     printReport();
     // The report is closed on every way out, also when a list printer ended the output early, so that the
     // unit is free for the next report.

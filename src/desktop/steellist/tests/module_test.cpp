@@ -9,6 +9,7 @@
 
 #include "document/kolt_doc.h"
 #include "pgrview/kolt_plugin.h"
+#include "pgrview/pgr_view.h"
 #include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
@@ -26,6 +27,7 @@ TEST(SteelListModule, IsTheFileTheBrowserLoadsAndGivesItsPlugin) {
     EXPECT_STREQ(plugin->metaObject()->className(), "KOLT_ModulePlugin");
     EXPECT_TRUE(plugin->isOwnFile(QStringLiteral("/lists/a.KLT")));
     delete plugin;
+    PgrView::koltPlugin = nullptr;
 }
 
 TEST(SteelListModule, TakesItsOwnFileKinds) {

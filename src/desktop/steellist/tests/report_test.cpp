@@ -70,9 +70,9 @@ TEST_F(ReportOfASteelList, ReadsBackWithItsHeadsTitlesAndBoldLines) {
     const QStringList lines = reportLines(base + ".rpq");
     SCOPED_TRACE(lines.join('\n').toStdString());
     EXPECT_FALSE(lines.filter(QRegularExpression("^head:.*4712-D1")).isEmpty()) << "the running head";
-    EXPECT_FALSE(lines.filter(QRegularExpression("^head:B A R.*BST 500 SA$")).isEmpty()) << "a grade's title";
-    EXPECT_FALSE(lines.filter(QRegularExpression("^head:B A R.*BST 500 SB$")).isEmpty()) << "the second grade";
-    EXPECT_FALSE(lines.filter(QRegularExpression("^head:M E S H")).isEmpty()) << "the mesh grade";
+    EXPECT_FALSE(lines.filter(QRegularExpression("^bold:B A R.*BST 500 SA$")).isEmpty()) << "a grade's title";
+    EXPECT_FALSE(lines.filter(QRegularExpression("^bold:B A R.*BST 500 SB$")).isEmpty()) << "the second grade";
+    EXPECT_FALSE(lines.filter(QRegularExpression("^bold:M E S H")).isEmpty()) << "the mesh grade";
     EXPECT_TRUE(lines.contains("line:<b>Ma\u00dfe in m</b>")) << "the dimension line, in bold";
     for (const char* text : {"Q188A", "DS25", "Anker", "Muffe"})
         EXPECT_FALSE(lines.filter(text).isEmpty()) << text;

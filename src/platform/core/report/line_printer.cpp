@@ -1,5 +1,7 @@
 #include "qvx/report/line_printer.h"
 
+#include <ctime>
+
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/program.h"
@@ -82,6 +84,25 @@ int lines_per_page() {
 LinePrinter& line_printer() {
     static LinePrinter printer;
     return printer;
+}
+
+bool start_report_module() {
+    constexpr int version_setting = 999;
+    constexpr int program_name_text = 1000;
+    constexpr int utf8_control = 19;
+    const int unit = qvx_q_get_param(report_unit_setting);
+    ReportWriter* writer = unit > 0 ? workstations().writer(unit) : nullptr;
+    if (!writer) return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    const int date = (today.tm_year % 100) * 10000 + (today.tm_mon + 1) * 100 + today.tm_mday;
+    Record header{kind::module_header, 0, {qvx_q_get_param(version_setting), date, 0, 0, 0, QVX_RELEASE_YEAR, 0, 0, 0},
+                  {}, {}, q::program_text(program_name_text)};
+    const bool written = writer->write(control_record(utf8_control, 0, "")) && writer->start_module() &&
+                         writer->write(header);
+    line_printer().reset();
+    return written;
 }
 
 LineHook set_line_hook(LineHook hook) {
@@ -192,13 +213,18 @@ void LinePrinter::page_start() {
 void LinePrinter::write_unwritten_headings() {
     const std::size_t first = headings_.size() - unwritten_headings_;
     unwritten_headings_ = 0;
-    for (std::size_t at = first; at < headings_.size(); ++at) write_heading(headings_[at].text);
+    // Amid a page they are lines of its body; readers show heading records only atop a page.
+    for (std::size_t at = first; at < headings_.size(); ++at) write_body(headings_[at]);
 }
 
 void LinePrinter::write(const Line& line) {
     if (lines_per_page() != endless && lines_on_page_ >= lines_per_page()) eject();
     if (!page_started_) page_start();
     write_unwritten_headings();
+    write_body(line);
+}
+
+void LinePrinter::write_body(const Line& line) {
     const int longest = qvx_q_get_param(characters_per_line_setting);
     const std::string text = longest > 0 ? first_characters(line.text, longest) : line.text;
     pass_to_hook(text);

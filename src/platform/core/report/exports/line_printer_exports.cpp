@@ -31,6 +31,12 @@ void qvx_prt_init(void) {
     guarded([] { line_printer().reset(); });
 }
 
+int qvx_report_start(int) {
+    bool started = false;
+    guarded([&] { started = qvx::report::start_report_module(); });
+    return started ? 0 : 1;
+}
+
 void qvx_prt_text(int column, const char* text, int symbol, int width, int attributes) {
     guarded([&] { line_printer().text(column, text_of(text), symbol, width, attributes); });
 }

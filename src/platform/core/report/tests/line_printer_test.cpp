@@ -85,10 +85,18 @@ TEST_F(LinePrinting, HeadsAPageWithTheHeadingLinesSetAfterItsPageFeed) {
     qvx_prt_ueber_nl(0);
     EXPECT_EQ(qvx_q_get_param(201), 8) << "the heads still owed count as taken";
     print_body("second page");
+    qvx_prt_ueber_text(0, "Table 3", 0, 0, 32);
+    qvx_prt_ueber_nl(0);
+    print_body("third table");
+    qvx_prt_eject(10);
+    print_body("next page");
     ASSERT_EQ(gks_deactivate_ws(unit), 0);
     ASSERT_EQ(gks_close_ws(unit), 0);
-    EXPECT_THAT(shown(records_of(file)), ::testing::ElementsAre("head:Project X", "line:first page", "page",
-                                                                "head:Project X", "head:Table 2", "line:second page"));
+    EXPECT_THAT(shown(records_of(file)),
+                ::testing::ElementsAre("head:Project X", "line:first page", "page", "head:Project X", "head:Table 2",
+                                       "line:second page", "bold:Table 3", "line:third table", "page",
+                                       "head:Project X", "head:Table 2", "head:Table 3", "line:next page"))
+        << "amid a page a heading line is a line of its body";
 }
 
 TEST_F(LinePrinting, PadsCutsAndRepeatsWithinALine) {

@@ -67,6 +67,9 @@ QVX_REPORT_API int gks_metafile_read_primitive(int workstation, int integer_room
 /* The line printer of report output (see qvx/report/line_printer.h). Texts are UTF-8; `column` counts from 1 (0
    appends), `symbol` 1 makes "D" the diameter sign, `width` pads or cuts, attribute 32 makes a title line. */
 QVX_REPORT_API void qvx_prt_init(void);
+/* Starts a module of the report being written on the report unit (setting 210) with its module header and a
+   fresh first page; `type` (121) is not used. 0 on success, 1 without a report. */
+QVX_REPORT_API int qvx_report_start(int type);
 QVX_REPORT_API void qvx_prt_text(int column, const char* text, int symbol, int width, int attributes);
 QVX_REPORT_API void qvx_prt_char(int character, int count);
 /* Ends the body line; the code (10, a line feed) is not used otherwise. */

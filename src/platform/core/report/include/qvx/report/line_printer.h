@@ -10,8 +10,8 @@
 //
 // In the report a body line is a text line of code 1 (a title bold), a page feed a page-break control record.
 // A page's running head and heading lines, as heading control records, come before its first line, so heading
-// lines set after a page feed head that page; a heading line ended on a page already begun is written before
-// the next line of that page, unless a page feed comes first, and heads every later page.
+// lines set after a page feed head that page; a heading line ended on a page already begun is written as a
+// body line before the next line of that page, unless a page feed comes first, and heads every later page.
 
 #include <functional>
 #include <string>
@@ -74,6 +74,7 @@ class LinePrinter {
     void write_heading(const std::string& text);
     void page_start();
     void write_unwritten_headings();
+    void write_body(const Line& line);
     void publish_free_lines() const;
     ReportWriter* report() const;
 
@@ -88,6 +89,11 @@ class LinePrinter {
 
 /// The process's line printer, used by the exported print calls.
 LinePrinter& line_printer();
+
+/// Starts a module of the report being written on the report unit (setting 210): its directory entry, a
+/// module header with the program's version (setting 999), today's date as yymmdd, the release year and the
+/// program's name (program text 1000), and a fresh first page. False when no report is being written.
+bool start_report_module();
 
 /// Receives a copy of every line the printer writes (running heads, heading and body lines, empty lines; no
 /// page feeds), in UTF-8 and whether or not a report is being written.

@@ -1,0 +1,57 @@
+// A steel list's report as the browser shows it. With KOLT_REPORT_SCREENSHOT set to a file name the window is
+// saved there as a picture.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_view.h"
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
+#include "qvx/qt/printer.h"
+#include "steel_list_fixture.h"
+
+namespace {
+
+using ReportInTheBrowser = SteelListTest;
+
+TEST_F(ReportInTheBrowser, ShowsTheListsPagesWithTheirHeads) {
+    QDir(folder.path()).mkpath("profile");
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    globals->localDataFolder = folder.filePath("profile/");
+    globals->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
+    globals->language = QStringLiteral("english");
+    qputenv("TEMP", folder.path().toUtf8());
+    const QString list = folder.filePath("full.klt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), list));
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+
+    QVX_QT_Printer printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+    PgrDoc report;
+    ASSERT_TRUE(report.openDocument(folder.filePath("full.rpq")));
+    PrintLayout layout(&report, &printer);
+    RpqView view(&report, nullptr, "top_rpqview");
+    view.resize(1000, 1200);
+    view.initView(nullptr, &layout);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(200);
+    QStringList firstPage;
+    for (const auto& line : view.pageLines(0)) firstPage << line.text;
+    EXPECT_FALSE(firstPage.filter("B\u00fcrohaus Nord").isEmpty()) << firstPage.join('\n').toStdString();
+    EXPECT_TRUE(firstPage.contains("Date     : 29.12.2026")) << firstPage.join('\n').toStdString();
+    if (const QString picture = qEnvironmentVariable("KOLT_REPORT_SCREENSHOT"); !picture.isEmpty())
+        view.grab().save(picture);
+    plugin->closeFile(list);
+    delete plugin;
+}
+
+}  // namespace
