@@ -101,4 +101,19 @@ TEST_F(ReportOfASteelList, IsTheSameInEveryEncodingAndInBatchRuns) {
     }
 }
 
+TEST_F(ReportOfASteelList, KeepsTheTextOfEachOpenListApart) {
+    const QString first = folder.filePath("a.klt");
+    const QString second = folder.filePath("b.klt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), first));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/two-bars-utf8-bom.klt"), second));
+    ASSERT_TRUE(plugin->openFile(first));
+    ASSERT_TRUE(plugin->openFile(second));
+    ASSERT_TRUE(plugin->closeFile(first));
+    const QByteArray copy = fileBytes(folder.filePath("a.lst"));
+    EXPECT_TRUE(copy.contains("4712-D1"));
+    EXPECT_FALSE(copy.contains("4711-S1")) << "the list opened after it is not in its copy";
+    ASSERT_TRUE(plugin->closeFile(second));
+    EXPECT_TRUE(fileBytes(folder.filePath("b.lst")).contains("4711-S1"));
+}
+
 }  // namespace
